@@ -1,0 +1,24 @@
+# Two commands: `make test` builds everything with sanitizers and runs every test;
+# `make demo` builds optimised and runs the shell on the bundled examples.
+.PHONY: test demo
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+TEST_PACKAGES := cmake ninja-build g++ libgtest-dev
+
+test:
+	@missing=""; for p in $(TEST_PACKAGES); do \
+	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:$$missing"; \
+	  SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
+	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	fi
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRV_SANITIZE=ON
+	cmake --build build -j $(JOBS)
+	cd build && ctest --output-on-failure -j $(JOBS)
+
+demo:
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build build-release -j $(JOBS)
+	mkdir -p out
+	build-release/bin/cadhost modules | tee out/modules.txt

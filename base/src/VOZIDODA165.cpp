@@ -1,0 +1,32 @@
+// The base library's parameters and steps for the shared entry glue.
+#include "AcRxDynamicLinker.h"
+#include "TRV_CMDIDataManager.h"
+#include "trv_moduleglue.h"
+
+// The classes register in this order and are deleted in the reverse order.
+const TRV_ModuleParams trvModuleParams = {
+    nullptr, 0,  // the class table
+    "TRVIBASE_DBX", "VOZIDODA165", nullptr, 0,
+};
+
+// Nothing happens for the application and drawing messages; code 1 (Abort in the assertion
+// box, a severe message) and any other code throw the abort exception.
+int trvModuleHook(int code) {
+  if (code >= -4 && code <= -1) return 0;
+  error_exit(code);
+  return 0;
+}
+
+int trvRegisterMDIAware(void* appPacket) {
+  acrxRegisterAppMDIAware(appPacket);
+  TRV_CMDIDataManager::instance();
+  return 1;
+}
+
+// The data manager's reactor must not outlive the library's code.
+int trvOnUnloadApp() {
+  TRV_CMDIDataManager::destroy();
+  return 1;
+}
+
+void trvDeleteClasses() { trvDeleteTableClasses(); }

@@ -1,0 +1,8 @@
+#include "AcDbHostApplicationServices.h"
+
+AcDbHostApplicationServices::~AcDbHostApplicationServices() = default;
+
+AcDbHostApplicationServices* acdbHostApplicationServices() {
+  static AcDbHostApplicationServices services;
+  return &services;
+}

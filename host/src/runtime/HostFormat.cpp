@@ -1,0 +1,390 @@
+#include "HostFormat.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string_view>
+
+#include "HostText.h"
+
+namespace host {
+namespace {
+
+// Argument sizes as the original 32-bit runtime reads them.
+enum class Size {
+  Default,  // none, 'L', 'I32': int, or double for floating conversions
+  Char,     // hh
+  Short,    // h
+  Long,     // l: 32 bits for integers, a wide character or string for c and s
+  Int64,    // ll, I64, j
+  Pointer,  // z, t, I: pointer width
+  Wide,     // w
+};
+
+struct Spec {
+  std::string flags;
+  bool widthFromArgs = false;
+  int width = -1;  // -1: none
+  bool precisionFromArgs = false;
+  int precision = -1;  // -1: none
+  Size size = Size::Default;
+  char conversion = 0;  // 0: the format ended inside the specification
+};
+
+constexpr std::string_view kConversions = "diouxXcCsSpeEfFgGaAn%";
+
+// Beyond this many decimals no double has an exact tie (the smallest subnormal has 1074),
+// so longer precisions skip the search.
+constexpr int kMaxTiePrecision = 1100;
+
+int readNumber(const char*& p) {
+  long long value = 0;
+  while (*p >= '0' && *p <= '9') {
+    value = std::min<long long>(value * 10 + (*p - '0'), INT_MAX);
+    ++p;
+  }
+  return static_cast<int>(value);
+}
+
+// Parses what follows a '%'; answers the position after the conversion character.
+const char* parseSpec(const char* p, Spec& spec) {
+  while (*p && std::strchr("-+ #0", *p)) spec.flags += *p++;
+  if (*p == '*') {
+    spec.widthFromArgs = true;
+    ++p;
+  } else if (*p >= '0' && *p <= '9') {
+    spec.width = readNumber(p);
+  }
+  if (*p == '.') {
+    ++p;
+    if (*p == '*') {
+      spec.precisionFromArgs = true;
+      ++p;
+    } else {
+      spec.precision = readNumber(p);
+    }
+  }
+  switch (*p) {
+    case 'h':
+      ++p;
+      spec.size = Size::Short;
+      if (*p == 'h') {
+        ++p;
+        spec.size = Size::Char;
+      }
+      break;
+    case 'l':
+      ++p;
+      spec.size = Size::Long;
+      if (*p == 'l') {
+        ++p;
+        spec.size = Size::Int64;
+      }
+      break;
+    case 'I':
+      ++p;
+      if (p[0] == '6' && p[1] == '4') {
+        p += 2;
+        spec.size = Size::Int64;
+      } else if (p[0] == '3' && p[1] == '2') {
+        p += 2;
+      } else {
+        spec.size = Size::Pointer;
+      }
+      break;
+    case 'j':
+      ++p;
+      spec.size = Size::Int64;
+      break;
+    case 'z':
+    case 't':
+      ++p;
+      spec.size = Size::Pointer;
+      break;
+    case 'w':
+      ++p;
+      spec.size = Size::Wide;
+      break;
+    case 'L':
+      ++p;
+      break;
+    default:
+      break;
+  }
+  if (*p == '\0') return p;
+  spec.conversion = *p;
+  return p + 1;
+}
+
+bool leftAligned(const Spec& spec) { return spec.flags.find('-') != std::string::npos; }
+
+std::string glibcSpec(const Spec& spec, const char* lengthModifier) {
+  std::string text = "%" + spec.flags;
+  if (spec.width >= 0) text += std::to_string(spec.width);
+  if (spec.precision >= 0) text += "." + std::to_string(spec.precision);
+  text += lengthModifier;
+  text += spec.conversion;
+  return text;
+}
+
+// Appends what glibc prints for one conversion, growing the result as needed.
+template <typename T>
+void appendFormatted(std::string& out, const std::string& glibc, T value) {
+  char local[128];
+  int length = std::snprintf(local, sizeof local, glibc.c_str(), value);
+  if (length < 0) return;
+  if (static_cast<std::size_t>(length) < sizeof local) {
+    out.append(local, static_cast<std::size_t>(length));
+    return;
+  }
+  std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(length) + 1);
+  std::snprintf(out.data() + start, static_cast<std::size_t>(length) + 1, glibc.c_str(), value);
+  out.resize(start + static_cast<std::size_t>(length));
+}
+
+// Text conversions (s, c, p) pad with blanks themselves: glibc leaves flags other than
+// '-' undefined there.
+void appendPadded(std::string& out, std::string_view text, const Spec& spec) {
+  std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+  std::size_t pad = width > text.size() ? width - text.size() : 0;
+  if (!leftAligned(spec)) out.append(pad, ' ');
+  out.append(text);
+  if (leftAligned(spec)) out.append(pad, ' ');
+}
+
+// True when |value| lies exactly halfway between two neighbouring multiples of 10^-k
+// (k may be negative: a tie left of the decimal point). With value = m * 2^e, m odd,
+// 2 * value * 10^k = m * 5^k * 2^(e + 1 + k) is an odd integer exactly when
+// e == -(k + 1) and, for negative k, 5^-k divides m.
+bool isDecimalTie(double value, int k) {
+  if (!std::isfinite(value) || value == 0.0) return false;
+  int binaryExponent = 0;
+  double fraction = std::frexp(std::fabs(value), &binaryExponent);
+  auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  int e = binaryExponent - 53;
+  int zeros = std::countr_zero(mantissa);
+  mantissa >>= zeros;
+  e += zeros;
+  if (e != -(k + 1)) return false;
+  if (k >= 0) return true;
+  if (-k > 22) return false;  // 5^23 exceeds every 53-bit mantissa
+  std::uint64_t power = 1;
+  for (int i = 0; i < -k; ++i) power *= 5;
+  return mantissa % power == 0;
+}
+
+// The decimal exponent of value's leading digit. Printed with at least as many digits as
+// the precision that is checked, a tie cannot round up into the next power of ten here.
+int decimalExponent(double value, int digits) {
+  std::string text;
+  appendFormatted(text, "%." + std::to_string(digits) + "e", value);
+  std::size_t e = text.rfind('e');
+  return e == std::string::npos ? 0 : std::atoi(text.c_str() + e + 1);
+}
+
+// The original runtime rounds exact decimal ties away from zero where glibc rounds them
+// to even; moving a tie one ulp outwards makes glibc's exact rounding agree.
+double tieRoundedAway(double value, char conversion, int precision) {
+  if (precision < 0) precision = 6;
+  if (!std::isfinite(value) || value == 0.0 || precision > kMaxTiePrecision) return value;
+  int decimals = precision;  // position of the last printed digit, in decimals
+  switch (conversion) {
+    case 'e':
+    case 'E':
+      decimals = precision - decimalExponent(value, std::max(40, precision + 1));
+      break;
+    case 'g':
+    case 'G': {
+      int significant = precision == 0 ? 1 : precision;
+      decimals = significant - 1 - decimalExponent(value, std::max(40, significant));
+      break;
+    }
+    default:
+      break;
+  }
+  if (!isDecimalTie(value, decimals)) return value;
+  return std::nextafter(value, value > 0 ? HUGE_VAL : -HUGE_VAL);
+}
+
+void appendCodePointUtf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x110000) {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += '?';
+  }
+}
+
+// Wide characters print in the single-byte code page, as the original runtime converts
+// them.
+std::string wideToCp1252(const wchar_t* text, std::size_t count) {
+  std::string utf8;
+  for (std::size_t i = 0; i < count; ++i) appendCodePointUtf8(utf8, static_cast<std::uint32_t>(text[i]));
+  return utf8ToCp1252(utf8);
+}
+
+bool wide(const Spec& spec) {
+  return spec.conversion == 'S' || spec.conversion == 'C' || spec.size == Size::Long ||
+         spec.size == Size::Wide;
+}
+
+void appendSigned(std::string& out, Spec& spec, va_list* args) {
+  long long value = 0;
+  switch (spec.size) {
+    case Size::Char: value = static_cast<signed char>(va_arg(*args, int)); break;
+    case Size::Short: value = static_cast<short>(va_arg(*args, int)); break;
+    case Size::Int64: value = va_arg(*args, long long); break;
+    case Size::Pointer: value = va_arg(*args, std::ptrdiff_t); break;
+    default: value = va_arg(*args, std::int32_t); break;
+  }
+  appendFormatted(out, glibcSpec(spec, "ll"), value);
+}
+
+void appendUnsigned(std::string& out, Spec& spec, va_list* args) {
+  unsigned long long value = 0;
+  switch (spec.size) {
+    case Size::Char: value = static_cast<unsigned char>(va_arg(*args, unsigned)); break;
+    case Size::Short: value = static_cast<unsigned short>(va_arg(*args, unsigned)); break;
+    case Size::Int64: value = va_arg(*args, unsigned long long); break;
+    case Size::Pointer: value = va_arg(*args, std::size_t); break;
+    default: value = va_arg(*args, std::uint32_t); break;
+  }
+  appendFormatted(out, glibcSpec(spec, "ll"), value);
+}
+
+void appendCharacter(std::string& out, const Spec& spec, va_list* args) {
+  int value = va_arg(*args, int);
+  if (wide(spec)) {
+    wchar_t ch = static_cast<wchar_t>(value);
+    appendPadded(out, wideToCp1252(&ch, 1), spec);
+  } else {
+    char ch = static_cast<char>(value);
+    appendPadded(out, std::string_view(&ch, 1), spec);
+  }
+}
+
+void appendString(std::string& out, const Spec& spec, va_list* args) {
+  std::size_t limit = spec.precision >= 0 ? static_cast<std::size_t>(spec.precision) : SIZE_MAX;
+  if (wide(spec)) {
+    const wchar_t* text = va_arg(*args, const wchar_t*);
+    if (text == nullptr) text = L"(null)";
+    std::size_t count = 0;
+    while (count < limit && text[count] != L'\0') ++count;
+    appendPadded(out, wideToCp1252(text, count), spec);
+  } else {
+    const char* text = va_arg(*args, const char*);
+    if (text == nullptr) text = "(null)";
+    appendPadded(out, std::string_view(text, strnlen(text, limit)), spec);
+  }
+}
+
+void appendPointer(std::string& out, const Spec& spec, va_list* args) {
+  const void* pointer = va_arg(*args, const void*);
+  char digits[2 * sizeof(void*) + 1];
+  std::snprintf(digits, sizeof digits, "%0*llX", static_cast<int>(2 * sizeof(void*)),
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(pointer)));
+  appendPadded(out, digits, spec);
+}
+
+void appendFloating(std::string& out, const Spec& spec, va_list* args) {
+  double value = va_arg(*args, double);
+  if (spec.conversion != 'a' && spec.conversion != 'A')
+    value = tieRoundedAway(value, spec.conversion, spec.precision);
+  appendFormatted(out, glibcSpec(spec, ""), value);
+}
+
+}  // namespace
+
+std::string formatV(const char* format, va_list args) {
+  std::string out;
+  if (format == nullptr) return out;
+  va_list copy;
+  va_copy(copy, args);
+  const char* p = format;
+  while (*p) {
+    if (*p != '%') {
+      const char* next = std::strchr(p, '%');
+      std::size_t count = next ? static_cast<std::size_t>(next - p) : std::strlen(p);
+      out.append(p, count);
+      p += count;
+      continue;
+    }
+    const char* start = p;
+    Spec spec;
+    p = parseSpec(p + 1, spec);
+    if (spec.conversion == 0 || kConversions.find(spec.conversion) == std::string_view::npos) {
+      out.append(start, static_cast<std::size_t>(p - start));
+      continue;
+    }
+    if (spec.conversion == '%') {
+      out += '%';
+      continue;
+    }
+    if (spec.conversion == 'n') continue;
+    if (spec.widthFromArgs) {
+      int width = va_arg(copy, int);
+      if (width < 0) {
+        spec.flags += '-';
+        width = width == INT_MIN ? INT_MAX : -width;
+      }
+      spec.width = width;
+    }
+    if (spec.precisionFromArgs) spec.precision = std::max(va_arg(copy, int), -1);
+    switch (spec.conversion) {
+      case 'd':
+      case 'i':
+        appendSigned(out, spec, &copy);
+        break;
+      case 'o':
+      case 'u':
+      case 'x':
+      case 'X':
+        appendUnsigned(out, spec, &copy);
+        break;
+      case 'c':
+      case 'C':
+        appendCharacter(out, spec, &copy);
+        break;
+      case 's':
+      case 'S':
+        appendString(out, spec, &copy);
+        break;
+      case 'p':
+        appendPointer(out, spec, &copy);
+        break;
+      default:
+        appendFloating(out, spec, &copy);
+        break;
+    }
+  }
+  va_end(copy);
+  return out;
+}
+
+std::string format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = formatV(format, args);
+  va_end(args);
+  return text;
+}
+
+}  // namespace host

@@ -1,0 +1,398 @@
+#include "RegistryStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace host::registry {
+
+namespace {
+
+const char* const kRootNames[kRootCount] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
+                                            "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  return true;
+}
+
+const char kHexDigits[] = "0123456789abcdef";
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool printable(unsigned char c) { return c >= 0x20 && c < 0x7F; }
+
+void appendHexByte(std::string& out, unsigned char c) {
+  out += kHexDigits[c >> 4];
+  out += kHexDigits[c & 0xF];
+}
+
+// ---- writing ----
+
+void appendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\\' || c == '"') {
+      out += '\\';
+      out += ch;
+    } else if (printable(c)) {
+      out += ch;
+    } else {
+      out += "\\x";
+      appendHexByte(out, c);
+    }
+  }
+  out += '"';
+}
+
+void appendKeyName(std::string& out, std::string_view name) {
+  for (char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (printable(c) && c != '%' && c != '\\') {
+      out += ch;
+    } else {
+      out += '%';
+      appendHexByte(out, c);
+    }
+  }
+}
+
+void appendHexList(std::string& out, const std::vector<BYTE>& data) {
+  for (size_t i = 0; i < data.size(); ++i) {
+    if (i) out += ',';
+    appendHexByte(out, data[i]);
+  }
+}
+
+// A text type keeps its text form only when the data end in exactly the one terminator that
+// the form leaves out; anything else is written as bytes so that it reads back unchanged.
+bool isTerminatedText(const std::vector<BYTE>& data) {
+  return !data.empty() && data.back() == 0;
+}
+
+void appendValue(std::string& out, const std::string& name, const RegistryValue& value) {
+  appendQuoted(out, name);
+  out += '=';
+  if (value.type == 4 && value.data.size() == 4) {  // REG_DWORD, little-endian
+    const DWORD number = DWORD(value.data[0]) | DWORD(value.data[1]) << 8 |
+                         DWORD(value.data[2]) << 16 | DWORD(value.data[3]) << 24;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "dword:%08x", static_cast<unsigned>(number));
+    out += buffer;
+  } else if ((value.type == 1 || value.type == 2) && isTerminatedText(value.data)) {
+    out += value.type == 1 ? "sz:" : "expand_sz:";
+    appendQuoted(out, std::string_view(reinterpret_cast<const char*>(value.data.data()),
+                                       value.data.size() - 1));
+  } else {
+    if (value.type == 3) {
+      out += "hex:";
+    } else {
+      char buffer[24];
+      std::snprintf(buffer, sizeof buffer, "hex(%x):", static_cast<unsigned>(value.type));
+      out += buffer;
+    }
+    appendHexList(out, value.data);
+  }
+  out += '\n';
+}
+
+void appendValues(std::string& out, const RegistryKey& key) {
+  for (const auto& [name, value] : key.values) appendValue(out, name, value);
+}
+
+void appendKeys(std::string& out, const std::string& parentPath, const RegistryKey& parent) {
+  for (const auto& [name, key] : parent.subkeys) {
+    std::string path = parentPath + '\\';
+    appendKeyName(path, name);
+    // A key with subkeys but no values needs no section: its subkeys' sections imply it.
+    if (!key->values.empty() || key->subkeys.empty()) {
+      out += "\n[" + path + "]\n";
+      appendValues(out, *key);
+    }
+    appendKeys(out, path, *key);
+  }
+}
+
+// ---- reading ----
+
+// A quoted text at `pos`; on success `pos` is just past the closing quote.
+bool parseQuoted(std::string_view line, size_t& pos, std::string& out) {
+  if (pos >= line.size() || line[pos] != '"') return false;
+  out.clear();
+  for (size_t i = pos + 1; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"') {
+      pos = i + 1;
+      return true;
+    }
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (++i >= line.size()) return false;
+    if (line[i] == '\\' || line[i] == '"') {
+      out += line[i];
+    } else if (line[i] == 'x' && i + 2 < line.size() && hexValue(line[i + 1]) >= 0 &&
+               hexValue(line[i + 2]) >= 0) {
+      out += static_cast<char>(hexValue(line[i + 1]) << 4 | hexValue(line[i + 2]));
+      i += 2;
+    } else {
+      return false;
+    }
+  }
+  return false;
+}
+
+bool parseHexList(std::string_view text, std::vector<BYTE>& out) {
+  out.clear();
+  if (text.empty()) return true;
+  for (size_t i = 0;; i += 3) {
+    if (i + 2 > text.size()) return false;
+    const int high = hexValue(text[i]), low = hexValue(text[i + 1]);
+    if (high < 0 || low < 0) return false;
+    out.push_back(static_cast<BYTE>(high << 4 | low));
+    if (i + 2 == text.size()) return true;
+    if (text[i + 2] != ',') return false;
+  }
+}
+
+bool parseHexNumber(std::string_view text, DWORD& out) {
+  if (text.empty() || text.size() > 8) return false;
+  out = 0;
+  for (char c : text) {
+    const int digit = hexValue(c);
+    if (digit < 0) return false;
+    out = out << 4 | static_cast<DWORD>(digit);
+  }
+  return true;
+}
+
+bool parseValueLine(std::string_view line, std::string& name, RegistryValue& value) {
+  size_t pos = 0;
+  if (!parseQuoted(line, pos, name) || pos >= line.size() || line[pos] != '=') return false;
+  const std::string_view rest = line.substr(pos + 1);
+  const auto textValue = [&](std::string_view prefix, DWORD type) {
+    std::string text;
+    size_t at = prefix.size();
+    if (!parseQuoted(rest, at, text) || at != rest.size()) return false;
+    value.type = type;
+    value.data.assign(text.begin(), text.end());
+    value.data.push_back(0);
+    return true;
+  };
+  if (rest.starts_with("dword:")) {
+    DWORD number = 0;
+    if (rest.size() != 14 || !parseHexNumber(rest.substr(6), number)) return false;
+    value.type = 4;
+    value.data = {static_cast<BYTE>(number), static_cast<BYTE>(number >> 8),
+                  static_cast<BYTE>(number >> 16), static_cast<BYTE>(number >> 24)};
+    return true;
+  }
+  if (rest.starts_with("sz:")) return textValue("sz:", 1);
+  if (rest.starts_with("expand_sz:")) return textValue("expand_sz:", 2);
+  if (rest.starts_with("hex:")) {
+    value.type = 3;
+    return parseHexList(rest.substr(4), value.data);
+  }
+  if (rest.starts_with("hex(")) {
+    const size_t close = rest.find("):");
+    return close != std::string_view::npos && parseHexNumber(rest.substr(4, close - 4), value.type) &&
+           parseHexList(rest.substr(close + 2), value.data);
+  }
+  return false;
+}
+
+// The key a section line names, created as needed; null when the line does not parse.
+RegistryKey* parseSection(std::string_view inner, RegistryRoots& roots) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (size_t i = 0; i <= inner.size(); ++i) {
+    if (i == inner.size() || inner[i] == '\\') {
+      if (part.empty()) return nullptr;
+      parts.push_back(std::move(part));
+      part.clear();
+    } else if (inner[i] == '%') {
+      if (i + 2 >= inner.size() || hexValue(inner[i + 1]) < 0 || hexValue(inner[i + 2]) < 0)
+        return nullptr;
+      part += static_cast<char>(hexValue(inner[i + 1]) << 4 | hexValue(inner[i + 2]));
+      i += 2;
+    } else {
+      part += inner[i];
+    }
+  }
+  RegistryKey* key = nullptr;
+  for (int root = 0; root < kRootCount; ++root)
+    if (equalNoCase(parts[0], kRootNames[root])) key = &roots[root];
+  if (!key) return nullptr;
+  for (size_t i = 1; i < parts.size(); ++i) {
+    auto& child = key->subkeys[parts[i]];
+    if (!child) child = std::make_unique<RegistryKey>();
+    key = child.get();
+  }
+  return key;
+}
+
+std::string_view trimmed(std::string_view line) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+  return line;
+}
+
+std::string defaultStorePath() {
+  if (const char* path = std::getenv("CADHOST_REGISTRY"); path && *path) return path;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+    return std::string(config) + "/cadhost/registry.reg";
+  std::string home;
+  if (const char* env = std::getenv("HOME"); env && *env) {
+    home = env;
+  } else if (const passwd* user = getpwuid(getuid())) {
+    home = user->pw_dir;
+  }
+  return home + "/.config/cadhost/registry.reg";
+}
+
+bool writeAll(int fd, const std::string& text) {
+  const char* data = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool NameLess::operator()(const std::string& a, const std::string& b) const {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(lowerAscii(a[i]));
+    const auto y = static_cast<unsigned char>(lowerAscii(b[i]));
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
+std::string formatRegistry(const RegistryRoots& roots) {
+  std::string out = "; cadhost registry: rewritten by the host after every change\n";
+  for (int root = 0; root < kRootCount; ++root) {
+    if (!roots[root].values.empty()) {
+      out += std::string("\n[") + kRootNames[root] + "]\n";
+      appendValues(out, roots[root]);
+    }
+    appendKeys(out, kRootNames[root], roots[root]);
+  }
+  return out;
+}
+
+void parseRegistry(const std::string& text, RegistryRoots& roots) {
+  RegistryKey* current = nullptr;  // null: values are skipped until the next good section
+  std::istringstream lines(text);
+  std::string raw;
+  while (std::getline(lines, raw)) {
+    const std::string_view line = trimmed(raw);
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[') {
+      current = line.size() >= 2 && line.back() == ']'
+                    ? parseSection(line.substr(1, line.size() - 2), roots)
+                    : nullptr;
+      continue;
+    }
+    std::string name;
+    RegistryValue value;
+    if (current && parseValueLine(line, name, value)) {
+      auto [it, added] = current->values.try_emplace(name, value);
+      if (!added) it->second = std::move(value);
+    }
+  }
+}
+
+RegistryStore& RegistryStore::instance() {
+  static RegistryStore store;
+  return store;
+}
+
+RegistryKey& RegistryStore::root(int index) {
+  ensureLoaded();
+  return m_roots[index];
+}
+
+void RegistryStore::setPath(const std::string& path) {
+  m_path = path;
+  reload();
+}
+
+std::string RegistryStore::path() const {
+  if (m_loaded) return m_activePath;
+  return m_path.empty() ? defaultStorePath() : m_path;
+}
+
+void RegistryStore::reload() {
+  for (auto& root : m_roots) root = RegistryKey{};
+  m_loaded = false;
+  m_unreadable = false;
+}
+
+void RegistryStore::ensureLoaded() {
+  if (m_loaded) return;
+  m_activePath = path();
+  m_loaded = true;
+  std::error_code error;
+  if (!std::filesystem::exists(m_activePath, error)) {
+    m_unreadable = static_cast<bool>(error);
+    return;
+  }
+  std::ifstream in(m_activePath, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    m_unreadable = true;
+    return;
+  }
+  parseRegistry(text.str(), m_roots);
+}
+
+bool RegistryStore::save() {
+  ensureLoaded();
+  if (m_unreadable) return false;
+  namespace fs = std::filesystem;
+  const fs::path target(m_activePath);
+  std::error_code error;
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
+
+  // Written beside the target and renamed over it, so the file is always whole.
+  std::string tempName = m_activePath + ".XXXXXX";
+  const int fd = mkstemp(tempName.data());
+  if (fd < 0) return false;
+  const bool written = writeAll(fd, formatRegistry(m_roots)) && fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (written && closed && std::rename(tempName.c_str(), m_activePath.c_str()) == 0) return true;
+  std::remove(tempName.c_str());
+  return false;
+}
+
+}  // namespace host::registry

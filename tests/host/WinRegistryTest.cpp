@@ -1,0 +1,453 @@
+#include "WinRegistry.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kSetupKey = "SOFTWARE\\Tarvos\\Tarplan\\16.5\\TARPLAN\\Setup";
+
+// Each test gets a registry file of its own in a fresh folder.
+class WinRegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string folder = (fs::temp_directory_path() / "cadhost-registry-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    m_folder = folder;
+    m_file = m_folder / "registry.reg";
+    host::registry::setStorePath(m_file.string());
+  }
+  void TearDown() override {
+    for (HKEY key : m_open) RegCloseKey(key);
+    std::error_code ignored;
+    fs::remove_all(m_folder, ignored);
+  }
+
+  HKEY open(const char* path, REGSAM access) {
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, access, &key), ERROR_SUCCESS) << path;
+    m_open.push_back(key);
+    return key;
+  }
+  HKEY create(const char* path) {
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS)
+        << path;
+    m_open.push_back(key);
+    return key;
+  }
+  static LONG setText(HKEY key, const char* name, const std::string& text, DWORD type = REG_SZ) {
+    return RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
+                          static_cast<DWORD>(text.size() + 1));
+  }
+  static LONG setDword(HKEY key, const char* name, DWORD value) {
+    return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
+  }
+  // Reads a value the way callers do: type and size first, then the data.
+  static LONG read(HKEY key, const char* name, DWORD& type, std::vector<BYTE>& data) {
+    DWORD size = 0;
+    LONG status = RegQueryValueExA(key, name, nullptr, &type, nullptr, &size);
+    if (status != ERROR_SUCCESS) return status;
+    data.assign(size, 0xCC);
+    status = RegQueryValueExA(key, name, nullptr, &type, data.data(), &size);
+    data.resize(size);
+    return status;
+  }
+  std::string fileText() const {
+    std::ifstream in(m_file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void writeFile(const std::string& text) const {
+    std::ofstream(m_file, std::ios::binary) << text;
+    host::registry::reload();
+  }
+
+  fs::path m_folder;
+  fs::path m_file;
+  std::vector<HKEY> m_open;
+};
+
+std::vector<BYTE> bytes(const std::string& text, bool terminator = true) {
+  std::vector<BYTE> out(text.begin(), text.end());
+  if (terminator) out.push_back(0);
+  return out;
+}
+
+TEST_F(WinRegistryTest, WriteToMissingKeyFailsUntilTheKeyIsCreated) {
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSetupKey, 0, KEY_WRITE, &key),
+            ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(key, nullptr);
+
+  DWORD disposition = 0;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSetupKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &key, &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+
+  // The caller repeats the write through a fresh write handle.
+  HKEY setup = open(kSetupKey, KEY_WRITE);
+  EXPECT_EQ(setText(setup, "ScaleFacToMeter", "1.000000"), ERROR_SUCCESS);
+
+  // Intermediate keys were created; a second create opens; a trailing backslash is allowed.
+  open("SOFTWARE\\Tarvos\\Tarplan", KEY_READ);
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Tarvos\\Tarplan\\16.5\\", 0, nullptr,
+                            REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                            &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+
+  for (const char* bad : {"\\SOFTWARE", "SOFTWARE\\\\Tarvos", "\\"}) {
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, bad, 0, KEY_READ, &key), ERROR_INVALID_PARAMETER)
+        << bad;
+  }
+}
+
+TEST_F(WinRegistryTest, QueryAnswersTypeAndSizeThenData) {
+  HKEY key = create(kSetupKey);
+  ASSERT_EQ(setText(key, "ScaleFacToMeter", "1.000000"), ERROR_SUCCESS);
+  ASSERT_EQ(setDword(key, "ModelMstb", 25), ERROR_SUCCESS);
+
+  struct Case {
+    const char* name;
+    DWORD type;
+    std::vector<BYTE> data;
+  };
+  const Case cases[] = {
+      {"ScaleFacToMeter", REG_SZ, bytes("1.000000")},  // 9 bytes: the terminator counts
+      {"ModelMstb", REG_DWORD, {25, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DWORD type = 0, size = 0;
+    ASSERT_EQ(RegQueryValueExA(key, c.name, nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(size, c.data.size());
+
+    // One byte short: ERROR_MORE_DATA with the size needed.
+    std::vector<BYTE> buffer(c.data.size());
+    size = static_cast<DWORD>(buffer.size() - 1);
+    EXPECT_EQ(RegQueryValueExA(key, c.name, nullptr, &type, buffer.data(), &size),
+              ERROR_MORE_DATA);
+    EXPECT_EQ(size, c.data.size());
+
+    ASSERT_EQ(RegQueryValueExA(key, c.name, nullptr, &type, buffer.data(), &size), ERROR_SUCCESS);
+    EXPECT_EQ(buffer, c.data);
+  }
+
+  // A typed reader expecting a number sees the text's type and can leave its value alone.
+  DWORD type = 0;
+  std::vector<BYTE> data;
+  ASSERT_EQ(read(key, "ScaleFacToMeter", type, data), ERROR_SUCCESS);
+  EXPECT_NE(type, REG_DWORD);
+
+  EXPECT_EQ(read(key, "Missing", type, data), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegQueryValueExA(key, "ModelMstb", nullptr, &type, data.data(), nullptr),
+            ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(WinRegistryTest, EnumeratesKeysAndValuesInNameOrderIgnoringCase) {
+  for (const char* name : {"Software\\beta", "Software\\Alpha", "Software\\gamma\\inner"})
+    create(name);
+  HKEY software = create("Software");
+  ASSERT_EQ(setDword(software, "zeta", 1), ERROR_SUCCESS);
+  ASSERT_EQ(setText(software, "Eta", "text"), ERROR_SUCCESS);
+  ASSERT_EQ(setDword(software, "alpha", 3), ERROR_SUCCESS);
+
+  const auto enumerate = [&](bool keys) {
+    std::vector<std::string> names;
+    for (DWORD index = 0;; ++index) {
+      char name[132];
+      DWORD length = sizeof name;
+      const LONG status =
+          keys ? RegEnumKeyExA(software, index, name, &length, nullptr, nullptr, nullptr, nullptr)
+               : RegEnumValueA(software, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+      if (status == ERROR_NO_MORE_ITEMS) return names;
+      EXPECT_EQ(status, ERROR_SUCCESS);
+      if (status != ERROR_SUCCESS) return names;
+      EXPECT_EQ(length, std::strlen(name));
+      names.push_back(name);
+    }
+  };
+  EXPECT_EQ(enumerate(true), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+  EXPECT_EQ(enumerate(false), (std::vector<std::string>{"alpha", "Eta", "zeta"}));
+
+  // The value's type and data come with its name.
+  char name[132];
+  DWORD length = sizeof name, type = 0, value = 0, size = sizeof value;
+  ASSERT_EQ(RegEnumValueA(software, 2, name, &length, nullptr, &type,
+                          reinterpret_cast<BYTE*>(&value), &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(std::string(name), "zeta");
+  EXPECT_EQ(type, REG_DWORD);
+  EXPECT_EQ(value, 1u);
+
+  // A name of 132 characters does not fit a buffer of 132; 131 does.
+  ASSERT_EQ(setDword(software, std::string(132, 'z').c_str(), 0), ERROR_SUCCESS);
+  length = sizeof name;
+  EXPECT_EQ(RegEnumValueA(software, 3, name, &length, nullptr, nullptr, nullptr, nullptr),
+            ERROR_MORE_DATA);
+  create((std::string("Software\\") + std::string(131, 'k')).c_str());
+  length = sizeof name;
+  EXPECT_EQ(RegEnumKeyExA(software, 3, name, &length, nullptr, nullptr, nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(length, 131u);
+}
+
+TEST_F(WinRegistryTest, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
+  HKEY key = create("Software\\Tarvos");
+  ASSERT_EQ(setDword(key, "FastLoad", 1), ERROR_SUCCESS);
+  HKEY upper = open("SOFTWARE\\TARVOS", KEY_ALL_ACCESS);
+  ASSERT_EQ(setDword(upper, "FASTLOAD", 2), ERROR_SUCCESS);
+
+  DWORD type = 0;
+  std::vector<BYTE> data;
+  ASSERT_EQ(read(key, "fastload", type, data), ERROR_SUCCESS);
+  EXPECT_EQ(data, (std::vector<BYTE>{2, 0, 0, 0}));
+
+  char name[132];
+  DWORD length = sizeof name;
+  ASSERT_EQ(RegEnumValueA(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(name, "FastLoad");
+  EXPECT_EQ(RegEnumValueA(key, 1, name, &length, nullptr, nullptr, nullptr, nullptr),
+            ERROR_NO_MORE_ITEMS);
+  length = sizeof name;
+  ASSERT_EQ(RegEnumKeyExA(HKEY_CURRENT_USER, 0, name, &length, nullptr, nullptr, nullptr,
+                          nullptr),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(name, "Software");
+}
+
+TEST_F(WinRegistryTest, ValuesSurviveReloadByteForByte) {
+  // A folder that does not exist yet is created on the first save.
+  m_file = m_folder / "nested" / "deeper" / "registry.reg";
+  host::registry::setStorePath(m_file.string());
+
+  struct Case {
+    const char* name;
+    DWORD type;
+    std::vector<BYTE> data;
+  };
+  const Case cases[] = {
+      {"Diameter", REG_SZ, bytes("\xF8 12 \"quoted\" C:\\path\\ 100%")},
+      {"", REG_SZ, bytes("default value")},
+      {"Empty", REG_SZ, bytes("")},
+      {"Expand", REG_EXPAND_SZ, bytes("%HOME%\\x")},
+      {"Unterminated", REG_SZ, bytes("abc", false)},
+      {"Count", REG_DWORD, {0x19, 0, 0, 0}},
+      {"Short dword", REG_DWORD, {1, 2}},
+      {"Binary", REG_BINARY, {0x00, 0xFF, 0x0A, '"', '\\'}},
+      {"No data", REG_BINARY, {}},
+      {"Qword", 11, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {"Line\nbreak \xE4\\\"", REG_NONE, {7}},
+  };
+  HKEY key = create("Software\\Gr\xF8n 100%\\[x]");
+  for (const auto& c : cases)
+    ASSERT_EQ(RegSetValueExA(key, c.name, 0, c.type, c.data.data(),
+                             static_cast<DWORD>(c.data.size())),
+              ERROR_SUCCESS);
+  create("Software\\Empty key");
+  HKEY root = HKEY_LOCAL_MACHINE;
+  ASSERT_EQ(setDword(root, "At root", 7), ERROR_SUCCESS);
+
+  const std::string text = fileText();
+  EXPECT_NE(text.find("\"Count\"=dword:00000019\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"Diameter\"=sz:\"\\xf8 12 \\\"quoted\\\" C:\\\\path\\\\ 100%\"\n"),
+            std::string::npos)
+      << text;
+
+  host::registry::reload();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    ASSERT_EQ(read(key, c.name, type, data), ERROR_SUCCESS);
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(data, c.data);
+  }
+  open("software\\EMPTY KEY", KEY_READ);
+  DWORD type = 0;
+  std::vector<BYTE> data;
+  EXPECT_EQ(read(root, "At root", type, data), ERROR_SUCCESS);
+
+  // Another file is read afresh, and switching back finds everything again.
+  host::registry::setStorePath((m_folder / "other.reg").string());
+  EXPECT_EQ(read(key, "Count", type, data), ERROR_KEY_DELETED);
+  host::registry::setStorePath(m_file.string());
+  EXPECT_EQ(read(key, "Count", type, data), ERROR_SUCCESS);
+}
+
+TEST_F(WinRegistryTest, DamagedLinesAreSkipped) {
+  writeFile(
+      "\"Before any section\"=dword:00000001\n"
+      "[HKEY_CURRENT_USER\\Software\\Good]\r\n"
+      "\"Number\"=dword:0000002a\r\n"
+      "\"Text\"=sz:\"ok\"\n"
+      "\"Bad escape\"=sz:\"\\q\"\n"
+      "\"Open quote=sz:\"x\"\n"
+      "\"Short dword\"=dword:12\n"
+      "\"Bad hex\"=hex:1,zz\n"
+      "\"Trailing\"=sz:\"x\" junk\n"
+      "garbage without structure\n"
+      "[HKEY_NOWHERE\\Software\\Lost]\n"
+      "\"Lost\"=dword:00000001\n"
+      "[HKEY_CURRENT_USER\\Software\\Bad%zzName]\n"
+      "\"Lost too\"=dword:00000001\n"
+      "[HKEY_CURRENT_USER\\Software\\Unclosed\n"
+      "\"Lost three\"=dword:00000001\n"
+      "[HKEY_CURRENT_USER\\Software\\Good]\n"
+      "\"Later\"=hex:01,02\n");
+
+  HKEY good = open("Software\\Good", KEY_READ);
+  std::vector<std::string> names;
+  char name[132];
+  DWORD length = sizeof name;
+  for (DWORD i = 0; RegEnumValueA(good, i, name, &length, nullptr, nullptr, nullptr, nullptr) ==
+                    ERROR_SUCCESS;
+       ++i, length = sizeof name)
+    names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Later", "Number", "Text"}));
+
+  length = sizeof name;
+  HKEY software = open("Software", KEY_READ);
+  EXPECT_EQ(RegEnumKeyExA(software, 0, name, &length, nullptr, nullptr, nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(name, "Good");
+  EXPECT_EQ(RegEnumKeyExA(software, 1, name, &length, nullptr, nullptr, nullptr, nullptr),
+            ERROR_NO_MORE_ITEMS);
+
+  // The next save writes a clean file that reads back the same.
+  HKEY write = open("Software\\Good", KEY_WRITE);
+  ASSERT_EQ(setDword(write, "Added", 1), ERROR_SUCCESS);
+  EXPECT_EQ(fileText().find("garbage"), std::string::npos);
+  host::registry::reload();
+  DWORD type = 0;
+  std::vector<BYTE> data;
+  ASSERT_EQ(read(good, "Number", type, data), ERROR_SUCCESS);
+  EXPECT_EQ(data, (std::vector<BYTE>{42, 0, 0, 0}));
+}
+
+TEST_F(WinRegistryTest, HandleRightsAreEnforced) {
+  HKEY all = create("Software\\Tarvos");
+  ASSERT_EQ(setDword(all, "FastLoad", 1), ERROR_SUCCESS);
+
+  HKEY read = open("Software\\Tarvos", KEY_READ);
+  HKEY created = nullptr;
+  EXPECT_EQ(setDword(read, "FastLoad", 2), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegDeleteValueA(read, "FastLoad"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegCreateKeyExA(read, "Sub", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                            nullptr, &created, nullptr),
+            ERROR_ACCESS_DENIED);
+  EXPECT_EQ(created, nullptr);
+  DWORD value = 0, size = sizeof value;
+  EXPECT_EQ(RegQueryValueExA(read, "FastLoad", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(&value), &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(value, 1u);
+
+  HKEY write = open("Software\\Tarvos", KEY_WRITE);
+  EXPECT_EQ(RegQueryValueExA(write, "FastLoad", nullptr, nullptr, nullptr, &size),
+            ERROR_ACCESS_DENIED);
+  char name[132];
+  DWORD length = sizeof name;
+  EXPECT_EQ(RegEnumValueA(write, 0, name, &length, nullptr, nullptr, nullptr, nullptr),
+            ERROR_ACCESS_DENIED);
+
+  // Closed and made-up handles are refused, not followed.
+  HKEY closed = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &closed), ERROR_SUCCESS);
+  ASSERT_EQ(RegCloseKey(closed), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(closed), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegQueryValueExA(closed, "x", nullptr, nullptr, nullptr, &size), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(setDword(reinterpret_cast<HKEY>(&value), "x", 1), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(WinRegistryTest, DeletesValuesAndLeafKeys) {
+  HKEY key = create("Software\\Tarvos\\Leaf");
+  ASSERT_EQ(setDword(key, "FastLoad", 1), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteValueA(key, "fastload"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueA(key, "FastLoad"), ERROR_FILE_NOT_FOUND);
+
+  EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Tarvos"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Missing"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, ""), ERROR_ACCESS_DENIED);
+  ASSERT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "SOFTWARE\\TARVOS\\LEAF"), ERROR_SUCCESS);
+
+  // The open handle outlives its key without following it anywhere.
+  DWORD size = 0;
+  EXPECT_EQ(RegQueryValueExA(key, "x", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
+
+  host::registry::reload();
+  HKEY missing = nullptr;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Tarvos\\Leaf", 0, KEY_READ, &missing),
+            ERROR_FILE_NOT_FOUND);
+  ASSERT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Tarvos"), ERROR_SUCCESS);
+}
+
+TEST_F(WinRegistryTest, UnsavableChangeFailsButStaysInMemory) {
+  // A regular file where the folder should be: not even root can create the store there.
+  std::ofstream(m_folder / "blocker") << "x";
+  host::registry::setStorePath((m_folder / "blocker" / "registry.reg").string());
+
+  HKEY key = nullptr;
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_CANTWRITE);
+  EXPECT_EQ(setDword(HKEY_CURRENT_USER, "Value", 5), ERROR_CANTWRITE);
+  DWORD value = 0, size = sizeof value;
+  EXPECT_EQ(RegQueryValueExA(HKEY_CURRENT_USER, "Value", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(&value), &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(value, 5u);
+  open("Software", KEY_READ);
+}
+
+TEST_F(WinRegistryTest, StorePathComesFromTheEnvironment) {
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool set;
+  };
+  std::vector<Saved> saved;
+  for (const char* name : {"CADHOST_REGISTRY", "XDG_CONFIG_HOME", "HOME"}) {
+    const char* value = getenv(name);
+    saved.push_back({name, value ? value : "", value != nullptr});
+  }
+
+  setenv("CADHOST_REGISTRY", "/tmp/explicit.reg", 1);
+  setenv("XDG_CONFIG_HOME", "/tmp/config", 1);
+  setenv("HOME", "/tmp/home", 1);
+  host::registry::setStorePath("");
+  EXPECT_EQ(host::registry::storePath(), "/tmp/explicit.reg");
+  unsetenv("CADHOST_REGISTRY");
+  EXPECT_EQ(host::registry::storePath(), "/tmp/config/cadhost/registry.reg");
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(host::registry::storePath(), "/tmp/home/.config/cadhost/registry.reg");
+  host::registry::setStorePath(m_file.string());
+  EXPECT_EQ(host::registry::storePath(), m_file.string());
+
+  for (const auto& s : saved) {
+    if (s.set)
+      setenv(s.name, s.value.c_str(), 1);
+    else
+      unsetenv(s.name);
+  }
+}
+
+}  // namespace
