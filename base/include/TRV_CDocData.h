@@ -17,7 +17,7 @@ class TRV_CDocData : public TRV_CDocDataBase {
   explicit TRV_CDocData(const T& defaultValue) : m_default(defaultValue) {
     trv_getMDIDataManager()->attach(this);
   }
-  ~TRV_CDocData() {
+  virtual ~TRV_CDocData() {
     TRV_CMDIDataManager::detachFromCurrent(this);
     delete m_pMap;
   }
