@@ -165,3 +165,20 @@ TEST(LoadedApps, RegisteredNamesCountAsLoadedUntilForgotten) {
 }
 
 }  // namespace
+
+namespace {
+TEST(HostClasses, ExistUnderTheirExactNamesWithTheHostsParentChain) {
+  auto parentOf = [](const char* name) -> std::string {
+    auto* cls = static_cast<AcRxClass*>(acrxClassDictionary->at(name));
+    return cls && cls->myParent() ? cls->myParent()->name() : "";
+  };
+  EXPECT_EQ(parentOf("AcDbPolyline"), "AcDbCurve");
+  EXPECT_EQ(parentOf("AcDbCurve"), "AcDbEntity");
+  EXPECT_EQ(parentOf("AcDbEntity"), "AcDbObject");
+  EXPECT_EQ(parentOf("AcDbObject"), "AcRxObject");
+  for (const char* name : {"AcGiWorldDraw", "AcGiViewportDraw", "AcGiWorldGeometry",
+                           "AcGiViewportGeometry", "AcGiViewport", "AcGiSubEntityTraits",
+                           "AcGiContext", "AcDbHatch", "AcDbSolid", "AcDbAttributeDefinition"})
+    EXPECT_NE(acrxClassDictionary->at(name), nullptr) << name;
+}
+}  // namespace

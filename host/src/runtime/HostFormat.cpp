@@ -122,7 +122,8 @@ const char* parseSpec(const char* p, Spec& spec) {
   return p + 1;
 }
 
-bool leftAligned(const Spec& spec) { return spec.flags.find('-') != std::string::npos; }
+bool hasFlag(const Spec& spec, char flag) { return spec.flags.find(flag) != std::string::npos; }
+bool leftAligned(const Spec& spec) { return hasFlag(spec, '-'); }
 
 std::string glibcSpec(const Spec& spec, const char* lengthModifier) {
   std::string text = "%" + spec.flags;
@@ -189,28 +190,108 @@ int decimalExponent(double value, int digits) {
   return e == std::string::npos ? 0 : std::atoi(text.c_str() + e + 1);
 }
 
+// digits * 10^-scale in fixed notation.
+std::string fixedText(const std::string& digits, int scale, bool alternate) {
+  std::size_t decimals = static_cast<std::size_t>(scale);
+  std::string padded = digits.size() > decimals ? digits : std::string(decimals + 1 - digits.size(), '0') + digits;
+  std::size_t units = padded.size() - decimals;
+  std::string text = padded.substr(0, units);
+  if (decimals > 0 || alternate) text += '.';
+  return text + padded.substr(units);
+}
+
+// d.ddd * 10^exponent with glibc's exponent of at least two digits.
+std::string exponentText(const std::string& digits, int exponent, bool alternate, bool upper) {
+  std::string text(1, digits[0]);
+  if (digits.size() > 1 || alternate) text += '.';
+  text += digits.substr(1);
+  char tail[16];
+  std::snprintf(tail, sizeof tail, "%c%+03d", upper ? 'E' : 'e', exponent);
+  return text + tail;
+}
+
+// %g drops trailing zeros of the fraction, and the point with them.
+std::string withoutTrailingZeros(const std::string& text) {
+  std::size_t point = text.find('.');
+  if (point == std::string::npos) return text;
+  std::size_t end = std::min(text.find_first_of("eE"), text.size());
+  std::size_t keep = end;
+  while (keep > point + 1 && text[keep - 1] == '0') --keep;
+  if (keep == point + 1) keep = point;
+  return text.substr(0, keep) + text.substr(end);
+}
+
 // The original runtime rounds exact decimal ties away from zero where glibc rounds them
-// to even; moving a tie one ulp outwards makes glibc's exact rounding agree.
-double tieRoundedAway(double value, char conversion, int precision) {
-  if (precision < 0) precision = 6;
-  if (!std::isfinite(value) || value == 0.0 || precision > kMaxTiePrecision) return value;
+// to even. For a tie, answers the unsigned text of the value rounded away: glibc's exact
+// digits up to the tie's final 5, that 5 dropped and the rest rounded up.
+bool roundTieAway(double value, const Spec& spec, std::string& text) {
+  int precision = spec.precision < 0 ? 6 : spec.precision;
+  if (!std::isfinite(value) || value == 0.0 || precision > kMaxTiePrecision) return false;
+  char conversion = static_cast<char>(spec.conversion | 0x20);
+  if (conversion == 'g' && precision == 0) precision = 1;
+  double magnitude = std::fabs(value);
+  int exponent = decimalExponent(magnitude, std::max(40, precision + 1));
   int decimals = precision;  // position of the last printed digit, in decimals
-  switch (conversion) {
-    case 'e':
-    case 'E':
-      decimals = precision - decimalExponent(value, std::max(40, precision + 1));
-      break;
-    case 'g':
-    case 'G': {
-      int significant = precision == 0 ? 1 : precision;
-      decimals = significant - 1 - decimalExponent(value, std::max(40, significant));
-      break;
-    }
-    default:
-      break;
+  if (conversion == 'e') decimals = precision - exponent;
+  if (conversion == 'g') decimals = precision - 1 - exponent;
+  if (!isDecimalTie(magnitude, decimals)) return false;
+
+  std::string exact;
+  appendFormatted(exact, "%." + std::to_string(exponent + decimals + 1) + "e", magnitude);
+  std::size_t e = exact.find('e');
+  if (e == std::string::npos || e == 0 || exact[e - 1] != '5' || std::atoi(exact.c_str() + e + 1) != exponent)
+    return false;
+  std::string digits;
+  for (std::size_t i = 0; i + 1 < e; ++i)
+    if (exact[i] != '.') digits += exact[i];
+  std::size_t i = digits.size();
+  while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+  bool carry = i == 0;
+  if (carry) {
+    digits.insert(digits.begin(), '1');
+  } else {
+    ++digits[i - 1];
   }
-  if (!isDecimalTie(value, decimals)) return value;
-  return std::nextafter(value, value > 0 ? HUGE_VAL : -HUGE_VAL);
+
+  bool alternate = hasFlag(spec, '#');
+  bool upper = spec.conversion >= 'A' && spec.conversion <= 'Z';
+  if (conversion == 'f') {
+    text = fixedText(digits, decimals, alternate);
+    return true;
+  }
+  if (carry) {  // 9.95 -> 10.0: one more power of ten, same number of digits
+    ++exponent;
+    digits.pop_back();
+  }
+  if (conversion == 'e') {
+    text = exponentText(digits, exponent, alternate, upper);
+  } else {
+    bool fixed = exponent >= -4 && exponent < precision;
+    text = fixed ? fixedText(digits, precision - 1 - exponent, alternate)
+                 : exponentText(digits, exponent, alternate, upper);
+    if (!alternate) text = withoutTrailingZeros(text);
+  }
+  return true;
+}
+
+// Sign, then padding to the width as printf pads numbers.
+void appendNumber(std::string& out, bool negative, const std::string& digits, const Spec& spec) {
+  std::string sign = negative ? "-" : hasFlag(spec, '+') ? "+" : hasFlag(spec, ' ') ? " " : "";
+  std::size_t length = sign.size() + digits.size();
+  std::size_t pad = spec.width > 0 && static_cast<std::size_t>(spec.width) > length
+                        ? static_cast<std::size_t>(spec.width) - length
+                        : 0;
+  if (leftAligned(spec)) {
+    out += sign + digits;
+    out.append(pad, ' ');
+  } else if (hasFlag(spec, '0')) {
+    out += sign;
+    out.append(pad, '0');
+    out += digits;
+  } else {
+    out.append(pad, ' ');
+    out += sign + digits;
+  }
 }
 
 void appendCodePointUtf8(std::string& out, std::uint32_t c) {
@@ -306,9 +387,12 @@ void appendPointer(std::string& out, const Spec& spec, va_list* args) {
 
 void appendFloating(std::string& out, const Spec& spec, va_list* args) {
   double value = va_arg(*args, double);
-  if (spec.conversion != 'a' && spec.conversion != 'A')
-    value = tieRoundedAway(value, spec.conversion, spec.precision);
-  appendFormatted(out, glibcSpec(spec, ""), value);
+  std::string tieText;
+  if (spec.conversion != 'a' && spec.conversion != 'A' && roundTieAway(value, spec, tieText)) {
+    appendNumber(out, std::signbit(value), tieText, spec);
+  } else {
+    appendFormatted(out, glibcSpec(spec, ""), value);
+  }
 }
 
 }  // namespace
