@@ -1,15 +1,154 @@
 #pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AcCmColor.h"
+#include "AcDb.h"
+#include "AcDbObjectId.h"
+#include "AcGePoint3d.h"
+#include "AcGeVector3d.h"
 #include "AcRxObject.h"
 
-// A drawing database. Destroying one tells every event reactor first
-// (databaseToBeDestroyed), side databases included, so that per-drawing state keyed by it
+class AcDbObject;
+class AcDbTransactionManager;
+class AcDbDictionary;
+class AcDbBlockTable;
+class AcDbLayerTable;
+class AcDbLinetypeTable;
+class AcDbTextStyleTable;
+class AcDbDimStyleTable;
+class AcDbViewportTable;
+class AcDbRegAppTable;
+class AcDbSymbolTable;
+
+// A drawing database. It owns every object added to it, indexed by handle; objects stay
+// resident, open or not, until the database is destroyed. Destroying it tells every event
+// reactor first (databaseToBeDestroyed), side databases included, so that per-drawing state
 // goes with it; a destroyed working database leaves no working database behind.
 class HOST_API AcDbDatabase : public AcRxObject {
  public:
   HOST_RX_DECLARE_MEMBERS(AcDbDatabase);
 
+  // With buildDefaultDrawing, the contents of a new drawing: block table with
+  // "*Model_Space" and "*Paper_Space" and their layouts, layer "0", linetypes "ByBlock",
+  // "ByLayer" and "Continuous", text and dimension style "Standard", application ids,
+  // the viewport table with "*Active", the named-objects dictionary.
   explicit AcDbDatabase(bool buildDefaultDrawing = true, bool noDocument = false);
   ~AcDbDatabase() override;
   AcDbDatabase(const AcDbDatabase&) = delete;
   AcDbDatabase& operator=(const AcDbDatabase&) = delete;
+
+  // Makes the object resident under a new handle; it stays open for write until closed.
+  Acad::ErrorStatus addAcDbObject(AcDbObjectId& id, AcDbObject* obj);
+  // The id of a handle of this database.
+  Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound,
+                                    const AcDbHandle& handle, Adesk::UInt32 xRefId = 0);
+  AcDbHandle handseed() const { return m_handseed; }
+
+  AcDbTransactionManager* transactionManager() const;
+
+  // Symbol tables and the named-objects dictionary.
+  AcDbObjectId blockTableId() const { return m_blockTableId; }
+  AcDbObjectId layerTableId() const { return m_layerTableId; }
+  AcDbObjectId linetypeTableId() const { return m_linetypeTableId; }
+  AcDbObjectId textStyleTableId() const { return m_textStyleTableId; }
+  AcDbObjectId dimStyleTableId() const { return m_dimStyleTableId; }
+  AcDbObjectId viewportTableId() const { return m_viewportTableId; }
+  AcDbObjectId regAppTableId() const { return m_regAppTableId; }
+  AcDbObjectId namedObjectsDictionaryId() const { return m_namedObjectsDictionaryId; }
+  AcDbObjectId layoutDictionaryId() const { return m_layoutDictionaryId; }
+  Acad::ErrorStatus getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getLayerTable(AcDbLayerTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getLinetypeTable(AcDbLinetypeTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getTextStyleTable(AcDbTextStyleTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getDimStyleTable(AcDbDimStyleTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getViewportTable(AcDbViewportTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getRegAppTable(AcDbRegAppTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getNamedObjectsDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode);
+
+  // Well-known records.
+  AcDbObjectId modelSpaceId() const { return m_modelSpaceId; }
+  AcDbObjectId paperSpaceId() const { return m_paperSpaceId; }
+  AcDbObjectId byLayerLinetype() const { return m_byLayerLinetypeId; }
+  AcDbObjectId byBlockLinetype() const { return m_byBlockLinetypeId; }
+  AcDbObjectId continuousLinetype() const { return m_continuousLinetypeId; }
+  AcDbObjectId layerZero() const { return m_layerZeroId; }
+
+  // System variables the modules read.
+  Adesk::Boolean tilemode() const { return m_tilemode; }
+  void setTilemode(Adesk::Boolean mode) { m_tilemode = mode; }
+  AcGePoint3d ucsorg() const { return m_ucsorg; }
+  AcGeVector3d ucsxdir() const { return m_ucsxdir; }
+  AcGeVector3d ucsydir() const { return m_ucsydir; }
+  void setUcs(const AcGePoint3d& origin, const AcGeVector3d& xAxis, const AcGeVector3d& yAxis);
+  AcGePoint3d pucsorg() const { return m_pucsorg; }
+  AcGeVector3d pucsxdir() const { return m_pucsxdir; }
+  AcGeVector3d pucsydir() const { return m_pucsydir; }
+  void setPucs(const AcGePoint3d& origin, const AcGeVector3d& xAxis, const AcGeVector3d& yAxis);
+  Adesk::Int16 luprec() const { return m_luprec; }
+  void setLuprec(Adesk::Int16 value) { m_luprec = value; }
+  Adesk::Int16 aunits() const { return m_aunits; }
+  void setAunits(Adesk::Int16 value) { m_aunits = value; }
+  AcDbObjectId textstyle() const { return m_textstyle; }
+  void setTextstyle(AcDbObjectId id) { m_textstyle = id; }
+  AcDbObjectId celtype() const { return m_celtype; }
+  void setCeltype(AcDbObjectId id) { m_celtype = id; }
+  AcDbObjectId clayer() const { return m_clayer; }
+  void setClayer(AcDbObjectId id) { m_clayer = id; }
+  AcCmColor cecolor() const { return m_cecolor; }
+  void setCecolor(const AcCmColor& color) { m_cecolor = color; }
+  AcDbObjectId dimstyle() const { return m_dimstyle; }
+  void setDimstyle(AcDbObjectId id) { m_dimstyle = id; }
+  AcCmColor dimclrd() const { return m_dimclrd; }
+  void setDimclrd(const AcCmColor& color) { m_dimclrd = color; }
+  double ltscale() const { return m_ltscale; }
+  void setLtscale(double value) { m_ltscale = value; }
+
+  // Undo recording; off while it is disabled.
+  void disableUndoRecording(Adesk::Boolean disable) { m_undoDisabled = disable != 0; }
+  bool undoRecording() const { return !m_undoDisabled; }
+
+  // The file the database was read from; empty for a new drawing.
+  const char* originalFileName() const { return m_fileName.c_str(); }
+
+  // ---- host bookkeeping ----
+  // Makes the object resident under the given handle (reading a file); fails for a handle
+  // that is taken.
+  Acad::ErrorStatus hostAddObjectWithHandle(AcDbObjectId& id, AcDbObject* obj, AcDbHandle handle);
+  // Every id of the database in handle order, erased objects included.
+  std::vector<AcDbObjectId> hostObjectIds() const;
+  void hostSetFileName(const char* fileName) { m_fileName = fileName ? fileName : ""; }
+  // Records an object's state for undo at its first write open in an undo group.
+  void hostRecordUndo(AcDbObject* obj);
+
+ private:
+  void buildDefaultDrawing();
+  template <typename T>
+  Acad::ErrorStatus openTable(AcDbObjectId id, T*& table, AcDb::OpenMode mode);
+
+  std::map<AcDbHandle, AcDbObjectId> m_objects;
+  AcDbHandle m_handseed{1};
+  mutable std::unique_ptr<AcDbTransactionManager> m_transactionManager;
+  std::string m_fileName;
+  bool m_undoDisabled = false;
+
+  AcDbObjectId m_blockTableId, m_layerTableId, m_linetypeTableId, m_textStyleTableId,
+      m_dimStyleTableId, m_viewportTableId, m_regAppTableId, m_namedObjectsDictionaryId,
+      m_layoutDictionaryId;
+  AcDbObjectId m_modelSpaceId, m_paperSpaceId, m_byLayerLinetypeId, m_byBlockLinetypeId,
+      m_continuousLinetypeId, m_layerZeroId;
+
+  Adesk::Boolean m_tilemode = Adesk::kTrue;
+  AcGePoint3d m_ucsorg;
+  AcGeVector3d m_ucsxdir{1, 0, 0}, m_ucsydir{0, 1, 0};
+  AcGePoint3d m_pucsorg;
+  AcGeVector3d m_pucsxdir{1, 0, 0}, m_pucsydir{0, 1, 0};
+  Adesk::Int16 m_luprec = 4;
+  Adesk::Int16 m_aunits = 0;
+  AcDbObjectId m_textstyle, m_celtype, m_clayer, m_dimstyle;
+  AcCmColor m_cecolor{AcCmColor::kByLayer};
+  AcCmColor m_dimclrd{AcCmColor::kByBlock};
+  double m_ltscale = 1.0;
 };

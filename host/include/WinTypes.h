@@ -77,3 +77,13 @@ constexpr LANGID MAKELANGID(LANGID primary, LANGID sub) {
 }
 constexpr LANGID LANGIDFROMLCID(LCID lcid) { return static_cast<LANGID>(lcid & 0xFFFF); }
 constexpr LCID MAKELCID(LANGID lang, WORD sort) { return (static_cast<LCID>(sort) << 16) | lang; }
+
+// Class identifiers.
+struct _GUID {
+  std::uint32_t Data1;
+  std::uint16_t Data2;
+  std::uint16_t Data3;
+  std::uint8_t Data4[8];
+};
+using GUID = _GUID;
+using CLSID = GUID;

@@ -1,15 +1,88 @@
 #include "AcDbDatabase.h"
 
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObject.h"
+#include "AcDbTransactionManager.h"
 #include "AcRxClass.h"
 #include "AcRxEvent.h"
+#include "HostObjectTable.h"
 
 HOST_RX_DEFINE_MEMBERS(AcDbDatabase)
 
-AcDbDatabase::AcDbDatabase(bool, bool) { acrxEvent()->fireDatabaseConstructed(this); }
+AcDbDatabase::AcDbDatabase(bool buildDefault, bool) {
+  if (buildDefault) buildDefaultDrawing();
+  acrxEvent()->fireDatabaseConstructed(this);
+}
 
 AcDbDatabase::~AcDbDatabase() {
   acrxEvent()->fireDatabaseToBeDestroyed(this);
   AcDbHostApplicationServices* services = acdbHostApplicationServices();
   if (services->workingDatabase() == this) services->setWorkingDatabase(nullptr);
+  m_transactionManager.reset();
+  // Newest first; the entries go after every object, so that a destructor may still look
+  // at the ids of the database.
+  for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) delete it->second.hostObject();
+  for (const auto& entry : m_objects) hostDropEntry(entry.second.asOldId());
 }
+
+Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obj) {
+  AcDbHandle handle = m_handseed;
+  while (m_objects.count(handle)) ++handle;
+  Acad::ErrorStatus es = hostAddObjectWithHandle(id, obj, handle);
+  if (es == Acad::eOk) obj->hostOpen(AcDb::kForWrite, true);
+  return es;
+}
+
+Acad::ErrorStatus AcDbDatabase::hostAddObjectWithHandle(AcDbObjectId& id, AcDbObject* obj,
+                                                        AcDbHandle handle) {
+  if (obj == nullptr || handle.isNull()) return Acad::eInvalidInput;
+  if (obj->database() != nullptr) return Acad::eInvalidInput;
+  if (m_objects.count(handle)) return Acad::eDuplicateKey;
+  id = hostNewEntry(this, handle, obj);
+  m_objects.emplace(handle, id);
+  obj->hostSetResidence(this, id);
+  obj->hostSetNewObject(true);
+  if (!(handle < m_handseed)) m_handseed = AcDbHandle(handle.value() + 1);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool, const AcDbHandle& handle,
+                                                Adesk::UInt32) {
+  auto it = m_objects.find(handle);
+  if (it == m_objects.end()) {
+    id = AcDbObjectId::kNull;
+    return Acad::eKeyNotFound;
+  }
+  id = it->second;
+  return Acad::eOk;
+}
+
+std::vector<AcDbObjectId> AcDbDatabase::hostObjectIds() const {
+  std::vector<AcDbObjectId> ids;
+  ids.reserve(m_objects.size());
+  for (const auto& entry : m_objects) ids.push_back(entry.second);
+  return ids;
+}
+
+AcDbTransactionManager* AcDbDatabase::transactionManager() const {
+  if (!m_transactionManager)
+    m_transactionManager = std::make_unique<AcDbTransactionManager>(const_cast<AcDbDatabase*>(this));
+  return m_transactionManager.get();
+}
+
+void AcDbDatabase::setUcs(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
+                          const AcGeVector3d& yAxis) {
+  m_ucsorg = origin;
+  m_ucsxdir = xAxis;
+  m_ucsydir = yAxis;
+}
+
+void AcDbDatabase::setPucs(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
+                           const AcGeVector3d& yAxis) {
+  m_pucsorg = origin;
+  m_pucsxdir = xAxis;
+  m_pucsydir = yAxis;
+}
+
+// Undo records come with the filers.
+void AcDbDatabase::hostRecordUndo(AcDbObject*) {}

@@ -390,7 +390,8 @@ void CStringArray::InsertAt(int index, const char* text, int count) {
   if (index < 0) throw std::out_of_range("CStringArray::InsertAt: negative index");
   if (count <= 0) return;
   CString item(text);  // a copy: text may be an element of this array
-  if (static_cast<std::size_t>(index) > m_items.size()) m_items.resize(static_cast<std::size_t>(index));
+  auto at = static_cast<std::size_t>(index);
+  if (at > m_items.size()) m_items.resize(at);
   m_items.insert(m_items.begin() + index, static_cast<std::size_t>(count), item);
 }
 
@@ -398,7 +399,8 @@ void CStringArray::InsertAt(int startIndex, const CStringArray* other) {
   if (startIndex < 0) throw std::out_of_range("CStringArray::InsertAt: negative index");
   if (other == nullptr || other->m_items.empty()) return;
   std::vector<CString> items(other->m_items);
-  if (static_cast<std::size_t>(startIndex) > m_items.size()) m_items.resize(static_cast<std::size_t>(startIndex));
+  auto at = static_cast<std::size_t>(startIndex);
+  if (at > m_items.size()) m_items.resize(at);
   m_items.insert(m_items.begin() + startIndex, items.begin(), items.end());
 }
 

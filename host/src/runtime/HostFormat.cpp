@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <string_view>
 
 #include "HostText.h"
@@ -193,7 +192,8 @@ int decimalExponent(double value, int digits) {
 // digits * 10^-scale in fixed notation.
 std::string fixedText(const std::string& digits, int scale, bool alternate) {
   std::size_t decimals = static_cast<std::size_t>(scale);
-  std::string padded = digits.size() > decimals ? digits : std::string(decimals + 1 - digits.size(), '0') + digits;
+  std::string padded = digits;
+  if (padded.size() <= decimals) padded.insert(0, decimals + 1 - padded.size(), '0');
   std::size_t units = padded.size() - decimals;
   std::string text = padded.substr(0, units);
   if (decimals > 0 || alternate) text += '.';
@@ -297,6 +297,8 @@ void appendNumber(std::string& out, bool negative, const std::string& digits, co
 void appendCodePointUtf8(std::string& out, std::uint32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
+  } else if (c >= 0xD800 && c <= 0xDFFF) {
+    out += '?';
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | (c >> 6));
     out += static_cast<char>(0x80 | (c & 0x3F));
@@ -327,7 +329,7 @@ bool wide(const Spec& spec) {
          spec.size == Size::Wide;
 }
 
-void appendSigned(std::string& out, Spec& spec, va_list* args) {
+void appendSigned(std::string& out, const Spec& spec, va_list* args) {
   long long value = 0;
   switch (spec.size) {
     case Size::Char: value = static_cast<signed char>(va_arg(*args, int)); break;
@@ -339,7 +341,7 @@ void appendSigned(std::string& out, Spec& spec, va_list* args) {
   appendFormatted(out, glibcSpec(spec, "ll"), value);
 }
 
-void appendUnsigned(std::string& out, Spec& spec, va_list* args) {
+void appendUnsigned(std::string& out, const Spec& spec, va_list* args) {
   unsigned long long value = 0;
   switch (spec.size) {
     case Size::Char: value = static_cast<unsigned char>(va_arg(*args, unsigned)); break;

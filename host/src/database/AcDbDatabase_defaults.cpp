@@ -1,0 +1,4 @@
+#include "AcDbDatabase.h"
+
+// The default contents of a new drawing.
+void AcDbDatabase::buildDefaultDrawing() {}

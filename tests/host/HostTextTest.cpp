@@ -1,0 +1,51 @@
+#include "HostText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(HostTextTest, EveryWindows1252ByteSurvivesTheRoundTrip) {
+  std::string all;
+  for (int byte = 1; byte < 256; ++byte) all += static_cast<char>(byte);
+  std::string utf8 = host::cp1252ToUtf8(all);
+  EXPECT_EQ(all, host::utf8ToCp1252(utf8));
+}
+
+TEST(HostTextTest, ConvertsTheCodePageBothWays) {
+  struct Case {
+    const char* cp1252;
+    const char* utf8;
+  } cases[] = {
+      {"\xF8 12", "\xC3\xB8 12"},               // ø, the diameter sign
+      {"\xD8", "\xC3\x98"},                     // Ø
+      {"L\xE4nge H\xF6he", "L\xC3\xA4nge H\xC3\xB6he"},
+      {"\x80", "\xE2\x82\xAC"},                 // €
+      {"\x96\x9F", "\xE2\x80\x93\xC5\xB8"},     // en dash, Ÿ
+      {"\x81", "\xC2\x81"},                     // undefined byte keeps its number
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.utf8, host::cp1252ToUtf8(c.cp1252));
+    EXPECT_EQ(c.cp1252, host::utf8ToCp1252(c.utf8));
+  }
+}
+
+TEST(HostTextTest, UnrepresentableAndInvalidUtf8) {
+  struct Case {
+    const char* utf8;
+    const char* cp1252;
+  } cases[] = {
+      {"a\xE4\xB8\xAD" "b", "a?b"},             // CJK character
+      {"\xF0\x9F\x98\x80", "?"},                // outside the basic plane
+      {"\xC2\x80", "?"},                        // a C1 control Windows-1252 does not have
+      {"\xF8" "12", "\xF8" "12"},               // a stray Windows-1252 byte stays
+      {"x\xC3", "x\xC3"},                       // truncated sequence
+      {"\xC0\xAF", "\xC0\xAF"},                 // overlong form
+      {"\xED\xA0\x80", "\xED\xA0\x80"},         // encoded surrogate
+      {"\xE4" "a\xC3\xA4", "\xE4" "a\xE4"},     // mixed: raw byte, then UTF-8
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.cp1252, host::utf8ToCp1252(c.utf8)) << c.utf8;
+}
+
+}  // namespace
