@@ -55,11 +55,11 @@ double gl_dpl(const double p[3], const double line[12]) {
   double d[3];
   gl_vec_sub(d, p, startOf(line));
   const double t = gl_vec_dot(d, line + 6);
-  const double squared = gl_vec_sqabs(d);
-  double t2 = squared - t * t;
-  // For a point on the line, rounding leaves t2 a little below 0: that is a distance of
-  // 0, not a failed check. Only a not-a-number input reaches the box.
-  if (t2 < 0.0 && t2 >= -squared * GL_EPS) t2 = 0.0;
+  // t2 = |d|² − t², taken as the square of the part of d across the line: for a point on
+  // a long line the difference form cancels to rounding noise of either sign.
+  double across[3], along[3];
+  gl_vec_sub(across, d, gl_vec_scal(along, t, line + 6));
+  const double t2 = gl_vec_sqabs(across);
   if (!(t2 >= 0.0)) trvAssertFailed("t2 >= 0.0", kSource, __LINE__);
   return t2 > GL_SQLEN_ZERO ? std::sqrt(t2) : t2;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "AcDb.h"
@@ -125,8 +126,8 @@ class HOST_API AcDbObject : public AcRxObject {
  protected:
   // Entities refuse write opens on a locked layer.
   virtual Acad::ErrorStatus hostCheckWriteOpen() const { return Acad::eOk; }
-  template <typename Call>
-  void forEachPersistentReactor(Call call) const;
+  // Opens each persistent reactor for notify and hands it to the call.
+  void forEachPersistentReactor(const std::function<void(AcDbObject*)>& call) const;
 
  private:
   AcDbObjectId m_id;

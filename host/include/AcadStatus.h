@@ -13,6 +13,7 @@ enum ErrorStatus : int {
   eAmbiguousOutput = 5,
   eOutOfMemory = 6,
   eNullObjectId = 16,
+  eInvalidExtents = 30,
   eKeyNotFound = 22,
   eDuplicateKey = 24,
   eInvalidDwgVersion = 37,

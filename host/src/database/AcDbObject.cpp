@@ -267,8 +267,7 @@ Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactorId) {
 void AcDbObject::recvPropagateModify(const AcDbObject*) {}
 void AcDbObject::xmitPropagateModify() const {}
 
-template <typename Call>
-void AcDbObject::forEachPersistentReactor(Call call) const {
+void AcDbObject::forEachPersistentReactor(const std::function<void(AcDbObject*)>& call) const {
   const AcDbVoidPtrArray reactors = m_reactors;
   for (void* entry : reactors) {
     if (!acdbIsPersistentReactor(entry)) continue;

@@ -16,6 +16,7 @@ const char* acadErrorStatusText(Acad::ErrorStatus status) {
     HOST_STATUS_NAME(eAmbiguousOutput)
     HOST_STATUS_NAME(eOutOfMemory)
     HOST_STATUS_NAME(eNullObjectId)
+    HOST_STATUS_NAME(eInvalidExtents)
     HOST_STATUS_NAME(eKeyNotFound)
     HOST_STATUS_NAME(eDuplicateKey)
     HOST_STATUS_NAME(eInvalidDwgVersion)
