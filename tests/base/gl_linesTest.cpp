@@ -103,7 +103,8 @@ TEST(GlPlanes, ProjectionOntoAPlaneThroughThreePoints) {
   EXPECT_EQ(gl_dist_ptpln(&dist, p, a, b, c), 0);
   double n[3];
   EXPECT_EQ(gl_pln_pts(n, a, b, c), 0);
-  ASSERT_EQ(gl_pts_cross(n, a, (const double[3]){2, 0, 0}, (const double[3]){0, 3, 0}), 1);
+  const double onX[3] = {2, 0, 0}, onY[3] = {0, 3, 0};
+  ASSERT_EQ(gl_pts_cross(n, a, onX, onY), 1);
   expectPoint(n, 0, 0, 6, "not normalised");
 }
 

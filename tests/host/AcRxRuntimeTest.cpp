@@ -141,7 +141,7 @@ TEST(Services, RegisteringANameTwiceGivesTheSameObject) {
 TEST(StatusTexts, EveryNumberHasAText) {
   EXPECT_STREQ(acadErrorStatusText(Acad::eOk), "eOk");
   EXPECT_STREQ(acadErrorStatusText(Acad::eMakeMeProxy), "eMakeMeProxy");
-  EXPECT_STREQ(acadErrorStatusText(static_cast<Acad::ErrorStatus>(30)), "Acad::ErrorStatus 30");
+  EXPECT_STREQ(acadErrorStatusText(static_cast<Acad::ErrorStatus>(331)), "Acad::ErrorStatus 331");
 }
 
 TEST(LoadedApps, RegisteredNamesCountAsLoadedUntilForgotten) {
