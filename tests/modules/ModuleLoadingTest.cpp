@@ -112,6 +112,8 @@ TEST_F(ModuleLoading, StartWritesTheDemandLoadEntryWithTheModulePath) {
   EXPECT_EQ(std::string(info.moduleName()), acrxDynamicLinker->findModule("TRVFIXTURE.dbx"));
   EXPECT_EQ(info.loadReason(), 9);
 
+  EXPECT_FALSE(acrxDynamicLinker->isApplicationLocked("VOZIDODA165.dbx"));
+  EXPECT_TRUE(acrxDynamicLinker->isAppMDIAware("VOZIDODA165.dbx"));
   AcadAppInfo base;
   base.setAppName("TRVIBASE_DBX");
   ASSERT_EQ(base.readFromRegistry(), AcadApp::eOk);
