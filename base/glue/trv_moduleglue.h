@@ -80,6 +80,7 @@ enum TRV_InitOrder {
   kTrvInitRescaleList = 1015,
   kTrvInitGripAppData = 1016,
   kTrvInitTransactionManager = 1017,
+  kTrvInitTransactionManagerTop = 1018,
   kTrvInitCreateModeBlock = 1019,
   kTrvInitDllMain = 1100,
 };

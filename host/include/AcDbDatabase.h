@@ -67,6 +67,15 @@ class HOST_API AcDbDatabase : public AcRxObject {
   Acad::ErrorStatus getViewportTable(AcDbViewportTable*& table, AcDb::OpenMode mode);
   Acad::ErrorStatus getRegAppTable(AcDbRegAppTable*& table, AcDb::OpenMode mode);
   Acad::ErrorStatus getNamedObjectsDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode);
+  // The tables under the host's overloaded name. Without the table (a database built
+  // without defaults) the getters answer eNullObjectId.
+  Acad::ErrorStatus getSymbolTable(AcDbBlockTable*& t, AcDb::OpenMode m) { return getBlockTable(t, m); }
+  Acad::ErrorStatus getSymbolTable(AcDbLayerTable*& t, AcDb::OpenMode m) { return getLayerTable(t, m); }
+  Acad::ErrorStatus getSymbolTable(AcDbLinetypeTable*& t, AcDb::OpenMode m) { return getLinetypeTable(t, m); }
+  Acad::ErrorStatus getSymbolTable(AcDbTextStyleTable*& t, AcDb::OpenMode m) { return getTextStyleTable(t, m); }
+  Acad::ErrorStatus getSymbolTable(AcDbDimStyleTable*& t, AcDb::OpenMode m) { return getDimStyleTable(t, m); }
+  Acad::ErrorStatus getSymbolTable(AcDbViewportTable*& t, AcDb::OpenMode m) { return getViewportTable(t, m); }
+  Acad::ErrorStatus getSymbolTable(AcDbRegAppTable*& t, AcDb::OpenMode m) { return getRegAppTable(t, m); }
 
   // Well-known records.
   AcDbObjectId modelSpaceId() const { return m_modelSpaceId; }
@@ -120,6 +129,8 @@ class HOST_API AcDbDatabase : public AcRxObject {
   // Every id of the database in handle order, erased objects included.
   std::vector<AcDbObjectId> hostObjectIds() const;
   void hostSetFileName(const char* fileName) { m_fileName = fileName ? fileName : ""; }
+  // The block of the current paper-space layout, changed when another layout becomes current.
+  void hostSetPaperSpaceId(AcDbObjectId id) { m_paperSpaceId = id; }
   // Records an object's state for undo at its first write open in an undo group.
   void hostRecordUndo(AcDbObject* obj);
 

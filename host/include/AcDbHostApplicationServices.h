@@ -2,6 +2,7 @@
 #include "HostApi.h"
 
 class AcDbDatabase;
+class AcDbLayoutManager;
 
 // The host's services to the database layer: the working database (which keys all
 // per-drawing state and may be null) and the product the host is.
@@ -23,9 +24,15 @@ class HOST_API AcDbHostApplicationServices {
   virtual ProdIdCode prodcode() const { return m_prodcode; }
   void setProdcode(ProdIdCode code) { m_prodcode = code; }
 
+  // The layouts of the drawings (AcDbLayoutManager.h).
+  AcDbLayoutManager* layoutManager() const;
+
  private:
   AcDbDatabase* m_workingDatabase = nullptr;
   ProdIdCode m_prodcode = kProd_ACAD;
 };
 
 HOST_API AcDbHostApplicationServices* acdbHostApplicationServices();
+
+// The current drawing's database: the working database.
+HOST_API AcDbDatabase* acdbCurDwg();

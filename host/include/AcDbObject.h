@@ -150,7 +150,9 @@ HOST_API AcDbObjectId acdbPersistentReactorObjectId(void* reactor);
 
 // Opens an object by id. Statuses: 80 erased (without openErased), 81 an id that reaches
 // no object, 46 (typed form) another class, 83 already open for write, 82 a write open of
-// an object open for read, 87 a write open of an entity on a locked layer.
+// an object open for read, 86 a write open of an object open for notify, 87 a write open
+// of an entity on a locked layer (a new object, open for write since it was added, is not
+// refused).
 HOST_API Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id,
                                               AcDb::OpenMode mode, bool openErased = false);
 

@@ -3,6 +3,7 @@
 #include "AcGeVector2d.h"
 #include "HostApi.h"
 
+class AcGeLine2d;
 class AcGeMatrix2d;
 
 class HOST_API AcGePoint2d {
@@ -29,6 +30,8 @@ class HOST_API AcGePoint2d {
   double distanceTo(const AcGePoint2d& p) const;
   constexpr AcGeVector2d asVector() const { return {x, y}; }
   AcGePoint2d& transformBy(const AcGeMatrix2d& m);
+  // Reflection in the line.
+  AcGePoint2d& mirror(const AcGeLine2d& line);
 
   double x = 0.0;
   double y = 0.0;

@@ -1,9 +1,12 @@
 #pragma once
 #include "AcGeContext.h"
+#include "AcGePoint2d.h"
 #include "AcGeVector3d.h"
 #include "HostApi.h"
 
 class AcGeMatrix3d;
+class AcGePlanarEnt;
+class AcGePlane;
 
 class HOST_API AcGePoint3d {
  public:
@@ -32,6 +35,13 @@ class HOST_API AcGePoint3d {
   double distanceTo(const AcGePoint3d& p) const;
   constexpr AcGeVector3d asVector() const { return {x, y, z}; }
   AcGePoint3d& transformBy(const AcGeMatrix3d& m);
+  // Reflection in the plane.
+  AcGePoint3d& mirror(const AcGePlane& plane);
+  // The foot of the perpendicular from this point on the plane.
+  AcGePoint3d orthoProject(const AcGePlane& plane) const;
+  // The coordinates in the plane's own system (getCoordSystem): the point is projected along
+  // the normal and measured from the plane's origin along its two axes.
+  AcGePoint2d convert2d(const AcGePlanarEnt& plane) const;
 
   double x = 0.0;
   double y = 0.0;

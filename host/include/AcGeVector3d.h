@@ -51,6 +51,25 @@ class HOST_API AcGeVector3d {
   double angleTo(const AcGeVector3d& v, const AcGeVector3d& reference) const;
   // As a direction: the translation part of the matrix does not apply.
   AcGeVector3d& transformBy(const AcGeMatrix3d& m);
+  // Counter-clockwise by angle (radians) about the axis, looking against the axis.
+  AcGeVector3d& rotateBy(double angle, const AcGeVector3d& axis);
+
+  // A unit vector perpendicular to this one: the arbitrary X axis of this vector taken as a
+  // normal (AcGeContext::gOrthoVector); the zero vector for a zero-length vector.
+  AcGeVector3d perpVector() const;
+  // The component of this vector in the plane with the given normal.
+  AcGeVector3d orthoProject(const AcGeVector3d& planeNormal) const;
+
+  // Direction tests. The angle limit comes from tol.equalVector(): a tolerance up to sqrt(1/2)
+  // is the sine of the largest angle between the directions (1e-10, 1e-7: nearly parallel), a
+  // larger one is its cosine (cos 10 degrees = 0.984807753012208: within 10 degrees). Opposite
+  // directions are parallel. A vector no longer than the default tolerance's equalVector has no
+  // direction and is neither parallel nor perpendicular to anything.
+  bool isParallelTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const;
+  // Parallel and pointing the same way.
+  bool isCodirectionalTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const;
+  // The angle differs from 90 degrees by at most the same limit.
+  bool isPerpendicularTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const;
 
   double x = 0.0;
   double y = 0.0;

@@ -24,7 +24,7 @@ struct Segment {
   }
 };
 
-TEST(GlLines, RecordHoldsTheUnitDirectionOrZero) {
+TEST(glLines, RecordHoldsTheUnitDirectionOrZero) {
   Segment s(1, 2, 3, 1, 2, 7);
   expectPoint(s.line, 1, 2, 3, "start");
   expectPoint(s.line + 3, 1, 2, 7, "end");
@@ -36,7 +36,7 @@ TEST(GlLines, RecordHoldsTheUnitDirectionOrZero) {
   EXPECT_EQ(gl_line_coef(point.line, origin, origin), 0);
 }
 
-TEST(GlLines, CoefficientsDropNearZeroTermsAndRefusePoints) {
+TEST(glLines, CoefficientsDropNearZeroTermsAndRefusePoints) {
   struct Case {
     double p1[2], p2[2];
     int result;
@@ -59,7 +59,7 @@ TEST(GlLines, CoefficientsDropNearZeroTermsAndRefusePoints) {
   }
 }
 
-TEST(GlLines, DistanceFromALineIsZeroAlongItWithoutRaisingTheBox) {
+TEST(glLines, DistanceFromALineIsZeroAlongItWithoutRaisingTheBox) {
   host::MessageBoxes::reset();
   // Long and skew, where |d|² − t² would cancel to noise of either sign.
   Segment s(0.1, 0.2, 0.3, 1000.7, 2000.3, 3000.9);
@@ -79,7 +79,7 @@ TEST(GlLines, DistanceFromALineIsZeroAlongItWithoutRaisingTheBox) {
   EXPECT_DOUBLE_EQ(gl_dpl(p, point.line), 3.0);
 }
 
-TEST(GlPlanes, ProjectionOntoAPlaneThroughThreePoints) {
+TEST(glPlanes, ProjectionOntoAPlaneThroughThreePoints) {
   struct Case {
     double a[3], b[3], c[3], p[3], foot[3];
   };
@@ -108,7 +108,7 @@ TEST(GlPlanes, ProjectionOntoAPlaneThroughThreePoints) {
   expectPoint(n, 0, 0, 6, "not normalised");
 }
 
-TEST(GlLines, PerpendicularFootInThePlaneAndInSpace) {
+TEST(glLines, PerpendicularFootInThePlaneAndInSpace) {
   Segment vertical(1, 0, 0, 1, 5, 0);
   const double p[3] = {4, 2, 9};
   double out[3];
@@ -136,7 +136,7 @@ TEST(GlLines, PerpendicularFootInThePlaneAndInSpace) {
   }
 }
 
-TEST(GlLines, PointOnTheClosedSegment) {
+TEST(glLines, PointOnTheClosedSegment) {
   struct Case {
     Segment seg;
     double p[3];
@@ -156,7 +156,7 @@ TEST(GlLines, PointOnTheClosedSegment) {
   for (const Case& k : cases) EXPECT_EQ(gl_ptseg(k.seg.line, k.p), k.on) << k.p[0] << " " << k.p[1];
 }
 
-TEST(GlLines, NearestPointOfASegmentForAnyDirection) {
+TEST(glLines, NearestPointOfASegmentForAnyDirection) {
   struct Case {
     Segment seg;
     double p[3], nearest[3];

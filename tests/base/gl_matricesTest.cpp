@@ -23,7 +23,7 @@ void expectIdentity(const double M[4][4], double tol) {
 
 void fill(double M[4][4], const double (&rows)[4][4]) { std::memcpy(M, rows, sizeof rows); }
 
-TEST(GlMatrices, RotationsTurnCounterClockwiseAboutTheirAxis) {
+TEST(glMatrices, RotationsTurnCounterClockwiseAboutTheirAxis) {
   struct Case {
     void (*build)(double[4][4], double);
     double from[3], to[3];
@@ -42,7 +42,7 @@ TEST(GlMatrices, RotationsTurnCounterClockwiseAboutTheirAxis) {
   }
 }
 
-TEST(GlMatrices, VectorsIgnoreTheTranslationAndMayBeTransformedInPlace) {
+TEST(glMatrices, VectorsIgnoreTheTranslationAndMayBeTransformedInPlace) {
   double M[4][4];
   gl_mat_trans(M, 10, 20, 30);
   double v[3] = {1, 2, 3};
@@ -57,7 +57,7 @@ TEST(GlMatrices, VectorsIgnoreTheTranslationAndMayBeTransformedInPlace) {
   EXPECT_EQ(S[3][3], 2.0);  // all sixteen elements
 }
 
-TEST(GlMatrices, ProductsComposeRightToLeft) {
+TEST(glMatrices, ProductsComposeRightToLeft) {
   double T[4][4], R[4][4], P[4][4];
   gl_mat_trans(T, 5, 0, 0);
   gl_mat_rotz(R, GL_PI / 2);
@@ -80,7 +80,7 @@ TEST(GlMatrices, ProductsComposeRightToLeft) {
   expectPoint(out, 1, 1, 7, "centre fixed");
 }
 
-TEST(GlMatrices, InverseUndoesTheMatrixAndNeedsPivoting) {
+TEST(glMatrices, InverseUndoesTheMatrixAndNeedsPivoting) {
   // The first column's largest entry is in the last row, and M[0][0] is 0.
   const double rows[4][4] = {{0, 2, 0, 1}, {1, 0, 3, 2}, {0, 1, 1, 0}, {4, 0, 0, 1}};
   double M[4][4], inv[4][4], P[4][4];
@@ -96,7 +96,7 @@ TEST(GlMatrices, InverseUndoesTheMatrixAndNeedsPivoting) {
   expectIdentity(P, kTol);
 }
 
-TEST(GlMatrices, AZeroRowFailsAndChangesNothing) {
+TEST(glMatrices, AZeroRowFailsAndChangesNothing) {
   const double rows[4][4] = {{1, 2, 3, 4}, {0, 0, 0, 0}, {5, 6, 7, 8}, {0, 0, 0, 1}};
   double M[4][4], out[4][4];
   fill(M, rows);
@@ -114,7 +114,7 @@ TEST(GlMatrices, AZeroRowFailsAndChangesNothing) {
   EXPECT_EQ(gl_mat_det(M), 0.0);
 }
 
-TEST(GlMatrices, DeterminantFollowsTheRowPermutation) {
+TEST(glMatrices, DeterminantFollowsTheRowPermutation) {
   struct Case {
     double rows[4][4];
     double det;
@@ -132,7 +132,7 @@ TEST(GlMatrices, DeterminantFollowsTheRowPermutation) {
   }
 }
 
-TEST(GlMatrices, AZeroPivotBecomesTinyInsteadOfDividingByZero) {
+TEST(glMatrices, AZeroPivotBecomesTinyInsteadOfDividingByZero) {
   // Singular without a zero row: the second pivot vanishes.
   const double rows[4][4] = {{1, 2, 0, 0}, {2, 4, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
   double M[4][4];
@@ -153,7 +153,7 @@ TEST(GlMatrices, AZeroPivotBecomesTinyInsteadOfDividingByZero) {
     for (double v : row) EXPECT_TRUE(std::isfinite(v));
 }
 
-TEST(GlMatrices, BackSubstitutionSolvesWithTheDecomposition) {
+TEST(glMatrices, BackSubstitutionSolvesWithTheDecomposition) {
   const double rows[4][4] = {{0, 2, 0, 1}, {1, 0, 3, 2}, {0, 1, 1, 0}, {4, 0, 0, 1}};
   const double x[4] = {1, -2, 3, 0.5};
   double b[4];

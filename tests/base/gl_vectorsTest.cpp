@@ -17,7 +17,7 @@ void expectPoint(const double* p, double x, double y, double z, const char* what
   EXPECT_NEAR(p[2], z, kTol) << what;
 }
 
-TEST(GlTolerances, EqualityIsAbsoluteOrRelativeToTheFirstOperand) {
+TEST(glTolerances, EqualityIsAbsoluteOrRelativeToTheFirstOperand) {
   struct Case {
     double a, b, tol;
     bool equal;
@@ -37,7 +37,7 @@ TEST(GlTolerances, EqualityIsAbsoluteOrRelativeToTheFirstOperand) {
     EXPECT_EQ(gl_equal(c.a, c.b, c.tol), c.equal) << c.a << " " << c.b << " " << c.tol;
 }
 
-TEST(GlVectors, LengthsBelowTheZeroLimitAreZeroAndDoNotNormalise) {
+TEST(glVectors, LengthsBelowTheZeroLimitAreZeroAndDoNotNormalise) {
   const double tiny[3] = {1e-8, 0.0, 0.0};
   EXPECT_EQ(gl_vec_abs(tiny), 0.0);
   double out[3] = {7.0, 7.0, 7.0};
@@ -52,7 +52,7 @@ TEST(GlVectors, LengthsBelowTheZeroLimitAreZeroAndDoNotNormalise) {
   EXPECT_DOUBLE_EQ(gl_vec_abs(small), 2e-7);
 }
 
-TEST(GlVectors, NotANumberRaisesTheAssertionBox) {
+TEST(glVectors, NotANumberRaisesTheAssertionBox) {
   host::MessageBoxes::reset();
   const double v[3] = {std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0};
   EXPECT_EQ(gl_vec_abs(v), 0.0);
@@ -61,7 +61,7 @@ TEST(GlVectors, NotANumberRaisesTheAssertionBox) {
   host::MessageBoxes::reset();
 }
 
-TEST(GlVectors, CrossRefusesToOverwriteAnOperand) {
+TEST(glVectors, CrossRefusesToOverwriteAnOperand) {
   double a[3] = {1.0, 0.0, 0.0};
   double b[3] = {0.0, 1.0, 0.0};
   EXPECT_EQ(gl_vec_cross(a, a, b), 0);
@@ -73,7 +73,7 @@ TEST(GlVectors, CrossRefusesToOverwriteAnOperand) {
   expectPoint(out, 0.0, 0.0, 1.0);
 }
 
-TEST(GlVectors, EquivalenceIsRelativeToTheLongerVector) {
+TEST(glVectors, EquivalenceIsRelativeToTheLongerVector) {
   struct Case {
     double a[3], b[3];
     int equal;
@@ -89,7 +89,7 @@ TEST(GlVectors, EquivalenceIsRelativeToTheLongerVector) {
   for (const Case& c : cases) EXPECT_EQ(gl_vec_eqv(c.a, c.b), c.equal) << c.b[0];
 }
 
-TEST(GlVectors, AngleIsSignedByTheReferenceSide) {
+TEST(glVectors, AngleIsSignedByTheReferenceSide) {
   struct Case {
     double a[3], b[3], ref[3];
     int result;
@@ -112,7 +112,7 @@ TEST(GlVectors, AngleIsSignedByTheReferenceSide) {
   }
 }
 
-TEST(GlAngles, FixangReducesIntoOneTurn) {
+TEST(glAngles, FixangReducesIntoOneTurn) {
   const double pi = GL_PI;
   const double cases[][2] = {
       {-2 * pi, 0.0}, {-pi / 2, 3 * pi / 2}, {2 * pi, 0.0}, {7.0, 7.0 - 2 * pi},
@@ -125,7 +125,7 @@ TEST(GlAngles, FixangReducesIntoOneTurn) {
   }
 }
 
-TEST(GlAngles, RotationAngleOfAMatrixCoversTheFullTurn) {
+TEST(glAngles, RotationAngleOfAMatrixCoversTheFullTurn) {
   for (double a : {0.0, 1.0, 3.0, 4.0, 6.0}) {
     double M[4][4];
     gl_mat_rotz(M, a);
@@ -138,7 +138,7 @@ TEST(GlAngles, RotationAngleOfAMatrixCoversTheFullTurn) {
   EXPECT_EQ(gl_ang_txf2d(M), 0.0);
 }
 
-TEST(GlCoordinateSystems, ArbitraryAxisSwitchesAtOneSixtyFourth) {
+TEST(glCoordinateSystems, ArbitraryAxisSwitchesAtOneSixtyFourth) {
   struct Case {
     double n[3];
     double x[3];
@@ -162,7 +162,7 @@ TEST(GlCoordinateSystems, ArbitraryAxisSwitchesAtOneSixtyFourth) {
   EXPECT_EQ(gl_arbaxis(x, zero), 0);
 }
 
-TEST(GlCoordinateSystems, ObjectToWorldAndBackAreTransposes) {
+TEST(glCoordinateSystems, ObjectToWorldAndBackAreTransposes) {
   double M[4][4], I[4][4];
   const double down[3] = {0, 0, -1};
   ASSERT_EQ(gl_ac2wc(M, down), 1);

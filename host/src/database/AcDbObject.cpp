@@ -56,7 +56,11 @@ Acad::ErrorStatus AcDbObject::hostOpen(AcDb::OpenMode mode, bool openErased) {
     case AcDb::kForWrite:
       if (m_writeOpen) return Acad::eWasOpenForWrite;
       if (m_readCount > 0) return Acad::eWasOpenForRead;
-      if (Acad::ErrorStatus es = hostCheckWriteOpen(); es != Acad::eOk) return es;
+      if (m_notifyCount > 0) return Acad::eWasOpenForNotify;
+      // A new object is opened for write as it is added: an entity may arrive on a locked layer.
+      if (!m_newObject) {
+        if (Acad::ErrorStatus es = hostCheckWriteOpen(); es != Acad::eOk) return es;
+      }
       if (Acad::ErrorStatus es = subOpen(mode); es != Acad::eOk) return es;
       m_writeOpen = true;
       return Acad::eOk;

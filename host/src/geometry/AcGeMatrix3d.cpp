@@ -1,8 +1,11 @@
 #include "AcGeMatrix3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "AcGeLine3d.h"
+#include "AcGePlane.h"
 #include "SquareMatrix.h"
 
 constinit const AcGeMatrix3d AcGeMatrix3d::kIdentity{};
@@ -106,6 +109,117 @@ AcGeMatrix3d& AcGeMatrix3d::setToRotation(double angle, const AcGeVector3d& axis
   const AcGeVector3d rc = *this * center.asVector();
   return setTranslation(center.asVector() - rc);
 }
+
+AcGeMatrix3d& AcGeMatrix3d::setToMirroring(const AcGePlane& plane) {
+  setToIdentity();
+  const AcGeVector3d n = plane.normal();
+  const double nv[3] = {n.x, n.y, n.z};
+  // p' = p - 2 ((p - o) . n) n
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) entry[i][j] -= 2.0 * nv[i] * nv[j];
+  return setTranslation(n * (2.0 * plane.pointOnPlane().asVector().dotProduct(n)));
+}
+
+AcGeMatrix3d& AcGeMatrix3d::setToMirroring(const AcGeLine3d& line) {
+  setToIdentity();
+  const AcGeVector3d u = line.direction();
+  const double uv[3] = {u.x, u.y, u.z};
+  // p' = 2 foot(p) - p = (2 u u^T - I) p + 2 (a - u u^T a)
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) entry[i][j] = 2.0 * uv[i] * uv[j] - (i == j ? 1.0 : 0.0);
+  const AcGeVector3d a = line.pointOnLine().asVector();
+  return setTranslation((a - u * a.dotProduct(u)) * 2.0);
+}
+
+AcGeMatrix3d& AcGeMatrix3d::setCoordSystem(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
+                                           const AcGeVector3d& yAxis, const AcGeVector3d& zAxis) {
+  setToIdentity();
+  const AcGeVector3d* axes[3] = {&xAxis, &yAxis, &zAxis};
+  for (int j = 0; j < 3; ++j) {
+    entry[0][j] = axes[j]->x;
+    entry[1][j] = axes[j]->y;
+    entry[2][j] = axes[j]->z;
+  }
+  return setTranslation(origin.asVector());
+}
+
+void AcGeMatrix3d::getCoordSystem(AcGePoint3d& origin, AcGeVector3d& xAxis, AcGeVector3d& yAxis,
+                                  AcGeVector3d& zAxis) const {
+  origin.set(entry[0][3], entry[1][3], entry[2][3]);
+  xAxis.set(entry[0][0], entry[1][0], entry[2][0]);
+  yAxis.set(entry[0][1], entry[1][1], entry[2][1]);
+  zAxis.set(entry[0][2], entry[1][2], entry[2][2]);
+}
+
+AcGeMatrix3d& AcGeMatrix3d::setToAlignCoordSys(const AcGePoint3d& fromOrigin, const AcGeVector3d& fromXAxis,
+                                               const AcGeVector3d& fromYAxis, const AcGeVector3d& fromZAxis,
+                                               const AcGePoint3d& toOrigin, const AcGeVector3d& toXAxis,
+                                               const AcGeVector3d& toYAxis, const AcGeVector3d& toZAxis) {
+  const AcGeMatrix3d from = AcGeMatrix3d().setCoordSystem(fromOrigin, fromXAxis, fromYAxis, fromZAxis);
+  AcGeMatrix3d fromInverse;
+  if (!from.inverse(fromInverse, AcGeContext::gTol.equalVector())) return setToIdentity();
+  return *this = AcGeMatrix3d().setCoordSystem(toOrigin, toXAxis, toYAxis, toZAxis) * fromInverse;
+}
+
+AcGeMatrix3d& AcGeMatrix3d::setToPlaneToWorld(const AcGeVector3d& normal) {
+  const AcGeVector3d z = normal.normal();
+  const AcGeVector3d x = z.perpVector();
+  return setCoordSystem(AcGePoint3d::kOrigin, x, z.crossProduct(x), z);
+}
+
+AcGeMatrix3d& AcGeMatrix3d::setToPlaneToWorld(const AcGePlane& plane) {
+  AcGePoint3d origin;
+  AcGeVector3d u, v;
+  plane.getCoordSystem(origin, u, v);
+  return setCoordSystem(origin, u, v, plane.normal());
+}
+
+AcGeMatrix3d& AcGeMatrix3d::setToWorldToPlane(const AcGeVector3d& normal) {
+  return *this = planeToWorld(normal).inverse();
+}
+
+AcGeMatrix3d& AcGeMatrix3d::setToWorldToPlane(const AcGePlane& plane) {
+  return *this = planeToWorld(plane).inverse();
+}
+
+bool AcGeMatrix3d::isUniScaledOrtho(const AcGeTol& tol) const {
+  if (entry[3][0] != 0.0 || entry[3][1] != 0.0 || entry[3][2] != 0.0 || entry[3][3] != 1.0) return false;
+  AcGeVector3d col[3];
+  for (int j = 0; j < 3; ++j) col[j].set(entry[0][j], entry[1][j], entry[2][j]);
+  const double len = col[0].length();
+  if (!(len > 0.0)) return false;
+  const double limit = tol.equalVector() * len;
+  for (int j = 1; j < 3; ++j)
+    if (!(std::fabs(col[j].length() - len) <= limit)) return false;
+  // Dot products of columns of length len scale with len squared.
+  for (int i = 0; i < 3; ++i)
+    for (int j = i + 1; j < 3; ++j)
+      if (!(std::fabs(col[i].dotProduct(col[j])) <= limit * len)) return false;
+  return true;
+}
+
+double AcGeMatrix3d::scale() const {
+  double largest = 0.0;
+  for (int j = 0; j < 3; ++j)
+    largest = std::max(largest, AcGeVector3d(entry[0][j], entry[1][j], entry[2][j]).length());
+  return largest;
+}
+
+AcGeMatrix3d AcGeMatrix3d::mirroring(const AcGePlane& plane) { return AcGeMatrix3d().setToMirroring(plane); }
+AcGeMatrix3d AcGeMatrix3d::mirroring(const AcGeLine3d& line) { return AcGeMatrix3d().setToMirroring(line); }
+
+AcGeMatrix3d AcGeMatrix3d::alignCoordSys(const AcGePoint3d& fromOrigin, const AcGeVector3d& fromXAxis,
+                                         const AcGeVector3d& fromYAxis, const AcGeVector3d& fromZAxis,
+                                         const AcGePoint3d& toOrigin, const AcGeVector3d& toXAxis,
+                                         const AcGeVector3d& toYAxis, const AcGeVector3d& toZAxis) {
+  return AcGeMatrix3d().setToAlignCoordSys(fromOrigin, fromXAxis, fromYAxis, fromZAxis, toOrigin, toXAxis,
+                                           toYAxis, toZAxis);
+}
+
+AcGeMatrix3d AcGeMatrix3d::worldToPlane(const AcGeVector3d& normal) { return AcGeMatrix3d().setToWorldToPlane(normal); }
+AcGeMatrix3d AcGeMatrix3d::worldToPlane(const AcGePlane& plane) { return AcGeMatrix3d().setToWorldToPlane(plane); }
+AcGeMatrix3d AcGeMatrix3d::planeToWorld(const AcGeVector3d& normal) { return AcGeMatrix3d().setToPlaneToWorld(normal); }
+AcGeMatrix3d AcGeMatrix3d::planeToWorld(const AcGePlane& plane) { return AcGeMatrix3d().setToPlaneToWorld(plane); }
 
 AcGeMatrix3d AcGeMatrix3d::translation(const AcGeVector3d& v) { return AcGeMatrix3d().setToTranslation(v); }
 

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "AcGeMatrix3d.h"
+#include "GeometryTolerance.h"
 
 constinit const AcGeVector3d AcGeVector3d::kIdentity{0.0, 0.0, 0.0};
 constinit const AcGeVector3d AcGeVector3d::kXAxis{1.0, 0.0, 0.0};
@@ -42,3 +43,50 @@ double AcGeVector3d::angleTo(const AcGeVector3d& v, const AcGeVector3d& referenc
 }
 
 AcGeVector3d& AcGeVector3d::transformBy(const AcGeMatrix3d& m) { return *this = m * *this; }
+
+AcGeVector3d& AcGeVector3d::rotateBy(double angle, const AcGeVector3d& axis) {
+  return *this = AcGeMatrix3d::rotation(angle, axis) * *this;
+}
+
+AcGeVector3d AcGeVector3d::perpVector() const {
+  AcGeVector3d x;
+  AcGeContext::gOrthoVector(*this, x);
+  return x;
+}
+
+AcGeVector3d AcGeVector3d::orthoProject(const AcGeVector3d& planeNormal) const {
+  const double nn = planeNormal.lengthSqrd();
+  if (!(nn > 0.0)) return *this;
+  return *this - planeNormal * (dotProduct(planeNormal) / nn);
+}
+
+namespace {
+
+// The unit directions of both vectors; false when either has none.
+bool unitPair(const AcGeVector3d& a, const AcGeVector3d& b, AcGeVector3d& ua, AcGeVector3d& ub) {
+  const double la = a.length();
+  const double lb = b.length();
+  const double zero = AcGeContext::gTol.equalVector();
+  if (!(la > zero) || !(lb > zero)) return false;
+  ua = a / la;
+  ub = b / lb;
+  return true;
+}
+
+}  // namespace
+
+bool AcGeVector3d::isParallelTo(const AcGeVector3d& v, const AcGeTol& tol) const {
+  AcGeVector3d a, b;
+  if (!unitPair(*this, v, a, b)) return false;
+  return a.crossProduct(b).length() <= host::geometry::parallelSineLimit(tol);
+}
+
+bool AcGeVector3d::isCodirectionalTo(const AcGeVector3d& v, const AcGeTol& tol) const {
+  return isParallelTo(v, tol) && dotProduct(v) > 0.0;
+}
+
+bool AcGeVector3d::isPerpendicularTo(const AcGeVector3d& v, const AcGeTol& tol) const {
+  AcGeVector3d a, b;
+  if (!unitPair(*this, v, a, b)) return false;
+  return std::fabs(a.dotProduct(b)) <= host::geometry::parallelSineLimit(tol);
+}

@@ -1,0 +1,106 @@
+#pragma once
+#include <vector>
+
+#include "AcDbEntity.h"
+#include "AcGeArrays.h"
+
+class AcDbPolyline;
+
+// The old-style 2D polyline. Its vertices are kept inside the entity (a list of points in
+// its own plane with bulges and widths) rather than as vertex objects of their own. Every
+// type is measured through its vertices and bulges as a simple polyline would be; fitted
+// and spline types are not smoothed. The curve parameter at vertex i is i.
+class HOST_API AcDb2dPolyline : public AcDbCurve {
+ public:
+  HOST_RX_DECLARE_MEMBERS(AcDb2dPolyline);
+  AcDb2dPolyline();
+  // The points' x and y are taken in the polyline's plane (normal +Z) at the elevation;
+  // bulges, when given, pair with the points in order (missing ones are 0).
+  AcDb2dPolyline(AcDb::Poly2dType type, const AcGePoint3dArray& vertices, double elevation = 0.0,
+                 Adesk::Boolean closed = Adesk::kFalse, double defStartWidth = 0.0, double defEndWidth = 0.0,
+                 const AcGeDoubleArray* bulges = nullptr);
+  ~AcDb2dPolyline() override;
+
+  AcRxObject* clone() const override;
+
+  AcDb::Poly2dType polyType() const { return m_type; }
+  Acad::ErrorStatus setPolyType(AcDb::Poly2dType type);
+  void makeClosed();
+  void makeOpen();
+  AcGeVector3d normal() const { return m_normal; }
+  Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+  double elevation() const { return m_elevation; }
+  Acad::ErrorStatus setElevation(double elevation);
+  double thickness() const { return m_thickness; }
+  Acad::ErrorStatus setThickness(double thickness);
+  double defaultStartWidth() const { return m_defaultStartWidth; }
+  double defaultEndWidth() const { return m_defaultEndWidth; }
+  Acad::ErrorStatus setDefaultStartWidth(double width);
+  Acad::ErrorStatus setDefaultEndWidth(double width);
+
+  // The vertex list.
+  unsigned int numVerts() const { return static_cast<unsigned int>(m_vertices.size()); }
+  // A point in the polyline's own plane (its z is ignored); widths below zero take the
+  // default widths.
+  Acad::ErrorStatus appendVertex(const AcGePoint3d& point, double bulge = 0.0, double startWidth = -1.0,
+                                 double endWidth = -1.0);
+  // The vertex in world coordinates and the bulge of the segment it starts.
+  Acad::ErrorStatus getVertexAt(unsigned int index, AcGePoint3d& point, double& bulge) const;
+  // The same polyline as a lightweight polyline (not in any database; the caller deletes it).
+  AcDbPolyline* hostAsLightweight() const;
+
+  Adesk::Boolean isClosed() const override { return m_closed ? Adesk::kTrue : Adesk::kFalse; }
+  // Curve queries.
+  Acad::ErrorStatus getStartParam(double& param) const override;
+  Acad::ErrorStatus getEndParam(double& param) const override;
+  Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
+  Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
+  Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
+  Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const override;
+  Acad::ErrorStatus getDistAtParam(double param, double& dist) const override;
+  Acad::ErrorStatus getParamAtDist(double dist, double& param) const override;
+  Acad::ErrorStatus getDistAtPoint(const AcGePoint3d& point, double& dist) const override;
+  Acad::ErrorStatus getPointAtDist(double dist, AcGePoint3d& point) const override;
+  Acad::ErrorStatus getFirstDeriv(double param, AcGeVector3d& firstDeriv) const override;
+  Acad::ErrorStatus getFirstDeriv(const AcGePoint3d& point, AcGeVector3d& firstDeriv) const override;
+  Acad::ErrorStatus getSecondDeriv(double param, AcGeVector3d& secondDeriv) const override;
+  Acad::ErrorStatus getSecondDeriv(const AcGePoint3d& point, AcGeVector3d& secondDeriv) const override;
+  Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& givenPoint, AcGePoint3d& pointOnCurve,
+                                      Adesk::Boolean extend = Adesk::kFalse) const override;
+  Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& givenPoint, const AcGeVector3d& normal,
+                                      AcGePoint3d& pointOnCurve, Adesk::Boolean extend = Adesk::kFalse) const override;
+  Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type, AcGePoint3dArray& points,
+                                  int thisGsMarker = 0, int otherGsMarker = 0) const override;
+  Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type, const AcGePlane& projPlane,
+                                  AcGePoint3dArray& points, int thisGsMarker = 0,
+                                  int otherGsMarker = 0) const override;
+  Acad::ErrorStatus getArea(double& area) const override;
+
+  Adesk::Boolean isPlanar() const override { return Adesk::kTrue; }
+  Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+  void getEcs(AcGeMatrix3d& ecs) const override;
+  Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  // As the lightweight polyline transforms.
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  // Lines and arcs, as the lightweight polyline explodes.
+  Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
+  void list() const override;
+
+ private:
+  struct Vertex {
+    AcGePoint2d point;
+    double bulge = 0.0;
+    double startWidth = -1.0;
+    double endWidth = -1.0;
+  };
+  void copyFromLightweight(const AcDbPolyline& polyline);
+
+  std::vector<Vertex> m_vertices;
+  AcDb::Poly2dType m_type = AcDb::k2dSimplePoly;
+  AcGeVector3d m_normal{0.0, 0.0, 1.0};
+  double m_elevation = 0.0;
+  double m_thickness = 0.0;
+  double m_defaultStartWidth = 0.0;
+  double m_defaultEndWidth = 0.0;
+  bool m_closed = false;
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include "AcDbObjectId.h"
+#include "AcRxObject.h"
+
+class AcDbDatabase;
+
+// The layouts of a drawing: which one is active and switching between them. A null
+// database means the working database. The current paper-space layout is the one whose
+// block is "*Paper_Space"; switching to another one trades block names with it, as the
+// host does, so that "*Paper_Space" always names the current layout's block.
+class HOST_API AcDbLayoutManager : public AcRxObject {
+ public:
+  // The model space block under TILEMODE 1, else the current paper-space layout's block;
+  // null without a database.
+  AcDbObjectId getActiveLayoutBTRId(const AcDbDatabase* db = nullptr) const;
+  // "Model" makes model space current (TILEMODE 1); a paper-space layout makes TILEMODE 0.
+  // eKeyNotFound for a name no layout has (compared without regard to case).
+  Acad::ErrorStatus setCurrentLayout(const char* name, AcDbDatabase* db = nullptr);
+  int countLayouts(const AcDbDatabase* db = nullptr) const;
+  // The id of the layout of the name; null when there is none.
+  AcDbObjectId findLayoutNamed(const char* name, const AcDbDatabase* db = nullptr) const;
+};
+
+// The current viewport: the "*Active" viewport table record under TILEMODE 1, else the
+// first viewport entity of the current paper-space layout (its own paper-space viewport);
+// null when there is none or no database.
+HOST_API AcDbObjectId acdbGetCurVportId(AcDbDatabase* db);

@@ -1,0 +1,50 @@
+#include "AcDbLayout.h"
+
+#include "AcDbDictionary.h"
+#include "AcRxClass.h"
+#include "AcUt.h"
+#include "HostSymbolTables.h"
+
+HOST_RX_DEFINE_MEMBERS(AcDbLayout)
+
+AcDbLayout::AcDbLayout() = default;
+AcDbLayout::~AcDbLayout() = default;
+
+Acad::ErrorStatus AcDbLayout::getLayoutName(const char*& name) const {
+  name = m_name.c_str();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLayout::getLayoutName(char*& name) const {
+  name = hostAllocatedCopy(m_name);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLayout::setLayoutName(const char* name) {
+  if (name == nullptr || *name == '\0') return Acad::eInvalidInput;
+  // The layout dictionary finds layouts by their names, so its key follows the name.
+  auto* dictionary = dynamic_cast<AcDbDictionary*>(ownerId().hostObject());
+  AcDbObjectId holder;
+  if (dictionary != nullptr && dictionary->getAt(name, holder) != Acad::eKeyNotFound &&
+      holder != objectId())
+    return Acad::eDuplicateKey;
+  assertWriteEnabled();
+  char* key = nullptr;
+  if (dictionary != nullptr && dictionary->nameAt(objectId(), key) == Acad::eOk) {
+    dictionary->hostRenameEntry(key, name);
+    acad_free(key);
+  }
+  m_name = name;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLayout::setBlockTableRecordId(AcDbObjectId id) {
+  assertWriteEnabled();
+  m_blockTableRecordId = id;
+  return Acad::eOk;
+}
+
+void AcDbLayout::setTabOrder(int order) {
+  assertWriteEnabled();
+  m_tabOrder = order;
+}

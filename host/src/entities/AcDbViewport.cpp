@@ -1,0 +1,187 @@
+#include "AcDbViewport.h"
+
+#include "AcDbExtents.h"
+#include "AcRxClass.h"
+#include "CurveChain.h"
+#include "EntitySupport.h"
+
+HOST_RX_DEFINE_MEMBERS(AcDbViewport)
+
+AcDbViewport::AcDbViewport() = default;
+AcDbViewport::~AcDbViewport() = default;
+
+AcRxObject* AcDbViewport::clone() const {
+  if (isA() != AcDbViewport::desc()) return AcDbEntity::clone();
+  auto* copy = new AcDbViewport();
+  copy->m_center = m_center;
+  copy->m_height = m_height;
+  copy->m_width = m_width;
+  copy->m_perspective = m_perspective;
+  copy->m_viewDirection = m_viewDirection;
+  copy->m_viewCenter = m_viewCenter;
+  copy->m_viewTarget = m_viewTarget;
+  copy->m_twistAngle = m_twistAngle;
+  copy->m_viewHeight = m_viewHeight;
+  copy->m_lensLength = m_lensLength;
+  copy->m_nonRectClip = m_nonRectClip;
+  copy->m_clipEntity = m_clipEntity;
+  copy->m_ucsOrigin = m_ucsOrigin;
+  copy->m_ucsXAxis = m_ucsXAxis;
+  copy->m_ucsYAxis = m_ucsYAxis;
+  copy->setPropertiesFrom(this);
+  return copy;
+}
+
+Acad::ErrorStatus AcDbViewport::setCenterPoint(const AcGePoint3d& center) {
+  host::entities::beginChange(this);
+  m_center = center;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::setHeight(double height) {
+  if (height < 0.0) return Acad::eInvalidInput;
+  host::entities::beginChange(this);
+  m_height = height;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::setWidth(double width) {
+  if (width < 0.0) return Acad::eInvalidInput;
+  host::entities::beginChange(this);
+  m_width = width;
+  return Acad::eOk;
+}
+
+double AcDbViewport::customScale() const { return m_viewHeight > 0.0 ? m_height / m_viewHeight : 1.0; }
+
+Acad::ErrorStatus AcDbViewport::setCustomScale(double scale) {
+  if (!(scale > 0.0)) return Acad::eInvalidInput;
+  return setViewHeight(m_height / scale);
+}
+
+Acad::ErrorStatus AcDbViewport::setPerspectiveOn() {
+  host::entities::beginChange(this);
+  m_perspective = true;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::setPerspectiveOff() {
+  host::entities::beginChange(this);
+  m_perspective = false;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::setViewDirection(const AcGeVector3d& direction) {
+  if (direction.isZeroLength()) return Acad::eInvalidInput;
+  host::entities::beginChange(this);
+  m_viewDirection = direction;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::setViewCenter(const AcGePoint2d& center) {
+  host::entities::beginChange(this);
+  m_viewCenter = center;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::setViewTarget(const AcGePoint3d& target) {
+  host::entities::beginChange(this);
+  m_viewTarget = target;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::setTwistAngle(double angle) {
+  host::entities::beginChange(this);
+  m_twistAngle = angle;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::setViewHeight(double height) {
+  if (!(height > 0.0)) return Acad::eInvalidInput;
+  host::entities::beginChange(this);
+  m_viewHeight = height;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::setLensLength(double length) {
+  host::entities::beginChange(this);
+  m_lensLength = length;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::setNonRectClipOn() {
+  host::entities::beginChange(this);
+  m_nonRectClip = true;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::setNonRectClipOff() {
+  host::entities::beginChange(this);
+  m_nonRectClip = false;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::setNonRectClipEntityId(AcDbObjectId id) {
+  host::entities::beginChange(this);
+  m_clipEntity = id;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::getUcs(AcGePoint3d& origin, AcGeVector3d& xAxis, AcGeVector3d& yAxis) const {
+  origin = m_ucsOrigin;
+  xAxis = m_ucsXAxis;
+  yAxis = m_ucsYAxis;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::setUcs(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
+                                       const AcGeVector3d& yAxis) {
+  if (xAxis.isZeroLength() || yAxis.isZeroLength() || xAxis.isParallelTo(yAxis)) return Acad::eInvalidInput;
+  host::entities::beginChange(this);
+  m_ucsOrigin = origin;
+  m_ucsXAxis = xAxis.normal();
+  m_ucsYAxis = yAxis.normal();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::getGeomExtents(AcDbExtents& extents) const {
+  const AcGeVector3d half(m_width / 2.0, m_height / 2.0, 0.0);
+  extents = AcDbExtents(m_center - half, m_center + half);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::transformBy(const AcGeMatrix3d& xform) {
+  const double scale = xform.scale();
+  if (!(scale > 0.0)) return Acad::eInvalidInput;
+  host::entities::beginChange(this);
+  m_center = xform * m_center;
+  m_width *= scale;
+  m_height *= scale;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::intersectWith(const AcDbEntity* other, AcDb::Intersect type, AcGePoint3dArray& points,
+                                              int, int) const {
+  return host::entities::intersectEntities(this, other, type, points);
+}
+
+Acad::ErrorStatus AcDbViewport::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
+                                              const AcGePlane& projPlane, AcGePoint3dArray& points, int,
+                                              int) const {
+  return host::entities::intersectEntities(this, other, type, points, &projPlane);
+}
+
+void AcDbViewport::list() const {
+  AcDbEntity::list();
+  using namespace host::entities;
+  listPoint("Center", m_center);
+  listValue("Width", m_width);
+  listValue("Height", m_height);
+  acutPrintf("%18s %d\n", "Number", m_number);
+  listValue("Custom scale", customScale());
+  listVector("View direction", m_viewDirection);
+  listPoint("View target", m_viewTarget);
+  acutPrintf("%18s  X=%10.4f  Y=%10.4f\n", "View center", m_viewCenter.x, m_viewCenter.y);
+  listValue("View height", m_viewHeight);
+  listValue("Twist angle", m_twistAngle * 180.0 / 3.141592653589793);
+}

@@ -1,0 +1,249 @@
+#include "HostTextMetrics.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace host::text {
+
+namespace {
+
+// Reads one "%%" control code at text[i] (the first '%'); appends what it displays and
+// answers the bytes it took, or 0 when text[i] starts no code.
+std::size_t readPercentCode(const char* text, std::size_t i, std::size_t n, std::string& out) {
+  if (i + 2 >= n || text[i] != '%' || text[i + 1] != '%') return 0;
+  const char c = text[i + 2];
+  switch (std::tolower(static_cast<unsigned char>(c))) {
+    case 'c':
+      out += '\xF8';
+      return 3;
+    case 'd':
+      out += '\xB0';
+      return 3;
+    case 'p':
+      out += '\xB1';
+      return 3;
+    case '%':
+      out += '%';
+      return 3;
+    case 'o':
+    case 'u':
+      return 3;
+    default:
+      break;
+  }
+  if (i + 4 < n && std::isdigit(static_cast<unsigned char>(c)) &&
+      std::isdigit(static_cast<unsigned char>(text[i + 3])) && std::isdigit(static_cast<unsigned char>(text[i + 4]))) {
+    out += static_cast<char>(std::atoi(std::string(text + i + 2, 3).c_str()) & 0xFF);
+    return 5;
+  }
+  return 0;
+}
+
+std::size_t lengthOf(const char* text, int length) {
+  if (text == nullptr) return 0;
+  return length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
+}
+
+double advance(std::size_t characters, double height, double widthFactor) {
+  return static_cast<double>(characters) * kAdvanceFactor * height * widthFactor;
+}
+
+struct Glyph {
+  std::string text;
+  double advance = 0.0;
+  double height = 0.0;
+  bool breakable = false;  // a space a line may break at
+  bool paragraph = false;
+};
+
+// The argument of a code up to its ';' (or the end), from position i; i moves past it.
+std::string readArgument(const char* text, std::size_t& i, std::size_t n) {
+  const std::size_t start = i;
+  while (i < n && text[i] != ';') ++i;
+  std::string argument(text + start, i - start);
+  if (i < n) ++i;
+  return argument;
+}
+
+// "\H" and "\W" values: v sets, "vx" multiplies.
+double applyFactor(const std::string& argument, double current) {
+  if (argument.empty()) return current;
+  const double value = std::atof(argument.c_str());
+  const bool relative = argument.back() == 'x' || argument.back() == 'X';
+  const double result = relative ? current * value : value;
+  return result > 0.0 ? result : current;
+}
+
+std::vector<Glyph> readGlyphs(const char* text, std::size_t n, double textHeight, double widthFactor) {
+  struct Style {
+    double height;
+    double widthFactor;
+  };
+  std::vector<Glyph> glyphs;
+  std::vector<Style> groups;
+  Style style{textHeight, widthFactor};
+  const auto character = [&](const std::string& shown, bool breakable) {
+    glyphs.push_back({shown, advance(shown.size(), style.height, style.widthFactor), style.height, breakable, false});
+  };
+  std::size_t i = 0;
+  while (i < n) {
+    const char c = text[i];
+    if (c == '{') {
+      groups.push_back(style);
+      ++i;
+    } else if (c == '}') {
+      if (!groups.empty()) {
+        style = groups.back();
+        groups.pop_back();
+      }
+      ++i;
+    } else if (c == '\n') {
+      glyphs.push_back({"", 0.0, style.height, false, true});
+      ++i;
+    } else if (c == '\\' && i + 1 < n) {
+      const char code = text[i + 1];
+      i += 2;
+      switch (code) {
+        case 'P':
+          glyphs.push_back({"", 0.0, style.height, false, true});
+          break;
+        case '~':
+          character(" ", false);
+          break;
+        case '\\':
+        case '{':
+        case '}':
+          character(std::string(1, code), false);
+          break;
+        case 'H':
+          style.height = applyFactor(readArgument(text, i, n), style.height);
+          break;
+        case 'W':
+          style.widthFactor = applyFactor(readArgument(text, i, n), style.widthFactor);
+          break;
+        case 'S': {
+          const std::string stack = readArgument(text, i, n);
+          const std::size_t split = stack.find_first_of("^/#");
+          const std::string top = displayText(stack.substr(0, split).c_str());
+          const std::string bottom = split == std::string::npos ? "" : displayText(stack.substr(split + 1).c_str());
+          glyphs.push_back({top + "/" + bottom, advance(std::max(top.size(), bottom.size()), style.height, style.widthFactor),
+                            style.height, false, false});
+          break;
+        }
+        case 'U':
+          i = std::min(n, i + 5);  // "+XXXX"
+          character("?", false);
+          break;
+        case 'A':
+        case 'C':
+        case 'c':
+        case 'F':
+        case 'f':
+        case 'Q':
+        case 'T':
+        case 'p':
+          readArgument(text, i, n);
+          break;
+        case 'L':
+        case 'l':
+        case 'O':
+        case 'o':
+        case 'K':
+        case 'k':
+          break;
+        default:
+          character(std::string(1, code), false);
+          break;
+      }
+    } else {
+      std::string shown;
+      const std::size_t used = readPercentCode(text, i, n, shown);
+      if (used > 0) {
+        if (!shown.empty()) character(shown, false);
+        i += used;
+      } else {
+        character(std::string(1, c), c == ' ');
+        ++i;
+      }
+    }
+  }
+  return glyphs;
+}
+
+}  // namespace
+
+std::string displayText(const char* text, int length, bool raw) {
+  const std::size_t n = lengthOf(text, length);
+  std::string out;
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t used = raw ? 0 : readPercentCode(text, i, n, out);
+    if (used > 0) {
+      i += used;
+    } else {
+      out += text[i];
+      ++i;
+    }
+  }
+  return out;
+}
+
+int characterCount(const char* text, int length, bool raw) {
+  return static_cast<int>(displayText(text, length, raw).size());
+}
+
+AcGePoint2d extents(const char* text, int length, bool raw, double height, double widthFactor) {
+  return {advance(displayText(text, length, raw).size(), height, widthFactor), height};
+}
+
+MTextLayout layoutMText(const char* contents, double textHeight, double wrapWidth, double widthFactor) {
+  const std::size_t n = lengthOf(contents, -1);
+  const std::vector<Glyph> glyphs = readGlyphs(contents, n, textHeight, widthFactor);
+  MTextLayout layout;
+  std::vector<Glyph> line;
+  double lineWidth = 0.0;
+  double emptyHeight = textHeight;
+  const auto finish = [&](std::vector<Glyph>& glyphsOfLine) {
+    MTextLine out;
+    for (const Glyph& g : glyphsOfLine) {
+      out.text += g.text;
+      out.width += g.advance;
+      out.height = std::max(out.height, g.height);
+    }
+    if (glyphsOfLine.empty()) out.height = emptyHeight;
+    const double pitch = layout.lines.empty() ? out.height : out.height * 5.0 / 3.0;
+    out.baseline = (layout.lines.empty() ? 0.0 : layout.lines.back().baseline) + pitch;
+    layout.width = std::max(layout.width, out.width);
+    layout.height = out.baseline;
+    layout.lines.push_back(out);
+    glyphsOfLine.clear();
+    lineWidth = 0.0;
+  };
+  for (const Glyph& g : glyphs) {
+    if (g.paragraph) {
+      emptyHeight = g.height;
+      finish(line);
+      continue;
+    }
+    line.push_back(g);
+    lineWidth += g.advance;
+    if (wrapWidth > 0.0 && lineWidth > wrapWidth * (1.0 + 1e-12)) {
+      // Break at the last space that leaves something on the line; the space goes.
+      for (std::size_t s = line.size() - 1; s-- > 0;) {
+        if (!line[s].breakable || s == 0) continue;
+        std::vector<Glyph> rest(line.begin() + static_cast<std::ptrdiff_t>(s) + 1, line.end());
+        line.resize(s);
+        finish(line);
+        line = rest;
+        for (const Glyph& r : line) lineWidth += r.advance;
+        break;
+      }
+    }
+    emptyHeight = g.height;
+  }
+  finish(line);
+  return layout;
+}
+
+}  // namespace host::text

@@ -1,0 +1,3 @@
+#include "AcGeEntity2d.h"
+
+AcGeEntity2d::~AcGeEntity2d() = default;

@@ -1,0 +1,3 @@
+#include "AcGeEntity3d.h"
+
+AcGeEntity3d::~AcGeEntity3d() = default;

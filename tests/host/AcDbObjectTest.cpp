@@ -1,0 +1,203 @@
+// Opening, erasing and owning database objects.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
+#include "AcDbEntity.h"
+#include "AcDbSymbolTable.h"
+
+namespace {
+
+// An entity whose erase and unerase can be refused, as the modules' subErase does.
+struct VetoEntity : AcDbEntity {
+  Acad::ErrorStatus answer = Acad::eOk;
+  Acad::ErrorStatus subErase(Adesk::Boolean) override { return answer; }
+};
+
+struct ObjectFixture : ::testing::Test {
+  std::unique_ptr<AcDbDatabase> db = std::make_unique<AcDbDatabase>();
+
+  AcDbObjectId append(AcDbEntity* entity) {
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId id;
+    EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
+    EXPECT_EQ(entity->close(), Acad::eOk);  // appended open for write
+    space->close();
+    return id;
+  }
+
+  AcDbObjectId addLayer(const char* name, bool locked) {
+    AcDbLayerTable* layers = nullptr;
+    EXPECT_EQ(db->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    auto* layer = new AcDbLayerTableRecord();
+    layer->setName(name);
+    layer->setIsLocked(locked);
+    AcDbObjectId id;
+    EXPECT_EQ(layers->add(id, layer), Acad::eOk);
+    layer->close();
+    layers->close();
+    return id;
+  }
+};
+
+TEST_F(ObjectFixture, OpenStatusesFollowTheObjectsState) {
+  const AcDbObjectId lockedLayer = addLayer("LOCKED", true);
+  struct Case {
+    const char* what;
+    std::function<void(AcDbEntity*)> prepare;  // the entity comes open for write
+    AcDb::OpenMode mode;
+    bool openErased;
+    Acad::ErrorStatus expected;
+  };
+  const auto close = [](AcDbEntity* e) { e->close(); };
+  const auto readOpen = [](AcDbEntity* e) { e->downgradeOpen(); };
+  const auto writeOpen = [](AcDbEntity*) {};
+  const auto notifyOpen = [](AcDbEntity* e) {
+    e->close();
+    AcDbObject* notified = nullptr;
+    acdbOpenAcDbObject(notified, e->objectId(), AcDb::kForNotify);
+  };
+  const auto erase = [](AcDbEntity* e) {
+    e->erase();
+    e->close();
+  };
+  const auto lock = [&](AcDbEntity* e) {
+    e->setLayer(lockedLayer);
+    e->close();
+  };
+  const Case cases[] = {
+      {"closed, read", close, AcDb::kForRead, false, Acad::eOk},
+      {"closed, write", close, AcDb::kForWrite, false, Acad::eOk},
+      {"read opens repeat", readOpen, AcDb::kForRead, false, Acad::eOk},
+      {"write over read", readOpen, AcDb::kForWrite, false, Acad::eWasOpenForRead},
+      {"read over write", writeOpen, AcDb::kForRead, false, Acad::eWasOpenForWrite},
+      {"write over write", writeOpen, AcDb::kForWrite, false, Acad::eWasOpenForWrite},
+      {"notify over write", writeOpen, AcDb::kForNotify, false, Acad::eOk},
+      {"write over notify", notifyOpen, AcDb::kForWrite, false, Acad::eWasOpenForNotify},
+      {"read over notify", notifyOpen, AcDb::kForRead, false, Acad::eOk},
+      {"erased", erase, AcDb::kForRead, false, Acad::eWasErased},
+      {"erased, openErased", erase, AcDb::kForWrite, true, Acad::eOk},
+      {"locked layer, write", lock, AcDb::kForWrite, false, Acad::eOnLockedLayer},
+      {"locked layer, read", lock, AcDb::kForRead, false, Acad::eOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto* entity = new AcDbEntity();
+    AcDbObjectId id;
+    ASSERT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
+    space->close();
+    c.prepare(entity);
+    AcDbEntity* opened = nullptr;
+    EXPECT_EQ(acdbOpenObject(opened, id, c.mode, c.openErased), c.expected);
+    EXPECT_EQ(opened != nullptr, c.expected == Acad::eOk);
+  }
+}
+
+TEST_F(ObjectFixture, OpenStatusesOfIdsThatReachNoObjectOrAnotherClass) {
+  const AcDbObjectId entityId = append(new AcDbEntity());
+  AcDbDictionary* dictionary = nullptr;
+  EXPECT_EQ(acdbOpenObject(dictionary, entityId, AcDb::kForRead), Acad::eNotThatKindOfClass);
+  EXPECT_EQ(dictionary, nullptr);
+  AcDbEntity* entity = nullptr;  // the failed typed open left nothing open
+  EXPECT_EQ(acdbOpenObject(entity, entityId, AcDb::kForWrite), Acad::eOk);
+  entity->close();
+
+  EXPECT_EQ(acdbOpenObject(entity, AcDbObjectId::kNull, AcDb::kForRead), Acad::eNullObjectId);
+  db.reset();
+  EXPECT_FALSE(entityId.isValid());
+  EXPECT_EQ(acdbOpenObject(entity, entityId, AcDb::kForRead), Acad::ePermanentlyErased);
+}
+
+TEST_F(ObjectFixture, AWriteOpenOnALockedLayerSucceedsOnceTheLayerIsUnlocked) {
+  const AcDbObjectId layerId = addLayer("LOCKED", true);
+  auto* entity = new AcDbEntity();
+  entity->setLayer(layerId);
+  const AcDbObjectId id = append(entity);  // appending to a locked layer is allowed
+  AcDbEntity* opened = nullptr;
+  ASSERT_EQ(acdbOpenObject(opened, id, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(opened->upgradeOpen(), Acad::eOnLockedLayer);
+  opened->close();
+
+  AcDbLayerTableRecord* layer = nullptr;
+  ASSERT_EQ(acdbOpenObject(layer, layerId, AcDb::kForWrite), Acad::eOk);
+  layer->setIsLocked(false);
+  layer->close();
+  ASSERT_EQ(acdbOpenObject(opened, id, AcDb::kForWrite), Acad::eOk);
+  opened->close();
+}
+
+TEST_F(ObjectFixture, EraseAndUneraseGoThroughSubErase) {
+  struct Case {
+    Acad::ErrorStatus answer;
+    bool erasedAfterErase;
+  };
+  for (const Case c : {Case{Acad::eOk, true}, Case{Acad::eCannotBeErasedByCaller, false}}) {
+    SCOPED_TRACE(c.answer);
+    auto* entity = new VetoEntity();
+    const AcDbObjectId id = append(entity);
+    entity->answer = c.answer;
+    AcDbEntity* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, id, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(opened->erase(), c.answer);
+    EXPECT_EQ(opened->isErased(), c.erasedAfterErase);
+    EXPECT_EQ(id.isErased(), c.erasedAfterErase);
+    opened->close();
+  }
+
+  // A refused unerase leaves the object erased.
+  auto* entity = new VetoEntity();
+  const AcDbObjectId id = append(entity);
+  AcDbEntity* opened = nullptr;
+  ASSERT_EQ(acdbOpenObject(opened, id, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(opened->erase(), Acad::eOk);
+  entity->answer = Acad::eCannotBeErasedByCaller;
+  EXPECT_EQ(opened->erase(Adesk::kFalse), Acad::eCannotBeErasedByCaller);
+  EXPECT_TRUE(opened->isErased());
+  entity->answer = Acad::eOk;
+  EXPECT_EQ(opened->erase(Adesk::kFalse), Acad::eOk);
+  EXPECT_FALSE(opened->isErased());
+  opened->close();
+  EXPECT_EQ(acdbOpenObject(opened, id, AcDb::kForRead), Acad::eOk);
+  opened->close();
+}
+
+TEST_F(ObjectFixture, AddedObjectsAreOwnedOpenForWriteAndNewUntilClosed) {
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  auto* entity = new AcDbEntity();
+  EXPECT_TRUE(entity->isWriteEnabled());  // outside a database
+  EXPECT_TRUE(entity->objectId().isNull());
+  AcDbObjectId id;
+  ASSERT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
+  EXPECT_EQ(space->appendAcDbEntity(entity), Acad::eInvalidInput);  // already resident
+  space->close();
+
+  EXPECT_EQ(entity->database(), db.get());
+  EXPECT_EQ(entity->objectId(), id);
+  EXPECT_EQ(entity->ownerId(), db->modelSpaceId());
+  EXPECT_EQ(entity->blockId(), db->modelSpaceId());
+  EXPECT_TRUE(entity->isWriteEnabled());
+  EXPECT_TRUE(entity->isNewObject());
+  EXPECT_EQ(entity->close(), Acad::eOk);
+  EXPECT_FALSE(entity->isWriteEnabled());
+  EXPECT_FALSE(entity->isNewObject());
+  EXPECT_EQ(id.hostObject(), entity);  // resident after close
+
+  // The owners of the default records are their tables; the tables have none.
+  AcDbLayerTableRecord* layer = nullptr;
+  ASSERT_EQ(acdbOpenObject(layer, db->layerZero(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(layer->ownerId(), db->layerTableId());
+  layer->close();
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(db->getLayerTable(layers, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(layers->ownerId().isNull());
+  layers->close();
+}
+
+}  // namespace
