@@ -10,6 +10,10 @@ class AcGePoint2d;
 class AcGePoint3d;
 class AcGeVector2d;
 class AcGeVector3d;
+class AcGeLineSeg3d;
+class AcGeLinearEnt3d;
+class AcGeCircArc3d;
+class AcGePlanarEnt;
 struct resbuf;
 
 class TRV_COStream;
@@ -75,6 +79,13 @@ class TRV_BASE_API TRV_COStream {
   TRV_COStream& operator<<(const AcGeVector2d& value);
   TRV_COStream& operator<<(const AcGeMatrix2d& value);  // three rows, translation last
   TRV_COStream& operator<<(const AcGeMatrix3d& value);  // four rows, translation last
+
+  // Host geometry, each with a fixed format (a pending one-shot format is dropped). The
+  // planar-entity printer writes into trvBeep whatever stream it is given.
+  TRV_COStream& operator<<(const AcGeLineSeg3d& value);
+  TRV_COStream& operator<<(const AcGeLinearEnt3d& value);
+  TRV_COStream& operator<<(const AcGeCircArc3d& value);
+  TRV_COStream& operator<<(const AcGePlanarEnt& value);
 
   // One item per node: types from 5000 on as result values, lower types as DXF groups.
   // Fixed formats; a pending one-shot format is dropped, not used.

@@ -2,40 +2,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AcDbUcs.h"
 #include "gl_geometry.h"
 #include "trv_moduleglue.h"
 
 namespace {
 
-// Axes of the object coordinate system of normal n as rows: x, y and the unit normal.
-bool objectAxes(double axes[3][3], const double n[3]) {
-  if (!gl_vec_unit(axes[2], n) || !gl_arbaxis(axes[0], axes[2])) return false;
-  return gl_vec_cross(axes[1], axes[2], axes[0]) != 0;
-}
-
-// The current UCS into the object coordinate system of normal n and back (output first).
-// The host offers no UCS conversion yet; until it does, the current UCS is the world. A
-// normal without a direction leaves the points as they are.
+// The current UCS into the object coordinate system of normal n and back, through the
+// host (output first). A normal without a direction leaves the points as they are.
 void ucsToEcs(double out[3], const double in[3], const double n[3]) {
-  double axes[3][3];
-  if (!objectAxes(axes, n)) {
-    std::copy(in, in + 3, out);
-    return;
-  }
   double result[3];
-  for (int i = 0; i < 3; ++i) result[i] = gl_vec_dot(axes[i], in);
+  if (!acdbUcs2Ecs(in, result, n, Adesk::kFalse)) std::copy(in, in + 3, result);
   std::copy(result, result + 3, out);
 }
 
 void ecsToUcs(double out[3], const double in[3], const double n[3]) {
-  double axes[3][3];
-  if (!objectAxes(axes, n)) {
-    std::copy(in, in + 3, out);
-    return;
-  }
   double result[3];
-  for (int i = 0; i < 3; ++i)
-    result[i] = axes[0][i] * in[0] + axes[1][i] * in[1] + axes[2][i] * in[2];
+  if (!acdbEcs2Ucs(in, result, n, Adesk::kFalse)) std::copy(in, in + 3, result);
   std::copy(result, result + 3, out);
 }
 

@@ -265,3 +265,39 @@ TEST_F(TRV_COStreamTest, DxfGroupChain) {
 }
 
 }  // namespace
+
+#include "AcGeCircArc3d.h"
+#include "AcGeLine3d.h"
+#include "AcGeLineSeg3d.h"
+#include "AcGePlane.h"
+
+namespace {
+
+TEST(TRV_COStreamGeometry, EntitiesPrintWithTheirFixedFormatsAndDropAPendingFormat) {
+  TRV_COStream s;
+  s << setFormat("%.1f") << AcGeLineSeg3d(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 3));
+  EXPECT_EQ(s.format(), nullptr);
+  EXPECT_STREQ(s.getStr(),
+               "LineSeg pt1 0.000000 0.000000 0.000000 \n        pt2 1.000000 2.000000 3.000000 ");
+  s.del();
+  s << AcGeLine3d(AcGePoint3d(1, 0, 0), AcGeVector3d(0, 2, 0));
+  EXPECT_STREQ(s.getStr(),
+               "LinearEnt ptOnLine 1.000000 0.000000 0.000000 \n          vecDir   0.000000 1.000000 0.000000 ");
+  s.del();
+  s << AcGeCircArc3d(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, 2.0, 0.0, 1.5707963267948966);
+  const std::string arc = s.getStr();
+  EXPECT_EQ(arc.rfind("Arc ptStart 2.000000 0.000000 0.000000 \n    ptEnd   0.000000 2.000000 0.000000 \n", 0), 0u);
+  EXPECT_NE(arc.find("    Radius  2.000000 \n    Winkel1 0.000000 \n    Winkel2 1.570796 \n"), std::string::npos);
+}
+
+TEST(TRV_COStreamGeometry, ThePlanePrinterWritesIntoTheGlobalStream) {
+  trvBeep.del();
+  TRV_COStream other;
+  other << AcGePlane(AcGePoint3d(0, 0, 5), AcGeVector3d::kZAxis);
+  EXPECT_EQ(other.getStr(), nullptr);
+  EXPECT_STREQ(trvBeep.getStr(),
+               "AcGePlanarEnt \npointOnPlane : X: 0.000000 Y: 0.000000 Z: 5.000000\nnormal : X: 0.000000 Y: 0.000000 Z: 1.000000");
+  trvBeep.del();
+}
+
+}  // namespace

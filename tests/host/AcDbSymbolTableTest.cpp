@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AcDbBlockReference.h"
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "AcDbEntity.h"
@@ -13,25 +14,11 @@
 #include "AcDbLayout.h"
 #include "AcDbLayoutManager.h"
 #include "AcDbSymbolTable.h"
+#include "AcDbViewport.h"
 #include "AcRxClass.h"
 #include "AcUt.h"
 
 namespace {
-
-// Stand-ins registered under the host's block reference and viewport classes, so that the
-// host finds them by class as it will find the real ones.
-struct TestInsert : AcDbEntity {
-  HOST_RX_DECLARE_MEMBERS(TestInsert);
-  AcDbObjectId block;
-};
-HOST_RX_DEFINE_MEMBERS(TestInsert)
-HOST_RX_DEFINE_RXINIT_NAME_ONLY(TestInsert, AcDbBlockReference)
-
-struct TestViewport : AcDbEntity {
-  HOST_RX_DECLARE_MEMBERS(TestViewport);
-};
-HOST_RX_DEFINE_MEMBERS(TestViewport)
-HOST_RX_DEFINE_RXINIT_NAME_ONLY(TestViewport, AcDbViewport)
 
 std::string nameOf(AcDbObjectId id) {
   const char* name = nullptr;
@@ -272,19 +259,11 @@ TEST_F(TableFixture, BlockIterationFollowsAppendOrderAndSkipsErasedEntities) {
   EXPECT_EQ(blocks, (std::vector<AcDbObjectId>{db.modelSpaceId(), db.paperSpaceId(), detail}));
 }
 
-AcDbObjectId insertedBlock(const AcDbEntity* reference) {
-  return static_cast<const TestInsert*>(reference)->block;
-}
-
 TEST_F(TableFixture, BlockReferencesAreFoundDirectlyAndThroughNestedBlocks) {
-  TestInsert::rxInit();
-  const HostBlockReferenceTarget previous = hostSetBlockReferenceTarget(insertedBlock);
   const AcDbObjectId inner = addRecord(db.blockTableId(), new AcDbBlockTableRecord(), "INNER");
   const AcDbObjectId outer = addRecord(db.blockTableId(), new AcDbBlockTableRecord(), "OUTER");
   auto insert = [&](AcDbObjectId into, AcDbObjectId block) {
-    auto* reference = new TestInsert();
-    reference->block = block;
-    return append(into, reference);
+    return append(into, new AcDbBlockReference(AcGePoint3d::kOrigin, block));
   };
   const AcDbObjectId innerInOuter = insert(outer, inner);
   const AcDbObjectId innerInModel = insert(db.modelSpaceId(), inner);
@@ -296,8 +275,6 @@ TEST_F(TableFixture, BlockReferencesAreFoundDirectlyAndThroughNestedBlocks) {
   AcDbObjectIdArray direct, all;
   ASSERT_EQ(block->getBlockReferenceIds(direct), Acad::eOk);
   ASSERT_EQ(block->getBlockReferenceIds(all, false), Acad::eOk);
-  hostSetBlockReferenceTarget(previous);
-  deleteAcRxClass(TestInsert::desc());
 
   auto sorted = [](const AcDbObjectIdArray& ids) {
     std::vector<AcDbObjectId> v(ids.asArrayPtr(), ids.asArrayPtr() + ids.length());
@@ -346,12 +323,10 @@ TEST_F(TableFixture, LayoutSwitchingDrivesTheActiveBlockAndTheCurrentViewport) {
   EXPECT_EQ(nameOf(oldPaper), "*Paper_Space0");
   EXPECT_TRUE(acdbGetCurVportId(&db).isNull());  // no viewport yet
 
-  TestViewport::rxInit();
   append(second, new AcDbEntity());
-  const AcDbObjectId own = append(second, new TestViewport());
-  append(second, new TestViewport());
+  const AcDbObjectId own = append(second, new AcDbViewport());
+  append(second, new AcDbViewport());
   EXPECT_EQ(acdbGetCurVportId(&db), own);
-  deleteAcRxClass(TestViewport::desc());
 
   // A layout's name is its key in the layout dictionary.
   ASSERT_EQ(acdbOpenObject(layout, layoutId, AcDb::kForWrite), Acad::eOk);

@@ -35,8 +35,9 @@ inline char* callerCopy(const std::string& text) {
 inline void addThickness(AcDbExtents& extents, const AcGeVector3d& normal, double thickness) {
   if (thickness == 0.0 || extents.isEmpty()) return;
   const AcGeVector3d shift = normal * thickness;
-  extents.addPoint(extents.minPoint() + shift);
-  extents.addPoint(extents.maxPoint() + shift);
+  const AcGePoint3d low = extents.minPoint(), high = extents.maxPoint();
+  extents.addPoint(low + shift);
+  extents.addPoint(high + shift);
 }
 
 // The image of a normal under a matrix (the inverse transpose, so that it stays normal to
