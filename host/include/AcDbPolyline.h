@@ -111,7 +111,9 @@ class HOST_API AcDbPolyline : public AcDbCurve {
   Acad::ErrorStatus getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const override;
   Acad::ErrorStatus getSplitCurves(const AcGePoint3dArray& points, AcDbVoidPtrArray& curveSegments) const override;
 
-  // Entity operations.
+  // Entity operations. Drawing stays with the entity base until the drawing interfaces
+  // exist; viewportDraw will then draw the outline segment by segment (lines and arcs as
+  // getLineSegAt and getArcSegAt give them), which regions and rectangles rely on.
   Adesk::Boolean isPlanar() const override { return Adesk::kTrue; }
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
   void getEcs(AcGeMatrix3d& ecs) const override;

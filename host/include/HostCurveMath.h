@@ -76,9 +76,6 @@ struct HOST_API CurvePiece {
   // The piece continued beyond its start and/or end: a line without that bound, an arc as
   // its whole circle.
   CurvePiece extended(bool atStart, bool atEnd) const;
-  // Transformed; an arc keeps its radius ratio only under similarity matrices (callers
-  // check isUniScaledOrtho first).
-  void transformBy(const AcGeMatrix3d& m);
   // Adds the piece's box; unbounded pieces add nothing.
   void addToExtents(AcDbExtents& extents) const;
 };
@@ -115,9 +112,6 @@ HOST_API double bulgeSegmentArea(const AcGePoint2d& start, const AcGePoint2d& en
 // The signed area of the closed loop through the vertices, each with the bulge of the
 // segment it starts (counter-clockwise positive). A missing bulge counts as 0.
 HOST_API double loopSignedArea(const std::vector<AcGePoint2d>& vertices, const std::vector<double>& bulges);
-// The box of the closed loop's vertices and arcs.
-HOST_API void loopExtents(const std::vector<AcGePoint2d>& vertices, const std::vector<double>& bulges,
-                          AcGePoint2d& low, AcGePoint2d& high);
 
 // Area properties of a simple polygon given in 2D coordinates. Moments about the axes of
 // those coordinates: momentXX = integral of y^2, momentYY = integral of x^2, product =

@@ -269,19 +269,6 @@ CurvePiece CurvePiece::extended(bool atStart, bool atEnd) const {
   return piece;
 }
 
-void CurvePiece::transformBy(const AcGeMatrix3d& m) {
-  if (kind == kLinear) {
-    origin = m * origin;
-    vector = m * vector;
-    return;
-  }
-  const AcGeVector3d x = m * xAxis, y = m * yAxis();
-  origin = m * origin;
-  radius *= x.length();
-  normal = unitOr(x.crossProduct(y), normal);
-  xAxis = unitOr(x, xAxis);
-}
-
 void CurvePiece::addToExtents(AcDbExtents& extents) const {
   if (!isBounded()) return;
   if (kind == kLinear) {
@@ -367,34 +354,6 @@ double loopSignedArea(const std::vector<AcGePoint2d>& vertices, const std::vecto
     if (i < bulges.size()) area += bulgeSegmentArea(p, q, bulges[i]);
   }
   return area;
-}
-
-void loopExtents(const std::vector<AcGePoint2d>& vertices, const std::vector<double>& bulges, AcGePoint2d& low,
-                 AcGePoint2d& high) {
-  low.set(kInf, kInf);
-  high.set(-kInf, -kInf);
-  const auto add = [&](const AcGePoint2d& p) {
-    low.set(std::min(low.x, p.x), std::min(low.y, p.y));
-    high.set(std::max(high.x, p.x), std::max(high.y, p.y));
-  };
-  const std::size_t n = vertices.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const AcGePoint2d& p = vertices[i];
-    const AcGePoint2d& q = vertices[(i + 1) % n];
-    add(p);
-    const double bulge = i < bulges.size() ? bulges[i] : 0.0;
-    if (bulge == 0.0 || p.isEqualTo(q)) continue;
-    AcGePoint2d c;
-    double r;
-    bulgeArc(p, q, bulge, c, r);
-    const double sweep = sweepFromBulge(bulge);
-    const double start = std::atan2(p.y - c.y, p.x - c.x);
-    for (int k = 0; k < 4; ++k) {
-      const double angle = k * kPi / 2.0;
-      const double along = sweep > 0.0 ? wrapFrom(angle - start, 0.0) : wrapFrom(start - angle, 0.0);
-      if (along <= std::fabs(sweep)) add(c + AcGeVector2d(std::cos(angle), std::sin(angle)) * r);
-    }
-  }
 }
 
 PolygonProperties polygonProperties(const std::vector<AcGePoint2d>& vertices) {

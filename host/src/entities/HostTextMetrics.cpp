@@ -230,8 +230,8 @@ MTextLayout layoutMText(const char* contents, double textHeight, double wrapWidt
     lineWidth += g.advance;
     if (wrapWidth > 0.0 && lineWidth > wrapWidth * (1.0 + 1e-12)) {
       // Break at the last space that leaves something on the line; the space goes.
-      for (std::size_t s = line.size() - 1; s-- > 0;) {
-        if (!line[s].breakable || s == 0) continue;
+      for (std::size_t s = line.size(); s-- > 1;) {
+        if (!line[s].breakable) continue;
         std::vector<Glyph> rest(line.begin() + static_cast<std::ptrdiff_t>(s) + 1, line.end());
         line.resize(s);
         finish(line);

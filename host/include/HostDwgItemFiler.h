@@ -1,0 +1,182 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AcDbDwgFiler.h"
+#include "HostApi.h"
+
+class AcDbDatabase;
+
+// The type tag of one DWG item. The numbers are part of the byte form (toBytes).
+enum class HostDwgItemType : std::uint8_t {
+  kInt8 = 1,
+  kInt16 = 2,
+  kUInt16 = 3,
+  kInt32 = 4,
+  kUInt32 = 5,
+  kBoolean = 6,
+  kBool = 7,
+  kDouble = 8,
+  kPoint2d = 9,
+  kPoint3d = 10,
+  kVector2d = 11,
+  kVector3d = 12,
+  kString = 13,
+  kBytes = 14,
+  kBChunk = 15,
+  kHandle = 16,
+  kSoftPointerId = 17,
+  kHardPointerId = 18,
+  kSoftOwnershipId = 19,
+  kHardOwnershipId = 20,
+};
+
+// "Int16", "HardPointerId", ...; "unknown" for a number that is no type.
+HOST_API const char* hostDwgItemTypeName(HostDwgItemType type);
+
+// One item as written. Integers are kept in `integer` (Int8, Int16 and Int32 sign-extended,
+// the unsigned types zero-extended, Bool as 0 or 1), doubles, points and vectors in
+// `values`, texts and raw bytes in `bytes`. A reference keeps the referenced object's
+// handle and, in memory, the id that was written (null once it came from bytes).
+struct HostDwgItem {
+  HostDwgItemType type = HostDwgItemType::kInt32;
+  Adesk::Int64 integer = 0;
+  double values[3] = {0.0, 0.0, 0.0};
+  std::string bytes;
+  AcDbHandle handle;
+  AcDbObjectId id;
+};
+
+// The host's DWG filer: an in-memory stream of typed items. Writes append, reads consume
+// in order from the read position.
+//
+// Statuses: reading an item of another type than the one stored, an item of raw bytes of
+// another length, or past the last item answers eDwgObjectImproperlyRead (67); a null output
+// pointer or a bad write (a negative chunk length, a null buffer with a length) answers
+// eInvalidInput (3). Either becomes the filer status. From the first failed read on, every
+// read answers the filer status without reading, since the stream position no longer
+// matches the record; resetFilerStatus() or rewind() lets reading go on. Writes are never
+// refused for an earlier failure.
+//
+// References are written as the referenced object's handle plus the pointer kind, and read
+// back as ids: through the reading database's handles when the filer has one (file round
+// trips keep identity, a handle missing there reads as the null id), else as the id that was
+// written (copies and undo in the same process; an item that came from bytes then reads as
+// the null id). Every id read then passes translateId, which the clone filers override.
+class HOST_API HostDwgItemFiler : public AcDbDwgFiler {
+ public:
+  explicit HostDwgItemFiler(AcDb::FilerType type = AcDb::kFileFiler, AcDbDatabase* readingDatabase = nullptr);
+  ~HostDwgItemFiler() override;
+
+  Acad::ErrorStatus filerStatus() const override { return m_status; }
+  AcDb::FilerType filerType() const override { return m_type; }
+  void setFilerStatus(Acad::ErrorStatus status) override { m_status = status; }
+  void resetFilerStatus() override { m_status = Acad::eOk; }
+  Acad::ErrorStatus dwgVersion(AcDb::AcDbDwgVersion& version,
+                               AcDb::MaintenanceReleaseVersion& maintenance) const override;
+  void setDwgVersion(AcDb::AcDbDwgVersion version, AcDb::MaintenanceReleaseVersion maintenance);
+
+  Acad::ErrorStatus readInt8(Adesk::Int8* value) override;
+  Acad::ErrorStatus writeInt8(Adesk::Int8 value) override;
+  Acad::ErrorStatus readInt16(Adesk::Int16* value) override;
+  Acad::ErrorStatus writeInt16(Adesk::Int16 value) override;
+  Acad::ErrorStatus readUInt16(Adesk::UInt16* value) override;
+  Acad::ErrorStatus writeUInt16(Adesk::UInt16 value) override;
+  Acad::ErrorStatus readInt32(Adesk::Int32* value) override;
+  Acad::ErrorStatus writeInt32(Adesk::Int32 value) override;
+  Acad::ErrorStatus readUInt32(Adesk::UInt32* value) override;
+  Acad::ErrorStatus writeUInt32(Adesk::UInt32 value) override;
+  Acad::ErrorStatus readBoolean(Adesk::Boolean* value) override;
+  Acad::ErrorStatus writeBoolean(Adesk::Boolean value) override;
+  Acad::ErrorStatus readBool(bool* value) override;
+  Acad::ErrorStatus writeBool(bool value) override;
+  Acad::ErrorStatus readDouble(double* value) override;
+  Acad::ErrorStatus writeDouble(double value) override;
+  Acad::ErrorStatus readPoint2d(AcGePoint2d* value) override;
+  Acad::ErrorStatus writePoint2d(const AcGePoint2d& value) override;
+  Acad::ErrorStatus readPoint3d(AcGePoint3d* value) override;
+  Acad::ErrorStatus writePoint3d(const AcGePoint3d& value) override;
+  Acad::ErrorStatus readVector2d(AcGeVector2d* value) override;
+  Acad::ErrorStatus writeVector2d(const AcGeVector2d& value) override;
+  Acad::ErrorStatus readVector3d(AcGeVector3d* value) override;
+  Acad::ErrorStatus writeVector3d(const AcGeVector3d& value) override;
+  Acad::ErrorStatus readString(char** value) override;
+  Acad::ErrorStatus writeString(const char* value) override;
+  Acad::ErrorStatus readBytes(void* buffer, Adesk::UInt32 size) override;
+  Acad::ErrorStatus writeBytes(const void* buffer, Adesk::UInt32 size) override;
+  Acad::ErrorStatus readBChunk(ads_binary* value) override;
+  Acad::ErrorStatus writeBChunk(const ads_binary& value) override;
+  Acad::ErrorStatus readHandle(AcDbHandle* value) override;
+  Acad::ErrorStatus writeHandle(const AcDbHandle& value) override;
+  Acad::ErrorStatus readSoftPointerId(AcDbSoftPointerId* value) override;
+  Acad::ErrorStatus writeSoftPointerId(const AcDbSoftPointerId& value) override;
+  Acad::ErrorStatus readHardPointerId(AcDbHardPointerId* value) override;
+  Acad::ErrorStatus writeHardPointerId(const AcDbHardPointerId& value) override;
+  Acad::ErrorStatus readSoftOwnershipId(AcDbSoftOwnershipId* value) override;
+  Acad::ErrorStatus writeSoftOwnershipId(const AcDbSoftOwnershipId& value) override;
+  Acad::ErrorStatus readHardOwnershipId(AcDbHardOwnershipId* value) override;
+  Acad::ErrorStatus writeHardOwnershipId(const AcDbHardOwnershipId& value) override;
+
+  Adesk::Int64 tell() const override { return static_cast<Adesk::Int64>(m_readPosition); }
+  // Positions outside [0, number of items] answer eInvalidInput and leave the position.
+  Acad::ErrorStatus seek(Adesk::Int64 offset, int method) override;
+
+  // The database whose handles references are resolved in when read.
+  AcDbDatabase* readingDatabase() const { return m_readingDatabase; }
+  void setReadingDatabase(AcDbDatabase* db) { m_readingDatabase = db; }
+
+  // Id translation of every id read (not null). The default keeps the id.
+  virtual AcDbObjectId translateId(const AcDbObjectId& id);
+
+  // The items and the read position.
+  const std::vector<HostDwgItem>& items() const { return m_items; }
+  std::size_t readPosition() const { return m_readPosition; }
+  bool atEnd() const { return m_readPosition >= m_items.size(); }
+  // Reads again from the first item, with the filer status reset.
+  void rewind();
+  // Drops all items and the recorded references; the status is reset.
+  void clear();
+
+  // Non-null ids written as hard pointers and as hard ownerships, in write order: a wblock
+  // clone takes these objects along, a purge counts them as in use.
+  const std::vector<AcDbObjectId>& hardPointerIds() const { return m_hardPointerIds; }
+  const std::vector<AcDbObjectId>& hardOwnershipIds() const { return m_hardOwnershipIds; }
+
+  // The items as bytes, little-endian:
+  //   header   'H' 'D' 'I' 1 (format version), UInt32 number of items
+  //   item     UInt8 type tag (HostDwgItemType), then the payload:
+  //            Int8, Bool: 1 byte (Bool 0 or 1); Int16, UInt16: 2; Int32, UInt32, Boolean: 4;
+  //            Double: 8 (IEEE 754 bits); Point2d, Vector2d: 16; Point3d, Vector3d: 24;
+  //            Handle and the four reference kinds: UInt64 handle (0 = null);
+  //            String, Bytes, BChunk: UInt32 length, then the bytes (no terminator; a
+  //            string holds no zero byte, a chunk at most 32767 bytes).
+  // Nothing may follow the last item.
+  std::vector<std::uint8_t> toBytes() const;
+  // Replaces the target's items by those of the bytes and rewinds it; its filer type and
+  // reading database stay. Damaged input (truncated, unknown tag, bad length, trailing
+  // bytes) answers false with a message naming the item and offset, and leaves the target
+  // unchanged.
+  static bool fromBytes(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
+                        std::string& error);
+
+ private:
+  const HostDwgItem* next(HostDwgItemType type, const void* output);
+  Acad::ErrorStatus fail(Acad::ErrorStatus status);
+  HostDwgItem& append(HostDwgItemType type);
+  Acad::ErrorStatus writeReference(HostDwgItemType type, const AcDbObjectId& id);
+  Acad::ErrorStatus readReference(HostDwgItemType type, AcDbObjectId* id);
+  template <typename T>
+  Acad::ErrorStatus readInteger(HostDwgItemType type, T* value);
+
+  AcDb::FilerType m_type;
+  AcDbDatabase* m_readingDatabase;
+  Acad::ErrorStatus m_status = Acad::eOk;
+  AcDb::AcDbDwgVersion m_version = AcDb::kDHL_CURRENT;
+  AcDb::MaintenanceReleaseVersion m_maintenance = AcDb::kMReleaseCurrent;
+  std::vector<HostDwgItem> m_items;
+  std::size_t m_readPosition = 0;
+  std::vector<AcDbObjectId> m_hardPointerIds;
+  std::vector<AcDbObjectId> m_hardOwnershipIds;
+};

@@ -1,0 +1,207 @@
+// Hatch loops in polyline and edge form, their deep copies, loops from boundary entities,
+// and the hatch's box and transformation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "AcDbCircle.h"
+#include "AcDbDatabase.h"
+#include "AcDbExtents.h"
+#include "AcDbHatch.h"
+#include "AcDbLine.h"
+#include "AcDbSymbolTableRecord.h"
+#include "AcGeCircArc2d.h"
+#include "AcGeEllipArc2d.h"
+#include "AcGeLineSeg2d.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTol = 1e-9;
+
+#define EXPECT_POINT(actual, x_, y_, z_)  \
+  do {                                    \
+    const auto p_ = (actual);             \
+    EXPECT_NEAR(p_.x, (x_), kTol);        \
+    EXPECT_NEAR(p_.y, (y_), kTol);        \
+    EXPECT_NEAR(p_.z, (z_), kTol);        \
+  } while (0)
+
+// A solid hatch of a 4 x 2 rectangle (polyline loop) and a hole made of edges: a line and
+// a half circle.
+void fill(AcDbHatch& hatch) {
+  hatch.setPattern(AcDbHatch::kPreDefined, "SOLID");
+  AcGePoint2dArray vertices;
+  AcGeDoubleArray bulges;
+  for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(4, 0), AcGePoint2d(4, 2), AcGePoint2d(0, 2)}) {
+    vertices.append(p);
+    bulges.append(0.0);
+  }
+  ASSERT_EQ(hatch.appendLoop(AcDbHatch::kExternal, vertices, bulges), Acad::eOk);
+  AcGeLineSeg2d line(AcGePoint2d(1, 1), AcGePoint2d(3, 1));
+  AcGeCircArc2d arc(AcGePoint2d(2, 1), 1.0, 0.0, kPi);
+  AcGeVoidPointerArray edges;
+  AcGeIntArray types;
+  edges.append(&line);
+  types.append(AcDbHatch::kLine);
+  edges.append(&arc);
+  types.append(AcDbHatch::kCirArc);
+  ASSERT_EQ(hatch.appendLoop(AcDbHatch::kDefault, edges, types), Acad::eOk);  // the hatch copies them
+}
+
+TEST(AcDbHatch, LoopsInPolylineAndEdgeForm) {
+  AcDbHatch hatch;
+  fill(hatch);
+  EXPECT_TRUE(hatch.isSolidFill());
+  ASSERT_EQ(hatch.numLoops(), 2);
+
+  Adesk::Int32 type = 0;
+  AcGePoint2dArray vertices;
+  AcGeDoubleArray bulges;
+  vertices.append(AcGePoint2d(9, 9));  // arrays are replaced
+  ASSERT_EQ(hatch.getLoopAt(0, type, vertices, bulges), Acad::eOk);
+  EXPECT_EQ(type, AcDbHatch::kExternal | AcDbHatch::kPolyline);
+  ASSERT_EQ(vertices.length(), 4);
+  EXPECT_POINT(AcGePoint3d(vertices[2].x, vertices[2].y, 0), 4.0, 2.0, 0.0);
+
+  // Each loop answers only in its own form.
+  AcGeVoidPointerArray edges;
+  AcGeIntArray types;
+  EXPECT_EQ(hatch.getLoopAt(0, type, edges, types), Acad::eInvalidInput);
+  EXPECT_EQ(hatch.getLoopAt(1, type, vertices, bulges), Acad::eInvalidInput);
+  ASSERT_EQ(hatch.getLoopAt(1, type, edges, types), Acad::eOk);
+  ASSERT_EQ(types.length(), 2);
+  EXPECT_EQ(types[1], AcDbHatch::kCirArc);
+  const auto* arc = static_cast<const AcGeCircArc2d*>(edges[1]);
+  EXPECT_NEAR(arc->radius(), 1.0, kTol);
+  EXPECT_EQ(hatch.getLoopAt(2, type, edges, types), Acad::eInvalidInput);
+
+  // A mismatched edge type is refused and nothing is appended.
+  AcGeLineSeg2d line;
+  AcGeVoidPointerArray wrong;
+  AcGeIntArray wrongTypes;
+  wrong.append(&line);
+  wrongTypes.append(AcDbHatch::kEllArc);
+  EXPECT_EQ(hatch.appendLoop(0, wrong, wrongTypes), Acad::eInvalidInput);
+  EXPECT_EQ(hatch.numLoops(), 2);
+  EXPECT_EQ(hatch.evaluateHatch(), Acad::eOk);
+}
+
+TEST(AcDbHatch, CopiesAreDeep) {
+  AcDbHatch original;
+  fill(original);
+  original.setPatternScale(2.0);
+  original.setColorIndex(5);
+  AcDbHatch copy(original);
+  AcDbHatch assigned;
+  assigned = original;
+  for (const AcDbHatch* other : {&copy, &assigned}) {
+    EXPECT_EQ(other->numLoops(), 2);
+    EXPECT_EQ(other->patternScale(), 2.0);
+    EXPECT_EQ(other->colorIndex(), 5);
+    Adesk::Int32 type = 0;
+    AcGeVoidPointerArray mine, theirs;
+    AcGeIntArray types;
+    original.getLoopAt(1, type, mine, types);
+    other->getLoopAt(1, type, theirs, types);
+    EXPECT_NE(mine[0], theirs[0]);  // own edges
+  }
+  // Changing the original leaves the copies as they were.
+  original.removeLoopAt(1);
+  EXPECT_EQ(copy.numLoops(), 2);
+  EXPECT_EQ(assigned.numLoops(), 2);
+  Adesk::Int32 type = 0;
+  AcGeVoidPointerArray edges;
+  AcGeIntArray types;
+  ASSERT_EQ(copy.getLoopAt(1, type, edges, types), Acad::eOk);
+  EXPECT_NEAR(static_cast<const AcGeLineSeg2d*>(edges[0])->endPoint().x, 3.0, kTol);
+  // Assigning a hatch to itself changes nothing.
+  const AcDbHatch& same = assigned;
+  assigned = same;
+  EXPECT_EQ(assigned.numLoops(), 2);
+}
+
+TEST(AcDbHatch, ExtentsAndTransformation) {
+  AcDbHatch hatch;
+  AcGePoint2dArray vertices;
+  AcGeDoubleArray bulges;
+  // A half disk: the arc from (2,0) to (-2,0) through (0,2), then the diameter.
+  vertices.append(AcGePoint2d(2, 0));
+  bulges.append(1.0);
+  vertices.append(AcGePoint2d(-2, 0));
+  bulges.append(0.0);
+  hatch.appendLoop(AcDbHatch::kExternal, vertices, bulges);
+  hatch.setElevation(3.0);
+  AcDbExtents extents;
+  ASSERT_EQ(hatch.getGeomExtents(extents), Acad::eOk);
+  EXPECT_POINT(extents.minPoint(), -2.0, 0.0, 3.0);
+  EXPECT_POINT(extents.maxPoint(), 2.0, 2.0, 3.0);
+
+  // Turned upside down about X: normal -Z, the disk now below the X axis.
+  ASSERT_EQ(hatch.transformBy(AcGeMatrix3d::rotation(kPi, AcGeVector3d::kXAxis)), Acad::eOk);
+  EXPECT_POINT(hatch.normal(), 0.0, 0.0, -1.0);
+  ASSERT_EQ(hatch.getGeomExtents(extents), Acad::eOk);
+  EXPECT_POINT(extents.minPoint(), -2.0, -2.0, -3.0);
+  EXPECT_POINT(extents.maxPoint(), 2.0, 0.0, -3.0);
+
+  // An elliptical edge counts with its radii.
+  AcDbHatch ellipse;
+  AcGeEllipArc2d edge(AcGePoint2d(0, 0), AcGeVector2d(1, 0), AcGeVector2d(0, 1), 3.0, 1.0);
+  AcGeVoidPointerArray edges;
+  AcGeIntArray types;
+  edges.append(&edge);
+  types.append(AcDbHatch::kEllArc);
+  ellipse.appendLoop(0, edges, types);
+  ASSERT_EQ(ellipse.getGeomExtents(extents), Acad::eOk);
+  EXPECT_POINT(extents.maxPoint(), 3.0, 1.0, 0.0);
+  EXPECT_EQ(AcDbHatch().getGeomExtents(extents), Acad::eInvalidExtents);
+}
+
+TEST(AcDbHatch, LoopsFromBoundaryEntities) {
+  AcDbDatabase db;
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId circleId, lineIds[3];
+  auto* circle = new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2.0);
+  ASSERT_EQ(space->appendAcDbEntity(circleId, circle), Acad::eOk);
+  circle->close();
+  const AcGePoint3d corners[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  for (int i = 0; i < 3; ++i) {
+    auto* line = new AcDbLine(corners[i], corners[(i + 1) % 3]);
+    ASSERT_EQ(space->appendAcDbEntity(lineIds[i], line), Acad::eOk);
+    line->close();
+  }
+  space->close();
+
+  AcDbHatch hatch;
+  hatch.setAssociative(true);
+  AcDbObjectIdArray one;
+  one.append(circleId);
+  ASSERT_EQ(hatch.appendLoop(AcDbHatch::kDefault, one), Acad::eOk);
+  Adesk::Int32 type = 0;
+  AcGePoint2dArray vertices;
+  AcGeDoubleArray bulges;
+  ASSERT_EQ(hatch.getLoopAt(0, type, vertices, bulges), Acad::eOk);  // a circle: two half circles
+  ASSERT_EQ(vertices.length(), 2);
+  EXPECT_EQ(bulges[0], 1.0);
+  EXPECT_EQ(bulges[1], 1.0);
+  AcDbObjectIdArray ids;
+  ASSERT_EQ(hatch.getAssocObjIdsAt(0, ids), Acad::eOk);
+  EXPECT_EQ(ids[0], circleId);
+
+  AcDbObjectIdArray triangle;
+  for (const AcDbObjectId& id : lineIds) triangle.append(id);
+  ASSERT_EQ(hatch.appendLoop(AcDbHatch::kDefault, triangle), Acad::eOk);
+  AcGeVoidPointerArray edges;
+  AcGeIntArray types;
+  ASSERT_EQ(hatch.getLoopAt(1, type, edges, types), Acad::eOk);
+  EXPECT_EQ(types.length(), 3);
+
+  // An entity that is not a boundary is refused.
+  AcDbObjectIdArray notBoundary;
+  notBoundary.append(db.layerZero());
+  EXPECT_EQ(hatch.appendLoop(AcDbHatch::kDefault, notBoundary), Acad::eInvalidInput);
+  EXPECT_EQ(hatch.numLoops(), 2);
+}
+
+}  // namespace

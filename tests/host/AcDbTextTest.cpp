@@ -1,0 +1,190 @@
+// Texts and multi-line texts measured with the host's one font model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "AcDbAttributeDefinition.h"
+#include "AcDbExtents.h"
+#include "AcDbMText.h"
+#include "AcDbText.h"
+#include "AcUt.h"
+#include "HostTextMetrics.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTol = 1e-9;
+
+#define EXPECT_POINT(actual, x_, y_, z_)  \
+  do {                                    \
+    const auto p_ = (actual);             \
+    EXPECT_NEAR(p_.x, (x_), kTol);        \
+    EXPECT_NEAR(p_.y, (y_), kTol);        \
+    EXPECT_NEAR(p_.z, (z_), kTol);        \
+  } while (0)
+
+TEST(HostTextMetrics, AdvanceIsSixTenthsOfTheHeightPerCharacter) {
+  struct Case {
+    const char* text;
+    bool raw;
+    int characters;
+  };
+  const Case cases[] = {
+      {"888", false, 3},       {"", false, 0},        {"%%c12", false, 3},  {"%%c12", true, 5},
+      {"50%%%", false, 3},     {"%%uA%%u", false, 1}, {"%%176x", false, 2}, {"%%", false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(host::text::characterCount(c.text, -1, c.raw), c.characters);
+    const AcGePoint2d size = host::text::extents(c.text, -1, c.raw, 2.5, 0.8);
+    EXPECT_NEAR(size.x, c.characters * 0.6 * 2.5 * 0.8, kTol);
+    EXPECT_EQ(size.y, 2.5);
+  }
+  EXPECT_EQ(host::text::displayText("%%c%%d%%p"), "\xF8\xB0\xB1");
+  EXPECT_EQ(host::text::characterCount("8888", 2), 2);  // a length limits the text
+}
+
+TEST(AcDbText, ExtentsByAlignment) {
+  struct Case {
+    const char* name;
+    AcDb::TextHorzMode horizontal;
+    AcDb::TextVertMode vertical;
+    double rotation;
+    AcGePoint3d min;
+    AcGePoint3d max;
+  };
+  // "ABC" at height 2: 3.6 wide. Position (10,20); alignment point (0,0).
+  const Case cases[] = {
+      {"left on the baseline at the position", AcDb::kTextLeft, AcDb::kTextBase, 0.0, {10, 20, 0}, {13.6, 22, 0}},
+      {"turned a quarter", AcDb::kTextLeft, AcDb::kTextBase, kPi / 2, {8, 20, 0}, {10, 23.6, 0}},
+      {"centred", AcDb::kTextCenter, AcDb::kTextBase, 0.0, {-1.8, 0, 0}, {1.8, 2, 0}},
+      {"right, top", AcDb::kTextRight, AcDb::kTextTop, 0.0, {-3.6, -2, 0}, {0, 0, 0}},
+      {"middle", AcDb::kTextMid, AcDb::kTextBase, 0.0, {-1.8, -1, 0}, {1.8, 1, 0}},
+      {"left, vertical middle", AcDb::kTextLeft, AcDb::kTextVertMid, 0.0, {0, -1, 0}, {3.6, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcDbText text(AcGePoint3d(10, 20, 0), "ABC", AcDbObjectId::kNull, 2.0, c.rotation);
+    text.setAlignmentPoint(AcGePoint3d(0, 0, 0));
+    text.setHorizontalMode(c.horizontal);
+    text.setVerticalMode(c.vertical);
+    AcDbExtents extents;
+    ASSERT_EQ(text.getGeomExtents(extents), Acad::eOk);
+    EXPECT_POINT(extents.minPoint(), c.min.x, c.min.y, c.min.z);
+    EXPECT_POINT(extents.maxPoint(), c.max.x, c.max.y, c.max.z);
+  }
+  // Width factor and oblique angle: the box widens by both.
+  AcDbText slanted(AcGePoint3d(0, 0, 0), "AB", AcDbObjectId::kNull, 1.0);
+  slanted.setWidthFactor(2.0);
+  slanted.setOblique(kPi / 4);
+  AcDbExtents extents;
+  ASSERT_EQ(slanted.getGeomExtents(extents), Acad::eOk);
+  EXPECT_NEAR(extents.maxPoint().x, 2.4 + 1.0, kTol);
+  // An aligned text runs from its position to its alignment point and keeps its shape.
+  AcDbText aligned(AcGePoint3d(0, 0, 0), "AB", AcDbObjectId::kNull, 1.0);
+  aligned.setHorizontalMode(AcDb::kTextAlign);
+  aligned.setAlignmentPoint(AcGePoint3d(0, 2.4, 0));
+  ASSERT_EQ(aligned.getGeomExtents(extents), Acad::eOk);
+  EXPECT_POINT(extents.minPoint(), -2.0, 0.0, 0.0);
+  EXPECT_POINT(extents.maxPoint(), 0.0, 2.4, 0.0);
+  EXPECT_EQ(aligned.setHorizontalMode(static_cast<AcDb::TextHorzMode>(9)), Acad::eInvalidInput);
+}
+
+TEST(AcDbText, TransformScalesHeightAndTurnsRotation) {
+  AcDbText text(AcGePoint3d(1, 0, 0), "X", AcDbObjectId::kNull, 1.0);
+  const AcGeMatrix3d turnAndGrow =
+      AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis) * AcGeMatrix3d::scaling(3.0);
+  ASSERT_EQ(text.transformBy(turnAndGrow), Acad::eOk);
+  EXPECT_POINT(text.position(), 0.0, 3.0, 0.0);
+  EXPECT_NEAR(text.height(), 3.0, kTol);
+  EXPECT_NEAR(text.rotation(), kPi / 2, kTol);
+  EXPECT_NEAR(text.widthFactor(), 1.0, kTol);
+
+  char* copy = text.textString();
+  EXPECT_STREQ(copy, "X");
+  acad_free(copy);
+  EXPECT_EQ(text.setTextString(nullptr), Acad::eInvalidInput);
+}
+
+TEST(AcDbAttributeDefinition, TagPromptAndTextOfItsOwn) {
+  AcDbAttributeDefinition definition(AcGePoint3d(1, 2, 0), "value", "TRV_LM_INSERT_POINT", "Point?");
+  definition.setHorizontalMode(AcDb::kTextCenter);
+  char* tag = definition.tag();
+  char* prompt = definition.prompt();
+  EXPECT_STREQ(tag, "TRV_LM_INSERT_POINT");
+  EXPECT_STREQ(prompt, "Point?");
+  acad_free(tag);
+  acad_free(prompt);
+  EXPECT_NE(AcDbText::cast(&definition), nullptr);
+  std::unique_ptr<AcDbAttributeDefinition> copy(AcDbAttributeDefinition::cast(definition.clone()));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy->tagConst(), "TRV_LM_INSERT_POINT");
+  EXPECT_EQ(copy->horizontalMode(), AcDb::kTextCenter);
+  EXPECT_POINT(copy->position(), 1.0, 2.0, 0.0);
+}
+
+TEST(AcDbMText, ActualSizeReadsTheFormattingCodes) {
+  struct Case {
+    const char* contents;
+    double width;  // wrap width
+    double actualWidth;
+    double actualHeight;
+  };
+  // Height 1: 0.6 per character, 5/3 between baselines.
+  const Case cases[] = {
+      {"AB", 0.0, 1.2, 1.0},
+      {"AB\\PCDE", 0.0, 1.8, 1.0 + 5.0 / 3.0},
+      {"ONE TWO THREE", 4.5, 4.2, 1.0 + 5.0 / 3.0},        // wrapped at the space that overflows
+      {"ONE TWO THREE", 2.0, 3.0, 1.0 + 2.0 * 5.0 / 3.0},
+      {"LONGWORD", 2.0, 4.8, 1.0},                          // a word longer than the width stays whole
+      {"{\\H2x;AB}C", 0.0, 2.4 + 0.6, 2.0},               // a group doubles the height
+      {"\\A1;1\\S1^2;", 0.0, 1.2, 1.0},                    // a stacked fraction as wide as its wider part
+      {"%%c12\\P\\H0.5;x", 0.0, 1.8, 1.0 + 0.5 * 5.0 / 3.0},
+      {"a\\\\b\\~c", 0.0, 3.0, 1.0},
+      {"", 0.0, 0.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contents);
+    AcDbMText text;
+    text.setTextHeight(1.0);
+    text.setWidth(c.width);
+    text.setContents(c.contents);
+    EXPECT_NEAR(text.actualWidth(), c.actualWidth, kTol);
+    EXPECT_NEAR(text.actualHeight(), c.actualHeight, kTol);
+  }
+  EXPECT_STREQ(AcDbMText::paragraphBreak(), "\\P");
+}
+
+TEST(AcDbMText, ExtentsPlacedByTheAttachmentPoint) {
+  struct Case {
+    AcDbMText::AttachmentPoint attachment;
+    AcGePoint3d min;
+    AcGePoint3d max;
+  };
+  // "ABCD" at height 2: 4.8 wide, 2 high, located at (10,10).
+  const Case cases[] = {
+      {AcDbMText::kTopLeft, {10, 8, 0}, {14.8, 10, 0}},
+      {AcDbMText::kMiddleCenter, {7.6, 9, 0}, {12.4, 11, 0}},
+      {AcDbMText::kBottomRight, {5.2, 10, 0}, {10, 12, 0}},
+  };
+  for (const Case& c : cases) {
+    AcDbMText text;
+    text.setContents("ABCD");
+    text.setTextHeight(2.0);
+    text.setLocation(AcGePoint3d(10, 10, 0));
+    ASSERT_EQ(text.setAttachment(c.attachment), Acad::eOk);
+    AcDbExtents extents;
+    ASSERT_EQ(text.getGeomExtents(extents), Acad::eOk);
+    EXPECT_POINT(extents.minPoint(), c.min.x, c.min.y, c.min.z);
+    EXPECT_POINT(extents.maxPoint(), c.max.x, c.max.y, c.max.z);
+  }
+  AcDbMText text;
+  EXPECT_EQ(text.setAttachment(static_cast<AcDbMText::AttachmentPoint>(10)), Acad::eInvalidInput);
+  EXPECT_EQ(text.setDirection(AcGeVector3d(0, 0, 1)), Acad::eInvalidInput);  // along the normal
+  ASSERT_EQ(text.setDirection(AcGeVector3d(0, 2, 5)), Acad::eOk);           // projected into the plane
+  EXPECT_POINT(text.direction(), 0.0, 1.0, 0.0);
+}
+
+}  // namespace
