@@ -14,6 +14,11 @@ class AcGeLineSeg3d;
 class AcGeLinearEnt3d;
 class AcGeCircArc3d;
 class AcGePlanarEnt;
+class AcDbLine;
+class AcDbCurve;
+class AcDbPolyline;
+class AcDbSpline;
+class AcDbRegion;
 struct resbuf;
 
 class TRV_COStream;
@@ -86,6 +91,15 @@ class TRV_BASE_API TRV_COStream {
   TRV_COStream& operator<<(const AcGeLinearEnt3d& value);
   TRV_COStream& operator<<(const AcGeCircArc3d& value);
   TRV_COStream& operator<<(const AcGePlanarEnt& value);
+
+  // Host entities, for diagnostics. A failing query raises the assertion box with the
+  // host's status text; the printer then goes on with what the query left. The region
+  // printer writes into trvBeep whatever stream it is given.
+  TRV_COStream& operator<<(const AcDbLine& value);
+  TRV_COStream& operator<<(const AcDbCurve& value);
+  TRV_COStream& operator<<(const AcDbPolyline& value);
+  TRV_COStream& operator<<(const AcDbSpline& value);
+  TRV_COStream& operator<<(const AcDbRegion& value);
 
   // One item per node: types from 5000 on as result values, lower types as DXF groups.
   // Fixed formats; a pending one-shot format is dropped, not used.

@@ -14,6 +14,7 @@
 #include "AcGeVector2d.h"
 #include "AcGeVector3d.h"
 #include "AdsTypes.h"
+#include "CString.h"
 #include "gl_tolerances.h"
 #include "trv_moduleglue.h"
 #include "trv_utilities.h"
@@ -28,6 +29,12 @@ int clampedPrecision(int decimals) { return std::clamp(decimals, 0, 16); }
 int atoiClamped(const char* text) {
   const long long value = std::strtoll(text, nullptr, 10);
   return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// The caller's buffer must hold the text, as with the original's sprintf.
+void copyText(const CString& text, char* buffer) {
+  const auto size = static_cast<std::size_t>(text.GetLength()) + 1;
+  std::memcpy(buffer, static_cast<const char*>(text), size);
 }
 
 bool finiteDouble(double x) { return x >= -DBL_MAX && x <= DBL_MAX; }
@@ -66,7 +73,7 @@ int trv_rtos1(double x, int decimals, char* buffer) {
   }
   CString text;
   text.Format("%0.*f", clampedPrecision(decimals), x);
-  std::memcpy(buffer, static_cast<const char*>(text), static_cast<std::size_t>(text.GetLength()) + 1);
+  copyText(text, buffer);
   return RTNORM;
 }
 
@@ -82,7 +89,7 @@ char* trv_ftos(double x, short minDecimals, short decimals, char* buffer) {
     if (length - point - 1 == 0) length = point;
     text = text.Left(length);
   }
-  std::memcpy(buffer, static_cast<const char*>(text), static_cast<std::size_t>(text.GetLength()) + 1);
+  copyText(text, buffer);
   return buffer;
 }
 

@@ -301,3 +301,60 @@ TEST(TRV_COStreamGeometry, ThePlanePrinterWritesIntoTheGlobalStream) {
 }
 
 }  // namespace
+
+#include "AcDbLine.h"
+#include "AcDbPolyline.h"
+#include "AcDbRegion.h"
+
+namespace {
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(TRV_COStreamEntities, PolylinesPrintTheirSegmentsAndTheLastVertexOfAnOpenOne) {
+  struct Case {
+    int vertices;
+    bool closed;
+    int segments;
+    bool lastVertex;
+  };
+  const Case cases[] = {{3, true, 3, false}, {3, false, 2, true}, {0, false, 0, false}, {0, true, 0, false}};
+  for (const Case& c : cases) {
+    AcDbPolyline pline;
+    for (int i = 0; i < c.vertices; ++i) pline.addVertexAt(i, AcGePoint2d(i, i * i), i == 1 ? 1.0 : 0.0);
+    pline.setClosed(c.closed);
+    TRV_COStream s;
+    s << pline;
+    const std::string text = s.getStr();
+    EXPECT_EQ(text.rfind(c.closed ? "Polyline:\nisClosed JA isOnlyLines" : "Polyline:\nisClosed NEIN", 0), 0u);
+    EXPECT_EQ(count(text, "Segment "), c.segments) << c.vertices << c.closed;
+    EXPECT_EQ(count(text, "Last Vertex"), c.lastVertex ? 1 : 0);
+    if (c.segments > 1) {
+      EXPECT_NE(text.find("Segment 1: Bogen Bulge : 1.000000\nVertex      1.000000 1.000000 0.000000\n"), std::string::npos);
+    }
+  }
+}
+
+TEST(TRV_COStreamEntities, LinesAndRegionsPrintTheirData) {
+  TRV_COStream s;
+  s << AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(3, 4, 0));
+  EXPECT_STREQ(s.getStr(), "Line pt1 0.000000 0.000000 0.000000 \n     pt2 3.000000 4.000000 0.000000 \nnormal() 0.000000 0.000000 1.000000 ");
+
+  AcGePoint3dArray square;
+  for (auto p : {AcGePoint3d(0, 0, 0), AcGePoint3d(2, 0, 0), AcGePoint3d(2, 2, 0), AcGePoint3d(0, 2, 0)}) square.append(p);
+  AcDbRegion region(square);
+  trvBeep.del();
+  TRV_COStream other;
+  other << region;
+  EXPECT_EQ(other.getStr(), nullptr);
+  const std::string text = trvBeep.getStr();
+  EXPECT_EQ(text.rfind("AcDbRegion \nPerimeter : 8.000000\nArea : 4.000000\n", 0), 0u);
+  EXPECT_NE(text.find("isNull : FALSE\n"), std::string::npos);
+  EXPECT_NE(text.find("centroid : X: 1.000000 Y: 1.000000\n"), std::string::npos);
+  trvBeep.del();
+}
+
+}  // namespace

@@ -74,7 +74,7 @@ std::string printed(resbuf* list) {
   return text;
 }
 
-TEST(Resbuf, DxfTypeGivesTheKindOfAGroupCode) {
+TEST(trvResbuf, DxfTypeGivesTheKindOfAGroupCode) {
   const struct {
     int code, entityType;
     short kind;
@@ -96,7 +96,7 @@ TEST(Resbuf, DxfTypeGivesTheKindOfAGroupCode) {
   EXPECT_EQ(trv_dxftype(40, 1), RTREAL);  // the flag is optional
 }
 
-TEST(Resbuf, CopyOwnsEveryTextAndChunk) {
+TEST(trvResbuf, CopyOwnsEveryTextAndChunk) {
   resbuf* source = chain({
       text(1, "label"), text(RTSTR, "result"), chunk(310, "\x7F", 1), chunk(310, "ab", 2),
       chunk(310, nullptr, 0), chunk(1004, "xyz", 3), text(390, "1A"), real(40, 2.5),
@@ -144,7 +144,7 @@ TEST(Resbuf, CopyOwnsEveryTextAndChunk) {
   EXPECT_EQ(trv_relrb(nullptr), nullptr);
 }
 
-TEST(Resbuf, AssocFindsTheFirstNodeOfTheCode) {
+TEST(trvResbuf, AssocFindsTheFirstNodeOfTheCode) {
   resbuf* list = chain({text(0, "LINE"), text(8, "first"), text(8, "second")});
   resbuf* found = trv_assoc(list, 8);
   ASSERT_NE(found, nullptr);
@@ -154,7 +154,7 @@ TEST(Resbuf, AssocFindsTheFirstNodeOfTheCode) {
   acutRelRb(list);
 }
 
-TEST(Resbuf, PrinterWritesTheHostsListNotation) {
+TEST(trvResbuf, PrinterWritesTheHostsListNotation) {
   const struct {
     resbuf* list;
     const char* expected;
@@ -179,14 +179,14 @@ TEST(Resbuf, PrinterWritesTheHostsListNotation) {
   for (const auto& c : cases) EXPECT_EQ(printed(c.list), c.expected);
 }
 
-class ResbufHolder : public testing::Test {
+class trvResbufHolder : public testing::Test {
  protected:
   void SetUp() override { host::MessageBoxes::reset(); }
   void TearDown() override { host::MessageBoxes::reset(); }
   const std::vector<host::MessageBoxRecord>& boxes() { return host::MessageBoxes::log(); }
 };
 
-TEST_F(ResbufHolder, KeepsItsOwnCopyAndCopiesDeeply) {
+TEST_F(trvResbufHolder, KeepsItsOwnCopyAndCopiesDeeply) {
   resbuf* source = chain({text(1, "kept"), shortValue(70, 4)});
   TRV_CPResbuf holder(source);
   acutRelRb(source);
@@ -201,7 +201,7 @@ TEST_F(ResbufHolder, KeepsItsOwnCopyAndCopiesDeeply) {
   EXPECT_TRUE(boxes().empty());
 }
 
-TEST_F(ResbufHolder, AnEmptyHolderRaisesTheBox) {
+TEST_F(trvResbufHolder, AnEmptyHolderRaisesTheBox) {
   {
     TRV_CPResbuf empty;
     EXPECT_EQ(empty.getValue(), nullptr);
@@ -214,7 +214,7 @@ TEST_F(ResbufHolder, AnEmptyHolderRaisesTheBox) {
   for (const auto& box : boxes()) EXPECT_NE(box.text.find("m_prb"), std::string::npos);
 }
 
-TEST_F(ResbufHolder, AbortInTheBoxNeverLeavesTheDestructor) {
+TEST_F(trvResbufHolder, AbortInTheBoxNeverLeavesTheDestructor) {
   host::MessageBoxes::script({IDABORT});
   EXPECT_NO_THROW({ TRV_CPResbuf empty; });
   ASSERT_EQ(boxes().size(), 1u);

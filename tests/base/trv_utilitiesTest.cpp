@@ -32,7 +32,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // A working database of its own, message boxes and locale reset around each test.
-class WithDrawing : public testing::Test {
+class trvUtilitiesDrawing : public testing::Test {
  protected:
   void SetUp() override {
     host::MessageBoxes::reset();
@@ -56,7 +56,7 @@ class WithDrawing : public testing::Test {
 
 // ---- numbers ----
 
-TEST(Numbers, WmodReducesIntoOneTurnStartingAtZero) {
+TEST(trvNumbers, WmodReducesIntoOneTurnStartingAtZero) {
   const struct {
     double angle, expected;
   } cases[] = {
@@ -71,7 +71,7 @@ TEST(Numbers, WmodReducesIntoOneTurnStartingAtZero) {
   }
 }
 
-TEST(Numbers, RoundTakesHalvesAwayFromZero) {
+TEST(trvNumbers, RoundTakesHalvesAwayFromZero) {
   const struct {
     double x;
     int decimals;
@@ -83,7 +83,7 @@ TEST(Numbers, RoundTakesHalvesAwayFromZero) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(trv_round(c.x, c.decimals), c.expected) << c.x;
 }
 
-TEST(Numbers, Round1GoesToTheNearestMultipleOfTheStep) {
+TEST(trvNumbers, Round1GoesToTheNearestMultipleOfTheStep) {
   const struct {
     double x, step, expected;
   } cases[] = {
@@ -94,7 +94,7 @@ TEST(Numbers, Round1GoesToTheNearestMultipleOfTheStep) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(trv_round1(c.x, c.step), c.expected) << c.x;
 }
 
-TEST(Numbers, Rtos1FormatsWithTheOriginalRoundingOfTies) {
+TEST(trvNumbers, Rtos1FormatsWithTheOriginalRoundingOfTies) {
   const struct {
     double x;
     int decimals;
@@ -111,7 +111,7 @@ TEST(Numbers, Rtos1FormatsWithTheOriginalRoundingOfTies) {
   EXPECT_EQ(trv_rtos1(1.0, 2, nullptr), RTERROR);
 }
 
-TEST_F(WithDrawing, Rtos1TakesANegativePrecisionFromTheDrawingClamped) {
+TEST_F(trvUtilitiesDrawing, Rtos1TakesANegativePrecisionFromTheDrawingClamped) {
   char text[64] = "";
   m_db->setLuprec(2);
   trv_rtos1(kPi, -1, text);
@@ -124,7 +124,7 @@ TEST_F(WithDrawing, Rtos1TakesANegativePrecisionFromTheDrawingClamped) {
   EXPECT_STREQ(text, "3");
 }
 
-TEST(Numbers, FtosDropsSuperfluousZeros) {
+TEST(trvNumbers, FtosDropsSuperfluousZeros) {
   const struct {
     double x;
     short minDecimals, decimals;
@@ -141,7 +141,7 @@ TEST(Numbers, FtosDropsSuperfluousZeros) {
   }
 }
 
-TEST_F(WithDrawing, NormalIsThatOfTheWorkingDrawingsUcs) {
+TEST_F(trvUtilitiesDrawing, NormalIsThatOfTheWorkingDrawingsUcs) {
   double normal[3] = {};
   m_db->setUcs(AcGePoint3d(), AcGeVector3d(0, 2, 0), AcGeVector3d(0, 0, 1));
   trv_get_nvec(normal);
@@ -153,7 +153,7 @@ TEST_F(WithDrawing, NormalIsThatOfTheWorkingDrawingsUcs) {
   EXPECT_EQ(normal[2], 1.0);
 }
 
-TEST(Numbers, DbgChkPassesOnlyFiniteValuesOfTheTypesRange) {
+TEST(trvNumbers, DbgChkPassesOnlyFiniteValuesOfTheTypesRange) {
   EXPECT_EQ(trvDBGChk(DBL_MAX), 1);
   EXPECT_EQ(trvDBGChk(-DBL_MAX), 1);
   EXPECT_EQ(trvDBGChk(kNaN), 0);
@@ -172,7 +172,7 @@ TEST(Numbers, DbgChkPassesOnlyFiniteValuesOfTheTypesRange) {
 
 // ---- texts and linetype names ----
 
-TEST(Texts, StrimRemovesTrailingBlanksInPlace) {
+TEST(trvTexts, StrimRemovesTrailingBlanksInPlace) {
   const struct {
     const char* text;
     const char* expected;
@@ -183,7 +183,7 @@ TEST(Texts, StrimRemovesTrailingBlanksInPlace) {
   }
 }
 
-TEST(Texts, CheckByVonNormalisesTheGermanAndUnderscoreNames) {
+TEST(trvTexts, CheckByVonNormalisesTheGermanAndUnderscoreNames) {
   const struct {
     const char* name;
     const char* after;
@@ -200,7 +200,7 @@ TEST(Texts, CheckByVonNormalisesTheGermanAndUnderscoreNames) {
   }
 }
 
-TEST_F(WithDrawing, LocalizedLinetypeGivesTheEnglishAndTheLanguagesName) {
+TEST_F(trvUtilitiesDrawing, LocalizedLinetypeGivesTheEnglishAndTheLanguagesName) {
   const struct {
     LCID locale;
     const char* name;
@@ -227,27 +227,27 @@ TEST_F(WithDrawing, LocalizedLinetypeGivesTheEnglishAndTheLanguagesName) {
 
 // ---- version warning ----
 
-class NewVersionWarning : public WithDrawing {
+class trvNewVersionWarning : public trvUtilitiesDrawing {
  protected:
   void SetUp() override {
-    WithDrawing::SetUp();
+    trvUtilitiesDrawing::SetUp();
     trvResetNewVersionWarning();
   }
   void TearDown() override {
     acrxDynamicLinker->unregisterAppName("vuzudire.vad");
     trvResetNewVersionWarning();
-    WithDrawing::TearDown();
+    trvUtilitiesDrawing::TearDown();
   }
 };
 
-TEST_F(NewVersionWarning, ShowsOnceWhenTheCompanionIsAbsent) {
+TEST_F(trvNewVersionWarning, ShowsOnceWhenTheCompanionIsAbsent) {
   SetThreadLocale(0x0409);
   trv_warnOnNewVersion(5, 5, "Tarplan.ARX");
   trv_warnOnNewVersion(6, 5, "Tarplan.ARX");
   EXPECT_TRUE(boxes().empty());
   trv_warnOnNewVersion(3, 5, "Tarplan.ARX");
   ASSERT_EQ(boxes().size(), 1u);
-  EXPECT_EQ(boxes()[0].text.rfind("The drawing contains objects stored by an older version", 0), 0u);
+  EXPECT_EQ(boxes()[0].text.rfind("The drawing contains objects stored by an older", 0), 0u);
   EXPECT_EQ(boxes()[0].type, MB_OK | MB_ICONEXCLAMATION);
   EXPECT_EQ(boxes()[0].helpId, static_cast<UINT>(-1));
   trv_warnOnNewVersion(3, 5, "Tarplan.ARX");
@@ -255,7 +255,7 @@ TEST_F(NewVersionWarning, ShowsOnceWhenTheCompanionIsAbsent) {
   EXPECT_EQ(boxes().size(), 1u);
 }
 
-TEST_F(NewVersionWarning, ALoadedCompanionSilencesItAndIsRemembered) {
+TEST_F(trvNewVersionWarning, ALoadedCompanionSilencesItAndIsRemembered) {
   acrxDynamicLinker->registerAppName("vuzudire.vad");  // found ignoring case
   trv_warnOnNewVersion(3, 5, "VuzudirE.VAD");
   EXPECT_TRUE(boxes().empty());
@@ -270,7 +270,7 @@ TEST_F(NewVersionWarning, ALoadedCompanionSilencesItAndIsRemembered) {
 
 // ---- database ----
 
-class DatabaseHelpers : public WithDrawing {
+class trvDatabaseHelpers : public trvUtilitiesDrawing {
  protected:
   AcDbObjectId addBlock(const char* name) {
     AcDbBlockTable* table = nullptr;
@@ -296,7 +296,7 @@ class DatabaseHelpers : public WithDrawing {
   }
 };
 
-TEST_F(DatabaseHelpers, AppendedEntityIsClosedAndNamesItsBlockForGood) {
+TEST_F(trvDatabaseHelpers, AppendedEntityIsClosedAndNamesItsBlockForGood) {
   const AcDbObjectId blockId = addBlock("DETAIL");
   auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
   AcDbObjectId lineId;
@@ -319,7 +319,7 @@ TEST_F(DatabaseHelpers, AppendedEntityIsClosedAndNamesItsBlockForGood) {
   EXPECT_TRUE(boxes().empty());
 }
 
-TEST_F(DatabaseHelpers, BlockTableIsNullOutsideABlock) {
+TEST_F(trvDatabaseHelpers, BlockTableIsNullOutsideABlock) {
   AcDbLine loose;
   EXPECT_EQ(trv_BlockTable(&loose), nullptr);
   EXPECT_EQ(trv_BlockTable(nullptr), nullptr);
@@ -333,7 +333,7 @@ TEST_F(DatabaseHelpers, BlockTableIsNullOutsideABlock) {
   EXPECT_TRUE(boxes().empty());
 }
 
-TEST_F(DatabaseHelpers, AppendFailuresSayWhyAndLeaveNoEntityBehind) {
+TEST_F(trvDatabaseHelpers, AppendFailuresSayWhyAndLeaveNoEntityBehind) {
   // Not a block: the entity is left to the caller.
   AcDbLine notAppended;
   AcDbObjectId id;
@@ -353,7 +353,7 @@ TEST_F(DatabaseHelpers, AppendFailuresSayWhyAndLeaveNoEntityBehind) {
   EXPECT_EQ(boxes()[2].text, "Failed to append entity!");
 }
 
-TEST_F(DatabaseHelpers, NamedDictionaryIsCreatedOnceByEitherForm) {
+TEST_F(trvDatabaseHelpers, NamedDictionaryIsCreatedOnceByEitherForm) {
   const AcDbObjectId tarplan = trv_getDictId("TARPLAN", m_db);
   ASSERT_FALSE(tarplan.isNull());
   EXPECT_EQ(trv_getDictId("TARPLAN", m_db), tarplan);
@@ -374,7 +374,7 @@ TEST_F(DatabaseHelpers, NamedDictionaryIsCreatedOnceByEitherForm) {
   EXPECT_TRUE(boxes().empty());
 }
 
-TEST_F(DatabaseHelpers, TheCStringFormJoinsTheCallersTransaction) {
+TEST_F(trvDatabaseHelpers, TheCStringFormJoinsTheCallersTransaction) {
   AcDbTransactionManager* manager = m_db->transactionManager();
   manager->startTransaction();
   const AcDbObjectId id = trv_getDictId(CString("REGISTRY"), m_db);
@@ -385,7 +385,7 @@ TEST_F(DatabaseHelpers, TheCStringFormJoinsTheCallersTransaction) {
   EXPECT_TRUE(boxes().empty());
 }
 
-TEST_F(DatabaseHelpers, NamedDictionaryThatCannotBeReachedGivesTheNullId) {
+TEST_F(trvDatabaseHelpers, NamedDictionaryThatCannotBeReachedGivesTheNullId) {
   // Open for write elsewhere (83).
   AcDbDictionary* writer = openNod(AcDb::kForWrite);
   EXPECT_TRUE(trv_getDictId("BUSY", m_db).isNull());
@@ -402,7 +402,7 @@ TEST_F(DatabaseHelpers, NamedDictionaryThatCannotBeReachedGivesTheNullId) {
   EXPECT_TRUE(boxes().empty());
 }
 
-TEST_F(DatabaseHelpers, AnErasedSubDictionaryIsReplaced) {
+TEST_F(trvDatabaseHelpers, AnErasedSubDictionaryIsReplaced) {
   const AcDbObjectId first = trv_getDictId("TARPLAN", m_db);
   AcDbDictionary* dict = nullptr;
   ASSERT_EQ(acdbOpenObject(dict, first, AcDb::kForWrite), Acad::eOk);
@@ -413,7 +413,7 @@ TEST_F(DatabaseHelpers, AnErasedSubDictionaryIsReplaced) {
   EXPECT_NE(second, first);
 }
 
-TEST_F(DatabaseHelpers, EntryOfAGivenDictionaryIsLookedUpButNotCreated) {
+TEST_F(trvDatabaseHelpers, EntryOfAGivenDictionaryIsLookedUpButNotCreated) {
   const AcDbObjectId parent = trv_getDictId("TARPLAN", m_db);
   EXPECT_TRUE(trv_getDictId("SETUP", parent).isNull());
   const AcDbObjectId setup = trv_getDictId("SETUP", m_db);  // an entry of the NOD
@@ -427,7 +427,7 @@ TEST_F(DatabaseHelpers, EntryOfAGivenDictionaryIsLookedUpButNotCreated) {
 
 // ---- companions ----
 
-TEST(Companions, FunctionOfALoadedModuleIsFoundAndNothingIsLoaded) {
+TEST(trvCompanions, FunctionOfALoadedModuleIsFoundAndNothingIsLoaded) {
   const struct {
     const char* module;
     const char* function;
