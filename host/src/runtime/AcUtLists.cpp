@@ -73,7 +73,10 @@ bool fillValue(resbuf* node, int type, va_list& args) {
 
 // One pattern element: a single character test, or a star.
 struct Token {
-  enum Kind { kStar, kAny, kDigit, kAlpha, kNonAlnum, kLiteral, kSet } kind;
+  enum Kind { kStar, kAny, kDigit, kAlpha, kNonAlnum, kLiteral, kSet };
+  explicit Token(Kind k) : kind(k) {}
+
+  Kind kind;
   unsigned char literal = 0;
   bool negated = false;
   std::vector<std::pair<unsigned char, unsigned char>> ranges;  // kSet
@@ -107,12 +110,11 @@ struct Alternative {
 // set is not closed.
 bool parseSet(const std::string& pattern, std::size_t& i, Token& token) {
   std::size_t j = i + 1;
-  token = Token{Token::kSet};
+  token = Token(Token::kSet);
   if (j < pattern.size() && pattern[j] == '~') {
     token.negated = true;
     ++j;
   }
-  std::vector<unsigned char> members;
   bool first = true;
   for (; j < pattern.size(); ++j) {
     unsigned char c = static_cast<unsigned char>(pattern[j]);
@@ -151,7 +153,7 @@ std::vector<Alternative> parsePattern(const std::string& pattern) {
       continue;
     }
     atStart = false;
-    Token token{Token::kLiteral};
+    Token token(Token::kLiteral);
     switch (c) {
       case '*': token.kind = Token::kStar; break;
       case '?': token.kind = Token::kAny; break;
@@ -164,7 +166,7 @@ std::vector<Alternative> parsePattern(const std::string& pattern) {
         break;
       case '[':
         if (!parseSet(pattern, i, token)) {
-          token = Token{Token::kLiteral};
+          token = Token(Token::kLiteral);
           token.literal = '[';
         }
         break;
