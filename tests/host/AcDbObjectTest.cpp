@@ -201,3 +201,22 @@ TEST_F(ObjectFixture, AddedObjectsAreOwnedOpenForWriteAndNewUntilClosed) {
 }
 
 }  // namespace
+
+namespace {
+TEST(ForwardReferences, AHandleNamedBeforeItsObjectIsFilledWhenTheObjectArrives) {
+  AcDbDatabase db(false);
+  AcDbObjectId early;
+  ASSERT_EQ(db.getAcDbObjectId(early, false, AcDbHandle(0x40)), Acad::eKeyNotFound);
+  ASSERT_EQ(db.getAcDbObjectId(early, true, AcDbHandle(0x40)), Acad::eOk);
+  EXPECT_EQ(early.hostObject(), nullptr);
+  AcDbObject* dummy = nullptr;
+  EXPECT_EQ(acdbOpenAcDbObject(dummy, early, AcDb::kForRead), Acad::ePermanentlyErased);
+  auto* obj = new AcDbObject();
+  AcDbObjectId added;
+  ASSERT_EQ(db.hostAddObjectWithHandle(added, obj, AcDbHandle(0x40)), Acad::eOk);
+  EXPECT_EQ(added, early);
+  EXPECT_EQ(early.hostObject(), obj);
+  auto second = std::make_unique<AcDbObject>();
+  EXPECT_EQ(db.hostAddObjectWithHandle(added, second.get(), AcDbHandle(0x40)), Acad::eDuplicateKey);
+}
+}  // namespace

@@ -37,21 +37,35 @@ Acad::ErrorStatus AcDbDatabase::hostAddObjectWithHandle(AcDbObjectId& id, AcDbOb
                                                         AcDbHandle handle) {
   if (obj == nullptr || handle.isNull()) return Acad::eInvalidInput;
   if (obj->database() != nullptr) return Acad::eInvalidInput;
-  if (m_objects.count(handle)) return Acad::eDuplicateKey;
-  id = hostNewEntry(this, handle, obj);
-  m_objects.emplace(handle, id);
+  auto known = m_objects.find(handle);
+  if (known != m_objects.end()) {
+    // A handle referred to before its object was read holds an empty entry.
+    HostObjectEntry* entry = hostFindEntry(known->second.asOldId());
+    if (entry == nullptr || entry->object != nullptr) return Acad::eDuplicateKey;
+    entry->object = obj;
+    id = known->second;
+  } else {
+    id = hostNewEntry(this, handle, obj);
+    m_objects.emplace(handle, id);
+  }
   obj->hostSetResidence(this, id);
   obj->hostSetNewObject(true);
   if (!(handle < m_handseed)) m_handseed = AcDbHandle(handle.value() + 1);
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool, const AcDbHandle& handle,
-                                                Adesk::UInt32) {
+// With createIfNotFound, an unknown handle gets an entry without an object, which the
+// object fills when it is read: references may come before the objects they name.
+Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound,
+                                                const AcDbHandle& handle, Adesk::UInt32) {
   auto it = m_objects.find(handle);
   if (it == m_objects.end()) {
     id = AcDbObjectId::kNull;
-    return Acad::eKeyNotFound;
+    if (!createIfNotFound || handle.isNull()) return Acad::eKeyNotFound;
+    id = hostNewEntry(this, handle, nullptr);
+    m_objects.emplace(handle, id);
+    if (!(handle < m_handseed)) m_handseed = AcDbHandle(handle.value() + 1);
+    return Acad::eOk;
   }
   id = it->second;
   return Acad::eOk;
@@ -83,6 +97,3 @@ void AcDbDatabase::setPucs(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
   m_pucsxdir = xAxis;
   m_pucsydir = yAxis;
 }
-
-// Undo records come with the filers.
-void AcDbDatabase::hostRecordUndo(AcDbObject*) {}

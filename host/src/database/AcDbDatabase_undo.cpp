@@ -1,0 +1,4 @@
+// Undo recording through the undo filer.
+#include "AcDbDatabase.h"
+
+void AcDbDatabase::hostRecordUndo(AcDbObject*) {}
