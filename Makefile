@@ -3,7 +3,7 @@
 .PHONY: test demo
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-TEST_PACKAGES := cmake ninja-build g++ libgtest-dev
+TEST_PACKAGES := cmake ninja-build g++ libgtest-dev python3-ezdxf
 
 test:
 	@missing=""; for p in $(TEST_PACKAGES); do \

@@ -1,11 +1,22 @@
 // The base library's parameters and steps for the shared entry glue.
 #include "AcRxDynamicLinker.h"
 #include "TRV_CMDIDataManager.h"
+#include "TRV_CObjSetup.h"
+#include "TRV_CRegistry.h"
 #include "trv_moduleglue.h"
+
+namespace {
+// In registration order: TRV_CObjSetup, TRV_CRegion, TRV_CSecondaryScale, TRV_CMultiplArea,
+// TRV_CRegistry, TRV_CGiViewportDraw, TRV_CGiWorldDraw (those that exist so far).
+const TRV_ClassTableEntry kClassTable[] = {
+    {[] { TRV_CObjSetup::rxInit(); }, [] { return TRV_CObjSetup::desc(); }},
+    {[] { TRV_CRegistry::rxInit(); }, [] { return TRV_CRegistry::desc(); }},
+};
+}  // namespace
 
 // The classes register in this order and are deleted in the reverse order.
 const TRV_ModuleParams trvModuleParams = {
-    nullptr, 0,  // the class table
+    kClassTable, sizeof(kClassTable) / sizeof(kClassTable[0]),
     "TRVIBASE_DBX", "VOZIDODA165", nullptr, 0,
 };
 

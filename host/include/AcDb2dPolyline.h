@@ -21,7 +21,12 @@ class HOST_API AcDb2dPolyline : public AcDbCurve {
                  const AcGeDoubleArray* bulges = nullptr);
   ~AcDb2dPolyline() override;
 
-  AcRxObject* clone() const override;
+
+  // Records (layouts in HostDxfCommon.h).
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   AcDb::Poly2dType polyType() const { return m_type; }
   Acad::ErrorStatus setPolyType(AcDb::Poly2dType type);
@@ -48,6 +53,10 @@ class HOST_API AcDb2dPolyline : public AcDbCurve {
   Acad::ErrorStatus getVertexAt(unsigned int index, AcGePoint3d& point, double& bulge) const;
   // The same polyline as a lightweight polyline (not in any database; the caller deletes it).
   AcDbPolyline* hostAsLightweight() const;
+  // The vertex part of a VERTEX record that follows the polyline in a DXF file, and its
+  // reading, which appends the vertex (hostDxfSubEntities, hostDxfReadSubEntity).
+  Acad::ErrorStatus hostDxfOutVertex(unsigned int index, AcDbDxfFiler* filer) const;
+  Acad::ErrorStatus hostDxfInVertex(AcDbDxfFiler* filer);
 
   Adesk::Boolean isClosed() const override { return m_closed ? Adesk::kTrue : Adesk::kFalse; }
   // Curve queries.

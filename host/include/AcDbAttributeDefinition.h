@@ -12,7 +12,12 @@ class HOST_API AcDbAttributeDefinition : public AcDbText {
                           AcDbObjectId style = AcDbObjectId::kNull);
   ~AcDbAttributeDefinition() override;
 
-  AcRxObject* clone() const override;
+
+  // Records (layouts in HostDxfCommon.h).
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   // Copies the caller frees with acad_free.
   char* tag() const;

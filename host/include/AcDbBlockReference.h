@@ -11,7 +11,12 @@ class HOST_API AcDbBlockReference : public AcDbEntity {
   AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId blockTableRecord);
   ~AcDbBlockReference() override;
 
-  AcRxObject* clone() const override;
+
+  // Records (layouts in HostDxfCommon.h).
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   AcDbObjectId blockTableRecord() const { return m_block; }
   Acad::ErrorStatus setBlockTableRecord(AcDbObjectId block);

@@ -10,7 +10,12 @@ class HOST_API AcDbCircle : public AcDbCurve {
   AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius);
   ~AcDbCircle() override;
 
-  AcRxObject* clone() const override;
+
+  // Records (layouts in HostDxfCommon.h).
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   AcGePoint3d center() const { return m_center; }
   Acad::ErrorStatus setCenter(const AcGePoint3d& center);

@@ -11,6 +11,8 @@
 #include "AcGeVector3d.h"
 #include "AcRxObject.h"
 
+class AcDbAuditInfo;
+class AcDbIdMapping;
 class AcDbObject;
 class AcDbTransactionManager;
 class AcDbDictionary;
@@ -22,6 +24,15 @@ class AcDbDimStyleTable;
 class AcDbViewportTable;
 class AcDbRegAppTable;
 class AcDbSymbolTable;
+
+struct HostUndoLog;
+struct HOST_API HostUndoLogDeleter {
+  void operator()(HostUndoLog* log) const;
+};
+
+namespace AcDb {
+enum DuplicateRecordCloning : int;  // AcDbIdMapping.h
+}
 
 // A drawing database. It owns every object added to it, indexed by handle; objects stay
 // resident, open or not, until the database is destroyed. Destroying it tells every event
@@ -115,9 +126,48 @@ class HOST_API AcDbDatabase : public AcRxObject {
   double ltscale() const { return m_ltscale; }
   void setLtscale(double value) { m_ltscale = value; }
 
-  // Undo recording; off while it is disabled.
-  void disableUndoRecording(Adesk::Boolean disable) { m_undoDisabled = disable != 0; }
+  // Undo recording; off while it is disabled. Objects created while it is off stay on undo.
+  void disableUndoRecording(Adesk::Boolean disable);
   bool undoRecording() const { return !m_undoDisabled; }
+
+  // Undo groups. Inside a group each object's state is recorded once, through its own
+  // dwgOutFields with the undo filer, at its first write assertion; erase state is recorded
+  // beside the record. undo() takes back the newest ended group: the records are read back
+  // into the same live objects with dwgInFields, their erase states restored, and objects
+  // created in the group are erased. A group started inside another joins it.
+  void startUndoGroup();
+  // eNotApplicable without an open group.
+  Acad::ErrorStatus endUndoGroup();
+  bool isUndoGroupOpen() const;
+  int numUndoGroups() const;
+  // eNotApplicable with a group still open or none to undo; eWasOpenForRead /
+  // eWasOpenForNotify (nothing undone) while an object of the group is held open so; else
+  // the first failing status of a reader, after every object was restored as far as it goes.
+  Acad::ErrorStatus undo();
+
+  // Deep clone within this database: copies of the objects (and of what their records own)
+  // go to the owner; ids in the copies are translated through the mapping afterwards.
+  // With deferXlation the translation waits for a later call with the same mapping.
+  // Events: beginDeepClone, beginDeepCloneXlation, endDeepClone, or abortDeepClone (the
+  // copies are erased again) when a clone or a reactor fails.
+  Acad::ErrorStatus deepCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId owner,
+                                     AcDbIdMapping& idMap, bool deferXlation = false);
+  // Wblock clone into the owner's database (another one): objects pointed at by hard
+  // pointers go along; records and dictionary entries whose name is taken follow drc.
+  Acad::ErrorStatus wblockCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId owner,
+                                       AcDbIdMapping& idMap, AcDb::DuplicateRecordCloning drc);
+  // A new database holding wblock clones of the entities in its model space, with the base
+  // point as its insertion base; out is null on failure.
+  Acad::ErrorStatus wblock(AcDbDatabase*& out, const AcDbObjectIdArray& ids, const AcGePoint3d& base);
+  // INSBASE: the insertion base point of the drawing.
+  AcGePoint3d insbase() const { return m_insbase; }
+  void setInsbase(const AcGePoint3d& base) { m_insbase = base; }
+
+  // Runs audit() of every live object (open for write when errors are to be fixed), with
+  // this database as the working database. eOk without errors, eFixedAllErrors when every
+  // error found was fixed, eLeftErrorsUnfixed otherwise, eUnrecoverableErrors when an
+  // object's audit answered anything else or threw.
+  Acad::ErrorStatus auditDatabase(AcDbAuditInfo& info);
 
   // The file the database was read from; empty for a new drawing.
   const char* originalFileName() const { return m_fileName.c_str(); }
@@ -144,6 +194,8 @@ class HOST_API AcDbDatabase : public AcRxObject {
   mutable std::unique_ptr<AcDbTransactionManager> m_transactionManager;
   std::string m_fileName;
   bool m_undoDisabled = false;
+  std::unique_ptr<HostUndoLog, HostUndoLogDeleter> m_undoLog;
+  AcGePoint3d m_insbase;
 
   AcDbObjectId m_blockTableId, m_layerTableId, m_linetypeTableId, m_textStyleTableId,
       m_dimStyleTableId, m_viewportTableId, m_regAppTableId, m_namedObjectsDictionaryId,

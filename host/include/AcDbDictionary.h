@@ -49,6 +49,11 @@ class HOST_API AcDbDictionary : public AcDbObject {
   // Walks the live entries in key order; the caller deletes the iterator.
   AcDbDictionaryIterator* newIterator() const;
 
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
   // ---- host bookkeeping ----
   // setName without an open, for objects whose name is their key (layouts).
   bool hostRenameEntry(const char* oldKey, const char* newKey);

@@ -118,6 +118,12 @@ class HOST_API AcDbEntity : public AcDbObject {
   // Notification received as a persistent reactor of an entity.
   virtual void modifiedGraphics(const AcDbEntity* entity);
 
+  // The common part of every entity's records (layouts in HostDxfCommon.h).
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
   void hostNotifyModified() override;
 
  protected:

@@ -40,7 +40,12 @@ class HOST_API AcDbHatch : public AcDbEntity {
   AcDbHatch& operator=(const AcDbHatch& other);
   ~AcDbHatch() override;
 
-  AcRxObject* clone() const override;
+
+  // Records (layouts in HostDxfCommon.h).
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   AcGeVector3d normal() const { return m_normal; }
   Acad::ErrorStatus setNormal(const AcGeVector3d& normal);

@@ -24,6 +24,11 @@ class HOST_API AcDbLayout : public AcDbObject {
   int getTabOrder() const { return m_tabOrder; }
   void setTabOrder(int order);
 
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
  private:
   std::string m_name;
   AcDbObjectId m_blockTableRecordId;

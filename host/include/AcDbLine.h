@@ -10,7 +10,12 @@ class HOST_API AcDbLine : public AcDbCurve {
   ~AcDbLine() override;
 
   // A copy with the same geometry and entity properties (exact class only).
-  AcRxObject* clone() const override;
+
+  // Records (layouts in HostDxfCommon.h).
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   AcGePoint3d startPoint() const { return m_start; }
   AcGePoint3d endPoint() const { return m_end; }

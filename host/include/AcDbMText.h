@@ -33,7 +33,12 @@ class HOST_API AcDbMText : public AcDbEntity {
   AcDbMText();
   ~AcDbMText() override;
 
-  AcRxObject* clone() const override;
+
+  // Records (layouts in HostDxfCommon.h).
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   // The paragraph break code of the contents, "\P".
   static const char* paragraphBreak();

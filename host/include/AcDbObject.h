@@ -25,6 +25,12 @@ class HOST_API AcDbObject : public AcRxObject {
   AcDbObject(const AcDbObject&) = delete;
   AcDbObject& operator=(const AcDbObject&) = delete;
 
+  // A copy outside any database, made by the class's pseudo-constructor (the host's
+  // symbol-table records directly) and filled through the object's own filing with the copy
+  // filer. Null when the class has no pseudo-constructor, makes objects of another type (an
+  // unregistered subclass) or the record fails.
+  AcRxObject* clone() const override;
+
   // Identity and ownership. An object outside any database has a null id and no database.
   AcDbObjectId objectId() const { return m_id; }
   AcDbObjectId ownerId() const { return m_ownerId; }

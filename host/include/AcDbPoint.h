@@ -9,7 +9,12 @@ class HOST_API AcDbPoint : public AcDbEntity {
   explicit AcDbPoint(const AcGePoint3d& position);
   ~AcDbPoint() override;
 
-  AcRxObject* clone() const override;
+
+  // Records (layouts in HostDxfCommon.h).
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   AcGePoint3d position() const { return m_position; }
   Acad::ErrorStatus setPosition(const AcGePoint3d& position);

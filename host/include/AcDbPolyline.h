@@ -22,9 +22,11 @@ class HOST_API AcDbPolyline : public AcDbCurve {
   explicit AcDbPolyline(unsigned int reserve);
   ~AcDbPolyline() override;
 
-  // A copy with the same vertices, settings and entity properties (exact class only; a
-  // derived class without a clone of its own answers null).
-  AcRxObject* clone() const override;
+  // Records (layouts in HostDxfCommon.h).
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   // reuse true keeps the first newSize vertices; false removes all of them. Normal,
   // elevation, closed flag and the other settings stay.

@@ -16,7 +16,12 @@ class HOST_API AcDbRegion : public AcDbEntity {
   explicit AcDbRegion(const AcGePoint3dArray& outline);
   ~AcDbRegion() override;
 
-  AcRxObject* clone() const override;
+
+  // Records (layouts in HostDxfCommon.h).
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   Adesk::Boolean isNull() const { return m_outline.empty() ? Adesk::kTrue : Adesk::kFalse; }
   // The outline's vertices (empty for a null region).

@@ -18,7 +18,12 @@ class HOST_API AcDbSpline : public AcDbCurve {
   AcDbSpline(const AcGePoint3dArray& fitPoints, int order = 4, double fitTolerance = 0.0);
   ~AcDbSpline() override;
 
-  AcRxObject* clone() const override;
+
+  // Records (layouts in HostDxfCommon.h).
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   // Neither control points nor fit points.
   Adesk::Boolean isNull() const;

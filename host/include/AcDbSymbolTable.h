@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "AcDbSymbolTableRecord.h"
@@ -33,9 +34,16 @@ class HOST_API AcDbSymbolTable : public AcDbObject {
   Acad::ErrorStatus newIterator(AcDbSymbolTableIterator*& iterator, bool atBeginning = true,
                                 bool skipDeleted = true) const;
 
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
   // ---- host bookkeeping ----
   // Every record id in table order, erased ones included.
   const std::vector<AcDbObjectId>& hostRecordIds() const { return m_records; }
+  // Takes the records a file reader read for the table, in table order.
+  void hostSetRecordIds(std::vector<AcDbObjectId> ids) { m_records = std::move(ids); }
 
  protected:
   // The record class the table holds.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AcCmColor.h"
@@ -29,6 +30,11 @@ class HOST_API AcDbSymbolTableRecord : public AcDbObject {
   Acad::ErrorStatus setName(const char* name);
   // Records of an external reference are named "reference|name".
   bool isDependent() const;
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   // ---- host bookkeeping ----
   const std::string& hostName() const { return m_name; }
@@ -71,9 +77,16 @@ class HOST_API AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus pathName(const char*& path) const;
   Acad::ErrorStatus setPathName(const char* path);
 
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
   // ---- host bookkeeping ----
   // Every entity id in order, erased ones included.
   const std::vector<AcDbObjectId>& hostEntityIds() const { return m_entities; }
+  // Takes the entities a file reader read for the block, in order.
+  void hostSetEntityIds(std::vector<AcDbObjectId> ids) { m_entities = std::move(ids); }
 
  private:
   std::vector<AcDbObjectId> m_entities;
@@ -137,6 +150,11 @@ class HOST_API AcDbLayerTableRecord : public AcDbSymbolTableRecord {
   AcDb::LineWeight lineWeight() const { return m_lineWeight; }
   Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight);
 
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
  private:
   bool m_frozen = false;
   bool m_off = false;
@@ -161,6 +179,11 @@ class HOST_API AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
   double patternLength() const { return m_patternLength; }
   Acad::ErrorStatus setPatternLength(double length);
 
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
  private:
   std::string m_comments;
   double m_patternLength = 0.0;
@@ -184,6 +207,11 @@ class HOST_API AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus fileName(const char*& name) const;
   Acad::ErrorStatus fileName(char*& name) const;
   Acad::ErrorStatus setFileName(const char* name);
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
  private:
   double m_textSize = 0.0;
@@ -225,6 +253,11 @@ class HOST_API AcDbDimStyleTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus setDimrnd(double value);
   Acad::ErrorStatus setDimtxsty(AcDbObjectId value);
 
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
  private:
   double m_dimscale = 1.0;
   double m_dimtxt = 0.18;
@@ -262,6 +295,11 @@ class HOST_API AcDbViewportTableRecord : public AcDbSymbolTableRecord {
   double viewTwist() const { return m_viewTwist; }
   void setViewTwist(double angle);
 
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
  private:
   AcGePoint2d m_centerPoint{6.0, 4.5};
   double m_height = 9.0;
@@ -276,4 +314,9 @@ class HOST_API AcDbRegAppTableRecord : public AcDbSymbolTableRecord {
   HOST_RX_DECLARE_MEMBERS(AcDbRegAppTableRecord);
   AcDbRegAppTableRecord();
   ~AcDbRegAppTableRecord() override;
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 };

@@ -33,7 +33,12 @@ class HOST_API AcDbText : public AcDbEntity {
            double height = 0.0, double rotation = 0.0);
   ~AcDbText() override;
 
-  AcRxObject* clone() const override;
+
+  // Records (layouts in HostDxfCommon.h).
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   AcGePoint3d position() const { return m_position; }
   Acad::ErrorStatus setPosition(const AcGePoint3d& position);
@@ -78,7 +83,12 @@ class HOST_API AcDbText : public AcDbEntity {
   void list() const override;
 
  protected:
-  void copyTextFrom(const AcDbText& other);
+  // The first AcDbText part of the DXF record, which attribute definitions share; the
+  // second part (73 vertical mode) is the text's own.
+  Acad::ErrorStatus dxfOutTextPart(AcDbDxfFiler* filer) const;
+  Acad::ErrorStatus dxfInTextPart(AcDbDxfFiler* filer);
+  // The vertical mode as a reader sets it (no undo recording, no redraw).
+  void hostSetVerticalMode(AcDb::TextVertMode mode) { m_verticalMode = mode; }
 
  private:
   // The corners of the text's frame in world coordinates, counter-clockwise from the lower left.

@@ -11,7 +11,12 @@ class HOST_API AcDbViewport : public AcDbEntity {
   AcDbViewport();
   ~AcDbViewport() override;
 
-  AcRxObject* clone() const override;
+
+  // Records (layouts in HostDxfCommon.h).
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   AcGePoint3d centerPoint() const { return m_center; }
   Acad::ErrorStatus setCenterPoint(const AcGePoint3d& center);

@@ -9,7 +9,12 @@ class HOST_API AcDbXline : public AcDbCurve {
   AcDbXline();
   ~AcDbXline() override;
 
-  AcRxObject* clone() const override;
+
+  // Records (layouts in HostDxfCommon.h).
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   AcGePoint3d basePoint() const { return m_basePoint; }
   Acad::ErrorStatus setBasePoint(const AcGePoint3d& point);

@@ -192,9 +192,11 @@ TEST_F(DxfFilerFixture, ItemsFromAFileResolveHandlesThroughTheReadingDatabase) {
   ASSERT_EQ(fromFile.readItem(&rb), Acad::eOk);
   EXPECT_EQ(acdbGetObjectId(id, rb.resval.rlname), Acad::eOk);
   EXPECT_EQ(id, db->layerZero());
+  // A handle whose object is not read yet gets an entry of its own, filled when it comes.
   ASSERT_EQ(fromFile.readItem(&rb), Acad::eOk);
   EXPECT_EQ(acdbGetObjectId(id, rb.resval.rlname), Acad::eOk);
-  EXPECT_TRUE(id.isNull());
+  EXPECT_EQ(id.handle(), AcDbHandle(0xFFFFFF));
+  EXPECT_EQ(id.hostObject(), nullptr);
 }
 
 TEST(DxfFilerTest, EntityNamesAndIdsConvertBothWays) {

@@ -39,21 +39,6 @@ AcDb2dPolyline::AcDb2dPolyline(AcDb::Poly2dType type, const AcGePoint3dArray& ve
 
 AcDb2dPolyline::~AcDb2dPolyline() = default;
 
-AcRxObject* AcDb2dPolyline::clone() const {
-  if (isA() != AcDb2dPolyline::desc()) return AcDbCurve::clone();
-  auto* copy = new AcDb2dPolyline();
-  copy->m_vertices = m_vertices;
-  copy->m_type = m_type;
-  copy->m_normal = m_normal;
-  copy->m_elevation = m_elevation;
-  copy->m_thickness = m_thickness;
-  copy->m_defaultStartWidth = m_defaultStartWidth;
-  copy->m_defaultEndWidth = m_defaultEndWidth;
-  copy->m_closed = m_closed;
-  copy->setPropertiesFrom(this);
-  return copy;
-}
-
 Acad::ErrorStatus AcDb2dPolyline::setPolyType(AcDb::Poly2dType type) {
   host::entities::beginChange(this);
   m_type = type;

@@ -46,14 +46,6 @@ AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double r
 
 AcDbArc::~AcDbArc() = default;
 
-AcRxObject* AcDbArc::clone() const {
-  if (isA() != AcDbArc::desc()) return AcDbCurve::clone();
-  auto* copy = new AcDbArc(m_center, m_normal, m_radius, m_startAngle, m_endAngle);
-  copy->m_thickness = m_thickness;
-  copy->setPropertiesFrom(this);
-  return copy;
-}
-
 Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& center) {
   host::entities::beginChange(this);
   m_center = center;

@@ -13,16 +13,6 @@ AcDbAttributeDefinition::AcDbAttributeDefinition(const AcGePoint3d& position, co
 
 AcDbAttributeDefinition::~AcDbAttributeDefinition() = default;
 
-AcRxObject* AcDbAttributeDefinition::clone() const {
-  if (isA() != AcDbAttributeDefinition::desc()) return AcDbText::clone();
-  auto* copy = new AcDbAttributeDefinition();
-  copy->copyTextFrom(*this);
-  copy->m_tag = m_tag;
-  copy->m_prompt = m_prompt;
-  copy->setPropertiesFrom(this);
-  return copy;
-}
-
 char* AcDbAttributeDefinition::tag() const { return host::entities::callerCopy(m_tag); }
 char* AcDbAttributeDefinition::prompt() const { return host::entities::callerCopy(m_prompt); }
 

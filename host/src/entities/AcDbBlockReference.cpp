@@ -31,16 +31,6 @@ AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId
     : m_block(blockTableRecord), m_position(position) {}
 AcDbBlockReference::~AcDbBlockReference() = default;
 
-AcRxObject* AcDbBlockReference::clone() const {
-  if (isA() != AcDbBlockReference::desc()) return AcDbEntity::clone();
-  auto* copy = new AcDbBlockReference(m_position, m_block);
-  copy->m_scale = m_scale;
-  copy->m_rotation = m_rotation;
-  copy->m_normal = m_normal;
-  copy->setPropertiesFrom(this);
-  return copy;
-}
-
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId block) {
   host::entities::beginChange(this);
   m_block = block;

@@ -31,14 +31,6 @@ AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, do
 
 AcDbCircle::~AcDbCircle() = default;
 
-AcRxObject* AcDbCircle::clone() const {
-  if (isA() != AcDbCircle::desc()) return AcDbCurve::clone();
-  auto* copy = new AcDbCircle(m_center, m_normal, m_radius);
-  copy->m_thickness = m_thickness;
-  copy->setPropertiesFrom(this);
-  return copy;
-}
-
 Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& center) {
   host::entities::beginChange(this);
   m_center = center;

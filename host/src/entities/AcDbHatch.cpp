@@ -157,11 +157,6 @@ AcDbHatch::~AcDbHatch() {
   for (Loop& loop : m_loops) freeLoop(loop);
 }
 
-AcRxObject* AcDbHatch::clone() const {
-  if (isA() != AcDbHatch::desc()) return AcDbEntity::clone();
-  return new AcDbHatch(*this);
-}
-
 void AcDbHatch::freeLoop(Loop& loop) {
   for (AcGeCurve2d* edge : loop.edges) delete edge;
   loop.edges.clear();

@@ -15,15 +15,6 @@ AcDbLine::AcDbLine() = default;
 AcDbLine::AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end) : m_start(start), m_end(end) {}
 AcDbLine::~AcDbLine() = default;
 
-AcRxObject* AcDbLine::clone() const {
-  if (isA() != AcDbLine::desc()) return AcDbCurve::clone();
-  auto* copy = new AcDbLine(m_start, m_end);
-  copy->m_normal = m_normal;
-  copy->m_thickness = m_thickness;
-  copy->setPropertiesFrom(this);
-  return copy;
-}
-
 Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& point) {
   host::entities::beginChange(this);
   m_start = point;

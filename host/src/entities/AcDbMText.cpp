@@ -26,22 +26,6 @@ AcGeVector3d directionInPlane(const AcGeVector3d& direction, const AcGeVector3d&
 AcDbMText::AcDbMText() = default;
 AcDbMText::~AcDbMText() = default;
 
-AcRxObject* AcDbMText::clone() const {
-  if (isA() != AcDbMText::desc()) return AcDbEntity::clone();
-  auto* copy = new AcDbMText();
-  copy->m_contents = m_contents;
-  copy->m_location = m_location;
-  copy->m_normal = m_normal;
-  copy->m_direction = m_direction;
-  copy->m_attachment = m_attachment;
-  copy->m_flowDirection = m_flowDirection;
-  copy->m_textHeight = m_textHeight;
-  copy->m_width = m_width;
-  copy->m_style = m_style;
-  copy->setPropertiesFrom(this);
-  return copy;
-}
-
 const char* AcDbMText::paragraphBreak() { return "\\P"; }
 
 char* AcDbMText::contents() const { return host::entities::callerCopy(m_contents); }

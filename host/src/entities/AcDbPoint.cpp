@@ -10,16 +10,6 @@ AcDbPoint::AcDbPoint() = default;
 AcDbPoint::AcDbPoint(const AcGePoint3d& position) : m_position(position) {}
 AcDbPoint::~AcDbPoint() = default;
 
-AcRxObject* AcDbPoint::clone() const {
-  if (isA() != AcDbPoint::desc()) return AcDbEntity::clone();
-  auto* copy = new AcDbPoint(m_position);
-  copy->m_normal = m_normal;
-  copy->m_thickness = m_thickness;
-  copy->m_ecsRotation = m_ecsRotation;
-  copy->setPropertiesFrom(this);
-  return copy;
-}
-
 Acad::ErrorStatus AcDbPoint::setPosition(const AcGePoint3d& position) {
   host::entities::beginChange(this);
   m_position = position;

@@ -96,14 +96,6 @@ AcDbPolyline::AcDbPolyline() = default;
 AcDbPolyline::AcDbPolyline(unsigned int reserve) { m_vertices.reserve(reserve); }
 AcDbPolyline::~AcDbPolyline() = default;
 
-AcRxObject* AcDbPolyline::clone() const {
-  if (isA() != AcDbPolyline::desc()) return AcDbCurve::clone();
-  auto* copy = new AcDbPolyline();
-  copy->copyDataFrom(*this);
-  copy->setPropertiesFrom(this);
-  return copy;
-}
-
 void AcDbPolyline::copyDataFrom(const AcDbPolyline& other) {
   m_vertices = other.m_vertices;
   m_normal = other.m_normal;

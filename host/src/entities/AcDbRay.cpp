@@ -11,15 +11,6 @@ HOST_RX_DEFINE_MEMBERS(AcDbRay)
 AcDbRay::AcDbRay() = default;
 AcDbRay::~AcDbRay() = default;
 
-AcRxObject* AcDbRay::clone() const {
-  if (isA() != AcDbRay::desc()) return AcDbCurve::clone();
-  auto* copy = new AcDbRay();
-  copy->m_basePoint = m_basePoint;
-  copy->m_unitDir = m_unitDir;
-  copy->setPropertiesFrom(this);
-  return copy;
-}
-
 Acad::ErrorStatus AcDbRay::setBasePoint(const AcGePoint3d& point) {
   host::entities::beginChange(this);
   m_basePoint = point;

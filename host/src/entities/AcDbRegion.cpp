@@ -48,15 +48,6 @@ AcDbRegion::AcDbRegion(const AcGePoint3dArray& outline) {
 
 AcDbRegion::~AcDbRegion() = default;
 
-AcRxObject* AcDbRegion::clone() const {
-  if (isA() != AcDbRegion::desc()) return AcDbEntity::clone();
-  auto* copy = new AcDbRegion();
-  copy->m_outline = m_outline;
-  copy->m_normal = m_normal;
-  copy->setPropertiesFrom(this);
-  return copy;
-}
-
 Acad::ErrorStatus AcDbRegion::getPerimeter(double& perimeter) const {
   if (isNull()) return Acad::eNotApplicable;
   perimeter = 0.0;

@@ -16,15 +16,6 @@ AcDbSolid::AcDbSolid(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGeP
 
 AcDbSolid::~AcDbSolid() = default;
 
-AcRxObject* AcDbSolid::clone() const {
-  if (isA() != AcDbSolid::desc()) return AcDbEntity::clone();
-  auto* copy = new AcDbSolid(m_points[0], m_points[1], m_points[2], m_points[3]);
-  copy->m_normal = m_normal;
-  copy->m_thickness = m_thickness;
-  copy->setPropertiesFrom(this);
-  return copy;
-}
-
 Acad::ErrorStatus AcDbSolid::getPointAt(int index, AcGePoint3d& point) const {
   if (index < 0 || index > 3) return Acad::eInvalidInput;
   point = m_points[index];

@@ -44,26 +44,6 @@ AcDbSpline::AcDbSpline(const AcGePoint3dArray& fitPoints, int order, double fitT
 
 AcDbSpline::~AcDbSpline() = default;
 
-AcRxObject* AcDbSpline::clone() const {
-  if (isA() != AcDbSpline::desc()) return AcDbCurve::clone();
-  auto* copy = new AcDbSpline();
-  copy->m_degree = m_degree;
-  copy->m_rational = m_rational;
-  copy->m_closed = m_closed;
-  copy->m_periodic = m_periodic;
-  copy->m_controlPoints = m_controlPoints;
-  copy->m_knots = m_knots;
-  copy->m_weights = m_weights;
-  copy->m_controlPtTol = m_controlPtTol;
-  copy->m_knotTol = m_knotTol;
-  copy->m_fitPoints = m_fitPoints;
-  copy->m_fitTolerance = m_fitTolerance;
-  copy->m_startTangent = m_startTangent;
-  copy->m_endTangent = m_endTangent;
-  copy->setPropertiesFrom(this);
-  return copy;
-}
-
 Adesk::Boolean AcDbSpline::isNull() const {
   return m_controlPoints.isEmpty() && m_fitPoints.isEmpty() ? Adesk::kTrue : Adesk::kFalse;
 }

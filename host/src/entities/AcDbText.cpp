@@ -23,29 +23,6 @@ AcDbText::AcDbText(const AcGePoint3d& position, const char* text, AcDbObjectId s
 
 AcDbText::~AcDbText() = default;
 
-AcRxObject* AcDbText::clone() const {
-  if (isA() != AcDbText::desc()) return AcDbEntity::clone();
-  auto* copy = new AcDbText();
-  copy->copyTextFrom(*this);
-  copy->setPropertiesFrom(this);
-  return copy;
-}
-
-void AcDbText::copyTextFrom(const AcDbText& other) {
-  m_position = other.m_position;
-  m_alignmentPoint = other.m_alignmentPoint;
-  m_text = other.m_text;
-  m_style = other.m_style;
-  m_height = other.m_height;
-  m_rotation = other.m_rotation;
-  m_widthFactor = other.m_widthFactor;
-  m_oblique = other.m_oblique;
-  m_normal = other.m_normal;
-  m_thickness = other.m_thickness;
-  m_horizontalMode = other.m_horizontalMode;
-  m_verticalMode = other.m_verticalMode;
-}
-
 Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& position) {
   host::entities::beginChange(this);
   m_position = position;

@@ -10,28 +10,6 @@ HOST_RX_DEFINE_MEMBERS(AcDbViewport)
 AcDbViewport::AcDbViewport() = default;
 AcDbViewport::~AcDbViewport() = default;
 
-AcRxObject* AcDbViewport::clone() const {
-  if (isA() != AcDbViewport::desc()) return AcDbEntity::clone();
-  auto* copy = new AcDbViewport();
-  copy->m_center = m_center;
-  copy->m_height = m_height;
-  copy->m_width = m_width;
-  copy->m_perspective = m_perspective;
-  copy->m_viewDirection = m_viewDirection;
-  copy->m_viewCenter = m_viewCenter;
-  copy->m_viewTarget = m_viewTarget;
-  copy->m_twistAngle = m_twistAngle;
-  copy->m_viewHeight = m_viewHeight;
-  copy->m_lensLength = m_lensLength;
-  copy->m_nonRectClip = m_nonRectClip;
-  copy->m_clipEntity = m_clipEntity;
-  copy->m_ucsOrigin = m_ucsOrigin;
-  copy->m_ucsXAxis = m_ucsXAxis;
-  copy->m_ucsYAxis = m_ucsYAxis;
-  copy->setPropertiesFrom(this);
-  return copy;
-}
-
 Acad::ErrorStatus AcDbViewport::setCenterPoint(const AcGePoint3d& center) {
   host::entities::beginChange(this);
   m_center = center;

@@ -11,15 +11,6 @@ HOST_RX_DEFINE_MEMBERS(AcDbXline)
 AcDbXline::AcDbXline() = default;
 AcDbXline::~AcDbXline() = default;
 
-AcRxObject* AcDbXline::clone() const {
-  if (isA() != AcDbXline::desc()) return AcDbCurve::clone();
-  auto* copy = new AcDbXline();
-  copy->m_basePoint = m_basePoint;
-  copy->m_unitDir = m_unitDir;
-  copy->setPropertiesFrom(this);
-  return copy;
-}
-
 Acad::ErrorStatus AcDbXline::setBasePoint(const AcGePoint3d& point) {
   host::entities::beginChange(this);
   m_basePoint = point;

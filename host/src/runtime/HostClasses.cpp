@@ -8,6 +8,7 @@
 #include "AcDbMText.h"
 #include "AcDbPoint.h"
 #include "AcDbPolyline.h"
+#include "AcDbProxyObject.h"
 #include "AcDbRay.h"
 #include "AcDbRegion.h"
 #include "AcDbSolid.h"
@@ -35,6 +36,7 @@ void hostRegisterBuiltinClasses(AcRxDictionary* classes) {
     const char* name;
     const char* parent;
     AcRxObject* (*pseudoCtor)() = nullptr;
+    const char* dxfName = nullptr;
   };
   static const Builtin kBuiltins[] = {
       {"AcRxObject", ""},
@@ -48,23 +50,23 @@ void hostRegisterBuiltinClasses(AcRxDictionary* classes) {
       {"AcDbObject", "AcRxObject"},
       {"AcDbEntity", "AcDbObject"},
       {"AcDbCurve", "AcDbEntity"},
-      {"AcDbPolyline", "AcDbCurve", construct<AcDbPolyline>},
-      {"AcDb2dPolyline", "AcDbCurve", construct<AcDb2dPolyline>},
-      {"AcDbLine", "AcDbCurve", construct<AcDbLine>},
-      {"AcDbArc", "AcDbCurve", construct<AcDbArc>},
-      {"AcDbCircle", "AcDbCurve", construct<AcDbCircle>},
-      {"AcDbRay", "AcDbCurve", construct<AcDbRay>},
-      {"AcDbXline", "AcDbCurve", construct<AcDbXline>},
-      {"AcDbSpline", "AcDbCurve", construct<AcDbSpline>},
-      {"AcDbText", "AcDbEntity", construct<AcDbText>},
-      {"AcDbAttributeDefinition", "AcDbText", construct<AcDbAttributeDefinition>},
-      {"AcDbMText", "AcDbEntity", construct<AcDbMText>},
-      {"AcDbHatch", "AcDbEntity", construct<AcDbHatch>},
-      {"AcDbSolid", "AcDbEntity", construct<AcDbSolid>},
-      {"AcDbPoint", "AcDbEntity", construct<AcDbPoint>},
-      {"AcDbRegion", "AcDbEntity", construct<AcDbRegion>},
-      {"AcDbBlockReference", "AcDbEntity", construct<AcDbBlockReference>},
-      {"AcDbViewport", "AcDbEntity", construct<AcDbViewport>},
+      {"AcDbPolyline", "AcDbCurve", construct<AcDbPolyline>, "LWPOLYLINE"},
+      {"AcDb2dPolyline", "AcDbCurve", construct<AcDb2dPolyline>, "POLYLINE"},
+      {"AcDbLine", "AcDbCurve", construct<AcDbLine>, "LINE"},
+      {"AcDbArc", "AcDbCurve", construct<AcDbArc>, "ARC"},
+      {"AcDbCircle", "AcDbCurve", construct<AcDbCircle>, "CIRCLE"},
+      {"AcDbRay", "AcDbCurve", construct<AcDbRay>, "RAY"},
+      {"AcDbXline", "AcDbCurve", construct<AcDbXline>, "XLINE"},
+      {"AcDbSpline", "AcDbCurve", construct<AcDbSpline>, "SPLINE"},
+      {"AcDbText", "AcDbEntity", construct<AcDbText>, "TEXT"},
+      {"AcDbAttributeDefinition", "AcDbText", construct<AcDbAttributeDefinition>, "ATTDEF"},
+      {"AcDbMText", "AcDbEntity", construct<AcDbMText>, "MTEXT"},
+      {"AcDbHatch", "AcDbEntity", construct<AcDbHatch>, "HATCH"},
+      {"AcDbSolid", "AcDbEntity", construct<AcDbSolid>, "SOLID"},
+      {"AcDbPoint", "AcDbEntity", construct<AcDbPoint>, "POINT"},
+      {"AcDbRegion", "AcDbEntity", construct<AcDbRegion>, "REGION"},
+      {"AcDbBlockReference", "AcDbEntity", construct<AcDbBlockReference>, "INSERT"},
+      {"AcDbViewport", "AcDbEntity", construct<AcDbViewport>, "VIEWPORT"},
       {"AcDbDictionary", "AcDbObject"},
       {"AcDbSymbolTableRecord", "AcDbObject"},
       {"AcDbBlockTableRecord", "AcDbSymbolTableRecord"},
@@ -92,7 +94,9 @@ void hostRegisterBuiltinClasses(AcRxDictionary* classes) {
       {"AcGiViewportGeometry", "AcGiGeometry"},
       {"AcGiViewport", "AcRxObject"},
       {"AcGiSubEntityTraits", "AcRxObject"},
+      {"AcDbProxyObject", "AcDbObject", construct<AcDbProxyObject>, "ACAD_PROXY_OBJECT"},
+      {"AcDbProxyEntity", "AcDbEntity", construct<AcDbProxyEntity>, "ACAD_PROXY_ENTITY"},
   };
   for (const Builtin& b : kBuiltins)
-    hostRegisterClass(classes, b.name, b.parent, 0, 0, 0, b.pseudoCtor, nullptr, nullptr, nullptr);
+    hostRegisterClass(classes, b.name, b.parent, 0, 0, 0, b.pseudoCtor, b.dxfName, nullptr, nullptr);
 }

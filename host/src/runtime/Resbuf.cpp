@@ -23,9 +23,9 @@ HostResbufKind hostResbufKind(int t) {
       (t >= 390 && t <= 399) || (t >= 410 && t <= 419) || (t >= 430 && t <= 439) ||
       (t >= 470 && t <= 479) || t == 999)
     return HostResbufKind::kText;
-  if ((t >= 10 && t <= 39) || (t >= 110 && t <= 112) || (t >= 210 && t <= 239))
+  if ((t >= 10 && t <= 37) || (t >= 110 && t <= 112) || (t >= 210 && t <= 239))
     return HostResbufKind::kPoint;
-  if ((t >= 40 && t <= 59) || (t >= 113 && t <= 149) || (t >= 460 && t <= 469))
+  if ((t >= 38 && t <= 59) || (t >= 113 && t <= 149) || (t >= 460 && t <= 469))
     return HostResbufKind::kReal;
   if ((t >= 60 && t <= 79) || (t >= 170 && t <= 179) || (t >= 270 && t <= 299) ||
       (t >= 370 && t <= 389) || (t >= 400 && t <= 409))

@@ -1,0 +1,343 @@
+#include "trv_setupaccess.h"
+
+#include <cmath>
+
+#include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
+#include "AcDbHostApplicationServices.h"
+#include "TRV_CDocData.h"
+#include "TRV_CObjSetup.h"
+#include "TRV_COStream.h"
+#include "TRV_CSimpleDocLockDBXBase.h"
+#include "TRV_DAVTransactionManager.h"
+#include "gl_tolerances.h"
+#include "trv_moduleglue.h"
+#include "trv_registry.h"
+#include "trv_setup_internal.h"
+#include "trv_utilities.h"
+
+namespace {
+
+// Stale flags of the cached setup values, per database: 1 until a getter has read the
+// setup object, and again after a setter or a LISP list changed it. The last two are
+// module globals that no getter of this library reads; they go stale with the others.
+TRV_CDocData<int> g_DwgScaleStale TRV_INIT_ORDER(kTrvInitSetupStaleFlags + 0)(1);
+TRV_CDocData<int> g_SetupZDirStale TRV_INIT_ORDER(kTrvInitSetupStaleFlags + 1)(1);
+TRV_CDocData<int> g_SetupAngStale TRV_INIT_ORDER(kTrvInitSetupStaleFlags + 2)(1);
+TRV_CDocData<int> g_SpareStale4 TRV_INIT_ORDER(kTrvInitSetupStaleFlags + 3)(1);
+TRV_CDocData<int> g_SpareStale5 TRV_INIT_ORDER(kTrvInitSetupStaleFlags + 4)(1);
+
+// The host's answer to a write open of the setup object that leaves its id as it is.
+constexpr Acad::ErrorStatus kSetupOpenDeclined = static_cast<Acad::ErrorStatus>(320);
+
+constexpr const char* kSetupRegistryKey = "SOFTWARE\\Tarvos\\Tarplan\\16.5\\TARPLAN\\Setup";
+
+void assertStatus(Acad::ErrorStatus es, int line) {
+  if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, line);
+}
+
+bool undoRedoActive() { return TRV_DAVTransactionManager::getUndoRedoActive(); }
+
+// The setup object of the id, open in the scope; null when it does not open (reported
+// unless quiet) or holds another class.
+TRV_CObjSetup* openSetup(TRV_DAVTransactionManager& scope, const AcDbObjectId& id,
+                         AcDb::OpenMode mode, bool quiet = false) {
+  AcDbObject* obj = nullptr;
+  const Acad::ErrorStatus es = scope.getObject(obj, id, mode, false, 1);
+  if (es != Acad::eOk) {
+    if (!quiet) assertStatus(es, __LINE__);
+    return nullptr;
+  }
+  return TRV_CObjSetup::cast(obj);
+}
+
+// The scope of every accessor is the setup object's own database, so that a side
+// database is read and changed in its own transactions.
+template <typename Change>
+Acad::ErrorStatus changeSetup(AcDbDatabase* db, Change change) {
+  const AcDbObjectId id = trv_setupDictId(db);
+  if (!id.isValid()) return Acad::eNotApplicable;
+  TRV_DAVTransactionManager scope(id.database());
+  TRV_CObjSetup* setup = openSetup(scope, id, AcDb::kForWrite);
+  if (setup == nullptr) return Acad::eNotApplicable;
+  change(*setup);
+  return Acad::eOk;
+}
+
+// A positive number stored as text under the setup key, else the fallback.
+double registryDefault(const char* valueName, double fallback) {
+  double value = -1.0;
+  trv_readKey(value, valueName, kSetupRegistryKey, HKEY_CURRENT_USER);
+  return value > GL_EPS && std::isfinite(value) ? value : fallback;
+}
+
+// Takes a proxy (a setup object of a newer version) out of "TARPLAN"; true when it was one.
+bool removeProxySetup(TRV_DAVTransactionManager& scope, const AcDbObjectId& tarplanId,
+                      const AcDbObject* setup) {
+  if (!setup->isAProxy()) return false;
+  trvBeep << trvLoadString(49,
+                           "Die Zeichnung wurde mit einer neueren Version erstellt. Somit werden "
+                           "die Zeichnungselemente als Proxies mit Standardeinstellungen aus den "
+                           "Tarplan-Optionen geladen.")
+          << kTrvHintBox;
+  AcDbObject* obj = nullptr;
+  Acad::ErrorStatus es = scope.getObject(obj, tarplanId, AcDb::kForWrite);
+  if (es == Acad::eOk) {
+    AcDbDictionary* tarplan = AcDbDictionary::cast(obj);
+    es = tarplan != nullptr ? tarplan->remove("SETUP") : Acad::eNotThatKindOfClass;
+  }
+  assertStatus(es, __LINE__);
+  return true;
+}
+
+// Adds a setup object with the defaults under "SETUP"; its id, or null.
+AcDbObjectId addDefaultSetup(TRV_DAVTransactionManager& scope, const AcDbObjectId& tarplanId) {
+  AcDbObject* obj = nullptr;
+  Acad::ErrorStatus es = scope.getObject(obj, tarplanId, AcDb::kForWrite);
+  AcDbDictionary* tarplan = es == Acad::eOk ? AcDbDictionary::cast(obj) : nullptr;
+  if (tarplan == nullptr) {
+    assertStatus(es == Acad::eOk ? Acad::eNotThatKindOfClass : es, __LINE__);
+    return AcDbObjectId();
+  }
+  auto* setup = new TRV_CObjSetup();
+  AcDbObjectId setupId;
+  es = tarplan->setAt("SETUP", setup, setupId);
+  if (es != Acad::eOk) {
+    assertStatus(es, __LINE__);
+    if (setup->database() == nullptr) delete setup;
+    return AcDbObjectId();
+  }
+  assertStatus(setup->close(), __LINE__);
+  return setupId;
+}
+
+}  // namespace
+
+void trvMarkSetupCachesStale(AcDbDatabase* db) {
+  for (TRV_CDocData<int>* flag :
+       {&g_DwgScaleStale, &g_SetupZDirStale, &g_SetupAngStale, &g_SpareStale4, &g_SpareStale5})
+    flag->get(db) = 1;
+}
+
+// ---- the setup object ----
+
+AcDbObjectId trv_setupDictId(AcDbDatabase* db) {
+  AcDbDatabase* target = db != nullptr ? db : acdbHostApplicationServices()->workingDatabase();
+  if (target == nullptr) return AcDbObjectId();
+  const bool undoRedo = undoRedoActive();
+  // During UNDO and REDO not even the "TARPLAN" dictionary is created.
+  const AcDbObjectId tarplanId = undoRedo
+                                     ? trv_getDictId("TARPLAN", target->namedObjectsDictionaryId())
+                                     : trv_getDictId("TARPLAN", target);
+  if (tarplanId.isNull()) return AcDbObjectId();
+  AcDbObjectId setupId = trv_getDictId("SETUP", tarplanId);
+  if (undoRedo) return setupId;
+
+  if (!setupId.isNull()) {
+    TRV_CSimpleDocLockDBXBase lock;
+    TRV_DAVTransactionManager scope(target);
+    AcDbObject* setup = nullptr;
+    const Acad::ErrorStatus es = scope.getObject(setup, setupId, AcDb::kForWrite, false, 1);
+    if (es == kSetupOpenDeclined) return setupId;
+    if (es == Acad::eOk && removeProxySetup(scope, tarplanId, setup)) setupId = AcDbObjectId();
+  }
+  if (setupId.isNull()) {
+    TRV_CSimpleDocLockDBXBase lock;
+    TRV_DAVTransactionManager scope(target);
+    setupId = addDefaultSetup(scope, tarplanId);
+  }
+  return setupId;
+}
+
+// ---- getters ----
+
+double trv_getDwgScaleFromSetup(AcDbDatabase* db) {
+  static TRV_CDocData<double> s_DwgScale(0.0);
+  double& cache = s_DwgScale.get(db);
+  int& stale = g_DwgScaleStale.get(db);
+  if (stale != 1) return cache;
+  const AcDbObjectId id = trv_setupDictId(db);
+  if (!id.isValid()) return cache;
+  TRV_DAVTransactionManager scope(id.database());
+  const TRV_CObjSetup* setup = openSetup(scope, id, AcDb::kForRead);
+  if (setup == nullptr) return 1.0;
+  setup->getMasstab(cache);
+  stale = 0;
+  return cache;
+}
+
+bool trv_getSmallMmFromSetup(AcDbDatabase* db) {
+  const AcDbObjectId id = trv_setupDictId(db);
+  if (!id.isValid()) return false;
+  TRV_DAVTransactionManager scope(id.database());
+  const TRV_CObjSetup* setup = openSetup(scope, id, AcDb::kForRead);
+  short smallMm = 0;
+  if (setup != nullptr) setup->getSmallMm(smallMm);
+  return smallMm != 0;
+}
+
+double trv_getScaleFacFromSetup(AcDbDatabase* db) {
+  const AcDbObjectId id = trv_setupDictId(db);
+  if (!id.isValid()) return 1.0;
+  TRV_DAVTransactionManager scope(id.database());
+  const TRV_CObjSetup* setup = openSetup(scope, id, AcDb::kForRead, true);
+  double factor = 1.0;
+  if (setup != nullptr) setup->getScaleFacToMeter(factor);
+  return factor;
+}
+
+AcGeVector3d trv_getSetupZDirFromSetup(AcDbDatabase* db) {
+  static TRV_CDocData<AcGeVector3d> s_SetupZDir(AcGeVector3d::kZAxis);
+  AcGeVector3d& cache = s_SetupZDir.get(db);
+  int& stale = g_SetupZDirStale.get(db);
+  if (stale != 1) return cache;
+  const AcDbObjectId id = trv_setupDictId(db);
+  if (!id.isValid()) return cache;
+  TRV_DAVTransactionManager scope(id.database());
+  const TRV_CObjSetup* setup = openSetup(scope, id, AcDb::kForRead);
+  if (setup == nullptr) return cache;
+  setup->getSetupZDir(cache);
+  stale = 0;
+  return cache;
+}
+
+double trv_getSetupAngFromSetup(AcDbDatabase* db) {
+  static TRV_CDocData<double> s_SetupAng(-1.0);
+  double& cache = s_SetupAng.get(db);
+  int& stale = g_SetupAngStale.get(db);
+  if (stale == 0) return cache;
+  const AcDbObjectId id = trv_setupDictId(db);
+  if (!id.isValid()) return cache;
+  TRV_DAVTransactionManager scope(id.database());
+  const TRV_CObjSetup* setup = openSetup(scope, id, AcDb::kForRead);
+  if (setup == nullptr) return 0.0;
+  setup->getSetupAng(cache);
+  stale = 0;
+  return cache;
+}
+
+void trv_getLayDefFile(CString& out, AcDbDatabase* db) {
+  if (undoRedoActive()) return;
+  const AcDbObjectId id = trv_setupDictId(db);
+  if (!id.isValid()) return;
+  TRV_DAVTransactionManager scope(id.database());
+  if (const TRV_CObjSetup* setup = openSetup(scope, id, AcDb::kForRead)) setup->getLayDefFile(out);
+}
+
+namespace {
+
+// A 32-bit flag of the setup object as a bool; false without one.
+bool readFlag(AcDbDatabase* db, Acad::ErrorStatus (TRV_CObjSetup::*get)(Adesk::Int32&) const) {
+  const AcDbObjectId id = trv_setupDictId(db);
+  if (!id.isValid()) return false;
+  TRV_DAVTransactionManager scope(id.database());
+  const TRV_CObjSetup* setup = openSetup(scope, id, AcDb::kForRead);
+  Adesk::Int32 flag = 0;
+  if (setup != nullptr) (setup->*get)(flag);
+  return flag != 0;
+}
+
+}  // namespace
+
+bool trv_getByLayerOnlyFromSetup(AcDbDatabase* db) {
+  return readFlag(db, &TRV_CObjSetup::getByLayerOnly);
+}
+
+bool trv_getDispCoorZvalFromSetup(AcDbDatabase* db) {
+  return readFlag(db, &TRV_CObjSetup::getDispCoorZval);
+}
+
+bool trv_getSaveProxyFromSetup(AcDbDatabase* db) {
+  return readFlag(db, &TRV_CObjSetup::getSaveProxy);
+}
+
+CString trv_getLastPosition(AcDbDatabase* db) {
+  const AcDbObjectId id = trv_setupDictId(db);
+  if (!id.isValid()) return CString();
+  TRV_DAVTransactionManager scope(id.database());
+  CString lastPosition = "POS0";
+  if (const TRV_CObjSetup* setup = openSetup(scope, id, AcDb::kForRead))
+    setup->getLastPosition(lastPosition);
+  return lastPosition;
+}
+
+// ---- setters ----
+
+Acad::ErrorStatus trv_setDwgScaleToSetup(const double& scale, AcDbDatabase* db) {
+  const Acad::ErrorStatus es = changeSetup(db, [&](TRV_CObjSetup& setup) { setup.setMasstab(scale); });
+  if (es == Acad::eOk) g_DwgScaleStale.get(db) = 1;
+  return es;
+}
+
+Acad::ErrorStatus trv_setSmallMmToSetup(const bool& smallMm, AcDbDatabase* db) {
+  const short value = smallMm ? 1 : 0;
+  return changeSetup(db, [&](TRV_CObjSetup& setup) { setup.setSmallMm(value); });
+}
+
+Acad::ErrorStatus trv_setScaleFacToSetup(const double& factor, AcDbDatabase* db) {
+  return changeSetup(db, [&](TRV_CObjSetup& setup) { setup.setScaleFacToMeter(factor); });
+}
+
+Acad::ErrorStatus trv_setSetupZDirToSetup(const AcGeVector3d& zDir, AcDbDatabase* db) {
+  if (undoRedoActive()) return Acad::eOk;
+  const Acad::ErrorStatus es = changeSetup(db, [&](TRV_CObjSetup& setup) { setup.setSetupZDir(zDir); });
+  if (es == Acad::eOk) g_SetupZDirStale.get(db) = 1;
+  return es;
+}
+
+Acad::ErrorStatus trv_setSetupAngToSetup(const double& angle, AcDbDatabase* db) {
+  if (undoRedoActive()) return Acad::eOk;
+  const Acad::ErrorStatus es = changeSetup(db, [&](TRV_CObjSetup& setup) { setup.setSetupAng(angle); });
+  if (es == Acad::eOk) g_SetupAngStale.get(db) = 1;
+  return es;
+}
+
+Acad::ErrorStatus trv_setByLayerOnlyToSetup(const bool& byLayerOnly, AcDbDatabase* db) {
+  const Adesk::Int32 value = byLayerOnly ? 1 : 0;
+  return changeSetup(db, [&](TRV_CObjSetup& setup) { setup.setByLayerOnly(value); });
+}
+
+Acad::ErrorStatus trv_setDispCoorZvalToSetup(const bool& dispCoorZval, AcDbDatabase* db) {
+  const Adesk::Int32 value = dispCoorZval ? 1 : 0;
+  return changeSetup(db, [&](TRV_CObjSetup& setup) { setup.setDispCoorZval(value); });
+}
+
+Acad::ErrorStatus trv_setSaveProxyToSetup(const bool& saveProxy, AcDbDatabase* db) {
+  const Adesk::Int32 value = saveProxy ? 1 : 0;
+  return changeSetup(db, [&](TRV_CObjSetup& setup) { setup.setSaveProxy(value); });
+}
+
+Acad::ErrorStatus trv_setLastPosition(const CString& lastPosition, AcDbDatabase* db) {
+  return changeSetup(db, [&](TRV_CObjSetup& setup) { setup.setLastPosition(lastPosition); });
+}
+
+// ---- units ----
+
+double trv_scaleFacFromMeter(double metres, AcDbDatabase* db) {
+  return std::fabs(trv_getScaleFacFromSetup(db)) * metres;
+}
+
+double trv_scaleFacToMeter(double units, AcDbDatabase* db) {
+  double factor = std::fabs(trv_getScaleFacFromSetup(db));
+  if (!(factor > GL_EPS)) {
+    trvAssertFailed("fabs(trv_getScaleFacFromSetup(pDatabase)) > GL_EPS", __FILE__, __LINE__);
+    factor = 1.0;
+  }
+  // A factor from a damaged file must not turn lengths into infinities either.
+  if (!std::isfinite(factor)) factor = 1.0;
+  return units / factor;
+}
+
+// ---- registry defaults ----
+
+double trv_getDefaultScaleFacToMeter() { return registryDefault("ScaleFacToMeter", 1.0); }
+
+void trv_setDefaultScaleFacToMeter(double factor) {
+  trv_writeKey(factor, "ScaleFacToMeter", kSetupRegistryKey, HKEY_CURRENT_USER);
+}
+
+double trv_getDefaultModelScale() { return registryDefault("ModelMstb", 25.0); }
+
+void trv_setDefaultModelScale(double scale) {
+  trv_writeKey(scale, "ModelMstb", kSetupRegistryKey, HKEY_CURRENT_USER);
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "HostApi.h"
+#include "HostReadReport.h"
+
+class AcDbDatabase;
+
+// The host's own binary drawing format (file extension ".cdw", "cadhost drawing"). It is not
+// DWG: a versioned container of a class table and object records, each record holding the
+// object's DWG filer item stream.
+//
+// Layout, little-endian throughout:
+//   magic     16 bytes "CADHOST-DRAWING\x1A" (the 0x1A stops text tools that type the file)
+//   version   UInt32, the format version (hostNativeFormatVersion)
+//   sections  one after another, each
+//               tag       4 bytes: "HEAD", "CLAS", "OBJ " or "END "
+//               length    UInt32, bytes of the payload
+//               checksum  UInt32, CRC-32 (IEEE) of the payload
+//               payload
+//             in this order: HEAD, CLAS, one OBJ per object in handle order, END (empty).
+//
+// HEAD: an item stream (HostDwgItemFiler::toBytes) of pairs, a String name then its value:
+//   TILEMODE Boolean; UCSORG, PUCSORG, INSBASE Point3d; UCSXDIR, UCSYDIR, PUCSXDIR, PUCSYDIR
+//   Vector3d; LUPREC, AUNITS Int16; CECOLOR, DIMCLRD UInt16 (colour index); LTSCALE Double;
+//   CLAYER, CELTYPE, TEXTSTYLE, DIMSTYLE Handle; and the well-known objects as Handle:
+//   BLOCK_TABLE, LAYER_TABLE, LINETYPE_TABLE, TEXTSTYLE_TABLE, DIMSTYLE_TABLE,
+//   VIEWPORT_TABLE, REGAPP_TABLE, NAMED_OBJECTS, LAYOUTS, MODEL_SPACE, PAPER_SPACE,
+//   BYLAYER_LINETYPE, BYBLOCK_LINETYPE, CONTINUOUS_LINETYPE, LAYER_ZERO.
+//   A reader skips names it does not know; a missing name keeps the new database's default.
+// CLAS: an item stream: UInt32 count, then per class String name, String DXF name, String
+//   application name, Int32 proxy flags, Int32 DWG version, Int32 maintenance release,
+//   Bool entity. Every class used by a record is listed, in order of first use; a proxy
+//   lists the class it stands for.
+// OBJ: UInt64 handle, UInt32 class index, UInt64 owner handle (0 for none), UInt8 flags
+//   (bit 0 erased), UInt32 length + the item stream of dwgOutFields with the file filer
+//   (HostDwgItemFiler::toBytes), UInt32 length + proxy graphics (empty for host classes).
+// Lengths and checksums let a reader leave out a damaged record and go on with the next.
+//
+// Reading makes each object by its class (demand loading an unknown class first); a class
+// that stays unknown, or a reader that answers eMakeMeProxy or fails, gives a proxy that
+// keeps the record. A record that came from DXF (tagged DXF items, see AcDbProxyObject.h) is
+// read with the class's dxfInFields when the class is known.
+
+constexpr std::uint32_t hostNativeFormatVersion = 1;
+constexpr char hostNativeFileExtension[] = ".cdw";
+
+// Writes the whole database, erased objects included. The file appears complete or not at
+// all. False with a message naming the object when a record cannot be written.
+HOST_API bool writeNativeFile(AcDbDatabase& db, const std::string& path, std::string& error);
+HOST_API bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error);
+
+// Reads a drawing. Problems are reported per record (type = class name or section tag,
+// handle in hex, line = record number counted from 1 over the sections) and every readable
+// record is kept. Null, with the reason in the report, when the bytes are no native drawing,
+// of a newer format version, or the file cannot be read.
+HOST_API std::unique_ptr<AcDbDatabase> readNativeFile(const std::string& path, HostReadReport& report);
+HOST_API std::unique_ptr<AcDbDatabase> readNativeBuffer(const std::uint8_t* data, std::size_t size,
+                                                        HostReadReport& report);
+
+// True when the bytes begin with the native magic text; the version follows in *version
+// when the bytes hold it.
+HOST_API bool hostIsNativeDrawing(const std::uint8_t* data, std::size_t size,
+                                  std::uint32_t* version = nullptr);

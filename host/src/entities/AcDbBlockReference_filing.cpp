@@ -1,0 +1,105 @@
+// Records of the block reference.
+//   DWG: block (hard pointer), Point3d position, Vector3d scale factors, Double rotation,
+//        Vector3d normal.
+//   DXF: INSERT (HostDxfCommon.h); the block by name, the position in the object
+//        coordinates of the normal.
+#include <cmath>
+
+#include "AcDbBlockReference.h"
+#include "AcDbDatabase.h"
+#include "AcDbDwgFiler.h"
+#include "AcDbDxfFiler.h"
+#include "HostDxfCommon.h"
+
+using namespace host::filing;
+
+namespace {
+bool usableScale(const AcGeVector3d& scale) {
+  for (double factor : {scale.x, scale.y, scale.z})
+    if (!std::isfinite(factor) || factor == 0.0) return false;
+  return true;
+}
+}  // namespace
+
+Acad::ErrorStatus AcDbBlockReference::dwgOutFields(AcDbDwgFiler* filer) const {
+  if (Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer); es != Acad::eOk) return es;
+  filer->writeHardPointerId(m_block);
+  filer->writePoint3d(m_position);
+  filer->writeVector3d(m_scale);
+  filer->writeDouble(m_rotation);
+  filer->writeVector3d(m_normal);
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbBlockReference::dwgInFields(AcDbDwgFiler* filer) {
+  if (Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer); es != Acad::eOk) return es;
+  AcDbHardPointerId block;
+  AcGePoint3d position;
+  AcGeVector3d scale, normal;
+  double rotation = 0.0;
+  filer->readHardPointerId(&block);
+  filer->readPoint3d(&position);
+  filer->readVector3d(&scale);
+  filer->readDouble(&rotation);
+  filer->readVector3d(&normal);
+  if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
+  if (!usableScale(scale) || !usableNormal(normal)) return badDwgRecord(filer);
+  m_block = block;
+  m_position = position;
+  m_scale = scale;
+  m_rotation = rotation;
+  m_normal = normal;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::dxfOutFields(AcDbDxfFiler* filer) const {
+  if (Acad::ErrorStatus es = AcDbEntity::dxfOutFields(filer); es != Acad::eOk) return es;
+  filer->writeString(AcDb::kDxfSubclass, "AcDbBlockReference");
+  filer->writeString(static_cast<AcDb::DxfCode>(2), recordName(m_block).c_str());
+  filer->writePoint3d(static_cast<AcDb::DxfCode>(10), worldToObject(m_position, m_normal));
+  filer->writeDouble(static_cast<AcDb::DxfCode>(41), m_scale.x);
+  filer->writeDouble(static_cast<AcDb::DxfCode>(42), m_scale.y);
+  filer->writeDouble(static_cast<AcDb::DxfCode>(43), m_scale.z);
+  filer->writeDouble(static_cast<AcDb::DxfCode>(50), toDegrees(m_rotation));
+  writeNormal(filer, m_normal);
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
+  if (Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer); es != Acad::eOk) return es;
+  if (Acad::ErrorStatus es = expectSubclass(filer, "AcDbBlockReference"); es != Acad::eOk) return es;
+  std::string blockName;
+  AcGePoint3d position;
+  AcGeVector3d scale(1.0, 1.0, 1.0), normal = AcGeVector3d::kZAxis;
+  double rotation = 0.0;
+  resbuf item;
+  Acad::ErrorStatus es = Acad::eOk;
+  while (nextItem(filer, item, es)) {
+    bool ok = true;
+    switch (item.restype) {
+      case 2: ok = takeText(item, blockName); break;
+      case 10: ok = takePoint(item, position); break;
+      case 41: ok = takeReal(item, scale.x); break;
+      case 42: ok = takeReal(item, scale.y); break;
+      case 43: ok = takeReal(item, scale.z); break;
+      case 50: ok = takeReal(item, rotation); break;
+      case 210: ok = takeVector(item, normal) && usableNormal(normal); break;
+      default: break;  // 66, 44/45 and 70/71 (arrays of inserts are not kept)
+    }
+    if (!ok) return badDxfRecord(filer, item.restype);
+  }
+  if (es != Acad::eOk) return es;
+  if (!usableScale(scale)) return badDxfRecord(filer, 41);
+  const AcDbDatabase* db = namesDatabase(this);
+  const AcDbObjectId block = db != nullptr ? findRecord(db->blockTableId(), blockName) : AcDbObjectId::kNull;
+  if (block.isNull()) {
+    filer->setError(Acad::eKeyNotFound, "Error: block \"%s\" is not defined", blockName.c_str());
+    return Acad::eKeyNotFound;
+  }
+  m_block = block;
+  m_position = objectToWorld(position, normal);
+  m_scale = scale;
+  m_rotation = toRadians(rotation);
+  m_normal = normal;
+  return Acad::eOk;
+}

@@ -1,0 +1,322 @@
+#include "HostDxfCommon.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "AcDb2dPolyline.h"
+#include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbSymbolTable.h"
+#include "AcGeMatrix3d.h"
+#include "AcUt.h"
+#include "HostDwgItemFiler.h"
+#include "HostResbuf.h"
+
+namespace host::filing {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+bool isDefaultNormal(const AcGeVector3d& normal) {
+  return normal.x == 0.0 && normal.y == 0.0 && normal.z == 1.0;
+}
+}  // namespace
+
+Acad::ErrorStatus badDwgRecord(AcDbDwgFiler* filer) {
+  filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
+  return Acad::eDwgObjectImproperlyRead;
+}
+
+bool readDwgCount(AcDbDwgFiler* filer, Adesk::Int32& count, int itemsPerElement) {
+  count = 0;
+  Adesk::Int32 value = 0;
+  if (filer->readInt32(&value) != Acad::eOk) return false;
+  bool fits = value >= 0 && value <= kMaxCount;
+  // The host's own filer knows how many items are left: a count beyond them is damage.
+  if (fits && itemsPerElement > 0) {
+    if (const auto* items = dynamic_cast<const HostDwgItemFiler*>(filer)) {
+      const std::size_t left = items->items().size() - items->readPosition();
+      fits = static_cast<std::size_t>(value) <= left / static_cast<std::size_t>(itemsPerElement);
+    }
+  }
+  if (!fits) {
+    badDwgRecord(filer);
+    return false;
+  }
+  count = value;
+  return true;
+}
+
+bool usableNormal(const AcGeVector3d& normal) {
+  const double length = normal.length();
+  return std::isfinite(length) && length > 0.0;
+}
+
+Acad::ErrorStatus badDxfRecord(AcDbDxfFiler* filer, int code) {
+  filer->setError(Acad::eBadDxfSequence, "Error: bad value or sequence at group code %d", code);
+  return Acad::eBadDxfSequence;
+}
+
+Acad::ErrorStatus expectSubclass(AcDbDxfFiler* filer, const char* name) {
+  if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
+  if (filer->atSubclassData(name)) return Acad::eOk;
+  filer->setError(Acad::eBadDxfSequence, "Error: expected subclass marker %s", name);
+  return Acad::eBadDxfSequence;
+}
+
+bool nextItem(AcDbDxfFiler* filer, resbuf& item, Acad::ErrorStatus& status) {
+  status = filer->filerStatus();
+  if (status != Acad::eOk) return false;
+  const Acad::ErrorStatus es = filer->readItem(&item);
+  if (es == host::kDxfEndOfItems) return false;
+  if (es != Acad::eOk) {
+    status = es;
+    return false;
+  }
+  if (item.restype == AcDb::kDxfSubclass) {
+    filer->pushBackItem();
+    return false;
+  }
+  return true;
+}
+
+bool takeReal(const resbuf& item, double& value) {
+  if (!hostItemKindIs(item, HostResbufKind::kReal)) return false;
+  value = item.resval.rreal;
+  return true;
+}
+
+bool takeInt(const resbuf& item, Adesk::Int32& value) {
+  if (hostItemKindIs(item, HostResbufKind::kInt16)) {
+    value = item.resval.rint;
+    return true;
+  }
+  if (hostItemKindIs(item, HostResbufKind::kInt32)) {
+    value = item.resval.rlong;
+    return true;
+  }
+  return false;
+}
+
+bool takePoint(const resbuf& item, AcGePoint3d& value) {
+  if (!hostItemKindIs(item, HostResbufKind::kPoint)) return false;
+  value.set(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+  return true;
+}
+
+bool takeVector(const resbuf& item, AcGeVector3d& value) {
+  if (!hostItemKindIs(item, HostResbufKind::kPoint)) return false;
+  value.set(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+  return true;
+}
+
+bool takeText(const resbuf& item, std::string& value) {
+  if (!hostItemKindIs(item, HostResbufKind::kText)) return false;
+  value = item.resval.rstring != nullptr ? item.resval.rstring : "";
+  return true;
+}
+
+bool takeId(const resbuf& item, AcDbObjectId& value) {
+  if (!hostItemKindIs(item, HostResbufKind::kEntityName)) return false;
+  return acdbGetObjectId(value, item.resval.rlname) == Acad::eOk;
+}
+
+Acad::ErrorStatus writeNormal(AcDbDxfFiler* filer, const AcGeVector3d& normal) {
+  if (isDefaultNormal(normal) && !filer->includesDefaultValues()) return Acad::eOk;
+  return filer->writeVector3d(static_cast<AcDb::DxfCode>(210), normal);
+}
+
+AcGePoint3d worldToObject(const AcGePoint3d& point, const AcGeVector3d& normal) {
+  if (isDefaultNormal(normal) || !usableNormal(normal)) return point;
+  return AcGeMatrix3d::worldToPlane(normal) * point;
+}
+
+AcGePoint3d objectToWorld(const AcGePoint3d& point, const AcGeVector3d& normal) {
+  if (isDefaultNormal(normal) || !usableNormal(normal)) return point;
+  return AcGeMatrix3d::planeToWorld(normal) * point;
+}
+
+double toDegrees(double radians) { return radians * 180.0 / kPi; }
+double toRadians(double degrees) { return degrees * kPi / 180.0; }
+
+AcDbDatabase* namesDatabase(const AcDbObject* object) {
+  if (object != nullptr && object->database() != nullptr) return object->database();
+  return acdbHostApplicationServices()->workingDatabase();
+}
+
+std::string recordName(AcDbObjectId id) {
+  const auto* record = dynamic_cast<const AcDbSymbolTableRecord*>(id.hostObject());
+  return record != nullptr ? record->hostName() : std::string();
+}
+
+AcDbObjectId findRecord(AcDbObjectId tableId, const std::string& name) {
+  const auto* table = dynamic_cast<const AcDbSymbolTable*>(tableId.hostObject());
+  AcDbObjectId id;
+  if (table == nullptr || table->getAt(name.c_str(), id) != Acad::eOk) return AcDbObjectId::kNull;
+  return id;
+}
+
+}  // namespace host::filing
+
+// ---- extended data ----
+
+namespace {
+
+bool isXDataCode(int code) { return code >= 1000 && code <= 1071; }
+
+// An item of extended data written with the writer of its group's kind.
+Acad::ErrorStatus writeXDataItem(AcDbDxfFiler* filer, const resbuf* node) {
+  const auto code = static_cast<AcDb::DxfCode>(node->restype);
+  switch (hostResbufKind(node->restype)) {
+    case HostResbufKind::kText:
+      return filer->writeString(code, node->resval.rstring);
+    case HostResbufKind::kPoint:
+      return filer->writePoint3d(code, AcGePoint3d(node->resval.rpoint[0], node->resval.rpoint[1],
+                                                   node->resval.rpoint[2]));
+    case HostResbufKind::kReal:
+      return filer->writeDouble(code, node->resval.rreal);
+    case HostResbufKind::kInt16:
+      return filer->writeInt16(code, node->resval.rint);
+    case HostResbufKind::kInt32:
+      return filer->writeInt32(code, node->resval.rlong);
+    case HostResbufKind::kBinary:
+      return filer->writeBinaryChunk(code, node->resval.rbinary);
+    default:
+      return Acad::eOk;  // no value a file can carry
+  }
+}
+
+// The resbuf of one item; null when its code or value is no extended data.
+resbuf* xdataNode(const HostDxfItem& item) {
+  if (!isXDataCode(item.code)) return nullptr;
+  const HostResbufKind kind = hostResbufKind(item.code);
+  resbuf* node = acutNewRb(item.code);
+  bool ok = false;
+  switch (item.value) {
+    case HostDxfItem::Value::kText:
+      if ((ok = kind == HostResbufKind::kText)) {
+        node->resval.rstring = static_cast<char*>(acad_malloc(item.bytes.size() + 1));
+        std::memcpy(node->resval.rstring, item.bytes.c_str(), item.bytes.size() + 1);
+      }
+      break;
+    case HostDxfItem::Value::kPoint:
+      if ((ok = kind == HostResbufKind::kPoint))
+        for (int i = 0; i < 3; ++i) node->resval.rpoint[i] = item.coordinates[i];
+      break;
+    case HostDxfItem::Value::kReal:
+      if ((ok = kind == HostResbufKind::kReal)) node->resval.rreal = item.coordinates[0];
+      break;
+    case HostDxfItem::Value::kInteger:
+      if (kind == HostResbufKind::kInt16) {
+        ok = item.integer >= -32768 && item.integer <= 32767;
+        node->resval.rint = static_cast<short>(item.integer);
+      } else if (kind == HostResbufKind::kInt32) {
+        ok = true;
+        node->resval.rlong = item.integer;
+      }
+      break;
+    case HostDxfItem::Value::kBinary:
+      if ((ok = kind == HostResbufKind::kBinary && item.bytes.size() <= 32767)) {
+        node->resval.rbinary.clen = static_cast<short>(item.bytes.size());
+        node->resval.rbinary.buf = nullptr;
+        if (!item.bytes.empty()) {
+          node->resval.rbinary.buf = static_cast<char*>(acad_malloc(item.bytes.size()));
+          std::memcpy(node->resval.rbinary.buf, item.bytes.data(), item.bytes.size());
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  if (!ok) {
+    acutRelRb(node);
+    return nullptr;
+  }
+  return node;
+}
+
+}  // namespace
+
+Acad::ErrorStatus hostWriteXDataDxf(const AcDbObject* object, AcDbDxfFiler* filer) {
+  if (object == nullptr || filer == nullptr) return Acad::eInvalidInput;
+  auto* target = const_cast<AcDbObject*>(object);
+  const bool opened = !object->isReadEnabled() && target->hostOpen(AcDb::kForRead, true) == Acad::eOk;
+  resbuf* chain = object->isReadEnabled() ? object->xData() : nullptr;
+  if (opened) target->close();
+  Acad::ErrorStatus es = Acad::eOk;
+  for (const resbuf* node = chain; node != nullptr && es == Acad::eOk; node = node->rbnext)
+    es = writeXDataItem(filer, node);
+  acutRelRb(chain);
+  return es;
+}
+
+Acad::ErrorStatus hostReadXDataDxf(AcDbObject* object, const std::vector<HostDxfItem>& items) {
+  if (object == nullptr) return Acad::eInvalidInput;
+  if (items.empty()) return Acad::eOk;
+  if (items.front().code != AcDb::kDxfRegAppName) return Acad::eBadDxfSequence;
+  resbuf* chain = nullptr;
+  resbuf** tail = &chain;
+  for (const HostDxfItem& item : items) {
+    resbuf* node = xdataNode(item);
+    if (node == nullptr) {
+      acutRelRb(chain);
+      return Acad::eBadDxfSequence;
+    }
+    *tail = node;
+    tail = &node->rbnext;
+  }
+  // Applications the object has and the file has not lose their data: the file is the whole.
+  resbuf* current = object->xData();
+  resbuf* removal = nullptr;
+  resbuf** removalTail = &removal;
+  for (const resbuf* node = current; node != nullptr; node = node->rbnext) {
+    if (node->restype != AcDb::kDxfRegAppName) continue;
+    *removalTail = hostCopyResbuf(node);
+    removalTail = &(*removalTail)->rbnext;
+  }
+  acutRelRb(current);
+  Acad::ErrorStatus es = removal != nullptr ? object->setXData(removal) : Acad::eOk;
+  acutRelRb(removal);
+  if (es == Acad::eOk) es = object->setXData(chain);
+  acutRelRb(chain);
+  return es;
+}
+
+// ---- records that follow an entity ----
+
+Acad::ErrorStatus hostDxfSubEntities(const AcDbEntity* entity, std::vector<HostDxfSubEntity>& records) {
+  records.clear();
+  const auto* polyline = AcDb2dPolyline::cast(entity);
+  if (polyline == nullptr) return Acad::eOk;
+  const std::string layer = [&] {
+    std::string name = host::filing::recordName(entity->layerId());
+    return name.empty() ? std::string("0") : name;
+  }();
+  for (unsigned int i = 0; i <= polyline->numVerts(); ++i) {
+    const bool seqend = i == polyline->numVerts();
+    HostDxfItemFiler filer;
+    filer.writeString(AcDb::kDxfSubclass, "AcDbEntity");
+    filer.writeString(static_cast<AcDb::DxfCode>(8), layer.c_str());
+    if (!seqend) {
+      if (Acad::ErrorStatus es = polyline->hostDxfOutVertex(i, &filer); es != Acad::eOk) return es;
+    }
+    if (filer.filerStatus() != Acad::eOk) return filer.filerStatus();
+    records.push_back({seqend ? "SEQEND" : "VERTEX", filer.items()});
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus hostDxfReadSubEntity(AcDbEntity* entity, const char* dxfName, AcDbDxfFiler* filer) {
+  auto* polyline = AcDb2dPolyline::cast(entity);
+  if (polyline == nullptr || dxfName == nullptr || filer == nullptr) return Acad::eNotApplicable;
+  const bool vertex = std::strcmp(dxfName, "VERTEX") == 0;
+  if (!vertex && std::strcmp(dxfName, "SEQEND") != 0) return Acad::eNotApplicable;
+  // The common part of a sub-entity repeats its owner's; only the polyline's counts.
+  if (Acad::ErrorStatus es = host::filing::expectSubclass(filer, "AcDbEntity"); es != Acad::eOk) return es;
+  resbuf item;
+  Acad::ErrorStatus es = Acad::eOk;
+  while (host::filing::nextItem(filer, item, es)) {
+  }
+  if (es != Acad::eOk) return es;
+  return vertex ? polyline->hostDxfInVertex(filer) : Acad::eOk;
+}

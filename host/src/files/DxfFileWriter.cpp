@@ -1,0 +1,488 @@
+// The DXF file writer: R2000 (AC1015) text.
+//
+// Every record is written as
+//   0 <record name>, 5 handle (105 for DIMSTYLE), 102 {ACAD_REACTORS 330 ... 102 } when the
+//   object has persistent reactors, 102 {ACAD_XDICTIONARY 360 102 } when it has an extension
+//   dictionary, 330 owner, the items of dxfOutFields, then the extended data.
+// Custom entities carry their proxy graphics (92 byte count, 310 chunks) at the end of their
+// entity part, where other readers look for them.
+//
+// Records the host keeps no object for (BLOCK, ENDBLK, the VIEW and UCS tables, the VERTEX
+// and SEQEND records of 2D polylines) get handles counted on from the database's handle
+// seed, in file order, so that the same drawing gives the same file; $HANDSEED is the
+// handle after the last one given.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
+#include "AcDbEntity.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbSymbolTable.h"
+#include "AcRxClass.h"
+#include "DxfClasses.h"
+#include "DxfFile.h"
+#include "DxfProxies.h"
+#include "DxfTags.h"
+#include "HostDxfCommon.h"
+#include "HostDxfItemFiler.h"
+
+namespace {
+
+// DXF binary lines carry at most 127 bytes.
+constexpr std::size_t kGraphicsChunk = 127;
+
+struct WriteFailure {
+  std::string message;
+};
+
+bool isLive(AcDbObjectId id) {
+  const AcDbObject* object = id.hostObject();
+  return object != nullptr && !object->isErased();
+}
+
+// The record name of an object: the host's name for its class, the proxy's original one,
+// or the registered DXF name of a custom class (its class name when it has none).
+std::string recordNameOf(const AcDbObject* object) {
+  if (dxfIsProxy(object)) return dxfProxyRecordName(object);
+  const AcRxClass* cls = object->isA();
+  if (cls == nullptr) return "ACAD_UNKNOWN";
+  if (const char* host = dxfHostRecordName(cls->name())) return host;
+  return cls->dxfName() != nullptr ? cls->dxfName() : cls->name();
+}
+
+bool isHostClass(const AcRxClass* cls) { return cls != nullptr && dxfHostRecordName(cls->name()) != nullptr; }
+
+// Opens the object for read while it is written, unless it is readable already.
+class ReadScope {
+ public:
+  explicit ReadScope(const AcDbObject* object) : m_object(const_cast<AcDbObject*>(object)) {
+    if (!m_object->isReadEnabled()) m_opened = m_object->hostOpen(AcDb::kForRead, true) == Acad::eOk;
+  }
+  ~ReadScope() {
+    if (m_opened) m_object->close();
+  }
+  ReadScope(const ReadScope&) = delete;
+  ReadScope& operator=(const ReadScope&) = delete;
+
+ private:
+  AcDbObject* m_object;
+  bool m_opened = false;
+};
+
+class DxfWriter {
+ public:
+  explicit DxfWriter(AcDbDatabase& db) : m_db(db), m_seed(db.handseed().value()) {}
+
+  std::string write() {
+    DxfTagWriter body;
+    m_out = &body;
+    classes();
+    tables();
+    blocks();
+    entities();
+    objects();
+    m_out->write(0, "EOF");
+
+    DxfTagWriter head;
+    m_out = &head;
+    header();
+    return head.text() + body.text();
+  }
+
+ private:
+  AcDbHandle assignHandle() { return AcDbHandle(m_seed++); }
+
+  std::string handleOf(AcDbObjectId id) const {
+    if (id.isNull() || id.database() != &m_db || !isLive(id)) return "0";
+    return dxfHandleText(id.handle());
+  }
+
+  std::string nameOf(AcDbObjectId id) const { return host::filing::recordName(id); }
+
+  // ---- HEADER ----
+
+  void variable(const char* name) { m_out->write(9, name); }
+
+  void header() {
+    section("HEADER");
+    variable("$ACADVER");
+    m_out->write(1, "AC1015");
+    variable("$DWGCODEPAGE");
+    m_out->write(3, "ANSI_1252");
+    variable("$HANDSEED");
+    m_out->writeHandle(5, AcDbHandle(m_seed));
+    const auto point = [&](const char* name, double x, double y, double z) {
+      variable(name);
+      const double xyz[3] = {x, y, z};
+      m_out->writePoint(10, xyz, 3);
+    };
+    point("$UCSORG", m_db.ucsorg().x, m_db.ucsorg().y, m_db.ucsorg().z);
+    point("$UCSXDIR", m_db.ucsxdir().x, m_db.ucsxdir().y, m_db.ucsxdir().z);
+    point("$UCSYDIR", m_db.ucsydir().x, m_db.ucsydir().y, m_db.ucsydir().z);
+    point("$PUCSORG", m_db.pucsorg().x, m_db.pucsorg().y, m_db.pucsorg().z);
+    point("$PUCSXDIR", m_db.pucsxdir().x, m_db.pucsxdir().y, m_db.pucsxdir().z);
+    point("$PUCSYDIR", m_db.pucsydir().x, m_db.pucsydir().y, m_db.pucsydir().z);
+    variable("$TILEMODE");
+    m_out->writeInteger(70, m_db.tilemode() ? 1 : 0);
+    variable("$LUPREC");
+    m_out->writeInteger(70, m_db.luprec());
+    variable("$AUNITS");
+    m_out->writeInteger(70, m_db.aunits());
+    variable("$LTSCALE");
+    m_out->writeDouble(40, m_db.ltscale());
+    const auto name = [&](const char* variableName, int code, AcDbObjectId id) {
+      const std::string text = nameOf(id);
+      if (text.empty()) return;
+      variable(variableName);
+      m_out->writeText(code, text);
+    };
+    name("$CLAYER", 8, m_db.clayer());
+    name("$CELTYPE", 6, m_db.celtype());
+    variable("$CECOLOR");
+    m_out->writeInteger(62, m_db.cecolor().colorIndex());
+    name("$TEXTSTYLE", 7, m_db.textstyle());
+    name("$DIMSTYLE", 2, m_db.dimstyle());
+    variable("$DIMCLRD");
+    m_out->writeInteger(70, m_db.dimclrd().colorIndex());
+    endSection();
+  }
+
+  // ---- CLASSES ----
+
+  struct ClassEntry {
+    std::string dxfName, className, appName;
+    int proxyFlags = 0;
+    int count = 0;
+    bool wasProxy = false;
+    bool isEntity = false;
+  };
+
+  void classes() {
+    std::vector<ClassEntry> entries;
+    std::map<std::string, std::size_t> byName;
+    const auto count = [&](ClassEntry entry) {
+      auto [it, added] = byName.emplace(entry.className, entries.size());
+      if (added) entries.push_back(std::move(entry));
+      ++entries[it->second].count;
+    };
+    for (AcDbObjectId id : m_db.hostObjectIds()) {
+      const AcDbObject* object = id.hostObject();
+      if (object == nullptr || object->isErased()) continue;
+      if (dxfIsProxy(object)) {
+        DxfProxyClass cls;
+        if (dxfProxyClass(object, cls))
+          count({cls.dxfName, cls.className, cls.appName, cls.proxyFlags, 0, true, cls.isEntity});
+        continue;
+      }
+      const AcRxClass* cls = object->isA();
+      if (cls == nullptr || isHostClass(cls)) continue;
+      count({recordNameOf(object), cls->name(), cls->appName() ? cls->appName() : "", cls->proxyFlags(), 0,
+             false, AcDbEntity::cast(object) != nullptr});
+    }
+    section("CLASSES");
+    for (const ClassEntry& entry : entries) {
+      m_out->write(0, "CLASS");
+      m_out->writeText(1, entry.dxfName);
+      m_out->writeText(2, entry.className);
+      m_out->writeText(3, entry.appName);
+      m_out->writeInteger(90, entry.proxyFlags);
+      m_out->writeInteger(91, entry.count);
+      m_out->writeInteger(280, entry.wasProxy ? 1 : 0);
+      m_out->writeInteger(281, entry.isEntity ? 1 : 0);
+    }
+    endSection();
+  }
+
+  // ---- TABLES ----
+
+  AcDbObjectId tableId(const char* tableClass) const {
+    const std::string name = tableClass;
+    if (name == "AcDbBlockTable") return m_db.blockTableId();
+    if (name == "AcDbLayerTable") return m_db.layerTableId();
+    if (name == "AcDbLinetypeTable") return m_db.linetypeTableId();
+    if (name == "AcDbTextStyleTable") return m_db.textStyleTableId();
+    if (name == "AcDbDimStyleTable") return m_db.dimStyleTableId();
+    if (name == "AcDbViewportTable") return m_db.viewportTableId();
+    if (name == "AcDbRegAppTable") return m_db.regAppTableId();
+    return AcDbObjectId::kNull;
+  }
+
+  void tables() {
+    section("TABLES");
+    int count = 0;
+    const DxfTableKind* kinds = dxfTableKinds(count);
+    for (int i = 0; i < count; ++i) {
+      const DxfTableKind& kind = kinds[i];
+      const AcDbObjectId id = kind.tableClass ? tableId(kind.tableClass) : AcDbObjectId::kNull;
+      const auto* table = dynamic_cast<const AcDbSymbolTable*>(id.hostObject());
+      if (table == nullptr || table->isErased()) {
+        // A table the host keeps no records of is written empty, as readers expect it.
+        m_out->write(0, "TABLE");
+        m_out->write(2, kind.tableName);
+        m_out->writeHandle(5, assignHandle());
+        m_out->write(330, "0");
+        m_out->write(100, "AcDbSymbolTable");
+        m_out->writeInteger(70, 0);
+      } else {
+        record(table, "TABLE", kind.tableName);
+        const bool dimensionStyles = std::string(kind.tableName) == "DIMSTYLE";
+        for (AcDbObjectId recordId : table->hostRecordIds()) {
+          if (!isLive(recordId)) continue;
+          record(recordId.hostObject(), nullptr, nullptr, dimensionStyles ? 105 : 5);
+        }
+      }
+      m_out->write(0, "ENDTAB");
+    }
+    endSection();
+  }
+
+  // ---- BLOCKS, ENTITIES ----
+
+  std::vector<const AcDbBlockTableRecord*> blockRecords() const {
+    std::vector<const AcDbBlockTableRecord*> blocks;
+    const auto* table = dynamic_cast<const AcDbBlockTable*>(m_db.blockTableId().hostObject());
+    if (table == nullptr) return blocks;
+    for (AcDbObjectId id : table->hostRecordIds())
+      if (isLive(id))
+        if (const auto* block = dynamic_cast<const AcDbBlockTableRecord*>(id.hostObject())) blocks.push_back(block);
+    return blocks;
+  }
+
+  void blockEntities(const AcDbBlockTableRecord* block) {
+    for (AcDbObjectId id : block->hostEntityIds()) {
+      if (!isLive(id)) continue;
+      if (const auto* entity = AcDbEntity::cast(id.hostObject()); entity != nullptr && !entity->isErased())
+        writeEntity(entity);
+    }
+  }
+
+  void blocks() {
+    section("BLOCKS");
+    for (const AcDbBlockTableRecord* block : blockRecords()) {
+      const std::string owner = dxfHandleText(block->objectId().handle());
+      const bool paper = block->isLayout() && block->objectId() != m_db.modelSpaceId();
+      const auto entityPart = [&] {
+        m_out->write(330, owner);
+        m_out->write(100, "AcDbEntity");
+        if (paper) m_out->writeInteger(67, 1);
+        m_out->write(8, "0");
+      };
+      m_out->write(0, "BLOCK");
+      m_out->writeHandle(5, assignHandle());
+      entityPart();
+      m_out->write(100, "AcDbBlockBegin");
+      m_out->writeText(2, block->hostName());
+      const char* path = "";
+      block->pathName(path);
+      m_out->writeInteger(70, *path != '\0' ? 4 : 0);
+      const double origin[3] = {block->origin().x, block->origin().y, block->origin().z};
+      m_out->writePoint(10, origin, 3);
+      m_out->writeText(3, block->hostName());
+      m_out->writeText(1, path);
+      // Model space and the current paper space go to the ENTITIES section.
+      if (block->objectId() != m_db.modelSpaceId() && block->objectId() != m_db.paperSpaceId())
+        blockEntities(block);
+      m_out->write(0, "ENDBLK");
+      m_out->writeHandle(5, assignHandle());
+      entityPart();
+      m_out->write(100, "AcDbBlockEnd");
+    }
+    endSection();
+  }
+
+  void entities() {
+    section("ENTITIES");
+    for (AcDbObjectId id : {m_db.modelSpaceId(), m_db.paperSpaceId()}) {
+      if (!isLive(id)) continue;
+      if (const auto* block = dynamic_cast<const AcDbBlockTableRecord*>(id.hostObject())) blockEntities(block);
+    }
+    endSection();
+  }
+
+  void writeEntity(const AcDbEntity* entity) {
+    record(entity);
+    std::vector<HostDxfSubEntity> parts;
+    if (Acad::ErrorStatus es = hostDxfSubEntities(entity, parts); es != Acad::eOk)
+      fail(entity, "its following records failed with status " + std::to_string(es));
+    const std::string owner = dxfHandleText(entity->objectId().handle());
+    for (const HostDxfSubEntity& part : parts) {
+      m_out->write(0, part.dxfName);
+      m_out->writeHandle(5, assignHandle());
+      m_out->write(330, owner);
+      items(part.items);
+    }
+  }
+
+  // ---- OBJECTS ----
+
+  void objects() {
+    section("OBJECTS");
+    const AcDbObjectId named = m_db.namedObjectsDictionaryId();
+    if (isLive(named)) record(named.hostObject());
+    for (AcDbObjectId id : m_db.hostObjectIds()) {
+      const AcDbObject* object = id.hostObject();
+      if (object == nullptr || object->isErased() || id == named) continue;
+      if (AcDbEntity::cast(object) != nullptr || dynamic_cast<const AcDbSymbolTable*>(object) != nullptr ||
+          dynamic_cast<const AcDbSymbolTableRecord*>(object) != nullptr)
+        continue;
+      record(object);
+    }
+    endSection();
+  }
+
+  // ---- records ----
+
+  void section(const char* name) {
+    m_out->write(0, "SECTION");
+    m_out->write(2, name);
+  }
+  void endSection() { m_out->write(0, "ENDSEC"); }
+
+  [[noreturn]] void fail(const AcDbObject* object, const std::string& what) {
+    throw WriteFailure{recordNameOf(object) + " " + dxfHandleText(object->objectId().handle()) + ": " + what};
+  }
+
+  // Writes the object's record; name and tableName stand in for the record name of tables.
+  void record(const AcDbObject* object, const char* name = nullptr, const char* tableName = nullptr,
+              int handleCode = 5) {
+    ReadScope scope(object);
+    m_out->write(0, name != nullptr ? std::string(name) : recordNameOf(object));
+    if (tableName != nullptr) m_out->write(2, tableName);
+    m_out->writeHandle(handleCode, object->objectId().handle());
+
+    std::vector<AcDbObjectId> reactors;
+    for (void* entry : *object->reactors())
+      if (acdbIsPersistentReactor(entry) && isLive(acdbPersistentReactorObjectId(entry)))
+        reactors.push_back(acdbPersistentReactorObjectId(entry));
+    if (!reactors.empty()) {
+      m_out->write(102, "{ACAD_REACTORS");
+      for (AcDbObjectId id : reactors) m_out->write(330, handleOf(id));
+      m_out->write(102, "}");
+    }
+    if (isLive(object->extensionDictionary())) {
+      m_out->write(102, "{ACAD_XDICTIONARY");
+      m_out->write(360, handleOf(object->extensionDictionary()));
+      m_out->write(102, "}");
+    }
+    m_out->write(330, handleOf(object->ownerId()));
+
+    HostDxfItemFiler filer(AcDb::kFileFiler);
+    filer.setDwgVersion(AcDb::kDHL_1015, AcDb::kMReleaseCurrent);
+    Acad::ErrorStatus es = Acad::eOk;
+    try {
+      es = object->dxfOutFields(&filer);
+    } catch (const std::exception& e) {
+      fail(object, std::string("its record failed: ") + e.what());
+    }
+    if (es != Acad::eOk || filer.filerStatus() != Acad::eOk)
+      fail(object, "its record failed with status " + std::to_string(es != Acad::eOk ? es : filer.filerStatus()));
+    std::vector<HostDxfItem> own = filer.items();
+    if (const auto* entity = AcDbEntity::cast(object)) insertGraphics(entity, own);
+    items(own);
+
+    HostDxfItemFiler xdata(AcDb::kFileFiler);
+    if (hostWriteXDataDxf(object, &xdata) != Acad::eOk || xdata.filerStatus() != Acad::eOk)
+      fail(object, "its extended data failed");
+    items(xdata.items());
+  }
+
+  // 92 and the 310 chunks go at the end of the entity part, before the next subclass.
+  void insertGraphics(const AcDbEntity* entity, std::vector<HostDxfItem>& own) {
+    const std::vector<std::uint8_t> graphics = hostProxyGraphicsOf(entity);
+    if (graphics.empty()) return;
+    std::vector<HostDxfItem> inserted;
+    HostDxfItem size;
+    size.code = 92;
+    size.value = HostDxfItem::Value::kInteger;
+    size.integer = static_cast<Adesk::Int32>(graphics.size());
+    inserted.push_back(size);
+    for (std::size_t at = 0; at < graphics.size(); at += kGraphicsChunk) {
+      HostDxfItem chunk;
+      chunk.code = 310;
+      chunk.value = HostDxfItem::Value::kBinary;
+      chunk.bytes.assign(reinterpret_cast<const char*>(graphics.data() + at),
+                         std::min(kGraphicsChunk, graphics.size() - at));
+      inserted.push_back(std::move(chunk));
+    }
+    std::size_t at = own.size();
+    for (std::size_t i = 1; i < own.size(); ++i) {
+      if (own[i].code == AcDb::kDxfSubclass) {
+        at = i;
+        break;
+      }
+    }
+    own.insert(own.begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(), inserted.end());
+  }
+
+  void items(const std::vector<HostDxfItem>& list) {
+    for (const HostDxfItem& item : list) {
+      switch (item.value) {
+        case HostDxfItem::Value::kText: m_out->writeText(item.code, item.bytes); break;
+        case HostDxfItem::Value::kInteger: m_out->writeInteger(item.code, item.integer); break;
+        case HostDxfItem::Value::kReal: m_out->writeDouble(item.code, item.coordinates[0]); break;
+        case HostDxfItem::Value::kPoint: m_out->writePoint(item.code, item.coordinates, item.dimensions); break;
+        case HostDxfItem::Value::kBinary: m_out->writeBytes(item.code, item.bytes); break;
+        case HostDxfItem::Value::kId: m_out->write(item.code, handleOf(item.id)); break;
+        case HostDxfItem::Value::kHandle: m_out->writeHandle(item.code, item.handle); break;
+      }
+    }
+  }
+
+  AcDbDatabase& m_db;
+  Adesk::UInt64 m_seed;
+  DxfTagWriter* m_out = nullptr;
+};
+
+// The database being written is the working one while its records are written, as module
+// writers may look names up there.
+class WorkingDatabaseScope {
+ public:
+  explicit WorkingDatabaseScope(AcDbDatabase* db)
+      : m_previous(acdbHostApplicationServices()->workingDatabase()) {
+    acdbHostApplicationServices()->setWorkingDatabase(db);
+  }
+  ~WorkingDatabaseScope() { acdbHostApplicationServices()->setWorkingDatabase(m_previous); }
+  WorkingDatabaseScope(const WorkingDatabaseScope&) = delete;
+  WorkingDatabaseScope& operator=(const WorkingDatabaseScope&) = delete;
+
+ private:
+  AcDbDatabase* m_previous;
+};
+
+}  // namespace
+
+bool writeDxfText(AcDbDatabase& db, std::string& text, std::string& error) {
+  WorkingDatabaseScope working(&db);
+  try {
+    text = DxfWriter(db).write();
+    error.clear();
+    return true;
+  } catch (const WriteFailure& failure) {
+    error = failure.message;
+    return false;
+  }
+}
+
+bool writeDxfFile(AcDbDatabase& db, const std::string& path, std::string& error) {
+  std::string text;
+  if (!writeDxfText(db, text, error)) return false;
+  // Written beside the target and renamed, so that a failed write leaves no half file.
+  const std::string temporary = path + ".tmp";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) {
+    error = "cannot write " + path;
+    return false;
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,87 @@
+#include "DxfProxies.h"
+
+#include "AcDbProxyObject.h"
+#include "AcRxClass.h"
+#include "DxfFile.h"
+
+namespace {
+
+bool keepsDxfItems(const HostProxyRecord& record) { return !record.dxfItems.empty() || record.dwgBytes.empty(); }
+
+HostProxyRecord recordOf(const AcDbObject* object) {
+  if (const auto* entity = AcDbProxyEntity::cast(object)) return entity->record();
+  if (const auto* proxy = AcDbProxyObject::cast(object)) return proxy->record();
+  return {};
+}
+
+}  // namespace
+
+bool dxfIsProxy(const AcDbObject* object) {
+  return AcDbProxyEntity::cast(object) != nullptr || AcDbProxyObject::cast(object) != nullptr;
+}
+
+std::string dxfProxyRecordName(const AcDbObject* proxy) {
+  const HostProxyRecord record = recordOf(proxy);
+  if (keepsDxfItems(record) && !record.dxfName.empty()) return record.dxfName;
+  return AcDbProxyEntity::cast(proxy) != nullptr ? "ACAD_PROXY_ENTITY" : "ACAD_PROXY_OBJECT";
+}
+
+bool dxfProxyClass(const AcDbObject* proxy, DxfProxyClass& out) {
+  const HostProxyRecord record = recordOf(proxy);
+  // A proxy read from another program's proxy form stands for no class the file can name.
+  if (record.className.empty() || record.className == AcDbProxyEntity::desc()->name() ||
+      record.className == AcDbProxyObject::desc()->name() || record.dxfName.empty())
+    return false;
+  out.className = record.className;
+  out.dxfName = record.dxfName;
+  out.appName = record.appName;
+  out.proxyFlags = record.proxyFlags;
+  out.isEntity = record.isEntity;
+  return true;
+}
+
+AcDbObject* dxfMakeProxy(const DxfProxyClass& cls, std::vector<HostDxfItem> items,
+                         std::vector<std::uint8_t> graphics) {
+  HostProxyRecord record;
+  record.className = cls.className;
+  record.dxfName = cls.dxfName;
+  record.appName = cls.appName;
+  record.proxyFlags = cls.proxyFlags;
+  record.isEntity = cls.isEntity;
+  record.dxfItems = std::move(items);
+  record.graphics = std::move(graphics);
+  return hostMakeProxy(record);
+}
+
+bool dxfReplaceWithProxy(AcDbObject* resident, AcDbObject* proxy) {
+  return hostReplaceWithProxy(resident, proxy);
+}
+
+void dxfReadProxyEntityPart(AcDbObject* proxy, AcDbDatabase* db) {
+  auto* entity = AcDbProxyEntity::cast(proxy);
+  if (entity == nullptr) return;
+  HostDxfItemFiler filer(AcDb::kFileFiler);
+  filer.setReadingDatabase(db);
+  for (const HostDxfItem& item : entity->hostState().record.dxfItems) filer.appendItem(item);
+  entity->hostState().reading = true;
+  try {
+    entity->AcDbEntity::dxfInFields(&filer);
+  } catch (...) {
+    // The entity part is for showing the proxy only; the record stays whole either way.
+  }
+  entity->hostState().reading = false;
+}
+
+AcRxClass* dxfDemandLoadClass(const std::string& className, const std::string& appName) {
+  return hostDemandLoadClass(className.c_str(), appName.c_str());
+}
+
+// Custom entities carry their graphics for other viewers; the recorder that draws them comes
+// with the proxy-graphics work. Proxies read from DXF give back the graphics they came with.
+std::vector<std::uint8_t> hostProxyGraphicsOf(const AcDbEntity* entity) {
+  const auto* proxy = AcDbProxyEntity::cast(entity);
+  if (proxy == nullptr) return {};
+  const HostProxyRecord record = proxy->record();
+  if (record.dxfItems.empty() || record.dxfName == "ACAD_PROXY_ENTITY") return {};
+  return record.graphics;
+}

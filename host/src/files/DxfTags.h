@@ -1,0 +1,82 @@
+#pragma once
+// The tag layer of DXF text: (group code, value) pairs, each on two lines. The sections of
+// the file reader and writer work on tags only and never touch the text themselves.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "AcDbObjectId.h"
+
+struct DxfTag {
+  int code = 0;
+  std::string value;     // the value line as written, without line end
+  std::size_t line = 0;  // line of the group code, 1-based
+
+  bool is(int wantedCode, std::string_view wantedValue) const {
+    return code == wantedCode && value == wantedValue;
+  }
+  // Value conversions; false for text that is no such number (surrounding blanks allowed).
+  bool toInteger(std::int64_t& out) const;
+  bool toDouble(double& out) const;
+  bool toHandle(AcDbHandle& out) const;
+  // Hexadecimal pairs of a binary group; false for an odd length or a non-hex digit.
+  bool toBytes(std::string& out) const;
+  // The text with the caret escapes of control characters undone ("^J" line feed, "^ " caret).
+  std::string text() const;
+};
+
+class DxfTagReader {
+ public:
+  enum class Result { kTag, kEnd, kError };
+
+  explicit DxfTagReader(std::string_view text);
+
+  // The next pair. kError for a group code line that is no integer, or a code without a
+  // value line; error() says which. After an error, resync() moves to the next "0" tag.
+  Result next(DxfTag& tag);
+  // Makes the tag read last the next one again (once).
+  void pushBack();
+  // Skips lines up to the start of the next record (a 0 line and a record name); false at
+  // the end of the text.
+  bool resync();
+  const std::string& error() const { return m_error; }
+  std::size_t errorLine() const { return m_errorLine; }
+
+ private:
+  bool readLine(std::string_view& line);
+
+  std::string_view m_text;
+  std::size_t m_position = 0;
+  std::size_t m_line = 0;
+  DxfTag m_last;
+  bool m_pushedBack = false;
+  std::string m_error;
+  std::size_t m_errorLine = 0;
+};
+
+class DxfTagWriter {
+ public:
+  // Group codes right-aligned in three columns, as the host writes them.
+  void write(int code, std::string_view value);
+  // Control characters go out as caret escapes; a line end would break the pair.
+  void writeText(int code, std::string_view text);
+  void writeInteger(int code, std::int64_t value);
+  // The shortest text that reads back as the same double.
+  void writeDouble(int code, double value);
+  void writeHandle(int code, AcDbHandle handle);
+  // x at the code, y at code + 10, z at code + 20 (dimensions 2 or 3).
+  void writePoint(int code, const double* coordinates, int dimensions);
+  // Upper-case hexadecimal digits, one line.
+  void writeBytes(int code, std::string_view bytes);
+
+  const std::string& text() const { return m_text; }
+
+ private:
+  std::string m_text;
+};
+
+// The hexadecimal text of a handle, upper case, no leading zeros ("0" for the null handle).
+std::string dxfHandleText(AcDbHandle handle);
+// The text of a double as the writer prints it.
+std::string dxfDoubleText(double value);

@@ -1,0 +1,119 @@
+#pragma once
+// The pieces of the native drawing format shared by its writer and reader (NativeFile.h
+// describes the layout).
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace host::native {
+
+constexpr char kMagic[] = "CADHOST-DRAWING\x1A";
+constexpr std::size_t kMagicSize = 16;
+constexpr std::size_t kSectionHeaderSize = 12;  // tag, length, checksum
+
+constexpr char kHeaderTag[] = "HEAD";
+constexpr char kClassTag[] = "CLAS";
+constexpr char kObjectTag[] = "OBJ ";
+constexpr char kEndTag[] = "END ";
+
+constexpr std::uint8_t kErasedFlag = 0x01;
+
+// One entry of the class table.
+struct ClassEntry {
+  std::string name, dxfName, appName;
+  int proxyFlags = 0, dwgVersion = 0, maintenance = 0;
+  bool isEntity = false;
+
+  auto key() const {
+    return std::make_tuple(name, dxfName, appName, proxyFlags, dwgVersion, maintenance, isEntity);
+  }
+};
+
+// CRC-32 with the IEEE polynomial, as zip and PNG use it.
+inline std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+  static const std::vector<std::uint32_t> table = [] {
+    std::vector<std::uint32_t> t(256);
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+// Appends little-endian numbers and byte runs.
+class ByteWriter {
+ public:
+  void u8(std::uint8_t v) { m_bytes.push_back(v); }
+  void u32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  void u64(std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  void raw(const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    m_bytes.insert(m_bytes.end(), p, p + size);
+  }
+  // A UInt32 length, then the bytes.
+  void block(const std::vector<std::uint8_t>& data) {
+    u32(static_cast<std::uint32_t>(data.size()));
+    raw(data.data(), data.size());
+  }
+  std::vector<std::uint8_t>& bytes() { return m_bytes; }
+
+ private:
+  std::vector<std::uint8_t> m_bytes;
+};
+
+// Reads little-endian numbers and byte runs; every read past the end fails and leaves the
+// reader failed.
+class ByteReader {
+ public:
+  ByteReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+  bool u8(std::uint8_t& v) {
+    if (!need(1)) return false;
+    v = m_data[m_at++];
+    return true;
+  }
+  bool u32(std::uint32_t& v) {
+    if (!need(4)) return false;
+    v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(m_data[m_at++]) << (8 * i);
+    return true;
+  }
+  bool u64(std::uint64_t& v) {
+    if (!need(8)) return false;
+    v = 0;
+    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(m_data[m_at++]) << (8 * i);
+    return true;
+  }
+  bool block(std::vector<std::uint8_t>& out) {
+    std::uint32_t n = 0;
+    if (!u32(n) || !need(n)) return false;
+    out.assign(m_data + m_at, m_data + m_at + n);
+    m_at += n;
+    return true;
+  }
+  std::size_t remaining() const { return m_size - m_at; }
+  bool ok() const { return m_ok; }
+
+ private:
+  bool need(std::size_t n) {
+    if (!m_ok || m_size - m_at < n) return m_ok = false;
+    return true;
+  }
+  const std::uint8_t* m_data;
+  std::size_t m_size;
+  std::size_t m_at = 0;
+  bool m_ok = true;
+};
+
+}  // namespace host::native

@@ -1,0 +1,592 @@
+// Reading the native drawing format (NativeFile.h). Reading goes on past every damaged
+// record: the record is named in the report and everything readable is kept.
+#include <strings.h>
+
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
+#include "AcDbProxyObject.h"
+#include "AcDbSymbolTable.h"
+#include "AcGePoint3d.h"
+#include "AcGeVector3d.h"
+#include "AcRxClass.h"
+#include "AcUt.h"
+#include "DxfClasses.h"
+#include "DxfDatabaseIds.h"
+#include "HostDwgItemFiler.h"
+#include "NativeFile.h"
+#include "NativeFileFormat.h"
+
+namespace {
+
+using host::native::ByteReader;
+using host::native::ClassEntry;
+
+constexpr std::size_t kPreambleSize = host::native::kMagicSize + 4;
+
+std::string handleText(AcDbHandle handle) {
+  char text[17];
+  handle.getIntoAsciiBuffer(text);
+  return text;
+}
+
+bool isTag(const std::uint8_t* at, const char* tag) { return std::memcmp(at, tag, 4) == 0; }
+
+bool knownTag(const std::uint8_t* at) {
+  using namespace host::native;
+  return isTag(at, kHeaderTag) || isTag(at, kClassTag) || isTag(at, kObjectTag) || isTag(at, kEndTag);
+}
+
+std::uint32_t u32At(const std::uint8_t* at) {
+  return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+         static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+// Fuzzing builds take every checksum as right, so that the fuzzer reaches the records behind.
+bool checksumMatches(const std::uint8_t* payload, std::size_t size, std::uint32_t checksum) {
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  (void)payload, (void)size, (void)checksum;
+  return true;
+#else
+  return host::native::crc32(payload, size) == checksum;
+#endif
+}
+
+struct ObjectRecord {
+  std::size_t number = 0;
+  AcDbHandle handle;
+  std::uint32_t classIndex = 0;
+  AcDbHandle owner;
+  std::uint8_t flags = 0;
+  std::vector<std::uint8_t> items;
+  std::vector<std::uint8_t> graphics;
+};
+
+class NativeReader {
+ public:
+  NativeReader(const std::uint8_t* data, std::size_t size, HostReadReport& report)
+      : m_data(data), m_size(size), m_report(report) {}
+
+  std::unique_ptr<AcDbDatabase> read();
+
+ private:
+  void problem(const std::string& type, const std::string& handle, std::size_t number,
+               const std::string& message) {
+    m_report.add(type, handle, number, message);
+  }
+  void scanSections();
+  std::size_t findNextSection(std::size_t from) const;
+  void takeSection(const char* tag, const std::uint8_t* payload, std::size_t size, std::size_t number);
+  void readHeader(const std::uint8_t* payload, std::size_t size, std::size_t number);
+  void readClasses(const std::uint8_t* payload, std::size_t size, std::size_t number);
+  void readObjectRecord(const std::uint8_t* payload, std::size_t size, std::size_t number);
+  std::string typeOf(const ObjectRecord& record) const;
+
+  AcRxClass* classFor(std::uint32_t index);
+  void buildObject(AcDbDatabase& db, const ObjectRecord& record);
+  void applyHeader(AcDbDatabase& db);
+  void recoverWellKnownIds(AcDbDatabase& db, DxfWellKnownIds& known);
+
+  const std::uint8_t* m_data;
+  std::size_t m_size;
+  HostReadReport& m_report;
+  bool m_sawHeader = false, m_sawClasses = false;
+  std::map<std::string, HostDwgItem> m_header;
+  std::vector<ClassEntry> m_classes;
+  std::map<std::uint32_t, AcRxClass*> m_resolved;
+  std::vector<ObjectRecord> m_records;
+};
+
+std::unique_ptr<AcDbDatabase> NativeReader::read() {
+  std::uint32_t version = 0;
+  if (!hostIsNativeDrawing(m_data, m_size, &version)) {
+    problem("", "", 0, "not a cadhost drawing: the magic text \"CADHOST-DRAWING\" is missing");
+    return nullptr;
+  }
+  if (m_size < kPreambleSize) {
+    problem("", "", 0, "the file ends inside its format version: it is truncated");
+    return nullptr;
+  }
+  if (version > hostNativeFormatVersion) {
+    problem("", "", 0,
+            "the drawing has format version " + std::to_string(version) +
+                ", newer than this program reads (" + std::to_string(hostNativeFormatVersion) +
+                "); open it with a newer cadhost");
+    return nullptr;
+  }
+  if (version == 0) {
+    problem("", "", 0, "the format version is 0, which no cadhost writes: the file is damaged");
+    return nullptr;
+  }
+
+  scanSections();
+  if (!m_sawHeader) problem("HEAD", "", 0, "the header is missing; default settings are used");
+  if (!m_sawClasses) problem("CLAS", "", 0, "the class table is missing; no object can be made");
+
+  auto db = std::make_unique<AcDbDatabase>(false, true);
+  db->disableUndoRecording(Adesk::kTrue);
+  // An entry for every handle first, so that references to objects later in the file
+  // resolve while earlier objects are read.
+  std::set<AcDbHandle> seen;
+  std::vector<const ObjectRecord*> unique;
+  for (const ObjectRecord& record : m_records) {
+    if (record.handle.isNull()) {
+      problem(typeOf(record), "0", record.number, "the record has the null handle; left out");
+      continue;
+    }
+    if (!seen.insert(record.handle).second) {
+      problem(typeOf(record), handleText(record.handle), record.number,
+              "a second record with this handle; left out");
+      continue;
+    }
+    AcDbObjectId id;
+    db->getAcDbObjectId(id, true, record.handle);
+    unique.push_back(&record);
+  }
+  for (const ObjectRecord* record : unique) buildObject(*db, *record);
+  applyHeader(*db);
+  db->disableUndoRecording(Adesk::kFalse);
+  return db;
+}
+
+// ---- sections ----
+
+void NativeReader::scanSections() {
+  std::size_t at = kPreambleSize;
+  std::size_t number = 0;
+  bool sawEnd = false;
+  while (at < m_size) {
+    ++number;
+    if (m_size - at < host::native::kSectionHeaderSize) {
+      problem("", "", number, "the file ends inside a record header: it is truncated");
+      return;
+    }
+    const std::uint8_t* head = m_data + at;
+    const std::uint32_t length = u32At(head + 4);
+    const std::uint32_t checksum = u32At(head + 8);
+    const std::size_t room = m_size - at - host::native::kSectionHeaderSize;
+    if (!knownTag(head) || length > room) {
+      const std::size_t next = findNextSection(at + 1);
+      if (next == std::string::npos) {
+        problem("", "", number,
+                knownTag(head) ? "the file ends inside this record: it is truncated; the record is left out"
+                               : "damaged record header at byte " + std::to_string(at) +
+                                     "; the rest of the file (" + std::to_string(m_size - at) +
+                                     " bytes) holds no readable record");
+        return;
+      }
+      problem("", "", number,
+              "damaged record header at byte " + std::to_string(at) + "; " +
+                  std::to_string(next - at) + " bytes skipped to the next readable record");
+      at = next;
+      continue;
+    }
+    const std::uint8_t* payload = head + host::native::kSectionHeaderSize;
+    const std::string tag(reinterpret_cast<const char*>(head), 4);
+    if (!checksumMatches(payload, length, checksum)) {
+      std::string handle;
+      if (isTag(head, host::native::kObjectTag) && length >= 8) {
+        ByteReader r(payload, length);
+        std::uint64_t value = 0;
+        r.u64(value);
+        handle = handleText(AcDbHandle(value));
+      }
+      problem(tag == host::native::kObjectTag ? "OBJ" : tag, handle, number,
+              "checksum mismatch: the record is damaged and left out (its handle may be damaged too)");
+    } else if (isTag(head, host::native::kEndTag)) {
+      sawEnd = true;
+      const std::size_t after = at + host::native::kSectionHeaderSize + length;
+      if (after != m_size)
+        problem("END", "", number, std::to_string(m_size - after) + " bytes after the end marker are ignored");
+      break;
+    } else {
+      takeSection(tag.c_str(), payload, length, number);
+    }
+    at += host::native::kSectionHeaderSize + length;
+  }
+  if (!sawEnd) problem("", "", number + 1, "the file ends without its end marker: it is truncated");
+}
+
+// The next place from which a whole record with a matching checksum follows.
+std::size_t NativeReader::findNextSection(std::size_t from) const {
+  for (std::size_t at = from; at + host::native::kSectionHeaderSize <= m_size; ++at) {
+    const std::uint8_t* head = m_data + at;
+    if (!knownTag(head)) continue;
+    const std::uint32_t length = u32At(head + 4);
+    if (length > m_size - at - host::native::kSectionHeaderSize) continue;
+    if (checksumMatches(head + host::native::kSectionHeaderSize, length, u32At(head + 8))) return at;
+  }
+  return std::string::npos;
+}
+
+void NativeReader::takeSection(const char* tag, const std::uint8_t* payload, std::size_t size,
+                               std::size_t number) {
+  if (std::strcmp(tag, host::native::kHeaderTag) == 0) {
+    if (m_sawHeader) problem("HEAD", "", number, "a second header; left out");
+    else readHeader(payload, size, number);
+    m_sawHeader = true;
+  } else if (std::strcmp(tag, host::native::kClassTag) == 0) {
+    if (m_sawClasses) problem("CLAS", "", number, "a second class table; left out");
+    else readClasses(payload, size, number);
+    m_sawClasses = true;
+  } else {
+    readObjectRecord(payload, size, number);
+  }
+}
+
+void NativeReader::readHeader(const std::uint8_t* payload, std::size_t size, std::size_t number) {
+  HostDwgItemFiler items;
+  std::string error;
+  if (!HostDwgItemFiler::fromBytes(payload, size, items, error)) {
+    problem("HEAD", "", number, "damaged header (" + error + "); default settings are used");
+    return;
+  }
+  const auto& list = items.items();
+  for (std::size_t i = 0; i < list.size(); i += 2) {
+    if (list[i].type != HostDwgItemType::kString || i + 1 >= list.size()) {
+      problem("HEAD", "", number, "damaged header at item " + std::to_string(i) + "; the settings after it are not read");
+      return;
+    }
+    m_header[list[i].bytes] = list[i + 1];
+  }
+}
+
+void NativeReader::readClasses(const std::uint8_t* payload, std::size_t size, std::size_t number) {
+  HostDwgItemFiler items;
+  std::string error;
+  if (!HostDwgItemFiler::fromBytes(payload, size, items, error)) {
+    problem("CLAS", "", number, "damaged class table (" + error + "); no object can be made");
+    return;
+  }
+  Adesk::UInt32 count = 0;
+  if (items.readUInt32(&count) != Acad::eOk) {
+    problem("CLAS", "", number, "damaged class table: no class count");
+    return;
+  }
+  for (Adesk::UInt32 i = 0; i < count; ++i) {
+    ClassEntry entry;
+    char* texts[3] = {nullptr, nullptr, nullptr};
+    Adesk::Int32 numbers[3] = {0, 0, 0};
+    bool entity = false;
+    for (char*& text : texts) items.readString(&text);
+    for (Adesk::Int32& n : numbers) items.readInt32(&n);
+    items.readBool(&entity);
+    if (items.filerStatus() == Acad::eOk) {
+      entry = {texts[0], texts[1], texts[2], numbers[0], numbers[1], numbers[2], entity};
+      m_classes.push_back(entry);
+    }
+    for (char* text : texts) acad_free(text);
+    if (items.filerStatus() != Acad::eOk) {
+      problem("CLAS", "", number,
+              "damaged class table at class " + std::to_string(i) + "; the classes after it are unknown");
+      return;
+    }
+  }
+  if (!items.atEnd()) problem("CLAS", "", number, "items after the last class are ignored");
+}
+
+void NativeReader::readObjectRecord(const std::uint8_t* payload, std::size_t size, std::size_t number) {
+  ObjectRecord record;
+  record.number = number;
+  ByteReader r(payload, size);
+  std::uint64_t handle = 0, owner = 0;
+  r.u64(handle);
+  r.u32(record.classIndex);
+  r.u64(owner);
+  r.u8(record.flags);
+  r.block(record.items);
+  r.block(record.graphics);
+  record.handle = AcDbHandle(handle);
+  record.owner = AcDbHandle(owner);
+  if (!r.ok() || r.remaining() != 0) {
+    problem("OBJ", r.ok() || size >= 8 ? handleText(record.handle) : "", number,
+            "the record's fields do not fill it exactly; left out");
+    return;
+  }
+  m_records.push_back(std::move(record));
+}
+
+std::string NativeReader::typeOf(const ObjectRecord& record) const {
+  if (record.classIndex < m_classes.size()) return m_classes[record.classIndex].name;
+  return "OBJ";
+}
+
+// ---- objects ----
+
+AcRxClass* NativeReader::classFor(std::uint32_t index) {
+  auto known = m_resolved.find(index);
+  if (known != m_resolved.end()) return known->second;
+  const ClassEntry& entry = m_classes[index];
+  AcRxClass* cls = hostDemandLoadClass(entry.name.c_str(), entry.appName.c_str());
+  // A proxy read back stands for the class it keeps, never for the proxy classes themselves.
+  if (cls == AcDbProxyObject::desc() || cls == AcDbProxyEntity::desc()) cls = nullptr;
+  m_resolved[index] = cls;
+  return cls;
+}
+
+// Reads a record into an object; a status or the text of what was thrown.
+Acad::ErrorStatus readInto(AcDbObject* obj, HostDwgItemFiler& filer, const std::vector<HostDxfItem>* dxfItems,
+                           AcDbDatabase& db, std::string& thrown, bool& allRead) {
+  try {
+    if (dxfItems != nullptr) {
+      HostDxfItemFiler dxf(AcDb::kFileFiler);
+      dxf.setReadingDatabase(&db);
+      for (const HostDxfItem& item : *dxfItems) dxf.appendItem(item);
+      Acad::ErrorStatus es = obj->dxfInFields(&dxf);
+      allRead = dxf.atEOF();
+      return es == Acad::eOk ? dxf.filerStatus() : es;
+    }
+    Acad::ErrorStatus es = obj->dwgInFields(&filer);
+    allRead = filer.atEnd();
+    return es == Acad::eOk ? filer.filerStatus() : es;
+  } catch (const std::exception& e) {
+    thrown = e.what();
+  } catch (...) {
+    thrown = "an exception";
+  }
+  return Acad::eDwgObjectImproperlyRead;
+}
+
+void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
+  const std::string handle = handleText(record.handle);
+  if (record.classIndex >= m_classes.size()) {
+    problem("OBJ", handle, record.number,
+            "class number " + std::to_string(record.classIndex) + " is not in the class table; left out");
+    return;
+  }
+  const ClassEntry& entry = m_classes[record.classIndex];
+  HostDwgItemFiler filer(AcDb::kFileFiler, &db);
+  std::string error;
+  if (!HostDwgItemFiler::fromBytes(record.items.data(), record.items.size(), filer, error)) {
+    problem(entry.name, handle, record.number, "damaged item stream (" + error + "); left out");
+    return;
+  }
+  std::vector<HostDxfItem> dxfItems;
+  const bool fromDxf = hostReadDxfItemsFromDwgItems(filer.items(), 0, dxfItems);
+
+  HostProxyRecord identity;
+  identity.className = entry.name;
+  identity.dxfName = entry.dxfName;
+  identity.appName = entry.appName;
+  identity.proxyFlags = entry.proxyFlags;
+  identity.isEntity = entry.isEntity;
+  identity.dwgVersion = entry.dwgVersion;
+  identity.maintenanceVersion = entry.maintenance;
+  identity.graphics = record.graphics;
+
+  AcDbObject* obj = nullptr;
+  if (AcRxClass* cls = classFor(record.classIndex)) {
+    AcRxObject* made = cls->create();
+    obj = dynamic_cast<AcDbObject*>(made);
+    if (obj == nullptr) delete made;
+    // Tables, records, dictionaries and layouts have no pseudo-constructor.
+    if (obj == nullptr) obj = dxfMakeHostObject(cls->name());
+  }
+  const bool proxy = obj == nullptr;
+  if (proxy) obj = hostMakeProxy(identity);
+
+  AcDbObjectId id;
+  if (db.hostAddObjectWithHandle(id, obj, record.handle) != Acad::eOk) {
+    problem(entry.name, handle, record.number, "the handle is taken; left out");
+    delete obj;
+    return;
+  }
+  AcDbObjectId owner;
+  if (!record.owner.isNull()) db.getAcDbObjectId(owner, true, record.owner);
+  obj->setOwnerId(owner);
+  obj->hostSetErased((record.flags & host::native::kErasedFlag) != 0);
+
+  // Opened as an object being added, which no locked layer refuses.
+  obj->hostOpen(AcDb::kForWrite, true);
+  std::string thrown;
+  bool allRead = true;
+  const Acad::ErrorStatus es =
+      readInto(obj, filer, proxy || !fromDxf ? nullptr : &dxfItems, db, thrown, allRead);
+  // Reading is no modification: cancel ends the open without telling persistent reactors.
+  obj->cancel();
+  obj->hostSetNewObject(false);
+  if (es == Acad::eOk) {
+    if (!allRead)
+      problem(entry.name, handle, record.number,
+              "the class's reader left part of the record unread; that part is lost when the "
+              "drawing is saved");
+    return;
+  }
+  if (proxy) {
+    problem(entry.name, handle, record.number,
+            std::string("the record could not be kept (") +
+                (thrown.empty() ? acadErrorStatusText(es) : thrown.c_str()) + ")");
+    return;
+  }
+  // The class's reader asked for a proxy or failed: a proxy keeps the record instead.
+  AcDbObject* keeper = hostMakeProxy(identity);
+  HostDwgItemFiler again(AcDb::kFileFiler, &db);
+  HostDwgItemFiler::fromBytes(record.items.data(), record.items.size(), again, error);
+  keeper->dwgInFields(&again);
+  hostReplaceWithProxy(obj, keeper);
+  keeper->hostSetNewObject(false);
+  if (es != Acad::eMakeMeProxy)
+    problem(entry.name, handle, record.number,
+            std::string("the class's reader failed (") +
+                (thrown.empty() ? acadErrorStatusText(es) : thrown.c_str()) +
+                "); the record is kept unchanged as a proxy");
+}
+
+// ---- header ----
+
+void NativeReader::applyHeader(AcDbDatabase& db) {
+  auto item = [&](const char* name, HostDwgItemType type) -> const HostDwgItem* {
+    auto it = m_header.find(name);
+    if (it == m_header.end()) return nullptr;
+    if (it->second.type != type) {
+      problem("HEAD", "", 0, std::string("the setting ") + name + " has the wrong type; the default is used");
+      return nullptr;
+    }
+    return &it->second;
+  };
+  auto point = [&](const char* name, AcGePoint3d fallback) {
+    const HostDwgItem* i = item(name, HostDwgItemType::kPoint3d);
+    return i ? AcGePoint3d(i->values[0], i->values[1], i->values[2]) : fallback;
+  };
+  auto vector = [&](const char* name, AcGeVector3d fallback) {
+    const HostDwgItem* i = item(name, HostDwgItemType::kVector3d);
+    return i ? AcGeVector3d(i->values[0], i->values[1], i->values[2]) : fallback;
+  };
+  auto id = [&](const char* name) {
+    AcDbObjectId result;
+    if (const HostDwgItem* i = item(name, HostDwgItemType::kHandle); i && !i->handle.isNull())
+      db.getAcDbObjectId(result, false, i->handle);
+    return result;
+  };
+
+  if (const HostDwgItem* i = item("TILEMODE", HostDwgItemType::kBoolean))
+    db.setTilemode(static_cast<Adesk::Boolean>(i->integer));
+  db.setUcs(point("UCSORG", db.ucsorg()), vector("UCSXDIR", db.ucsxdir()), vector("UCSYDIR", db.ucsydir()));
+  db.setPucs(point("PUCSORG", db.pucsorg()), vector("PUCSXDIR", db.pucsxdir()),
+             vector("PUCSYDIR", db.pucsydir()));
+  db.setInsbase(point("INSBASE", db.insbase()));
+  if (const HostDwgItem* i = item("LUPREC", HostDwgItemType::kInt16))
+    db.setLuprec(static_cast<Adesk::Int16>(i->integer));
+  if (const HostDwgItem* i = item("AUNITS", HostDwgItemType::kInt16))
+    db.setAunits(static_cast<Adesk::Int16>(i->integer));
+  if (const HostDwgItem* i = item("CECOLOR", HostDwgItemType::kUInt16))
+    db.setCecolor(AcCmColor(static_cast<Adesk::UInt16>(i->integer)));
+  if (const HostDwgItem* i = item("DIMCLRD", HostDwgItemType::kUInt16))
+    db.setDimclrd(AcCmColor(static_cast<Adesk::UInt16>(i->integer)));
+  if (const HostDwgItem* i = item("LTSCALE", HostDwgItemType::kDouble)) db.setLtscale(i->values[0]);
+  db.setClayer(id("CLAYER"));
+  db.setCeltype(id("CELTYPE"));
+  db.setTextstyle(id("TEXTSTYLE"));
+  db.setDimstyle(id("DIMSTYLE"));
+
+  DxfWellKnownIds known;
+  known.blockTable = id("BLOCK_TABLE");
+  known.layerTable = id("LAYER_TABLE");
+  known.linetypeTable = id("LINETYPE_TABLE");
+  known.textStyleTable = id("TEXTSTYLE_TABLE");
+  known.dimStyleTable = id("DIMSTYLE_TABLE");
+  known.viewportTable = id("VIEWPORT_TABLE");
+  known.regAppTable = id("REGAPP_TABLE");
+  known.namedObjectsDictionary = id("NAMED_OBJECTS");
+  known.layoutDictionary = id("LAYOUTS");
+  known.modelSpace = id("MODEL_SPACE");
+  known.paperSpace = id("PAPER_SPACE");
+  known.byLayerLinetype = id("BYLAYER_LINETYPE");
+  known.byBlockLinetype = id("BYBLOCK_LINETYPE");
+  known.continuousLinetype = id("CONTINUOUS_LINETYPE");
+  known.layerZero = id("LAYER_ZERO");
+  recoverWellKnownIds(db, known);
+  dxfSetWellKnownIds(db, known);
+  if (db.clayer().hostObject() == nullptr) db.setClayer(known.layerZero);
+  if (db.celtype().hostObject() == nullptr) db.setCeltype(known.byLayerLinetype);
+}
+
+// The first live object of the class.
+template <typename T>
+AcDbObjectId firstOf(AcDbDatabase& db) {
+  for (AcDbObjectId id : db.hostObjectIds())
+    if (const auto* obj = dynamic_cast<const T*>(id.hostObject()); obj && !obj->isErased()) return id;
+  return AcDbObjectId();
+}
+
+AcDbObjectId recordNamed(AcDbObjectId tableId, const char* name) {
+  const auto* table = dynamic_cast<const AcDbSymbolTable*>(tableId.hostObject());
+  if (table == nullptr) return AcDbObjectId();
+  for (AcDbObjectId id : table->hostRecordIds()) {
+    const auto* record = dynamic_cast<const AcDbSymbolTableRecord*>(id.hostObject());
+    if (record && !record->isErased() && strcasecmp(record->hostName().c_str(), name) == 0) return id;
+  }
+  return AcDbObjectId();
+}
+
+// A header that was damaged or left out loses the well-known ids; the objects themselves are
+// found again by class and name, so that the drawing stays usable.
+void NativeReader::recoverWellKnownIds(AcDbDatabase& db, DxfWellKnownIds& known) {
+  auto take = [](AcDbObjectId& slot, AcDbObjectId found) {
+    if (slot.isNull() || slot.hostObject() == nullptr) slot = found;
+  };
+  take(known.blockTable, firstOf<AcDbBlockTable>(db));
+  take(known.layerTable, firstOf<AcDbLayerTable>(db));
+  take(known.linetypeTable, firstOf<AcDbLinetypeTable>(db));
+  take(known.textStyleTable, firstOf<AcDbTextStyleTable>(db));
+  take(known.dimStyleTable, firstOf<AcDbDimStyleTable>(db));
+  take(known.viewportTable, firstOf<AcDbViewportTable>(db));
+  take(known.regAppTable, firstOf<AcDbRegAppTable>(db));
+  if (known.namedObjectsDictionary.hostObject() == nullptr) {
+    // The named-objects dictionary is the dictionary nothing owns.
+    for (AcDbObjectId id : db.hostObjectIds())
+      if (const auto* dict = dynamic_cast<const AcDbDictionary*>(id.hostObject());
+          dict && !dict->isErased() && dict->ownerId().isNull()) {
+        known.namedObjectsDictionary = id;
+        break;
+      }
+  }
+  if (const auto* named = dynamic_cast<const AcDbDictionary*>(known.namedObjectsDictionary.hostObject())) {
+    AcDbObjectId layouts;
+    if (named->getAt("ACAD_LAYOUT", layouts) == Acad::eOk) take(known.layoutDictionary, layouts);
+  }
+  take(known.modelSpace, recordNamed(known.blockTable, "*Model_Space"));
+  take(known.paperSpace, recordNamed(known.blockTable, "*Paper_Space"));
+  take(known.byLayerLinetype, recordNamed(known.linetypeTable, "ByLayer"));
+  take(known.byBlockLinetype, recordNamed(known.linetypeTable, "ByBlock"));
+  take(known.continuousLinetype, recordNamed(known.linetypeTable, "Continuous"));
+  take(known.layerZero, recordNamed(known.layerTable, "0"));
+}
+
+}  // namespace
+
+bool hostIsNativeDrawing(const std::uint8_t* data, std::size_t size, std::uint32_t* version) {
+  if (data == nullptr || size < host::native::kMagicSize ||
+      std::memcmp(data, host::native::kMagic, host::native::kMagicSize) != 0)
+    return false;
+  if (version != nullptr && size >= kPreambleSize) *version = u32At(data + host::native::kMagicSize);
+  return true;
+}
+
+std::unique_ptr<AcDbDatabase> readNativeBuffer(const std::uint8_t* data, std::size_t size,
+                                               HostReadReport& report) {
+  return NativeReader(data, size, report).read();
+}
+
+std::unique_ptr<AcDbDatabase> readNativeFile(const std::string& path, HostReadReport& report) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    report.add("", "", 0, "cannot open the file");
+    return nullptr;
+  }
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
+  if (file.bad()) {
+    report.add("", "", 0, "cannot read the file");
+    return nullptr;
+  }
+  std::unique_ptr<AcDbDatabase> db = readNativeBuffer(bytes.data(), bytes.size(), report);
+  if (db) db->hostSetFileName(path.c_str());
+  return db;
+}

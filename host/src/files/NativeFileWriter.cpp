@@ -1,0 +1,240 @@
+// Writing the native drawing format (NativeFile.h).
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <tuple>
+
+#include "AcDbDatabase.h"
+#include "AcDbEntity.h"
+#include "AcDbProxyObject.h"
+#include "AcRxClass.h"
+#include "HostDwgItemFiler.h"
+#include "NativeFile.h"
+#include "NativeFileFormat.h"
+
+namespace {
+
+using host::native::ByteWriter;
+using host::native::ClassEntry;
+
+std::string handleText(AcDbHandle handle) {
+  char text[17];
+  handle.getIntoAsciiBuffer(text);
+  return text;
+}
+
+std::string describe(const AcDbObject* obj) {
+  const AcRxClass* cls = obj->isA();
+  return std::string(cls ? cls->name() : "object of an unregistered class") + " " +
+         handleText(obj->objectId().handle());
+}
+
+// The class a record is filed under: a proxy's is the class it stands for.
+bool classOf(const AcDbObject* obj, ClassEntry& entry, std::string& error) {
+  if (obj->isAProxy()) {
+    const HostProxyRecord* record = nullptr;
+    if (auto* proxy = dynamic_cast<const AcDbProxyEntity*>(obj)) record = &proxy->record();
+    else if (auto* proxyObject = dynamic_cast<const AcDbProxyObject*>(obj)) record = &proxyObject->record();
+    if (record != nullptr) {
+      entry = {record->className, record->dxfName, record->appName, record->proxyFlags,
+               record->dwgVersion, record->maintenanceVersion, record->isEntity};
+      return true;
+    }
+  }
+  const AcRxClass* cls = obj->isA();
+  if (cls == nullptr) {
+    error = describe(obj) + ": its class is not registered, so its record could not be read back";
+    return false;
+  }
+  entry.name = cls->name();
+  entry.dxfName = cls->dxfName() ? cls->dxfName() : "";
+  entry.appName = cls->appName() ? cls->appName() : "";
+  entry.proxyFlags = cls->proxyFlags();
+  entry.dwgVersion = cls->dwgVersion(entry.maintenance);
+  entry.isEntity = AcDbEntity::cast(obj) != nullptr;
+  return true;
+}
+
+// The object's record through the file filer. An object nobody holds open is opened for
+// read for the time of the write.
+bool recordOf(AcDbObject* obj, std::vector<std::uint8_t>& items, std::string& error) {
+  bool opened = false;
+  if (!obj->isReadEnabled()) {
+    const Acad::ErrorStatus es = obj->hostOpen(AcDb::kForRead, true);
+    if (es != Acad::eOk) {
+      error = describe(obj) + ": cannot be opened for read (" + acadErrorStatusText(es) + ")";
+      return false;
+    }
+    opened = true;
+  }
+  HostDwgItemFiler filer(AcDb::kFileFiler);
+  Acad::ErrorStatus es = Acad::eOk;
+  std::string thrown;
+  try {
+    es = obj->dwgOutFields(&filer);
+  } catch (const std::exception& e) {
+    thrown = e.what();
+  } catch (...) {
+    thrown = "an exception";
+  }
+  if (opened) obj->close();
+  if (!thrown.empty()) {
+    error = describe(obj) + ": its record could not be written: " + thrown;
+    return false;
+  }
+  if (es == Acad::eOk) es = filer.filerStatus();
+  if (es != Acad::eOk) {
+    error = describe(obj) + ": its record could not be written (" + acadErrorStatusText(es) + ")";
+    return false;
+  }
+  items = filer.toBytes();
+  return true;
+}
+
+std::vector<std::uint8_t> graphicsOf(const AcDbObject* obj) {
+  if (auto* proxy = dynamic_cast<const AcDbProxyEntity*>(obj)) return proxy->record().graphics;
+  return {};
+}
+
+void section(ByteWriter& out, const char* tag, const std::vector<std::uint8_t>& payload) {
+  out.raw(tag, 4);
+  out.u32(static_cast<std::uint32_t>(payload.size()));
+  out.u32(host::native::crc32(payload.data(), payload.size()));
+  out.raw(payload.data(), payload.size());
+}
+
+std::vector<std::uint8_t> headerPayload(const AcDbDatabase& db) {
+  HostDwgItemFiler h;
+  auto handle = [&](const char* name, AcDbObjectId id) {
+    h.writeString(name);
+    h.writeHandle(id.handle());
+  };
+  auto point = [&](const char* name, const AcGePoint3d& p) {
+    h.writeString(name);
+    h.writePoint3d(p);
+  };
+  auto vector = [&](const char* name, const AcGeVector3d& v) {
+    h.writeString(name);
+    h.writeVector3d(v);
+  };
+  h.writeString("TILEMODE");
+  h.writeBoolean(db.tilemode());
+  point("UCSORG", db.ucsorg());
+  vector("UCSXDIR", db.ucsxdir());
+  vector("UCSYDIR", db.ucsydir());
+  point("PUCSORG", db.pucsorg());
+  vector("PUCSXDIR", db.pucsxdir());
+  vector("PUCSYDIR", db.pucsydir());
+  point("INSBASE", db.insbase());
+  h.writeString("LUPREC");
+  h.writeInt16(db.luprec());
+  h.writeString("AUNITS");
+  h.writeInt16(db.aunits());
+  h.writeString("CECOLOR");
+  h.writeUInt16(db.cecolor().colorIndex());
+  h.writeString("DIMCLRD");
+  h.writeUInt16(db.dimclrd().colorIndex());
+  h.writeString("LTSCALE");
+  h.writeDouble(db.ltscale());
+  handle("CLAYER", db.clayer());
+  handle("CELTYPE", db.celtype());
+  handle("TEXTSTYLE", db.textstyle());
+  handle("DIMSTYLE", db.dimstyle());
+  handle("BLOCK_TABLE", db.blockTableId());
+  handle("LAYER_TABLE", db.layerTableId());
+  handle("LINETYPE_TABLE", db.linetypeTableId());
+  handle("TEXTSTYLE_TABLE", db.textStyleTableId());
+  handle("DIMSTYLE_TABLE", db.dimStyleTableId());
+  handle("VIEWPORT_TABLE", db.viewportTableId());
+  handle("REGAPP_TABLE", db.regAppTableId());
+  handle("NAMED_OBJECTS", db.namedObjectsDictionaryId());
+  handle("LAYOUTS", db.layoutDictionaryId());
+  handle("MODEL_SPACE", db.modelSpaceId());
+  handle("PAPER_SPACE", db.paperSpaceId());
+  handle("BYLAYER_LINETYPE", db.byLayerLinetype());
+  handle("BYBLOCK_LINETYPE", db.byBlockLinetype());
+  handle("CONTINUOUS_LINETYPE", db.continuousLinetype());
+  handle("LAYER_ZERO", db.layerZero());
+  return h.toBytes();
+}
+
+std::vector<std::uint8_t> classPayload(const std::vector<ClassEntry>& classes) {
+  HostDwgItemFiler c;
+  c.writeUInt32(static_cast<Adesk::UInt32>(classes.size()));
+  for (const ClassEntry& e : classes) {
+    c.writeString(e.name.c_str());
+    c.writeString(e.dxfName.c_str());
+    c.writeString(e.appName.c_str());
+    c.writeInt32(e.proxyFlags);
+    c.writeInt32(e.dwgVersion);
+    c.writeInt32(e.maintenance);
+    c.writeBool(e.isEntity);
+  }
+  return c.toBytes();
+}
+
+}  // namespace
+
+bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error) {
+  error.clear();
+  std::vector<ClassEntry> classes;
+  std::map<decltype(ClassEntry().key()), std::uint32_t> classIndex;
+  ByteWriter objects;
+  for (const AcDbObjectId& id : db.hostObjectIds()) {
+    AcDbObject* obj = id.hostObject();
+    if (obj == nullptr) continue;  // a handle referred to but never given an object
+    ClassEntry entry;
+    if (!classOf(obj, entry, error)) return false;
+    auto [at, added] = classIndex.emplace(entry.key(), static_cast<std::uint32_t>(classes.size()));
+    if (added) classes.push_back(entry);
+
+    ByteWriter record;
+    record.u64(id.handle().value());
+    record.u32(at->second);
+    record.u64(obj->ownerId().handle().value());
+    record.u8(obj->isErased() ? host::native::kErasedFlag : 0);
+    std::vector<std::uint8_t> items;
+    if (!recordOf(obj, items, error)) return false;
+    record.block(items);
+    record.block(graphicsOf(obj));
+    section(objects, host::native::kObjectTag, record.bytes());
+  }
+
+  ByteWriter out;
+  out.raw(host::native::kMagic, host::native::kMagicSize);
+  out.u32(hostNativeFormatVersion);
+  section(out, host::native::kHeaderTag, headerPayload(db));
+  section(out, host::native::kClassTag, classPayload(classes));
+  out.raw(objects.bytes().data(), objects.bytes().size());
+  section(out, host::native::kEndTag, {});
+  bytes.assign(out.bytes().begin(), out.bytes().end());
+  return true;
+}
+
+bool writeNativeFile(AcDbDatabase& db, const std::string& path, std::string& error) {
+  std::string bytes;
+  if (!writeNativeBuffer(db, bytes, error)) return false;
+  // Written beside the target and renamed over it, so that a failed write leaves the old
+  // file as it was.
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    if (file) file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file || !file.flush()) {
+      error = "cannot write " + path;
+      file.close();
+      std::remove(temporary.c_str());
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    error = "cannot write " + path + ": " + ec.message();
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,322 @@
+// The native drawing format: round trips, records whose reader asks for a proxy or fails,
+// and damaged or foreign files, which are reported record by record and lose nothing readable.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "AcDbSymbolTableRecord.h"
+#include "AcDbCircle.h"
+#include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
+#include "AcDbDwgFiler.h"
+#include "AcDbLine.h"
+#include "AcDbProxyObject.h"
+#include "AcDbSymbolTable.h"
+#include "AcRxClass.h"
+#include "AcUt.h"
+#include "NativeFile.h"
+
+namespace {
+
+// A record with every kind of value; its mode (filed first) makes its reader answer
+// eMakeMeProxy (1), fail (2) or throw (3).
+class NativeTestThing : public AcDbObject {
+ public:
+  HOST_RX_DECLARE_MEMBERS(NativeTestThing);
+  int mode = 0;
+  std::string text;
+  double value = 0.0;
+  AcDbObjectId reference;
+
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override {
+    assertReadEnabled();
+    AcDbObject::dwgOutFields(filer);
+    filer->writeInt32(mode);
+    filer->writeString(text.c_str());
+    filer->writeDouble(value);
+    filer->writeSoftPointerId(reference);
+    const char bytes[4] = {1, 0, 2, '\xF8'};
+    filer->writeBChunk(ads_binary{4, const_cast<char*>(bytes)});
+    return filer->filerStatus();
+  }
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override {
+    assertWriteEnabled();
+    AcDbObject::dwgInFields(filer);
+    Adesk::Int32 m = 0;
+    filer->readInt32(&m);
+    if (m == 1) return Acad::eMakeMeProxy;
+    if (m == 2) return Acad::eDwgObjectImproperlyRead;
+    if (m == 3) throw std::runtime_error("reader threw");
+    mode = m;
+    char* t = nullptr;
+    filer->readString(&t);
+    text = t ? t : "";
+    acad_free(t);
+    filer->readDouble(&value);
+    AcDbSoftPointerId ref;
+    filer->readSoftPointerId(&ref);
+    reference = ref;
+    ads_binary chunk{0, nullptr};
+    filer->readBChunk(&chunk);
+    acad_free(chunk.buf);
+    return filer->filerStatus();
+  }
+};
+HOST_RX_DEFINE_MEMBERS(NativeTestThing)
+HOST_RX_DEFINE_RXINIT(NativeTestThing, AcDbObject, 25, 76, 0x81, "NATIVETESTTHING", "NATIVETEST_APP")
+
+std::string write(AcDbDatabase& db) {
+  std::string bytes, error;
+  EXPECT_TRUE(writeNativeBuffer(db, bytes, error)) << error;
+  return bytes;
+}
+
+std::unique_ptr<AcDbDatabase> read(const std::string& bytes, HostReadReport& report) {
+  return readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
+}
+
+AcDbObjectId addToModelSpace(AcDbDatabase& db, AcDbEntity* entity) {
+  AcDbBlockTableRecord* space = nullptr;
+  EXPECT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId id;
+  space->appendAcDbEntity(id, entity);
+  entity->close();
+  space->close();
+  return id;
+}
+
+AcDbObjectId addThing(AcDbDatabase& db, const char* key, int mode, AcDbObjectId reference) {
+  auto* thing = new NativeTestThing();
+  thing->mode = mode;
+  thing->text = "Stab \xF8" "12";
+  thing->value = 0.1;
+  thing->reference = reference;
+  AcDbDictionary* named = nullptr;
+  EXPECT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId id;
+  named->setAt(key, thing, id);
+  thing->close();
+  named->close();
+  return id;
+}
+
+// Model space with a line on its own layer, an erased circle, and two records of the test
+// class (one refers to the line).
+struct Sample {
+  std::unique_ptr<AcDbDatabase> db = std::make_unique<AcDbDatabase>();
+  AcDbObjectId line, circle, thing;
+
+  Sample() {
+    db->setLtscale(2.5);
+    db->setLuprec(2);
+    AcDbLayerTable* layers = nullptr;
+    db->getLayerTable(layers, AcDb::kForWrite);
+    auto* walls = new AcDbLayerTableRecord();
+    walls->setName("WALLS");
+    AcDbObjectId wallsId;
+    layers->add(wallsId, walls);
+    walls->close();
+    layers->close();
+    auto* l = new AcDbLine(AcGePoint3d(1, 2, 0), AcGePoint3d(4, 6, 0));
+    l->setLayer(wallsId);
+    line = addToModelSpace(*db, l);
+    circle = addToModelSpace(*db, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 5));
+    AcDbObject* c = nullptr;
+    acdbOpenAcDbObject(c, circle, AcDb::kForWrite);
+    c->erase();
+    c->close();
+    thing = addThing(*db, "THING", 0, line);
+    addThing(*db, "OTHER", 0, AcDbObjectId());
+  }
+};
+
+class NativeFile : public testing::Test {
+ protected:
+  void SetUp() override { NativeTestThing::rxInit(); }
+  void TearDown() override {
+    if (NativeTestThing::desc()) deleteAcRxClass(NativeTestThing::desc());
+  }
+
+  // The object of a handle in a database that was read.
+  template <typename T>
+  static T* at(AcDbDatabase& db, AcDbObjectId original) {
+    AcDbObjectId id;
+    if (db.getAcDbObjectId(id, false, original.handle()) != Acad::eOk) return nullptr;
+    return dynamic_cast<T*>(id.hostObject());
+  }
+
+  static int countOf(AcDbDatabase& db, bool (*test)(AcDbObject*)) {
+    int n = 0;
+    for (AcDbObjectId id : db.hostObjectIds())
+      if (id.hostObject() && test(id.hostObject())) ++n;
+    return n;
+  }
+};
+
+// The offset of the record of the handle, found by walking the records.
+std::size_t recordOffset(const std::string& bytes, AcDbHandle handle) {
+  auto u32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+  };
+  for (std::size_t at = 20; at + 20 <= bytes.size(); at += 12 + u32(at + 4)) {
+    std::uint64_t h = 0;
+    std::memcpy(&h, bytes.data() + at + 12, 8);
+    if (bytes.compare(at, 4, "OBJ ") == 0 && h == handle.value()) return at;
+  }
+  return 0;
+}
+
+bool isThing(AcDbObject* obj) { return dynamic_cast<NativeTestThing*>(obj) != nullptr; }
+bool isProxy(AcDbObject* obj) { return obj->isAProxy(); }
+
+TEST_F(NativeFile, RoundTripKeepsObjectsAndWritesTheSameBytes) {
+  Sample sample;
+  const std::string first = write(*sample.db);
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> db = read(first, report);
+  ASSERT_TRUE(db);
+  EXPECT_TRUE(report.ok()) << report.text();
+  EXPECT_EQ(write(*db), first);
+
+  EXPECT_EQ(db->ltscale(), 2.5);
+  EXPECT_EQ(db->luprec(), 2);
+  auto* line = at<AcDbLine>(*db, sample.line);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->endPoint(), AcGePoint3d(4, 6, 0));
+  EXPECT_EQ(line->ownerId(), db->modelSpaceId());
+  EXPECT_FALSE(line->isErased());
+  auto* circle = at<AcDbCircle>(*db, sample.circle);
+  ASSERT_NE(circle, nullptr);
+  EXPECT_TRUE(circle->isErased());
+  auto* thing = at<NativeTestThing>(*db, sample.thing);
+  ASSERT_NE(thing, nullptr);
+  EXPECT_EQ(thing->text, "Stab \xF8" "12");
+  EXPECT_EQ(thing->reference, line->objectId());
+
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(db->getLayerTable(layers, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId walls;
+  EXPECT_EQ(layers->getAt("WALLS", walls), Acad::eOk);
+  layers->close();
+  EXPECT_EQ(line->layerId(), walls);
+}
+
+TEST_F(NativeFile, ReadersThatAskForAProxyOrFailLeaveProxiesThatKeepTheRecord) {
+  struct Case {
+    int mode;
+    bool reported;
+  };
+  for (Case c : {Case{1, false}, Case{2, true}, Case{3, true}}) {
+    SCOPED_TRACE(c.mode);
+    Sample sample;
+    const AcDbObjectId odd = addThing(*sample.db, "ODD", c.mode, sample.line);
+    const std::string first = write(*sample.db);
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> db = read(first, report);
+    ASSERT_TRUE(db);
+    auto* proxy = at<AcDbProxyObject>(*db, odd);
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_STREQ(proxy->originalClassName(), "NativeTestThing");
+    EXPECT_EQ(proxy->proxyFlags(), 0x81);
+    EXPECT_NE(at<NativeTestThing>(*db, sample.thing), nullptr);
+    ASSERT_EQ(report.problems.size(), c.reported ? 1u : 0u) << report.text();
+    if (c.reported) {
+      EXPECT_EQ(report.problems[0].recordType, "NativeTestThing");
+      char handle[17];
+      odd.handle().getIntoAsciiBuffer(handle);
+      EXPECT_EQ(report.problems[0].handle, handle);
+    }
+    EXPECT_EQ(write(*db), first);
+  }
+}
+
+TEST_F(NativeFile, ForeignAndNewerFilesAreRefusedWithAClearReason) {
+  Sample sample;
+  std::string newer = write(*sample.db);
+  newer[16] = static_cast<char>(hostNativeFormatVersion + 1);
+  struct Case {
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"0\nSECTION\n2\nHEADER\n", "not a cadhost drawing"},
+      {"", "not a cadhost drawing"},
+      {newer, "newer than this program reads"},
+  };
+  for (const Case& c : cases) {
+    HostReadReport report;
+    EXPECT_FALSE(read(c.bytes, report));
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_NE(report.problems[0].message.find(c.reason), std::string::npos) << report.text();
+  }
+}
+
+TEST_F(NativeFile, DamagedFilesAreReportedAndKeepEveryReadableRecord) {
+  Sample sample;
+  const std::string good = write(*sample.db);
+  // Where the end marker and the thing's record start.
+  const std::size_t end = good.size() - 12;
+  const std::size_t thing = recordOffset(good, sample.thing.handle());
+  ASSERT_NE(thing, 0u);
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int things;   // test-class records kept
+    bool lineKept;
+  };
+  auto flipped = [&](std::size_t at) {
+    std::string b = good;
+    b[at] = static_cast<char>(b[at] ^ 0x5A);
+    return b;
+  };
+  const Case cases[] = {
+      {"truncated before the end marker", good.substr(0, end), 2, true},
+      {"truncated inside the last record", good.substr(0, end - 5), 1, true},
+      {"truncated inside the thing", good.substr(0, thing + 20), 0, true},
+      {"flipped byte in the thing's payload", flipped(thing + 30), 1, true},
+      {"flipped byte in the thing's length", flipped(thing + 5), 1, true},
+      {"flipped byte in the thing's tag", flipped(thing), 1, true},
+      {"flipped byte in the header", flipped(40), 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> db = read(c.bytes, report);
+    ASSERT_TRUE(db);
+    EXPECT_FALSE(report.ok());
+    EXPECT_EQ(countOf(*db, isThing), c.things) << report.text();
+    EXPECT_EQ(countOf(*db, isProxy), 0);
+    EXPECT_EQ(at<AcDbLine>(*db, sample.line) != nullptr, c.lineKept);
+    // What was read can be written and read again without problems.
+    HostReadReport again;
+    EXPECT_TRUE(read(write(*db), again));
+    EXPECT_TRUE(again.ok()) << again.text();
+  }
+}
+
+TEST_F(NativeFile, SavingReplacesTheFileWhole) {
+  Sample sample;
+  const std::string path = testing::TempDir() + "native-file-test.cdw";
+  std::string error;
+  ASSERT_TRUE(writeNativeFile(*sample.db, path, error)) << error;
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> db = readNativeFile(path, report);
+  ASSERT_TRUE(db);
+  EXPECT_TRUE(report.ok()) << report.text();
+  EXPECT_STREQ(db->originalFileName(), path.c_str());
+  EXPECT_FALSE(writeNativeFile(*sample.db, testing::TempDir() + "no-such-folder/x.cdw", error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos);
+  std::remove(path.c_str());
+
+  HostReadReport missing;
+  EXPECT_FALSE(readNativeFile(path, missing));
+  EXPECT_NE(missing.text().find("cannot open"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+// Proxies keep the record of a class the host cannot read and write it back unchanged in
+// both formats; the proxy flags decide what may change; demand loading loads the module of a
+// class's application before the host gives up on the class.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "AcDbSymbolTableRecord.h"
+#include "AcDbDatabase.h"
+#include "AcDbDwgFiler.h"
+#include "AcDbDxfFiler.h"
+#include "AcDbLine.h"
+#include "AcDbProxyObject.h"
+#include "AcDbSymbolTable.h"
+#include "AcRxClass.h"
+#include "AcRxDictionary.h"
+#include "AcRxDynamicLinker.h"
+#include "AcUt.h"
+#include "AcadAppInfo.h"
+#include "DxfFile.h"
+#include "NativeFile.h"
+#include "WinModules.h"
+
+namespace {
+
+// A custom entity: a text and a reference after the entity part, in both formats.
+class ProxyTestShape : public AcDbEntity {
+ public:
+  HOST_RX_DECLARE_MEMBERS(ProxyTestShape);
+  std::string text;
+  AcDbObjectId reference;
+  AcGePoint3d where;
+
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override {
+    assertReadEnabled();
+    AcDbEntity::dwgOutFields(filer);
+    filer->writeString(text.c_str());
+    filer->writeHardPointerId(reference);
+    return filer->filerStatus();
+  }
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override {
+    assertWriteEnabled();
+    if (Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer); es != Acad::eOk) return es;
+    char* t = nullptr;
+    filer->readString(&t);
+    text = t ? t : "";
+    acad_free(t);
+    AcDbHardPointerId ref;
+    filer->readHardPointerId(&ref);
+    reference = ref;
+    return filer->filerStatus();
+  }
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override {
+    assertWriteEnabled();
+    if (Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer); es != Acad::eOk) return es;
+    if (!filer->atSubclassData("ProxyTestShape")) return Acad::eBadDxfSequence;
+    resbuf rb;
+    if (filer->readItem(&rb) != Acad::eOk || rb.restype != 1) return Acad::eBadDxfSequence;
+    text = rb.resval.rstring;
+    if (filer->readItem(&rb) != Acad::eOk || rb.restype != 10) return Acad::eBadDxfSequence;
+    where.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+    return Acad::eOk;
+  }
+};
+HOST_RX_DEFINE_MEMBERS(ProxyTestShape)
+HOST_RX_DEFINE_RXINIT(ProxyTestShape, AcDbEntity, 25, 76, 0, "PROXYTESTSHAPE", "PROXYTEST_APP")
+
+std::string write(AcDbDatabase& db) {
+  std::string bytes, error;
+  EXPECT_TRUE(writeNativeBuffer(db, bytes, error)) << error;
+  return bytes;
+}
+
+std::unique_ptr<AcDbDatabase> read(const std::string& bytes) {
+  HostReadReport report;
+  auto db = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
+  EXPECT_TRUE(report.ok()) << report.text();
+  return db;
+}
+
+AcDbObjectId append(AcDbDatabase& db, AcDbEntity* entity) {
+  AcDbBlockTableRecord* space = nullptr;
+  EXPECT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId id;
+  EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
+  entity->close();
+  space->close();
+  return id;
+}
+
+template <typename T>
+T* at(AcDbDatabase& db, AcDbHandle handle) {
+  AcDbObjectId id;
+  if (db.getAcDbObjectId(id, false, handle) != Acad::eOk) return nullptr;
+  return dynamic_cast<T*>(id.hostObject());
+}
+
+// The DXF items an object writes.
+std::vector<HostDxfItem> dxfItemsOf(AcDbObject* obj) {
+  HostDxfItemFiler filer;
+  EXPECT_EQ(acdbOpenAcDbObject(obj, obj->objectId(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(obj->dxfOutFields(&filer), Acad::eOk);
+  obj->close();
+  return filer.items();
+}
+
+bool sameItems(const std::vector<HostDxfItem>& a, const std::vector<HostDxfItem>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].code != b[i].code || a[i].integer != b[i].integer || a[i].bytes != b[i].bytes ||
+        a[i].coordinates[0] != b[i].coordinates[0] || a[i].handle != b[i].handle)
+      return false;
+  return true;
+}
+
+class Proxies : public testing::Test {
+ protected:
+  void TearDown() override { forgetShapeClass(); }
+  static void forgetShapeClass() {
+    if (ProxyTestShape::desc()) deleteAcRxClass(ProxyTestShape::desc());
+  }
+
+  // A drawing with a shape on layer WALLS that refers to a line, written while the shape's
+  // class was known.
+  std::string drawingWithShape() {
+    ProxyTestShape::rxInit();
+    AcDbDatabase db;
+    AcDbLayerTable* layers = nullptr;
+    db.getLayerTable(layers, AcDb::kForWrite);
+    auto* walls = new AcDbLayerTableRecord();
+    walls->setName("WALLS");
+    AcDbObjectId wallsId;
+    layers->add(wallsId, walls);
+    walls->close();
+    layers->close();
+    line = append(db, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0))).handle();
+    auto* shape = new ProxyTestShape();
+    shape->text = "Pos 1";
+    shape->setLayer(wallsId);
+    AcDbObjectId lineId;
+    db.getAcDbObjectId(lineId, false, line);
+    shape->reference = lineId;
+    this->shape = append(db, shape).handle();
+    std::string bytes = write(db);
+    return bytes;
+  }
+
+  AcDbHandle line, shape;
+};
+
+TEST_F(Proxies, UnknownClassStaysAProxyAndIsWrittenBackByteForByteInBothFormats) {
+  const std::string original = drawingWithShape();
+  forgetShapeClass();
+
+  std::unique_ptr<AcDbDatabase> db = read(original);
+  ASSERT_TRUE(db);
+  auto* proxy = at<AcDbProxyEntity>(*db, shape);
+  ASSERT_NE(proxy, nullptr);
+  EXPECT_TRUE(proxy->isAProxy());
+  EXPECT_STREQ(proxy->originalClassName(), "ProxyTestShape");
+  EXPECT_STREQ(proxy->originalDxfName(), "PROXYTESTSHAPE");
+  EXPECT_STREQ(proxy->applicationDescription(), "PROXYTEST_APP");
+  // The entity part is read, so the proxy shows on its layer.
+  char* layer = proxy->layer();
+  EXPECT_STREQ(layer, "WALLS");
+  acad_free(layer);
+  EXPECT_EQ(write(*db), original);
+
+  // In DXF it is an ACAD_PROXY_ENTITY carrying the record; reading that back gives the same
+  // drawing, record for record.
+  std::string dxf, error;
+  ASSERT_TRUE(writeDxfText(*db, dxf, error)) << error;
+  EXPECT_NE(dxf.find("ACAD_PROXY_ENTITY"), std::string::npos);
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> fromDxf = readDxfText(dxf, report);
+  ASSERT_TRUE(fromDxf);
+  EXPECT_TRUE(report.ok()) << report.text();
+  auto* proxyFromDxf = at<AcDbProxyEntity>(*fromDxf, shape);
+  ASSERT_NE(proxyFromDxf, nullptr);
+  EXPECT_STREQ(proxyFromDxf->originalClassName(), "ProxyTestShape");
+  EXPECT_EQ(write(*fromDxf), original);
+  db.reset();
+  fromDxf.reset();
+
+  // With its class back, the record reads as the shape it always was.
+  ProxyTestShape::rxInit();
+  db = read(original);
+  auto* again = at<ProxyTestShape>(*db, shape);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->text, "Pos 1");
+  EXPECT_EQ(again->reference.handle(), line);
+}
+
+TEST_F(Proxies, RecordFromDxfKeepsItsItemsThroughTheNativeFormat) {
+  HostProxyRecord record;
+  record.className = "ProxyTestShape";
+  record.dxfName = "PROXYTESTSHAPE";
+  record.appName = "PROXYTEST_APP";
+  record.isEntity = true;
+  auto item = [](short code, const char* text) {
+    HostDxfItem i;
+    i.code = code;
+    i.value = HostDxfItem::Value::kText;
+    i.bytes = text;
+    return i;
+  };
+  HostDxfItem point;
+  point.code = 10;
+  point.value = HostDxfItem::Value::kPoint;
+  point.dimensions = 3;
+  point.coordinates[0] = 0.1;
+  record.dxfItems = {item(100, "AcDbEntity"), item(8, "0"), item(100, "ProxyTestShape"),
+                     item(1, "from DXF"), point};
+
+  std::string bytes;
+  {
+    AcDbDatabase db;
+    shape = append(db, AcDbProxyEntity::make(record)).handle();
+    bytes = write(db);
+  }
+  std::unique_ptr<AcDbDatabase> db = read(bytes);
+  auto* proxy = at<AcDbProxyEntity>(*db, shape);
+  ASSERT_NE(proxy, nullptr);
+  EXPECT_TRUE(sameItems(proxy->record().dxfItems, record.dxfItems));
+  EXPECT_TRUE(sameItems(dxfItemsOf(proxy), record.dxfItems));
+  EXPECT_EQ(write(*db), bytes);
+  // A record kept only as DXF items cannot carry a layer change, whatever the flags say.
+  proxy->hostState().record.proxyFlags = HostProxyFlags::kAllAllowedBits;
+  AcDbEntity* open = nullptr;
+  ASSERT_EQ(acdbOpenObject(open, proxy->objectId(), AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(open->setLayer(db->layerZero()), Acad::eNotApplicable);
+  open->close();
+  db.reset();
+
+  ProxyTestShape::rxInit();
+  db = read(bytes);
+  auto* shapeRead = at<ProxyTestShape>(*db, shape);
+  ASSERT_NE(shapeRead, nullptr);
+  EXPECT_EQ(shapeRead->text, "from DXF");
+  EXPECT_EQ(shapeRead->where, AcGePoint3d(0.1, 0, 0));
+}
+
+TEST_F(Proxies, FlagsDecideErasingAndPropertyChangesAndAllowedChangesAreKept) {
+  const std::string original = drawingWithShape();
+  struct Case {
+    int flags;
+    bool erase;
+    bool layer;
+  };
+  const Case cases[] = {
+      {0, false, false},
+      {HostProxyFlags::kEraseAllowed, true, false},
+      {0x49, true, true},  // erase, layer and visibility
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    forgetShapeClass();
+    std::unique_ptr<AcDbDatabase> db = read(original);
+    auto* proxy = at<AcDbProxyEntity>(*db, shape);
+    ASSERT_NE(proxy, nullptr);
+    proxy->hostState().record.proxyFlags = c.flags;
+    AcDbEntity* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, proxy->objectId(), AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(open->setLayer(db->layerZero()) == Acad::eOk, c.layer);
+    EXPECT_EQ(open->setColorIndex(1), Acad::eNotApplicable);
+    EXPECT_EQ(open->erase() == Acad::eOk, c.erase);
+    open->close();
+
+    const std::string changed = write(*db);
+    db.reset();
+    ProxyTestShape::rxInit();
+    db = read(changed);
+    auto* shapeRead = at<ProxyTestShape>(*db, shape);
+    ASSERT_NE(shapeRead, nullptr);
+    EXPECT_EQ(shapeRead->isErased(), c.erase);
+    EXPECT_EQ(shapeRead->layerId() == db->layerZero(), c.layer);
+    EXPECT_EQ(shapeRead->text, "Pos 1");
+  }
+}
+
+TEST_F(Proxies, DemandLoadingLoadsTheModuleNamedByTheApplicationsEntry) {
+  char self[4096] = "";
+  GetModuleFileNameA(nullptr, self, sizeof(self));
+  const std::filesystem::path module = std::filesystem::path(self).parent_path() / "fixtures" / "TRVFIXTURE.dbx";
+  if (!std::filesystem::exists(module)) GTEST_SKIP() << "the fixture module is not built: " << module;
+  // The host loads the base library before any other module, as the fixture relies on it.
+  ASSERT_TRUE(acrxDynamicLinker->loadModule((module.parent_path().parent_path() / "VOZIDODA165.dbx").c_str(), false))
+      << acrxDynamicLinker->lastError();
+
+  EXPECT_EQ(hostDemandLoadClass("AcDbLine", nullptr), AcDbLine::desc());
+  EXPECT_EQ(hostDemandLoadClass("TRV_CFixtureBase", "TRVFIXTURE_APP"), nullptr);  // no entry
+  struct Case {
+    int reasons;
+    bool loads;
+  };
+  for (Case c : {Case{AcadApp::kOnLoadRequest, false},
+                 Case{AcadApp::kOnProxyDetection | AcadApp::kLoadDisabled, false},
+                 Case{AcadApp::kOnProxyDetection | AcadApp::kOnLoadRequest, true}}) {
+    SCOPED_TRACE(c.reasons);
+    AcadAppInfo entry;
+    entry.setAppName("TRVFIXTURE_APP");
+    entry.setModuleName(module.c_str());
+    entry.setLoadReason(static_cast<AcadApp::LoadReasons>(c.reasons));
+    ASSERT_EQ(entry.writeToRegistry(true, false), AcadApp::eOk);
+    AcRxClass* cls = hostDemandLoadClass("TRV_CFixtureBase", "TRVFIXTURE_APP");
+    EXPECT_EQ(cls != nullptr, c.loads);
+    EXPECT_EQ(acrxDynamicLinker->isModuleLoaded("TRVFIXTURE.dbx"), c.loads);
+    if (cls != nullptr) {
+      EXPECT_STREQ(cls->name(), "TRV_CFixtureBase");
+    }
+  }
+  acrxDynamicLinker->unloadModule("TRVFIXTURE.dbx");
+  acrxDynamicLinker->unloadModule("VOZIDODA165.dbx");
+  EXPECT_EQ(acrxClassDictionary->at("TRV_CFixtureBase"), nullptr);
+}
+
+}  // namespace
