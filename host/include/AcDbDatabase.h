@@ -173,6 +173,14 @@ class HOST_API AcDbDatabase : public AcRxObject {
   const char* originalFileName() const { return m_fileName.c_str(); }
 
   // ---- host bookkeeping ----
+  // The well-known ids as a file reader finds them: tables, named-objects and layout
+  // dictionaries, layout blocks, standard linetypes, layer "0".
+  struct HostWellKnownIds {
+    AcDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable,
+        viewportTable, regAppTable, namedObjectsDictionary, layoutDictionary, modelSpace,
+        paperSpace, byLayerLinetype, byBlockLinetype, continuousLinetype, layerZero;
+  };
+  void hostSetWellKnownIds(const HostWellKnownIds& ids);
   // Makes the object resident under the given handle (reading a file); fails for a handle
   // that is taken.
   Acad::ErrorStatus hostAddObjectWithHandle(AcDbObjectId& id, AcDbObject* obj, AcDbHandle handle);

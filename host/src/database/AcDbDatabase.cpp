@@ -97,3 +97,21 @@ void AcDbDatabase::setPucs(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
   m_pucsxdir = xAxis;
   m_pucsydir = yAxis;
 }
+
+void AcDbDatabase::hostSetWellKnownIds(const HostWellKnownIds& ids) {
+  m_blockTableId = ids.blockTable;
+  m_layerTableId = ids.layerTable;
+  m_linetypeTableId = ids.linetypeTable;
+  m_textStyleTableId = ids.textStyleTable;
+  m_dimStyleTableId = ids.dimStyleTable;
+  m_viewportTableId = ids.viewportTable;
+  m_regAppTableId = ids.regAppTable;
+  m_namedObjectsDictionaryId = ids.namedObjectsDictionary;
+  m_layoutDictionaryId = ids.layoutDictionary;
+  m_modelSpaceId = ids.modelSpace;
+  m_byLayerLinetypeId = ids.byLayerLinetype;
+  m_byBlockLinetypeId = ids.byBlockLinetype;
+  m_continuousLinetypeId = ids.continuousLinetype;
+  m_layerZeroId = ids.layerZero;
+  hostSetPaperSpaceId(ids.paperSpace);
+}

@@ -1,15 +1,11 @@
 #pragma once
 // The database's well-known ids as a file reader finds them.
-#include "AcDbObjectId.h"
+#include "AcDbDatabase.h"
 
-class AcDbDatabase;
-
-struct DxfWellKnownIds {
-  AcDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, viewportTable,
-      regAppTable, namedObjectsDictionary, layoutDictionary, modelSpace, paperSpace, byLayerLinetype,
-      byBlockLinetype, continuousLinetype, layerZero;
-};
+using DxfWellKnownIds = AcDbDatabase::HostWellKnownIds;
 
 // Makes them the database's (tables, named-objects dictionary, layout blocks, linetypes,
 // layer "0").
-void dxfSetWellKnownIds(AcDbDatabase& db, const DxfWellKnownIds& ids);
+inline void dxfSetWellKnownIds(AcDbDatabase& db, const DxfWellKnownIds& ids) {
+  db.hostSetWellKnownIds(ids);
+}

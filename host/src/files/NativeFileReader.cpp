@@ -18,7 +18,6 @@
 #include "AcRxClass.h"
 #include "AcUt.h"
 #include "DxfClasses.h"
-#include "DxfDatabaseIds.h"
 #include "HostDwgItemFiler.h"
 #include "NativeFile.h"
 #include "NativeFileFormat.h"
@@ -91,7 +90,7 @@ class NativeReader {
   AcRxClass* classFor(std::uint32_t index);
   void buildObject(AcDbDatabase& db, const ObjectRecord& record);
   void applyHeader(AcDbDatabase& db);
-  void recoverWellKnownIds(AcDbDatabase& db, DxfWellKnownIds& known);
+  void recoverWellKnownIds(AcDbDatabase& db, AcDbDatabase::HostWellKnownIds& known);
 
   const std::uint8_t* m_data;
   std::size_t m_size;
@@ -485,7 +484,7 @@ void NativeReader::applyHeader(AcDbDatabase& db) {
   db.setTextstyle(id("TEXTSTYLE"));
   db.setDimstyle(id("DIMSTYLE"));
 
-  DxfWellKnownIds known;
+  AcDbDatabase::HostWellKnownIds known;
   known.blockTable = id("BLOCK_TABLE");
   known.layerTable = id("LAYER_TABLE");
   known.linetypeTable = id("LINETYPE_TABLE");
@@ -502,7 +501,7 @@ void NativeReader::applyHeader(AcDbDatabase& db) {
   known.continuousLinetype = id("CONTINUOUS_LINETYPE");
   known.layerZero = id("LAYER_ZERO");
   recoverWellKnownIds(db, known);
-  dxfSetWellKnownIds(db, known);
+  db.hostSetWellKnownIds(known);
   if (db.clayer().hostObject() == nullptr) db.setClayer(known.layerZero);
   if (db.celtype().hostObject() == nullptr) db.setCeltype(known.byLayerLinetype);
 }
@@ -527,7 +526,7 @@ AcDbObjectId recordNamed(AcDbObjectId tableId, const char* name) {
 
 // A header that was damaged or left out loses the well-known ids; the objects themselves are
 // found again by class and name, so that the drawing stays usable.
-void NativeReader::recoverWellKnownIds(AcDbDatabase& db, DxfWellKnownIds& known) {
+void NativeReader::recoverWellKnownIds(AcDbDatabase& db, AcDbDatabase::HostWellKnownIds& known) {
   auto take = [](AcDbObjectId& slot, AcDbObjectId found) {
     if (slot.isNull() || slot.hostObject() == nullptr) slot = found;
   };

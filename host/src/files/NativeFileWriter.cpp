@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <tuple>
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
