@@ -445,8 +445,12 @@ struct ProxyFiling {
       if (item.code == 92 || item.code == 93) {
         std::string bytes;
         while (is(at, 310)) bytes += all[at++].bytes;
-        if (item.code == 92) graphics.assign(bytes.begin(), bytes.end());
-        else data = std::move(bytes), sawData = true;
+        if (item.code == 92) {
+          graphics.assign(bytes.begin(), bytes.end());
+        } else {
+          data = std::move(bytes);
+          sawData = true;
+        }
       }
     }
     return sawData && decodeProxyData(data, record);

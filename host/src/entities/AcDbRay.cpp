@@ -1,51 +1,8 @@
 #include "AcDbRay.h"
 
-#include "AcDbExtents.h"
-#include "AcGePlane.h"
 #include "AcRxClass.h"
-#include "CurveChain.h"
-#include "EntitySupport.h"
 
 HOST_RX_DEFINE_MEMBERS(AcDbRay)
 
 AcDbRay::AcDbRay() = default;
 AcDbRay::~AcDbRay() = default;
-
-Acad::ErrorStatus AcDbRay::setBasePoint(const AcGePoint3d& point) {
-  host::entities::beginChange(this);
-  m_basePoint = point;
-  return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbRay::setUnitDir(const AcGeVector3d& direction) {
-  AcGeVector3d unit;
-  if (!host::entities::unitNormal(direction, unit)) return Acad::eInvalidInput;
-  host::entities::beginChange(this);
-  m_unitDir = unit;
-  return Acad::eOk;
-}
-
-HOST_DEFINE_CHAIN_CURVE_QUERIES(AcDbRay, Acad::eNotApplicable)
-
-Acad::ErrorStatus AcDbRay::getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const {
-  plane.set(m_basePoint, m_unitDir.perpVector());
-  planarity = AcDb::kLinear;
-  return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbRay::getGeomExtents(AcDbExtents&) const { return Acad::eInvalidExtents; }
-
-Acad::ErrorStatus AcDbRay::transformBy(const AcGeMatrix3d& xform) {
-  const AcGeVector3d direction = xform * m_unitDir;
-  if (direction.isZeroLength()) return Acad::eInvalidInput;
-  host::entities::beginChange(this);
-  m_basePoint = xform * m_basePoint;
-  m_unitDir = direction.normal();
-  return Acad::eOk;
-}
-
-void AcDbRay::list() const {
-  AcDbCurve::list();
-  host::entities::listPoint("base point", m_basePoint);
-  host::entities::listVector("unit direction", m_unitDir);
-}

@@ -1,21 +1,21 @@
-// Records of the xline.
+// Records of rays and construction lines.
 //   DWG: Point3d base point, Vector3d unit direction.
-//   DXF: XLINE (HostDxfCommon.h).
-#include "AcDbXline.h"
+//   DXF: RAY and XLINE (HostDxfCommon.h), under the subclass's marker.
+#include "HostUnboundedLine.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "HostDxfCommon.h"
 
 using namespace host::filing;
 
-Acad::ErrorStatus AcDbXline::dwgOutFields(AcDbDwgFiler* filer) const {
+Acad::ErrorStatus HostUnboundedLine::dwgOutFields(AcDbDwgFiler* filer) const {
   if (Acad::ErrorStatus es = AcDbCurve::dwgOutFields(filer); es != Acad::eOk) return es;
   filer->writePoint3d(m_basePoint);
   filer->writeVector3d(m_unitDir);
   return filer->filerStatus();
 }
 
-Acad::ErrorStatus AcDbXline::dwgInFields(AcDbDwgFiler* filer) {
+Acad::ErrorStatus HostUnboundedLine::dwgInFields(AcDbDwgFiler* filer) {
   if (Acad::ErrorStatus es = AcDbCurve::dwgInFields(filer); es != Acad::eOk) return es;
   AcGePoint3d basePoint;
   AcGeVector3d direction;
@@ -28,17 +28,17 @@ Acad::ErrorStatus AcDbXline::dwgInFields(AcDbDwgFiler* filer) {
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbXline::dxfOutFields(AcDbDxfFiler* filer) const {
+Acad::ErrorStatus HostUnboundedLine::dxfOutFields(AcDbDxfFiler* filer) const {
   if (Acad::ErrorStatus es = AcDbCurve::dxfOutFields(filer); es != Acad::eOk) return es;
-  filer->writeString(AcDb::kDxfSubclass, "AcDbXline");
+  filer->writeString(AcDb::kDxfSubclass, hostDxfSubclass());
   filer->writePoint3d(static_cast<AcDb::DxfCode>(10), m_basePoint);
   filer->writeVector3d(static_cast<AcDb::DxfCode>(11), m_unitDir);
   return filer->filerStatus();
 }
 
-Acad::ErrorStatus AcDbXline::dxfInFields(AcDbDxfFiler* filer) {
+Acad::ErrorStatus HostUnboundedLine::dxfInFields(AcDbDxfFiler* filer) {
   if (Acad::ErrorStatus es = AcDbCurve::dxfInFields(filer); es != Acad::eOk) return es;
-  if (Acad::ErrorStatus es = expectSubclass(filer, "AcDbXline"); es != Acad::eOk) return es;
+  if (Acad::ErrorStatus es = expectSubclass(filer, hostDxfSubclass()); es != Acad::eOk) return es;
   AcGePoint3d basePoint;
   AcGeVector3d direction = AcGeVector3d::kXAxis;
   resbuf item;
