@@ -39,6 +39,7 @@
 #include "AcRxClass.h"
 #include "AcUt.h"
 #include "DxfFile.h"
+#include "EzdxfAudit.h"
 #include "HostDxfCommon.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
@@ -373,27 +374,15 @@ TEST(DxfFile, WritingWhatWasReadGivesTheSameFile) {
 }
 
 TEST(DxfFile, IndependentReaderAuditsTheFileWithoutErrors) {
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+  if (!testsupport::ezdxfAvailable())
     GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf (Debian package python3-ezdxf)";
   auto db = richDrawing();
   const std::string path = temporaryPath("audit");
   std::string error;
   ASSERT_TRUE(writeDxfFile(*db, path, error)) << error;
-  const std::string script =
-      "import sys, ezdxf\n"
-      "doc = ezdxf.readfile(sys.argv[1])\n"
-      "auditor = doc.audit()\n"
-      "for e in auditor.errors: print('error', e.code, e.message)\n"
-      "for e in auditor.fixes: print('fix', e.code, e.message)\n"
-      "print('entities', len(doc.modelspace()), len(doc.layout('Sheet 2')))\n"
-      "sys.exit(1 if auditor.has_errors else 0)\n";
-  const std::string command = "/usr/bin/python3 -c \"" + script + "\" " + path + " 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
   std::string output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  const int status = pclose(pipe);
+  const int status = testsupport::ezdxfAudit(
+      path, output, "print('entities', len(doc.modelspace()), len(doc.layout('Sheet 2')))\n");
   std::remove(path.c_str());
   EXPECT_EQ(status, 0) << output;
   EXPECT_NE(output.find("entities 15 1"), std::string::npos) << output;
