@@ -33,7 +33,7 @@ struct Spec {
   bool precisionFromArgs = false;
   int precision = -1;  // -1: none
   Size size = Size::Default;
-  char conversion = 0;  // 0: the format ended inside the specification
+  char conversion = 0;  // 0: the format ended inside a conversion
 };
 
 constexpr std::string_view kConversions = "diouxXcCsSpeEfFgGaAn%";
