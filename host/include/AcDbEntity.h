@@ -5,13 +5,12 @@
 #include "AcGeMatrix3d.h"
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
+#include "AcGiDrawable.h"
 
 class AcDbExtents;
 class AcDbFullSubentPath;
 class AcDbGripData;
 class AcGePlane;
-class AcGiViewportDraw;
-class AcGiWorldDraw;
 
 using AcGePoint3dArray = AcArray<AcGePoint3d>;
 using AcGeDoubleArray = AcArray<double>;
@@ -19,7 +18,8 @@ using AcDbGripDataPtrArray = AcArray<AcDbGripData*>;
 
 // An object with graphics, owned by a block table record. Every operation the host asks of
 // an entity is virtual with a working base, since subclasses call the base explicitly.
-class HOST_API AcDbEntity : public AcDbObject {
+// Entities are drawables, so that draw contexts can draw them nested.
+class HOST_API AcDbEntity : public AcDbObject, public AcGiDrawable {
  public:
   HOST_RX_DECLARE_MEMBERS(AcDbEntity);
   AcDbEntity();
@@ -60,8 +60,8 @@ class HOST_API AcDbEntity : public AcDbObject {
   bool isGraphicsModified() const { return m_graphicsModified; }
 
   // Drawing. worldDraw false makes the host call viewportDraw once per viewport.
-  virtual Adesk::Boolean worldDraw(AcGiWorldDraw* wd);
-  virtual void viewportDraw(AcGiViewportDraw* vd);
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+  void viewportDraw(AcGiViewportDraw* vd) override;
   // Proxy graphics: the base draws the entity through its own worldDraw.
   virtual void saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType);
 

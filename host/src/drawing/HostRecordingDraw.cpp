@@ -1,0 +1,435 @@
+#include "HostRecordingDraw.h"
+
+#include <cstring>
+
+#include "AcDbEntity.h"
+#include "AcDbPolyline.h"
+#include "AcGeCircArc3d.h"
+#include "AcGeLineSeg3d.h"
+#include "AcGiDrawable.h"
+#include "AcGiTextStyle.h"
+
+namespace {
+
+AcGePoint3d transformed(AcGePoint3d point, const AcGeMatrix3d& xform) { return point.transformBy(xform); }
+AcGeVector3d transformed(AcGeVector3d vector, const AcGeMatrix3d& xform) { return vector.transformBy(xform); }
+
+// The transformed plane of a primitive given by a normal and an in-plane direction: the
+// normal is rebuilt from the transformed in-plane axes, so a mirroring flips it and the
+// primitive keeps running counter-clockwise about it.
+AcGeVector3d transformedNormal(const AcGeVector3d& normal, const AcGeVector3d& inPlane, const AcGeMatrix3d& xform) {
+  if (normal.isZeroLength() || inPlane.isZeroLength()) return transformed(normal, xform).normal();
+  const AcGeVector3d u = transformed(inPlane, xform);
+  const AcGeVector3d v = transformed(normal.crossProduct(inPlane), xform);
+  return u.crossProduct(v).normal();
+}
+
+std::string messageText(const char* message, Adesk::Int32 length) {
+  if (message == nullptr) return {};
+  const std::size_t whole = std::strlen(message);
+  if (length < 0 || static_cast<std::size_t>(length) > whole) return std::string(message, whole);
+  return std::string(message, static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// HostDrawRecording
+
+void HostDrawRecording::clear() {
+  m_records.clear();
+  m_stack.clear();
+}
+
+void HostDrawRecording::pushTransform(const AcGeMatrix3d& xform) { m_stack.push_back(modelToWorld() * xform); }
+
+bool HostDrawRecording::popTransform() {
+  if (m_stack.empty()) return false;
+  m_stack.pop_back();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// HostRecordingGeometry
+
+template <class G>
+HostDrawRecord HostRecordingGeometry<G>::newRecord(HostDrawPrimitive kind) const {
+  HostDrawRecord record;
+  record.kind = kind;
+  record.fromViewportDraw = m_viewport;
+  record.traits = m_traits->values;
+  return record;
+}
+
+template <class G>
+HostDrawRecord& HostRecordingGeometry<G>::recordPoints(HostDrawPrimitive kind, Adesk::UInt32 count,
+                                                       const AcGePoint3d* points, bool transform) const {
+  HostDrawRecord record = newRecord(kind);
+  const AcGeMatrix3d& xform = m_recording->modelToWorld();
+  if (points != nullptr) {
+    for (Adesk::UInt32 i = 0; i < count; ++i)
+      record.points.push_back(transform ? transformed(points[i], xform) : points[i]);
+  }
+  return m_recording->add(std::move(record));
+}
+
+template <class G>
+void HostRecordingGeometry<G>::getModelToWorldTransform(AcGeMatrix3d& xform) const {
+  xform = m_recording->modelToWorld();
+}
+
+template <class G>
+void HostRecordingGeometry<G>::getWorldToModelTransform(AcGeMatrix3d& xform) const {
+  xform = m_recording->modelToWorld().inverse();
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::pushModelTransform(const AcGeMatrix3d& xform) {
+  m_recording->pushTransform(xform);
+  return Adesk::kFalse;
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::pushModelTransform(const AcGeVector3d& normal) {
+  m_recording->pushTransform(AcGeMatrix3d().setToPlaneToWorld(normal));
+  return Adesk::kFalse;
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::popModelTransform() {
+  m_recording->popTransform();
+  return Adesk::kFalse;
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::circle(const AcGePoint3d& center, double radius,
+                                                const AcGeVector3d& normal) const {
+  const AcGeMatrix3d& xform = m_recording->modelToWorld();
+  HostDrawRecord record = newRecord(HostDrawPrimitive::kCircle);
+  record.points.push_back(transformed(center, xform));
+  record.normal = transformedNormal(normal, normal.perpVector(), xform);
+  record.radius = radius * xform.scale();
+  m_recording->add(std::move(record));
+  return Adesk::kFalse;
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::circle(const AcGePoint3d& first, const AcGePoint3d& second,
+                                                const AcGePoint3d& third) const {
+  const AcGePoint3d points[3] = {first, second, third};
+  recordPoints(HostDrawPrimitive::kCircleThreePoints, 3, points, true);
+  return Adesk::kFalse;
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::circularArc(const AcGePoint3d& center, double radius,
+                                                     const AcGeVector3d& normal, const AcGeVector3d& startVector,
+                                                     double sweepAngle, AcGiArcType arcType) const {
+  const AcGeMatrix3d& xform = m_recording->modelToWorld();
+  HostDrawRecord record = newRecord(HostDrawPrimitive::kCircularArc);
+  record.points.push_back(transformed(center, xform));
+  record.normal = transformedNormal(normal, startVector, xform);
+  record.direction = transformed(startVector, xform).normal();
+  record.radius = radius * xform.scale();
+  record.sweepAngle = sweepAngle;
+  record.arcType = arcType;
+  m_recording->add(std::move(record));
+  return Adesk::kFalse;
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::circularArc(const AcGePoint3d& start, const AcGePoint3d& point,
+                                                     const AcGePoint3d& end, AcGiArcType arcType) const {
+  // Three equal points are kept as they are: the consumer decides what a degenerate arc draws.
+  const AcGePoint3d points[3] = {start, point, end};
+  HostDrawRecord& record = recordPoints(HostDrawPrimitive::kCircularArcThreePoints, 3, points, true);
+  record.arcType = arcType;
+  return Adesk::kFalse;
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::polyline(Adesk::UInt32 numVertices, const AcGePoint3d* vertexList,
+                                                  const AcGeVector3d* normal, Adesk::Int32 baseSubEntMarker) const {
+  HostDrawRecord& record = recordPoints(HostDrawPrimitive::kPolyline, numVertices, vertexList, true);
+  if (normal != nullptr) record.normal = transformed(*normal, m_recording->modelToWorld()).normal();
+  record.subEntityMarker = baseSubEntMarker;
+  return Adesk::kFalse;
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::polygon(Adesk::UInt32 numVertices, const AcGePoint3d* vertexList) const {
+  recordPoints(HostDrawPrimitive::kPolygon, numVertices, vertexList, true);
+  return Adesk::kFalse;
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::mesh(Adesk::UInt32 rows, Adesk::UInt32 columns,
+                                              const AcGePoint3d* vertexList, const AcGiEdgeData*,
+                                              const AcGiFaceData*, const AcGiVertexData*, bool) const {
+  HostDrawRecord& record = recordPoints(HostDrawPrimitive::kMesh, vertexList ? rows * columns : 0, vertexList, true);
+  record.rows = rows;
+  record.columns = columns;
+  return Adesk::kFalse;
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::shell(Adesk::UInt32 numVertices, const AcGePoint3d* vertexList,
+                                               Adesk::UInt32 faceListSize, const Adesk::Int32* faceList,
+                                               const AcGiEdgeData*, const AcGiFaceData*, const AcGiVertexData*,
+                                               const resbuf*, bool) const {
+  HostDrawRecord& record = recordPoints(HostDrawPrimitive::kShell, numVertices, vertexList, true);
+  if (faceList != nullptr) record.faceList.assign(faceList, faceList + faceListSize);
+  return Adesk::kFalse;
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::text(const AcGePoint3d& position, const AcGeVector3d& normal,
+                                              const AcGeVector3d& direction, double height, double width,
+                                              double oblique, const char* message) const {
+  const AcGeMatrix3d& xform = m_recording->modelToWorld();
+  HostDrawRecord record = newRecord(HostDrawPrimitive::kText);
+  record.points.push_back(transformed(position, xform));
+  record.normal = transformedNormal(normal, direction, xform);
+  record.direction = transformed(direction, xform).normal();
+  record.text = messageText(message, -1);
+  record.height = height * xform.scale();
+  record.widthFactor = width;
+  record.oblique = oblique;
+  m_recording->add(std::move(record));
+  return Adesk::kFalse;
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::text(const AcGePoint3d& position, const AcGeVector3d& normal,
+                                              const AcGeVector3d& direction, const char* message,
+                                              Adesk::Int32 length, Adesk::Boolean raw,
+                                              const AcGiTextStyle& textStyle) const {
+  text(position, normal, direction, textStyle.textSize(), textStyle.xScale(), textStyle.obliquingAngle(), nullptr);
+  HostDrawRecord& record = m_recording->back();
+  record.text = messageText(message, length);
+  record.raw = raw != 0;
+  record.styleName = textStyle.styleName();
+  return Adesk::kFalse;
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::xline(const AcGePoint3d& first, const AcGePoint3d& second) const {
+  const AcGePoint3d points[2] = {first, second};
+  recordPoints(HostDrawPrimitive::kXline, 2, points, true);
+  return Adesk::kFalse;
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::ray(const AcGePoint3d& basePoint, const AcGePoint3d& throughPoint) const {
+  const AcGePoint3d points[2] = {basePoint, throughPoint};
+  recordPoints(HostDrawPrimitive::kRay, 2, points, true);
+  return Adesk::kFalse;
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::pline(const AcDbPolyline& pline, Adesk::UInt32 fromIndex,
+                                               Adesk::UInt32 numSegs) const {
+  const unsigned int vertices = pline.numVerts();
+  const unsigned int segments = vertices < 2 ? 0 : (pline.isClosed() ? vertices : vertices - 1);
+  const unsigned int last = (numSegs == 0 || fromIndex + numSegs > segments) ? segments : fromIndex + numSegs;
+  for (unsigned int i = fromIndex; i < last; ++i) {
+    switch (pline.segType(i)) {
+      case AcDbPolyline::kLine: {
+        AcGeLineSeg3d segment;
+        if (pline.getLineSegAt(i, segment) != Acad::eOk) break;
+        const AcGePoint3d points[2] = {segment.startPoint(), segment.endPoint()};
+        polyline(2, points, nullptr, -1);
+        break;
+      }
+      case AcDbPolyline::kArc: {
+        AcGeCircArc3d arc;
+        if (pline.getArcSegAt(i, arc) != Acad::eOk) break;
+        circularArc(arc.center(), arc.radius(), arc.normal(), arc.startPoint() - arc.center(),
+                    arc.endAng() - arc.startAng(), kAcGiArcSimple);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return Adesk::kFalse;
+}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::pushClipBoundary(AcGiClipBoundary*) {
+  return Adesk::kFalse;
+}
+
+template <class G>
+void HostRecordingGeometry<G>::popClipBoundary() {}
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::worldLine(const AcGePoint3d points[2]) {
+  // Already in world coordinates: the model transforms do not apply.
+  recordPoints(HostDrawPrimitive::kWorldLine, points ? 2 : 0, points, false);
+  return Adesk::kFalse;
+}
+
+template class HostRecordingGeometry<AcGiWorldGeometry>;
+template class HostRecordingGeometry<AcGiViewportGeometry>;
+
+// ---------------------------------------------------------------------------------------
+// World and viewport geometry
+
+HostRecordingWorldGeometry::HostRecordingWorldGeometry(HostRecordingWorldDraw& owner, HostDrawRecording& recording,
+                                                       const HostRecordingTraits& traits)
+    : HostRecordingGeometry<AcGiWorldGeometry>(recording, traits, false), m_owner(&owner) {}
+
+Adesk::Boolean HostRecordingWorldGeometry::draw(AcGiDrawable* drawable) const {
+  if (drawable == nullptr) return Adesk::kFalse;
+  const HostDrawTraits saved = m_owner->traits().values;
+  drawable->worldDraw(m_owner);
+  m_owner->traits().values = saved;
+  return Adesk::kFalse;
+}
+
+HostRecordingViewportGeometry::HostRecordingViewportGeometry(HostRecordingViewportDraw& owner,
+                                                             HostDrawRecording& recording,
+                                                             const HostRecordingTraits& traits)
+    : HostRecordingGeometry<AcGiViewportGeometry>(recording, traits, true), m_owner(&owner) {}
+
+Adesk::Boolean HostRecordingViewportGeometry::polylineEye(Adesk::UInt32 n, const AcGePoint3d* points) const {
+  recordPoints(HostDrawPrimitive::kPolylineEye, n, points, false);
+  return Adesk::kFalse;
+}
+
+Adesk::Boolean HostRecordingViewportGeometry::polygonEye(Adesk::UInt32 n, const AcGePoint3d* points) const {
+  recordPoints(HostDrawPrimitive::kPolygonEye, n, points, false);
+  return Adesk::kFalse;
+}
+
+Adesk::Boolean HostRecordingViewportGeometry::polylineDc(Adesk::UInt32 n, const AcGePoint3d* points) const {
+  recordPoints(HostDrawPrimitive::kPolylineDc, n, points, false);
+  return Adesk::kFalse;
+}
+
+Adesk::Boolean HostRecordingViewportGeometry::polygonDc(Adesk::UInt32 n, const AcGePoint3d* points) const {
+  recordPoints(HostDrawPrimitive::kPolygonDc, n, points, false);
+  return Adesk::kFalse;
+}
+
+Adesk::Boolean HostRecordingViewportGeometry::rasterImageDc(const AcGePoint3d& origin, const AcGeVector3d& u,
+                                                            const AcGeVector3d& v, const AcGeMatrix2d&, AcDbObjectId,
+                                                            Adesk::UInt32, Adesk::UInt32) const {
+  const AcGePoint3d points[3] = {origin, origin + u, origin + v};
+  recordPoints(HostDrawPrimitive::kRasterImageDc, 3, points, false);
+  return Adesk::kFalse;
+}
+
+Adesk::Boolean HostRecordingViewportGeometry::ownerDrawDc(Adesk::Int32, Adesk::Int32 left, Adesk::Int32 top,
+                                                          Adesk::Int32 right, Adesk::Int32 bottom,
+                                                          const AcGiOwnerDraw*) const {
+  const AcGePoint3d points[2] = {AcGePoint3d(left, top, 0.0), AcGePoint3d(right, bottom, 0.0)};
+  recordPoints(HostDrawPrimitive::kOwnerDrawDc, 2, points, false);
+  return Adesk::kFalse;
+}
+
+Adesk::Boolean HostRecordingViewportGeometry::draw(AcGiDrawable* drawable) const {
+  if (drawable == nullptr) return Adesk::kFalse;
+  const HostDrawTraits saved = m_owner->traits().values;
+  if (!m_owner->drawWorldPart(drawable)) {
+    m_owner->traits().values = saved;
+    drawable->viewportDraw(m_owner);
+  }
+  m_owner->traits().values = saved;
+  return Adesk::kFalse;
+}
+
+// ---------------------------------------------------------------------------------------
+// Viewport
+
+void HostRecordingViewport::getWorldToEyeTransform(AcGeMatrix3d& xform) const {
+  getEyeToWorldTransform(xform);
+  xform.invert();
+}
+
+void HostRecordingViewport::getEyeToWorldTransform(AcGeMatrix3d& xform) const {
+  const AcGeVector3d z = m_setup->viewDirection.normal();
+  const AcGeVector3d y = m_setup->upVector.normal();
+  xform.setCoordSystem(m_setup->target, y.crossProduct(z), y, z);
+}
+
+void HostRecordingViewport::getModelToEyeTransform(AcGeMatrix3d& xform) const {
+  getWorldToEyeTransform(xform);
+  xform = xform * m_recording->modelToWorld();
+}
+
+void HostRecordingViewport::getEyeToModelTransform(AcGeMatrix3d& xform) const {
+  getModelToEyeTransform(xform);
+  xform.invert();
+}
+
+void HostRecordingViewport::getNumPixelsInUnitSquare(const AcGePoint3d&, AcGePoint2d& pixelArea, bool) const {
+  pixelArea = AcGePoint2d(m_setup->pixelsPerUnit, m_setup->pixelsPerUnit);
+}
+
+void HostRecordingViewport::getCameraLocation(AcGePoint3d& location) const {
+  location = m_setup->target + m_setup->viewDirection.normal() * m_setup->cameraDistance;
+}
+
+void HostRecordingViewport::getViewportDcCorners(AcGePoint2d& lowerLeft, AcGePoint2d& upperRight) const {
+  lowerLeft = m_setup->lowerLeftDc;
+  upperRight = m_setup->upperRightDc;
+}
+
+Adesk::Boolean HostRecordingViewport::getFrontAndBackClipValues(Adesk::Boolean& clipFront, Adesk::Boolean& clipBack,
+                                                                double& front, double& back) const {
+  clipFront = Adesk::kFalse;
+  clipBack = Adesk::kFalse;
+  front = 0.0;
+  back = 0.0;
+  return Adesk::kFalse;
+}
+
+// ---------------------------------------------------------------------------------------
+// Draw contexts
+
+HostRecordingWorldDraw::HostRecordingWorldDraw(HostDrawRecording* shared)
+    : m_recording(shared ? shared : &m_ownRecording), m_geometry(*this, *m_recording, m_traits) {}
+
+HostRecordingViewportDraw::HostRecordingViewportDraw()
+    : m_geometry(*this, m_recording, m_traits), m_viewport(view, m_recording) {}
+
+Adesk::Boolean HostRecordingViewportDraw::drawWorldPart(AcGiDrawable* drawable) {
+  HostRecordingWorldDraw nested(&m_recording);
+  nested.settings = settings;
+  nested.drawContext = drawContext;
+  nested.drawContext.currentDrawable = drawable;
+  nested.traits().values = m_traits.values;
+  return drawable->worldDraw(&nested);
+}
+
+namespace {
+
+void startTraits(HostRecordingTraits& traits, const AcDbEntity& entity) {
+  traits.values = HostDrawTraits{};
+  traits.values.color = entity.colorIndex();
+  traits.values.trueColor = AcCmEntityColor(entity.colorIndex());
+  traits.values.layerId = entity.layerId();
+  traits.values.lineTypeId = entity.linetypeId();
+  traits.values.lineWeight = entity.lineWeight();
+  traits.values.lineTypeScale = entity.linetypeScale();
+}
+
+}  // namespace
+
+Adesk::Boolean hostDrawEntity(AcDbEntity* entity, HostRecordingWorldDraw& worldDraw,
+                              HostRecordingViewportDraw* perViewport) {
+  if (entity == nullptr) return Adesk::kTrue;
+  startTraits(worldDraw.traits(), *entity);
+  worldDraw.drawContext.currentDrawable = entity;
+  const Adesk::Boolean answer = entity->worldDraw(&worldDraw);
+  worldDraw.drawContext.currentDrawable = nullptr;
+  if (!answer && perViewport != nullptr) {
+    startTraits(perViewport->traits(), *entity);
+    perViewport->drawContext.currentDrawable = entity;
+    entity->viewportDraw(perViewport);
+    perViewport->drawContext.currentDrawable = nullptr;
+  }
+  return answer;
+}
