@@ -30,6 +30,7 @@
 #include "HostMessageBoxes.h"
 #include "HostText.h"
 #include "NativeFile.h"
+#include "SvgRenderer.h"
 #include "WinModules.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +48,8 @@ const char kUsage[] =
     "  audit FILE       audit the drawing and report the errors found\n"
     "  convert IN OUT   write IN in the format of OUT's extension; when IN had\n"
     "                   problems, OUT is not written unless --force is given\n"
+    "  render FILE      draw model space as SVG, one group per layer, into the\n"
+    "                   file given by -o (default: FILE with the extension .svg)\n"
     "\n"
     "Drawings are DXF (.dxf) or cadhost drawings (.cdw), the host's own binary\n"
     "format; the extension decides. Problems found while reading are reported on\n"
@@ -58,6 +61,8 @@ const char kUsage[] =
     "                   (ok, cancel, abort, retry, ignore, yes, no); by default\n"
     "                   boxes are answered OK or Ignore\n"
     "  --force          convert: write OUT even when IN had problems\n"
+    "  -o OUT.svg       render: the SVG file to write\n"
+    "  --layout NAME    render: the layout to draw; only Model for now\n"
     "  --help           show this text\n";
 
 const std::map<std::string, int> kButtons = {
@@ -338,11 +343,26 @@ int convertVerb(const std::string& in, const std::string& out, bool force) {
   return drawing.hadProblems() ? 1 : 0;
 }
 
+int renderVerb(const std::string& path, std::string output, const std::string& layout) {
+  if (!layout.empty() && strcasecmp(layout.c_str(), "Model") != 0)
+    return fail("layouts are not rendered yet: " + layout + " (only Model can be rendered)");
+  if (output.empty()) output = fs::path(path).replace_extension(".svg").string();
+  OpenDrawing drawing(path);
+  if (!drawing.db()) return 1;
+  std::string svg, error;
+  if (!renderModelSpaceSvg(*drawing.db(), svg, error)) return fail(path + ": " + error);
+  std::ofstream file(output, std::ios::binary | std::ios::trunc);
+  if (!file || !file.write(svg.data(), static_cast<std::streamsize>(svg.size())) || !file.flush())
+    return fail("cannot write " + output);
+  return drawing.hadProblems() ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> verbs;
   bool force = false;
+  std::string output, layout;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -360,6 +380,11 @@ int main(int argc, char** argv) {
       host::MessageBoxes::setFixedAnswer(button->second);
       continue;
     }
+    if (arg == "-o" || arg == "--layout") {
+      if (i + 1 >= argc) return fail(arg + " needs a value");
+      (arg == "-o" ? output : layout) = argv[++i];
+      continue;
+    }
     if (arg.rfind("--", 0) == 0) return fail("unknown option: " + arg + " (see --help)");
     verbs.push_back(arg);
   }
@@ -368,7 +393,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::map<std::string, std::size_t> kArguments = {
-      {"modules", 0}, {"info", 1}, {"list", 1}, {"audit", 1}, {"convert", 2}};
+      {"modules", 0}, {"info", 1}, {"list", 1}, {"audit", 1}, {"convert", 2}, {"render", 1}};
   const auto verb = kArguments.find(verbs[0]);
   if (verb == kArguments.end()) return fail("unknown verb: " + verbs[0] + " (see --help)");
   if (verbs.size() != verb->second + 1)
@@ -393,6 +418,7 @@ int main(int argc, char** argv) {
     else if (verbs[0] == "info") status = infoVerb(verbs[1]);
     else if (verbs[0] == "list") status = listVerb(verbs[1]);
     else if (verbs[0] == "audit") status = auditVerb(verbs[1]);
+    else if (verbs[0] == "render") status = renderVerb(verbs[1], output, layout);
     else status = convertVerb(verbs[1], verbs[2], force);
   } catch (const std::exception& e) {
     status = fail(e.what());

@@ -28,6 +28,8 @@ class HOST_API AcDb2dPolyline : public AcDbCurve {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+
   AcDb::Poly2dType polyType() const { return m_type; }
   Acad::ErrorStatus setPolyType(AcDb::Poly2dType type);
   void makeClosed();

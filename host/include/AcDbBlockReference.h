@@ -18,6 +18,10 @@ class HOST_API AcDbBlockReference : public AcDbEntity {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+  // The content per viewport; in worldDraw only for proxy graphics (regen type 6).
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+  void viewportDraw(AcGiViewportDraw* vd) override;
+
   AcDbObjectId blockTableRecord() const { return m_block; }
   Acad::ErrorStatus setBlockTableRecord(AcDbObjectId block);
   AcGePoint3d position() const { return m_position; }

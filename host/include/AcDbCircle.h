@@ -17,6 +17,8 @@ class HOST_API AcDbCircle : public AcDbCurve {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+
   AcGePoint3d center() const { return m_center; }
   Acad::ErrorStatus setCenter(const AcGePoint3d& center);
   double radius() const { return m_radius; }

@@ -125,6 +125,9 @@ class HOST_API AcDbDatabase : public AcRxObject {
   void setDimclrd(const AcCmColor& color) { m_dimclrd = color; }
   double ltscale() const { return m_ltscale; }
   void setLtscale(double value) { m_ltscale = value; }
+  // $PROXYGRAPHICS: whether custom entities are saved with their proxy graphics (on by default).
+  bool saveProxyGraphics() const { return m_saveProxyGraphics; }
+  void setSaveProxyGraphics(bool save) { m_saveProxyGraphics = save; }
 
   // Undo recording; off while it is disabled. Objects created while it is off stay on undo.
   void disableUndoRecording(Adesk::Boolean disable);
@@ -222,4 +225,5 @@ class HOST_API AcDbDatabase : public AcRxObject {
   AcCmColor m_cecolor{AcCmColor::kByLayer};
   AcCmColor m_dimclrd{AcCmColor::kByBlock};
   double m_ltscale = 1.0;
+  bool m_saveProxyGraphics = true;
 };

@@ -17,6 +17,8 @@ class HOST_API AcDbLine : public AcDbCurve {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+
   AcGePoint3d startPoint() const { return m_start; }
   AcGePoint3d endPoint() const { return m_end; }
   Acad::ErrorStatus setStartPoint(const AcGePoint3d& point);

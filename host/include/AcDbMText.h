@@ -40,6 +40,8 @@ class HOST_API AcDbMText : public AcDbEntity {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+
   // The paragraph break code of the contents, "\P".
   static const char* paragraphBreak();
 

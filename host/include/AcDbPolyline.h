@@ -28,6 +28,11 @@ class HOST_API AcDbPolyline : public AcDbCurve {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+  // viewportDraw draws the outline; worldDraw answers false so that it runs, except for
+  // proxy graphics (regen type 6), where worldDraw draws the outline and answers true.
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+  void viewportDraw(AcGiViewportDraw* vd) override;
+
   // reuse true keeps the first newSize vertices; false removes all of them. Normal,
   // elevation, closed flag and the other settings stay.
   Acad::ErrorStatus reset(Adesk::Boolean reuse, unsigned int newSize);
@@ -113,9 +118,7 @@ class HOST_API AcDbPolyline : public AcDbCurve {
   Acad::ErrorStatus getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const override;
   Acad::ErrorStatus getSplitCurves(const AcGePoint3dArray& points, AcDbVoidPtrArray& curveSegments) const override;
 
-  // Entity operations. Drawing stays with the entity base until the drawing interfaces
-  // exist; viewportDraw will then draw the outline segment by segment (lines and arcs as
-  // getLineSegAt and getArcSegAt give them), which regions and rectangles rely on.
+  // Entity operations.
   Adesk::Boolean isPlanar() const override { return Adesk::kTrue; }
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
   void getEcs(AcGeMatrix3d& ecs) const override;

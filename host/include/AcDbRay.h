@@ -10,6 +10,8 @@ class HOST_API AcDbRay : public HostUnboundedLine {
   AcDbRay();
   ~AcDbRay() override;
 
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+
  protected:
   const char* hostDxfSubclass() const override { return "AcDbRay"; }
 };

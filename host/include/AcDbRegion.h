@@ -23,6 +23,8 @@ class HOST_API AcDbRegion : public AcDbEntity {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+
   Adesk::Boolean isNull() const { return m_outline.empty() ? Adesk::kTrue : Adesk::kFalse; }
   // The outline's vertices (empty for a null region).
   const std::vector<AcGePoint3d>& hostOutline() const { return m_outline; }

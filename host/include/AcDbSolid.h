@@ -19,6 +19,8 @@ class HOST_API AcDbSolid : public AcDbEntity {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+
   // eInvalidInput for an index outside 0 to 3.
   Acad::ErrorStatus getPointAt(int index, AcGePoint3d& point) const;
   Acad::ErrorStatus setPointAt(int index, const AcGePoint3d& point);

@@ -25,6 +25,8 @@ class HOST_API AcDbSpline : public AcDbCurve {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+
   // Neither control points nor fit points.
   Adesk::Boolean isNull() const;
   int degree() const { return m_degree; }

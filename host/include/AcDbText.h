@@ -40,6 +40,8 @@ class HOST_API AcDbText : public AcDbEntity {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+
   AcGePoint3d position() const { return m_position; }
   Acad::ErrorStatus setPosition(const AcGePoint3d& position);
   AcGePoint3d alignmentPoint() const { return m_alignmentPoint; }

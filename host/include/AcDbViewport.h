@@ -18,6 +18,8 @@ class HOST_API AcDbViewport : public AcDbEntity {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+
   AcGePoint3d centerPoint() const { return m_center; }
   Acad::ErrorStatus setCenterPoint(const AcGePoint3d& center);
   double height() const { return m_height; }

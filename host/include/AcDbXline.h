@@ -9,6 +9,8 @@ class HOST_API AcDbXline : public HostUnboundedLine {
   AcDbXline();
   ~AcDbXline() override;
 
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+
  protected:
   const char* hostDxfSubclass() const override { return "AcDbXline"; }
 };

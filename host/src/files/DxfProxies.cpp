@@ -1,8 +1,11 @@
 #include "DxfProxies.h"
 
+#include "AcDbDatabase.h"
+#include "AcDbEntity.h"
 #include "AcDbProxyObject.h"
 #include "AcRxClass.h"
 #include "DxfFile.h"
+#include "HostProxyGraphics.h"
 
 namespace {
 
@@ -78,10 +81,17 @@ AcRxClass* dxfDemandLoadClass(const std::string& className, const std::string& a
 
 // Custom entities carry their graphics for other viewers; the recorder that draws them comes
 // with the proxy-graphics work. Proxies read from DXF give back the graphics they came with.
+// Proxies write back the graphics they were read with, whatever $PROXYGRAPHICS says: they are
+// part of the record a proxy keeps. Custom entities are drawn afresh unless it is off.
 std::vector<std::uint8_t> hostProxyGraphicsOf(const AcDbEntity* entity) {
-  const auto* proxy = AcDbProxyEntity::cast(entity);
-  if (proxy == nullptr) return {};
-  const HostProxyRecord record = proxy->record();
-  if (record.dxfItems.empty() || record.dxfName == "ACAD_PROXY_ENTITY") return {};
-  return record.graphics;
+  if (entity == nullptr) return {};
+  if (const auto* proxy = AcDbProxyEntity::cast(entity)) {
+    const HostProxyRecord record = proxy->record();
+    if (record.dxfItems.empty() || record.dxfName == "ACAD_PROXY_ENTITY") return {};
+    return record.graphics;
+  }
+  const AcDbDatabase* db = entity->database();
+  if (!hostIsCustomEntity(entity) || (db != nullptr && !db->saveProxyGraphics())) return {};
+  // Drawing changes nothing in the entity; saveAs is not const only by its signature.
+  return hostRecordProxyGraphics(const_cast<AcDbEntity*>(entity));
 }

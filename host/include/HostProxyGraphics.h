@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "HostApi.h"
+#include "HostRecordingDraw.h"
+
+class AcDbDatabase;
+class AcDbEntity;
+
+// Proxy graphics: what a custom entity draws for viewers that do not know its class, in the
+// binary proxy-entity-graphics form (little-endian; a header of total size and command count,
+// then commands of size, type and data, each padded to 4 bytes).
+//
+// The recorder is a world draw of regen type kAcGiSaveWorldDrawForProxy. Its isA() is
+// exactly AcGiWorldDraw::desc(), as with every host context. Primitives are written with the
+// model transforms already applied (no PUSH_MATRIX commands), so a reader needs no matrix
+// stack. Traits become attribute commands written before the first primitive that uses them:
+// colour (true colour when an RGB colour is set), layer and linetype as indices into the
+// database's tables in the order the DXF writer writes them (left out when the record is not
+// in the table or there is no database), lineweight, linetype scale, thickness, selection
+// marker, and fill before each fillable primitive (readers reset it after each one).
+// Texts are written as TEXT (style name dropped; the style's size, width and oblique angle
+// kept) in the database's single-byte code page. Viewport-only primitives never reach a
+// world draw and are not written.
+class HOST_API HostProxyGraphicsWorldDraw : public HostRecordingWorldDraw {
+ public:
+  HostProxyGraphicsWorldDraw();
+
+  // What was drawn so far, in the binary form; the layer and linetype indices are looked up
+  // in the database's tables.
+  std::vector<std::uint8_t> toBytes(AcDbDatabase* db) const;
+};
+
+// The command types of the binary form that the recorder writes.
+enum class HostProxyGraphicsCommand : std::int32_t {
+  kExtents = 1,
+  kCircle = 2,
+  kCircleThreePoints = 3,
+  kCircularArc = 4,
+  kCircularArcThreePoints = 5,
+  kPolyline = 6,
+  kPolygon = 7,
+  kMesh = 8,
+  kShell = 9,
+  kText = 10,
+  kXline = 12,
+  kRay = 13,
+  kColor = 14,
+  kLayer = 16,
+  kLinetype = 18,
+  kMarker = 19,
+  kFill = 20,
+  kTrueColor = 22,
+  kLineweight = 23,
+  kLinetypeScale = 24,
+  kThickness = 25,
+};
+
+// Encodes recorded primitives (world coordinates) in the binary form. Empty when there are
+// none: an entity that draws nothing carries no proxy graphics.
+HOST_API std::vector<std::uint8_t> hostEncodeProxyGraphics(const std::vector<HostDrawRecord>& records,
+                                                           AcDbDatabase* db);
+
+// Runs the entity's saveAs with a recorder (the traits starting from the entity's own
+// properties) and encodes what it drew in its database's terms.
+HOST_API std::vector<std::uint8_t> hostRecordProxyGraphics(AcDbEntity* entity);
+
+// A custom entity is one whose class an application registered: its class object names an
+// application. The host's own classes register without one.
+HOST_API bool hostIsCustomEntity(const AcDbEntity* entity);

@@ -1,0 +1,70 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "AcDb.h"
+#include "AcDbObjectId.h"
+#include "HostApi.h"
+#include "HostRecordingDraw.h"
+
+class AcDbDatabase;
+class AcDbEntity;
+
+// The host's vector renderer. It draws entities through the host's own world and viewport
+// contexts (the recording ones: they answer isA() with exactly the AcGi descriptors), which
+// collect every primitive in world coordinates with its traits, then writes one SVG document.
+//
+// The document: y axis flipped (world y up, SVG y down), a viewBox around the drawing's
+// extents with a margin of 5 % of the larger side (at least one unit), a white background,
+// one <g> per layer (id = layer name) in the order the layers are first drawn on.
+//  - Colours: the index colours 1-7 (7 is black on the white background), 8 and 9 (greys),
+//    250-255 (a grey ramp); any other index is mid grey. ByLayer takes the layer's colour,
+//    ByBlock draws as 7 (model space has no block around it). A true colour is used as is.
+//  - Stroke widths are the lineweight on paper at 96 px per inch (vector-effect
+//    non-scaling-stroke); ByLayer takes the layer's, ByBlock and Default are 0.25 mm and
+//    lineweight 0 draws as the thinnest line, 0.13 mm.
+//  - Polylines are <polyline>, polygons closed paths (filled when the fill type is always),
+//    circles <circle>, arcs SVG arc commands (sectors and chords closed), meshes and shells
+//    their edges. Texts are <text> at their position turned along their direction, font-size
+//    the height, x scaled by the width factor and sheared by the oblique angle, their length
+//    fixed to the host font metric's width; displayed characters in UTF-8, XML-escaped.
+//  - Geometry is projected on the plan (x, y): circles and arcs in tilted planes draw as in
+//    plan. Not drawn: unbounded lines (xline, ray: they have no extents), device-coordinate
+//    primitives, raster images, empty texts and texts of height 0.0001 or less or FLT_MAX.
+//  - Primitives on a layer that is off or frozen are not drawn.
+class HOST_API SvgRenderer {
+ public:
+  explicit SvgRenderer(AcDbDatabase& db);
+  SvgRenderer(const SvgRenderer&) = delete;
+  SvgRenderer& operator=(const SvgRenderer&) = delete;
+
+  // The host's draw protocol for one entity of model space: worldDraw, then viewportDraw once
+  // when worldDraw answered false. Erased and invisible entities and those on a layer that is
+  // off or frozen draw nothing.
+  void drawEntity(AcDbEntity* entity);
+  // Every entity of the model-space block in order. False with a message when the database
+  // has no model space or an entity's drawing threw.
+  bool drawModelSpace(std::string& error);
+
+  const std::vector<HostDrawRecord>& primitives() const { return m_viewportDraw.records(); }
+  std::string document() const;
+
+ private:
+  bool layerShown(AcDbObjectId layerId) const;
+
+  AcDbDatabase* m_db;
+  HostRecordingViewportDraw m_viewportDraw;
+  HostRecordingWorldDraw m_worldDraw;  // draws into the viewport draw's recording
+};
+
+// Model space as an SVG document. False with a message when it could not be drawn.
+HOST_API bool renderModelSpaceSvg(AcDbDatabase& db, std::string& svg, std::string& error);
+
+namespace host::svg {
+// "#rrggbb" of an index colour (1-255; anything else mid grey).
+HOST_API std::string indexColor(int colorIndex);
+// Stroke width in CSS px of a resolved lineweight in hundredths of a millimetre.
+HOST_API double strokeWidth(int lineWeight);
+// Text for XML content and attribute values: & < > " ' escaped.
+HOST_API std::string escapeXml(const std::string& utf8);
+}  // namespace host::svg

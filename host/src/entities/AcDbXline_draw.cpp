@@ -1,0 +1,7 @@
+#include "AcDbXline.h"
+#include "AcGiCommonDraw.h"
+
+Adesk::Boolean AcDbXline::worldDraw(AcGiWorldDraw* wd) {
+  wd->geometry().xline(basePoint(), secondPoint());
+  return Adesk::kTrue;
+}

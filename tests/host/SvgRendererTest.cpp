@@ -1,0 +1,208 @@
+// The SVG renderer: model space through the draw protocol into one document, y flipped,
+// grouped by layer, colours and widths resolved through the layer, texts in UTF-8.
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+#include "AcDbDatabase.h"
+#include "AcDbEntity.h"
+#include "AcDbSymbolTable.h"
+#include "AcGiCommonDraw.h"
+#include "AcGiTextStyle.h"
+#include "SvgRenderer.h"
+
+namespace {
+
+const AcGeVector3d kZ(0, 0, 1);
+
+// A polyline, a circle and an arc on its own layer, a text on another; a viewport draw adds
+// a line when worldDraw asks for one.
+class SampleEntity : public AcDbEntity {
+ public:
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override {
+    AcGiWorldGeometry& geometry = wd->geometry();
+    wd->subEntityTraits().setColor(1);
+    const AcGePoint3d line[3] = {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}};
+    geometry.polyline(3, line);
+    geometry.circle(AcGePoint3d(5, 5, 0), 2.0, kZ);
+    // Drawn in a pushed transform: the arc lands at (20, 0) with radius 3.
+    geometry.pushModelTransform(AcGeMatrix3d::translation(AcGeVector3d(20, 0, 0)));
+    geometry.circularArc(AcGePoint3d(0, 0, 0), 3.0, kZ, AcGeVector3d(1, 0, 0), std::numbers::pi / 2);
+    geometry.popModelTransform();
+
+    wd->subEntityTraits().setLayer(textLayer);
+    AcGiTextStyle style;
+    style.setTextSize(2.5);
+    style.setXScale(2.0);
+    geometry.text(AcGePoint3d(0, 20, 0), kZ, AcGeVector3d(1, 0, 0), "\xF8 12 <a&b>", -1, Adesk::kFalse, style);
+    return worldDrawAnswer;
+  }
+
+  void viewportDraw(AcGiViewportDraw* vd) override {
+    ++viewportDraws;
+    const AcGePoint3d line[2] = {{0, 0, 0}, {0, 5, 0}};
+    vd->geometry().polyline(2, line);
+  }
+
+  AcDbObjectId textLayer;
+  Adesk::Boolean worldDrawAnswer = Adesk::kFalse;
+  int viewportDraws = 0;
+};
+
+// One two-point line drawn with the entity's own traits.
+class LineEntity : public AcDbEntity {
+ public:
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override {
+    if (fail) throw std::runtime_error("broken geometry");
+    const AcGePoint3d line[2] = {{1, 2, 0}, {3, 4, 0}};
+    wd->geometry().polyline(2, line);
+    return Adesk::kTrue;
+  }
+  bool fail = false;
+};
+
+struct SvgFixture : ::testing::Test {
+  AcDbDatabase db;
+
+  AcDbObjectId addLayer(const char* name, int color = 7, AcDb::LineWeight weight = AcDb::kLnWtByLwDefault) {
+    AcDbLayerTable* layers = nullptr;
+    EXPECT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    auto* layer = new AcDbLayerTableRecord();
+    layer->setName(name);
+    layer->setColor(AcCmColor(static_cast<Adesk::UInt16>(color)));
+    layer->setLineWeight(weight);
+    AcDbObjectId id;
+    EXPECT_EQ(layers->add(id, layer), Acad::eOk);
+    layer->close();
+    layers->close();
+    return id;
+  }
+
+  // Appends and closes; the pointer stays valid with the database.
+  template <class T>
+  T* append(T* entity) {
+    AcDbBlockTableRecord* block = nullptr;
+    EXPECT_EQ(acdbOpenObject(block, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(block->appendAcDbEntity(entity), Acad::eOk);
+    block->close();
+    entity->close();
+    return entity;
+  }
+
+  std::string render() {
+    std::string svg, error;
+    EXPECT_TRUE(renderModelSpaceSvg(db, svg, error)) << error;
+    return svg;
+  }
+};
+
+int count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(SvgFixture, ModelSpaceDrawsEveryPrimitiveAtItsFlippedPlaceGroupedByLayer) {
+  auto* entity = new SampleEntity();
+  entity->textLayer = addLayer("Notes & <Labels>");
+  append(entity);
+
+  const std::string svg = render();
+  EXPECT_EQ(entity->viewportDraws, 1);
+  EXPECT_NE(svg.find("<polyline points=\"0,0 10,0 10,-5\" stroke=\"#ff0000\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<circle cx=\"5\" cy=\"-5\" r=\"2\""), std::string::npos) << svg;
+  // Counter-clockwise in the world is the negative turn in SVG's flipped y.
+  EXPECT_NE(svg.find("<path d=\"M23,0 A3,3 0 0,0 20,-3\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<polyline points=\"0,0 0,-5\""), std::string::npos) << svg;  // from viewportDraw
+  EXPECT_NE(svg.find("transform=\"translate(0 -20) scale(2 1)\" font-size=\"2.5\" text-anchor=\"start\""
+                     " textLength=\"15\""),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find(">\xC3\xB8 12 &lt;a&amp;b&gt;</text>"), std::string::npos) << svg;
+
+  EXPECT_EQ(count(svg, "<g "), 2);
+  const auto layerZero = svg.find("<g id=\"0\">");
+  const auto notes = svg.find("<g id=\"Notes &amp; &lt;Labels&gt;\">");
+  ASSERT_NE(layerZero, std::string::npos);
+  ASSERT_NE(notes, std::string::npos);
+  EXPECT_LT(svg.find("<polyline"), notes);
+  EXPECT_GT(svg.find("<text"), notes);
+  // Extents x 0..30 (10 characters x 0.6 x 2.5 x width 2), y 0..22.5 (text top); margin 5 %.
+  EXPECT_NE(svg.find("viewBox=\"-1.5 -24 33 25.5\""), std::string::npos) << svg;
+}
+
+TEST_F(SvgFixture, ViewportDrawFollowsOnlyWhenWorldDrawAnswersFalse) {
+  for (Adesk::Boolean answer : {Adesk::kFalse, Adesk::kTrue}) {
+    SCOPED_TRACE(answer);
+    AcDbDatabase local;
+    auto* entity = new SampleEntity();
+    entity->worldDrawAnswer = answer;
+    AcDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(acdbOpenObject(block, local.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(block->appendAcDbEntity(entity), Acad::eOk);
+    block->close();
+    entity->close();
+    std::string svg, error;
+    ASSERT_TRUE(renderModelSpaceSvg(local, svg, error)) << error;
+    EXPECT_EQ(entity->viewportDraws, answer ? 0 : 1);
+    EXPECT_EQ(svg.find("0,0 0,-5") != std::string::npos, !answer);
+  }
+}
+
+TEST_F(SvgFixture, HiddenEntitiesDrawNothingAndByLayerResolvesThroughTheLayer) {
+  const AcDbObjectId green = addLayer("Green", 3, AcDb::kLnWt050);
+  const AcDbObjectId off = addLayer("Off");
+  const AcDbObjectId frozen = addLayer("Frozen");
+  for (AcDbObjectId id : {off, frozen}) {
+    AcDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(acdbOpenObject(layer, id, AcDb::kForWrite), Acad::eOk);
+    if (id == off) layer->setIsOff(true);
+    else layer->setIsFrozen(true);
+    layer->close();
+  }
+
+  LineEntity* shown = new LineEntity();
+  ASSERT_EQ(shown->setLayer(green), Acad::eOk);
+  append(shown);
+  for (AcDbObjectId layer : {off, frozen}) {
+    LineEntity* hidden = new LineEntity();
+    hidden->setLayer(layer);
+    append(hidden);
+  }
+  LineEntity* invisible = new LineEntity();
+  invisible->setVisibility(AcDb::kInvisible);
+  append(invisible);
+  AcDbEntity* erased = nullptr;
+  ASSERT_EQ(acdbOpenObject(erased, append(new LineEntity())->objectId(), AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(erased->erase(), Acad::eOk);
+  erased->close();
+
+  const std::string svg = render();
+  EXPECT_EQ(count(svg, "<polyline"), 1) << svg;
+  EXPECT_EQ(count(svg, "<g "), 1);
+  // Green by layer, 0.5 mm at 96 px per inch.
+  EXPECT_NE(svg.find("<g id=\"Green\">\n<polyline points=\"1,-2 3,-4\" stroke=\"#00ff00\" stroke-width=\"1.88976377953\""),
+            std::string::npos)
+      << svg;
+}
+
+TEST_F(SvgFixture, AFailingDrawIsReportedAndNothingIsWritten) {
+  append(new LineEntity())->fail = true;
+  std::string svg, error;
+  EXPECT_FALSE(renderModelSpaceSvg(db, svg, error));
+  EXPECT_TRUE(svg.empty());
+  EXPECT_NE(error.find("broken geometry"), std::string::npos) << error;
+}
+
+TEST(SvgColors, IndexColoursFollowTheTableAndOthersAreGrey) {
+  const std::pair<int, const char*> cases[] = {{1, "#ff0000"}, {2, "#ffff00"}, {3, "#00ff00"}, {4, "#00ffff"},
+                                               {5, "#0000ff"}, {6, "#ff00ff"}, {7, "#000000"}, {8, "#808080"},
+                                               {42, "#808080"}, {255, "#ffffff"}};
+  for (const auto& [index, hex] : cases) EXPECT_EQ(host::svg::indexColor(index), hex) << index;
+  EXPECT_DOUBLE_EQ(host::svg::strokeWidth(AcDb::kLnWtByLwDefault), host::svg::strokeWidth(25));
+  EXPECT_DOUBLE_EQ(host::svg::strokeWidth(0), host::svg::strokeWidth(13));
+}
+
+}  // namespace
