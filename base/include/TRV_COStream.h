@@ -19,6 +19,7 @@ class AcDbCurve;
 class AcDbPolyline;
 class AcDbSpline;
 class AcDbRegion;
+class AcGiViewport;
 struct resbuf;
 
 class TRV_COStream;
@@ -100,6 +101,9 @@ class TRV_BASE_API TRV_COStream {
   TRV_COStream& operator<<(const AcDbPolyline& value);
   TRV_COStream& operator<<(const AcDbSpline& value);
   TRV_COStream& operator<<(const AcDbRegion& value);
+  // The viewport's transforms, camera, id, corners, clip values and linetype settings,
+  // then endl.
+  TRV_COStream& operator<<(const AcGiViewport& value);
 
   // One item per node: types from 5000 on as result values, lower types as DXF groups.
   // Fixed formats; a pending one-shot format is dropped, not used.

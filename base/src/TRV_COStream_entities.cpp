@@ -5,6 +5,7 @@
 #include "AcDbRegion.h"
 #include "AcDbSpline.h"
 #include "AcGePlane.h"
+#include "AcGiViewport.h"
 #include "CString.h"
 #include "TRV_COStream.h"
 #include "gl_geometry.h"
@@ -168,5 +169,44 @@ TRV_COStream& TRV_COStream::operator<<(const AcDbRegion& region) {
   trvBeep << "radiiGyration[1] : " << radii[1] << "\n";
   trvBeep << "extentsLow : " << low << "\n";
   trvBeep << "extentsHigh : " << high << "\n";
+  return *this;
+}
+
+TRV_COStream& TRV_COStream::operator<<(const AcGiViewport& viewport) {
+  AcGeMatrix3d matrix;
+  viewport.getModelToEyeTransform(matrix);
+  *this << "\nModelToEyeTransform\n" << matrix;
+  viewport.getEyeToModelTransform(matrix);
+  *this << "\nEyeToModelTransform\n" << matrix;
+  viewport.getWorldToEyeTransform(matrix);
+  *this << "\nWorldToEyeTransform\n" << matrix;
+  viewport.getEyeToWorldTransform(matrix);
+  *this << "\nEyeToWorldTransform\n" << matrix;
+  *this << "\nisPerspective " << static_cast<int>(viewport.isPerspective());
+  AcGePoint3d point;
+  viewport.getCameraLocation(point);
+  *this << "\nCameraLocation " << point;
+  viewport.getCameraTarget(point);
+  *this << "\nCameraTarget " << point;
+  AcGeVector3d up;
+  viewport.getCameraUpVector(up);
+  *this << "\nCameraUpVector " << up;
+  *this << "\nviewportId " << static_cast<unsigned long>(static_cast<Adesk::UInt32>(viewport.viewportId()));
+  *this << "\nacadWindowId " << viewport.acadWindowId();
+  AcGePoint2d lowerLeft, upperRight;
+  viewport.getViewportDcCorners(lowerLeft, upperRight);
+  *this << "\nViewportDcCorners:" << "\nlower_left " << lowerLeft << "\nupper_right " << upperRight;
+  Adesk::Boolean clipFront = 0, clipBack = 0;
+  double front = 0.0, back = 0.0;
+  if (viewport.getFrontAndBackClipValues(clipFront, clipBack, front, back)) {
+    *this << "\nFrontAndBackClipValues:" << "\nclip_front " << static_cast<int>(clipFront)
+          << "\nclip_back " << static_cast<int>(clipBack) << "\nfront " << front << "\nback " << back;
+  } else {
+    *this << "\nNo FrontAndBackClipValues";
+  }
+  *this << "\nlinetypeScaleMultiplier " << viewport.linetypeScaleMultiplier();
+  *this << "\nlinetypeGenerationCriteria " << viewport.linetypeGenerationCriteria();
+  *this << "\nviewDir " << viewport.viewDir();
+  *this << "\nEnd of viewport Object" << endl;
   return *this;
 }

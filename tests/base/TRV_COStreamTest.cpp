@@ -358,3 +358,23 @@ TEST(TRV_COStreamEntities, LinesAndRegionsPrintTheirData) {
 }
 
 }  // namespace
+
+#include "HostCommandLine.h"
+#include "HostRecordingDraw.h"
+
+namespace {
+
+TEST(TRV_COStreamEntities, AViewportPrintsItsDataAndEndsTheLine) {
+  HostRecordingViewportDraw draw;
+  host::CommandLineCapture capture;
+  TRV_COStream s;
+  s << draw.viewport();
+  EXPECT_EQ(s.getStr(), nullptr);
+  const std::string& text = capture.text();
+  EXPECT_EQ(text.rfind("\nModelToEyeTransform\n", 0), 0u);
+  EXPECT_NE(text.find("\nisPerspective 0\nCameraLocation X: "), std::string::npos);
+  EXPECT_NE(text.find("\nViewportDcCorners:\nlower_left X: "), std::string::npos);
+  EXPECT_EQ(text.size() - text.rfind("\nEnd of viewport Object\n"), 24u);
+}
+
+}  // namespace
