@@ -178,3 +178,34 @@ class HOST_API AcDbCurve : public AcDbEntity {
   virtual Acad::ErrorStatus extend(double newParam);
   virtual Acad::ErrorStatus extend(Adesk::Boolean extendStart, const AcGePoint3d& toPoint);
 };
+
+// Declares, inside a curve class, the overrides of every curve query and of both
+// intersectWith forms: the set the host's line, arc and polyline classes answer alike.
+#define HOST_DECLARE_CURVE_QUERIES()                                                             \
+  Acad::ErrorStatus getStartParam(double& param) const override;                                \
+  Acad::ErrorStatus getEndParam(double& param) const override;                                  \
+  Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;                           \
+  Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;                             \
+  Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;           \
+  Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const override;    \
+  Acad::ErrorStatus getDistAtParam(double param, double& dist) const override;                  \
+  Acad::ErrorStatus getParamAtDist(double dist, double& param) const override;                  \
+  Acad::ErrorStatus getDistAtPoint(const AcGePoint3d& point, double& dist) const override;      \
+  Acad::ErrorStatus getPointAtDist(double dist, AcGePoint3d& point) const override;             \
+  Acad::ErrorStatus getFirstDeriv(double param, AcGeVector3d& firstDeriv) const override;       \
+  Acad::ErrorStatus getFirstDeriv(const AcGePoint3d& point, AcGeVector3d& firstDeriv)           \
+      const override;                                                                           \
+  Acad::ErrorStatus getSecondDeriv(double param, AcGeVector3d& secondDeriv) const override;     \
+  Acad::ErrorStatus getSecondDeriv(const AcGePoint3d& point, AcGeVector3d& secondDeriv)         \
+      const override;                                                                           \
+  Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& givenPoint, AcGePoint3d& pointOnCurve, \
+                                      Adesk::Boolean extend = Adesk::kFalse) const override;    \
+  Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& givenPoint, const AcGeVector3d& normal,\
+                                      AcGePoint3d& pointOnCurve,                                \
+                                      Adesk::Boolean extend = Adesk::kFalse) const override;    \
+  Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,                \
+                                  AcGePoint3dArray& points, int thisGsMarker = 0,               \
+                                  int otherGsMarker = 0) const override;                        \
+  Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,                \
+                                  const AcGePlane& projPlane, AcGePoint3dArray& points,         \
+                                  int thisGsMarker = 0, int otherGsMarker = 0) const override

@@ -30,29 +30,7 @@ class HOST_API AcDbLine : public AcDbCurve {
   Acad::ErrorStatus setThickness(double thickness);
 
   // Curve queries.
-  Acad::ErrorStatus getStartParam(double& param) const override;
-  Acad::ErrorStatus getEndParam(double& param) const override;
-  Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
-  Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
-  Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
-  Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const override;
-  Acad::ErrorStatus getDistAtParam(double param, double& dist) const override;
-  Acad::ErrorStatus getParamAtDist(double dist, double& param) const override;
-  Acad::ErrorStatus getDistAtPoint(const AcGePoint3d& point, double& dist) const override;
-  Acad::ErrorStatus getPointAtDist(double dist, AcGePoint3d& point) const override;
-  Acad::ErrorStatus getFirstDeriv(double param, AcGeVector3d& firstDeriv) const override;
-  Acad::ErrorStatus getFirstDeriv(const AcGePoint3d& point, AcGeVector3d& firstDeriv) const override;
-  Acad::ErrorStatus getSecondDeriv(double param, AcGeVector3d& secondDeriv) const override;
-  Acad::ErrorStatus getSecondDeriv(const AcGePoint3d& point, AcGeVector3d& secondDeriv) const override;
-  Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& givenPoint, AcGePoint3d& pointOnCurve,
-                                      Adesk::Boolean extend = Adesk::kFalse) const override;
-  Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& givenPoint, const AcGeVector3d& normal,
-                                      AcGePoint3d& pointOnCurve, Adesk::Boolean extend = Adesk::kFalse) const override;
-  Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type, AcGePoint3dArray& points,
-                                  int thisGsMarker = 0, int otherGsMarker = 0) const override;
-  Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type, const AcGePlane& projPlane,
-                                  AcGePoint3dArray& points, int thisGsMarker = 0,
-                                  int otherGsMarker = 0) const override;
+  HOST_DECLARE_CURVE_QUERIES();
   // One line, moved to the right of the direction start to end (seen along the normal) for
   // a positive distance, to the left for a negative one.
   Acad::ErrorStatus getOffsetCurves(double offsetDist, AcDbVoidPtrArray& offsetCurves) const override;

@@ -221,4 +221,16 @@ HOST_API std::string recordName(AcDbObjectId id);
 // The live record of the name in the table; the null id when there is none.
 HOST_API AcDbObjectId findRecord(AcDbObjectId tableId, const std::string& name);
 
+// The "AcDbCircle" part that circles and arcs share: thickness, centre (object
+// coordinates in the file, world in memory), radius and normal.
+struct DxfCirclePart {
+  AcGePoint3d center;
+  double radius = 0.0;
+  double thickness = 0.0;
+  AcGeVector3d normal{0.0, 0.0, 1.0};
+};
+HOST_API Acad::ErrorStatus writeCirclePart(AcDbDxfFiler* filer, const DxfCirclePart& part);
+// Reads the part after its subclass marker; the values are set only when it reads whole.
+HOST_API Acad::ErrorStatus readCirclePart(AcDbDxfFiler* filer, DxfCirclePart& part);
+
 }  // namespace host::filing

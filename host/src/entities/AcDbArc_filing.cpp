@@ -45,11 +45,9 @@ Acad::ErrorStatus AcDbArc::dwgInFields(AcDbDwgFiler* filer) {
 
 Acad::ErrorStatus AcDbArc::dxfOutFields(AcDbDxfFiler* filer) const {
   if (Acad::ErrorStatus es = AcDbCurve::dxfOutFields(filer); es != Acad::eOk) return es;
-  filer->writeString(AcDb::kDxfSubclass, "AcDbCircle");
-  if (m_thickness != 0.0) filer->writeDouble(static_cast<AcDb::DxfCode>(39), m_thickness);
-  filer->writePoint3d(static_cast<AcDb::DxfCode>(10), worldToObject(m_center, m_normal));
-  filer->writeDouble(static_cast<AcDb::DxfCode>(40), m_radius);
-  writeNormal(filer, m_normal);
+  if (Acad::ErrorStatus es = writeCirclePart(filer, {m_center, m_radius, m_thickness, m_normal});
+      es != Acad::eOk)
+    return es;
   filer->writeString(AcDb::kDxfSubclass, "AcDbArc");
   filer->writeDouble(static_cast<AcDb::DxfCode>(50), toDegrees(m_startAngle));
   filer->writeDouble(static_cast<AcDb::DxfCode>(51), toDegrees(m_endAngle));
@@ -58,25 +56,12 @@ Acad::ErrorStatus AcDbArc::dxfOutFields(AcDbDxfFiler* filer) const {
 
 Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* filer) {
   if (Acad::ErrorStatus es = AcDbCurve::dxfInFields(filer); es != Acad::eOk) return es;
-  if (Acad::ErrorStatus es = expectSubclass(filer, "AcDbCircle"); es != Acad::eOk) return es;
-  AcGePoint3d center;
-  double radius = 0.0, thickness = 0.0, startAngle = 0.0, endAngle = 0.0;
-  AcGeVector3d normal = AcGeVector3d::kZAxis;
+  DxfCirclePart part;
+  if (Acad::ErrorStatus es = readCirclePart(filer, part); es != Acad::eOk) return es;
+  if (Acad::ErrorStatus es = expectSubclass(filer, "AcDbArc"); es != Acad::eOk) return es;
+  double startAngle = 0.0, endAngle = 0.0;
   resbuf item;
   Acad::ErrorStatus es = Acad::eOk;
-  while (nextItem(filer, item, es)) {
-    bool ok = true;
-    switch (item.restype) {
-      case 39: ok = takeReal(item, thickness); break;
-      case 10: ok = takePoint(item, center); break;
-      case 40: ok = takeReal(item, radius) && radius >= 0.0; break;
-      case 210: ok = takeVector(item, normal) && usableNormal(normal); break;
-      default: break;
-    }
-    if (!ok) return badDxfRecord(filer, item.restype);
-  }
-  if (es != Acad::eOk) return es;
-  if (Acad::ErrorStatus status = expectSubclass(filer, "AcDbArc"); status != Acad::eOk) return status;
   while (nextItem(filer, item, es)) {
     bool ok = true;
     switch (item.restype) {
@@ -87,10 +72,10 @@ Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* filer) {
     if (!ok) return badDxfRecord(filer, item.restype);
   }
   if (es != Acad::eOk) return es;
-  m_center = objectToWorld(center, normal);
-  m_radius = radius;
-  m_thickness = thickness;
-  m_normal = normal;
+  m_center = part.center;
+  m_radius = part.radius;
+  m_thickness = part.thickness;
+  m_normal = part.normal;
   m_startAngle = toRadians(startAngle);
   m_endAngle = toRadians(endAngle);
   return Acad::eOk;
