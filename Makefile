@@ -20,5 +20,4 @@ test:
 demo:
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build build-release -j $(JOBS)
-	mkdir -p out
-	build-release/bin/cadhost modules | tee out/modules.txt
+	tools/demo.sh build-release/bin out

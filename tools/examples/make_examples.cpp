@@ -1,0 +1,166 @@
+// Writes the sample drawings of examples/ into the folder given. Everything is built as a
+// companion application builds it: host entities, and the modules' objects through the
+// classes and functions they export, with the modules loaded by the host.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AcDbCircle.h"
+#include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbLayout.h"
+#include "AcDbLayoutManager.h"
+#include "AcDbLine.h"
+#include "AcDbPolyline.h"
+#include "AcDbSymbolTable.h"
+#include "AcDbSymbolTableRecord.h"
+#include "AcDbText.h"
+#include "AcDbViewport.h"
+#include "AcRxDynamicLinker.h"
+#include "DxfFile.h"
+#include "trv_setupaccess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool g_failed = false;
+
+void check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "make_examples: %s failed\n", what);
+    g_failed = true;
+  }
+}
+
+AcDbObjectId addLayer(AcDbDatabase& db, const char* name, Adesk::UInt16 color) {
+  AcDbLayerTable* table = nullptr;
+  AcDbObjectId id;
+  check(db.getLayerTable(table, AcDb::kForWrite) == Acad::eOk, "opening the layer table");
+  if (!table) return id;
+  auto* layer = new AcDbLayerTableRecord();
+  layer->setName(name);
+  AcCmColor color_;
+  color_.setColorIndex(color);
+  layer->setColor(color_);
+  check(table->add(id, layer) == Acad::eOk, name);
+  layer->close();
+  table->close();
+  return id;
+}
+
+AcDbObjectId append(AcDbDatabase& db, AcDbObjectId spaceId, AcDbEntity* entity, const char* layer) {
+  AcDbBlockTableRecord* space = nullptr;
+  AcDbObjectId id;
+  check(acdbOpenObject(space, spaceId, AcDb::kForWrite) == Acad::eOk, "opening a space");
+  if (!space) {
+    delete entity;
+    return id;
+  }
+  if (layer) entity->setLayer(layer);
+  check(space->appendAcDbEntity(id, entity) == Acad::eOk, "appending an entity");
+  entity->close();
+  space->close();
+  return id;
+}
+
+AcDbPolyline* polyline(const std::vector<AcGePoint2d>& points, bool closed,
+                       const std::vector<double>& bulges = {}) {
+  auto* pline = new AcDbPolyline();
+  for (unsigned i = 0; i < points.size(); ++i)
+    pline->addVertexAt(i, points[i], i < bulges.size() ? bulges[i] : 0.0);
+  pline->setClosed(closed ? Adesk::kTrue : Adesk::kFalse);
+  return pline;
+}
+
+// The paper-space layout "Layout1": an A3 sheet in millimetres with one viewport that shows
+// the model (in metres) at 1:100, that is 10 mm of paper per metre.
+void addLayoutViewport(AcDbDatabase& db, const AcGePoint2d& modelCentre, double modelHeight) {
+  AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
+  const AcDbObjectId layoutId = manager ? manager->findLayoutNamed("Layout1", &db) : AcDbObjectId();
+  check(!layoutId.isNull(), "finding Layout1");
+  AcDbLayout* layout = nullptr;
+  if (acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk) return;
+  const AcDbObjectId paperId = layout->getBlockTableRecordId();
+  layout->close();
+  append(db, paperId, polyline({{0, 0}, {420, 0}, {420, 297}, {0, 297}}, true), "FRAME");
+  auto* viewport = new AcDbViewport();
+  viewport->setCenterPoint(AcGePoint3d(210, 160, 0));
+  viewport->setHeight(modelHeight * 10.0);
+  viewport->setWidth(380);
+  viewport->setViewCenter(modelCentre);
+  viewport->setViewHeight(modelHeight);
+  viewport->setViewDirection(AcGeVector3d::kZAxis);
+  append(db, paperId, viewport, "VIEWPORTS");
+  append(db, paperId, new AcDbText(AcGePoint3d(20, 20, 0), "REGIONS 1:100", AcDbObjectId::kNull, 5.0, 0.0),
+         "TEXT");
+}
+
+// A drawing in metres at 1:100 with host entities inside and outside the regions.
+void buildRegionsDrawing(AcDbDatabase& db) {
+  check(trv_setScaleFacToSetup(1.0, &db) == Acad::eOk, "setting metres");
+  check(trv_setDwgScaleToSetup(100.0, &db) == Acad::eOk, "setting the drawing scale");
+  addLayer(db, "CONTOUR", 7);
+  addLayer(db, "TEXT", 3);
+  addLayer(db, "FRAME", 8);
+  addLayer(db, "VIEWPORTS", 9);
+  const AcDbObjectId model = db.modelSpaceId();
+  // A slab outline with an opening, a column and a note.
+  append(db, model, polyline({{0, 0}, {24, 0}, {24, 14}, {0, 14}}, true), "CONTOUR");
+  append(db, model, polyline({{9, 5}, {12, 5}, {12, 8}, {9, 8}}, true), "CONTOUR");
+  append(db, model, new AcDbCircle(AcGePoint3d(20, 10, 0), AcGeVector3d::kZAxis, 0.4), "CONTOUR");
+  append(db, model, new AcDbLine(AcGePoint3d(-4, -2, 0), AcGePoint3d(28, -2, 0)), "CONTOUR");
+  append(db, model,
+         new AcDbText(AcGePoint3d(0.5, 15, 0), "SLAB LEVEL 2", AcDbObjectId::kNull, 0.5, 0.0), "TEXT");
+  addLayoutViewport(db, AcGePoint2d(12, 7), 24.0);
+}
+
+struct Example {
+  const char* file;
+  std::function<void(AcDbDatabase&)> build;
+};
+
+bool writeExample(const fs::path& folder, const Example& example) {
+  auto db = std::make_unique<AcDbDatabase>();
+  AcDbDatabase* previous = acdbHostApplicationServices()->workingDatabase();
+  acdbHostApplicationServices()->setWorkingDatabase(db.get());
+  example.build(*db);
+  std::string error;
+  const bool written = writeDxfFile(*db, (folder / example.file).string(), error);
+  if (!written) std::fprintf(stderr, "make_examples: %s: %s\n", example.file, error.c_str());
+  acdbHostApplicationServices()->setWorkingDatabase(previous);
+  return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_examples FOLDER\n");
+    return 2;
+  }
+  const fs::path folder = argv[1];
+  // A registry of its own, so that the user's defaults never reach the samples.
+  char registry[] = "/tmp/make_examples_registry_XXXXXX";
+  const int fd = mkstemp(registry);
+  if (fd < 0) return 1;
+  close(fd);
+  setenv("CADHOST_REGISTRY", registry, 1);
+
+  const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
+  bool ok = acrxDynamicLinker->loadModule((bin / "VOZIDODA165.dbx").c_str(), false);
+  if (!ok) std::fprintf(stderr, "make_examples: cannot load the base library\n");
+
+  const std::vector<Example> examples = {
+      {"regions.dxf", buildRegionsDrawing},
+  };
+  for (const Example& example : examples) ok = ok && writeExample(folder, example);
+  std::remove(registry);
+  return ok && !g_failed ? 0 : 1;
+}
