@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -48,8 +49,10 @@ const char kUsage[] =
     "  audit FILE       audit the drawing and report the errors found\n"
     "  convert IN OUT   write IN in the format of OUT's extension; when IN had\n"
     "                   problems, OUT is not written unless --force is given\n"
-    "  render FILE      draw model space as SVG, one group per layer, into the\n"
-    "                   file given by -o (default: FILE with the extension .svg)\n"
+    "  render FILE      draw model space or a layout (--layout) as SVG, one group\n"
+    "                   per layer, into the file given by -o (default: FILE with\n"
+    "                   the extension .svg); layouts show model space through\n"
+    "                   their viewports\n"
     "\n"
     "Drawings are DXF (.dxf) or cadhost drawings (.cdw), the host's own binary\n"
     "format; the extension decides. Problems found while reading are reported on\n"
@@ -62,7 +65,8 @@ const char kUsage[] =
     "                   boxes are answered OK or Ignore\n"
     "  --force          convert: write OUT even when IN had problems\n"
     "  -o OUT.svg       render: the SVG file to write\n"
-    "  --layout NAME    render: the layout to draw; only Model for now\n"
+    "  --layout NAME    render: the layout to draw (default Model)\n"
+    "  --all-layouts    render: one SVG per layout, OUT-<layout>.svg\n"
     "  --help           show this text\n";
 
 const std::map<std::string, int> kButtons = {
@@ -343,17 +347,45 @@ int convertVerb(const std::string& in, const std::string& out, bool force) {
   return drawing.hadProblems() ? 1 : 0;
 }
 
-int renderVerb(const std::string& path, std::string output, const std::string& layout) {
-  if (!layout.empty() && strcasecmp(layout.c_str(), "Model") != 0)
-    return fail("layouts are not rendered yet: " + layout + " (only Model can be rendered)");
+bool writeSvg(const std::string& output, const std::string& svg) {
+  std::ofstream file(output, std::ios::binary | std::ios::trunc);
+  if (!file || !file.write(svg.data(), static_cast<std::streamsize>(svg.size())) || !file.flush()) {
+    fail("cannot write " + output);
+    return false;
+  }
+  return true;
+}
+
+// A layout name as part of a file name: characters other than letters, digits, '-', '_' and
+// '.' become '_'.
+std::string fileNamePart(const std::string& name) {
+  std::string part = name;
+  for (char& c : part)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') c = '_';
+  return part;
+}
+
+int renderVerb(const std::string& path, std::string output, const std::string& layout, bool allLayouts) {
+  if (allLayouts && !layout.empty()) return fail("--layout and --all-layouts exclude each other");
   if (output.empty()) output = fs::path(path).replace_extension(".svg").string();
   OpenDrawing drawing(path);
   if (!drawing.db()) return 1;
   std::string svg, error;
-  if (!renderModelSpaceSvg(*drawing.db(), svg, error)) return fail(path + ": " + error);
-  std::ofstream file(output, std::ios::binary | std::ios::trunc);
-  if (!file || !file.write(svg.data(), static_cast<std::streamsize>(svg.size())) || !file.flush())
-    return fail("cannot write " + output);
+  if (!allLayouts) {
+    if (!renderLayoutSvg(*drawing.db(), layout.empty() ? "Model" : layout, svg, error))
+      return fail(path + ": " + error);
+    if (!writeSvg(output, svg)) return 1;
+    return drawing.hadProblems() ? 1 : 0;
+  }
+  const fs::path out(output);
+  const std::string extension = out.has_extension() ? out.extension().string() : ".svg";
+  for (const std::string& name : hostLayoutNames(*drawing.db())) {
+    if (!renderLayoutSvg(*drawing.db(), name, svg, error)) return fail(path + ": " + error);
+    fs::path file = out;
+    file.replace_filename(out.stem().string() + "-" + fileNamePart(name) + extension);
+    if (!writeSvg(file.string(), svg)) return 1;
+    std::printf("%s\n", file.string().c_str());
+  }
   return drawing.hadProblems() ? 1 : 0;
 }
 
@@ -361,7 +393,7 @@ int renderVerb(const std::string& path, std::string output, const std::string& l
 
 int main(int argc, char** argv) {
   std::vector<std::string> verbs;
-  bool force = false;
+  bool force = false, allLayouts = false;
   std::string output, layout;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -371,6 +403,10 @@ int main(int argc, char** argv) {
     }
     if (arg == "--force") {
       force = true;
+      continue;
+    }
+    if (arg == "--all-layouts") {
+      allLayouts = true;
       continue;
     }
     if (arg == "--answer") {
@@ -418,7 +454,7 @@ int main(int argc, char** argv) {
     else if (verbs[0] == "info") status = infoVerb(verbs[1]);
     else if (verbs[0] == "list") status = listVerb(verbs[1]);
     else if (verbs[0] == "audit") status = auditVerb(verbs[1]);
-    else if (verbs[0] == "render") status = renderVerb(verbs[1], output, layout);
+    else if (verbs[0] == "render") status = renderVerb(verbs[1], output, layout, allLayouts);
     else status = convertVerb(verbs[1], verbs[2], force);
   } catch (const std::exception& e) {
     status = fail(e.what());

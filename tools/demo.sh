@@ -14,12 +14,9 @@ for drawing in examples/*.dxf; do
   "$bin/cadhost" list "$drawing" > "$out/$name.list.txt" 2>&1 || problems+=" list"
   "$bin/cadhost" audit "$drawing" > "$out/$name.audit.txt" 2>&1 || problems+=" audit"
   "$bin/cadhost" convert "$drawing" "$out/$name.dxf" > /dev/null 2>&1 || problems+=" convert"
-  layouts=$(awk '/^layouts/{on=1; next} on && /^  /{print $1; next} on{exit}' "$out/$name.info.txt")
-  pictures=0
-  for layout in $layouts; do
-    "$bin/cadhost" render "$drawing" --layout "$layout" -o "$out/$name-$layout.svg" > /dev/null 2>&1 \
-      && pictures=$((pictures + 1)) || problems+=" render:$layout"
-  done
+  rm -f "$out/$name"-*.svg
+  "$bin/cadhost" render "$drawing" --all-layouts -o "$out/$name.svg" > /dev/null 2>&1 || problems+=" render"
+  pictures=$(find "$out" -maxdepth 1 -name "$name-*.svg" | wc -l)
   objects=$(awk '/^objects/{print $2; exit}' "$out/$name.info.txt")
   audit=$(tail -n 1 "$out/$name.audit.txt")
   if [ -n "$problems" ]; then status=1; fi

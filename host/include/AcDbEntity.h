@@ -209,3 +209,7 @@ class HOST_API AcDbCurve : public AcDbEntity {
   Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type,                \
                                   const AcGePlane& projPlane, AcGePoint3dArray& points,         \
                                   int thisGsMarker = 0, int otherGsMarker = 0) const override
+
+// True when the object of the id is of a class that an application registered (its class
+// object names an application); false for the host's own classes and a null or stale id.
+HOST_API bool acdbIsCustomObject(const AcDbObjectId& id);

@@ -30,6 +30,10 @@ class HOST_API AcDbViewport : public AcDbEntity {
   // The number given by the layout (1 for the layout's own paper-space viewport); -1 until
   // the viewport's layout numbers it.
   int number() const { return m_number; }
+  // A viewport that is off shows no model space (its frame still draws). New viewports are on.
+  bool isOn() const { return m_on; }
+  Acad::ErrorStatus setOn();
+  Acad::ErrorStatus setOff();
 
   // Paper units per model unit: height / viewHeight.
   double customScale() const;
@@ -85,6 +89,7 @@ class HOST_API AcDbViewport : public AcDbEntity {
   double m_height = 0.0;
   double m_width = 0.0;
   int m_number = -1;
+  bool m_on = true;
   bool m_perspective = false;
   AcGeVector3d m_viewDirection{0.0, 0.0, 1.0};
   AcGePoint2d m_viewCenter;

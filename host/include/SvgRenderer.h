@@ -9,6 +9,7 @@
 
 class AcDbDatabase;
 class AcDbEntity;
+class AcDbViewport;
 
 // The host's vector renderer. It draws entities through the host's own world and viewport
 // contexts (the recording ones: they answer isA() with exactly the AcGi descriptors), which
@@ -32,6 +33,15 @@ class AcDbEntity;
 //    plan. Not drawn: unbounded lines (xline, ray: they have no extents), device-coordinate
 //    primitives, raster images, empty texts and texts of height 0.0001 or less or FLT_MAX.
 //  - Primitives on a layer that is off or frozen are not drawn.
+//
+// A paper-space layout draws in paper units: first model space as seen through each viewport
+// of the layout that is on (the layout's own paper-space viewport, number 1, shows nothing),
+// each in a <g class="viewport"> clipped to its rectangle (clipPath "viewport-clip-<k>") with
+// one <g data-layer="name"> per layer; then the layout's own entities, viewport frames
+// included, one <g> per layer as in model space. Model coordinates reach the sheet through
+// hostModelToPaperTransform (parallel views; perspective is not applied). Circles and arcs
+// that the view tilts are drawn as polylines through points on them. The viewBox is the box
+// of what is drawn (viewport pictures only within their rectangles) with the margin above.
 class HOST_API SvgRenderer {
  public:
   explicit SvgRenderer(AcDbDatabase& db);
@@ -45,20 +55,48 @@ class HOST_API SvgRenderer {
   // Every entity of the model-space block in order. False with a message when the database
   // has no model space or an entity's drawing threw.
   bool drawModelSpace(std::string& error);
+  // The layout of the name (without regard to case): "Model" draws model space; a paper-space
+  // layout draws model space through each viewport that is on and not number 1 (every entity:
+  // worldDraw, then viewportDraw in that viewport when worldDraw answered false, the viewport
+  // draw answering that viewport's view), then the layout's own entities (in a plan view of the
+  // sheet whose viewport object is the layout's own viewport). False with a message when there
+  // is no such layout (the message lists the layouts) or drawing failed.
+  bool drawLayout(const std::string& layoutName, std::string& error);
 
+  // What drawLayout drew through one viewport.
+  struct ViewportPicture {
+    AcDbObjectId viewportId;
+    int number = -1;
+    AcGePoint3d lowerLeft, upperRight;       // the paper rectangle the picture is clipped to
+    std::vector<HostDrawRecord> primitives;  // in paper coordinates
+  };
+
+  // Model space, or the paper-space layout's own entities in paper coordinates.
   const std::vector<HostDrawRecord>& primitives() const { return m_viewportDraw.records(); }
+  const std::vector<ViewportPicture>& viewports() const { return m_viewports; }
   std::string document() const;
 
  private:
   bool layerShown(AcDbObjectId layerId) const;
+  bool entityShown(const AcDbEntity* entity) const;
+  bool drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldDraw, HostRecordingViewportDraw& viewportDraw,
+                 std::string& error);
+  bool drawViewport(const AcDbViewport& viewport, std::string& error);
 
   AcDbDatabase* m_db;
   HostRecordingViewportDraw m_viewportDraw;
   HostRecordingWorldDraw m_worldDraw;  // draws into the viewport draw's recording
+  bool m_paperSpace = false;           // drawLayout drew a paper-space layout
+  std::vector<ViewportPicture> m_viewports;
 };
 
 // Model space as an SVG document. False with a message when it could not be drawn.
 HOST_API bool renderModelSpaceSvg(AcDbDatabase& db, std::string& svg, std::string& error);
+// A layout ("Model" or a paper-space layout, by name without regard to case) as an SVG
+// document. False with a message when there is no such layout or it could not be drawn.
+HOST_API bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::string& svg, std::string& error);
+// The names of the drawing's layouts: "Model" first, then the others by tab order.
+HOST_API std::vector<std::string> hostLayoutNames(AcDbDatabase& db);
 
 namespace host::svg {
 // "#rrggbb" of an index colour (1-255; anything else mid grey).

@@ -6,9 +6,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "AcDbArc.h"
+#include "AcDbCircle.h"
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
+#include "AcDbLine.h"
 #include "AcDbSymbolTable.h"
+#include "AcDbText.h"
 #include "AcGiCommonDraw.h"
 #include "AcGiTextStyle.h"
 #include "SvgRenderer.h"
@@ -131,6 +135,20 @@ TEST_F(SvgFixture, ModelSpaceDrawsEveryPrimitiveAtItsFlippedPlaceGroupedByLayer)
   EXPECT_GT(svg.find("<text"), notes);
   // Extents x 0..30 (10 characters x 0.6 x 2.5 x width 2), y 0..22.5 (text top); margin 5 %.
   EXPECT_NE(svg.find("viewBox=\"-1.5 -24 33 25.5\""), std::string::npos) << svg;
+}
+
+TEST_F(SvgFixture, HostEntitiesLandAtTheirFlippedCoordinates) {
+  append(new AcDbLine(AcGePoint3d(1, 2, 0), AcGePoint3d(30, -4, 0)));
+  append(new AcDbCircle(AcGePoint3d(20, 20, 0), kZ, 3.0));
+  append(new AcDbArc(AcGePoint3d(40, 10, 0), 5.0, 0.0, std::numbers::pi / 2));
+  append(new AcDbText(AcGePoint3d(4, 30, 0), "A1", AcDbObjectId::kNull, 2.5));
+
+  const std::string svg = render();
+  EXPECT_NE(svg.find("<polyline points=\"1,-2 30,4\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<circle cx=\"20\" cy=\"-20\" r=\"3\""), std::string::npos) << svg;
+  // From (45, 10) counter-clockwise to (40, 15).
+  EXPECT_NE(svg.find("<path d=\"M45,-10 A5,5 0 0,0 40,-15\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("transform=\"translate(4 -30)\" font-size=\"2.5\""), std::string::npos) << svg;
 }
 
 TEST_F(SvgFixture, ViewportDrawFollowsOnlyWhenWorldDrawAnswersFalse) {

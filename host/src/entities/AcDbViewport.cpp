@@ -30,6 +30,18 @@ Acad::ErrorStatus AcDbViewport::setWidth(double width) {
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbViewport::setOn() {
+  host::entities::beginChange(this);
+  m_on = true;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbViewport::setOff() {
+  host::entities::beginChange(this);
+  m_on = false;
+  return Acad::eOk;
+}
+
 double AcDbViewport::customScale() const { return m_viewHeight > 0.0 ? m_height / m_viewHeight : 1.0; }
 
 Acad::ErrorStatus AcDbViewport::setCustomScale(double scale) {
@@ -156,6 +168,7 @@ void AcDbViewport::list() const {
   listValue("Width", m_width);
   listValue("Height", m_height);
   acutPrintf("%18s %d\n", "Number", m_number);
+  acutPrintf("%18s %s\n", "Status", m_on ? "On" : "Off");
   listValue("Custom scale", customScale());
   listVector("View direction", m_viewDirection);
   listPoint("View target", m_viewTarget);

@@ -2,8 +2,8 @@
 //   DWG: Point3d centre, Double height, Double width, Int16 number, Bool perspective,
 //        Vector3d view direction, Point2d view centre, Point3d view target, Double twist,
 //        Double view height, Double lens length, Bool non-rectangular clipping, clip entity
-//        (hard pointer), Point3d UCS origin, Vector3d UCS X axis, Vector3d UCS Y axis.
-//   DXF: VIEWPORT (HostDxfCommon.h).
+//        (hard pointer), Point3d UCS origin, Vector3d UCS X axis, Vector3d UCS Y axis, Bool on.
+//   DXF: VIEWPORT (HostDxfCommon.h); 68 (status) is 0 for a viewport that is off, else 1.
 #include <cmath>
 
 #include "AcDbDwgFiler.h"
@@ -40,6 +40,7 @@ Acad::ErrorStatus AcDbViewport::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writePoint3d(m_ucsOrigin);
   filer->writeVector3d(m_ucsXAxis);
   filer->writeVector3d(m_ucsYAxis);
+  filer->writeBool(m_on);
   return filer->filerStatus();
 }
 
@@ -48,7 +49,7 @@ Acad::ErrorStatus AcDbViewport::dwgInFields(AcDbDwgFiler* filer) {
   AcGePoint3d center, target, ucsOrigin;
   double height = 0.0, width = 0.0, twist = 0.0, viewHeight = 0.0, lensLength = 0.0;
   Adesk::Int16 number = 0;
-  bool perspective = false, nonRectClip = false;
+  bool perspective = false, nonRectClip = false, on = true;
   AcGeVector3d direction, ucsX, ucsY;
   AcGePoint2d viewCenter;
   AcDbHardPointerId clipEntity;
@@ -68,6 +69,7 @@ Acad::ErrorStatus AcDbViewport::dwgInFields(AcDbDwgFiler* filer) {
   filer->readPoint3d(&ucsOrigin);
   filer->readVector3d(&ucsX);
   filer->readVector3d(&ucsY);
+  filer->readBool(&on);
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
   if (!usableSizes(height, width, viewHeight) || !usableNormal(direction) || !usableNormal(ucsX) ||
       !usableNormal(ucsY))
@@ -88,6 +90,7 @@ Acad::ErrorStatus AcDbViewport::dwgInFields(AcDbDwgFiler* filer) {
   m_ucsOrigin = ucsOrigin;
   m_ucsXAxis = ucsX;
   m_ucsYAxis = ucsY;
+  m_on = on;
   return Acad::eOk;
 }
 
@@ -98,7 +101,7 @@ Acad::ErrorStatus AcDbViewport::dxfOutFields(AcDbDxfFiler* filer) const {
   filer->writePoint3d(code(10), m_center);
   filer->writeDouble(code(40), m_width);
   filer->writeDouble(code(41), m_height);
-  filer->writeInt16(code(68), 1);
+  filer->writeInt16(code(68), m_on ? 1 : 0);
   filer->writeInt16(code(69), static_cast<Adesk::Int16>(m_number));
   filer->writePoint2d(code(12), m_viewCenter);
   filer->writePoint2d(code(13), AcGePoint2d(0.0, 0.0));
@@ -130,7 +133,7 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
   if (Acad::ErrorStatus es = expectSubclass(filer, "AcDbViewport"); es != Acad::eOk) return es;
   AcGePoint3d center, target, ucsOrigin, point;
   double height = 0.0, width = 0.0, twist = 0.0, viewHeight = 1.0, lensLength = 50.0;
-  Adesk::Int32 number = -1, status = 0;
+  Adesk::Int32 number = -1, status = 0, onStatus = 1;
   AcGeVector3d direction = AcGeVector3d::kZAxis, ucsX = AcGeVector3d::kXAxis, ucsY(0.0, 1.0, 0.0);
   AcGePoint2d viewCenter;
   AcDbObjectId clipEntity;
@@ -142,6 +145,7 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
       case 10: ok = takePoint(item, center); break;
       case 40: ok = takeReal(item, width); break;
       case 41: ok = takeReal(item, height); break;
+      case 68: ok = takeInt(item, onStatus); break;
       case 69: ok = takeInt(item, number); break;
       case 12:
         ok = takePoint(item, point);
@@ -157,7 +161,7 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
       case 110: ok = takePoint(item, ucsOrigin); break;
       case 111: ok = takeVector(item, ucsX) && usableNormal(ucsX); break;
       case 112: ok = takeVector(item, ucsY) && usableNormal(ucsY); break;
-      default: break;  // 68, snap and grid, clip planes, render and UCS settings
+      default: break;  // snap and grid, clip planes, render and UCS settings
     }
     if (!ok) return badDxfRecord(filer, item.restype);
   }
@@ -167,6 +171,7 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
   m_height = height;
   m_width = width;
   m_number = number;
+  m_on = onStatus != 0;
   m_perspective = (status & kPerspective) != 0;
   m_viewDirection = direction;
   m_viewCenter = viewCenter;

@@ -1064,6 +1064,7 @@ class DxfReader {
     if (auto v = headerInteger("$LUPREC", 70, 0, 8)) db.setLuprec(static_cast<Adesk::Int16>(*v));
     if (auto v = headerInteger("$AUNITS", 70, 0, 4)) db.setAunits(static_cast<Adesk::Int16>(*v));
     if (auto v = headerReal("$LTSCALE", 40); v && *v > 0.0) db.setLtscale(*v);
+    if (auto v = headerInteger("$PROXYGRAPHICS", 70, 0, 1)) db.setSaveProxyGraphics(*v != 0);
     if (auto v = headerInteger("$CECOLOR", 62, 0, 257)) db.setCecolor(AcCmColor(static_cast<Adesk::UInt16>(*v)));
     if (auto v = headerInteger("$DIMCLRD", 70, 0, 257)) db.setDimclrd(AcCmColor(static_cast<Adesk::UInt16>(*v)));
     const auto origin = [](const AcGeVector3d& v) { return AcGePoint3d(v.x, v.y, v.z); };

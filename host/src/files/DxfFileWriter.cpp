@@ -134,6 +134,8 @@ class DxfWriter {
     m_out->writeInteger(70, m_db.aunits());
     variable("$LTSCALE");
     m_out->writeDouble(40, m_db.ltscale());
+    variable("$PROXYGRAPHICS");
+    m_out->writeInteger(70, m_db.saveProxyGraphics() ? 1 : 0);
     const auto name = [&](const char* variableName, int code, AcDbObjectId id) {
       const std::string text = nameOf(id);
       if (text.empty()) return;

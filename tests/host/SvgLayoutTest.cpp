@@ -1,0 +1,281 @@
+// Paper-space layouts in the SVG renderer: model space through each viewport that is on, at
+// the viewport's scale and twist, clipped to its rectangle; viewportDraw once per viewport
+// with that viewport's view.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "AcDbDatabase.h"
+#include "AcDbEntity.h"
+#include "AcDbSymbolTable.h"
+#include "AcDbViewport.h"
+#include "AcGiCommonDraw.h"
+#include "AcRxClass.h"
+#include "DxfFile.h"
+#include "SvgRenderer.h"
+
+namespace {
+
+constexpr double kTol = 1e-9;
+constexpr double kPi = std::numbers::pi;
+
+// What one viewportDraw call saw.
+struct ViewportSeen {
+  bool hostViewportDraw = false;  // isA() is exactly AcGiViewportDraw
+  AcDbObjectId objectId;
+  Adesk::Int32 viewportId = 0;
+  AcGePoint3d eyeOfOrigin;     // the model origin in eye coordinates
+  AcGeVector3d eyeOfXAxis;     // the model X axis in eye coordinates
+  AcGeVector3d viewDirection;
+  AcGePoint2d lowerLeftDc, upperRightDc;
+  AcGePoint2d pixels;
+};
+
+// A line from (0, 0) to (200, 50) and a circle of radius 4 at (100, 50), both from worldDraw,
+// which answers false; viewportDraw records what each viewport answers.
+class ViewedEntity : public AcDbEntity {
+ public:
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override {
+    const AcGePoint3d line[2] = {{0, 0, 0}, {200, 50, 0}};
+    wd->geometry().polyline(2, line);
+    wd->geometry().circle(AcGePoint3d(100, 50, 0), 4.0, AcGeVector3d(0, 0, 1));
+    return Adesk::kFalse;
+  }
+
+  void viewportDraw(AcGiViewportDraw* vd) override {
+    ViewportSeen s;
+    s.hostViewportDraw = vd->isA() == AcGiViewportDraw::desc();
+    s.objectId = vd->viewportObjectId();
+    const AcGiViewport& viewport = vd->viewport();
+    s.viewportId = viewport.viewportId();
+    AcGeMatrix3d modelToEye;
+    viewport.getModelToEyeTransform(modelToEye);
+    s.eyeOfOrigin = modelToEye * AcGePoint3d(0, 0, 0);
+    s.eyeOfXAxis = modelToEye * AcGeVector3d(1, 0, 0);
+    s.viewDirection = viewport.viewDir();
+    viewport.getViewportDcCorners(s.lowerLeftDc, s.upperRightDc);
+    viewport.getNumPixelsInUnitSquare(AcGePoint3d(0, 0, 0), s.pixels);
+    seen.push_back(s);
+  }
+
+  std::vector<ViewportSeen> seen;
+};
+
+// A half circle through three points, over the top from (0, 0) to (10, 0).
+class ThreePointArcEntity : public AcDbEntity {
+ public:
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override {
+    wd->geometry().circularArc(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 5, 0), AcGePoint3d(10, 0, 0));
+    return Adesk::kTrue;
+  }
+};
+
+struct LayoutFixture : ::testing::Test {
+  AcDbDatabase db;
+
+  template <class T>
+  T* append(AcDbObjectId blockId, T* entity) {
+    AcDbBlockTableRecord* block = nullptr;
+    EXPECT_EQ(acdbOpenObject(block, blockId, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(block->appendAcDbEntity(entity), Acad::eOk);
+    block->close();
+    entity->close();
+    return entity;
+  }
+
+  // The view is set before the viewport joins the layout.
+  AcDbViewport* addViewport(int number, AcGePoint3d center, double width, double height,
+                            const std::function<void(AcDbViewport&)>& view = {}) {
+    auto* viewport = new AcDbViewport();
+    viewport->setCenterPoint(center);
+    viewport->setWidth(width);
+    viewport->setHeight(height);
+    viewport->hostSetNumber(number);
+    if (view) view(*viewport);
+    return append(db.paperSpaceId(), viewport);
+  }
+};
+
+void expectPoint(const AcGePoint3d& p, double x, double y) {
+  EXPECT_NEAR(p.x, x, kTol);
+  EXPECT_NEAR(p.y, y, kTol);
+}
+
+TEST_F(LayoutFixture, ModelSpaceShowsThroughEachViewportAtItsScaleAndTwist) {
+  auto* entity = append(db.modelSpaceId(), new ViewedEntity());
+  addViewport(1, AcGePoint3d(148.5, 105, 0), 297, 210);  // the sheet: shows nothing
+  // 1:2 plan view of (50, 50).
+  const AcDbViewport* half = addViewport(2, AcGePoint3d(60, 100, 0), 80, 60, [](AcDbViewport& v) {
+    v.setViewCenter(AcGePoint2d(50, 50));
+    v.setViewHeight(120);
+  });
+  // 2:1, twisted a quarter turn, looking at (10, 0).
+  const AcDbViewport* twisted = addViewport(3, AcGePoint3d(200, 100, 0), 100, 80, [](AcDbViewport& v) {
+    v.setViewTarget(AcGePoint3d(10, 0, 0));
+    v.setViewHeight(40);
+    v.setTwistAngle(kPi / 2);
+  });
+  addViewport(4, AcGePoint3d(250, 30, 0), 40, 40, [](AcDbViewport& v) { v.setOff(); });
+
+  SvgRenderer renderer(db);
+  std::string error;
+  ASSERT_TRUE(renderer.drawLayout("layout1", error)) << error;
+  const std::vector<SvgRenderer::ViewportPicture>& pictures = renderer.viewports();
+  ASSERT_EQ(pictures.size(), 2u);
+
+  // Paper = centre + scale x (display point - view centre); the twist turns the model
+  // counter-clockwise on the sheet, so the model X axis runs up the sheet in the second one.
+  struct Expected {
+    int number;
+    double startX, startY, endX, endY, circleX, circleY, radius, lowX, lowY, highX, highY;
+  };
+  const Expected expected[] = {
+      {2, 35, 75, 135, 100, 85, 100, 2, 20, 70, 100, 130},
+      {3, 200, 80, 100, 480, 100, 280, 8, 150, 60, 250, 140},
+  };
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(expected[i].number);
+    const SvgRenderer::ViewportPicture& picture = pictures[i];
+    EXPECT_EQ(picture.number, expected[i].number);
+    expectPoint(picture.lowerLeft, expected[i].lowX, expected[i].lowY);
+    expectPoint(picture.upperRight, expected[i].highX, expected[i].highY);
+    ASSERT_EQ(picture.primitives.size(), 2u);
+    const HostDrawRecord& line = picture.primitives[0];
+    ASSERT_EQ(line.points.size(), 2u);
+    expectPoint(line.points[0], expected[i].startX, expected[i].startY);
+    expectPoint(line.points[1], expected[i].endX, expected[i].endY);
+    const HostDrawRecord& circle = picture.primitives[1];
+    ASSERT_EQ(circle.kind, HostDrawPrimitive::kCircle);
+    expectPoint(circle.points[0], expected[i].circleX, expected[i].circleY);
+    EXPECT_NEAR(circle.radius, expected[i].radius, kTol);
+  }
+
+  // viewportDraw ran once per viewport shown, each time with that viewport's view.
+  ASSERT_EQ(entity->seen.size(), 2u);
+  const AcDbViewport* shown[2] = {half, twisted};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const ViewportSeen& s = entity->seen[i];
+    EXPECT_TRUE(s.hostViewportDraw);
+    EXPECT_EQ(s.objectId, shown[i]->objectId());
+    EXPECT_EQ(s.viewportId, shown[i]->objectId().asOldId());
+    EXPECT_NEAR(s.viewDirection.z, 1.0, kTol);
+    EXPECT_NEAR(s.upperRightDc.x - s.lowerLeftDc.x, shown[i]->width(), kTol);
+    EXPECT_NEAR(s.upperRightDc.y - s.lowerLeftDc.y, shown[i]->height(), kTol);
+    EXPECT_NEAR(s.pixels.x, shown[i]->customScale(), kTol);
+  }
+  // Eye coordinates turn with the twist: the model X axis points up in the twisted view.
+  EXPECT_NEAR(entity->seen[0].eyeOfXAxis.x, 1.0, kTol);
+  EXPECT_NEAR(entity->seen[1].eyeOfXAxis.y, 1.0, kTol);
+  EXPECT_NEAR(entity->seen[1].eyeOfOrigin.y, -10.0, kTol);  // the target (10, 0) is the eye origin
+
+  // The document clips each picture to its rectangle (y flipped) and draws the frames of
+  // every viewport but the sheet's own, the one that is off included.
+  const std::string svg = renderer.document();
+  EXPECT_NE(svg.find("<clipPath id=\"viewport-clip-1\"><rect x=\"20\" y=\"-130\" width=\"80\" height=\"60\"/>"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<g class=\"viewport\" data-viewport=\"2\" clip-path=\"url(#viewport-clip-1)\">\n"
+                     "<g data-layer=\"0\">\n<polyline points=\"35,-75 135,-100\""),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("clip-path=\"url(#viewport-clip-2)\""), std::string::npos);
+  EXPECT_NE(svg.find("<polyline points=\"230,-10 270,-10 270,-50 230,-50 230,-10\""), std::string::npos) << svg;
+  EXPECT_EQ(svg.find("<polyline points=\"0,0 297,0"), std::string::npos) << svg;
+}
+
+TEST_F(LayoutFixture, ViewsAlongOtherDirectionsProjectParallelAndTiltCircles) {
+  append(db.modelSpaceId(), new ViewedEntity());
+  append(db.modelSpaceId(), new ThreePointArcEntity());
+  // Looking from +X: the model Y axis runs right on the sheet, Z up.
+  addViewport(2, AcGePoint3d(0, 0, 0), 100, 100, [](AcDbViewport& v) {
+    v.setViewDirection(AcGeVector3d(1, 0, 0));
+    v.setViewHeight(100);
+  });
+
+  SvgRenderer renderer(db);
+  std::string error;
+  ASSERT_TRUE(renderer.drawLayout("Layout1", error)) << error;
+  ASSERT_EQ(renderer.viewports().size(), 1u);
+  const std::vector<HostDrawRecord>& primitives = renderer.viewports()[0].primitives;
+  ASSERT_EQ(primitives.size(), 3u);
+  expectPoint(primitives[0].points[1], 50, 0);
+  // Circles and arcs seen edge-on become polylines through points on them, along the sheet's
+  // x axis: the circle around y = 50, the arc from y = 0 up to 5 and back.
+  const struct {
+    double low, high;
+  } spans[] = {{46, 54}, {0, 5}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const HostDrawRecord& flat = primitives[i + 1];
+    ASSERT_EQ(flat.kind, HostDrawPrimitive::kPolyline);
+    EXPECT_GT(flat.points.size(), 3u);
+    double low = 1e9, high = -1e9;
+    for (const AcGePoint3d& p : flat.points) {
+      EXPECT_NEAR(p.y, 0.0, kTol);
+      low = std::min(low, p.x);
+      high = std::max(high, p.x);
+    }
+    EXPECT_NEAR(low, spans[i].low, 1e-6);
+    EXPECT_NEAR(high, spans[i].high, 1e-6);
+  }
+}
+
+TEST_F(LayoutFixture, PaperSpaceEntitiesDrawInTheSheetsViewport) {
+  const AcDbViewport* sheet = addViewport(1, AcGePoint3d(148.5, 105, 0), 297, 210);
+  auto* entity = append(db.paperSpaceId(), new ViewedEntity());
+
+  SvgRenderer renderer(db);
+  std::string error;
+  ASSERT_TRUE(renderer.drawLayout("Layout1", error)) << error;
+  EXPECT_TRUE(renderer.viewports().empty());
+  ASSERT_EQ(entity->seen.size(), 1u);
+  EXPECT_EQ(entity->seen[0].objectId, sheet->objectId());
+  // Paper coordinates as drawn.
+  ASSERT_FALSE(renderer.primitives().empty());
+  expectPoint(renderer.primitives()[0].points[1], 200, 50);
+}
+
+TEST_F(LayoutFixture, AViewportThatIsOffStaysOffThroughCopiesAndFiles) {
+  const AcDbViewport* off = addViewport(2, AcGePoint3d(50, 50, 0), 40, 30, [](AcDbViewport& v) { v.setOff(); });
+  addViewport(3, AcGePoint3d(150, 50, 0), 40, 30);
+  std::unique_ptr<AcDbViewport> copy(static_cast<AcDbViewport*>(off->clone()));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(copy->isOn());
+
+  std::string dxf, error;
+  ASSERT_TRUE(writeDxfText(db, dxf, error)) << error;
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> read = readDxfText(dxf, report);
+  ASSERT_NE(read, nullptr);
+  const auto* block = dynamic_cast<const AcDbBlockTableRecord*>(read->paperSpaceId().hostObject());
+  ASSERT_NE(block, nullptr);
+  std::vector<std::pair<int, bool>> states;
+  for (AcDbObjectId id : block->hostEntityIds())
+    if (const auto* viewport = dynamic_cast<const AcDbViewport*>(id.hostObject()))
+      states.emplace_back(viewport->number(), viewport->isOn());
+  EXPECT_EQ(states, (std::vector<std::pair<int, bool>>{{2, false}, {3, true}}));
+}
+
+TEST_F(LayoutFixture, LayoutsAreFoundByNameAndAnUnknownNameListsThem) {
+  append(db.modelSpaceId(), new ViewedEntity());
+  std::string model, byName, error;
+  ASSERT_TRUE(renderModelSpaceSvg(db, model, error)) << error;
+  ASSERT_TRUE(renderLayoutSvg(db, "MODEL", byName, error)) << error;
+  EXPECT_EQ(byName, model);
+
+  EXPECT_EQ(hostLayoutNames(db), (std::vector<std::string>{"Model", "Layout1"}));
+  std::string svg;
+  EXPECT_FALSE(renderLayoutSvg(db, "Sheet 9", svg, error));
+  EXPECT_TRUE(svg.empty());
+  EXPECT_NE(error.find("Sheet 9"), std::string::npos) << error;
+  EXPECT_NE(error.find("Model, Layout1"), std::string::npos) << error;
+}
+
+}  // namespace
