@@ -1,16 +1,26 @@
 // The base library's parameters and steps for the shared entry glue.
 #include "AcRxDynamicLinker.h"
+#include "TRV_CGiViewportDraw.h"
+#include "TRV_CGiWorldDraw.h"
 #include "TRV_CMDIDataManager.h"
+#include "TRV_CMultiplArea.h"
 #include "TRV_CObjSetup.h"
+#include "TRV_CRegion.h"
 #include "TRV_CRegistry.h"
+#include "TRV_CSecondaryScale.h"
 #include "trv_moduleglue.h"
 
 namespace {
 // In registration order: TRV_CObjSetup, TRV_CRegion, TRV_CSecondaryScale, TRV_CMultiplArea,
-// TRV_CRegistry, TRV_CGiViewportDraw, TRV_CGiWorldDraw (those that exist so far).
+// TRV_CRegistry, TRV_CGiViewportDraw, TRV_CGiWorldDraw.
 const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CObjSetup::rxInit(); }, [] { return TRV_CObjSetup::desc(); }},
+    {[] { TRV_CRegion::rxInit(); }, [] { return TRV_CRegion::desc(); }},
+    {[] { TRV_CSecondaryScale::rxInit(); }, [] { return TRV_CSecondaryScale::desc(); }},
+    {[] { TRV_CMultiplArea::rxInit(); }, [] { return TRV_CMultiplArea::desc(); }},
     {[] { TRV_CRegistry::rxInit(); }, [] { return TRV_CRegistry::desc(); }},
+    {[] { TRV_CGiViewportDraw::rxInit(); }, [] { return TRV_CGiViewportDraw::desc(); }},
+    {[] { TRV_CGiWorldDraw::rxInit(); }, [] { return TRV_CGiWorldDraw::desc(); }},
 };
 }  // namespace
 

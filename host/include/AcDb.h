@@ -116,8 +116,7 @@ enum MaintenanceReleaseVersion : int {
 enum SaveType : int {
   kR12Save = 0,
   kR13Save = 1,
-  kR14Save = 2,
-  k2000Save = 3,
+  k2000Save = 2,  // the R2000 files the host writes
 };
 
 enum DxfCode : int {

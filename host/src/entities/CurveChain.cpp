@@ -1,5 +1,7 @@
 #include "CurveChain.h"
 
+#include "HostProxyGraphics.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,6 +16,7 @@
 #include "AcDbViewport.h"
 #include "AcDbXline.h"
 #include "AcGePlane.h"
+#include "HostProxyGraphics.h"
 
 namespace host::entities {
 
@@ -341,6 +344,19 @@ bool curveChainOf(const AcDbEntity* entity, CurveChain& chain) {
 Acad::ErrorStatus intersectEntities(const AcDbEntity* self, const AcDbEntity* other, AcDb::Intersect type,
                                     AcGePoint3dArray& points, const AcGePlane* projection) {
   if (other == nullptr) return Acad::eInvalidInput;
+  // A custom entity knows its own geometry: the question goes to it with the roles swapped,
+  // once (a custom entity that asks back gets the host's own answer).
+  static thread_local bool handingOver = false;
+  if (!handingOver && hostIsCustomEntity(other) && !hostIsCustomEntity(self)) {
+    const AcDb::Intersect swapped = type == AcDb::kExtendThis  ? AcDb::kExtendArg
+                                    : type == AcDb::kExtendArg ? AcDb::kExtendThis
+                                                               : type;
+    handingOver = true;
+    const Acad::ErrorStatus es = projection ? other->intersectWith(self, swapped, *projection, points)
+                                            : other->intersectWith(self, swapped, points);
+    handingOver = false;
+    return es;
+  }
   CurveChain mine, theirs;
   if (!curveChainOf(self, mine) || !curveChainOf(other, theirs)) return Acad::eOk;
   const bool extendMine = type == AcDb::kExtendThis || type == AcDb::kExtendBoth;

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "FileScopes.h"
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "AcDbEntity.h"
@@ -176,27 +177,6 @@ AcDb::AcDbDwgVersion versionOf(const std::string& acadver) {
   return AcDb::kDHL_1015;
 }
 
-// The database being read is the working one meanwhile, without undo recording: readers
-// resolve names in the working database.
-class ReadingScope {
- public:
-  explicit ReadingScope(AcDbDatabase* db)
-      : m_db(db), m_previous(acdbHostApplicationServices()->workingDatabase()) {
-    acdbHostApplicationServices()->setWorkingDatabase(db);
-    db->disableUndoRecording(Adesk::kTrue);
-  }
-  ~ReadingScope() {
-    m_db->disableUndoRecording(Adesk::kFalse);
-    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
-  }
-  ReadingScope(const ReadingScope&) = delete;
-  ReadingScope& operator=(const ReadingScope&) = delete;
-
- private:
-  AcDbDatabase* m_db;
-  AcDbDatabase* m_previous;
-};
-
 bool isLive(AcDbObjectId id) {
   const AcDbObject* object = id.hostObject();
   return object != nullptr && !object->isErased();
@@ -248,7 +228,7 @@ class DxfReader {
   std::unique_ptr<AcDbDatabase> read() {
     auto db = std::make_unique<AcDbDatabase>(false, true);
     m_db = db.get();
-    ReadingScope scope(m_db);
+    host::files::ReadingScope scope(m_db);
     reserveHandles();
     bool sawSection = false, sawEof = false;
     Record record;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "FileScopes.h"
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "AcDbEntity.h"
@@ -439,26 +440,10 @@ class DxfWriter {
   DxfTagWriter* m_out = nullptr;
 };
 
-// The database being written is the working one while its records are written, as module
-// writers may look names up there.
-class WorkingDatabaseScope {
- public:
-  explicit WorkingDatabaseScope(AcDbDatabase* db)
-      : m_previous(acdbHostApplicationServices()->workingDatabase()) {
-    acdbHostApplicationServices()->setWorkingDatabase(db);
-  }
-  ~WorkingDatabaseScope() { acdbHostApplicationServices()->setWorkingDatabase(m_previous); }
-  WorkingDatabaseScope(const WorkingDatabaseScope&) = delete;
-  WorkingDatabaseScope& operator=(const WorkingDatabaseScope&) = delete;
-
- private:
-  AcDbDatabase* m_previous;
-};
-
 }  // namespace
 
 bool writeDxfText(AcDbDatabase& db, std::string& text, std::string& error) {
-  WorkingDatabaseScope working(&db);
+  host::files::WorkingDatabaseScope working(&db);
   try {
     text = DxfWriter(db).write();
     error.clear();

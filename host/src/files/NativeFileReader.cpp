@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "FileScopes.h"
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "AcDbProxyObject.h"
@@ -129,7 +130,7 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   if (!m_sawClasses) problem("CLAS", "", 0, "the class table is missing; no object can be made");
 
   auto db = std::make_unique<AcDbDatabase>(false, true);
-  db->disableUndoRecording(Adesk::kTrue);
+  host::files::ReadingScope scope(db.get());
   // An entry for every handle first, so that references to objects later in the file
   // resolve while earlier objects are read.
   std::set<AcDbHandle> seen;
@@ -150,7 +151,6 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   }
   for (const ObjectRecord* record : unique) buildObject(*db, *record);
   applyHeader(*db);
-  db->disableUndoRecording(Adesk::kFalse);
   return db;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 
+#include "FileScopes.h"
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbProxyObject.h"
@@ -178,6 +179,7 @@ std::vector<std::uint8_t> classPayload(const std::vector<ClassEntry>& classes) {
 
 bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error) {
   error.clear();
+  host::files::WorkingDatabaseScope working(&db);
   std::vector<ClassEntry> classes;
   std::map<decltype(ClassEntry().key()), std::uint32_t> classIndex;
   ByteWriter objects;

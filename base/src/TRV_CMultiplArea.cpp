@@ -1,0 +1,171 @@
+// The multiplier area: construction, listing, proxy graphics and its records.
+#include "TRV_CMultiplArea.h"
+
+#include "AcDbDwgFiler.h"
+#include "AcDbDxfFiler.h"
+#include "AcUt.h"
+#include "TRV_CDocData.h"
+#include "TRV_CSaveProxyDbx.h"
+#include "trv_messages.h"
+#include "trv_moduleglue.h"
+#include "trv_region_internal.h"
+#include "trv_utilities.h"
+
+HOST_RX_DEFINE_MEMBERS(TRV_CMultiplArea);
+HOST_RX_DEFINE_RXINIT(TRV_CMultiplArea, TRV_CRegion, 25, 76, 0, "TRV_MULTIPLAREALWPOLYLINE",
+                      "TRViBASE_DBX");
+
+AcArray<AcDbObjectId>& get_MultiplList() {
+  static TRV_CDocData<AcArray<AcDbObjectId>> s_lists;
+  return s_lists.get();
+}
+
+TRV_CMultiplArea::TRV_CMultiplArea() = default;
+
+TRV_CMultiplArea::TRV_CMultiplArea(AcGePoint2d p1, AcGePoint2d p2, int multiplier, int inUcs) {
+  setDefault();
+  setRect(p1, p2, inUcs);
+  setMultiplier(multiplier);
+  setLabel();
+}
+
+TRV_CMultiplArea::TRV_CMultiplArea(const AcGePoint2dArray& points, int multiplier, int inUcs) {
+  setDefault();
+  setPoly(points, inUcs);
+  setMultiplier(multiplier);
+  setLabel();
+}
+
+TRV_CMultiplArea::TRV_CMultiplArea(AcDbObjectId polylineId, int multiplier) {
+  setDefault();
+  setMultiplier(multiplier);
+  setLabel();
+  takeOverOutline(polylineId);
+}
+
+TRV_CMultiplArea::TRV_CMultiplArea(const TRV_CMultiplArea& other)
+    : TRV_CRegion(other), m_Multiplier(other.m_Multiplier) {}
+
+TRV_CMultiplArea& TRV_CMultiplArea::operator=(const TRV_CMultiplArea& other) {
+  TRV_CRegion::operator=(other);
+  m_Multiplier = other.m_Multiplier;
+  return *this;
+}
+
+TRV_CMultiplArea::~TRV_CMultiplArea() = default;
+
+void TRV_CMultiplArea::setDefault() {
+  setRectFlag(0);
+  setLabel();
+  setTextWidth(0.8);
+}
+
+void TRV_CMultiplArea::setLabel() {
+  CString text;
+  text.Format("%d X", static_cast<int>(m_Multiplier));
+  setText(text);
+}
+
+Adesk::UInt16 TRV_CMultiplArea::getMultiplier() const {
+  assertReadEnabled();
+  return m_Multiplier;
+}
+
+void TRV_CMultiplArea::setMultiplier(int multiplier) {
+  assertWriteEnabled();
+  m_Multiplier = static_cast<Adesk::UInt16>(multiplier);
+}
+
+void TRV_CMultiplArea::list() const {
+  static bool s_reported = false;
+  try {
+    TRV_CRegion::list();
+    acutPrintf("\n\t");
+    acutPrintf("%s", static_cast<const char*>(trvLoadString(1, "")));
+    acutPrintf("\n\t");
+    acutPrintf("%s: %d", static_cast<const char*>(trvLoadString(3, "")),
+               static_cast<int>(m_Multiplier));
+  } catch (...) {
+    trv_reportCriticalError(s_reported);
+  }
+}
+
+void TRV_CMultiplArea::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {
+  static bool s_reported = false;
+  try {
+    if (trv_getSaveProxy() && saveType == 2) drawOutlineAsProxy(wd);
+  } catch (...) {
+    trv_reportCriticalError(s_reported);
+  }
+}
+
+// ---- records ----
+
+Acad::ErrorStatus TRV_CMultiplArea::dwgOutFields(AcDbDwgFiler* filer) const {
+  static bool s_reported = false;
+  try {
+    const Acad::ErrorStatus es = TRV_CRegion::dwgOutFields(filer);
+    if (es != Acad::eOk) return es;
+    filer->writeUInt16(kCurrentVersion);
+    filer->writeUInt16(m_Multiplier);
+    return filer->filerStatus();
+  } catch (...) {
+    trv_reportCriticalError(s_reported);
+    return Acad::eNotApplicable;
+  }
+}
+
+Acad::ErrorStatus TRV_CMultiplArea::dwgInFields(AcDbDwgFiler* filer) {
+  static bool s_reported = false;
+  try {
+    const Acad::ErrorStatus es = TRV_CRegion::dwgInFields(filer);
+    if (es != Acad::eOk) return es;
+    Adesk::UInt16 version = 0;
+    if (filer->readUInt16(&version) != Acad::eOk) return filer->filerStatus();
+    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
+    trv_warnOnNewVersion(version, kCurrentVersion, "TRViBASE.ARX");
+    if (version == 1) filer->readUInt16(&m_Multiplier);
+    if (filer->filerStatus() == Acad::eOk)
+      trv_region::enterReadObject(this, get_MultiplList, true);
+    return filer->filerStatus();
+  } catch (...) {
+    trv_reportCriticalError(s_reported);
+    return Acad::eNotApplicable;
+  }
+}
+
+Acad::ErrorStatus TRV_CMultiplArea::dxfOutFields(AcDbDxfFiler* filer) const {
+  static bool s_reported = false;
+  try {
+    const Acad::ErrorStatus es = TRV_CRegion::dxfOutFields(filer);
+    if (es != Acad::eOk) return es;
+    filer->writeString(AcDb::kDxfSubclass, "TRV_CMultiplArea");
+    filer->writeUInt16(static_cast<AcDb::DxfCode>(70), kCurrentVersion);
+    filer->writeUInt16(static_cast<AcDb::DxfCode>(71), m_Multiplier);
+    return filer->filerStatus();
+  } catch (...) {
+    trv_reportCriticalError(s_reported);
+    return Acad::eNotApplicable;
+  }
+}
+
+// Not entered in the list: only DWG reads are.
+Acad::ErrorStatus TRV_CMultiplArea::dxfInFields(AcDbDxfFiler* filer) {
+  static bool s_reported = false;
+  try {
+    const Acad::ErrorStatus es = TRV_CRegion::dxfInFields(filer);
+    if (es != Acad::eOk) return es;
+    if (!filer->atSubclassData("TRV_CMultiplArea")) return filer->filerStatus();
+    resbuf item;
+    if (!trv_region::readExpectedGroup(filer, 70, item, true)) return filer->filerStatus();
+    const Adesk::UInt16 version = static_cast<Adesk::UInt16>(item.resval.rint);
+    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
+    trv_warnOnNewVersion(version, kCurrentVersion, "TRViBASE.ARX");
+    if (!trv_region::readExpectedGroup(filer, 71, item, false)) return filer->filerStatus();
+    m_Multiplier = static_cast<Adesk::UInt16>(item.resval.rint);
+    return filer->filerStatus();
+  } catch (...) {
+    trv_reportCriticalError(s_reported);
+    return Acad::eNotApplicable;
+  }
+}

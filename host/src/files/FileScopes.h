@@ -1,0 +1,41 @@
+#pragma once
+// Scopes the file readers and writers share.
+#include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
+
+namespace host::files {
+
+// The database being written is the working one while its records are written, as module
+// writers may look names up there.
+class WorkingDatabaseScope {
+ public:
+  explicit WorkingDatabaseScope(AcDbDatabase* db)
+      : m_previous(acdbHostApplicationServices()->workingDatabase()) {
+    acdbHostApplicationServices()->setWorkingDatabase(db);
+  }
+  ~WorkingDatabaseScope() { acdbHostApplicationServices()->setWorkingDatabase(m_previous); }
+  WorkingDatabaseScope(const WorkingDatabaseScope&) = delete;
+  WorkingDatabaseScope& operator=(const WorkingDatabaseScope&) = delete;
+
+ private:
+  AcDbDatabase* m_previous;
+};
+
+// The database being read is the working one meanwhile, without undo recording: readers
+// resolve names in the working database, and module readers file what they read into lists
+// of the working drawing.
+class ReadingScope {
+ public:
+  explicit ReadingScope(AcDbDatabase* db) : m_db(db), m_working(db) {
+    db->disableUndoRecording(Adesk::kTrue);
+  }
+  ~ReadingScope() { m_db->disableUndoRecording(Adesk::kFalse); }
+  ReadingScope(const ReadingScope&) = delete;
+  ReadingScope& operator=(const ReadingScope&) = delete;
+
+ private:
+  AcDbDatabase* m_db;
+  WorkingDatabaseScope m_working;
+};
+
+}  // namespace host::files

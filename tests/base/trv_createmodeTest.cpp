@@ -1,0 +1,499 @@
+// The creation mode of the capture contexts: what an entity draws becomes plain host
+// entities in the chosen block, placed where it was drawn, with the drawn traits.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AcDbArc.h"
+#include "AcDbCircle.h"
+#include "AcDbDatabase.h"
+#include "AcDbHatch.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbLine.h"
+#include "AcDbSymbolTable.h"
+#include "AcDbSymbolTableRecord.h"
+#include "AcDbText.h"
+#include "AcGiTextStyle.h"
+#include "AcRxClass.h"
+#include "CaptureFixtureEntity.h"
+#include "DxfFile.h"
+#include "EzdxfAudit.h"
+#include "HostMessageBoxes.h"
+#include "SvgRenderer.h"
+#include "TRV_CGiSubEntityTraits.h"
+#include "TRV_CGiWorldDraw.h"
+#include "gl_tolerances.h"
+#include "trv_createmode.h"
+
+namespace {
+
+constexpr double kTol = 1e-9;
+
+void expectPoint(const AcGePoint3d& p, double x, double y, double z = 0.0) {
+  EXPECT_NEAR(p.x, x, kTol);
+  EXPECT_NEAR(p.y, y, kTol);
+  EXPECT_NEAR(p.z, z, kTol);
+}
+
+class CreateMode : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::MessageBoxes::reset();
+    CaptureFixtureEntity::rxInit();
+    acrxBuildClassHierarchy();
+    m_previous = acdbHostApplicationServices()->workingDatabase();
+    acdbHostApplicationServices()->setWorkingDatabase(&m_db);
+    trvSetBTRObjIdOrigin(m_db.modelSpaceId());
+  }
+  void TearDown() override {
+    trvSetCreateAndDrawEntites(0);
+    trvSetBTRObjIdOrigin(AcDbObjectId::kNull);
+    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
+    EXPECT_TRUE(host::MessageBoxes::log().empty());
+    host::MessageBoxes::reset();
+  }
+
+  // The live entities of model space of the class, in the order they were appended.
+  template <class T>
+  std::vector<T*> created() const {
+    std::vector<T*> found;
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, m_db.modelSpaceId(), AcDb::kForRead) != Acad::eOk) return found;
+    for (const AcDbObjectId& id : space->hostEntityIds()) {
+      AcDbObject* obj = id.hostObject();
+      if (obj != nullptr && !obj->isErased() && obj->isA() == T::desc()) found.push_back(static_cast<T*>(obj));
+    }
+    space->close();
+    return found;
+  }
+  std::size_t createdCount() const {
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, m_db.modelSpaceId(), AcDb::kForRead) != Acad::eOk) return 0;
+    const std::size_t count = space->hostEntityIds().size();
+    space->close();
+    return count;
+  }
+  AcDbObjectId textStyle(const char* name) {
+    AcDbTextStyleTable* table = nullptr;
+    EXPECT_EQ(m_db.getTextStyleTable(table, AcDb::kForRead), Acad::eOk);
+    AcDbObjectId id;
+    table->getAt(name, id);
+    table->close();
+    return id;
+  }
+  AcDbObjectId addTextStyle(const char* name) {
+    AcDbTextStyleTable* table = nullptr;
+    EXPECT_EQ(m_db.getTextStyleTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* record = new AcDbTextStyleTableRecord();
+    record->setName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(table->add(id, record), Acad::eOk);
+    record->close();
+    table->close();
+    return id;
+  }
+  AcDbObjectId addLayer(const char* name) {
+    AcDbLayerTable* table = nullptr;
+    EXPECT_EQ(m_db.getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* record = new AcDbLayerTableRecord();
+    record->setName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(table->add(id, record), Acad::eOk);
+    record->close();
+    table->close();
+    return id;
+  }
+  CaptureFixtureEntity* addFixture() {
+    auto* entity = new CaptureFixtureEntity();
+    entity->setLayer(m_db.layerZero());
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(acdbOpenObject(space, m_db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(space->appendAcDbEntity(entity), Acad::eOk);
+    space->close();
+    entity->close();
+    return entity;
+  }
+
+  AcDbDatabase m_db;
+  AcDbDatabase* m_previous = nullptr;
+};
+
+// A capture in the creation mode, as a companion's explode sets it up.
+struct CreatingDraw {
+  explicit CreatingDraw(int regenType = kAcGiStandardDisplay) : draw(regenType) { trvSetCreateAndDrawEntites(1); }
+  ~CreatingDraw() { trvSetCreateAndDrawEntites(0); }
+  TRV_CGiWorldDraw draw;
+};
+
+TEST_F(CreateMode, ExplodeTurnsEachDrawnPartIntoAHostEntityWithItsTraits) {
+  CaptureFixtureEntity* fixture = addFixture();
+  AcDbVoidPtrArray handedBack;
+  ASSERT_EQ(fixture->explode(handedBack), Acad::eOk);
+  EXPECT_EQ(handedBack.length(), 0);
+  EXPECT_FALSE(trvGetCreateAndDrawEntites(kAcGiStandardDisplay));
+
+  const auto lines = created<AcDbLine>();
+  ASSERT_EQ(lines.size(), 6u);  // two of the polyline, four of the rectangle's outline
+  expectPoint(lines[0]->startPoint(), 0, 0);
+  expectPoint(lines[1]->endPoint(), 10, 5);
+  expectPoint(lines[5]->startPoint(), 12, 4);
+  expectPoint(lines[5]->endPoint(), 12, 2);
+  for (AcDbLine* line : lines) {
+    EXPECT_EQ(line->thickness(), 1.0);  // the capture traits' initial thickness
+    EXPECT_EQ(line->layerId(), m_db.layerZero());
+    EXPECT_EQ(line->lineWeight(), AcDb::kLnWtByLwDefault);
+  }
+  EXPECT_EQ(lines[0]->colorIndex(), 1);
+  EXPECT_EQ(lines[5]->colorIndex(), 5);
+
+  const auto arcs = created<AcDbArc>();
+  ASSERT_EQ(arcs.size(), 1u);
+  AcGePoint3d start, end;
+  arcs[0]->getStartPoint(start);
+  arcs[0]->getEndPoint(end);
+  expectPoint(start, 7, 5);
+  expectPoint(end, 3, 5);
+  EXPECT_EQ(arcs[0]->colorIndex(), 2);
+
+  const auto circles = created<AcDbCircle>();
+  ASSERT_EQ(circles.size(), 1u);
+  expectPoint(circles[0]->center(), 20, 0);
+  EXPECT_EQ(circles[0]->radius(), 1.0);
+
+  const auto texts = created<AcDbText>();
+  ASSERT_EQ(texts.size(), 1u);
+  expectPoint(texts[0]->position(), 0, 8);
+  EXPECT_STREQ(texts[0]->textStringConst(), "AB");
+  EXPECT_EQ(texts[0]->height(), 1.0);
+  EXPECT_EQ(texts[0]->rotation(), 0.0);
+  EXPECT_EQ(texts[0]->textStyle(), textStyle("Standard"));
+  EXPECT_EQ(texts[0]->colorIndex(), 4);
+
+  const auto hatches = created<AcDbHatch>();
+  ASSERT_EQ(hatches.size(), 1u);
+  EXPECT_TRUE(hatches[0]->isSolidFill());
+  EXPECT_EQ(hatches[0]->normal(), AcGeVector3d::kZAxis);
+  EXPECT_EQ(hatches[0]->colorIndex(), 5);
+  Adesk::Int32 loopType = 0;
+  AcGePoint2dArray vertices;
+  AcGeDoubleArray bulges;
+  ASSERT_EQ(hatches[0]->getLoopAt(0, loopType, vertices, bulges), Acad::eOk);
+  ASSERT_EQ(vertices.length(), 5);  // closed by the first vertex again
+  EXPECT_EQ(vertices[0], AcGePoint2d(12, 2));
+  EXPECT_EQ(vertices[2], AcGePoint2d(16, 4));
+  EXPECT_EQ(vertices[4], AcGePoint2d(12, 2));
+}
+
+// Key points of what the host's renderer drew: vertices, circle quadrants, arc ends and
+// middles, text positions.
+std::vector<AcGePoint3d> keyPoints(const std::vector<HostDrawRecord>& records) {
+  std::vector<AcGePoint3d> points;
+  for (const HostDrawRecord& r : records) {
+    switch (r.kind) {
+      case HostDrawPrimitive::kCircle:
+        for (const AcGeVector3d& d : {AcGeVector3d::kXAxis, AcGeVector3d::kYAxis})
+          for (double s : {-1.0, 1.0}) points.push_back(r.points[0] + d * (s * r.radius));
+        break;
+      case HostDrawPrimitive::kCircularArc:
+        for (double t : {0.0, 0.5, 1.0}) {
+          AcGeVector3d d = r.direction;
+          d.rotateBy(t * r.sweepAngle, r.normal);
+          points.push_back(r.points[0] + d * r.radius);
+        }
+        break;
+      default:
+        points.insert(points.end(), r.points.begin(), r.points.end());
+    }
+  }
+  std::vector<AcGePoint3d> unique;
+  for (const AcGePoint3d& p : points)
+    if (std::none_of(unique.begin(), unique.end(), [&](const AcGePoint3d& q) { return p.distanceTo(q) < 1e-6; }))
+      unique.push_back(p);
+  std::sort(unique.begin(), unique.end(), [](const AcGePoint3d& a, const AcGePoint3d& b) {
+    return a.x < b.x - 1e-6 || (std::abs(a.x - b.x) <= 1e-6 && a.y < b.y);
+  });
+  return unique;
+}
+
+bool hasFilledPolygon(const std::vector<HostDrawRecord>& records) {
+  return std::any_of(records.begin(), records.end(), [](const HostDrawRecord& r) {
+    return r.kind == HostDrawPrimitive::kPolygon && r.traits.fillType == kAcGiFillAlways;
+  });
+}
+
+TEST_F(CreateMode, ExplodedEntitiesRenderWhereTheEntityDrewAndReadBackInEzdxf) {
+  CaptureFixtureEntity* fixture = addFixture();
+  SvgRenderer before(m_db);
+  before.drawEntity(fixture);
+  const std::vector<HostDrawRecord> drawn = before.primitives();
+  ASSERT_TRUE(hasFilledPolygon(drawn));
+
+  AcDbVoidPtrArray unused;
+  ASSERT_EQ(fixture->explode(unused), Acad::eOk);
+  AcDbObject* obj = nullptr;
+  ASSERT_EQ(acdbOpenObject(obj, fixture->objectId(), AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(obj->erase(), Acad::eOk);
+  obj->close();
+
+  SvgRenderer after(m_db);
+  std::string error;
+  ASSERT_TRUE(after.drawModelSpace(error)) << error;
+  const std::vector<AcGePoint3d> expected = keyPoints(drawn);
+  const std::vector<AcGePoint3d> got = keyPoints(after.primitives());
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_LT(got[i].distanceTo(expected[i]), 1e-6) << i;
+  EXPECT_TRUE(hasFilledPolygon(after.primitives()));
+  const std::string svg = after.document();
+  EXPECT_NE(svg.find("<circle"), std::string::npos);
+  EXPECT_NE(svg.find(">AB<"), std::string::npos);
+
+  if (!testsupport::ezdxfAvailable()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string path = "/tmp/trv-createmode-" + std::to_string(getpid()) + ".dxf";
+  ASSERT_TRUE(writeDxfFile(m_db, path, error)) << error;
+  std::string output;
+  const int status =
+      testsupport::ezdxfAudit(path, output,
+                              "msp = doc.modelspace()\n"
+                              "print('types', sorted(e.dxftype() for e in msp))\n"
+                              "for a in msp.query('ARC'):\n"
+                              "    print('arc', [round(v, 6) + 0.0 for v in (*a.start_point, *a.end_point)])\n"
+                              "for c in msp.query('CIRCLE'):\n"
+                              "    print('circle', [round(v, 6) + 0.0 for v in (*c.dxf.center, c.dxf.radius)])\n"
+                              "for h in msp.query('HATCH'):\n"
+                              "    print('hatch', h.dxf.solid_fill, len(h.paths))\n"
+                              "for t in msp.query('TEXT'):\n"
+                              "    print('text', t.dxf.text, [round(v, 6) + 0.0 for v in t.dxf.insert])\n");
+  std::remove(path.c_str());
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("types ['ARC', 'CIRCLE', 'HATCH', 'LINE', 'LINE', 'LINE', 'LINE', 'LINE', 'LINE', 'TEXT']"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("arc [7.0, 5.0, 0.0, 3.0, 5.0, 0.0]"), std::string::npos) << output;
+  EXPECT_NE(output.find("circle [20.0, 0.0, 0.0, 1.0]"), std::string::npos) << output;
+  EXPECT_NE(output.find("hatch 1 1"), std::string::npos) << output;
+  EXPECT_NE(output.find("text AB [0.0, 8.0, 0.0]"), std::string::npos) << output;
+}
+
+TEST_F(CreateMode, CapturesForQueriesCollectEvenWithTheModeOn) {
+  const AcGePoint3d pts[2] = {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)};
+  const std::size_t before = createdCount();
+  for (int regen : {11, 12, 13, 15, 6}) {
+    CreatingDraw capture(regen);
+    capture.draw.geometry().polyline(2, pts);
+    EXPECT_EQ(capture.draw.myGeometry().getLineSegs().size(), 1u) << regen;
+  }
+  EXPECT_EQ(createdCount(), before);
+
+  CreatingDraw display;
+  display.draw.geometry().polyline(2, pts);
+  EXPECT_TRUE(display.draw.myGeometry().getLineSegs().empty());
+  EXPECT_EQ(createdCount(), before + 1);
+}
+
+TEST_F(CreateMode, CreatedEntitiesTakeTheDrawnTraits) {
+  const AcDbObjectId layer = addLayer("PARTS");
+  CreatingDraw capture;
+  AcGiSubEntityTraits& traits = capture.draw.subEntityTraits();
+  traits.setColor(6);
+  traits.setLayer(layer);
+  traits.setLineType(m_db.continuousLinetype());
+  traits.setLineWeight(AcDb::kLnWt050);
+  traits.setLineTypeScale(2.5);
+  traits.setThickness(0.25);
+  traits.setTrueColor(AcCmEntityColor(10, 20, 30));  // not used: the colour index is
+  const AcGePoint3d pts[2] = {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)};
+  capture.draw.geometry().polyline(2, pts);
+  const auto lines = created<AcDbLine>();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]->colorIndex(), 6);
+  EXPECT_EQ(lines[0]->layerId(), layer);
+  EXPECT_EQ(lines[0]->linetypeId(), m_db.continuousLinetype());
+  EXPECT_EQ(lines[0]->lineWeight(), AcDb::kLnWt050);
+  EXPECT_EQ(lines[0]->linetypeScale(), 2.5);
+  EXPECT_EQ(lines[0]->thickness(), 0.25);
+}
+
+TEST_F(CreateMode, AFullCircleBecomesACircleFilledByAnAssociativeSolidHatch) {
+  for (AcGiFillType fill : {kAcGiFillNever, kAcGiFillAlways}) {
+    CreatingDraw capture;
+    capture.draw.subEntityTraits().setFillType(fill);
+    capture.draw.geometry().circle(AcGePoint3d(3, 4, 0), 2.0, AcGeVector3d::kZAxis);
+  }
+  const auto circles = created<AcDbCircle>();
+  ASSERT_EQ(circles.size(), 2u);
+  const auto hatches = created<AcDbHatch>();
+  ASSERT_EQ(hatches.size(), 1u);
+  EXPECT_TRUE(hatches[0]->associative());
+  EXPECT_TRUE(hatches[0]->isSolidFill());
+  EXPECT_EQ(hatches[0]->normal(), AcGeVector3d::kZAxis);
+  AcDbObjectIdArray boundary;
+  ASSERT_EQ(hatches[0]->getAssocObjIdsAt(0, boundary), Acad::eOk);
+  ASSERT_EQ(boundary.length(), 1);
+  EXPECT_EQ(boundary[0], circles[1]->objectId());
+}
+
+// The host arc measures its angles from its normal's arbitrary X axis: a captured arc with
+// another reference vector or in another plane is rebased, so that it stays where it was
+// drawn.
+TEST_F(CreateMode, ArcsArePlacedWithTheirNormalAndStartDirection) {
+  AcGeVector3d tilted(1, 1, 1);
+  tilted.normalize();
+  const AcGeVector3d startVector = tilted.perpVector().rotateBy(0.4, tilted);
+  std::vector<AcGeCircArc3d> drawn;
+  {
+    CreatingDraw capture;
+    capture.draw.geometry().circularArc(AcGePoint3d(1, 2, 3), 2.0, tilted, startVector, 1.0);
+    AcGeMatrix3d turn;
+    turn.setToRotation(-GL_PI / 2, AcGeVector3d::kZAxis);
+    capture.draw.geometry().pushModelTransform(turn);
+    capture.draw.geometry().circularArc(AcGePoint3d(0, 0, 0), 1.0, AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, GL_PI);
+  }
+  drawn.emplace_back(AcGePoint3d(1, 2, 3), tilted, startVector, 2.0, 0.0, 1.0);
+  drawn.emplace_back(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(0, -1, 0), 1.0, 0.0, GL_PI);
+  const auto arcs = created<AcDbArc>();
+  ASSERT_EQ(arcs.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    AcGePoint3d start, end;
+    arcs[i]->getStartPoint(start);
+    arcs[i]->getEndPoint(end);
+    EXPECT_LT(start.distanceTo(drawn[i].startPoint()), 1e-9) << i;
+    EXPECT_LT(end.distanceTo(drawn[i].endPoint()), 1e-9) << i;
+    EXPECT_TRUE(arcs[i]->normal().isEqualTo(drawn[i].normal())) << i;
+  }
+}
+
+TEST_F(CreateMode, AnArcOfEqualAnglesStaysAnArc) {
+  trvSetCreateAndDrawEntites(1);
+  TRV_CGiSubEntityTraits traits;
+  std::vector<AcGeCircArc3d> unused;
+  AcGeCircArc3d arc(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, 1.0, 0.5, 0.5);
+  pushBackArc(arc, traits, unused, kAcGiStandardDisplay);
+  EXPECT_TRUE(unused.empty());
+  const auto arcs = created<AcDbArc>();
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_EQ(arcs[0]->startAngle(), arcs[0]->endAngle());
+  EXPECT_TRUE(created<AcDbCircle>().empty());
+}
+
+TEST_F(CreateMode, TextsTakeTheirStyleOrStandardAndTheDrawnDirection) {
+  const AcDbObjectId notes = addTextStyle("NOTES");
+  {
+    CreatingDraw capture;
+    AcGiTextStyle unnamed;
+    unnamed.setTextSize(2.0);
+    unnamed.setXScale(0.8);
+    unnamed.setObliquingAngle(0.1);
+    capture.draw.geometry().text(AcGePoint3d(1, 1, 0), AcGeVector3d::kZAxis, AcGeVector3d::kYAxis, "UP", -1,
+                                 Adesk::kFalse, unnamed);
+    AcGiTextStyle named;
+    named.setStyleName("NOTES");
+    named.setTextSize(0.5);
+    capture.draw.geometry().text(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, "NOTED", 4,
+                                 Adesk::kFalse, named);
+    // The corner points stay collected; only the fourth goes to the text.
+    EXPECT_EQ(capture.draw.myGeometry().getPoints3d().size(), 6u);
+  }
+  const auto texts = created<AcDbText>();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0]->textStyle(), textStyle("Standard"));
+  expectPoint(texts[0]->position(), 1, 1);
+  EXPECT_NEAR(texts[0]->rotation(), GL_PI / 2, kTol);
+  EXPECT_EQ(texts[0]->height(), 2.0);
+  EXPECT_EQ(texts[0]->widthFactor(), 0.8);
+  EXPECT_EQ(texts[0]->oblique(), 0.1);
+  EXPECT_EQ(texts[1]->textStyle(), notes);
+  EXPECT_STREQ(texts[1]->textStringConst(), "NOTE");
+}
+
+TEST_F(CreateMode, APolygonIsFilledOnlyWhenItsPointsSpanOnePlane) {
+  struct Case {
+    const char* name;
+    std::vector<AcGePoint3d> points;
+    bool filled;
+  };
+  const Case cases[] = {
+      {"square", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true},
+      {"first points coincide", {{0, 0, 0}, {0, 0, GL_EPS / 2}, {1, 0, 0}, {1, 0, 0}}, false},
+      {"leaves the plane", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1e-6}}, false},
+      {"first three on a line", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 1, 0}}, false},
+  };
+  for (const Case& c : cases) {
+    const std::size_t linesBefore = created<AcDbLine>().size();
+    const std::size_t hatchesBefore = created<AcDbHatch>().size();
+    {
+      CreatingDraw capture;
+      capture.draw.subEntityTraits().setFillType(kAcGiFillAlways);
+      capture.draw.geometry().polygon(static_cast<Adesk::UInt32>(c.points.size()), c.points.data());
+    }
+    EXPECT_EQ(created<AcDbLine>().size() - linesBefore, c.points.size()) << c.name;
+    EXPECT_EQ(created<AcDbHatch>().size() - hatchesBefore, c.filled ? 1u : 0u) << c.name;
+  }
+}
+
+// The fill lies in the polygon's plane on either side of the origin and whichever way round
+// the polygon runs, and follows the model transform like the outline.
+TEST_F(CreateMode, APolygonFillLiesWhereTheOutlineIsDrawn) {
+  struct Case {
+    std::vector<AcGePoint3d> points;
+    double scale;
+  };
+  const Case cases[] = {
+      {{{0, 0, 5}, {1, 0, 5}, {1, 1, 5}, {0, 1, 5}}, 1.0},
+      {{{0, 0, 5}, {0, 1, 5}, {1, 1, 5}, {1, 0, 5}}, 1.0},
+      {{{0, 0, 0}, {0, 0, 1}, {0, 2, 1}}, 1.0},
+      {{{1, 1, 0}, {2, 1, 0}, {2, 3, 0}}, 2.0},
+  };
+  for (const Case& c : cases) {
+    {
+      CreatingDraw capture;
+      AcGeMatrix3d scaling;
+      scaling.setToScaling(c.scale);
+      capture.draw.geometry().pushModelTransform(scaling);
+      capture.draw.subEntityTraits().setFillType(kAcGiFillAlways);
+      capture.draw.geometry().polygon(static_cast<Adesk::UInt32>(c.points.size()), c.points.data());
+    }
+    AcDbHatch* hatch = created<AcDbHatch>().back();
+    AcGeMatrix3d ecs;
+    hatch->getEcs(ecs);
+    Adesk::Int32 loopType = 0;
+    AcGePoint2dArray vertices;
+    AcGeDoubleArray bulges;
+    ASSERT_EQ(hatch->getLoopAt(0, loopType, vertices, bulges), Acad::eOk);
+    ASSERT_EQ(vertices.length(), static_cast<int>(c.points.size()) + 1);
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      const AcGePoint2d& vertex = vertices[static_cast<int>(i)];
+      const AcGePoint3d placed = ecs * AcGePoint3d(vertex.x, vertex.y, hatch->elevation());
+      const AcGePoint3d expected(c.points[i].x * c.scale, c.points[i].y * c.scale, c.points[i].z * c.scale);
+      EXPECT_LT(placed.distanceTo(expected), 1e-9) << i;
+    }
+    const AcDbLine* firstEdge = created<AcDbLine>()[created<AcDbLine>().size() - c.points.size()];
+    EXPECT_LT(firstEdge->startPoint().distanceTo(
+                  AcGePoint3d(c.points[0].x * c.scale, c.points[0].y * c.scale, c.points[0].z * c.scale)),
+              1e-9);
+  }
+}
+
+TEST_F(CreateMode, ANestedDrawableIsClonedIntoTheBlockUnderTheModelTransform) {
+  AcDbLine nested(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+  AcGeMatrix3d move;
+  move.setToTranslation(AcGeVector3d(0, 5, 0));
+  {
+    CreatingDraw capture;
+    capture.draw.geometry().draw(&nested);
+    capture.draw.geometry().pushModelTransform(move);
+    capture.draw.geometry().draw(&nested);
+  }
+  const auto lines = created<AcDbLine>();
+  ASSERT_EQ(lines.size(), 2u);
+  expectPoint(lines[0]->startPoint(), 0, 0);
+  expectPoint(lines[1]->startPoint(), 0, 5);
+  expectPoint(lines[1]->endPoint(), 1, 5);
+  expectPoint(nested.startPoint(), 0, 0);
+  EXPECT_TRUE(nested.objectId().isNull());
+}
+
+}  // namespace
