@@ -85,9 +85,9 @@ enum TRV_InitOrder {
   kTrvInitDllMain = 1100,
 };
 #define TRV_INIT_ORDER(N) __attribute__((init_priority(N)))
-// The reinforcement module's globals by their number N (1 to 53) in its table of module
-// globals: numbers 1 and 2 come before its extension-module record (number 3), the others
-// after it, all before DllMain.
+// The reinforcement module's globals, numbered 1 to 53 in the order they are built: numbers 1
+// and 2 come before its extension-module record (number 3), the others after it, all before
+// DllMain.
 #define TRV_INIT_RC_GLOBAL(N) TRV_INIT_ORDER((N) < 3 ? 998 + (N) : 1020 + (N))
 
 // Reports a failed condition or status with the module's assertion box.

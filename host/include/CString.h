@@ -1,4 +1,5 @@
 #pragma once
+#include <compare>
 #include <cstdarg>
 #include <string>
 #include <vector>
@@ -120,6 +121,10 @@ HOST_API bool operator==(const char* left, const CString& right);
 HOST_API bool operator!=(const CString& left, const CString& right);
 HOST_API bool operator!=(const CString& left, const char* right);
 HOST_API bool operator!=(const char* left, const CString& right);
+// Three-way comparison in the same byte order: without it, pairs and tuples of strings would
+// compare the text pointers the conversion gives.
+HOST_API std::strong_ordering operator<=>(const CString& left, const CString& right);
+HOST_API std::strong_ordering operator<=>(const CString& left, const char* right);
 HOST_API bool operator<(const CString& left, const CString& right);
 HOST_API bool operator<(const CString& left, const char* right);
 HOST_API bool operator<(const char* left, const CString& right);

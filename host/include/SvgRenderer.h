@@ -21,9 +21,15 @@ class AcDbViewport;
 //  - Colours: the index colours 1-7 (7 is black on the white background), 8 and 9 (greys),
 //    250-255 (a grey ramp); any other index is mid grey. ByLayer takes the layer's colour,
 //    ByBlock draws as 7 (model space has no block around it). A true colour is used as is.
-//  - Stroke widths are the lineweight on paper at 96 px per inch (vector-effect
-//    non-scaling-stroke); ByLayer takes the layer's, ByBlock and Default are 0.25 mm and
-//    lineweight 0 draws as the thinnest line, 0.13 mm.
+//  - Lineweights: ByLayer takes the layer's, ByBlock and Default are 0.25 mm, anything thinner
+//    than 0.13 mm (0 included) draws 0.13 mm. Each stroke names its lineweight by a class
+//    (lw25 for 0.25 mm) and the <style> block gives each class used its stroke-width in user
+//    units, so that the width is right in every viewer (no vector-effect: zooming scales the
+//    lines, as on a plot). Model space has no paper: the document is a picture 1200 px wide
+//    (width="1200", height by the viewBox's aspect) and a stroke is as wide as the lineweight
+//    at 96 px per inch on that picture: lineweight in mm x 96 / 25.4 x viewBox width / 1200.
+//    A paper-space layout is a sheet in millimetres: width and height are the viewBox's in mm
+//    and a stroke's width in user units is the lineweight in mm (0.25 mm draws 0.25).
 //  - Polylines are <polyline>, polygons closed paths (filled when the fill type is always),
 //    circles <circle>, arcs SVG arc commands (sectors and chords closed), meshes and shells
 //    their edges. Texts are <text> at their position turned along their direction, font-size
@@ -101,8 +107,17 @@ HOST_API std::vector<std::string> hostLayoutNames(AcDbDatabase& db);
 namespace host::svg {
 // "#rrggbb" of an index colour (1-255; anything else mid grey).
 HOST_API std::string indexColor(int colorIndex);
-// Stroke width in CSS px of a resolved lineweight in hundredths of a millimetre.
-HOST_API double strokeWidth(int lineWeight);
+// The width in px of the model-space picture (its nominal size: viewers may scale it).
+inline constexpr double kModelPictureWidth = 1200.0;
+// The lineweight, in hundredths of a millimetre, that a resolved lineweight draws with:
+// Default and ByBlock 25, anything below 13 (0 included) 13.
+HOST_API int drawnLineWeight(int lineWeight);
+// Stroke width in user units of a resolved lineweight where a millimetre of the picture is
+// unitsPerMm user units (1 on a sheet in millimetres).
+HOST_API double strokeWidth(int lineWeight, double unitsPerMm);
+// User units per millimetre of a model-space picture whose viewBox is that wide: the picture is
+// kModelPictureWidth px wide at 96 px per inch.
+HOST_API double modelUnitsPerMm(double viewBoxWidth);
 // Text for XML content and attribute values: & < > " ' escaped.
 HOST_API std::string escapeXml(const std::string& utf8);
 }  // namespace host::svg

@@ -1,28 +1,115 @@
-// The reinforcement module's parameters and steps for the shared entry glue.
+// The reinforcement module's parameters and steps for the shared entry glue: its class
+// table, the FastLoad setting, the load reactor, the request for the base library and the
+// reactions to the drawing messages.
+#include <dlfcn.h>
+
+#include "AcRxDictionary.h"
 #include "AcRxDynamicLinker.h"
+#include "AcRxEvent.h"
+#include "TRV_CAcMeshField.h"
+#include "TRV_CCPRMFrame.h"
+#include "TRV_CDictParam.h"
+#include "TRV_CDictRcParam.h"
+#include "TRV_CLoadReactor.h"
+#include "TRV_CMeshStyle.h"
+#include "TRV_CRcParam.h"
+#include "TRV_CRcStyle.h"
 #include "trv_moduleglue.h"
+#include "trv_registry.h"
+#include "WinModules.h"
 
 namespace {
-// In registration order (the classes that exist so far).
-const TRV_ClassTableEntry* const kClassTable = nullptr;
-}  // namespace
 
-// The classes register in this order and are deleted in the reverse order.
-const TRV_ModuleParams trvModuleParams = {
-    kClassTable, 0, "VEDEDERI_ROD", "RIRIZURA165", nullptr, 0,
+// In registration order: TRV_CDictParam, TRV_CDictRcParam, TRV_CMeshStyle, TRV_CRcStyle,
+// then TRV_CAcMeshField, TRV_CBarMark, TRV_CRcBMView, TRV_CRcSLView, TRV_CRcSoBView,
+// TRV_CRcSBView, TRV_CRcCoupling, TRV_CRcThread, TRV_CRcNut, TRV_CRcBending,
+// TRV_CRcBMStVar, TRV_CSingleBar, TRV_CSetOfBars, TRV_CSetList, TRV_CBMGrid,
+// TRV_CCPRMFrame, TRV_CCPRMLaying. Only classes whose records exist register: one without
+// its record would read the drawings' objects of its class incompletely and lose their data
+// on saving.
+const TRV_ClassTableEntry kClassTable[] = {
+    {[] { TRV_CDictParam::rxInit(); }, [] { return TRV_CDictParam::desc(); }},
+    {[] { TRV_CDictRcParam::rxInit(); }, [] { return TRV_CDictRcParam::desc(); }},
+    {[] { TRV_CMeshStyle::rxInit(); }, [] { return TRV_CMeshStyle::desc(); }},
+    {[] { TRV_CRcStyle::rxInit(); }, [] { return TRV_CRcStyle::desc(); }},
 };
 
+// Where the user's module settings live (per user).
+const char* const kSettingsKey = "SOFTWARE\\Tarvos\\Tarplan\\" "16.5" "\\" "RirizurA\\";
+
+// The module's one load reactor; null while there is none.
+TRV_CLoadReactor* s_pLoadReactor = nullptr;
+
+AcRxEvent* eventNotifier() { return AcRxEvent::cast(acrxSysRegistry()->at("AcRxEvent")); }
+
+// The classes stay registered when the module is unloaded, for the drawings that still hold
+// their objects, so the module's code must stay as well: one reference of its own keeps it
+// loaded for the rest of the process.
+void keepModuleLoaded() {
+  static bool kept = false;
+  char path[4096] = "";
+  if (kept || GetModuleFileNameA(trvModuleInstance(), path, sizeof(path)) == 0) return;
+  kept = dlopen(path, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+}
+
+void startModule() {
+  keepModuleLoaded();
+  int fastLoad = -1;
+  trv_readKey(fastLoad, "FastLoad", kSettingsKey, HKEY_CURRENT_USER);
+  TRV_CAcMeshField::setFastLoad(fastLoad >= 1 ? 1 : 0);
+  if (s_pLoadReactor == nullptr) {
+    s_pLoadReactor = new TRV_CLoadReactor();
+    if (AcRxEvent* notifier = eventNotifier()) notifier->addReactor(s_pLoadReactor);
+  }
+  // The base library's own start-up runs only when it is loaded as an application.
+  if (auto* linker = AcRxDynamicLinker::cast(acrxSysRegistry()->at("DynamicLinker")))
+    linker->loadModule("vozidoda165.dbx", true, false);
+}
+
+void stopModule() {
+  if (s_pLoadReactor == nullptr) return;
+  if (AcRxEvent* notifier = eventNotifier()) notifier->removeReactor(s_pLoadReactor);
+  delete s_pLoadReactor;
+  s_pLoadReactor = nullptr;
+}
+
+void drawingLoaded() {
+  TRV_CAcMeshField::redrawObject2Redraw();
+  const std::set<TRV_CCPRMFrame*>& frames = TRV_CCPRMFrame::getAllCPRMFrames();
+  if (TRV_CRcParam::instance(nullptr)->getVEOptimizeNew() == 0 && !frames.empty())
+    warnChangedVECalculation();
+  // From now on the drawing counts as checked, whatever the hint said.
+  TRV_CRcParam::instanceNc(nullptr)->setVEOptimizeNew();
+}
+
+}  // namespace
+
+const TRV_ModuleParams trvModuleParams = {
+    kClassTable, sizeof(kClassTable) / sizeof(kClassTable[0]), "VEDEDERI_ROD", "RIRIZURA165",
+    nullptr, 0,
+};
+
+// Unlike the base library's hook this one never throws: Abort in the module's assertion
+// box (code 1) lets the operation go on.
 int trvModuleHook(int code) {
-  if (code >= -4 && code <= -1) return 0;
-  error_exit(code);
+  switch (code) {
+    case -3: startModule(); break;
+    case -4: stopModule(); break;
+    case -1: drawingLoaded(); break;
+    default: break;
+  }
   return 0;
 }
 
+// The class table runs here and once more in the glue's own step; the second walk finds
+// every class registered and only rebuilds the hierarchy.
 int trvRegisterMDIAware(void* appPacket) {
   acrxRegisterAppMDIAware(appPacket);
+  trvInitModule();
   return 1;
 }
 
 int trvOnUnloadApp() { return 1; }
 
-void trvDeleteClasses() { trvDeleteTableClasses(); }
+// The classes stay registered after unload, for the drawings that still hold their objects.
+void trvDeleteClasses() {}

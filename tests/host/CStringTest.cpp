@@ -8,6 +8,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -85,6 +86,11 @@ TEST(CStringTest, ComparisonsAreByteWiseWithHighBytesAfterAscii) {
   std::vector<std::string> order;
   for (const auto& [name, value] : byName) order.push_back(str(name));
   EXPECT_EQ((std::vector<std::string>{"B", "Z", "a", "\xF8" "10"}), order);
+
+  // Pairs compare their strings, not the addresses of their texts.
+  const CString later("b"), earlier("a");
+  EXPECT_TRUE(std::make_pair(earlier, CString("x")) < std::make_pair(later, CString("a")));
+  EXPECT_TRUE(std::make_pair(later, CString("a")) > std::make_pair(earlier, CString("x")));
 }
 
 TEST(CStringTest, CompareNoCaseFoldsAsciiLettersOnly) {

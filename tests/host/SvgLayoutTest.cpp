@@ -13,6 +13,7 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
+#include "AcDbLine.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbViewport.h"
 #include "AcGiCommonDraw.h"
@@ -188,6 +189,32 @@ TEST_F(LayoutFixture, ModelSpaceShowsThroughEachViewportAtItsScaleAndTwist) {
   EXPECT_NE(svg.find("clip-path=\"url(#viewport-clip-2)\""), std::string::npos);
   EXPECT_NE(svg.find("<polyline points=\"230,-10 270,-10 270,-50 230,-50 230,-10\""), std::string::npos) << svg;
   EXPECT_EQ(svg.find("<polyline points=\"0,0 297,0"), std::string::npos) << svg;
+}
+
+// A sheet is as large as its paper in millimetres and its strokes are the lineweights in
+// millimetres, whatever the scale of the viewport the model shows through.
+TEST_F(LayoutFixture, ASheetIsInMillimetresAndStrokesAreTheLineweightOnPaper) {
+  auto* heavy = new ViewedEntity();
+  heavy->setLineWeight(AcDb::kLnWt050);
+  append(db.modelSpaceId(), heavy);
+  addViewport(1, AcGePoint3d(148.5, 105, 0), 297, 210);
+  addViewport(2, AcGePoint3d(60, 100, 0), 80, 60, [](AcDbViewport& v) {
+    v.setViewCenter(AcGePoint2d(50, 50));
+    v.setViewHeight(120);
+  });
+  append(db.paperSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 0, 0)));
+
+  std::string svg, error;
+  ASSERT_TRUE(renderLayoutSvg(db, "Layout1", svg, error)) << error;
+  // Drawn: x 0..100, y 0..130 (the frame's top); margin 6.5.
+  EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"113mm\" height=\"143mm\""
+                     " viewBox=\"-6.5 -136.5 113 143\">"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("}.lw25{stroke-width:0.25}.lw50{stroke-width:0.5}</style>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<polyline points=\"35,-75 135,-100\" stroke=\"#000000\" class=\"lw50\""), std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<polyline points=\"0,0 100,0\" stroke=\"#000000\" class=\"lw25\""), std::string::npos) << svg;
 }
 
 TEST_F(LayoutFixture, ViewsAlongOtherDirectionsProjectParallelAndTiltCircles) {

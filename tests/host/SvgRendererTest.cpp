@@ -200,10 +200,41 @@ TEST_F(SvgFixture, HiddenEntitiesDrawNothingAndByLayerResolvesThroughTheLayer) {
   const std::string svg = render();
   EXPECT_EQ(count(svg, "<polyline"), 1) << svg;
   EXPECT_EQ(count(svg, "<g "), 1);
-  // Green by layer, 0.5 mm at 96 px per inch.
-  EXPECT_NE(svg.find("<g id=\"Green\">\n<polyline points=\"1,-2 3,-4\" stroke=\"#00ff00\" stroke-width=\"1.88976377953\""),
+  // Green and 0.5 mm by layer.
+  EXPECT_NE(svg.find("<g id=\"Green\">\n<polyline points=\"1,-2 3,-4\" stroke=\"#00ff00\" class=\"lw50\""),
             std::string::npos)
       << svg;
+}
+
+// Model space is a picture 1200 px wide whose strokes are the lineweight at 96 px per inch, in
+// user units: right in viewers that ignore vector-effect too.
+TEST_F(SvgFixture, ModelSpaceStrokesAreTheLineweightOnAPicture1200PxWide) {
+  const AcDbObjectId hairline = addLayer("Hairline", 7, AcDb::kLnWt000);
+  // 35 wide, 1 high: with the margin of 1.75 the viewBox is 38.5 x 4.5.
+  append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(35, 0, 0)));
+  auto* heavy = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 1, 0));
+  heavy->setLineWeight(AcDb::kLnWt050);
+  append(heavy);
+  auto* thin = new AcDbLine(AcGePoint3d(35, 0, 0), AcGePoint3d(35, 1, 0));
+  thin->setLayer(hairline);
+  append(thin);
+  append(new AcDbText(AcGePoint3d(10, 0, 0), "T", AcDbObjectId::kNull, 0.5));  // filled, no stroke class
+
+  const std::string svg = render();
+  EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1200\" height=\"140.25974026\""
+                     " viewBox=\"-1.75 -2.75 38.5 4.5\">"),
+            std::string::npos)
+      << svg;
+  // 0.25 mm = 0.94488 px on the picture, which shows 38.5 units in 1200 px: 0.0303149606299.
+  EXPECT_NE(svg.find("text{font-family:monospace;white-space:pre}.lw13{stroke-width:0.0157637795276}"
+                     ".lw25{stroke-width:0.0303149606299}.lw50{stroke-width:0.0606299212598}</style>"),
+            std::string::npos)
+      << svg;
+  EXPECT_EQ(svg.find("vector-effect"), std::string::npos);
+  EXPECT_EQ(svg.find("stroke-width=\""), std::string::npos);
+  EXPECT_NE(svg.find("<polyline points=\"0,0 35,0\" stroke=\"#000000\" class=\"lw25\""), std::string::npos);
+  EXPECT_NE(svg.find("<polyline points=\"35,0 35,-1\" stroke=\"#000000\" class=\"lw13\""), std::string::npos);
+  EXPECT_NEAR(host::svg::strokeWidth(25, host::svg::modelUnitsPerMm(38.5)), 0.25 / 25.4 * 96 * 38.5 / 1200, 1e-15);
 }
 
 TEST_F(SvgFixture, AFailingDrawIsReportedAndNothingIsWritten) {
@@ -219,8 +250,11 @@ TEST(SvgColors, IndexColoursFollowTheTableAndOthersAreGrey) {
                                                {5, "#0000ff"}, {6, "#ff00ff"}, {7, "#000000"}, {8, "#808080"},
                                                {42, "#808080"}, {255, "#ffffff"}};
   for (const auto& [index, hex] : cases) EXPECT_EQ(host::svg::indexColor(index), hex) << index;
-  EXPECT_DOUBLE_EQ(host::svg::strokeWidth(AcDb::kLnWtByLwDefault), host::svg::strokeWidth(25));
-  EXPECT_DOUBLE_EQ(host::svg::strokeWidth(0), host::svg::strokeWidth(13));
+  // Lineweights as drawn on a sheet in millimetres.
+  const std::pair<int, double> weights[] = {{AcDb::kLnWtByLwDefault, 0.25}, {AcDb::kLnWtByBlock, 0.25},
+                                            {0, 0.13}, {9, 0.13}, {13, 0.13}, {50, 0.5}, {211, 2.11}};
+  for (const auto& [weight, mm] : weights) EXPECT_DOUBLE_EQ(host::svg::strokeWidth(weight, 1.0), mm) << weight;
+  EXPECT_DOUBLE_EQ(host::svg::strokeWidth(50, 4.0), 2.0);
 }
 
 }  // namespace

@@ -301,6 +301,8 @@ CString operator+(char left, const CString& right) {
   return result;
 }
 
+std::strong_ordering operator<=>(const CString& left, const CString& right) { return left.Compare(right) <=> 0; }
+std::strong_ordering operator<=>(const CString& left, const char* right) { return left.Compare(right) <=> 0; }
 bool operator==(const CString& left, const CString& right) { return left.Compare(right) == 0; }
 bool operator==(const CString& left, const char* right) { return left.Compare(right) == 0; }
 bool operator==(const char* left, const CString& right) { return right.Compare(left) == 0; }

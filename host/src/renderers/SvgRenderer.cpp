@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <set>
 
 #include <strings.h>
 
@@ -46,12 +47,18 @@ std::string indexColor(int colorIndex) {
   }
 }
 
-double strokeWidth(int lineWeight) {
-  constexpr double kPxPerMm = 96.0 / 25.4;
+int drawnLineWeight(int lineWeight) {
   constexpr int kDefault = 25;   // the host's default lineweight, 0.25 mm
   constexpr int kThinnest = 13;  // lineweight 0: the thinnest line still shows
   if (lineWeight < 0) lineWeight = kDefault;
-  return std::max(lineWeight, kThinnest) / 100.0 * kPxPerMm;
+  return std::max(lineWeight, kThinnest);
+}
+
+double strokeWidth(int lineWeight, double unitsPerMm) { return drawnLineWeight(lineWeight) / 100.0 * unitsPerMm; }
+
+double modelUnitsPerMm(double viewBoxWidth) {
+  constexpr double kPxPerMm = 96.0 / 25.4;
+  return kPxPerMm * viewBoxWidth / kModelPictureWidth;
 }
 
 std::string escapeXml(const std::string& utf8) {
@@ -398,9 +405,10 @@ struct LayerGroups {
   }
 };
 
-// Eye-coordinate primitives are placed through eyeToWorld.
+// Eye-coordinate primitives are placed through eyeToWorld. Strokes name their lineweight by a
+// class (lw25 for 0.25 mm), collected in weights: the widths are known once the box is.
 void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eyeToWorld, AcDbDatabase& db,
-             LayerGroups& layers, Bounds& bounds) {
+             LayerGroups& layers, Bounds& bounds, std::set<int>& weights) {
   for (const HostDrawRecord& r : records) {
     AcDbObjectId layerId = r.traits.layerId.isNull() ? db.layerZero() : r.traits.layerId;
     const auto* layer = dynamic_cast<const AcDbLayerTableRecord*>(layerId.hostObject());
@@ -420,7 +428,8 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
     }
     int weight = r.traits.lineWeight;
     if (weight == AcDb::kLnWtByLayer) weight = layer ? layer->lineWeight() : AcDb::kLnWtByLwDefault;
-    const std::string stroke = " stroke=\"" + color + "\" stroke-width=\"" + num(host::svg::strokeWidth(weight)) + "\"";
+    weight = host::svg::drawnLineWeight(weight);
+    const std::string stroke = " stroke=\"" + color + "\" class=\"lw" + std::to_string(weight) + "\"";
     const std::string lineStyle = stroke + " fill=\"none\"";
     const bool filled = r.traits.fillType == kAcGiFillAlways;
     const std::string areaStyle = stroke + " fill=\"" + (filled ? color : std::string("none")) + "\"";
@@ -577,6 +586,7 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
         break;  // unbounded lines and device-coordinate output
     }
     if (out.empty()) continue;
+    if (r.kind != HostDrawPrimitive::kText) weights.insert(weight);  // texts are filled, not stroked
 
     auto found = layers.groupOf.find(layerId);
     if (found == layers.groupOf.end()) {
@@ -601,12 +611,21 @@ ViewBox viewBoxOf(Bounds bounds) {
           bounds.maxY - bounds.minY + 2 * margin};
 }
 
-std::string documentStart(const ViewBox& box) {
+// Strokes are in user units, so every viewer draws them the same, vector-effect or not: a sheet
+// is as large as its paper, model space a picture of the nominal width.
+std::string documentStart(const ViewBox& box, bool paper, const std::set<int>& weights) {
+  const double unitsPerMm = paper ? 1.0 : host::svg::modelUnitsPerMm(box.w);
+  const std::string size = paper ? " width=\"" + num(box.w) + "mm\" height=\"" + num(box.h) + "mm\""
+                                 : " width=\"" + num(host::svg::kModelPictureWidth) + "\" height=\"" +
+                                       num(host::svg::kModelPictureWidth * box.h / box.w) + "\"";
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + num(box.x) + " " + num(box.y) + " " +
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\"" + size + " viewBox=\"" + num(box.x) + " " + num(box.y) + " " +
          num(box.w) + " " + num(box.h) + "\">\n";
-  svg += "<style>polyline,path,circle{vector-effect:non-scaling-stroke;stroke-linecap:round;"
-         "stroke-linejoin:round}text{font-family:monospace;white-space:pre}</style>\n";
+  svg += "<style>polyline,path,circle{stroke-linecap:round;stroke-linejoin:round}"
+         "text{font-family:monospace;white-space:pre}";
+  for (int weight : weights)
+    svg += ".lw" + std::to_string(weight) + "{stroke-width:" + num(host::svg::strokeWidth(weight, unitsPerMm)) + "}";
+  svg += "</style>\n";
   svg += "<rect x=\"" + num(box.x) + "\" y=\"" + num(box.y) + "\" width=\"" + num(box.w) + "\" height=\"" +
          num(box.h) + "\" fill=\"#ffffff\"/>\n";
   return svg;
@@ -619,8 +638,9 @@ std::string SvgRenderer::document() const {
   m_viewportDraw.viewport().getEyeToWorldTransform(eyeToWorld);
   LayerGroups own;
   Bounds bounds;
-  collect(primitives(), eyeToWorld, *m_db, own, bounds);
-  if (!m_paperSpace) return documentStart(viewBoxOf(bounds)) + own.svg("id") + "</svg>\n";
+  std::set<int> weights;
+  collect(primitives(), eyeToWorld, *m_db, own, bounds, weights);
+  if (!m_paperSpace) return documentStart(viewBoxOf(bounds), false, weights) + own.svg("id") + "</svg>\n";
 
   // Viewport pictures first: the layout's own entities, frames included, lie on top.
   std::string defs, pictures;
@@ -628,7 +648,7 @@ std::string SvgRenderer::document() const {
     const ViewportPicture& picture = m_viewports[k];
     LayerGroups layers;
     Bounds drawn;
-    collect(picture.primitives, AcGeMatrix3d(), *m_db, layers, drawn);
+    collect(picture.primitives, AcGeMatrix3d(), *m_db, layers, drawn, weights);
     if (layers.groups.empty()) continue;
     const AcGePoint3d& low = picture.lowerLeft;
     const AcGePoint3d& high = picture.upperRight;
@@ -645,7 +665,7 @@ std::string SvgRenderer::document() const {
       bounds.add(maxX, maxY);
     }
   }
-  std::string svg = documentStart(viewBoxOf(bounds));
+  std::string svg = documentStart(viewBoxOf(bounds), true, weights);
   if (!defs.empty()) svg += "<defs>\n" + defs + "</defs>\n";
   return svg + pictures + own.svg("id") + "</svg>\n";
 }

@@ -1,0 +1,15 @@
+#pragma once
+// The bar-mark grid: lays bar-mark views out in rows and cells. Here only its module-wide
+// viewport text-size correction.
+#include "AcDbEntity.h"
+#include "trv_rein_api.h"
+
+class TRV_REIN_API TRV_CBMGrid : public AcDbEntity {
+ public:
+  // The viewport text-size correction factor, 1.0 while the module is loaded.
+  static double getVPCorrect() { return ms_VPCorrect; }
+  static void setVPCorrect(double factor) { ms_VPCorrect = factor; }
+
+ private:
+  static double ms_VPCorrect;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The bar-mark interface of the companion application. It begins with the operations of
+// TRV_CRightClickRx; the bar marks' own operations follow, in this order. Installed with
+// TRV_CBarMark::setProtExt; every caller tests TRV_CBarMark::getProtExt first.
+#include "CString.h"
+#include "TRV_CRightClickRx.h"
+#include "trv_rein_api.h"
+
+class TRV_CRcParam;
+class TRV_CRcStyle;
+
+class TRV_REIN_API TRV_CBarMark2ARX : public TRV_CRightClickRx {
+ public:
+  // The layer a reinforcement style draws on (TRV_CRcStyle::getLayer).
+  virtual const CString& getRcStyleLayer(const TRV_CRcStyle* style) = 0;
+  // Fills the defaults of a new style of the given style type (TRV_CRcStyle::StyleType,
+  // passed as its 32-bit value).
+  virtual void initRcStyleDefaults(TRV_CRcStyle* style, int styleType) = 0;
+  // Fills the user's defaults into a drawing's new parameters and places their holder
+  // (TRV_CRcParam::init); offered again while the parameters are not initialised.
+  virtual void initRcParam(TRV_CRcParam* param) = 0;
+  // Called before each style lookup.
+  virtual void prepareRcStyles() = 0;
+};

@@ -1,0 +1,104 @@
+#include "TRV_CAcMeshField.h"
+
+#include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbSymbolTableRecord.h"
+#include "AcUt.h"
+#include "TRV_CMeshStyle.h"
+#include "TRV_DAVTransactionManager.h"
+#include "trv_meshstyles.h"
+#include "trv_moduleglue.h"
+#include "trv_objectopen.h"
+
+HOST_RX_DEFINE_MEMBERS(TRV_CAcMeshField);
+HOST_RX_DEFINE_RXINIT(TRV_CAcMeshField, AcDbPolyline, 25, 76, 0, "TRV_B_REINFORCEMENT_MESH",
+                      "VEDEDERI_ROD");
+
+TRV_CMeshField2ARX* TRV_CAcMeshField::ms_pProtExt = nullptr;
+int TRV_CAcMeshField::ms_FastLoad = 0;
+TRV_CDocData<int> TRV_CAcMeshField::ms_LoadComplete TRV_INIT_RC_GLOBAL(29)(0);
+TRV_CDocData<std::set<AcDbEntity*>> TRV_CAcMeshField::ms_Objects2Redraw TRV_INIT_RC_GLOBAL(32);
+TRV_CDocData<std::set<AcDbBlockTableRecord*>> TRV_CAcMeshField::ms_Blocks2Redraw TRV_INIT_RC_GLOBAL(33);
+
+TRV_CAcMeshField::TRV_CAcMeshField() = default;
+
+TRV_CAcMeshField::~TRV_CAcMeshField() = default;
+
+void TRV_CAcMeshField::setMeshStyle(TRV_CMeshStyle* style) {
+  m_pMeshStyle = style;
+  m_MeshStyleName = style != nullptr ? style->getMSObjName() : CString();
+}
+
+const TRV_CMeshStyle* TRV_CAcMeshField::getMeshStyle() const {
+  if (m_pMeshStyle == nullptr || TRV_CMeshStyle::isLive(m_pMeshStyle)) return m_pMeshStyle;
+  AcDbDatabase* db = database() != nullptr ? database() : acdbHostApplicationServices()->workingDatabase();
+  m_pMeshStyle = get_MeshStyleObj(m_MeshStyleName, db);
+  return m_pMeshStyle;
+}
+
+int TRV_CAcMeshField::getLoadComplete() { return ms_LoadComplete.get(); }
+
+void TRV_CAcMeshField::setLoadComplete() { ms_LoadComplete.get() = 1; }
+
+void TRV_CAcMeshField::addObject2Redraw(AcDbEntity* entity) {
+  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+  if (entity->database() == working && !entity->ownerId().isNull()) {
+    TRV_DAVTransactionManager scope(working);
+    auto* block = trvGetObject<AcDbBlockTableRecord>(scope, entity->ownerId(), AcDb::kForRead);
+    if (block != nullptr) {
+      const char* name = nullptr;
+      block->getName(name);
+      const CString blockName(name != nullptr ? name : "");
+      if (blockName != "*Model_Space" && blockName != "*Paper_Space")
+        ms_Blocks2Redraw.get().insert(block);
+    }
+  }
+  if (!entity->isErased()) ms_Objects2Redraw.get().insert(entity);
+}
+
+void TRV_CAcMeshField::redrawObject2Redraw() {
+  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+  std::set<AcDbEntity*>& queued = ms_Objects2Redraw.get();
+  if (working != nullptr && !working->tilemode()) {
+    TRV_DAVTransactionManager scope(working);
+    for (AcDbEntity* entity : queued) {
+      AcDbObject* object = nullptr;
+      const Acad::ErrorStatus es = scope.getObject(object, entity->objectId(), AcDb::kForWrite);
+      if (es != Acad::eOk || object == nullptr) {
+        trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
+        continue;
+      }
+      entity->recordGraphicsModified(Adesk::kTrue);
+    }
+  }
+  queued.clear();
+  redrawBlocks2Redraw();
+  setLoadComplete();
+}
+
+void TRV_CAcMeshField::redrawBlocks2Redraw() {
+  std::set<AcDbBlockTableRecord*>& queued = ms_Blocks2Redraw.get();
+  if (!queued.empty()) {
+    TRV_DAVTransactionManager scope;
+    for (AcDbBlockTableRecord* block : queued) {
+      AcDbObject* object = nullptr;
+      Acad::ErrorStatus es = scope.getObject(object, block->objectId(), AcDb::kForWrite);
+      if (es != Acad::eOk) {
+        trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
+        continue;
+      }
+      AcDbObjectIdArray references;
+      block->getBlockReferenceIds(references);
+      for (int i = 0; i < references.length(); ++i) {
+        AcDbObject* reference = nullptr;
+        es = scope.getObject(reference, references[i], AcDb::kForWrite);
+        if (es != Acad::eOk || reference == nullptr) {
+          trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
+          continue;
+        }
+        if (auto* entity = AcDbEntity::cast(reference)) entity->recordGraphicsModified(Adesk::kTrue);
+      }
+    }
+  }
+  queued.clear();
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The reinforcement-mesh field: a polyline whose outline is the area that welded-wire meshes
+// cover. Here its mesh type, its run-time mesh style and the class-wide state the settings
+// use: the companion interface, the fast-load switch and the deferred display of a drawing
+// that loads with a layout current.
+#include <set>
+
+#include "AcDbPolyline.h"
+#include "CString.h"
+#include "TRV_CDocData.h"
+#include "TRV_CMesh.h"
+#include "trv_rein_api.h"
+
+class AcDbBlockTableRecord;
+class AcDbEntity;
+class TRV_CMeshField2ARX;
+class TRV_CMeshStyle;
+
+class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
+ public:
+  HOST_RX_DECLARE_MEMBERS(TRV_CAcMeshField);
+
+  TRV_CAcMeshField();
+  ~TRV_CAcMeshField() override;
+
+  // The companion application's mesh-field interface; null while none is installed. Only
+  // the companion application sets it; the module never owns it.
+  static TRV_CMeshField2ARX* getProtExt() { return ms_pProtExt; }
+  static void setProtExt(TRV_CMeshField2ARX* protExt) { ms_pProtExt = protExt; }
+
+  // Module-wide, not per drawing.
+  static int getFastLoad() { return ms_FastLoad; }
+  static void setFastLoad(int on) { ms_FastLoad = on; }
+
+  // ---- deferred display (per working drawing) ----
+  static int getLoadComplete();
+  static void setLoadComplete();
+  // Queues an entity (not an erased one) for redrawing when the drawing has loaded; an
+  // entity of the working drawing that lies in a block definition queues its block too.
+  static void addObject2Redraw(AcDbEntity* entity);
+  // Outside model space marks the graphics of every queued entity modified; empties the
+  // queue in any case, refreshes the queued blocks and marks the load complete.
+  static void redrawObject2Redraw();
+  // Marks the graphics of the direct references of every queued block modified and empties
+  // the queue.
+  static void redrawBlocks2Redraw();
+
+  const TRV_CMesh& getMesh() const { return m_Mesh; }
+  TRV_CMesh& getMeshNc() { return m_Mesh; }
+
+  // The run-time pointer to the field's mesh style: not filed, no open-mode check. Null
+  // detaches the field from a style that is being destroyed. The style's name is kept with
+  // it: a field whose style is gone (a re-read or destroyed style object) finds the style
+  // of that name again instead of using a dangling pointer.
+  void setMeshStyle(TRV_CMeshStyle* style);
+  const TRV_CMeshStyle* getMeshStyle() const;
+
+  static TRV_CDocData<int> ms_LoadComplete;
+  static TRV_CDocData<std::set<AcDbEntity*>> ms_Objects2Redraw;
+  static TRV_CDocData<std::set<AcDbBlockTableRecord*>> ms_Blocks2Redraw;
+
+ private:
+  TRV_CMesh m_Mesh;
+  mutable TRV_CMeshStyle* m_pMeshStyle = nullptr;
+  CString m_MeshStyleName;
+
+  static TRV_CMeshField2ARX* ms_pProtExt;
+  static int ms_FastLoad;
+};

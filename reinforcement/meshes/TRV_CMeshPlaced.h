@@ -1,0 +1,43 @@
+#pragma once
+// A laid mesh: one sheet of a mesh row. It is a position like a bar mark and is reached
+// through its row and the row's mesh field.
+#include "TRV_CMeshBarBase.h"
+#include "trv_rein_api.h"
+
+class TRV_CAcMeshField;
+class TRV_CMesh;
+class TRV_CMeshRow;
+class TRV_CMeshStyle;
+
+class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
+ public:
+  TRV_CMeshPlaced();
+  // The own mesh type is copied deeply.
+  TRV_CMeshPlaced(const TRV_CMeshPlaced& other);
+  TRV_CMeshPlaced& operator=(const TRV_CMeshPlaced& other);
+  ~TRV_CMeshPlaced() override;
+
+  const TRV_LabelPair& getLabelSubLabel() const { return m_LabelSubLabel; }
+  void setLabelSubLabel(const TRV_LabelPair& label) { m_LabelSubLabel = label; }
+  int isExtract() const { return 0; }
+
+  const TRV_CMeshRow* getMeshRow() const { return m_pMeshRow; }
+  TRV_CMeshRow* getMeshRowNc() { return m_pMeshRow; }
+  void setMeshRow(TRV_CMeshRow* row) { m_pMeshRow = row; }
+
+  // The mesh field that owns the sheet, through its row.
+  const TRV_CAcMeshField& getMeshField() const;
+  TRV_CAcMeshField& getMeshFieldNc();
+  // The sheet's own mesh type when it has one, else its row's.
+  const TRV_CMesh& getMesh() const;
+  TRV_CMesh& getMeshNc();
+  // Takes ownership of the sheet's own mesh type; null returns to the row's.
+  void setOwnMesh(TRV_CMesh* mesh);
+  // The mesh style of the owning field (its run-time pointer; may be null).
+  const TRV_CMeshStyle* getMS() const;
+
+ private:
+  TRV_LabelPair m_LabelSubLabel;
+  TRV_CMesh* m_pMesh = nullptr;
+  TRV_CMeshRow* m_pMeshRow = nullptr;
+};

@@ -1,0 +1,122 @@
+#include "trv_meshfunctions.h"
+
+#include <cstring>
+
+#include "AcDbDatabase.h"
+#include "AcDbEntity.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbSymbolTable.h"
+#include "AcDbViewport.h"
+#include "AcGiCommonDraw.h"
+#include "AcUt.h"
+#include "TRV_CDrawScaler.h"
+#include "TRV_DAVTransactionManager.h"
+#include "trv_moduleglue.h"
+#include "TRV_CAcMeshField.h"
+#include "TRV_CDocData.h"
+#include "TRV_CMeshField2ARX.h"
+#include "TRV_CMeshParam.h"
+#include "TRV_CPM.h"
+
+namespace {
+// The manager goes with its drawing.
+TRV_CDocDataP<TRV_CPM<TRV_CMeshBarBase>*> s_MeshBarPM TRV_INIT_RC_GLOBAL(35);
+// The managers go when the module unloads (their drawings could not delete them then).
+struct ManagerReleaser {
+  ~ManagerReleaser() {
+    for (TRV_CPM<TRV_CMeshBarBase>* manager : s_MeshBarPM.getAllValues()) delete manager;
+  }
+} s_ManagerReleaser;
+// The viewport getViewportScale found last, per drawing.
+TRV_CDocData<AcDbObjectId> s_LastViewportId;
+
+void assertStatus(Acad::ErrorStatus es, int line) {
+  if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, line);
+}
+}  // namespace
+
+TRV_CPM<TRV_CMeshBarBase>* trv_getPM() {
+  TRV_CPM<TRV_CMeshBarBase>*& manager = s_MeshBarPM.get();
+  if (manager == nullptr) manager = new TRV_CPM<TRV_CMeshBarBase>();
+  return manager;
+}
+
+AcDbObjectId getCurViewportObjectIdDBX() {
+  if (TRV_CMeshField2ARX* protExt = TRV_CAcMeshField::getProtExt())
+    return protExt->getCurViewportId();
+  return AcDbObjectId::kNull;
+}
+
+AcDbObjectId trvGetLinetypeId(const AcDbEntity* entity, const CString& name) {
+  if (name == "_byblock") return entity->linetypeId();
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  AcDbObjectId id;
+  if (db == nullptr) return id;
+  if (name == "_bylayer") {
+    AcDbLayerTable* layers = nullptr;
+    Acad::ErrorStatus es = db->getLayerTable(layers, AcDb::kForRead);
+    assertStatus(es, __LINE__);
+    if (es != Acad::eOk) return id;
+    char* layerName = entity->layer();
+    AcDbLayerTableRecord* layer = nullptr;
+    es = layers->getAt(layerName != nullptr ? layerName : "", layer, AcDb::kForRead);
+    if (layerName != nullptr) acad_free(layerName);
+    assertStatus(es, __LINE__);
+    if (es == Acad::eOk) {
+      id = layer->linetypeObjectId();
+      assertStatus(layer->close(), __LINE__);
+    }
+    assertStatus(layers->close(), __LINE__);
+    return id;
+  }
+  AcDbLinetypeTable* linetypes = nullptr;
+  Acad::ErrorStatus es = db->getLinetypeTable(linetypes, AcDb::kForRead);
+  assertStatus(es, __LINE__);
+  if (es != Acad::eOk) return id;
+  if (linetypes->getAt(name, id) != Acad::eOk) id.setNull();
+  assertStatus(linetypes->close(), __LINE__);
+  return id;
+}
+
+double getViewportScale(const AcGiCommonDraw* draw) {
+  AcDbObjectId id;
+  const AcGiViewportDraw* viewportDraw = AcGiViewportDraw::cast(draw);
+  if (draw != nullptr && draw->isA() == AcGiViewportDraw::desc())
+    id = viewportDraw->viewportObjectId();
+  else
+    id = getCurViewportObjectIdDBX();
+  AcDbObjectId& remembered = s_LastViewportId.get();
+  if (!id.isNull())
+    remembered = id;
+  else if (viewportDraw != nullptr)
+    remembered = viewportDraw->viewportObjectId();
+  double scale = 1.0;
+  if (!remembered.isNull()) {
+    TRV_DAVTransactionManager scope(acdbHostApplicationServices()->workingDatabase());
+    AcDbObject* object = nullptr;
+    const AcDbViewport* viewport = nullptr;
+    if (scope.getObject(object, remembered, AcDb::kForRead) == Acad::eOk)
+      viewport = AcDbViewport::cast(object);
+    scale = viewport != nullptr ? viewport->customScale() : -1.0;
+  }
+  return TRV_CDrawScaler::getScaleFactor() * scale;
+}
+
+namespace {
+bool usesTable43() {
+  return std::strcmp(TRV_CMeshParam::instance(nullptr)->getUsedStliTab(), "trvstli_43.tab") == 0;
+}
+}  // namespace
+
+void trv_bmmatrDBX(CString& material) { material = usesTable43() ? "550M" : "500M"; }
+
+void trv_bsmatrDBX(CString& material) { material = usesTable43() ? "550S" : "500S"; }
+
+char* trv_bbmatrDBX(char* buffer) {
+  std::strcpy(buffer, "B 25");
+  return buffer;
+}
+
+int trv_bmbuma(const CString& meshType) {
+  return acutWcMatch(meshType, "*-B,*-BT") == RTNORM ? 1 : 0;
+}

@@ -1,0 +1,58 @@
+// String tables of the reinforcement module, English and German (Windows-1252 bytes), in
+// id order.
+#include "HostResources.h"
+
+namespace {
+
+const HostStringResource kEnglish[] = {
+    {4, "CONTINUOUS"},
+    {134, "Transversal"},
+    {135, "Longitudinal"},
+    {267, "Instead of '%s' use %s"},
+    {268, "Textstyle"},
+    {297, "Distance"},
+    {319, "DASHED"},
+    {407, "%s not found"},
+    {1036, "Line type"},
+    {10021, "Pos."},
+    {10112, "L/W"},
+    {10372, "Overlapping length"},
+    {10466, " Helices"},
+    {10646, "VE"},
+    {10733, "run"},
+    {13434, "Overlapping"},
+    {13509, "In the drawing have been S2 layings, these have been changed into S1 layings. New generated Styles with ending '_S2' include the old display"},
+    {20141, "Bend mesh in longitudinal dir"},
+    {40196, "The calculation of the distribution reinforcement in detail frames was changed, please control the VE layings"},
+};
+
+const HostStringResource kGerman[] = {
+    {4, "AUSGEZOGEN"},
+    {134, "Quer"},
+    {135, "L\xE4ngs"},
+    {267, "Verwende an Stelle von '%s' %s"},
+    {268, "Textstil"},
+    {297, "Abstand"},
+    {319, "STRICHLINIE"},
+    {407, "%s nicht gefunden"},
+    {1036, "Linientyp"},
+    {10021, "Pos."},
+    {10112, "L/B"},
+    {10372, "\xDC" "bergreifungsl\xE4nge"},
+    {10466, " Windungen"},
+    {10646, "VE"},
+    {10733, "lfd"},
+    {13434, "\xDC" "bergreifung"},
+    {13509, "In der Zeichnung befanden sich S2 Verlegungen, diese wurde in S1 Typen umgewandelt. Neu generierte Stile mit Endung '_S2' erzeugen das alte Aussehen"},
+    {20141, "Matte um Tragrichtung biegen"},
+    {40196, "Die Berechnung der Verteilereisen im Detailrahmen wurde ge\xE4ndert, bitte VE Verlegungen kontrollieren"},
+};
+
+const HostStringTable kTables[] = {
+    {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), kEnglish, sizeof(kEnglish) / sizeof(kEnglish[0])},
+    {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), kGerman, sizeof(kGerman) / sizeof(kGerman[0])},
+};
+
+}  // namespace
+
+HOST_DEFINE_MODULE_RESOURCES(kTables);

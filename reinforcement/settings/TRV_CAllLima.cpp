@@ -1,0 +1,247 @@
+// The list-mesh store and its record.
+//
+//  DWG    DXF  content
+//  Int32  90   list count, then that many list-mesh records (TRV_CLimaData)
+//  Int32  90   drawing count, then that many drawing-mesh records (TRV_CDrawingMesh)
+//  Int32  90   standard count, then that many mesh-type records (TRV_STLI) of the used
+//              standard meshes that the working drawing's catalogue knows
+//  Int32  90   end marker 34566344
+#include "TRV_CAllLima.h"
+
+#include <vector>
+
+#include "AcDbDwgFiler.h"
+#include "AcDbDxfFiler.h"
+#include "AcDbHostApplicationServices.h"
+#include "TRV_CAcMeshField.h"
+#include "TRV_CBarMark.h"
+#include "TRV_CDrawingMesh.h"
+#include "TRV_CMesh.h"
+#include "TRV_CMeshField2ARX.h"
+#include "TRV_CMeshPlaced.h"
+#include "TRV_CPM.h"
+#include "TRV_CStliTab.h"
+#include "trv_meshfunctions.h"
+#include "trv_meshsettings_filing.h"
+
+using trv_meshfiling::check;
+using trv_meshfiling::dxf;
+
+namespace {
+
+// Cuts a stirrup-mesh name ("*-B", "*-BT") back to its catalogue name, at its last dash as
+// the catalogue's lookup does, so that names with dashes of their own are found.
+CString catalogueName(const CString& meshType) {
+  return trv_bmbuma(meshType) ? meshType.Left(meshType.ReverseFind('-')) : meshType;
+}
+
+}  // namespace
+
+TRV_CAllLima::TRV_CAllLima(AcDbDatabase* db) : m_pDb(db) {}
+
+TRV_CAllLima::~TRV_CAllLima() {
+  clearMeshes();
+  if (m_pProjectData != nullptr)
+    if (TRV_CMeshField2ARX* companion = TRV_CAcMeshField::getProtExt())
+      companion->deleteProjectData(&m_pProjectData);
+}
+
+void TRV_CAllLima::clearMeshes() {
+  m_LimaData.clear();
+  for (auto& [name, mesh] : m_ZeimaData) delete mesh;
+  m_ZeimaData.clear();
+}
+
+// ---- lookups ----
+
+int TRV_CAllLima::getLimaData(const CString& name, TRV_CLimaData& out) const {
+  auto it = m_LimaData.find(name);
+  if (it == m_LimaData.end()) return 0;
+  out = it->second;
+  return 1;
+}
+
+int TRV_CAllLima::getZeimaData(const CString& name, TRV_CDrawingMesh& out) const {
+  auto it = m_ZeimaData.find(name);
+  if (it == m_ZeimaData.end() || it->second == nullptr) return 0;
+  out = *it->second;
+  return 1;
+}
+
+void TRV_CAllLima::getLimaNames(CStringArray& names) const {
+  for (const auto& entry : m_LimaData) names.Add(entry.first);
+}
+
+void TRV_CAllLima::getZeimaNames(CStringArray& names) const {
+  for (const auto& entry : m_ZeimaData) names.Add(entry.first);
+}
+
+bool TRV_CAllLima::doesLimaExist(const CString& name) const { return m_LimaData.count(name) != 0; }
+
+bool TRV_CAllLima::doesZeimaExist(const CString& name) const {
+  return m_ZeimaData.count(name) != 0;
+}
+
+TRV_CProjectData* TRV_CAllLima::getProjectData() {
+  if (m_pProjectData == nullptr)
+    if (TRV_CMeshField2ARX* companion = TRV_CAcMeshField::getProtExt())
+      companion->createProjectData(this);
+  return m_pProjectData;
+}
+
+void TRV_CAllLima::addUsedStdMesh(const CString& meshType) {
+  m_UsedStdMeshes.insert(catalogueName(meshType));
+}
+
+void TRV_CAllLima::addLimaData(const TRV_CLimaData& mesh) { m_LimaData[mesh.getName()] = mesh; }
+
+void TRV_CAllLima::removeLimaData(const CString& name) { m_LimaData.erase(name); }
+
+void TRV_CAllLima::addZeimaData(TRV_CDrawingMesh* mesh) {
+  if (mesh == nullptr) return;
+  TRV_CDrawingMesh*& entry = m_ZeimaData[mesh->getName()];
+  if (entry != mesh) delete entry;
+  entry = mesh;
+}
+
+void TRV_CAllLima::removeZeimaData(const CString& name) {
+  auto it = m_ZeimaData.find(name);
+  if (it == m_ZeimaData.end()) return;
+  delete it->second;
+  m_ZeimaData.erase(it);
+}
+
+// ---- meshes in use ----
+
+bool TRV_CAllLima::collectUsedNames(std::set<CString>& names) const {
+  // Only the working drawing's positions are known here; a store of another drawing keeps
+  // all its meshes rather than losing the ones in use.
+  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+  if (m_pDb != nullptr && m_pDb != working) return false;
+  TRV_CPM<TRV_CMeshBarBase>* positions = trv_getPM();
+  positions->start();
+  while (positions->nextLabel()) {
+    TRV_CMeshBarBase* position = positions->current();
+    if (const TRV_CMeshPlaced* placed = *position)
+      names.insert(const_cast<TRV_CMeshPlaced*>(placed)->getMeshNc().getType());
+    else if (const TRV_CBarMark* barMark = *position)
+      names.insert(barMark->getSMType());
+  }
+  return true;
+}
+
+void TRV_CAllLima::meshesToWrite(AcDb::FilerType filerType, LimaMap& lists,
+                                 ZeimaMap& drawings) const {
+  lists = m_LimaData;
+  drawings = m_ZeimaData;
+  if (filerType != AcDb::kFileFiler || lists.empty()) return;
+  std::set<CString> used;
+  if (!collectUsedNames(used)) return;
+  std::erase_if(lists, [&used](const auto& entry) { return used.count(entry.first) == 0; });
+  std::erase_if(drawings, [&used](const auto& entry) { return used.count(entry.first) == 0; });
+}
+
+// ---- DWG ----
+
+Acad::ErrorStatus TRV_CAllLima::dwgOutFields(AcDbDwgFiler* filer) const {
+  LimaMap lists;
+  ZeimaMap drawings;
+  meshesToWrite(filer->filerType(), lists, drawings);
+  check(filer->writeInt32(static_cast<Adesk::Int32>(lists.size())));
+  for (const auto& entry : lists) entry.second.dwgOutFields(filer);
+  check(filer->writeInt32(static_cast<Adesk::Int32>(drawings.size())));
+  for (const auto& entry : drawings) entry.second->dwgOutFields(filer);
+
+  const TRV_CStliTab* catalogue = TRV_CStliTab::instance();
+  std::vector<int> known;
+  for (const CString& name : m_UsedStdMeshes)
+    if (int index = catalogue->typeIdStli(name); index != -1) known.push_back(index);
+  check(filer->writeInt32(static_cast<Adesk::Int32>(known.size())));
+  for (int index : known) catalogue->getMesh(index).dwgOutFields(filer);
+  check(filer->writeInt32(kEndMarker));
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus TRV_CAllLima::dwgInFields(AcDbDwgFiler* filer, long version, AcDbDatabase* db) {
+  trv_meshfiling::DwgReader in(filer);
+  clearMeshes();
+  Adesk::Int32 count = 0;
+  if (in.int32(count) && count < 0) in.fail();
+  for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
+    TRV_CLimaData mesh;
+    if (in.take(mesh.dwgInFields(filer))) m_LimaData[mesh.getName()] = mesh;
+  }
+  count = 0;
+  if (in.int32(count) && count < 0) in.fail();
+  for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
+    auto* mesh = new TRV_CDrawingMesh(nullptr);
+    if (in.take(mesh->dwgInFields(filer, version)))
+      addZeimaData(mesh);
+    else
+      delete mesh;
+  }
+  // The companion refills the catalogue at its next access.
+  if (db != nullptr && db == acdbHostApplicationServices()->workingDatabase())
+    TRV_CStliTab::resetVersionOfWorking();
+  count = 0;
+  if (in.int32(count) && count < 0) in.fail();
+  for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
+    TRV_STLI mesh;
+    if (in.take(mesh.dwgInFields(filer, version)) && filer->filerType() != AcDb::kUndoFiler)
+      TRV_CStliTab::instance()->addMesh(mesh);
+  }
+  Adesk::Int32 endMarker = 0;  // read, not compared
+  in.int32(endMarker);
+  return filer->filerStatus();
+}
+
+// ---- DXF ----
+
+Acad::ErrorStatus TRV_CAllLima::dxfOutFields(AcDbDxfFiler* filer) const {
+  LimaMap lists;
+  ZeimaMap drawings;
+  meshesToWrite(filer->filerType(), lists, drawings);
+  check(filer->writeInt32(dxf(90), static_cast<Adesk::Int32>(lists.size())));
+  for (const auto& entry : lists) entry.second.dxfOutFields(filer);
+  check(filer->writeInt32(dxf(90), static_cast<Adesk::Int32>(drawings.size())));
+  for (const auto& entry : drawings) entry.second->dxfOutFields(filer);
+
+  const TRV_CStliTab* catalogue = TRV_CStliTab::instance();
+  std::vector<int> known;
+  for (const CString& name : m_UsedStdMeshes)
+    if (int index = catalogue->typeIdStli(name); index != -1) known.push_back(index);
+  check(filer->writeInt32(dxf(90), static_cast<Adesk::Int32>(known.size())));
+  for (int index : known) catalogue->getMesh(index).dxfOutFields(filer);
+  check(filer->writeInt32(dxf(90), kEndMarker));
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus TRV_CAllLima::dxfInFields(AcDbDxfFiler* filer, long version) {
+  trv_meshfiling::DxfReader in(filer);
+  clearMeshes();
+  Adesk::Int32 count = 0;
+  if (in.int32(count) && count < 0) in.fail();
+  for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
+    TRV_CLimaData mesh;
+    if (in.take(mesh.dxfInFields(filer))) m_LimaData[mesh.getName()] = mesh;
+  }
+  count = 0;
+  if (in.int32(count) && count < 0) in.fail();
+  for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
+    auto* mesh = new TRV_CDrawingMesh(nullptr);
+    if (in.take(mesh->dxfInFields(filer, version)))
+      addZeimaData(mesh);
+    else
+      delete mesh;
+  }
+  count = 0;
+  if (in.int32(count) && count < 0) in.fail();
+  for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
+    TRV_STLI mesh;
+    if (in.take(mesh.dxfInFields(filer, version)) && filer->filerType() != AcDb::kUndoFiler)
+      TRV_CStliTab::instance()->addMesh(mesh);
+  }
+  Adesk::Int32 endMarker = 0;
+  in.int32(endMarker);
+  return filer->filerStatus();
+}

@@ -1,0 +1,82 @@
+// The holder object of the mesh parameters and its records.
+#include "TRV_CDictParam.h"
+
+#include "AcDbDwgFiler.h"
+#include "AcDbDxfFiler.h"
+#include "AcDbHostApplicationServices.h"
+#include "TRV_CMeshParam.h"
+#include "trv_meshsettings_filing.h"
+#include "trv_messages.h"
+
+HOST_RX_DEFINE_MEMBERS(TRV_CDictParam);
+HOST_RX_DEFINE_RXINIT(TRV_CDictParam, AcDbObject, 25, 76, 0, "TRV_CDictParam", "VEDEDERI_ROD");
+
+namespace {
+const char* const kSubclass = "TRV_CDictParam";
+}  // namespace
+
+TRV_CDictParam::TRV_CDictParam() = default;
+
+TRV_CDictParam::~TRV_CDictParam() = default;
+
+Acad::ErrorStatus TRV_CDictParam::dwgInFields(AcDbDwgFiler* filer) {
+  static bool reported = false;
+  try {
+    assertWriteEnabled();
+    AcDbObject::dwgInFields(filer);
+    AcDbHostApplicationServices* services = acdbHostApplicationServices();
+    // A database-engine host reads drawings that are not the working one.
+    if (services->prodcode() == AcDbHostApplicationServices::kProd_AcDb &&
+        filer->filerType() == AcDb::kFileFiler)
+      services->setWorkingDatabase(database());
+    const Acad::ErrorStatus es =
+        TRV_CMeshParam::instanceNc(database())->dwgInFields(filer, database());
+    return es == Acad::eMakeMeProxy ? es : filer->filerStatus();
+  } catch (...) {
+    trv_reportCriticalError(reported);
+    return Acad::eNotApplicable;
+  }
+}
+
+Acad::ErrorStatus TRV_CDictParam::dwgOutFields(AcDbDwgFiler* filer) const {
+  static bool reported = false;
+  try {
+    assertReadEnabled();
+    AcDbObject::dwgOutFields(filer);
+    TRV_CMeshParam::instance(database())->dwgOutFields(filer);
+    return filer->filerStatus();
+  } catch (...) {
+    trv_reportCriticalError(reported);
+    return Acad::eNotApplicable;
+  }
+}
+
+Acad::ErrorStatus TRV_CDictParam::dxfInFields(AcDbDxfFiler* filer) {
+  static bool reported = false;
+  try {
+    assertWriteEnabled();
+    if (AcDbObject::dxfInFields(filer) == Acad::eOk && filer->atSubclassData(kSubclass)) {
+      // A newer record stays a proxy here too, so that saving does not replace it.
+      if (TRV_CMeshParam::instanceNc(database())->dxfInFields(filer) == Acad::eMakeMeProxy)
+        return Acad::eMakeMeProxy;
+    }
+    return filer->filerStatus();
+  } catch (...) {
+    trv_reportCriticalError(reported);
+    return Acad::eNotApplicable;
+  }
+}
+
+Acad::ErrorStatus TRV_CDictParam::dxfOutFields(AcDbDxfFiler* filer) const {
+  static bool reported = false;
+  try {
+    assertReadEnabled();
+    AcDbObject::dxfOutFields(filer);
+    trv_meshfiling::check(filer->writeString(AcDb::kDxfSubclass, kSubclass));
+    TRV_CMeshParam::instance(database())->dxfOutFields(filer);
+    return filer->filerStatus();
+  } catch (...) {
+    trv_reportCriticalError(reported);
+    return Acad::eNotApplicable;
+  }
+}

@@ -1,0 +1,478 @@
+// The reinforcement parameters record, filed inside the record of the holder object.
+//
+//  #   item                                  DWG            DXF            read when
+//  1   version 807                           Int32          90 Int32       always
+//  2   marker 12345663                       Int32          90 Int32       always (not compared)
+//  3-4 counting modes                        Int16          70 Bool        always
+//  5-10 prefix, counter, suffix (and sub)    6 String       6 x 1          always
+//  -   two obsolete strings                  2 String       2 x 1          V < 116
+//  11-12 equal tolerances                    Double         40             V >= 600
+//  13-16 similar tolerances, length steps    Double         40             always
+//  17  total-length step of other shapes     Double         40             V >= 600
+//  18-19 laying distance step, rounding      Double         40             always
+//  -   obsolete flag                         Boolean        1 item         V < 600
+//  20  maximum bar length                    Double         40             V >= 114
+//  21  hook angle                            Double         40             V >= 603 (else 45 deg)
+//  22  draw all bars                         Boolean        70 Bool        V >= 112
+//  23-25 bars displayed per kind             3 Int32        3 x 90         V >= 112
+//  26  draw no bars                          Boolean        70 Bool        V >= 600
+//  27-28 group names                         Int16 + n Str  70 Int16 + n 1 V >= 300
+//  29  current group                         String         1              V >= 300
+//  30-32 grid cell, only schematic, layer    Point2d, Bool, 40 40, 70, 1   V >= 400
+//                                            String
+//  33  DIN 1045 anchorage record             record         record         V >= 402
+//  34  rule set                              Int16          70 Int16       V >= 402 (else 0)
+//  35  laying lines to the inside            Boolean        70 Bool        V >= 501 (else 0)
+//  36  the same, cut                         Boolean        70 Bool        V >= 804 (else row 35)
+//  37  B2 lock visible                       Boolean        70 Bool        V >= 700
+//  38  no plot of multiplier 0               Boolean        70 Bool        V >= 600 (else 0)
+//  39  distance of bars by ORD               Boolean        70 Bool        V >= 601
+//  40  delete with all extracts              Boolean        70 Bool        V >= 800
+//  41  diameters used                        record         record         V >= 600
+//  42-43 string list                         Int32 + m Str  70 Int32 + m 1 V >= 600
+//  44  bending-shape standard                Int16          70 Bool        V >= 700
+//  45-46 frames show frame, supply length    Boolean, Double 290, 40       V >= 700
+//  47  distribution texts use number         Boolean        290 Bool       V >= 705
+//  48  sums demerged                         Boolean        290 Bool       V >= 706
+//  -   obsolete flag and value               Boolean, Double 2 items       707 <= V <= 806
+//  49  running-metre addition                Double         40             V >= 807
+//  50  dimension acute angles                Boolean        290 Bool       V >= 704 (else 0)
+//  51-52 label with shape id, end-marker line Boolean       290 Bool       V >= 711
+//  53  hooks of end markers                  Boolean        290 Bool       V >= 712
+//  54  fixed block                           chunk 116      310            always
+//  55  end marker 12345663                   Int32          90 Int32       always (not compared)
+//
+// DXF items are taken by position (their kinds are checked); the Boolean writer keeps the
+// whole integer, so those items are read whole.
+#include "AcDbDwgFiler.h"
+#include "AcDbDxfFiler.h"
+#include "AcUt.h"
+#include "TRV_CRcParam.h"
+#include "TRV_CViewObject.h"
+#include "TRV_CViewObject2ARX.h"
+#include "trv_messages.h"
+#include "trv_moduleglue.h"
+#include "trv_recorditems.h"
+#include "trv_utilities.h"
+
+namespace {
+
+constexpr Adesk::Int32 kMarker = 12345663;
+constexpr const char* kCompanion = "VuzudirE.VAD";
+constexpr const char* kSource = "TRV_CRcParam_record.cpp";
+// Older records stored the hook angle as 45 degrees.
+constexpr double kOldHookAngle = 0.785398163;
+// More strings than a drawing can sensibly carry make a record damaged.
+constexpr Adesk::Int32 kMaxStrings = 100000;
+
+constexpr AcDb::DxfCode dxf(int code) { return static_cast<AcDb::DxfCode>(code); }
+
+Adesk::Boolean flag(Adesk::Int32 value) { return static_cast<Adesk::Boolean>(value); }
+
+// A record that stopped early (the box was shown for its first failure).
+Acad::ErrorStatus improperlyRead(AcDbDwgFiler* filer) {
+  return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eDwgObjectImproperlyRead;
+}
+
+// The first failure of a writer raises the box once.
+Acad::ErrorStatus finishWriting(Acad::ErrorStatus status) {
+  if (status != Acad::eOk) trvAssertFailed(acadErrorStatusText(status), kSource, __LINE__);
+  return status;
+}
+
+}  // namespace
+
+// ---- DWG ----
+
+Acad::ErrorStatus TRV_CRcParam::dwgOutFields(AcDbDwgFiler* filer) const {
+  static bool s_reported = false;
+  try {
+    filer->writeInt32(kCurrentVersion);
+    filer->writeInt32(kMarker);
+    filer->writeInt16(static_cast<Adesk::Int16>(m_CountMode));
+    filer->writeInt16(static_cast<Adesk::Int16>(m_CountModeSub));
+    for (const CString* text : {&m_Prefix, &m_CountVar, &m_Suffix, &m_PrefixSub, &m_CountVarSub,
+                                &m_SuffixSub})
+      filer->writeString(*text);
+    for (double value : {m_EqualEnd, m_EqualMid, m_SimEnd, m_SimMid, m_SubLen, m_SumLenB1B3D1,
+                         m_SumLenRest, m_LayDist, m_RndLimit, m_MaxBarLength, m_HookAngle})
+      filer->writeDouble(value);
+    filer->writeBoolean(flag(m_DrawAllBars));
+    for (Adesk::Int32 count : m_NrBarsDispl) filer->writeInt32(count);
+    filer->writeBoolean(flag(m_DrawNoBars));
+    filer->writeInt16(static_cast<Adesk::Int16>(m_GroupList.size()));
+    for (const CString& group : m_GroupList) filer->writeString(group);
+    filer->writeString(m_ActualGroup);
+    filer->writePoint2d(m_BMGridCell);
+    filer->writeBoolean(flag(m_BMGridOnlySchematic));
+    filer->writeString(m_BMGridLayer);
+    m_Lolue1045.dwgOutFields(filer);
+    filer->writeInt16(static_cast<Adesk::Int16>(m_DIN1045));
+    for (Adesk::Int32 value : {m_LinLay2Inside, m_LinLay2InsideCut, m_B2LockVisible, m_NoPlotMult_0,
+                               m_DistOfBarORD, m_DelWithExAll})
+      filer->writeBoolean(flag(value));
+    m_STLIinDWG.dwgOutFields(filer);
+    if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt())
+      if (m_StringIndex >= 0) companion->prepareRcParamStrings();
+    filer->writeInt32(static_cast<Adesk::Int32>(m_StringList.size()));
+    for (const CString& text : m_StringList) filer->writeString(text);
+    filer->writeInt16(static_cast<Adesk::Int16>(m_Norm4Shape));
+    filer->writeBoolean(flag(m_CPRMShowFrame));
+    filer->writeDouble(m_CPRMSupplyLength);
+    filer->writeBoolean(flag(m_CPRM_VE_UseNr));
+    filer->writeBoolean(flag(m_CPRMSumDemerge));
+    filer->writeDouble(m_CPRMAddition);
+    for (Adesk::Int32 value : {m_Dim4AcuteAngle, m_PosWithShapeId, m_LL4EndMarker, m_EMatHook})
+      filer->writeBoolean(flag(value));
+    m_BlockField.dwgOutFields(filer);
+    filer->writeInt32(kMarker);
+    return finishWriting(filer->filerStatus());
+  } catch (...) {
+    trv_reportCriticalError(s_reported);
+    return Acad::eNotApplicable;
+  }
+}
+
+Acad::ErrorStatus TRV_CRcParam::dwgInFields(AcDbDwgFiler* filer) {
+  static bool s_reported = false;
+  try {
+    TRV_DwgItemReader in(filer, kSource);
+    Adesk::Int32 version = 0;
+    in.check(filer->readInt32(&version));
+    if (!in.ok()) return in.status();
+    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
+    trv_warnOnNewVersion(version, kCurrentVersion, kCompanion);
+    // The block read below overwrites it when the stored block reaches that far.
+    if (version < 400) set152Display(1);
+
+    Adesk::Int32 marker = 0;
+    in.check(filer->readInt32(&marker));
+    Adesk::Int32 mode = 0;
+    in.readInt16(mode);
+    if (in.ok()) m_CountMode = static_cast<TRV_CParamEnums::CountMode>(mode);
+    in.readInt16(mode);
+    if (in.ok()) m_CountModeSub = static_cast<TRV_CParamEnums::CountMode>(mode);
+    for (CString* text : {&m_Prefix, &m_CountVar, &m_Suffix, &m_PrefixSub, &m_CountVarSub, &m_SuffixSub})
+      in.readString(*text);
+    if (version < 116) {
+      CString obsolete;
+      in.readString(obsolete);
+      in.readString(obsolete);
+    }
+    if (version >= 600) {
+      in.readDouble(m_EqualEnd);
+      in.readDouble(m_EqualMid);
+    }
+    in.readDouble(m_SimEnd);
+    in.readDouble(m_SimMid);
+    in.readDouble(m_SubLen);
+    in.readDouble(m_SumLenB1B3D1);
+    if (version >= 600) in.readDouble(m_SumLenRest);
+    in.readDouble(m_LayDist);
+    in.readDouble(m_RndLimit);
+    if (version < 600) {
+      Adesk::Int32 obsolete = 0;
+      in.readBoolean(obsolete);
+    }
+    if (version >= 114) in.readDouble(m_MaxBarLength);
+    if (version >= 603)
+      in.readDouble(m_HookAngle);
+    else
+      m_HookAngle = kOldHookAngle;
+    if (version >= 112) {
+      in.readBoolean(m_DrawAllBars);
+      for (Adesk::Int32& count : m_NrBarsDispl)
+        if (in.ok()) in.check(filer->readInt32(&count));
+    }
+    if (version >= 600) in.readBoolean(m_DrawNoBars);
+    if (version >= 300) {
+      Adesk::Int16 count = 0;
+      in.readInt16(count);
+      if (in.ok() && count < 0) {
+        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
+        in.check(Acad::eDwgObjectImproperlyRead);
+      }
+      if (in.ok()) m_GroupList.clear();
+      for (Adesk::Int16 i = 0; in.ok() && i < count; ++i) {
+        CString group;
+        in.readString(group);
+        if (in.ok()) m_GroupList.insert(group);
+      }
+      in.readString(m_ActualGroup);
+    }
+    if (version >= 400) {
+      if (in.ok()) in.check(filer->readPoint2d(&m_BMGridCell));
+      in.readBoolean(m_BMGridOnlySchematic);
+      in.readString(m_BMGridLayer);
+    }
+    if (version >= 402) {
+      if (in.ok() && m_Lolue1045.dwgInFields(filer, version) != Acad::eOk) return improperlyRead(filer);
+      in.readInt16(mode);
+      if (in.ok()) m_DIN1045 = static_cast<DIN1045>(mode);
+    } else {
+      m_DIN1045 = static_cast<DIN1045>(0);
+    }
+    if (version >= 501)
+      in.readBoolean(m_LinLay2Inside);
+    else
+      m_LinLay2Inside = 0;
+    if (version >= 804)
+      in.readBoolean(m_LinLay2InsideCut);
+    else
+      m_LinLay2InsideCut = m_LinLay2Inside;
+    // The list is the companion's: a DWG record replaces it.
+    m_StringList.clear();
+    m_StringIndex = -1;
+    if (version >= 700) in.readBoolean(m_B2LockVisible);
+    if (version >= 600)
+      in.readBoolean(m_NoPlotMult_0);
+    else
+      m_NoPlotMult_0 = 0;
+    if (version >= 601) in.readBoolean(m_DistOfBarORD);
+    if (version >= 800) in.readBoolean(m_DelWithExAll);
+    if (version >= 600) {
+      if (in.ok() && m_STLIinDWG.dwgInFields(filer) != Acad::eOk) return improperlyRead(filer);
+      Adesk::Int32 count = 0;
+      if (in.ok()) in.check(filer->readInt32(&count));
+      if (in.ok() && (count < 0 || count > kMaxStrings)) {
+        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
+        in.check(Acad::eDwgObjectImproperlyRead);
+      }
+      for (Adesk::Int32 i = 0; in.ok() && i < count; ++i) {
+        CString text;
+        in.readString(text);
+        if (in.ok()) m_StringList.push_back(text);
+      }
+    }
+    if (version >= 700) {
+      in.readInt16(mode);
+      if (in.ok()) m_Norm4Shape = static_cast<TRV_CParamEnums::Norm4Shape>(mode);
+      in.readBoolean(m_CPRMShowFrame);
+      in.readDouble(m_CPRMSupplyLength);
+    }
+    if (version >= 705) in.readBoolean(m_CPRM_VE_UseNr);
+    if (version >= 706) in.readBoolean(m_CPRMSumDemerge);
+    if (version >= 707 && version <= 806) {
+      Adesk::Int32 obsoleteFlag = 0;
+      double obsoleteValue = 0.0;
+      in.readBoolean(obsoleteFlag);
+      in.readDouble(obsoleteValue);
+    }
+    if (version >= 807) in.readDouble(m_CPRMAddition);
+    if (version >= 704)
+      in.readBoolean(m_Dim4AcuteAngle);
+    else
+      m_Dim4AcuteAngle = 0;
+    if (version >= 711) {
+      in.readBoolean(m_PosWithShapeId);
+      in.readBoolean(m_LL4EndMarker);
+    }
+    if (version >= 712) in.readBoolean(m_EMatHook);
+    if (in.ok() && m_BlockField.dwgInFields(filer) != Acad::eOk) return improperlyRead(filer);
+    Adesk::Int32 endMarker = 0;  // read, not compared
+    if (in.ok()) in.check(filer->readInt32(&endMarker));
+    if (!in.ok()) return improperlyRead(filer);
+    m_InitDone = 1;
+    return filer->filerStatus();
+  } catch (...) {
+    trv_reportCriticalError(s_reported);
+    return Acad::eDwgObjectImproperlyRead;
+  }
+}
+
+// ---- DXF ----
+
+Acad::ErrorStatus TRV_CRcParam::dxfOutFields(AcDbDxfFiler* filer) const {
+  static bool s_reported = false;
+  try {
+    filer->writeInt32(dxf(90), kCurrentVersion);
+    filer->writeInt32(dxf(90), kMarker);
+    filer->writeBool(dxf(70), m_CountMode);
+    filer->writeBool(dxf(70), m_CountModeSub);
+    for (const CString* text : {&m_Prefix, &m_CountVar, &m_Suffix, &m_PrefixSub, &m_CountVarSub,
+                                &m_SuffixSub})
+      filer->writeString(dxf(1), *text);
+    for (double value : {m_EqualEnd, m_EqualMid, m_SimEnd, m_SimMid, m_SubLen, m_SumLenB1B3D1,
+                         m_SumLenRest, m_LayDist, m_RndLimit, m_MaxBarLength, m_HookAngle})
+      filer->writeDouble(dxf(40), value);
+    filer->writeBool(dxf(70), flag(m_DrawAllBars));
+    for (Adesk::Int32 count : m_NrBarsDispl) filer->writeInt32(dxf(90), count);
+    filer->writeBool(dxf(70), flag(m_DrawNoBars));
+    filer->writeInt16(dxf(70), static_cast<Adesk::Int16>(m_GroupList.size()));
+    for (const CString& group : m_GroupList) filer->writeString(dxf(1), group);
+    filer->writeString(dxf(1), m_ActualGroup);
+    filer->writeDouble(dxf(40), m_BMGridCell.x);
+    filer->writeDouble(dxf(40), m_BMGridCell.y);
+    filer->writeBool(dxf(70), flag(m_BMGridOnlySchematic));
+    filer->writeString(dxf(1), m_BMGridLayer);
+    m_Lolue1045.dxfOutFields(filer);
+    filer->writeInt16(dxf(70), static_cast<Adesk::Int16>(m_DIN1045));
+    for (Adesk::Int32 value : {m_LinLay2Inside, m_LinLay2InsideCut, m_B2LockVisible, m_NoPlotMult_0,
+                               m_DistOfBarORD, m_DelWithExAll})
+      filer->writeBool(dxf(70), flag(value));
+    m_STLIinDWG.dxfOutFields(filer);
+    if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt()) companion->prepareRcParamStrings();
+    filer->writeInt32(dxf(70), static_cast<Adesk::Int32>(m_StringList.size()));
+    for (const CString& text : m_StringList) filer->writeString(dxf(1), text);
+    filer->writeBool(dxf(70), m_Norm4Shape);
+    filer->writeBool(dxf(290), flag(m_CPRMShowFrame));
+    filer->writeDouble(dxf(40), m_CPRMSupplyLength);
+    filer->writeBool(dxf(290), flag(m_CPRM_VE_UseNr));
+    filer->writeBool(dxf(290), flag(m_CPRMSumDemerge));
+    filer->writeDouble(dxf(40), m_CPRMAddition);
+    for (Adesk::Int32 value : {m_Dim4AcuteAngle, m_PosWithShapeId, m_LL4EndMarker, m_EMatHook})
+      filer->writeBool(dxf(290), flag(value));
+    m_BlockField.dxfOutFields(filer);
+    filer->writeInt32(dxf(90), kMarker);
+    return finishWriting(filer->filerStatus());
+  } catch (...) {
+    trv_reportCriticalError(s_reported);
+    return Acad::eNotApplicable;
+  }
+}
+
+Acad::ErrorStatus TRV_CRcParam::dxfInFields(AcDbDxfFiler* filer) {
+  static bool s_reported = false;
+  try {
+    TRV_DxfItemReader in(filer, kSource);
+    Adesk::Int32 version = 0;
+    in.readInt32(version);
+    if (!in.ok()) return in.status();
+    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
+    trv_warnOnNewVersion(version, kCurrentVersion, kCompanion);
+    if (version < 400) set152Display(1);
+
+    Adesk::Int32 value = 0;
+    in.readInt32(value);  // the marker, not compared
+    in.readInt32(value);
+    if (in.ok()) m_CountMode = static_cast<TRV_CParamEnums::CountMode>(value);
+    in.readInt32(value);
+    if (in.ok()) m_CountModeSub = static_cast<TRV_CParamEnums::CountMode>(value);
+    for (CString* text : {&m_Prefix, &m_CountVar, &m_Suffix, &m_PrefixSub, &m_CountVarSub, &m_SuffixSub})
+      in.readString(*text);
+    if (version < 116) {
+      CString obsolete;
+      in.readString(obsolete);
+      in.readString(obsolete);
+    }
+    if (version >= 600) {
+      in.readDouble(m_EqualEnd);
+      in.readDouble(m_EqualMid);
+    }
+    in.readDouble(m_SimEnd);
+    in.readDouble(m_SimMid);
+    in.readDouble(m_SubLen);
+    in.readDouble(m_SumLenB1B3D1);
+    if (version >= 600) in.readDouble(m_SumLenRest);
+    in.readDouble(m_LayDist);
+    in.readDouble(m_RndLimit);
+    if (version < 600) in.readInt32(value);  // obsolete flag
+    if (version >= 114) in.readDouble(m_MaxBarLength);
+    if (version >= 603)
+      in.readDouble(m_HookAngle);
+    else
+      m_HookAngle = kOldHookAngle;
+    if (version >= 112) {
+      in.readInt32(m_DrawAllBars);
+      for (Adesk::Int32& count : m_NrBarsDispl) in.readInt32(count);
+    }
+    if (version >= 600) in.readInt32(m_DrawNoBars);
+    if (version >= 300) {
+      Adesk::Int16 count = 0;
+      in.readInt16(count);
+      if (in.ok() && count < 0) {
+        filer->setError(Acad::eBadDxfSequence, "Error: %d group names", int{count});
+        trvCheckFiling(Acad::eBadDxfSequence, kSource);
+        return Acad::eBadDxfSequence;
+      }
+      if (in.ok()) m_GroupList.clear();
+      for (Adesk::Int16 i = 0; in.ok() && i < count; ++i) {
+        CString group;
+        in.readString(group);
+        if (in.ok()) m_GroupList.insert(group);
+      }
+      in.readString(m_ActualGroup);
+    }
+    if (version >= 400) {
+      in.readDouble(m_BMGridCell.x);
+      in.readDouble(m_BMGridCell.y);
+      in.readInt32(m_BMGridOnlySchematic);
+      in.readString(m_BMGridLayer);
+    }
+    if (version >= 402) {
+      if (in.ok() && m_Lolue1045.dxfInFields(filer, version) != Acad::eOk) return filer->filerStatus();
+      Adesk::Int16 ruleSet = 0;
+      in.readInt16(ruleSet);
+      if (in.ok()) m_DIN1045 = static_cast<DIN1045>(ruleSet);
+    } else {
+      m_DIN1045 = static_cast<DIN1045>(0);
+    }
+    if (version >= 501)
+      in.readInt32(m_LinLay2Inside);
+    else
+      m_LinLay2Inside = 0;
+    if (version >= 804)
+      in.readInt32(m_LinLay2InsideCut);
+    else
+      m_LinLay2InsideCut = m_LinLay2Inside;
+    if (version >= 700) in.readInt32(m_B2LockVisible);
+    if (version >= 600)
+      in.readInt32(m_NoPlotMult_0);
+    else
+      m_NoPlotMult_0 = 0;
+    if (version >= 601) in.readInt32(m_DistOfBarORD);
+    if (version >= 800) in.readInt32(m_DelWithExAll);
+    if (version >= 600) {
+      if (in.ok() && m_STLIinDWG.dxfInFields(filer) != Acad::eOk) return filer->filerStatus();
+      // The stored strings follow those the list holds already.
+      Adesk::Int32 count = 0;
+      in.readInt32(count);
+      if (in.ok() && (count < 0 || count > kMaxStrings)) {
+        filer->setError(Acad::eBadDxfSequence, "Error: %d strings", count);
+        trvCheckFiling(Acad::eBadDxfSequence, kSource);
+        return Acad::eBadDxfSequence;
+      }
+      for (Adesk::Int32 i = 0; in.ok() && i < count; ++i) {
+        CString text;
+        in.readString(text);
+        if (in.ok()) m_StringList.push_back(text);
+      }
+      if (in.ok())
+        if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt()) companion->rcParamStringsRead();
+    }
+    if (version >= 700) {
+      in.readInt32(value);
+      if (in.ok()) m_Norm4Shape = static_cast<TRV_CParamEnums::Norm4Shape>(value);
+      in.readInt32(m_CPRMShowFrame);
+      in.readDouble(m_CPRMSupplyLength);
+    }
+    if (version >= 705) in.readInt32(m_CPRM_VE_UseNr);
+    if (version >= 706) in.readInt32(m_CPRMSumDemerge);
+    if (version >= 707 && version <= 806) {
+      double obsolete = 0.0;
+      in.readInt32(value);
+      in.readDouble(obsolete);
+    }
+    if (version >= 807) in.readDouble(m_CPRMAddition);
+    if (version >= 704)
+      in.readInt32(m_Dim4AcuteAngle);
+    else
+      m_Dim4AcuteAngle = 0;
+    if (version >= 711) {
+      in.readInt32(m_PosWithShapeId);
+      in.readInt32(m_LL4EndMarker);
+    }
+    if (version >= 712) in.readInt32(m_EMatHook);
+    if (in.ok()) {
+      const resbuf* block = in.readBinary();
+      if (block != nullptr) m_BlockField.dxfInFields(*block);
+    }
+    in.readInt32(value);  // the end marker, not compared
+    if (!in.ok()) return in.status() != Acad::eOk ? in.status() : Acad::eBadDxfSequence;
+    m_InitDone = 1;
+    return filer->filerStatus();
+  } catch (...) {
+    trv_reportCriticalError(s_reported);
+    return Acad::eNotApplicable;
+  }
+}

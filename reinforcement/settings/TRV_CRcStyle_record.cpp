@@ -1,0 +1,704 @@
+// The DWG and DXF records of TRV_CRcStyle (current version 807).
+//
+// DWG                                      DXF
+//   Int32   version                          100 "TRV_CRcStyle"
+//   Int32   marker 0x92F68FF4                90  version
+//   String  layer (the stored one)           1   layer
+//   Int16   unit, draw style, intersection   70  unit, draw style, intersection
+//   String  bar-mark copy text, distance     1   bar-mark copy text, distance text
+//   Boolean position angle zero              70  position angle zero
+//   29 line records, 29 text records         (the elements' DXF forms)
+//   Int16   frame form                       70  frame form
+//   Boolean size adjust, count at label,     70  size adjust, count at label, actual,
+//           actual, always                       always
+//   Double  from scale (always == 0 only)    40  from scale (always == 0 only)
+//   Boolean sum demerge                      70  sum demerge
+//   Double  minimum radius                   40  minimum radius
+//   String  VE, running-metre, lap-length,   1   the same six texts
+//           spiral winding, spiral pitch,
+//           E3 lap texts
+//   UInt32  STVAR precision                  90  STVAR precision
+//   String  STVAR position, mean texts,      1
+//           bending-diameter text
+//   Int16   N custom arrangements + records  70  N + records
+//   Double  capped overhang, capped gap      40
+//   String  text after diameter, before      1
+//           length, after length
+//   Boolean display unit                     70
+//   String  diameter sign                    1
+//   chunk   trailing block (24 bytes)        310
+//   Int32   marker 0x92F68FF4                90  marker (no marker after the version)
+//
+// Older records are read into the current layout; the gates below name the version that
+// brought each item. The old S2 line and radius are read from records below 400 and
+// never written.
+#include "AcDbDatabase.h"
+#include "AcDbDwgFiler.h"
+#include "AcDbDxfFiler.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbSymbolTable.h"
+#include "AcDbSymbolTableRecord.h"
+#include "AcGiTextStyle.h"
+#include "AcUt.h"
+#include "TRV_CRcStyle.h"
+#include "TRV_DAVTransactionManager.h"
+#include "trv_barfunctions.h"
+#include "trv_messages.h"
+#include "trv_moduleglue.h"
+#include "trv_rcstyles.h"
+#include "trv_utilities.h"
+
+namespace {
+
+const char* const kSourceFile = "rcstyledbx";
+const char* const kSubclass = "TRV_CRcStyle";
+const char* const kCompanion = "VuzudirE.VAD";
+constexpr int kMinArrangements = 5;
+constexpr int kOldDiamSignOffset = 12;
+constexpr int kOldDiamSignLength = 12;
+
+constexpr AcDb::DxfCode dxf(int code) { return static_cast<AcDb::DxfCode>(code); }
+
+void assertStatus(Acad::ErrorStatus es, int line) {
+  if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kSourceFile, line);
+}
+
+// Reads the items of a DWG record in order. The first failing call raises the box and
+// stops the record: every later read leaves its field alone.
+class DwgIn {
+ public:
+  explicit DwgIn(AcDbDwgFiler* filer) : m_filer(filer) {}
+  bool ok() const { return m_ok; }
+  AcDbDwgFiler* filer() const { return m_filer; }
+
+  // The status of an element's own read; the element has raised its own box.
+  void element(Acad::ErrorStatus es) {
+    if (es != Acad::eOk || m_filer->filerStatus() != Acad::eOk) m_ok = false;
+  }
+  void check(Acad::ErrorStatus es, int line) {
+    if (!m_ok || es == Acad::eOk) return;
+    m_ok = false;
+    assertStatus(es, line);
+  }
+  // Int16 items widened with their sign.
+  template <typename T>
+  void int16(T& value, int line = __builtin_LINE()) {
+    if (!m_ok) return;
+    Adesk::Int16 item = 0;
+    check(m_filer->readInt16(&item), line);
+    if (m_ok) value = static_cast<T>(item);
+  }
+  void boolean(int& value, int line = __builtin_LINE()) {
+    if (!m_ok) return;
+    Adesk::Boolean item = 0;
+    check(m_filer->readBoolean(&item), line);
+    if (m_ok) value = item;
+  }
+  void dropBoolean(int line = __builtin_LINE()) {
+    int dropped = 0;
+    boolean(dropped, line);
+  }
+  void real(double& value, int line = __builtin_LINE()) {
+    if (m_ok) check(m_filer->readDouble(&value), line);
+  }
+  void int32(Adesk::Int32& value, int line = __builtin_LINE()) {
+    if (m_ok) check(m_filer->readInt32(&value), line);
+  }
+  void uint32(std::uint32_t& value, int line = __builtin_LINE()) {
+    if (!m_ok) return;
+    Adesk::UInt32 item = 0;
+    check(m_filer->readUInt32(&item), line);
+    if (m_ok) value = item;
+  }
+  void text(CString& value, int line = __builtin_LINE()) {
+    if (!m_ok) return;
+    char* item = nullptr;
+    check(m_filer->readString(&item), line);
+    if (m_ok) value = item;
+    if (item != nullptr) acad_free(item);
+  }
+
+ private:
+  AcDbDwgFiler* m_filer;
+  bool m_ok = true;
+};
+
+// Writes the items of a record in order; a failing call raises the box and writing goes on
+// (the filer keeps its first failure as its status).
+class DwgOut {
+ public:
+  explicit DwgOut(AcDbDwgFiler* filer) : m_filer(filer) {}
+  void int16(Adesk::Int16 value, int line = __builtin_LINE()) {
+    assertStatus(m_filer->writeInt16(value), line);
+  }
+  void boolean(int value, int line = __builtin_LINE()) {
+    assertStatus(m_filer->writeBoolean(value), line);
+  }
+  void real(double value, int line = __builtin_LINE()) {
+    assertStatus(m_filer->writeDouble(value), line);
+  }
+  void int32(Adesk::Int32 value, int line = __builtin_LINE()) {
+    assertStatus(m_filer->writeInt32(value), line);
+  }
+  void uint32(Adesk::UInt32 value, int line = __builtin_LINE()) {
+    assertStatus(m_filer->writeUInt32(value), line);
+  }
+  void text(const CString& value, int line = __builtin_LINE()) {
+    assertStatus(m_filer->writeString(value), line);
+  }
+
+ private:
+  AcDbDwgFiler* m_filer;
+};
+
+// Takes the items of a DXF record one after another. The group codes are not looked at,
+// but each item must carry the kind of value the field needs: anything else is a bad
+// sequence (52) and ends the record.
+class DxfIn {
+ public:
+  explicit DxfIn(AcDbDxfFiler* filer) : m_filer(filer) {}
+  bool ok() const { return m_ok; }
+  AcDbDxfFiler* filer() const { return m_filer; }
+
+  void element(Acad::ErrorStatus es) {
+    if (es != Acad::eOk || m_filer->filerStatus() != Acad::eOk) m_ok = false;
+  }
+  // 16-bit values widened with their sign.
+  template <typename T>
+  void int16(T& value, int line = __builtin_LINE()) {
+    resbuf item{};
+    if (next(item, kInteger, line)) value = static_cast<T>(item.resval.rint);
+  }
+  void boolean(int& value, int line = __builtin_LINE()) { int16(value, line); }
+  void dropInteger(int line = __builtin_LINE()) {
+    int dropped = 0;
+    int16(dropped, line);
+  }
+  void int32(Adesk::Int32& value, int line = __builtin_LINE()) {
+    resbuf item{};
+    if (next(item, kInteger, line)) value = item.resval.rlong;
+  }
+  void uint32(std::uint32_t& value, int line = __builtin_LINE()) {
+    resbuf item{};
+    if (next(item, kInteger, line)) value = static_cast<std::uint32_t>(item.resval.rlong);
+  }
+  void real(double& value, int line = __builtin_LINE()) {
+    resbuf item{};
+    if (next(item, kReal, line)) value = item.resval.rreal;
+  }
+  void text(CString& value, int line = __builtin_LINE()) {
+    resbuf item{};
+    if (next(item, kText, line)) value = item.resval.rstring;
+  }
+  void chunk(TRV_CBinBlock<TRV_CRcStyle::kTrailingBlockSize>& block, int line = __builtin_LINE()) {
+    resbuf item{};
+    if (next(item, kBinary, line)) block.dxfInFields(item);
+  }
+
+ private:
+  enum Kind { kInteger, kReal, kText, kBinary };
+
+  bool next(resbuf& item, Kind kind, int line) {
+    if (!m_ok) return false;
+    const Acad::ErrorStatus es = m_filer->readItem(&item);
+    bool fits = false;
+    if (es == Acad::eOk) {
+      switch (kind) {
+        case kInteger:
+          fits = hostItemKindIs(item, HostResbufKind::kInt16) ||
+                 hostItemKindIs(item, HostResbufKind::kInt32);
+          break;
+        case kReal: fits = hostItemKindIs(item, HostResbufKind::kReal); break;
+        case kText: fits = hostItemKindIs(item, HostResbufKind::kText); break;
+        case kBinary: fits = hostItemKindIs(item, HostResbufKind::kBinary); break;
+      }
+    }
+    if (fits) return true;
+    m_ok = false;
+    if (m_filer->filerStatus() == Acad::eOk)
+      m_filer->setError(Acad::eBadDxfSequence, "Error: unexpected group code %d in %s",
+                        int{item.restype}, kSubclass);
+    assertStatus(m_filer->filerStatus(), line);
+    return false;
+  }
+
+  AcDbDxfFiler* m_filer;
+  bool m_ok = true;
+};
+
+class DxfOut {
+ public:
+  explicit DxfOut(AcDbDxfFiler* filer) : m_filer(filer) {}
+  void int16(int code, Adesk::Int16 value, int line = __builtin_LINE()) {
+    assertStatus(m_filer->writeInt16(dxf(code), value), line);
+  }
+  void int32(int code, Adesk::Int32 value, int line = __builtin_LINE()) {
+    assertStatus(m_filer->writeInt32(dxf(code), value), line);
+  }
+  void uint32(int code, Adesk::UInt32 value, int line = __builtin_LINE()) {
+    assertStatus(m_filer->writeUInt32(dxf(code), value), line);
+  }
+  void real(int code, double value, int line = __builtin_LINE()) {
+    assertStatus(m_filer->writeDouble(dxf(code), value), line);
+  }
+  void text(int code, const CString& value, int line = __builtin_LINE()) {
+    assertStatus(m_filer->writeString(dxf(code), value), line);
+  }
+
+ private:
+  AcDbDxfFiler* m_filer;
+};
+
+// Which line and text kinds a record of version v carries.
+bool lineIsFiled(int kind, long v) {
+  if (kind == TRV_CRcEnums::kLnBending && v < 104) return false;
+  if (kind == TRV_CRcEnums::kLnArrowsAndCutMarkers && v < 400) return false;
+  if (kind == TRV_CRcEnums::kLnEndMarker && v < 711) return false;
+  if ((kind == TRV_CRcEnums::kLnAcuteArcs || kind == TRV_CRcEnums::kLnAcuteArcsType1 ||
+       kind == TRV_CRcEnums::kLnAcuteArcsType2) &&
+      v < 704)
+    return false;
+  return true;
+}
+
+bool textIsFiled(int kind, long v) {
+  if ((kind == TRV_CRcEnums::kTxFreeTextShape12 || kind == TRV_CRcEnums::kTxCount) && v < 114)
+    return false;
+  if ((kind == TRV_CRcEnums::kTxComment || kind == TRV_CRcEnums::kTxEndMarker) && v < 400)
+    return false;
+  return true;
+}
+
+// The style's database: its own, or the working one while it has none (a clone).
+AcDbDatabase* styleDatabase(const AcDbObject* object) {
+  AcDbDatabase* db = object->database();
+  return db != nullptr ? db : acdbHostApplicationServices()->workingDatabase();
+}
+
+// The name of the database's current linetype, found by seeking the table's iterator to
+// it; the first record's name when the seek or the read fails.
+CString currentLinetypeName(AcDbDatabase* db, AcDbLinetypeTable* table) {
+  CString name;
+  AcDbLinetypeTableIterator* iterator = nullptr;
+  if (table == nullptr || table->newIterator(iterator) != Acad::eOk || iterator == nullptr)
+    return name;
+  AcDbLinetypeTableRecord* record = nullptr;
+  if (iterator->seek(db->celtype()) != Acad::eOk ||
+      iterator->getRecord(record, AcDb::kForRead) != Acad::eOk) {
+    iterator->start();
+    record = nullptr;
+    if (!iterator->done() && iterator->getRecord(record, AcDb::kForRead) != Acad::eOk)
+      record = nullptr;
+  }
+  if (record != nullptr) {
+    const char* text = nullptr;
+    if (record->getName(text) == Acad::eOk) name = text;
+    assertStatus(record->close(), __LINE__);
+  }
+  delete iterator;
+  return name;
+}
+
+}  // namespace
+
+CString TRV_CRcStyle::replacementTextStyle(AcDbDatabase* db, bool fileFiler) const {
+  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+  CString name;
+  {
+    TRV_DAVTransactionManager scope(db);
+    AcDbObject* object = nullptr;
+    auto* record = (working != nullptr &&
+                    scope.getObject(object, working->textstyle(), AcDb::kForRead) == Acad::eOk)
+                       ? AcDbTextStyleTableRecord::cast(object)
+                       : nullptr;
+    const char* text = nullptr;
+    if (record != nullptr && record->getName(text) == Acad::eOk) {
+      name = text;
+    } else {
+      AcDbTextStyleTableRecord* own = nullptr;
+      const Acad::ErrorStatus es = acdbOpenObject(own, db->textstyle(), AcDb::kForRead);
+      assertStatus(es, __LINE__);
+      if (es == Acad::eOk) {
+        if (own->getName(text) == Acad::eOk) name = text;
+        assertStatus(own->close(), __LINE__);
+      }
+    }
+  }
+  // Records of external references carry the reference's name before a bar.
+  const int bar = name.ReverseFind('|');
+  if (bar >= 0) name = name.Mid(bar + 1);
+
+  // The conversion looks the name up in the working database: while a file is read into
+  // a database of its own, that one.
+  AcDbDatabase* own = database();
+  const bool switchWorking = fileFiler && own != nullptr && own != working;
+  if (switchWorking) acdbHostApplicationServices()->setWorkingDatabase(own);
+  AcGiTextStyle converted;
+  trv_fromAcDbTextStyle(converted, name);
+  if (switchWorking) acdbHostApplicationServices()->setWorkingDatabase(working);
+  return converted.styleName();
+}
+
+void TRV_CRcStyle::completeOldLines(long v) {
+  if (v < 704) {
+    // Before 704 the arcs at acute angles were drawn like their polylines, dashed.
+    const CString dashed = trvLoadString(319, "STRICHLINIE");
+    const int derived[][2] = {
+        {TRV_CRcEnums::kLnAcuteArcs, TRV_CRcEnums::kLnBarPolyline},
+        {TRV_CRcEnums::kLnAcuteArcsType1, TRV_CRcEnums::kLnBarPolylineType1},
+        {TRV_CRcEnums::kLnAcuteArcsType2, TRV_CRcEnums::kLnBarPolylineType2}};
+    for (const auto& pair : derived) {
+      m_RcLine[pair[0]] = m_RcLine[pair[1]];
+      m_RcLine[pair[0]].m_Linetype = dashed;
+    }
+  }
+  // Line kind 23 came with version 400 and needs a length.
+  if (trv_isUnsetDouble(m_RcLine[TRV_CRcEnums::kLnArrowsAndCutMarkers].m_Length))
+    m_RcLine[TRV_CRcEnums::kLnArrowsAndCutMarkers].m_Length = 0.0;
+}
+
+// ---- DWG ----
+
+Acad::ErrorStatus TRV_CRcStyle::dwgOutFields(AcDbDwgFiler* filer) const {
+  static bool s_reported = false;
+  try {
+    assertReadEnabled();
+    Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
+    if (es != Acad::eOk) return es;
+    DwgOut out(filer);
+    out.int32(kCurrentVersion);
+    out.int32(kMarker);
+    out.text(m_Layer);
+    out.int16(static_cast<Adesk::Int16>(m_Unit));
+    out.int16(static_cast<Adesk::Int16>(m_DrawStyle));
+    out.int16(static_cast<Adesk::Int16>(m_Intersec));
+    out.text(m_BMCopyText);
+    out.text(m_DistText);
+    out.boolean(m_PosAngleNull);
+    for (const TRV_CStyleLine& line : m_RcLine) line.dwgOutFields(filer);
+    for (const TRV_CStyleText& text : m_RcText) text.dwgOutFields(filer);
+    out.int16(static_cast<Adesk::Int16>(m_FrameForm));
+    out.boolean(m_AdjSize);
+    out.boolean(m_MultiAtNum);
+    out.boolean(m_IsActual);
+    out.boolean(m_Always);
+    if (m_Always == 0) out.real(m_FromScale);
+    out.boolean(m_SumDemerge);
+    out.real(m_MinRadius);
+    out.text(m_VEText);
+    out.text(m_VElfdmText);
+    out.text(m_VELapLText);
+    out.text(m_SpiralWinding);
+    out.text(m_SpiralPitch);
+    out.text(m_E3Lap);
+    out.uint32(m_StVarPrecision);
+    out.text(m_StVarPosText);
+    out.text(m_StVariMText);
+    out.text(m_BendingDiamText);
+    out.int16(static_cast<Adesk::Int16>(m_CustomArrangements.size()));
+    for (const TRV_CCustomArrangement& arrangement : m_CustomArrangements)
+      arrangement.dwgOutFields(filer);
+    out.real(m_CappedSupernatant);
+    out.real(m_CappedGap);
+    out.text(m_TextAfterDiam);
+    out.text(m_TextBevorLen);
+    out.text(m_TextAfterLen);
+    out.boolean(m_DisplayUnit);
+    out.text(m_DiamSign);
+    m_TrailingBlock.dwgOutFields(filer);
+    out.int32(kMarker);
+    return filer->filerStatus();
+  } catch (...) {
+    trv_reportCriticalError(s_reported);
+    return Acad::eNotApplicable;
+  }
+}
+
+Acad::ErrorStatus TRV_CRcStyle::dwgInFields(AcDbDwgFiler* filer) {
+  static bool s_reported = false;
+  try {
+    assertWriteEnabled();
+    Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
+    if (es != Acad::eOk) return es;
+    DwgIn in(filer);
+    Adesk::Int32 v = 0;
+    in.int32(v);
+    if (!in.ok()) return filer->filerStatus();
+    if (v > kCurrentVersion) return Acad::eMakeMeProxy;
+    trv_warnOnNewVersion(v, kCurrentVersion, kCompanion);
+
+    Adesk::Int32 marker = 0;  // not compared
+    in.int32(marker);
+    in.text(m_Layer);
+    in.int16(m_Unit);
+    in.int16(m_DrawStyle);
+    in.int16(m_Intersec);
+    in.text(m_BMCopyText);
+    in.text(m_DistText);
+    in.boolean(m_PosAngleNull);
+    if (!in.ok()) return filer->filerStatus();
+
+    // Line records, with the current linetype in place of one the drawing lacks.
+    AcDbDatabase* db = styleDatabase(this);
+    AcDbLinetypeTable* linetypes = nullptr;
+    es = db != nullptr ? db->getLinetypeTable(linetypes, AcDb::kForRead) : Acad::eNotInDatabase;
+    assertStatus(es, __LINE__);
+    if (es != Acad::eOk) linetypes = nullptr;
+    const CString lineReplacement = currentLinetypeName(db, linetypes);
+    CString lastMissing;
+    int repeatCount = 0;
+    for (int kind = 0; kind < TRV_CRcEnums::kNrOfLines && in.ok(); ++kind) {
+      if (lineIsFiled(kind, v))
+        in.element(m_RcLine[kind].dwgInFields(filer, v, linetypes, lineReplacement,
+                                                lastMissing, repeatCount));
+      if (kind == TRV_CRcEnums::kLnCutDisplay && v < 400 && in.ok()) {
+        in.element(m_LineOldS2.dwgInFields(filer, v, linetypes, lineReplacement, lastMissing,
+                                            repeatCount));
+        m_bHasOldS2 = true;
+      }
+    }
+    if (linetypes != nullptr) assertStatus(linetypes->close(), __LINE__);
+    if (!in.ok()) return filer->filerStatus();
+    completeOldLines(v);
+
+    // Text records, with the current text style in place of one the drawing lacks.
+    const bool fromFile = filer->filerType() == AcDb::kFileFiler;
+    const CString textReplacement = db != nullptr ? replacementTextStyle(db, fromFile) : CString();
+    lastMissing.Empty();
+    repeatCount = 0;
+    for (int kind = 0; kind < TRV_CRcEnums::kNrOfTexts && in.ok(); ++kind) {
+      if (!textIsFiled(kind, v)) continue;
+      AcDbTextStyleTable* textStyles = nullptr;
+      if (db == nullptr || db->getTextStyleTable(textStyles, AcDb::kForRead) != Acad::eOk)
+        textStyles = nullptr;
+      in.element(m_RcText[kind].dwgInFields(filer, v, textStyles, textReplacement, lastMissing,
+                                             repeatCount));
+    }
+    if (!in.ok()) return filer->filerStatus();
+    if (v < 711)
+      m_RcLine[TRV_CRcEnums::kLnEndMarker].m_Color = m_RcText[TRV_CRcEnums::kTxEndMarker].m_Color;
+
+    in.int16(m_FrameForm);
+    in.boolean(m_AdjSize);
+    if (v >= 115 && v < 600) in.dropBoolean();
+    if (v >= 600) in.boolean(m_MultiAtNum);
+    in.boolean(m_IsActual);
+    in.boolean(m_Always);
+    if (in.ok() && m_Always == 0) in.real(m_FromScale);
+    if (v >= 600) in.boolean(m_SumDemerge);
+    if (v <= 108) in.dropBoolean();
+    in.real(m_MinRadius);
+    if (v < 400) in.real(m_RadiusOldS2);
+    if (v > 100) in.text(m_VEText);
+    in.text(m_VElfdmText);
+    in.text(m_VELapLText);
+    if (v >= 114) {
+      in.text(m_SpiralWinding);
+      in.text(m_SpiralPitch);
+    }
+    if (v >= 115) in.text(m_E3Lap);
+    if (v >= 117) {
+      in.uint32(m_StVarPrecision);
+      in.text(m_StVarPosText);
+    }
+    if (v >= 700) in.text(m_StVariMText);
+    if (v >= 201) {
+      in.text(m_BendingDiamText);
+      Adesk::Int16 count = 0;
+      in.int16(count);
+      if (in.ok() && count < 0) {
+        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
+        in.check(Acad::eDwgObjectImproperlyRead, __LINE__);
+      }
+      if (!in.ok()) return filer->filerStatus();
+      m_CustomArrangements.resize(static_cast<std::size_t>(count));
+      for (TRV_CCustomArrangement& arrangement : m_CustomArrangements) {
+        if (!in.ok()) break;
+        in.element(arrangement.dwgInFields(filer, v));
+      }
+      if (m_CustomArrangements.size() < kMinArrangements)
+        m_CustomArrangements.resize(kMinArrangements);
+    }
+    if (v >= 400) {
+      in.real(m_CappedSupernatant);
+      in.real(m_CappedGap);
+    }
+    if (v >= 700) {
+      in.text(m_TextAfterDiam);
+      in.text(m_TextBevorLen);
+      in.text(m_TextAfterLen);
+      in.boolean(m_DisplayUnit);
+    }
+    if (v >= 800) in.text(m_DiamSign);
+    if (!in.ok()) return filer->filerStatus();
+    in.element(m_TrailingBlock.dwgInFields(filer));
+    if (in.ok() && v < 800)
+      m_DiamSign = m_TrailingBlock.getText(kOldDiamSignOffset, kOldDiamSignLength);
+    Adesk::Int32 endMarker = 0;  // not compared
+    in.int32(endMarker);
+    return filer->filerStatus();
+  } catch (...) {
+    trv_reportCriticalError(s_reported);
+    return Acad::eDwgObjectImproperlyRead;
+  }
+}
+
+// ---- DXF ----
+
+Acad::ErrorStatus TRV_CRcStyle::dxfOutFields(AcDbDxfFiler* filer) const {
+  static bool s_reported = false;
+  try {
+    assertReadEnabled();
+    // R12 gets the base fields only, written by the guard.
+    if (avoidR12DXFOUT(this, filer)) return Acad::eOk;
+    Acad::ErrorStatus es = AcDbObject::dxfOutFields(filer);
+    if (es != Acad::eOk) return es;
+    DxfOut out(filer);
+    out.text(100, kSubclass);
+    out.int32(90, kCurrentVersion);
+    out.text(1, m_Layer);
+    out.int16(70, static_cast<Adesk::Int16>(m_Unit));
+    out.int16(70, static_cast<Adesk::Int16>(m_DrawStyle));
+    out.int16(70, static_cast<Adesk::Int16>(m_Intersec));
+    out.text(1, m_BMCopyText);
+    out.text(1, m_DistText);
+    out.int16(70, static_cast<Adesk::Int16>(m_PosAngleNull));
+    for (const TRV_CStyleLine& line : m_RcLine) line.dxfOutFields(filer);
+    for (const TRV_CStyleText& text : m_RcText) text.dxfOutFields(filer);
+    out.int16(70, static_cast<Adesk::Int16>(m_FrameForm));
+    out.int16(70, static_cast<Adesk::Int16>(m_AdjSize));
+    out.int16(70, static_cast<Adesk::Int16>(m_MultiAtNum));
+    out.int16(70, static_cast<Adesk::Int16>(m_IsActual));
+    out.int16(70, static_cast<Adesk::Int16>(m_Always));
+    if (m_Always == 0) out.real(40, m_FromScale);
+    out.int16(70, static_cast<Adesk::Int16>(m_SumDemerge));
+    out.real(40, m_MinRadius);
+    out.text(1, m_VEText);
+    out.text(1, m_VElfdmText);
+    out.text(1, m_VELapLText);
+    out.text(1, m_SpiralWinding);
+    out.text(1, m_SpiralPitch);
+    out.text(1, m_E3Lap);
+    out.uint32(90, m_StVarPrecision);
+    out.text(1, m_StVarPosText);
+    out.text(1, m_StVariMText);
+    out.text(1, m_BendingDiamText);
+    out.int16(70, static_cast<Adesk::Int16>(m_CustomArrangements.size()));
+    for (const TRV_CCustomArrangement& arrangement : m_CustomArrangements)
+      arrangement.dxfOutFields(filer);
+    out.real(40, m_CappedSupernatant);
+    out.real(40, m_CappedGap);
+    out.text(1, m_TextAfterDiam);
+    out.text(1, m_TextBevorLen);
+    out.text(1, m_TextAfterLen);
+    out.int16(70, static_cast<Adesk::Int16>(m_DisplayUnit));
+    out.text(1, m_DiamSign);
+    m_TrailingBlock.dxfOutFields(filer);
+    out.int32(90, kMarker);
+    return filer->filerStatus();
+  } catch (...) {
+    trv_reportCriticalError(s_reported);
+    return Acad::eNotApplicable;
+  }
+}
+
+Acad::ErrorStatus TRV_CRcStyle::dxfInFields(AcDbDxfFiler* filer) {
+  static bool s_reported = false;
+  try {
+    assertWriteEnabled();
+    Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
+    if (es != Acad::eOk || !filer->atSubclassData(kSubclass)) return filer->filerStatus();
+    DxfIn in(filer);
+    Adesk::Int32 v = 0;
+    in.int32(v);
+    if (!in.ok()) return filer->filerStatus();
+    if (v > kCurrentVersion) return Acad::eMakeMeProxy;
+    trv_warnOnNewVersion(v, kCurrentVersion, kCompanion);
+
+    in.text(m_Layer);
+    in.int16(m_Unit);
+    in.int16(m_DrawStyle);
+    in.int16(m_Intersec);
+    in.text(m_BMCopyText);
+    in.text(m_DistText);
+    in.boolean(m_PosAngleNull);
+    for (int kind = 0; kind < TRV_CRcEnums::kNrOfLines && in.ok(); ++kind) {
+      if (lineIsFiled(kind, v)) in.element(m_RcLine[kind].dxfInFields(filer, v));
+      if (kind == TRV_CRcEnums::kLnCutDisplay && v < 400 && in.ok()) {
+        in.element(m_LineOldS2.dxfInFields(filer, v));
+        m_bHasOldS2 = true;
+      }
+    }
+    if (!in.ok()) return filer->filerStatus();
+    completeOldLines(v);
+    for (int kind = 0; kind < TRV_CRcEnums::kNrOfTexts && in.ok(); ++kind)
+      if (textIsFiled(kind, v)) in.element(m_RcText[kind].dxfInFields(filer, v));
+    if (!in.ok()) return filer->filerStatus();
+    if (v < 711)
+      m_RcLine[TRV_CRcEnums::kLnEndMarker].m_Color = m_RcText[TRV_CRcEnums::kTxEndMarker].m_Color;
+
+    in.int16(m_FrameForm);
+    in.boolean(m_AdjSize);
+    if (v >= 115 && v < 600) in.dropInteger();
+    if (v >= 600) in.boolean(m_MultiAtNum);
+    in.boolean(m_IsActual);
+    in.boolean(m_Always);
+    if (in.ok() && m_Always == 0) in.real(m_FromScale);
+    if (v >= 600) in.boolean(m_SumDemerge);
+    if (v <= 108) in.dropInteger();
+    in.real(m_MinRadius);
+    if (v < 400) in.real(m_RadiusOldS2);
+    if (v > 100) in.text(m_VEText);
+    in.text(m_VElfdmText);
+    in.text(m_VELapLText);
+    if (v >= 114) {
+      in.text(m_SpiralWinding);
+      in.text(m_SpiralPitch);
+    }
+    if (v >= 115) in.text(m_E3Lap);
+    if (v >= 117) {
+      in.uint32(m_StVarPrecision);
+      in.text(m_StVarPosText);
+    }
+    if (v >= 700) in.text(m_StVariMText);
+    if (v >= 201) {
+      in.text(m_BendingDiamText);
+      Adesk::Int16 count = 0;
+      in.int16(count);
+      if (in.ok() && count < 0) {
+        filer->setError(Acad::eBadDxfSequence, "Error: negative number %d of custom arrangements",
+                        int{count});
+        assertStatus(Acad::eBadDxfSequence, __LINE__);
+        return filer->filerStatus();
+      }
+      if (!in.ok()) return filer->filerStatus();
+      m_CustomArrangements.resize(static_cast<std::size_t>(count));
+      for (TRV_CCustomArrangement& arrangement : m_CustomArrangements) {
+        if (!in.ok()) break;
+        in.element(arrangement.dxfInFields(filer, v));
+      }
+      if (m_CustomArrangements.size() < kMinArrangements)
+        m_CustomArrangements.resize(kMinArrangements);
+    }
+    if (v >= 400) {
+      in.real(m_CappedSupernatant);
+      in.real(m_CappedGap);
+    }
+    if (v >= 700) {
+      in.text(m_TextAfterDiam);
+      in.text(m_TextBevorLen);
+      in.text(m_TextAfterLen);
+      in.boolean(m_DisplayUnit);
+    }
+    if (v >= 800) in.text(m_DiamSign);
+    in.chunk(m_TrailingBlock);
+    if (in.ok() && v < 800)
+      m_DiamSign = m_TrailingBlock.getText(kOldDiamSignOffset, kOldDiamSignLength);
+    Adesk::Int32 endMarker = 0;  // not compared
+    in.int32(endMarker);
+    return filer->filerStatus();
+  } catch (...) {
+    trv_reportCriticalError(s_reported);
+    return Acad::eNotApplicable;
+  }
+}

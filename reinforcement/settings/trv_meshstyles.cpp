@@ -1,0 +1,325 @@
+// The mesh style dictionary, the lookups of mesh styles and their application to draw
+// contexts.
+#include "trv_meshstyles.h"
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbSymbolTable.h"
+#include "AcGiCommonDraw.h"
+#include "AcGiSubEntityTraits.h"
+#include "AcGiTextStyle.h"
+#include "AcUt.h"
+#include "TRV_CAcMeshField.h"
+#include "TRV_CDocData.h"
+#include "TRV_CMeshField2ARX.h"
+#include "TRV_CMeshStyle.h"
+#include "TRV_CSimpleDocLockDBX.h"
+#include "TRV_DAVTransactionManager.h"
+#include "gl_tolerances.h"
+#include "trv_meshfunctions.h"
+#include "trv_meshsettings_filing.h"
+#include "trv_rcstyles.h"
+#include "trv_setupaccess.h"
+
+using trv_meshfiling::check;
+
+namespace {
+
+const char* const kDefaultName = "STANDARD";
+
+// Whether the proxy check of the dictionary has still to run, per document.
+TRV_CDocData<int>& proxyCheckPending() {
+  static TRV_CDocData<int> pending(1);
+  return pending;
+}
+
+// Undo recording of the working drawing is off while the dictionary is set up, and back as
+// it was on every exit.
+class UndoRecordingOff {
+ public:
+  explicit UndoRecordingOff(AcDbDatabase* db) : m_db(db), m_wasOn(db->undoRecording()) {
+    m_db->disableUndoRecording(true);
+  }
+  ~UndoRecordingOff() { m_db->disableUndoRecording(!m_wasOn); }
+  UndoRecordingOff(const UndoRecordingOff&) = delete;
+  UndoRecordingOff& operator=(const UndoRecordingOff&) = delete;
+
+ private:
+  AcDbDatabase* m_db;
+  bool m_wasOn;
+};
+
+// The mesh style dictionary of db, open for read, or null; says so on the command line
+// when the entry cannot be opened.
+AcDbDictionary* openStyleDictionary(AcDbDatabase* db) {
+  AcDbDictionary* named = nullptr;
+  if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk)
+    return nullptr;
+  AcDbObject* entry = nullptr;
+  const Acad::ErrorStatus es = named->getAt(kTrvMeshStyleDictionary, entry, AcDb::kForRead);
+  check(named->close());
+  AcDbDictionary* dictionary = es == Acad::eOk ? AcDbDictionary::cast(entry) : nullptr;
+  if (dictionary == nullptr) {
+    if (entry != nullptr) check(entry->close());
+    acutPrintf("%s", "\nUnable to access MeshStyle dictionary");
+  }
+  return dictionary;
+}
+
+// The ids of the records `names` that the table of db holds (erased ones left out).
+template <typename Table>
+void appendRecordIds(AcDbDatabase* db, const std::set<CString>& names, AcDbObjectIdArray& ids) {
+  Table* table = nullptr;
+  if (db == nullptr || db->getSymbolTable(table, AcDb::kForRead) != Acad::eOk) return;
+  for (const CString& name : names) {
+    AcDbObjectId id;
+    if (table->getAt(name, id) == Acad::eOk && !id.isNull()) ids.append(id);
+  }
+  check(table->close());
+}
+
+}  // namespace
+
+CString GetDefaultName() { return kDefaultName; }
+
+void clear_ProxyMeshStyles(AcDbDictionary* dictionary) {
+  AcDbObject* standard = nullptr;
+  if (dictionary->getAt(kDefaultName, standard, AcDb::kForRead) != Acad::eOk) return;
+  const bool isProxy = standard->isAProxy();
+  check(standard->close());
+  if (!isProxy) return;
+  // Styles of a newer version than this module knows are given up for the defaults.
+  if (!dictionary->isWriteEnabled()) check(dictionary->upgradeOpen());
+  std::vector<AcDbObjectId> ids;
+  AcDbDictionaryIterator* it = dictionary->newIterator();
+  for (; !it->done(); it->next()) ids.push_back(it->objectId());
+  delete it;
+  for (const AcDbObjectId& id : ids) {
+    AcDbObject* entry = nullptr;
+    if (acdbOpenAcDbObject(entry, id, AcDb::kForWrite) != Acad::eOk) continue;
+    check(dictionary->remove(id));
+    check(entry->close());
+  }
+}
+
+void init_MeshStyle(AcDbDatabase* db) {
+  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+  if (working == nullptr) return;
+  UndoRecordingOff undoOff(working);
+  if (db == nullptr) return;
+
+  AcDbDictionary* named = nullptr;
+  if (db->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return;
+  AcDbObject* entry = nullptr;
+  Acad::ErrorStatus es = named->getAt(kTrvMeshStyleDictionary, entry, AcDb::kForRead);
+  AcDbDictionary* dictionary = es == Acad::eOk ? AcDbDictionary::cast(entry) : nullptr;
+  if (es == Acad::eKeyNotFound && !TRV_DAVTransactionManager::getUndoRedoActive()) {
+    TRV_CSimpleDocLockDBX lockCurrent;
+    dictionary = new AcDbDictionary();
+    check(named->close());
+    named = nullptr;
+    TRV_CSimpleDocLockDBX lockDrawing(db);
+    if (db->getNamedObjectsDictionary(named, AcDb::kForWrite) == Acad::eOk) {
+      AcDbObjectId id;
+      es = named->setAt(kTrvMeshStyleDictionary, dictionary, id);
+      check(es);
+      if (es != Acad::eOk) {
+        delete dictionary;
+        dictionary = nullptr;
+      }
+    } else {
+      delete dictionary;
+      dictionary = nullptr;
+    }
+  } else if (dictionary == nullptr) {
+    if (entry != nullptr) check(entry->close());
+  }
+  if (named != nullptr) check(named->close());
+  if (dictionary == nullptr) return;
+
+  int& pending = proxyCheckPending().get();
+  if (pending == 1 && dictionary->numEntries() > 0 && TRV_CAcMeshField::getProtExt() != nullptr) {
+    clear_ProxyMeshStyles(dictionary);
+    pending = 0;
+  }
+  if (dictionary->numEntries() == 0) {
+    if (!dictionary->isWriteEnabled()) check(dictionary->upgradeOpen());
+    static const struct {
+      const char* name;
+      TRV_CMeshStyle::StyleType type;
+    } kStandardStyles[] = {
+        {kDefaultName, TRV_CMeshStyle::kStandard}, {"TRVI18", TRV_CMeshStyle::kTrvi18},
+        {"TRVI25", TRV_CMeshStyle::kTrvi25},       {"TRVI35", TRV_CMeshStyle::kTrvi35},
+        {"TRVI50", TRV_CMeshStyle::kTrvi50},
+    };
+    for (const auto& standard : kStandardStyles) {
+      auto* style = new TRV_CMeshStyle(standard.type);
+      if (standard.type == TRV_CMeshStyle::kStandard) style->setIsActual(1);
+      AcDbObjectId id;
+      es = dictionary->setAt(standard.name, style, id);
+      check(es);
+      if (es == Acad::eOk)
+        check(style->close());
+      else
+        delete style;
+    }
+  }
+  check(dictionary->close());
+}
+
+TRV_CMeshStyle* get_MeshStyleObj(CString name, AcDbDatabase* db) {
+  TRV_CSimpleDocLockDBX lock;
+  if (db == nullptr) return nullptr;
+  init_MeshStyle(acdbHostApplicationServices()->workingDatabase());
+  AcDbDictionary* dictionary = openStyleDictionary(db);
+  if (dictionary == nullptr) return nullptr;
+  AcDbObject* entry = nullptr;
+  const Acad::ErrorStatus es = dictionary->getAt(name, entry, AcDb::kForRead);
+  check(dictionary->close());
+  if (es != Acad::eOk) return nullptr;
+  check(entry->close());
+  // A proxy in place of a style is no style.
+  return TRV_CMeshStyle::cast(entry);
+}
+
+TRV_CMeshStyle* get_MeshStyleObj() {
+  CString name;
+  get_actualMeshStyle(name);
+  return get_MeshStyleObj(name, acdbHostApplicationServices()->workingDatabase());
+}
+
+Acad::ErrorStatus get_actualMeshStyle(CString& name) {
+  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+  init_MeshStyle(working);
+  name = kDefaultName;
+  AcDbDictionary* named = nullptr;
+  Acad::ErrorStatus es = working != nullptr
+                             ? working->getNamedObjectsDictionary(named, AcDb::kForRead)
+                             : Acad::eNotInDatabase;
+  if (es != Acad::eOk) return es;
+  AcDbObject* entry = nullptr;
+  es = named->getAt(kTrvMeshStyleDictionary, entry, AcDb::kForRead);
+  check(named->close());
+  AcDbDictionary* dictionary = es == Acad::eOk ? AcDbDictionary::cast(entry) : nullptr;
+  if (dictionary == nullptr) {
+    acutPrintf("%s", "\nUnable to access MeshStyle dictionary");
+    if (entry != nullptr) check(entry->close());
+    return es != Acad::eOk ? es : Acad::eNotThatKindOfClass;
+  }
+  AcDbDictionaryIterator* it = dictionary->newIterator();
+  for (; !it->done(); it->next()) {
+    AcDbObject* object = nullptr;
+    if (it->getObject(object, AcDb::kForRead) != Acad::eOk) continue;
+    const TRV_CMeshStyle* style = TRV_CMeshStyle::cast(object);
+    const bool actual = style != nullptr && style->getIsActual() == 1;
+    check(object->close());
+    if (actual) {
+      name = it->name();
+      break;
+    }
+  }
+  delete it;
+  check(dictionary->close());
+  return Acad::eOk;
+}
+
+// ---- members of TRV_CMeshStyle ----
+
+CString TRV_CMeshStyle::getMSObjName() const {
+  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+  AcDbDictionary* dictionary = nullptr;
+  for (int attempt = 0; attempt < 2 && dictionary == nullptr; ++attempt) {
+    if (attempt == 1) init_MeshStyle(working);
+    AcDbDictionary* named = nullptr;
+    if (working == nullptr || working->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk)
+      break;
+    AcDbObject* entry = nullptr;
+    if (named->getAt(kTrvMeshStyleDictionary, entry, AcDb::kForRead) == Acad::eOk) {
+      dictionary = AcDbDictionary::cast(entry);
+      if (dictionary == nullptr) check(entry->close());
+    }
+    check(named->close());
+  }
+  CString name = kDefaultName;
+  if (dictionary == nullptr) return name;
+  if (!isErased() && !objectId().isNull()) {
+    AcDbDictionaryIterator* it = dictionary->newIterator();
+    if (it->setPosition(objectId())) name = it->name();
+    delete it;
+  }
+  check(dictionary->close());
+  return name;
+}
+
+CString TRV_CMeshStyle::getLayer() const {
+  if (TRV_CMeshField2ARX* companion = TRV_CAcMeshField::getProtExt())
+    return companion->getMeshStyleLayer(this);
+  return m_Layer;
+}
+
+void TRV_CMeshStyle::getAllLinetypes(AcDbObjectIdArray& ids) const {
+  std::set<CString> names;
+  for (const TRV_CStyleLine& line : m_MSLine) names.insert(line.m_Linetype);
+  appendRecordIds<AcDbLinetypeTable>(database(), names, ids);
+}
+
+void TRV_CMeshStyle::getAllTextstyles(AcDbObjectIdArray& ids) const {
+  std::set<CString> names;
+  for (const TRV_CStyleText& text : m_MSText) names.insert(text.m_Textstyle);
+  appendRecordIds<AcDbTextStyleTable>(database(), names, ids);
+}
+
+double TRV_CMeshStyle::set_MeshLine(AcGiCommonDraw* draw, const AcDbEntity* entity,
+                                    TRV_CMSEnums::LineName kind, int convert) const {
+  const TRV_CStyleLine& line = m_MSLine[kind];
+  const AcDbObjectId linetype = trvGetLinetypeId(entity, line.m_Linetype);
+  if (draw != nullptr) {
+    AcGiSubEntityTraits& traits = draw->subEntityTraits();
+    traits.setColor(static_cast<Adesk::UInt16>(line.m_Color));
+    traits.setLineType(linetype);
+    traits.setLineTypeScale(1.0);
+    traits.setLineWeight(line.m_LineWeight);
+  }
+  double length = line.m_Length;
+  if (convert == 0 || trv_isUnsetDouble(length)) return length;
+
+  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+  const double drawingScale = trv_getDwgScaleFromSetup(working);
+  const AcGiViewportDraw* viewportDraw = draw != nullptr ? AcGiViewportDraw::cast(draw) : nullptr;
+  if (viewportDraw != nullptr && working != nullptr && !working->tilemode()) {
+    // In a layout the length is given on paper; a viewport or drawing scale that cannot
+    // divide leaves it as in model space.
+    const double paperScale = getViewportScale(draw) * drawingScale / 1000.0;
+    if (std::isfinite(paperScale) && paperScale > GL_EPS) length /= paperScale;
+  }
+  const AcDbObjectId viewport =
+      viewportDraw != nullptr ? viewportDraw->viewportObjectId() : getCurViewportObjectIdDBX();
+  // Lengths are given for a drawing scale of 1:50.
+  if (!viewport.isNull()) length *= drawingScale / 50.0;
+  return length;
+}
+
+const AcGiTextStyle& TRV_CMeshStyle::set_Textstyle(AcGiCommonDraw* draw,
+                                                   TRV_CMSEnums::TextName kind,
+                                                   double factor) const {
+  const TRV_CStyleText& text = m_MSText[kind];
+  if (draw != nullptr) {
+    AcGiSubEntityTraits& traits = draw->subEntityTraits();
+    traits.setColor(static_cast<Adesk::UInt16>(text.m_Color));
+    traits.setLineWeight(text.m_LineWeight);
+  }
+  const double f = m_AdjSize != 0 ? factor : 1.0;
+  // A text style that cannot be loaded leaves the object as it was; the size is set anyway.
+  try {
+    trv_fromAcDbTextStyle(*m_pTextStyle, text.m_Textstyle);
+    m_pTextStyle->loadStyleRec();
+  } catch (...) {
+  }
+  m_pTextStyle->setTextSize(getScaledTextSize(draw, f, text.m_Height));
+  return *m_pTextStyle;
+}

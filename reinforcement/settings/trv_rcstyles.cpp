@@ -1,0 +1,107 @@
+#include "trv_rcstyles.h"
+
+#include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbSymbolTable.h"
+#include "AcDbSymbolTableRecord.h"
+#include "AcGiCommonDraw.h"
+#include "AcGiTextStyle.h"
+#include "AcUt.h"
+#include "TRV_CBarMark.h"
+#include "TRV_CBarMark2ARX.h"
+#include "TRV_CRcStyle.h"
+#include "TRV_CSimpleDocLockDBX.h"
+#include "trv_meshfunctions.h"
+#include "trv_moduleglue.h"
+#include "trv_setupaccess.h"
+
+namespace {
+
+const char* const kSourceFile = "rcstyledbx";
+constexpr double kSizeCap = 3.4028234663852886e35;
+constexpr double kCappedSize = 0.00001;
+
+void assertStatus(Acad::ErrorStatus es, int line) {
+  if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kSourceFile, line);
+}
+
+AcDbDatabase* orWorking(AcDbDatabase* db) {
+  return db != nullptr ? db : acdbHostApplicationServices()->workingDatabase();
+}
+
+// The lookup of both getters; the lock is the caller's.
+TRV_CRcStyle* lookUp(const CString& name, AcDbDatabase* db, AcDb::OpenMode mode) {
+  if (db == nullptr) return nullptr;
+  AcDbDictionary* named = nullptr;
+  Acad::ErrorStatus es = db->getNamedObjectsDictionary(named, mode);
+  assertStatus(es, __LINE__);
+  if (es != Acad::eOk) return nullptr;
+  AcDbObject* entry = nullptr;
+  es = named->getAt(kTrvRcStyleDictionary, entry, mode);
+  auto* styles = es == Acad::eOk ? AcDbDictionary::cast(entry) : nullptr;
+  if (styles == nullptr) {
+    acutPrintf("\nUnable to access rcStyle dictionary");
+    if (entry != nullptr) assertStatus(entry->close(), __LINE__);
+    assertStatus(named->close(), __LINE__);
+    return nullptr;
+  }
+  assertStatus(named->close(), __LINE__);
+  AcDbObject* object = nullptr;
+  es = styles->getAt(name, object, mode);
+  assertStatus(styles->close(), __LINE__);
+  if (es != Acad::eOk || object == nullptr) return nullptr;
+  // Another class under the name is no style; it is closed again all the same.
+  TRV_CRcStyle* style = TRV_CRcStyle::cast(object);
+  assertStatus(object->close(), __LINE__);
+  return style;
+}
+
+}  // namespace
+
+CString GetDefaultRcName() { return "RC_STANDARD"; }
+
+const TRV_CRcStyle* get_RcStyleObj(const CString& name, AcDbDatabase* db) {
+  if (TRV_CBarMark2ARX* companion = TRV_CBarMark::getProtExt()) companion->prepareRcStyles();
+  TRV_CSimpleDocLockDBX lock;
+  return lookUp(name, orWorking(db), AcDb::kForRead);
+}
+
+TRV_CRcStyle* get_RcStyleObjNc(const CString& name, AcDbDatabase* db) {
+  if (TRV_CBarMark2ARX* companion = TRV_CBarMark::getProtExt()) companion->prepareRcStyles();
+  db = orWorking(db);
+  TRV_CSimpleDocLockDBX lock(db);
+  return lookUp(name, db, AcDb::kForWrite);
+}
+
+double getScaledTextSize(const AcGiCommonDraw* draw, double factor, double height) {
+  double size = factor * height;
+  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+  const bool layoutCurrent = working != nullptr && !working->tilemode();
+  if (AcGiViewportDraw::cast(draw) != nullptr && layoutCurrent)
+    size /= getViewportScale(draw);
+  else
+    size *= trv_getDwgScaleFromSetup(working) / 1000.0;
+  if (size > kSizeCap) size = kCappedSize;
+  return size;
+}
+
+Acad::ErrorStatus trv_fromAcDbTextStyle(AcGiTextStyle& style, const char* name) {
+  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
+  if (working == nullptr || name == nullptr) return Acad::eNotInDatabase;
+  AcDbTextStyleTable* table = nullptr;
+  Acad::ErrorStatus es = working->getTextStyleTable(table, AcDb::kForRead);
+  if (es != Acad::eOk) return es;
+  AcDbTextStyleTableRecord* record = nullptr;
+  es = table->getAt(name, record, AcDb::kForRead);
+  table->close();
+  if (es != Acad::eOk) return es;
+  const char* text = nullptr;
+  if (record->getName(text) == Acad::eOk) style.setStyleName(text);
+  if (record->fileName(text) == Acad::eOk) style.setFileName(text);
+  style.setXScale(record->xScale());
+  style.setObliquingAngle(record->obliquingAngle());
+  style.setTextSize(record->textSize());
+  record->close();
+  return Acad::eOk;
+}

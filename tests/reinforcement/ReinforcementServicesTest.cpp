@@ -1,0 +1,522 @@
+// The services of the bar marks, bar views and meshes that the settings use: the position
+// manager's cursor, the original view of a bar mark, the laid mesh's way to its field, the
+// deferred display, the document lock, the length texts and the DXF version guard.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AcDbBlockReference.h"
+#include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbSymbolTable.h"
+#include "AcDbSymbolTableRecord.h"
+#include "AcDbViewport.h"
+#include "AcRxClass.h"
+#include "HostDwgItemFiler.h"
+#include "HostDxfItemFiler.h"
+#include "HostMessageBoxes.h"
+#include "RecordingReinforcement.h"
+#include "TRV_CAcMeshField.h"
+#include "TRV_CBMGrid.h"
+#include "TRV_CBarMark.h"
+#include "TRV_CDrawingMesh.h"
+#include "TRV_CMesh.h"
+#include "TRV_CMeshParam.h"
+#include "TRV_CMeshPlaced.h"
+#include "TRV_CMeshRow.h"
+#include "TRV_CMeshStyle.h"
+#include "TRV_CPM.h"
+#include "TRV_CRcBMView.h"
+#include "TRV_CRcStyle.h"
+#include "TRV_CSimpleDocLockDBX.h"
+#include "trv_barfunctions.h"
+#include "trv_meshfunctions.h"
+
+namespace {
+
+class ReinforcementServices : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::MessageBoxes::reset();
+    TRV_CBarMark::rxInit();
+    TRV_CRcBMView::rxInit();
+    TRV_CAcMeshField::rxInit();
+    TRV_CMeshStyle::rxInit();
+    acrxBuildClassHierarchy();
+    m_previous = acdbHostApplicationServices()->workingDatabase();
+    m_db = new AcDbDatabase();
+    acdbHostApplicationServices()->setWorkingDatabase(m_db);
+  }
+  void TearDown() override {
+    delete m_db;
+    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
+    host::MessageBoxes::reset();
+  }
+
+  // Appends the entity to model space (or to the block) and closes it.
+  AcDbObjectId append(AcDbEntity* entity, AcDbObjectId owner = AcDbObjectId::kNull) {
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(acdbOpenObject(space, owner.isNull() ? m_db->modelSpaceId() : owner, AcDb::kForWrite),
+              Acad::eOk);
+    AcDbObjectId id;
+    EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
+    entity->close();
+    space->close();
+    return id;
+  }
+
+  static TRV_CBarMark* mark(const char* label, const char* subLabel = "") {
+    auto* result = new TRV_CBarMark();
+    result->setLabelSubLabel({label, subLabel});
+    return result;
+  }
+
+  AcDbDatabase* m_previous = nullptr;
+  AcDbDatabase* m_db = nullptr;
+};
+
+// ---- position manager ----
+
+TEST_F(ReinforcementServices, TheCursorWalksLabelsAndObjectsInOrder) {
+  TRV_CPM<TRV_CBarMark>* manager = trv_RcEnginePM();
+  EXPECT_EQ(manager, trv_RcEnginePM());
+  manager->start();
+  EXPECT_EQ(manager->nextLabel(), 0);  // an empty manager ends at once
+  EXPECT_EQ(manager->next(), 0);
+
+  std::vector<TRV_CBarMark*> marks = {mark("2"), mark("1"), mark("1"), mark("3")};
+  for (TRV_CBarMark* m : marks) EXPECT_EQ(manager->add(m), 1);
+  TRV_CBarMark* unlabelled = mark("");
+  EXPECT_EQ(manager->add(unlabelled), 0);
+
+  std::vector<std::string> labels;
+  manager->start();
+  while (manager->nextLabel()) labels.emplace_back(manager->current()->getLabelSubLabel().first);
+  EXPECT_EQ(labels, (std::vector<std::string>{"1", "2", "3"}));
+
+  std::vector<TRV_CBarMark*> walked;
+  manager->start();
+  while (manager->next()) walked.push_back(manager->current());
+  ASSERT_EQ(walked.size(), 4u);
+  EXPECT_EQ(walked[2], marks[0]);
+  EXPECT_EQ(walked[3], marks[3]);
+  EXPECT_LT(walked[0], walked[1]);  // one label's objects by address
+
+  EXPECT_EQ(manager->remove(marks[1]), 1);
+  EXPECT_EQ(manager->contains(marks[1]), 0);
+  EXPECT_EQ(manager->contains(marks[2]), 1);
+  for (TRV_CBarMark* m : marks) delete m;
+  delete unlabelled;
+}
+
+TEST_F(ReinforcementServices, BarMarksComeBeforeLaidMeshesOfTheirLabel) {
+  TRV_CPM<TRV_CMeshBarBase>* manager = trv_getPM();
+  TRV_CMeshPlaced placed;
+  placed.setLabelSubLabel({"1", ""});
+  TRV_CBarMark* barMark = mark("1");
+  manager->add(&placed);
+  manager->add(barMark);
+  manager->start();
+  ASSERT_TRUE(manager->next());
+  const TRV_CMeshBarBase* first = manager->current();
+  EXPECT_EQ(static_cast<const TRV_CBarMark*>(*first), barMark);
+  EXPECT_EQ(static_cast<const TRV_CMeshPlaced*>(*first), nullptr);
+  ASSERT_TRUE(manager->next());
+  EXPECT_EQ(static_cast<const TRV_CMeshPlaced*>(*manager->current()), &placed);
+  EXPECT_EQ(manager->next(), 0);
+  manager->remove(&placed);
+  manager->remove(barMark);
+  delete barMark;
+}
+
+TEST_F(ReinforcementServices, EachDrawingHasItsOwnManagers) {
+  TRV_CPM<TRV_CBarMark>* first = trv_RcEnginePM();
+  AcDbDatabase other;
+  acdbHostApplicationServices()->setWorkingDatabase(&other);
+  EXPECT_NE(trv_RcEnginePM(), first);
+  acdbHostApplicationServices()->setWorkingDatabase(m_db);
+  EXPECT_EQ(trv_RcEnginePM(), first);
+}
+
+// ---- bar marks and their views ----
+
+TEST_F(ReinforcementServices, TheOriginalViewIsTheFirstOfKindOriginalOrVe) {
+  TRV_CBarMark* barMark = mark("1");
+  const AcDbObjectId markId = append(barMark);
+  std::vector<AcDbObjectId> views;
+  for (TRV_CViewObject::ViewType type :
+       {TRV_CViewObject::kCopy_BM, TRV_CViewObject::kVE_BM, TRV_CViewObject::kOrig_BM}) {
+    auto* view = new TRV_CRcBMView(type);
+    views.push_back(append(view));
+    EXPECT_EQ(barMark->addViewDBX(view), static_cast<int>(views.size()));
+    EXPECT_EQ(view->getBarMarkId(), markId);
+  }
+  EXPECT_EQ(barMark->getNrOfViews(), 3);
+  const TRV_CRcBMView* original = barMark->getBMOrig();
+  ASSERT_NE(original, nullptr);
+  EXPECT_EQ(original->objectId(), views[1]);
+  EXPECT_EQ(barMark->getViewNr(0)->objectId(), views[0]);
+  EXPECT_EQ(barMark->getViewNr(3), nullptr);
+  EXPECT_EQ(barMark->getViewNr(-1), nullptr);
+
+  TRV_CBarMark* lonely = mark("2");
+  append(lonely);
+  EXPECT_EQ(lonely->getBMOrig(), nullptr);
+  EXPECT_TRUE(lonely->getSMType().IsEmpty());
+}
+
+TEST_F(ReinforcementServices, ABarMarkViewFindsItsMeshStyleByIdOnly) {
+  auto* view = new TRV_CRcBMView(TRV_CViewObject::kOrig_BM);
+  append(view);
+  EXPECT_EQ(view->getMeshStyle(), nullptr);  // no style id
+
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId styleId, otherId;
+  auto* style = new TRV_CMeshStyle();
+  ASSERT_EQ(named->setAt("STYLE", style, styleId), Acad::eOk);
+  style->close();
+  auto* other = new AcDbDictionary();
+  ASSERT_EQ(named->setAt("OTHER", other, otherId), Acad::eOk);
+  other->close();
+  named->close();
+
+  view->setStyleId(styleId);
+  EXPECT_EQ(view->getMeshStyle(), style);
+  view->setStyleId(otherId);
+  EXPECT_EQ(view->getMeshStyle(), nullptr);
+}
+
+// ---- meshes ----
+
+TEST_F(ReinforcementServices, ALaidMeshReachesItsFieldMeshAndStyleThroughItsRow) {
+  TRV_CAcMeshField field;
+  field.getMeshNc().setType("Q188A");
+  TRV_CMeshRow row(&field);
+  ASSERT_EQ(row.getSize(), 1);
+  TRV_CMeshPlaced* placed = row[0];
+  placed->setMeshRow(&row);
+  EXPECT_EQ(&placed->getMeshFieldNc(), &field);
+  EXPECT_EQ(placed->getMeshNc().getType(), CString("Q188A"));
+  EXPECT_EQ(placed->getMS(), nullptr);
+
+  TRV_CMeshStyle style;
+  field.setMeshStyle(&style);
+  EXPECT_EQ(placed->getMS(), &style);
+  placed->setOwnMesh(new TRV_CMesh());
+  placed->getMeshNc().setType("LIST1");
+  EXPECT_EQ(placed->getMeshNc().getType(), CString("LIST1"));
+  EXPECT_EQ(field.getMesh().getType(), CString("Q188A"));
+
+  // A copied row owns copies that point to the copy.
+  TRV_CMeshRow copy(row);
+  EXPECT_NE(copy[0], placed);
+  EXPECT_EQ(copy[0]->getMeshRow(), &copy);
+  EXPECT_EQ(copy[0]->getMeshNc().getType(), CString("LIST1"));
+  field.setMeshStyle(nullptr);
+}
+
+TEST_F(ReinforcementServices, ACastFindsOnlyMeshFields) {
+  TRV_CAcMeshField field;
+  AcDbPolyline polyline;
+  EXPECT_EQ(TRV_CAcMeshField::cast(&field), &field);
+  EXPECT_EQ(TRV_CAcMeshField::cast(&polyline), nullptr);
+  EXPECT_EQ(TRV_CAcMeshField::cast(nullptr), nullptr);
+}
+
+TEST_F(ReinforcementServices, TheCompanionFillsANewMeshType) {
+  const CString type = "R257A";
+  {
+    TRV_CMesh plain(&type);
+    EXPECT_TRUE(plain.getType().IsEmpty());  // the type argument is the companion's to store
+  }
+  companion::InstalledMeshField meshField;
+  meshField.onInitMesh = [](TRV_CMesh* mesh, const CString* given, const CString*) {
+    if (given != nullptr) mesh->setType(*given);
+  };
+  TRV_CMesh filled(&type);
+  EXPECT_EQ(filled.getType(), type);
+  EXPECT_EQ(meshField.count("initMesh"), 1);
+}
+
+TEST_F(ReinforcementServices, DeferredEntitiesAreRedrawnOutsideModelSpaceOnly) {
+  // Model space: the queue is emptied without touching the entities.
+  auto* line = new AcDbPolyline();
+  const AcDbObjectId lineId = append(line);
+  line->recordGraphicsModified(Adesk::kFalse);
+  TRV_CAcMeshField::addObject2Redraw(line);
+  EXPECT_EQ(TRV_CAcMeshField::ms_Objects2Redraw.get().size(), 1u);
+  TRV_CAcMeshField::redrawObject2Redraw();
+  EXPECT_TRUE(TRV_CAcMeshField::ms_Objects2Redraw.get().empty());
+  EXPECT_FALSE(line->isGraphicsModified());
+  EXPECT_EQ(TRV_CAcMeshField::getLoadComplete(), 1);
+
+  // A layout: the queued entity is marked, an erased one is not queued, and the block of an
+  // entity in a block definition is refreshed through its references.
+  m_db->setTilemode(Adesk::kFalse);
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(m_db->getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+  auto* block = new AcDbBlockTableRecord();
+  block->setName("DETAIL");
+  AcDbObjectId blockId;
+  ASSERT_EQ(blocks->add(blockId, block), Acad::eOk);
+  block->close();
+  blocks->close();
+  auto* inBlock = new AcDbPolyline();
+  append(inBlock, blockId);
+  auto* reference = new AcDbBlockReference(AcGePoint3d::kOrigin, blockId);
+  append(reference);
+  reference->recordGraphicsModified(Adesk::kFalse);
+  auto* erased = new AcDbPolyline();
+  const AcDbObjectId erasedId = append(erased);
+  AcDbObject* object = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(object, erasedId, AcDb::kForWrite), Acad::eOk);
+  object->erase();
+  object->close();
+
+  TRV_CAcMeshField::addObject2Redraw(line);
+  TRV_CAcMeshField::addObject2Redraw(inBlock);
+  TRV_CAcMeshField::addObject2Redraw(erased);
+  EXPECT_EQ(TRV_CAcMeshField::ms_Objects2Redraw.get().size(), 2u);
+  EXPECT_EQ(TRV_CAcMeshField::ms_Blocks2Redraw.get().size(), 1u);
+  TRV_CAcMeshField::redrawObject2Redraw();
+  EXPECT_TRUE(line->isGraphicsModified());
+  EXPECT_TRUE(reference->isGraphicsModified());
+  EXPECT_TRUE(TRV_CAcMeshField::ms_Blocks2Redraw.get().empty());
+  EXPECT_TRUE(host::MessageBoxes::log().empty());
+  (void)lineId;
+}
+
+TEST_F(ReinforcementServices, TheDocumentLockAsksTheCompanionWhenItIsThere) {
+  { TRV_CSimpleDocLockDBX nothing; }  // without the companion: no call, no failure
+  companion::InstalledMeshField meshField;
+  {
+    TRV_CSimpleDocLockDBX current;
+    TRV_CSimpleDocLockDBX ofDrawing(m_db);
+  }
+  EXPECT_EQ(meshField.calls(), (std::vector<std::string>{"lockCurrentDocument", "lockDocument",
+                                                          "unlockDocument", "unlockDocument"}));
+  EXPECT_EQ(meshField.lockedDatabases, (std::vector<const AcDbDatabase*>{nullptr, m_db}));
+}
+
+TEST_F(ReinforcementServices, TheCurrentViewportComesFromTheCompanion) {
+  EXPECT_TRUE(getCurViewportObjectIdDBX().isNull());
+  companion::InstalledMeshField meshField;
+  auto* viewport = new AcDbViewport();
+  meshField.currentViewport = append(viewport, m_db->paperSpaceId());
+  EXPECT_EQ(getCurViewportObjectIdDBX(), meshField.currentViewport);
+}
+
+TEST_F(ReinforcementServices, ViewportScaleIsRememberedPerDrawing) {
+  EXPECT_DOUBLE_EQ(getViewportScale(nullptr), 1.0);  // no viewport known
+  companion::InstalledMeshField meshField;
+  auto* viewport = new AcDbViewport();
+  viewport->setHeight(10.0);
+  viewport->setCustomScale(0.02);
+  meshField.currentViewport = append(viewport, m_db->paperSpaceId());
+  EXPECT_DOUBLE_EQ(getViewportScale(nullptr), 0.02);
+  meshField.currentViewport = AcDbObjectId::kNull;
+  EXPECT_DOUBLE_EQ(getViewportScale(nullptr), 0.02);  // the remembered one
+  meshField.currentViewport = m_db->modelSpaceId();   // no viewport
+  EXPECT_DOUBLE_EQ(getViewportScale(nullptr), -1.0);
+}
+
+TEST_F(ReinforcementServices, StirrupMeshNamesEndInBOrBT) {
+  for (const auto& [name, expected] : std::vector<std::pair<const char*, int>>{
+           {"Q188-B", 1}, {"R257A-BT", 1}, {"Q188A", 0}, {"-B", 1}, {"Q188-b", 0}, {"", 0}})
+    EXPECT_EQ(trv_bmbuma(name), expected) << name;
+  char buffer[8];
+  EXPECT_STREQ(trv_bbmatrDBX(buffer), "B 25");
+}
+
+TEST_F(ReinforcementServices, SteelMaterialsFollowTheDrawingsSteelListTableExactly) {
+  struct Case {
+    const char* table;
+    const char* bar;
+    const char* mesh;
+  };
+  for (const Case& c : std::vector<Case>{{"trvstli_43.tab", "550M", "550S"},
+                                         {"TRVSTLI_43.TAB", "500M", "500S"},
+                                         {"trvstli_49.tab", "500M", "500S"}}) {
+    TRV_CMeshParam::instanceNc(nullptr)->setUsedStliTab(c.table);
+    CString bar, mesh;
+    trv_bmmatrDBX(bar);
+    trv_bsmatrDBX(mesh);
+    EXPECT_STREQ(bar, c.bar) << c.table;
+    EXPECT_STREQ(mesh, c.mesh) << c.table;
+  }
+}
+
+TEST_F(ReinforcementServices, LinetypesComeFromTheLayerTheEntityOrTheTable) {
+  auto* line = new AcDbPolyline();
+  append(line);
+  AcDbLinetypeTable* linetypes = nullptr;
+  ASSERT_EQ(m_db->getLinetypeTable(linetypes, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId continuous;
+  ASSERT_EQ(linetypes->getAt("Continuous", continuous), Acad::eOk);
+  linetypes->close();
+  AcDbLayerTableRecord* layer = nullptr;
+  ASSERT_EQ(acdbOpenObject(layer, line->layerId(), AcDb::kForRead), Acad::eOk);
+  const AcDbObjectId layerLinetype = layer->linetypeObjectId();
+  layer->close();
+
+  EXPECT_EQ(trvGetLinetypeId(line, "_bylayer"), layerLinetype);
+  EXPECT_EQ(trvGetLinetypeId(line, "_byblock"), line->linetypeId());
+  EXPECT_EQ(trvGetLinetypeId(line, "Continuous"), continuous);
+  EXPECT_TRUE(trvGetLinetypeId(line, "NOT_THERE").isNull());
+  EXPECT_TRUE(trvGetLinetypeId(line, "_BYLAYER").isNull());  // the special names are exact
+  EXPECT_TRUE(host::MessageBoxes::log().empty());
+}
+
+// ---- module-wide helpers of the bar marks ----
+
+TEST_F(ReinforcementServices, LengthTextsRoundToTheUnitsStep) {
+  struct Case {
+    double length;
+    TRV_CNBEnums::Units* unit;
+    const char* text;
+  };
+  TRV_CNBEnums::Units mm = TRV_CNBEnums::kMillimeter, inch = TRV_CNBEnums::kInch;
+  const std::vector<Case> cases = {
+      {0.0, nullptr, ""},       {-1e-12, nullptr, ""},    {16.0, nullptr, "16"},
+      {12.7, nullptr, "12.5"},  {2.04, &mm, "2"},        {2.5, &mm, "3"},
+      {-3.2, &inch, "-3.2"},    {2.99999999999, nullptr, "3"}, {9.52, nullptr, "9.5"},
+      {8.03, nullptr, "8"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(trv_GetStr4Block(c.length, nullptr, c.unit), c.text) << c.length;
+
+  // A style gives its unit and, for metres and centimetres, its laying-distance step.
+  TRV_CRcStyle style;
+  style.setUnit(TRV_CNBEnums::kCentimeter);
+  style.setLayDistRound(5.0);
+  EXPECT_STREQ(trv_GetStr4Block(13.7, &style, nullptr), "15");
+  EXPECT_STREQ(trv_GetStr4Block(13.4, &style, nullptr), "13");
+  EXPECT_STREQ(trv_GetStr4Block(13.7, &style, &mm), "14");
+}
+
+TEST_F(ReinforcementServices, OnlyR12DxfKeepsTheCustomFieldsOut) {
+  TRV_CBarMark barMark;
+  for (const auto& [version, expected] : std::vector<std::pair<AcDb::AcDbDwgVersion, int>>{
+           {AcDb::kDHL_1012, 1}, {AcDb::kDHL_1013, 0}, {AcDb::kDHL_CURRENT, 0}}) {
+    HostDxfItemFiler filer;
+    filer.setDwgVersion(version, AcDb::kMReleaseCurrent);
+    EXPECT_EQ(avoidR12DXFOUT(&barMark, &filer), expected) << version;
+    HostDxfItemFiler base;
+    if (expected) barMark.AcDbObject::dxfOutFields(&base);
+    EXPECT_EQ(filer.items().size(), base.items().size());
+  }
+}
+
+TEST_F(ReinforcementServices, TheGridCorrectionIsOneUntilSomebodySetsIt) {
+  EXPECT_EQ(TRV_CBMGrid::getVPCorrect(), 1.0);
+}
+
+// ---- drawing meshes ----
+
+TRV_CDrawingMesh drawingMesh() {
+  TRV_CDrawingMesh mesh;
+  mesh.setName("DM1");
+  mesh.setUsedFlag(true);
+  AcDbExtents extents;
+  extents.set(AcGePoint3d(0, 0, 0), AcGePoint3d(2, 5, 0));
+  mesh.setExtents(extents);
+  return mesh;
+}
+
+TEST_F(ReinforcementServices, ADrawingMeshRoundTripsAndDropsBarsAcrossTheirSet) {
+  // Y bars: one along y (kept), one along x (dropped), a point (kept); X bars: one along y
+  // (dropped), one along x (kept).
+  const std::vector<std::pair<AcGePoint3d, AcGePoint3d>> yBars = {
+      {{0, 0, 0}, {0, 5, 0}}, {{0, 0, 0}, {5, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}};
+  const std::vector<std::pair<AcGePoint3d, AcGePoint3d>> xBars = {
+      {{0, 0, 0}, {0, 5, 0}}, {{0, 1, 0}, {2, 1, 0}}};
+  HostDwgItemFiler dwg;
+  HostDxfItemFiler dxf;
+  dwg.writeString("DM1");
+  dxf.writeString(static_cast<AcDb::DxfCode>(1), "DM1");
+  for (const auto* set : {&yBars, &xBars}) {
+    dwg.writeInt32(static_cast<Adesk::Int32>(set->size()));
+    dxf.writeInt32(static_cast<AcDb::DxfCode>(90), static_cast<Adesk::Int32>(set->size()));
+    for (const auto& [start, end] : *set) {
+      dwg.writePoint3d(start);
+      dwg.writePoint3d(end);
+      dwg.writeDouble(0.012);
+      dwg.writeBoolean(1);
+      dxf.writePoint3d(static_cast<AcDb::DxfCode>(210), start);
+      dxf.writePoint3d(static_cast<AcDb::DxfCode>(210), end);
+      dxf.writeDouble(static_cast<AcDb::DxfCode>(40), 0.012);
+      dxf.writeBool(static_cast<AcDb::DxfCode>(290), 1);
+    }
+  }
+  dwg.writePoint3d(AcGePoint3d(0, 0, 0));
+  dwg.writePoint3d(AcGePoint3d(2, 5, 0));
+  dwg.writeBoolean(1);
+  const char reserved = 0;
+  dwg.writeBChunk({1, const_cast<char*>(&reserved)});
+  dwg.writeInt32(34445663);
+  dxf.writePoint3d(static_cast<AcDb::DxfCode>(210), AcGePoint3d(0, 0, 0));
+  dxf.writePoint3d(static_cast<AcDb::DxfCode>(210), AcGePoint3d(2, 5, 0));
+  dxf.writeBool(static_cast<AcDb::DxfCode>(290), 1);
+  dxf.writeBinaryChunk(static_cast<AcDb::DxfCode>(310), {1, const_cast<char*>(&reserved)});
+  dxf.writeInt32(static_cast<AcDb::DxfCode>(90), 34445663);
+
+  TRV_CAcMeshField owner;
+  for (bool fromDxf : {false, true}) {
+    TRV_CDrawingMesh mesh(&owner);
+    const Acad::ErrorStatus es = fromDxf ? mesh.dxfInFields(&dxf, 0) : mesh.dwgInFields(&dwg, 0);
+    ASSERT_EQ(es, Acad::eOk) << fromDxf;
+    EXPECT_EQ(mesh.getName(), CString("DM1"));
+    EXPECT_EQ(mesh.getYBars().size(), 2u);
+    ASSERT_EQ(mesh.getXBars().size(), 1u);
+    EXPECT_EQ(mesh.getXBars()[0].m_End, AcGePoint3d(2, 1, 0));
+    EXPECT_TRUE(mesh.getXBars()[0].m_Flag);
+    EXPECT_TRUE(mesh.getUsedFlag());
+    EXPECT_EQ(mesh.getExtents().maxPoint(), AcGePoint3d(2, 5, 0));
+    EXPECT_EQ(mesh.getMeshField(), &owner);  // not filed
+
+    // Written and read back into another mesh: the same.
+    HostDwgItemFiler dwgOut;
+    HostDxfItemFiler dxfOut;
+    ASSERT_EQ(mesh.dwgOutFields(&dwgOut), Acad::eOk);
+    ASSERT_EQ(mesh.dxfOutFields(&dxfOut), Acad::eOk);
+    TRV_CDrawingMesh again;
+    ASSERT_EQ(fromDxf ? again.dxfInFields(&dxfOut, 0) : again.dwgInFields(&dwgOut, 0), Acad::eOk);
+    EXPECT_EQ(again.getYBars().size(), 2u);
+    EXPECT_EQ(again.getXBars().size(), 1u);
+    EXPECT_EQ(again.getExtents().minPoint(), AcGePoint3d(0, 0, 0));
+    TRV_CDrawingMesh assigned;
+    assigned = again;
+    EXPECT_EQ(assigned.getName(), CString("DM1"));
+    EXPECT_EQ(assigned.getYBars().size(), 2u);
+  }
+  EXPECT_TRUE(host::MessageBoxes::log().empty());
+}
+
+TEST_F(ReinforcementServices, ADamagedDrawingMeshRecordFailsWithOneBox) {
+  for (Adesk::Int32 count : {-1, TRV_CDrawingMesh::kMaxBars + 1}) {
+    host::MessageBoxes::clearLog();
+    HostDwgItemFiler dwg;
+    dwg.writeString("BAD");
+    dwg.writeInt32(count);
+    HostDxfItemFiler dxf;
+    dxf.writeString(static_cast<AcDb::DxfCode>(1), "BAD");
+    dxf.writeInt32(static_cast<AcDb::DxfCode>(90), count);
+    TRV_CDrawingMesh mesh = drawingMesh();
+    EXPECT_EQ(mesh.dwgInFields(&dwg, 0), Acad::eDwgObjectImproperlyRead);
+    EXPECT_EQ(mesh.dxfInFields(&dxf, 0), Acad::eBadDxfSequence);
+    EXPECT_EQ(host::MessageBoxes::log().size(), 2u);
+  }
+  // An item of another kind where a point belongs.
+  host::MessageBoxes::clearLog();
+  HostDxfItemFiler dxf;
+  dxf.writeString(static_cast<AcDb::DxfCode>(1), "BAD");
+  dxf.writeInt32(static_cast<AcDb::DxfCode>(90), 1);
+  dxf.writeString(static_cast<AcDb::DxfCode>(1), "not a point");
+  TRV_CDrawingMesh mesh;
+  EXPECT_EQ(mesh.dxfInFields(&dxf, 0), Acad::eBadDxfSequence);
+  EXPECT_EQ(host::MessageBoxes::log().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,484 @@
+// The mesh parameters and their holder object: creation with and without the companion,
+// grades per layout, the record item by item at the current version, every older version
+// gate (records built from item lists), and newer or too old records staying proxies
+// through a DXF file.
+#include "TRV_CMeshParam.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbLayoutManager.h"
+#include "AcRxClass.h"
+#include "DxfFile.h"
+#include "EzdxfAudit.h"
+#include "HostDwgItemFiler.h"
+#include "HostDxfItemFiler.h"
+#include "HostMessageBoxes.h"
+#include "HostReadReport.h"
+#include "NativeFile.h"
+#include "RecordingReinforcement.h"
+#include "TRV_CDictParam.h"
+#include "TRV_CMeshStyle.h"
+#include "trv_meshfunctions.h"
+#include "trv_meshstyles.h"
+
+namespace {
+
+using I16 = Adesk::Int16;
+using I32 = Adesk::Int32;
+// Boolean writers in both filers.
+struct Bool32 {
+  Adesk::Int32 value;
+};
+// Int16 in DWG, the Boolean writer in DXF (the count mode).
+struct Mode {
+  Adesk::Int32 value;
+};
+struct Id {
+  AcDbObjectId id;
+};
+struct Chunk {
+  std::string bytes;
+};
+using Value = std::variant<I16, I32, Bool32, Mode, double, std::string, Id, Chunk>;
+struct Item {
+  int code;
+  Value value;
+};
+
+template <typename Filer>
+void write(Filer& filer, const std::vector<Item>& items) {
+  constexpr bool dxf = std::is_same_v<Filer, HostDxfItemFiler>;
+  for (const Item& item : items) {
+    const auto code = static_cast<AcDb::DxfCode>(item.code);
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (dxf) {
+            if constexpr (std::is_same_v<T, I16>) filer.writeInt16(code, v);
+            else if constexpr (std::is_same_v<T, I32>) filer.writeInt32(code, v);
+            else if constexpr (std::is_same_v<T, Bool32> || std::is_same_v<T, Mode>) filer.writeBoolean(code, v.value);
+            else if constexpr (std::is_same_v<T, double>) filer.writeDouble(code, v);
+            else if constexpr (std::is_same_v<T, std::string>) filer.writeString(code, v.c_str());
+            else if constexpr (std::is_same_v<T, Id>) filer.writeObjectId(code, v.id);
+            else filer.writeBinaryChunk(code, {static_cast<short>(v.bytes.size()), const_cast<char*>(v.bytes.data())});
+          } else {
+            if constexpr (std::is_same_v<T, I16>) filer.writeInt16(v);
+            else if constexpr (std::is_same_v<T, I32>) filer.writeInt32(v);
+            else if constexpr (std::is_same_v<T, Bool32>) filer.writeBoolean(v.value);
+            else if constexpr (std::is_same_v<T, Mode>) filer.writeInt16(static_cast<I16>(v.value));
+            else if constexpr (std::is_same_v<T, double>) filer.writeDouble(v);
+            else if constexpr (std::is_same_v<T, std::string>) filer.writeString(v.c_str());
+            else if constexpr (std::is_same_v<T, Id>) filer.writeSoftPointerId(AcDbSoftPointerId(v.id));
+            else filer.writeBChunk({static_cast<short>(v.bytes.size()), const_cast<char*>(v.bytes.data())});
+          }
+        },
+        item.value);
+  }
+  if constexpr (dxf) filer.rewind();
+}
+
+template <typename Filer>
+void expectSameItems(const Filer& actual, const std::vector<Item>& items) {
+  Filer expected;
+  write(expected, items);
+  ASSERT_EQ(actual.items().size(), expected.items().size());
+  for (std::size_t i = 0; i < actual.items().size(); ++i) {
+    SCOPED_TRACE("item " + std::to_string(i));
+    const auto& a = actual.items()[i];
+    const auto& e = expected.items()[i];
+    if constexpr (std::is_same_v<Filer, HostDwgItemFiler>) {
+      EXPECT_STREQ(hostDwgItemTypeName(a.type), hostDwgItemTypeName(e.type));
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.values[k], e.values[k]);
+    } else {
+      EXPECT_EQ(a.code, e.code);
+      EXPECT_EQ(a.value, e.value);
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.coordinates[k], e.coordinates[k]);
+    }
+    EXPECT_EQ(a.integer, e.integer);
+    EXPECT_EQ(a.bytes, e.bytes);
+    EXPECT_EQ(a.id, e.id);
+  }
+}
+
+constexpr int kCurrent = 807;
+constexpr I32 kMarker = 12345663;
+
+std::string scaleBlock(double scale) {
+  std::string bytes(8, '\0');
+  std::memcpy(&bytes[0], &scale, 8);
+  return bytes;
+}
+
+// A record of version v, every value away from the defaults; the grades of version 700 on
+// are kept under `layout`, plus an entry under an id that names nothing.
+std::vector<Item> storedRecord(int v, AcDbObjectId layout, I16 selector = 1) {
+  std::vector<Item> items{{90, I32(v)}, {90, kMarker}};
+  if (v >= 600) {
+    items.push_back({1, std::string("trvstli_43.tab")});
+    items.push_back({1, std::string("trvbsusr_43.dvb")});
+  } else {
+    items.push_back({70, selector});
+  }
+  items.push_back({70, Mode{1}});
+  for (const char* text : {"P-", "A", "-S"}) items.push_back({1, std::string(text)});
+  for (double d : {1.5, 2.5, 6.5, 7.5}) items.push_back({40, d});
+  if (v >= 700) items.push_back({290, Bool32{0}});
+  if (v >= 800) {
+    items.push_back({290, Bool32{1}});
+    items.push_back({290, Bool32{1}});
+  }
+  if (v >= 200) items.push_back({70, I16(3)});
+  if (v >= 700) {
+    for (const char* grade : {"S7", "M7", "C7"}) {
+      items.push_back({70, I16(1)});
+      items.push_back({330, Id{layout}});
+      items.push_back({1, std::string(grade)});
+    }
+  } else if (v >= 400) {
+    for (const char* grade : {"S4", "M4", "C4"}) items.push_back({1, std::string(grade)});
+  }
+  if (v >= 400) items.push_back({40, 2.5});
+  if (v >= 800) {
+    items.push_back({40, 0.3});
+    items.push_back({40, 0.6});
+  }
+  if (v >= 600)
+    for (I32 value : {I32(0), I32(0), I32(0), I32(34566344)}) items.push_back({90, value});
+  if (v >= 100) items.push_back({310, Chunk{scaleBlock(50.0)}});
+  items.push_back({90, kMarker});
+  return items;
+}
+
+class MeshParam : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::MessageBoxes::reset();
+    host::MessageBoxes::setFixedAnswer(IDOK);
+    TRV_CDictParam::rxInit();
+    TRV_CMeshStyle::rxInit();
+    acrxBuildClassHierarchy();
+    m_previous = acdbHostApplicationServices()->workingDatabase();
+    newDrawing();
+  }
+  void TearDown() override {
+    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
+    delete m_db;
+    host::MessageBoxes::reset();
+  }
+  void newDrawing() {
+    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
+    delete m_db;
+    m_db = new AcDbDatabase();
+    acdbHostApplicationServices()->setWorkingDatabase(m_db);
+  }
+  AcDbObjectId modelKey() const { return m_db->modelSpaceId(); }
+
+  AcDbDatabase* m_previous = nullptr;
+  AcDbDatabase* m_db = nullptr;
+};
+
+TEST_F(MeshParam, ANewDrawingWithoutTheCompanionHasTheDefaults) {
+  const TRV_CMeshParam* param = TRV_CMeshParam::instance();
+  EXPECT_EQ(TRV_CMeshParam::instance(m_db), param);
+  EXPECT_STREQ(param->getUsedStliTab(), "trvstli_49.tab");
+  EXPECT_STREQ(param->getUsedBsUsrDvb(), "trvbsusr_49.dvb");
+  EXPECT_STREQ(param->getCountVar(), "1");
+  EXPECT_EQ(param->getTolSimCross(), 5.0);
+  EXPECT_EQ(param->getUseLike4Poly(), 1);
+  EXPECT_EQ(param->getLengthFac(), 1);
+  EXPECT_EQ(param->getBfeInfluenceFactor(1), 0.5);
+  EXPECT_EQ(param->getMuMScale(), 25.0);
+  EXPECT_EQ(param->getConcreteLapLength(), -3.4028234663852886e+38);
+  EXPECT_EQ(param->getInitDone(), 0);
+  EXPECT_STREQ(param->getSteelGrade(m_db), "");
+  EXPECT_STREQ(param->getMeshGrade(m_db), "");
+  EXPECT_STREQ(param->getConcreteGrade(m_db), "");
+  CString grade;
+  trv_bmmatrDBX(grade);
+  EXPECT_STREQ(grade, "500M");
+  trv_bsmatrDBX(grade);
+  EXPECT_STREQ(grade, "500S");
+}
+
+TEST_F(MeshParam, TheCompanionInitialisesNewParametersAndSuppliesMissingGrades) {
+  companion::InstalledMeshField meshField;
+  companion::InstalledViewObject viewObject;
+  std::vector<AcDbDatabase*> given;
+  meshField.onInitMeshParam = [&](TRV_CMeshParam*, AcDbDatabase* db) { given.push_back(db); };
+  const TRV_CMeshParam* param = TRV_CMeshParam::instance();
+  // Created (with the database asked for, null here), then offered again while not done.
+  EXPECT_EQ(given, (std::vector<AcDbDatabase*>{nullptr, nullptr}));
+  TRV_CMeshParam::instanceNc()->setInitDone();
+  TRV_CMeshParam::instance();
+  EXPECT_EQ(given.size(), 3u);  // the instanceNc above came while it was not done yet
+  EXPECT_STREQ(param->getUsedStliTab(), "");  // the companion fills the names
+
+  EXPECT_STREQ(param->getSteelGrade(m_db), "B500B");
+  EXPECT_STREQ(param->getMeshGrade(m_db), "B500A");
+  EXPECT_STREQ(param->getConcreteGrade(m_db), "C30/37");
+  EXPECT_EQ(viewObject.count("steelGradeText"), 1);
+  EXPECT_EQ(meshField.count("getMeshGradeText"), 1);
+  // Kept: asked once.
+  param->getMeshGrade(m_db);
+  EXPECT_EQ(meshField.count("getMeshGradeText"), 1);
+  meshField.clear();
+  TRV_CMeshParam::instanceNc();
+  EXPECT_EQ(meshField.count("notifyMeshParamWrite"), 1);
+  AcDbDatabase other;
+  TRV_CMeshParam::instanceNc(&other);
+  EXPECT_EQ(meshField.count("notifyMeshParamWrite"), 1);  // not the working drawing
+  ASSERT_EQ(given.size(), 5u);
+  EXPECT_EQ(given[3], &other);
+}
+
+TEST_F(MeshParam, GradesAreKeptPerLayoutAndAMissingOneIsCopiedFromTheFirst) {
+  TRV_CMeshParam* param = TRV_CMeshParam::instanceNc();
+  param->setSteelGrade("B500");
+  EXPECT_STREQ(param->getSteelGrade(m_db), "B500");
+  AcDbLayoutManager* layouts = acdbHostApplicationServices()->layoutManager();
+  ASSERT_EQ(layouts->setCurrentLayout("Layout1", m_db), Acad::eOk);
+  ASSERT_NE(TRV_CMeshParam::activeLayoutKey(), modelKey());
+  param->setMeshGrade("M-LAYOUT");
+  EXPECT_STREQ(param->getSteelGrade(m_db), "B500");  // a copy, now under the layout
+  ASSERT_EQ(layouts->setCurrentLayout("Model", m_db), Acad::eOk);
+  param->setSteelGrade("B550");
+  ASSERT_EQ(layouts->setCurrentLayout("Layout1", m_db), Acad::eOk);
+  EXPECT_STREQ(param->getSteelGrade(m_db), "B500");
+  EXPECT_STREQ(param->getMeshGrade(m_db), "M-LAYOUT");
+  // Another drawing asking gets the first entry, whatever layout is active.
+  AcDbDatabase other;
+  EXPECT_STREQ(param->getSteelGrade(&other), "B550");
+}
+
+TEST_F(MeshParam, TheRecordOfTheCurrentVersionFollowsItsTableItemByItem) {
+  TRV_CMeshParam* param = TRV_CMeshParam::instanceNc();
+  {
+    HostDwgItemFiler in;
+    write(in, storedRecord(kCurrent, modelKey()));
+    ASSERT_EQ(param->dwgInFields(&in, m_db), Acad::eOk);
+    EXPECT_TRUE(in.atEnd());
+  }
+  HostDwgItemFiler dwg;
+  ASSERT_EQ(param->dwgOutFields(&dwg), Acad::eOk);
+  expectSameItems(dwg, storedRecord(kCurrent, modelKey()));
+  HostDxfItemFiler dxf;
+  ASSERT_EQ(param->dxfOutFields(&dxf), Acad::eOk);
+  expectSameItems(dxf, storedRecord(kCurrent, modelKey()));
+  dxf.rewind();
+  newDrawing();
+  ASSERT_EQ(TRV_CMeshParam::instanceNc()->dxfInFields(&dxf), Acad::eOk);
+  EXPECT_STREQ(TRV_CMeshParam::instance()->getConcreteGrade(m_db), "");  // other drawing's key
+}
+
+TEST_F(MeshParam, EveryOlderVersionIsReadIntoTheCurrentLayout) {
+  const int versions[] = {807, 800, 799, 750, 700, 699, 650, 600, 599, 500,
+                          400, 399, 200, 199, 100, 99, 22};
+  for (int v : versions) {
+    for (bool viaDxf : {false, true}) {
+      SCOPED_TRACE(std::string(viaDxf ? "DXF " : "DWG ") + std::to_string(v));
+      newDrawing();
+      TRV_CMeshParam* p = TRV_CMeshParam::instanceNc();
+      Acad::ErrorStatus es;
+      if (viaDxf) {
+        HostDxfItemFiler filer;
+        write(filer, storedRecord(v, modelKey()));
+        es = p->dxfInFields(&filer);
+      } else {
+        HostDwgItemFiler filer;
+        write(filer, storedRecord(v, modelKey()));
+        es = p->dwgInFields(&filer, m_db);
+        EXPECT_TRUE(filer.atEnd());
+      }
+      ASSERT_EQ(es, Acad::eOk);
+      EXPECT_STREQ(p->getUsedStliTab(), "trvstli_43.tab");
+      EXPECT_STREQ(p->getUsedBsUsrDvb(), "trvbsusr_43.dvb");
+      EXPECT_EQ(p->getCountMode(), 1);
+      EXPECT_STREQ(p->getSuffix(), "-S");
+      EXPECT_EQ(p->getTolSimCross(), 7.5);
+      EXPECT_EQ(p->getUseLike4Poly(), v >= 700 ? 0 : 1);
+      EXPECT_EQ(p->getCountInBlks(), v >= 800 ? 1 : 0);
+      EXPECT_EQ(p->getTbPerVp(), v >= 800 ? 1 : 0);
+      EXPECT_EQ(p->getLengthFac(), v >= 200 ? 3 : 1);
+      const char* steel = v >= 700 ? "S7" : v >= 400 ? "S4" : "550S";
+      const char* mesh = v >= 700 ? "M7" : v >= 400 ? "M4" : "550M";
+      const char* concrete = v >= 700 ? "C7" : v >= 400 ? "C4" : "B 25";
+      EXPECT_STREQ(p->getSteelGrade(m_db), steel);
+      EXPECT_STREQ(p->getMeshGrade(m_db), mesh);
+      EXPECT_STREQ(p->getConcreteGrade(m_db), concrete);
+      EXPECT_EQ(p->getConcreteLapLength(), v >= 400 ? 2.5 : 3.0);
+      EXPECT_EQ(p->getBfeInfluenceFactor(0), v >= 800 ? 0.3 : 0.25);
+      EXPECT_EQ(p->getBfeInfluenceFactor(1), v >= 800 ? 0.6 : 0.5);
+      EXPECT_EQ(p->getMuMScale(), v >= 100 ? 50.0 : 25.0);
+      EXPECT_EQ(p->getInitDone(), 1);
+    }
+  }
+}
+
+TEST_F(MeshParam, TheTableSelectorOfOldRecordsPicksTheFileNames) {
+  for (I16 selector : {I16(0), I16(1), I16(2)}) {
+    SCOPED_TRACE(selector);
+    newDrawing();
+    TRV_CMeshParam* p = TRV_CMeshParam::instanceNc();
+    HostDwgItemFiler filer;
+    write(filer, storedRecord(500, modelKey(), selector));
+    ASSERT_EQ(p->dwgInFields(&filer, m_db), Acad::eOk);
+    EXPECT_STREQ(p->getUsedStliTab(), selector == 1 ? "trvstli_43.tab" : "trvstli_49.tab");
+    EXPECT_STREQ(p->getUsedBsUsrDvb(), selector == 1 ? "trvbsusr_43.dvb" : "trvbsusr_49.dvb");
+  }
+}
+
+TEST_F(MeshParam, GradesOfNoLayoutAreNotWritten) {
+  // Parameters made while no drawing is the working one keep their grades under the null id.
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+  AcDbDatabase other;
+  const TRV_CMeshParam* param = TRV_CMeshParam::instance(&other);
+  acdbHostApplicationServices()->setWorkingDatabase(m_db);
+  HostDxfItemFiler dxf;
+  param->dxfOutFields(&dxf);
+  int zeroCounts = 0;
+  for (std::size_t i = 0; i + 1 < dxf.items().size(); ++i)
+    if (dxf.items()[i].code == 70 && dxf.items()[i].integer == 0 &&
+        (dxf.items()[i + 1].code == 70 || dxf.items()[i + 1].code == 40))
+      ++zeroCounts;  // the three grade counts, between the length factor and the lap length
+  EXPECT_EQ(zeroCounts, 3);
+  for (const HostDxfItem& item : dxf.items()) EXPECT_NE(item.code, 330);
+}
+
+TEST_F(MeshParam, TheHolderRegistersAndFilesTheParametersOfItsDrawing) {
+  AcRxClass* cls = TRV_CDictParam::desc();
+  ASSERT_NE(cls, nullptr);
+  EXPECT_STREQ(cls->dxfName(), "TRV_CDictParam");
+  EXPECT_STREQ(cls->appName(), "VEDEDERI_ROD");
+  int maintenance = 0;
+  EXPECT_EQ(cls->dwgVersion(maintenance), 25);
+  EXPECT_EQ(maintenance, 76);
+
+  TRV_CMeshParam::instanceNc()->setPrefix("HOLDER");
+  auto* holder = new TRV_CDictParam();
+  AcDbObjectId id;
+  ASSERT_EQ(m_db->addAcDbObject(id, holder), Acad::eOk);
+  HostDwgItemFiler dwg;
+  ASSERT_EQ(holder->dwgOutFields(&dwg), Acad::eOk);
+  HostDxfItemFiler dxf;
+  ASSERT_EQ(holder->dxfOutFields(&dxf), Acad::eOk);
+  holder->close();
+
+  AcDbDatabase other;
+  for (bool viaDxf : {false, true}) {
+    SCOPED_TRACE(viaDxf ? "DXF" : "DWG");
+    auto* copy = new TRV_CDictParam();
+    ASSERT_EQ(other.addAcDbObject(id, copy), Acad::eOk);
+    dwg.rewind();
+    dxf.rewind();
+    EXPECT_EQ(viaDxf ? copy->dxfInFields(&dxf) : copy->dwgInFields(&dwg), Acad::eOk);
+    EXPECT_STREQ(TRV_CMeshParam::instance(&other)->getPrefix(), "HOLDER");
+    EXPECT_EQ(TRV_CMeshParam::instance(&other)->getInitDone(), 1);
+    TRV_CMeshParam::instanceNc(&other)->setPrefix("");
+    copy->close();
+  }
+}
+
+// A drawing with a holder and the mesh styles, as text.
+std::string drawingText(AcDbDatabase& db) {
+  init_MeshStyle(&db);
+  AcDbDictionary* named = nullptr;
+  EXPECT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId id;
+  auto* holder = new TRV_CDictParam();
+  EXPECT_EQ(named->setAt("TRV_MESHPARAM", holder, id), Acad::eOk);
+  holder->close();
+  named->close();
+  std::string text, error;
+  EXPECT_TRUE(writeDxfText(db, text, error)) << error;
+  return text;
+}
+
+// The record of the first object of that subclass: from its subclass marker to the next
+// entity or object.
+std::string recordOf(const std::string& text, const std::string& subclass) {
+  const std::size_t at = text.find("100\n" + subclass + "\n");
+  if (at == std::string::npos) return "";
+  return text.substr(at, text.find("\n  0\n", at) - at);
+}
+
+TEST_F(MeshParam, ADrawingWithMeshStylesAndParametersReadsBackAsItWasWritten) {
+  TRV_CMeshParam* param = TRV_CMeshParam::instanceNc();
+  param->setPrefix("M-");
+  param->setMeshGrade("550M");
+  TRV_CLimaData list;
+  list.setName("LM1");
+  param->getAllLimaNc().addLimaData(list);
+  const std::string text = drawingText(*m_db);
+
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> read = readDxfText(text, report);
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(report.problems.empty()) << report.text();
+  EXPECT_STREQ(TRV_CMeshParam::instance(read.get())->getPrefix(), "M-");
+  // Written by a file filer, the list mesh nobody lays is left out.
+  EXPECT_FALSE(TRV_CMeshParam::instance(read.get())->getAllLima().doesLimaExist("LM1"));
+  std::string back, error;
+  ASSERT_TRUE(writeDxfText(*read, back, error)) << error;
+  EXPECT_TRUE(back == text);
+  // Through the native format, whose records are the DWG ones.
+  std::string bytes;
+  ASSERT_TRUE(writeNativeBuffer(*read, bytes, error)) << error;
+  std::unique_ptr<AcDbDatabase> native =
+      readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
+  ASSERT_NE(native, nullptr);
+  EXPECT_TRUE(report.problems.empty()) << report.text();
+  ASSERT_TRUE(writeDxfText(*native, back, error)) << error;
+  EXPECT_TRUE(back == text);
+
+  if (!testsupport::ezdxfAvailable())
+    GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf (Debian package python3-ezdxf)";
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("meshsettings-" + std::to_string(getpid()) + ".dxf")).string();
+  std::ofstream(path, std::ios::binary) << text;
+  std::string output;
+  const int status = testsupport::ezdxfAudit(path, output);
+  std::remove(path.c_str());
+  EXPECT_EQ(status, 0) << output;
+}
+
+TEST_F(MeshParam, RecordsOfVersionsTheReadersRefuseStayProxiesThroughAFile) {
+  const std::string text = drawingText(*m_db);
+  const struct {
+    const char* subclass;
+    const char* version;
+  } cases[] = {{"TRV_CDictParam", "808"}, {"TRV_CDictParam", "21"}, {"TRV_CMeshStyle", "808"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.subclass) + " " + c.version);
+    std::string changed = text;
+    const std::string current = "100\n" + std::string(c.subclass) + "\n 90\n807\n";
+    const std::size_t at = changed.find(current);
+    ASSERT_NE(at, std::string::npos);
+    changed.replace(at, current.size(), "100\n" + std::string(c.subclass) + "\n 90\n" + c.version + "\n");
+
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> read = readDxfText(changed, report);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(report.problems.empty()) << report.text();
+    std::string back, error;
+    ASSERT_TRUE(writeDxfText(*read, back, error)) << error;
+    const std::string record = recordOf(changed, c.subclass);
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(recordOf(back, c.subclass), record);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,629 @@
+// The mesh style: its class registration and defaults, its DWG and DXF records at the
+// current version, every older version gate (records built from item lists), the values
+// old versions get instead of reading, damaged and unreadable records, copying, and the
+// liveness that mesh fields test.
+#include "TRV_CMeshStyle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
+#include "AcDbSymbolTableRecord.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcRxClass.h"
+#include "HostCommandLine.h"
+#include "HostDwgItemFiler.h"
+#include "HostDxfItemFiler.h"
+#include "HostMessageBoxes.h"
+#include "RecordingReinforcement.h"
+#include "TRV_CAcMeshField.h"
+#include "TRV_CBarMark.h"
+#include "TRV_CRcBMView.h"
+#include "TRV_CMeshPlaced.h"
+#include "TRV_CMeshRow.h"
+#include "TRV_CPM.h"
+#include "WinLocale.h"
+#include "trv_meshfunctions.h"
+#include "trv_meshstyles.h"
+
+namespace {
+
+using I16 = Adesk::Int16;
+using I32 = Adesk::Int32;
+// A flag: Boolean in DWG, a 16-bit group 70 in DXF.
+struct Flag {
+  Adesk::Int32 value;
+};
+// An integer through the Boolean writers of both filers.
+struct Bool32 {
+  Adesk::Int32 value;
+};
+struct Chunk {
+  std::string bytes;
+};
+using Value = std::variant<I16, I32, Flag, Bool32, double, std::string, AcGeVector3d, Chunk>;
+enum Form { kBoth, kDwgOnly, kDxfOnly };
+struct Item {
+  int code;
+  Value value;
+  Form form = kBoth;
+};
+
+template <typename Filer>
+void write(Filer& filer, const std::vector<Item>& items) {
+  constexpr bool dxf = std::is_same_v<Filer, HostDxfItemFiler>;
+  AcDbObject plain;  // the host's own part of the record comes first
+  if constexpr (dxf)
+    plain.dxfOutFields(&filer);
+  else
+    plain.dwgOutFields(&filer);
+  for (const Item& item : items) {
+    if (item.form == (dxf ? kDwgOnly : kDxfOnly)) continue;
+    const auto code = static_cast<AcDb::DxfCode>(item.code);
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (dxf) {
+            if constexpr (std::is_same_v<T, I16>) filer.writeInt16(code, v);
+            else if constexpr (std::is_same_v<T, I32>) filer.writeInt32(code, v);
+            else if constexpr (std::is_same_v<T, Flag>) filer.writeInt16(code, static_cast<I16>(v.value));
+            else if constexpr (std::is_same_v<T, Bool32>) filer.writeBoolean(code, v.value);
+            else if constexpr (std::is_same_v<T, double>) filer.writeDouble(code, v);
+            else if constexpr (std::is_same_v<T, std::string>) filer.writeString(code, v.c_str());
+            else if constexpr (std::is_same_v<T, AcGeVector3d>) filer.writeVector3d(code, v);
+            else filer.writeBinaryChunk(code, {static_cast<short>(v.bytes.size()), const_cast<char*>(v.bytes.data())});
+          } else {
+            if constexpr (std::is_same_v<T, I16>) filer.writeInt16(v);
+            else if constexpr (std::is_same_v<T, I32>) filer.writeInt32(v);
+            else if constexpr (std::is_same_v<T, Flag>) filer.writeBoolean(v.value);
+            else if constexpr (std::is_same_v<T, Bool32>) filer.writeBoolean(v.value);
+            else if constexpr (std::is_same_v<T, double>) filer.writeDouble(v);
+            else if constexpr (std::is_same_v<T, std::string>) filer.writeString(v.c_str());
+            else if constexpr (std::is_same_v<T, AcGeVector3d>) filer.writeVector3d(v);
+            else filer.writeBChunk({static_cast<short>(v.bytes.size()), const_cast<char*>(v.bytes.data())});
+          }
+        },
+        item.value);
+  }
+  if constexpr (dxf) filer.rewind();
+}
+
+template <typename Filer>
+void expectSameItems(const Filer& actual, const std::vector<Item>& items) {
+  Filer expected;
+  write(expected, items);
+  ASSERT_EQ(actual.items().size(), expected.items().size());
+  for (std::size_t i = 0; i < actual.items().size(); ++i) {
+    SCOPED_TRACE("item " + std::to_string(i));
+    const auto& a = actual.items()[i];
+    const auto& e = expected.items()[i];
+    if constexpr (std::is_same_v<Filer, HostDwgItemFiler>) {
+      EXPECT_STREQ(hostDwgItemTypeName(a.type), hostDwgItemTypeName(e.type));
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.values[k], e.values[k]);
+    } else {
+      EXPECT_EQ(a.code, e.code);
+      EXPECT_EQ(a.value, e.value);
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.coordinates[k], e.coordinates[k]);
+    }
+    EXPECT_EQ(a.integer, e.integer);
+    EXPECT_EQ(a.bytes, e.bytes);
+  }
+}
+
+// ---- a stored record of version v, every value away from the defaults ----
+
+constexpr int kCurrent = 807;
+constexpr I32 kMarker = 12345663;
+
+// Line and text kinds that a record of version v carries (the others get fixed values).
+bool lineFiled(int k, int v) {
+  if (v < 600 && (k == 4 || k == 5)) return false;
+  if (v < 700 && (k == 6 || k == 7 || k == 12 || k == 20 || k == 24)) return false;
+  if (v < 711 && k == 21) return false;
+  return true;
+}
+bool textFiled(int k, int v) {
+  if (v < 30 && k == 21) return false;
+  if (v < 600 && k == 7) return false;
+  if (v < 700 && (k == 28 || k == 29)) return false;
+  return true;
+}
+
+// Lap precision 0; bytes 4..19 the dimension text of records before 800.
+std::string lapBlock() {
+  std::string bytes(20, '\0');
+  std::memcpy(&bytes[4], "OLD=", 4);
+  return bytes;
+}
+
+std::vector<Item> storedRecord(int v, int arrangements = 3) {
+  std::vector<Item> items{{100, std::string("TRV_CMeshStyle"), kDxfOnly},
+                          {90, I32(v)},
+                          {90, kMarker},
+                          {1, std::string("T__MINE")},
+                          {40, 0.25, v > 25 ? kBoth : kDxfOnly}};
+  for (int k = 0; k < 25; ++k) {
+    if (!lineFiled(k, v)) continue;
+    items.push_back({1, std::string("Continuous")});
+    items.push_back({70, I16(100 + k)});
+    items.push_back({40, 1.5 + k});
+    if (v >= 200) items.push_back({70, I16(13 + k)});
+  }
+  for (int k = 0; k < 35; ++k) {
+    if (!textFiled(k, v)) continue;
+    items.push_back({1, std::string("Standard")});
+    items.push_back({40, 2.0 + k});
+    items.push_back({70, I16(200 + k)});
+    items.push_back({40, 0.5 + k});
+    if (v >= 401) items.push_back({70, I16(50)});
+  }
+  items.push_back({70, I16(4)});                                // frame form
+  if (v < 200) items.push_back({70, I16(9)});                   // dropped
+  if (v > 30) items.push_back({70, Flag{1}});                   // size adjust
+  if (v >= 801) items.push_back({70, Flag{1}});                 // count at label
+  if (v >= 115 && v < 600) items.push_back({70, Flag{1}});      // dropped
+  items.push_back({70, Flag{1}});                               // axis
+  items.push_back({70, Flag{1}});                               // actual
+  if (v >= 700) items.push_back({70, I16(2)});                  // intersection mode
+  if (v >= 300) {
+    items.push_back({70, I16(arrangements)});
+    for (int i = 0; i < arrangements; ++i) {
+      items.push_back({70, Bool32{i % 2}});
+      for (int j = 0; j < (v >= 400 ? 5 : 4); ++j) items.push_back({210, AcGeVector3d(i, j, 1.0)});
+      items.push_back({40, 10.0 + i});
+    }
+  }
+  if (v >= 700) {
+    items.push_back({40, 0.3});
+    items.push_back({40, 0.07});
+    items.push_back({70, I16(1)});
+    items.push_back({1, std::string("dbr")});
+  }
+  if (v >= 708)
+    for (const char* text : {"Ov", "Di", "Al", "Ac"}) items.push_back({1, std::string(text)});
+  if (v >= 803)
+    for (const char* text : {"-S", "-ST", "bend!"}) items.push_back({1, std::string(text)});
+  if (v >= 800) items.push_back({1, std::string("L x B =")});
+  if (v >= 100) items.push_back({310, Chunk{lapBlock()}});
+  items.push_back({90, kMarker});
+  return items;
+}
+
+// What a new style reads from storedRecord(v).
+void expectReadAs(const TRV_CMeshStyle& s, int v, bool viaDxf) {
+  const TRV_CMeshStyle fresh;
+  EXPECT_STREQ(s.getLayer(), "T__MINE");
+  EXPECT_EQ(s.getTiltAngle(), v > 25 || viaDxf ? 0.25 : 0.0);
+  for (int k = 0; k < 25; ++k) {
+    SCOPED_TRACE("line " + std::to_string(k));
+    const TRV_CStyleLine& line = s.getMSLine(k);
+    if (lineFiled(k, v)) {
+      EXPECT_STREQ(line.m_Linetype, "Continuous");
+      EXPECT_EQ(line.m_Color, k == 10 && v < 711 ? 218 : 100 + k);
+      EXPECT_EQ(line.m_Length, k == 15 && v < 400 ? (1.5 + k) / 10.0 : 1.5 + k);
+      EXPECT_EQ(line.m_LineWeight, v >= 200 ? 13 + k : -3);
+      continue;
+    }
+    switch (k) {
+      case 4: case 5: case 20: case 24:
+        EXPECT_STREQ(line.m_Linetype, "AUSGEZOGEN");
+        EXPECT_EQ(line.m_Color, k == 20 || k == 24 ? 1 : 2);
+        EXPECT_EQ(line.m_Length, k == 5 ? 0.1 : k == 24 ? 0.05 : fresh.getMSLine(k).m_Length);
+        break;
+      case 6: case 7: case 12:  // copies of line 0 or 8
+        EXPECT_STREQ(line.m_Linetype, k == 7 ? "Continuous" : "DASHED");
+        EXPECT_EQ(line.m_Color, k == 12 ? 108 : 100);
+        break;
+      case 21:
+        EXPECT_STREQ(line.m_Linetype, fresh.getMSLine(21).m_Linetype);
+        EXPECT_EQ(line.m_Color, 2);
+        break;
+      default:
+        ADD_FAILURE();
+    }
+  }
+  for (int k = 0; k < 35; ++k) {
+    SCOPED_TRACE("text " + std::to_string(k));
+    const TRV_CStyleText& text = s.getMSText(k);
+    if (textFiled(k, v)) {
+      EXPECT_STREQ(text.m_Textstyle, "Standard");
+      EXPECT_EQ(text.m_Color, 200 + k);
+      EXPECT_EQ(text.m_Height, 2.0 + k);
+      EXPECT_EQ(text.m_Factor, 0.5 + k);
+      EXPECT_EQ(text.m_LineWeight, v >= 401 ? 50 : -3);
+    } else {
+      EXPECT_STREQ(text.m_Textstyle, "SIMPLEX7");
+      if (k == 28 || k == 29) {
+        EXPECT_EQ(text.m_Color, 227);
+        EXPECT_EQ(text.m_Height, 24.0 / (k == 28 ? 2.0 : 2.75));
+      } else {
+        EXPECT_EQ(text.m_Color, 1);
+        EXPECT_EQ(text.m_Height, 3.5);
+        EXPECT_EQ(text.m_Factor, 0.0);
+      }
+    }
+  }
+  EXPECT_EQ(s.getFrameForm(), 4);
+  EXPECT_EQ(s.getAdjSize(), v > 30 ? 1 : 0);
+  EXPECT_EQ(s.getMultiAtNum(), v >= 801 ? 1 : 0);
+  EXPECT_EQ(s.getAxis(), 1);
+  EXPECT_EQ(s.getIsActual(), 1);
+  EXPECT_EQ(s.getIntersec(), v >= 700 ? 2 : 0);
+  ASSERT_EQ(s.getNrOfCustomArrangements(), v >= 300 ? 3 : 5);
+  if (v >= 300) {
+    EXPECT_EQ(s.isCustomArranged(1), 1);
+    EXPECT_EQ(s.getCAVector(2, 3), AcGeVector3d(2, 3, 1));
+    EXPECT_EQ(s.getCAVector(2, 4), v >= 400 ? AcGeVector3d(2, 4, 1) : AcGeVector3d());
+    EXPECT_EQ(s.getCALocationDist(2), 12.0);
+  }
+  EXPECT_EQ(s.getCappedSupernatant(), v >= 700 ? 0.3 : 0.2);
+  EXPECT_EQ(s.getCappedGap(), v >= 700 ? 0.07 : 0.05);
+  EXPECT_EQ(s.getUnit(), v >= 700 ? 1 : 0);
+  EXPECT_STREQ(s.getBendingDiamText(), v >= 700 ? "dbr" : "ds");
+  EXPECT_STREQ(s.getOverlap(), v >= 708 ? "Ov" : "Overlapping");
+  EXPECT_STREQ(s.getAcross(), v >= 708 ? "Ac" : "Transversal");
+  EXPECT_STREQ(s.getStirrupB(), v >= 803 ? "-S" : "-B");
+  EXPECT_STREQ(s.getStirrupBT(), v >= 803 ? "-ST" : "-BT");
+  EXPECT_STREQ(s.getStirrupBend(), v >= 803 ? "bend!" : "Bend mesh in longitudinal dir");
+  EXPECT_STREQ(s.getText4Dim(), v >= 800 ? "L x B =" : v >= 100 ? "OLD=" : "L/W=");
+  EXPECT_EQ(s.getLapPrecision(), v >= 100 ? 0 : 1);
+}
+
+// A working drawing with the class registered and the English string table.
+class MeshStyleRecord : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::MessageBoxes::reset();
+    host::MessageBoxes::setFixedAnswer(IDOK);
+    SetThreadLocale(0x0409);
+    TRV_CMeshStyle::rxInit();
+    m_previous = acdbHostApplicationServices()->workingDatabase();
+    m_db = new AcDbDatabase();
+    acdbHostApplicationServices()->setWorkingDatabase(m_db);
+  }
+  void TearDown() override {
+    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
+    delete m_db;
+    host::MessageBoxes::reset();
+  }
+  // A style in the drawing (the readers check names against its tables), open for write.
+  TRV_CMeshStyle* newStyleInDrawing() {
+    auto* style = new TRV_CMeshStyle();
+    AcDbObjectId id;
+    EXPECT_EQ(m_db->addAcDbObject(id, style), Acad::eOk);
+    return style;
+  }
+  template <typename Filer>
+  Acad::ErrorStatus read(TRV_CMeshStyle* s, const std::vector<Item>& items) {
+    Filer filer;
+    write(filer, items);
+    if constexpr (std::is_same_v<Filer, HostDxfItemFiler>)
+      return s->dxfInFields(&filer);
+    else
+      return s->dwgInFields(&filer);
+  }
+
+  AcDbDatabase* m_previous = nullptr;
+  AcDbDatabase* m_db = nullptr;
+};
+
+TEST_F(MeshStyleRecord, RegistersWithItsDxfNameAndApplication) {
+  AcRxClass* cls = TRV_CMeshStyle::desc();
+  ASSERT_NE(cls, nullptr);
+  EXPECT_STREQ(cls->name(), "TRV_CMeshStyle");
+  EXPECT_STREQ(cls->parentName(), "AcDbObject");
+  EXPECT_STREQ(cls->dxfName(), "TRV_CMeshStyle");
+  EXPECT_STREQ(cls->appName(), "VEDEDERI_ROD");
+  int maintenance = 0;
+  EXPECT_EQ(cls->dwgVersion(maintenance), 25);
+  EXPECT_EQ(maintenance, 76);
+  EXPECT_EQ(cls->proxyFlags(), 0);
+  AcRxObject* made = cls->create();
+  EXPECT_NE(TRV_CMeshStyle::cast(made), nullptr);
+  delete made;
+}
+
+TEST_F(MeshStyleRecord, ANewStyleHasTheBuiltInDefaultsAndTheCompanionFillsItsType) {
+  {
+    const TRV_CMeshStyle s;
+    EXPECT_STREQ(s.getLayer(), "T__MATT");
+    EXPECT_STREQ(s.getOverlap(), "Overlapping");
+    EXPECT_STREQ(s.getDistance(), "Distance");
+    EXPECT_STREQ(s.getAlong(), "Longitudinal");
+    EXPECT_STREQ(s.getAcross(), "Transversal");
+    EXPECT_STREQ(s.getText4Dim(), "L/W=");
+    EXPECT_STREQ(s.getStirrupBend(), "Bend mesh in longitudinal dir");
+    EXPECT_STREQ(s.getBendingDiamText(), "ds");
+    EXPECT_EQ(s.getLapPrecision(), 1);
+    EXPECT_EQ(s.getNrOfCustomArrangements(), 5);
+    EXPECT_EQ(s.getCappedSupernatant(), 0.2);
+    EXPECT_STREQ(s.getMSLine(0).m_Linetype, "CONTINUOUS");
+    EXPECT_EQ(s.getMSText(34).m_Height, 3.5);
+  }
+  companion::InstalledMeshField meshField;
+  int filledType = -1;
+  meshField.onInitMeshStyle = [&](TRV_CMeshStyle* style, int type) {
+    filledType = type;
+    style->setLayer("FROM_COMPANION");
+  };
+  TRV_CMeshStyle s(TRV_CMeshStyle::kTrvi35);
+  EXPECT_EQ(filledType, 3);
+  // With the companion loaded, it names the layer.
+  EXPECT_STREQ(s.getLayer(), "COMPANION_MESH_LAYER");
+}
+
+TEST_F(MeshStyleRecord, RecordsOfTheCurrentVersionFollowTheTablesItemByItem) {
+  TRV_CMeshStyle* s = newStyleInDrawing();
+  ASSERT_EQ(read<HostDwgItemFiler>(s, storedRecord(kCurrent)), Acad::eOk);
+  HostDwgItemFiler dwg;
+  ASSERT_EQ(s->dwgOutFields(&dwg), Acad::eOk);
+  expectSameItems(dwg, storedRecord(kCurrent));
+  HostDxfItemFiler dxf;
+  ASSERT_EQ(s->dxfOutFields(&dxf), Acad::eOk);
+  expectSameItems(dxf, storedRecord(kCurrent));
+  s->close();
+}
+
+TEST_F(MeshStyleRecord, EveryOlderVersionIsReadIntoTheCurrentLayout) {
+  // Each version where a gate opens or closes, and the one just below it.
+  const int versions[] = {807, 803, 802, 801, 800, 799, 711, 710, 708, 707, 700, 699, 650,
+                          600, 599, 401, 400, 399, 300, 299, 200, 199, 115, 114, 100, 99,
+                          31, 30, 29, 26, 25, 22};
+  for (int v : versions) {
+    for (bool viaDxf : {false, true}) {
+      SCOPED_TRACE(std::string(viaDxf ? "DXF " : "DWG ") + std::to_string(v));
+      TRV_CMeshStyle* s = newStyleInDrawing();
+      const Acad::ErrorStatus es = viaDxf ? read<HostDxfItemFiler>(s, storedRecord(v))
+                                          : read<HostDwgItemFiler>(s, storedRecord(v));
+      ASSERT_EQ(es, Acad::eOk);
+      expectReadAs(*s, v, viaDxf);
+      s->close();
+    }
+  }
+}
+
+TEST_F(MeshStyleRecord, MissingLinetypesAndTextStylesGetTheDrawingsCurrentOnesWithOneHintEach) {
+  std::vector<Item> items = storedRecord(kCurrent);
+  for (Item& item : items) {
+    if (!std::holds_alternative<std::string>(item.value)) continue;
+    std::string& text = std::get<std::string>(item.value);
+    if (text == "Continuous") text = "GONE";
+    if (text == "Standard") text = "GONE_TOO";
+  }
+  host::CommandLineCapture output;
+  TRV_CMeshStyle* s = newStyleInDrawing();
+  ASSERT_EQ(read<HostDwgItemFiler>(s, items), Acad::eOk);
+  const CString currentLinetype = "ByLayer";
+  for (int k = 0; k < 25; ++k) EXPECT_STREQ(s->getMSLine(k).m_Linetype, currentLinetype) << k;
+  for (int k = 0; k < 35; ++k) EXPECT_STREQ(s->getMSText(k).m_Textstyle, "Standard") << k;
+  // One hint for the run of lines, one for the run of texts.
+  const std::string& text = output.text();
+  std::size_t hints = 0;
+  for (std::size_t at = text.find("not found"); at != std::string::npos;
+       at = text.find("not found", at + 1))
+    ++hints;
+  EXPECT_EQ(hints, 2u) << text;
+  // DXF never replaces a name.
+  TRV_CMeshStyle* viaDxf = newStyleInDrawing();
+  ASSERT_EQ(read<HostDxfItemFiler>(viaDxf, items), Acad::eOk);
+  EXPECT_STREQ(viaDxf->getMSLine(0).m_Linetype, "GONE");
+  s->close();
+  viaDxf->close();
+}
+
+TEST_F(MeshStyleRecord, RoundTripsKeepEachArrangementWithItsOwnLocationDistance) {
+  TRV_CMeshStyle* source = newStyleInDrawing();
+  ASSERT_EQ(read<HostDwgItemFiler>(source, storedRecord(kCurrent, 4)), Acad::eOk);
+  for (bool viaDxf : {false, true}) {
+    SCOPED_TRACE(viaDxf ? "DXF" : "DWG");
+    TRV_CMeshStyle* copy = newStyleInDrawing();
+    if (viaDxf) {
+      HostDxfItemFiler filer;
+      source->dxfOutFields(&filer);
+      filer.rewind();
+      ASSERT_EQ(copy->dxfInFields(&filer), Acad::eOk);
+    } else {
+      HostDwgItemFiler filer;
+      source->dwgOutFields(&filer);
+      ASSERT_EQ(copy->dwgInFields(&filer), Acad::eOk);
+    }
+    ASSERT_EQ(copy->getNrOfCustomArrangements(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(copy->getCALocationDist(i), 10.0 + i);
+    HostDwgItemFiler a, b;
+    source->dwgOutFields(&a);
+    copy->dwgOutFields(&b);
+    ASSERT_EQ(a.items().size(), b.items().size());
+    for (std::size_t i = 0; i < a.items().size(); ++i) {
+      EXPECT_EQ(a.items()[i].integer, b.items()[i].integer) << i;
+      EXPECT_EQ(a.items()[i].bytes, b.items()[i].bytes) << i;
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.items()[i].values[k], b.items()[i].values[k]) << i;
+    }
+    copy->close();
+  }
+  source->close();
+}
+
+TEST_F(MeshStyleRecord, NoArrangementsEmptyBothLists) {
+  TRV_CMeshStyle* s = newStyleInDrawing();
+  ASSERT_EQ(read<HostDxfItemFiler>(s, storedRecord(kCurrent, 0)), Acad::eOk);
+  EXPECT_EQ(s->getNrOfCustomArrangements(), 0);
+  HostDwgItemFiler dwg;
+  s->dwgOutFields(&dwg);
+  expectSameItems(dwg, storedRecord(kCurrent, 0));
+  s->close();
+}
+
+TEST_F(MeshStyleRecord, VersionsTooOldOrTooNewAreNotRead) {
+  // A drawing whose mesh style dictionary exists.
+  init_MeshStyle(m_db);
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(named->has(kTrvMeshStyleDictionary));
+  named->close();
+
+  TRV_CMeshStyle* s = newStyleInDrawing();
+  EXPECT_EQ(read<HostDxfItemFiler>(s, storedRecord(21)), Acad::eInvalidDwgVersion);
+  ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(named->has(kTrvMeshStyleDictionary));
+  named->close();
+  // The DWG reader drops the working drawing's dictionary, so that it is made anew.
+  EXPECT_EQ(read<HostDwgItemFiler>(s, storedRecord(21)), Acad::eInvalidDwgVersion);
+  ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+  EXPECT_FALSE(named->has(kTrvMeshStyleDictionary));
+  named->close();
+
+  EXPECT_EQ(read<HostDwgItemFiler>(s, storedRecord(808)), Acad::eMakeMeProxy);
+  EXPECT_EQ(read<HostDxfItemFiler>(s, storedRecord(808)), Acad::eMakeMeProxy);
+  EXPECT_STREQ(s->getLayer(), "T__MATT");
+  s->close();
+}
+
+TEST_F(MeshStyleRecord, DamagedRecordsStopWithAnErrorAndOneBox) {
+  std::vector<Item> negative = storedRecord(kCurrent, 3);
+  for (Item& item : negative)
+    if (item.code == 70 && std::holds_alternative<I16>(item.value) && std::get<I16>(item.value) == 3)
+      item.value = I16(-1);  // the number of custom arrangements
+  std::vector<Item> wrongKind = storedRecord(kCurrent);
+  wrongKind[3] = {40, 1.25};  // a real where the layer text belongs
+  std::vector<Item> truncated = storedRecord(kCurrent);
+  truncated.resize(60);
+  struct Case {
+    const char* name;
+    std::vector<Item> items;
+    bool dxf;
+  };
+  const Case cases[] = {
+      {"negative arrangement count (DWG)", negative, false},
+      {"negative arrangement count (DXF)", negative, true},
+      {"item of another kind (DXF)", wrongKind, true},
+      {"record ends early (DWG)", truncated, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::MessageBoxes::clearLog();
+    TRV_CMeshStyle* s = newStyleInDrawing();
+    const Acad::ErrorStatus es =
+        c.dxf ? read<HostDxfItemFiler>(s, c.items) : read<HostDwgItemFiler>(s, c.items);
+    EXPECT_NE(es, Acad::eOk);
+    if (c.dxf) {
+      EXPECT_EQ(es, Acad::eBadDxfSequence);
+    }
+    EXPECT_EQ(host::MessageBoxes::log().size(), 1u);
+    s->close();
+  }
+}
+
+TEST_F(MeshStyleRecord, SetDataCopiesEverythingButTheActualFlagAndTheCountAtLabel) {
+  TRV_CMeshStyle* source = newStyleInDrawing();
+  ASSERT_EQ(read<HostDwgItemFiler>(source, storedRecord(kCurrent, 4)), Acad::eOk);
+  TRV_CMeshStyle* target = newStyleInDrawing();
+  target->setData(source);
+  EXPECT_EQ(target->getIsActual(), 0);
+  EXPECT_EQ(target->getMultiAtNum(), 0);
+  EXPECT_EQ(target->getNrOfCustomArrangements(), 4);
+  EXPECT_EQ(target->getCALocationDist(3), 13.0);
+  EXPECT_EQ(target->getMSText(33).m_Color, 233);
+  EXPECT_STREQ(target->getText4Dim(), "L x B =");
+  EXPECT_EQ(target->getLapPrecision(), 0);
+
+  // Without a source: the defaults of a new style; the flags stay.
+  source->setData(nullptr);
+  EXPECT_EQ(source->getIsActual(), 1);
+  EXPECT_EQ(source->getMultiAtNum(), 1);
+  EXPECT_STREQ(source->getLayer(), "T__MATT");
+  EXPECT_EQ(source->getMSLine(3).m_Color, 2);
+  EXPECT_EQ(source->getNrOfCustomArrangements(), 5);
+  EXPECT_STREQ(source->getText4Dim(), "L/W=");
+  EXPECT_EQ(source->getLapPrecision(), 1);
+  source->close();
+  target->close();
+}
+
+TEST_F(MeshStyleRecord, ADestroyedStyleIsNoLongerLiveForTheFieldsThatPointToIt) {
+  auto* style = new TRV_CMeshStyle();
+  EXPECT_TRUE(TRV_CMeshStyle::isLive(style));
+  const TRV_CMeshStyle* stale = style;
+  delete style;
+  EXPECT_FALSE(TRV_CMeshStyle::isLive(stale));
+  EXPECT_FALSE(TRV_CMeshStyle::isLive(nullptr));
+}
+
+TEST_F(MeshStyleRecord, AFieldWhoseStyleWentFindsTheStyleOfItsNameAgain) {
+  TRV_CMeshStyle* standard = get_MeshStyleObj("STANDARD", m_db);
+  ASSERT_NE(standard, nullptr);
+  TRV_CAcMeshField::rxInit();
+  TRV_CAcMeshField field;
+  auto* temporary = new TRV_CMeshStyle();  // outside the drawing: it has the default name
+  field.setMeshStyle(temporary);
+  EXPECT_EQ(field.getMeshStyle(), temporary);
+  delete temporary;
+  EXPECT_EQ(field.getMeshStyle(), standard);
+  field.setMeshStyle(nullptr);
+  EXPECT_EQ(field.getMeshStyle(), nullptr);
+}
+
+TEST_F(MeshStyleRecord, IsUsedFindsTheFieldsOfTheLaidMeshesThatUseTheStyle) {
+  TRV_CMeshStyle* used = newStyleInDrawing();
+  TRV_CMeshStyle* unused = newStyleInDrawing();
+  EXPECT_EQ(used->isUsed(), 0);
+
+  TRV_CAcMeshField::rxInit();
+  TRV_CAcMeshField field;
+  field.setMeshStyle(used);
+  TRV_CMeshRow row(&field);
+  TRV_CMeshPlaced placed;
+  placed.setMeshRow(&row);
+  placed.setLabelSubLabel({"1", ""});
+  trv_getPM()->add(&placed);
+
+  EXPECT_EQ(used->isUsed(), 1);
+  std::set<AcDbEntity*> users;
+  EXPECT_EQ(used->isUsed(&users), 1);
+  EXPECT_EQ(users, (std::set<AcDbEntity*>{&field}));
+  users.clear();
+  EXPECT_EQ(unused->isUsed(&users), 0);
+  EXPECT_TRUE(users.empty());
+  trv_getPM()->remove(&placed);
+  used->close();
+  unused->close();
+}
+
+TEST_F(MeshStyleRecord, IsUsedFindsTheBarMarkViewsDrawnWithTheStyle) {
+  TRV_CMeshStyle* style = newStyleInDrawing();
+  const AcDbObjectId styleId = style->objectId();
+  style->close();
+  TRV_CRcBMView::rxInit();
+  TRV_CBarMark::rxInit();
+  acrxBuildClassHierarchy();
+  auto* mark = new TRV_CBarMark();
+  mark->setLabelSubLabel({"7", ""});
+  auto* view = new TRV_CRcBMView();
+  auto* other = new TRV_CRcBMView();
+  view->setStyleId(styleId);
+  AcDbBlockTableRecord* model = nullptr;
+  ASSERT_EQ(acdbOpenObject(model, m_db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  for (AcDbEntity* entity : std::initializer_list<AcDbEntity*>{mark, view, other}) {
+    ASSERT_EQ(model->appendAcDbEntity(entity), Acad::eOk);
+    entity->close();
+  }
+  model->close();
+  mark->addViewDBX(other);
+  mark->addViewDBX(view);
+  trv_getPM()->add(mark);
+
+  ASSERT_EQ(acdbOpenObject(style, styleId, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(style->isUsed(), 1);
+  std::set<AcDbEntity*> users;
+  EXPECT_EQ(style->isUsed(&users), 1);
+  EXPECT_EQ(users, (std::set<AcDbEntity*>{view}));
+  style->close();
+  trv_getPM()->remove(mark);
+}
+
+}  // namespace

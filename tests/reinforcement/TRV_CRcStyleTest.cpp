@@ -1,0 +1,503 @@
+// The reinforcement style: its class registration and defaults, its DWG and DXF records at
+// the current version, every older version gate (records built from item lists), the
+// diameter sign, and damaged or newer records.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbSymbolTable.h"
+#include "AcDbSymbolTableRecord.h"
+#include "AcRxClass.h"
+#include "DxfFile.h"
+#include "EzdxfAudit.h"
+#include "HostCommandLine.h"
+#include "HostDwgItemFiler.h"
+#include "HostDxfItemFiler.h"
+#include "HostMessageBoxes.h"
+#include "HostText.h"
+#include "NativeFile.h"
+#include "RcStyleItems.h"
+#include "TRV_CRcStyle.h"
+#include "WinLocale.h"
+
+namespace {
+
+using namespace rcstyleitems;
+
+template <typename Filer>
+void expectSameItems(const Filer& actual, const std::vector<Item>& items) {
+  Filer expected;
+  write(expected, items);
+  ASSERT_EQ(actual.items().size(), expected.items().size());
+  for (std::size_t i = 0; i < actual.items().size(); ++i) {
+    SCOPED_TRACE("item " + std::to_string(i));
+    const auto& a = actual.items()[i];
+    const auto& e = expected.items()[i];
+    if constexpr (std::is_same_v<Filer, HostDwgItemFiler>) {
+      EXPECT_STREQ(hostDwgItemTypeName(a.type), hostDwgItemTypeName(e.type));
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.values[k], e.values[k]);
+    } else {
+      EXPECT_EQ(a.code, e.code);
+      EXPECT_EQ(a.value, e.value);
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.coordinates[k], e.coordinates[k]);
+    }
+    EXPECT_EQ(a.integer, e.integer);
+    EXPECT_EQ(a.bytes, e.bytes);
+  }
+}
+
+// What a new style reads from storedRecord(v).
+void expectReadAs(const TRV_CRcStyle& s, int v) {
+  const TRV_CRcStyle fresh;
+  EXPECT_STREQ(s.getLayer(), "T__MINE");
+  EXPECT_EQ(s.getUnit(), 3);
+  EXPECT_EQ(s.getDrawStyle(), 2);
+  EXPECT_EQ(s.getIntersec(), -2);
+  EXPECT_STREQ(s.getBMCopyText(), "Nr.");
+  EXPECT_STREQ(s.getDistText(), "~");
+  EXPECT_EQ(s.getPosAngleNull(), 1);
+  for (int k = 0; k < 29; ++k) {
+    SCOPED_TRACE("line " + std::to_string(k));
+    const TRV_CStyleLine& line = s.getRcLine(k);
+    int source = k;
+    if (!lineFiled(k, v) && (k == 1 || k == 3 || k == 12)) source = k == 1 ? 0 : k == 3 ? 2 : 11;
+    if (lineFiled(source, v)) {
+      EXPECT_STREQ(line.m_Linetype, source == k ? "Continuous" : "DASHED");
+      EXPECT_EQ(line.m_Color, 100 + source);
+      EXPECT_EQ(line.m_Length, 1.5 + source);
+      EXPECT_EQ(line.m_LineWeight, v >= 200 ? 13 + source : -3);
+    } else {
+      EXPECT_EQ(line.m_Color, k == 10 ? s.getRcText(18).m_Color : 2);
+      EXPECT_EQ(line.m_Length, k == 23 ? 0.0 : fresh.getRcLine(k).m_Length);
+    }
+  }
+  for (int k = 0; k < 29; ++k) {
+    SCOPED_TRACE("text " + std::to_string(k));
+    const TRV_CStyleText& text = s.getRcText(k);
+    EXPECT_EQ(text.m_Color, textFiled(k, v) ? 200 + k : 2);
+    EXPECT_EQ(text.m_Height, textFiled(k, v) ? 2.0 + k : 3.5);
+    EXPECT_EQ(text.m_LineWeight, textFiled(k, v) && v >= 401 ? 50 : -3);
+  }
+  EXPECT_EQ(s.getFrameForm(), 5);
+  EXPECT_EQ(s.getAdjSize(), 1);
+  EXPECT_EQ(s.getMultiAtNum(), v >= 600 ? 1 : 0);
+  EXPECT_EQ(s.getIsActual(), 1);
+  EXPECT_EQ(s.getFromScale(), 75.0);
+  EXPECT_EQ(s.getSumDemerge(), v >= 600 ? 1 : 0);
+  EXPECT_EQ(s.getMinRadius(), 8.0);
+  EXPECT_EQ(s.hasOldS2Values(), v < 400);
+  if (v < 400) {
+    EXPECT_EQ(s.getRadiusOldS2(), 12.0);
+    EXPECT_EQ(s.getLineOldS2().m_Color, 77);
+    EXPECT_EQ(s.getLineOldS2().m_Length, 0.75);
+  }
+  EXPECT_STREQ(s.getVEText(), v > 100 ? "VX" : fresh.getVEText());
+  EXPECT_STREQ(s.getVElfdmText(), "lm");
+  EXPECT_STREQ(s.getVELapLText(), "UEL");
+  EXPECT_STREQ(s.getSpiralWinding(), v >= 114 ? " Wdg" : fresh.getSpiralWinding());
+  EXPECT_STREQ(s.getSpiralPitch(), v >= 114 ? "s=" : "");
+  EXPECT_STREQ(s.getE3Lap(), v >= 115 ? "E3" : fresh.getE3Lap());
+  EXPECT_EQ(s.getStVarPrecision(), v >= 117 ? 3u : 2u);
+  EXPECT_STREQ(s.getStVarPosText(), v >= 117 ? "P." : "Pos.");
+  EXPECT_STREQ(s.getStVariMText(), v >= 700 ? "iM" : "i.M.");
+  EXPECT_STREQ(s.getBendingDiamText(), v >= 201 ? "dbr" : "ds");
+  EXPECT_EQ(s.getNrOfCustomArrangements(), v >= 201 ? 6 : 5);
+  if (v >= 201) {
+    EXPECT_EQ(s.isCustomArranged(3), 1);
+    EXPECT_EQ(s.getCAVector(5, 3), AcGeVector3d(5, 3, 1));
+    EXPECT_EQ(s.getCAVector(5, 4), v >= 400 ? AcGeVector3d(5, 4, 1) : AcGeVector3d());
+  }
+  EXPECT_EQ(s.getCappedSupernatant(), v >= 400 ? 0.3 : 0.2);
+  EXPECT_EQ(s.getCappedGap(), v >= 400 ? 0.07 : 0.05);
+  EXPECT_STREQ(s.getTextAfterDiam(), v >= 700 ? ";" : ",");
+  EXPECT_STREQ(s.getTextBevorLen(), v >= 700 ? "l=" : "L=");
+  EXPECT_STREQ(s.getTextAfterLen(), v >= 700 ? "m" : "");
+  EXPECT_EQ(s.getDisplayUnit(), v >= 700 ? 0 : 1);
+  // Before 800 the sign lived in the trailing block.
+  EXPECT_STREQ(s.getDiamSign(), v >= 800 ? "\xF8" : "D");
+  EXPECT_EQ(s.getLayDistRound(), 0.25);
+  EXPECT_EQ(s.getBarNumberAsDiam(), 1);
+}
+
+// A working drawing with the class registered and the English string table.
+class RcStyleRecord : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::MessageBoxes::reset();
+    host::MessageBoxes::setFixedAnswer(IDOK);
+    SetThreadLocale(0x0409);
+    TRV_CRcStyle::rxInit();
+    m_previous = acdbHostApplicationServices()->workingDatabase();
+    m_db = new AcDbDatabase();
+    acdbHostApplicationServices()->setWorkingDatabase(m_db);
+  }
+  void TearDown() override {
+    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
+    delete m_db;
+    host::MessageBoxes::reset();
+  }
+  // A style in the drawing (the readers check names against its tables), open for write.
+  TRV_CRcStyle* newStyleInDrawing() {
+    auto* style = new TRV_CRcStyle();
+    AcDbObjectId id;
+    EXPECT_EQ(m_db->addAcDbObject(id, style), Acad::eOk);
+    return style;
+  }
+
+  AcDbDatabase* m_previous = nullptr;
+  AcDbDatabase* m_db = nullptr;
+};
+
+TEST_F(RcStyleRecord, RegistersWithItsDxfNameAndApplication) {
+  AcRxClass* cls = TRV_CRcStyle::desc();
+  ASSERT_NE(cls, nullptr);
+  EXPECT_STREQ(cls->name(), "TRV_CRcStyle");
+  EXPECT_STREQ(cls->parentName(), "AcDbObject");
+  EXPECT_STREQ(cls->dxfName(), "TRV_B_CADSRC_RCSTYLE");
+  EXPECT_STREQ(cls->appName(), "VEDEDERI_ROD");
+  int maintenance = 0;
+  EXPECT_EQ(cls->dwgVersion(maintenance), 25);
+  EXPECT_EQ(maintenance, 76);
+  EXPECT_EQ(cls->proxyFlags(), 0);
+  AcRxObject* made = cls->create();
+  EXPECT_NE(TRV_CRcStyle::cast(made), nullptr);
+  delete made;
+}
+
+TEST_F(RcStyleRecord, ANewStyleHasTheBuiltInDefaults) {
+  const TRV_CRcStyle s;
+  EXPECT_STREQ(s.getLayer(), "T__STST");  // without the companion application
+  EXPECT_STREQ(s.getBMCopyText(), "Pos.");
+  EXPECT_STREQ(s.getVEText(), "VE");
+  EXPECT_STREQ(s.getVElfdmText(), "run");
+  EXPECT_STREQ(s.getVELapLText(), "Overlapping length");
+  EXPECT_STREQ(s.getSpiralWinding(), " Helices");
+  EXPECT_STREQ(s.getE3Lap(),
+               "\xDC"
+               "bergreifung");
+  EXPECT_EQ(s.getFrameForm(), 3);
+  EXPECT_EQ(s.getMinRadius(), 6.0);
+  EXPECT_EQ(s.getFromScale(), 25.0);
+  EXPECT_EQ(s.getStVarPrecision(), 2u);
+  EXPECT_STREQ(s.getDiamSign(), "\xF8");
+  EXPECT_EQ(s.getDisplayUnit(), 1);
+  EXPECT_EQ(s.getNrOfCustomArrangements(), 5);
+  EXPECT_EQ(s.getLayDistRound(), 0.5);
+  EXPECT_EQ(s.getBarNumberAsDiam(), 0);
+  EXPECT_FALSE(s.hasOldS2Values());
+  EXPECT_STREQ(s.getRcLine(0).m_Linetype, "CONTINUOUS");
+  EXPECT_EQ(s.getRcText(28).m_Height, 3.5);
+}
+
+TEST_F(RcStyleRecord, RecordsOfTheCurrentVersionFollowTheTablesItemByItem) {
+  TRV_CRcStyle* s = newStyleInDrawing();
+  {
+    HostDwgItemFiler in;
+    write(in, storedRecord(kCurrent));
+    ASSERT_EQ(s->dwgInFields(&in), Acad::eOk);
+    EXPECT_TRUE(in.atEnd());
+  }
+  HostDwgItemFiler dwg;
+  ASSERT_EQ(s->dwgOutFields(&dwg), Acad::eOk);
+  expectSameItems(dwg, storedRecord(kCurrent));
+
+  HostDxfItemFiler dxf;
+  ASSERT_EQ(s->dxfOutFields(&dxf), Acad::eOk);
+  expectSameItems(dxf, withSubclass(storedRecord(kCurrent)));
+  s->close();
+}
+
+TEST_F(RcStyleRecord, RoundTripsThroughBothFilersKeepEveryFiledField) {
+  TRV_CRcStyle* source = newStyleInDrawing();
+  HostDwgItemFiler stored;
+  write(stored, storedRecord(kCurrent, /*always=*/0, /*arrangements=*/7));
+  ASSERT_EQ(source->dwgInFields(&stored), Acad::eOk);
+
+  for (bool viaDxf : {false, true}) {
+    SCOPED_TRACE(viaDxf ? "DXF" : "DWG");
+    TRV_CRcStyle* copy = newStyleInDrawing();
+    if (viaDxf) {
+      HostDxfItemFiler filer;
+      ASSERT_EQ(source->dxfOutFields(&filer), Acad::eOk);
+      filer.rewind();
+      ASSERT_EQ(copy->dxfInFields(&filer), Acad::eOk);
+    } else {
+      HostDwgItemFiler filer;
+      ASSERT_EQ(source->dwgOutFields(&filer), Acad::eOk);
+      ASSERT_EQ(copy->dwgInFields(&filer), Acad::eOk);
+      EXPECT_TRUE(filer.atEnd());
+    }
+    HostDwgItemFiler a, b;
+    source->dwgOutFields(&a);
+    copy->dwgOutFields(&b);
+    ASSERT_EQ(a.items().size(), b.items().size());
+    for (std::size_t i = 0; i < a.items().size(); ++i) {
+      EXPECT_EQ(a.items()[i].integer, b.items()[i].integer) << i;
+      EXPECT_EQ(a.items()[i].bytes, b.items()[i].bytes) << i;
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.items()[i].values[k], b.items()[i].values[k]) << i;
+    }
+    EXPECT_EQ(copy->getNrOfCustomArrangements(), 7);
+    copy->close();
+  }
+  source->close();
+}
+
+TEST_F(RcStyleRecord, EveryOlderVersionIsReadIntoTheCurrentLayout) {
+  // Each version where a gate opens or closes, and the one just below it.
+  const int versions[] = {807, 800, 799, 711, 710, 704, 703, 700, 699, 600, 599, 401, 400, 399,
+                          201, 200, 117, 116, 115, 114, 113, 109, 108, 104, 103, 101, 100};
+  for (int v : versions) {
+    for (bool viaDxf : {false, true}) {
+      SCOPED_TRACE(std::string(viaDxf ? "DXF " : "DWG ") + std::to_string(v));
+      TRV_CRcStyle* s = newStyleInDrawing();
+      Acad::ErrorStatus es;
+      if (viaDxf) {
+        HostDxfItemFiler filer;
+        write(filer, withSubclass(storedRecord(v)));
+        filer.rewind();
+        es = s->dxfInFields(&filer);
+      } else {
+        HostDwgItemFiler filer;
+        write(filer, storedRecord(v));
+        es = s->dwgInFields(&filer);
+        EXPECT_TRUE(filer.atEnd());
+      }
+      ASSERT_EQ(es, Acad::eOk);
+      expectReadAs(*s, v);
+      s->close();
+    }
+  }
+}
+
+TEST_F(RcStyleRecord, TheAlwaysFlagLeavesTheFromScaleOutOfBothRecords) {
+  TRV_CRcStyle* s = newStyleInDrawing();
+  HostDwgItemFiler in;
+  write(in, storedRecord(kCurrent, /*always=*/1));
+  ASSERT_EQ(s->dwgInFields(&in), Acad::eOk);
+  EXPECT_TRUE(in.atEnd());
+  EXPECT_EQ(s->getAlways(), 1);
+  EXPECT_EQ(s->getFromScale(), 25.0);
+  HostDwgItemFiler dwg;
+  s->dwgOutFields(&dwg);
+  expectSameItems(dwg, storedRecord(kCurrent, 1));
+  HostDxfItemFiler dxf;
+  s->dxfOutFields(&dxf);
+  expectSameItems(dxf, withSubclass(storedRecord(kCurrent, 1)));
+  s->close();
+}
+
+TEST_F(RcStyleRecord, FewerThanFiveArrangementsAreFilledUpWithDefaults) {
+  for (int n : {0, 2, 5, 7}) {
+    SCOPED_TRACE(n);
+    TRV_CRcStyle* s = newStyleInDrawing();
+    HostDwgItemFiler in;
+    write(in, storedRecord(kCurrent, 0, n));
+    ASSERT_EQ(s->dwgInFields(&in), Acad::eOk);
+    ASSERT_EQ(s->getNrOfCustomArrangements(), n < 5 ? 5 : n);
+    if (n == 2) {
+      EXPECT_EQ(s->getCAVector(1, 4), AcGeVector3d(1, 4, 1));
+      EXPECT_EQ(s->getCAVector(2, 4), AcGeVector3d());
+      EXPECT_EQ(s->isCustomArranged(4), 0);
+    }
+    s->close();
+  }
+}
+
+TEST_F(RcStyleRecord, TheDiameterSignStaysOneByteUntilItLeavesAsUtf8) {
+  TRV_CRcStyle* s = newStyleInDrawing();
+  HostDxfItemFiler dxf;
+  s->dxfOutFields(&dxf);
+  bool found = false;
+  for (const HostDxfItem& item : dxf.items())
+    if (item.code == 1 && item.bytes == "\xF8") found = true;
+  EXPECT_TRUE(found);
+  EXPECT_EQ(host::cp1252ToUtf8(static_cast<const char*>(s->getDiamSign())), "\xC3\xB8");  // U+00F8
+  s->close();
+}
+
+TEST_F(RcStyleRecord, ANewerVersionStaysAProxyAndNothingMoreIsRead) {
+  TRV_CRcStyle* s = newStyleInDrawing();
+  HostDwgItemFiler dwg;
+  write(dwg, storedRecord(808));
+  EXPECT_EQ(s->dwgInFields(&dwg), Acad::eMakeMeProxy);
+  HostDxfItemFiler dxf;
+  write(dxf, withSubclass(storedRecord(808)));
+  dxf.rewind();
+  EXPECT_EQ(s->dxfInFields(&dxf), Acad::eMakeMeProxy);
+  EXPECT_STREQ(s->getLayer(), "T__STST");
+  s->close();
+}
+
+TEST_F(RcStyleRecord, R12DxfGetsTheBaseFieldsOnly) {
+  TRV_CRcStyle* s = newStyleInDrawing();
+  HostDxfItemFiler dxf;
+  dxf.setDwgVersion(AcDb::kDHL_1012, AcDb::kMReleaseCurrent);
+  EXPECT_EQ(s->dxfOutFields(&dxf), Acad::eOk);
+  HostDxfItemFiler plain;
+  plain.setDwgVersion(AcDb::kDHL_1012, AcDb::kMReleaseCurrent);
+  AcDbObject().dxfOutFields(&plain);
+  EXPECT_EQ(dxf.items().size(), plain.items().size());
+  s->close();
+}
+
+TEST_F(RcStyleRecord, DamagedRecordsStopWithAnErrorAndOneBox) {
+  struct Case {
+    const char* name;
+    std::vector<Item> items;
+    bool dxf;
+    Acad::ErrorStatus expected;
+  };
+  std::vector<Item> negative = storedRecord(kCurrent);
+  std::vector<Item> wrongKind = withSubclass(storedRecord(kCurrent));
+  for (Item& item : negative)
+    if (item.code == 70 && std::holds_alternative<I16>(item.value) &&
+        std::get<I16>(item.value) == 6)
+      item.value = I16(-1);   // the number of custom arrangements
+  wrongKind[3] = {40, 1.25};  // a real where the layer text belongs
+  std::vector<Item> truncated = storedRecord(kCurrent);
+  truncated.resize(40);
+  const Case cases[] = {
+      {"negative arrangement count (DWG)", negative, false, Acad::eDwgObjectImproperlyRead},
+      {"negative arrangement count (DXF)", withSubclass(negative), true, Acad::eBadDxfSequence},
+      {"item of another kind (DXF)", wrongKind, true, Acad::eBadDxfSequence},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::MessageBoxes::clearLog();
+    TRV_CRcStyle* s = newStyleInDrawing();
+    Acad::ErrorStatus es;
+    if (c.dxf) {
+      HostDxfItemFiler filer;
+      write(filer, c.items);
+      filer.rewind();
+      es = s->dxfInFields(&filer);
+    } else {
+      HostDwgItemFiler filer;
+      write(filer, c.items);
+      es = s->dwgInFields(&filer);
+    }
+    EXPECT_EQ(es, c.expected);
+    EXPECT_EQ(host::MessageBoxes::log().size(), 1u);
+    s->close();
+  }
+  // A record that ends early: the first missing item raises the one box.
+  host::MessageBoxes::clearLog();
+  TRV_CRcStyle* s = newStyleInDrawing();
+  HostDwgItemFiler filer;
+  write(filer, truncated);
+  EXPECT_NE(s->dwgInFields(&filer), Acad::eOk);
+  EXPECT_EQ(host::MessageBoxes::log().size(), 1u);
+  s->close();
+}
+
+TEST_F(RcStyleRecord, MissingLinetypesAndTextStylesGetTheDrawingsCurrentOnes) {
+  AcDbLinetypeTable* linetypes = nullptr;
+  ASSERT_EQ(m_db->getLinetypeTable(linetypes, AcDb::kForWrite), Acad::eOk);
+  auto* dashed = new AcDbLinetypeTableRecord();
+  dashed->setName("DASHED2");
+  AcDbObjectId dashedId;
+  ASSERT_EQ(linetypes->add(dashedId, dashed), Acad::eOk);
+  dashed->close();
+  linetypes->close();
+  m_db->setCeltype(dashedId);
+
+  std::vector<Item> items = storedRecord(kCurrent);
+  for (Item& item : items)
+    if (item.code == 1 && std::holds_alternative<std::string>(item.value)) {
+      std::string& text = std::get<std::string>(item.value);
+      if (text == "Continuous") text = "NOSUCHLINE";
+      if (text == "Standard") text = "NOSUCHSTYLE";
+    }
+  TRV_CRcStyle* s = newStyleInDrawing();
+  host::CommandLineCapture capture;
+  HostDwgItemFiler filer;
+  write(filer, items);
+  ASSERT_EQ(s->dwgInFields(&filer), Acad::eOk);
+  EXPECT_STREQ(s->getRcLine(0).m_Linetype, "DASHED2");
+  EXPECT_STREQ(s->getRcLine(28).m_Linetype, "DASHED2");
+  EXPECT_STREQ(s->getRcText(5).m_Textstyle, "Standard");
+  // One hint per run of the same missing name: one for the lines, one for the texts.
+  const std::string& out = capture.text();
+  std::size_t hints = 0;
+  for (std::size_t at = out.find("not found"); at != std::string::npos;
+       at = out.find("not found", at + 1))
+    ++hints;
+  EXPECT_EQ(hints, 2u);
+  s->close();
+}
+
+// A drawing with a customised style in its style dictionary, saved and read again as DXF
+// text and as a native file; an independent reader audits the DXF.
+TEST_F(RcStyleRecord, ADrawingKeepsItsStyleThroughDxfAndNativeFiles) {
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  auto* styles = new AcDbDictionary();
+  AcDbObjectId id;
+  ASSERT_EQ(named->setAt("TRV_RCSTYLE", styles, id), Acad::eOk);
+  named->close();
+  auto* style = new TRV_CRcStyle();
+  ASSERT_EQ(styles->setAt("RC_STANDARD", style, id), Acad::eOk);
+  styles->close();
+  HostDwgItemFiler stored;
+  write(stored, storedRecord(kCurrent));
+  ASSERT_EQ(style->dwgInFields(&stored), Acad::eOk);
+  style->close();
+
+  auto styleOf = [](AcDbDatabase& db) -> const TRV_CRcStyle* {
+    AcDbDictionary* root = nullptr;
+    AcDbObject* entry = nullptr;
+    AcDbObject* found = nullptr;
+    if (db.getNamedObjectsDictionary(root, AcDb::kForRead) != Acad::eOk) return nullptr;
+    root->getAt("TRV_RCSTYLE", entry, AcDb::kForRead);
+    root->close();
+    auto* dictionary = AcDbDictionary::cast(entry);
+    if (dictionary == nullptr) return nullptr;
+    dictionary->getAt("RC_STANDARD", found, AcDb::kForRead);
+    dictionary->close();
+    if (found != nullptr) found->close();
+    return TRV_CRcStyle::cast(found);
+  };
+  std::string text, error;
+  ASSERT_TRUE(writeDxfText(*m_db, text, error)) << error;
+  EXPECT_NE(text.find("TRV_B_CADSRC_RCSTYLE"), std::string::npos);
+  // The file is Windows-1252: the sign stays its one byte.
+  EXPECT_NE(text.find('\xF8'), std::string::npos);
+  EXPECT_EQ(text.find("\xC3\xB8"), std::string::npos);
+  HostReadReport report;
+  auto fromDxf = readDxfText(text, report);
+  ASSERT_NE(fromDxf, nullptr);
+  std::string bytes;
+  ASSERT_TRUE(writeNativeBuffer(*m_db, bytes, error)) << error;
+  auto fromNative =
+      readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
+  ASSERT_NE(fromNative, nullptr);
+  for (AcDbDatabase* db : {fromDxf.get(), fromNative.get()}) {
+    acdbHostApplicationServices()->setWorkingDatabase(db);
+    const TRV_CRcStyle* read = styleOf(*db);
+    ASSERT_NE(read, nullptr);
+    expectReadAs(*read, kCurrent);
+    acdbHostApplicationServices()->setWorkingDatabase(m_db);
+  }
+
+  if (!testsupport::ezdxfAvailable())
+    GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf (Debian package python3-ezdxf)";
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("rcstyle-" + std::to_string(getpid()) + ".dxf"))
+          .string();
+  std::ofstream(path, std::ios::binary) << text;
+  std::string output;
+  const int status = testsupport::ezdxfAudit(path, output, "");
+  std::remove(path.c_str());
+  EXPECT_EQ(status, 0) << output;
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "RecordingReinforcement.h"
+
+#include <algorithm>
+
+namespace companion {
+
+int CallLog::count(const std::string& name) const {
+  return static_cast<int>(std::count(m_calls.begin(), m_calls.end(), name));
+}
+
+// ---- bar marks ----
+
+const CString& RecordingBarMark::getRcStyleLayer(const TRV_CRcStyle*) {
+  record("getRcStyleLayer");
+  return layer;
+}
+
+void RecordingBarMark::initRcStyleDefaults(TRV_CRcStyle* style, int styleType) {
+  record("initRcStyleDefaults");
+  if (onInitRcStyleDefaults)
+    onInitRcStyleDefaults(style, static_cast<TRV_CRcStyle::StyleType>(styleType));
+}
+
+void RecordingBarMark::initRcParam(TRV_CRcParam* param) {
+  record("initRcParam");
+  if (onInitRcParam) onInitRcParam(param);
+}
+
+void RecordingBarMark::prepareRcStyles() { record("prepareRcStyles"); }
+
+// ---- bar views ----
+
+void RecordingViewObject::assertRcParamWrite() { record("assertRcParamWrite"); }
+
+void RecordingViewObject::steelGradeText(CString& text, int) {
+  record("steelGradeText");
+  text = steelGrade;
+}
+
+void RecordingViewObject::rcParamStringsRead() { record("rcParamStringsRead"); }
+
+void RecordingViewObject::prepareRcParamStrings() {
+  record("prepareRcParamStrings");
+  if (onPrepareRcParamStrings) onPrepareRcParamStrings();
+}
+
+// ---- mesh fields ----
+
+Acad::ErrorStatus RecordingMeshField::getGripPoints(TRV_CAcMeshField*, AcDbGripDataPtrArray&, double,
+                                                    int, const AcGeVector3d&, int) {
+  record("getGripPoints");
+  return Acad::eOk;
+}
+
+void RecordingMeshField::unusedOperation() { record("unusedOperation"); }
+
+Acad::ErrorStatus RecordingMeshField::moveGripPointsAt(TRV_CAcMeshField*, const AcDbIntArray&,
+                                                       const AcGeVector3d&, int,
+                                                       const AcDbVoidPtrArray&) {
+  record("moveGripPointsAt");
+  return Acad::eOk;
+}
+
+void RecordingMeshField::createProjectData(TRV_CAllLima* store) {
+  record("createProjectData");
+  if (onCreateProjectData) onCreateProjectData(store);
+}
+
+void RecordingMeshField::notifyMeshParamWrite() { record("notifyMeshParamWrite"); }
+
+void RecordingMeshField::deleteProjectData(TRV_CProjectData** projectData) {
+  record("deleteProjectData");
+  if (onDeleteProjectData) onDeleteProjectData(projectData);
+}
+
+void RecordingMeshField::drawImageElement(TRV_CImage*, Adesk::Int16, const TRV_CElemDiam*) {
+  record("drawImageElement");
+}
+
+void RecordingMeshField::destroyImage() { record("destroyImage"); }
+
+AcDbObjectId RecordingMeshField::getCurViewportId() {
+  record("getCurViewportId");
+  return currentViewport;
+}
+
+void RecordingMeshField::getDistLabel(TRV_CAcMeshField*, const AcGePoint3d*, double&,
+                                      const AcGiCommonDraw*) {
+  record("getDistLabel");
+}
+
+CString RecordingMeshField::getMeshStyleLayer(const TRV_CMeshStyle*) {
+  record("getMeshStyleLayer");
+  return meshStyleLayer;
+}
+
+TRV_CStliTab* RecordingMeshField::getStliTab() {
+  record("getStliTab");
+  return stliTab;
+}
+
+void RecordingMeshField::importMeshStyle(TRV_CAcMeshField*) { record("importMeshStyle"); }
+
+int RecordingMeshField::reInitRectangular(TRV_CAcMeshField*) {
+  record("reInitRectangular");
+  return 0;
+}
+
+int RecordingMeshField::like(const TRV_CMeshPlaced&, const TRV_CMeshPlaced&, int) {
+  record("like");
+  return 0;
+}
+
+int RecordingMeshField::diameterToPopup(TRV_CListenMatte_DCL*, double) {
+  record("diameterToPopup");
+  return -1;
+}
+
+double RecordingMeshField::popupToDiameter(TRV_CListenMatte_DCL*, int) {
+  record("popupToDiameter");
+  return -1.7976931348623157e308;
+}
+
+void RecordingMeshField::runCommand(const CString&) { record("runCommand"); }
+
+void RecordingMeshField::lockDocument(const AcDbDatabase* db) {
+  record("lockDocument");
+  lockedDatabases.push_back(db);
+}
+
+void RecordingMeshField::lockCurrentDocument() {
+  record("lockCurrentDocument");
+  lockedDatabases.push_back(nullptr);
+}
+
+void RecordingMeshField::unlockDocument() { record("unlockDocument"); }
+
+void RecordingMeshField::getMeshGradeText(CString& text, int) {
+  record("getMeshGradeText");
+  text = meshGrade;
+}
+
+void RecordingMeshField::getConcreteGradeText(CString& text, int) {
+  record("getConcreteGradeText");
+  text = concreteGrade;
+}
+
+void RecordingMeshField::initMeshStyle(TRV_CMeshStyle* style, int styleType) {
+  record("initMeshStyle");
+  if (onInitMeshStyle) onInitMeshStyle(style, static_cast<TRV_CMeshStyle::StyleType>(styleType));
+}
+
+void RecordingMeshField::initMesh(TRV_CMesh* mesh, const CString* type, const CString* material,
+                                  const double*, const double*) {
+  record("initMesh");
+  if (onInitMesh) onInitMesh(mesh, type, material);
+}
+
+void RecordingMeshField::initMeshParam(TRV_CMeshParam* param, AcDbDatabase* db) {
+  record("initMeshParam");
+  if (onInitMeshParam) onInitMeshParam(param, db);
+}
+
+void RecordingMeshField::fillStliTab(TRV_CStliTab* table) {
+  record("fillStliTab");
+  if (onFillStliTab) onFillStliTab(table);
+}
+
+}  // namespace companion
