@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job: the shell on every sample drawing. For each drawing in examples/ it writes
-# into OUT/<drawing>/ a listing, an SVG per layout, an audit and the re-saved DXF, and prints
-# one line per drawing.
+# into OUT/<drawing>/ a listing, an SVG per layout, an audit, the re-saved DXF and a legend
+# (legend-rc-<style>.svg, legend-mesh-<style>.svg) of each of its reinforcement and mesh
+# styles, and prints one line per drawing.
 # Usage: tools/demo.sh [BIN [OUT]]   (defaults: build-release/bin, out)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,11 +22,13 @@ for drawing in "$root"/examples/*.dxf; do
   "$bin/cadhost" audit "$drawing" > "$dir/audit.txt" 2>&1 || problems+=" audit"
   "$bin/cadhost" convert "$drawing" "$dir/$name.dxf" > /dev/null 2>&1 || problems+=" convert"
   "$bin/cadhost" render "$drawing" --all-layouts -o "$dir/$name.svg" > /dev/null 2>&1 || problems+=" render"
-  pictures=$(find "$dir" -maxdepth 1 -name "*.svg" | wc -l)
+  "$bin/style_legend" "$drawing" "$dir" > "$dir/legends.txt" 2>&1 || problems+=" legends"
+  legends=$(find "$dir" -maxdepth 1 -name "legend-*.svg" | wc -l)
+  pictures=$(find "$dir" -maxdepth 1 -name "*.svg" ! -name "legend-*.svg" | wc -l)
   objects=$(awk '/^objects/{print $2; exit}' "$dir/info.txt")
   audit=$(tail -n 1 "$dir/audit.txt")
   if [ -n "$problems" ]; then status=1; fi
-  printf '%-28s %5s objects, %d SVG, audit: %s%s\n' "$name" "${objects:-?}" "$pictures" "$audit" \
-    "${problems:+  FAILED:$problems}"
+  printf '%-28s %5s objects, %d SVG, %d legends, audit: %s%s\n' "$name" "${objects:-?}" "$pictures" "$legends" \
+    "$audit" "${problems:+  FAILED:$problems}"
 done
 exit $status

@@ -106,6 +106,9 @@ class TRV_BASE_API TRV_CRegion : public AcDbPolyline {
  protected:
   // The outline segment by segment as proxy graphics: lines and arcs in world coordinates.
   void drawOutlineAsProxy(AcGiWorldDraw* wd) const;
+  // The subclasses' saveAs: the outline when the document keeps proxy graphics and the save
+  // type is 2. `reported` is the caller's flag for its one critical-error box.
+  void saveOutlineAsProxy(AcGiWorldDraw* wd, AcDb::SaveType saveType, bool& reported) const;
   // Takes over the properties, plane and vertices of a lightweight polyline, which is then
   // erased; anything else is left alone and the outline stays empty.
   void takeOverOutline(AcDbObjectId polylineId);

@@ -5,11 +5,9 @@
 #include "AcDbDxfFiler.h"
 #include "AcUt.h"
 #include "TRV_CDocData.h"
-#include "TRV_CSaveProxyDbx.h"
 #include "trv_messages.h"
 #include "trv_moduleglue.h"
 #include "trv_region_internal.h"
-#include "trv_utilities.h"
 
 HOST_RX_DEFINE_MEMBERS(TRV_CMultiplArea);
 HOST_RX_DEFINE_RXINIT(TRV_CMultiplArea, TRV_CRegion, 25, 76, 0, "TRV_MULTIPLAREALWPOLYLINE",
@@ -92,11 +90,7 @@ void TRV_CMultiplArea::list() const {
 
 void TRV_CMultiplArea::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {
   static bool s_reported = false;
-  try {
-    if (trv_getSaveProxy() && saveType == 2) drawOutlineAsProxy(wd);
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-  }
+  saveOutlineAsProxy(wd, saveType, s_reported);
 }
 
 // ---- records ----
@@ -118,12 +112,10 @@ Acad::ErrorStatus TRV_CMultiplArea::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus TRV_CMultiplArea::dwgInFields(AcDbDwgFiler* filer) {
   static bool s_reported = false;
   try {
-    const Acad::ErrorStatus es = TRV_CRegion::dwgInFields(filer);
+    Acad::ErrorStatus es = TRV_CRegion::dwgInFields(filer);
     if (es != Acad::eOk) return es;
     Adesk::UInt16 version = 0;
-    if (filer->readUInt16(&version) != Acad::eOk) return filer->filerStatus();
-    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
-    trv_warnOnNewVersion(version, kCurrentVersion, "TRViBASE.ARX");
+    if (!trv_region::readSubclassVersion(filer, kCurrentVersion, version, es)) return es;
     if (version == 1) filer->readUInt16(&m_Multiplier);
     if (filer->filerStatus() == Acad::eOk)
       trv_region::enterReadObject(this, get_MultiplList, true);
@@ -153,14 +145,11 @@ Acad::ErrorStatus TRV_CMultiplArea::dxfOutFields(AcDbDxfFiler* filer) const {
 Acad::ErrorStatus TRV_CMultiplArea::dxfInFields(AcDbDxfFiler* filer) {
   static bool s_reported = false;
   try {
-    const Acad::ErrorStatus es = TRV_CRegion::dxfInFields(filer);
+    Acad::ErrorStatus es = TRV_CRegion::dxfInFields(filer);
     if (es != Acad::eOk) return es;
-    if (!filer->atSubclassData("TRV_CMultiplArea")) return filer->filerStatus();
+    Adesk::UInt16 version = 0;
+    if (!trv_region::readSubclassVersion(filer, "TRV_CMultiplArea", kCurrentVersion, version, es)) return es;
     resbuf item;
-    if (!trv_region::readExpectedGroup(filer, 70, item, true)) return filer->filerStatus();
-    const Adesk::UInt16 version = static_cast<Adesk::UInt16>(item.resval.rint);
-    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
-    trv_warnOnNewVersion(version, kCurrentVersion, "TRViBASE.ARX");
     if (!trv_region::readExpectedGroup(filer, 71, item, false)) return filer->filerStatus();
     m_Multiplier = static_cast<Adesk::UInt16>(item.resval.rint);
     return filer->filerStatus();

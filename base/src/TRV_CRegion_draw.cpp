@@ -11,6 +11,7 @@
 #include "TRV_CDrawScaler.h"
 #include "TRV_CGiViewportDraw.h"
 #include "TRV_CRegion.h"
+#include "TRV_CSaveProxyDbx.h"
 #include "gl_tolerances.h"
 #include "trv_messages.h"
 
@@ -71,6 +72,14 @@ void TRV_CRegion::viewportDraw(AcGiViewportDraw* vd) {
                         -1, Adesk::kFalse, style);
   } catch (...) {
     // A region's display fails silently.
+  }
+}
+
+void TRV_CRegion::saveOutlineAsProxy(AcGiWorldDraw* wd, AcDb::SaveType saveType, bool& reported) const {
+  try {
+    if (trv_getSaveProxy() && saveType == 2) drawOutlineAsProxy(wd);
+  } catch (...) {
+    trv_reportCriticalError(reported);
   }
 }
 

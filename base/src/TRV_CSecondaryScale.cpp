@@ -5,11 +5,9 @@
 #include "AcDbDxfFiler.h"
 #include "AcUt.h"
 #include "TRV_CDocData.h"
-#include "TRV_CSaveProxyDbx.h"
 #include "trv_messages.h"
 #include "trv_moduleglue.h"
 #include "trv_region_internal.h"
-#include "trv_utilities.h"
 
 HOST_RX_DEFINE_MEMBERS(TRV_CSecondaryScale);
 HOST_RX_DEFINE_RXINIT(TRV_CSecondaryScale, TRV_CRegion, 25, 76, 0, "TRV_SSCALELWPOLYLINE",
@@ -82,11 +80,7 @@ void TRV_CSecondaryScale::list() const {
 
 void TRV_CSecondaryScale::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {
   static bool s_reported = false;
-  try {
-    if (trv_getSaveProxy() && saveType == 2) drawOutlineAsProxy(wd);
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-  }
+  saveOutlineAsProxy(wd, saveType, s_reported);
 }
 
 // ---- records ----
@@ -108,12 +102,10 @@ Acad::ErrorStatus TRV_CSecondaryScale::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus TRV_CSecondaryScale::dwgInFields(AcDbDwgFiler* filer) {
   static bool s_reported = false;
   try {
-    const Acad::ErrorStatus es = TRV_CRegion::dwgInFields(filer);
+    Acad::ErrorStatus es = TRV_CRegion::dwgInFields(filer);
     if (es != Acad::eOk) return es;
     Adesk::UInt16 version = 0;
-    if (filer->readUInt16(&version) != Acad::eOk) return filer->filerStatus();
-    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
-    trv_warnOnNewVersion(version, kCurrentVersion, "TRViBASE.ARX");
+    if (!trv_region::readSubclassVersion(filer, kCurrentVersion, version, es)) return es;
     if (version == 1) filer->readDouble(&m_ScaleFactor);
     // A region without a scale gives none and stays out of the list.
     if (filer->filerStatus() == Acad::eOk)
@@ -144,14 +136,11 @@ Acad::ErrorStatus TRV_CSecondaryScale::dxfOutFields(AcDbDxfFiler* filer) const {
 Acad::ErrorStatus TRV_CSecondaryScale::dxfInFields(AcDbDxfFiler* filer) {
   static bool s_reported = false;
   try {
-    const Acad::ErrorStatus es = TRV_CRegion::dxfInFields(filer);
+    Acad::ErrorStatus es = TRV_CRegion::dxfInFields(filer);
     if (es != Acad::eOk) return es;
-    if (!filer->atSubclassData("TRV_CSecondaryScale")) return filer->filerStatus();
+    Adesk::UInt16 version = 0;
+    if (!trv_region::readSubclassVersion(filer, "TRV_CSecondaryScale", kCurrentVersion, version, es)) return es;
     resbuf item;
-    if (!trv_region::readExpectedGroup(filer, 70, item, true)) return filer->filerStatus();
-    const Adesk::UInt16 version = static_cast<Adesk::UInt16>(item.resval.rint);
-    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
-    trv_warnOnNewVersion(version, kCurrentVersion, "TRViBASE.ARX");
     if (!trv_region::readExpectedGroup(filer, 40, item, false)) return filer->filerStatus();
     m_ScaleFactor = item.resval.rreal;
     return filer->filerStatus();

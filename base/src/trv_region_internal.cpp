@@ -3,12 +3,17 @@
 
 #include <climits>
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
+#include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObject.h"
 #include "AdsTypes.h"
+#include "TRV_CDocData.h"
 #include "trv_moduleglue.h"
+#include "trv_utilities.h"
 
 namespace trv_region {
 
@@ -33,13 +38,80 @@ bool readExpectedGroup(AcDbDxfFiler* filer, int code, resbuf& item, bool version
   return false;
 }
 
+namespace {
+
+// Where each id of a list stands, so that reading a drawing does not scan the list once per
+// region. Anyone may change the lists, so the index takes in what was appended since it last
+// looked, and starts again when the part it knows was cut or changed at its ends; a hit is
+// checked against the list itself.
+struct ListIndex {
+  int length = 0;            // ids [0, length) are indexed
+  AcDbObjectId first, last;  // the list's ids 0 and length - 1 when they were indexed
+  std::unordered_map<AcDbObjectId, int> positions;
+};
+
+bool listHolds(const AcArray<AcDbObjectId>& ids, ListIndex& index, AcDbObjectId id) {
+  const int length = ids.length();
+  const AcDbObjectId* items = ids.asArrayPtr();
+  if (index.length > length ||
+      (index.length > 0 && (items[0] != index.first || items[index.length - 1] != index.last)))
+    index = ListIndex();
+  for (int i = index.length; i < length; ++i) index.positions.emplace(items[i], i);
+  index.length = length;
+  if (length > 0) {
+    index.first = items[0];
+    index.last = items[length - 1];
+  }
+  const auto found = index.positions.find(id);
+  if (found == index.positions.end()) return false;
+  if (found->second < length && items[found->second] == id) return true;
+  index = ListIndex();  // moved since it was indexed
+  return ids.contains(id);
+}
+
+}  // namespace
+
+bool readSubclassVersion(AcDbDwgFiler* filer, Adesk::UInt16 current, Adesk::UInt16& version,
+                         Acad::ErrorStatus& status) {
+  if (filer->readUInt16(&version) != Acad::eOk) {
+    status = filer->filerStatus();
+    return false;
+  }
+  if (version > current) {
+    status = Acad::eMakeMeProxy;
+    return false;
+  }
+  trv_warnOnNewVersion(version, current, "TRViBASE.ARX");
+  return true;
+}
+
+bool readSubclassVersion(AcDbDxfFiler* filer, const char* subclass, Adesk::UInt16 current,
+                         Adesk::UInt16& version, Acad::ErrorStatus& status) {
+  resbuf item;
+  if (!filer->atSubclassData(subclass) || !readExpectedGroup(filer, 70, item, true)) {
+    status = filer->filerStatus();
+    return false;
+  }
+  version = static_cast<Adesk::UInt16>(item.resval.rint);
+  if (version > current) {
+    status = Acad::eMakeMeProxy;
+    return false;
+  }
+  trv_warnOnNewVersion(version, current, "TRViBASE.ARX");
+  return true;
+}
+
 void enterReadObject(const AcDbObject* object, AcArray<AcDbObjectId>& (*list)(),
                                  bool enter) {
   const AcDbObjectId id = object->objectId();
   if (id.isNull() || !id.isValid()) return;
   if (object->database() != acdbHostApplicationServices()->workingDatabase()) return;
   AcArray<AcDbObjectId>& ids = list();
-  if (ids.contains(id) || !enter) return;
+  // One index per list of the working drawing; it goes with the drawing.
+  static TRV_CDocData<std::map<const void*, ListIndex>> s_indexes;
+  if (listHolds(ids, s_indexes.get()[&ids], id) || !enter) return;
+  // The host's arrays grow by a fixed step, which would copy the list once per few regions.
+  if (ids.length() == ids.physicalLength()) ids.setPhysicalLength(2 * ids.length() + ids.growLength());
   ids.append(id);
 }
 

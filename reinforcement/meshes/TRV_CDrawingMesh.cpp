@@ -31,8 +31,6 @@ Acad::ErrorStatus improperlyRead(AcDbDwgFiler* filer) {
   return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eDwgObjectImproperlyRead;
 }
 
-constexpr AcDb::DxfCode dxf(int code) { return static_cast<AcDb::DxfCode>(code); }
-
 // The first failing call of a record raises the box once; the record stops there.
 Acad::ErrorStatus failed(Acad::ErrorStatus es, int line) {
   trvAssertFailed(acadErrorStatusText(es), __FILE__, line);
@@ -65,10 +63,7 @@ Acad::ErrorStatus writeSet(AcDbDwgFiler* filer, const std::vector<TRV_CPtsDiam>&
 void readSet(TRV_DwgItemReader& in, std::vector<TRV_CPtsDiam>& bars, bool ySet) {
   Adesk::Int32 count = 0;
   if (in.ok()) in.check(in.filer()->readInt32(&count));
-  if (in.ok() && (count < 0 || count > TRV_CDrawingMesh::kMaxBars)) {
-    in.filer()->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-    in.check(Acad::eDwgObjectImproperlyRead);
-  }
+  if (in.ok() && (count < 0 || count > TRV_CDrawingMesh::kMaxBars)) in.fail();
   if (!in.ok()) return;
   bars.clear();
   for (Adesk::Int32 i = 0; in.ok() && i < count; ++i) {
@@ -84,13 +79,13 @@ void readSet(TRV_DwgItemReader& in, std::vector<TRV_CPtsDiam>& bars, bool ySet) 
 }
 
 Acad::ErrorStatus writeSet(AcDbDxfFiler* filer, const std::vector<TRV_CPtsDiam>& bars) {
-  Acad::ErrorStatus es = filer->writeInt32(dxf(90), static_cast<Adesk::Int32>(bars.size()));
+  Acad::ErrorStatus es = filer->writeInt32(trvDxfCode(90), static_cast<Adesk::Int32>(bars.size()));
   for (const TRV_CPtsDiam& bar : bars) {
     if (es != Acad::eOk) break;
-    if ((es = filer->writePoint3d(dxf(210), bar.m_Start)) != Acad::eOk) break;
-    if ((es = filer->writePoint3d(dxf(210), bar.m_End)) != Acad::eOk) break;
-    if ((es = filer->writeDouble(dxf(40), bar.m_Diameter)) != Acad::eOk) break;
-    es = filer->writeBool(dxf(290), bar.m_Flag ? Adesk::kTrue : Adesk::kFalse);
+    if ((es = filer->writePoint3d(trvDxfCode(210), bar.m_Start)) != Acad::eOk) break;
+    if ((es = filer->writePoint3d(trvDxfCode(210), bar.m_End)) != Acad::eOk) break;
+    if ((es = filer->writeDouble(trvDxfCode(40), bar.m_Diameter)) != Acad::eOk) break;
+    es = filer->writeBool(trvDxfCode(290), bar.m_Flag ? Adesk::kTrue : Adesk::kFalse);
   }
   return es;
 }
@@ -188,15 +183,15 @@ Acad::ErrorStatus TRV_CDrawingMesh::dwgInFields(AcDbDwgFiler* filer, long /*vers
 }
 
 Acad::ErrorStatus TRV_CDrawingMesh::dxfOutFields(AcDbDxfFiler* filer) const {
-  Acad::ErrorStatus es = filer->writeString(dxf(1), m_Name);
+  Acad::ErrorStatus es = filer->writeString(trvDxfCode(1), m_Name);
   if (es == Acad::eOk) es = writeSet(filer, m_YBars);
   if (es == Acad::eOk) es = writeSet(filer, m_XBars);
-  if (es == Acad::eOk) es = filer->writePoint3d(dxf(210), m_Extents.minPoint());
-  if (es == Acad::eOk) es = filer->writePoint3d(dxf(210), m_Extents.maxPoint());
-  if (es == Acad::eOk) es = filer->writeBool(dxf(290), m_bUsed ? Adesk::kTrue : Adesk::kFalse);
+  if (es == Acad::eOk) es = filer->writePoint3d(trvDxfCode(210), m_Extents.minPoint());
+  if (es == Acad::eOk) es = filer->writePoint3d(trvDxfCode(210), m_Extents.maxPoint());
+  if (es == Acad::eOk) es = filer->writeBool(trvDxfCode(290), m_bUsed ? Adesk::kTrue : Adesk::kFalse);
   if (es != Acad::eOk) return failed(es, __LINE__);
   if (m_ReservedBlock.dxfOutFields(filer) != Acad::eOk) return filer->filerStatus();
-  if ((es = filer->writeInt32(dxf(90), kEndMarker)) != Acad::eOk) return failed(es, __LINE__);
+  if ((es = filer->writeInt32(trvDxfCode(90), kEndMarker)) != Acad::eOk) return failed(es, __LINE__);
   return filer->filerStatus();
 }
 

@@ -22,10 +22,11 @@
 #include "TRV_CPM.h"
 #include "TRV_CStliTab.h"
 #include "trv_meshfunctions.h"
-#include "trv_meshsettings_filing.h"
+#include "trv_recorditems.h"
 
-using trv_meshfiling::check;
-using trv_meshfiling::dxf;
+// The source name the assertion boxes of this file's records show.
+constexpr const char* kSource = "TRV_CAllLima.cpp";
+constexpr TRV_FilingCheck check(kSource);
 
 namespace {
 
@@ -163,16 +164,16 @@ Acad::ErrorStatus TRV_CAllLima::dwgOutFields(AcDbDwgFiler* filer) const {
 }
 
 Acad::ErrorStatus TRV_CAllLima::dwgInFields(AcDbDwgFiler* filer, long version, AcDbDatabase* db) {
-  trv_meshfiling::DwgReader in(filer);
+  TRV_DwgItemReader in(filer, kSource);
   clearMeshes();
   Adesk::Int32 count = 0;
-  if (in.int32(count) && count < 0) in.fail();
+  if (in.readInt32(count) && count < 0) in.fail();
   for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
     TRV_CLimaData mesh;
     if (in.take(mesh.dwgInFields(filer))) m_LimaData[mesh.getName()] = mesh;
   }
   count = 0;
-  if (in.int32(count) && count < 0) in.fail();
+  if (in.readInt32(count) && count < 0) in.fail();
   for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
     auto* mesh = new TRV_CDrawingMesh(nullptr);
     if (in.take(mesh->dwgInFields(filer, version)))
@@ -184,14 +185,14 @@ Acad::ErrorStatus TRV_CAllLima::dwgInFields(AcDbDwgFiler* filer, long version, A
   if (db != nullptr && db == acdbHostApplicationServices()->workingDatabase())
     TRV_CStliTab::resetVersionOfWorking();
   count = 0;
-  if (in.int32(count) && count < 0) in.fail();
+  if (in.readInt32(count) && count < 0) in.fail();
   for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
     TRV_STLI mesh;
     if (in.take(mesh.dwgInFields(filer, version)) && filer->filerType() != AcDb::kUndoFiler)
       TRV_CStliTab::instance()->addMesh(mesh);
   }
   Adesk::Int32 endMarker = 0;  // read, not compared
-  in.int32(endMarker);
+  in.readInt32(endMarker);
   return filer->filerStatus();
 }
 
@@ -201,32 +202,32 @@ Acad::ErrorStatus TRV_CAllLima::dxfOutFields(AcDbDxfFiler* filer) const {
   LimaMap lists;
   ZeimaMap drawings;
   meshesToWrite(filer->filerType(), lists, drawings);
-  check(filer->writeInt32(dxf(90), static_cast<Adesk::Int32>(lists.size())));
+  check(filer->writeInt32(trvDxfCode(90), static_cast<Adesk::Int32>(lists.size())));
   for (const auto& entry : lists) entry.second.dxfOutFields(filer);
-  check(filer->writeInt32(dxf(90), static_cast<Adesk::Int32>(drawings.size())));
+  check(filer->writeInt32(trvDxfCode(90), static_cast<Adesk::Int32>(drawings.size())));
   for (const auto& entry : drawings) entry.second->dxfOutFields(filer);
 
   const TRV_CStliTab* catalogue = TRV_CStliTab::instance();
   std::vector<int> known;
   for (const CString& name : m_UsedStdMeshes)
     if (int index = catalogue->typeIdStli(name); index != -1) known.push_back(index);
-  check(filer->writeInt32(dxf(90), static_cast<Adesk::Int32>(known.size())));
+  check(filer->writeInt32(trvDxfCode(90), static_cast<Adesk::Int32>(known.size())));
   for (int index : known) catalogue->getMesh(index).dxfOutFields(filer);
-  check(filer->writeInt32(dxf(90), kEndMarker));
+  check(filer->writeInt32(trvDxfCode(90), kEndMarker));
   return filer->filerStatus();
 }
 
 Acad::ErrorStatus TRV_CAllLima::dxfInFields(AcDbDxfFiler* filer, long version) {
-  trv_meshfiling::DxfReader in(filer);
+  TRV_DxfItemReader in(filer, kSource);
   clearMeshes();
   Adesk::Int32 count = 0;
-  if (in.int32(count) && count < 0) in.fail();
+  if (in.readInt32(count) && count < 0) in.fail();
   for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
     TRV_CLimaData mesh;
     if (in.take(mesh.dxfInFields(filer))) m_LimaData[mesh.getName()] = mesh;
   }
   count = 0;
-  if (in.int32(count) && count < 0) in.fail();
+  if (in.readInt32(count) && count < 0) in.fail();
   for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
     auto* mesh = new TRV_CDrawingMesh(nullptr);
     if (in.take(mesh->dxfInFields(filer, version)))
@@ -235,13 +236,13 @@ Acad::ErrorStatus TRV_CAllLima::dxfInFields(AcDbDxfFiler* filer, long version) {
       delete mesh;
   }
   count = 0;
-  if (in.int32(count) && count < 0) in.fail();
+  if (in.readInt32(count) && count < 0) in.fail();
   for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
     TRV_STLI mesh;
     if (in.take(mesh.dxfInFields(filer, version)) && filer->filerType() != AcDb::kUndoFiler)
       TRV_CStliTab::instance()->addMesh(mesh);
   }
   Adesk::Int32 endMarker = 0;
-  in.int32(endMarker);
+  in.readInt32(endMarker);
   return filer->filerStatus();
 }

@@ -11,8 +11,6 @@ constexpr const char* kSource = "msobjdbx";
 // Records before this version carry vectors 0 to 3 only.
 constexpr long kFifthVectorSince = 400;
 
-constexpr AcDb::DxfCode dxf(int code) { return static_cast<AcDb::DxfCode>(code); }
-
 int storedVectors(long version) {
   return version >= kFifthVectorSince ? TRV_CCustomArrangement::kVectorCount
                                       : TRV_CCustomArrangement::kVectorCount - 1;
@@ -42,8 +40,8 @@ Acad::ErrorStatus TRV_CCustomArrangement::dxfInFields(AcDbDxfFiler* filer, long 
 
 Acad::ErrorStatus TRV_CCustomArrangement::dxfOutFields(AcDbDxfFiler* filer) const {
   // The flag goes through the Boolean writer, which keeps the whole integer.
-  trvCheckFiling(filer->writeBoolean(dxf(70), m_CustomArranged), kSource);
+  trvCheckFiling(filer->writeBoolean(trvDxfCode(70), m_CustomArranged), kSource);
   for (const AcGeVector3d& vector : m_Vectors)
-    trvCheckFiling(filer->writeVector3d(dxf(210), vector), kSource);
+    trvCheckFiling(filer->writeVector3d(trvDxfCode(210), vector), kSource);
   return filer->filerStatus();
 }

@@ -5,8 +5,12 @@
 #include "AcDbDxfFiler.h"
 #include "AcDbHostApplicationServices.h"
 #include "TRV_CMeshParam.h"
-#include "trv_meshsettings_filing.h"
 #include "trv_messages.h"
+#include "trv_recorditems.h"
+
+// The source name the assertion boxes of this file's records show.
+constexpr const char* kSource = "TRV_CDictParam.cpp";
+constexpr TRV_FilingCheck check(kSource);
 
 HOST_RX_DEFINE_MEMBERS(TRV_CDictParam);
 HOST_RX_DEFINE_RXINIT(TRV_CDictParam, AcDbObject, 25, 76, 0, "TRV_CDictParam", "VEDEDERI_ROD");
@@ -72,7 +76,7 @@ Acad::ErrorStatus TRV_CDictParam::dxfOutFields(AcDbDxfFiler* filer) const {
   try {
     assertReadEnabled();
     AcDbObject::dxfOutFields(filer);
-    trv_meshfiling::check(filer->writeString(AcDb::kDxfSubclass, kSubclass));
+    check(filer->writeString(AcDb::kDxfSubclass, kSubclass));
     TRV_CMeshParam::instance(database())->dxfOutFields(filer);
     return filer->filerStatus();
   } catch (...) {

@@ -13,10 +13,11 @@
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
-#include "trv_meshsettings_filing.h"
+#include "trv_recorditems.h"
 
-using trv_meshfiling::check;
-using trv_meshfiling::dxf;
+// The source name the assertion boxes of this file's records show.
+constexpr const char* kSource = "TRV_CLimaData.cpp";
+constexpr TRV_FilingCheck check(kSource);
 
 Acad::ErrorStatus TRV_CLimaData::dwgOutFields(AcDbDwgFiler* filer) const {
   for (double value : {m_LaengsMaxLaenge, m_LaengsAbstand, m_LaengsDurchmesser,
@@ -37,63 +38,53 @@ Acad::ErrorStatus TRV_CLimaData::dwgOutFields(AcDbDwgFiler* filer) const {
   return filer->filerStatus();
 }
 
-Acad::ErrorStatus TRV_CLimaData::dwgInFields(AcDbDwgFiler* filer) {
-  trv_meshfiling::DwgReader in(filer);
+template <class In>
+void TRV_CLimaData::readItems(In& in) {
   for (double* value : {&m_LaengsMaxLaenge, &m_LaengsAbstand, &m_LaengsDurchmesser,
                         &m_LaengsAbstandAnfang, &m_LaengsAbstandEnde, &m_LaengsRandDurchmesser})
-    in.real(*value);
+    in.readDouble(*value);
   for (int* value : {&m_LaengsAnzahlAnfang, &m_LaengsAnzahlEnde, &m_LaengsStaffelung})
-    in.int32(*value);
+    in.readInt32(*value);
   for (double* value : {&m_LaengsAbstandKurzerStabAnfang, &m_LaengsAbstandKurzerStabEnde,
                         &m_QuerMaxLaenge, &m_QuerAbstand, &m_QuerDurchmesser,
                         &m_QuerAbstandAnfang, &m_QuerAbstandEnde, &m_QuerRandDurchmesser})
-    in.real(*value);
-  in.int32(m_QuerAnzahlAnfang);
-  in.int32(m_QuerAnzahlEnde);
-  in.text(m_Name);
-  in.booleanAs(m_UsedFlag);
-  in.text(m_Appendix);
+    in.readDouble(*value);
+  in.readInt32(m_QuerAnzahlAnfang);
+  in.readInt32(m_QuerAnzahlEnde);
+  in.readString(m_Name);
+  in.readBoolean(m_UsedFlag);
+  in.readString(m_Appendix);
   Adesk::Int32 endMarker = 0;  // read, not compared
-  in.int32(endMarker);
+  in.readInt32(endMarker);
+}
+
+Acad::ErrorStatus TRV_CLimaData::dwgInFields(AcDbDwgFiler* filer) {
+  TRV_DwgItemReader in(filer, kSource);
+  readItems(in);
   return filer->filerStatus();
 }
 
 Acad::ErrorStatus TRV_CLimaData::dxfOutFields(AcDbDxfFiler* filer) const {
   for (double value : {m_LaengsMaxLaenge, m_LaengsAbstand, m_LaengsDurchmesser,
                        m_LaengsAbstandAnfang, m_LaengsAbstandEnde, m_LaengsRandDurchmesser})
-    check(filer->writeDouble(dxf(40), value));
+    check(filer->writeDouble(trvDxfCode(40), value));
   for (int value : {m_LaengsAnzahlAnfang, m_LaengsAnzahlEnde, m_LaengsStaffelung})
-    check(filer->writeBoolean(dxf(90), value));
+    check(filer->writeBoolean(trvDxfCode(90), value));
   for (double value : {m_LaengsAbstandKurzerStabAnfang, m_LaengsAbstandKurzerStabEnde,
                        m_QuerMaxLaenge, m_QuerAbstand, m_QuerDurchmesser, m_QuerAbstandAnfang,
                        m_QuerAbstandEnde, m_QuerRandDurchmesser})
-    check(filer->writeDouble(dxf(40), value));
-  check(filer->writeBoolean(dxf(90), m_QuerAnzahlAnfang));
-  check(filer->writeBoolean(dxf(90), m_QuerAnzahlEnde));
-  check(filer->writeString(dxf(1), m_Name));
-  check(filer->writeBoolean(dxf(290), m_UsedFlag));
-  check(filer->writeString(dxf(1), m_Appendix));
-  check(filer->writeInt32(dxf(90), kEndMarker));
+    check(filer->writeDouble(trvDxfCode(40), value));
+  check(filer->writeBoolean(trvDxfCode(90), m_QuerAnzahlAnfang));
+  check(filer->writeBoolean(trvDxfCode(90), m_QuerAnzahlEnde));
+  check(filer->writeString(trvDxfCode(1), m_Name));
+  check(filer->writeBoolean(trvDxfCode(290), m_UsedFlag));
+  check(filer->writeString(trvDxfCode(1), m_Appendix));
+  check(filer->writeInt32(trvDxfCode(90), kEndMarker));
   return filer->filerStatus();
 }
 
 Acad::ErrorStatus TRV_CLimaData::dxfInFields(AcDbDxfFiler* filer) {
-  trv_meshfiling::DxfReader in(filer);
-  for (double* value : {&m_LaengsMaxLaenge, &m_LaengsAbstand, &m_LaengsDurchmesser,
-                        &m_LaengsAbstandAnfang, &m_LaengsAbstandEnde, &m_LaengsRandDurchmesser})
-    in.real(*value);
-  for (int* value : {&m_LaengsAnzahlAnfang, &m_LaengsAnzahlEnde, &m_LaengsStaffelung})
-    in.int32(*value);
-  for (double* value : {&m_LaengsAbstandKurzerStabAnfang, &m_LaengsAbstandKurzerStabEnde,
-                        &m_QuerMaxLaenge, &m_QuerAbstand, &m_QuerDurchmesser,
-                        &m_QuerAbstandAnfang, &m_QuerAbstandEnde, &m_QuerRandDurchmesser})
-    in.real(*value);
-  in.int32(m_QuerAnzahlAnfang);
-  in.int32(m_QuerAnzahlEnde);
-  in.text(m_Name);
-  in.int32As(m_UsedFlag);
-  in.text(m_Appendix);
-  Adesk::Int32 endMarker = 0;
-  in.int32(endMarker);
+  TRV_DxfItemReader in(filer, kSource);
+  readItems(in);
   return filer->filerStatus();
 }

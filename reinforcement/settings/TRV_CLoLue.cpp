@@ -10,7 +10,6 @@ constexpr const char* kSource = __FILE__;
 // Members 10 and 11 came with this version of the parameters record.
 constexpr long kMembers10And11Since = 709;
 
-constexpr AcDb::DxfCode dxf(int code) { return static_cast<AcDb::DxfCode>(code); }
 Adesk::Int16 low16(Adesk::Int32 value) { return static_cast<Adesk::Int16>(value); }
 
 }  // namespace
@@ -91,17 +90,17 @@ Acad::ErrorStatus TRV_CLoLue1045::dxfInFields(AcDbDxfFiler* filer, long version)
 }
 
 Acad::ErrorStatus TRV_CLoLue1045::dxfOutFields(AcDbDxfFiler* filer) const {
-  trvCheckFiling(filer->writeInt16(dxf(70), low16(m_Int1)), kSource);
-  trvCheckFiling(filer->writeInt16(dxf(70), low16(m_Int2)), kSource);
-  trvCheckFiling(filer->writeDouble(dxf(40), m_Real3), kSource);
-  trvCheckFiling(filer->writeInt16(dxf(70), low16(m_Int4)), kSource);
-  trvCheckFiling(filer->writeInt16(dxf(70), low16(m_Int5)), kSource);
-  trvCheckFiling(filer->writeDouble(dxf(40), m_Real6), kSource);
-  trvCheckFiling(filer->writeInt16(dxf(70), low16(m_Int7)), kSource);
-  trvCheckFiling(filer->writeInt16(dxf(70), low16(m_Flag8)), kSource);
-  trvCheckFiling(filer->writeInt16(dxf(70), low16(m_Int9)), kSource);
-  trvCheckFiling(filer->writeBoolean(dxf(290), m_Flag10), kSource);
-  trvCheckFiling(filer->writeDouble(dxf(40), m_Real11), kSource);
+  trvCheckFiling(filer->writeInt16(trvDxfCode(70), low16(m_Int1)), kSource);
+  trvCheckFiling(filer->writeInt16(trvDxfCode(70), low16(m_Int2)), kSource);
+  trvCheckFiling(filer->writeDouble(trvDxfCode(40), m_Real3), kSource);
+  trvCheckFiling(filer->writeInt16(trvDxfCode(70), low16(m_Int4)), kSource);
+  trvCheckFiling(filer->writeInt16(trvDxfCode(70), low16(m_Int5)), kSource);
+  trvCheckFiling(filer->writeDouble(trvDxfCode(40), m_Real6), kSource);
+  trvCheckFiling(filer->writeInt16(trvDxfCode(70), low16(m_Int7)), kSource);
+  trvCheckFiling(filer->writeInt16(trvDxfCode(70), low16(m_Flag8)), kSource);
+  trvCheckFiling(filer->writeInt16(trvDxfCode(70), low16(m_Int9)), kSource);
+  trvCheckFiling(filer->writeBoolean(trvDxfCode(290), m_Flag10), kSource);
+  trvCheckFiling(filer->writeDouble(trvDxfCode(40), m_Real11), kSource);
   m_ReservedBlock.dxfOutFields(filer);
   return filer->filerStatus();
 }

@@ -32,13 +32,14 @@
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_meshfunctions.h"
-#include "trv_meshsettings_filing.h"
 #include "trv_messages.h"
-#include "trv_utilities.h"
 #include "trv_moduleglue.h"
+#include "trv_recorditems.h"
+#include "trv_utilities.h"
 
-using trv_meshfiling::check;
-using trv_meshfiling::dxf;
+// The source name the assertion boxes of this file's records show.
+constexpr const char* kSource = "TRV_CMeshParam.cpp";
+constexpr TRV_FilingCheck check(kSource);
 
 TRV_CDocDataP<TRV_CMeshParam*> TRV_CMeshParam::ms_pInstance TRV_INIT_RC_GLOBAL(22);
 
@@ -189,13 +190,13 @@ void writeGrades(const std::map<AcDbObjectId, CString>& grades, Write write) {
     if (!entry.first.isNull()) write(count, &entry);
 }
 
-class DwgParamIn : public trv_meshfiling::DwgReader {
+class DwgParamIn : public TRV_DwgItemReader {
  public:
-  using DwgReader::DwgReader;
-  void flag(int& field) { booleanAs(field); }
+  explicit DwgParamIn(AcDbDwgFiler* filer) : TRV_DwgItemReader(filer, kSource) {}
+  void flag(int& field) { readBoolean(field); }
   // An id of a drawing object that no longer exists is dropped like a null one.
   bool keepKey(const AcDbObjectId& id) const { return !id.isNull() && id.isValid(); }
-  void id(AcDbObjectId& value) { softPointer(value); }
+  void id(AcDbObjectId& value) { readSoftPointer(value); }
   void store(TRV_CAllLima& store, long version, AcDbDatabase* db) {
     if (ok()) take(store.dwgInFields(filer(), version, db));
   }
@@ -204,12 +205,12 @@ class DwgParamIn : public trv_meshfiling::DwgReader {
   }
 };
 
-class DxfParamIn : public trv_meshfiling::DxfReader {
+class DxfParamIn : public TRV_DxfItemReader {
  public:
-  using DxfReader::DxfReader;
-  void flag(int& field) { int16As(field); }
+  explicit DxfParamIn(AcDbDxfFiler* filer) : TRV_DxfItemReader(filer, kSource) {}
+  void flag(int& field) { readInt16(field); }
   bool keepKey(const AcDbObjectId& id) const { return !id.isNull(); }
-  void id(AcDbObjectId& value) { objectId(value); }
+  void id(AcDbObjectId& value) { readObjectId(value); }
   void store(TRV_CAllLima& store, long version, AcDbDatabase* /*db*/) {
     if (ok()) take(store.dxfInFields(filer(), version));
   }
@@ -223,25 +224,25 @@ class DxfParamIn : public trv_meshfiling::DxfReader {
 template <typename In>
 void TRV_CMeshParam::readFields(In& in, Adesk::Int32 v, AcDbDatabase* db) {
   Adesk::Int32 marker = 0;  // read, not compared
-  in.int32(marker);
+  in.readInt32(marker);
   if (v >= 600) {
-    in.text(m_UsedStliTab);
-    in.text(m_UsedBsUsrDvb);
+    in.readString(m_UsedStliTab);
+    in.readString(m_UsedBsUsrDvb);
   } else {
     Adesk::Int16 selector = 0;
-    if (in.int16(selector)) {
+    if (in.readInt16(selector)) {
       m_UsedStliTab = selector == 1 ? "trvstli_43.tab" : "trvstli_49.tab";
       m_UsedBsUsrDvb = selector == 1 ? "trvbsusr_43.dvb" : "trvbsusr_49.dvb";
     }
   }
-  in.int16As(m_CountMode);
-  in.text(m_Prefix);
-  in.text(m_CountVar);
-  in.text(m_Suffix);
-  in.real(m_TolEqLong);
-  in.real(m_TolEqCross);
-  in.real(m_TolSimLong);
-  in.real(m_TolSimCross);
+  in.readInt16(m_CountMode);
+  in.readString(m_Prefix);
+  in.readString(m_CountVar);
+  in.readString(m_Suffix);
+  in.readDouble(m_TolEqLong);
+  in.readDouble(m_TolEqCross);
+  in.readDouble(m_TolSimLong);
+  in.readDouble(m_TolSimCross);
   if (v >= 700) in.flag(m_UseLike4Poly);
   if (v >= 800) {
     in.flag(m_CountInBlks);
@@ -250,12 +251,12 @@ void TRV_CMeshParam::readFields(In& in, Adesk::Int32 v, AcDbDatabase* db) {
     m_CountInBlks = 0;
     m_TbPerVp = 0;
   }
-  if (v >= 200) in.int16(m_LengthFac);
+  if (v >= 200) in.readInt16(m_LengthFac);
 
   if (v >= 700) {
     for (GradeMap* grades : {&m_SteelGrades, &m_MeshGrades, &m_ConcreteGrades}) {
       Adesk::Int16 count = 0;
-      if (!in.int16(count)) break;
+      if (!in.readInt16(count)) break;
       if (count < 0) {
         in.fail();
         break;
@@ -266,7 +267,7 @@ void TRV_CMeshParam::readFields(In& in, Adesk::Int32 v, AcDbDatabase* db) {
         AcDbObjectId key;
         CString text;
         in.id(key);
-        in.text(text);
+        in.readString(text);
         if (in.ok() && in.keepKey(key)) (*grades)[key] = text;
       }
     }
@@ -275,22 +276,22 @@ void TRV_CMeshParam::readFields(In& in, Adesk::Int32 v, AcDbDatabase* db) {
     const AcDbObjectId key = activeLayoutKey();
     for (GradeMap* grades : {&m_SteelGrades, &m_MeshGrades, &m_ConcreteGrades}) {
       CString text;
-      if (in.text(text)) (*grades)[key] = text;
+      if (in.readString(text)) (*grades)[key] = text;
     }
   }
   if (v < 400) {
     if (meshCompanion() == nullptr && in.ok()) initDefaultValuesDBX();
   } else {
-    in.real(m_ConcreteLapLength);
+    in.readDouble(m_ConcreteLapLength);
   }
   if (v >= 800) {
-    in.real(m_BfeInfluenceFactor[0]);
-    in.real(m_BfeInfluenceFactor[1]);
+    in.readDouble(m_BfeInfluenceFactor[0]);
+    in.readDouble(m_BfeInfluenceFactor[1]);
   }
   if (v >= 600) in.store(m_AllLima, v, db);
   if (v >= 100) in.block(m_MuMScaleBlock);
   Adesk::Int32 endMarker = 0;  // read, not compared
-  in.int32(endMarker);
+  in.readInt32(endMarker);
   m_InitDone = 1;
 }
 
@@ -338,7 +339,7 @@ Acad::ErrorStatus TRV_CMeshParam::dwgInFields(AcDbDwgFiler* filer, AcDbDatabase*
   try {
     DwgParamIn in(filer);
     Adesk::Int32 version = 0;
-    if (!in.int32(version)) return filer->filerStatus();
+    if (!in.readInt32(version)) return filer->filerStatus();
     if (version < kOldestVersion || version > kCurrentVersion) return Acad::eMakeMeProxy;
     trv_warnOnNewVersion(version, kCurrentVersion, kCompanion);
     readFields(in, version, db);
@@ -352,34 +353,34 @@ Acad::ErrorStatus TRV_CMeshParam::dwgInFields(AcDbDwgFiler* filer, AcDbDatabase*
 Acad::ErrorStatus TRV_CMeshParam::dxfOutFields(AcDbDxfFiler* filer) const {
   static bool reported = false;
   try {
-    check(filer->writeInt32(dxf(90), kCurrentVersion));
-    check(filer->writeInt32(dxf(90), kMarker));
-    check(filer->writeString(dxf(1), m_UsedStliTab));
-    check(filer->writeString(dxf(1), m_UsedBsUsrDvb));
-    check(filer->writeBoolean(dxf(70), m_CountMode));
-    check(filer->writeString(dxf(1), m_Prefix));
-    check(filer->writeString(dxf(1), m_CountVar));
-    check(filer->writeString(dxf(1), m_Suffix));
+    check(filer->writeInt32(trvDxfCode(90), kCurrentVersion));
+    check(filer->writeInt32(trvDxfCode(90), kMarker));
+    check(filer->writeString(trvDxfCode(1), m_UsedStliTab));
+    check(filer->writeString(trvDxfCode(1), m_UsedBsUsrDvb));
+    check(filer->writeBoolean(trvDxfCode(70), m_CountMode));
+    check(filer->writeString(trvDxfCode(1), m_Prefix));
+    check(filer->writeString(trvDxfCode(1), m_CountVar));
+    check(filer->writeString(trvDxfCode(1), m_Suffix));
     for (double value : {m_TolEqLong, m_TolEqCross, m_TolSimLong, m_TolSimCross})
-      check(filer->writeDouble(dxf(40), value));
+      check(filer->writeDouble(trvDxfCode(40), value));
     for (int flag : {m_UseLike4Poly, m_CountInBlks, m_TbPerVp})
-      check(filer->writeBoolean(dxf(290), flag));
-    check(filer->writeInt16(dxf(70), m_LengthFac));
+      check(filer->writeBoolean(trvDxfCode(290), flag));
+    check(filer->writeInt16(trvDxfCode(70), m_LengthFac));
     for (const GradeMap* grades : {&m_SteelGrades, &m_MeshGrades, &m_ConcreteGrades})
       writeGrades(*grades, [filer](Adesk::Int16 count, const GradeMap::value_type* entry) {
         if (entry == nullptr) {
-          check(filer->writeInt16(dxf(70), count));
+          check(filer->writeInt16(trvDxfCode(70), count));
           return;
         }
-        check(filer->writeObjectId(dxf(330), entry->first));
-        check(filer->writeString(dxf(1), entry->second));
+        check(filer->writeObjectId(trvDxfCode(330), entry->first));
+        check(filer->writeString(trvDxfCode(1), entry->second));
       });
-    check(filer->writeDouble(dxf(40), m_ConcreteLapLength));
-    check(filer->writeDouble(dxf(40), m_BfeInfluenceFactor[0]));
-    check(filer->writeDouble(dxf(40), m_BfeInfluenceFactor[1]));
+    check(filer->writeDouble(trvDxfCode(40), m_ConcreteLapLength));
+    check(filer->writeDouble(trvDxfCode(40), m_BfeInfluenceFactor[0]));
+    check(filer->writeDouble(trvDxfCode(40), m_BfeInfluenceFactor[1]));
     m_AllLima.dxfOutFields(filer);
     m_MuMScaleBlock.dxfOutFields(filer);
-    check(filer->writeInt32(dxf(90), kMarker));
+    check(filer->writeInt32(trvDxfCode(90), kMarker));
     return filer->filerStatus();
   } catch (...) {
     trv_reportCriticalError(reported);
@@ -392,7 +393,7 @@ Acad::ErrorStatus TRV_CMeshParam::dxfInFields(AcDbDxfFiler* filer) {
   try {
     DxfParamIn in(filer);
     Adesk::Int32 version = 0;
-    if (!in.int32(version)) return filer->filerStatus();
+    if (!in.readInt32(version)) return filer->filerStatus();
     if (version < kOldestVersion || version > kCurrentVersion) return Acad::eMakeMeProxy;
     trv_warnOnNewVersion(version, kCurrentVersion, kCompanion);
     readFields(in, version, nullptr);

@@ -23,13 +23,14 @@
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
 #include "TRV_CMeshStyle.h"
-#include "trv_meshsettings_filing.h"
 #include "trv_messages.h"
 #include "trv_moduleglue.h"
+#include "trv_styleitemreaders.h"
 #include "trv_utilities.h"
 
-using trv_meshfiling::check;
-using trv_meshfiling::dxf;
+// The source name the assertion boxes of this file's records show.
+constexpr const char* kSource = "TRV_CMeshStyle_record.cpp";
+constexpr TRV_FilingCheck check(kSource);
 
 namespace {
 
@@ -60,19 +61,14 @@ void dropWorkingStyleDictionary() {
 }
 
 // The DWG form of the record items, for the shared reader.
-class DwgStyleIn : public trv_meshfiling::DwgReader {
+class DwgStyleIn : public TRV_DwgStyleItemReader {
  public:
-  DwgStyleIn(AcDbDwgFiler* filer, AcDbDatabase* db) : DwgReader(filer), m_db(db) {}
+  DwgStyleIn(AcDbDwgFiler* filer, AcDbDatabase* db) : TRV_DwgStyleItemReader(filer, kSource), m_db(db) {}
 
   // The tilt angle is in the record from version 26.
   void tiltAngle(double& angle, long version) {
     angle = 0.0;
-    if (version > 25) real(angle);
-  }
-  void flag(int& field) { booleanAs(field); }
-  void dropFlag() {
-    Adesk::Boolean dropped = 0;
-    boolean(dropped);
+    if (version > 25) readDouble(angle);
   }
 
   // The linetype table and the replacement name for one run of line records.
@@ -112,14 +108,10 @@ class DwgStyleIn : public trv_meshfiling::DwgReader {
     take(record.dwgInFields(filer(), version, table, m_replacement, m_lastMissing,
                             m_repeatCount));
   }
-  void arrangement(TRV_CCustomArrangement& record, long version) {
-    if (ok()) take(record.dwgInFields(filer(), version));
-  }
   template <int N>
   void block(TRV_CBinBlock<N>& record) {
     if (ok()) take(record.dwgInFields(filer()));
   }
-  using DwgReader::text;
 
  private:
   AcDbDatabase* m_db;
@@ -130,16 +122,11 @@ class DwgStyleIn : public trv_meshfiling::DwgReader {
 };
 
 // The DXF form: items by position, records without table or running state.
-class DxfStyleIn : public trv_meshfiling::DxfReader {
+class DxfStyleIn : public TRV_DxfStyleItemReader {
  public:
-  using DxfReader::DxfReader;
+  explicit DxfStyleIn(AcDbDxfFiler* filer) : TRV_DxfStyleItemReader(filer, kSource) {}
 
-  void tiltAngle(double& angle, long /*version*/) { real(angle); }
-  void flag(int& field) { int16As(field); }
-  void dropFlag() {
-    Adesk::Int16 dropped = 0;
-    int16(dropped);
-  }
+  void tiltAngle(double& angle, long /*version*/) { readDouble(angle); }
   void beginLines() {}
   void endLines() {}
   void beginTexts() {}
@@ -149,14 +136,10 @@ class DxfStyleIn : public trv_meshfiling::DxfReader {
   void text(TRV_CStyleText& record, long version) {
     if (ok()) take(record.dxfInFields(filer(), version));
   }
-  void arrangement(TRV_CCustomArrangement& record, long version) {
-    if (ok()) take(record.dxfInFields(filer(), version));
-  }
   template <int N>
   void block(TRV_CBinBlock<N>& record) {
     if (ok()) take(record.dxfInFields(filer()));
   }
-  using DxfReader::text;
 };
 
 }  // namespace
@@ -208,7 +191,7 @@ Acad::ErrorStatus TRV_CMeshStyle::dwgInFields(AcDbDwgFiler* filer) {
     if (es != Acad::eOk) return es;
     DwgStyleIn in(filer, database());
     Adesk::Int32 version = 0;
-    if (!in.int32(version)) return filer->filerStatus();
+    if (!in.readInt32(version)) return filer->filerStatus();
     if (version > kCurrentVersion) return Acad::eMakeMeProxy;
     trv_warnOnNewVersion(version, kCurrentVersion, kCompanion);
     if (version < kOldestVersion) {
@@ -231,29 +214,29 @@ Acad::ErrorStatus TRV_CMeshStyle::dxfOutFields(AcDbDxfFiler* filer) const {
     assertReadEnabled();
     AcDbObject::dxfOutFields(filer);
     check(filer->writeString(AcDb::kDxfSubclass, kSubclass));
-    check(filer->writeInt32(dxf(90), kCurrentVersion));
-    check(filer->writeInt32(dxf(90), kMarker));
-    check(filer->writeString(dxf(1), m_Layer));
-    check(filer->writeDouble(dxf(40), m_TiltAngle));
+    check(filer->writeInt32(trvDxfCode(90), kCurrentVersion));
+    check(filer->writeInt32(trvDxfCode(90), kMarker));
+    check(filer->writeString(trvDxfCode(1), m_Layer));
+    check(filer->writeDouble(trvDxfCode(40), m_TiltAngle));
     for (const TRV_CStyleLine& line : m_MSLine) line.dxfOutFields(filer);
     for (const TRV_CStyleText& text : m_MSText) text.dxfOutFields(filer);
-    check(filer->writeInt16(dxf(70), static_cast<Adesk::Int16>(m_FrameForm)));
+    check(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_FrameForm)));
     for (int flag : {m_AdjSize, m_MultiAtNum, m_Axis, m_IsActual})
-      check(filer->writeInt16(dxf(70), static_cast<Adesk::Int16>(flag)));
-    check(filer->writeInt16(dxf(70), static_cast<Adesk::Int16>(m_Intersec)));
-    check(filer->writeInt16(dxf(70), static_cast<Adesk::Int16>(m_CA.size())));
+      check(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(flag)));
+    check(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_Intersec)));
+    check(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_CA.size())));
     for (std::size_t i = 0; i < m_CA.size(); ++i) {
       m_CA[i].dxfOutFields(filer);
-      check(filer->writeDouble(dxf(40), m_CALocationDist[i]));
+      check(filer->writeDouble(trvDxfCode(40), m_CALocationDist[i]));
     }
-    check(filer->writeDouble(dxf(40), m_CappedSupernatant));
-    check(filer->writeDouble(dxf(40), m_CappedGap));
-    check(filer->writeInt16(dxf(70), static_cast<Adesk::Int16>(m_Unit)));
+    check(filer->writeDouble(trvDxfCode(40), m_CappedSupernatant));
+    check(filer->writeDouble(trvDxfCode(40), m_CappedGap));
+    check(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_Unit)));
     for (const CString* text : {&m_BendingDiamText, &m_Overlap, &m_Distance, &m_Along, &m_Across,
                                 &m_StirrupB, &m_StirrupBT, &m_StirrupBend, &m_Text4Dim})
-      check(filer->writeString(dxf(1), *text));
+      check(filer->writeString(trvDxfCode(1), *text));
     m_LapBlock.dxfOutFields(filer);
-    check(filer->writeInt32(dxf(90), kMarker));
+    check(filer->writeInt32(trvDxfCode(90), kMarker));
     return filer->filerStatus();
   } catch (...) {
     trv_reportCriticalError(reported);
@@ -270,7 +253,7 @@ Acad::ErrorStatus TRV_CMeshStyle::dxfInFields(AcDbDxfFiler* filer) {
     if (!filer->atSubclassData(kSubclass)) return Acad::eBadDxfSequence;
     DxfStyleIn in(filer);
     Adesk::Int32 version = 0;
-    if (!in.int32(version)) return filer->filerStatus();
+    if (!in.readInt32(version)) return filer->filerStatus();
     if (version > kCurrentVersion) return Acad::eMakeMeProxy;
     trv_warnOnNewVersion(version, kCurrentVersion, kCompanion);
     if (version < kOldestVersion) return Acad::eInvalidDwgVersion;
@@ -290,8 +273,8 @@ Acad::ErrorStatus TRV_CMeshStyle::dxfInFields(AcDbDxfFiler* filer) {
 template <typename In>
 void TRV_CMeshStyle::readFields(In& in, long v) {
   Adesk::Int32 marker = 0;  // read, not compared
-  in.int32(marker);
-  in.text(m_Layer);
+  in.readInt32(marker);
+  in.readString(m_Layer);
   in.tiltAngle(m_TiltAngle, v);
 
   const CString dashed = trvLoadString(319, "STRICHLINIE");
@@ -346,21 +329,21 @@ void TRV_CMeshStyle::readFields(In& in, long v) {
   }
   if (v < 711) m_MSLine[10].m_Color = m_MSText[18].m_Color;
 
-  in.int16As(m_FrameForm);
+  in.readInt16(m_FrameForm);
   if (v < 200) {
     Adesk::Int16 dropped = 0;
-    in.int16(dropped);
+    in.readInt16(dropped);
   }
   if (v > 30) in.flag(m_AdjSize);
   if (v >= 801) in.flag(m_MultiAtNum);
   if (v >= 115 && v < 600) in.dropFlag();
   in.flag(m_Axis);
   in.flag(m_IsActual);
-  if (v >= 700) in.int16As(m_Intersec);
+  if (v >= 700) in.readInt16(m_Intersec);
 
   if (v >= 300 && in.ok()) {
     Adesk::Int16 count = 0;
-    in.int16(count);
+    in.readInt16(count);
     if (count < 0) {
       in.fail();
       return;
@@ -369,33 +352,33 @@ void TRV_CMeshStyle::readFields(In& in, long v) {
     m_CALocationDist.assign(static_cast<std::size_t>(count), 0.0);
     for (int i = 0; i < count && in.ok(); ++i) {
       in.arrangement(m_CA[i], v);
-      in.real(m_CALocationDist[i]);
+      in.readDouble(m_CALocationDist[i]);
     }
   }
 
   if (v >= 700) {
-    in.real(m_CappedSupernatant);
-    in.real(m_CappedGap);
-    in.int16As(m_Unit);
-    in.text(m_BendingDiamText);
+    in.readDouble(m_CappedSupernatant);
+    in.readDouble(m_CappedGap);
+    in.readInt16(m_Unit);
+    in.readString(m_BendingDiamText);
   }
   if (v >= 708) {
-    in.text(m_Overlap);
-    in.text(m_Distance);
-    in.text(m_Along);
-    in.text(m_Across);
+    in.readString(m_Overlap);
+    in.readString(m_Distance);
+    in.readString(m_Along);
+    in.readString(m_Across);
   }
   if (v >= 803) {
-    in.text(m_StirrupB);
-    in.text(m_StirrupBT);
-    in.text(m_StirrupBend);
+    in.readString(m_StirrupB);
+    in.readString(m_StirrupBT);
+    in.readString(m_StirrupBend);
   }
-  if (v >= 800) in.text(m_Text4Dim);
+  if (v >= 800) in.readString(m_Text4Dim);
   if (v >= 100 && in.ok()) {
     in.block(m_LapBlock);
     // Before version 800 the dimension text lived in the block's spare bytes.
     if (v < 800 && in.ok()) m_Text4Dim = m_LapBlock.getText(4, 16);
   }
   Adesk::Int32 endMarker = 0;  // read, not compared
-  in.int32(endMarker);
+  in.readInt32(endMarker);
 }

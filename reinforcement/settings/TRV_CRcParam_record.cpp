@@ -65,8 +65,6 @@ constexpr double kOldHookAngle = 0.785398163;
 // More strings than a drawing can sensibly carry make a record damaged.
 constexpr Adesk::Int32 kMaxStrings = 100000;
 
-constexpr AcDb::DxfCode dxf(int code) { return static_cast<AcDb::DxfCode>(code); }
-
 Adesk::Boolean flag(Adesk::Int32 value) { return static_cast<Adesk::Boolean>(value); }
 
 // A record that stopped early (the box was shown for its first failure).
@@ -188,10 +186,7 @@ Acad::ErrorStatus TRV_CRcParam::dwgInFields(AcDbDwgFiler* filer) {
     if (version >= 300) {
       Adesk::Int16 count = 0;
       in.readInt16(count);
-      if (in.ok() && count < 0) {
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-        in.check(Acad::eDwgObjectImproperlyRead);
-      }
+      if (in.ok() && count < 0) in.fail();
       if (in.ok()) m_GroupList.clear();
       for (Adesk::Int16 i = 0; in.ok() && i < count; ++i) {
         CString group;
@@ -234,10 +229,7 @@ Acad::ErrorStatus TRV_CRcParam::dwgInFields(AcDbDwgFiler* filer) {
       if (in.ok() && m_STLIinDWG.dwgInFields(filer) != Acad::eOk) return improperlyRead(filer);
       Adesk::Int32 count = 0;
       if (in.ok()) in.check(filer->readInt32(&count));
-      if (in.ok() && (count < 0 || count > kMaxStrings)) {
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-        in.check(Acad::eDwgObjectImproperlyRead);
-      }
+      if (in.ok() && (count < 0 || count > kMaxStrings)) in.fail();
       for (Adesk::Int32 i = 0; in.ok() && i < count; ++i) {
         CString text;
         in.readString(text);
@@ -285,45 +277,45 @@ Acad::ErrorStatus TRV_CRcParam::dwgInFields(AcDbDwgFiler* filer) {
 Acad::ErrorStatus TRV_CRcParam::dxfOutFields(AcDbDxfFiler* filer) const {
   static bool s_reported = false;
   try {
-    filer->writeInt32(dxf(90), kCurrentVersion);
-    filer->writeInt32(dxf(90), kMarker);
-    filer->writeBool(dxf(70), m_CountMode);
-    filer->writeBool(dxf(70), m_CountModeSub);
+    filer->writeInt32(trvDxfCode(90), kCurrentVersion);
+    filer->writeInt32(trvDxfCode(90), kMarker);
+    filer->writeBool(trvDxfCode(70), m_CountMode);
+    filer->writeBool(trvDxfCode(70), m_CountModeSub);
     for (const CString* text : {&m_Prefix, &m_CountVar, &m_Suffix, &m_PrefixSub, &m_CountVarSub,
                                 &m_SuffixSub})
-      filer->writeString(dxf(1), *text);
+      filer->writeString(trvDxfCode(1), *text);
     for (double value : {m_EqualEnd, m_EqualMid, m_SimEnd, m_SimMid, m_SubLen, m_SumLenB1B3D1,
                          m_SumLenRest, m_LayDist, m_RndLimit, m_MaxBarLength, m_HookAngle})
-      filer->writeDouble(dxf(40), value);
-    filer->writeBool(dxf(70), flag(m_DrawAllBars));
-    for (Adesk::Int32 count : m_NrBarsDispl) filer->writeInt32(dxf(90), count);
-    filer->writeBool(dxf(70), flag(m_DrawNoBars));
-    filer->writeInt16(dxf(70), static_cast<Adesk::Int16>(m_GroupList.size()));
-    for (const CString& group : m_GroupList) filer->writeString(dxf(1), group);
-    filer->writeString(dxf(1), m_ActualGroup);
-    filer->writeDouble(dxf(40), m_BMGridCell.x);
-    filer->writeDouble(dxf(40), m_BMGridCell.y);
-    filer->writeBool(dxf(70), flag(m_BMGridOnlySchematic));
-    filer->writeString(dxf(1), m_BMGridLayer);
+      filer->writeDouble(trvDxfCode(40), value);
+    filer->writeBool(trvDxfCode(70), flag(m_DrawAllBars));
+    for (Adesk::Int32 count : m_NrBarsDispl) filer->writeInt32(trvDxfCode(90), count);
+    filer->writeBool(trvDxfCode(70), flag(m_DrawNoBars));
+    filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_GroupList.size()));
+    for (const CString& group : m_GroupList) filer->writeString(trvDxfCode(1), group);
+    filer->writeString(trvDxfCode(1), m_ActualGroup);
+    filer->writeDouble(trvDxfCode(40), m_BMGridCell.x);
+    filer->writeDouble(trvDxfCode(40), m_BMGridCell.y);
+    filer->writeBool(trvDxfCode(70), flag(m_BMGridOnlySchematic));
+    filer->writeString(trvDxfCode(1), m_BMGridLayer);
     m_Lolue1045.dxfOutFields(filer);
-    filer->writeInt16(dxf(70), static_cast<Adesk::Int16>(m_DIN1045));
+    filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_DIN1045));
     for (Adesk::Int32 value : {m_LinLay2Inside, m_LinLay2InsideCut, m_B2LockVisible, m_NoPlotMult_0,
                                m_DistOfBarORD, m_DelWithExAll})
-      filer->writeBool(dxf(70), flag(value));
+      filer->writeBool(trvDxfCode(70), flag(value));
     m_STLIinDWG.dxfOutFields(filer);
     if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt()) companion->prepareRcParamStrings();
-    filer->writeInt32(dxf(70), static_cast<Adesk::Int32>(m_StringList.size()));
-    for (const CString& text : m_StringList) filer->writeString(dxf(1), text);
-    filer->writeBool(dxf(70), m_Norm4Shape);
-    filer->writeBool(dxf(290), flag(m_CPRMShowFrame));
-    filer->writeDouble(dxf(40), m_CPRMSupplyLength);
-    filer->writeBool(dxf(290), flag(m_CPRM_VE_UseNr));
-    filer->writeBool(dxf(290), flag(m_CPRMSumDemerge));
-    filer->writeDouble(dxf(40), m_CPRMAddition);
+    filer->writeInt32(trvDxfCode(70), static_cast<Adesk::Int32>(m_StringList.size()));
+    for (const CString& text : m_StringList) filer->writeString(trvDxfCode(1), text);
+    filer->writeBool(trvDxfCode(70), m_Norm4Shape);
+    filer->writeBool(trvDxfCode(290), flag(m_CPRMShowFrame));
+    filer->writeDouble(trvDxfCode(40), m_CPRMSupplyLength);
+    filer->writeBool(trvDxfCode(290), flag(m_CPRM_VE_UseNr));
+    filer->writeBool(trvDxfCode(290), flag(m_CPRMSumDemerge));
+    filer->writeDouble(trvDxfCode(40), m_CPRMAddition);
     for (Adesk::Int32 value : {m_Dim4AcuteAngle, m_PosWithShapeId, m_LL4EndMarker, m_EMatHook})
-      filer->writeBool(dxf(290), flag(value));
+      filer->writeBool(trvDxfCode(290), flag(value));
     m_BlockField.dxfOutFields(filer);
-    filer->writeInt32(dxf(90), kMarker);
+    filer->writeInt32(trvDxfCode(90), kMarker);
     return finishWriting(filer->filerStatus());
   } catch (...) {
     trv_reportCriticalError(s_reported);

@@ -46,6 +46,7 @@
 #include "trv_messages.h"
 #include "trv_moduleglue.h"
 #include "trv_rcstyles.h"
+#include "trv_styleitemreaders.h"
 #include "trv_utilities.h"
 
 namespace {
@@ -57,70 +58,21 @@ constexpr int kMinArrangements = 5;
 constexpr int kOldDiamSignOffset = 12;
 constexpr int kOldDiamSignLength = 12;
 
-constexpr AcDb::DxfCode dxf(int code) { return static_cast<AcDb::DxfCode>(code); }
-
 void assertStatus(Acad::ErrorStatus es, int line) {
   if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kSourceFile, line);
 }
 
-// Reads the items of a DWG record in order. The first failing call raises the box and
-// stops the record: every later read leaves its field alone.
-class DwgIn {
+// The style's DWG reader: the styles' item reader with the trailing block and the count check.
+class DwgIn : public TRV_DwgStyleItemReader {
  public:
-  explicit DwgIn(AcDbDwgFiler* filer) : m_filer(filer) {}
-  bool ok() const { return m_ok; }
-  AcDbDwgFiler* filer() const { return m_filer; }
-
-  // The status of an element's own read; the element has raised its own box.
-  void element(Acad::ErrorStatus es) {
-    if (es != Acad::eOk || m_filer->filerStatus() != Acad::eOk) m_ok = false;
+  explicit DwgIn(AcDbDwgFiler* filer) : TRV_DwgStyleItemReader(filer, kSourceFile) {}
+  void chunk(TRV_CBinBlock<TRV_CRcStyle::kTrailingBlockSize>& block) {
+    if (ok()) take(block.dwgInFields(filer()));
   }
-  void check(Acad::ErrorStatus es, int line) {
-    if (!m_ok || es == Acad::eOk) return;
-    m_ok = false;
-    assertStatus(es, line);
+  // A negative count of custom arrangements: a damaged record.
+  void badCount(int /*count*/, std::source_location where = std::source_location::current()) {
+    fail(where);
   }
-  // Int16 items widened with their sign.
-  template <typename T>
-  void int16(T& value, int line = __builtin_LINE()) {
-    if (!m_ok) return;
-    Adesk::Int16 item = 0;
-    check(m_filer->readInt16(&item), line);
-    if (m_ok) value = static_cast<T>(item);
-  }
-  void boolean(int& value, int line = __builtin_LINE()) {
-    if (!m_ok) return;
-    Adesk::Boolean item = 0;
-    check(m_filer->readBoolean(&item), line);
-    if (m_ok) value = item;
-  }
-  void dropBoolean(int line = __builtin_LINE()) {
-    int dropped = 0;
-    boolean(dropped, line);
-  }
-  void real(double& value, int line = __builtin_LINE()) {
-    if (m_ok) check(m_filer->readDouble(&value), line);
-  }
-  void int32(Adesk::Int32& value, int line = __builtin_LINE()) {
-    if (m_ok) check(m_filer->readInt32(&value), line);
-  }
-  void uint32(std::uint32_t& value, int line = __builtin_LINE()) {
-    if (!m_ok) return;
-    Adesk::UInt32 item = 0;
-    check(m_filer->readUInt32(&item), line);
-    if (m_ok) value = item;
-  }
-  void text(CString& value, int line = __builtin_LINE()) {
-    if (!m_ok) return;
-    char* item = nullptr;
-    check(m_filer->readString(&item), line);
-    if (m_ok) value = item;
-    if (item != nullptr) acad_free(item);
-  }
-
- private:
-  AcDbDwgFiler* m_filer;
-  bool m_ok = true;
 };
 
 // Writes the items of a record in order; a failing call raises the box and writing goes on
@@ -151,98 +103,38 @@ class DwgOut {
   AcDbDwgFiler* m_filer;
 };
 
-// Takes the items of a DXF record one after another. The group codes are not looked at,
-// but each item must carry the kind of value the field needs: anything else is a bad
-// sequence (52) and ends the record.
-class DxfIn {
+// The style's DXF reader (group codes are not looked at, value kinds are): the styles' item
+// reader with the trailing block and the count check.
+class DxfIn : public TRV_DxfStyleItemReader {
  public:
-  explicit DxfIn(AcDbDxfFiler* filer) : m_filer(filer) {}
-  bool ok() const { return m_ok; }
-  AcDbDxfFiler* filer() const { return m_filer; }
-
-  void element(Acad::ErrorStatus es) {
-    if (es != Acad::eOk || m_filer->filerStatus() != Acad::eOk) m_ok = false;
+  explicit DxfIn(AcDbDxfFiler* filer) : TRV_DxfStyleItemReader(filer, kSourceFile) {}
+  void chunk(TRV_CBinBlock<TRV_CRcStyle::kTrailingBlockSize>& block,
+             std::source_location where = std::source_location::current()) {
+    if (const resbuf* item = readBinary(where)) block.dxfInFields(*item);
   }
-  // 16-bit values widened with their sign.
-  template <typename T>
-  void int16(T& value, int line = __builtin_LINE()) {
-    resbuf item{};
-    if (next(item, kInteger, line)) value = static_cast<T>(item.resval.rint);
+  void badCount(int count, std::source_location where = std::source_location::current()) {
+    filer()->setError(Acad::eBadDxfSequence, "Error: negative number %d of custom arrangements", count);
+    fail(where);
   }
-  void boolean(int& value, int line = __builtin_LINE()) { int16(value, line); }
-  void dropInteger(int line = __builtin_LINE()) {
-    int dropped = 0;
-    int16(dropped, line);
-  }
-  void int32(Adesk::Int32& value, int line = __builtin_LINE()) {
-    resbuf item{};
-    if (next(item, kInteger, line)) value = item.resval.rlong;
-  }
-  void uint32(std::uint32_t& value, int line = __builtin_LINE()) {
-    resbuf item{};
-    if (next(item, kInteger, line)) value = static_cast<std::uint32_t>(item.resval.rlong);
-  }
-  void real(double& value, int line = __builtin_LINE()) {
-    resbuf item{};
-    if (next(item, kReal, line)) value = item.resval.rreal;
-  }
-  void text(CString& value, int line = __builtin_LINE()) {
-    resbuf item{};
-    if (next(item, kText, line)) value = item.resval.rstring;
-  }
-  void chunk(TRV_CBinBlock<TRV_CRcStyle::kTrailingBlockSize>& block, int line = __builtin_LINE()) {
-    resbuf item{};
-    if (next(item, kBinary, line)) block.dxfInFields(item);
-  }
-
- private:
-  enum Kind { kInteger, kReal, kText, kBinary };
-
-  bool next(resbuf& item, Kind kind, int line) {
-    if (!m_ok) return false;
-    const Acad::ErrorStatus es = m_filer->readItem(&item);
-    bool fits = false;
-    if (es == Acad::eOk) {
-      switch (kind) {
-        case kInteger:
-          fits = hostItemKindIs(item, HostResbufKind::kInt16) ||
-                 hostItemKindIs(item, HostResbufKind::kInt32);
-          break;
-        case kReal: fits = hostItemKindIs(item, HostResbufKind::kReal); break;
-        case kText: fits = hostItemKindIs(item, HostResbufKind::kText); break;
-        case kBinary: fits = hostItemKindIs(item, HostResbufKind::kBinary); break;
-      }
-    }
-    if (fits) return true;
-    m_ok = false;
-    if (m_filer->filerStatus() == Acad::eOk)
-      m_filer->setError(Acad::eBadDxfSequence, "Error: unexpected group code %d in %s",
-                        int{item.restype}, kSubclass);
-    assertStatus(m_filer->filerStatus(), line);
-    return false;
-  }
-
-  AcDbDxfFiler* m_filer;
-  bool m_ok = true;
 };
 
 class DxfOut {
  public:
   explicit DxfOut(AcDbDxfFiler* filer) : m_filer(filer) {}
   void int16(int code, Adesk::Int16 value, int line = __builtin_LINE()) {
-    assertStatus(m_filer->writeInt16(dxf(code), value), line);
+    assertStatus(m_filer->writeInt16(trvDxfCode(code), value), line);
   }
   void int32(int code, Adesk::Int32 value, int line = __builtin_LINE()) {
-    assertStatus(m_filer->writeInt32(dxf(code), value), line);
+    assertStatus(m_filer->writeInt32(trvDxfCode(code), value), line);
   }
   void uint32(int code, Adesk::UInt32 value, int line = __builtin_LINE()) {
-    assertStatus(m_filer->writeUInt32(dxf(code), value), line);
+    assertStatus(m_filer->writeUInt32(trvDxfCode(code), value), line);
   }
   void real(int code, double value, int line = __builtin_LINE()) {
-    assertStatus(m_filer->writeDouble(dxf(code), value), line);
+    assertStatus(m_filer->writeDouble(trvDxfCode(code), value), line);
   }
   void text(int code, const CString& value, int line = __builtin_LINE()) {
-    assertStatus(m_filer->writeString(dxf(code), value), line);
+    assertStatus(m_filer->writeString(trvDxfCode(code), value), line);
   }
 
  private:
@@ -414,6 +306,63 @@ Acad::ErrorStatus TRV_CRcStyle::dwgOutFields(AcDbDwgFiler* filer) const {
   }
 }
 
+template <class In>
+bool TRV_CRcStyle::readItemsAfterTexts(In& in, long v) {
+  if (v < 711)
+    m_RcLine[TRV_CRcEnums::kLnEndMarker].m_Color = m_RcText[TRV_CRcEnums::kTxEndMarker].m_Color;
+
+  in.readInt16(m_FrameForm);
+  in.flag(m_AdjSize);
+  if (v >= 115 && v < 600) in.dropFlag();
+  if (v >= 600) in.flag(m_MultiAtNum);
+  in.flag(m_IsActual);
+  in.flag(m_Always);
+  if (in.ok() && m_Always == 0) in.readDouble(m_FromScale);
+  if (v >= 600) in.flag(m_SumDemerge);
+  if (v <= 108) in.dropFlag();
+  in.readDouble(m_MinRadius);
+  if (v < 400) in.readDouble(m_RadiusOldS2);
+  if (v > 100) in.readString(m_VEText);
+  in.readString(m_VElfdmText);
+  in.readString(m_VELapLText);
+  if (v >= 114) {
+    in.readString(m_SpiralWinding);
+    in.readString(m_SpiralPitch);
+  }
+  if (v >= 115) in.readString(m_E3Lap);
+  if (v >= 117) {
+    in.readUInt32(m_StVarPrecision);
+    in.readString(m_StVarPosText);
+  }
+  if (v >= 700) in.readString(m_StVariMText);
+  if (v >= 201) {
+    in.readString(m_BendingDiamText);
+    Adesk::Int16 count = 0;
+    in.readInt16(count);
+    if (in.ok() && count < 0) in.badCount(count);
+    if (!in.ok()) return false;
+    m_CustomArrangements.resize(static_cast<std::size_t>(count));
+    for (TRV_CCustomArrangement& arrangement : m_CustomArrangements) in.arrangement(arrangement, v);
+    if (m_CustomArrangements.size() < kMinArrangements) m_CustomArrangements.resize(kMinArrangements);
+  }
+  if (v >= 400) {
+    in.readDouble(m_CappedSupernatant);
+    in.readDouble(m_CappedGap);
+  }
+  if (v >= 700) {
+    in.readString(m_TextAfterDiam);
+    in.readString(m_TextBevorLen);
+    in.readString(m_TextAfterLen);
+    in.flag(m_DisplayUnit);
+  }
+  if (v >= 800) in.readString(m_DiamSign);
+  in.chunk(m_TrailingBlock);
+  if (in.ok() && v < 800) m_DiamSign = m_TrailingBlock.getText(kOldDiamSignOffset, kOldDiamSignLength);
+  Adesk::Int32 endMarker = 0;  // not compared
+  in.readInt32(endMarker);
+  return in.ok();
+}
+
 Acad::ErrorStatus TRV_CRcStyle::dwgInFields(AcDbDwgFiler* filer) {
   static bool s_reported = false;
   try {
@@ -422,20 +371,20 @@ Acad::ErrorStatus TRV_CRcStyle::dwgInFields(AcDbDwgFiler* filer) {
     if (es != Acad::eOk) return es;
     DwgIn in(filer);
     Adesk::Int32 v = 0;
-    in.int32(v);
+    in.readInt32(v);
     if (!in.ok()) return filer->filerStatus();
     if (v > kCurrentVersion) return Acad::eMakeMeProxy;
     trv_warnOnNewVersion(v, kCurrentVersion, kCompanion);
 
     Adesk::Int32 marker = 0;  // not compared
-    in.int32(marker);
-    in.text(m_Layer);
-    in.int16(m_Unit);
-    in.int16(m_DrawStyle);
-    in.int16(m_Intersec);
-    in.text(m_BMCopyText);
-    in.text(m_DistText);
-    in.boolean(m_PosAngleNull);
+    in.readInt32(marker);
+    in.readString(m_Layer);
+    in.readInt16(m_Unit);
+    in.readInt16(m_DrawStyle);
+    in.readInt16(m_Intersec);
+    in.readString(m_BMCopyText);
+    in.readString(m_DistText);
+    in.flag(m_PosAngleNull);
     if (!in.ok()) return filer->filerStatus();
 
     // Line records, with the current linetype in place of one the drawing lacks.
@@ -449,11 +398,11 @@ Acad::ErrorStatus TRV_CRcStyle::dwgInFields(AcDbDwgFiler* filer) {
     int repeatCount = 0;
     for (int kind = 0; kind < TRV_CRcEnums::kNrOfLines && in.ok(); ++kind) {
       if (lineIsFiled(kind, v))
-        in.element(m_RcLine[kind].dwgInFields(filer, v, linetypes, lineReplacement,
-                                                lastMissing, repeatCount));
+        in.take(m_RcLine[kind].dwgInFields(filer, v, linetypes, lineReplacement, lastMissing,
+                                           repeatCount));
       if (kind == TRV_CRcEnums::kLnCutDisplay && v < 400 && in.ok()) {
-        in.element(m_LineOldS2.dwgInFields(filer, v, linetypes, lineReplacement, lastMissing,
-                                            repeatCount));
+        in.take(m_LineOldS2.dwgInFields(filer, v, linetypes, lineReplacement, lastMissing,
+                                        repeatCount));
         m_bHasOldS2 = true;
       }
     }
@@ -471,71 +420,11 @@ Acad::ErrorStatus TRV_CRcStyle::dwgInFields(AcDbDwgFiler* filer) {
       AcDbTextStyleTable* textStyles = nullptr;
       if (db == nullptr || db->getTextStyleTable(textStyles, AcDb::kForRead) != Acad::eOk)
         textStyles = nullptr;
-      in.element(m_RcText[kind].dwgInFields(filer, v, textStyles, textReplacement, lastMissing,
-                                             repeatCount));
+      in.take(m_RcText[kind].dwgInFields(filer, v, textStyles, textReplacement, lastMissing,
+                                         repeatCount));
     }
     if (!in.ok()) return filer->filerStatus();
-    if (v < 711)
-      m_RcLine[TRV_CRcEnums::kLnEndMarker].m_Color = m_RcText[TRV_CRcEnums::kTxEndMarker].m_Color;
-
-    in.int16(m_FrameForm);
-    in.boolean(m_AdjSize);
-    if (v >= 115 && v < 600) in.dropBoolean();
-    if (v >= 600) in.boolean(m_MultiAtNum);
-    in.boolean(m_IsActual);
-    in.boolean(m_Always);
-    if (in.ok() && m_Always == 0) in.real(m_FromScale);
-    if (v >= 600) in.boolean(m_SumDemerge);
-    if (v <= 108) in.dropBoolean();
-    in.real(m_MinRadius);
-    if (v < 400) in.real(m_RadiusOldS2);
-    if (v > 100) in.text(m_VEText);
-    in.text(m_VElfdmText);
-    in.text(m_VELapLText);
-    if (v >= 114) {
-      in.text(m_SpiralWinding);
-      in.text(m_SpiralPitch);
-    }
-    if (v >= 115) in.text(m_E3Lap);
-    if (v >= 117) {
-      in.uint32(m_StVarPrecision);
-      in.text(m_StVarPosText);
-    }
-    if (v >= 700) in.text(m_StVariMText);
-    if (v >= 201) {
-      in.text(m_BendingDiamText);
-      Adesk::Int16 count = 0;
-      in.int16(count);
-      if (in.ok() && count < 0) {
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-        in.check(Acad::eDwgObjectImproperlyRead, __LINE__);
-      }
-      if (!in.ok()) return filer->filerStatus();
-      m_CustomArrangements.resize(static_cast<std::size_t>(count));
-      for (TRV_CCustomArrangement& arrangement : m_CustomArrangements) {
-        if (!in.ok()) break;
-        in.element(arrangement.dwgInFields(filer, v));
-      }
-      if (m_CustomArrangements.size() < kMinArrangements)
-        m_CustomArrangements.resize(kMinArrangements);
-    }
-    if (v >= 400) {
-      in.real(m_CappedSupernatant);
-      in.real(m_CappedGap);
-    }
-    if (v >= 700) {
-      in.text(m_TextAfterDiam);
-      in.text(m_TextBevorLen);
-      in.text(m_TextAfterLen);
-      in.boolean(m_DisplayUnit);
-    }
-    if (v >= 800) in.text(m_DiamSign);
-    if (!in.ok()) return filer->filerStatus();
-    in.element(m_TrailingBlock.dwgInFields(filer));
-    if (in.ok() && v < 800)
-      m_DiamSign = m_TrailingBlock.getText(kOldDiamSignOffset, kOldDiamSignLength);
-    Adesk::Int32 endMarker = 0;  // not compared
-    in.int32(endMarker);
+    readItemsAfterTexts(in, v);
     return filer->filerStatus();
   } catch (...) {
     trv_reportCriticalError(s_reported);
@@ -610,92 +499,31 @@ Acad::ErrorStatus TRV_CRcStyle::dxfInFields(AcDbDxfFiler* filer) {
     if (es != Acad::eOk || !filer->atSubclassData(kSubclass)) return filer->filerStatus();
     DxfIn in(filer);
     Adesk::Int32 v = 0;
-    in.int32(v);
+    in.readInt32(v);
     if (!in.ok()) return filer->filerStatus();
     if (v > kCurrentVersion) return Acad::eMakeMeProxy;
     trv_warnOnNewVersion(v, kCurrentVersion, kCompanion);
 
-    in.text(m_Layer);
-    in.int16(m_Unit);
-    in.int16(m_DrawStyle);
-    in.int16(m_Intersec);
-    in.text(m_BMCopyText);
-    in.text(m_DistText);
-    in.boolean(m_PosAngleNull);
+    in.readString(m_Layer);
+    in.readInt16(m_Unit);
+    in.readInt16(m_DrawStyle);
+    in.readInt16(m_Intersec);
+    in.readString(m_BMCopyText);
+    in.readString(m_DistText);
+    in.flag(m_PosAngleNull);
     for (int kind = 0; kind < TRV_CRcEnums::kNrOfLines && in.ok(); ++kind) {
-      if (lineIsFiled(kind, v)) in.element(m_RcLine[kind].dxfInFields(filer, v));
+      if (lineIsFiled(kind, v)) in.take(m_RcLine[kind].dxfInFields(filer, v));
       if (kind == TRV_CRcEnums::kLnCutDisplay && v < 400 && in.ok()) {
-        in.element(m_LineOldS2.dxfInFields(filer, v));
+        in.take(m_LineOldS2.dxfInFields(filer, v));
         m_bHasOldS2 = true;
       }
     }
     if (!in.ok()) return filer->filerStatus();
     completeOldLines(v);
     for (int kind = 0; kind < TRV_CRcEnums::kNrOfTexts && in.ok(); ++kind)
-      if (textIsFiled(kind, v)) in.element(m_RcText[kind].dxfInFields(filer, v));
+      if (textIsFiled(kind, v)) in.take(m_RcText[kind].dxfInFields(filer, v));
     if (!in.ok()) return filer->filerStatus();
-    if (v < 711)
-      m_RcLine[TRV_CRcEnums::kLnEndMarker].m_Color = m_RcText[TRV_CRcEnums::kTxEndMarker].m_Color;
-
-    in.int16(m_FrameForm);
-    in.boolean(m_AdjSize);
-    if (v >= 115 && v < 600) in.dropInteger();
-    if (v >= 600) in.boolean(m_MultiAtNum);
-    in.boolean(m_IsActual);
-    in.boolean(m_Always);
-    if (in.ok() && m_Always == 0) in.real(m_FromScale);
-    if (v >= 600) in.boolean(m_SumDemerge);
-    if (v <= 108) in.dropInteger();
-    in.real(m_MinRadius);
-    if (v < 400) in.real(m_RadiusOldS2);
-    if (v > 100) in.text(m_VEText);
-    in.text(m_VElfdmText);
-    in.text(m_VELapLText);
-    if (v >= 114) {
-      in.text(m_SpiralWinding);
-      in.text(m_SpiralPitch);
-    }
-    if (v >= 115) in.text(m_E3Lap);
-    if (v >= 117) {
-      in.uint32(m_StVarPrecision);
-      in.text(m_StVarPosText);
-    }
-    if (v >= 700) in.text(m_StVariMText);
-    if (v >= 201) {
-      in.text(m_BendingDiamText);
-      Adesk::Int16 count = 0;
-      in.int16(count);
-      if (in.ok() && count < 0) {
-        filer->setError(Acad::eBadDxfSequence, "Error: negative number %d of custom arrangements",
-                        int{count});
-        assertStatus(Acad::eBadDxfSequence, __LINE__);
-        return filer->filerStatus();
-      }
-      if (!in.ok()) return filer->filerStatus();
-      m_CustomArrangements.resize(static_cast<std::size_t>(count));
-      for (TRV_CCustomArrangement& arrangement : m_CustomArrangements) {
-        if (!in.ok()) break;
-        in.element(arrangement.dxfInFields(filer, v));
-      }
-      if (m_CustomArrangements.size() < kMinArrangements)
-        m_CustomArrangements.resize(kMinArrangements);
-    }
-    if (v >= 400) {
-      in.real(m_CappedSupernatant);
-      in.real(m_CappedGap);
-    }
-    if (v >= 700) {
-      in.text(m_TextAfterDiam);
-      in.text(m_TextBevorLen);
-      in.text(m_TextAfterLen);
-      in.boolean(m_DisplayUnit);
-    }
-    if (v >= 800) in.text(m_DiamSign);
-    in.chunk(m_TrailingBlock);
-    if (in.ok() && v < 800)
-      m_DiamSign = m_TrailingBlock.getText(kOldDiamSignOffset, kOldDiamSignLength);
-    Adesk::Int32 endMarker = 0;  // not compared
-    in.int32(endMarker);
+    readItemsAfterTexts(in, v);
     return filer->filerStatus();
   } catch (...) {
     trv_reportCriticalError(s_reported);

@@ -13,8 +13,6 @@ namespace {
 
 constexpr const char* kSource = __FILE__;
 
-constexpr AcDb::DxfCode dxf(int code) { return static_cast<AcDb::DxfCode>(code); }
-
 // The diameters a drawing knows without a steel-list catalogue: the German bar sizes with
 // their outer diameters, and the US bar sizes (nominal diameters in mm) with their numbers.
 struct BuiltInDiameter {
@@ -98,10 +96,7 @@ Acad::ErrorStatus TRV_CSTLIinDWG::dwgInFields(AcDbDwgFiler* filer) {
   TRV_DwgItemReader in(filer, kSource);
   Adesk::Int16 count = 0;
   in.readInt16(count);
-  if (in.ok() && count < 0) {
-    filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-    in.check(Acad::eDwgObjectImproperlyRead);
-  }
+  if (in.ok() && count < 0) in.fail();
   for (int i = 0; i < count && in.ok(); ++i) {
     double nominal = 0.0, real = 0.0;
     CString text;
@@ -109,21 +104,18 @@ Acad::ErrorStatus TRV_CSTLIinDWG::dwgInFields(AcDbDwgFiler* filer) {
     in.readDouble(real);
     in.readString(text);
     // A half-read entry is not taken; a key that cannot be ordered damages the record.
-    if (in.ok() && !std::isfinite(nominal)) {
-      filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-      in.check(Acad::eDwgObjectImproperlyRead);
-    }
+    if (in.ok() && !std::isfinite(nominal)) in.fail();
     if (in.ok()) m_Diameters[nominal] = {real, text};
   }
   return in.status();
 }
 
 Acad::ErrorStatus TRV_CSTLIinDWG::dxfOutFields(AcDbDxfFiler* filer) const {
-  trvCheckFiling(filer->writeInt16(dxf(70), static_cast<Adesk::Int16>(m_Diameters.size())), kSource);
+  trvCheckFiling(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_Diameters.size())), kSource);
   for (const auto& [nominal, value] : m_Diameters) {
-    trvCheckFiling(filer->writeDouble(dxf(40), nominal), kSource);
-    trvCheckFiling(filer->writeDouble(dxf(40), value.first), kSource);
-    trvCheckFiling(filer->writeString(dxf(1), value.second), kSource);
+    trvCheckFiling(filer->writeDouble(trvDxfCode(40), nominal), kSource);
+    trvCheckFiling(filer->writeDouble(trvDxfCode(40), value.first), kSource);
+    trvCheckFiling(filer->writeString(trvDxfCode(1), value.second), kSource);
   }
   return filer->filerStatus();
 }

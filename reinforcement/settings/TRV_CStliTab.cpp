@@ -6,12 +6,13 @@
 #include "TRV_CAcMeshField.h"
 #include "TRV_CMeshField2ARX.h"
 #include "gl_tolerances.h"
-#include "trv_meshsettings_filing.h"
 #include "trv_meshfunctions.h"
 #include "trv_moduleglue.h"
+#include "trv_recorditems.h"
 
-using trv_meshfiling::check;
-using trv_meshfiling::dxf;
+// The source name the assertion boxes of this file's records show.
+constexpr const char* kSource = "TRV_CStliTab.cpp";
+constexpr TRV_FilingCheck check(kSource);
 
 TRV_CDocDataP<TRV_CStliTab*> TRV_CStliTab::ms_pInstance TRV_INIT_RC_GLOBAL(49);
 
@@ -73,75 +74,75 @@ Acad::ErrorStatus TRV_STLI::dwgOutFields(AcDbDwgFiler* filer) const {
 }
 
 Acad::ErrorStatus TRV_STLI::dwgInFields(AcDbDwgFiler* filer, long /*version*/) {
-  trv_meshfiling::DwgReader in(filer);
-  in.text(m_Name);
-  in.real(m_Length);
-  in.real(m_Width);
-  in.real(m_Weight);
-  in.real(m_PresentAs[0]);
-  in.real(m_PresentAs[1]);
-  in.real(m_LapLength[0]);
-  in.real(m_LapLength[1]);
-  in.booleanAs(m_OnlyFullMesh);
-  in.real(m_Diameter[0]);
-  in.real(m_Diameter[1]);
-  in.booleanAs(m_Flag);
-  in.real(m_Distance[0]);
-  in.real(m_Distance[1]);
-  in.int16(m_EdgeBar[0]);
-  in.int16(m_EdgeBar[1]);
-  in.real(m_EdgeBarDia);
-  in.real(m_EdgeBarDist[0]);
-  in.real(m_EdgeBarDist[1]);
-  in.real(m_Overhang[0]);
-  in.real(m_Overhang[1]);
-  in.int16As(m_KindOfMesh);
+  TRV_DwgItemReader in(filer, kSource);
+  in.readString(m_Name);
+  in.readDouble(m_Length);
+  in.readDouble(m_Width);
+  in.readDouble(m_Weight);
+  in.readDouble(m_PresentAs[0]);
+  in.readDouble(m_PresentAs[1]);
+  in.readDouble(m_LapLength[0]);
+  in.readDouble(m_LapLength[1]);
+  in.readBoolean(m_OnlyFullMesh);
+  in.readDouble(m_Diameter[0]);
+  in.readDouble(m_Diameter[1]);
+  in.readBoolean(m_Flag);
+  in.readDouble(m_Distance[0]);
+  in.readDouble(m_Distance[1]);
+  in.readInt16(m_EdgeBar[0]);
+  in.readInt16(m_EdgeBar[1]);
+  in.readDouble(m_EdgeBarDia);
+  in.readDouble(m_EdgeBarDist[0]);
+  in.readDouble(m_EdgeBarDist[1]);
+  in.readDouble(m_Overhang[0]);
+  in.readDouble(m_Overhang[1]);
+  in.readInt16(m_KindOfMesh);
   Adesk::Int32 endMarker = 0;  // read, not compared
-  in.int32(endMarker);
+  in.readInt32(endMarker);
   return filer->filerStatus();
 }
 
 Acad::ErrorStatus TRV_STLI::dxfOutFields(AcDbDxfFiler* filer) const {
-  check(filer->writeString(dxf(1), m_Name));
+  check(filer->writeString(trvDxfCode(1), m_Name));
   for (double value : {m_Length, m_Width, m_Weight, m_PresentAs[0], m_PresentAs[1],
                        m_LapLength[0], m_LapLength[1]})
-    check(filer->writeDouble(dxf(40), value));
-  check(filer->writeBoolean(dxf(290), m_OnlyFullMesh));
-  check(filer->writeDouble(dxf(40), m_Diameter[0]));
-  check(filer->writeDouble(dxf(40), m_Diameter[1]));
-  check(filer->writeBoolean(dxf(290), m_Flag));
-  check(filer->writeDouble(dxf(40), m_Distance[0]));
-  check(filer->writeDouble(dxf(40), m_Distance[1]));
-  check(filer->writeInt16(dxf(70), m_EdgeBar[0]));
-  check(filer->writeInt16(dxf(70), m_EdgeBar[1]));
+    check(filer->writeDouble(trvDxfCode(40), value));
+  check(filer->writeBoolean(trvDxfCode(290), m_OnlyFullMesh));
+  check(filer->writeDouble(trvDxfCode(40), m_Diameter[0]));
+  check(filer->writeDouble(trvDxfCode(40), m_Diameter[1]));
+  check(filer->writeBoolean(trvDxfCode(290), m_Flag));
+  check(filer->writeDouble(trvDxfCode(40), m_Distance[0]));
+  check(filer->writeDouble(trvDxfCode(40), m_Distance[1]));
+  check(filer->writeInt16(trvDxfCode(70), m_EdgeBar[0]));
+  check(filer->writeInt16(trvDxfCode(70), m_EdgeBar[1]));
   for (double value : {m_EdgeBarDia, m_EdgeBarDist[0], m_EdgeBarDist[1], m_Overhang[0],
                        m_Overhang[1]})
-    check(filer->writeDouble(dxf(40), value));
-  check(filer->writeInt16(dxf(70), static_cast<Adesk::Int16>(m_KindOfMesh)));
-  check(filer->writeInt32(dxf(90), kEndMarker));
+    check(filer->writeDouble(trvDxfCode(40), value));
+  check(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_KindOfMesh)));
+  check(filer->writeInt32(trvDxfCode(90), kEndMarker));
   return filer->filerStatus();
 }
 
 Acad::ErrorStatus TRV_STLI::dxfInFields(AcDbDxfFiler* filer, long /*version*/) {
-  trv_meshfiling::DxfReader in(filer);
-  in.text(m_Name);
+  TRV_DxfItemReader in(filer, kSource);
+  in.readString(m_Name);
   for (double* value : {&m_Length, &m_Width, &m_Weight, &m_PresentAs[0], &m_PresentAs[1],
                         &m_LapLength[0], &m_LapLength[1]})
-    in.real(*value);
-  in.int32As(m_OnlyFullMesh);
-  in.real(m_Diameter[0]);
-  in.real(m_Diameter[1]);
-  in.int32As(m_Flag);
-  in.real(m_Distance[0]);
-  in.real(m_Distance[1]);
-  in.int16(m_EdgeBar[0]);
-  in.int16(m_EdgeBar[1]);
+    in.readDouble(*value);
+  in.readInt32(m_OnlyFullMesh);
+  in.readDouble(m_Diameter[0]);
+  in.readDouble(m_Diameter[1]);
+  in.readInt32(m_Flag);
+  in.readDouble(m_Distance[0]);
+  in.readDouble(m_Distance[1]);
+  in.readInt16(m_EdgeBar[0]);
+  in.readInt16(m_EdgeBar[1]);
   for (double* value : {&m_EdgeBarDia, &m_EdgeBarDist[0], &m_EdgeBarDist[1], &m_Overhang[0],
                         &m_Overhang[1]})
-    in.real(*value);
-  in.int16As(m_KindOfMesh);
+    in.readDouble(*value);
+  in.readInt16(m_KindOfMesh);
   Adesk::Int32 endMarker = 0;
-  in.int32(endMarker);
+  in.readInt32(endMarker);
   return filer->filerStatus();
 }
 

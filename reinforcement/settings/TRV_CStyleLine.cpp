@@ -12,8 +12,6 @@ namespace {
 constexpr const char* kSource = "msobjdbx";
 constexpr long kLineWeightSince = 200;
 
-constexpr AcDb::DxfCode dxf(int code) { return static_cast<AcDb::DxfCode>(code); }
-
 // Loaded at the first construction and kept while the module is loaded, so the language
 // of that moment decides the default of every later record.
 const CString& defaultLinetype() {
@@ -60,9 +58,9 @@ Acad::ErrorStatus TRV_CStyleLine::dxfInFields(AcDbDxfFiler* filer, long version)
 }
 
 Acad::ErrorStatus TRV_CStyleLine::dxfOutFields(AcDbDxfFiler* filer) const {
-  trvCheckFiling(filer->writeString(dxf(1), m_Linetype), kSource);
-  trvCheckFiling(filer->writeInt16(dxf(70), m_Color), kSource);
-  trvCheckFiling(filer->writeDouble(dxf(40), m_Length), kSource);
-  trvCheckFiling(filer->writeInt16(dxf(70), static_cast<Adesk::Int16>(m_LineWeight)), kSource);
+  trvCheckFiling(filer->writeString(trvDxfCode(1), m_Linetype), kSource);
+  trvCheckFiling(filer->writeInt16(trvDxfCode(70), m_Color), kSource);
+  trvCheckFiling(filer->writeDouble(trvDxfCode(40), m_Length), kSource);
+  trvCheckFiling(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_LineWeight)), kSource);
   return filer->filerStatus();
 }

@@ -11,8 +11,6 @@ namespace {
 constexpr const char* kSource = "msobjdbx";
 constexpr long kLineWeightSince = 401;
 
-constexpr AcDb::DxfCode dxf(int code) { return static_cast<AcDb::DxfCode>(code); }
-
 }  // namespace
 
 Acad::ErrorStatus TRV_CStyleText::dwgInFields(AcDbDwgFiler* filer, long version,
@@ -56,10 +54,10 @@ Acad::ErrorStatus TRV_CStyleText::dxfInFields(AcDbDxfFiler* filer, long version)
 }
 
 Acad::ErrorStatus TRV_CStyleText::dxfOutFields(AcDbDxfFiler* filer) const {
-  trvCheckFiling(filer->writeString(dxf(1), m_Textstyle), kSource);
-  trvCheckFiling(filer->writeDouble(dxf(40), m_Height), kSource);
-  trvCheckFiling(filer->writeInt16(dxf(70), m_Color), kSource);
-  trvCheckFiling(filer->writeDouble(dxf(40), m_Factor), kSource);
-  trvCheckFiling(filer->writeInt16(dxf(70), static_cast<Adesk::Int16>(m_LineWeight)), kSource);
+  trvCheckFiling(filer->writeString(trvDxfCode(1), m_Textstyle), kSource);
+  trvCheckFiling(filer->writeDouble(trvDxfCode(40), m_Height), kSource);
+  trvCheckFiling(filer->writeInt16(trvDxfCode(70), m_Color), kSource);
+  trvCheckFiling(filer->writeDouble(trvDxfCode(40), m_Factor), kSource);
+  trvCheckFiling(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_LineWeight)), kSource);
   return filer->filerStatus();
 }

@@ -22,11 +22,13 @@
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_meshfunctions.h"
-#include "trv_meshsettings_filing.h"
 #include "trv_rcstyles.h"
+#include "trv_recorditems.h"
 #include "trv_setupaccess.h"
 
-using trv_meshfiling::check;
+// The source name the assertion boxes of this file's records show.
+constexpr const char* kSource = "trv_meshstyles.cpp";
+constexpr TRV_FilingCheck check(kSource);
 
 namespace {
 

@@ -14,7 +14,7 @@ bool trvCheckFiling(Acad::ErrorStatus status, const char* sourceName, std::sourc
 
 // ---- DWG ----
 
-bool TRV_DwgItemReader::take(Acad::ErrorStatus status, const std::source_location& where) {
+bool TRV_DwgItemReader::done(Acad::ErrorStatus status, const std::source_location& where) {
   if (status != Acad::eOk) {
     m_Ok = false;
     trvCheckFiling(status, m_SourceName, where);
@@ -22,57 +22,62 @@ bool TRV_DwgItemReader::take(Acad::ErrorStatus status, const std::source_locatio
   return m_Ok;
 }
 
-void TRV_DwgItemReader::check(Acad::ErrorStatus status, std::source_location where) {
-  if (m_Ok) take(status, where);
+bool TRV_DwgItemReader::check(Acad::ErrorStatus status, std::source_location where) {
+  return m_Ok && done(status, where);
 }
 
-void TRV_DwgItemReader::readInt16(Adesk::Int16& value, std::source_location where) {
-  if (m_Ok) take(m_pFiler->readInt16(&value), where);
-}
-
-void TRV_DwgItemReader::readInt16(Adesk::Int32& value, std::source_location where) {
-  Adesk::Int16 stored = 0;
-  if (m_Ok && take(m_pFiler->readInt16(&stored), where)) value = stored;
-}
-
-void TRV_DwgItemReader::readInt16(AcDb::LineWeight& value, std::source_location where) {
-  Adesk::Int16 stored = 0;
-  if (m_Ok && take(m_pFiler->readInt16(&stored), where)) value = static_cast<AcDb::LineWeight>(stored);
-}
-
-void TRV_DwgItemReader::readBoolean(Adesk::Int32& value, std::source_location where) {
-  Adesk::Boolean stored = 0;
-  if (m_Ok && take(m_pFiler->readBoolean(&stored), where)) value = stored;
-}
-
-void TRV_DwgItemReader::readDouble(double& value, std::source_location where) {
-  if (m_Ok) take(m_pFiler->readDouble(&value), where);
-}
-
-void TRV_DwgItemReader::readVector3d(AcGeVector3d& value, std::source_location where) {
-  if (m_Ok) take(m_pFiler->readVector3d(&value), where);
-}
-
-void TRV_DwgItemReader::readString(CString& value, std::source_location where) {
+void TRV_DwgItemReader::fail(std::source_location where) {
   if (!m_Ok) return;
+  m_pFiler->setFilerStatus(Acad::eDwgObjectImproperlyRead);
+  done(Acad::eDwgObjectImproperlyRead, where);
+}
+
+bool TRV_DwgItemReader::take(Acad::ErrorStatus status) {
+  if (status == Acad::eOk && m_pFiler->filerStatus() == Acad::eOk) return m_Ok;
+  if (m_pFiler->filerStatus() == Acad::eOk) m_pFiler->setFilerStatus(status);
+  m_Ok = false;
+  return false;
+}
+
+bool TRV_DwgItemReader::readDouble(double& value, std::source_location where) {
+  return m_Ok && done(m_pFiler->readDouble(&value), where);
+}
+
+bool TRV_DwgItemReader::readVector3d(AcGeVector3d& value, std::source_location where) {
+  return m_Ok && done(m_pFiler->readVector3d(&value), where);
+}
+
+bool TRV_DwgItemReader::readString(CString& value, std::source_location where) {
+  if (!m_Ok) return false;
   char* text = nullptr;
-  if (take(m_pFiler->readString(&text), where)) value = text != nullptr ? text : "";
+  const bool read = done(m_pFiler->readString(&text), where);
+  if (read) value = text != nullptr ? text : "";
   if (text != nullptr) acad_free(text);
+  return read;
+}
+
+bool TRV_DwgItemReader::readSoftPointer(AcDbObjectId& value, std::source_location where) {
+  AcDbSoftPointerId stored;
+  if (!m_Ok || !done(m_pFiler->readSoftPointerId(&stored), where)) return false;
+  value = stored;
+  return true;
 }
 
 // ---- DXF ----
 
 namespace {
 
-bool isInteger(const resbuf& item) {
-  return hostItemKindIs(item, HostResbufKind::kInt16) || hostItemKindIs(item, HostResbufKind::kInt32);
-}
 bool isReal(const resbuf& item) { return hostItemKindIs(item, HostResbufKind::kReal); }
 bool isPoint(const resbuf& item) { return hostItemKindIs(item, HostResbufKind::kPoint); }
 bool isText(const resbuf& item) { return hostItemKindIs(item, HostResbufKind::kText); }
 bool isBinary(const resbuf& item) { return hostItemKindIs(item, HostResbufKind::kBinary); }
+bool isReference(const resbuf& item) { return hostItemKindIs(item, HostResbufKind::kEntityName); }
 
 }  // namespace
+
+bool TRV_DxfItemReader::isInteger(const resbuf& item) {
+  return hostItemKindIs(item, HostResbufKind::kInt16) || hostItemKindIs(item, HostResbufKind::kInt32);
+}
 
 const resbuf* TRV_DxfItemReader::next(bool (*kindFits)(const resbuf&),
                                       const std::source_location& where) {
@@ -92,35 +97,42 @@ const resbuf* TRV_DxfItemReader::next(bool (*kindFits)(const resbuf&),
   return nullptr;
 }
 
-void TRV_DxfItemReader::readInt16(Adesk::Int16& value, std::source_location where) {
-  if (const resbuf* item = next(isInteger, where)) value = item->resval.rint;
+void TRV_DxfItemReader::fail(std::source_location where) {
+  if (!m_Ok) return;
+  if (m_pFiler->filerStatus() == Acad::eOk) m_pFiler->setError(Acad::eBadDxfSequence, "Error: damaged record");
+  m_Ok = false;
+  trvCheckFiling(Acad::eBadDxfSequence, m_SourceName, where);
 }
 
-void TRV_DxfItemReader::readInt16(Adesk::Int32& value, std::source_location where) {
-  if (const resbuf* item = next(isInteger, where)) value = item->resval.rint;
+bool TRV_DxfItemReader::take(Acad::ErrorStatus status) {
+  if (status == Acad::eOk && m_pFiler->filerStatus() == Acad::eOk) return m_Ok;
+  if (m_pFiler->filerStatus() == Acad::eOk) m_pFiler->setError(status, "Error: damaged record");
+  m_Ok = false;
+  return false;
 }
 
-void TRV_DxfItemReader::readInt16(AcDb::LineWeight& value, std::source_location where) {
-  if (const resbuf* item = next(isInteger, where))
-    value = static_cast<AcDb::LineWeight>(item->resval.rint);
+bool TRV_DxfItemReader::readDouble(double& value, std::source_location where) {
+  const resbuf* item = next(isReal, where);
+  if (item != nullptr) value = item->resval.rreal;
+  return item != nullptr;
 }
 
-void TRV_DxfItemReader::readInt32(Adesk::Int32& value, std::source_location where) {
-  if (const resbuf* item = next(isInteger, where)) value = static_cast<Adesk::Int32>(item->resval.rlong);
+bool TRV_DxfItemReader::readVector3d(AcGeVector3d& value, std::source_location where) {
+  const resbuf* item = next(isPoint, where);
+  if (item != nullptr) value.set(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
+  return item != nullptr;
 }
 
-void TRV_DxfItemReader::readDouble(double& value, std::source_location where) {
-  if (const resbuf* item = next(isReal, where)) value = item->resval.rreal;
+bool TRV_DxfItemReader::readString(CString& value, std::source_location where) {
+  const resbuf* item = next(isText, where);
+  if (item != nullptr) value = item->resval.rstring != nullptr ? item->resval.rstring : "";
+  return item != nullptr;
 }
 
-void TRV_DxfItemReader::readVector3d(AcGeVector3d& value, std::source_location where) {
-  if (const resbuf* item = next(isPoint, where))
-    value.set(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
-}
-
-void TRV_DxfItemReader::readString(CString& value, std::source_location where) {
-  if (const resbuf* item = next(isText, where))
-    value = item->resval.rstring != nullptr ? item->resval.rstring : "";
+bool TRV_DxfItemReader::readObjectId(AcDbObjectId& value, std::source_location where) {
+  const resbuf* item = next(isReference, where);
+  if (item != nullptr) acdbGetObjectId(value, item->resval.rlname);
+  return item != nullptr;
 }
 
 const resbuf* TRV_DxfItemReader::readBinary(std::source_location where) {

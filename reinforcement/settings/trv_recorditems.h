@@ -1,14 +1,16 @@
 #pragma once
-// Item readers for the value records that the settings objects file inside their own
-// records (style elements, steel-list data, anchorage records). Items are taken in order.
-// Reading stops at the first failing call: the assertion box is shown once, for that call,
-// and the fields not yet read keep their values. DXF items are taken by position, but each
-// item's value kind is checked before its member is read: a missing item or one of another
-// kind is a bad DXF sequence (52).
+// Item readers for the records of the settings objects and for the value records they file
+// inside their own (style elements, steel-list data, anchorage records, mesh settings).
+// Items are taken in order. Reading stops at the first failing call: the assertion box is
+// shown once, for that call, naming the record's source file, and the fields not yet read
+// keep their values. DXF items are taken by position, but each item's value kind is checked
+// before its member is read: a missing item or one of another kind is a bad DXF sequence
+// (52), never a number read as a pointer. Each read answers whether the record goes on.
 #include <source_location>
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
+#include "AcDbObjectId.h"
 #include "AcadStatus.h"
 #include "AdeskTypes.h"
 #include "AdsTypes.h"
@@ -21,6 +23,22 @@ class AcGeVector3d;
 bool trvCheckFiling(Acad::ErrorStatus status, const char* sourceName,
                     std::source_location where = std::source_location::current());
 
+// The check of a record writer's calls: each failing call raises the box, naming the source
+// file, and writing goes on (the filer keeps its first failure as its status).
+class TRV_FilingCheck {
+ public:
+  constexpr explicit TRV_FilingCheck(const char* sourceName) : m_SourceName(sourceName) {}
+  bool operator()(Acad::ErrorStatus status,
+                  std::source_location where = std::source_location::current()) const {
+    return trvCheckFiling(status, m_SourceName, where);
+  }
+
+ private:
+  const char* m_SourceName;
+};
+
+constexpr AcDb::DxfCode trvDxfCode(int code) { return static_cast<AcDb::DxfCode>(code); }
+
 class TRV_DwgItemReader {
  public:
   TRV_DwgItemReader(AcDbDwgFiler* filer, const char* sourceName)
@@ -30,19 +48,48 @@ class TRV_DwgItemReader {
   Acad::ErrorStatus status() const { return m_pFiler->filerStatus(); }
   AcDbDwgFiler* filer() const { return m_pFiler; }
 
-  void readInt16(Adesk::Int16& value, std::source_location where = std::source_location::current());
-  // A 16-bit item widened with its sign.
-  void readInt16(Adesk::Int32& value, std::source_location where = std::source_location::current());
-  void readInt16(AcDb::LineWeight& value, std::source_location where = std::source_location::current());
-  void readBoolean(Adesk::Int32& value, std::source_location where = std::source_location::current());
-  void readDouble(double& value, std::source_location where = std::source_location::current());
-  void readVector3d(AcGeVector3d& value, std::source_location where = std::source_location::current());
-  void readString(CString& value, std::source_location where = std::source_location::current());
+  // A 16-bit item into any integer or enumeration field, widened with its sign.
+  template <typename T>
+  bool readInt16(T& field, std::source_location where = std::source_location::current()) {
+    Adesk::Int16 stored = 0;
+    if (!m_Ok || !done(m_pFiler->readInt16(&stored), where)) return false;
+    field = static_cast<T>(stored);
+    return true;
+  }
+  template <typename T>
+  bool readInt32(T& field, std::source_location where = std::source_location::current()) {
+    Adesk::Int32 stored = 0;
+    if (!m_Ok || !done(m_pFiler->readInt32(&stored), where)) return false;
+    field = static_cast<T>(stored);
+    return true;
+  }
+  template <typename T>
+  bool readUInt32(T& field, std::source_location where = std::source_location::current()) {
+    Adesk::UInt32 stored = 0;
+    if (!m_Ok || !done(m_pFiler->readUInt32(&stored), where)) return false;
+    field = static_cast<T>(stored);
+    return true;
+  }
+  template <typename T>
+  bool readBoolean(T& field, std::source_location where = std::source_location::current()) {
+    Adesk::Boolean stored = 0;
+    if (!m_Ok || !done(m_pFiler->readBoolean(&stored), where)) return false;
+    field = static_cast<T>(stored);
+    return true;
+  }
+  bool readDouble(double& value, std::source_location where = std::source_location::current());
+  bool readVector3d(AcGeVector3d& value, std::source_location where = std::source_location::current());
+  bool readString(CString& value, std::source_location where = std::source_location::current());
+  bool readSoftPointer(AcDbObjectId& value, std::source_location where = std::source_location::current());
   // Records a failure of a call made outside the reader (a binary block, say).
-  void check(Acad::ErrorStatus status, std::source_location where = std::source_location::current());
+  bool check(Acad::ErrorStatus status, std::source_location where = std::source_location::current());
+  // Marks the record as damaged (a count out of range): 67, with the box.
+  void fail(std::source_location where = std::source_location::current());
+  // Takes the status of a nested record's reader, which has shown its own box.
+  bool take(Acad::ErrorStatus status);
 
  private:
-  bool take(Acad::ErrorStatus status, const std::source_location& where);
+  bool done(Acad::ErrorStatus status, const std::source_location& where);
 
   AcDbDwgFiler* m_pFiler;
   const char* m_SourceName;
@@ -56,21 +103,51 @@ class TRV_DxfItemReader {
 
   bool ok() const { return m_Ok; }
   Acad::ErrorStatus status() const { return m_pFiler->filerStatus(); }
+  AcDbDxfFiler* filer() const { return m_pFiler; }
 
   // Integer items (any integer group) by their low 16 bits, widened with their sign.
-  void readInt16(Adesk::Int16& value, std::source_location where = std::source_location::current());
-  void readInt16(Adesk::Int32& value, std::source_location where = std::source_location::current());
-  void readInt16(AcDb::LineWeight& value, std::source_location where = std::source_location::current());
+  template <typename T>
+  bool readInt16(T& field, std::source_location where = std::source_location::current()) {
+    const resbuf* item = next(isInteger, where);
+    if (item == nullptr) return false;
+    field = static_cast<T>(item->resval.rint);
+    return true;
+  }
   // An integer item whole (the Boolean writers keep the full integer).
-  void readInt32(Adesk::Int32& value, std::source_location where = std::source_location::current());
-  void readDouble(double& value, std::source_location where = std::source_location::current());
-  void readVector3d(AcGeVector3d& value, std::source_location where = std::source_location::current());
-  void readString(CString& value, std::source_location where = std::source_location::current());
+  template <typename T>
+  bool readInt32(T& field, std::source_location where = std::source_location::current()) {
+    const resbuf* item = next(isInteger, where);
+    if (item == nullptr) return false;
+    field = static_cast<T>(static_cast<Adesk::Int32>(item->resval.rlong));
+    return true;
+  }
+  template <typename T>
+  bool readUInt32(T& field, std::source_location where = std::source_location::current()) {
+    const resbuf* item = next(isInteger, where);
+    if (item == nullptr) return false;
+    field = static_cast<T>(static_cast<Adesk::UInt32>(item->resval.rlong));
+    return true;
+  }
+  // The DXF filer's Boolean writer keeps the whole integer: read like readInt32.
+  template <typename T>
+  bool readBoolean(T& field, std::source_location where = std::source_location::current()) {
+    return readInt32(field, where);
+  }
+  bool readDouble(double& value, std::source_location where = std::source_location::current());
+  bool readVector3d(AcGeVector3d& value, std::source_location where = std::source_location::current());
+  bool readString(CString& value, std::source_location where = std::source_location::current());
+  // A reference item; an id the drawing does not know gives the null id.
+  bool readObjectId(AcDbObjectId& value, std::source_location where = std::source_location::current());
   // The next item when it is a binary chunk; null after a failure. The bytes belong to the
   // filer.
   const resbuf* readBinary(std::source_location where = std::source_location::current());
+  // Marks the record as damaged (a count out of range): a bad sequence, with the box.
+  void fail(std::source_location where = std::source_location::current());
+  // Takes the status of a nested record's reader, which has shown its own box.
+  bool take(Acad::ErrorStatus status);
 
  private:
+  static bool isInteger(const resbuf& item);
   // The next item when it has the kind (integers: either width); null after a failure.
   const resbuf* next(bool (*kindFits)(const resbuf&), const std::source_location& where);
 

@@ -13,10 +13,12 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcRxClass.h"
 #include "AcUt.h"
+#include "ClassRegistration.h"
 #include "HostCommandLine.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
+#include "RecordItems.h"
 #include "TRV_CSaveProxyDbx.h"
 #include "trv_moduleglue.h"
 #include "trv_registry.h"
@@ -27,83 +29,26 @@ namespace {
 
 constexpr const char* kSetupKey = "SOFTWARE\\Tarvos\\Tarplan\\16.5\\TARPLAN\\Setup";
 
-using I16 = Adesk::Int16;
-using I32 = Adesk::Int32;
-struct Chunk {
-  std::string bytes;
-};
-using Value = std::variant<I16, I32, double, std::string, AcGeVector3d, Chunk>;
+using recorditems::Chunk;
+using recorditems::DxfItem;
+using recorditems::expectSameItems;
+using recorditems::I16;
+using recorditems::I32;
+using recorditems::Value;
 
 // ---- records from item lists ----
 
-void writeDwg(HostDwgItemFiler& filer, const std::vector<Value>& items) {
-  // The host's own part of an object's record comes first.
+// The host's own part of an object's record comes first.
+void writeObjectDwg(HostDwgItemFiler& filer, const std::vector<Value>& items) {
   AcDbObject plain;
   plain.dwgOutFields(&filer);
-  for (const Value& item : items) {
-    std::visit(
-        [&](const auto& v) {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, I16>) filer.writeInt16(v);
-          else if constexpr (std::is_same_v<T, I32>) filer.writeInt32(v);
-          else if constexpr (std::is_same_v<T, double>) filer.writeDouble(v);
-          else if constexpr (std::is_same_v<T, std::string>) filer.writeString(v.c_str());
-          else if constexpr (std::is_same_v<T, AcGeVector3d>) filer.writeVector3d(v);
-          else filer.writeBChunk({static_cast<short>(v.bytes.size()), const_cast<char*>(v.bytes.data())});
-        },
-        item);
-  }
+  recorditems::writeDwg(filer, items);
 }
 
-struct DxfItem {
-  int code;
-  Value value;
-};
-
-void writeDxf(HostDxfItemFiler& filer, const std::vector<DxfItem>& items) {
+void writeObjectDxf(HostDxfItemFiler& filer, const std::vector<DxfItem>& items) {
   AcDbObject plain;
   plain.dxfOutFields(&filer);
-  for (const DxfItem& item : items) {
-    const auto code = static_cast<AcDb::DxfCode>(item.code);
-    std::visit(
-        [&](const auto& v) {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, I16>) filer.writeInt16(code, v);
-          else if constexpr (std::is_same_v<T, I32>) filer.writeInt32(code, v);
-          else if constexpr (std::is_same_v<T, double>) filer.writeDouble(code, v);
-          else if constexpr (std::is_same_v<T, std::string>) filer.writeString(code, v.c_str());
-          else if constexpr (std::is_same_v<T, AcGeVector3d>) filer.writeVector3d(code, v);
-          else filer.writeBinaryChunk(code, {static_cast<short>(v.bytes.size()), const_cast<char*>(v.bytes.data())});
-        },
-        item.value);
-  }
-}
-
-void expectSameItems(const HostDwgItemFiler& actual, const HostDwgItemFiler& expected) {
-  ASSERT_EQ(actual.items().size(), expected.items().size());
-  for (std::size_t i = 0; i < actual.items().size(); ++i) {
-    const HostDwgItem& a = actual.items()[i];
-    const HostDwgItem& e = expected.items()[i];
-    SCOPED_TRACE("item " + std::to_string(i));
-    EXPECT_STREQ(hostDwgItemTypeName(a.type), hostDwgItemTypeName(e.type));
-    EXPECT_EQ(a.integer, e.integer);
-    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(a.values[k], e.values[k]);
-    EXPECT_EQ(a.bytes, e.bytes);
-  }
-}
-
-void expectSameItems(const HostDxfItemFiler& actual, const HostDxfItemFiler& expected) {
-  ASSERT_EQ(actual.items().size(), expected.items().size());
-  for (std::size_t i = 0; i < actual.items().size(); ++i) {
-    const HostDxfItem& a = actual.items()[i];
-    const HostDxfItem& e = expected.items()[i];
-    SCOPED_TRACE("item " + std::to_string(i) + ", group " + std::to_string(e.code));
-    EXPECT_EQ(a.code, e.code);
-    EXPECT_EQ(a.value, e.value);
-    EXPECT_EQ(a.integer, e.integer);
-    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(a.coordinates[k], e.coordinates[k]);
-    EXPECT_EQ(a.bytes, e.bytes);
-  }
+  recorditems::writeDxf(filer, items);
 }
 
 // ---- the fields, read through the getters ----
@@ -223,21 +168,11 @@ class SetupRecord : public testing::Test {
 
 TEST_F(SetupRecord, IsTheFirstClassOfTheBaseLibraryWithItsRegistrationData) {
   AcRxClass* cls = TRV_CObjSetup::desc();
-  ASSERT_NE(cls, nullptr);
-  EXPECT_STREQ(cls->name(), "TRV_CObjSetup");
-  EXPECT_STREQ(cls->parentName(), "AcDbObject");
-  EXPECT_STREQ(cls->dxfName(), "TRV_CObjSetup");
-  EXPECT_STREQ(cls->appName(), "TRViBASE_DBX");
-  int maintenance = 0;
-  EXPECT_EQ(cls->dwgVersion(maintenance), 14);
-  EXPECT_EQ(maintenance, 9);
-  EXPECT_EQ(cls->proxyFlags(), 0);
+  testsupport::expectClassRegistration(
+      cls, {"TRV_CObjSetup", "AcDbObject", "TRV_CObjSetup", "TRViBASE_DBX", 14, 9, 0});
 
   ASSERT_GE(trvModuleParams.classCount, 1u);
   EXPECT_EQ(trvModuleParams.classTable[0].desc(), cls);
-  AcRxObject* made = cls->create();
-  EXPECT_NE(TRV_CObjSetup::cast(made), nullptr);
-  delete made;
 }
 
 TEST_F(SetupRecord, AnIndexOutsideTheFiveEntriesAnswersInvalidInputAndChangesNothing) {
@@ -267,7 +202,7 @@ TEST_F(SetupRecord, DwgRecordOfANewObjectFollowsTheTableAndFilesTheDocumentsSave
   ASSERT_EQ(setup.dwgOutFields(&written), Acad::eOk);
 
   HostDwgItemFiler expected;
-  writeDwg(expected, {I16(9), I16(7), I16(1), I16(2), I16(3), I16(4), 0.0175,
+  writeObjectDwg(expected, {I16(9), I16(7), I16(1), I16(2), I16(3), I16(4), 0.0175,
                       std::string("Layers.ldf"), 25.0, std::string("16.5 Build"), I16(1),
                       I16(18), I16(25), I16(35), I16(50), I16(70), I16(1), I16(0),
                       Chunk{std::string(1, '\0')}, I32(static_cast<I32>(0xE5A914ECu)), I16(1),
@@ -349,7 +284,7 @@ TEST_F(SetupRecord, DwgRecordsOfEveryVersionReadInTheirOwnLayout) {
   for (int version = 1; version <= 9; ++version) {
     SCOPED_TRACE("version " + std::to_string(version));
     HostDwgItemFiler filer;
-    writeDwg(filer, storedRecord(version));
+    writeObjectDwg(filer, storedRecord(version));
     TRV_CObjSetup setup;
     ASSERT_EQ(setup.dwgInFields(&filer), Acad::eOk);
     EXPECT_TRUE(filer.atEnd());
@@ -362,7 +297,7 @@ TEST_F(SetupRecord, ANewerDwgRecordStaysAProxyAndIsNotRead) {
   HostDwgItemFiler filer;
   std::vector<Value> items = storedRecord(9);
   items[0] = I16(10);
-  writeDwg(filer, items);
+  writeObjectDwg(filer, items);
   TRV_CObjSetup setup;
   const Fields untouched = fieldsOf(setup);
   EXPECT_EQ(setup.dwgInFields(&filer), Acad::eMakeMeProxy);
@@ -373,7 +308,7 @@ TEST_F(SetupRecord, ADwgRecordCutShortAnswersImproperlyReadWithOneBox) {
   HostDwgItemFiler filer;
   std::vector<Value> items = storedRecord(9);
   items.resize(18);  // up to DimRoundMode: the chunk of version 4 is missing
-  writeDwg(filer, items);
+  writeObjectDwg(filer, items);
   TRV_CObjSetup setup;
   EXPECT_EQ(setup.dwgInFields(&filer), Acad::eDwgObjectImproperlyRead);
   EXPECT_EQ(boxes(), 1u);
@@ -400,10 +335,10 @@ TEST_F(SetupRecord, AReaderThatFailsByExceptionAnswersNotApplicableAndReportsOnl
   host::CommandLineCapture capture;
   for (int pass = 0; pass < 2; ++pass) {
     HostDwgItemFiler dwg;
-    writeDwg(dwg, storedRecord(9));
+    writeObjectDwg(dwg, storedRecord(9));
     EXPECT_EQ(setup->dwgInFields(&dwg), Acad::eNotApplicable);
     HostDxfItemFiler dxf;
-    writeDxf(dxf, {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}});
+    writeObjectDxf(dxf, {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}});
     EXPECT_EQ(setup->dxfInFields(&dxf), Acad::eNotApplicable);
   }
   setup->close();
@@ -421,7 +356,7 @@ TEST_F(SetupRecord, DxfRecordOfANewObjectFollowsTheTable) {
   HostDxfItemFiler written;
   ASSERT_EQ(setup.dxfOutFields(&written), Acad::eOk);
   HostDxfItemFiler expected;
-  writeDxf(expected, {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {71, I16(7)},
+  writeObjectDxf(expected, {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {71, I16(7)},
                       {72, I16(1)}, {73, I16(2)}, {74, I16(3)}, {75, I16(4)}, {40, 0.0175},
                       {1, std::string("Layers.ldf")}, {41, 25.0}, {2, std::string("16.5 Build")},
                       {76, I16(1)}, {370, I32(18)}, {371, I32(25)}, {372, I32(35)},
@@ -463,7 +398,7 @@ TEST_F(SetupRecord, DxfLineweightsGoTo370OnlyAboveR14AndReadBackFromEitherRange)
 
 TEST_F(SetupRecord, DxfGroupsSetOnlyTheirOwnFieldsTakingTheLow16Bits) {
   HostDxfItemFiler filer;
-  writeDxf(filer, {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {90, I32(-2)},
+  writeObjectDxf(filer, {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {90, I32(-2)},
                    {91, I32(13)}, {92, I32(20)}, {93, I32(30)}, {94, I32(0x10000 + 211)},
                    {79, I16(0)}, {96, I32(0x20000 + 5)}});
   TRV_CObjSetup setup;
@@ -491,7 +426,7 @@ TEST_F(SetupRecord, DxfRecordsThatCannotBeReadAnswerTheirStatus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HostDxfItemFiler filer;
-    writeDxf(filer, c.items);
+    writeObjectDxf(filer, c.items);
     TRV_CObjSetup setup;
     const Fields untouched = fieldsOf(setup);
     EXPECT_EQ(setup.dxfInFields(&filer), c.status);
@@ -501,14 +436,14 @@ TEST_F(SetupRecord, DxfRecordsThatCannotBeReadAnswerTheirStatus) {
 
 TEST_F(SetupRecord, AnOlderDxfRecordWarnsOnceWhileAnOlderDwgRecordDoesNot) {
   HostDwgItemFiler dwg;
-  writeDwg(dwg, storedRecord(8));
+  writeObjectDwg(dwg, storedRecord(8));
   TRV_CObjSetup fromDwg;
   ASSERT_EQ(fromDwg.dwgInFields(&dwg), Acad::eOk);
   EXPECT_EQ(boxes(), 0u);
 
   for (int pass = 0; pass < 2; ++pass) {
     HostDxfItemFiler dxf;
-    writeDxf(dxf, {{100, std::string("TRV_CObjSetup")}, {70, I16(8)}, {41, 40.0}});
+    writeObjectDxf(dxf, {{100, std::string("TRV_CObjSetup")}, {70, I16(8)}, {41, 40.0}});
     TRV_CObjSetup fromDxf;
     ASSERT_EQ(fromDxf.dxfInFields(&dxf), Acad::eOk);
     double masstab = 0.0;

@@ -8,6 +8,7 @@
 #include "AcDbCircle.h"
 #include "AcDbLayoutManager.h"
 #include "AcDbLine.h"
+#include "ClassRegistration.h"
 #include "HostRecordingDraw.h"
 #include "RecordingRegion.h"
 #include "RegionTestSupport.h"
@@ -46,17 +47,7 @@ TEST_F(Region, TheThreeRegionClassesFollowTheSetupObjectInTheClassTable) {
     SCOPED_TRACE(e.name);
     ASSERT_NE(e.cls, nullptr);
     EXPECT_EQ(trvModuleParams.classTable[i + 1].desc(), e.cls);
-    EXPECT_STREQ(e.cls->name(), e.name);
-    EXPECT_STREQ(e.cls->parentName(), e.parent);
-    EXPECT_STREQ(e.cls->dxfName(), e.dxfName);
-    EXPECT_STREQ(e.cls->appName(), "TRViBASE_DBX");
-    int maintenance = 0;
-    EXPECT_EQ(e.cls->dwgVersion(maintenance), 25);
-    EXPECT_EQ(maintenance, 76);
-    EXPECT_EQ(e.cls->proxyFlags(), 0);
-    AcRxObject* made = e.cls->create();
-    EXPECT_EQ(made->isA(), e.cls);
-    delete made;
+    testsupport::expectClassRegistration(e.cls, {e.name, e.parent, e.dxfName, "TRViBASE_DBX", 25, 76, 0});
   }
   TRV_CSecondaryScale scale;
   EXPECT_NE(TRV_CRegion::cast(&scale), nullptr);

@@ -16,6 +16,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcRxClass.h"
 #include "AcRxDictionary.h"
+#include "ClassRegistration.h"
 #include "HostCommandLine.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
@@ -116,15 +117,9 @@ const char* const kValueKey = "SOFTWARE\\Tarvos\\Tarplan\\16.5\\Dialogs\\dialogB
 // ---- the class and its records ----
 
 TEST_F(Registry, TheClassIsRegisteredWithItsFilingData) {
-  auto* cls = static_cast<AcRxClass*>(acrxClassDictionary->at("TRV_CRegistry"));
-  ASSERT_NE(cls, nullptr);
-  EXPECT_STREQ(cls->dxfName(), "TRV_CREGISTRY");
-  EXPECT_STREQ(cls->appName(), "TRViBASE_DBX");
-  EXPECT_STREQ(cls->parentName(), "AcDbObject");
-  int maintenance = 0;
-  EXPECT_EQ(cls->dwgVersion(maintenance), 25);
-  EXPECT_EQ(maintenance, 76);
-  EXPECT_EQ(cls->proxyFlags(), 0);
+  testsupport::expectClassRegistration(
+      static_cast<AcRxClass*>(acrxClassDictionary->at("TRV_CRegistry")),
+      {"TRV_CRegistry", "AcDbObject", "TRV_CREGISTRY", "TRViBASE_DBX", 25, 76, 0});
 }
 
 TEST_F(Registry, AMapRoundTripsThroughBothFilersAndReplacesWhatTheReaderHeld) {

@@ -24,6 +24,7 @@
 #include "EzdxfAudit.h"
 #include "HostMessageBoxes.h"
 #include "SvgRenderer.h"
+#include "SymbolTableRecords.h"
 #include "TRV_CGiSubEntityTraits.h"
 #include "TRV_CGiWorldDraw.h"
 #include "gl_tolerances.h"
@@ -86,26 +87,10 @@ class CreateMode : public testing::Test {
     return id;
   }
   AcDbObjectId addTextStyle(const char* name) {
-    AcDbTextStyleTable* table = nullptr;
-    EXPECT_EQ(m_db.getTextStyleTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* record = new AcDbTextStyleTableRecord();
-    record->setName(name);
-    AcDbObjectId id;
-    EXPECT_EQ(table->add(id, record), Acad::eOk);
-    record->close();
-    table->close();
-    return id;
+    return testsupport::addSymbolTableRecord<AcDbTextStyleTable, AcDbTextStyleTableRecord>(&m_db, name);
   }
   AcDbObjectId addLayer(const char* name) {
-    AcDbLayerTable* table = nullptr;
-    EXPECT_EQ(m_db.getLayerTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* record = new AcDbLayerTableRecord();
-    record->setName(name);
-    AcDbObjectId id;
-    EXPECT_EQ(table->add(id, record), Acad::eOk);
-    record->close();
-    table->close();
-    return id;
+    return testsupport::addSymbolTableRecord<AcDbLayerTable, AcDbLayerTableRecord>(&m_db, name);
   }
   CaptureFixtureEntity* addFixture() {
     auto* entity = new CaptureFixtureEntity();

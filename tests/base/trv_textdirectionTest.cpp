@@ -12,6 +12,7 @@
 #include "AcDbViewport.h"
 #include "HostMessageBoxes.h"
 #include "HostRecordingDraw.h"
+#include "SheetViewports.h"
 #include "TRV_CGiViewportDraw.h"
 #include "TRV_CObjSetup.h"
 #include "trv_setupaccess.h"
@@ -48,13 +49,7 @@ class TextDirection : public testing::Test {
     viewport->setViewTarget(AcGePoint3d(500, 400, 0));
     viewport->setViewDirection(viewDirection);
     viewport->setTwistAngle(twist);
-    AcDbBlockTableRecord* paper = nullptr;
-    EXPECT_EQ(acdbOpenObject(paper, m_db->paperSpaceId(), AcDb::kForWrite), Acad::eOk);
-    EXPECT_EQ(paper->appendAcDbEntity(viewport), Acad::eOk);
-    paper->close();
-    viewport->close();
-    m_db->setTilemode(Adesk::kFalse);
-    return viewport;
+    return testsupport::putOnSheet(m_db, viewport);
   }
 
   AcDbDatabase* m_db = nullptr;

@@ -21,6 +21,7 @@
 #include "AcUt.h"
 #include "AdsTypes.h"
 #include "HostMessageBoxes.h"
+#include "SymbolTableRecords.h"
 #include "WinLocale.h"
 #include "gl_tolerances.h"
 #include "trv_utilities.h"
@@ -273,15 +274,7 @@ TEST_F(trvNewVersionWarning, ALoadedCompanionSilencesItAndIsRemembered) {
 class trvDatabaseHelpers : public trvUtilitiesDrawing {
  protected:
   AcDbObjectId addBlock(const char* name) {
-    AcDbBlockTable* table = nullptr;
-    EXPECT_EQ(m_db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* record = new AcDbBlockTableRecord();
-    record->setName(name);
-    AcDbObjectId id;
-    EXPECT_EQ(table->add(id, record), Acad::eOk);
-    record->close();
-    table->close();
-    return id;
+    return testsupport::addSymbolTableRecord<AcDbBlockTable, AcDbBlockTableRecord>(m_db, name);
   }
   AcDbDictionary* openNod(AcDb::OpenMode mode) {
     AcDbDictionary* nod = nullptr;

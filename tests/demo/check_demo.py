@@ -5,11 +5,16 @@ Usage: check_demo.py EXAMPLES OUT
 - every re-saved DXF passes an independent reader's audit without errors;
 - the proxy graphics of the custom entities decode, and draw something;
 - every record of the sample comes back unchanged (compared as the reader reads them);
-- every region's label is in the model-space picture (proxies excepted).
+- every region's label is in the model-space picture (proxies excepted);
+- every reinforcement and mesh style has its legend, with one line per line kind and one
+  sample text per text kind, each in the colour of its kind's record; a drawing without
+  styles has no legend.
 """
 import glob
 import os
+import re
 import sys
+import xml.etree.ElementTree as ElementTree
 
 import ezdxf
 from ezdxf.proxygraphic import ProxyGraphic
@@ -41,6 +46,67 @@ def label_of(entity):
     return None
 
 
+# The style dictionaries: legend kind, record subclass, items before the line records, and the
+# numbers of line and text kinds (fixed by the records' layout: a line record has 4 items,
+# linetype and colour first; a text record 5, text style and height before the colour).
+STYLES = {
+    'TRV_RCSTYLE': ('rc', 'TRV_CRcStyle', 8, 29, 29),
+    'TRV_MESHSTYLE': ('mesh', 'TRV_CMeshStyle', 4, 25, 35),
+}
+SVG = '{http://www.w3.org/2000/svg}'
+
+
+def index_color(index):
+    """The renderer's colour of an index colour."""
+    colors = {1: '#ff0000', 2: '#ffff00', 3: '#00ff00', 4: '#00ffff', 5: '#0000ff', 6: '#ff00ff',
+              7: '#000000', 8: '#808080', 9: '#c0c0c0', 250: '#333333', 251: '#505050',
+              252: '#696969', 253: '#828282', 254: '#bebebe', 255: '#ffffff'}
+    return colors.get(index, '#808080')
+
+
+def expected_legends(doc):
+    """{file name: (line colours, text colours)} of the legends the drawing's styles get."""
+    legends, taken = {}, set()
+    for dictionary, (kind, subclass, header, lines, texts) in STYLES.items():
+        styles = doc.rootdict.get(dictionary)
+        if styles is None:
+            continue
+        for name in sorted(styles.keys()):
+            safe = re.sub(r'[^A-Za-z0-9_-]', '_', name) or '_'
+            file, n = f'legend-{kind}-{safe}.svg', 2
+            while file in taken:
+                file, n = f'legend-{kind}-{safe}-{n}.svg', n + 1
+            taken.add(file)
+            # By its marker: the mesh style's DXF name is its subclass name too.
+            record = next(sc for sc in styles[name].xtags.subclasses if sc[0] == (100, subclass))
+            values = [t.value for t in record][1 + header:]
+            line_colors = [index_color(values[4 * k + 1]) for k in range(lines)]
+            text_colors = [index_color(values[4 * lines + 5 * k + 2]) for k in range(texts)]
+            legends[file] = (line_colors, text_colors)
+    return legends
+
+
+def check_legend(name, path, line_colors, text_colors):
+    legend = f'{name}: {os.path.basename(path)}'
+    root = ElementTree.parse(path).getroot()
+    strokes = [e.get('stroke') for e in root.iter(SVG + 'polyline')]
+    if len(strokes) != len(line_colors):
+        fail(f'{legend}: {len(strokes)} lines for {len(line_colors)} line kinds')
+    for kind, (drawn, wanted) in enumerate(zip(strokes, line_colors)):
+        if drawn != wanted:
+            fail(f'{legend}: line kind {kind} drawn in {drawn}, its record says {wanted}')
+    samples = {}
+    for e in root.iter(SVG + 'text'):
+        match = re.match(r'Text (\d+): ', e.text or '')
+        if match:
+            samples[int(match.group(1))] = e.get('fill')
+    if sorted(samples) != list(range(len(text_colors))):
+        fail(f'{legend}: sample texts of kinds {sorted(samples)}, expected 0 to {len(text_colors) - 1}')
+    for kind, wanted in enumerate(text_colors):
+        if kind in samples and samples[kind] != wanted:
+            fail(f'{legend}: text kind {kind} drawn in {samples[kind]}, its record says {wanted}')
+
+
 for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     name = os.path.splitext(os.path.basename(source))[0]
     folder = os.path.join(out, name)
@@ -65,6 +131,13 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     if not with_graphics and any(True for _ in custom_entities(doc)):
         fail(f'{name}: no custom entity carries proxy graphics')
     original = ezdxf.readfile(source)
+    legends = expected_legends(original)
+    written = {os.path.basename(p) for p in glob.glob(os.path.join(folder, 'legend-*.svg'))}
+    if written != set(legends):
+        fail(f'{name}: legends {sorted(written)}, expected {sorted(legends)}')
+    for file, (line_colors, text_colors) in legends.items():
+        if file in written:
+            check_legend(name, os.path.join(folder, file), line_colors, text_colors)
     before = {e.dxf.handle: tags_of(e) for e in custom_entities(original)}
     after = [tags_of(e) for e in custom_entities(doc)]
     for handle, tags in before.items():

@@ -223,7 +223,7 @@ class S2Conversion : public ReinforcementStart {
     styles->close();
     if (old) {
       HostDwgItemFiler filer;
-      rcstyleitems::write(filer, rcstyleitems::storedRecord(399));
+      rcstyleitems::writeObjectItems(filer, rcstyleitems::storedRecord(399));
       EXPECT_EQ(style->dwgInFields(&filer), Acad::eOk);
       host::MessageBoxes::clearLog();  // the older-version warning
     }

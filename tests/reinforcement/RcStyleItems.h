@@ -1,93 +1,22 @@
 #pragma once
 // Records of the reinforcement style built from item lists: the items of each version's
-// layout with their DXF groups, and writers into both host filers.
+// layout with their DXF groups (written by RecordItems.h into both host filers).
 #include <cstring>
 #include <string>
-#include <type_traits>
-#include <variant>
 #include <vector>
 
-#include "AcDbObject.h"
 #include "AcGeVector3d.h"
-#include "HostDwgItemFiler.h"
-#include "HostDxfItemFiler.h"
+#include "RecordItems.h"
 
 namespace rcstyleitems {
 
-using I16 = Adesk::Int16;
-using I32 = Adesk::Int32;
-using U32 = Adesk::UInt32;
-struct Bool32 {
-  Adesk::Int32 value;
-};
-struct Chunk {
-  std::string bytes;
-};
-using Value = std::variant<I16, I32, U32, Bool32, double, std::string, AcGeVector3d, Chunk>;
-// One item of a record with its DXF group (0: the item exists in DWG only).
-struct Item {
-  int code;
-  Value value;
-};
-
-inline void write(HostDwgItemFiler& filer, const std::vector<Item>& items) {
-  AcDbObject plain;  // the host's own part of the record comes first
-  plain.dwgOutFields(&filer);
-  for (const Item& item : items)
-    std::visit(
-        [&](const auto& v) {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, I16>)
-            filer.writeInt16(v);
-          else if constexpr (std::is_same_v<T, I32>)
-            filer.writeInt32(v);
-          else if constexpr (std::is_same_v<T, U32>)
-            filer.writeUInt32(v);
-          else if constexpr (std::is_same_v<T, Bool32>)
-            filer.writeBoolean(v.value);
-          else if constexpr (std::is_same_v<T, double>)
-            filer.writeDouble(v);
-          else if constexpr (std::is_same_v<T, std::string>)
-            filer.writeString(v.c_str());
-          else if constexpr (std::is_same_v<T, AcGeVector3d>)
-            filer.writeVector3d(v);
-          else
-            filer.writeBChunk(
-                {static_cast<short>(v.bytes.size()), const_cast<char*>(v.bytes.data())});
-        },
-        item.value);
-}
-
-inline void write(HostDxfItemFiler& filer, const std::vector<Item>& items) {
-  AcDbObject plain;
-  plain.dxfOutFields(&filer);
-  for (const Item& item : items) {
-    if (item.code == 0) continue;
-    const auto code = static_cast<AcDb::DxfCode>(item.code);
-    std::visit(
-        [&](const auto& v) {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, I16>)
-            filer.writeInt16(code, v);
-          else if constexpr (std::is_same_v<T, I32>)
-            filer.writeInt32(code, v);
-          else if constexpr (std::is_same_v<T, U32>)
-            filer.writeUInt32(code, v);
-          else if constexpr (std::is_same_v<T, Bool32>)
-            filer.writeInt16(code, static_cast<I16>(v.value));
-          else if constexpr (std::is_same_v<T, double>)
-            filer.writeDouble(code, v);
-          else if constexpr (std::is_same_v<T, std::string>)
-            filer.writeString(code, v.c_str());
-          else if constexpr (std::is_same_v<T, AcGeVector3d>)
-            filer.writeVector3d(code, v);
-          else
-            filer.writeBinaryChunk(
-                code, {static_cast<short>(v.bytes.size()), const_cast<char*>(v.bytes.data())});
-        },
-        item.value);
-  }
-}
+using recorditems::Chunk;
+using recorditems::Flag;
+using recorditems::I16;
+using recorditems::I32;
+using recorditems::Item;
+using recorditems::U32;
+using recorditems::writeObjectItems;
 
 // ---- a stored record of version v, every value away from the defaults ----
 
@@ -134,7 +63,7 @@ inline std::vector<Item> storedRecord(int v, int always = 0, int arrangements = 
                           {70, I16(-2)},
                           {1, std::string("Nr.")},
                           {1, std::string("~")},
-                          {70, Bool32{1}}};
+                          {70, Flag{1}}};
   for (int k = 0; k < 29; ++k) {
     if (lineFiled(k, v)) lineItems(items, v, "Continuous", 100 + k, 1.5 + k, 13 + k);
     if (k == 14 && v < 400) lineItems(items, v, "Continuous", 77, 0.75, 35);
@@ -147,17 +76,17 @@ inline std::vector<Item> storedRecord(int v, int always = 0, int arrangements = 
     items.push_back({40, 0.5 + k});
     if (v >= 401) items.push_back({70, I16(50)});
   }
-  items.push_back({70, I16(5)});                              // frame form
-  items.push_back({70, Bool32{1}});                           // size adjust
-  if (v >= 115 && v < 600) items.push_back({70, Bool32{1}});  // dropped
-  if (v >= 600) items.push_back({70, Bool32{1}});             // count at label
-  items.push_back({70, Bool32{1}});                           // actual
-  items.push_back({70, Bool32{always}});
+  items.push_back({70, I16(5)});                            // frame form
+  items.push_back({70, Flag{1}});                           // size adjust
+  if (v >= 115 && v < 600) items.push_back({70, Flag{1}});  // dropped
+  if (v >= 600) items.push_back({70, Flag{1}});             // count at label
+  items.push_back({70, Flag{1}});                           // actual
+  items.push_back({70, Flag{always}});
   if (always == 0) items.push_back({40, 75.0});
-  if (v >= 600) items.push_back({70, Bool32{1}});  // sum demerge
-  if (v <= 108) items.push_back({70, Bool32{1}});  // dropped
-  items.push_back({40, 8.0});                      // minimum radius
-  if (v < 400) items.push_back({40, 12.0});        // old S2 radius
+  if (v >= 600) items.push_back({70, Flag{1}});  // sum demerge
+  if (v <= 108) items.push_back({70, Flag{1}});  // dropped
+  items.push_back({40, 8.0});                    // minimum radius
+  if (v < 400) items.push_back({40, 12.0});      // old S2 radius
   if (v > 100) items.push_back({1, std::string("VX")});
   items.push_back({1, std::string("lm")});
   items.push_back({1, std::string("UEL")});
@@ -175,7 +104,7 @@ inline std::vector<Item> storedRecord(int v, int always = 0, int arrangements = 
     items.push_back({1, std::string("dbr")});
     items.push_back({70, I16(arrangements)});
     for (int i = 0; i < arrangements; ++i) {
-      items.push_back({70, Bool32{i % 2}});
+      items.push_back({70, Flag{i % 2}});
       for (int j = 0; j < (v >= 400 ? 5 : 4); ++j) items.push_back({210, AcGeVector3d(i, j, 1.0)});
     }
   }
@@ -187,7 +116,7 @@ inline std::vector<Item> storedRecord(int v, int always = 0, int arrangements = 
     items.push_back({1, std::string(";")});
     items.push_back({1, std::string("l=")});
     items.push_back({1, std::string("m")});
-    items.push_back({70, Bool32{0}});
+    items.push_back({70, Flag{0}});
   }
   if (v >= 800) items.push_back({1, std::string("\xF8")});
   items.push_back({310, Chunk{trailingBlock()}});

@@ -13,7 +13,7 @@
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
-#include "RecordItemLists.h"
+#include "RecordItems.h"
 #include "RecordingReinforcement.h"
 #include "TRV_CDrawingMesh.h"
 #include "TRV_CMesh.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "HostMessageBoxes.h"
-#include "RecordItemLists.h"
+#include "RecordItems.h"
 
 using namespace recorditems;
 

@@ -22,6 +22,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayoutManager.h"
 #include "AcRxClass.h"
+#include "ClassRegistration.h"
 #include "DxfFile.h"
 #include "EzdxfAudit.h"
 #include "HostDwgItemFiler.h"
@@ -29,6 +30,7 @@
 #include "HostMessageBoxes.h"
 #include "HostReadReport.h"
 #include "NativeFile.h"
+#include "RecordItems.h"
 #include "RecordingReinforcement.h"
 #include "TRV_CDictParam.h"
 #include "TRV_CMeshStyle.h"
@@ -37,82 +39,15 @@
 
 namespace {
 
-using I16 = Adesk::Int16;
-using I32 = Adesk::Int32;
-// Boolean writers in both filers.
-struct Bool32 {
-  Adesk::Int32 value;
-};
-// Int16 in DWG, the Boolean writer in DXF (the count mode).
-struct Mode {
-  Adesk::Int32 value;
-};
-struct Id {
-  AcDbObjectId id;
-};
-struct Chunk {
-  std::string bytes;
-};
-using Value = std::variant<I16, I32, Bool32, Mode, double, std::string, Id, Chunk>;
-struct Item {
-  int code;
-  Value value;
-};
-
-template <typename Filer>
-void write(Filer& filer, const std::vector<Item>& items) {
-  constexpr bool dxf = std::is_same_v<Filer, HostDxfItemFiler>;
-  for (const Item& item : items) {
-    const auto code = static_cast<AcDb::DxfCode>(item.code);
-    std::visit(
-        [&](const auto& v) {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (dxf) {
-            if constexpr (std::is_same_v<T, I16>) filer.writeInt16(code, v);
-            else if constexpr (std::is_same_v<T, I32>) filer.writeInt32(code, v);
-            else if constexpr (std::is_same_v<T, Bool32> || std::is_same_v<T, Mode>) filer.writeBoolean(code, v.value);
-            else if constexpr (std::is_same_v<T, double>) filer.writeDouble(code, v);
-            else if constexpr (std::is_same_v<T, std::string>) filer.writeString(code, v.c_str());
-            else if constexpr (std::is_same_v<T, Id>) filer.writeObjectId(code, v.id);
-            else filer.writeBinaryChunk(code, {static_cast<short>(v.bytes.size()), const_cast<char*>(v.bytes.data())});
-          } else {
-            if constexpr (std::is_same_v<T, I16>) filer.writeInt16(v);
-            else if constexpr (std::is_same_v<T, I32>) filer.writeInt32(v);
-            else if constexpr (std::is_same_v<T, Bool32>) filer.writeBoolean(v.value);
-            else if constexpr (std::is_same_v<T, Mode>) filer.writeInt16(static_cast<I16>(v.value));
-            else if constexpr (std::is_same_v<T, double>) filer.writeDouble(v);
-            else if constexpr (std::is_same_v<T, std::string>) filer.writeString(v.c_str());
-            else if constexpr (std::is_same_v<T, Id>) filer.writeSoftPointerId(AcDbSoftPointerId(v.id));
-            else filer.writeBChunk({static_cast<short>(v.bytes.size()), const_cast<char*>(v.bytes.data())});
-          }
-        },
-        item.value);
-  }
-  if constexpr (dxf) filer.rewind();
-}
-
-template <typename Filer>
-void expectSameItems(const Filer& actual, const std::vector<Item>& items) {
-  Filer expected;
-  write(expected, items);
-  ASSERT_EQ(actual.items().size(), expected.items().size());
-  for (std::size_t i = 0; i < actual.items().size(); ++i) {
-    SCOPED_TRACE("item " + std::to_string(i));
-    const auto& a = actual.items()[i];
-    const auto& e = expected.items()[i];
-    if constexpr (std::is_same_v<Filer, HostDwgItemFiler>) {
-      EXPECT_STREQ(hostDwgItemTypeName(a.type), hostDwgItemTypeName(e.type));
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.values[k], e.values[k]);
-    } else {
-      EXPECT_EQ(a.code, e.code);
-      EXPECT_EQ(a.value, e.value);
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.coordinates[k], e.coordinates[k]);
-    }
-    EXPECT_EQ(a.integer, e.integer);
-    EXPECT_EQ(a.bytes, e.bytes);
-    EXPECT_EQ(a.id, e.id);
-  }
-}
+using recorditems::Bool32;
+using recorditems::Chunk;
+using recorditems::expectSameItems;
+using recorditems::I16;
+using recorditems::I32;
+using recorditems::Id;
+using recorditems::Item;
+using recorditems::Mode;
+using recorditems::writeItems;
 
 constexpr int kCurrent = 807;
 constexpr I32 kMarker = 12345663;
@@ -268,7 +203,7 @@ TEST_F(MeshParam, TheRecordOfTheCurrentVersionFollowsItsTableItemByItem) {
   TRV_CMeshParam* param = TRV_CMeshParam::instanceNc();
   {
     HostDwgItemFiler in;
-    write(in, storedRecord(kCurrent, modelKey()));
+    writeItems(in, storedRecord(kCurrent, modelKey()));
     ASSERT_EQ(param->dwgInFields(&in, m_db), Acad::eOk);
     EXPECT_TRUE(in.atEnd());
   }
@@ -295,11 +230,11 @@ TEST_F(MeshParam, EveryOlderVersionIsReadIntoTheCurrentLayout) {
       Acad::ErrorStatus es;
       if (viaDxf) {
         HostDxfItemFiler filer;
-        write(filer, storedRecord(v, modelKey()));
+        writeItems(filer, storedRecord(v, modelKey()));
         es = p->dxfInFields(&filer);
       } else {
         HostDwgItemFiler filer;
-        write(filer, storedRecord(v, modelKey()));
+        writeItems(filer, storedRecord(v, modelKey()));
         es = p->dwgInFields(&filer, m_db);
         EXPECT_TRUE(filer.atEnd());
       }
@@ -334,7 +269,7 @@ TEST_F(MeshParam, TheTableSelectorOfOldRecordsPicksTheFileNames) {
     newDrawing();
     TRV_CMeshParam* p = TRV_CMeshParam::instanceNc();
     HostDwgItemFiler filer;
-    write(filer, storedRecord(500, modelKey(), selector));
+    writeItems(filer, storedRecord(500, modelKey(), selector));
     ASSERT_EQ(p->dwgInFields(&filer, m_db), Acad::eOk);
     EXPECT_STREQ(p->getUsedStliTab(), selector == 1 ? "trvstli_43.tab" : "trvstli_49.tab");
     EXPECT_STREQ(p->getUsedBsUsrDvb(), selector == 1 ? "trvbsusr_43.dvb" : "trvbsusr_49.dvb");
@@ -359,13 +294,8 @@ TEST_F(MeshParam, GradesOfNoLayoutAreNotWritten) {
 }
 
 TEST_F(MeshParam, TheHolderRegistersAndFilesTheParametersOfItsDrawing) {
-  AcRxClass* cls = TRV_CDictParam::desc();
-  ASSERT_NE(cls, nullptr);
-  EXPECT_STREQ(cls->dxfName(), "TRV_CDictParam");
-  EXPECT_STREQ(cls->appName(), "VEDEDERI_ROD");
-  int maintenance = 0;
-  EXPECT_EQ(cls->dwgVersion(maintenance), 25);
-  EXPECT_EQ(maintenance, 76);
+  testsupport::expectClassRegistration(
+      TRV_CDictParam::desc(), {"TRV_CDictParam", "AcDbObject", "TRV_CDictParam", "VEDEDERI_ROD", 25, 76, 0});
 
   TRV_CMeshParam::instanceNc()->setPrefix("HOLDER");
   auto* holder = new TRV_CDictParam();

@@ -17,11 +17,14 @@
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcRxClass.h"
+#include "ClassRegistration.h"
 #include "HostCommandLine.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
+#include "RecordItems.h"
 #include "RecordingReinforcement.h"
+#include "StyleRecordFixture.h"
 #include "TRV_CAcMeshField.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CRcBMView.h"
@@ -34,87 +37,15 @@
 
 namespace {
 
-using I16 = Adesk::Int16;
-using I32 = Adesk::Int32;
-// A flag: Boolean in DWG, a 16-bit group 70 in DXF.
-struct Flag {
-  Adesk::Int32 value;
-};
-// An integer through the Boolean writers of both filers.
-struct Bool32 {
-  Adesk::Int32 value;
-};
-struct Chunk {
-  std::string bytes;
-};
-using Value = std::variant<I16, I32, Flag, Bool32, double, std::string, AcGeVector3d, Chunk>;
-enum Form { kBoth, kDwgOnly, kDxfOnly };
-struct Item {
-  int code;
-  Value value;
-  Form form = kBoth;
-};
-
-template <typename Filer>
-void write(Filer& filer, const std::vector<Item>& items) {
-  constexpr bool dxf = std::is_same_v<Filer, HostDxfItemFiler>;
-  AcDbObject plain;  // the host's own part of the record comes first
-  if constexpr (dxf)
-    plain.dxfOutFields(&filer);
-  else
-    plain.dwgOutFields(&filer);
-  for (const Item& item : items) {
-    if (item.form == (dxf ? kDwgOnly : kDxfOnly)) continue;
-    const auto code = static_cast<AcDb::DxfCode>(item.code);
-    std::visit(
-        [&](const auto& v) {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (dxf) {
-            if constexpr (std::is_same_v<T, I16>) filer.writeInt16(code, v);
-            else if constexpr (std::is_same_v<T, I32>) filer.writeInt32(code, v);
-            else if constexpr (std::is_same_v<T, Flag>) filer.writeInt16(code, static_cast<I16>(v.value));
-            else if constexpr (std::is_same_v<T, Bool32>) filer.writeBoolean(code, v.value);
-            else if constexpr (std::is_same_v<T, double>) filer.writeDouble(code, v);
-            else if constexpr (std::is_same_v<T, std::string>) filer.writeString(code, v.c_str());
-            else if constexpr (std::is_same_v<T, AcGeVector3d>) filer.writeVector3d(code, v);
-            else filer.writeBinaryChunk(code, {static_cast<short>(v.bytes.size()), const_cast<char*>(v.bytes.data())});
-          } else {
-            if constexpr (std::is_same_v<T, I16>) filer.writeInt16(v);
-            else if constexpr (std::is_same_v<T, I32>) filer.writeInt32(v);
-            else if constexpr (std::is_same_v<T, Flag>) filer.writeBoolean(v.value);
-            else if constexpr (std::is_same_v<T, Bool32>) filer.writeBoolean(v.value);
-            else if constexpr (std::is_same_v<T, double>) filer.writeDouble(v);
-            else if constexpr (std::is_same_v<T, std::string>) filer.writeString(v.c_str());
-            else if constexpr (std::is_same_v<T, AcGeVector3d>) filer.writeVector3d(v);
-            else filer.writeBChunk({static_cast<short>(v.bytes.size()), const_cast<char*>(v.bytes.data())});
-          }
-        },
-        item.value);
-  }
-  if constexpr (dxf) filer.rewind();
-}
-
-template <typename Filer>
-void expectSameItems(const Filer& actual, const std::vector<Item>& items) {
-  Filer expected;
-  write(expected, items);
-  ASSERT_EQ(actual.items().size(), expected.items().size());
-  for (std::size_t i = 0; i < actual.items().size(); ++i) {
-    SCOPED_TRACE("item " + std::to_string(i));
-    const auto& a = actual.items()[i];
-    const auto& e = expected.items()[i];
-    if constexpr (std::is_same_v<Filer, HostDwgItemFiler>) {
-      EXPECT_STREQ(hostDwgItemTypeName(a.type), hostDwgItemTypeName(e.type));
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.values[k], e.values[k]);
-    } else {
-      EXPECT_EQ(a.code, e.code);
-      EXPECT_EQ(a.value, e.value);
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.coordinates[k], e.coordinates[k]);
-    }
-    EXPECT_EQ(a.integer, e.integer);
-    EXPECT_EQ(a.bytes, e.bytes);
-  }
-}
+using recorditems::Bool32;
+using recorditems::Chunk;
+using recorditems::Flag;
+using recorditems::I16;
+using recorditems::I32;
+using recorditems::Item;
+using recorditems::kBoth;
+using recorditems::kDxfOnly;
+using recorditems::writeObjectItems;
 
 // ---- a stored record of version v, every value away from the defaults ----
 
@@ -275,58 +206,23 @@ void expectReadAs(const TRV_CMeshStyle& s, int v, bool viaDxf) {
   EXPECT_EQ(s.getLapPrecision(), v >= 100 ? 0 : 1);
 }
 
-// A working drawing with the class registered and the English string table.
-class MeshStyleRecord : public testing::Test {
+// The style records' fixture with reads from item lists.
+class MeshStyleRecord : public StyleRecordFixture<TRV_CMeshStyle> {
  protected:
-  void SetUp() override {
-    host::MessageBoxes::reset();
-    host::MessageBoxes::setFixedAnswer(IDOK);
-    SetThreadLocale(0x0409);
-    TRV_CMeshStyle::rxInit();
-    m_previous = acdbHostApplicationServices()->workingDatabase();
-    m_db = new AcDbDatabase();
-    acdbHostApplicationServices()->setWorkingDatabase(m_db);
-  }
-  void TearDown() override {
-    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
-    delete m_db;
-    host::MessageBoxes::reset();
-  }
-  // A style in the drawing (the readers check names against its tables), open for write.
-  TRV_CMeshStyle* newStyleInDrawing() {
-    auto* style = new TRV_CMeshStyle();
-    AcDbObjectId id;
-    EXPECT_EQ(m_db->addAcDbObject(id, style), Acad::eOk);
-    return style;
-  }
   template <typename Filer>
   Acad::ErrorStatus read(TRV_CMeshStyle* s, const std::vector<Item>& items) {
     Filer filer;
-    write(filer, items);
+    writeObjectItems(filer, items);
     if constexpr (std::is_same_v<Filer, HostDxfItemFiler>)
       return s->dxfInFields(&filer);
     else
       return s->dwgInFields(&filer);
   }
-
-  AcDbDatabase* m_previous = nullptr;
-  AcDbDatabase* m_db = nullptr;
 };
 
 TEST_F(MeshStyleRecord, RegistersWithItsDxfNameAndApplication) {
-  AcRxClass* cls = TRV_CMeshStyle::desc();
-  ASSERT_NE(cls, nullptr);
-  EXPECT_STREQ(cls->name(), "TRV_CMeshStyle");
-  EXPECT_STREQ(cls->parentName(), "AcDbObject");
-  EXPECT_STREQ(cls->dxfName(), "TRV_CMeshStyle");
-  EXPECT_STREQ(cls->appName(), "VEDEDERI_ROD");
-  int maintenance = 0;
-  EXPECT_EQ(cls->dwgVersion(maintenance), 25);
-  EXPECT_EQ(maintenance, 76);
-  EXPECT_EQ(cls->proxyFlags(), 0);
-  AcRxObject* made = cls->create();
-  EXPECT_NE(TRV_CMeshStyle::cast(made), nullptr);
-  delete made;
+  testsupport::expectClassRegistration(
+      TRV_CMeshStyle::desc(), {"TRV_CMeshStyle", "AcDbObject", "TRV_CMeshStyle", "VEDEDERI_ROD", 25, 76, 0});
 }
 
 TEST_F(MeshStyleRecord, ANewStyleHasTheBuiltInDefaultsAndTheCompanionFillsItsType) {
@@ -363,10 +259,10 @@ TEST_F(MeshStyleRecord, RecordsOfTheCurrentVersionFollowTheTablesItemByItem) {
   ASSERT_EQ(read<HostDwgItemFiler>(s, storedRecord(kCurrent)), Acad::eOk);
   HostDwgItemFiler dwg;
   ASSERT_EQ(s->dwgOutFields(&dwg), Acad::eOk);
-  expectSameItems(dwg, storedRecord(kCurrent));
+  recorditems::expectSameObjectItems(dwg, storedRecord(kCurrent));
   HostDxfItemFiler dxf;
   ASSERT_EQ(s->dxfOutFields(&dxf), Acad::eOk);
-  expectSameItems(dxf, storedRecord(kCurrent));
+  recorditems::expectSameObjectItems(dxf, storedRecord(kCurrent));
   s->close();
 }
 
@@ -438,12 +334,7 @@ TEST_F(MeshStyleRecord, RoundTripsKeepEachArrangementWithItsOwnLocationDistance)
     HostDwgItemFiler a, b;
     source->dwgOutFields(&a);
     copy->dwgOutFields(&b);
-    ASSERT_EQ(a.items().size(), b.items().size());
-    for (std::size_t i = 0; i < a.items().size(); ++i) {
-      EXPECT_EQ(a.items()[i].integer, b.items()[i].integer) << i;
-      EXPECT_EQ(a.items()[i].bytes, b.items()[i].bytes) << i;
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.items()[i].values[k], b.items()[i].values[k]) << i;
-    }
+    recorditems::expectSameItems(b, a);
     copy->close();
   }
   source->close();
@@ -455,7 +346,7 @@ TEST_F(MeshStyleRecord, NoArrangementsEmptyBothLists) {
   EXPECT_EQ(s->getNrOfCustomArrangements(), 0);
   HostDwgItemFiler dwg;
   s->dwgOutFields(&dwg);
-  expectSameItems(dwg, storedRecord(kCurrent, 0));
+  recorditems::expectSameObjectItems(dwg, storedRecord(kCurrent, 0));
   s->close();
 }
 

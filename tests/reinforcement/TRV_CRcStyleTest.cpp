@@ -17,6 +17,7 @@
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcRxClass.h"
+#include "ClassRegistration.h"
 #include "DxfFile.h"
 #include "EzdxfAudit.h"
 #include "HostCommandLine.h"
@@ -26,6 +27,8 @@
 #include "HostText.h"
 #include "NativeFile.h"
 #include "RcStyleItems.h"
+#include "RecordItems.h"
+#include "StyleRecordFixture.h"
 #include "TRV_CRcStyle.h"
 #include "WinLocale.h"
 
@@ -33,27 +36,6 @@ namespace {
 
 using namespace rcstyleitems;
 
-template <typename Filer>
-void expectSameItems(const Filer& actual, const std::vector<Item>& items) {
-  Filer expected;
-  write(expected, items);
-  ASSERT_EQ(actual.items().size(), expected.items().size());
-  for (std::size_t i = 0; i < actual.items().size(); ++i) {
-    SCOPED_TRACE("item " + std::to_string(i));
-    const auto& a = actual.items()[i];
-    const auto& e = expected.items()[i];
-    if constexpr (std::is_same_v<Filer, HostDwgItemFiler>) {
-      EXPECT_STREQ(hostDwgItemTypeName(a.type), hostDwgItemTypeName(e.type));
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.values[k], e.values[k]);
-    } else {
-      EXPECT_EQ(a.code, e.code);
-      EXPECT_EQ(a.value, e.value);
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.coordinates[k], e.coordinates[k]);
-    }
-    EXPECT_EQ(a.integer, e.integer);
-    EXPECT_EQ(a.bytes, e.bytes);
-  }
-}
 
 // What a new style reads from storedRecord(v).
 void expectReadAs(const TRV_CRcStyle& s, int v) {
@@ -128,49 +110,12 @@ void expectReadAs(const TRV_CRcStyle& s, int v) {
   EXPECT_EQ(s.getBarNumberAsDiam(), 1);
 }
 
-// A working drawing with the class registered and the English string table.
-class RcStyleRecord : public testing::Test {
- protected:
-  void SetUp() override {
-    host::MessageBoxes::reset();
-    host::MessageBoxes::setFixedAnswer(IDOK);
-    SetThreadLocale(0x0409);
-    TRV_CRcStyle::rxInit();
-    m_previous = acdbHostApplicationServices()->workingDatabase();
-    m_db = new AcDbDatabase();
-    acdbHostApplicationServices()->setWorkingDatabase(m_db);
-  }
-  void TearDown() override {
-    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
-    delete m_db;
-    host::MessageBoxes::reset();
-  }
-  // A style in the drawing (the readers check names against its tables), open for write.
-  TRV_CRcStyle* newStyleInDrawing() {
-    auto* style = new TRV_CRcStyle();
-    AcDbObjectId id;
-    EXPECT_EQ(m_db->addAcDbObject(id, style), Acad::eOk);
-    return style;
-  }
-
-  AcDbDatabase* m_previous = nullptr;
-  AcDbDatabase* m_db = nullptr;
-};
+using RcStyleRecord = StyleRecordFixture<TRV_CRcStyle>;
 
 TEST_F(RcStyleRecord, RegistersWithItsDxfNameAndApplication) {
-  AcRxClass* cls = TRV_CRcStyle::desc();
-  ASSERT_NE(cls, nullptr);
-  EXPECT_STREQ(cls->name(), "TRV_CRcStyle");
-  EXPECT_STREQ(cls->parentName(), "AcDbObject");
-  EXPECT_STREQ(cls->dxfName(), "TRV_B_CADSRC_RCSTYLE");
-  EXPECT_STREQ(cls->appName(), "VEDEDERI_ROD");
-  int maintenance = 0;
-  EXPECT_EQ(cls->dwgVersion(maintenance), 25);
-  EXPECT_EQ(maintenance, 76);
-  EXPECT_EQ(cls->proxyFlags(), 0);
-  AcRxObject* made = cls->create();
-  EXPECT_NE(TRV_CRcStyle::cast(made), nullptr);
-  delete made;
+  testsupport::expectClassRegistration(
+      TRV_CRcStyle::desc(),
+      {"TRV_CRcStyle", "AcDbObject", "TRV_B_CADSRC_RCSTYLE", "VEDEDERI_ROD", 25, 76, 0});
 }
 
 TEST_F(RcStyleRecord, ANewStyleHasTheBuiltInDefaults) {
@@ -202,24 +147,24 @@ TEST_F(RcStyleRecord, RecordsOfTheCurrentVersionFollowTheTablesItemByItem) {
   TRV_CRcStyle* s = newStyleInDrawing();
   {
     HostDwgItemFiler in;
-    write(in, storedRecord(kCurrent));
+    writeObjectItems(in, storedRecord(kCurrent));
     ASSERT_EQ(s->dwgInFields(&in), Acad::eOk);
     EXPECT_TRUE(in.atEnd());
   }
   HostDwgItemFiler dwg;
   ASSERT_EQ(s->dwgOutFields(&dwg), Acad::eOk);
-  expectSameItems(dwg, storedRecord(kCurrent));
+  recorditems::expectSameObjectItems(dwg, storedRecord(kCurrent));
 
   HostDxfItemFiler dxf;
   ASSERT_EQ(s->dxfOutFields(&dxf), Acad::eOk);
-  expectSameItems(dxf, withSubclass(storedRecord(kCurrent)));
+  recorditems::expectSameObjectItems(dxf, withSubclass(storedRecord(kCurrent)));
   s->close();
 }
 
 TEST_F(RcStyleRecord, RoundTripsThroughBothFilersKeepEveryFiledField) {
   TRV_CRcStyle* source = newStyleInDrawing();
   HostDwgItemFiler stored;
-  write(stored, storedRecord(kCurrent, /*always=*/0, /*arrangements=*/7));
+  writeObjectItems(stored, storedRecord(kCurrent, /*always=*/0, /*arrangements=*/7));
   ASSERT_EQ(source->dwgInFields(&stored), Acad::eOk);
 
   for (bool viaDxf : {false, true}) {
@@ -239,12 +184,7 @@ TEST_F(RcStyleRecord, RoundTripsThroughBothFilersKeepEveryFiledField) {
     HostDwgItemFiler a, b;
     source->dwgOutFields(&a);
     copy->dwgOutFields(&b);
-    ASSERT_EQ(a.items().size(), b.items().size());
-    for (std::size_t i = 0; i < a.items().size(); ++i) {
-      EXPECT_EQ(a.items()[i].integer, b.items()[i].integer) << i;
-      EXPECT_EQ(a.items()[i].bytes, b.items()[i].bytes) << i;
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.items()[i].values[k], b.items()[i].values[k]) << i;
-    }
+    recorditems::expectSameItems(b, a);
     EXPECT_EQ(copy->getNrOfCustomArrangements(), 7);
     copy->close();
   }
@@ -262,12 +202,12 @@ TEST_F(RcStyleRecord, EveryOlderVersionIsReadIntoTheCurrentLayout) {
       Acad::ErrorStatus es;
       if (viaDxf) {
         HostDxfItemFiler filer;
-        write(filer, withSubclass(storedRecord(v)));
+        writeObjectItems(filer, withSubclass(storedRecord(v)));
         filer.rewind();
         es = s->dxfInFields(&filer);
       } else {
         HostDwgItemFiler filer;
-        write(filer, storedRecord(v));
+        writeObjectItems(filer, storedRecord(v));
         es = s->dwgInFields(&filer);
         EXPECT_TRUE(filer.atEnd());
       }
@@ -281,17 +221,17 @@ TEST_F(RcStyleRecord, EveryOlderVersionIsReadIntoTheCurrentLayout) {
 TEST_F(RcStyleRecord, TheAlwaysFlagLeavesTheFromScaleOutOfBothRecords) {
   TRV_CRcStyle* s = newStyleInDrawing();
   HostDwgItemFiler in;
-  write(in, storedRecord(kCurrent, /*always=*/1));
+  writeObjectItems(in, storedRecord(kCurrent, /*always=*/1));
   ASSERT_EQ(s->dwgInFields(&in), Acad::eOk);
   EXPECT_TRUE(in.atEnd());
   EXPECT_EQ(s->getAlways(), 1);
   EXPECT_EQ(s->getFromScale(), 25.0);
   HostDwgItemFiler dwg;
   s->dwgOutFields(&dwg);
-  expectSameItems(dwg, storedRecord(kCurrent, 1));
+  recorditems::expectSameObjectItems(dwg, storedRecord(kCurrent, 1));
   HostDxfItemFiler dxf;
   s->dxfOutFields(&dxf);
-  expectSameItems(dxf, withSubclass(storedRecord(kCurrent, 1)));
+  recorditems::expectSameObjectItems(dxf, withSubclass(storedRecord(kCurrent, 1)));
   s->close();
 }
 
@@ -300,7 +240,7 @@ TEST_F(RcStyleRecord, FewerThanFiveArrangementsAreFilledUpWithDefaults) {
     SCOPED_TRACE(n);
     TRV_CRcStyle* s = newStyleInDrawing();
     HostDwgItemFiler in;
-    write(in, storedRecord(kCurrent, 0, n));
+    writeObjectItems(in, storedRecord(kCurrent, 0, n));
     ASSERT_EQ(s->dwgInFields(&in), Acad::eOk);
     ASSERT_EQ(s->getNrOfCustomArrangements(), n < 5 ? 5 : n);
     if (n == 2) {
@@ -327,10 +267,10 @@ TEST_F(RcStyleRecord, TheDiameterSignStaysOneByteUntilItLeavesAsUtf8) {
 TEST_F(RcStyleRecord, ANewerVersionStaysAProxyAndNothingMoreIsRead) {
   TRV_CRcStyle* s = newStyleInDrawing();
   HostDwgItemFiler dwg;
-  write(dwg, storedRecord(808));
+  writeObjectItems(dwg, storedRecord(808));
   EXPECT_EQ(s->dwgInFields(&dwg), Acad::eMakeMeProxy);
   HostDxfItemFiler dxf;
-  write(dxf, withSubclass(storedRecord(808)));
+  writeObjectItems(dxf, withSubclass(storedRecord(808)));
   dxf.rewind();
   EXPECT_EQ(s->dxfInFields(&dxf), Acad::eMakeMeProxy);
   EXPECT_STREQ(s->getLayer(), "T__STST");
@@ -377,12 +317,12 @@ TEST_F(RcStyleRecord, DamagedRecordsStopWithAnErrorAndOneBox) {
     Acad::ErrorStatus es;
     if (c.dxf) {
       HostDxfItemFiler filer;
-      write(filer, c.items);
+      writeObjectItems(filer, c.items);
       filer.rewind();
       es = s->dxfInFields(&filer);
     } else {
       HostDwgItemFiler filer;
-      write(filer, c.items);
+      writeObjectItems(filer, c.items);
       es = s->dwgInFields(&filer);
     }
     EXPECT_EQ(es, c.expected);
@@ -393,7 +333,7 @@ TEST_F(RcStyleRecord, DamagedRecordsStopWithAnErrorAndOneBox) {
   host::MessageBoxes::clearLog();
   TRV_CRcStyle* s = newStyleInDrawing();
   HostDwgItemFiler filer;
-  write(filer, truncated);
+  writeObjectItems(filer, truncated);
   EXPECT_NE(s->dwgInFields(&filer), Acad::eOk);
   EXPECT_EQ(host::MessageBoxes::log().size(), 1u);
   s->close();
@@ -420,7 +360,7 @@ TEST_F(RcStyleRecord, MissingLinetypesAndTextStylesGetTheDrawingsCurrentOnes) {
   TRV_CRcStyle* s = newStyleInDrawing();
   host::CommandLineCapture capture;
   HostDwgItemFiler filer;
-  write(filer, items);
+  writeObjectItems(filer, items);
   ASSERT_EQ(s->dwgInFields(&filer), Acad::eOk);
   EXPECT_STREQ(s->getRcLine(0).m_Linetype, "DASHED2");
   EXPECT_STREQ(s->getRcLine(28).m_Linetype, "DASHED2");
@@ -448,7 +388,7 @@ TEST_F(RcStyleRecord, ADrawingKeepsItsStyleThroughDxfAndNativeFiles) {
   ASSERT_EQ(styles->setAt("RC_STANDARD", style, id), Acad::eOk);
   styles->close();
   HostDwgItemFiler stored;
-  write(stored, storedRecord(kCurrent));
+  writeObjectItems(stored, storedRecord(kCurrent));
   ASSERT_EQ(style->dwgInFields(&stored), Acad::eOk);
   style->close();
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "HostMessageBoxes.h"
-#include "RecordItemLists.h"
+#include "RecordItems.h"
 
 using namespace recorditems;
 

@@ -10,7 +10,8 @@
 #include "AcDbSymbolTable.h"
 #include "HostCommandLine.h"
 #include "HostMessageBoxes.h"
-#include "RecordItemLists.h"
+#include "RecordItems.h"
+#include "StyleElementReads.h"
 #include "WinLocale.h"
 
 using namespace recorditems;
@@ -98,13 +99,7 @@ TEST_F(StyleLine, WritersFollowTheTablesAndReadBackEveryField) {
   ASSERT_EQ(source.dxfOutFields(&dxf), Acad::eOk);
   expectItems(dxf, {{1, std::string("STRICH2")}, {70, I16(-7)}, {40, 12.5}, {70, I16(-3)}});
 
-  TRV_CStyleLine fromDwg, fromDxf;
-  CString lastMissing;
-  int repeat = 0;
-  ASSERT_EQ(fromDwg.dwgInFields(&dwg, 200, nullptr, "x", lastMissing, repeat), Acad::eOk);
-  ASSERT_EQ(fromDxf.dxfInFields(&dxf, 200), Acad::eOk);
-  EXPECT_TRUE(dwg.atEnd());
-  EXPECT_TRUE(dxf.atEOF());
+  const auto [fromDwg, fromDxf] = readFromBothFilers(TRV_CStyleLine(), dwg, dxf, 200);
   EXPECT_EQ(fieldsOf(fromDwg), fieldsOf(source));
   EXPECT_EQ(fieldsOf(fromDxf), fieldsOf(source));
   EXPECT_EQ(boxes(), 0u);
@@ -126,18 +121,10 @@ TEST_F(StyleLine, TheLineweightIsReadFromOwnerVersion200On) {
     }
     HostDwgItemFiler dwg;
     writeDwg(dwg, dwgItems);
-    TRV_CStyleLine fromDwg = lineOf(before);
-    CString lastMissing;
-    int repeat = 0;
-    EXPECT_EQ(fromDwg.dwgInFields(&dwg, version, nullptr, "x", lastMissing, repeat), Acad::eOk);
-    EXPECT_TRUE(dwg.atEnd());
-    EXPECT_EQ(fieldsOf(fromDwg), expected);
-
     HostDxfItemFiler dxf;
     writeDxf(dxf, dxfItems);
-    TRV_CStyleLine fromDxf = lineOf(before);
-    EXPECT_EQ(fromDxf.dxfInFields(&dxf, version), Acad::eOk);
-    EXPECT_TRUE(dxf.atEOF());
+    const auto [fromDwg, fromDxf] = readFromBothFilers(lineOf(before), dwg, dxf, version);
+    EXPECT_EQ(fieldsOf(fromDwg), expected);
     EXPECT_EQ(fieldsOf(fromDxf), expected);
   }
 }

@@ -10,7 +10,8 @@
 #include "AcDbSymbolTable.h"
 #include "HostCommandLine.h"
 #include "HostMessageBoxes.h"
-#include "RecordItemLists.h"
+#include "RecordItems.h"
+#include "StyleElementReads.h"
 #include "WinLocale.h"
 
 using namespace recorditems;
@@ -74,13 +75,7 @@ TEST_F(StyleText, WritersFollowTheTablesAndReadBackEveryField) {
   ASSERT_EQ(source.dxfOutFields(&dxf), Acad::eOk);
   expectItems(dxf, {{1, std::string("ISO")}, {40, 2.5}, {70, I16(3)}, {40, 0.75}, {70, I16(-3)}});
 
-  TRV_CStyleText fromDwg, fromDxf;
-  CString lastMissing;
-  int repeat = 0;
-  ASSERT_EQ(fromDwg.dwgInFields(&dwg, 401, nullptr, "x", lastMissing, repeat), Acad::eOk);
-  ASSERT_EQ(fromDxf.dxfInFields(&dxf, 401), Acad::eOk);
-  EXPECT_TRUE(dwg.atEnd());
-  EXPECT_TRUE(dxf.atEOF());
+  const auto [fromDwg, fromDxf] = readFromBothFilers(TRV_CStyleText(), dwg, dxf, 401);
   EXPECT_EQ(fieldsOf(fromDwg), fieldsOf(source));
   EXPECT_EQ(fieldsOf(fromDxf), fieldsOf(source));
 }
@@ -100,18 +95,10 @@ TEST_F(StyleText, TheLineweightIsReadFromOwnerVersion401On) {
     }
     HostDwgItemFiler dwg;
     writeDwg(dwg, dwgItems);
-    TRV_CStyleText fromDwg = textOf(before);
-    CString lastMissing;
-    int repeat = 0;
-    EXPECT_EQ(fromDwg.dwgInFields(&dwg, version, nullptr, "x", lastMissing, repeat), Acad::eOk);
-    EXPECT_TRUE(dwg.atEnd());
-    EXPECT_EQ(fieldsOf(fromDwg), expected);
-
     HostDxfItemFiler dxf;
     writeDxf(dxf, dxfItems);
-    TRV_CStyleText fromDxf = textOf(before);
-    EXPECT_EQ(fromDxf.dxfInFields(&dxf, version), Acad::eOk);
-    EXPECT_TRUE(dxf.atEOF());
+    const auto [fromDwg, fromDxf] = readFromBothFilers(textOf(before), dwg, dxf, version);
+    EXPECT_EQ(fieldsOf(fromDwg), expected);
     EXPECT_EQ(fieldsOf(fromDxf), expected);
   }
 }

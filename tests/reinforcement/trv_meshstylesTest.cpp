@@ -25,6 +25,7 @@
 #include "HostMessageBoxes.h"
 #include "HostRecordingDraw.h"
 #include "RecordingReinforcement.h"
+#include "SheetViewports.h"
 #include "TRV_CMeshStyle.h"
 #include "TRV_CObjSetup.h"
 #include "TRV_DAVTransactionManager.h"
@@ -263,20 +264,7 @@ class MeshStyleDrawing : public MeshStyles {
   }
 
   // A viewport of scale 0.02 (1:50) on the current layout's sheet, the layout current.
-  AcDbViewport* addLayoutViewport() {
-    auto* viewport = new AcDbViewport();
-    viewport->setCenterPoint(AcGePoint3d(100, 50, 0));
-    viewport->setWidth(150);
-    viewport->setHeight(100);
-    viewport->setCustomScale(0.02);
-    AcDbBlockTableRecord* paper = nullptr;
-    EXPECT_EQ(acdbOpenObject(paper, m_db->paperSpaceId(), AcDb::kForWrite), Acad::eOk);
-    EXPECT_EQ(paper->appendAcDbEntity(viewport), Acad::eOk);
-    paper->close();
-    viewport->close();
-    m_db->setTilemode(Adesk::kFalse);
-    return viewport;
-  }
+  AcDbViewport* addLayoutViewport() { return testsupport::addScaledSheetViewport(m_db, 0.02); }
 
   const TRV_CMeshStyle* m_style = nullptr;
 };

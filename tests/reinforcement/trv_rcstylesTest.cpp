@@ -18,6 +18,8 @@
 #include "HostMessageBoxes.h"
 #include "HostRecordingDraw.h"
 #include "RecordingReinforcement.h"
+#include "SheetViewports.h"
+#include "SymbolTableRecords.h"
 #include "TRV_CObjSetup.h"
 #include "TRV_CRcStyle.h"
 #include "WinLocale.h"
@@ -60,15 +62,7 @@ class RcStyles : public testing::Test {
   }
 
   AcDbObjectId addLinetype(const char* name) {
-    AcDbLinetypeTable* table = nullptr;
-    EXPECT_EQ(m_db->getLinetypeTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* record = new AcDbLinetypeTableRecord();
-    record->setName(name);
-    AcDbObjectId id;
-    EXPECT_EQ(table->add(id, record), Acad::eOk);
-    record->close();
-    table->close();
-    return id;
+    return testsupport::addSymbolTableRecord<AcDbLinetypeTable, AcDbLinetypeTableRecord>(m_db, name);
   }
 
   // A line in model space on a layer drawn dashed, itself drawn dash-dotted.
@@ -94,20 +88,7 @@ class RcStyles : public testing::Test {
   }
 
   // A viewport of scale 0.02 (1:50) on the current layout's sheet, the layout current.
-  AcDbViewport* addLayoutViewport() {
-    auto* viewport = new AcDbViewport();
-    viewport->setCenterPoint(AcGePoint3d(100, 50, 0));
-    viewport->setWidth(150);
-    viewport->setHeight(100);
-    viewport->setCustomScale(0.02);
-    AcDbBlockTableRecord* paper = nullptr;
-    EXPECT_EQ(acdbOpenObject(paper, m_db->paperSpaceId(), AcDb::kForWrite), Acad::eOk);
-    EXPECT_EQ(paper->appendAcDbEntity(viewport), Acad::eOk);
-    paper->close();
-    viewport->close();
-    m_db->setTilemode(Adesk::kFalse);
-    return viewport;
-  }
+  AcDbViewport* addLayoutViewport() { return testsupport::addScaledSheetViewport(m_db, 0.02); }
 
   static bool openForWrite(TRV_CRcStyle* style) {
     TRV_CRcStyle* opened = nullptr;

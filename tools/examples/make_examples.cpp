@@ -15,6 +15,7 @@
 
 #include "AcDbCircle.h"
 #include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayout.h"
 #include "AcDbLayoutManager.h"
@@ -26,9 +27,24 @@
 #include "AcDbViewport.h"
 #include "AcRxDynamicLinker.h"
 #include "DxfFile.h"
+#include "HostDxfItemFiler.h"
+#include "TRV_CAllLima.h"
+#include "TRV_CDictParam.h"
+#include "TRV_CLimaData.h"
+#include "TRV_CMesh.h"
+#include "TRV_CMeshParam.h"
+#include "TRV_CMeshPlaced.h"
+#include "TRV_CMeshStyle.h"
 #include "TRV_CMultiplArea.h"
+#include "TRV_CPM.h"
+#include "TRV_CRcParam.h"
+#include "TRV_CRcStyle.h"
 #include "TRV_CRegion.h"
 #include "TRV_CSecondaryScale.h"
+#include "TRV_CStliTab.h"
+#include "module_linking.h"
+#include "trv_meshstyles.h"
+#include "trv_rcstyles.h"
 #include "trv_setupaccess.h"
 
 namespace fs = std::filesystem;
@@ -169,6 +185,280 @@ void buildRegionsDrawing(AcDbDatabase& db) {
   addLayoutViewport(db, AcGePoint2d(12, 7), 24.0);
 }
 
+// ---- the reinforcement settings drawing ----
+
+void addLinetype(AcDbDatabase& db, const char* name, const char* comments, double patternLength) {
+  AcDbLinetypeTable* table = nullptr;
+  check(db.getLinetypeTable(table, AcDb::kForWrite) == Acad::eOk, "opening the linetype table");
+  if (!table) return;
+  auto* linetype = new AcDbLinetypeTableRecord();
+  linetype->setName(name);
+  linetype->setComments(comments);
+  linetype->setPatternLength(patternLength);
+  AcDbObjectId id;
+  check(table->add(id, linetype) == Acad::eOk, name);
+  linetype->close();
+  table->close();
+}
+
+void addTextStyle(AcDbDatabase& db, const char* name, const char* font, double xScale, double oblique) {
+  AcDbTextStyleTable* table = nullptr;
+  check(db.getTextStyleTable(table, AcDb::kForWrite) == Acad::eOk, "opening the text style table");
+  if (!table) return;
+  auto* style = new AcDbTextStyleTableRecord();
+  style->setName(name);
+  style->setFileName(font);
+  style->setXScale(xScale);
+  style->setObliquingAngle(oblique);
+  AcDbObjectId id;
+  check(table->add(id, style) == Acad::eOk, name);
+  style->close();
+  table->close();
+}
+
+// The dictionary `name` of the named-objects dictionary, created when missing, open for write.
+AcDbDictionary* namedDictionary(AcDbDatabase& db, const char* name) {
+  AcDbDictionary* named = nullptr;
+  check(db.getNamedObjectsDictionary(named, AcDb::kForWrite) == Acad::eOk, "opening the named objects");
+  if (!named) return nullptr;
+  AcDbObject* entry = nullptr;
+  AcDbDictionary* dictionary = nullptr;
+  if (named->getAt(name, entry, AcDb::kForWrite) == Acad::eOk) {
+    dictionary = AcDbDictionary::cast(entry);
+    if (!dictionary) entry->close();
+  } else {
+    dictionary = new AcDbDictionary();
+    AcDbObjectId id;
+    if (named->setAt(name, dictionary, id) != Acad::eOk) {
+      delete dictionary;
+      dictionary = nullptr;
+    }
+  }
+  check(dictionary != nullptr, name);
+  named->close();
+  return dictionary;
+}
+
+// Puts `object` under `key` of the dictionary and closes both.
+void addToDictionary(AcDbDictionary* dictionary, const char* key, AcDbObject* object) {
+  if (!dictionary) {
+    delete object;
+    return;
+  }
+  AcDbObjectId id;
+  if (dictionary->setAt(key, object, id) == Acad::eOk) object->close();
+  else {
+    check(false, key);
+    delete object;
+  }
+  dictionary->close();
+}
+
+struct LineLook {
+  int kind;
+  const char* linetype;
+  Adesk::Int16 color;
+  AcDb::LineWeight weight;
+  double length;  // kTrvUnsetDouble: none
+};
+
+struct TextLook {
+  int kind;
+  const char* textstyle;
+  Adesk::Int16 color;
+  double height;
+  AcDb::LineWeight weight;
+};
+
+TRV_CStyleLine lineOf(TRV_CStyleLine line, const LineLook& look) {
+  line.m_Linetype = look.linetype;
+  line.m_Color = look.color;
+  line.m_LineWeight = look.weight;
+  line.m_Length = look.length;
+  return line;
+}
+
+TRV_CStyleText textOf(TRV_CStyleText text, const TextLook& look) {
+  text.m_Textstyle = look.textstyle;
+  text.m_Color = look.color;
+  text.m_Height = look.height;
+  text.m_LineWeight = look.weight;
+  return text;
+}
+
+// The reinforcement style has no setter for its text kinds: the companion application writes
+// them through the style's own record. Its DXF form is written to a filer, the text records
+// are changed in place (each is text style, height, colour, factor, lineweight, after the
+// header and the line records) and the record is read back.
+bool setRcTexts(TRV_CRcStyle& style, const std::vector<TextLook>& looks) {
+  HostDxfItemFiler out;
+  if (style.dxfOutFields(&out) != Acad::eOk) return false;
+  std::vector<HostDxfItem> items = out.items();
+  std::size_t subclass = 0;
+  while (subclass < items.size() && !(items[subclass].code == 100 && items[subclass].bytes == "TRV_CRcStyle"))
+    ++subclass;
+  constexpr std::size_t kHeaderItems = 9;  // marker, version, layer, three enums, two texts, a flag
+  constexpr std::size_t kLineItems = 4;
+  constexpr std::size_t kTextItems = 5;
+  const std::size_t texts = subclass + kHeaderItems + kLineItems * TRV_CRcEnums::kNrOfLines;
+  for (const TextLook& look : looks) {
+    const std::size_t at = texts + kTextItems * look.kind;
+    if (at + kTextItems > items.size() || items[at].code != 1 || items[at + 1].code != 40 ||
+        items[at + 2].code != 70 || items[at + 4].code != 70)
+      return false;
+    items[at].bytes = look.textstyle;
+    items[at + 1].coordinates[0] = look.height;
+    items[at + 2].integer = look.color;
+    items[at + 4].integer = look.weight;
+  }
+  HostDxfItemFiler in;
+  for (const HostDxfItem& item : items)
+    if (in.appendItem(item) != Acad::eOk) return false;
+  return style.dxfInFields(&in) == Acad::eOk;
+}
+
+// The standard reinforcement style with its own look for some line and text kinds.
+void addRcStyle(AcDbDatabase& db) {
+  auto* style = new TRV_CRcStyle();
+  const std::vector<LineLook> lines = {
+      {TRV_CRcEnums::kLnBarPolyline, "CONTINUOUS", 1, AcDb::kLnWt050, kTrvUnsetDouble},
+      {TRV_CRcEnums::kLnAcuteArcs, "DASHED", 3, AcDb::kLnWt025, kTrvUnsetDouble},
+      {TRV_CRcEnums::kLnFrameWithBarMark, "CONTINUOUS", 5, AcDb::kLnWt018, kTrvUnsetDouble},
+      {TRV_CRcEnums::kLnCutDisplay, "HIDDEN", 6, AcDb::kLnWt035, 2.0},
+      {TRV_CRcEnums::kLnLayingLine, "CENTER", 4, AcDb::kLnWt070, kTrvUnsetDouble},
+      {TRV_CRcEnums::kLnArrowToBarMark, "CONTINUOUS", 7, AcDb::kLnWt035, 3.0},
+  };
+  for (const LineLook& look : lines) style->setRcLine(look.kind, lineOf(style->getRcLine(look.kind), look));
+  const std::vector<TextLook> texts = {
+      {TRV_CRcEnums::kTxLabel, "ROMANS", 1, 5.0, AcDb::kLnWt035},
+      {TRV_CRcEnums::kTxNrDiamType0, "ITALIC", 5, 3.5, AcDb::kLnWtByLwDefault},
+      {TRV_CRcEnums::kTxAddition, "ROMANS", 3, 2.5, AcDb::kLnWtByLwDefault},
+      {TRV_CRcEnums::kTxLapLength, "ITALIC", 6, 3.0, AcDb::kLnWt025},
+  };
+  check(setRcTexts(*style, texts), "setting the text kinds of the reinforcement style");
+  addToDictionary(namedDictionary(db, kTrvRcStyleDictionary), GetDefaultRcName(), style);
+}
+
+// The five standard mesh styles, created on demand; "STANDARD" gets its own look for some kinds.
+void addMeshStyles(AcDbDatabase& db) {
+  init_MeshStyle(&db);
+  const TRV_CMeshStyle* found = get_MeshStyleObj(GetDefaultName(), &db);
+  check(found != nullptr, "creating the mesh styles");
+  TRV_CMeshStyle* style = nullptr;
+  if (!found || acdbOpenObject(style, found->objectId(), AcDb::kForWrite) != Acad::eOk) return;
+  const std::vector<LineLook> lines = {
+      {TRV_CMSEnums::kLnMesh0, "CONTINUOUS", 1, AcDb::kLnWt035, kTrvUnsetDouble},
+      {TRV_CMSEnums::kLnDiag0, "DASHED", 8, AcDb::kLnWt018, kTrvUnsetDouble},
+      {TRV_CMSEnums::kLnFieldOutline, "CENTER", 3, AcDb::kLnWt050, kTrvUnsetDouble},
+      {TRV_CMSEnums::kLnSectionArrow, "CONTINUOUS", 5, AcDb::kLnWt025, 4.0},
+  };
+  for (const LineLook& look : lines) style->setMSLine(look.kind, lineOf(style->getMSLine(look.kind), look));
+  const std::vector<TextLook> texts = {
+      {TRV_CMSEnums::kTxPos0, "ROMANS", 1, 5.0, AcDb::kLnWt035},
+      {TRV_CMSEnums::kTxType0, "ITALIC", 3, 3.0, AcDb::kLnWtByLwDefault},
+      {TRV_CMSEnums::kTxLapLength0, "ROMANS", 6, 2.5, AcDb::kLnWtByLwDefault},
+  };
+  for (const TextLook& look : texts) style->setMSText(look.kind, textOf(style->getMSText(look.kind), look));
+  style->close();
+}
+
+void setRcParams(AcDbDatabase& db) {
+  TRV_CRcParam* params = TRV_CRcParam::instanceNc(&db);
+  params->setPrefix("P");
+  params->setCountVar("1");
+  params->setPrefixSub(".");
+  params->setMaxBarLength(14.0);
+  params->setLayDist(0.25);
+  params->setBMGridCell(AcGePoint2d(5.0, 3.0));
+  params->setCPRMSupplyLength(12.0);
+  params->setArrowUpdate(1);
+  // A new drawing computes distribution bars the changed way from the start.
+  params->setVEOptimizeNew();
+  // Places the holder object in the working database, which is db.
+  params->init();
+}
+
+// The laid mesh that uses the list mesh. A list mesh is written to a file only while a laid
+// mesh of the drawing uses it; the mesh-field entities that own laid meshes are not part of
+// this module, so the sheet is registered with the drawing's position manager for the save,
+// as a mesh field registers its sheets.
+TRV_CMeshPlaced& listMeshSheet() {
+  static TRV_CMeshPlaced sheet;
+  return sheet;
+}
+
+void setMeshParams(AcDbDatabase& db) {
+  TRV_CMeshParam* params = TRV_CMeshParam::instanceNc(&db);
+  params->setPrefix("M");
+  params->setCountVar("1");
+  params->setSteelGrade("B500A");
+  params->setMeshGrade("B500A");
+  params->setConcreteGrade("C30/37");
+  params->setConcreteLapLength(0.5);
+  params->setMuMScale(50.0);
+  params->setInitDone();
+
+  TRV_CLimaData mesh;
+  mesh.setName("LM-1");
+  mesh.setLaengsMaxLaenge(6.0);
+  mesh.setLaengsAbstand(0.15);
+  mesh.setLaengsDurchmesser(8.0);
+  mesh.setLaengsAbstandAnfang(0.075);
+  mesh.setLaengsAbstandEnde(0.075);
+  mesh.setLaengsRandDurchmesser(10.0);
+  mesh.setLaengsAnzahlAnfang(2);
+  mesh.setLaengsAnzahlEnde(2);
+  mesh.setQuerMaxLaenge(2.35);
+  mesh.setQuerAbstand(0.25);
+  mesh.setQuerDurchmesser(6.0);
+  mesh.setQuerAbstandAnfang(0.125);
+  mesh.setQuerAbstandEnde(0.125);
+  mesh.setAppendix("slab edge");
+  TRV_CAllLima& store = params->getAllLimaNc();
+  store.addLimaData(mesh);
+
+  // A standard mesh of the catalogue that the drawing uses travels with it.
+  const double distance[2] = {0.15, 0.15};
+  const short edgeBars[2] = {0, 0};
+  const double edgeDistance[2] = {0.0, 0.0};
+  const double overhang[2] = {0.125, 0.125};
+  TRV_CStliTab::instance()->addMesh(TRV_STLI("Q188A", 6.0, 2.35, 41.7, 6.0, 2.35, 0.3, 0.3, 0, 6.0, 6.0, 0,
+                                             distance, edgeBars, 0.0, edgeDistance, overhang,
+                                             TRV_CNBEnums::kStandardMesh));
+  store.addUsedStdMesh("Q188A");
+
+  TRV_CMeshPlaced& sheet = listMeshSheet();
+  sheet.setLabelSubLabel({"M1", ""});
+  auto* type = new TRV_CMesh();
+  type->setType(mesh.getName());
+  sheet.setOwnMesh(type);
+  trv_getPM()->add(&sheet);
+
+  // The holder through which the parameters are filed.
+  AcDbDictionary* holders = namedDictionary(db, "TRV_MSPARAMDICT");
+  addToDictionary(holders, "TRV_MSPARAMETERS", new TRV_CDictParam());
+}
+
+// A drawing in metres at 1:100 with the settings of the reinforcement module: the
+// reinforcement parameters, a reinforcement style, the mesh styles, the mesh parameters and
+// the list-mesh store.
+void buildReinforcementDrawing(AcDbDatabase& db) {
+  check(trv_setScaleFacToSetup(1.0, &db) == Acad::eOk, "setting metres");
+  check(trv_setDwgScaleToSetup(100.0, &db) == Acad::eOk, "setting the drawing scale");
+  addLayer(db, "TEXT", 3);
+  addLinetype(db, "DASHED", "Dashed __ __ __", 0.75);
+  addLinetype(db, "HIDDEN", "Hidden _ _ _ _", 0.375);
+  addLinetype(db, "CENTER", "Center ____ _ ____", 2.0);
+  addTextStyle(db, "ROMANS", "romans.shx", 0.8, 0.0);
+  addTextStyle(db, "ITALIC", "italic.shx", 1.0, 15.0 * 3.14159265358979323846 / 180.0);
+  append(db, db.modelSpaceId(),
+         new AcDbText(AcGePoint3d(0, 0, 0), "REINFORCEMENT SETTINGS", AcDbObjectId::kNull, 0.5, 0.0), "TEXT");
+  setRcParams(db);
+  addRcStyle(db);
+  addMeshStyles(db);
+  setMeshParams(db);
+}
+
 // The regions drawing with its first secondary scale in a record version newer than this
 // module knows: it must stay a proxy and come back unchanged when the drawing is saved.
 bool makeRecordNewer(std::string& dxf) {
@@ -225,10 +515,15 @@ int main(int argc, char** argv) {
   const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
   bool ok = acrxDynamicLinker->loadModule((bin / "VOZIDODA165.dbx").c_str(), false);
   if (!ok) std::fprintf(stderr, "make_examples: cannot load the base library\n");
+  if (ok && !acrxDynamicLinker->loadModule((bin / "RIRIZURA165.dbx").c_str(), false)) {
+    std::fprintf(stderr, "make_examples: cannot load the reinforcement module\n");
+    ok = false;
+  }
 
   const std::vector<Example> examples = {
       {"regions.dxf", buildRegionsDrawing, nullptr},
       {"regions-newer-record.dxf", buildRegionsDrawing, makeRecordNewer},
+      {"reinforcement-settings.dxf", buildReinforcementDrawing, nullptr},
   };
   for (const Example& example : examples) ok = ok && writeExample(folder, example);
   std::remove(registry);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,10 @@ class DxfWriter {
     DxfTagWriter head;
     m_out = &head;
     header();
-    return head.text() + body.text();
+    // The header goes in front of the body where the body lies, rather than into a copy of both.
+    std::string text = body.release();
+    text.insert(0, head.text());
+    return text;
   }
 
  private:
@@ -172,7 +176,9 @@ class DxfWriter {
       if (added) entries.push_back(std::move(entry));
       ++entries[it->second].count;
     };
-    for (AcDbObjectId id : m_db.hostObjectIds()) {
+    const std::vector<AcDbObjectId> ids = m_db.hostObjectIds();
+    m_objectCount = ids.size();
+    for (AcDbObjectId id : ids) {
       const AcDbObject* object = id.hostObject();
       if (object == nullptr || object->isErased()) continue;
       if (dxfIsProxy(object)) {
@@ -391,6 +397,19 @@ class DxfWriter {
     if (hostWriteXDataDxf(object, &xdata) != Acad::eOk || xdata.filerStatus() != Acad::eOk)
       fail(object, "its extended data failed");
     items(xdata.items());
+    reserveAfterSample();
+  }
+
+  // Room for the records still to come at the size of the ones so far, so that the text of a
+  // large drawing does not grow step by step through copies. Only a guess: without the room
+  // the text still grows as it goes.
+  void reserveAfterSample() {
+    constexpr std::size_t kSample = 256;
+    if (++m_records != kSample || m_objectCount <= kSample) return;
+    try {
+      m_out->reserve(m_out->size() + m_out->size() / kSample * (m_objectCount - kSample) * 9 / 8);
+    } catch (const std::bad_alloc&) {
+    }
   }
 
   // 92 and the 310 chunks go at the end of the entity part, before the next subclass.
@@ -438,6 +457,8 @@ class DxfWriter {
   AcDbDatabase& m_db;
   Adesk::UInt64 m_seed;
   DxfTagWriter* m_out = nullptr;
+  std::size_t m_objectCount = 0;
+  std::size_t m_records = 0;
 };
 
 }  // namespace

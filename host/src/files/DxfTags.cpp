@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -189,9 +188,13 @@ std::string dxfDoubleText(double value) {
 }
 
 void DxfTagWriter::write(int code, std::string_view value) {
-  char codeText[16];
-  std::snprintf(codeText, sizeof codeText, "%3d\n", code);
-  m_text += codeText;
+  // The code right-aligned in three columns, as "%3d" prints it, without printf's cost per tag.
+  char digits[16];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, code);
+  const std::size_t length = static_cast<std::size_t>(end - digits);
+  if (length < 3) m_text.append(3 - length, ' ');
+  m_text.append(digits, length);
+  m_text += '\n';
   m_text += value;
   m_text += '\n';
 }

@@ -71,6 +71,10 @@ class DxfTagWriter {
   void writeBytes(int code, std::string_view bytes);
 
   const std::string& text() const { return m_text; }
+  std::size_t size() const { return m_text.size(); }
+  void reserve(std::size_t size) { m_text.reserve(size); }
+  // Hands the text over and leaves the writer empty.
+  std::string release() { return std::move(m_text); }
 
  private:
   std::string m_text;

@@ -51,7 +51,7 @@ inline std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
 // Appends little-endian numbers and byte runs.
 class ByteWriter {
  public:
-  void u8(std::uint8_t v) { m_bytes.push_back(v); }
+  void u8(std::uint8_t v) { m_bytes.push_back(static_cast<char>(v)); }
   void u32(std::uint32_t v) {
     for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
   }
@@ -59,18 +59,36 @@ class ByteWriter {
     for (int i = 0; i < 8; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
   }
   void raw(const void* data, std::size_t size) {
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    m_bytes.insert(m_bytes.end(), p, p + size);
+    m_bytes.append(static_cast<const char*>(data), size);
   }
   // A UInt32 length, then the bytes.
   void block(const std::vector<std::uint8_t>& data) {
     u32(static_cast<std::uint32_t>(data.size()));
     raw(data.data(), data.size());
   }
-  std::vector<std::uint8_t>& bytes() { return m_bytes; }
+  // A section whose payload follows: its length and checksum are filled in by endSection.
+  std::size_t beginSection(const char* tag) {
+    raw(tag, 4);
+    const std::size_t at = m_bytes.size();
+    m_bytes.resize(at + 8);
+    return at;
+  }
+  void endSection(std::size_t at) {
+    const std::size_t payload = at + 8;
+    put32(at, static_cast<std::uint32_t>(m_bytes.size() - payload));
+    put32(at + 4, crc32(reinterpret_cast<const std::uint8_t*>(m_bytes.data()) + payload,
+                        m_bytes.size() - payload));
+  }
+  void reserve(std::size_t size) { m_bytes.reserve(size); }
+  std::size_t size() const { return m_bytes.size(); }
+  std::string& bytes() { return m_bytes; }
 
  private:
-  std::vector<std::uint8_t> m_bytes;
+  void put32(std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) m_bytes[at + i] = static_cast<char>(v >> (8 * i));
+  }
+
+  std::string m_bytes;
 };
 
 // Reads little-endian numbers and byte runs; every read past the end fails and leaves the
@@ -95,10 +113,15 @@ class ByteReader {
     for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(m_data[m_at++]) << (8 * i);
     return true;
   }
-  bool block(std::vector<std::uint8_t>& out) {
+  // A UInt32 length, then that many bytes, taken where they lie in the data read.
+  struct Bytes {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+  };
+  bool block(Bytes& out) {
     std::uint32_t n = 0;
     if (!u32(n) || !need(n)) return false;
-    out.assign(m_data + m_at, m_data + m_at + n);
+    out = {m_data + m_at, n};
     m_at += n;
     return true;
   }

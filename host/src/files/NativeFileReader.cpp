@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <set>
+#include <unordered_set>
 
 #include "FileScopes.h"
 #include "AcDbDatabase.h"
@@ -58,14 +58,19 @@ bool checksumMatches(const std::uint8_t* payload, std::size_t size, std::uint32_
 #endif
 }
 
+struct HandleHash {
+  std::size_t operator()(AcDbHandle handle) const { return std::hash<Adesk::UInt64>()(handle.value()); }
+};
+
 struct ObjectRecord {
   std::size_t number = 0;
   AcDbHandle handle;
   std::uint32_t classIndex = 0;
   AcDbHandle owner;
   std::uint8_t flags = 0;
-  std::vector<std::uint8_t> items;
-  std::vector<std::uint8_t> graphics;
+  // Both lie in the data being read, which outlives the reader.
+  ByteReader::Bytes items;
+  ByteReader::Bytes graphics;
 };
 
 class NativeReader {
@@ -133,8 +138,10 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   host::files::ReadingScope scope(db.get());
   // An entry for every handle first, so that references to objects later in the file
   // resolve while earlier objects are read.
-  std::set<AcDbHandle> seen;
+  std::unordered_set<AcDbHandle, HandleHash> seen;
+  seen.reserve(m_records.size());
   std::vector<const ObjectRecord*> unique;
+  unique.reserve(m_records.size());
   for (const ObjectRecord& record : m_records) {
     if (record.handle.isNull()) {
       problem(typeOf(record), "0", record.number, "the record has the null handle; left out");
@@ -362,7 +369,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
   const ClassEntry& entry = m_classes[record.classIndex];
   HostDwgItemFiler filer(AcDb::kFileFiler, &db);
   std::string error;
-  if (!HostDwgItemFiler::fromBytes(record.items.data(), record.items.size(), filer, error)) {
+  if (!HostDwgItemFiler::fromBytes(record.items.data, record.items.size, filer, error)) {
     problem(entry.name, handle, record.number, "damaged item stream (" + error + "); left out");
     return;
   }
@@ -377,7 +384,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
   identity.isEntity = entry.isEntity;
   identity.dwgVersion = entry.dwgVersion;
   identity.maintenanceVersion = entry.maintenance;
-  identity.graphics = record.graphics;
+  identity.graphics.assign(record.graphics.data, record.graphics.data + record.graphics.size);
 
   AcDbObject* obj = nullptr;
   if (AcRxClass* cls = classFor(record.classIndex)) {
@@ -426,7 +433,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
   // The class's reader asked for a proxy or failed: a proxy keeps the record instead.
   AcDbObject* keeper = hostMakeProxy(identity);
   HostDwgItemFiler again(AcDb::kFileFiler, &db);
-  HostDwgItemFiler::fromBytes(record.items.data(), record.items.size(), again, error);
+  HostDwgItemFiler::fromBytes(record.items.data, record.items.size, again, error);
   keeper->dwgInFields(&again);
   hostReplaceWithProxy(obj, keeper);
   keeper->hostSetNewObject(false);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
+#include <unordered_map>
 
 #include "FileScopes.h"
 #include "AcDbDatabase.h"
@@ -93,9 +95,10 @@ bool recordOf(AcDbObject* obj, std::vector<std::uint8_t>& items, std::string& er
   return true;
 }
 
-std::vector<std::uint8_t> graphicsOf(const AcDbObject* obj) {
+const std::vector<std::uint8_t>& graphicsOf(const AcDbObject* obj) {
+  static const std::vector<std::uint8_t> none;
   if (auto* proxy = dynamic_cast<const AcDbProxyEntity*>(obj)) return proxy->record().graphics;
-  return {};
+  return none;
 }
 
 void section(ByteWriter& out, const char* tag, const std::vector<std::uint8_t>& payload) {
@@ -180,27 +183,30 @@ std::vector<std::uint8_t> classPayload(const std::vector<ClassEntry>& classes) {
 bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error) {
   error.clear();
   host::files::WorkingDatabaseScope working(&db);
+  const std::vector<AcDbObjectId> ids = db.hostObjectIds();
+
+  // The class table goes before the records, so it is made first. An object whose class
+  // cannot be filed fails the write when its turn comes, after the records before it.
+  constexpr std::uint32_t kNoClass = UINT32_MAX;
   std::vector<ClassEntry> classes;
   std::map<decltype(ClassEntry().key()), std::uint32_t> classIndex;
-  ByteWriter objects;
-  for (const AcDbObjectId& id : db.hostObjectIds()) {
-    AcDbObject* obj = id.hostObject();
-    if (obj == nullptr) continue;  // a handle referred to but never given an object
+  std::unordered_map<const AcRxClass*, std::uint32_t> indexOfClass;  // one lookup per class
+  std::vector<std::uint32_t> classOfObject(ids.size(), kNoClass);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const AcDbObject* obj = ids[i].hostObject();
+    if (obj == nullptr) continue;
+    const AcRxClass* cls = obj->isAProxy() ? nullptr : obj->isA();
+    if (auto known = cls ? indexOfClass.find(cls) : indexOfClass.end(); known != indexOfClass.end()) {
+      classOfObject[i] = known->second;
+      continue;
+    }
     ClassEntry entry;
-    if (!classOf(obj, entry, error)) return false;
+    std::string ignored;
+    if (!classOf(obj, entry, ignored)) continue;
     auto [at, added] = classIndex.emplace(entry.key(), static_cast<std::uint32_t>(classes.size()));
     if (added) classes.push_back(entry);
-
-    ByteWriter record;
-    record.u64(id.handle().value());
-    record.u32(at->second);
-    record.u64(obj->ownerId().handle().value());
-    record.u8(obj->isErased() ? host::native::kErasedFlag : 0);
-    std::vector<std::uint8_t> items;
-    if (!recordOf(obj, items, error)) return false;
-    record.block(items);
-    record.block(graphicsOf(obj));
-    section(objects, host::native::kObjectTag, record.bytes());
+    classOfObject[i] = at->second;
+    if (cls != nullptr) indexOfClass.emplace(cls, at->second);
   }
 
   ByteWriter out;
@@ -208,9 +214,39 @@ bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error)
   out.u32(hostNativeFormatVersion);
   section(out, host::native::kHeaderTag, headerPayload(db));
   section(out, host::native::kClassTag, classPayload(classes));
-  out.raw(objects.bytes().data(), objects.bytes().size());
+  const std::size_t recordsStart = out.size();
+  constexpr std::size_t kSample = 256;
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    AcDbObject* obj = ids[i].hostObject();
+    if (obj == nullptr) continue;  // a handle referred to but never given an object
+    if (classOfObject[i] == kNoClass) {
+      ClassEntry entry;
+      classOf(obj, entry, error);
+      return false;
+    }
+    // Each record is written in place; its length and checksum are filled in after it.
+    const std::size_t at = out.beginSection(host::native::kObjectTag);
+    out.u64(ids[i].handle().value());
+    out.u32(classOfObject[i]);
+    out.u64(obj->ownerId().handle().value());
+    out.u8(obj->isErased() ? host::native::kErasedFlag : 0);
+    std::vector<std::uint8_t> items;
+    if (!recordOf(obj, items, error)) return false;
+    out.block(items);
+    out.block(graphicsOf(obj));
+    out.endSection(at);
+    // Room for the rest at the size of the records so far, rather than growing the buffer
+    // step by step through copies. Only a guess: without the room the buffer still grows.
+    if (++written == kSample && ids.size() > kSample) {
+      try {
+        out.reserve(out.size() + (out.size() - recordsStart) / kSample * (ids.size() - kSample) * 9 / 8);
+      } catch (const std::bad_alloc&) {
+      }
+    }
+  }
   section(out, host::native::kEndTag, {});
-  bytes.assign(out.bytes().begin(), out.bytes().end());
+  bytes.swap(out.bytes());
   return true;
 }
 
