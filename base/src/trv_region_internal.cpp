@@ -110,8 +110,6 @@ void enterReadObject(const AcDbObject* object, AcArray<AcDbObjectId>& (*list)(),
   // One index per list of the working drawing; it goes with the drawing.
   static TRV_CDocData<std::map<const void*, ListIndex>> s_indexes;
   if (listHolds(ids, s_indexes.get()[&ids], id) || !enter) return;
-  // The host's arrays grow by a fixed step, which would copy the list once per few regions.
-  if (ids.length() == ids.physicalLength()) ids.setPhysicalLength(2 * ids.length() + ids.growLength());
   ids.append(id);
 }
 

@@ -4,7 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
-// The host's growable array: a logical length over storage that grows by a set amount.
+// The host's growable array: a logical length over storage that grows by a set amount, or
+// doubles when that is more.
 // Indexes outside the logical length are programming errors and throw.
 template <typename T>
 class AcArray {
@@ -104,9 +105,10 @@ class AcArray {
     if (i < 0 || i >= length()) throw std::out_of_range("AcArray index");
     return static_cast<std::size_t>(i);
   }
+  // At least the grow length, and at least double: appends in a loop stay linear.
   void grow() {
     if (m_items.size() == m_items.capacity())
-      m_items.reserve(m_items.capacity() + static_cast<std::size_t>(m_growLength));
+      m_items.reserve(std::max(m_items.capacity() + static_cast<std::size_t>(m_growLength), 2 * m_items.capacity()));
   }
 
   std::vector<T> m_items;

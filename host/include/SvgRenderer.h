@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,11 @@ class HOST_API SvgRenderer {
     std::vector<HostDrawRecord> primitives;  // in paper coordinates
   };
 
+  // From now on model space is turned into SVG text entity by entity as it is drawn, and the
+  // primitives are let go: a large drawing never holds all its primitives at once. document()
+  // gives the same text; primitives() stays empty. drawLayout ends it.
+  void convertAsDrawn();
+
   // Model space, or the paper-space layout's own entities in paper coordinates.
   const std::vector<HostDrawRecord>& primitives() const { return m_viewportDraw.records(); }
   const std::vector<ViewportPicture>& viewports() const { return m_viewports; }
@@ -94,6 +100,9 @@ class HOST_API SvgRenderer {
   HostRecordingWorldDraw m_worldDraw;  // draws into the viewport draw's recording
   bool m_paperSpace = false;           // drawLayout drew a paper-space layout
   std::vector<ViewportPicture> m_viewports;
+  struct Converted;
+  std::shared_ptr<Converted> m_converted;  // set by convertAsDrawn
+  void convertDrawn();                     // what the viewport draw holds into m_converted
 };
 
 // Model space as an SVG document. False with a message when it could not be drawn.

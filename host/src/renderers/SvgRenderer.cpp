@@ -197,6 +197,11 @@ void SvgRenderer::drawEntity(AcDbEntity* entity) {
   if (entityShown(entity)) hostDrawEntity(entity, m_worldDraw, &m_viewportDraw);
 }
 
+void SvgRenderer::convertAsDrawn() {
+  m_converted = std::make_shared<Converted>();
+  m_viewportDraw.recording().clear();
+}
+
 bool SvgRenderer::drawModelSpace(std::string& error) {
   m_paperSpace = false;
   m_viewports.clear();
@@ -228,6 +233,7 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
       failure = "unknown error";
     }
     if (opened) entity->close();
+    if (m_converted && &viewportDraw == &m_viewportDraw && failure.empty()) convertDrawn();
     if (!failure.empty()) {
       const AcRxClass* cls = entity->isA();
       error = std::string("drawing a ") + (cls ? cls->name() : "entity") + " failed: " + failure;
@@ -367,6 +373,7 @@ bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) 
   }
   m_paperSpace = true;
   m_viewports.clear();
+  m_converted.reset();
 
   // The layout's own viewport is the sheet: paper-space entities are drawn in it.
   m_viewportDraw.view = HostViewSetup{};
@@ -397,10 +404,19 @@ struct LayerGroups {
   // attribute: "id" for the groups of a picture's own layers, "data-layer" where several
   // pictures share the layers.
   std::string svg(const char* attribute) const {
+    std::size_t size = 0;
+    for (const Group& group : groups) size += group.name.size() + group.body.size() + 32;
     std::string out;
-    for (const Group& group : groups)
-      out += std::string("<g ") + attribute + "=\"" + host::svg::escapeXml(host::cp1252ToUtf8(group.name)) +
-             "\">\n" + group.body + "</g>\n";
+    out.reserve(size);
+    for (const Group& group : groups) {
+      out += "<g ";
+      out += attribute;
+      out += "=\"";
+      out += host::svg::escapeXml(host::cp1252ToUtf8(group.name));
+      out += "\">\n";
+      out += group.body;
+      out += "</g>\n";
+    }
     return out;
   }
 };
@@ -633,7 +649,32 @@ std::string documentStart(const ViewBox& box, bool paper, const std::set<int>& w
 
 }  // namespace
 
+struct SvgRenderer::Converted {
+  LayerGroups layers;
+  Bounds bounds;
+  std::set<int> weights;
+};
+
+void SvgRenderer::convertDrawn() {
+  AcGeMatrix3d eyeToWorld;
+  m_viewportDraw.viewport().getEyeToWorldTransform(eyeToWorld);
+  collect(m_viewportDraw.records(), eyeToWorld, *m_db, m_converted->layers, m_converted->bounds,
+          m_converted->weights);
+  m_viewportDraw.recording().clear();
+}
+
 std::string SvgRenderer::document() const {
+  if (m_converted) {
+    const std::string start = documentStart(viewBoxOf(m_converted->bounds), false, m_converted->weights);
+    std::size_t size = start.size() + 8;
+    for (const LayerGroups::Group& group : m_converted->layers.groups) size += group.name.size() + group.body.size() + 16;
+    std::string svg;
+    svg.reserve(size);
+    svg += start;
+    svg += m_converted->layers.svg("id");
+    svg += "</svg>\n";
+    return svg;
+  }
   AcGeMatrix3d eyeToWorld;
   m_viewportDraw.viewport().getEyeToWorldTransform(eyeToWorld);
   LayerGroups own;
@@ -672,6 +713,7 @@ std::string SvgRenderer::document() const {
 
 bool renderModelSpaceSvg(AcDbDatabase& db, std::string& svg, std::string& error) {
   SvgRenderer renderer(db);
+  renderer.convertAsDrawn();
   if (!renderer.drawModelSpace(error)) return false;
   svg = renderer.document();
   return true;
