@@ -69,6 +69,17 @@ class TRV_CDocDataP : public TRV_CDocData<T> {
     this->m_pMap->erase(it);
   }
 
+  // Deletes every value and forgets every entry, so that no entry is left pointing at a
+  // deleted object (a module unloading releases its objects this way).
+  void releaseAll() {
+    if (this->m_pMap == nullptr) return;
+    for (auto& entry : *this->m_pMap) {
+      delete entry.second;
+      entry.second = nullptr;
+    }
+    this->m_pMap->clear();
+  }
+
   // The values of every database that has an entry, in map order.
   std::vector<T> getAllValues() {
     std::vector<T> values;

@@ -2,6 +2,8 @@
 // A viewport draw context of the system's own, for entities that draw per viewport: what
 // the entity draws is collected (or turned into host entities), and its viewport questions
 // are answered from the given viewport entity.
+#include <memory>
+
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayoutManager.h"
 #include "AcGiCommonDraw.h"
@@ -27,7 +29,7 @@ class TRV_BASE_API TRV_CGiViewportDraw : public AcGiViewportDraw {
   AcGiRegenType regenType() const override { return m_CommonDraw.regenType(); }
   Adesk::Boolean regenAbort() const override { return m_CommonDraw.regenAbort(); }
   AcGiSubEntityTraits& subEntityTraits() const override;
-  AcGiGeometry* rawGeometry() const override { return m_pGeometry; }
+  AcGiGeometry* rawGeometry() const override { return m_pGeometry.get(); }
   Adesk::Boolean isDragging() const override { return m_CommonDraw.isDragging(); }
   double deviation(const AcGiDeviationType type, const AcGePoint3d& point) const override {
     return m_CommonDraw.deviation(type, point);
@@ -54,7 +56,8 @@ class TRV_BASE_API TRV_CGiViewportDraw : public AcGiViewportDraw {
  private:
   static TRV_CGiViewportDraw2ARX* ms_pProtExt;
 
-  TRV_CGiViewportGeometry* m_pGeometry;
+  // Owned from the first initialiser on: freed when the viewport's constructor throws.
+  std::unique_ptr<TRV_CGiViewportGeometry> m_pGeometry;
   TRV_CGiViewport* m_pViewport;
   TRV_CGiCommonDraw m_CommonDraw;
 };

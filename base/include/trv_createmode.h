@@ -29,8 +29,10 @@ TRV_BASE_API bool trvGetCreateAndDrawEntites(AcGiRegenType regen);
 TRV_BASE_API void trvSetBTRObjIdOrigin(const AcDbObjectId& blockRecordId);
 
 // Gives a created entity the traits' colour index, layer, linetype, lineweight and linetype
-// scale, then appends it to the target block table record and closes it.
-TRV_BASE_API void setEntityProperties(AcDbEntity* entity, const TRV_CGiSubEntityTraits& traits);
+// scale, then appends it to the target block table record and closes it: true. False when it
+// could not be appended; it is then deleted unless it already lived in a database. Either way
+// the caller no longer owns it.
+TRV_BASE_API bool setEntityProperties(AcDbEntity* entity, const TRV_CGiSubEntityTraits& traits);
 
 // The sinks; segments, arcs and points are in world coordinates.
 TRV_BASE_API void pushBackLine(AcGeLineSeg3d& segment, TRV_CGiSubEntityTraits& traits,

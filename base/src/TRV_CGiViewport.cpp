@@ -40,8 +40,18 @@ TRV_CGiViewport::TRV_CGiViewport(const AcDbObjectId& viewportId) {
   if (db == nullptr) return;
   AcDbViewportTable* table = nullptr;
   if (reportFailure(db->getViewportTable(table, AcDb::kForRead), __LINE__)) return;
-  reportFailure(table->getAt("*ACTIVE", m_pActiveRecord, AcDb::kForRead), __LINE__);
-  reportFailure(table->close(), __LINE__);
+  // Both closed before a box can throw: this destructor does not run when the constructor
+  // is left by an Abort.
+  const Acad::ErrorStatus lookup = table->getAt("*ACTIVE", m_pActiveRecord, AcDb::kForRead);
+  const Acad::ErrorStatus closed = table->close();
+  try {
+    reportFailure(lookup, __LINE__);
+    reportFailure(closed, __LINE__);
+  } catch (...) {
+    if (lookup == Acad::eOk && m_pActiveRecord != nullptr) m_pActiveRecord->close();
+    m_pActiveRecord = nullptr;
+    throw;
+  }
 }
 
 // The box may throw on Abort; nothing may leave a destructor.

@@ -20,7 +20,7 @@ AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingD
 
 TRV_CGiViewportDraw::TRV_CGiViewportDraw(AcDbObjectId viewportId, AcGiRegenType regenType, int collect,
                                          Adesk::Int32 markerToDraw)
-    : m_pGeometry(new TRV_CGiViewportGeometry(this, collect)),
+    : m_pGeometry(std::make_unique<TRV_CGiViewportGeometry>(this, collect)),
       m_pViewport(nullptr),
       m_CommonDraw(regenType, markerToDraw) {
   // In model space the entity draws for the model view, not for a viewport entity.
@@ -30,7 +30,7 @@ TRV_CGiViewportDraw::TRV_CGiViewportDraw(AcDbObjectId viewportId, AcGiRegenType 
 }
 
 TRV_CGiViewportDraw::~TRV_CGiViewportDraw() {
-  delete m_pGeometry;
+  m_pGeometry.reset();  // the geometry goes before the viewport; the member alone would outlive it
   delete m_pViewport;
 }
 

@@ -78,9 +78,13 @@ AcDbGripData& trvAddGripPoint(AcDbGripDataPtrArray& grips, const AcGePoint3d& po
   return *grip;
 }
 
+// A missing entry gives -1, which names no grip: entry k of the output still stands for
+// entry k of the input, which the callers hand on side by side.
 void trvCopyAppData2IntArray(const AcDbVoidPtrArray& appData, AcDbIntArray& indices) {
-  for (int i = 0; i < appData.length(); ++i)
-    indices.append(static_cast<const TRV_CGripAppData*>(appData[i])->index());
+  for (int i = 0; i < appData.length(); ++i) {
+    const auto* data = static_cast<const TRV_CGripAppData*>(appData[i]);
+    indices.append(data != nullptr ? data->index() : -1);
+  }
 }
 
 void trvCopyGripData2PtArray(const AcDbGripDataPtrArray& grips, AcGePoint3dArray& points) {

@@ -121,8 +121,11 @@ int TRV_CRegion::getTextInsertPoint3d(AcGePoint3d& point) const {
     Acad::ErrorStatus es = db->getTextStyleTable(table, AcDb::kForRead);
     assertStatus(es, 794);
     if (es == Acad::eOk) {
-      assertStatus(table->getAt("STANDARD", styleId), 797);
-      assertStatus(table->close(), 798);
+      // Closed before any box: an Abort there would leave the table open.
+      const Acad::ErrorStatus lookup = table->getAt("STANDARD", styleId);
+      const Acad::ErrorStatus closed = table->close();
+      assertStatus(lookup, 797);
+      assertStatus(closed, 798);
     }
   }
 

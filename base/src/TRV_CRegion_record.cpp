@@ -52,9 +52,10 @@ Acad::ErrorStatus TRV_CRegion::dwgInFields(AcDbDwgFiler* filer) {
     if (version >= 2) {
       char* text = nullptr;
       const Acad::ErrorStatus textStatus = filer->readString(&text);
-      trv_region::assertStatus(textStatus, 967);
       if (textStatus == Acad::eOk && text != nullptr) m_Text = CString(text).Left(kMaxTextLength);
+      // Freed before the box, which throws on Abort.
       if (text != nullptr) acad_free(text);
+      trv_region::assertStatus(textStatus, 967);
       if (textStatus != Acad::eOk) return filer->filerStatus();
     } else {
       // The text runs to the first zero byte inside the block.

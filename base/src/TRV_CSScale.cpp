@@ -105,8 +105,10 @@ int TRV_CSScale::isPointInside(AcGePoint3d point, const AcDbEntity* entity) cons
   if (space != m_BlockId) return 0;
   if (point.x < m_Min.x || point.x > m_Max.x || point.y < m_Min.y || point.y > m_Max.y) return 0;
 
-  AcDbObject* object = nullptr;
-  if (trvOpenObject(object, m_ObjectId, AcDb::kForRead) != Acad::eOk) return 0;
+  // Closed however the question ends: a region's box may throw on Abort, which ends the
+  // caller's operation.
+  const TRV_COpenedObject<AcDbObject> object(m_ObjectId, AcDb::kForRead, false, 1);
+  if (object.status() != Acad::eOk) return 0;
   int answer = 0;
   if (const TRV_CRegion* region = TRV_CRegion::cast(object)) {
     if (TRV_CSecondaryScale::cast(object) != nullptr || TRV_CMultiplArea::cast(object) != nullptr)
@@ -116,16 +118,15 @@ int TRV_CSScale::isPointInside(AcGePoint3d point, const AcDbEntity* entity) cons
   } else if (AcDbBlockReference::cast(object) != nullptr) {
     answer = 1;  // the box decides
   }
-  object->close();
   return answer;
 }
 
 Acad::ErrorStatus TRV_CSScale::modified() {
   static bool s_reported = false;
   try {
-    AcDbObject* object = nullptr;
-    const Acad::ErrorStatus es = trvOpenObject(object, m_ObjectId, AcDb::kForRead);
-    if (es != Acad::eOk) return es;
+    // Closed before the catch below, also when a box in the region throws.
+    const TRV_COpenedObject<AcDbObject> object(m_ObjectId, AcDb::kForRead, false, 1);
+    if (object.status() != Acad::eOk) return object.status();
     if (TRV_CSecondaryScale* region = TRV_CSecondaryScale::cast(object)) {
       m_Scale = region->getScaleFactor();
       region->boundingBox(m_Min, m_Max);
@@ -139,7 +140,6 @@ Acad::ErrorStatus TRV_CSScale::modified() {
       m_Multiplier = area->getMultiplier();
       area->boundingBox(m_Min, m_Max);
     }
-    object->close();
     return Acad::eOk;
   } catch (...) {
     trv_reportCriticalError(s_reported);

@@ -1,6 +1,7 @@
 #include "trv_createmode.h"
 
 #include <cmath>
+#include <memory>
 
 #include "AcDbArc.h"
 #include "AcDbCircle.h"
@@ -52,24 +53,58 @@ AcDbObjectId textStyleId(const AcGiTextStyle& textStyle) {
   AcDbTextStyleTable* table = nullptr;
   if (failed(db->getTextStyleTable(table, AcDb::kForRead), __LINE__)) return id;
   const char* name = textStyle.styleName();
-  failed(table->getAt(name != nullptr && *name != '\0' ? name : "Standard", id), __LINE__);
-  failed(table->close(), __LINE__);
+  // Closed before any box: an Abort there would leave the table open.
+  const Acad::ErrorStatus lookup = table->getAt(name != nullptr && *name != '\0' ? name : "Standard", id);
+  const Acad::ErrorStatus closed = table->close();
+  failed(lookup, __LINE__);
+  failed(closed, __LINE__);
   return id;
 }
 
+// Whether the origin block opens for write as trv_AddToDatabaseDbx opens it. That function
+// leaves the entity alone when the block does not open and deletes it when the append fails,
+// and answers 0 for both: asked first, the caller knows which happened.
+bool originBlockOpens() {
+  TRV_DAVTransactionManager scope(gCreateMode.originBlockRecord.database());
+  AcDbObject* obj = nullptr;
+  return scope.getObject(obj, gCreateMode.originBlockRecord, AcDb::kForWrite) == Acad::eOk &&
+         AcDbBlockTableRecord::cast(obj) != nullptr;
+}
+
+void applyTraits(AcDbEntity* entity, const TRV_CGiSubEntityTraits& traits) {
+  entity->setColorIndex(traits.color(), Adesk::kTrue);
+  entity->setLayer(traits.layerId(), Adesk::kTrue);
+  entity->setLinetype(traits.lineTypeId(), Adesk::kTrue);
+  entity->setLineWeight(traits.lineWeight(), Adesk::kTrue);
+  entity->setLinetypeScale(traits.lineTypeScale(), Adesk::kTrue);
+}
+
+// Hands the entity to the origin block: its new id, or null when it was not appended. Either
+// way the caller no longer owns the entity: one that was not appended is gone (deleted here
+// or by the failed append) unless it already lived in a database.
+AcDbObjectId appendToOrigin(AcDbEntity* entity) {
+  const bool blockOpens = originBlockOpens();
+  AcDbObjectId newId;
+  if (trv_AddToDatabaseDbx(entity, newId, gCreateMode.originBlockRecord) != 0) return newId;
+  if (!blockOpens && entity != nullptr && entity->database() == nullptr) delete entity;
+  return AcDbObjectId::kNull;
+}
+
 // The solid fill of a full circle, bounded by the circle itself.
-void fillCircle(const AcDbCircle* circle, const AcGeVector3d& normal, const TRV_CGiSubEntityTraits& traits) {
-  auto* hatch = new AcDbHatch();
+void fillCircle(AcDbObjectId circleId, const AcGePoint3d& center, const AcGeVector3d& normal,
+                const TRV_CGiSubEntityTraits& traits) {
+  // Ours until it is handed over: an Abort in a box before then would leak it.
+  auto hatch = std::make_unique<AcDbHatch>();
   failed(hatch->setNormal(normal), __LINE__);
   // Set as well, so that a circle off the origin's plane gets its fill in its own plane.
-  failed(hatch->setElevation(circle->center().asVector().dotProduct(normal.normal())), __LINE__);
+  failed(hatch->setElevation(center.asVector().dotProduct(normal.normal())), __LINE__);
   failed(hatch->setAssociative(true), __LINE__);
   failed(hatch->setPattern(AcDbHatch::kPreDefined, "SOLID"), __LINE__);
   AcDbObjectIdArray ids;
-  ids.append(circle->objectId());
+  ids.append(circleId);
   failed(hatch->appendLoop(AcDbHatch::kExternal, ids), __LINE__);
   failed(hatch->evaluateHatch(false), __LINE__);
-  setEntityProperties(hatch, traits);
+  setEntityProperties(hatch.release(), traits);
 }
 }  // namespace
 
@@ -81,14 +116,9 @@ bool trvGetCreateAndDrawEntites(AcGiRegenType regen) {
 
 void trvSetBTRObjIdOrigin(const AcDbObjectId& blockRecordId) { gCreateMode.originBlockRecord = blockRecordId; }
 
-void setEntityProperties(AcDbEntity* entity, const TRV_CGiSubEntityTraits& traits) {
-  entity->setColorIndex(traits.color(), Adesk::kTrue);
-  entity->setLayer(traits.layerId(), Adesk::kTrue);
-  entity->setLinetype(traits.lineTypeId(), Adesk::kTrue);
-  entity->setLineWeight(traits.lineWeight(), Adesk::kTrue);
-  entity->setLinetypeScale(traits.lineTypeScale(), Adesk::kTrue);
-  AcDbObjectId newId;
-  trv_AddToDatabaseDbx(entity, newId, gCreateMode.originBlockRecord);
+bool setEntityProperties(AcDbEntity* entity, const TRV_CGiSubEntityTraits& traits) {
+  applyTraits(entity, traits);
+  return !appendToOrigin(entity).isNull();
 }
 
 void pushBackLine(AcGeLineSeg3d& segment, TRV_CGiSubEntityTraits& traits, std::vector<AcGeLineSeg3d>& segments,
@@ -113,8 +143,11 @@ void pushBackArc(AcGeCircArc3d& arc, TRV_CGiSubEntityTraits& traits, std::vector
   if (!gl_equal(start, end) && gl_equal(trv_wmod(start), trv_wmod(end))) {
     auto* circle = new AcDbCircle(arc.center(), arc.normal(), arc.radius());
     circle->setThickness(traits.thickness());
-    setEntityProperties(circle, traits);
-    if (traits.fillType() == kAcGiFillAlways && !circle->objectId().isNull()) fillCircle(circle, arc.normal(), traits);
+    applyTraits(circle, traits);
+    // The circle belongs to the block now, or is gone: only its id is used.
+    const AcDbObjectId circleId = appendToOrigin(circle);
+    if (traits.fillType() == kAcGiFillAlways && !circleId.isNull())
+      fillCircle(circleId, arc.center(), arc.normal(), traits);
     return;
   }
   // Placed by its normal, with the angles rebased on the normal's arbitrary X axis: a host
@@ -151,8 +184,8 @@ void pushBackDrawable(AcGiDrawable* drawable, AcGiRegenType regen, const AcGeMat
   if (source == nullptr) return;
   AcDbEntity* clone = AcDbEntity::cast(source->clone());
   if (clone == nullptr) return;
-  AcDbObjectId newId;
-  if (trv_AddToDatabaseDbx(clone, newId, gCreateMode.originBlockRecord) == 0) return;
+  const AcDbObjectId newId = appendToOrigin(clone);
+  if (newId.isNull()) return;
   if (modelTransform.isEqualTo(AcGeMatrix3d::kIdentity)) return;
   if (clone->isWriteEnabled()) {
     clone->transformBy(modelTransform);
@@ -190,7 +223,8 @@ void trvCreatePolygonFill(Adesk::UInt32 numVertices, const AcGePoint3d* vertexLi
   for (Adesk::UInt32 k = 1; k < numVertices; ++k)
     if (std::fabs((q[k] - a).dotProduct(normal)) > GL_EPS) return;
 
-  auto* hatch = new AcDbHatch();
+  // Ours until it is handed over: an Abort in a box before then would leak it.
+  auto hatch = std::make_unique<AcDbHatch>();
   failed(hatch->setNormal(normal), __LINE__);
   // The signed offset of the plane from the origin along the normal.
   failed(hatch->setElevation(a.asVector().dotProduct(normal)), __LINE__);
@@ -215,5 +249,5 @@ void trvCreatePolygonFill(Adesk::UInt32 numVertices, const AcGePoint3d* vertexLi
   }
   failed(hatch->appendLoop(AcDbHatch::kDefault, vertices, bulges), __LINE__);
   failed(hatch->evaluateHatch(false), __LINE__);
-  setEntityProperties(hatch, traits);
+  setEntityProperties(hatch.release(), traits);
 }

@@ -58,6 +58,8 @@ double trv_nm_checkEnt(const double point[3], int, const AcDbEntity* entity) {
     }
   }
   if (gl_equal(v, 1.0, 0.0001)) v = kNone;
+  // A damaged carrier can hold an infinite or undefined scale: no ratio to give.
+  if (!std::isfinite(v)) return 1.0;
   return gl_equal(v, kNone, 0.0001) ? 1.0 : v;
 }
 

@@ -9,9 +9,7 @@ namespace {
 TRV_CDocDataP<TRV_CPM<TRV_CBarMark>*> s_RcEnginePM TRV_INIT_RC_GLOBAL(4);
 // The managers go when the module unloads (their drawings could not delete them then).
 struct ManagerReleaser {
-  ~ManagerReleaser() {
-    for (TRV_CPM<TRV_CBarMark>* manager : s_RcEnginePM.getAllValues()) delete manager;
-  }
+  ~ManagerReleaser() { s_RcEnginePM.releaseAll(); }
 } s_ManagerReleaser;
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "trv_barfunctions.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "AcDbDxfFiler.h"
@@ -43,7 +45,9 @@ CString trv_GetStr4Block(double length, const TRV_CRcStyle* style, TRV_CNBEnums:
                      (length != 0.0 && whole != 0.0 && tolerance != 0.0 &&
                       std::fabs(length) * tolerance * 0.01 >= difference);
   if (equal)
-    text.Format("%d", static_cast<int>(length));
+    // Lengths beyond the int range cannot be converted as they are.
+    text.Format("%d", static_cast<int>(std::clamp(length, static_cast<double>(INT_MIN),
+                                                  static_cast<double>(INT_MAX))));
   else
     text.Format("%.8g", trv_round1(length, step));
   return text;

@@ -17,8 +17,8 @@ HOST_RX_DEFINE_RXINIT(TRV_CAcMeshField, AcDbPolyline, 25, 76, 0, "TRV_B_REINFORC
 TRV_CMeshField2ARX* TRV_CAcMeshField::ms_pProtExt = nullptr;
 int TRV_CAcMeshField::ms_FastLoad = 0;
 TRV_CDocData<int> TRV_CAcMeshField::ms_LoadComplete TRV_INIT_RC_GLOBAL(29)(0);
-TRV_CDocData<std::set<AcDbEntity*>> TRV_CAcMeshField::ms_Objects2Redraw TRV_INIT_RC_GLOBAL(32);
-TRV_CDocData<std::set<AcDbBlockTableRecord*>> TRV_CAcMeshField::ms_Blocks2Redraw TRV_INIT_RC_GLOBAL(33);
+TRV_CDocData<std::set<AcDbObjectId>> TRV_CAcMeshField::ms_Objects2Redraw TRV_INIT_RC_GLOBAL(32);
+TRV_CDocData<std::set<AcDbObjectId>> TRV_CAcMeshField::ms_Blocks2Redraw TRV_INIT_RC_GLOBAL(33);
 
 TRV_CAcMeshField::TRV_CAcMeshField() = default;
 
@@ -41,34 +41,31 @@ int TRV_CAcMeshField::getLoadComplete() { return ms_LoadComplete.get(); }
 void TRV_CAcMeshField::setLoadComplete() { ms_LoadComplete.get() = 1; }
 
 void TRV_CAcMeshField::addObject2Redraw(AcDbEntity* entity) {
-  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
-  if (entity->database() == working && !entity->ownerId().isNull()) {
-    TRV_DAVTransactionManager scope(working);
+  AcDbDatabase* db = entity->database();
+  if (db == nullptr) return;  // nothing to open again later
+  if (!entity->ownerId().isNull()) {
+    TRV_DAVTransactionManager scope(db);
     auto* block = trvGetObject<AcDbBlockTableRecord>(scope, entity->ownerId(), AcDb::kForRead);
     if (block != nullptr) {
       const char* name = nullptr;
       block->getName(name);
       const CString blockName(name != nullptr ? name : "");
       if (blockName != "*Model_Space" && blockName != "*Paper_Space")
-        ms_Blocks2Redraw.get().insert(block);
+        ms_Blocks2Redraw.get(db).insert(block->objectId());
     }
   }
-  if (!entity->isErased()) ms_Objects2Redraw.get().insert(entity);
+  if (!entity->isErased()) ms_Objects2Redraw.get(db).insert(entity->objectId());
 }
 
 void TRV_CAcMeshField::redrawObject2Redraw() {
   AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
-  std::set<AcDbEntity*>& queued = ms_Objects2Redraw.get();
+  std::set<AcDbObjectId>& queued = ms_Objects2Redraw.get();
   if (working != nullptr && !working->tilemode()) {
     TRV_DAVTransactionManager scope(working);
-    for (AcDbEntity* entity : queued) {
+    for (const AcDbObjectId& id : queued) {
       AcDbObject* object = nullptr;
-      const Acad::ErrorStatus es = scope.getObject(object, entity->objectId(), AcDb::kForWrite);
-      if (es != Acad::eOk || object == nullptr) {
-        trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
-        continue;
-      }
-      entity->recordGraphicsModified(Adesk::kTrue);
+      if (scope.getObject(object, id, AcDb::kForWrite) != Acad::eOk) continue;  // gone since
+      if (auto* entity = AcDbEntity::cast(object)) entity->recordGraphicsModified(Adesk::kTrue);
     }
   }
   queued.clear();
@@ -77,21 +74,19 @@ void TRV_CAcMeshField::redrawObject2Redraw() {
 }
 
 void TRV_CAcMeshField::redrawBlocks2Redraw() {
-  std::set<AcDbBlockTableRecord*>& queued = ms_Blocks2Redraw.get();
+  std::set<AcDbObjectId>& queued = ms_Blocks2Redraw.get();
   if (!queued.empty()) {
     TRV_DAVTransactionManager scope;
-    for (AcDbBlockTableRecord* block : queued) {
+    for (const AcDbObjectId& id : queued) {
       AcDbObject* object = nullptr;
-      Acad::ErrorStatus es = scope.getObject(object, block->objectId(), AcDb::kForWrite);
-      if (es != Acad::eOk) {
-        trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
-        continue;
-      }
+      if (scope.getObject(object, id, AcDb::kForWrite) != Acad::eOk) continue;  // gone since
+      auto* block = AcDbBlockTableRecord::cast(object);
+      if (block == nullptr) continue;
       AcDbObjectIdArray references;
       block->getBlockReferenceIds(references);
       for (int i = 0; i < references.length(); ++i) {
         AcDbObject* reference = nullptr;
-        es = scope.getObject(reference, references[i], AcDb::kForWrite);
+        const Acad::ErrorStatus es = scope.getObject(reference, references[i], AcDb::kForWrite);
         if (es != Acad::eOk || reference == nullptr) {
           trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
           continue;

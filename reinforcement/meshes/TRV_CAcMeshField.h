@@ -35,14 +35,16 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   // ---- deferred display (per working drawing) ----
   static int getLoadComplete();
   static void setLoadComplete();
-  // Queues an entity (not an erased one) for redrawing when the drawing has loaded; an
-  // entity of the working drawing that lies in a block definition queues its block too.
+  // Queues an entity (not an erased one, nor one in no database) by id in the queue of its
+  // own drawing for redrawing when that drawing has loaded; an entity that lies in a block
+  // definition queues its block too.
   static void addObject2Redraw(AcDbEntity* entity);
-  // Outside model space marks the graphics of every queued entity modified; empties the
-  // queue in any case, refreshes the queued blocks and marks the load complete.
+  // Outside model space marks the graphics of every queued entity of the working drawing
+  // modified, passing over ids that no longer open; empties the queue in any case,
+  // refreshes the queued blocks and marks the load complete.
   static void redrawObject2Redraw();
-  // Marks the graphics of the direct references of every queued block modified and empties
-  // the queue.
+  // Marks the graphics of the direct references of every queued block of the working drawing
+  // modified (blocks that no longer open are passed over) and empties the queue.
   static void redrawBlocks2Redraw();
 
   const TRV_CMesh& getMesh() const { return m_Mesh; }
@@ -56,8 +58,9 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   const TRV_CMeshStyle* getMeshStyle() const;
 
   static TRV_CDocData<int> ms_LoadComplete;
-  static TRV_CDocData<std::set<AcDbEntity*>> ms_Objects2Redraw;
-  static TRV_CDocData<std::set<AcDbBlockTableRecord*>> ms_Blocks2Redraw;
+  // Ids, not pointers: a queued object may be gone with its drawing before the queue runs.
+  static TRV_CDocData<std::set<AcDbObjectId>> ms_Objects2Redraw;
+  static TRV_CDocData<std::set<AcDbObjectId>> ms_Blocks2Redraw;
 
  private:
   TRV_CMesh m_Mesh;

@@ -22,16 +22,24 @@ TRV_CMeshPlaced& TRV_CMeshPlaced::operator=(const TRV_CMeshPlaced& other) {
 
 TRV_CMeshPlaced::~TRV_CMeshPlaced() { delete m_pMesh; }
 
-const TRV_CAcMeshField& TRV_CMeshPlaced::getMeshField() const { return *m_pMeshRow->getMeshField(); }
-
-TRV_CAcMeshField& TRV_CMeshPlaced::getMeshFieldNc() { return *m_pMeshRow->getMeshFieldNc(); }
-
-const TRV_CMesh& TRV_CMeshPlaced::getMesh() const {
-  return m_pMesh != nullptr ? *m_pMesh : m_pMeshRow->getMesh();
+const TRV_CAcMeshField* TRV_CMeshPlaced::getMeshField() const {
+  return m_pMeshRow != nullptr ? m_pMeshRow->getMeshField() : nullptr;
 }
 
-TRV_CMesh& TRV_CMeshPlaced::getMeshNc() {
-  return m_pMesh != nullptr ? *m_pMesh : m_pMeshRow->getMeshNc();
+TRV_CAcMeshField* TRV_CMeshPlaced::getMeshFieldNc() {
+  return m_pMeshRow != nullptr ? m_pMeshRow->getMeshFieldNc() : nullptr;
+}
+
+const TRV_CMesh* TRV_CMeshPlaced::getMesh() const {
+  if (m_pMesh != nullptr) return m_pMesh;
+  const TRV_CAcMeshField* field = getMeshField();
+  return field != nullptr ? &field->getMesh() : nullptr;
+}
+
+TRV_CMesh* TRV_CMeshPlaced::getMeshNc() {
+  if (m_pMesh != nullptr) return m_pMesh;
+  TRV_CAcMeshField* field = getMeshFieldNc();
+  return field != nullptr ? &field->getMeshNc() : nullptr;
 }
 
 void TRV_CMeshPlaced::setOwnMesh(TRV_CMesh* mesh) {
@@ -40,4 +48,6 @@ void TRV_CMeshPlaced::setOwnMesh(TRV_CMesh* mesh) {
   m_pMesh = mesh;
 }
 
-const TRV_CMeshStyle* TRV_CMeshPlaced::getMS() const { return m_pMeshRow->getMS(); }
+const TRV_CMeshStyle* TRV_CMeshPlaced::getMS() const {
+  return m_pMeshRow != nullptr ? m_pMeshRow->getMS() : nullptr;
+}

@@ -25,15 +25,16 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   TRV_CMeshRow* getMeshRowNc() { return m_pMeshRow; }
   void setMeshRow(TRV_CMeshRow* row) { m_pMeshRow = row; }
 
-  // The mesh field that owns the sheet, through its row.
-  const TRV_CAcMeshField& getMeshField() const;
-  TRV_CAcMeshField& getMeshFieldNc();
-  // The sheet's own mesh type when it has one, else its row's.
-  const TRV_CMesh& getMesh() const;
-  TRV_CMesh& getMeshNc();
+  // The mesh field that owns the sheet, through its row; null for a sheet without a row or
+  // a row without a field.
+  const TRV_CAcMeshField* getMeshField() const;
+  TRV_CAcMeshField* getMeshFieldNc();
+  // The sheet's own mesh type when it has one, else its field's; null when it has neither.
+  const TRV_CMesh* getMesh() const;
+  TRV_CMesh* getMeshNc();
   // Takes ownership of the sheet's own mesh type; null returns to the row's.
   void setOwnMesh(TRV_CMesh* mesh);
-  // The mesh style of the owning field (its run-time pointer; may be null).
+  // The mesh style of the owning field (its run-time pointer; null also without a field).
   const TRV_CMeshStyle* getMS() const;
 
  private:

@@ -4,7 +4,9 @@
 #include "TRV_CMeshPlaced.h"
 
 TRV_CMeshRow::TRV_CMeshRow(TRV_CAcMeshField* field)
-    : m_MeshPlacedArray{new TRV_CMeshPlaced()}, m_pAcMeshField(field) {}
+    : m_MeshPlacedArray{new TRV_CMeshPlaced()}, m_pAcMeshField(field) {
+  m_MeshPlacedArray.front()->setMeshRow(this);
+}
 
 TRV_CMeshRow::TRV_CMeshRow(const TRV_CMeshRow& other) : m_pAcMeshField(other.m_pAcMeshField) {
   copyPlacedArray(other);
@@ -24,7 +26,9 @@ const TRV_CMesh& TRV_CMeshRow::getMesh() const { return m_pAcMeshField->getMesh(
 
 TRV_CMesh& TRV_CMeshRow::getMeshNc() { return m_pAcMeshField->getMeshNc(); }
 
-const TRV_CMeshStyle* TRV_CMeshRow::getMS() const { return m_pAcMeshField->getMeshStyle(); }
+const TRV_CMeshStyle* TRV_CMeshRow::getMS() const {
+  return m_pAcMeshField != nullptr ? m_pAcMeshField->getMeshStyle() : nullptr;
+}
 
 // The copies belong to this row.
 void TRV_CMeshRow::copyPlacedArray(const TRV_CMeshRow& other) {

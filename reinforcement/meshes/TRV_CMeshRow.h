@@ -11,7 +11,7 @@ class TRV_CMeshStyle;
 
 class TRV_REIN_API TRV_CMeshRow {
  public:
-  // One new default sheet; its row pointer is left for the caller to set.
+  // One new default sheet, which points to this row.
   explicit TRV_CMeshRow(TRV_CAcMeshField* field = nullptr);
   TRV_CMeshRow(const TRV_CMeshRow& other);
   TRV_CMeshRow& operator=(const TRV_CMeshRow& other);

@@ -23,9 +23,7 @@ namespace {
 TRV_CDocDataP<TRV_CPM<TRV_CMeshBarBase>*> s_MeshBarPM TRV_INIT_RC_GLOBAL(35);
 // The managers go when the module unloads (their drawings could not delete them then).
 struct ManagerReleaser {
-  ~ManagerReleaser() {
-    for (TRV_CPM<TRV_CMeshBarBase>* manager : s_MeshBarPM.getAllValues()) delete manager;
-  }
+  ~ManagerReleaser() { s_MeshBarPM.releaseAll(); }
 } s_ManagerReleaser;
 // The viewport getViewportScale found last, per drawing.
 TRV_CDocData<AcDbObjectId> s_LastViewportId;

@@ -42,18 +42,20 @@ TRV_CLoadReactor* s_pLoadReactor = nullptr;
 
 AcRxEvent* eventNotifier() { return AcRxEvent::cast(acrxSysRegistry()->at("AcRxEvent")); }
 
+// True once the module's code is kept loaded for the rest of the process.
+bool s_ModuleKept = false;
+
 // The classes stay registered when the module is unloaded, for the drawings that still hold
 // their objects, so the module's code must stay as well: one reference of its own keeps it
-// loaded for the rest of the process.
+// loaded for the rest of the process. Done before the first class is registered, so that a
+// start-up failing later cannot unload code that registered classes point into.
 void keepModuleLoaded() {
-  static bool kept = false;
   char path[4096] = "";
-  if (kept || GetModuleFileNameA(trvModuleInstance(), path, sizeof(path)) == 0) return;
-  kept = dlopen(path, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+  if (s_ModuleKept || GetModuleFileNameA(trvModuleInstance(), path, sizeof(path)) == 0) return;
+  s_ModuleKept = dlopen(path, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
 }
 
 void startModule() {
-  keepModuleLoaded();
   int fastLoad = -1;
   trv_readKey(fastLoad, "FastLoad", kSettingsKey, HKEY_CURRENT_USER);
   TRV_CAcMeshField::setFastLoad(fastLoad >= 1 ? 1 : 0);
@@ -104,6 +106,7 @@ int trvModuleHook(int code) {
 // The class table runs here and once more in the glue's own step; the second walk finds
 // every class registered and only rebuilds the hierarchy.
 int trvRegisterMDIAware(void* appPacket) {
+  keepModuleLoaded();
   acrxRegisterAppMDIAware(appPacket);
   trvInitModule();
   return 1;
@@ -111,5 +114,8 @@ int trvRegisterMDIAware(void* appPacket) {
 
 int trvOnUnloadApp() { return 1; }
 
-// The classes stay registered after unload, for the drawings that still hold their objects.
-void trvDeleteClasses() {}
+// The classes stay registered after unload, for the drawings that still hold their objects,
+// as long as the module's code stays too; code that goes takes its classes with it.
+void trvDeleteClasses() {
+  if (!s_ModuleKept) trvDeleteTableClasses();
+}

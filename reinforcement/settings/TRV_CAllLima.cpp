@@ -123,10 +123,11 @@ bool TRV_CAllLima::collectUsedNames(std::set<CString>& names) const {
   positions->start();
   while (positions->nextLabel()) {
     TRV_CMeshBarBase* position = positions->current();
-    if (const TRV_CMeshPlaced* placed = *position)
-      names.insert(const_cast<TRV_CMeshPlaced*>(placed)->getMeshNc().getType());
-    else if (const TRV_CBarMark* barMark = *position)
+    if (const TRV_CMeshPlaced* placed = *position) {
+      if (const TRV_CMesh* mesh = placed->getMesh()) names.insert(mesh->getType());
+    } else if (const TRV_CBarMark* barMark = *position) {
       names.insert(barMark->getSMType());
+    }
   }
   return true;
 }

@@ -5,6 +5,8 @@
 #include "AcDbObject.h"
 #include "trv_rein_api.h"
 
+class TRV_CMeshParam;
+
 class TRV_REIN_API TRV_CDictParam : public AcDbObject {
  public:
   HOST_RX_DECLARE_MEMBERS(TRV_CDictParam);
@@ -16,4 +18,18 @@ class TRV_REIN_API TRV_CDictParam : public AcDbObject {
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  // A copy made outside any database (clone, deep clone, wblock clone) hands the parameters
+  // it read to the database it was added to when it is first closed there.
+  Acad::ErrorStatus subClose() override;
+
+ private:
+  // Where a record is read: the parameters of the holder's database, or while it is in none,
+  // parameters of its own (never those of the working database).
+  TRV_CMeshParam* readTarget();
+  // The parameters a record is written from.
+  const TRV_CMeshParam* writeSource() const;
+  // Makes the holder's own parameters those of its database, once it has one.
+  void adoptPending() const;
+
+  mutable TRV_CMeshParam* m_pPending = nullptr;
 };

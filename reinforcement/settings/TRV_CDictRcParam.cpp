@@ -19,7 +19,35 @@ const char* const kSubclass = "TRV_CDictRcParam";
 
 TRV_CDictRcParam::TRV_CDictRcParam() = default;
 
-TRV_CDictRcParam::~TRV_CDictRcParam() = default;
+TRV_CDictRcParam::~TRV_CDictRcParam() { delete m_pPending; }
+
+TRV_CRcParam* TRV_CDictRcParam::readTarget() {
+  adoptPending();
+  if (database() != nullptr) return TRV_CRcParam::instanceNc(database());
+  if (m_pPending == nullptr) m_pPending = new TRV_CRcParam();
+  return m_pPending;
+}
+
+const TRV_CRcParam* TRV_CDictRcParam::writeSource() const {
+  adoptPending();
+  if (database() == nullptr && m_pPending != nullptr) return m_pPending;
+  return TRV_CRcParam::instance(database());
+}
+
+void TRV_CDictRcParam::adoptPending() const {
+  AcDbDatabase* db = database();
+  if (m_pPending == nullptr || db == nullptr) return;
+  if (db == acdbHostApplicationServices()->workingDatabase()) TRV_CRcParam::assertWriteEnabled();
+  TRV_CRcParam*& slot = TRV_CRcParam::ms_pInstance.get(db);
+  delete slot;
+  slot = m_pPending;
+  m_pPending = nullptr;
+}
+
+Acad::ErrorStatus TRV_CDictRcParam::subClose() {
+  adoptPending();
+  return AcDbObject::subClose();
+}
 
 Acad::ErrorStatus TRV_CDictRcParam::dwgInFields(AcDbDwgFiler* filer) {
   static bool s_reported = false;
@@ -29,9 +57,9 @@ Acad::ErrorStatus TRV_CDictRcParam::dwgInFields(AcDbDwgFiler* filer) {
     if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
     // A drawing-database engine reads drawings that are not its working database.
     if (acdbHostApplicationServices()->prodcode() == AcDbHostApplicationServices::kProd_AcDb &&
-        filer->filerType() == AcDb::kFileFiler)
+        filer->filerType() == AcDb::kFileFiler && database() != nullptr)
       acdbHostApplicationServices()->setWorkingDatabase(database());
-    if (TRV_CRcParam::instanceNc(database())->dwgInFields(filer) == Acad::eMakeMeProxy)
+    if (readTarget()->dwgInFields(filer) == Acad::eMakeMeProxy)
       return Acad::eMakeMeProxy;
     return filer->filerStatus();
   } catch (...) {
@@ -45,7 +73,7 @@ Acad::ErrorStatus TRV_CDictRcParam::dwgOutFields(AcDbDwgFiler* filer) const {
   try {
     assertReadEnabled();
     AcDbObject::dwgOutFields(filer);
-    TRV_CRcParam::instance(database())->dwgOutFields(filer);
+    writeSource()->dwgOutFields(filer);
     return filer->filerStatus();
   } catch (...) {
     trv_reportCriticalError(s_reported);
@@ -60,7 +88,7 @@ Acad::ErrorStatus TRV_CDictRcParam::dxfInFields(AcDbDxfFiler* filer) {
   try {
     assertWriteEnabled();
     if (AcDbObject::dxfInFields(filer) == Acad::eOk && filer->atSubclassData(kSubclass)) {
-      if (TRV_CRcParam::instanceNc(database())->dxfInFields(filer) == Acad::eMakeMeProxy)
+      if (readTarget()->dxfInFields(filer) == Acad::eMakeMeProxy)
         return Acad::eMakeMeProxy;
     }
     return filer->filerStatus();
@@ -77,7 +105,7 @@ Acad::ErrorStatus TRV_CDictRcParam::dxfOutFields(AcDbDxfFiler* filer) const {
     if (avoidR12DXFOUT(this, filer)) return Acad::eOk;
     AcDbObject::dxfOutFields(filer);
     filer->writeString(AcDb::kDxfSubclass, kSubclass);
-    TRV_CRcParam::instance(database())->dxfOutFields(filer);
+    writeSource()->dxfOutFields(filer);
     return filer->filerStatus();
   } catch (...) {
     trv_reportCriticalError(s_reported);

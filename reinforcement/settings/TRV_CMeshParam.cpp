@@ -43,6 +43,13 @@ constexpr TRV_FilingCheck check(kSource);
 
 TRV_CDocDataP<TRV_CMeshParam*> TRV_CMeshParam::ms_pInstance TRV_INIT_RC_GLOBAL(22);
 
+// The instances go when the module unloads: their drawings could not delete them once the
+// module's code is gone, and no entry may be left pointing at a deleted one.
+struct TRV_CMeshParam::Releaser {
+  ~Releaser() { ms_pInstance.releaseAll(); }
+};
+TRV_CMeshParam::Releaser TRV_CMeshParam::ms_Releaser;
+
 namespace {
 
 const char* const kCompanion = "VuzudirE.VAD";
@@ -292,7 +299,8 @@ void TRV_CMeshParam::readFields(In& in, Adesk::Int32 v, AcDbDatabase* db) {
   if (v >= 100) in.block(m_MuMScaleBlock);
   Adesk::Int32 endMarker = 0;  // read, not compared
   in.readInt32(endMarker);
-  m_InitDone = 1;
+  // A record that stopped early leaves the parameters to the companion's initialisation.
+  if (in.ok()) m_InitDone = 1;
 }
 
 Acad::ErrorStatus TRV_CMeshParam::dwgOutFields(AcDbDwgFiler* filer) const {

@@ -104,11 +104,19 @@ class TRV_REIN_API TRV_CMeshParam {
  private:
   using GradeMap = std::map<AcDbObjectId, CString>;
   friend class TRV_CDocDataP<TRV_CMeshParam*>;
+  // Reads a copy's record into parameters of its own until the copy has a database.
+  friend class TRV_CDictParam;
+  // Deletes every instance when the module unloads.
+  struct Releaser;
+  static Releaser ms_Releaser;
 
   explicit TRV_CMeshParam(AcDbDatabase* db);
   ~TRV_CMeshParam() = default;
   TRV_CMeshParam(const TRV_CMeshParam&) = delete;
   TRV_CMeshParam& operator=(const TRV_CMeshParam&) = delete;
+
+  // The database whose parameters these become (the list-mesh store asks it).
+  void setDatabase(AcDbDatabase* db) { m_AllLima.m_pDb = db; }
 
   enum class GradeKind { kSteel, kMesh, kConcrete };
   const CString& grade(GradeMap& grades, GradeKind kind, AcDbDatabase* db) const;

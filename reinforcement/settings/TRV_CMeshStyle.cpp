@@ -265,7 +265,7 @@ int TRV_CMeshStyle::isUsed(std::set<AcDbEntity*>* users) const {
     if (const TRV_CMeshPlaced* placed = *position) {
       if (placed->getMS() != this) continue;
       if (users == nullptr) return 1;
-      users->insert(&const_cast<TRV_CMeshPlaced*>(placed)->getMeshFieldNc());
+      users->insert(const_cast<TRV_CMeshPlaced*>(placed)->getMeshFieldNc());
     } else if (const TRV_CBarMark* barMark = *position) {
       for (int i = 0; i < barMark->getNrOfViews(); ++i) {
         const TRV_CRcBMView* view = barMark->getViewNr(i);

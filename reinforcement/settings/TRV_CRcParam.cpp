@@ -22,9 +22,7 @@ namespace {
 // The instances go when the module unloads: their holder leaves them to their drawings,
 // which could not delete them once the module's code is gone.
 struct InstanceReleaser {
-  ~InstanceReleaser() {
-    for (TRV_CRcParam* param : TRV_CRcParam::ms_pInstance.getAllValues()) delete param;
-  }
+  ~InstanceReleaser() { TRV_CRcParam::ms_pInstance.releaseAll(); }
 } s_InstanceReleaser;
 
 const char* const kDictionaryName = "TRV_RCPARAMDICT";

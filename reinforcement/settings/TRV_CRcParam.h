@@ -186,6 +186,8 @@ class TRV_REIN_API TRV_CRcParam {
 
  private:
   TRV_CRcParam();
+  // Reads a copy's record into parameters of its own until the copy has a database.
+  friend class TRV_CDictRcParam;
 
   int blockInt(int offset) const;
   void setBlockInt(int offset, int value);

@@ -43,6 +43,8 @@ const BuiltInDiameter* builtIn(double nominal) {
 }  // namespace
 
 void TRV_CSTLIinDWG::addDiameter(double nominal, double real, CString& text) {
+  // NaN cannot be ordered as a key, and no bar has an infinite diameter.
+  if (!std::isfinite(nominal)) return;
   const auto found = m_Diameters.find(nominal);
   const BuiltInDiameter* table = builtIn(nominal);
   if (real < GL_EPS) {
@@ -61,6 +63,7 @@ void TRV_CSTLIinDWG::addDiameter(double nominal, double real, CString& text) {
 }
 
 double TRV_CSTLIinDWG::getRealDiameter(double nominal) {
+  if (!std::isfinite(nominal)) return 0.0;
   const auto found = m_Diameters.find(nominal);
   if (found != m_Diameters.end()) return found->second.first;
   CString text;
@@ -69,6 +72,8 @@ double TRV_CSTLIinDWG::getRealDiameter(double nominal) {
 }
 
 const CString& TRV_CSTLIinDWG::getBarNumber(double nominal) {
+  static const CString kNone;
+  if (!std::isfinite(nominal)) return kNone;
   const auto found = m_Diameters.find(nominal);
   if (found != m_Diameters.end()) return found->second.second;
   CString text = "so nicht!!";

@@ -16,6 +16,13 @@ constexpr TRV_FilingCheck check(kSource);
 
 TRV_CDocDataP<TRV_CStliTab*> TRV_CStliTab::ms_pInstance TRV_INIT_RC_GLOBAL(49);
 
+// The catalogues go when the module unloads: their drawings could not delete them once the
+// module's code is gone, and no entry may be left pointing at a deleted one.
+struct TRV_CStliTab::Releaser {
+  ~Releaser() { ms_pInstance.releaseAll(); }
+};
+TRV_CStliTab::Releaser TRV_CStliTab::ms_Releaser;
+
 namespace {
 
 void setPair(double (&pair)[2], const double* values) {

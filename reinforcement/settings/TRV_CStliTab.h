@@ -147,6 +147,9 @@ class TRV_REIN_API TRV_CStliTab {
   TRV_CStliTab() = default;
   ~TRV_CStliTab() = default;
   friend class TRV_CDocDataP<TRV_CStliTab*>;
+  // Deletes every instance when the module unloads.
+  struct Releaser;
+  static Releaser ms_Releaser;
 
   static TRV_CDocDataP<TRV_CStliTab*> ms_pInstance;
 

@@ -78,9 +78,13 @@ double getScaledTextSize(const AcGiCommonDraw* draw, double factor, double heigh
   double size = factor * height;
   AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
   const bool layoutCurrent = working != nullptr && !working->tilemode();
-  if (AcGiViewportDraw::cast(draw) != nullptr && layoutCurrent)
-    size /= getViewportScale(draw);
-  else
+  if (AcGiViewportDraw::cast(draw) != nullptr && layoutCurrent) {
+    // -1 (the remembered viewport no longer opens) or a scale that is not a number would
+    // give negative or meaningless sizes; 0 still gives the capped size below.
+    double viewportScale = getViewportScale(draw);
+    if (!(viewportScale >= 0.0)) viewportScale = 1.0;
+    size /= viewportScale;
+  } else
     size *= trv_getDwgScaleFromSetup(working) / 1000.0;
   if (size > kSizeCap) size = kCappedSize;
   return size;

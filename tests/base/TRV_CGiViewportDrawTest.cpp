@@ -134,6 +134,25 @@ TEST_F(ViewportCapture, AFailingCloseOfTheActiveRecordDoesNotEscapeTheDestructor
   EXPECT_EQ(host::MessageBoxes::log().size(), 1u);
 }
 
+// An Abort while the capture is built leaves its constructor: the viewport table is closed
+// and the geometry freed (the sanitizer's leak check watches it).
+TEST_F(ViewportCapture, AnAbortInTheActiveRecordLookupLeavesTheTableClosed) {
+  m_db.setTilemode(Adesk::kFalse);
+  const AcDbObjectId viewportId = addViewport(false);
+  AcDbViewportTable* table = nullptr;
+  ASSERT_EQ(m_db.getViewportTable(table, AcDb::kForRead), Acad::eOk);
+  AcDbViewportTableRecord* active = nullptr;
+  ASSERT_EQ(table->getAt("*ACTIVE", active, AcDb::kForWrite), Acad::eOk);
+  table->close();
+  ASSERT_EQ(active->erase(), Acad::eOk);
+  active->close();
+  host::MessageBoxes::script({IDABORT});
+  EXPECT_ANY_THROW({ TRV_CGiViewportDraw draw(viewportId); });
+  EXPECT_EQ(host::MessageBoxes::log().size(), 1u);
+  ASSERT_EQ(m_db.getViewportTable(table, AcDb::kForWrite), Acad::eOk);
+  table->close();
+}
+
 TEST_F(ViewportCapture, AnIdThatIsNoViewportGivesNoViewportEntity) {
   m_db.setTilemode(Adesk::kFalse);
   TRV_CGiViewportDraw draw(m_db.layerZero());

@@ -109,6 +109,18 @@ TEST_F(GripAppData, IndicesGoThroughAHullAndComeBackInOrder) {
   EXPECT_EQ(back[1], 4);
   EXPECT_EQ(back[2], 0);
 
+  // A missing entry keeps its place, naming no grip.
+  AcDbVoidPtrArray withGap;
+  withGap.append(appData[0]);
+  withGap.append(nullptr);
+  withGap.append(appData[1]);
+  AcDbIntArray aligned;
+  trvCopyAppData2IntArray(withGap, aligned);
+  ASSERT_EQ(aligned.length(), 3);
+  EXPECT_EQ(aligned[0], 4);
+  EXPECT_EQ(aligned[1], -1);
+  EXPECT_EQ(aligned[2], 0);
+
   // Moved, the entries have one owner: the sanitizer sees no double delete.
   TRV_CGripAppDataHull moved(std::move(hull));
   EXPECT_EQ(moved.getGripAddData().length(), 2);

@@ -193,6 +193,27 @@ TEST_F(RegionRecord, AReaderThatFailsByExceptionAnswersNotApplicableAndReportsOn
   EXPECT_EQ(reports, 1u);
 }
 
+// A filer that hands out the label and fails all the same.
+class LabelThenFailureFiler : public HostDwgItemFiler {
+ public:
+  Acad::ErrorStatus readString(char** value) override {
+    HostDwgItemFiler::readString(value);
+    return Acad::eInvalidInput;
+  }
+};
+
+// The label is freed before the box: an Abort there leaks nothing (the sanitizer's leak check
+// watches it) and ends the read.
+TEST_F(RegionRecord, AnAbortAfterAFailedLabelReadEndsTheRead) {
+  LabelThenFailureFiler filer;
+  writeDwg(filer, outline(), {U16{2}, Adesk::Int16(1), std::string("Lost"), AcGePoint3d(), 1.0, 1.0});
+  TRV_CRegion region;
+  host::MessageBoxes::script({IDABORT});
+  EXPECT_EQ(region.dwgInFields(&filer), Acad::eNotApplicable);
+  EXPECT_EQ(boxes(), 1u);
+  EXPECT_STRNE(region.getText(), "Lost");
+}
+
 // ---- whole drawings ----
 
 // The three region classes in model space, read back from both file formats.

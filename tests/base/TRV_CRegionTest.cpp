@@ -8,6 +8,7 @@
 #include "AcDbCircle.h"
 #include "AcDbLayoutManager.h"
 #include "AcDbLine.h"
+#include "AcDbSymbolTable.h"
 #include "ClassRegistration.h"
 #include "HostRecordingDraw.h"
 #include "RecordingRegion.h"
@@ -383,6 +384,24 @@ TEST_F(Region, WithTheCompanionEditsGoToItsInterfaceWithTheirArguments) {
   EXPECT_EQ(calls[4].operation, "subErase");
   EXPECT_EQ(calls[4].flags, 1);
   for (const auto& call : calls) EXPECT_EQ(call.object, opened);
+}
+
+TEST_F(Region, AnAbortInTheLabelsStyleLookupLeavesTheTableClosed) {
+  TRV_CSecondaryScale region(AcGePoint2d(0, 0), AcGePoint2d(6, 3), 20.0, 0);
+  AcDbTextStyleTable* table = nullptr;
+  ASSERT_EQ(m_db->getTextStyleTable(table, AcDb::kForRead), Acad::eOk);
+  AcDbTextStyleTableRecord* standard = nullptr;
+  ASSERT_EQ(table->getAt("Standard", standard, AcDb::kForWrite), Acad::eOk);
+  table->close();
+  ASSERT_EQ(standard->erase(), Acad::eOk);
+  standard->close();
+  host::MessageBoxes::reset();
+  host::MessageBoxes::script({IDABORT});
+  AcGePoint3d point;
+  EXPECT_ANY_THROW(region.getTextInsertPoint3d(point));
+  EXPECT_EQ(boxes(), 1u);
+  ASSERT_EQ(m_db->getTextStyleTable(table, AcDb::kForWrite), Acad::eOk);
+  table->close();
 }
 
 TEST_F(Region, TheLabelOfAMovedRegionFollowsItsCornerAtTheNextDisplay) {

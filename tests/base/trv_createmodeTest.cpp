@@ -481,4 +481,50 @@ TEST_F(CreateMode, ANestedDrawableIsClonedIntoTheBlockUnderTheModelTransform) {
   EXPECT_TRUE(nested.objectId().isNull());
 }
 
+// A nested drawable whose clones are counted.
+struct CountedLine : AcDbLine {
+  CountedLine() { ++live; }
+  ~CountedLine() override { --live; }
+  AcRxObject* clone() const override { return new CountedLine(); }
+  static inline int live = 0;
+};
+
+// Without a block that opens, trv_AddToDatabaseDbx hands the entity back: the sinks delete
+// what they made (the sanitizer's leak check watches the lines, circles and fills) and the
+// clone of a nested drawable, and a circle that was not appended gets no fill.
+TEST_F(CreateMode, WithoutATargetBlockTheCreatedEntitiesAreDeleted) {
+  trvSetBTRObjIdOrigin(AcDbObjectId::kNull);
+  const CountedLine nested;
+  {
+    CreatingDraw capture;
+    capture.draw.subEntityTraits().setFillType(kAcGiFillAlways);
+    const AcGePoint3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    capture.draw.geometry().polygon(4, square);
+    capture.draw.geometry().circle(AcGePoint3d(3, 4, 0), 2.0, AcGeVector3d::kZAxis);
+    capture.draw.geometry().draw(const_cast<CountedLine*>(&nested));
+  }
+  EXPECT_EQ(CountedLine::live, 1);
+  EXPECT_EQ(createdCount(), 0u);
+  const auto& boxes = host::MessageBoxes::log();
+  EXPECT_EQ(boxes.size(), 7u);  // four edges, the polygon's fill, the circle, the clone
+  for (const auto& box : boxes) EXPECT_EQ(box.text, "Failed to get block table record!");
+  host::MessageBoxes::reset();
+}
+
+TEST_F(CreateMode, AnAbortInTheTextStyleLookupLeavesTheTableClosed) {
+  AcGiTextStyle missing;
+  missing.setStyleName("MISSING");
+  host::MessageBoxes::script({IDABORT});
+  {
+    CreatingDraw capture;
+    EXPECT_ANY_THROW(capture.draw.geometry().text(AcGePoint3d(1, 1, 0), AcGeVector3d::kZAxis,
+                                                  AcGeVector3d::kXAxis, "A", 1, Adesk::kFalse, missing));
+  }
+  ASSERT_EQ(host::MessageBoxes::log().size(), 1u);
+  AcDbTextStyleTable* table = nullptr;
+  EXPECT_EQ(m_db.getTextStyleTable(table, AcDb::kForWrite), Acad::eOk);
+  if (table != nullptr) table->close();
+  host::MessageBoxes::reset();
+}
+
 }  // namespace

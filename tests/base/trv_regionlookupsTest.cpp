@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AcDbBlockReference.h"
 #include "AcDbLine.h"
 #include "AcDbSymbolTable.h"
@@ -14,7 +16,21 @@
 #include "TRV_CObjSetup.h"
 #include "TRV_CSScRescaleList.h"
 #include "TRV_CSScale.h"
+#include "trv_moduleglue.h"
 #include "trv_setupaccess.h"
+
+// A clip outline whose containment question ends with the assertion box.
+class AbortingOutline : public AcDbPolyline {
+ public:
+  HOST_RX_DECLARE_MEMBERS(AbortingOutline);
+  using AcDbPolyline::getClosestPointTo;
+  Acad::ErrorStatus getClosestPointTo(const AcGePoint3d&, AcGePoint3d&, Adesk::Boolean) const override {
+    trvAssertFailed("eNotApplicable", "clip", 1);
+    return Acad::eNotApplicable;
+  }
+};
+HOST_RX_DEFINE_MEMBERS(AbortingOutline)
+HOST_RX_DEFINE_RXINIT(AbortingOutline, AcDbPolyline, 0, 0, 0, "TRV_ABORTINGOUTLINE", "TRVLOOKUPTEST_APP")
 
 namespace {
 
@@ -118,6 +134,55 @@ TEST_F(RegionLookups, WithoutADrawingScaleThereIsNoRatio) {
   scaleRegion(0, 0, 10, 10, 20.0);
   ASSERT_EQ(trv_setDwgScaleToSetup(0.0, m_db.get()), Acad::eOk);
   EXPECT_EQ(factorAt(5, 5), 1.0);
+}
+
+// A tagged block reference carries whatever real its data holds, as a damaged record may.
+TEST_F(RegionLookups, ANonFiniteCarrierScaleGivesNoRatio) {
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(m_db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+  auto* block = new AcDbBlockTableRecord();
+  block->setName("MARK");
+  AcDbObjectId blockId;
+  ASSERT_EQ(table->add(blockId, block), Acad::eOk);
+  block->appendAcDbEntity(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(2, 2, 0)));
+  block->close();
+  table->close();
+  for (double scale : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+    auto* reference = new AcDbBlockReference(AcGePoint3d(0, 0, 0), blockId);
+    resbuf* tag = acutBuildList(1001, "TRVI_NM", 1040, scale, 0);
+    reference->setXData(tag);
+    acutRelRb(tag);
+    get_SecScaleList().setLogicalLength(0);
+    get_SecScaleList().append(append(reference));
+    EXPECT_EQ(factorAt(1, 1), 1.0) << scale;
+  }
+}
+
+// Abort in a box raised while a carrier is open ends the question, and the carrier is
+// closed all the same. A clip outline that is asked raises such a box.
+TEST_F(RegionLookups, AnAbortWhileACarrierIsOpenEndsTheLookupAndClosesTheCarrier) {
+  AbortingOutline::rxInit();
+  acrxBuildClassHierarchy();
+  auto* clip = new AbortingOutline();
+  addOutline(*clip, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const AcDbObjectId clipId = append(clip, m_db->paperSpaceId());
+  const AcDbObjectId clippedId = viewport(5, 5, 10, 10, 0.5);
+  AcDbViewport* vp = nullptr;
+  ASSERT_EQ(acdbOpenObject(vp, clippedId, AcDb::kForWrite), Acad::eOk);
+  vp->setNonRectClipEntityId(clipId);
+  vp->setNonRectClipOn();
+  vp->close();
+  get_SecScaleList().append(clippedId);
+  const AcDbObjectId paperLine = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)), m_db->paperSpaceId());
+  AcDbEntity* entity = nullptr;
+  ASSERT_EQ(acdbOpenObject(entity, paperLine, AcDb::kForRead), Acad::eOk);
+  host::MessageBoxes::script({IDABORT});
+  const double point[3] = {5.0, 5.0, 0.0};
+  EXPECT_ANY_THROW(trv_nm_checkEnt(point, 0, entity));
+  entity->close();
+  EXPECT_EQ(boxes(), 1u);
+  ASSERT_EQ(acdbOpenObject(vp, clippedId, AcDb::kForWrite), Acad::eOk);
+  vp->close();
 }
 
 TEST_F(RegionLookups, ViewportsAndTaggedBlockReferencesAreScaleCarriersToo) {

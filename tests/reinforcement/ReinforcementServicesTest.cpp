@@ -197,25 +197,37 @@ TEST_F(ReinforcementServices, ALaidMeshReachesItsFieldMeshAndStyleThroughItsRow)
   TRV_CMeshRow row(&field);
   ASSERT_EQ(row.getSize(), 1);
   TRV_CMeshPlaced* placed = row[0];
-  placed->setMeshRow(&row);
-  EXPECT_EQ(&placed->getMeshFieldNc(), &field);
-  EXPECT_EQ(placed->getMeshNc().getType(), CString("Q188A"));
+  EXPECT_EQ(placed->getMeshRow(), &row);
+  EXPECT_EQ(placed->getMeshFieldNc(), &field);
+  EXPECT_EQ(placed->getMeshNc()->getType(), CString("Q188A"));
   EXPECT_EQ(placed->getMS(), nullptr);
 
   TRV_CMeshStyle style;
   field.setMeshStyle(&style);
   EXPECT_EQ(placed->getMS(), &style);
   placed->setOwnMesh(new TRV_CMesh());
-  placed->getMeshNc().setType("LIST1");
-  EXPECT_EQ(placed->getMeshNc().getType(), CString("LIST1"));
+  placed->getMeshNc()->setType("LIST1");
+  EXPECT_EQ(placed->getMeshNc()->getType(), CString("LIST1"));
   EXPECT_EQ(field.getMesh().getType(), CString("Q188A"));
 
   // A copied row owns copies that point to the copy.
   TRV_CMeshRow copy(row);
   EXPECT_NE(copy[0], placed);
   EXPECT_EQ(copy[0]->getMeshRow(), &copy);
-  EXPECT_EQ(copy[0]->getMeshNc().getType(), CString("LIST1"));
+  EXPECT_EQ(copy[0]->getMeshNc()->getType(), CString("LIST1"));
   field.setMeshStyle(nullptr);
+}
+
+TEST_F(ReinforcementServices, ALaidMeshWithoutRowOrFieldAnswersNull) {
+  TRV_CMeshPlaced alone;
+  TRV_CMeshRow fieldless(nullptr);
+  for (TRV_CMeshPlaced* placed : {&alone, fieldless[0]}) {
+    EXPECT_EQ(placed->getMeshField(), nullptr);
+    EXPECT_EQ(placed->getMeshFieldNc(), nullptr);
+    EXPECT_EQ(placed->getMesh(), nullptr);
+    EXPECT_EQ(placed->getMeshNc(), nullptr);
+    EXPECT_EQ(placed->getMS(), nullptr);
+  }
 }
 
 TEST_F(ReinforcementServices, ACastFindsOnlyMeshFields) {
@@ -286,7 +298,29 @@ TEST_F(ReinforcementServices, DeferredEntitiesAreRedrawnOutsideModelSpaceOnly) {
   EXPECT_TRUE(reference->isGraphicsModified());
   EXPECT_TRUE(TRV_CAcMeshField::ms_Blocks2Redraw.get().empty());
   EXPECT_TRUE(host::MessageBoxes::log().empty());
-  (void)lineId;
+
+  // An entity erased after it was queued is passed over; one of another drawing waits in
+  // that drawing's queue and goes with that drawing.
+  line->recordGraphicsModified(Adesk::kFalse);
+  TRV_CAcMeshField::addObject2Redraw(line);
+  ASSERT_EQ(acdbOpenAcDbObject(object, lineId, AcDb::kForWrite), Acad::eOk);
+  object->erase();
+  object->close();
+  {
+    AcDbDatabase side;
+    AcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(acdbOpenObject(model, side.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    auto* elsewhere = new AcDbPolyline();
+    ASSERT_EQ(model->appendAcDbEntity(elsewhere), Acad::eOk);
+    model->close();
+    elsewhere->close();
+    TRV_CAcMeshField::addObject2Redraw(elsewhere);
+    EXPECT_EQ(TRV_CAcMeshField::ms_Objects2Redraw.get(&side).size(), 1u);
+  }
+  TRV_CAcMeshField::redrawObject2Redraw();
+  EXPECT_FALSE(line->isGraphicsModified());
+  EXPECT_TRUE(TRV_CAcMeshField::ms_Objects2Redraw.get().empty());
+  EXPECT_TRUE(host::MessageBoxes::log().empty());
 }
 
 TEST_F(ReinforcementServices, TheDocumentLockAsksTheCompanionWhenItIsThere) {
@@ -384,6 +418,8 @@ TEST_F(ReinforcementServices, LengthTextsRoundToTheUnitsStep) {
       {12.7, nullptr, "12.5"},  {2.04, &mm, "2"},        {2.5, &mm, "3"},
       {-3.2, &inch, "-3.2"},    {2.99999999999, nullptr, "3"}, {9.52, nullptr, "9.5"},
       {8.03, nullptr, "8"},
+      // Whole lengths beyond the int range are clamped to it.
+      {3e9, nullptr, "2147483647"}, {-3e9, nullptr, "-2147483648"},
   };
   for (const Case& c : cases) EXPECT_STREQ(trv_GetStr4Block(c.length, nullptr, c.unit), c.text) << c.length;
 

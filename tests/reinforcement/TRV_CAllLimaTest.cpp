@@ -175,6 +175,11 @@ TEST_F(AllLima, SavingToAFileLeavesUnusedMeshesOutAndCopiesKeepThemAll) {
   drawing->setName("Z1");
   m_store->addZeimaData(drawing);
   layMesh("L1", "1");
+  // A laid mesh with neither a row nor a mesh of its own uses nothing.
+  auto* rowless = new TRV_CMeshPlaced();
+  rowless->setLabelSubLabel({"2", ""});
+  trv_getPM()->add(rowless);
+  m_placed.push_back(rowless);
   const struct {
     AcDb::FilerType type;
     int lists, drawings;

@@ -263,6 +263,28 @@ TEST_F(MeshParam, EveryOlderVersionIsReadIntoTheCurrentLayout) {
   }
 }
 
+TEST_F(MeshParam, ARecordCutShortLeavesTheParametersUninitialised) {
+  for (std::size_t kept : {std::size_t{10}, storedRecord(kCurrent, modelKey()).size() - 1}) {
+    for (bool viaDxf : {false, true}) {
+      SCOPED_TRACE(std::string(viaDxf ? "DXF, " : "DWG, ") + std::to_string(kept) + " items");
+      newDrawing();
+      std::vector<Item> items = storedRecord(kCurrent, modelKey());
+      items.resize(kept);
+      TRV_CMeshParam* p = TRV_CMeshParam::instanceNc();
+      if (viaDxf) {
+        HostDxfItemFiler filer;
+        writeItems(filer, items);
+        p->dxfInFields(&filer);
+      } else {
+        HostDwgItemFiler filer;
+        writeItems(filer, items);
+        p->dwgInFields(&filer, m_db);
+      }
+      EXPECT_EQ(p->getInitDone(), 0);
+    }
+  }
+}
+
 TEST_F(MeshParam, TheTableSelectorOfOldRecordsPicksTheFileNames) {
   for (I16 selector : {I16(0), I16(1), I16(2)}) {
     SCOPED_TRACE(selector);

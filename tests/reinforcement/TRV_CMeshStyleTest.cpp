@@ -472,6 +472,13 @@ TEST_F(MeshStyleRecord, IsUsedFindsTheFieldsOfTheLaidMeshesThatUseTheStyle) {
   placed.setMeshRow(&row);
   placed.setLabelSubLabel({"1", ""});
   trv_getPM()->add(&placed);
+  // A laid mesh not in a row yet, and the first one a row makes, are passed over safely.
+  TRV_CMeshPlaced rowless;
+  rowless.setLabelSubLabel({"2", ""});
+  trv_getPM()->add(&rowless);
+  TRV_CMeshRow fieldless(nullptr);
+  fieldless[0]->setLabelSubLabel({"3", ""});
+  trv_getPM()->add(fieldless[0]);
 
   EXPECT_EQ(used->isUsed(), 1);
   std::set<AcDbEntity*> users;
@@ -481,6 +488,8 @@ TEST_F(MeshStyleRecord, IsUsedFindsTheFieldsOfTheLaidMeshesThatUseTheStyle) {
   EXPECT_EQ(unused->isUsed(&users), 0);
   EXPECT_TRUE(users.empty());
   trv_getPM()->remove(&placed);
+  trv_getPM()->remove(&rowless);
+  trv_getPM()->remove(fieldless[0]);
   used->close();
   unused->close();
 }

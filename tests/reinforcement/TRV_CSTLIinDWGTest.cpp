@@ -93,6 +93,22 @@ TEST(SteelListInDrawing, AddDiameterTakesWhatIsGivenAndKeepsWhatIsStoredForTheRe
   }
 }
 
+TEST(SteelListInDrawing, DiametersThatAreNotFiniteAreNeitherRegisteredNorLookedUp) {
+  TRV_CSTLIinDWG stli;
+  stli.getRealDiameter(8.0);
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    SCOPED_TRACE(bad);
+    CString text = "kept";
+    stli.addDiameter(bad, 9.0, text);
+    EXPECT_EQ(text, CString("kept"));
+    EXPECT_EQ(stli.getRealDiameter(bad), 0.0);
+    EXPECT_STREQ(stli.getBarNumber(bad), "");
+  }
+  std::set<double> diameters;
+  stli.getAllDiameters(diameters);
+  EXPECT_EQ(diameters, (std::set<double>{8.0}));
+}
+
 TEST(SteelListInDrawing, GetAllDiametersAddsToTheCallersSet) {
   TRV_CSTLIinDWG stli;
   stli.getRealDiameter(12.0);

@@ -266,6 +266,17 @@ TEST_F(RcStyles, InALayoutViewportTextsDivideByTheViewportScaleAndLinesDoNot) {
   EXPECT_DOUBLE_EQ(getScaledTextSize(&draw, 1.0, 3.5), 0.35);
 }
 
+TEST_F(RcStyles, AViewportThatNoLongerOpensLeavesTextsUnscaledNotNegative) {
+  AcDbViewport* viewport = addLayoutViewport();
+  HostRecordingViewportDraw draw;
+  hostSetViewportFrom(draw, *viewport);
+  AcDbViewport* opened = nullptr;
+  ASSERT_EQ(acdbOpenObject(opened, viewport->objectId(), AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(opened->erase(), Acad::eOk);
+  opened->close();
+  EXPECT_DOUBLE_EQ(getScaledTextSize(&draw, 2.0, 3.5), 7.0);
+}
+
 TEST_F(RcStyles, TextSizesBeyondTheCapBecomeTiny) {
   ASSERT_EQ(trv_setDwgScaleToSetup(1000.0, m_db), Acad::eOk);
   EXPECT_EQ(getScaledTextSize(nullptr, 1.0, 3.5e35), 0.00001);
