@@ -22,34 +22,10 @@ const char* const kSubclass = "TRV_CDictParam";
 
 TRV_CDictParam::TRV_CDictParam() = default;
 
-TRV_CDictParam::~TRV_CDictParam() { delete m_pPending; }
-
-TRV_CMeshParam* TRV_CDictParam::readTarget() {
-  adoptPending();
-  if (database() != nullptr) return TRV_CMeshParam::instanceNc(database());
-  if (m_pPending == nullptr) m_pPending = new TRV_CMeshParam(nullptr);
-  return m_pPending;
-}
-
-const TRV_CMeshParam* TRV_CDictParam::writeSource() const {
-  adoptPending();
-  if (database() == nullptr && m_pPending != nullptr) return m_pPending;
-  return TRV_CMeshParam::instance(database());
-}
-
-void TRV_CDictParam::adoptPending() const {
-  AcDbDatabase* db = database();
-  if (m_pPending == nullptr || db == nullptr) return;
-  if (db == acdbHostApplicationServices()->workingDatabase()) TRV_CMeshParam::assertWriteEnabled();
-  TRV_CMeshParam*& slot = TRV_CMeshParam::ms_pInstance.get(db);
-  delete slot;
-  slot = m_pPending;
-  slot->setDatabase(db);
-  m_pPending = nullptr;
-}
+TRV_CDictParam::~TRV_CDictParam() = default;
 
 Acad::ErrorStatus TRV_CDictParam::subClose() {
-  adoptPending();
+  m_Params.adopt(database());
   return AcDbObject::subClose();
 }
 
@@ -63,7 +39,7 @@ Acad::ErrorStatus TRV_CDictParam::dwgInFields(AcDbDwgFiler* filer) {
     if (services->prodcode() == AcDbHostApplicationServices::kProd_AcDb &&
         filer->filerType() == AcDb::kFileFiler && database() != nullptr)
       services->setWorkingDatabase(database());
-    const Acad::ErrorStatus es = readTarget()->dwgInFields(filer, database());
+    const Acad::ErrorStatus es = m_Params.readTarget(database())->dwgInFields(filer, database());
     return es == Acad::eMakeMeProxy ? es : filer->filerStatus();
   } catch (...) {
     trv_reportCriticalError(reported);
@@ -76,7 +52,7 @@ Acad::ErrorStatus TRV_CDictParam::dwgOutFields(AcDbDwgFiler* filer) const {
   try {
     assertReadEnabled();
     AcDbObject::dwgOutFields(filer);
-    writeSource()->dwgOutFields(filer);
+    m_Params.writeSource(database())->dwgOutFields(filer);
     return filer->filerStatus();
   } catch (...) {
     trv_reportCriticalError(reported);
@@ -90,7 +66,7 @@ Acad::ErrorStatus TRV_CDictParam::dxfInFields(AcDbDxfFiler* filer) {
     assertWriteEnabled();
     if (AcDbObject::dxfInFields(filer) == Acad::eOk && filer->atSubclassData(kSubclass)) {
       // A newer record stays a proxy here too, so that saving does not replace it.
-      if (readTarget()->dxfInFields(filer) == Acad::eMakeMeProxy)
+      if (m_Params.readTarget(database())->dxfInFields(filer) == Acad::eMakeMeProxy)
         return Acad::eMakeMeProxy;
     }
     return filer->filerStatus();
@@ -106,7 +82,7 @@ Acad::ErrorStatus TRV_CDictParam::dxfOutFields(AcDbDxfFiler* filer) const {
     assertReadEnabled();
     AcDbObject::dxfOutFields(filer);
     check(filer->writeString(AcDb::kDxfSubclass, kSubclass));
-    writeSource()->dxfOutFields(filer);
+    m_Params.writeSource(database())->dxfOutFields(filer);
     return filer->filerStatus();
   } catch (...) {
     trv_reportCriticalError(reported);

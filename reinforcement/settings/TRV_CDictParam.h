@@ -3,6 +3,7 @@
 // of its own, and its records are those of the mesh parameters of its database. The
 // companion application creates and places it.
 #include "AcDbObject.h"
+#include "TRV_CHeldParams.h"
 #include "trv_rein_api.h"
 
 class TRV_CMeshParam;
@@ -23,13 +24,5 @@ class TRV_REIN_API TRV_CDictParam : public AcDbObject {
   Acad::ErrorStatus subClose() override;
 
  private:
-  // Where a record is read: the parameters of the holder's database, or while it is in none,
-  // parameters of its own (never those of the working database).
-  TRV_CMeshParam* readTarget();
-  // The parameters a record is written from.
-  const TRV_CMeshParam* writeSource() const;
-  // Makes the holder's own parameters those of its database, once it has one.
-  void adoptPending() const;
-
-  mutable TRV_CMeshParam* m_pPending = nullptr;
+  TRV_CHeldParams<TRV_CMeshParam> m_Params;
 };

@@ -19,33 +19,10 @@ const char* const kSubclass = "TRV_CDictRcParam";
 
 TRV_CDictRcParam::TRV_CDictRcParam() = default;
 
-TRV_CDictRcParam::~TRV_CDictRcParam() { delete m_pPending; }
-
-TRV_CRcParam* TRV_CDictRcParam::readTarget() {
-  adoptPending();
-  if (database() != nullptr) return TRV_CRcParam::instanceNc(database());
-  if (m_pPending == nullptr) m_pPending = new TRV_CRcParam();
-  return m_pPending;
-}
-
-const TRV_CRcParam* TRV_CDictRcParam::writeSource() const {
-  adoptPending();
-  if (database() == nullptr && m_pPending != nullptr) return m_pPending;
-  return TRV_CRcParam::instance(database());
-}
-
-void TRV_CDictRcParam::adoptPending() const {
-  AcDbDatabase* db = database();
-  if (m_pPending == nullptr || db == nullptr) return;
-  if (db == acdbHostApplicationServices()->workingDatabase()) TRV_CRcParam::assertWriteEnabled();
-  TRV_CRcParam*& slot = TRV_CRcParam::ms_pInstance.get(db);
-  delete slot;
-  slot = m_pPending;
-  m_pPending = nullptr;
-}
+TRV_CDictRcParam::~TRV_CDictRcParam() = default;
 
 Acad::ErrorStatus TRV_CDictRcParam::subClose() {
-  adoptPending();
+  m_Params.adopt(database());
   return AcDbObject::subClose();
 }
 
@@ -59,7 +36,7 @@ Acad::ErrorStatus TRV_CDictRcParam::dwgInFields(AcDbDwgFiler* filer) {
     if (acdbHostApplicationServices()->prodcode() == AcDbHostApplicationServices::kProd_AcDb &&
         filer->filerType() == AcDb::kFileFiler && database() != nullptr)
       acdbHostApplicationServices()->setWorkingDatabase(database());
-    if (readTarget()->dwgInFields(filer) == Acad::eMakeMeProxy)
+    if (m_Params.readTarget(database())->dwgInFields(filer) == Acad::eMakeMeProxy)
       return Acad::eMakeMeProxy;
     return filer->filerStatus();
   } catch (...) {
@@ -73,7 +50,7 @@ Acad::ErrorStatus TRV_CDictRcParam::dwgOutFields(AcDbDwgFiler* filer) const {
   try {
     assertReadEnabled();
     AcDbObject::dwgOutFields(filer);
-    writeSource()->dwgOutFields(filer);
+    m_Params.writeSource(database())->dwgOutFields(filer);
     return filer->filerStatus();
   } catch (...) {
     trv_reportCriticalError(s_reported);
@@ -88,7 +65,7 @@ Acad::ErrorStatus TRV_CDictRcParam::dxfInFields(AcDbDxfFiler* filer) {
   try {
     assertWriteEnabled();
     if (AcDbObject::dxfInFields(filer) == Acad::eOk && filer->atSubclassData(kSubclass)) {
-      if (readTarget()->dxfInFields(filer) == Acad::eMakeMeProxy)
+      if (m_Params.readTarget(database())->dxfInFields(filer) == Acad::eMakeMeProxy)
         return Acad::eMakeMeProxy;
     }
     return filer->filerStatus();
@@ -105,7 +82,7 @@ Acad::ErrorStatus TRV_CDictRcParam::dxfOutFields(AcDbDxfFiler* filer) const {
     if (avoidR12DXFOUT(this, filer)) return Acad::eOk;
     AcDbObject::dxfOutFields(filer);
     filer->writeString(AcDb::kDxfSubclass, kSubclass);
-    writeSource()->dxfOutFields(filer);
+    m_Params.writeSource(database())->dxfOutFields(filer);
     return filer->filerStatus();
   } catch (...) {
     trv_reportCriticalError(s_reported);

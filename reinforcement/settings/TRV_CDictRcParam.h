@@ -3,6 +3,7 @@
 // "TRV_RCPARAMETERS" in the named-objects dictionary. It has no data of its own: its record
 // is that of the parameters of its database.
 #include "AcDbObject.h"
+#include "TRV_CHeldParams.h"
 
 class TRV_CRcParam;
 
@@ -22,13 +23,5 @@ class TRV_CDictRcParam : public AcDbObject {
   Acad::ErrorStatus subClose() override;
 
  private:
-  // Where a record is read: the parameters of the holder's database, or while it is in none,
-  // parameters of its own (never those of the working database).
-  TRV_CRcParam* readTarget();
-  // The parameters a record is written from.
-  const TRV_CRcParam* writeSource() const;
-  // Makes the holder's own parameters those of its database, once it has one.
-  void adoptPending() const;
-
-  mutable TRV_CRcParam* m_pPending = nullptr;
+  TRV_CHeldParams<TRV_CRcParam> m_Params;
 };

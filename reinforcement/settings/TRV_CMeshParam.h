@@ -106,6 +106,7 @@ class TRV_REIN_API TRV_CMeshParam {
   friend class TRV_CDocDataP<TRV_CMeshParam*>;
   // Reads a copy's record into parameters of its own until the copy has a database.
   friend class TRV_CDictParam;
+  template <class> friend class TRV_CHeldParams;
   // Deletes every instance when the module unloads.
   struct Releaser;
   static Releaser ms_Releaser;

@@ -188,6 +188,7 @@ class TRV_REIN_API TRV_CRcParam {
   TRV_CRcParam();
   // Reads a copy's record into parameters of its own until the copy has a database.
   friend class TRV_CDictRcParam;
+  template <class> friend class TRV_CHeldParams;
 
   int blockInt(int offset) const;
   void setBlockInt(int offset, int value);
