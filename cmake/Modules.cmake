@@ -19,3 +19,86 @@ function(trv_module_objects target)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
+
+# The entry glue every module compiles in with its own parameters.
+set(TRV_GLUE_INCLUDE ${PROJECT_SOURCE_DIR}/base/glue)
+set(TRV_GLUE_SOURCES ${TRV_GLUE_INCLUDE}/trv_moduleglue.cpp)
+
+# trv_add_module(NAME <deliverable> AREAS <area>... [LINKS <target>...]
+#                [OBJECTS <target>] [TESTS <target>] [COMPANION <folder>...] [EXPORTS_GLUE])
+#
+# Called from the module's folder. Builds the object library OBJECTS (default
+# trv_<folder>_objects) from <area>/*.cpp and the glue, and the module NAME.dbx from it.
+# Private headers sit beside their sources, every area folder is on the module's include
+# path. A module with an include/ folder exports only that (and the glue) to what links it;
+# one without exports its area folders to the programs that link it as a companion would.
+# The unit-test binary TESTS (default <folder>_tests) is declared here and built by
+# trv_add_module_tests from tests/<folder>/** with the objects linked in directly, plus the
+# sources of the companion-double folders named (relative to tests/support).
+function(trv_add_module)
+  cmake_parse_arguments(PARSE_ARGV 0 MOD "EXPORTS_GLUE" "NAME;OBJECTS;TESTS"
+                        "AREAS;LINKS;COMPANION")
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  if(NOT MOD_OBJECTS)
+    set(MOD_OBJECTS trv_${folder}_objects)
+  endif()
+  if(NOT MOD_TESTS)
+    set(MOD_TESTS ${folder}_tests)
+  endif()
+
+  set(sources)
+  set(areas)
+  foreach(area ${MOD_AREAS})
+    file(GLOB area_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
+    list(APPEND sources ${area_sources})
+    list(APPEND areas ${CMAKE_CURRENT_SOURCE_DIR}/${area})
+  endforeach()
+
+  add_library(${MOD_OBJECTS} OBJECT ${sources} ${TRV_GLUE_SOURCES})
+  trv_module_objects(${MOD_OBJECTS})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${MOD_OBJECTS} PRIVATE ${areas}
+                               PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include ${TRV_GLUE_INCLUDE})
+  else()
+    target_include_directories(${MOD_OBJECTS} PUBLIC ${areas} ${TRV_GLUE_INCLUDE})
+  endif()
+  if(MOD_EXPORTS_GLUE)
+    # Only the base library exports the glue's abort functions.
+    target_compile_definitions(${MOD_OBJECTS} PRIVATE TRV_GLUE_EXPORTED)
+  endif()
+  target_link_libraries(${MOD_OBJECTS} PUBLIC ${MOD_LINKS})
+
+  # Objects of a directly linked object library go into the module; what links the module
+  # gets only its usage requirements.
+  add_library(${MOD_NAME} SHARED)
+  trv_set_module_properties(${MOD_NAME} ${MOD_NAME})
+  target_link_libraries(${MOD_NAME} PUBLIC ${MOD_OBJECTS})
+
+  set_property(GLOBAL APPEND PROPERTY TRV_MODULES ${MOD_NAME})
+  foreach(field folder MOD_OBJECTS MOD_TESTS MOD_COMPANION areas)
+    set_property(GLOBAL PROPERTY TRV_MODULE_${MOD_NAME}_${field} ${${field}})
+  endforeach()
+endfunction()
+
+# Declares the unit-test binary of every module with the tests folder's trv_add_test_binary,
+# so that module test binaries run like every other test binary.
+function(trv_add_module_tests)
+  get_property(modules GLOBAL PROPERTY TRV_MODULES)
+  foreach(module ${modules})
+    foreach(field folder MOD_OBJECTS MOD_TESTS MOD_COMPANION areas)
+      get_property(${field} GLOBAL PROPERTY TRV_MODULE_${module}_${field})
+    endforeach()
+    set(tree ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${tree}/*.cpp)
+    # Support headers of a test tree stay at its top; the double's shared headers likewise.
+    set(includes ${tree} ${CMAKE_CURRENT_SOURCE_DIR}/support/companion ${areas})
+    foreach(double ${MOD_COMPANION})
+      file(GLOB double_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/${double}/*.cpp)
+      list(APPEND sources ${double_sources})
+      list(APPEND includes ${CMAKE_CURRENT_SOURCE_DIR}/support/${double})
+    endforeach()
+    trv_add_test_binary(${MOD_TESTS} ${sources})
+    target_link_libraries(${MOD_TESTS} PRIVATE ${MOD_OBJECTS})
+    target_include_directories(${MOD_TESTS} PRIVATE ${includes})
+  endforeach()
+endfunction()
