@@ -183,7 +183,37 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
   const bool entity = context == Context::kEntity;
   if (!parse(record, first, entity, parsed)) return nullptr;
   Choice choice = choose(record, entity);
+  AcDbObject* object = newObject(record, choice, parsed, entity);
+  if (object == nullptr) return nullptr;
+  AcDbObjectId id;
+  if (!add(record, object, parsed, id)) {
+    problem(record, parsed.handleText, "cannot be added to the drawing; left out");
+    delete object;
+    return nullptr;
+  }
 
+  ObjectPart part;
+  for (AcDbHandle handle : parsed.reactors) part.reactors.push_back(idOf(handle));
+  part.owner = !owner.isNull() ? owner : (parsed.owner ? idOf(*parsed.owner) : AcDbObjectId::kNull);
+  part.extensionDictionary = idOf(parsed.extensionDictionary);
+
+  // The object stays open for write, as a new object, until it is read whole; closing it
+  // quietly afterwards tells no one, since reading changes nothing.
+  bool opened = openForReading(object);
+  if (!choice.proxy && !readFields(record, choice, parsed, part, object, opened)) return nullptr;
+  if (choice.proxy) {
+    setObjectPart(object, part.owner, part.reactors, part.extensionDictionary);
+    dxfReadProxyEntityPart(object, m_db);
+  }
+  if (!parsed.xdata.empty() && hostReadXDataDxf(object, parsed.xdata) != Acad::eOk)
+    problem(record, parsed.handleText, "damaged extended data; left out");
+  finishReading(object, opened);
+  return object;
+}
+
+// An object of the chosen class, or a proxy; null (reported) when there is none of the kind
+// the section holds.
+AcDbObject* DxfReader::newObject(const Record& record, const Choice& choice, const Parsed& parsed, bool entity) {
   AcDbObject* object = nullptr;
   if (choice.proxy) {
     object = dxfMakeProxy(choice.proxyClass, parsed.items, parsed.graphics);
@@ -205,76 +235,72 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
     delete object;
     return nullptr;
   }
-  AcDbObjectId id;
-  if (!add(record, object, parsed, id)) {
-    problem(record, parsed.handleText, "cannot be added to the drawing; left out");
-    delete object;
-    return nullptr;
-  }
-
-  std::vector<AcDbObjectId> reactors;
-  for (AcDbHandle handle : parsed.reactors) reactors.push_back(idOf(handle));
-  const AcDbObjectId ownerId = !owner.isNull() ? owner : (parsed.owner ? idOf(*parsed.owner) : AcDbObjectId::kNull);
-  const AcDbObjectId extensionDictionary = idOf(parsed.extensionDictionary);
-
-  // The object stays open for write, as a new object, until it is read whole; closing it
-  // quietly afterwards tells no one, since reading changes nothing.
-  bool opened = openForReading(object);
-  if (!choice.proxy) {
-    setObjectPart(object, ownerId, reactors, extensionDictionary);
-    HostDxfItemFiler filer(AcDb::kFileFiler);
-    filer.setReadingDatabase(m_db);
-    filer.setDwgVersion(m_version, AcDb::kMReleaseCurrent);
-    for (const HostDxfItem& item : parsed.items) filer.appendItem(item);
-    Acad::ErrorStatus es = Acad::eOk;
-    std::string message;
-    try {
-      es = object->dxfInFields(&filer);
-    } catch (const std::exception& e) {
-      es = Acad::eBadDxfSequence;
-      message = e.what();
-    }
-    if (es == Acad::eOk && filer.filerStatus() != Acad::eOk) es = filer.filerStatus();
-    if (message.empty()) message = filer.errorMessage();
-    const bool custom = dxfHostRecordName(choice.cls->name()) == nullptr;
-    if (es != Acad::eOk && (custom || es == Acad::eMakeMeProxy)) {
-      // The record is kept whole in a proxy in the object's place.
-      if (es != Acad::eMakeMeProxy)
-        problem(record, parsed.handleText,
-                "the reader of " + std::string(choice.cls->name()) + " failed (status " + std::to_string(es) +
-                    (message.empty() ? "" : ": " + message) + "); kept as a proxy");
-      choice.proxyClass.className = choice.cls->name();
-      choice.proxyClass.appName = choice.cls->appName() ? choice.cls->appName() : "";
-      choice.proxyClass.proxyFlags = choice.cls->proxyFlags();
-      if (opened) object->cancel();
-      AcDbObject* proxy = dxfMakeProxy(choice.proxyClass, parsed.items, parsed.graphics);
-      if (!dxfReplaceWithProxy(object, proxy)) {
-        delete proxy;
-        finishReading(object, false);
-        object->hostSetErased(true);
-        problem(record, parsed.handleText, "cannot be kept as a proxy; left out");
-        return nullptr;
-      }
-      object = proxy;
-      opened = openForReading(object);
-      choice.proxy = true;
-    } else if (es != Acad::eOk) {
-      problem(record, parsed.handleText,
-              "does not read (status " + std::to_string(es) + (message.empty() ? "" : ": " + message) +
-                  "); left out");
-      finishReading(object, opened);
-      object->hostSetErased(true);
-      return nullptr;
-    }
-  }
-  if (choice.proxy) {
-    setObjectPart(object, ownerId, reactors, extensionDictionary);
-    dxfReadProxyEntityPart(object, m_db);
-  }
-  if (!parsed.xdata.empty() && hostReadXDataDxf(object, parsed.xdata) != Acad::eOk)
-    problem(record, parsed.handleText, "damaged extended data; left out");
-  finishReading(object, opened);
   return object;
+}
+
+// The object part and the record's own items through the class's reader. A custom class
+// whose reader fails, and any that answers eMakeMeProxy, leaves a proxy in its place; false
+// (reported, the object erased) for a host record that does not read.
+bool DxfReader::readFields(const Record& record, Choice& choice, const Parsed& parsed, const ObjectPart& part,
+                           AcDbObject*& object, bool& opened) {
+  setObjectPart(object, part.owner, part.reactors, part.extensionDictionary);
+  std::string message;
+  const Acad::ErrorStatus es = readOwnItems(object, parsed, message);
+  const bool custom = dxfHostRecordName(choice.cls->name()) == nullptr;
+  if (es != Acad::eOk && (custom || es == Acad::eMakeMeProxy)) {
+    if (es != Acad::eMakeMeProxy)
+      problem(record, parsed.handleText,
+              "the reader of " + std::string(choice.cls->name()) + " failed (status " + std::to_string(es) +
+                  (message.empty() ? "" : ": " + message) + "); kept as a proxy");
+    return keepAsProxy(record, choice, parsed, object, opened);
+  }
+  if (es != Acad::eOk) {
+    problem(record, parsed.handleText,
+            "does not read (status " + std::to_string(es) + (message.empty() ? "" : ": " + message) +
+                "); left out");
+    finishReading(object, opened);
+    object->hostSetErased(true);
+    return false;
+  }
+  return true;
+}
+
+Acad::ErrorStatus DxfReader::readOwnItems(AcDbObject* object, const Parsed& parsed, std::string& message) {
+  HostDxfItemFiler filer(AcDb::kFileFiler);
+  filer.setReadingDatabase(m_db);
+  filer.setDwgVersion(m_version, AcDb::kMReleaseCurrent);
+  for (const HostDxfItem& item : parsed.items) filer.appendItem(item);
+  Acad::ErrorStatus es = Acad::eOk;
+  try {
+    es = object->dxfInFields(&filer);
+  } catch (const std::exception& e) {
+    es = Acad::eBadDxfSequence;
+    message = e.what();
+  }
+  if (es == Acad::eOk && filer.filerStatus() != Acad::eOk) es = filer.filerStatus();
+  if (message.empty()) message = filer.errorMessage();
+  return es;
+}
+
+// The record is kept whole in a proxy in the object's place.
+bool DxfReader::keepAsProxy(const Record& record, Choice& choice, const Parsed& parsed, AcDbObject*& object,
+                            bool& opened) {
+  choice.proxyClass.className = choice.cls->name();
+  choice.proxyClass.appName = choice.cls->appName() ? choice.cls->appName() : "";
+  choice.proxyClass.proxyFlags = choice.cls->proxyFlags();
+  if (opened) object->cancel();
+  AcDbObject* proxy = dxfMakeProxy(choice.proxyClass, parsed.items, parsed.graphics);
+  if (!dxfReplaceWithProxy(object, proxy)) {
+    delete proxy;
+    finishReading(object, false);
+    object->hostSetErased(true);
+    problem(record, parsed.handleText, "cannot be kept as a proxy; left out");
+    return false;
+  }
+  object = proxy;
+  opened = openForReading(object);
+  choice.proxy = true;
+  return true;
 }
 
 bool isLive(AcDbObjectId id) {

@@ -138,6 +138,17 @@ class DxfReader {
   bool add(const Record& record, AcDbObject* object, Parsed& parsed, AcDbObjectId& id);
   AcDbObject* readRecord(const Record& record, std::size_t first, Context context, AcDbObjectId owner,
                          Parsed& parsed);
+  // The object part as ids of the drawing.
+  struct ObjectPart {
+    AcDbObjectId owner;
+    std::vector<AcDbObjectId> reactors;
+    AcDbObjectId extensionDictionary;
+  };
+  AcDbObject* newObject(const Record& record, const Choice& choice, const Parsed& parsed, bool entity);
+  bool readFields(const Record& record, Choice& choice, const Parsed& parsed, const ObjectPart& part,
+                  AcDbObject*& object, bool& opened);
+  Acad::ErrorStatus readOwnItems(AcDbObject* object, const Parsed& parsed, std::string& message);
+  bool keepAsProxy(const Record& record, Choice& choice, const Parsed& parsed, AcDbObject*& object, bool& opened);
 
   // ---- TABLES and the records every drawing has (DxfReadTables.cpp) ----
   void readTablesRecord(const Record& record);

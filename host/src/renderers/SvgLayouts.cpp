@@ -34,6 +34,52 @@ std::vector<AcGePoint3d> arcPoints(const AcGePoint3d& center, double radius, con
   return points;
 }
 
+// A circle or arc through three points in the centre form, so that a view that tilts it is
+// followed; collinear and equal points stay as they are.
+void toCentreForm(HostDrawRecord& r) {
+  const bool threePoints =
+      r.kind == HostDrawPrimitive::kCircleThreePoints || r.kind == HostDrawPrimitive::kCircularArcThreePoints;
+  if (!threePoints || r.points.size() != 3) return;
+  const AcGePoint3d &a = r.points[0], &b = r.points[1], &c = r.points[2];
+  const AcGeVector3d u = b - a, v = c - a, w = u.crossProduct(v);
+  if (!(w.length() > 1e-12 * std::max(u.lengthSqrd(), v.lengthSqrd()))) return;
+  const AcGePoint3d center =
+      a + (v.crossProduct(w) * u.lengthSqrd() + w.crossProduct(u) * v.lengthSqrd()) / (2.0 * w.lengthSqrd());
+  const AcGeVector3d start = a - center, end = c - center;
+  r.normal = w.normal();
+  r.direction = start.normal();
+  r.radius = start.length();
+  r.sweepAngle = 2.0 * kPi;
+  if (r.kind == HostDrawPrimitive::kCircularArcThreePoints) {
+    r.sweepAngle = std::atan2(start.crossProduct(end).dotProduct(r.normal), start.dotProduct(end));
+    if (r.sweepAngle <= 0.0) r.sweepAngle += 2.0 * kPi;
+  }
+  r.kind = r.kind == HostDrawPrimitive::kCircleThreePoints ? HostDrawPrimitive::kCircle
+                                                           : HostDrawPrimitive::kCircularArc;
+  r.points = {center};
+}
+
+// A circle or arc that the view tilts, as a polyline (or polygon) on the sheet; false for
+// anything else.
+bool tiltedArcOnPaper(HostDrawRecord& r, const AcGeMatrix3d& modelToPaper) {
+  const bool arc = r.kind == HostDrawPrimitive::kCircle || r.kind == HostDrawPrimitive::kCircularArc;
+  if (!arc || r.points.empty() || !(r.normal.length() > 1e-12)) return false;
+  const AcGeVector3d normal = (modelToPaper * r.normal).normal();
+  if (!(std::fabs(std::fabs(normal.z) - 1.0) > 1e-9)) return false;
+  const bool circle = r.kind == HostDrawPrimitive::kCircle;
+  const AcGeVector3d start = circle ? r.normal.perpVector() : r.direction;
+  std::vector<AcGePoint3d> points =
+      arcPoints(r.points[0], r.radius, r.normal.normal(), start, circle ? 2.0 * kPi : r.sweepAngle);
+  const bool closed = circle || r.arcType == kAcGiArcSector || r.arcType == kAcGiArcChord;
+  if (!circle && r.arcType == kAcGiArcSector) points.push_back(r.points[0]);
+  for (AcGePoint3d& p : points) p = modelToPaper * p;
+  r.points = std::move(points);
+  // A circle outline stays an outline unless it was filled.
+  r.kind = closed && (!circle || r.traits.fillType == kAcGiFillAlways) ? HostDrawPrimitive::kPolygon
+                                                                       : HostDrawPrimitive::kPolyline;
+  return true;
+}
+
 // A model-space primitive on the sheet. The transform is a similarity with a positive
 // determinant (a rotation, a uniform scale and a shift), so sweeps keep their sense.
 HostDrawRecord toPaper(HostDrawRecord r, const AcGeMatrix3d& modelToPaper, const AcGeMatrix3d& eyeToWorld) {
@@ -50,49 +96,9 @@ HostDrawRecord toPaper(HostDrawRecord r, const AcGeMatrix3d& modelToPaper, const
     default:
       break;
   }
+  toCentreForm(r);
+  if (tiltedArcOnPaper(r, modelToPaper)) return r;
   const double scale = modelToPaper.scale();
-  const bool threePoints =
-      r.kind == HostDrawPrimitive::kCircleThreePoints || r.kind == HostDrawPrimitive::kCircularArcThreePoints;
-  if (threePoints && r.points.size() == 3) {
-    // In the centre form, so that a view that tilts it is followed below; collinear and
-    // equal points stay as they are.
-    const AcGePoint3d &a = r.points[0], &b = r.points[1], &c = r.points[2];
-    const AcGeVector3d u = b - a, v = c - a, w = u.crossProduct(v);
-    if (w.length() > 1e-12 * std::max(u.lengthSqrd(), v.lengthSqrd())) {
-      const AcGePoint3d center =
-          a + (v.crossProduct(w) * u.lengthSqrd() + w.crossProduct(u) * v.lengthSqrd()) / (2.0 * w.lengthSqrd());
-      const AcGeVector3d start = a - center, end = c - center;
-      r.normal = w.normal();
-      r.direction = start.normal();
-      r.radius = start.length();
-      r.sweepAngle = 2.0 * kPi;
-      if (r.kind == HostDrawPrimitive::kCircularArcThreePoints) {
-        r.sweepAngle = std::atan2(start.crossProduct(end).dotProduct(r.normal), start.dotProduct(end));
-        if (r.sweepAngle <= 0.0) r.sweepAngle += 2.0 * kPi;
-      }
-      r.kind = r.kind == HostDrawPrimitive::kCircleThreePoints ? HostDrawPrimitive::kCircle
-                                                               : HostDrawPrimitive::kCircularArc;
-      r.points = {center};
-    }
-  }
-  const bool arc = r.kind == HostDrawPrimitive::kCircle || r.kind == HostDrawPrimitive::kCircularArc;
-  if (arc && !r.points.empty() && r.normal.length() > 1e-12) {
-    const AcGeVector3d normal = (modelToPaper * r.normal).normal();
-    if (std::fabs(std::fabs(normal.z) - 1.0) > 1e-9) {
-      const bool circle = r.kind == HostDrawPrimitive::kCircle;
-      const AcGeVector3d start = circle ? r.normal.perpVector() : r.direction;
-      std::vector<AcGePoint3d> points =
-          arcPoints(r.points[0], r.radius, r.normal.normal(), start, circle ? 2.0 * kPi : r.sweepAngle);
-      const bool closed = circle || r.arcType == kAcGiArcSector || r.arcType == kAcGiArcChord;
-      if (!circle && r.arcType == kAcGiArcSector) points.push_back(r.points[0]);
-      for (AcGePoint3d& p : points) p = modelToPaper * p;
-      r.points = std::move(points);
-      // A circle outline stays an outline unless it was filled.
-      r.kind = closed && (!circle || r.traits.fillType == kAcGiFillAlways) ? HostDrawPrimitive::kPolygon
-                                                                           : HostDrawPrimitive::kPolyline;
-      return r;
-    }
-  }
   for (AcGePoint3d& p : r.points) p = modelToPaper * p;
   if (r.normal.length() > 1e-12) r.normal = (modelToPaper * r.normal).normal();
   if (r.direction.length() > 1e-12) r.direction = (modelToPaper * r.direction).normal();
