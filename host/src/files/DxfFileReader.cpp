@@ -76,6 +76,17 @@ bool DxfReader::nextRecord(Record& record) {
     return true;
   }
   DxfTag tag;
+  if (!nextRecordStart(tag)) return false;
+  record.type = tag.value;
+  while (!record.type.empty() && (record.type.back() == ' ' || record.type.back() == '\t')) record.type.pop_back();
+  while (!record.type.empty() && (record.type.front() == ' ' || record.type.front() == '\t')) record.type.erase(0, 1);
+  record.line = tag.line;
+  readRecordTags(record);
+  return true;
+}
+
+// The next 0 group; stray groups before it are reported once. False at the end of the text.
+bool DxfReader::nextRecordStart(DxfTag& tag) {
   bool strayReported = false;
   while (true) {
     const auto result = m_tags.next(tag);
@@ -86,18 +97,19 @@ bool DxfReader::nextRecord(Record& record) {
       continue;
     }
     m_lastLine = tag.line;
-    if (tag.code == 0) break;
+    if (tag.code == 0) return true;
     if (tag.code == 999) continue;
     if (!strayReported)
       m_report.add("", "", tag.line, "group " + std::to_string(tag.code) + " outside any record; left out");
     strayReported = true;
   }
-  record.type = tag.value;
-  while (!record.type.empty() && (record.type.back() == ' ' || record.type.back() == '\t')) record.type.pop_back();
-  while (!record.type.empty() && (record.type.front() == ' ' || record.type.front() == '\t')) record.type.erase(0, 1);
-  record.line = tag.line;
+}
+
+// The groups up to the next 0 group, which is left for the next record; comments dropped.
+void DxfReader::readRecordTags(Record& record) {
   record.tags.clear();
   record.damage.clear();
+  DxfTag tag;
   while (true) {
     const auto result = m_tags.next(tag);
     if (result == DxfTagReader::Result::kEnd) break;
@@ -113,7 +125,6 @@ bool DxfReader::nextRecord(Record& record) {
     }
     if (tag.code != 999) record.tags.push_back(tag);
   }
-  return true;
 }
 
 void DxfReader::readSection(const Record& section) {

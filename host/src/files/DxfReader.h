@@ -105,6 +105,8 @@ class DxfReader {
   void reserveHandles();
   void problem(const Record& record, const std::string& handle, std::string message);
   bool nextRecord(Record& record);
+  bool nextRecordStart(DxfTag& tag);
+  void readRecordTags(Record& record);
   void readSection(const Record& section);
   void endSection(const std::string& name);
   static std::string handleTextOf(const Record& record);
