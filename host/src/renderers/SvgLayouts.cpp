@@ -1,3 +1,5 @@
+// Paper-space layouts: model space drawn through each viewport, carried onto the sheet and
+// clipped to the viewport's rectangle; and the drawing's layout names.
 #include "SvgLayouts.h"
 
 #include <algorithm>

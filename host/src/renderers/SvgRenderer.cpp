@@ -1,3 +1,6 @@
+// The renderer: entities drawn through the recording contexts, and the document written from
+// what they drew. Layouts and viewports are in SvgLayouts.cpp, primitives become elements in
+// SvgPrimitives.cpp, and SvgWriter.cpp writes the elements.
 #include "SvgRenderer.h"
 
 #include <exception>
