@@ -26,7 +26,7 @@ enum class Size {
   Wide,     // w
 };
 
-struct Spec {
+struct ConversionSpec {
   std::string flags;
   bool widthFromArgs = false;
   int width = -1;  // -1: none
@@ -52,7 +52,7 @@ int readNumber(const char*& p) {
 }
 
 // Parses what follows a '%'; answers the position after the conversion character.
-const char* parseSpec(const char* p, Spec& spec) {
+const char* parseConversionSpec(const char* p, ConversionSpec& spec) {
   while (*p && std::strchr("-+ #0", *p)) spec.flags += *p++;
   if (*p == '*') {
     spec.widthFromArgs = true;
@@ -121,10 +121,10 @@ const char* parseSpec(const char* p, Spec& spec) {
   return p + 1;
 }
 
-bool hasFlag(const Spec& spec, char flag) { return spec.flags.find(flag) != std::string::npos; }
-bool leftAligned(const Spec& spec) { return hasFlag(spec, '-'); }
+bool hasFlag(const ConversionSpec& spec, char flag) { return spec.flags.find(flag) != std::string::npos; }
+bool leftAligned(const ConversionSpec& spec) { return hasFlag(spec, '-'); }
 
-std::string glibcSpec(const Spec& spec, const char* lengthModifier) {
+std::string glibcConversionSpec(const ConversionSpec& spec, const char* lengthModifier) {
   std::string text = "%" + spec.flags;
   if (spec.width >= 0) text += std::to_string(spec.width);
   if (spec.precision >= 0) text += "." + std::to_string(spec.precision);
@@ -151,7 +151,7 @@ void appendFormatted(std::string& out, const std::string& glibc, T value) {
 
 // Text conversions (s, c, p) pad with blanks themselves: glibc leaves flags other than
 // '-' undefined there.
-void appendPadded(std::string& out, std::string_view text, const Spec& spec) {
+void appendPadded(std::string& out, std::string_view text, const ConversionSpec& spec) {
   std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
   std::size_t pad = width > text.size() ? width - text.size() : 0;
   if (!leftAligned(spec)) out.append(pad, ' ');
@@ -224,7 +224,7 @@ std::string withoutTrailingZeros(const std::string& text) {
 // The original runtime rounds exact decimal ties away from zero where glibc rounds them
 // to even. For a tie, answers the unsigned text of the value rounded away: glibc's exact
 // digits up to the tie's final 5, that 5 dropped and the rest rounded up.
-bool roundTieAway(double value, const Spec& spec, std::string& text) {
+bool roundTieAway(double value, const ConversionSpec& spec, std::string& text) {
   int precision = spec.precision < 0 ? 6 : spec.precision;
   if (!std::isfinite(value) || value == 0.0 || precision > kMaxTiePrecision) return false;
   char conversion = static_cast<char>(spec.conversion | 0x20);
@@ -275,7 +275,7 @@ bool roundTieAway(double value, const Spec& spec, std::string& text) {
 }
 
 // Sign, then padding to the width as printf pads numbers.
-void appendNumber(std::string& out, bool negative, const std::string& digits, const Spec& spec) {
+void appendNumber(std::string& out, bool negative, const std::string& digits, const ConversionSpec& spec) {
   std::string sign = negative ? "-" : hasFlag(spec, '+') ? "+" : hasFlag(spec, ' ') ? " " : "";
   std::size_t length = sign.size() + digits.size();
   std::size_t pad = spec.width > 0 && static_cast<std::size_t>(spec.width) > length
@@ -324,12 +324,12 @@ std::string wideToCp1252(const wchar_t* text, std::size_t count) {
   return utf8ToCp1252(utf8);
 }
 
-bool wide(const Spec& spec) {
+bool wide(const ConversionSpec& spec) {
   return spec.conversion == 'S' || spec.conversion == 'C' || spec.size == Size::Long ||
          spec.size == Size::Wide;
 }
 
-void appendSigned(std::string& out, const Spec& spec, va_list* args) {
+void appendSigned(std::string& out, const ConversionSpec& spec, va_list* args) {
   long long value = 0;
   switch (spec.size) {
     case Size::Char: value = static_cast<signed char>(va_arg(*args, int)); break;
@@ -338,10 +338,10 @@ void appendSigned(std::string& out, const Spec& spec, va_list* args) {
     case Size::Pointer: value = va_arg(*args, std::ptrdiff_t); break;
     default: value = va_arg(*args, std::int32_t); break;
   }
-  appendFormatted(out, glibcSpec(spec, "ll"), value);
+  appendFormatted(out, glibcConversionSpec(spec, "ll"), value);
 }
 
-void appendUnsigned(std::string& out, const Spec& spec, va_list* args) {
+void appendUnsigned(std::string& out, const ConversionSpec& spec, va_list* args) {
   unsigned long long value = 0;
   switch (spec.size) {
     case Size::Char: value = static_cast<unsigned char>(va_arg(*args, unsigned)); break;
@@ -350,10 +350,10 @@ void appendUnsigned(std::string& out, const Spec& spec, va_list* args) {
     case Size::Pointer: value = va_arg(*args, std::size_t); break;
     default: value = va_arg(*args, std::uint32_t); break;
   }
-  appendFormatted(out, glibcSpec(spec, "ll"), value);
+  appendFormatted(out, glibcConversionSpec(spec, "ll"), value);
 }
 
-void appendCharacter(std::string& out, const Spec& spec, va_list* args) {
+void appendCharacter(std::string& out, const ConversionSpec& spec, va_list* args) {
   int value = va_arg(*args, int);
   if (wide(spec)) {
     wchar_t ch = static_cast<wchar_t>(value);
@@ -364,7 +364,7 @@ void appendCharacter(std::string& out, const Spec& spec, va_list* args) {
   }
 }
 
-void appendString(std::string& out, const Spec& spec, va_list* args) {
+void appendString(std::string& out, const ConversionSpec& spec, va_list* args) {
   std::size_t limit = spec.precision >= 0 ? static_cast<std::size_t>(spec.precision) : SIZE_MAX;
   if (wide(spec)) {
     const wchar_t* text = va_arg(*args, const wchar_t*);
@@ -379,7 +379,7 @@ void appendString(std::string& out, const Spec& spec, va_list* args) {
   }
 }
 
-void appendPointer(std::string& out, const Spec& spec, va_list* args) {
+void appendPointer(std::string& out, const ConversionSpec& spec, va_list* args) {
   const void* pointer = va_arg(*args, const void*);
   char digits[2 * sizeof(void*) + 1];
   std::snprintf(digits, sizeof digits, "%0*llX", static_cast<int>(2 * sizeof(void*)),
@@ -387,13 +387,13 @@ void appendPointer(std::string& out, const Spec& spec, va_list* args) {
   appendPadded(out, digits, spec);
 }
 
-void appendFloating(std::string& out, const Spec& spec, va_list* args) {
+void appendFloating(std::string& out, const ConversionSpec& spec, va_list* args) {
   double value = va_arg(*args, double);
   std::string tieText;
   if (spec.conversion != 'a' && spec.conversion != 'A' && roundTieAway(value, spec, tieText)) {
     appendNumber(out, std::signbit(value), tieText, spec);
   } else {
-    appendFormatted(out, glibcSpec(spec, ""), value);
+    appendFormatted(out, glibcConversionSpec(spec, ""), value);
   }
 }
 
@@ -414,8 +414,8 @@ std::string formatV(const char* format, va_list args) {
       continue;
     }
     const char* start = p;
-    Spec spec;
-    p = parseSpec(p + 1, spec);
+    ConversionSpec spec;
+    p = parseConversionSpec(p + 1, spec);
     if (spec.conversion == 0 || kConversions.find(spec.conversion) == std::string_view::npos) {
       out.append(start, static_cast<std::size_t>(p - start));
       continue;

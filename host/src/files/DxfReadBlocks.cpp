@@ -1,0 +1,58 @@
+#include "DxfReader.h"
+
+#include "AcDbSymbolTable.h"
+#include "HostDxfCommon.h"
+
+namespace host::dxf {
+
+void DxfReader::readBlocksRecord(const Record& record) {
+  if (record.type == "BLOCK") {
+    startBlock(record);
+  } else if (record.type == "ENDBLK") {
+    m_block = AcDbObjectId::kNull;
+    m_lastEntity = nullptr;
+  } else if (m_block.isNull()) {
+    problem(record, handleTextOf(record), "entity outside any BLOCK; left out");
+  } else {
+    readEntity(record, m_block);
+  }
+}
+
+void DxfReader::startBlock(const Record& record) {
+  m_block = AcDbObjectId::kNull;
+  m_lastEntity = nullptr;
+  Parsed parsed;
+  if (!parse(record, 0, true, parsed)) return;
+  std::string name, path;
+  AcGePoint3d origin;
+  for (const HostDxfItem& item : parsed.items) {
+    if (item.code == 2 && name.empty()) name = item.bytes;
+    if (item.code == 1) path = item.bytes;
+    if (item.code == 10) origin.set(item.coordinates[0], item.coordinates[1], item.coordinates[2]);
+  }
+  AcDbObjectId block = parsed.owner ? idOf(*parsed.owner, false) : AcDbObjectId::kNull;
+  if (dynamic_cast<AcDbBlockTableRecord*>(block.hostObject()) == nullptr) block = blockNamed(name);
+  if (block.isNull() && !name.empty()) block = addBlock(name);
+  auto* btr = dynamic_cast<AcDbBlockTableRecord*>(block.hostObject());
+  if (btr == nullptr) {
+    problem(record, parsed.handleText, "block \"" + name + "\" has no block record; its entities are left out");
+    return;
+  }
+  WriteScope scope(btr);
+  btr->setOrigin(origin);
+  btr->setPathName(path.c_str());
+  m_block = block;
+}
+
+AcDbObjectId DxfReader::blockNamed(const std::string& name) {
+  return name.empty() ? AcDbObjectId::kNull : host::filing::findRecord(m_known.blockTable, name);
+}
+
+// A block the BLOCKS section defines but the block table lacks (older files have none).
+AcDbObjectId DxfReader::addBlock(const std::string& name) {
+  auto* block = new AcDbBlockTableRecord();
+  block->hostSetName(name);
+  return addRecord(m_known.blockTable, block);
+}
+
+}  // namespace host::dxf

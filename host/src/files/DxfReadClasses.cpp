@@ -1,0 +1,77 @@
+#include "DxfReader.h"
+
+#include "AcDbObject.h"
+#include "AcRxClass.h"
+#include "AcRxDictionary.h"
+
+namespace host::dxf {
+
+void DxfReader::readClass(const Record& record) {
+  if (record.type != "CLASS") {
+    problem(record, "", "only CLASS records belong to the CLASSES section; left out");
+    return;
+  }
+  std::string dxfName;
+  ClassEntry entry;
+  for (const DxfTag& tag : record.tags) {
+    std::int64_t value = 0;
+    switch (tag.code) {
+      case 1: dxfName = tag.text(); break;
+      case 2: entry.className = tag.text(); break;
+      case 3: entry.appName = tag.text(); break;
+      case 90:
+        if (!tag.toInteger(value)) {
+          problem(record, "", "bad proxy flags \"" + tag.value + "\"");
+          return;
+        }
+        entry.proxyFlags = static_cast<int>(value);
+        break;
+      default: break;
+    }
+  }
+  if (dxfName.empty() || entry.className.empty()) {
+    problem(record, "", "class without record name or class name; left out");
+    return;
+  }
+  m_classes[dxfName] = entry;
+}
+
+AcRxClass* DxfReader::registeredByDxfName(const std::string& name) {
+  AcRxDictionaryIterator it(*acrxClassDictionary);
+  for (; !it.done(); it.next()) {
+    auto* cls = AcRxClass::cast(it.object());
+    if (cls != nullptr && cls->dxfName() != nullptr && name == cls->dxfName()) return cls;
+  }
+  return nullptr;
+}
+
+DxfReader::Choice DxfReader::choose(const Record& record, bool entity) {
+  Choice choice;
+  choice.proxyClass.dxfName = record.type;
+  choice.proxyClass.isEntity = entity;
+  if (auto it = m_classes.find(record.type); it != m_classes.end()) {
+    const ClassEntry& entry = it->second;
+    choice.cls = dxfDemandLoadClass(entry.className, entry.appName);
+    if (choice.cls != nullptr) return choice;
+    choice.proxy = true;
+    choice.proxyClass.className = entry.className;
+    choice.proxyClass.appName = entry.appName;
+    choice.proxyClass.proxyFlags = entry.proxyFlags;
+    return choice;
+  }
+  if (const char* host = dxfHostClassName(record.type.c_str()))
+    choice.cls = AcRxClass::cast(acrxClassDictionary->at(host));
+  if (choice.cls == nullptr) choice.cls = registeredByDxfName(record.type);
+  choice.proxy = choice.cls == nullptr;
+  return choice;
+}
+
+AcDbObject* DxfReader::make(AcRxClass* cls) {
+  if (AcDbObject* object = dxfMakeHostObject(cls->name())) return object;
+  AcRxObject* made = cls->create();
+  auto* object = dynamic_cast<AcDbObject*>(made);
+  if (object == nullptr) delete made;
+  return object;
+}
+
+}  // namespace host::dxf

@@ -1,0 +1,118 @@
+#include "DxfReader.h"
+
+#include <cmath>
+
+#include "AcDbSymbolTable.h"
+#include "HostDxfCommon.h"
+
+namespace host::dxf {
+
+namespace {
+
+AcDb::AcDbDwgVersion versionOf(const std::string& acadver) {
+  if (acadver == "AC1009") return AcDb::kDHL_1012;
+  if (acadver == "AC1012") return AcDb::kDHL_1013;
+  if (acadver == "AC1014") return AcDb::kDHL_1014;
+  if (acadver == "AC1015") return AcDb::kDHL_1015;
+  if (acadver > "AC1015") return AcDb::kDHL_1800;
+  return AcDb::kDHL_1015;
+}
+
+}  // namespace
+
+void DxfReader::readHeader(const Record& section) {
+  std::string name;
+  for (std::size_t i = 1; i < section.tags.size(); ++i) {
+    const DxfTag& tag = section.tags[i];
+    if (tag.code == 9) {
+      name = tag.value;
+      m_header[name].clear();
+    } else if (!name.empty()) {
+      m_header[name].push_back(tag);
+    }
+  }
+  if (const DxfTag* version = headerTag("$ACADVER", 1)) {
+    m_version = versionOf(version->value);
+    if (version->value < "AC1015")
+      problem(section, "", "DXF version " + version->value +
+                               " is older than R2000; records without subclass markers do not read");
+  }
+  if (const DxfTag* codepage = headerTag("$DWGCODEPAGE", 3); codepage != nullptr && codepage->value != "ANSI_1252")
+    problem(section, "", "code page " + codepage->value + ": texts are kept as their bytes (Windows-1252)");
+}
+
+const DxfTag* DxfReader::headerTag(const std::string& name, int code) const {
+  auto it = m_header.find(name);
+  if (it == m_header.end()) return nullptr;
+  for (const DxfTag& tag : it->second)
+    if (tag.code == code) return &tag;
+  return nullptr;
+}
+
+void DxfReader::headerProblem(const std::string& name) {
+  m_report.add("HEADER", "", 0, "bad value of " + name + "; the default stays");
+}
+
+std::optional<std::int64_t> DxfReader::headerInteger(const std::string& name, int code, std::int64_t low,
+                                                     std::int64_t high) {
+  const DxfTag* tag = headerTag(name, code);
+  std::int64_t value = 0;
+  if (tag == nullptr) return std::nullopt;
+  if (!tag->toInteger(value) || value < low || value > high) {
+    headerProblem(name);
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<double> DxfReader::headerReal(const std::string& name, int code) {
+  const DxfTag* tag = headerTag(name, code);
+  double value = 0.0;
+  if (tag == nullptr) return std::nullopt;
+  if (!tag->toDouble(value) || !std::isfinite(value)) {
+    headerProblem(name);
+    return std::nullopt;
+  }
+  return value;
+}
+
+// A point variable (10, 20, 30); the fallback for a missing one.
+AcGeVector3d DxfReader::headerVector(const std::string& name, const AcGeVector3d& fallback) {
+  auto x = headerReal(name, 10), y = headerReal(name, 20), z = headerReal(name, 30);
+  if (!x || !y) return fallback;
+  return AcGeVector3d(*x, *y, z ? *z : 0.0);
+}
+
+AcDbObjectId DxfReader::headerRecord(const std::string& name, int code, AcDbObjectId tableId, AcDbObjectId fallback) {
+  const DxfTag* tag = headerTag(name, code);
+  if (tag == nullptr) return fallback;
+  const AcDbObjectId id = host::filing::findRecord(tableId, tag->text());
+  if (id.isNull()) {
+    headerProblem(name);
+    return fallback;
+  }
+  return id;
+}
+
+void DxfReader::applyHeader() {
+  AcDbDatabase& db = *m_db;
+  if (auto v = headerInteger("$TILEMODE", 70, 0, 1)) db.setTilemode(*v != 0);
+  if (auto v = headerInteger("$LUPREC", 70, 0, 8)) db.setLuprec(static_cast<Adesk::Int16>(*v));
+  if (auto v = headerInteger("$AUNITS", 70, 0, 4)) db.setAunits(static_cast<Adesk::Int16>(*v));
+  if (auto v = headerReal("$LTSCALE", 40); v && *v > 0.0) db.setLtscale(*v);
+  if (auto v = headerInteger("$PROXYGRAPHICS", 70, 0, 1)) db.setSaveProxyGraphics(*v != 0);
+  if (auto v = headerInteger("$CECOLOR", 62, 0, 257)) db.setCecolor(AcCmColor(static_cast<Adesk::UInt16>(*v)));
+  if (auto v = headerInteger("$DIMCLRD", 70, 0, 257)) db.setDimclrd(AcCmColor(static_cast<Adesk::UInt16>(*v)));
+  const auto origin = [](const AcGeVector3d& v) { return AcGePoint3d(v.x, v.y, v.z); };
+  db.setUcs(origin(headerVector("$UCSORG", AcGeVector3d(0, 0, 0))), headerVector("$UCSXDIR", AcGeVector3d(1, 0, 0)),
+            headerVector("$UCSYDIR", AcGeVector3d(0, 1, 0)));
+  db.setPucs(origin(headerVector("$PUCSORG", AcGeVector3d(0, 0, 0))),
+             headerVector("$PUCSXDIR", AcGeVector3d(1, 0, 0)), headerVector("$PUCSYDIR", AcGeVector3d(0, 1, 0)));
+  db.setClayer(headerRecord("$CLAYER", 8, m_known.layerTable, m_known.layerZero));
+  db.setCeltype(headerRecord("$CELTYPE", 6, m_known.linetypeTable, m_known.byLayerLinetype));
+  db.setTextstyle(headerRecord("$TEXTSTYLE", 7, m_known.textStyleTable,
+                               recordIn(m_known.textStyleTable, "Standard")));
+  db.setDimstyle(headerRecord("$DIMSTYLE", 2, m_known.dimStyleTable, recordIn(m_known.dimStyleTable, "Standard")));
+}
+
+}  // namespace host::dxf

@@ -1,0 +1,338 @@
+#include "DxfReader.h"
+
+#include <exception>
+
+#include "AcDbEntity.h"
+#include "AcRxClass.h"
+#include "HostDwgItemFiler.h"
+#include "HostDxfCommon.h"
+#include "HostResbuf.h"
+
+namespace host::dxf {
+
+namespace {
+
+bool isPointStart(int code) {
+  return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 ||
+         (code >= 1010 && code <= 1013);
+}
+
+HostResbufKind groupKind(int code) {
+  if (code <= 0 || code >= 5000) return HostResbufKind::kNone;
+  return hostResbufKind(code);
+}
+
+// Turns tags into items: points gather their y and z groups, references become handles.
+bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to,
+             std::vector<HostDxfItem>& items, std::string& error) {
+  for (std::size_t i = from; i < to; ++i) {
+    const DxfTag& tag = tags[i];
+    HostDxfItem item;
+    item.code = static_cast<short>(tag.code);
+    bool ok = true;
+    switch (groupKind(tag.code)) {
+      case HostResbufKind::kText:
+        item.value = HostDxfItem::Value::kText;
+        item.bytes = tag.text();
+        break;
+      case HostResbufKind::kInt16:
+      case HostResbufKind::kInt32: {
+        std::int64_t value = 0;
+        const bool wide = groupKind(tag.code) == HostResbufKind::kInt32;
+        ok = tag.toInteger(value) &&
+             (wide ? value >= INT32_MIN && value <= UINT32_MAX : value >= INT16_MIN && value <= UINT16_MAX);
+        item.value = HostDxfItem::Value::kInteger;
+        item.integer = static_cast<Adesk::Int32>(static_cast<std::uint32_t>(value));
+        break;
+      }
+      case HostResbufKind::kReal:
+        item.value = HostDxfItem::Value::kReal;
+        ok = tag.toDouble(item.coordinates[0]);
+        break;
+      case HostResbufKind::kPoint: {
+        if (!isPointStart(tag.code)) {
+          error = "group " + std::to_string(tag.code) + " without the x group of its point";
+          return false;
+        }
+        item.value = HostDxfItem::Value::kPoint;
+        ok = tag.toDouble(item.coordinates[0]);
+        if (ok && (i + 1 >= to || tags[i + 1].code != tag.code + 10)) {
+          error = "point group " + std::to_string(tag.code) + " without its y group " + std::to_string(tag.code + 10);
+          return false;
+        }
+        ok = ok && tags[++i].toDouble(item.coordinates[1]);
+        item.dimensions = 2;
+        if (ok && i + 1 < to && tags[i + 1].code == tag.code + 20) {
+          ok = tags[++i].toDouble(item.coordinates[2]);
+          item.dimensions = 3;
+        }
+        break;
+      }
+      case HostResbufKind::kBinary:
+        item.value = HostDxfItem::Value::kBinary;
+        ok = tag.toBytes(item.bytes) && item.bytes.size() <= 32767;
+        break;
+      case HostResbufKind::kEntityName:
+        item.value = HostDxfItem::Value::kHandle;
+        ok = tag.toHandle(item.handle);
+        break;
+      case HostResbufKind::kNone:
+        error = "unknown group code " + std::to_string(tag.code);
+        return false;
+    }
+    if (!ok) {
+      error = "bad value \"" + tags[i].value.substr(0, 40) + "\" in group " + std::to_string(tags[i].code);
+      return false;
+    }
+    items.push_back(std::move(item));
+  }
+  return true;
+}
+
+// The graphics of a custom entity (92 and 310 in its entity part) are taken out of its items.
+void takeGraphics(std::vector<HostDxfItem>& items, std::vector<std::uint8_t>& graphics) {
+  if (items.empty() || items[0].code != AcDb::kDxfSubclass || items[0].bytes != "AcDbEntity") return;
+  std::size_t i = 1;
+  while (i < items.size() && items[i].code != AcDb::kDxfSubclass) {
+    if (items[i].code == 92 || items[i].code == 310) {
+      if (items[i].code == 310) graphics.insert(graphics.end(), items[i].bytes.begin(), items[i].bytes.end());
+      items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    ++i;
+  }
+}
+
+}  // namespace
+
+AcDbObjectId DxfReader::idOf(AcDbHandle handle, bool create) {
+  AcDbObjectId id;
+  if (handle.isNull() || m_db->getAcDbObjectId(id, create, handle) != Acad::eOk) return AcDbObjectId::kNull;
+  return id;
+}
+
+// Takes the object part off the record and turns the rest into items. False, with the
+// problem reported, for a damaged record.
+bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Parsed& out) {
+  const auto& tags = record.tags;
+  std::size_t i = first;
+  bool haveHandle = false;
+  const auto fail = [&](const std::string& message) {
+    problem(record, out.handleText, message + "; left out");
+    return false;
+  };
+  while (i < tags.size()) {
+    const DxfTag& tag = tags[i];
+    if ((tag.code == 5 || tag.code == 105) && !haveHandle) {
+      out.handleText = tag.value;
+      if (!tag.toHandle(out.handle) || out.handle.isNull()) return fail("bad handle \"" + tag.value + "\"");
+      haveHandle = true;
+      ++i;
+    } else if (tag.code == 102 && !tag.value.empty() && tag.value[0] == '{') {
+      const std::string group = tag.value.substr(1);
+      for (++i; i < tags.size() && !(tags[i].code == 102 && tags[i].value == "}"); ++i) {
+        AcDbHandle handle;
+        if ((tags[i].code == 330 || tags[i].code == 360) && !tags[i].toHandle(handle))
+          return fail("bad handle \"" + tags[i].value + "\" in group " + group);
+        if (group == "ACAD_REACTORS" && tags[i].code == 330 && !handle.isNull()) out.reactors.push_back(handle);
+        if (group == "ACAD_XDICTIONARY" && tags[i].code == 360) out.extensionDictionary = handle;
+      }
+      if (i >= tags.size()) return fail("application group " + group + " without its closing 102 group");
+      if (group != "ACAD_REACTORS" && group != "ACAD_XDICTIONARY")
+        problem(record, out.handleText, "application group " + group + " is not kept");
+      ++i;
+    } else if (tag.code == 330 && !out.owner) {
+      AcDbHandle owner;
+      if (!tag.toHandle(owner)) return fail("bad owner handle \"" + tag.value + "\"");
+      out.owner = owner;
+      ++i;
+    } else {
+      break;
+    }
+  }
+  std::size_t xdata = i;
+  while (xdata < tags.size() && tags[xdata].code != AcDb::kDxfRegAppName) ++xdata;
+  std::string error;
+  if (!toItems(tags, i, xdata, out.items, error)) return fail(error);
+  if (!toItems(tags, xdata, tags.size(), out.xdata, error)) return fail("extended data: " + error);
+  if (entity) takeGraphics(out.items, out.graphics);
+  return true;
+}
+
+// Makes the object resident under its handle; a handle the file gives twice, or none,
+// gets a new one.
+bool DxfReader::add(const Record& record, AcDbObject* object, Parsed& parsed, AcDbObjectId& id) {
+  if (!parsed.handle.isNull()) {
+    const Acad::ErrorStatus es = m_db->hostAddObjectWithHandle(id, object, parsed.handle);
+    if (es == Acad::eOk) return true;
+    if (es != Acad::eDuplicateKey) return false;
+  }
+  AcDbHandle fresh = m_db->handseed();
+  AcDbObjectId taken;
+  while (m_db->getAcDbObjectId(taken, false, fresh) == Acad::eOk) ++fresh;
+  if (!parsed.handle.isNull())
+    problem(record, parsed.handleText, "handle given twice; the record gets handle " + dxfHandleText(fresh));
+  parsed.handle = fresh;
+  return m_db->hostAddObjectWithHandle(id, object, fresh) == Acad::eOk;
+}
+
+// Reads a record into a new resident object of its class, or a proxy. Null (reported)
+// when it does not read.
+AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Context context, AcDbObjectId owner,
+                                  Parsed& parsed) {
+  const bool entity = context == Context::kEntity;
+  if (!parse(record, first, entity, parsed)) return nullptr;
+  Choice choice = choose(record, entity);
+  AcDbObject* object = newObject(record, choice, parsed, entity);
+  if (object == nullptr) return nullptr;
+  AcDbObjectId id;
+  if (!add(record, object, parsed, id)) {
+    problem(record, parsed.handleText, "cannot be added to the drawing; left out");
+    delete object;
+    return nullptr;
+  }
+
+  ObjectPart part;
+  for (AcDbHandle handle : parsed.reactors) part.reactors.push_back(idOf(handle));
+  part.owner = !owner.isNull() ? owner : (parsed.owner ? idOf(*parsed.owner) : AcDbObjectId::kNull);
+  part.extensionDictionary = idOf(parsed.extensionDictionary);
+
+  // The object stays open for write, as a new object, until it is read whole; closing it
+  // quietly afterwards tells no one, since reading changes nothing.
+  bool opened = openForReading(object);
+  if (!choice.proxy && !readFields(record, choice, parsed, part, object, opened)) return nullptr;
+  if (choice.proxy) {
+    setObjectPart(object, part.owner, part.reactors, part.extensionDictionary);
+    dxfReadProxyEntityPart(object, m_db);
+  }
+  if (!parsed.xdata.empty() && hostReadXDataDxf(object, parsed.xdata) != Acad::eOk)
+    problem(record, parsed.handleText, "damaged extended data; left out");
+  finishReading(object, opened);
+  return object;
+}
+
+// An object of the chosen class, or a proxy; null (reported) when there is none of the kind
+// the section holds.
+AcDbObject* DxfReader::newObject(const Record& record, const Choice& choice, const Parsed& parsed, bool entity) {
+  AcDbObject* object = nullptr;
+  if (choice.proxy) {
+    object = dxfMakeProxy(choice.proxyClass, parsed.items, parsed.graphics);
+    problem(record, parsed.handleText,
+            choice.proxyClass.className.empty()
+                ? "record type " + record.type + " is unknown; kept as a proxy"
+                : "class " + choice.proxyClass.className + " (application " + choice.proxyClass.appName +
+                      ") is not available; kept as a proxy");
+  } else {
+    object = make(choice.cls);
+    if (object == nullptr) {
+      problem(record, parsed.handleText, "class " + std::string(choice.cls->name()) + " cannot be made; left out");
+      return nullptr;
+    }
+  }
+  if ((AcDbEntity::cast(object) != nullptr) != entity) {
+    problem(record, parsed.handleText,
+            entity ? "an object where entities belong; left out" : "an entity outside any block; left out");
+    delete object;
+    return nullptr;
+  }
+  return object;
+}
+
+// The object part and the record's own items through the class's reader. A custom class
+// whose reader fails, and any that answers eMakeMeProxy, leaves a proxy in its place; false
+// (reported, the object erased) for a host record that does not read.
+bool DxfReader::readFields(const Record& record, Choice& choice, const Parsed& parsed, const ObjectPart& part,
+                           AcDbObject*& object, bool& opened) {
+  setObjectPart(object, part.owner, part.reactors, part.extensionDictionary);
+  std::string message;
+  const Acad::ErrorStatus es = readOwnItems(object, parsed, message);
+  const bool custom = dxfHostRecordName(choice.cls->name()) == nullptr;
+  if (es != Acad::eOk && (custom || es == Acad::eMakeMeProxy)) {
+    if (es != Acad::eMakeMeProxy)
+      problem(record, parsed.handleText,
+              "the reader of " + std::string(choice.cls->name()) + " failed (status " + std::to_string(es) +
+                  (message.empty() ? "" : ": " + message) + "); kept as a proxy");
+    return keepAsProxy(record, choice, parsed, object, opened);
+  }
+  if (es != Acad::eOk) {
+    problem(record, parsed.handleText,
+            "does not read (status " + std::to_string(es) + (message.empty() ? "" : ": " + message) +
+                "); left out");
+    finishReading(object, opened);
+    object->hostSetErased(true);
+    return false;
+  }
+  return true;
+}
+
+Acad::ErrorStatus DxfReader::readOwnItems(AcDbObject* object, const Parsed& parsed, std::string& message) {
+  HostDxfItemFiler filer(AcDb::kFileFiler);
+  filer.setReadingDatabase(m_db);
+  filer.setDwgVersion(m_version, AcDb::kMReleaseCurrent);
+  for (const HostDxfItem& item : parsed.items) filer.appendItem(item);
+  Acad::ErrorStatus es = Acad::eOk;
+  try {
+    es = object->dxfInFields(&filer);
+  } catch (const std::exception& e) {
+    es = Acad::eBadDxfSequence;
+    message = e.what();
+  }
+  if (es == Acad::eOk && filer.filerStatus() != Acad::eOk) es = filer.filerStatus();
+  if (message.empty()) message = filer.errorMessage();
+  return es;
+}
+
+// The record is kept whole in a proxy in the object's place.
+bool DxfReader::keepAsProxy(const Record& record, Choice& choice, const Parsed& parsed, AcDbObject*& object,
+                            bool& opened) {
+  choice.proxyClass.className = choice.cls->name();
+  choice.proxyClass.appName = choice.cls->appName() ? choice.cls->appName() : "";
+  choice.proxyClass.proxyFlags = choice.cls->proxyFlags();
+  if (opened) object->cancel();
+  AcDbObject* proxy = dxfMakeProxy(choice.proxyClass, parsed.items, parsed.graphics);
+  if (!dxfReplaceWithProxy(object, proxy)) {
+    delete proxy;
+    finishReading(object, false);
+    object->hostSetErased(true);
+    problem(record, parsed.handleText, "cannot be kept as a proxy; left out");
+    return false;
+  }
+  object = proxy;
+  opened = openForReading(object);
+  choice.proxy = true;
+  return true;
+}
+
+bool isLive(AcDbObjectId id) {
+  const AcDbObject* object = id.hostObject();
+  return object != nullptr && !object->isErased();
+}
+
+// Sets the owner, persistent reactors and extension dictionary through the object part of
+// the object's DWG record, the one place that holds them.
+void setObjectPart(AcDbObject* object, AcDbObjectId owner, const std::vector<AcDbObjectId>& reactors,
+                   AcDbObjectId extensionDictionary) {
+  HostDwgItemFiler part(AcDb::kFileFiler);
+  part.writeSoftPointerId(owner);
+  part.writeInt32(static_cast<Adesk::Int32>(reactors.size()));
+  for (AcDbObjectId id : reactors) part.writeSoftPointerId(id);
+  part.writeHardOwnershipId(extensionDictionary);
+  part.writeInt32(0);
+  part.rewind();
+  object->AcDbObject::dwgInFields(&part);
+}
+
+// Opens a resident object for write the way a new one opens (a layer lock does not stop
+// the reader) and closes it quietly: reading a drawing notifies no one.
+bool openForReading(AcDbObject* object) {
+  if (object->isWriteEnabled()) return false;
+  object->hostSetNewObject(true);
+  return object->hostOpen(AcDb::kForWrite, true) == Acad::eOk;
+}
+
+void finishReading(AcDbObject* object, bool opened) {
+  if (opened) object->cancel();
+  object->hostSetNewObject(false);
+}
+
+}  // namespace host::dxf

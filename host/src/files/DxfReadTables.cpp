@@ -1,0 +1,167 @@
+#include "DxfReader.h"
+
+#include <cstring>
+
+#include "AcDbSymbolTable.h"
+#include "HostDxfCommon.h"
+
+namespace host::dxf {
+
+void DxfReader::readTablesRecord(const Record& record) {
+  if (record.type == "TABLE") {
+    startTable(record);
+    return;
+  }
+  if (record.type == "ENDTAB") {
+    endTable();
+    return;
+  }
+  if (m_table == nullptr) {
+    problem(record, handleTextOf(record), "table record outside any table; left out");
+    return;
+  }
+  if (m_table->recordClass == nullptr || dxfHostClassName(record.type.c_str()) == nullptr ||
+      std::strcmp(dxfHostClassName(record.type.c_str()), m_table->recordClass) != 0) {
+    problem(record, handleTextOf(record),
+            std::string(m_table->recordClass == nullptr ? "the host keeps no " : "not a record of the ") +
+                m_table->tableName + " table; left out");
+    return;
+  }
+  Parsed parsed;
+  AcDbObject* object = readRecord(record, 0, Context::kTable, m_tableId, parsed);
+  if (object != nullptr) m_tableRecords.push_back(object->objectId());
+}
+
+void DxfReader::startTable(const Record& record) {
+  endTable();
+  const std::string name = !record.tags.empty() && record.tags[0].code == 2 ? record.tags[0].value : "";
+  const DxfTableKind* kind = dxfTableKind(name);
+  if (kind == nullptr) {
+    problem(record, handleTextOf(record), "unknown table \"" + name + "\"; its records are left out");
+    m_table = &m_unknownTable;
+    return;
+  }
+  m_table = kind;
+  if (kind->tableClass == nullptr) return;
+  AcDbObjectId& known = knownTable(kind->tableClass);
+  if (!known.isNull()) {
+    problem(record, handleTextOf(record), "second " + name + " table; its records join the first");
+    m_tableId = known;
+    m_tableRecords = static_cast<AcDbSymbolTable*>(known.hostObject())->hostRecordIds();
+    return;
+  }
+  Parsed parsed;
+  if (AcDbObject* table = readTableObject(record, *kind, parsed)) {
+    known = table->objectId();
+    m_tableId = known;
+    dxfSetWellKnownIds(*m_db, m_known);
+  }
+}
+
+AcDbObject* DxfReader::readTableObject(const Record& record, const DxfTableKind& kind, Parsed& parsed) {
+  if (!parse(record, 1, false, parsed)) return nullptr;
+  AcDbObject* table = dxfMakeHostObject(kind.tableClass);
+  AcDbObjectId id;
+  if (!add(record, table, parsed, id)) {
+    problem(record, parsed.handleText, "cannot be added to the drawing; left out");
+    delete table;
+    return nullptr;
+  }
+  WriteScope scope(table);
+  setObjectPart(table, AcDbObjectId::kNull, {}, idOf(parsed.extensionDictionary));
+  HostDxfItemFiler filer(AcDb::kFileFiler);
+  filer.setReadingDatabase(m_db);
+  for (const HostDxfItem& item : parsed.items) filer.appendItem(item);
+  if (table->dxfInFields(&filer) != Acad::eOk)
+    problem(record, parsed.handleText, std::string("table head does not read: ") + filer.errorMessage());
+  if (!parsed.xdata.empty() && hostReadXDataDxf(table, parsed.xdata) != Acad::eOk)
+    problem(record, parsed.handleText, "damaged extended data; left out");
+  return table;
+}
+
+void DxfReader::endTable() {
+  if (m_table == nullptr) return;
+  if (auto* table = dynamic_cast<AcDbSymbolTable*>(m_tableId.hostObject())) table->hostSetRecordIds(m_tableRecords);
+  m_table = nullptr;
+  m_tableId = AcDbObjectId::kNull;
+  m_tableRecords.clear();
+}
+
+AcDbObjectId& DxfReader::knownTable(const std::string& tableClass) {
+  if (tableClass == "AcDbBlockTable") return m_known.blockTable;
+  if (tableClass == "AcDbLayerTable") return m_known.layerTable;
+  if (tableClass == "AcDbLinetypeTable") return m_known.linetypeTable;
+  if (tableClass == "AcDbTextStyleTable") return m_known.textStyleTable;
+  if (tableClass == "AcDbDimStyleTable") return m_known.dimStyleTable;
+  if (tableClass == "AcDbViewportTable") return m_known.viewportTable;
+  return m_known.regAppTable;
+}
+
+AcDbObjectId DxfReader::addRecord(AcDbObjectId tableId, AcDbSymbolTableRecord* record) {
+  AcDbSymbolTable* table = nullptr;
+  AcDbObjectId id;
+  if (acdbOpenObject(table, tableId, AcDb::kForWrite) != Acad::eOk) {
+    delete record;
+    return id;
+  }
+  if (table->add(id, record) == Acad::eOk) {
+    record->close();
+  } else {
+    delete record;
+  }
+  table->cancel();
+  return id;
+}
+
+AcDbObjectId DxfReader::recordIn(AcDbObjectId tableId, const char* name) {
+  return host::filing::findRecord(tableId, name);
+}
+
+template <typename Record>
+AcDbObjectId DxfReader::ensureRecord(AcDbObjectId tableId, const char* name) {
+  if (AcDbObjectId id = recordIn(tableId, name); !id.isNull()) return id;
+  auto* record = new Record();
+  record->hostSetName(name);
+  return addRecord(tableId, record);
+}
+
+void DxfReader::ensureTable(const char* tableClass) {
+  AcDbObjectId& id = knownTable(tableClass);
+  if (isLive(id)) return;
+  AcDbObject* table = dxfMakeHostObject(tableClass);
+  if (m_db->addAcDbObject(id, table) != Acad::eOk) {
+    delete table;
+    return;
+  }
+  table->close();
+}
+
+// Once the tables are read: what every drawing has, and the well-known records.
+void DxfReader::finishTables() {
+  if (m_tablesFinished) return;
+  m_tablesFinished = true;
+  endTable();
+  for (const char* table : {"AcDbBlockTable", "AcDbLayerTable", "AcDbLinetypeTable", "AcDbTextStyleTable",
+                            "AcDbDimStyleTable", "AcDbViewportTable", "AcDbRegAppTable"})
+    ensureTable(table);
+  dxfSetWellKnownIds(*m_db, m_known);
+  m_known.byBlockLinetype = ensureRecord<AcDbLinetypeTableRecord>(m_known.linetypeTable, "ByBlock");
+  m_known.byLayerLinetype = ensureRecord<AcDbLinetypeTableRecord>(m_known.linetypeTable, "ByLayer");
+  m_known.continuousLinetype = ensureRecord<AcDbLinetypeTableRecord>(m_known.linetypeTable, "Continuous");
+  dxfSetWellKnownIds(*m_db, m_known);
+  m_known.layerZero = ensureRecord<AcDbLayerTableRecord>(m_known.layerTable, "0");
+  const AcDbObjectId standard = ensureRecord<AcDbTextStyleTableRecord>(m_known.textStyleTable, "Standard");
+  if (recordIn(m_known.dimStyleTable, "Standard").isNull()) {
+    auto* style = new AcDbDimStyleTableRecord();
+    style->hostSetName("Standard");
+    style->setDimtxsty(standard);
+    addRecord(m_known.dimStyleTable, style);
+  }
+  ensureRecord<AcDbRegAppTableRecord>(m_known.regAppTable, "ACAD");
+  ensureRecord<AcDbViewportTableRecord>(m_known.viewportTable, "*Active");
+  m_known.modelSpace = ensureRecord<AcDbBlockTableRecord>(m_known.blockTable, "*Model_Space");
+  m_known.paperSpace = ensureRecord<AcDbBlockTableRecord>(m_known.blockTable, "*Paper_Space");
+  dxfSetWellKnownIds(*m_db, m_known);
+}
+
+}  // namespace host::dxf

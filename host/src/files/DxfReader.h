@@ -1,0 +1,207 @@
+#pragma once
+// The DXF file reader's shared state. The driver (DxfFileReader.cpp) splits the text into
+// records and sections; each section has a source of its own (DxfRead*.cpp), and every one of
+// them reads through the tag layer.
+//
+// Records are read in file order. Each record's object part (handle, reactors, extension
+// dictionary, owner) is taken apart by the reader; its own items go to dxfInFields of an
+// object made by its class, and the groups from the first 1001 on become its extended data.
+// References may name records further down: the handle gets its entry first and the object
+// fills it when it is read.
+//
+// Classes are found by record name: custom classes through the CLASSES section's C++ class
+// name (loaded on demand when they are not registered), host classes by their names. A
+// record of a class that stays unknown, or whose reader answers eMakeMeProxy, becomes a proxy
+// that keeps its items. A host record that does not read is left out and named in the report,
+// as is every damaged record; everything readable is kept.
+//
+// The symbol tables are tied to the database as they are read, so that entities and later
+// records find layers, linetypes, styles and blocks by name. After the last section the
+// drawing is completed where the file leaves something out that every drawing has (the
+// tables, layer "0", the standard linetypes, styles, model and paper space with their
+// layouts), and the header's system variables are set.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AcDbDatabase.h"
+#include "DxfClasses.h"
+#include "DxfDatabaseIds.h"
+#include "DxfFile.h"
+#include "DxfProxies.h"
+#include "DxfTags.h"
+#include "HostDxfItemFiler.h"
+
+class AcDbEntity;
+class AcDbSymbolTableRecord;
+class AcRxClass;
+
+namespace host::dxf {
+
+// ---- records ----
+
+struct Record {
+  std::string type;
+  std::size_t line = 0;
+  std::vector<DxfTag> tags;
+  std::string damage;  // a tag of the record that could not be read
+};
+
+// The object part of a record, its own items and its extended data.
+struct Parsed {
+  std::string handleText;
+  AcDbHandle handle;
+  std::optional<AcDbHandle> owner;
+  std::vector<AcDbHandle> reactors;
+  AcDbHandle extensionDictionary;
+  std::vector<HostDxfItem> items;
+  std::vector<HostDxfItem> xdata;
+  std::vector<std::uint8_t> graphics;
+};
+
+struct ClassEntry {
+  std::string className, appName;
+  int proxyFlags = 0;
+};
+
+enum class Context { kTable, kEntity, kObject };
+
+bool isLive(AcDbObjectId id);
+
+// Opens a resident object for write the way a new one opens (a layer lock does not stop
+// the reader) and closes it quietly: reading a drawing notifies no one.
+bool openForReading(AcDbObject* object);
+void finishReading(AcDbObject* object, bool opened);
+
+class WriteScope {
+ public:
+  explicit WriteScope(AcDbObject* object) : m_object(object), m_opened(openForReading(object)) {}
+  ~WriteScope() { finishReading(m_object, m_opened); }
+  WriteScope(const WriteScope&) = delete;
+  WriteScope& operator=(const WriteScope&) = delete;
+
+ private:
+  AcDbObject* m_object;
+  bool m_opened;
+};
+
+// Sets the owner, persistent reactors and extension dictionary through the object part of
+// the object's DWG record, the one place that holds them.
+void setObjectPart(AcDbObject* object, AcDbObjectId owner, const std::vector<AcDbObjectId>& reactors,
+                   AcDbObjectId extensionDictionary);
+
+class DxfReader {
+ public:
+  DxfReader(std::string_view text, HostReadReport& report) : m_text(text), m_tags(text), m_report(report) {}
+
+  std::unique_ptr<AcDbDatabase> read();
+
+ private:
+  // ---- tags and records (DxfFileReader.cpp) ----
+  void reserveHandles();
+  void problem(const Record& record, const std::string& handle, std::string message);
+  bool nextRecord(Record& record);
+  bool nextRecordStart(DxfTag& tag);
+  void readRecordTags(Record& record);
+  void readSection(const Record& section);
+  void endSection(const std::string& name);
+  static std::string handleTextOf(const Record& record);
+  void finishDrawing();
+  void reportDanglingReferences();
+
+  // ---- HEADER and system variables (DxfReadHeader.cpp) ----
+  void readHeader(const Record& section);
+  const DxfTag* headerTag(const std::string& name, int code) const;
+  void headerProblem(const std::string& name);
+  std::optional<std::int64_t> headerInteger(const std::string& name, int code, std::int64_t low, std::int64_t high);
+  std::optional<double> headerReal(const std::string& name, int code);
+  AcGeVector3d headerVector(const std::string& name, const AcGeVector3d& fallback);
+  AcDbObjectId headerRecord(const std::string& name, int code, AcDbObjectId tableId, AcDbObjectId fallback);
+  void applyHeader();
+
+  // ---- CLASSES and the classes of records (DxfReadClasses.cpp) ----
+  struct Choice {
+    AcRxClass* cls = nullptr;
+    bool proxy = false;
+    DxfProxyClass proxyClass;
+  };
+  void readClass(const Record& record);
+  AcRxClass* registeredByDxfName(const std::string& name);
+  Choice choose(const Record& record, bool entity);
+  AcDbObject* make(AcRxClass* cls);
+
+  // ---- reading a record into an object (DxfReadRecords.cpp) ----
+  AcDbObjectId idOf(AcDbHandle handle, bool create = true);
+  bool parse(const Record& record, std::size_t first, bool entity, Parsed& out);
+  bool add(const Record& record, AcDbObject* object, Parsed& parsed, AcDbObjectId& id);
+  AcDbObject* readRecord(const Record& record, std::size_t first, Context context, AcDbObjectId owner,
+                         Parsed& parsed);
+  // The object part as ids of the drawing.
+  struct ObjectPart {
+    AcDbObjectId owner;
+    std::vector<AcDbObjectId> reactors;
+    AcDbObjectId extensionDictionary;
+  };
+  AcDbObject* newObject(const Record& record, const Choice& choice, const Parsed& parsed, bool entity);
+  bool readFields(const Record& record, Choice& choice, const Parsed& parsed, const ObjectPart& part,
+                  AcDbObject*& object, bool& opened);
+  Acad::ErrorStatus readOwnItems(AcDbObject* object, const Parsed& parsed, std::string& message);
+  bool keepAsProxy(const Record& record, Choice& choice, const Parsed& parsed, AcDbObject*& object, bool& opened);
+
+  // ---- TABLES and the records every drawing has (DxfReadTables.cpp) ----
+  void readTablesRecord(const Record& record);
+  void startTable(const Record& record);
+  AcDbObject* readTableObject(const Record& record, const DxfTableKind& kind, Parsed& parsed);
+  void endTable();
+  AcDbObjectId& knownTable(const std::string& tableClass);
+  AcDbObjectId addRecord(AcDbObjectId tableId, AcDbSymbolTableRecord* record);
+  AcDbObjectId recordIn(AcDbObjectId tableId, const char* name);
+  template <typename Record>
+  AcDbObjectId ensureRecord(AcDbObjectId tableId, const char* name);
+  void ensureTable(const char* tableClass);
+  void finishTables();
+
+  // ---- BLOCKS (DxfReadBlocks.cpp) ----
+  void readBlocksRecord(const Record& record);
+  void startBlock(const Record& record);
+  AcDbObjectId blockNamed(const std::string& name);
+  AcDbObjectId addBlock(const std::string& name);
+
+  // ---- ENTITIES (DxfReadEntities.cpp) ----
+  void readEntity(const Record& record, AcDbObjectId block);
+  void readFollowingRecord(const Record& record);
+
+  // ---- OBJECTS and the layouts every drawing has (DxfReadObjects.cpp) ----
+  void readObjectsRecord(const Record& record);
+  void ensureLayouts();
+  void ensureLayout(AcDbObjectId blockId, const std::string& wanted, int tabOrder);
+
+  std::string_view m_text;
+  DxfTagReader m_tags;
+  HostReadReport& m_report;
+  AcDbHandle m_reserved;
+  AcDbDatabase* m_db = nullptr;
+  std::optional<Record> m_pending;
+  std::size_t m_lastLine = 0;
+  AcDb::AcDbDwgVersion m_version = AcDb::kDHL_1015;
+  std::map<std::string, std::vector<DxfTag>> m_header;
+  std::map<std::string, ClassEntry> m_classes;
+  DxfWellKnownIds m_known;
+
+  const DxfTableKind* m_table = nullptr;
+  DxfTableKind m_unknownTable{"", nullptr, nullptr};
+  AcDbObjectId m_tableId;
+  std::vector<AcDbObjectId> m_tableRecords;
+  bool m_tablesFinished = false;
+
+  AcDbObjectId m_block;
+  AcDbEntity* m_lastEntity = nullptr;
+  std::map<AcDbObjectId, std::vector<AcDbObjectId>> m_entities;
+  bool m_sawObject = false;
+};
+
+}  // namespace host::dxf

@@ -1,0 +1,238 @@
+// Paper-space layouts: model space drawn through each viewport, carried onto the sheet and
+// clipped to the viewport's rectangle; and the drawing's layout names.
+#include "SvgLayouts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <strings.h>
+
+#include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbLayout.h"
+#include "AcDbLayoutManager.h"
+#include "AcDbSymbolTableRecord.h"
+#include "AcDbViewport.h"
+#include "SvgPrimitives.h"
+
+using host::svg::kPi;
+
+namespace {
+
+// Points on an arc (or a whole circle), for arcs that a view tilts: SVG draws no ellipse arcs
+// of ours, a polyline through enough points does.
+std::vector<AcGePoint3d> arcPoints(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                                   const AcGeVector3d& start, double sweep) {
+  constexpr int kPerTurn = 72;
+  const int steps = std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / (2.0 * kPi) * kPerTurn)));
+  std::vector<AcGePoint3d> points;
+  for (int i = 0; i <= steps; ++i) {
+    AcGeVector3d v = start.normal() * radius;
+    v.rotateBy(sweep * i / steps, normal);
+    points.push_back(center + v);
+  }
+  return points;
+}
+
+// A circle or arc through three points in the centre form, so that a view that tilts it is
+// followed; collinear and equal points stay as they are.
+void toCentreForm(HostDrawRecord& r) {
+  const bool threePoints =
+      r.kind == HostDrawPrimitive::kCircleThreePoints || r.kind == HostDrawPrimitive::kCircularArcThreePoints;
+  if (!threePoints || r.points.size() != 3) return;
+  const AcGePoint3d &a = r.points[0], &b = r.points[1], &c = r.points[2];
+  const AcGeVector3d u = b - a, v = c - a, w = u.crossProduct(v);
+  if (!(w.length() > 1e-12 * std::max(u.lengthSqrd(), v.lengthSqrd()))) return;
+  const AcGePoint3d center =
+      a + (v.crossProduct(w) * u.lengthSqrd() + w.crossProduct(u) * v.lengthSqrd()) / (2.0 * w.lengthSqrd());
+  const AcGeVector3d start = a - center, end = c - center;
+  r.normal = w.normal();
+  r.direction = start.normal();
+  r.radius = start.length();
+  r.sweepAngle = 2.0 * kPi;
+  if (r.kind == HostDrawPrimitive::kCircularArcThreePoints) {
+    r.sweepAngle = std::atan2(start.crossProduct(end).dotProduct(r.normal), start.dotProduct(end));
+    if (r.sweepAngle <= 0.0) r.sweepAngle += 2.0 * kPi;
+  }
+  r.kind = r.kind == HostDrawPrimitive::kCircleThreePoints ? HostDrawPrimitive::kCircle
+                                                           : HostDrawPrimitive::kCircularArc;
+  r.points = {center};
+}
+
+// A circle or arc that the view tilts, as a polyline (or polygon) on the sheet; false for
+// anything else.
+bool tiltedArcOnPaper(HostDrawRecord& r, const AcGeMatrix3d& modelToPaper) {
+  const bool arc = r.kind == HostDrawPrimitive::kCircle || r.kind == HostDrawPrimitive::kCircularArc;
+  if (!arc || r.points.empty() || !(r.normal.length() > 1e-12)) return false;
+  const AcGeVector3d normal = (modelToPaper * r.normal).normal();
+  if (!(std::fabs(std::fabs(normal.z) - 1.0) > 1e-9)) return false;
+  const bool circle = r.kind == HostDrawPrimitive::kCircle;
+  const AcGeVector3d start = circle ? r.normal.perpVector() : r.direction;
+  std::vector<AcGePoint3d> points =
+      arcPoints(r.points[0], r.radius, r.normal.normal(), start, circle ? 2.0 * kPi : r.sweepAngle);
+  const bool closed = circle || r.arcType == kAcGiArcSector || r.arcType == kAcGiArcChord;
+  if (!circle && r.arcType == kAcGiArcSector) points.push_back(r.points[0]);
+  for (AcGePoint3d& p : points) p = modelToPaper * p;
+  r.points = std::move(points);
+  // A circle outline stays an outline unless it was filled.
+  r.kind = closed && (!circle || r.traits.fillType == kAcGiFillAlways) ? HostDrawPrimitive::kPolygon
+                                                                       : HostDrawPrimitive::kPolyline;
+  return true;
+}
+
+// A model-space primitive on the sheet. The transform is a similarity with a positive
+// determinant (a rotation, a uniform scale and a shift), so sweeps keep their sense.
+HostDrawRecord toPaper(HostDrawRecord r, const AcGeMatrix3d& modelToPaper, const AcGeMatrix3d& eyeToWorld) {
+  if (r.kind == HostDrawPrimitive::kPolylineEye || r.kind == HostDrawPrimitive::kPolygonEye) {
+    for (AcGePoint3d& p : r.points) p = eyeToWorld * p;
+    r.kind = r.kind == HostDrawPrimitive::kPolylineEye ? HostDrawPrimitive::kPolyline : HostDrawPrimitive::kPolygon;
+  }
+  switch (r.kind) {
+    case HostDrawPrimitive::kPolylineDc:
+    case HostDrawPrimitive::kPolygonDc:
+    case HostDrawPrimitive::kRasterImageDc:
+    case HostDrawPrimitive::kOwnerDrawDc:
+      return r;  // device coordinates are not drawn
+    default:
+      break;
+  }
+  toCentreForm(r);
+  if (tiltedArcOnPaper(r, modelToPaper)) return r;
+  const double scale = modelToPaper.scale();
+  for (AcGePoint3d& p : r.points) p = modelToPaper * p;
+  if (r.normal.length() > 1e-12) r.normal = (modelToPaper * r.normal).normal();
+  if (r.direction.length() > 1e-12) r.direction = (modelToPaper * r.direction).normal();
+  r.radius *= scale;
+  r.height *= scale;
+  return r;
+}
+
+}  // namespace
+
+bool SvgRenderer::drawViewport(const AcDbViewport& viewport, std::string& error) {
+  HostRecordingViewportDraw viewportDraw;
+  hostSetViewportFrom(viewportDraw, viewport);
+  viewportDraw.drawContext.db = m_db;
+  HostRecordingWorldDraw worldDraw(&viewportDraw.recording());
+  worldDraw.drawContext.db = m_db;
+  if (!drawBlock(m_db->modelSpaceId(), worldDraw, viewportDraw, error)) return false;
+
+  ViewportPicture picture;
+  picture.viewportId = viewport.objectId();
+  picture.number = viewport.number();
+  const AcGeVector3d half(viewport.width() / 2.0, viewport.height() / 2.0, 0.0);
+  picture.lowerLeft = viewport.centerPoint() - half;
+  picture.upperRight = viewport.centerPoint() + half;
+  const AcGeMatrix3d modelToPaper = hostModelToPaperTransform(viewport);
+  AcGeMatrix3d eyeToWorld;
+  viewportDraw.viewport().getEyeToWorldTransform(eyeToWorld);
+  for (const HostDrawRecord& record : viewportDraw.records())
+    picture.primitives.push_back(toPaper(record, modelToPaper, eyeToWorld));
+  m_viewports.push_back(std::move(picture));
+  return true;
+}
+
+bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) {
+  AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
+  const auto* layout = dynamic_cast<const AcDbLayout*>(manager->findLayoutNamed(layoutName.c_str(), m_db).hostObject());
+  // A drawing without layouts still has model space.
+  if ((layout == nullptr || layout->isErased()) && strcasecmp(layoutName.c_str(), "Model") == 0)
+    return drawModelSpace(error);
+  if (layout == nullptr || layout->isErased()) {
+    error = "no layout named \"" + layoutName + "\"; the layouts are:";
+    const std::vector<std::string> names = hostLayoutNames(*m_db);
+    for (std::size_t i = 0; i < names.size(); ++i) error += (i ? ", " : " ") + names[i];
+    return false;
+  }
+  const AcDbObjectId blockId = layout->getBlockTableRecordId();
+  if (blockId == m_db->modelSpaceId()) return drawModelSpace(error);
+  const auto* block = dynamic_cast<const AcDbBlockTableRecord*>(blockId.hostObject());
+  if (block == nullptr || block->isErased()) {
+    error = "the layout \"" + layoutName + "\" has no block";
+    return false;
+  }
+  m_paperSpace = true;
+  m_viewports.clear();
+  m_converted.reset();
+
+  // The layout's own viewport is the sheet: paper-space entities are drawn in it.
+  m_viewportDraw.view = HostViewSetup{};
+  for (AcDbObjectId id : block->hostEntityIds()) {
+    const auto* viewport = dynamic_cast<const AcDbViewport*>(id.hostObject());
+    if (viewport == nullptr || viewport->isErased()) continue;
+    if (viewport->number() == 1) {
+      m_viewportDraw.view.viewportObjectId = id;
+      continue;
+    }
+    if (!viewport->isOn() || viewport->width() <= 0.0 || viewport->height() <= 0.0) continue;
+    if (!drawViewport(*viewport, error)) return false;
+  }
+  return drawBlock(blockId, m_worldDraw, m_viewportDraw, error);
+}
+
+namespace host::svg {
+
+ViewportPictures viewportPictures(const std::vector<SvgRenderer::ViewportPicture>& pictures, AcDbDatabase& db,
+                                  Bounds& bounds, std::set<int>& weights) {
+  ViewportPictures out;
+  for (std::size_t k = 0; k < pictures.size(); ++k) {
+    const SvgRenderer::ViewportPicture& picture = pictures[k];
+    LayerGroups layers;
+    Bounds drawn;
+    collect(picture.primitives, AcGeMatrix3d(), db, layers, drawn, weights);
+    if (layers.groups.empty()) continue;
+    const AcGePoint3d& low = picture.lowerLeft;
+    const AcGePoint3d& high = picture.upperRight;
+    const std::string clip = "viewport-clip-" + std::to_string(k + 1);
+    out.defs += "<clipPath id=\"" + clip + "\"><rect x=\"" + num(low.x) + "\" y=\"" + num(-high.y) +
+                "\" width=\"" + num(high.x - low.x) + "\" height=\"" + num(high.y - low.y) + "\"/></clipPath>\n";
+    out.pictures += "<g class=\"viewport\" data-viewport=\"" + std::to_string(picture.number) +
+                    "\" clip-path=\"url(#" + clip + ")\">\n" + layers.svg("data-layer") + "</g>\n";
+    // Only what the rectangle lets through counts for the box.
+    const double minX = std::max(drawn.minX, low.x), maxX = std::min(drawn.maxX, high.x);
+    const double minY = std::max(drawn.minY, low.y), maxY = std::min(drawn.maxY, high.y);
+    if (!drawn.empty && minX <= maxX && minY <= maxY) {
+      bounds.add(minX, minY);
+      bounds.add(maxX, maxY);
+    }
+  }
+  return out;
+}
+
+}  // namespace host::svg
+
+bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::string& svg, std::string& error) {
+  SvgRenderer renderer(db);
+  if (!renderer.drawLayout(layoutName, error)) return false;
+  svg = renderer.document();
+  return true;
+}
+
+std::vector<std::string> hostLayoutNames(AcDbDatabase& db) {
+  struct Entry {
+    std::string name;
+    int tabOrder;
+    bool model;
+  };
+  std::vector<Entry> entries;
+  if (const auto* layouts = dynamic_cast<const AcDbDictionary*>(db.layoutDictionaryId().hostObject())) {
+    std::unique_ptr<AcDbDictionaryIterator> it(layouts->newIterator());
+    for (; it && !it->done(); it->next()) {
+      const auto* layout = dynamic_cast<const AcDbLayout*>(it->objectId().hostObject());
+      if (layout == nullptr || layout->isErased()) continue;
+      const char* name = "";
+      layout->getLayoutName(name);
+      const bool model = layout->getBlockTableRecordId() == db.modelSpaceId();
+      entries.push_back({name ? name : "", layout->getTabOrder(), model});
+    }
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.model != b.model ? a.model : a.tabOrder < b.tabOrder;
+  });
+  std::vector<std::string> names;
+  if (entries.empty() || !entries.front().model) names.push_back("Model");
+  for (const Entry& entry : entries) names.push_back(entry.name);
+  return names;
+}

@@ -1,0 +1,190 @@
+#include "SvgPrimitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "AcDbDatabase.h"
+#include "AcDbSymbolTableRecord.h"
+#include "SvgRenderer.h"
+
+namespace host::svg {
+
+namespace {
+
+// The circle through three points in plan; false when they are collinear.
+bool circleThrough(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c, AcGePoint3d& center,
+                   double& radius) {
+  const double d = 2.0 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
+  const double scale = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y), std::fabs(c.x),
+                                 std::fabs(c.y), 1.0});
+  if (std::fabs(d) <= 1e-12 * scale * scale) return false;
+  const double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y, c2 = c.x * c.x + c.y * c.y;
+  center = AcGePoint3d((a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d,
+                       (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d, a.z);
+  radius = std::hypot(a.x - center.x, a.y - center.y);
+  return true;
+}
+
+// The arc from a over b to c in plan; false when the points are collinear.
+bool arcThrough(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c, Arc& arc) {
+  if (!circleThrough(a, b, c, arc.center, arc.radius) || arc.radius <= 0.0) return false;
+  const bool ccw = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x) > 0.0;
+  arc.normal = AcGeVector3d(0, 0, ccw ? 1 : -1);
+  arc.start = AcGeVector3d(a.x - arc.center.x, a.y - arc.center.y, 0).normal();
+  const double startAngle = std::atan2(a.y - arc.center.y, a.x - arc.center.x);
+  const double endAngle = std::atan2(c.y - arc.center.y, c.x - arc.center.x);
+  double sweep = ccw ? endAngle - startAngle : startAngle - endAngle;
+  while (sweep <= 0.0) sweep += 2.0 * kPi;
+  arc.sweep = sweep;
+  return true;
+}
+
+std::string colorOf(const HostDrawRecord& r, const AcDbLayerTableRecord* layer) {
+  if (r.traits.trueColor.colorMethod() == AcCmEntityColor::kByColor) {
+    char hex[8];
+    std::snprintf(hex, sizeof(hex), "#%02x%02x%02x", r.traits.trueColor.red(), r.traits.trueColor.green(),
+                  r.traits.trueColor.blue());
+    return hex;
+  }
+  int index = r.traits.color;
+  if (index == AcCmColor::kByLayer) index = layer ? layer->color().colorIndex() : 7;
+  if (index == AcCmColor::kByBlock || index == AcCmColor::kByLayer) index = 7;
+  return indexColor(index);
+}
+
+int lineWeightOf(const HostDrawRecord& r, const AcDbLayerTableRecord* layer) {
+  int weight = r.traits.lineWeight;
+  if (weight == AcDb::kLnWtByLayer) weight = layer ? layer->lineWeight() : AcDb::kLnWtByLwDefault;
+  return drawnLineWeight(weight);
+}
+
+void writeCircleThreePoints(const HostDrawRecord& r, ElementWriter& writer) {
+  AcGePoint3d center;
+  double radius = 0.0;
+  if (r.points.size() == 3 && circleThrough(r.points[0], r.points[1], r.points[2], center, radius))
+    writer.circle(center, radius);
+  else
+    writer.polyline(r.points);
+}
+
+void writeArc(const HostDrawRecord& r, ElementWriter& writer) {
+  if (r.points.empty()) return;
+  Arc arc;
+  arc.center = r.points[0];
+  arc.radius = r.radius;
+  if (r.normal.length() > 1e-12) arc.normal = r.normal.normal();
+  if (r.direction.length() > 1e-12) arc.start = r.direction.normal();
+  arc.sweep = r.sweepAngle;
+  arc.type = r.arcType;
+  writer.arc(arc);
+}
+
+void writeArcThreePoints(const HostDrawRecord& r, ElementWriter& writer) {
+  Arc arc;
+  arc.type = r.arcType;
+  if (r.points.size() == 3 && arcThrough(r.points[0], r.points[1], r.points[2], arc)) writer.arc(arc);
+  else writer.polyline(r.points);  // collinear or equal points: what they span
+}
+
+void writeMesh(const HostDrawRecord& r, ElementWriter& writer) {
+  const std::size_t rows = r.rows, columns = r.columns;
+  if (rows * columns != r.points.size()) return;
+  for (std::size_t i = 0; i < rows; ++i)
+    writer.polyline(std::vector<AcGePoint3d>(r.points.begin() + i * columns, r.points.begin() + (i + 1) * columns));
+  for (std::size_t j = 0; j < columns; ++j) {
+    std::vector<AcGePoint3d> column;
+    for (std::size_t i = 0; i < rows; ++i) column.push_back(r.points[i * columns + j]);
+    writer.polyline(column);
+  }
+}
+
+// Each face (a hole when its count is negative) as its closed outline.
+void writeShell(const HostDrawRecord& r, ElementWriter& writer) {
+  for (std::size_t i = 0; i < r.faceList.size();) {
+    const std::size_t n = static_cast<std::size_t>(std::abs(r.faceList[i]));
+    std::vector<AcGePoint3d> face;
+    for (std::size_t k = 1; k <= n && i + k < r.faceList.size(); ++k) {
+      const Adesk::Int32 index = r.faceList[i + k];
+      if (index >= 0 && static_cast<std::size_t>(index) < r.points.size()) face.push_back(r.points[index]);
+    }
+    if (!face.empty()) face.push_back(face.front());
+    writer.polyline(face);
+    i += n + 1;
+  }
+}
+
+void writePrimitive(const HostDrawRecord& r, const AcGeMatrix3d& eyeToWorld, ElementWriter& writer) {
+  switch (r.kind) {
+    case HostDrawPrimitive::kPolyline:
+    case HostDrawPrimitive::kWorldLine:
+      writer.polyline(r.points);
+      break;
+    case HostDrawPrimitive::kPolygon:
+      writer.polygon(r.points);
+      break;
+    case HostDrawPrimitive::kPolylineEye:
+    case HostDrawPrimitive::kPolygonEye: {
+      std::vector<AcGePoint3d> points;
+      for (const AcGePoint3d& p : r.points) points.push_back(eyeToWorld * p);
+      if (r.kind == HostDrawPrimitive::kPolylineEye) writer.polyline(points);
+      else writer.polygon(points);
+      break;
+    }
+    case HostDrawPrimitive::kCircle:
+      if (!r.points.empty()) writer.circle(r.points[0], r.radius);
+      break;
+    case HostDrawPrimitive::kCircleThreePoints:
+      writeCircleThreePoints(r, writer);
+      break;
+    case HostDrawPrimitive::kCircularArc:
+      writeArc(r, writer);
+      break;
+    case HostDrawPrimitive::kCircularArcThreePoints:
+      writeArcThreePoints(r, writer);
+      break;
+    case HostDrawPrimitive::kText:
+      if (!r.points.empty() && textDrawn(r)) writer.text(r);
+      break;
+    case HostDrawPrimitive::kMesh:
+      writeMesh(r, writer);
+      break;
+    case HostDrawPrimitive::kShell:
+      writeShell(r, writer);
+      break;
+    default:
+      break;  // unbounded lines and device-coordinate output
+  }
+}
+
+// The group of the layer's elements, made when the layer is first drawn on.
+std::string& layerBody(LayerGroups& layers, AcDbObjectId layerId, const AcDbLayerTableRecord* layer) {
+  auto found = layers.groupOf.find(layerId);
+  if (found == layers.groupOf.end()) {
+    const char* name = "0";
+    if (layer != nullptr) layer->getName(name);
+    found = layers.groupOf.emplace(layerId, layers.groups.size()).first;
+    layers.groups.push_back({name ? name : "0", {}});
+  }
+  return layers.groups[found->second].body;
+}
+
+}  // namespace
+
+void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eyeToWorld, AcDbDatabase& db,
+             LayerGroups& layers, Bounds& bounds, std::set<int>& weights) {
+  for (const HostDrawRecord& r : records) {
+    AcDbObjectId layerId = r.traits.layerId.isNull() ? db.layerZero() : r.traits.layerId;
+    const auto* layer = dynamic_cast<const AcDbLayerTableRecord*>(layerId.hostObject());
+    if (layer != nullptr && (layer->isOff() || layer->isFrozen())) continue;
+
+    const int weight = lineWeightOf(r, layer);
+    ElementWriter writer(colorOf(r, layer), weight, r.traits.fillType == kAcGiFillAlways, bounds);
+    writePrimitive(r, eyeToWorld, writer);
+    if (writer.svg().empty()) continue;
+    if (r.kind != HostDrawPrimitive::kText) weights.insert(weight);  // texts are filled, not stroked
+    layerBody(layers, layerId, layer) += writer.svg();
+  }
+}
+
+}  // namespace host::svg

@@ -1,0 +1,89 @@
+#pragma once
+// The SVG elements the renderer writes: numbers, points, paths, arcs, circles, texts, layer
+// groups and the document's head. What is drawn, where and on which layer the renderer decides.
+#include <map>
+#include <numbers>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AcDbObjectId.h"
+#include "HostRecordingDraw.h"
+
+namespace host::svg {
+
+inline constexpr double kPi = std::numbers::pi;
+
+// Coordinates with up to 12 significant digits, locale-free; noise around zero prints as 0.
+std::string num(double v);
+
+// SVG y runs down.
+std::string pt(const AcGePoint3d& p);
+
+struct Bounds {
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool empty = true;
+  void add(double x, double y);
+  void add(const AcGePoint3d& p) { add(p.x, p.y); }
+};
+
+// An arc in the form the renderer draws: counter-clockwise about its normal from start.
+struct Arc {
+  AcGePoint3d center;
+  double radius = 0.0;
+  AcGeVector3d normal{0, 0, 1};
+  AcGeVector3d start{1, 0, 0};  // unit
+  double sweep = 0.0;
+  AcGiArcType type = kAcGiArcSimple;
+
+  AcGePoint3d at(double angle) const;
+};
+
+// The elements of one primitive in one colour and lineweight; what they cover widens bounds.
+class ElementWriter {
+ public:
+  ElementWriter(const std::string& color, int weight, bool filled, Bounds& bounds);
+
+  void polyline(const std::vector<AcGePoint3d>& points);
+  void polygon(const std::vector<AcGePoint3d>& points);
+  void arc(const Arc& arc);
+  void circle(const AcGePoint3d& center, double radius);
+  void text(const HostDrawRecord& r);
+
+  const std::string& svg() const { return m_out; }
+
+ private:
+  std::string m_color;
+  std::string m_lineStyle;  // strokes
+  std::string m_areaStyle;  // closed outlines, filled when the fill type says so
+  Bounds& m_bounds;
+  std::string m_out;
+};
+
+// False for texts that show nothing: empty, of height 0.0001 or less, or FLT_MAX.
+bool textDrawn(const HostDrawRecord& r);
+
+// The SVG of primitives, one group per layer in the order the layers are first drawn on.
+struct LayerGroups {
+  struct Group {
+    std::string name;
+    std::string body;
+  };
+  std::vector<Group> groups;
+  std::map<AcDbObjectId, std::size_t> groupOf;
+
+  // attribute: "id" for the groups of a picture's own layers, "data-layer" where several
+  // pictures share the layers.
+  std::string svg(const char* attribute) const;
+};
+
+struct ViewBox {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+// The drawn box with a margin of 5 % of its larger side, at least one unit; y flipped.
+ViewBox viewBoxOf(Bounds bounds);
+
+std::string documentStart(const ViewBox& box, bool paper, const std::set<int>& weights);
+
+}  // namespace host::svg
