@@ -44,6 +44,7 @@
 #include "DxfTags.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfCommon.h"
+#include "HostDxfSubEntities.h"
 #include "HostDxfItemFiler.h"
 #include "HostResbuf.h"
 

@@ -23,6 +23,7 @@
 #include "AcRxClass.h"
 #include "HostText.h"
 #include "HostTextMetrics.h"
+#include "HostViewportDisplay.h"
 
 namespace host::svg {
 
