@@ -5,7 +5,18 @@
 #include "AcDbTransactionManager.h"
 #include "AcRxClass.h"
 #include "AcRxEvent.h"
+#include "HostDwgItemFiler.h"
 #include "HostObjectTable.h"
+
+namespace {
+
+// Item filers reading into a database find the objects of the handles they read here.
+const bool kHandleLookup = hostSetHandleLookup([](AcDbDatabase* database, AcDbObjectId& id,
+                                                  const AcDbHandle& handle) {
+  return database->getAcDbObjectId(id, true, handle);
+});
+
+}  // namespace
 
 HOST_RX_DEFINE_MEMBERS(AcDbDatabase)
 

@@ -5,6 +5,8 @@
 
 HOST_RX_DEFINE_MEMBERS(AcDbEntity)
 
+AcGiDrawable::~AcGiDrawable() = default;
+
 AcDbEntity::AcDbEntity() = default;
 AcDbEntity::~AcDbEntity() = default;
 

@@ -1,9 +1,9 @@
 #include "AcGiCommonDraw.h"
 #include "AcGiContext.h"
-#include "AcGiDrawable.h"
 #include "AcGiGeometry.h"
 #include "AcGiSubEntityTraits.h"
 #include "AcGiViewport.h"
+#include "HostBuiltinClasses.h"
 
 // The interfaces' class objects are registered by name with the host classes; these
 // definitions only bind desc() and isA() to them.
@@ -17,7 +17,6 @@ HOST_RX_DEFINE_MEMBERS(AcGiViewport)
 HOST_RX_DEFINE_MEMBERS(AcGiSubEntityTraits)
 HOST_RX_DEFINE_MEMBERS(AcGiContext)
 
-AcGiDrawable::~AcGiDrawable() = default;
 AcGiCommonDraw::~AcGiCommonDraw() = default;
 AcGiWorldDraw::~AcGiWorldDraw() = default;
 AcGiViewportDraw::~AcGiViewportDraw() = default;
@@ -27,3 +26,24 @@ AcGiViewportGeometry::~AcGiViewportGeometry() = default;
 AcGiViewport::~AcGiViewport() = default;
 AcGiSubEntityTraits::~AcGiSubEntityTraits() = default;
 AcGiContext::~AcGiContext() = default;
+
+namespace {
+
+void registerDrawingClasses(AcRxDictionary* classes) {
+  static const HostBuiltinClass kClasses[] = {
+      {"AcGiContext", "AcRxObject"},
+      {"AcGiCommonDraw", "AcRxObject"},
+      {"AcGiWorldDraw", "AcGiCommonDraw"},
+      {"AcGiViewportDraw", "AcGiCommonDraw"},
+      {"AcGiGeometry", "AcRxObject"},
+      {"AcGiWorldGeometry", "AcGiGeometry"},
+      {"AcGiViewportGeometry", "AcGiGeometry"},
+      {"AcGiViewport", "AcRxObject"},
+      {"AcGiSubEntityTraits", "AcRxObject"},
+  };
+  hostRegisterBuiltins(classes, kClasses);
+}
+
+const bool kRegistered = hostAddBuiltinClasses(1, registerDrawingClasses);
+
+}  // namespace

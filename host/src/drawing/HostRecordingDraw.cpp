@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "AcDbEntity.h"
-#include "AcDbPolyline.h"
-#include "AcDbViewport.h"
 #include "AcGeCircArc3d.h"
 #include "AcGeLineSeg3d.h"
 #include "AcGiDrawable.h"
@@ -228,35 +226,6 @@ Adesk::Boolean HostRecordingGeometry<G>::ray(const AcGePoint3d& basePoint, const
 }
 
 template <class G>
-Adesk::Boolean HostRecordingGeometry<G>::pline(const AcDbPolyline& pline, Adesk::UInt32 fromIndex,
-                                               Adesk::UInt32 numSegs) const {
-  const unsigned int vertices = pline.numVerts();
-  const unsigned int segments = vertices < 2 ? 0 : (pline.isClosed() ? vertices : vertices - 1);
-  const unsigned int last = (numSegs == 0 || fromIndex + numSegs > segments) ? segments : fromIndex + numSegs;
-  for (unsigned int i = fromIndex; i < last; ++i) {
-    switch (pline.segType(i)) {
-      case AcDbPolyline::kLine: {
-        AcGeLineSeg3d segment;
-        if (pline.getLineSegAt(i, segment) != Acad::eOk) break;
-        const AcGePoint3d points[2] = {segment.startPoint(), segment.endPoint()};
-        polyline(2, points, nullptr, -1);
-        break;
-      }
-      case AcDbPolyline::kArc: {
-        AcGeCircArc3d arc;
-        if (pline.getArcSegAt(i, arc) != Acad::eOk) break;
-        circularArc(arc.center(), arc.radius(), arc.normal(), arc.startPoint() - arc.center(),
-                    arc.endAng() - arc.startAng(), kAcGiArcSimple);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  return Adesk::kFalse;
-}
-
-template <class G>
 Adesk::Boolean HostRecordingGeometry<G>::pushClipBoundary(AcGiClipBoundary*) {
   return Adesk::kFalse;
 }
@@ -433,52 +402,4 @@ Adesk::Boolean hostDrawEntity(AcDbEntity* entity, HostRecordingWorldDraw& worldD
     perViewport->drawContext.currentDrawable = nullptr;
   }
   return answer;
-}
-
-// ---------------------------------------------------------------------------------------
-// Paper-space viewports
-
-void hostViewportDisplayAxes(const AcDbViewport& viewport, AcGeVector3d& xAxis, AcGeVector3d& yAxis,
-                             AcGeVector3d& zAxis) {
-  const AcGeVector3d direction = viewport.viewDirection();
-  zAxis = direction.normal();
-  xAxis = AcGeVector3d::kZAxis.crossProduct(direction);
-  if (!xAxis.isZeroLength()) {
-    xAxis = xAxis.normal();
-    yAxis = zAxis.crossProduct(xAxis);
-  } else if (zAxis.z < 0.0) {
-    xAxis = -AcGeVector3d::kXAxis;  // seen from below
-    yAxis = AcGeVector3d::kYAxis;
-    zAxis = -AcGeVector3d::kZAxis;
-  } else {
-    xAxis = AcGeVector3d::kXAxis;
-    yAxis = AcGeVector3d::kYAxis;
-    zAxis = AcGeVector3d::kZAxis;
-  }
-  xAxis.rotateBy(-viewport.twistAngle(), zAxis);
-  yAxis.rotateBy(-viewport.twistAngle(), zAxis);
-}
-
-AcGeMatrix3d hostModelToPaperTransform(const AcDbViewport& viewport) {
-  AcGeVector3d x, y, z;
-  hostViewportDisplayAxes(viewport, x, y, z);
-  const AcGeMatrix3d worldToDisplay = AcGeMatrix3d().setCoordSystem(viewport.viewTarget(), x, y, z).inverse();
-  const AcGePoint2d viewCenter = viewport.viewCenter();
-  const AcGeVector3d fromViewCenter(-viewCenter.x, -viewCenter.y, 0.0);
-  return AcGeMatrix3d::translation(viewport.centerPoint().asVector()) *
-         AcGeMatrix3d::scaling(viewport.customScale()) * AcGeMatrix3d::translation(fromViewCenter) * worldToDisplay;
-}
-
-void hostSetViewportFrom(HostRecordingViewportDraw& draw, const AcDbViewport& viewport, double pixelsPerPaperUnit) {
-  AcGeVector3d x, y, z;
-  hostViewportDisplayAxes(viewport, x, y, z);
-  HostViewSetup& view = draw.view;
-  view.viewportObjectId = viewport.objectId();
-  view.target = viewport.viewTarget();
-  view.viewDirection = viewport.viewDirection();
-  view.upVector = y;
-  view.cameraDistance = viewport.viewDirection().length();
-  view.lowerLeftDc = AcGePoint2d(0.0, 0.0);
-  view.upperRightDc = AcGePoint2d(viewport.width() * pixelsPerPaperUnit, viewport.height() * pixelsPerPaperUnit);
-  view.pixelsPerUnit = viewport.customScale() * pixelsPerPaperUnit;
 }

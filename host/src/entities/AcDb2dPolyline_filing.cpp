@@ -3,10 +3,15 @@
 //        and end width, Vector3d normal, Int32 vertex count; per vertex Point2d, Double
 //        bulge, Double start width, Double end width.
 //   DXF: POLYLINE, followed by VERTEX records and a SEQEND (HostDxfCommon.h).
+#include <cstring>
+#include <string>
+
 #include "AcDb2dPolyline.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "HostDxfCommon.h"
+#include "HostDxfItemFiler.h"
+#include "HostDxfSubEntities.h"
 
 using namespace host::filing;
 
@@ -177,4 +182,43 @@ Acad::ErrorStatus AcDb2dPolyline::hostDxfInVertex(AcDbDxfFiler* filer) {
   v.point.set(point.x, point.y);
   m_vertices.push_back(v);
   return Acad::eOk;
+}
+
+// The records that follow a 2D polyline in a DXF file.
+
+Acad::ErrorStatus hostDxfSubEntities(const AcDbEntity* entity, std::vector<HostDxfSubEntity>& records) {
+  records.clear();
+  const auto* polyline = AcDb2dPolyline::cast(entity);
+  if (polyline == nullptr) return Acad::eOk;
+  const std::string layer = [&] {
+    std::string name = host::filing::recordName(entity->layerId());
+    return name.empty() ? std::string("0") : name;
+  }();
+  for (unsigned int i = 0; i <= polyline->numVerts(); ++i) {
+    const bool seqend = i == polyline->numVerts();
+    HostDxfItemFiler filer;
+    filer.writeString(AcDb::kDxfSubclass, "AcDbEntity");
+    filer.writeString(static_cast<AcDb::DxfCode>(8), layer.c_str());
+    if (!seqend) {
+      if (Acad::ErrorStatus es = polyline->hostDxfOutVertex(i, &filer); es != Acad::eOk) return es;
+    }
+    if (filer.filerStatus() != Acad::eOk) return filer.filerStatus();
+    records.push_back({seqend ? "SEQEND" : "VERTEX", filer.items()});
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus hostDxfReadSubEntity(AcDbEntity* entity, const char* dxfName, AcDbDxfFiler* filer) {
+  auto* polyline = AcDb2dPolyline::cast(entity);
+  if (polyline == nullptr || dxfName == nullptr || filer == nullptr) return Acad::eNotApplicable;
+  const bool vertex = std::strcmp(dxfName, "VERTEX") == 0;
+  if (!vertex && std::strcmp(dxfName, "SEQEND") != 0) return Acad::eNotApplicable;
+  // The common part of a sub-entity repeats its owner's; only the polyline's counts.
+  if (Acad::ErrorStatus es = host::filing::expectSubclass(filer, "AcDbEntity"); es != Acad::eOk) return es;
+  resbuf item;
+  Acad::ErrorStatus es = Acad::eOk;
+  while (host::filing::nextItem(filer, item, es)) {
+  }
+  if (es != Acad::eOk) return es;
+  return vertex ? polyline->hostDxfInVertex(filer) : Acad::eOk;
 }

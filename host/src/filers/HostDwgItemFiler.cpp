@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "AcDbDatabase.h"
 #include "AcGePoint2d.h"
 #include "AcGePoint3d.h"
 #include "AcGeVector2d.h"
@@ -120,6 +119,19 @@ const char* hostDwgItemTypeName(HostDwgItemType type) {
     case HostDwgItemType::kHardOwnershipId: return "HardOwnershipId";
   }
   return "unknown";
+}
+
+namespace {
+HostHandleLookup handleLookup = nullptr;
+}  // namespace
+
+bool hostSetHandleLookup(HostHandleLookup lookup) {
+  handleLookup = lookup;
+  return true;
+}
+
+Acad::ErrorStatus hostLookUpHandle(AcDbDatabase* database, AcDbObjectId& id, const AcDbHandle& handle) {
+  return handleLookup != nullptr ? handleLookup(database, id, handle) : Acad::eKeyNotFound;
 }
 
 HostDwgItemFiler::HostDwgItemFiler(AcDb::FilerType type, AcDbDatabase* readingDatabase)
@@ -284,7 +296,7 @@ Acad::ErrorStatus HostDwgItemFiler::readReference(HostDwgItemType type, AcDbObje
     id = item->id;
   } else if (!item->handle.isNull()) {
     // A handle the database does not know leaves the null id: the object is gone.
-    if (m_readingDatabase->getAcDbObjectId(id, true, item->handle) != Acad::eOk) id.setNull();
+    if (hostLookUpHandle(m_readingDatabase, id, item->handle) != Acad::eOk) id.setNull();
   }
   if (!id.isNull()) id = translateId(id);
   *value = id;

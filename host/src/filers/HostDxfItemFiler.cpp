@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "AcDbDatabase.h"
 #include "AcGePoint2d.h"
 #include "AcGePoint3d.h"
 #include "AcGeVector2d.h"
 #include "AcGeVector3d.h"
+#include "HostDwgItemFiler.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ Acad::ErrorStatus HostDxfItemFiler::readItem(resbuf* rb) {
     case HostDxfItem::Value::kHandle: {
       AcDbObjectId id;
       if (m_readingDatabase != nullptr && !item.handle.isNull() &&
-          m_readingDatabase->getAcDbObjectId(id, true, item.handle) != Acad::eOk)
+          hostLookUpHandle(m_readingDatabase, id, item.handle) != Acad::eOk)
         id.setNull();
       rb->resval.rlname[0] = id.asOldId();
       break;

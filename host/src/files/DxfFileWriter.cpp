@@ -30,6 +30,7 @@
 #include "DxfProxies.h"
 #include "DxfTags.h"
 #include "HostDxfCommon.h"
+#include "HostDxfSubEntities.h"
 #include "HostDxfItemFiler.h"
 
 namespace {

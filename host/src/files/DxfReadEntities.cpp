@@ -6,6 +6,7 @@
 #include "AcDbEntity.h"
 #include "AcDbSymbolTable.h"
 #include "HostDxfCommon.h"
+#include "HostDxfSubEntities.h"
 
 namespace host::dxf {
 

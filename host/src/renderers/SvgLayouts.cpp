@@ -15,6 +15,7 @@
 #include "AcDbLayoutManager.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbViewport.h"
+#include "HostViewportDisplay.h"
 #include "SvgPrimitives.h"
 
 using host::svg::kPi;

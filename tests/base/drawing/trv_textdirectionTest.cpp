@@ -12,6 +12,7 @@
 #include "AcDbViewport.h"
 #include "HostMessageBoxes.h"
 #include "HostRecordingDraw.h"
+#include "HostViewportDisplay.h"
 #include "SheetViewports.h"
 #include "TRV_CGiViewportDraw.h"
 #include "TRV_CObjSetup.h"

@@ -39,6 +39,7 @@
 #include "AcUt.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfCommon.h"
+#include "HostDxfSubEntities.h"
 #include "HostDxfItemFiler.h"
 #include "HostResbuf.h"
 

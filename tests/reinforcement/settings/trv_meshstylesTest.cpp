@@ -24,6 +24,7 @@
 #include "HostCommandLine.h"
 #include "HostMessageBoxes.h"
 #include "HostRecordingDraw.h"
+#include "HostViewportDisplay.h"
 #include "RecordingReinforcement.h"
 #include "SheetViewports.h"
 #include "TRV_CMeshStyle.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "AcDb2dPolyline.h"
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbSymbolTable.h"
@@ -280,43 +279,4 @@ Acad::ErrorStatus hostReadXDataDxf(AcDbObject* object, const std::vector<HostDxf
   if (es == Acad::eOk) es = object->setXData(chain);
   acutRelRb(chain);
   return es;
-}
-
-// ---- records that follow an entity ----
-
-Acad::ErrorStatus hostDxfSubEntities(const AcDbEntity* entity, std::vector<HostDxfSubEntity>& records) {
-  records.clear();
-  const auto* polyline = AcDb2dPolyline::cast(entity);
-  if (polyline == nullptr) return Acad::eOk;
-  const std::string layer = [&] {
-    std::string name = host::filing::recordName(entity->layerId());
-    return name.empty() ? std::string("0") : name;
-  }();
-  for (unsigned int i = 0; i <= polyline->numVerts(); ++i) {
-    const bool seqend = i == polyline->numVerts();
-    HostDxfItemFiler filer;
-    filer.writeString(AcDb::kDxfSubclass, "AcDbEntity");
-    filer.writeString(static_cast<AcDb::DxfCode>(8), layer.c_str());
-    if (!seqend) {
-      if (Acad::ErrorStatus es = polyline->hostDxfOutVertex(i, &filer); es != Acad::eOk) return es;
-    }
-    if (filer.filerStatus() != Acad::eOk) return filer.filerStatus();
-    records.push_back({seqend ? "SEQEND" : "VERTEX", filer.items()});
-  }
-  return Acad::eOk;
-}
-
-Acad::ErrorStatus hostDxfReadSubEntity(AcDbEntity* entity, const char* dxfName, AcDbDxfFiler* filer) {
-  auto* polyline = AcDb2dPolyline::cast(entity);
-  if (polyline == nullptr || dxfName == nullptr || filer == nullptr) return Acad::eNotApplicable;
-  const bool vertex = std::strcmp(dxfName, "VERTEX") == 0;
-  if (!vertex && std::strcmp(dxfName, "SEQEND") != 0) return Acad::eNotApplicable;
-  // The common part of a sub-entity repeats its owner's; only the polyline's counts.
-  if (Acad::ErrorStatus es = host::filing::expectSubclass(filer, "AcDbEntity"); es != Acad::eOk) return es;
-  resbuf item;
-  Acad::ErrorStatus es = Acad::eOk;
-  while (host::filing::nextItem(filer, item, es)) {
-  }
-  if (es != Acad::eOk) return es;
-  return vertex ? polyline->hostDxfInVertex(filer) : Acad::eOk;
 }

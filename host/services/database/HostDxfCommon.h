@@ -44,7 +44,7 @@
 //                                (1 closed, 2 curve-fit, 4 spline-fit), 40/41 default
 //                                widths, 75 curve type (5 quadratic, 6 cubic), 210. The
 //                                vertices follow as VERTEX records and a SEQEND: see
-//                                hostDxfSubEntities and hostDxfReadSubEntity.
+//                                HostDxfSubEntities.h.
 //     VERTEX                     100 AcDbEntity, 8 layer, 100 AcDbVertex, 100 AcDb2dVertex,
 //                                10 (x, y, elevation; OCS), 40/41 when the vertex has its
 //                                own widths, 42 bulge when non-zero, 70 0.
@@ -161,20 +161,6 @@ HOST_API Acad::ErrorStatus hostWriteXDataDxf(const AcDbObject* object, AcDbDxfFi
 // item a group of 1000-1071 with a value of its kind; otherwise eBadDxfSequence and the
 // object keeps its data. The object must be writable (new, or open for write).
 HOST_API Acad::ErrorStatus hostReadXDataDxf(AcDbObject* object, const std::vector<HostDxfItem>& items);
-
-// A record a DXF file carries after an entity's own, as a file object of its own with a
-// handle the writer assigns and the entity as owner (330): the VERTEX records and SEQEND
-// of a 2D polyline. `items` follow the object part as dxfOutFields items do.
-struct HostDxfSubEntity {
-  std::string dxfName;
-  std::vector<HostDxfItem> items;
-};
-// The records that follow the entity in a file, in order; none for entities without any.
-HOST_API Acad::ErrorStatus hostDxfSubEntities(const AcDbEntity* entity, std::vector<HostDxfSubEntity>& records);
-// Reads one such record (its items after the object part) into the entity read last:
-// a VERTEX appends a vertex to a 2D polyline (whose dxfInFields emptied its vertices),
-// a SEQEND ends it. eNotApplicable for a record the entity has none of.
-HOST_API Acad::ErrorStatus hostDxfReadSubEntity(AcDbEntity* entity, const char* dxfName, AcDbDxfFiler* filer);
 
 // ---- Shared by the host's records ----
 namespace host::filing {

@@ -9,6 +9,13 @@
 
 class AcDbDatabase;
 
+// Finds (creating if needed) the id of a handle in a reading database. The database
+// installs it, so that the item filers, which sit below the database, name no database.
+using HostHandleLookup = Acad::ErrorStatus (*)(AcDbDatabase* database, AcDbObjectId& id,
+                                               const AcDbHandle& handle);
+HOST_API bool hostSetHandleLookup(HostHandleLookup lookup);
+Acad::ErrorStatus hostLookUpHandle(AcDbDatabase* database, AcDbObjectId& id, const AcDbHandle& handle);
+
 // The type tag of one DWG item. The numbers are part of the byte form (toBytes).
 enum class HostDwgItemType : std::uint8_t {
   kInt8 = 1,

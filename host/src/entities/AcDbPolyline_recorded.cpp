@@ -1,0 +1,39 @@
+// The recording contexts draw a polyline segment by segment, as the display does.
+#include "AcDbPolyline.h"
+#include "AcGeCircArc3d.h"
+#include "AcGeLineSeg3d.h"
+#include "HostRecordingDraw.h"
+
+template <class G>
+Adesk::Boolean HostRecordingGeometry<G>::pline(const AcDbPolyline& pline, Adesk::UInt32 fromIndex,
+                                               Adesk::UInt32 numSegs) const {
+  const unsigned int vertices = pline.numVerts();
+  const unsigned int segments = vertices < 2 ? 0 : (pline.isClosed() ? vertices : vertices - 1);
+  const unsigned int last = (numSegs == 0 || fromIndex + numSegs > segments) ? segments : fromIndex + numSegs;
+  for (unsigned int i = fromIndex; i < last; ++i) {
+    switch (pline.segType(i)) {
+      case AcDbPolyline::kLine: {
+        AcGeLineSeg3d segment;
+        if (pline.getLineSegAt(i, segment) != Acad::eOk) break;
+        const AcGePoint3d points[2] = {segment.startPoint(), segment.endPoint()};
+        polyline(2, points, nullptr, -1);
+        break;
+      }
+      case AcDbPolyline::kArc: {
+        AcGeCircArc3d arc;
+        if (pline.getArcSegAt(i, arc) != Acad::eOk) break;
+        circularArc(arc.center(), arc.radius(), arc.normal(), arc.startPoint() - arc.center(),
+                    arc.endAng() - arc.startAng(), kAcGiArcSimple);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return Adesk::kFalse;
+}
+
+template Adesk::Boolean HostRecordingGeometry<AcGiWorldGeometry>::pline(const AcDbPolyline&, Adesk::UInt32,
+                                                                      Adesk::UInt32) const;
+template Adesk::Boolean HostRecordingGeometry<AcGiViewportGeometry>::pline(const AcDbPolyline&, Adesk::UInt32,
+                                                                         Adesk::UInt32) const;
