@@ -42,11 +42,10 @@ AcGiTextStyle standardTextStyle(AcDbDatabase* db) {
 // Nothing is drawn here but for proxy graphics, where the answer true keeps viewportDraw
 // (and with it the label) out.
 Adesk::Boolean TRV_CRegion::worldDraw(AcGiWorldDraw* wd) {
-  static bool s_reported = false;
   try {
     return wd->regenType() == kAcGiSaveWorldDrawForProxy ? Adesk::kTrue : Adesk::kFalse;
   } catch (...) {
-    trv_reportCriticalError(s_reported);
+    trv_reportCriticalError();
     return Adesk::kTrue;
   }
 }
@@ -75,11 +74,12 @@ void TRV_CRegion::viewportDraw(AcGiViewportDraw* vd) {
   }
 }
 
-void TRV_CRegion::saveOutlineAsProxy(AcGiWorldDraw* wd, AcDb::SaveType saveType, bool& reported) const {
+void TRV_CRegion::saveOutlineAsProxy(AcGiWorldDraw* wd, AcDb::SaveType saveType,
+                                     std::source_location site) const {
   try {
     if (trv_getSaveProxy() && saveType == 2) drawOutlineAsProxy(wd);
   } catch (...) {
-    trv_reportCriticalError(reported);
+    trv_reportCriticalError(site);
   }
 }
 

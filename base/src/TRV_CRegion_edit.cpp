@@ -34,34 +34,31 @@ AcGeVector2d toObject(const AcGeVector3d& world, const AcGeVector3d& normal) {
 // ---- left to the companion ----
 
 Acad::ErrorStatus TRV_CRegion::subErase(Adesk::Boolean erasing) {
-  static bool s_reported = false;
   try {
     if (TRV_CRegion2ARX* ext = getProtExt()) return ext->subErase(this, erasing);
     return Acad::eCannotBeErasedByCaller;
   } catch (...) {
-    trv_reportCriticalError(s_reported);
+    trv_reportCriticalError();
     return Acad::eNotApplicable;
   }
 }
 
 Acad::ErrorStatus TRV_CRegion::explode(AcDbVoidPtrArray& entitySet) const {
-  static bool s_reported = false;
   try {
     if (TRV_CRegion2ARX* ext = getProtExt()) return ext->explode(this, entitySet);
     return kCannotExplode;
   } catch (...) {
-    trv_reportCriticalError(s_reported);
+    trv_reportCriticalError();
     return Acad::eNotApplicable;
   }
 }
 
 Acad::ErrorStatus TRV_CRegion::transformBy(const AcGeMatrix3d& xform) {
-  static bool s_reported = false;
   try {
     if (TRV_CRegion2ARX* ext = getProtExt()) return ext->transformBy(this, xform);
     return Acad::eOk;
   } catch (...) {
-    trv_reportCriticalError(s_reported);
+    trv_reportCriticalError();
     return Acad::eNotApplicable;
   }
 }
@@ -72,21 +69,19 @@ Acad::ErrorStatus TRV_CRegion::getGripPoints(AcDbGripDataPtrArray& grips,
                                              const double curViewUnitSize, const int gripSize,
                                              const AcGeVector3d& curViewDir,
                                              const int bitflags) const {
-  static bool s_reported = false;
   try {
     assertReadEnabled();
     if (TRV_CRegion2ARX* ext = getProtExt())
       return ext->getGripPoints(this, grips, curViewUnitSize, gripSize, curViewDir, bitflags);
     return Acad::eNotApplicable;
   } catch (...) {
-    trv_reportCriticalError(s_reported);
+    trv_reportCriticalError();
     return Acad::eNotApplicable;
   }
 }
 
 Acad::ErrorStatus TRV_CRegion::moveGripPointsAt(const AcDbVoidPtrArray& appData,
                                                 const AcGeVector3d& offset, const int bitflags) {
-  static bool s_reported = false;
   try {
     assertWriteEnabled();
     TRV_CRegion2ARX* ext = getProtExt();
@@ -95,7 +90,7 @@ Acad::ErrorStatus TRV_CRegion::moveGripPointsAt(const AcDbVoidPtrArray& appData,
     trvCopyAppData2IntArray(appData, indices);
     return ext->moveGripPointsAt(this, indices, offset, bitflags, appData);
   } catch (...) {
-    trv_reportCriticalError(s_reported);
+    trv_reportCriticalError();
     return Acad::eNotApplicable;
   }
 }
@@ -108,13 +103,12 @@ Acad::ErrorStatus TRV_CRegion::getOsnapPoints(AcDb::OsnapMode mode, int gsSelect
                                               const AcGeMatrix3d& viewXform,
                                               AcGePoint3dArray& snapPoints,
                                               AcDbIntArray& geomIds) const {
-  static bool s_reported = false;
   try {
     if (gsSelectionMark == 0) return Acad::eOk;
     return AcDbPolyline::getOsnapPoints(mode, gsSelectionMark, pickPoint, lastPoint, viewXform,
                                         snapPoints, geomIds);
   } catch (...) {
-    trv_reportCriticalError(s_reported);
+    trv_reportCriticalError();
     return Acad::eNotApplicable;
   }
 }
@@ -122,22 +116,20 @@ Acad::ErrorStatus TRV_CRegion::getOsnapPoints(AcDb::OsnapMode mode, int gsSelect
 Acad::ErrorStatus TRV_CRegion::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
                                              AcGePoint3dArray& points, int thisGsMarker,
                                              int otherGsMarker) const {
-  static bool s_reported = false;
   try {
     return AcDbPolyline::intersectWith(other, type, points, thisGsMarker, otherGsMarker);
   } catch (...) {
-    trv_reportCriticalError(s_reported);
+    trv_reportCriticalError();
     return Acad::eNotApplicable;
   }
 }
 
 // The common entity lines only: the vertices are no business of the reader.
 void TRV_CRegion::list() const {
-  static bool s_reported = false;
   try {
     AcDbEntity::list();
   } catch (...) {
-    trv_reportCriticalError(s_reported);
+    trv_reportCriticalError();
   }
 }
 
@@ -145,7 +137,6 @@ void TRV_CRegion::list() const {
 
 // A rectangle offers its edge midpoints, a polygon its vertices; the label point comes last.
 Acad::ErrorStatus TRV_CRegion::getStretchPoints(AcGePoint3dArray& stretchPoints) const {
-  static bool s_reported = false;
   try {
     assertReadEnabled();
     Acad::ErrorStatus es = Acad::eOk;
@@ -159,14 +150,13 @@ Acad::ErrorStatus TRV_CRegion::getStretchPoints(AcGePoint3dArray& stretchPoints)
     stretchPoints.append(m_TextPt);
     return es;
   } catch (...) {
-    trv_reportCriticalError(s_reported);
+    trv_reportCriticalError();
     return Acad::eNotApplicable;
   }
 }
 
 Acad::ErrorStatus TRV_CRegion::moveStretchPointsAt(const AcDbIntArray& indices,
                                                    const AcGeVector3d& offset) {
-  static bool s_reported = false;
   try {
     assertWriteEnabled();
     if (m_RectFlag == 0) {
@@ -211,7 +201,7 @@ Acad::ErrorStatus TRV_CRegion::moveStretchPointsAt(const AcDbIntArray& indices,
     }
     return Acad::eOk;
   } catch (...) {
-    trv_reportCriticalError(s_reported);
+    trv_reportCriticalError();
     return Acad::eNotApplicable;
   }
 }

@@ -122,7 +122,6 @@ int TRV_CSScale::isPointInside(AcGePoint3d point, const AcDbEntity* entity) cons
 }
 
 Acad::ErrorStatus TRV_CSScale::modified() {
-  static bool s_reported = false;
   try {
     // Closed before the catch below, also when a box in the region throws.
     const TRV_COpenedObject<AcDbObject> object(m_ObjectId, AcDb::kForRead, false, 1);
@@ -142,7 +141,7 @@ Acad::ErrorStatus TRV_CSScale::modified() {
     }
     return Acad::eOk;
   } catch (...) {
-    trv_reportCriticalError(s_reported);
+    trv_reportCriticalError();
     return Acad::eNotApplicable;
   }
 }

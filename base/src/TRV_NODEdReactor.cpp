@@ -35,7 +35,6 @@ TRV_NODEdReactor::TRV_NODEdReactor() = default;
 TRV_NODEdReactor::~TRV_NODEdReactor() = default;
 
 void TRV_NODEdReactor::beginDeepCloneXlation(AcDbIdMapping& idMap, Acad::ErrorStatus*) {
-  static bool s_reported = false;
   AcDbDictionary* tarplan = nullptr;
   try {
     if (!isWblock(idMap)) return;
@@ -70,6 +69,6 @@ void TRV_NODEdReactor::beginDeepCloneXlation(AcDbIdMapping& idMap, Acad::ErrorSt
   } catch (...) {
     // WBLOCK goes on; the dictionary is not left open.
     if (tarplan != nullptr) tarplan->close();
-    trv_reportCriticalError(s_reported);
+    trv_reportCriticalError();
   }
 }

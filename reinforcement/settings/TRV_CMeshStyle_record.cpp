@@ -23,7 +23,7 @@
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
 #include "TRV_CMeshStyle.h"
-#include "trv_messages.h"
+#include "trv_recordframe.h"
 #include "trv_moduleglue.h"
 #include "trv_styleitemreaders.h"
 #include "trv_utilities.h"
@@ -147,9 +147,7 @@ class DxfStyleIn : public TRV_DxfStyleItemReader {
 // ---- DWG ----
 
 Acad::ErrorStatus TRV_CMeshStyle::dwgOutFields(AcDbDwgFiler* filer) const {
-  static bool reported = false;
-  try {
-    assertReadEnabled();
+  return trvGuardedRecord(this, kTrvReadOpen, [&] {
     AcDbObject::dwgOutFields(filer);
     check(filer->writeInt32(kCurrentVersion));
     check(filer->writeInt32(kMarker));
@@ -177,16 +175,11 @@ Acad::ErrorStatus TRV_CMeshStyle::dwgOutFields(AcDbDwgFiler* filer) const {
     m_LapBlock.dwgOutFields(filer);
     check(filer->writeInt32(kMarker));
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CMeshStyle::dwgInFields(AcDbDwgFiler* filer) {
-  static bool reported = false;
-  try {
-    assertWriteEnabled();
+  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
     if (es != Acad::eOk) return es;
     DwgStyleIn in(filer, database());
@@ -200,18 +193,13 @@ Acad::ErrorStatus TRV_CMeshStyle::dwgInFields(AcDbDwgFiler* filer) {
     }
     readFields(in, version);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 // ---- DXF ----
 
 Acad::ErrorStatus TRV_CMeshStyle::dxfOutFields(AcDbDxfFiler* filer) const {
-  static bool reported = false;
-  try {
-    assertReadEnabled();
+  return trvGuardedRecord(this, kTrvReadOpen, [&] {
     AcDbObject::dxfOutFields(filer);
     check(filer->writeString(AcDb::kDxfSubclass, kSubclass));
     check(filer->writeInt32(trvDxfCode(90), kCurrentVersion));
@@ -238,16 +226,11 @@ Acad::ErrorStatus TRV_CMeshStyle::dxfOutFields(AcDbDxfFiler* filer) const {
     m_LapBlock.dxfOutFields(filer);
     check(filer->writeInt32(trvDxfCode(90), kMarker));
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CMeshStyle::dxfInFields(AcDbDxfFiler* filer) {
-  static bool reported = false;
-  try {
-    assertWriteEnabled();
+  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
     if (es != Acad::eOk) return es;
     if (!filer->atSubclassData(kSubclass)) return Acad::eBadDxfSequence;
@@ -259,10 +242,7 @@ Acad::ErrorStatus TRV_CMeshStyle::dxfInFields(AcDbDxfFiler* filer) {
     if (version < kOldestVersion) return Acad::eInvalidDwgVersion;
     readFields(in, version);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 // ---- shared reader ----

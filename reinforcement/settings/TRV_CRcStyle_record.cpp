@@ -43,7 +43,7 @@
 #include "TRV_CRcStyle.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_barfunctions.h"
-#include "trv_messages.h"
+#include "trv_recordframe.h"
 #include "trv_moduleglue.h"
 #include "trv_rcstyles.h"
 #include "trv_styleitemreaders.h"
@@ -252,9 +252,7 @@ void TRV_CRcStyle::completeOldLines(long v) {
 // ---- DWG ----
 
 Acad::ErrorStatus TRV_CRcStyle::dwgOutFields(AcDbDwgFiler* filer) const {
-  static bool s_reported = false;
-  try {
-    assertReadEnabled();
+  return trvGuardedRecord(this, kTrvReadOpen, [&] {
     Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
     DwgOut out(filer);
@@ -300,10 +298,7 @@ Acad::ErrorStatus TRV_CRcStyle::dwgOutFields(AcDbDwgFiler* filer) const {
     m_TrailingBlock.dwgOutFields(filer);
     out.int32(kMarker);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 template <class In>
@@ -364,9 +359,7 @@ bool TRV_CRcStyle::readItemsAfterTexts(In& in, long v) {
 }
 
 Acad::ErrorStatus TRV_CRcStyle::dwgInFields(AcDbDwgFiler* filer) {
-  static bool s_reported = false;
-  try {
-    assertWriteEnabled();
+  return trvGuardedRecord(this, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
     Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
     if (es != Acad::eOk) return es;
     DwgIn in(filer);
@@ -426,18 +419,13 @@ Acad::ErrorStatus TRV_CRcStyle::dwgInFields(AcDbDwgFiler* filer) {
     if (!in.ok()) return filer->filerStatus();
     readItemsAfterTexts(in, v);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eDwgObjectImproperlyRead;
-  }
+  });
 }
 
 // ---- DXF ----
 
 Acad::ErrorStatus TRV_CRcStyle::dxfOutFields(AcDbDxfFiler* filer) const {
-  static bool s_reported = false;
-  try {
-    assertReadEnabled();
+  return trvGuardedRecord(this, kTrvReadOpen, [&] {
     // R12 gets the base fields only, written by the guard.
     if (avoidR12DXFOUT(this, filer)) return Acad::eOk;
     Acad::ErrorStatus es = AcDbObject::dxfOutFields(filer);
@@ -485,16 +473,11 @@ Acad::ErrorStatus TRV_CRcStyle::dxfOutFields(AcDbDxfFiler* filer) const {
     m_TrailingBlock.dxfOutFields(filer);
     out.int32(90, kMarker);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CRcStyle::dxfInFields(AcDbDxfFiler* filer) {
-  static bool s_reported = false;
-  try {
-    assertWriteEnabled();
+  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
     if (es != Acad::eOk || !filer->atSubclassData(kSubclass)) return filer->filerStatus();
     DxfIn in(filer);
@@ -525,8 +508,5 @@ Acad::ErrorStatus TRV_CRcStyle::dxfInFields(AcDbDxfFiler* filer) {
     if (!in.ok()) return filer->filerStatus();
     readItemsAfterTexts(in, v);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
