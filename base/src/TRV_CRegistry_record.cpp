@@ -15,8 +15,8 @@
 #include "AcUt.h"
 #include "TRV_COStream.h"
 #include "TRV_CRegistry.h"
-#include "trv_recordframe.h"
 #include "trv_moduleglue.h"
+#include "trv_recordframe.h"
 #include "trv_utilities.h"
 
 namespace {

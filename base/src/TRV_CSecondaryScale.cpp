@@ -5,8 +5,8 @@
 #include "AcDbDxfFiler.h"
 #include "AcUt.h"
 #include "TRV_CDocData.h"
-#include "trv_recordframe.h"
 #include "trv_moduleglue.h"
+#include "trv_recordframe.h"
 #include "trv_region_internal.h"
 
 HOST_RX_DEFINE_MEMBERS(TRV_CSecondaryScale);

@@ -32,8 +32,8 @@
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_meshfunctions.h"
-#include "trv_recordframe.h"
 #include "trv_moduleglue.h"
+#include "trv_recordframe.h"
 #include "trv_recorditems.h"
 #include "trv_utilities.h"
 

@@ -50,8 +50,8 @@
 #include "TRV_CRcParam.h"
 #include "TRV_CViewObject.h"
 #include "TRV_CViewObject2ARX.h"
-#include "trv_recordframe.h"
 #include "trv_moduleglue.h"
+#include "trv_recordframe.h"
 #include "trv_recorditems.h"
 #include "trv_utilities.h"
 
