@@ -14,6 +14,7 @@
 #include "TRV_CSaveProxyDbx.h"
 #include "gl_tolerances.h"
 #include "trv_messages.h"
+#include "trv_objectopen.h"
 
 namespace {
 
@@ -22,18 +23,18 @@ namespace {
 AcGiTextStyle standardTextStyle(AcDbDatabase* db) {
   AcGiTextStyle style;
   if (db == nullptr) return style;
-  AcDbTextStyleTable* table = nullptr;
-  if (db->getTextStyleTable(table, AcDb::kForRead) != Acad::eOk) return style;
-  AcDbTextStyleTableRecord* record = nullptr;
-  if (table->getAt("Standard", record, AcDb::kForRead) == Acad::eOk) {
+  TRV_CClosing<AcDbTextStyleTable> table;
+  if (db->getTextStyleTable(table.out(), AcDb::kForRead) != Acad::eOk) return style;
+  TRV_CClosing<AcDbTextStyleTableRecord> record;
+  if (table->getAt("Standard", record.out(), AcDb::kForRead) == Acad::eOk) {
     const char* fileName = nullptr;
     if (record->fileName(fileName) == Acad::eOk) style.setFileName(fileName);
     style.setTextSize(record->textSize());
     style.setXScale(record->xScale());
     style.setObliquingAngle(record->obliquingAngle());
-    record->close();
+    record.close();
   }
-  table->close();
+  table.close();
   return style;
 }
 

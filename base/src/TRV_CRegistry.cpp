@@ -1,8 +1,11 @@
 #include "TRV_CRegistry.h"
 
+#include <memory>
+
 #include "AcDbDictionary.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_moduleglue.h"
+#include "trv_objectopen.h"
 #include "trv_registry.h"
 
 HOST_RX_DEFINE_MEMBERS(TRV_CRegistry)
@@ -145,15 +148,14 @@ TRV_CRegistry* trvGetOrCreateRegistry(const CString& name, AcDbObjectId dictiona
   AcDbDictionary* dictionary = openDictionary(scope, dictionaryId, AcDb::kForRead);
   if (dictionary == nullptr) return nullptr;
   if (!dictionary->has(kRegistryKey)) {
-    auto* created = new AcDbDictionary();
+    // Owned here until the dictionary takes it.
+    auto created = std::make_unique<AcDbDictionary>();
     AcDbObjectId createdId;
     AcDbDictionary* writable = openDictionary(scope, dictionaryId, AcDb::kForWrite);
     if (writable == nullptr ||
-        !succeeded(writable->setAt(kRegistryKey, created, createdId), __LINE__)) {
-      delete created;
+        !succeeded(writable->setAt(kRegistryKey, created.get(), createdId), __LINE__))
       return nullptr;
-    }
-    succeeded(created->close(), __LINE__);
+    succeeded(created.release()->close(), __LINE__);
   }
   AcDbDictionary* registry = openRegistryDictionary(scope, dictionary, AcDb::kForRead);
   if (registry == nullptr) return nullptr;
