@@ -65,8 +65,6 @@ constexpr double kOldHookAngle = 0.785398163;
 // More strings than a drawing can sensibly carry make a record damaged.
 constexpr Adesk::Int32 kMaxStrings = 100000;
 
-Adesk::Boolean flag(Adesk::Int32 value) { return static_cast<Adesk::Boolean>(value); }
-
 // A record that stopped early (the box was shown for its first failure).
 Acad::ErrorStatus improperlyRead(AcDbDwgFiler* filer) {
   return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eDwgObjectImproperlyRead;
@@ -77,6 +75,44 @@ Acad::ErrorStatus finishWriting(Acad::ErrorStatus status) {
   if (status != Acad::eOk) trvAssertFailed(acadErrorStatusText(status), kSource, __LINE__);
   return status;
 }
+
+// The writers' items: DWG items carry no group code, modes are 16-bit items and the grid
+// cell one point; DXF modes and flags are Boolean items with their group code, the grid
+// cell two reals.
+struct DwgParamOut {
+  static constexpr bool kAsksOnlyWithIndex = true;
+  AcDbDwgFiler* filer;
+  void int32(int /*code*/, Adesk::Int32 value) { filer->writeInt32(value); }
+  void int16(int /*code*/, Adesk::Int16 value) { filer->writeInt16(value); }
+  void mode(Adesk::Int32 value) { filer->writeInt16(static_cast<Adesk::Int16>(value)); }
+  void flag(int /*code*/, Adesk::Int32 value) { filer->writeBoolean(static_cast<Adesk::Boolean>(value)); }
+  void text(const CString& value) { filer->writeString(value); }
+  void real(double value) { filer->writeDouble(value); }
+  void point2d(const AcGePoint2d& point) { filer->writePoint2d(point); }
+  template <class Record>
+  void nested(const Record& record) {
+    record.dwgOutFields(filer);
+  }
+};
+
+struct DxfParamOut {
+  static constexpr bool kAsksOnlyWithIndex = false;
+  AcDbDxfFiler* filer;
+  void int32(int code, Adesk::Int32 value) { filer->writeInt32(trvDxfCode(code), value); }
+  void int16(int code, Adesk::Int16 value) { filer->writeInt16(trvDxfCode(code), value); }
+  void mode(Adesk::Int32 value) { filer->writeBool(trvDxfCode(70), value); }
+  void flag(int code, Adesk::Int32 value) { filer->writeBool(trvDxfCode(code), static_cast<Adesk::Boolean>(value)); }
+  void text(const CString& value) { filer->writeString(trvDxfCode(1), value); }
+  void real(double value) { filer->writeDouble(trvDxfCode(40), value); }
+  void point2d(const AcGePoint2d& point) {
+    real(point.x);
+    real(point.y);
+  }
+  template <class Record>
+  void nested(const Record& record) {
+    record.dxfOutFields(filer);
+  }
+};
 
 // The filer-specific rows of the record. DWG: modes are 16-bit items, the grid cell one
 // point, and a damaged count reads on as an improperly read record. DXF: modes are Boolean
@@ -135,46 +171,8 @@ class DxfParamIn : public TRV_DxfItemReader {
 
 Acad::ErrorStatus TRV_CRcParam::dwgOutFields(AcDbDwgFiler* filer) const {
   return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    filer->writeInt32(kCurrentVersion);
-    filer->writeInt32(kMarker);
-    filer->writeInt16(static_cast<Adesk::Int16>(m_CountMode));
-    filer->writeInt16(static_cast<Adesk::Int16>(m_CountModeSub));
-    for (const CString* text : {&m_Prefix, &m_CountVar, &m_Suffix, &m_PrefixSub, &m_CountVarSub,
-                                &m_SuffixSub})
-      filer->writeString(*text);
-    for (double value : {m_EqualEnd, m_EqualMid, m_SimEnd, m_SimMid, m_SubLen, m_SumLenB1B3D1,
-                         m_SumLenRest, m_LayDist, m_RndLimit, m_MaxBarLength, m_HookAngle})
-      filer->writeDouble(value);
-    filer->writeBoolean(flag(m_DrawAllBars));
-    for (Adesk::Int32 count : m_NrBarsDispl) filer->writeInt32(count);
-    filer->writeBoolean(flag(m_DrawNoBars));
-    filer->writeInt16(static_cast<Adesk::Int16>(m_GroupList.size()));
-    for (const CString& group : m_GroupList) filer->writeString(group);
-    filer->writeString(m_ActualGroup);
-    filer->writePoint2d(m_BMGridCell);
-    filer->writeBoolean(flag(m_BMGridOnlySchematic));
-    filer->writeString(m_BMGridLayer);
-    m_Lolue1045.dwgOutFields(filer);
-    filer->writeInt16(static_cast<Adesk::Int16>(m_DIN1045));
-    for (Adesk::Int32 value : {m_LinLay2Inside, m_LinLay2InsideCut, m_B2LockVisible, m_NoPlotMult_0,
-                               m_DistOfBarORD, m_DelWithExAll})
-      filer->writeBoolean(flag(value));
-    m_STLIinDWG.dwgOutFields(filer);
-    if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt())
-      if (m_StringIndex >= 0) companion->prepareRcParamStrings();
-    filer->writeInt32(static_cast<Adesk::Int32>(m_StringList.size()));
-    for (const CString& text : m_StringList) filer->writeString(text);
-    filer->writeInt16(static_cast<Adesk::Int16>(m_Norm4Shape));
-    filer->writeBoolean(flag(m_CPRMShowFrame));
-    filer->writeDouble(m_CPRMSupplyLength);
-    filer->writeBoolean(flag(m_CPRM_VE_UseNr));
-    filer->writeBoolean(flag(m_CPRMSumDemerge));
-    filer->writeDouble(m_CPRMAddition);
-    for (Adesk::Int32 value : {m_Dim4AcuteAngle, m_PosWithShapeId, m_LL4EndMarker, m_EMatHook})
-      filer->writeBoolean(flag(value));
-    m_BlockField.dwgOutFields(filer);
-    filer->writeInt32(kMarker);
-    return finishWriting(filer->filerStatus());
+    DwgParamOut out{filer};
+    return writeRecord(out);
   });
 }
 
@@ -189,46 +187,8 @@ Acad::ErrorStatus TRV_CRcParam::dwgInFields(AcDbDwgFiler* filer) {
 
 Acad::ErrorStatus TRV_CRcParam::dxfOutFields(AcDbDxfFiler* filer) const {
   return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    filer->writeInt32(trvDxfCode(90), kCurrentVersion);
-    filer->writeInt32(trvDxfCode(90), kMarker);
-    filer->writeBool(trvDxfCode(70), m_CountMode);
-    filer->writeBool(trvDxfCode(70), m_CountModeSub);
-    for (const CString* text : {&m_Prefix, &m_CountVar, &m_Suffix, &m_PrefixSub, &m_CountVarSub,
-                                &m_SuffixSub})
-      filer->writeString(trvDxfCode(1), *text);
-    for (double value : {m_EqualEnd, m_EqualMid, m_SimEnd, m_SimMid, m_SubLen, m_SumLenB1B3D1,
-                         m_SumLenRest, m_LayDist, m_RndLimit, m_MaxBarLength, m_HookAngle})
-      filer->writeDouble(trvDxfCode(40), value);
-    filer->writeBool(trvDxfCode(70), flag(m_DrawAllBars));
-    for (Adesk::Int32 count : m_NrBarsDispl) filer->writeInt32(trvDxfCode(90), count);
-    filer->writeBool(trvDxfCode(70), flag(m_DrawNoBars));
-    filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_GroupList.size()));
-    for (const CString& group : m_GroupList) filer->writeString(trvDxfCode(1), group);
-    filer->writeString(trvDxfCode(1), m_ActualGroup);
-    filer->writeDouble(trvDxfCode(40), m_BMGridCell.x);
-    filer->writeDouble(trvDxfCode(40), m_BMGridCell.y);
-    filer->writeBool(trvDxfCode(70), flag(m_BMGridOnlySchematic));
-    filer->writeString(trvDxfCode(1), m_BMGridLayer);
-    m_Lolue1045.dxfOutFields(filer);
-    filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_DIN1045));
-    for (Adesk::Int32 value : {m_LinLay2Inside, m_LinLay2InsideCut, m_B2LockVisible, m_NoPlotMult_0,
-                               m_DistOfBarORD, m_DelWithExAll})
-      filer->writeBool(trvDxfCode(70), flag(value));
-    m_STLIinDWG.dxfOutFields(filer);
-    if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt()) companion->prepareRcParamStrings();
-    filer->writeInt32(trvDxfCode(70), static_cast<Adesk::Int32>(m_StringList.size()));
-    for (const CString& text : m_StringList) filer->writeString(trvDxfCode(1), text);
-    filer->writeBool(trvDxfCode(70), m_Norm4Shape);
-    filer->writeBool(trvDxfCode(290), flag(m_CPRMShowFrame));
-    filer->writeDouble(trvDxfCode(40), m_CPRMSupplyLength);
-    filer->writeBool(trvDxfCode(290), flag(m_CPRM_VE_UseNr));
-    filer->writeBool(trvDxfCode(290), flag(m_CPRMSumDemerge));
-    filer->writeDouble(trvDxfCode(40), m_CPRMAddition);
-    for (Adesk::Int32 value : {m_Dim4AcuteAngle, m_PosWithShapeId, m_LL4EndMarker, m_EMatHook})
-      filer->writeBool(trvDxfCode(290), flag(value));
-    m_BlockField.dxfOutFields(filer);
-    filer->writeInt32(trvDxfCode(90), kMarker);
-    return finishWriting(filer->filerStatus());
+    DxfParamOut out{filer};
+    return writeRecord(out);
   });
 }
 
@@ -237,6 +197,53 @@ Acad::ErrorStatus TRV_CRcParam::dxfInFields(AcDbDxfFiler* filer) {
     DxfParamIn in(filer);
     return readRecord(in);
   });
+}
+
+// ---- both writers ----
+
+template <class Out>
+Acad::ErrorStatus TRV_CRcParam::writeRecord(Out& out) const {
+  out.int32(90, kCurrentVersion);
+  out.int32(90, kMarker);
+  out.mode(m_CountMode);
+  out.mode(m_CountModeSub);
+  for (const CString* text : {&m_Prefix, &m_CountVar, &m_Suffix, &m_PrefixSub, &m_CountVarSub,
+                              &m_SuffixSub})
+    out.text(*text);
+  for (double value : {m_EqualEnd, m_EqualMid, m_SimEnd, m_SimMid, m_SubLen, m_SumLenB1B3D1,
+                       m_SumLenRest, m_LayDist, m_RndLimit, m_MaxBarLength, m_HookAngle})
+    out.real(value);
+  out.flag(70, m_DrawAllBars);
+  for (Adesk::Int32 count : m_NrBarsDispl) out.int32(90, count);
+  out.flag(70, m_DrawNoBars);
+  out.int16(70, static_cast<Adesk::Int16>(m_GroupList.size()));
+  for (const CString& group : m_GroupList) out.text(group);
+  out.text(m_ActualGroup);
+  out.point2d(m_BMGridCell);
+  out.flag(70, m_BMGridOnlySchematic);
+  out.text(m_BMGridLayer);
+  out.nested(m_Lolue1045);
+  out.int16(70, static_cast<Adesk::Int16>(m_DIN1045));
+  for (Adesk::Int32 value : {m_LinLay2Inside, m_LinLay2InsideCut, m_B2LockVisible, m_NoPlotMult_0,
+                             m_DistOfBarORD, m_DelWithExAll})
+    out.flag(70, value);
+  out.nested(m_STLIinDWG);
+  // The companion fills the list first; a DWG record asks it only while it has an index.
+  if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt())
+    if (!Out::kAsksOnlyWithIndex || m_StringIndex >= 0) companion->prepareRcParamStrings();
+  out.int32(70, static_cast<Adesk::Int32>(m_StringList.size()));
+  for (const CString& text : m_StringList) out.text(text);
+  out.mode(m_Norm4Shape);
+  out.flag(290, m_CPRMShowFrame);
+  out.real(m_CPRMSupplyLength);
+  out.flag(290, m_CPRM_VE_UseNr);
+  out.flag(290, m_CPRMSumDemerge);
+  out.real(m_CPRMAddition);
+  for (Adesk::Int32 value : {m_Dim4AcuteAngle, m_PosWithShapeId, m_LL4EndMarker, m_EMatHook})
+    out.flag(290, value);
+  out.nested(m_BlockField);
+  out.int32(90, kMarker);
+  return finishWriting(out.filer->filerStatus());
 }
 
 // ---- both readers ----
