@@ -33,10 +33,9 @@ inline void assertOpen(const void*, TRV_NoOpenCheck) {}
 
 // Runs `body` after the open assertion. Any exception (an Abort in a box included) ends it
 // with `onException` and the critical-error line, once per call site.
-template <class Object, class Open, class Body>
-Acad::ErrorStatus trvGuardedRecord(Object* object, Open open, Acad::ErrorStatus onException,
-                                   Body&& body,
-                                   std::source_location site = std::source_location::current()) {
+template <class Result, class Object, class Open, class Body>
+Result trvGuarded(Object* object, Open open, Result onException, Body&& body,
+                  std::source_location site = std::source_location::current()) {
   try {
     trv_recordframe_detail::assertOpen(object, open);
     return std::forward<Body>(body)();
@@ -46,9 +45,29 @@ Acad::ErrorStatus trvGuardedRecord(Object* object, Open open, Acad::ErrorStatus 
   }
 }
 
+// The same for an override that answers nothing.
+template <class Object, class Open, class Body>
+void trvGuarded(Object* object, Open open, Body&& body,
+                std::source_location site = std::source_location::current()) {
+  try {
+    trv_recordframe_detail::assertOpen(object, open);
+    std::forward<Body>(body)();
+  } catch (...) {
+    trv_reportCriticalError(site);
+  }
+}
+
+// A record method; an exception gives `onException`.
+template <class Object, class Open, class Body>
+Acad::ErrorStatus trvGuardedRecord(Object* object, Open open, Acad::ErrorStatus onException,
+                                   Body&& body,
+                                   std::source_location site = std::source_location::current()) {
+  return trvGuarded(object, open, onException, std::forward<Body>(body), site);
+}
+
 // The usual case: an exception gives eNotApplicable.
 template <class Object, class Open, class Body>
 Acad::ErrorStatus trvGuardedRecord(Object* object, Open open, Body&& body,
                                    std::source_location site = std::source_location::current()) {
-  return trvGuardedRecord(object, open, Acad::eNotApplicable, std::forward<Body>(body), site);
+  return trvGuarded(object, open, Acad::eNotApplicable, std::forward<Body>(body), site);
 }

@@ -75,16 +75,14 @@ void TRV_CMultiplArea::setMultiplier(int multiplier) {
 }
 
 void TRV_CMultiplArea::list() const {
-  try {
+  trvGuarded(this, kTrvNoOpenCheck, [&] {
     TRV_CRegion::list();
     acutPrintf("\n\t");
     acutPrintf("%s", static_cast<const char*>(trvLoadString(1, "")));
     acutPrintf("\n\t");
     acutPrintf("%s: %d", static_cast<const char*>(trvLoadString(3, "")),
                static_cast<int>(m_Multiplier));
-  } catch (...) {
-    trv_reportCriticalError();
-  }
+  });
 }
 
 void TRV_CMultiplArea::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {

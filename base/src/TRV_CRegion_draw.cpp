@@ -13,8 +13,8 @@
 #include "TRV_CRegion.h"
 #include "TRV_CSaveProxyDbx.h"
 #include "gl_tolerances.h"
-#include "trv_messages.h"
 #include "trv_objectopen.h"
+#include "trv_recordframe.h"
 
 namespace {
 
@@ -43,12 +43,9 @@ AcGiTextStyle standardTextStyle(AcDbDatabase* db) {
 // Nothing is drawn here but for proxy graphics, where the answer true keeps viewportDraw
 // (and with it the label) out.
 Adesk::Boolean TRV_CRegion::worldDraw(AcGiWorldDraw* wd) {
-  try {
+  return trvGuarded(this, kTrvNoOpenCheck, Adesk::kTrue, [&] {
     return wd->regenType() == kAcGiSaveWorldDrawForProxy ? Adesk::kTrue : Adesk::kFalse;
-  } catch (...) {
-    trv_reportCriticalError();
-    return Adesk::kTrue;
-  }
+  });
 }
 
 void TRV_CRegion::viewportDraw(AcGiViewportDraw* vd) {
@@ -77,11 +74,12 @@ void TRV_CRegion::viewportDraw(AcGiViewportDraw* vd) {
 
 void TRV_CRegion::saveOutlineAsProxy(AcGiWorldDraw* wd, AcDb::SaveType saveType,
                                      std::source_location site) const {
-  try {
-    if (trv_getSaveProxy() && saveType == 2) drawOutlineAsProxy(wd);
-  } catch (...) {
-    trv_reportCriticalError(site);
-  }
+  trvGuarded(
+      this, kTrvNoOpenCheck,
+      [&] {
+        if (trv_getSaveProxy() && saveType == 2) drawOutlineAsProxy(wd);
+      },
+      site);
 }
 
 void TRV_CRegion::drawOutlineAsProxy(AcGiWorldDraw* wd) const {

@@ -67,14 +67,12 @@ double TRV_CSecondaryScale::getScaleFactor() const {
 }
 
 void TRV_CSecondaryScale::list() const {
-  try {
+  trvGuarded(this, kTrvNoOpenCheck, [&] {
     TRV_CRegion::list();
     acutPrintf("\n\t");
     acutPrintf("%s", static_cast<const char*>(trv_region::formatOneInt(
                          trvLoadString(2, ""), trv_region::clampToInt(m_ScaleFactor))));
-  } catch (...) {
-    trv_reportCriticalError();
-  }
+  });
 }
 
 void TRV_CSecondaryScale::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {

@@ -5,7 +5,7 @@
 #include "AcDbIdMapping.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
-#include "trv_messages.h"
+#include "trv_recordframe.h"
 #include "trv_setup_internal.h"
 
 namespace {
@@ -35,7 +35,8 @@ TRV_NODEdReactor::TRV_NODEdReactor() = default;
 TRV_NODEdReactor::~TRV_NODEdReactor() = default;
 
 void TRV_NODEdReactor::beginDeepCloneXlation(AcDbIdMapping& idMap, Acad::ErrorStatus*) {
-  try {
+  // WBLOCK goes on whatever ends this.
+  trvGuarded(this, kTrvNoOpenCheck, [&] {
     if (!isWblock(idMap)) return;
     AcDbDatabase* origin = nullptr;
     AcDbDatabase* destination = nullptr;
@@ -65,8 +66,5 @@ void TRV_NODEdReactor::beginDeepCloneXlation(AcDbIdMapping& idMap, Acad::ErrorSt
       if (clone.get() != nullptr) assertStatus(clone.close(), __LINE__);
     }
     assertStatus(tarplan.close(), __LINE__);
-  } catch (...) {
-    // WBLOCK goes on.
-    trv_reportCriticalError();
-  }
+  });
 }
