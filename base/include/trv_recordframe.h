@@ -13,7 +13,8 @@
 
 // True the first time `site` asks, false afterwards until the registry is re-armed.
 TRV_BASE_API bool trvFirstReportAt(const std::source_location& site);
-// Re-arms every site of every module: the next report at each site is shown again.
+// Re-arms every site of every module, and the older-version warning
+// (trv_warnOnNewVersion): the next report at each is shown again.
 TRV_BASE_API void trvRearmReports();
 
 // The open assertion of a record method: writers need the object readable, readers need it

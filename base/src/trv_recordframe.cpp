@@ -5,6 +5,8 @@
 #include <string>
 #include <tuple>
 
+#include "trv_utilities.h"
+
 namespace {
 
 // A site by its file, line and column; file names are compared as text, since each module
@@ -30,7 +32,10 @@ bool trvFirstReportAt(const std::source_location& site) {
 }
 
 void trvRearmReports() {
-  ReportRegistry& sites = registry();
-  const std::lock_guard<std::mutex> guard(sites.lock);
-  sites.reported.clear();
+  {
+    ReportRegistry& sites = registry();
+    const std::lock_guard<std::mutex> guard(sites.lock);
+    sites.reported.clear();
+  }
+  trvResetNewVersionWarning();
 }

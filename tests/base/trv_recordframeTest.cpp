@@ -8,6 +8,8 @@
 
 #include "AcDbDatabase.h"
 #include "HostCommandLine.h"
+#include "HostMessageBoxes.h"
+#include "trv_utilities.h"
 
 namespace {
 
@@ -56,6 +58,18 @@ TEST_F(RecordFrame, EachSiteReportsOnceUntilRearmed) {
   failingWriter(m_object);
   EXPECT_EQ(criticalLines(capture.text()), 3u);
   m_object->close();
+}
+
+// The older-version warning is re-armed with the sites.
+TEST_F(RecordFrame, RearmingAlsoRearmsTheOlderVersionWarning) {
+  host::MessageBoxes::reset();
+  trv_warnOnNewVersion(1, 2, "NoSuchApplication.arx");
+  trv_warnOnNewVersion(1, 2, "NoSuchApplication.arx");
+  EXPECT_EQ(host::MessageBoxes::log().size(), 1u);
+  trvRearmReports();
+  trv_warnOnNewVersion(1, 2, "NoSuchApplication.arx");
+  EXPECT_EQ(host::MessageBoxes::log().size(), 2u);
+  host::MessageBoxes::reset();
 }
 
 TEST_F(RecordFrame, TheBodysStatusPassesAndAnExceptionGivesTheChosenStatus) {
