@@ -103,17 +103,17 @@ TRV_CRegistry* openMap(const AcDbDictionary* registry, const CString& name) {
   return map;
 }
 
-void closeMap(TRV_CRegistry* map) { succeeded(map->close(), __LINE__); }
-
 CString registryKey(const CString& keyPath) { return keyPath + kRegistrySubKey; }
 
 template <typename Value>
 void writeRegistry(const Value& value, const CString& name, const CString& valueName,
                    const AcDbObjectId& dictionaryId, const CString& keyPath, bool alsoRegistry) {
   if (alsoRegistry) trv_writeKey(value, valueName, registryKey(keyPath), HKEY_CURRENT_USER);
-  if (TRV_CRegistry* map = trvGetOrCreateRegistry(name, dictionaryId)) {
+  TRV_CClosing<TRV_CRegistry> map;
+  map.out() = trvGetOrCreateRegistry(name, dictionaryId);
+  if (map.get() != nullptr) {
     map->setValue(valueName, value);
-    closeMap(map);
+    succeeded(map.close(), __LINE__);
   }
 }
 
@@ -123,9 +123,11 @@ void readRegistry(Value& value, const CString& name, const CString& valueName,
                   const Value& defaultValue, bool registryOnly) {
   value = defaultValue;
   if (!registryOnly) {
-    if (TRV_CRegistry* map = trvFindRegistry(name, dictionaryId)) {
+    TRV_CClosing<TRV_CRegistry> map;
+    map.out() = trvFindRegistry(name, dictionaryId);
+    if (map.get() != nullptr) {
       const bool found = map->getValue(valueName, value);
-      closeMap(map);
+      succeeded(map.close(), __LINE__);
       if (found) return;
     }
   }
