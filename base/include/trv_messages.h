@@ -1,7 +1,9 @@
 #pragma once
+#include <source_location>
+
 #include "trv_base_api.h"
 
-// The critical-error line every guarded override prints on the command line the first
-// time an exception ends it while the module is loaded; `reported` is that override's own
-// flag.
-TRV_BASE_API void trv_reportCriticalError(bool& reported);
+// The critical-error line a guarded override prints on the command line the first time an
+// exception ends it; each call site reports once until the sites are re-armed
+// (trv_recordframe.h).
+TRV_BASE_API void trv_reportCriticalError(std::source_location site = std::source_location::current());

@@ -100,6 +100,40 @@ class TRV_COpenedObject {
   int m_bCloseOnExit = 1;
 };
 
+// Closes, when its scope ends, an object that a host call opened into it (a dictionary
+// entry, a symbol table, the named-objects dictionary). Normal paths close it with close(),
+// which answers the host's status for the caller's check; an object still held when the
+// scope ends (an Abort in a box, an early return) is closed then, without a box.
+template <typename T>
+class TRV_CClosing {
+ public:
+  TRV_CClosing() = default;
+  ~TRV_CClosing() {
+    if (m_pObject != nullptr) m_pObject->close();
+  }
+  TRV_CClosing(const TRV_CClosing&) = delete;
+  TRV_CClosing& operator=(const TRV_CClosing&) = delete;
+
+  // The pointer a host call opens into.
+  T*& out() { return m_pObject; }
+  T* get() const { return m_pObject; }
+  T* operator->() const { return m_pObject; }
+  Acad::ErrorStatus close() {
+    T* object = m_pObject;
+    m_pObject = nullptr;
+    return object->close();
+  }
+  // Hands the open object on to a caller that closes it.
+  T* release() {
+    T* object = m_pObject;
+    m_pObject = nullptr;
+    return object;
+  }
+
+ private:
+  T* m_pObject = nullptr;
+};
+
 // Owns one opened database object: exactly one pointer owns it at a time, so these are
 // moved, never shared. Opening failures are thrown as the host status (Acad::ErrorStatus
 // by value) for the caller's catch-all.

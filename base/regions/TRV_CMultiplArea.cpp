@@ -5,8 +5,8 @@
 #include "AcDbDxfFiler.h"
 #include "AcUt.h"
 #include "TRV_CDocData.h"
-#include "trv_messages.h"
 #include "trv_moduleglue.h"
+#include "trv_recordframe.h"
 #include "trv_region_internal.h"
 
 HOST_RX_DEFINE_MEMBERS(TRV_CMultiplArea);
@@ -75,43 +75,34 @@ void TRV_CMultiplArea::setMultiplier(int multiplier) {
 }
 
 void TRV_CMultiplArea::list() const {
-  static bool s_reported = false;
-  try {
+  trvGuarded(this, kTrvNoOpenCheck, [&] {
     TRV_CRegion::list();
     acutPrintf("\n\t");
     acutPrintf("%s", static_cast<const char*>(trvLoadString(1, "")));
     acutPrintf("\n\t");
     acutPrintf("%s: %d", static_cast<const char*>(trvLoadString(3, "")),
                static_cast<int>(m_Multiplier));
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-  }
+  });
 }
 
 void TRV_CMultiplArea::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {
-  static bool s_reported = false;
-  saveOutlineAsProxy(wd, saveType, s_reported);
+  saveOutlineAsProxy(wd, saveType);
 }
 
 // ---- records ----
 
 Acad::ErrorStatus TRV_CMultiplArea::dwgOutFields(AcDbDwgFiler* filer) const {
-  static bool s_reported = false;
-  try {
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
     const Acad::ErrorStatus es = TRV_CRegion::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
     filer->writeUInt16(kCurrentVersion);
     filer->writeUInt16(m_Multiplier);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CMultiplArea::dwgInFields(AcDbDwgFiler* filer) {
-  static bool s_reported = false;
-  try {
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
     Acad::ErrorStatus es = TRV_CRegion::dwgInFields(filer);
     if (es != Acad::eOk) return es;
     Adesk::UInt16 version = 0;
@@ -120,31 +111,23 @@ Acad::ErrorStatus TRV_CMultiplArea::dwgInFields(AcDbDwgFiler* filer) {
     if (filer->filerStatus() == Acad::eOk)
       trv_region::enterReadObject(this, get_MultiplList, true);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CMultiplArea::dxfOutFields(AcDbDxfFiler* filer) const {
-  static bool s_reported = false;
-  try {
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
     const Acad::ErrorStatus es = TRV_CRegion::dxfOutFields(filer);
     if (es != Acad::eOk) return es;
     filer->writeString(AcDb::kDxfSubclass, "TRV_CMultiplArea");
     filer->writeUInt16(static_cast<AcDb::DxfCode>(70), kCurrentVersion);
     filer->writeUInt16(static_cast<AcDb::DxfCode>(71), m_Multiplier);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 // Not entered in the list: only DWG reads are.
 Acad::ErrorStatus TRV_CMultiplArea::dxfInFields(AcDbDxfFiler* filer) {
-  static bool s_reported = false;
-  try {
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
     Acad::ErrorStatus es = TRV_CRegion::dxfInFields(filer);
     if (es != Acad::eOk) return es;
     Adesk::UInt16 version = 0;
@@ -153,8 +136,5 @@ Acad::ErrorStatus TRV_CMultiplArea::dxfInFields(AcDbDxfFiler* filer) {
     if (!trv_region::readExpectedGroup(filer, 71, item, false)) return filer->filerStatus();
     m_Multiplier = static_cast<Adesk::UInt16>(item.resval.rint);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }

@@ -264,11 +264,11 @@ Adesk::Int16 TRV_CRegion::isPointInside(const AcGePoint3d& point) const {
 }
 
 void TRV_CRegion::takeOverOutline(AcDbObjectId polylineId) {
-  AcDbEntity* entity = nullptr;
-  if (trvOpenObject(entity, polylineId, AcDb::kForRead) != Acad::eOk) return;
-  const AcDbPolyline* source = AcDbPolyline::cast(entity);
+  TRV_CClosing<AcDbEntity> entity;
+  if (trvOpenObject(entity.out(), polylineId, AcDb::kForRead) != Acad::eOk) return;
+  const AcDbPolyline* source = AcDbPolyline::cast(entity.get());
   if (source == nullptr) {
-    entity->close();
+    entity.close();
     return;
   }
   setPropertiesFrom(source);
@@ -285,5 +285,5 @@ void TRV_CRegion::takeOverOutline(AcDbObjectId polylineId) {
   }
   setClosed(Adesk::kTrue);
   if (entity->upgradeOpen() == Acad::eOk) entity->erase();
-  entity->close();
+  entity.close();
 }

@@ -13,7 +13,8 @@
 #include "TRV_CRegion.h"
 #include "TRV_CSaveProxyDbx.h"
 #include "gl_tolerances.h"
-#include "trv_messages.h"
+#include "trv_objectopen.h"
+#include "trv_recordframe.h"
 
 namespace {
 
@@ -22,18 +23,18 @@ namespace {
 AcGiTextStyle standardTextStyle(AcDbDatabase* db) {
   AcGiTextStyle style;
   if (db == nullptr) return style;
-  AcDbTextStyleTable* table = nullptr;
-  if (db->getTextStyleTable(table, AcDb::kForRead) != Acad::eOk) return style;
-  AcDbTextStyleTableRecord* record = nullptr;
-  if (table->getAt("Standard", record, AcDb::kForRead) == Acad::eOk) {
+  TRV_CClosing<AcDbTextStyleTable> table;
+  if (db->getTextStyleTable(table.out(), AcDb::kForRead) != Acad::eOk) return style;
+  TRV_CClosing<AcDbTextStyleTableRecord> record;
+  if (table->getAt("Standard", record.out(), AcDb::kForRead) == Acad::eOk) {
     const char* fileName = nullptr;
     if (record->fileName(fileName) == Acad::eOk) style.setFileName(fileName);
     style.setTextSize(record->textSize());
     style.setXScale(record->xScale());
     style.setObliquingAngle(record->obliquingAngle());
-    record->close();
+    record.close();
   }
-  table->close();
+  table.close();
   return style;
 }
 
@@ -42,13 +43,9 @@ AcGiTextStyle standardTextStyle(AcDbDatabase* db) {
 // Nothing is drawn here but for proxy graphics, where the answer true keeps viewportDraw
 // (and with it the label) out.
 Adesk::Boolean TRV_CRegion::worldDraw(AcGiWorldDraw* wd) {
-  static bool s_reported = false;
-  try {
+  return trvGuarded(this, kTrvNoOpenCheck, Adesk::kTrue, [&] {
     return wd->regenType() == kAcGiSaveWorldDrawForProxy ? Adesk::kTrue : Adesk::kFalse;
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Adesk::kTrue;
-  }
+  });
 }
 
 void TRV_CRegion::viewportDraw(AcGiViewportDraw* vd) {
@@ -75,12 +72,14 @@ void TRV_CRegion::viewportDraw(AcGiViewportDraw* vd) {
   }
 }
 
-void TRV_CRegion::saveOutlineAsProxy(AcGiWorldDraw* wd, AcDb::SaveType saveType, bool& reported) const {
-  try {
-    if (trv_getSaveProxy() && saveType == 2) drawOutlineAsProxy(wd);
-  } catch (...) {
-    trv_reportCriticalError(reported);
-  }
+void TRV_CRegion::saveOutlineAsProxy(AcGiWorldDraw* wd, AcDb::SaveType saveType,
+                                     std::source_location site) const {
+  trvGuarded(
+      this, kTrvNoOpenCheck,
+      [&] {
+        if (trv_getSaveProxy() && saveType == 2) drawOutlineAsProxy(wd);
+      },
+      site);
 }
 
 void TRV_CRegion::drawOutlineAsProxy(AcGiWorldDraw* wd) const {

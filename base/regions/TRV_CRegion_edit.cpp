@@ -10,7 +10,7 @@
 #include "TRV_CGripAppData.h"
 #include "TRV_CRegion.h"
 #include "TRV_CRegion2ARX.h"
-#include "trv_messages.h"
+#include "trv_recordframe.h"
 #include "trv_region_internal.h"
 
 namespace {
@@ -34,36 +34,24 @@ AcGeVector2d toObject(const AcGeVector3d& world, const AcGeVector3d& normal) {
 // ---- left to the companion ----
 
 Acad::ErrorStatus TRV_CRegion::subErase(Adesk::Boolean erasing) {
-  static bool s_reported = false;
-  try {
+  return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
     if (TRV_CRegion2ARX* ext = getProtExt()) return ext->subErase(this, erasing);
     return Acad::eCannotBeErasedByCaller;
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CRegion::explode(AcDbVoidPtrArray& entitySet) const {
-  static bool s_reported = false;
-  try {
+  return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
     if (TRV_CRegion2ARX* ext = getProtExt()) return ext->explode(this, entitySet);
     return kCannotExplode;
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CRegion::transformBy(const AcGeMatrix3d& xform) {
-  static bool s_reported = false;
-  try {
+  return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
     if (TRV_CRegion2ARX* ext = getProtExt()) return ext->transformBy(this, xform);
     return Acad::eOk;
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CRegion::transformby(const AcGeMatrix3d& xform) { return transformBy(xform); }
@@ -72,32 +60,22 @@ Acad::ErrorStatus TRV_CRegion::getGripPoints(AcDbGripDataPtrArray& grips,
                                              const double curViewUnitSize, const int gripSize,
                                              const AcGeVector3d& curViewDir,
                                              const int bitflags) const {
-  static bool s_reported = false;
-  try {
-    assertReadEnabled();
+  return trvGuarded(this, kTrvReadOpen, Acad::eNotApplicable, [&] {
     if (TRV_CRegion2ARX* ext = getProtExt())
       return ext->getGripPoints(this, grips, curViewUnitSize, gripSize, curViewDir, bitflags);
     return Acad::eNotApplicable;
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CRegion::moveGripPointsAt(const AcDbVoidPtrArray& appData,
                                                 const AcGeVector3d& offset, const int bitflags) {
-  static bool s_reported = false;
-  try {
-    assertWriteEnabled();
+  return trvGuarded(this, kTrvWriteOpen, Acad::eNotApplicable, [&] {
     TRV_CRegion2ARX* ext = getProtExt();
     if (ext == nullptr) return Acad::eNotApplicable;
     AcDbIntArray indices;
     trvCopyAppData2IntArray(appData, indices);
     return ext->moveGripPointsAt(this, indices, offset, bitflags, appData);
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 // ---- snaps, intersections, listing ----
@@ -108,46 +86,33 @@ Acad::ErrorStatus TRV_CRegion::getOsnapPoints(AcDb::OsnapMode mode, int gsSelect
                                               const AcGeMatrix3d& viewXform,
                                               AcGePoint3dArray& snapPoints,
                                               AcDbIntArray& geomIds) const {
-  static bool s_reported = false;
-  try {
+  return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
     if (gsSelectionMark == 0) return Acad::eOk;
     return AcDbPolyline::getOsnapPoints(mode, gsSelectionMark, pickPoint, lastPoint, viewXform,
                                         snapPoints, geomIds);
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CRegion::intersectWith(const AcDbEntity* other, AcDb::Intersect type,
                                              AcGePoint3dArray& points, int thisGsMarker,
                                              int otherGsMarker) const {
-  static bool s_reported = false;
-  try {
+  return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
     return AcDbPolyline::intersectWith(other, type, points, thisGsMarker, otherGsMarker);
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 // The common entity lines only: the vertices are no business of the reader.
 void TRV_CRegion::list() const {
-  static bool s_reported = false;
-  try {
+  trvGuarded(this, kTrvNoOpenCheck, [&] {
     AcDbEntity::list();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-  }
+  });
 }
 
 // ---- stretch ----
 
 // A rectangle offers its edge midpoints, a polygon its vertices; the label point comes last.
 Acad::ErrorStatus TRV_CRegion::getStretchPoints(AcGePoint3dArray& stretchPoints) const {
-  static bool s_reported = false;
-  try {
-    assertReadEnabled();
+  return trvGuarded(this, kTrvReadOpen, Acad::eNotApplicable, [&] {
     Acad::ErrorStatus es = Acad::eOk;
     if (m_RectFlag != 0) {
       AcGePoint3dArray edges;
@@ -158,17 +123,12 @@ Acad::ErrorStatus TRV_CRegion::getStretchPoints(AcGePoint3dArray& stretchPoints)
     }
     stretchPoints.append(m_TextPt);
     return es;
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CRegion::moveStretchPointsAt(const AcDbIntArray& indices,
                                                    const AcGeVector3d& offset) {
-  static bool s_reported = false;
-  try {
-    assertWriteEnabled();
+  return trvGuarded(this, kTrvWriteOpen, Acad::eNotApplicable, [&] {
     if (m_RectFlag == 0) {
       AcDbExtents before;
       bool hadExtents = false;
@@ -210,10 +170,7 @@ Acad::ErrorStatus TRV_CRegion::moveStretchPointsAt(const AcDbIntArray& indices,
       set3pDir(c, b, moved, 0);
     }
     return Acad::eOk;
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 // ---- containment ----

@@ -5,7 +5,7 @@
 #include "AcDbDxfFiler.h"
 #include "AcUt.h"
 #include "TRV_CRegion.h"
-#include "trv_messages.h"
+#include "trv_recordframe.h"
 #include "trv_region_internal.h"
 
 namespace {
@@ -20,9 +20,7 @@ constexpr Adesk::UInt32 kOldTextBytes = 128;
 // ---- DWG ----
 
 Acad::ErrorStatus TRV_CRegion::dwgOutFields(AcDbDwgFiler* filer) const {
-  static bool s_reported = false;
-  try {
-    assertReadEnabled();
+  return trvGuardedRecord(this, kTrvReadOpen, [&] {
     const Acad::ErrorStatus es = AcDbPolyline::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
     filer->writeUInt16(kCurrentVersion);
@@ -32,17 +30,12 @@ Acad::ErrorStatus TRV_CRegion::dwgOutFields(AcDbDwgFiler* filer) const {
     filer->writeDouble(m_TextHeight);
     filer->writeDouble(m_TextWidth);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 // Older versions are read without the new-version warning.
 Acad::ErrorStatus TRV_CRegion::dwgInFields(AcDbDwgFiler* filer) {
-  static bool s_reported = false;
-  try {
-    assertWriteEnabled();
+  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     const Acad::ErrorStatus es = AcDbPolyline::dwgInFields(filer);
     if (es != Acad::eOk) return es;
     Adesk::UInt16 version = 0;
@@ -68,18 +61,13 @@ Acad::ErrorStatus TRV_CRegion::dwgInFields(AcDbDwgFiler* filer) {
     filer->readDouble(&m_TextWidth);
     if (filer->filerStatus() == Acad::eOk) setPtOffset();
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 // ---- DXF ----
 
 Acad::ErrorStatus TRV_CRegion::dxfOutFields(AcDbDxfFiler* filer) const {
-  static bool s_reported = false;
-  try {
-    assertReadEnabled();
+  return trvGuardedRecord(this, kTrvReadOpen, [&] {
     const Acad::ErrorStatus es = AcDbPolyline::dxfOutFields(filer);
     if (es != Acad::eOk) return es;
     filer->writeString(AcDb::kDxfSubclass, "TRV_CRegion");
@@ -90,18 +78,13 @@ Acad::ErrorStatus TRV_CRegion::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeDouble(dxf(41), m_TextHeight);
     filer->writeDouble(dxf(42), m_TextWidth);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 // Every group in the written order; the first one missing ends the read with the filer's
 // error.
 Acad::ErrorStatus TRV_CRegion::dxfInFields(AcDbDxfFiler* filer) {
-  static bool s_reported = false;
-  try {
-    assertWriteEnabled();
+  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     const Acad::ErrorStatus es = AcDbPolyline::dxfInFields(filer);
     if (es != Acad::eOk) return es;
     if (!filer->atSubclassData("TRV_CRegion")) return filer->filerStatus();
@@ -120,8 +103,5 @@ Acad::ErrorStatus TRV_CRegion::dxfInFields(AcDbDxfFiler* filer) {
     m_TextWidth = item.resval.rreal;
     setPtOffset();
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }

@@ -14,8 +14,8 @@
 #include "TRV_CSecondaryScale.h"
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
-#include "trv_messages.h"
 #include "trv_objectopen.h"
+#include "trv_recordframe.h"
 #include "trv_regionlookups.h"
 #include "trv_setupaccess.h"
 
@@ -122,9 +122,8 @@ int TRV_CSScale::isPointInside(AcGePoint3d point, const AcDbEntity* entity) cons
 }
 
 Acad::ErrorStatus TRV_CSScale::modified() {
-  static bool s_reported = false;
-  try {
-    // Closed before the catch below, also when a box in the region throws.
+  return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
+    // Closed before the guard's catch, also when a box in the region throws.
     const TRV_COpenedObject<AcDbObject> object(m_ObjectId, AcDb::kForRead, false, 1);
     if (object.status() != Acad::eOk) return object.status();
     if (TRV_CSecondaryScale* region = TRV_CSecondaryScale::cast(object)) {
@@ -141,8 +140,5 @@ Acad::ErrorStatus TRV_CSScale::modified() {
       area->boundingBox(m_Min, m_Max);
     }
     return Acad::eOk;
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }

@@ -5,8 +5,8 @@
 #include "AcDbDxfFiler.h"
 #include "AcUt.h"
 #include "TRV_CDocData.h"
-#include "trv_messages.h"
 #include "trv_moduleglue.h"
+#include "trv_recordframe.h"
 #include "trv_region_internal.h"
 
 HOST_RX_DEFINE_MEMBERS(TRV_CSecondaryScale);
@@ -67,41 +67,32 @@ double TRV_CSecondaryScale::getScaleFactor() const {
 }
 
 void TRV_CSecondaryScale::list() const {
-  static bool s_reported = false;
-  try {
+  trvGuarded(this, kTrvNoOpenCheck, [&] {
     TRV_CRegion::list();
     acutPrintf("\n\t");
     acutPrintf("%s", static_cast<const char*>(trv_region::formatOneInt(
                          trvLoadString(2, ""), trv_region::clampToInt(m_ScaleFactor))));
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-  }
+  });
 }
 
 void TRV_CSecondaryScale::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {
-  static bool s_reported = false;
-  saveOutlineAsProxy(wd, saveType, s_reported);
+  saveOutlineAsProxy(wd, saveType);
 }
 
 // ---- records ----
 
 Acad::ErrorStatus TRV_CSecondaryScale::dwgOutFields(AcDbDwgFiler* filer) const {
-  static bool s_reported = false;
-  try {
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
     const Acad::ErrorStatus es = TRV_CRegion::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
     filer->writeUInt16(kCurrentVersion);
     filer->writeDouble(m_ScaleFactor);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CSecondaryScale::dwgInFields(AcDbDwgFiler* filer) {
-  static bool s_reported = false;
-  try {
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
     Acad::ErrorStatus es = TRV_CRegion::dwgInFields(filer);
     if (es != Acad::eOk) return es;
     Adesk::UInt16 version = 0;
@@ -111,31 +102,23 @@ Acad::ErrorStatus TRV_CSecondaryScale::dwgInFields(AcDbDwgFiler* filer) {
     if (filer->filerStatus() == Acad::eOk)
       trv_region::enterReadObject(this, get_SecScaleList, m_ScaleFactor != 0.0);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CSecondaryScale::dxfOutFields(AcDbDxfFiler* filer) const {
-  static bool s_reported = false;
-  try {
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
     const Acad::ErrorStatus es = TRV_CRegion::dxfOutFields(filer);
     if (es != Acad::eOk) return es;
     filer->writeString(AcDb::kDxfSubclass, "TRV_CSecondaryScale");
     filer->writeUInt16(static_cast<AcDb::DxfCode>(70), kCurrentVersion);
     filer->writeDouble(static_cast<AcDb::DxfCode>(40), m_ScaleFactor);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 // Not entered in the list: only DWG reads are.
 Acad::ErrorStatus TRV_CSecondaryScale::dxfInFields(AcDbDxfFiler* filer) {
-  static bool s_reported = false;
-  try {
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
     Acad::ErrorStatus es = TRV_CRegion::dxfInFields(filer);
     if (es != Acad::eOk) return es;
     Adesk::UInt16 version = 0;
@@ -144,8 +127,5 @@ Acad::ErrorStatus TRV_CSecondaryScale::dxfInFields(AcDbDxfFiler* filer) {
     if (!trv_region::readExpectedGroup(filer, 40, item, false)) return filer->filerStatus();
     m_ScaleFactor = item.resval.rreal;
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }

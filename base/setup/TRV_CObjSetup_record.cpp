@@ -5,7 +5,7 @@
 #include "TRV_CObjSetup.h"
 #include "TRV_CSaveProxyDbx.h"
 #include "trv_moduleglue.h"
-#include "trv_messages.h"
+#include "trv_recordframe.h"
 #include "trv_setup_internal.h"
 #include "trv_utilities.h"
 
@@ -30,9 +30,7 @@ void readText(AcDbDwgFiler* filer, CString& field) {
 // ---- DWG ----
 
 Acad::ErrorStatus TRV_CObjSetup::dwgOutFields(AcDbDwgFiler* filer) const {
-  static bool s_reported = false;
-  try {
-    assertReadEnabled();
+  return trvGuardedRecord(this, kTrvReadOpen, [&] {
     AcDbObject::dwgOutFields(filer);
     filer->writeInt16(m_Version);
     for (short color : m_Color) filer->writeInt16(color);
@@ -66,18 +64,13 @@ Acad::ErrorStatus TRV_CObjSetup::dwgOutFields(AcDbDwgFiler* filer) const {
     // version 9
     filer->writeString(m_LastPosition);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 // A failed read leaves the fields it did not reach as they were; the host's filer answers
 // every later read with the same failure, so the one box shown is for the first.
 Acad::ErrorStatus TRV_CObjSetup::dwgInFields(AcDbDwgFiler* filer) {
-  static bool s_reported = false;
-  try {
-    assertWriteEnabled();
+  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     AcDbObject::dwgInFields(filer);
     const auto reading = [filer] { return filer->filerStatus() == Acad::eOk; };
 
@@ -154,18 +147,13 @@ Acad::ErrorStatus TRV_CObjSetup::dwgInFields(AcDbDwgFiler* filer) {
     // A live object re-read (undo) must not leave the cached values behind.
     trvMarkSetupCachesStale(database());
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 // ---- DXF ----
 
 Acad::ErrorStatus TRV_CObjSetup::dxfOutFields(AcDbDxfFiler* filer) const {
-  static bool s_reported = false;
-  try {
-    assertReadEnabled();
+  return trvGuardedRecord(this, kTrvReadOpen, [&] {
     AcDbObject::dxfOutFields(filer);
     AcDb::AcDbDwgVersion dwgVersion = AcDb::kDHL_CURRENT;
     AcDb::MaintenanceReleaseVersion maintenance = AcDb::kMReleaseCurrent;
@@ -195,18 +183,13 @@ Acad::ErrorStatus TRV_CObjSetup::dxfOutFields(AcDbDxfFiler* filer) const {
     filer->writeInt32(dxf(97), trv_getSaveProxy());
     filer->writeString(dxf(3), m_LastPosition);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 // Groups are taken by their code, in any order; integers by their low 16 bits, as the
 // original reader did, the 32-bit groups included.
 Acad::ErrorStatus TRV_CObjSetup::dxfInFields(AcDbDxfFiler* filer) {
-  static bool s_reported = false;
-  try {
-    assertWriteEnabled();
+  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
     if (es != Acad::eOk) return es;
     if (!filer->atSubclassData("TRV_CObjSetup")) return Acad::eBadDxfSequence;
@@ -255,8 +238,5 @@ Acad::ErrorStatus TRV_CObjSetup::dxfInFields(AcDbDxfFiler* filer) {
     }
     trvMarkSetupCachesStale(database());
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }

@@ -1,8 +1,11 @@
 #include "TRV_CRegistry.h"
 
+#include <memory>
+
 #include "AcDbDictionary.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_moduleglue.h"
+#include "trv_objectopen.h"
 #include "trv_registry.h"
 
 HOST_RX_DEFINE_MEMBERS(TRV_CRegistry)
@@ -100,17 +103,17 @@ TRV_CRegistry* openMap(const AcDbDictionary* registry, const CString& name) {
   return map;
 }
 
-void closeMap(TRV_CRegistry* map) { succeeded(map->close(), __LINE__); }
-
 CString registryKey(const CString& keyPath) { return keyPath + kRegistrySubKey; }
 
 template <typename Value>
 void writeRegistry(const Value& value, const CString& name, const CString& valueName,
                    const AcDbObjectId& dictionaryId, const CString& keyPath, bool alsoRegistry) {
   if (alsoRegistry) trv_writeKey(value, valueName, registryKey(keyPath), HKEY_CURRENT_USER);
-  if (TRV_CRegistry* map = trvGetOrCreateRegistry(name, dictionaryId)) {
+  TRV_CClosing<TRV_CRegistry> map;
+  map.out() = trvGetOrCreateRegistry(name, dictionaryId);
+  if (map.get() != nullptr) {
     map->setValue(valueName, value);
-    closeMap(map);
+    succeeded(map.close(), __LINE__);
   }
 }
 
@@ -120,9 +123,11 @@ void readRegistry(Value& value, const CString& name, const CString& valueName,
                   const Value& defaultValue, bool registryOnly) {
   value = defaultValue;
   if (!registryOnly) {
-    if (TRV_CRegistry* map = trvFindRegistry(name, dictionaryId)) {
+    TRV_CClosing<TRV_CRegistry> map;
+    map.out() = trvFindRegistry(name, dictionaryId);
+    if (map.get() != nullptr) {
       const bool found = map->getValue(valueName, value);
-      closeMap(map);
+      succeeded(map.close(), __LINE__);
       if (found) return;
     }
   }
@@ -145,15 +150,14 @@ TRV_CRegistry* trvGetOrCreateRegistry(const CString& name, AcDbObjectId dictiona
   AcDbDictionary* dictionary = openDictionary(scope, dictionaryId, AcDb::kForRead);
   if (dictionary == nullptr) return nullptr;
   if (!dictionary->has(kRegistryKey)) {
-    auto* created = new AcDbDictionary();
+    // Owned here until the dictionary takes it.
+    auto created = std::make_unique<AcDbDictionary>();
     AcDbObjectId createdId;
     AcDbDictionary* writable = openDictionary(scope, dictionaryId, AcDb::kForWrite);
     if (writable == nullptr ||
-        !succeeded(writable->setAt(kRegistryKey, created, createdId), __LINE__)) {
-      delete created;
+        !succeeded(writable->setAt(kRegistryKey, created.get(), createdId), __LINE__))
       return nullptr;
-    }
-    succeeded(created->close(), __LINE__);
+    succeeded(created.release()->close(), __LINE__);
   }
   AcDbDictionary* registry = openRegistryDictionary(scope, dictionary, AcDb::kForRead);
   if (registry == nullptr) return nullptr;

@@ -15,8 +15,8 @@
 #include "AcUt.h"
 #include "TRV_COStream.h"
 #include "TRV_CRegistry.h"
-#include "trv_messages.h"
 #include "trv_moduleglue.h"
+#include "trv_recordframe.h"
 #include "trv_utilities.h"
 
 namespace {
@@ -28,13 +28,6 @@ const char* const kCompanion = "TRViBASE.ARX";
 Acad::ErrorStatus failed(Acad::ErrorStatus es, int line) {
   trvAssertFailed(acadErrorStatusText(es), __FILE__, line);
   return es;
-}
-
-// Any exception ends a filing override with eNotApplicable; the first one in each override
-// tells the user how to save the drawing.
-Acad::ErrorStatus criticalError(bool& reported) {
-  trv_reportCriticalError(reported);
-  return Acad::eNotApplicable;
 }
 
 Acad::ErrorStatus readString(AcDbDwgFiler* filer, CString& value) {
@@ -57,9 +50,7 @@ Acad::ErrorStatus readGroup(AcDbDxfFiler* filer, short code, resbuf& item) {
 }  // namespace
 
 Acad::ErrorStatus TRV_CRegistry::dwgOutFields(AcDbDwgFiler* filer) const {
-  static bool reported = false;
-  try {
-    assertReadEnabled();
+  return trvGuardedRecord(this, kTrvReadOpen, [&] {
     Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
     if ((es = filer->writeInt32(kRecordVersion)) != Acad::eOk) return failed(es, __LINE__);
@@ -76,15 +67,11 @@ Acad::ErrorStatus TRV_CRegistry::dwgOutFields(AcDbDwgFiler* filer) const {
     }
     if ((es = filer->writeUInt32(kEndMarker)) != Acad::eOk) return failed(es, __LINE__);
     return filer->filerStatus();
-  } catch (...) {
-    return criticalError(reported);
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CRegistry::dwgInFields(AcDbDwgFiler* filer) {
-  static bool reported = false;
-  try {
-    assertWriteEnabled();
+  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
     if (es != Acad::eOk) return es;
     Adesk::Int32 version = 0;
@@ -117,15 +104,11 @@ Acad::ErrorStatus TRV_CRegistry::dwgInFields(AcDbDwgFiler* filer) {
     if ((es = filer->readUInt32(&endMarker)) != Acad::eOk) return failed(es, __LINE__);
     m_Entries.swap(entries);
     return filer->filerStatus();
-  } catch (...) {
-    return criticalError(reported);
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CRegistry::dxfOutFields(AcDbDxfFiler* filer) const {
-  static bool reported = false;
-  try {
-    assertReadEnabled();
+  return trvGuardedRecord(this, kTrvReadOpen, [&] {
     Acad::ErrorStatus es = AcDbObject::dxfOutFields(filer);
     if (es != Acad::eOk) return es;
     if ((es = filer->writeString(AcDb::kDxfSubclass, kSubclass)) != Acad::eOk)
@@ -148,15 +131,11 @@ Acad::ErrorStatus TRV_CRegistry::dxfOutFields(AcDbDxfFiler* filer) const {
     if ((es = filer->writeUInt32(AcDb::kDxfInt32, kEndMarker)) != Acad::eOk)
       return failed(es, __LINE__);
     return filer->filerStatus();
-  } catch (...) {
-    return criticalError(reported);
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CRegistry::dxfInFields(AcDbDxfFiler* filer) {
-  static bool reported = false;
-  try {
-    assertWriteEnabled();
+  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
     if (es != Acad::eOk) return es;
     if (!filer->atSubclassData(kSubclass)) return Acad::eBadDxfSequence;
@@ -195,7 +174,5 @@ Acad::ErrorStatus TRV_CRegistry::dxfInFields(AcDbDxfFiler* filer) {
     if ((es = readGroup(filer, AcDb::kDxfInt32, item)) != Acad::eOk) return failed(es, __LINE__);
     m_Entries.swap(entries);
     return filer->filerStatus();
-  } catch (...) {
-    return criticalError(reported);
-  }
+  });
 }

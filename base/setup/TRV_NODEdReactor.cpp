@@ -5,7 +5,7 @@
 #include "AcDbIdMapping.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
-#include "trv_messages.h"
+#include "trv_recordframe.h"
 #include "trv_setup_internal.h"
 
 namespace {
@@ -22,10 +22,10 @@ bool isWblock(const AcDbIdMapping& idMap) {
 // The "TARPLAN" entry of the drawing's named-objects dictionary; null when there is none.
 AcDbObjectId tarplanDictionaryId(AcDbDatabase* db) {
   AcDbObjectId id;
-  AcDbDictionary* nod = nullptr;
-  if (db == nullptr || db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk) return id;
+  TRV_CClosing<AcDbDictionary> nod;
+  if (db == nullptr || db->getNamedObjectsDictionary(nod.out(), AcDb::kForRead) != Acad::eOk) return id;
   if (nod->getAt("TARPLAN", id) != Acad::eOk) id = AcDbObjectId();
-  assertStatus(nod->close(), __LINE__);
+  assertStatus(nod.close(), __LINE__);
   return id;
 }
 
@@ -35,9 +35,8 @@ TRV_NODEdReactor::TRV_NODEdReactor() = default;
 TRV_NODEdReactor::~TRV_NODEdReactor() = default;
 
 void TRV_NODEdReactor::beginDeepCloneXlation(AcDbIdMapping& idMap, Acad::ErrorStatus*) {
-  static bool s_reported = false;
-  AcDbDictionary* tarplan = nullptr;
-  try {
+  // WBLOCK goes on whatever ends this.
+  trvGuarded(this, kTrvNoOpenCheck, [&] {
     if (!isWblock(idMap)) return;
     AcDbDatabase* origin = nullptr;
     AcDbDatabase* destination = nullptr;
@@ -45,31 +44,27 @@ void TRV_NODEdReactor::beginDeepCloneXlation(AcDbIdMapping& idMap, Acad::ErrorSt
     idMap.destDb(destination);
     const AcDbObjectId tarplanId = tarplanDictionaryId(origin);
     if (tarplanId.isNull()) return;
-    const Acad::ErrorStatus opened = trvOpenObject(tarplan, tarplanId, AcDb::kForRead);
+    // The dictionary is never left open, whatever ends this.
+    TRV_CClosing<AcDbDictionary> tarplan;
+    const Acad::ErrorStatus opened = trvOpenObject(tarplan.out(), tarplanId, AcDb::kForRead);
     assertStatus(opened, __LINE__);
-    if (tarplan == nullptr) return;
+    if (tarplan.get() == nullptr) return;
 
     if (isWblock(idMap)) {
       // Hard-owned elements travel with the dictionary's clone; the setting stays.
       if (tarplan->upgradeOpen() == Acad::eOk) {
         tarplan->setTreatElementsAsHard(true);
         AcDbObjectId setupId;
-        AcDbObject* setup = nullptr;
+        TRV_CClosing<AcDbObject> setup;
         if (tarplan->getAt("SETUP", setupId) == Acad::eOk &&
-            acdbOpenAcDbObject(setup, setupId, AcDb::kForRead) == Acad::eOk)
-          setup->close();
+            acdbOpenAcDbObject(setup.out(), setupId, AcDb::kForRead) == Acad::eOk)
+          setup.close();
         assertStatus(tarplan->downgradeOpen(), __LINE__);
       }
-      AcDbObject* clone = nullptr;
-      assertStatus(tarplan->wblockClone(destination, clone, idMap, Adesk::kFalse), __LINE__);
-      if (clone != nullptr) assertStatus(clone->close(), __LINE__);
+      TRV_CClosing<AcDbObject> clone;
+      assertStatus(tarplan->wblockClone(destination, clone.out(), idMap, Adesk::kFalse), __LINE__);
+      if (clone.get() != nullptr) assertStatus(clone.close(), __LINE__);
     }
-    AcDbDictionary* done = tarplan;
-    tarplan = nullptr;
-    assertStatus(done->close(), __LINE__);
-  } catch (...) {
-    // WBLOCK goes on; the dictionary is not left open.
-    if (tarplan != nullptr) tarplan->close();
-    trv_reportCriticalError(s_reported);
-  }
+    assertStatus(tarplan.close(), __LINE__);
+  });
 }

@@ -1,6 +1,7 @@
 #include "trv_setupaccess.h"
 
 #include <cmath>
+#include <memory>
 
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
@@ -99,15 +100,16 @@ AcDbObjectId addDefaultSetup(TRV_DAVTransactionManager& scope, const AcDbObjectI
     assertStatus(es == Acad::eOk ? Acad::eNotThatKindOfClass : es, __LINE__);
     return AcDbObjectId();
   }
-  auto* setup = new TRV_CObjSetup();
+  // Owned here until the dictionary takes it; a database that took it all the same owns it.
+  auto setup = std::make_unique<TRV_CObjSetup>();
   AcDbObjectId setupId;
-  es = tarplan->setAt("SETUP", setup, setupId);
+  es = tarplan->setAt("SETUP", setup.get(), setupId);
   if (es != Acad::eOk) {
+    if (setup->database() != nullptr) setup.release();
     assertStatus(es, __LINE__);
-    if (setup->database() == nullptr) delete setup;
     return AcDbObjectId();
   }
-  assertStatus(setup->close(), __LINE__);
+  assertStatus(setup.release()->close(), __LINE__);
   return setupId;
 }
 

@@ -1,4 +1,5 @@
 // Database helpers: the block of an entity, appending to a block, named dictionaries.
+#include <memory>
 #include <set>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "AcadStatus.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_moduleglue.h"
+#include "trv_objectopen.h"
 #include "trv_utilities.h"
 
 namespace {
@@ -22,6 +24,12 @@ void assertStatus(Acad::ErrorStatus es, int line) {
 const char* keptName(const char* name) {
   static std::set<std::string> names;
   return names.insert(name).first->c_str();
+}
+
+// A new object whose append failed is deleted by its owning pointer, unless the database
+// took it all the same: then it is the database's.
+void keepIfAdded(std::unique_ptr<AcDbDictionary>& made) {
+  if (made->database() != nullptr) made.release();
 }
 
 }  // namespace
@@ -66,8 +74,8 @@ int trv_AddToDatabaseDbx(AcDbEntity* entity, AcDbObjectId& newId,
 AcDbObjectId trv_getDictId(const char* name, AcDbDatabase* db) {
   AcDbObjectId id;
   if (name == nullptr || db == nullptr) return id;
-  AcDbDictionary* nod = nullptr;
-  const Acad::ErrorStatus es = db->getNamedObjectsDictionary(nod, AcDb::kForRead);
+  TRV_CClosing<AcDbDictionary> nod;
+  const Acad::ErrorStatus es = db->getNamedObjectsDictionary(nod.out(), AcDb::kForRead);
   if (es == Acad::eWasOpenForWrite || es == Acad::eNullObjectId) return id;
   if (es != Acad::eOk) {
     assertStatus(es, __LINE__);
@@ -78,59 +86,58 @@ AcDbObjectId trv_getDictId(const char* name, AcDbDatabase* db) {
   // An erased entry counts as missing: it is replaced by a new dictionary.
   if ((lookup == Acad::eKeyNotFound || lookup == Acad::eWasErased) &&
       nod->upgradeOpen() == Acad::eOk) {
-    auto* dict = new AcDbDictionary();
-    if (nod->setAt(name, dict, id) == Acad::eOk) {
-      dict->close();
+    std::unique_ptr<AcDbDictionary> dict(new AcDbDictionary());
+    if (nod->setAt(name, dict.get(), id) == Acad::eOk) {
+      dict.release()->close();
     } else {
-      if (dict->database() == nullptr) delete dict;
+      keepIfAdded(dict);
       id = AcDbObjectId();
     }
   }
-  assertStatus(nod->close(), __LINE__);
+  assertStatus(nod.close(), __LINE__);
   return id;
 }
 
 AcDbObjectId trv_getDictId(const char* name, AcDbObjectId parentId) {
   AcDbObjectId id;
   if (name == nullptr) return id;
-  AcDbDictionary* parent = nullptr;
-  const Acad::ErrorStatus es = acdbOpenObject(parent, parentId, AcDb::kForRead);
+  TRV_CClosing<AcDbDictionary> parent;
+  const Acad::ErrorStatus es = acdbOpenObject(parent.out(), parentId, AcDb::kForRead);
   assertStatus(es, __LINE__);
   if (es != Acad::eOk) return id;
   if (parent->getAt(name, id) != Acad::eOk) id = AcDbObjectId();
-  assertStatus(parent->close(), __LINE__);
+  assertStatus(parent.close(), __LINE__);
   return id;
 }
 
 AcDbObjectId trv_getDictId(const CString& name, AcDbDatabase* db) {
   AcDbObjectId id;
   if (db == nullptr) return id;
-  AcDbDictionary* nod = nullptr;
-  const Acad::ErrorStatus es = db->getNamedObjectsDictionary(nod, AcDb::kForRead);
+  TRV_CClosing<AcDbDictionary> nod;
+  const Acad::ErrorStatus es = db->getNamedObjectsDictionary(nod.out(), AcDb::kForRead);
   assertStatus(es, __LINE__);
   if (es != Acad::eOk) return id;
   const bool present = nod->has(name) && nod->getAt(name, id) == Acad::eOk;
   // Closed before the write open below, which the host refuses while a reader holds it.
-  assertStatus(nod->close(), __LINE__);
+  assertStatus(nod.close(), __LINE__);
   if (present) return id;
   id = AcDbObjectId();
 
   TRV_DAVTransactionManager scope(db);
-  auto* dict = new AcDbDictionary();
+  std::unique_ptr<AcDbDictionary> dict(new AcDbDictionary());
   AcDbObject* obj = nullptr;
   Acad::ErrorStatus write = scope.getObject(obj, db->namedObjectsDictionaryId(), AcDb::kForWrite);
   AcDbDictionary* writable = write == Acad::eOk ? AcDbDictionary::cast(obj) : nullptr;
   if (writable == nullptr) {
     assertStatus(write == Acad::eOk ? Acad::eNotThatKindOfClass : write, __LINE__);
-    delete dict;
     return id;
   }
-  write = writable->setAt(name, dict, id);
+  write = writable->setAt(name, dict.get(), id);
   if (write != Acad::eOk) {
+    keepIfAdded(dict);
     assertStatus(write, __LINE__);
-    if (dict->database() == nullptr) delete dict;
     return AcDbObjectId();
   }
-  assertStatus(dict->close(), __LINE__);
+  assertStatus(dict.release()->close(), __LINE__);
   return id;
 }

@@ -1,10 +1,10 @@
 #include "trv_messages.h"
 
 #include "TRV_COStream.h"
+#include "trv_recordframe.h"
 
-void trv_reportCriticalError(bool& reported) {
-  if (reported) return;
-  reported = true;
+void trv_reportCriticalError(std::source_location site) {
+  if (!trvFirstReportAt(site)) return;
   trvBeep << "Kritischer Fehler in Tarplan, speichern Sie die Zeichnung unter anderem Namen, "
              "starten Sie Tarplan neu und \xF6"
              "ffnen Sie die Datei mit 'Wiederherstellen'."

@@ -12,6 +12,7 @@
 #include "TRV_CDrawScaler.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_moduleglue.h"
+#include "trv_objectopen.h"
 #include "TRV_CAcMeshField.h"
 #include "TRV_CDocData.h"
 #include "TRV_CMeshField2ARX.h"
@@ -51,28 +52,28 @@ AcDbObjectId trvGetLinetypeId(const AcDbEntity* entity, const CString& name) {
   AcDbObjectId id;
   if (db == nullptr) return id;
   if (name == "_bylayer") {
-    AcDbLayerTable* layers = nullptr;
-    Acad::ErrorStatus es = db->getLayerTable(layers, AcDb::kForRead);
+    TRV_CClosing<AcDbLayerTable> layers;
+    Acad::ErrorStatus es = db->getLayerTable(layers.out(), AcDb::kForRead);
     assertStatus(es, __LINE__);
     if (es != Acad::eOk) return id;
     char* layerName = entity->layer();
-    AcDbLayerTableRecord* layer = nullptr;
-    es = layers->getAt(layerName != nullptr ? layerName : "", layer, AcDb::kForRead);
+    TRV_CClosing<AcDbLayerTableRecord> layer;
+    es = layers->getAt(layerName != nullptr ? layerName : "", layer.out(), AcDb::kForRead);
     if (layerName != nullptr) acad_free(layerName);
     assertStatus(es, __LINE__);
     if (es == Acad::eOk) {
       id = layer->linetypeObjectId();
-      assertStatus(layer->close(), __LINE__);
+      assertStatus(layer.close(), __LINE__);
     }
-    assertStatus(layers->close(), __LINE__);
+    assertStatus(layers.close(), __LINE__);
     return id;
   }
-  AcDbLinetypeTable* linetypes = nullptr;
-  Acad::ErrorStatus es = db->getLinetypeTable(linetypes, AcDb::kForRead);
+  TRV_CClosing<AcDbLinetypeTable> linetypes;
+  Acad::ErrorStatus es = db->getLinetypeTable(linetypes.out(), AcDb::kForRead);
   assertStatus(es, __LINE__);
   if (es != Acad::eOk) return id;
   if (linetypes->getAt(name, id) != Acad::eOk) id.setNull();
-  assertStatus(linetypes->close(), __LINE__);
+  assertStatus(linetypes.close(), __LINE__);
   return id;
 }
 

@@ -1,6 +1,7 @@
 #include "TRV_CLoadReactor.h"
 
 #include <map>
+#include <memory>
 
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
@@ -74,7 +75,8 @@ void convertS2LayingsToS1() {
 }
 
 AcDbObject* cloneStyleForS1(const TRV_CRcStyle* style) {
-  auto* clone = TRV_CRcStyle::cast(style->clone());
+  // Owned here until the style dictionary takes it.
+  std::unique_ptr<TRV_CRcStyle> clone(TRV_CRcStyle::cast(style->clone()));
   if (clone == nullptr) return nullptr;
   // Only a style read from an S2-era record has S2 values to give.
   if (style->hasOldS2Values()) {
@@ -82,29 +84,31 @@ AcDbObject* cloneStyleForS1(const TRV_CRcStyle* style) {
     clone->setMinRadius(style->getRadiusOldS2());
   }
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  AcDbDictionary* named = nullptr;
-  AcDbObject* entry = nullptr;
-  AcDbDictionary* styles = nullptr;
-  if (db != nullptr && succeeded(db->getNamedObjectsDictionary(named, AcDb::kForRead), __LINE__)) {
-    if (succeeded(named->getAt(kTrvRcStyleDictionary, entry, AcDb::kForWrite), __LINE__)) {
-      styles = AcDbDictionary::cast(entry);
-      if (styles == nullptr) succeeded(entry->close(), __LINE__);
-    }
-    succeeded(named->close(), __LINE__);
+  TRV_CClosing<AcDbDictionary> named;
+  TRV_CClosing<AcDbObject> styles;
+  if (db != nullptr && succeeded(db->getNamedObjectsDictionary(named.out(), AcDb::kForRead), __LINE__)) {
+    if (succeeded(named->getAt(kTrvRcStyleDictionary, styles.out(), AcDb::kForWrite), __LINE__) &&
+        AcDbDictionary::cast(styles.get()) == nullptr)
+      succeeded(styles.close(), __LINE__);
+    succeeded(named.close(), __LINE__);
   }
   AcDbObjectId cloneId;
-  if (styles != nullptr) {
-    const CString name = makeS2StyleName(style->objectId(), styles);
-    if (!name.IsEmpty()) succeeded(styles->setAt(name, clone, cloneId), __LINE__);
-    succeeded(styles->close(), __LINE__);
+  TRV_CClosing<TRV_CRcStyle> added;
+  if (styles.get() != nullptr) {
+    auto* dictionary = AcDbDictionary::cast(styles.get());
+    const CString name = makeS2StyleName(style->objectId(), dictionary);
+    if (!name.IsEmpty()) {
+      const Acad::ErrorStatus es = dictionary->setAt(name, clone.get(), cloneId);
+      if (!cloneId.isNull()) added.out() = clone.release();
+      succeeded(es, __LINE__);
+    }
+    succeeded(styles.close(), __LINE__);
   }
   // A clone that found no place is dropped: its layings keep their style.
-  if (cloneId.isNull()) {
-    delete clone;
-    return nullptr;
-  }
-  succeeded(clone->close(), __LINE__);
-  return clone;
+  if (cloneId.isNull()) return nullptr;
+  AcDbObject* placed = added.get();
+  succeeded(added.close(), __LINE__);
+  return placed;
 }
 
 CString makeS2StyleName(AcDbObjectId styleId, AcDbDictionary* dictionary) {

@@ -32,8 +32,8 @@
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_meshfunctions.h"
-#include "trv_messages.h"
 #include "trv_moduleglue.h"
+#include "trv_recordframe.h"
 #include "trv_recorditems.h"
 #include "trv_utilities.h"
 
@@ -304,8 +304,7 @@ void TRV_CMeshParam::readFields(In& in, Adesk::Int32 v, AcDbDatabase* db) {
 }
 
 Acad::ErrorStatus TRV_CMeshParam::dwgOutFields(AcDbDwgFiler* filer) const {
-  static bool reported = false;
-  try {
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
     check(filer->writeInt32(kCurrentVersion));
     check(filer->writeInt32(kMarker));
     check(filer->writeString(m_UsedStliTab));
@@ -336,15 +335,11 @@ Acad::ErrorStatus TRV_CMeshParam::dwgOutFields(AcDbDwgFiler* filer) const {
     m_MuMScaleBlock.dwgOutFields(filer);
     check(filer->writeInt32(kMarker));
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CMeshParam::dwgInFields(AcDbDwgFiler* filer, AcDbDatabase* db) {
-  static bool reported = false;
-  try {
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
     DwgParamIn in(filer);
     Adesk::Int32 version = 0;
     if (!in.readInt32(version)) return filer->filerStatus();
@@ -352,15 +347,11 @@ Acad::ErrorStatus TRV_CMeshParam::dwgInFields(AcDbDwgFiler* filer, AcDbDatabase*
     trv_warnOnNewVersion(version, kCurrentVersion, kCompanion);
     readFields(in, version, db);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CMeshParam::dxfOutFields(AcDbDxfFiler* filer) const {
-  static bool reported = false;
-  try {
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
     check(filer->writeInt32(trvDxfCode(90), kCurrentVersion));
     check(filer->writeInt32(trvDxfCode(90), kMarker));
     check(filer->writeString(trvDxfCode(1), m_UsedStliTab));
@@ -390,15 +381,11 @@ Acad::ErrorStatus TRV_CMeshParam::dxfOutFields(AcDbDxfFiler* filer) const {
     m_MuMScaleBlock.dxfOutFields(filer);
     check(filer->writeInt32(trvDxfCode(90), kMarker));
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CMeshParam::dxfInFields(AcDbDxfFiler* filer) {
-  static bool reported = false;
-  try {
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
     DxfParamIn in(filer);
     Adesk::Int32 version = 0;
     if (!in.readInt32(version)) return filer->filerStatus();
@@ -406,8 +393,5 @@ Acad::ErrorStatus TRV_CMeshParam::dxfInFields(AcDbDxfFiler* filer) {
     trv_warnOnNewVersion(version, kCurrentVersion, kCompanion);
     readFields(in, version, nullptr);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }

@@ -23,8 +23,9 @@
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
 #include "TRV_CMeshStyle.h"
-#include "trv_messages.h"
 #include "trv_moduleglue.h"
+#include "trv_objectopen.h"
+#include "trv_recordframe.h"
 #include "trv_styleitemreaders.h"
 #include "trv_utilities.h"
 
@@ -41,12 +42,12 @@ constexpr long kOldestVersion = 22;
 
 // The name of a symbol-table record by id; `fallback` when it cannot be opened.
 CString recordName(AcDbObjectId id, const char* fallback) {
-  AcDbSymbolTableRecord* record = nullptr;
-  if (id.isNull() || acdbOpenObject(record, id, AcDb::kForRead) != Acad::eOk) return fallback;
+  TRV_CClosing<AcDbSymbolTableRecord> record;
+  if (id.isNull() || acdbOpenObject(record.out(), id, AcDb::kForRead) != Acad::eOk) return fallback;
   const char* name = nullptr;
   CString result = record->getName(name) == Acad::eOk && name != nullptr ? CString(name)
                                                                         : CString(fallback);
-  check(record->close());
+  check(record.close());
   return result;
 }
 
@@ -54,10 +55,10 @@ CString recordName(AcDbObjectId id, const char* fallback) {
 // dictionary goes with them, so that a complete one is created at the next lookup.
 void dropWorkingStyleDictionary() {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  AcDbDictionary* named = nullptr;
-  if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk) return;
+  TRV_CClosing<AcDbDictionary> named;
+  if (db == nullptr || db->getNamedObjectsDictionary(named.out(), AcDb::kForWrite) != Acad::eOk) return;
   if (named->has(kDictionaryKey)) check(named->remove(kDictionaryKey));
-  check(named->close());
+  check(named.close());
 }
 
 // The DWG form of the record items, for the shared reader.
@@ -75,19 +76,18 @@ class DwgStyleIn : public TRV_DwgStyleItemReader {
   void beginLines() {
     m_lastMissing.Empty();
     m_repeatCount = 0;
-    m_lineTable = nullptr;
+    m_lineTable.out() = nullptr;
     m_replacement = "ByLayer";
     if (m_db == nullptr) return;
-    if (m_db->getLinetypeTable(m_lineTable, AcDb::kForRead) != Acad::eOk) m_lineTable = nullptr;
+    if (m_db->getLinetypeTable(m_lineTable.out(), AcDb::kForRead) != Acad::eOk) m_lineTable.out() = nullptr;
     m_replacement = recordName(m_db->celtype(), "ByLayer");
   }
   void endLines() {
-    if (m_lineTable != nullptr) check(m_lineTable->close());
-    m_lineTable = nullptr;
+    if (m_lineTable.get() != nullptr) check(m_lineTable.close());
   }
   void line(TRV_CStyleLine& record, long version) {
     if (ok())
-      take(record.dwgInFields(filer(), version, m_lineTable, m_replacement, m_lastMissing,
+      take(record.dwgInFields(filer(), version, m_lineTable.get(), m_replacement, m_lastMissing,
                               m_repeatCount));
   }
 
@@ -115,7 +115,8 @@ class DwgStyleIn : public TRV_DwgStyleItemReader {
 
  private:
   AcDbDatabase* m_db;
-  AcDbLinetypeTable* m_lineTable = nullptr;
+  // Closed when the reader goes, should an exception end the record early.
+  TRV_CClosing<AcDbLinetypeTable> m_lineTable;
   CString m_replacement;
   CString m_lastMissing;
   int m_repeatCount = 0;
@@ -147,9 +148,7 @@ class DxfStyleIn : public TRV_DxfStyleItemReader {
 // ---- DWG ----
 
 Acad::ErrorStatus TRV_CMeshStyle::dwgOutFields(AcDbDwgFiler* filer) const {
-  static bool reported = false;
-  try {
-    assertReadEnabled();
+  return trvGuardedRecord(this, kTrvReadOpen, [&] {
     AcDbObject::dwgOutFields(filer);
     check(filer->writeInt32(kCurrentVersion));
     check(filer->writeInt32(kMarker));
@@ -177,16 +176,11 @@ Acad::ErrorStatus TRV_CMeshStyle::dwgOutFields(AcDbDwgFiler* filer) const {
     m_LapBlock.dwgOutFields(filer);
     check(filer->writeInt32(kMarker));
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CMeshStyle::dwgInFields(AcDbDwgFiler* filer) {
-  static bool reported = false;
-  try {
-    assertWriteEnabled();
+  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
     if (es != Acad::eOk) return es;
     DwgStyleIn in(filer, database());
@@ -200,18 +194,13 @@ Acad::ErrorStatus TRV_CMeshStyle::dwgInFields(AcDbDwgFiler* filer) {
     }
     readFields(in, version);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 // ---- DXF ----
 
 Acad::ErrorStatus TRV_CMeshStyle::dxfOutFields(AcDbDxfFiler* filer) const {
-  static bool reported = false;
-  try {
-    assertReadEnabled();
+  return trvGuardedRecord(this, kTrvReadOpen, [&] {
     AcDbObject::dxfOutFields(filer);
     check(filer->writeString(AcDb::kDxfSubclass, kSubclass));
     check(filer->writeInt32(trvDxfCode(90), kCurrentVersion));
@@ -238,16 +227,11 @@ Acad::ErrorStatus TRV_CMeshStyle::dxfOutFields(AcDbDxfFiler* filer) const {
     m_LapBlock.dxfOutFields(filer);
     check(filer->writeInt32(trvDxfCode(90), kMarker));
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CMeshStyle::dxfInFields(AcDbDxfFiler* filer) {
-  static bool reported = false;
-  try {
-    assertWriteEnabled();
+  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
     if (es != Acad::eOk) return es;
     if (!filer->atSubclassData(kSubclass)) return Acad::eBadDxfSequence;
@@ -259,10 +243,7 @@ Acad::ErrorStatus TRV_CMeshStyle::dxfInFields(AcDbDxfFiler* filer) {
     if (version < kOldestVersion) return Acad::eInvalidDwgVersion;
     readFields(in, version);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 // ---- shared reader ----

@@ -1,6 +1,7 @@
 #include "TRV_CRcParam.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "AcDbDatabase.h"
@@ -14,6 +15,7 @@
 #include "TRV_CViewObject2ARX.h"
 #include "gl_tolerances.h"
 #include "trv_moduleglue.h"
+#include "trv_objectopen.h"
 
 TRV_CDocDataP<TRV_CRcParam*> TRV_CRcParam::ms_pInstance TRV_INIT_RC_GLOBAL(48);
 
@@ -34,16 +36,16 @@ void assertStatus(Acad::ErrorStatus es, int line) {
 
 // Adds a new holder under the entry name; the dictionary is open for write.
 void addHolder(AcDbDictionary* dictionary) {
-  auto* holder = new TRV_CDictRcParam();
+  // Owned here until the dictionary takes it.
+  auto made = std::make_unique<TRV_CDictRcParam>();
   AcDbObjectId id;
-  const Acad::ErrorStatus es = dictionary->setAt(kEntryName, holder, id);
+  const Acad::ErrorStatus es = dictionary->setAt(kEntryName, made.get(), id);
+  TRV_CClosing<TRV_CDictRcParam> holder;
+  if (es == Acad::eOk) holder.out() = made.release();
   assertStatus(es, __LINE__);
-  if (es != Acad::eOk) {
-    delete holder;
-    return;
-  }
+  if (es != Acad::eOk) return;
   holder->assertWriteEnabled();  // marks it modified
-  assertStatus(holder->close(), __LINE__);
+  assertStatus(holder.close(), __LINE__);
 }
 
 }  // namespace
@@ -111,49 +113,50 @@ void TRV_CRcParam::init() {
   m_InitDone = 1;
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   if (db == nullptr) return;
-  AcDbDictionary* named = nullptr;
-  if (db->getNamedObjectsDictionary(named, AcDb::kForWrite) != Acad::eOk || named == nullptr) return;
+  TRV_CClosing<AcDbDictionary> named;
+  if (db->getNamedObjectsDictionary(named.out(), AcDb::kForWrite) != Acad::eOk || named.get() == nullptr)
+    return;
 
-  AcDbDictionary* dictionary = nullptr;
+  TRV_CClosing<AcDbDictionary> dictionary;
   Acad::ErrorStatus es = Acad::eOk;
   if (named->has(kDictionaryName)) {
-    AcDbObject* object = nullptr;
-    es = named->getAt(kDictionaryName, object, AcDb::kForWrite);
+    TRV_CClosing<AcDbObject> object;
+    es = named->getAt(kDictionaryName, object.out(), AcDb::kForWrite);
     assertStatus(es, __LINE__);
-    dictionary = es == Acad::eOk ? AcDbDictionary::cast(object) : nullptr;
-    if (es == Acad::eOk && dictionary == nullptr) object->close();
+    if (es == Acad::eOk && AcDbDictionary::cast(object.get()) != nullptr)
+      dictionary.out() = AcDbDictionary::cast(object.release());
+    else if (es == Acad::eOk)
+      object.close();
   } else {
-    dictionary = new AcDbDictionary();
+    // Owned here until the named-objects dictionary takes it.
+    auto made = std::make_unique<AcDbDictionary>();
     AcDbObjectId id;
-    es = named->setAt(kDictionaryName, dictionary, id);
+    es = named->setAt(kDictionaryName, made.get(), id);
+    if (es == Acad::eOk) dictionary.out() = made.release();
     assertStatus(es, __LINE__);
-    if (es != Acad::eOk) {
-      delete dictionary;
-      dictionary = nullptr;
-    }
   }
   // Without the sub-dictionary the holder has no place: close what is open and stop.
-  if (dictionary == nullptr) {
-    assertStatus(named->close(), __LINE__);
+  if (dictionary.get() == nullptr) {
+    assertStatus(named.close(), __LINE__);
     return;
   }
 
-  AcDbObject* holder = nullptr;
-  es = dictionary->getAt(kEntryName, holder, AcDb::kForWrite);
+  TRV_CClosing<AcDbObject> holder;
+  es = dictionary->getAt(kEntryName, holder.out(), AcDb::kForWrite);
   if (es == Acad::eWasOpenForWrite || es == Acad::eDwgObjectImproperlyRead) {
     // Open elsewhere at this moment (the host is reading it, say): left as it is.
   } else if (es == Acad::eKeyNotFound) {
-    addHolder(dictionary);
+    addHolder(dictionary.get());
   } else if (es == Acad::ePermanentlyErased || (es == Acad::eOk && holder->isAProxy())) {
-    if (es == Acad::eOk) assertStatus(holder->close(), __LINE__);
+    if (es == Acad::eOk) assertStatus(holder.close(), __LINE__);
     assertStatus(dictionary->remove(kEntryName), __LINE__);
-    addHolder(dictionary);
+    addHolder(dictionary.get());
   } else if (es == Acad::eOk) {
-    assertStatus(holder->close(), __LINE__);
+    assertStatus(holder.close(), __LINE__);
   } else {
     assertStatus(es, __LINE__);
   }
-  assertStatus(dictionary->close(), __LINE__);
-  assertStatus(named->close(), __LINE__);
+  assertStatus(dictionary.close(), __LINE__);
+  assertStatus(named.close(), __LINE__);
   m_InitDone = 1;
 }

@@ -50,8 +50,8 @@
 #include "TRV_CRcParam.h"
 #include "TRV_CViewObject.h"
 #include "TRV_CViewObject2ARX.h"
-#include "trv_messages.h"
 #include "trv_moduleglue.h"
+#include "trv_recordframe.h"
 #include "trv_recorditems.h"
 #include "trv_utilities.h"
 
@@ -65,8 +65,6 @@ constexpr double kOldHookAngle = 0.785398163;
 // More strings than a drawing can sensibly carry make a record damaged.
 constexpr Adesk::Int32 kMaxStrings = 100000;
 
-Adesk::Boolean flag(Adesk::Int32 value) { return static_cast<Adesk::Boolean>(value); }
-
 // A record that stopped early (the box was shown for its first failure).
 Acad::ErrorStatus improperlyRead(AcDbDwgFiler* filer) {
   return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eDwgObjectImproperlyRead;
@@ -78,393 +76,308 @@ Acad::ErrorStatus finishWriting(Acad::ErrorStatus status) {
   return status;
 }
 
+// The writers' items: DWG items carry no group code, modes are 16-bit items and the grid
+// cell one point; DXF modes and flags are Boolean items with their group code, the grid
+// cell two reals.
+struct DwgParamOut {
+  static constexpr bool kAsksOnlyWithIndex = true;
+  AcDbDwgFiler* filer;
+  void int32(int /*code*/, Adesk::Int32 value) { filer->writeInt32(value); }
+  void int16(int /*code*/, Adesk::Int16 value) { filer->writeInt16(value); }
+  void mode(Adesk::Int32 value) { filer->writeInt16(static_cast<Adesk::Int16>(value)); }
+  void flag(int /*code*/, Adesk::Int32 value) { filer->writeBoolean(static_cast<Adesk::Boolean>(value)); }
+  void text(const CString& value) { filer->writeString(value); }
+  void real(double value) { filer->writeDouble(value); }
+  void point2d(const AcGePoint2d& point) { filer->writePoint2d(point); }
+  template <class Record>
+  void nested(const Record& record) {
+    record.dwgOutFields(filer);
+  }
+};
+
+struct DxfParamOut {
+  static constexpr bool kAsksOnlyWithIndex = false;
+  AcDbDxfFiler* filer;
+  void int32(int code, Adesk::Int32 value) { filer->writeInt32(trvDxfCode(code), value); }
+  void int16(int code, Adesk::Int16 value) { filer->writeInt16(trvDxfCode(code), value); }
+  void mode(Adesk::Int32 value) { filer->writeBool(trvDxfCode(70), value); }
+  void flag(int code, Adesk::Int32 value) { filer->writeBool(trvDxfCode(code), static_cast<Adesk::Boolean>(value)); }
+  void text(const CString& value) { filer->writeString(trvDxfCode(1), value); }
+  void real(double value) { filer->writeDouble(trvDxfCode(40), value); }
+  void point2d(const AcGePoint2d& point) {
+    real(point.x);
+    real(point.y);
+  }
+  template <class Record>
+  void nested(const Record& record) {
+    record.dxfOutFields(filer);
+  }
+};
+
+// The filer-specific rows of the record. DWG: modes are 16-bit items, the grid cell one
+// point, and a damaged count reads on as an improperly read record. DXF: modes are Boolean
+// items read whole, the grid cell two reals, and a damaged count ends the read at once.
+class DwgParamIn : public TRV_DwgItemReader {
+ public:
+  static constexpr bool kReplacesStringList = true;
+  explicit DwgParamIn(AcDbDwgFiler* filer) : TRV_DwgItemReader(filer, kSource) {}
+  void mode(Adesk::Int32& value) { readInt16(value); }
+  void point2d(AcGePoint2d& point) {
+    if (ok()) check(filer()->readPoint2d(&point));
+  }
+  bool rejectCount(const char* /*format*/, int /*count*/) {
+    fail();
+    return false;
+  }
+  template <class Record, class... Args>
+  bool nested(Record& record, Args... args) {
+    return record.dwgInFields(filer(), args...) == Acad::eOk;
+  }
+  bool block(TRV_CBinBlock<TRV_CRcParam::kBlockSize>& block) { return block.dwgInFields(filer()) == Acad::eOk; }
+  Acad::ErrorStatus nestedFailed() const { return improperlyRead(filer()); }
+  Acad::ErrorStatus stopped() const { return improperlyRead(filer()); }
+};
+
+class DxfParamIn : public TRV_DxfItemReader {
+ public:
+  static constexpr bool kReplacesStringList = false;
+  explicit DxfParamIn(AcDbDxfFiler* filer) : TRV_DxfItemReader(filer, kSource) {}
+  void mode(Adesk::Int32& value) { readInt32(value); }
+  void point2d(AcGePoint2d& point) {
+    readDouble(point.x);
+    readDouble(point.y);
+  }
+  bool rejectCount(const char* format, int count) {
+    filer()->setError(Acad::eBadDxfSequence, format, count);
+    trvCheckFiling(Acad::eBadDxfSequence, kSource);
+    return true;
+  }
+  template <class Record, class... Args>
+  bool nested(Record& record, Args... args) {
+    return record.dxfInFields(filer(), args...) == Acad::eOk;
+  }
+  // A damaged block marks the read as failed; the end marker's read then ends it.
+  bool block(TRV_CBinBlock<TRV_CRcParam::kBlockSize>& block) {
+    if (const resbuf* chunk = readBinary()) block.dxfInFields(*chunk);
+    return true;
+  }
+  Acad::ErrorStatus nestedFailed() const { return filer()->filerStatus(); }
+  Acad::ErrorStatus stopped() const { return status() != Acad::eOk ? status() : Acad::eBadDxfSequence; }
+};
+
 }  // namespace
 
 // ---- DWG ----
 
 Acad::ErrorStatus TRV_CRcParam::dwgOutFields(AcDbDwgFiler* filer) const {
-  static bool s_reported = false;
-  try {
-    filer->writeInt32(kCurrentVersion);
-    filer->writeInt32(kMarker);
-    filer->writeInt16(static_cast<Adesk::Int16>(m_CountMode));
-    filer->writeInt16(static_cast<Adesk::Int16>(m_CountModeSub));
-    for (const CString* text : {&m_Prefix, &m_CountVar, &m_Suffix, &m_PrefixSub, &m_CountVarSub,
-                                &m_SuffixSub})
-      filer->writeString(*text);
-    for (double value : {m_EqualEnd, m_EqualMid, m_SimEnd, m_SimMid, m_SubLen, m_SumLenB1B3D1,
-                         m_SumLenRest, m_LayDist, m_RndLimit, m_MaxBarLength, m_HookAngle})
-      filer->writeDouble(value);
-    filer->writeBoolean(flag(m_DrawAllBars));
-    for (Adesk::Int32 count : m_NrBarsDispl) filer->writeInt32(count);
-    filer->writeBoolean(flag(m_DrawNoBars));
-    filer->writeInt16(static_cast<Adesk::Int16>(m_GroupList.size()));
-    for (const CString& group : m_GroupList) filer->writeString(group);
-    filer->writeString(m_ActualGroup);
-    filer->writePoint2d(m_BMGridCell);
-    filer->writeBoolean(flag(m_BMGridOnlySchematic));
-    filer->writeString(m_BMGridLayer);
-    m_Lolue1045.dwgOutFields(filer);
-    filer->writeInt16(static_cast<Adesk::Int16>(m_DIN1045));
-    for (Adesk::Int32 value : {m_LinLay2Inside, m_LinLay2InsideCut, m_B2LockVisible, m_NoPlotMult_0,
-                               m_DistOfBarORD, m_DelWithExAll})
-      filer->writeBoolean(flag(value));
-    m_STLIinDWG.dwgOutFields(filer);
-    if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt())
-      if (m_StringIndex >= 0) companion->prepareRcParamStrings();
-    filer->writeInt32(static_cast<Adesk::Int32>(m_StringList.size()));
-    for (const CString& text : m_StringList) filer->writeString(text);
-    filer->writeInt16(static_cast<Adesk::Int16>(m_Norm4Shape));
-    filer->writeBoolean(flag(m_CPRMShowFrame));
-    filer->writeDouble(m_CPRMSupplyLength);
-    filer->writeBoolean(flag(m_CPRM_VE_UseNr));
-    filer->writeBoolean(flag(m_CPRMSumDemerge));
-    filer->writeDouble(m_CPRMAddition);
-    for (Adesk::Int32 value : {m_Dim4AcuteAngle, m_PosWithShapeId, m_LL4EndMarker, m_EMatHook})
-      filer->writeBoolean(flag(value));
-    m_BlockField.dwgOutFields(filer);
-    filer->writeInt32(kMarker);
-    return finishWriting(filer->filerStatus());
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
+    DwgParamOut out{filer};
+    return writeRecord(out);
+  });
 }
 
 Acad::ErrorStatus TRV_CRcParam::dwgInFields(AcDbDwgFiler* filer) {
-  static bool s_reported = false;
-  try {
-    TRV_DwgItemReader in(filer, kSource);
-    Adesk::Int32 version = 0;
-    in.check(filer->readInt32(&version));
-    if (!in.ok()) return in.status();
-    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
-    trv_warnOnNewVersion(version, kCurrentVersion, kCompanion);
-    // The block read below overwrites it when the stored block reaches that far.
-    if (version < 400) set152Display(1);
-
-    Adesk::Int32 marker = 0;
-    in.check(filer->readInt32(&marker));
-    Adesk::Int32 mode = 0;
-    in.readInt16(mode);
-    if (in.ok()) m_CountMode = static_cast<TRV_CParamEnums::CountMode>(mode);
-    in.readInt16(mode);
-    if (in.ok()) m_CountModeSub = static_cast<TRV_CParamEnums::CountMode>(mode);
-    for (CString* text : {&m_Prefix, &m_CountVar, &m_Suffix, &m_PrefixSub, &m_CountVarSub, &m_SuffixSub})
-      in.readString(*text);
-    if (version < 116) {
-      CString obsolete;
-      in.readString(obsolete);
-      in.readString(obsolete);
-    }
-    if (version >= 600) {
-      in.readDouble(m_EqualEnd);
-      in.readDouble(m_EqualMid);
-    }
-    in.readDouble(m_SimEnd);
-    in.readDouble(m_SimMid);
-    in.readDouble(m_SubLen);
-    in.readDouble(m_SumLenB1B3D1);
-    if (version >= 600) in.readDouble(m_SumLenRest);
-    in.readDouble(m_LayDist);
-    in.readDouble(m_RndLimit);
-    if (version < 600) {
-      Adesk::Int32 obsolete = 0;
-      in.readBoolean(obsolete);
-    }
-    if (version >= 114) in.readDouble(m_MaxBarLength);
-    if (version >= 603)
-      in.readDouble(m_HookAngle);
-    else
-      m_HookAngle = kOldHookAngle;
-    if (version >= 112) {
-      in.readBoolean(m_DrawAllBars);
-      for (Adesk::Int32& count : m_NrBarsDispl)
-        if (in.ok()) in.check(filer->readInt32(&count));
-    }
-    if (version >= 600) in.readBoolean(m_DrawNoBars);
-    if (version >= 300) {
-      Adesk::Int16 count = 0;
-      in.readInt16(count);
-      if (in.ok() && count < 0) in.fail();
-      if (in.ok()) m_GroupList.clear();
-      for (Adesk::Int16 i = 0; in.ok() && i < count; ++i) {
-        CString group;
-        in.readString(group);
-        if (in.ok()) m_GroupList.insert(group);
-      }
-      in.readString(m_ActualGroup);
-    }
-    if (version >= 400) {
-      if (in.ok()) in.check(filer->readPoint2d(&m_BMGridCell));
-      in.readBoolean(m_BMGridOnlySchematic);
-      in.readString(m_BMGridLayer);
-    }
-    if (version >= 402) {
-      if (in.ok() && m_Lolue1045.dwgInFields(filer, version) != Acad::eOk) return improperlyRead(filer);
-      in.readInt16(mode);
-      if (in.ok()) m_DIN1045 = static_cast<DIN1045>(mode);
-    } else {
-      m_DIN1045 = static_cast<DIN1045>(0);
-    }
-    if (version >= 501)
-      in.readBoolean(m_LinLay2Inside);
-    else
-      m_LinLay2Inside = 0;
-    if (version >= 804)
-      in.readBoolean(m_LinLay2InsideCut);
-    else
-      m_LinLay2InsideCut = m_LinLay2Inside;
-    // The list is the companion's: a DWG record replaces it.
-    m_StringList.clear();
-    m_StringIndex = -1;
-    if (version >= 700) in.readBoolean(m_B2LockVisible);
-    if (version >= 600)
-      in.readBoolean(m_NoPlotMult_0);
-    else
-      m_NoPlotMult_0 = 0;
-    if (version >= 601) in.readBoolean(m_DistOfBarORD);
-    if (version >= 800) in.readBoolean(m_DelWithExAll);
-    if (version >= 600) {
-      if (in.ok() && m_STLIinDWG.dwgInFields(filer) != Acad::eOk) return improperlyRead(filer);
-      Adesk::Int32 count = 0;
-      if (in.ok()) in.check(filer->readInt32(&count));
-      if (in.ok() && (count < 0 || count > kMaxStrings)) in.fail();
-      for (Adesk::Int32 i = 0; in.ok() && i < count; ++i) {
-        CString text;
-        in.readString(text);
-        if (in.ok()) m_StringList.push_back(text);
-      }
-    }
-    if (version >= 700) {
-      in.readInt16(mode);
-      if (in.ok()) m_Norm4Shape = static_cast<TRV_CParamEnums::Norm4Shape>(mode);
-      in.readBoolean(m_CPRMShowFrame);
-      in.readDouble(m_CPRMSupplyLength);
-    }
-    if (version >= 705) in.readBoolean(m_CPRM_VE_UseNr);
-    if (version >= 706) in.readBoolean(m_CPRMSumDemerge);
-    if (version >= 707 && version <= 806) {
-      Adesk::Int32 obsoleteFlag = 0;
-      double obsoleteValue = 0.0;
-      in.readBoolean(obsoleteFlag);
-      in.readDouble(obsoleteValue);
-    }
-    if (version >= 807) in.readDouble(m_CPRMAddition);
-    if (version >= 704)
-      in.readBoolean(m_Dim4AcuteAngle);
-    else
-      m_Dim4AcuteAngle = 0;
-    if (version >= 711) {
-      in.readBoolean(m_PosWithShapeId);
-      in.readBoolean(m_LL4EndMarker);
-    }
-    if (version >= 712) in.readBoolean(m_EMatHook);
-    if (in.ok() && m_BlockField.dwgInFields(filer) != Acad::eOk) return improperlyRead(filer);
-    Adesk::Int32 endMarker = 0;  // read, not compared
-    if (in.ok()) in.check(filer->readInt32(&endMarker));
-    if (!in.ok()) return improperlyRead(filer);
-    m_InitDone = 1;
-    return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eDwgObjectImproperlyRead;
-  }
+  return trvGuardedRecord(this, kTrvNoOpenCheck, Acad::eDwgObjectImproperlyRead, [&] {
+    DwgParamIn in(filer);
+    return readRecord(in);
+  });
 }
 
 // ---- DXF ----
 
 Acad::ErrorStatus TRV_CRcParam::dxfOutFields(AcDbDxfFiler* filer) const {
-  static bool s_reported = false;
-  try {
-    filer->writeInt32(trvDxfCode(90), kCurrentVersion);
-    filer->writeInt32(trvDxfCode(90), kMarker);
-    filer->writeBool(trvDxfCode(70), m_CountMode);
-    filer->writeBool(trvDxfCode(70), m_CountModeSub);
-    for (const CString* text : {&m_Prefix, &m_CountVar, &m_Suffix, &m_PrefixSub, &m_CountVarSub,
-                                &m_SuffixSub})
-      filer->writeString(trvDxfCode(1), *text);
-    for (double value : {m_EqualEnd, m_EqualMid, m_SimEnd, m_SimMid, m_SubLen, m_SumLenB1B3D1,
-                         m_SumLenRest, m_LayDist, m_RndLimit, m_MaxBarLength, m_HookAngle})
-      filer->writeDouble(trvDxfCode(40), value);
-    filer->writeBool(trvDxfCode(70), flag(m_DrawAllBars));
-    for (Adesk::Int32 count : m_NrBarsDispl) filer->writeInt32(trvDxfCode(90), count);
-    filer->writeBool(trvDxfCode(70), flag(m_DrawNoBars));
-    filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_GroupList.size()));
-    for (const CString& group : m_GroupList) filer->writeString(trvDxfCode(1), group);
-    filer->writeString(trvDxfCode(1), m_ActualGroup);
-    filer->writeDouble(trvDxfCode(40), m_BMGridCell.x);
-    filer->writeDouble(trvDxfCode(40), m_BMGridCell.y);
-    filer->writeBool(trvDxfCode(70), flag(m_BMGridOnlySchematic));
-    filer->writeString(trvDxfCode(1), m_BMGridLayer);
-    m_Lolue1045.dxfOutFields(filer);
-    filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_DIN1045));
-    for (Adesk::Int32 value : {m_LinLay2Inside, m_LinLay2InsideCut, m_B2LockVisible, m_NoPlotMult_0,
-                               m_DistOfBarORD, m_DelWithExAll})
-      filer->writeBool(trvDxfCode(70), flag(value));
-    m_STLIinDWG.dxfOutFields(filer);
-    if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt()) companion->prepareRcParamStrings();
-    filer->writeInt32(trvDxfCode(70), static_cast<Adesk::Int32>(m_StringList.size()));
-    for (const CString& text : m_StringList) filer->writeString(trvDxfCode(1), text);
-    filer->writeBool(trvDxfCode(70), m_Norm4Shape);
-    filer->writeBool(trvDxfCode(290), flag(m_CPRMShowFrame));
-    filer->writeDouble(trvDxfCode(40), m_CPRMSupplyLength);
-    filer->writeBool(trvDxfCode(290), flag(m_CPRM_VE_UseNr));
-    filer->writeBool(trvDxfCode(290), flag(m_CPRMSumDemerge));
-    filer->writeDouble(trvDxfCode(40), m_CPRMAddition);
-    for (Adesk::Int32 value : {m_Dim4AcuteAngle, m_PosWithShapeId, m_LL4EndMarker, m_EMatHook})
-      filer->writeBool(trvDxfCode(290), flag(value));
-    m_BlockField.dxfOutFields(filer);
-    filer->writeInt32(trvDxfCode(90), kMarker);
-    return finishWriting(filer->filerStatus());
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
+    DxfParamOut out{filer};
+    return writeRecord(out);
+  });
 }
 
 Acad::ErrorStatus TRV_CRcParam::dxfInFields(AcDbDxfFiler* filer) {
-  static bool s_reported = false;
-  try {
-    TRV_DxfItemReader in(filer, kSource);
-    Adesk::Int32 version = 0;
-    in.readInt32(version);
-    if (!in.ok()) return in.status();
-    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
-    trv_warnOnNewVersion(version, kCurrentVersion, kCompanion);
-    if (version < 400) set152Display(1);
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
+    DxfParamIn in(filer);
+    return readRecord(in);
+  });
+}
 
-    Adesk::Int32 value = 0;
-    in.readInt32(value);  // the marker, not compared
-    in.readInt32(value);
-    if (in.ok()) m_CountMode = static_cast<TRV_CParamEnums::CountMode>(value);
-    in.readInt32(value);
-    if (in.ok()) m_CountModeSub = static_cast<TRV_CParamEnums::CountMode>(value);
-    for (CString* text : {&m_Prefix, &m_CountVar, &m_Suffix, &m_PrefixSub, &m_CountVarSub, &m_SuffixSub})
-      in.readString(*text);
-    if (version < 116) {
-      CString obsolete;
-      in.readString(obsolete);
-      in.readString(obsolete);
-    }
-    if (version >= 600) {
-      in.readDouble(m_EqualEnd);
-      in.readDouble(m_EqualMid);
-    }
-    in.readDouble(m_SimEnd);
-    in.readDouble(m_SimMid);
-    in.readDouble(m_SubLen);
-    in.readDouble(m_SumLenB1B3D1);
-    if (version >= 600) in.readDouble(m_SumLenRest);
-    in.readDouble(m_LayDist);
-    in.readDouble(m_RndLimit);
-    if (version < 600) in.readInt32(value);  // obsolete flag
-    if (version >= 114) in.readDouble(m_MaxBarLength);
-    if (version >= 603)
-      in.readDouble(m_HookAngle);
-    else
-      m_HookAngle = kOldHookAngle;
-    if (version >= 112) {
-      in.readInt32(m_DrawAllBars);
-      for (Adesk::Int32& count : m_NrBarsDispl) in.readInt32(count);
-    }
-    if (version >= 600) in.readInt32(m_DrawNoBars);
-    if (version >= 300) {
-      Adesk::Int16 count = 0;
-      in.readInt16(count);
-      if (in.ok() && count < 0) {
-        filer->setError(Acad::eBadDxfSequence, "Error: %d group names", int{count});
-        trvCheckFiling(Acad::eBadDxfSequence, kSource);
-        return Acad::eBadDxfSequence;
-      }
-      if (in.ok()) m_GroupList.clear();
-      for (Adesk::Int16 i = 0; in.ok() && i < count; ++i) {
-        CString group;
-        in.readString(group);
-        if (in.ok()) m_GroupList.insert(group);
-      }
-      in.readString(m_ActualGroup);
-    }
-    if (version >= 400) {
-      in.readDouble(m_BMGridCell.x);
-      in.readDouble(m_BMGridCell.y);
-      in.readInt32(m_BMGridOnlySchematic);
-      in.readString(m_BMGridLayer);
-    }
-    if (version >= 402) {
-      if (in.ok() && m_Lolue1045.dxfInFields(filer, version) != Acad::eOk) return filer->filerStatus();
-      Adesk::Int16 ruleSet = 0;
-      in.readInt16(ruleSet);
-      if (in.ok()) m_DIN1045 = static_cast<DIN1045>(ruleSet);
-    } else {
-      m_DIN1045 = static_cast<DIN1045>(0);
-    }
-    if (version >= 501)
-      in.readInt32(m_LinLay2Inside);
-    else
-      m_LinLay2Inside = 0;
-    if (version >= 804)
-      in.readInt32(m_LinLay2InsideCut);
-    else
-      m_LinLay2InsideCut = m_LinLay2Inside;
-    if (version >= 700) in.readInt32(m_B2LockVisible);
-    if (version >= 600)
-      in.readInt32(m_NoPlotMult_0);
-    else
-      m_NoPlotMult_0 = 0;
-    if (version >= 601) in.readInt32(m_DistOfBarORD);
-    if (version >= 800) in.readInt32(m_DelWithExAll);
-    if (version >= 600) {
-      if (in.ok() && m_STLIinDWG.dxfInFields(filer) != Acad::eOk) return filer->filerStatus();
-      // The stored strings follow those the list holds already.
-      Adesk::Int32 count = 0;
-      in.readInt32(count);
-      if (in.ok() && (count < 0 || count > kMaxStrings)) {
-        filer->setError(Acad::eBadDxfSequence, "Error: %d strings", count);
-        trvCheckFiling(Acad::eBadDxfSequence, kSource);
-        return Acad::eBadDxfSequence;
-      }
-      for (Adesk::Int32 i = 0; in.ok() && i < count; ++i) {
-        CString text;
-        in.readString(text);
-        if (in.ok()) m_StringList.push_back(text);
-      }
-      if (in.ok())
-        if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt()) companion->rcParamStringsRead();
-    }
-    if (version >= 700) {
-      in.readInt32(value);
-      if (in.ok()) m_Norm4Shape = static_cast<TRV_CParamEnums::Norm4Shape>(value);
-      in.readInt32(m_CPRMShowFrame);
-      in.readDouble(m_CPRMSupplyLength);
-    }
-    if (version >= 705) in.readInt32(m_CPRM_VE_UseNr);
-    if (version >= 706) in.readInt32(m_CPRMSumDemerge);
-    if (version >= 707 && version <= 806) {
-      double obsolete = 0.0;
-      in.readInt32(value);
-      in.readDouble(obsolete);
-    }
-    if (version >= 807) in.readDouble(m_CPRMAddition);
-    if (version >= 704)
-      in.readInt32(m_Dim4AcuteAngle);
-    else
-      m_Dim4AcuteAngle = 0;
-    if (version >= 711) {
-      in.readInt32(m_PosWithShapeId);
-      in.readInt32(m_LL4EndMarker);
-    }
-    if (version >= 712) in.readInt32(m_EMatHook);
-    if (in.ok()) {
-      const resbuf* block = in.readBinary();
-      if (block != nullptr) m_BlockField.dxfInFields(*block);
-    }
-    in.readInt32(value);  // the end marker, not compared
-    if (!in.ok()) return in.status() != Acad::eOk ? in.status() : Acad::eBadDxfSequence;
-    m_InitDone = 1;
-    return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
+// ---- both writers ----
+
+template <class Out>
+Acad::ErrorStatus TRV_CRcParam::writeRecord(Out& out) const {
+  out.int32(90, kCurrentVersion);
+  out.int32(90, kMarker);
+  out.mode(m_CountMode);
+  out.mode(m_CountModeSub);
+  for (const CString* text : {&m_Prefix, &m_CountVar, &m_Suffix, &m_PrefixSub, &m_CountVarSub,
+                              &m_SuffixSub})
+    out.text(*text);
+  for (double value : {m_EqualEnd, m_EqualMid, m_SimEnd, m_SimMid, m_SubLen, m_SumLenB1B3D1,
+                       m_SumLenRest, m_LayDist, m_RndLimit, m_MaxBarLength, m_HookAngle})
+    out.real(value);
+  out.flag(70, m_DrawAllBars);
+  for (Adesk::Int32 count : m_NrBarsDispl) out.int32(90, count);
+  out.flag(70, m_DrawNoBars);
+  out.int16(70, static_cast<Adesk::Int16>(m_GroupList.size()));
+  for (const CString& group : m_GroupList) out.text(group);
+  out.text(m_ActualGroup);
+  out.point2d(m_BMGridCell);
+  out.flag(70, m_BMGridOnlySchematic);
+  out.text(m_BMGridLayer);
+  out.nested(m_Lolue1045);
+  out.int16(70, static_cast<Adesk::Int16>(m_DIN1045));
+  for (Adesk::Int32 value : {m_LinLay2Inside, m_LinLay2InsideCut, m_B2LockVisible, m_NoPlotMult_0,
+                             m_DistOfBarORD, m_DelWithExAll})
+    out.flag(70, value);
+  out.nested(m_STLIinDWG);
+  // The companion fills the list first; a DWG record asks it only while it has an index.
+  if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt())
+    if (!Out::kAsksOnlyWithIndex || m_StringIndex >= 0) companion->prepareRcParamStrings();
+  out.int32(70, static_cast<Adesk::Int32>(m_StringList.size()));
+  for (const CString& text : m_StringList) out.text(text);
+  out.mode(m_Norm4Shape);
+  out.flag(290, m_CPRMShowFrame);
+  out.real(m_CPRMSupplyLength);
+  out.flag(290, m_CPRM_VE_UseNr);
+  out.flag(290, m_CPRMSumDemerge);
+  out.real(m_CPRMAddition);
+  for (Adesk::Int32 value : {m_Dim4AcuteAngle, m_PosWithShapeId, m_LL4EndMarker, m_EMatHook})
+    out.flag(290, value);
+  out.nested(m_BlockField);
+  out.int32(90, kMarker);
+  return finishWriting(out.filer->filerStatus());
+}
+
+// ---- both readers ----
+
+template <class In>
+Acad::ErrorStatus TRV_CRcParam::readRecord(In& in) {
+  Adesk::Int32 version = 0;
+  in.readInt32(version);
+  if (!in.ok()) return in.status();
+  if (version > kCurrentVersion) return Acad::eMakeMeProxy;
+  trv_warnOnNewVersion(version, kCurrentVersion, kCompanion);
+  // The block read below overwrites it when the stored block reaches that far.
+  if (version < 400) set152Display(1);
+
+  Adesk::Int32 value = 0;
+  in.readInt32(value);  // the marker, not compared
+  in.mode(value);
+  if (in.ok()) m_CountMode = static_cast<TRV_CParamEnums::CountMode>(value);
+  in.mode(value);
+  if (in.ok()) m_CountModeSub = static_cast<TRV_CParamEnums::CountMode>(value);
+  for (CString* text : {&m_Prefix, &m_CountVar, &m_Suffix, &m_PrefixSub, &m_CountVarSub, &m_SuffixSub})
+    in.readString(*text);
+  if (version < 116) {
+    CString obsolete;
+    in.readString(obsolete);
+    in.readString(obsolete);
   }
+  if (version >= 600) {
+    in.readDouble(m_EqualEnd);
+    in.readDouble(m_EqualMid);
+  }
+  in.readDouble(m_SimEnd);
+  in.readDouble(m_SimMid);
+  in.readDouble(m_SubLen);
+  in.readDouble(m_SumLenB1B3D1);
+  if (version >= 600) in.readDouble(m_SumLenRest);
+  in.readDouble(m_LayDist);
+  in.readDouble(m_RndLimit);
+  if (version < 600) in.readBoolean(value);  // obsolete flag
+  if (version >= 114) in.readDouble(m_MaxBarLength);
+  if (version >= 603)
+    in.readDouble(m_HookAngle);
+  else
+    m_HookAngle = kOldHookAngle;
+  if (version >= 112) {
+    in.readBoolean(m_DrawAllBars);
+    for (Adesk::Int32& count : m_NrBarsDispl) in.readInt32(count);
+  }
+  if (version >= 600) in.readBoolean(m_DrawNoBars);
+  if (version >= 300) {
+    Adesk::Int16 count = 0;
+    in.readInt16(count);
+    if (in.ok() && count < 0 && in.rejectCount("Error: %d group names", count)) return Acad::eBadDxfSequence;
+    if (in.ok()) m_GroupList.clear();
+    for (Adesk::Int16 i = 0; in.ok() && i < count; ++i) {
+      CString group;
+      in.readString(group);
+      if (in.ok()) m_GroupList.insert(group);
+    }
+    in.readString(m_ActualGroup);
+  }
+  if (version >= 400) {
+    in.point2d(m_BMGridCell);
+    in.readBoolean(m_BMGridOnlySchematic);
+    in.readString(m_BMGridLayer);
+  }
+  if (version >= 402) {
+    if (in.ok() && !in.nested(m_Lolue1045, version)) return in.nestedFailed();
+    Adesk::Int16 ruleSet = 0;
+    in.readInt16(ruleSet);
+    if (in.ok()) m_DIN1045 = static_cast<DIN1045>(ruleSet);
+  } else {
+    m_DIN1045 = static_cast<DIN1045>(0);
+  }
+  if (version >= 501)
+    in.readBoolean(m_LinLay2Inside);
+  else
+    m_LinLay2Inside = 0;
+  if (version >= 804)
+    in.readBoolean(m_LinLay2InsideCut);
+  else
+    m_LinLay2InsideCut = m_LinLay2Inside;
+  // The list is the companion's: a DWG record replaces it, a DXF record adds to it.
+  if (In::kReplacesStringList) {
+    m_StringList.clear();
+    m_StringIndex = -1;
+  }
+  if (version >= 700) in.readBoolean(m_B2LockVisible);
+  if (version >= 600)
+    in.readBoolean(m_NoPlotMult_0);
+  else
+    m_NoPlotMult_0 = 0;
+  if (version >= 601) in.readBoolean(m_DistOfBarORD);
+  if (version >= 800) in.readBoolean(m_DelWithExAll);
+  if (version >= 600) {
+    if (in.ok() && !in.nested(m_STLIinDWG)) return in.nestedFailed();
+    Adesk::Int32 count = 0;
+    in.readInt32(count);
+    if (in.ok() && (count < 0 || count > kMaxStrings) && in.rejectCount("Error: %d strings", count))
+      return Acad::eBadDxfSequence;
+    for (Adesk::Int32 i = 0; in.ok() && i < count; ++i) {
+      CString text;
+      in.readString(text);
+      if (in.ok()) m_StringList.push_back(text);
+    }
+    if (!In::kReplacesStringList && in.ok())
+      if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt()) companion->rcParamStringsRead();
+  }
+  if (version >= 700) {
+    in.mode(value);
+    if (in.ok()) m_Norm4Shape = static_cast<TRV_CParamEnums::Norm4Shape>(value);
+    in.readBoolean(m_CPRMShowFrame);
+    in.readDouble(m_CPRMSupplyLength);
+  }
+  if (version >= 705) in.readBoolean(m_CPRM_VE_UseNr);
+  if (version >= 706) in.readBoolean(m_CPRMSumDemerge);
+  if (version >= 707 && version <= 806) {
+    double obsolete = 0.0;
+    in.readBoolean(value);
+    in.readDouble(obsolete);
+  }
+  if (version >= 807) in.readDouble(m_CPRMAddition);
+  if (version >= 704)
+    in.readBoolean(m_Dim4AcuteAngle);
+  else
+    m_Dim4AcuteAngle = 0;
+  if (version >= 711) {
+    in.readBoolean(m_PosWithShapeId);
+    in.readBoolean(m_LL4EndMarker);
+  }
+  if (version >= 712) in.readBoolean(m_EMatHook);
+  if (in.ok() && !in.block(m_BlockField)) return in.nestedFailed();
+  in.readInt32(value);  // the end marker, not compared
+  if (!in.ok()) return in.stopped();
+  m_InitDone = 1;
+  return in.status();
 }

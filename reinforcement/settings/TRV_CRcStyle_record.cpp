@@ -32,6 +32,8 @@
 // Older records are read into the current layout; the gates below name the version that
 // brought each item. The old S2 line and radius are read from records below 400 and
 // never written.
+#include <memory>
+
 #include "AcDbDatabase.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
@@ -43,9 +45,10 @@
 #include "TRV_CRcStyle.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_barfunctions.h"
-#include "trv_messages.h"
 #include "trv_moduleglue.h"
+#include "trv_objectopen.h"
 #include "trv_rcstyles.h"
+#include "trv_recordframe.h"
 #include "trv_styleitemreaders.h"
 #include "trv_utilities.h"
 
@@ -171,23 +174,22 @@ AcDbDatabase* styleDatabase(const AcDbObject* object) {
 // it; the first record's name when the seek or the read fails.
 CString currentLinetypeName(AcDbDatabase* db, AcDbLinetypeTable* table) {
   CString name;
-  AcDbLinetypeTableIterator* iterator = nullptr;
-  if (table == nullptr || table->newIterator(iterator) != Acad::eOk || iterator == nullptr)
-    return name;
-  AcDbLinetypeTableRecord* record = nullptr;
+  AcDbLinetypeTableIterator* made = nullptr;
+  if (table == nullptr || table->newIterator(made) != Acad::eOk || made == nullptr) return name;
+  const std::unique_ptr<AcDbLinetypeTableIterator> iterator(made);
+  TRV_CClosing<AcDbLinetypeTableRecord> record;
   if (iterator->seek(db->celtype()) != Acad::eOk ||
-      iterator->getRecord(record, AcDb::kForRead) != Acad::eOk) {
+      iterator->getRecord(record.out(), AcDb::kForRead) != Acad::eOk) {
     iterator->start();
-    record = nullptr;
-    if (!iterator->done() && iterator->getRecord(record, AcDb::kForRead) != Acad::eOk)
-      record = nullptr;
+    record.out() = nullptr;
+    if (!iterator->done() && iterator->getRecord(record.out(), AcDb::kForRead) != Acad::eOk)
+      record.out() = nullptr;
   }
-  if (record != nullptr) {
+  if (record.get() != nullptr) {
     const char* text = nullptr;
     if (record->getName(text) == Acad::eOk) name = text;
-    assertStatus(record->close(), __LINE__);
+    assertStatus(record.close(), __LINE__);
   }
-  delete iterator;
   return name;
 }
 
@@ -207,12 +209,12 @@ CString TRV_CRcStyle::replacementTextStyle(AcDbDatabase* db, bool fileFiler) con
     if (record != nullptr && record->getName(text) == Acad::eOk) {
       name = text;
     } else {
-      AcDbTextStyleTableRecord* own = nullptr;
-      const Acad::ErrorStatus es = acdbOpenObject(own, db->textstyle(), AcDb::kForRead);
+      TRV_CClosing<AcDbTextStyleTableRecord> own;
+      const Acad::ErrorStatus es = acdbOpenObject(own.out(), db->textstyle(), AcDb::kForRead);
       assertStatus(es, __LINE__);
       if (es == Acad::eOk) {
         if (own->getName(text) == Acad::eOk) name = text;
-        assertStatus(own->close(), __LINE__);
+        assertStatus(own.close(), __LINE__);
       }
     }
   }
@@ -252,9 +254,7 @@ void TRV_CRcStyle::completeOldLines(long v) {
 // ---- DWG ----
 
 Acad::ErrorStatus TRV_CRcStyle::dwgOutFields(AcDbDwgFiler* filer) const {
-  static bool s_reported = false;
-  try {
-    assertReadEnabled();
+  return trvGuardedRecord(this, kTrvReadOpen, [&] {
     Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
     DwgOut out(filer);
@@ -300,10 +300,7 @@ Acad::ErrorStatus TRV_CRcStyle::dwgOutFields(AcDbDwgFiler* filer) const {
     m_TrailingBlock.dwgOutFields(filer);
     out.int32(kMarker);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 template <class In>
@@ -364,9 +361,7 @@ bool TRV_CRcStyle::readItemsAfterTexts(In& in, long v) {
 }
 
 Acad::ErrorStatus TRV_CRcStyle::dwgInFields(AcDbDwgFiler* filer) {
-  static bool s_reported = false;
-  try {
-    assertWriteEnabled();
+  return trvGuardedRecord(this, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
     Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
     if (es != Acad::eOk) return es;
     DwgIn in(filer);
@@ -389,10 +384,11 @@ Acad::ErrorStatus TRV_CRcStyle::dwgInFields(AcDbDwgFiler* filer) {
 
     // Line records, with the current linetype in place of one the drawing lacks.
     AcDbDatabase* db = styleDatabase(this);
-    AcDbLinetypeTable* linetypes = nullptr;
-    es = db != nullptr ? db->getLinetypeTable(linetypes, AcDb::kForRead) : Acad::eNotInDatabase;
+    TRV_CClosing<AcDbLinetypeTable> linetypeTable;
+    es = db != nullptr ? db->getLinetypeTable(linetypeTable.out(), AcDb::kForRead) : Acad::eNotInDatabase;
     assertStatus(es, __LINE__);
-    if (es != Acad::eOk) linetypes = nullptr;
+    if (es != Acad::eOk) linetypeTable.out() = nullptr;
+    AcDbLinetypeTable* linetypes = linetypeTable.get();
     const CString lineReplacement = currentLinetypeName(db, linetypes);
     CString lastMissing;
     int repeatCount = 0;
@@ -406,7 +402,7 @@ Acad::ErrorStatus TRV_CRcStyle::dwgInFields(AcDbDwgFiler* filer) {
         m_bHasOldS2 = true;
       }
     }
-    if (linetypes != nullptr) assertStatus(linetypes->close(), __LINE__);
+    if (linetypes != nullptr) assertStatus(linetypeTable.close(), __LINE__);
     if (!in.ok()) return filer->filerStatus();
     completeOldLines(v);
 
@@ -426,18 +422,13 @@ Acad::ErrorStatus TRV_CRcStyle::dwgInFields(AcDbDwgFiler* filer) {
     if (!in.ok()) return filer->filerStatus();
     readItemsAfterTexts(in, v);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eDwgObjectImproperlyRead;
-  }
+  });
 }
 
 // ---- DXF ----
 
 Acad::ErrorStatus TRV_CRcStyle::dxfOutFields(AcDbDxfFiler* filer) const {
-  static bool s_reported = false;
-  try {
-    assertReadEnabled();
+  return trvGuardedRecord(this, kTrvReadOpen, [&] {
     // R12 gets the base fields only, written by the guard.
     if (avoidR12DXFOUT(this, filer)) return Acad::eOk;
     Acad::ErrorStatus es = AcDbObject::dxfOutFields(filer);
@@ -485,16 +476,11 @@ Acad::ErrorStatus TRV_CRcStyle::dxfOutFields(AcDbDxfFiler* filer) const {
     m_TrailingBlock.dxfOutFields(filer);
     out.int32(90, kMarker);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }
 
 Acad::ErrorStatus TRV_CRcStyle::dxfInFields(AcDbDxfFiler* filer) {
-  static bool s_reported = false;
-  try {
-    assertWriteEnabled();
+  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
     if (es != Acad::eOk || !filer->atSubclassData(kSubclass)) return filer->filerStatus();
     DxfIn in(filer);
@@ -525,8 +511,5 @@ Acad::ErrorStatus TRV_CRcStyle::dxfInFields(AcDbDxfFiler* filer) {
     if (!in.ok()) return filer->filerStatus();
     readItemsAfterTexts(in, v);
     return filer->filerStatus();
-  } catch (...) {
-    trv_reportCriticalError(s_reported);
-    return Acad::eNotApplicable;
-  }
+  });
 }

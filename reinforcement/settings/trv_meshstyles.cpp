@@ -3,6 +3,7 @@
 #include "trv_meshstyles.h"
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_meshfunctions.h"
+#include "trv_objectopen.h"
 #include "trv_rcstyles.h"
 #include "trv_recorditems.h"
 #include "trv_setupaccess.h"
@@ -59,30 +61,32 @@ class UndoRecordingOff {
 // The mesh style dictionary of db, open for read, or null; says so on the command line
 // when the entry cannot be opened.
 AcDbDictionary* openStyleDictionary(AcDbDatabase* db) {
-  AcDbDictionary* named = nullptr;
-  if (db == nullptr || db->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk)
+  TRV_CClosing<AcDbDictionary> named;
+  if (db == nullptr || db->getNamedObjectsDictionary(named.out(), AcDb::kForRead) != Acad::eOk)
     return nullptr;
-  AcDbObject* entry = nullptr;
-  const Acad::ErrorStatus es = named->getAt(kTrvMeshStyleDictionary, entry, AcDb::kForRead);
-  check(named->close());
-  AcDbDictionary* dictionary = es == Acad::eOk ? AcDbDictionary::cast(entry) : nullptr;
+  TRV_CClosing<AcDbObject> entry;
+  const Acad::ErrorStatus es = named->getAt(kTrvMeshStyleDictionary, entry.out(), AcDb::kForRead);
+  check(named.close());
+  AcDbDictionary* dictionary = es == Acad::eOk ? AcDbDictionary::cast(entry.get()) : nullptr;
   if (dictionary == nullptr) {
-    if (entry != nullptr) check(entry->close());
+    if (entry.get() != nullptr) check(entry.close());
     acutPrintf("%s", "\nUnable to access MeshStyle dictionary");
+    return nullptr;
   }
+  entry.release();
   return dictionary;
 }
 
 // The ids of the records `names` that the table of db holds (erased ones left out).
 template <typename Table>
 void appendRecordIds(AcDbDatabase* db, const std::set<CString>& names, AcDbObjectIdArray& ids) {
-  Table* table = nullptr;
-  if (db == nullptr || db->getSymbolTable(table, AcDb::kForRead) != Acad::eOk) return;
+  TRV_CClosing<Table> table;
+  if (db == nullptr || db->getSymbolTable(table.out(), AcDb::kForRead) != Acad::eOk) return;
   for (const CString& name : names) {
     AcDbObjectId id;
     if (table->getAt(name, id) == Acad::eOk && !id.isNull()) ids.append(id);
   }
-  check(table->close());
+  check(table.close());
 }
 
 }  // namespace
@@ -90,22 +94,21 @@ void appendRecordIds(AcDbDatabase* db, const std::set<CString>& names, AcDbObjec
 CString GetDefaultName() { return kDefaultName; }
 
 void clear_ProxyMeshStyles(AcDbDictionary* dictionary) {
-  AcDbObject* standard = nullptr;
-  if (dictionary->getAt(kDefaultName, standard, AcDb::kForRead) != Acad::eOk) return;
+  TRV_CClosing<AcDbObject> standard;
+  if (dictionary->getAt(kDefaultName, standard.out(), AcDb::kForRead) != Acad::eOk) return;
   const bool isProxy = standard->isAProxy();
-  check(standard->close());
+  check(standard.close());
   if (!isProxy) return;
   // Styles of a newer version than this module knows are given up for the defaults.
   if (!dictionary->isWriteEnabled()) check(dictionary->upgradeOpen());
   std::vector<AcDbObjectId> ids;
-  AcDbDictionaryIterator* it = dictionary->newIterator();
+  const std::unique_ptr<AcDbDictionaryIterator> it(dictionary->newIterator());
   for (; !it->done(); it->next()) ids.push_back(it->objectId());
-  delete it;
   for (const AcDbObjectId& id : ids) {
-    AcDbObject* entry = nullptr;
-    if (acdbOpenAcDbObject(entry, id, AcDb::kForWrite) != Acad::eOk) continue;
+    TRV_CClosing<AcDbObject> entry;
+    if (acdbOpenAcDbObject(entry.out(), id, AcDb::kForWrite) != Acad::eOk) continue;
     check(dictionary->remove(id));
-    check(entry->close());
+    check(entry.close());
   }
 }
 
@@ -115,38 +118,35 @@ void init_MeshStyle(AcDbDatabase* db) {
   UndoRecordingOff undoOff(working);
   if (db == nullptr) return;
 
-  AcDbDictionary* named = nullptr;
-  if (db->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return;
-  AcDbObject* entry = nullptr;
-  Acad::ErrorStatus es = named->getAt(kTrvMeshStyleDictionary, entry, AcDb::kForRead);
-  AcDbDictionary* dictionary = es == Acad::eOk ? AcDbDictionary::cast(entry) : nullptr;
+  TRV_CClosing<AcDbDictionary> named;
+  if (db->getNamedObjectsDictionary(named.out(), AcDb::kForRead) != Acad::eOk) return;
+  TRV_CClosing<AcDbObject> entry;
+  Acad::ErrorStatus es = named->getAt(kTrvMeshStyleDictionary, entry.out(), AcDb::kForRead);
+  // The style dictionary, open (for read when found, for write when made here).
+  TRV_CClosing<AcDbDictionary> dictionary;
+  if (es == Acad::eOk && AcDbDictionary::cast(entry.get()) != nullptr)
+    dictionary.out() = AcDbDictionary::cast(entry.release());
   if (es == Acad::eKeyNotFound && !TRV_DAVTransactionManager::getUndoRedoActive()) {
     TRV_CSimpleDocLockDBX lockCurrent;
-    dictionary = new AcDbDictionary();
-    check(named->close());
-    named = nullptr;
+    // Owned here until the named-objects dictionary takes it.
+    auto made = std::make_unique<AcDbDictionary>();
+    check(named.close());
     TRV_CSimpleDocLockDBX lockDrawing(db);
-    if (db->getNamedObjectsDictionary(named, AcDb::kForWrite) == Acad::eOk) {
+    if (db->getNamedObjectsDictionary(named.out(), AcDb::kForWrite) == Acad::eOk) {
       AcDbObjectId id;
-      es = named->setAt(kTrvMeshStyleDictionary, dictionary, id);
+      es = named->setAt(kTrvMeshStyleDictionary, made.get(), id);
+      if (es == Acad::eOk) dictionary.out() = made.release();
       check(es);
-      if (es != Acad::eOk) {
-        delete dictionary;
-        dictionary = nullptr;
-      }
-    } else {
-      delete dictionary;
-      dictionary = nullptr;
     }
-  } else if (dictionary == nullptr) {
-    if (entry != nullptr) check(entry->close());
+  } else if (dictionary.get() == nullptr) {
+    if (entry.get() != nullptr) check(entry.close());
   }
-  if (named != nullptr) check(named->close());
-  if (dictionary == nullptr) return;
+  if (named.get() != nullptr) check(named.close());
+  if (dictionary.get() == nullptr) return;
 
   int& pending = proxyCheckPending().get();
   if (pending == 1 && dictionary->numEntries() > 0 && TRV_CAcMeshField::getProtExt() != nullptr) {
-    clear_ProxyMeshStyles(dictionary);
+    clear_ProxyMeshStyles(dictionary.get());
     pending = 0;
   }
   if (dictionary->numEntries() == 0) {
@@ -160,33 +160,36 @@ void init_MeshStyle(AcDbDatabase* db) {
         {"TRVI50", TRV_CMeshStyle::kTrvi50},
     };
     for (const auto& standard : kStandardStyles) {
-      auto* style = new TRV_CMeshStyle(standard.type);
+      // Owned here until the dictionary takes it; closed once appended.
+      auto style = std::make_unique<TRV_CMeshStyle>(standard.type);
       if (standard.type == TRV_CMeshStyle::kStandard) style->setIsActual(1);
       AcDbObjectId id;
-      es = dictionary->setAt(standard.name, style, id);
+      es = dictionary->setAt(standard.name, style.get(), id);
+      TRV_CClosing<TRV_CMeshStyle> appended;
+      if (es == Acad::eOk) appended.out() = style.release();
       check(es);
-      if (es == Acad::eOk)
-        check(style->close());
-      else
-        delete style;
+      if (appended.get() != nullptr) check(appended.close());
     }
   }
-  check(dictionary->close());
+  check(dictionary.close());
 }
 
 TRV_CMeshStyle* get_MeshStyleObj(CString name, AcDbDatabase* db) {
   TRV_CSimpleDocLockDBX lock;
   if (db == nullptr) return nullptr;
   init_MeshStyle(acdbHostApplicationServices()->workingDatabase());
-  AcDbDictionary* dictionary = openStyleDictionary(db);
-  if (dictionary == nullptr) return nullptr;
-  AcDbObject* entry = nullptr;
-  const Acad::ErrorStatus es = dictionary->getAt(name, entry, AcDb::kForRead);
-  check(dictionary->close());
+  TRV_CClosing<AcDbDictionary> dictionary;
+  dictionary.out() = openStyleDictionary(db);
+  if (dictionary.get() == nullptr) return nullptr;
+  TRV_CClosing<AcDbObject> entry;
+  const Acad::ErrorStatus es = dictionary->getAt(name, entry.out(), AcDb::kForRead);
+  check(dictionary.close());
   if (es != Acad::eOk) return nullptr;
-  check(entry->close());
-  // A proxy in place of a style is no style.
-  return TRV_CMeshStyle::cast(entry);
+  // A proxy in place of a style is no style. The object outlives its close (the database
+  // owns it).
+  AcDbObject* object = entry.get();
+  check(entry.close());
+  return TRV_CMeshStyle::cast(object);
 }
 
 TRV_CMeshStyle* get_MeshStyleObj() {
@@ -199,34 +202,33 @@ Acad::ErrorStatus get_actualMeshStyle(CString& name) {
   AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
   init_MeshStyle(working);
   name = kDefaultName;
-  AcDbDictionary* named = nullptr;
+  TRV_CClosing<AcDbDictionary> named;
   Acad::ErrorStatus es = working != nullptr
-                             ? working->getNamedObjectsDictionary(named, AcDb::kForRead)
+                             ? working->getNamedObjectsDictionary(named.out(), AcDb::kForRead)
                              : Acad::eNotInDatabase;
   if (es != Acad::eOk) return es;
-  AcDbObject* entry = nullptr;
-  es = named->getAt(kTrvMeshStyleDictionary, entry, AcDb::kForRead);
-  check(named->close());
-  AcDbDictionary* dictionary = es == Acad::eOk ? AcDbDictionary::cast(entry) : nullptr;
+  TRV_CClosing<AcDbObject> entry;
+  es = named->getAt(kTrvMeshStyleDictionary, entry.out(), AcDb::kForRead);
+  check(named.close());
+  AcDbDictionary* dictionary = es == Acad::eOk ? AcDbDictionary::cast(entry.get()) : nullptr;
   if (dictionary == nullptr) {
     acutPrintf("%s", "\nUnable to access MeshStyle dictionary");
-    if (entry != nullptr) check(entry->close());
+    if (entry.get() != nullptr) check(entry.close());
     return es != Acad::eOk ? es : Acad::eNotThatKindOfClass;
   }
-  AcDbDictionaryIterator* it = dictionary->newIterator();
+  const std::unique_ptr<AcDbDictionaryIterator> it(dictionary->newIterator());
   for (; !it->done(); it->next()) {
-    AcDbObject* object = nullptr;
-    if (it->getObject(object, AcDb::kForRead) != Acad::eOk) continue;
-    const TRV_CMeshStyle* style = TRV_CMeshStyle::cast(object);
+    TRV_CClosing<AcDbObject> object;
+    if (it->getObject(object.out(), AcDb::kForRead) != Acad::eOk) continue;
+    const TRV_CMeshStyle* style = TRV_CMeshStyle::cast(object.get());
     const bool actual = style != nullptr && style->getIsActual() == 1;
-    check(object->close());
+    check(object.close());
     if (actual) {
       name = it->name();
       break;
     }
   }
-  delete it;
-  check(dictionary->close());
+  check(entry.close());
   return Acad::eOk;
 }
 
@@ -234,27 +236,27 @@ Acad::ErrorStatus get_actualMeshStyle(CString& name) {
 
 CString TRV_CMeshStyle::getMSObjName() const {
   AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
-  AcDbDictionary* dictionary = nullptr;
-  for (int attempt = 0; attempt < 2 && dictionary == nullptr; ++attempt) {
+  TRV_CClosing<AcDbDictionary> dictionary;
+  for (int attempt = 0; attempt < 2 && dictionary.get() == nullptr; ++attempt) {
     if (attempt == 1) init_MeshStyle(working);
-    AcDbDictionary* named = nullptr;
-    if (working == nullptr || working->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk)
+    TRV_CClosing<AcDbDictionary> named;
+    if (working == nullptr || working->getNamedObjectsDictionary(named.out(), AcDb::kForRead) != Acad::eOk)
       break;
-    AcDbObject* entry = nullptr;
-    if (named->getAt(kTrvMeshStyleDictionary, entry, AcDb::kForRead) == Acad::eOk) {
-      dictionary = AcDbDictionary::cast(entry);
-      if (dictionary == nullptr) check(entry->close());
+    TRV_CClosing<AcDbObject> entry;
+    if (named->getAt(kTrvMeshStyleDictionary, entry.out(), AcDb::kForRead) == Acad::eOk) {
+      dictionary.out() = AcDbDictionary::cast(entry.get());
+      if (dictionary.get() == nullptr) check(entry.close());
+      else entry.release();
     }
-    check(named->close());
+    check(named.close());
   }
   CString name = kDefaultName;
-  if (dictionary == nullptr) return name;
+  if (dictionary.get() == nullptr) return name;
   if (!isErased() && !objectId().isNull()) {
-    AcDbDictionaryIterator* it = dictionary->newIterator();
+    const std::unique_ptr<AcDbDictionaryIterator> it(dictionary->newIterator());
     if (it->setPosition(objectId())) name = it->name();
-    delete it;
   }
-  check(dictionary->close());
+  check(dictionary.close());
   return name;
 }
 

@@ -14,6 +14,7 @@
 #include "TRV_CSimpleDocLockDBX.h"
 #include "trv_meshfunctions.h"
 #include "trv_moduleglue.h"
+#include "trv_objectopen.h"
 #include "trv_setupaccess.h"
 
 namespace {
@@ -33,27 +34,27 @@ AcDbDatabase* orWorking(AcDbDatabase* db) {
 // The lookup of both getters; the lock is the caller's.
 TRV_CRcStyle* lookUp(const CString& name, AcDbDatabase* db, AcDb::OpenMode mode) {
   if (db == nullptr) return nullptr;
-  AcDbDictionary* named = nullptr;
-  Acad::ErrorStatus es = db->getNamedObjectsDictionary(named, mode);
+  TRV_CClosing<AcDbDictionary> named;
+  Acad::ErrorStatus es = db->getNamedObjectsDictionary(named.out(), mode);
   assertStatus(es, __LINE__);
   if (es != Acad::eOk) return nullptr;
-  AcDbObject* entry = nullptr;
-  es = named->getAt(kTrvRcStyleDictionary, entry, mode);
-  auto* styles = es == Acad::eOk ? AcDbDictionary::cast(entry) : nullptr;
+  TRV_CClosing<AcDbObject> entry;
+  es = named->getAt(kTrvRcStyleDictionary, entry.out(), mode);
+  auto* styles = es == Acad::eOk ? AcDbDictionary::cast(entry.get()) : nullptr;
   if (styles == nullptr) {
     acutPrintf("\nUnable to access rcStyle dictionary");
-    if (entry != nullptr) assertStatus(entry->close(), __LINE__);
-    assertStatus(named->close(), __LINE__);
+    if (entry.get() != nullptr) assertStatus(entry.close(), __LINE__);
+    assertStatus(named.close(), __LINE__);
     return nullptr;
   }
-  assertStatus(named->close(), __LINE__);
-  AcDbObject* object = nullptr;
-  es = styles->getAt(name, object, mode);
-  assertStatus(styles->close(), __LINE__);
-  if (es != Acad::eOk || object == nullptr) return nullptr;
+  assertStatus(named.close(), __LINE__);
+  TRV_CClosing<AcDbObject> object;
+  es = styles->getAt(name, object.out(), mode);
+  assertStatus(entry.close(), __LINE__);
+  if (es != Acad::eOk || object.get() == nullptr) return nullptr;
   // Another class under the name is no style; it is closed again all the same.
-  TRV_CRcStyle* style = TRV_CRcStyle::cast(object);
-  assertStatus(object->close(), __LINE__);
+  TRV_CRcStyle* style = TRV_CRcStyle::cast(object.get());
+  assertStatus(object.close(), __LINE__);
   return style;
 }
 
@@ -93,12 +94,12 @@ double getScaledTextSize(const AcGiCommonDraw* draw, double factor, double heigh
 Acad::ErrorStatus trv_fromAcDbTextStyle(AcGiTextStyle& style, const char* name) {
   AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
   if (working == nullptr || name == nullptr) return Acad::eNotInDatabase;
-  AcDbTextStyleTable* table = nullptr;
-  Acad::ErrorStatus es = working->getTextStyleTable(table, AcDb::kForRead);
+  TRV_CClosing<AcDbTextStyleTable> table;
+  Acad::ErrorStatus es = working->getTextStyleTable(table.out(), AcDb::kForRead);
   if (es != Acad::eOk) return es;
-  AcDbTextStyleTableRecord* record = nullptr;
-  es = table->getAt(name, record, AcDb::kForRead);
-  table->close();
+  TRV_CClosing<AcDbTextStyleTableRecord> record;
+  es = table->getAt(name, record.out(), AcDb::kForRead);
+  table.close();
   if (es != Acad::eOk) return es;
   const char* text = nullptr;
   if (record->getName(text) == Acad::eOk) style.setStyleName(text);
@@ -106,6 +107,6 @@ Acad::ErrorStatus trv_fromAcDbTextStyle(AcGiTextStyle& style, const char* name) 
   style.setXScale(record->xScale());
   style.setObliquingAngle(record->obliquingAngle());
   style.setTextSize(record->textSize());
-  record->close();
+  record.close();
   return Acad::eOk;
 }

@@ -15,6 +15,7 @@
 #include "TRV_CObjSetup.h"
 #include "TRV_CRegion.h"
 #include "TRV_CSecondaryScale.h"
+#include "trv_recordframe.h"
 #include "trv_utilities.h"
 
 namespace regiontest {
@@ -23,6 +24,7 @@ class RegionDrawing : public testing::Test {
  protected:
   void SetUp() override {
     host::MessageBoxes::reset();
+    trvRearmReports();
     // Every class the drawing may come to hold: the setup object is made on first use.
     TRV_CObjSetup::rxInit();
     TRV_CRegion::rxInit();

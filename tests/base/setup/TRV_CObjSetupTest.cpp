@@ -21,6 +21,7 @@
 #include "RecordItems.h"
 #include "TRV_CSaveProxyDbx.h"
 #include "trv_moduleglue.h"
+#include "trv_recordframe.h"
 #include "trv_registry.h"
 #include "trv_setupaccess.h"
 #include "trv_utilities.h"
@@ -144,6 +145,7 @@ class SetupRecord : public testing::Test {
  protected:
   void SetUp() override {
     host::MessageBoxes::reset();
+    trvRearmReports();
     TRV_CObjSetup::rxInit();
     trv_delKey(HKEY_CURRENT_USER, kSetupKey, "ModelMstb");
     trv_setDefaultScaleFacToMeter(2.0);

@@ -21,6 +21,7 @@
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
+#include "trv_recordframe.h"
 #include "trv_registry.h"
 #include "trv_utilities.h"
 
@@ -57,6 +58,7 @@ class Registry : public testing::Test {
  protected:
   void SetUp() override {
     host::MessageBoxes::reset();
+    trvRearmReports();
     trvResetNewVersionWarning();
     std::string folder = (fs::temp_directory_path() / "trv-cregistry-XXXXXX").string();
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
