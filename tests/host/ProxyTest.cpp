@@ -22,6 +22,7 @@
 #include "DxfFile.h"
 #include "NativeFile.h"
 #include "WinModules.h"
+#include "WinRegistry.h"
 
 namespace {
 
@@ -117,7 +118,11 @@ bool sameItems(const std::vector<HostDxfItem>& a, const std::vector<HostDxfItem>
 
 class Proxies : public testing::Test {
  protected:
-  void TearDown() override { forgetShapeClass(); }
+  void TearDown() override {
+    forgetShapeClass();
+    // The demand-load entry a test wrote would make the next run load the module at once.
+    RegDeleteKeyA(HKEY_CURRENT_USER, HOST_APPLICATIONS_KEY "\\TRVFIXTURE_APP");
+  }
   static void forgetShapeClass() {
     if (ProxyTestShape::desc()) deleteAcRxClass(ProxyTestShape::desc());
   }

@@ -41,6 +41,11 @@ class ModuleLoading : public testing::Test {
     acrxDynamicLinker->setSearchPath({std::filesystem::path(self).parent_path() / "fixtures"});
     ASSERT_TRUE(acrxDynamicLinker->loadModule("VOZIDODA165.dbx", false))
         << acrxDynamicLinker->lastError();
+    // Unloading leaves the fixture mapped, so its log and failure point outlive a test.
+    if (GetModuleHandleA("TRVFIXTURE.dbx") != nullptr) {
+      clearFixtureLog();
+      fixtureFunction<void (*)(int)>("fixtureFailAtHook")(0);
+    }
   }
   void TearDown() override {
     acrxDynamicLinker->unloadModule("TRVFIXTURE.dbx");
