@@ -21,9 +21,9 @@
 #include "DxfFile.h"
 #include "EzdxfAudit.h"
 #include "HostProxyGraphics.h"
+#include "TestGeometry.h"
 
 namespace {
-const double kPi = std::acos(-1.0);
 const AcGeVector3d kZ(0, 0, 1);
 }  // namespace
 

@@ -20,11 +20,11 @@
 #include "AcRxClass.h"
 #include "DxfFile.h"
 #include "SvgRenderer.h"
+#include "TestGeometry.h"
 
 namespace {
 
 constexpr double kTol = 1e-9;
-constexpr double kPi = std::numbers::pi;
 
 // What one viewportDraw call saw.
 struct ViewportSeen {
