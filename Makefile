@@ -5,6 +5,8 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 TEST_PACKAGES := cmake ninja-build g++ libgtest-dev python3-ezdxf
 
+# Tests run shuffled and twice, so that no test leans on another's leftovers. Each run
+# prints its seed; `GTEST_RANDOM_SEED=<seed> make test` replays an order.
 test:
 	@missing=""; for p in $(TEST_PACKAGES); do \
 	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
@@ -15,7 +17,7 @@ test:
 	fi
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRV_SANITIZE=ON
 	cmake --build build -j $(JOBS)
-	cd build && ctest --output-on-failure -j $(JOBS)
+	cd build && GTEST_SHUFFLE=1 GTEST_REPEAT=2 ctest --output-on-failure -j $(JOBS)
 
 demo:
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF

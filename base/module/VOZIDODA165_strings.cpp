@@ -54,4 +54,4 @@ const HostStringTable kTables[] = {
 
 }  // namespace
 
-HOST_DEFINE_MODULE_RESOURCES(kTables);
+HOST_DEFINE_MODULE_RESOURCES(VOZIDODA165, kTables);

@@ -55,4 +55,4 @@ const HostStringTable kTables[] = {
 
 }  // namespace
 
-HOST_DEFINE_MODULE_RESOURCES(kTables);
+HOST_DEFINE_MODULE_RESOURCES(RIRIZURA165, kTables);

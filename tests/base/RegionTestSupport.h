@@ -10,6 +10,7 @@
 #include "AcDbPolyline.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcRxClass.h"
+#include "DrawingEntities.h"
 #include "HostMessageBoxes.h"
 #include "TRV_CMultiplArea.h"
 #include "TRV_CObjSetup.h"
@@ -44,15 +45,7 @@ class RegionDrawing : public testing::Test {
 
   // Appends the entity to the space (model space by default) and closes it.
   AcDbObjectId append(AcDbEntity* entity, AcDbObjectId space = AcDbObjectId::kNull) {
-    if (space.isNull()) space = m_db->modelSpaceId();
-    AcDbBlockTableRecord* record = nullptr;
-    AcDbObjectId id;
-    EXPECT_EQ(acdbOpenObject(record, space, AcDb::kForWrite), Acad::eOk);
-    if (record == nullptr) return id;
-    EXPECT_EQ(record->appendAcDbEntity(id, entity), Acad::eOk);
-    entity->close();
-    record->close();
-    return id;
+    return testsupport::appendEntityId(space.isNull() ? m_db->modelSpaceId() : space, entity);
   }
 
   static std::size_t boxes() { return host::MessageBoxes::log().size(); }

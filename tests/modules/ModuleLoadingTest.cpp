@@ -12,6 +12,7 @@
 #include "AcRxDynamicLinker.h"
 #include "AcadAppInfo.h"
 #include "HostMessageBoxes.h"
+#include "HostResources.h"
 #include "WinLocale.h"
 #include "WinModules.h"
 
@@ -41,6 +42,11 @@ class ModuleLoading : public testing::Test {
     acrxDynamicLinker->setSearchPath({std::filesystem::path(self).parent_path() / "fixtures"});
     ASSERT_TRUE(acrxDynamicLinker->loadModule("VOZIDODA165.dbx", false))
         << acrxDynamicLinker->lastError();
+    // Unloading leaves the fixture mapped, so its log and failure point outlive a test.
+    if (GetModuleHandleA("TRVFIXTURE.dbx") != nullptr) {
+      clearFixtureLog();
+      fixtureFunction<void (*)(int)>("fixtureFailAtHook")(0);
+    }
   }
   void TearDown() override {
     acrxDynamicLinker->unloadModule("TRVFIXTURE.dbx");
@@ -161,6 +167,15 @@ TEST_F(ModuleLoading, EachModuleKeepsItsOwnHookAndStringLoader) {
   EXPECT_STREQ(loadString(15), "fallback");
   SetThreadLocale(0x0407);
   EXPECT_STREQ(loadString(14), "FIXTURE HINWEIS");
+
+  // The fixture links the base library, yet each module answers from its own table only.
+  SetThreadLocale(0x0409);
+  std::string text;
+  ASSERT_TRUE(hostLoadStringResource(GetModuleHandleA("VOZIDODA165.dbx"), 14, text));
+  EXPECT_EQ(text, "HINT");
+  EXPECT_FALSE(hostLoadStringResource(GetModuleHandleA("TRVFIXTURE.dbx"), 2, text));
+  ASSERT_NE(GetModuleHandleA("libcadhost.so"), nullptr);
+  EXPECT_FALSE(hostLoadStringResource(GetModuleHandleA("libcadhost.so"), 14, text));
 }
 
 TEST_F(ModuleLoading, NamesAreMatchedIgnoringCaseAndLoadingTwiceIsHarmless) {

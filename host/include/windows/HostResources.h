@@ -6,8 +6,8 @@
 #include "WinTypes.h"
 
 // String resources of a module. A module carries one table per language and exports them
-// under HOST_MODULE_RESOURCES_SYMBOL, the stand-in for the resource section of a Windows
-// module; texts are single-byte Windows-1252.
+// under a name of its own that starts with HOST_MODULE_RESOURCES_PREFIX, the stand-in for the
+// resource section of a Windows module; texts are single-byte Windows-1252.
 struct HostStringResource {
   UINT id;
   const char* text;
@@ -24,12 +24,14 @@ struct HostModuleResources {
   std::size_t count;
 };
 
-#define HOST_MODULE_RESOURCES_SYMBOL "hostModuleResources"
+#define HOST_MODULE_RESOURCES_PREFIX "hostModuleResources_"
 
-// Exports a module's tables. Use once per module, at namespace scope.
-#define HOST_DEFINE_MODULE_RESOURCES(TABLES)                                     \
-  extern "C" __attribute__((visibility("default"))) const HostModuleResources  \
-      hostModuleResources = {TABLES, sizeof(TABLES) / sizeof(TABLES[0])}
+// Exports a module's tables as hostModuleResources_<MODULE>. Use once per module, at namespace
+// scope, with the module's file name: the name keeps every module's table its own also where
+// modules share one process image or one sanitizer's view of globals.
+#define HOST_DEFINE_MODULE_RESOURCES(MODULE, TABLES)                           \
+  extern "C" __attribute__((visibility("default"))) const HostModuleResources \
+      hostModuleResources_##MODULE = {TABLES, sizeof(TABLES) / sizeof(TABLES[0])}
 
 // Loads string id from the module's table for the thread locale's primary language; a
 // module without that language answers from its first table, as the resource loader falls

@@ -15,6 +15,7 @@
 #include "AcGiTextStyle.h"
 #include "AcRxClass.h"
 #include "CaptureFixtureEntity.h"
+#include "DrawingEntities.h"
 #include "HostMessageBoxes.h"
 #include "RecordingViewportDraw.h"
 #include "TRV_CGiViewportDraw.h"
@@ -68,12 +69,7 @@ class CaptureQueries : public testing::Test {
 
   template <class T>
   T* add(T* entity) {
-    AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(acdbOpenObject(space, m_db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-    EXPECT_EQ(space->appendAcDbEntity(entity), Acad::eOk);
-    space->close();
-    entity->close();
-    return entity;
+    return testsupport::appendEntity(m_db.modelSpaceId(), entity);
   }
   CaptureFixtureEntity* addFixture(bool deferred = false) {
     auto* entity = new CaptureFixtureEntity();

@@ -20,6 +20,7 @@
 #include "AcGiTextStyle.h"
 #include "AcRxClass.h"
 #include "CaptureFixtureEntity.h"
+#include "DrawingEntities.h"
 #include "DxfFile.h"
 #include "EzdxfAudit.h"
 #include "HostMessageBoxes.h"
@@ -95,12 +96,7 @@ class CreateMode : public testing::Test {
   CaptureFixtureEntity* addFixture() {
     auto* entity = new CaptureFixtureEntity();
     entity->setLayer(m_db.layerZero());
-    AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(acdbOpenObject(space, m_db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-    EXPECT_EQ(space->appendAcDbEntity(entity), Acad::eOk);
-    space->close();
-    entity->close();
-    return entity;
+    return testsupport::appendEntity(m_db.modelSpaceId(), entity);
   }
 
   AcDbDatabase m_db;

@@ -1,5 +1,6 @@
 // Readable text angles and directions in model space and through layout viewports, and
 // the model-to-paper transformation of a viewport.
+#include "TestGeometry.h"
 #include "trv_textdirection.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 class TextDirection : public testing::Test {
  protected:

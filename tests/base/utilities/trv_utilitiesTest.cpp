@@ -22,13 +22,13 @@
 #include "AdsTypes.h"
 #include "HostMessageBoxes.h"
 #include "SymbolTableRecords.h"
+#include "TestGeometry.h"
 #include "WinLocale.h"
 #include "gl_tolerances.h"
 #include "trv_utilities.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 

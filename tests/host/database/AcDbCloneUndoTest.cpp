@@ -16,6 +16,7 @@
 #include "AcDbSymbolTable.h"
 #include "AcRxClass.h"
 #include "AcRxEvent.h"
+#include "DrawingEntities.h"
 
 namespace {
 
@@ -142,22 +143,12 @@ T* resident(AcDbObjectId id) {
   return dynamic_cast<T*>(id.hostObject());
 }
 
-AcDbObjectId appendTo(AcDbDatabase& db, AcDbEntity* entity) {
-  AcDbBlockTableRecord* space = nullptr;
-  EXPECT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-  AcDbObjectId id;
-  EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
-  entity->close();
-  space->close();
-  return id;
-}
-
 AcDbObjectId appendProbe(AcDbDatabase& db, std::vector<int> values,
                          AcDbObjectId target = AcDbObjectId::kNull) {
   auto* probe = new ProbeEntity();
   probe->record.values = std::move(values);
   probe->record.target = target;
-  return appendTo(db, probe);
+  return testsupport::appendEntityId(db.modelSpaceId(), probe);
 }
 
 AcDbObjectId addLayer(AcDbDatabase& db, const char* name, Adesk::UInt16 color) {
@@ -262,7 +253,7 @@ TEST_F(CloneUndo, UndoRestoresPolylineVerticesInTheSameObject) {
   auto* polyline = new AcDbPolyline();
   for (unsigned int i = 0; i < 3; ++i)
     polyline->addVertexAt(i, AcGePoint2d(10.0 * i, i == 2 ? 10.0 : 0.0));
-  const AcDbObjectId id = appendTo(*db, polyline);
+  const AcDbObjectId id = testsupport::appendEntityId(db->modelSpaceId(), polyline);
 
   db->startUndoGroup();
   AcDbPolyline* edited = nullptr;
@@ -323,7 +314,7 @@ TEST_F(CloneUndo, UndoRefusesWhileAGroupIsOpenOrAnObjectIsHeldForRead) {
 // ---- copies ----
 
 TEST_F(CloneUndo, CloneIsAFreshCopyOutsideAnyDatabase) {
-  const AcDbObjectId lineId = appendTo(*db, new AcDbLine(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 5, 6)));
+  const AcDbObjectId lineId = testsupport::appendEntityId(db->modelSpaceId(), new AcDbLine(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 5, 6)));
   const AcDbLine* line = resident<AcDbLine>(lineId);
   std::unique_ptr<AcDbLine> lineCopy(AcDbLine::cast(line->clone()));
   ASSERT_NE(lineCopy, nullptr);
@@ -426,7 +417,7 @@ TEST_F(CloneUndo, WblockCarriesHardPointerTargetsAndHardDictionaryElements) {
     entity->record.values = {1};
     entity->record.target = styleIds[0];
     entity->setLayer(addLayer(source, "CUSTOM", 3));
-    const AcDbObjectId entityId = appendTo(source, entity);
+    const AcDbObjectId entityId = testsupport::appendEntityId(source.modelSpaceId(), entity);
 
     AcDbDatabase* written = nullptr;
     ASSERT_EQ(source.wblock(written, idsOf({entityId}), AcGePoint3d(1, 2, 0)), Acad::eOk);
@@ -476,7 +467,7 @@ TEST_F(CloneUndo, WblockCloneObjectsMapsRecordsOfTakenNamesByTheCloningRule) {
     const AcDbObjectId destLayer = addLayer(dest, "CUSTOM", 5);
     auto* entity = new ProbeEntity();
     entity->setLayer(addLayer(*db, "CUSTOM", 1));
-    const AcDbObjectId entityId = appendTo(*db, entity);
+    const AcDbObjectId entityId = testsupport::appendEntityId(db->modelSpaceId(), entity);
 
     AcDbIdMapping idMap;
     ASSERT_EQ(db->wblockCloneObjects(idsOf({entityId}), dest.modelSpaceId(), idMap, c.drc), Acad::eOk);

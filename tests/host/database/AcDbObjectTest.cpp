@@ -8,6 +8,7 @@
 #include "AcDbDictionary.h"
 #include "AcDbEntity.h"
 #include "AcDbSymbolTable.h"
+#include "DrawingEntities.h"
 
 namespace {
 
@@ -21,13 +22,7 @@ struct ObjectFixture : ::testing::Test {
   std::unique_ptr<AcDbDatabase> db = std::make_unique<AcDbDatabase>();
 
   AcDbObjectId append(AcDbEntity* entity) {
-    AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-    AcDbObjectId id;
-    EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
-    EXPECT_EQ(entity->close(), Acad::eOk);  // appended open for write
-    space->close();
-    return id;
+    return testsupport::appendEntityId(db->modelSpaceId(), entity);
   }
 
   AcDbObjectId addLayer(const char* name, bool locked) {

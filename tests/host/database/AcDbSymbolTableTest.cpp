@@ -17,6 +17,7 @@
 #include "AcDbViewport.h"
 #include "AcRxClass.h"
 #include "AcUt.h"
+#include "DrawingEntities.h"
 
 namespace {
 
@@ -37,16 +38,6 @@ struct TableFixture : ::testing::Test {
     EXPECT_EQ(table->add(id, record), Acad::eOk);
     record->close();
     table->close();
-    return id;
-  }
-
-  AcDbObjectId append(AcDbObjectId blockId, AcDbEntity* entity) {
-    AcDbBlockTableRecord* block = nullptr;
-    EXPECT_EQ(acdbOpenObject(block, blockId, AcDb::kForWrite), Acad::eOk);
-    AcDbObjectId id;
-    EXPECT_EQ(block->appendAcDbEntity(id, entity), Acad::eOk);
-    entity->close();
-    block->close();
     return id;
   }
 
@@ -211,7 +202,7 @@ TEST_F(TableFixture, LookupsIgnoreCaseAndPassOverErasedRecords) {
 
 TEST_F(TableFixture, BlockIterationFollowsAppendOrderAndSkipsErasedEntities) {
   std::vector<AcDbObjectId> ids;
-  for (int i = 0; i < 4; ++i) ids.push_back(append(db.modelSpaceId(), new AcDbEntity()));
+  for (int i = 0; i < 4; ++i) ids.push_back(testsupport::appendEntityId(db.modelSpaceId(), new AcDbEntity()));
   erase(ids[1]);
   erase(ids[3]);
 
@@ -263,13 +254,13 @@ TEST_F(TableFixture, BlockReferencesAreFoundDirectlyAndThroughNestedBlocks) {
   const AcDbObjectId inner = addRecord(db.blockTableId(), new AcDbBlockTableRecord(), "INNER");
   const AcDbObjectId outer = addRecord(db.blockTableId(), new AcDbBlockTableRecord(), "OUTER");
   auto insert = [&](AcDbObjectId into, AcDbObjectId block) {
-    return append(into, new AcDbBlockReference(AcGePoint3d::kOrigin, block));
+    return testsupport::appendEntityId(into, new AcDbBlockReference(AcGePoint3d::kOrigin, block));
   };
   const AcDbObjectId innerInOuter = insert(outer, inner);
   const AcDbObjectId innerInModel = insert(db.modelSpaceId(), inner);
   const AcDbObjectId outerInModel = insert(db.modelSpaceId(), outer);
   erase(insert(db.modelSpaceId(), inner));
-  append(db.modelSpaceId(), new AcDbEntity());
+  testsupport::appendEntityId(db.modelSpaceId(), new AcDbEntity());
 
   auto* block = static_cast<AcDbBlockTableRecord*>(inner.hostObject());
   AcDbObjectIdArray direct, all;
@@ -323,9 +314,9 @@ TEST_F(TableFixture, LayoutSwitchingDrivesTheActiveBlockAndTheCurrentViewport) {
   EXPECT_EQ(nameOf(oldPaper), "*Paper_Space0");
   EXPECT_TRUE(acdbGetCurVportId(&db).isNull());  // no viewport yet
 
-  append(second, new AcDbEntity());
-  const AcDbObjectId own = append(second, new AcDbViewport());
-  append(second, new AcDbViewport());
+  testsupport::appendEntityId(second, new AcDbEntity());
+  const AcDbObjectId own = testsupport::appendEntityId(second, new AcDbViewport());
+  testsupport::appendEntityId(second, new AcDbViewport());
   EXPECT_EQ(acdbGetCurVportId(&db), own);
 
   // A layout's name is its key in the layout dictionary.

@@ -19,9 +19,11 @@
 #include "AcRxDynamicLinker.h"
 #include "AcUt.h"
 #include "AcadAppInfo.h"
+#include "DrawingEntities.h"
 #include "DxfFile.h"
 #include "NativeFile.h"
 #include "WinModules.h"
+#include "WinRegistry.h"
 
 namespace {
 
@@ -80,16 +82,6 @@ std::unique_ptr<AcDbDatabase> read(const std::string& bytes) {
   return db;
 }
 
-AcDbObjectId append(AcDbDatabase& db, AcDbEntity* entity) {
-  AcDbBlockTableRecord* space = nullptr;
-  EXPECT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-  AcDbObjectId id;
-  EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
-  entity->close();
-  space->close();
-  return id;
-}
-
 template <typename T>
 T* at(AcDbDatabase& db, AcDbHandle handle) {
   AcDbObjectId id;
@@ -117,7 +109,11 @@ bool sameItems(const std::vector<HostDxfItem>& a, const std::vector<HostDxfItem>
 
 class Proxies : public testing::Test {
  protected:
-  void TearDown() override { forgetShapeClass(); }
+  void TearDown() override {
+    forgetShapeClass();
+    // The demand-load entry a test wrote would make the next run load the module at once.
+    RegDeleteKeyA(HKEY_CURRENT_USER, HOST_APPLICATIONS_KEY "\\TRVFIXTURE_APP");
+  }
   static void forgetShapeClass() {
     if (ProxyTestShape::desc()) deleteAcRxClass(ProxyTestShape::desc());
   }
@@ -135,14 +131,14 @@ class Proxies : public testing::Test {
     layers->add(wallsId, walls);
     walls->close();
     layers->close();
-    line = append(db, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0))).handle();
+    line = testsupport::appendEntityId(db.modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0))).handle();
     auto* shape = new ProxyTestShape();
     shape->text = "Pos 1";
     shape->setLayer(wallsId);
     AcDbObjectId lineId;
     db.getAcDbObjectId(lineId, false, line);
     shape->reference = lineId;
-    this->shape = append(db, shape).handle();
+    this->shape = testsupport::appendEntityId(db.modelSpaceId(), shape).handle();
     std::string bytes = write(db);
     return bytes;
   }
@@ -217,7 +213,7 @@ TEST_F(Proxies, RecordFromDxfKeepsItsItemsThroughTheNativeFormat) {
   std::string bytes;
   {
     AcDbDatabase db;
-    shape = append(db, AcDbProxyEntity::make(record)).handle();
+    shape = testsupport::appendEntityId(db.modelSpaceId(), AcDbProxyEntity::make(record)).handle();
     bytes = write(db);
   }
   std::unique_ptr<AcDbDatabase> db = read(bytes);

@@ -12,10 +12,10 @@
 #include "AcRxClass.h"
 #include "AcRxDictionary.h"
 #include "HostRecordingDraw.h"
+#include "TestGeometry.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 const AcGeVector3d kZ(0, 0, 1);
 
 void expectPoint(const AcGePoint3d& actual, double x, double y, double z = 0.0) {

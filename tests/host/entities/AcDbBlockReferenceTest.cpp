@@ -8,19 +8,11 @@
 #include "AcDbLine.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
+#include "TestGeometry.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kTol = 1e-9;
-
-#define EXPECT_POINT(actual, x_, y_, z_)  \
-  do {                                    \
-    const auto p_ = (actual);             \
-    EXPECT_NEAR(p_.x, (x_), kTol);        \
-    EXPECT_NEAR(p_.y, (y_), kTol);        \
-    EXPECT_NEAR(p_.z, (z_), kTol);        \
-  } while (0)
 
 struct AcDbBlockReferenceTest : ::testing::Test {
   AcDbDatabase db;

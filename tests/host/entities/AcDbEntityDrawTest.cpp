@@ -29,20 +29,13 @@
 #include "AcDbXline.h"
 #include "AcGeCircArc2d.h"
 #include "HostRecordingDraw.h"
+#include "TestGeometry.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kTol = 1e-9;
 using Kind = HostDrawPrimitive;
 
-#define EXPECT_POINT(actual, x_, y_, z_) \
-  do {                                   \
-    const auto p_ = (actual);            \
-    EXPECT_NEAR(p_.x, (x_), kTol);       \
-    EXPECT_NEAR(p_.y, (y_), kTol);       \
-    EXPECT_NEAR(p_.z, (z_), kTol);       \
-  } while (0)
 
 std::vector<Kind> kinds(const std::vector<HostDrawRecord>& records) {
   std::vector<Kind> result;

@@ -13,19 +13,11 @@
 #include "AcGeCircArc2d.h"
 #include "AcGeEllipArc2d.h"
 #include "AcGeLineSeg2d.h"
+#include "TestGeometry.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kTol = 1e-9;
-
-#define EXPECT_POINT(actual, x_, y_, z_)  \
-  do {                                    \
-    const auto p_ = (actual);             \
-    EXPECT_NEAR(p_.x, (x_), kTol);        \
-    EXPECT_NEAR(p_.y, (y_), kTol);        \
-    EXPECT_NEAR(p_.z, (z_), kTol);        \
-  } while (0)
 
 // A solid hatch of a 4 x 2 rectangle (polyline loop) and a hole made of edges: a line and
 // a half circle.

@@ -12,19 +12,11 @@
 #include "AcDbRay.h"
 #include "AcDbXline.h"
 #include "AcGePlane.h"
+#include "TestGeometry.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kTol = 1e-9;
-
-#define EXPECT_POINT(actual, x_, y_, z_)  \
-  do {                                    \
-    const auto p_ = (actual);             \
-    EXPECT_NEAR(p_.x, (x_), kTol);        \
-    EXPECT_NEAR(p_.y, (y_), kTol);        \
-    EXPECT_NEAR(p_.z, (z_), kTol);        \
-  } while (0)
 
 TEST(AcDbLine, ParameterIsTheDistanceFromTheStart) {
   const AcDbLine line(AcGePoint3d(1, 1, 0), AcGePoint3d(4, 5, 0));  // length 5

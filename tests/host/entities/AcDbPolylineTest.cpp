@@ -14,19 +14,11 @@
 #include "AcGeCircArc3d.h"
 #include "AcGeLineSeg3d.h"
 #include "AcGePlane.h"
+#include "TestGeometry.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kTol = 1e-9;
-
-#define EXPECT_POINT(actual, x_, y_, z_)  \
-  do {                                    \
-    const auto p_ = (actual);             \
-    EXPECT_NEAR(p_.x, (x_), kTol);        \
-    EXPECT_NEAR(p_.y, (y_), kTol);        \
-    EXPECT_NEAR(p_.z, (z_), kTol);        \
-  } while (0)
 
 std::unique_ptr<AcDbPolyline> make(std::initializer_list<std::pair<AcGePoint2d, double>> vertices, bool closed) {
   auto polyline = std::make_unique<AcDbPolyline>();

@@ -38,6 +38,7 @@
 #include "AcDbXline.h"
 #include "AcRxClass.h"
 #include "AcUt.h"
+#include "DrawingEntities.h"
 #include "DxfFile.h"
 #include "EzdxfAudit.h"
 #include "HostDxfCommon.h"
@@ -95,16 +96,6 @@ std::string fileText(const std::string& path) {
 }
 
 // Adds a closed entity to the block.
-template <typename T>
-AcDbObjectId append(AcDbObjectId blockId, T* entity) {
-  AcDbBlockTableRecord* block = nullptr;
-  EXPECT_EQ(acdbOpenObject(block, blockId, AcDb::kForWrite), Acad::eOk);
-  AcDbObjectId id;
-  EXPECT_EQ(block->appendAcDbEntity(id, entity), Acad::eOk);
-  entity->close();
-  block->close();
-  return id;
-}
 
 template <typename Table, typename Record>
 AcDbObjectId addRecord(AcDbObjectId tableId, Record* record, const char* name) {
@@ -155,34 +146,34 @@ std::unique_ptr<AcDbDatabase> richDrawing() {
   auto* door = new AcDbBlockTableRecord();
   door->setOrigin(AcGePoint3d(1, 2, 0));
   const AcDbObjectId doorId = addRecord<AcDbBlockTable>(db->blockTableId(), door, "Door");
-  append(doorId, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0.9, 0, 0)));
-  append(doorId, new AcDbAttributeDefinition(AcGePoint3d(0, 1, 0), "D1", "TAG", "Door number?", monoId));
+  testsupport::appendEntityId(doorId, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0.9, 0, 0)));
+  testsupport::appendEntityId(doorId, new AcDbAttributeDefinition(AcGePoint3d(0, 1, 0), "D1", "TAG", "Door number?", monoId));
 
   const AcDbObjectId model = db->modelSpaceId();
   auto* line = new AcDbLine(AcGePoint3d(0.1, 0.2, 0.3), AcGePoint3d(10, 20, 0));
   line->setLayer(wallsId);
   line->setColorIndex(1);
-  const AcDbObjectId lineId = append(model, line);
-  append(model, new AcDbArc(AcGePoint3d(5, 5, 0), 2.0, 0.0, 1.5));
-  append(model, new AcDbCircle(AcGePoint3d(-3, 4, 0), AcGeVector3d(0, 0, 1), 1.0 / 3.0));
+  const AcDbObjectId lineId = testsupport::appendEntityId(model, line);
+  testsupport::appendEntityId(model, new AcDbArc(AcGePoint3d(5, 5, 0), 2.0, 0.0, 1.5));
+  testsupport::appendEntityId(model, new AcDbCircle(AcGePoint3d(-3, 4, 0), AcGeVector3d(0, 0, 1), 1.0 / 3.0));
   auto* lightweight = new AcDbPolyline();
   lightweight->addVertexAt(0, AcGePoint2d(0, 0), 0.5);
   lightweight->addVertexAt(1, AcGePoint2d(4, 0));
   lightweight->addVertexAt(2, AcGePoint2d(4, 3), 0.0, 0.1, 0.2);
   lightweight->setClosed(Adesk::kTrue);
-  append(model, lightweight);
+  testsupport::appendEntityId(model, lightweight);
   AcGePoint3dArray vertices;
   vertices.append(AcGePoint3d(0, 0, 0));
   vertices.append(AcGePoint3d(2, 1, 0));
   vertices.append(AcGePoint3d(3, -1, 0));
-  append(model, new AcDb2dPolyline(AcDb::k2dSimplePoly, vertices, 0.0, Adesk::kTrue));
-  append(model, new AcDbText(AcGePoint3d(1, 1, 0), "\xF8" "12 L\xE4nge ^x", monoId, 0.35, 0.0));
+  testsupport::appendEntityId(model, new AcDb2dPolyline(AcDb::k2dSimplePoly, vertices, 0.0, Adesk::kTrue));
+  testsupport::appendEntityId(model, new AcDbText(AcGePoint3d(1, 1, 0), "\xF8" "12 L\xE4nge ^x", monoId, 0.35, 0.0));
   auto* mtext = new AcDbMText();
   mtext->setLocation(AcGePoint3d(2, 8, 0));
   mtext->setContents("Erste Zeile\\PZweite Zeile");
   mtext->setTextHeight(0.25);
   mtext->setWidth(6.0);
-  append(model, mtext);
+  testsupport::appendEntityId(model, mtext);
   auto* hatch = new AcDbHatch();
   hatch->setPattern(AcDbHatch::kPreDefined, "SOLID");
   AcGePoint2dArray loop;
@@ -194,28 +185,28 @@ std::unique_ptr<AcDbDatabase> richDrawing() {
   bulges.append(0.0);
   bulges.append(0.0);
   hatch->appendLoop(AcDbHatch::kExternal | AcDbHatch::kPolyline, loop, bulges);
-  append(model, hatch);
+  testsupport::appendEntityId(model, hatch);
   AcGePoint3dArray fit;
   fit.append(AcGePoint3d(0, 0, 0));
   fit.append(AcGePoint3d(1, 2, 0));
   fit.append(AcGePoint3d(3, 1, 0));
-  append(model, new AcDbSpline(fit));
+  testsupport::appendEntityId(model, new AcDbSpline(fit));
   AcGePoint3dArray outline;
   outline.append(AcGePoint3d(10, 10, 0));
   outline.append(AcGePoint3d(12, 10, 0));
   outline.append(AcGePoint3d(12, 11, 0));
-  append(model, new AcDbRegion(outline));
-  append(model, new AcDbBlockReference(AcGePoint3d(7, 7, 0), doorId));
+  testsupport::appendEntityId(model, new AcDbRegion(outline));
+  testsupport::appendEntityId(model, new AcDbBlockReference(AcGePoint3d(7, 7, 0), doorId));
   auto* ray = new AcDbRay();
   ray->setBasePoint(AcGePoint3d(1, 1, 0));
   ray->setUnitDir(AcGeVector3d(0, 1, 0));
-  append(model, ray);
+  testsupport::appendEntityId(model, ray);
   auto* xline = new AcDbXline();
   xline->setBasePoint(AcGePoint3d(0, 0, 0));
   xline->setUnitDir(AcGeVector3d(1, 0, 0));
-  append(model, xline);
-  append(model, new AcDbPoint(AcGePoint3d(4, 4, 4)));
-  append(model, new AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0), AcGePoint3d(1, 1, 0)));
+  testsupport::appendEntityId(model, xline);
+  testsupport::appendEntityId(model, new AcDbPoint(AcGePoint3d(4, 4, 4)));
+  testsupport::appendEntityId(model, new AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0), AcGePoint3d(1, 1, 0)));
 
   // A second paper-space layout: its block's entities travel in the BLOCKS section.
   const AcDbObjectId sheetId = addRecord<AcDbBlockTable>(db->blockTableId(), new AcDbBlockTableRecord(), "*Paper_Space0");
@@ -233,14 +224,14 @@ std::unique_ptr<AcDbDatabase> richDrawing() {
   EXPECT_EQ(acdbOpenObject(sheet, sheetId, AcDb::kForWrite), Acad::eOk);
   sheet->setLayoutId(layoutId);
   sheet->close();
-  append(sheetId, new AcDbCircle(AcGePoint3d(1, 1, 0), AcGeVector3d(0, 0, 1), 0.5));
+  testsupport::appendEntityId(sheetId, new AcDbCircle(AcGePoint3d(1, 1, 0), AcGeVector3d(0, 0, 1), 0.5));
 
   auto* viewport = new AcDbViewport();
   viewport->setCenterPoint(AcGePoint3d(5, 4, 0));
   viewport->setWidth(8);
   viewport->setHeight(6);
   viewport->setViewHeight(20);
-  append(db->paperSpaceId(), viewport);
+  testsupport::appendEntityId(db->paperSpaceId(), viewport);
 
   // Extended data, an extension dictionary and a persistent reactor on the line; the custom
   // object in the named-objects dictionary points at it.
@@ -426,10 +417,10 @@ TEST(DxfFile, ClassThatIsGoneBecomesAProxyThatKeepsItsRecord) {
 // Each damaged file names the damage and keeps every record it can read.
 TEST(DxfFile, DamagedFilesKeepWhatIsReadable) {
   auto db = std::make_unique<AcDbDatabase>();
-  append(db->modelSpaceId(), new AcDbLine(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0)));
-  append(db->modelSpaceId(), new AcDbLine(AcGePoint3d(3, 3, 0), AcGePoint3d(4, 4, 0)));
-  append(db->modelSpaceId(), new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 5.5));
-  append(db->modelSpaceId(), new AcDbLine(AcGePoint3d(5, 5, 0), AcGePoint3d(6, 6, 0)));
+  testsupport::appendEntityId(db->modelSpaceId(), new AcDbLine(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0)));
+  testsupport::appendEntityId(db->modelSpaceId(), new AcDbLine(AcGePoint3d(3, 3, 0), AcGePoint3d(4, 4, 0)));
+  testsupport::appendEntityId(db->modelSpaceId(), new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 5.5));
+  testsupport::appendEntityId(db->modelSpaceId(), new AcDbLine(AcGePoint3d(5, 5, 0), AcGePoint3d(6, 6, 0)));
   const std::string good = write(*db);
 
   const auto replaced = [&](const std::string& from, const std::string& to) {

@@ -17,6 +17,7 @@
 #include "AcDbSymbolTable.h"
 #include "AcRxClass.h"
 #include "AcUt.h"
+#include "DrawingEntities.h"
 #include "NativeFile.h"
 
 namespace {
@@ -78,16 +79,6 @@ std::unique_ptr<AcDbDatabase> read(const std::string& bytes, HostReadReport& rep
   return readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
 }
 
-AcDbObjectId addToModelSpace(AcDbDatabase& db, AcDbEntity* entity) {
-  AcDbBlockTableRecord* space = nullptr;
-  EXPECT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-  AcDbObjectId id;
-  space->appendAcDbEntity(id, entity);
-  entity->close();
-  space->close();
-  return id;
-}
-
 AcDbObjectId addThing(AcDbDatabase& db, const char* key, int mode, AcDbObjectId reference) {
   auto* thing = new NativeTestThing();
   thing->mode = mode;
@@ -122,8 +113,8 @@ struct Sample {
     layers->close();
     auto* l = new AcDbLine(AcGePoint3d(1, 2, 0), AcGePoint3d(4, 6, 0));
     l->setLayer(wallsId);
-    line = addToModelSpace(*db, l);
-    circle = addToModelSpace(*db, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 5));
+    line = testsupport::appendEntityId(db->modelSpaceId(), l);
+    circle = testsupport::appendEntityId(db->modelSpaceId(), new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 5));
     AcDbObject* c = nullptr;
     acdbOpenAcDbObject(c, circle, AcDb::kForWrite);
     c->erase();

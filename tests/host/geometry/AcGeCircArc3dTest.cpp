@@ -9,10 +9,10 @@
 #include "AcGeLineSeg3d.h"
 #include "AcGeMatrix3d.h"
 #include "AcGePlane.h"
+#include "TestGeometry.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 ::testing::AssertionResult near(const AcGePoint3d& a, const AcGePoint3d& b, double eps = 1e-9) {
   if (a.distanceTo(b) <= eps) return ::testing::AssertionSuccess();

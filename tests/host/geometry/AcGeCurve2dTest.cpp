@@ -13,10 +13,10 @@
 #include "AcGeLineSeg2d.h"
 #include "AcGeMatrix2d.h"
 #include "AcGeNurbCurve2d.h"
+#include "TestGeometry.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 ::testing::AssertionResult near(const AcGePoint2d& a, const AcGePoint2d& b, double eps = 1e-9) {
   if (a.distanceTo(b) <= eps) return ::testing::AssertionSuccess();

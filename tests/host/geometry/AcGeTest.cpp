@@ -10,10 +10,10 @@
 #include "AcGeMatrix3d.h"
 #include "AcGePlane.h"
 #include "AdsTypes.h"
+#include "TestGeometry.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kCos10 = 0.984807753012208;
 
 ::testing::AssertionResult near(const AcGeVector3d& a, const AcGeVector3d& b, double eps = 1e-12) {

@@ -18,13 +18,14 @@
 #include "AcDbViewport.h"
 #include "AcGiCommonDraw.h"
 #include "AcRxClass.h"
+#include "DrawingEntities.h"
 #include "DxfFile.h"
 #include "SvgRenderer.h"
+#include "TestGeometry.h"
 
 namespace {
 
 constexpr double kTol = 1e-9;
-constexpr double kPi = std::numbers::pi;
 
 // What one viewportDraw call saw.
 struct ViewportSeen {
@@ -80,16 +81,6 @@ class ThreePointArcEntity : public AcDbEntity {
 struct LayoutFixture : ::testing::Test {
   AcDbDatabase db;
 
-  template <class T>
-  T* append(AcDbObjectId blockId, T* entity) {
-    AcDbBlockTableRecord* block = nullptr;
-    EXPECT_EQ(acdbOpenObject(block, blockId, AcDb::kForWrite), Acad::eOk);
-    EXPECT_EQ(block->appendAcDbEntity(entity), Acad::eOk);
-    block->close();
-    entity->close();
-    return entity;
-  }
-
   // The view is set before the viewport joins the layout.
   AcDbViewport* addViewport(int number, AcGePoint3d center, double width, double height,
                             const std::function<void(AcDbViewport&)>& view = {}) {
@@ -99,7 +90,7 @@ struct LayoutFixture : ::testing::Test {
     viewport->setHeight(height);
     viewport->hostSetNumber(number);
     if (view) view(*viewport);
-    return append(db.paperSpaceId(), viewport);
+    return testsupport::appendEntity(db.paperSpaceId(), viewport);
   }
 };
 
@@ -109,7 +100,7 @@ void expectPoint(const AcGePoint3d& p, double x, double y) {
 }
 
 TEST_F(LayoutFixture, ModelSpaceShowsThroughEachViewportAtItsScaleAndTwist) {
-  auto* entity = append(db.modelSpaceId(), new ViewedEntity());
+  auto* entity = testsupport::appendEntity(db.modelSpaceId(), new ViewedEntity());
   addViewport(1, AcGePoint3d(148.5, 105, 0), 297, 210);  // the sheet: shows nothing
   // 1:2 plan view of (50, 50).
   const AcDbViewport* half = addViewport(2, AcGePoint3d(60, 100, 0), 80, 60, [](AcDbViewport& v) {
@@ -196,13 +187,13 @@ TEST_F(LayoutFixture, ModelSpaceShowsThroughEachViewportAtItsScaleAndTwist) {
 TEST_F(LayoutFixture, ASheetIsInMillimetresAndStrokesAreTheLineweightOnPaper) {
   auto* heavy = new ViewedEntity();
   heavy->setLineWeight(AcDb::kLnWt050);
-  append(db.modelSpaceId(), heavy);
+  testsupport::appendEntity(db.modelSpaceId(), heavy);
   addViewport(1, AcGePoint3d(148.5, 105, 0), 297, 210);
   addViewport(2, AcGePoint3d(60, 100, 0), 80, 60, [](AcDbViewport& v) {
     v.setViewCenter(AcGePoint2d(50, 50));
     v.setViewHeight(120);
   });
-  append(db.paperSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 0, 0)));
+  testsupport::appendEntity(db.paperSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 0, 0)));
 
   std::string svg, error;
   ASSERT_TRUE(renderLayoutSvg(db, "Layout1", svg, error)) << error;
@@ -218,8 +209,8 @@ TEST_F(LayoutFixture, ASheetIsInMillimetresAndStrokesAreTheLineweightOnPaper) {
 }
 
 TEST_F(LayoutFixture, ViewsAlongOtherDirectionsProjectParallelAndTiltCircles) {
-  append(db.modelSpaceId(), new ViewedEntity());
-  append(db.modelSpaceId(), new ThreePointArcEntity());
+  testsupport::appendEntity(db.modelSpaceId(), new ViewedEntity());
+  testsupport::appendEntity(db.modelSpaceId(), new ThreePointArcEntity());
   // Looking from +X: the model Y axis runs right on the sheet, Z up.
   addViewport(2, AcGePoint3d(0, 0, 0), 100, 100, [](AcDbViewport& v) {
     v.setViewDirection(AcGeVector3d(1, 0, 0));
@@ -256,7 +247,7 @@ TEST_F(LayoutFixture, ViewsAlongOtherDirectionsProjectParallelAndTiltCircles) {
 
 TEST_F(LayoutFixture, PaperSpaceEntitiesDrawInTheSheetsViewport) {
   const AcDbViewport* sheet = addViewport(1, AcGePoint3d(148.5, 105, 0), 297, 210);
-  auto* entity = append(db.paperSpaceId(), new ViewedEntity());
+  auto* entity = testsupport::appendEntity(db.paperSpaceId(), new ViewedEntity());
 
   SvgRenderer renderer(db);
   std::string error;
@@ -291,7 +282,7 @@ TEST_F(LayoutFixture, AViewportThatIsOffStaysOffThroughCopiesAndFiles) {
 }
 
 TEST_F(LayoutFixture, LayoutsAreFoundByNameAndAnUnknownNameListsThem) {
-  append(db.modelSpaceId(), new ViewedEntity());
+  testsupport::appendEntity(db.modelSpaceId(), new ViewedEntity());
   std::string model, byName, error;
   ASSERT_TRUE(renderModelSpaceSvg(db, model, error)) << error;
   ASSERT_TRUE(renderLayoutSvg(db, "MODEL", byName, error)) << error;

@@ -15,6 +15,7 @@
 #include "AcDbText.h"
 #include "AcGiCommonDraw.h"
 #include "AcGiTextStyle.h"
+#include "DrawingEntities.h"
 #include "SvgRenderer.h"
 
 namespace {
@@ -87,12 +88,7 @@ struct SvgFixture : ::testing::Test {
   // Appends and closes; the pointer stays valid with the database.
   template <class T>
   T* append(T* entity) {
-    AcDbBlockTableRecord* block = nullptr;
-    EXPECT_EQ(acdbOpenObject(block, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-    EXPECT_EQ(block->appendAcDbEntity(entity), Acad::eOk);
-    block->close();
-    entity->close();
-    return entity;
+    return testsupport::appendEntity(db.modelSpaceId(), entity);
   }
 
   std::string render() {

@@ -14,6 +14,7 @@
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbViewport.h"
 #include "AcRxClass.h"
+#include "DrawingEntities.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
@@ -57,14 +58,7 @@ class ReinforcementServices : public testing::Test {
 
   // Appends the entity to model space (or to the block) and closes it.
   AcDbObjectId append(AcDbEntity* entity, AcDbObjectId owner = AcDbObjectId::kNull) {
-    AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(acdbOpenObject(space, owner.isNull() ? m_db->modelSpaceId() : owner, AcDb::kForWrite),
-              Acad::eOk);
-    AcDbObjectId id;
-    EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
-    entity->close();
-    space->close();
-    return id;
+    return testsupport::appendEntityId(owner.isNull() ? m_db->modelSpaceId() : owner, entity);
   }
 
   static TRV_CBarMark* mark(const char* label, const char* subLabel = "") {

@@ -13,6 +13,7 @@
 #include "AcDbSymbolTableRecord.h"
 #include "AcRxClass.h"
 #include "AcRxEvent.h"
+#include "DrawingEntities.h"
 #include "HostMessageBoxes.h"
 #include "RcStyleItems.h"
 #include "TRV_CAcMeshField.h"
@@ -96,13 +97,7 @@ class ReinforcementStart : public testing::Test {
   }
 
   AcDbObjectId append(AcDbEntity* entity) {
-    AcDbBlockTableRecord* model = nullptr;
-    EXPECT_EQ(acdbOpenObject(model, m_db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-    AcDbObjectId id;
-    EXPECT_EQ(model->appendAcDbEntity(id, entity), Acad::eOk);
-    entity->close();
-    model->close();
-    return id;
+    return testsupport::appendEntityId(m_db->modelSpaceId(), entity);
   }
 
   // A bar mark of the working drawing's manager with one view of the given type.

@@ -56,7 +56,7 @@ const HostStringTable kTables[] = {
 };
 }  // namespace
 
-HOST_DEFINE_MODULE_RESOURCES(kTables);
+HOST_DEFINE_MODULE_RESOURCES(TRVFIXTURE, kTables);
 
 const TRV_ModuleParams trvModuleParams = {
     kClassTable, sizeof(kClassTable) / sizeof(kClassTable[0]), "TRVFIXTURE_DBX", "TRVFIXTURE",

@@ -18,12 +18,13 @@
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcGeMatrix3d.h"
+#include "DrawingEntities.h"
 #include "DxfFile.h"
 #include "EzdxfAudit.h"
 #include "HostProxyGraphics.h"
+#include "TestGeometry.h"
 
 namespace {
-const double kPi = std::acos(-1.0);
 const AcGeVector3d kZ(0, 0, 1);
 }  // namespace
 
@@ -82,16 +83,6 @@ std::vector<std::size_t> commandsOf(const std::vector<std::uint8_t>& bytes, Host
   return found;
 }
 
-AcDbObjectId append(AcDbDatabase& db, AcDbEntity* entity) {
-  AcDbBlockTableRecord* block = nullptr;
-  EXPECT_EQ(acdbOpenObject(block, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-  AcDbObjectId id;
-  EXPECT_EQ(block->appendAcDbEntity(id, entity), Acad::eOk);
-  entity->close();
-  block->close();
-  return id;
-}
-
 struct Drawing {
   std::unique_ptr<AcDbDatabase> db = std::make_unique<AcDbDatabase>();
   AcDbObjectId customId, lineId;
@@ -111,8 +102,8 @@ Drawing drawing() {
   layers->close();
   auto* entity = new ProxyGraphicsTestEntity();
   entity->drawLayer = wallsId;
-  d.customId = append(*d.db, entity);
-  d.lineId = append(*d.db, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+  d.customId = testsupport::appendEntityId(d.db->modelSpaceId(), entity);
+  d.lineId = testsupport::appendEntityId(d.db->modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
   return d;
 }
 

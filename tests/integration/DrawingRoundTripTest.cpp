@@ -19,6 +19,7 @@
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbText.h"
 #include "AcRxClass.h"
+#include "DrawingEntities.h"
 #include "DxfFile.h"
 #include "EzdxfAudit.h"
 #include "HostReadReport.h"
@@ -44,15 +45,6 @@ AcDbObjectId trvSetupObjectIdForTest(AcDbDatabase& db) {
   return setup;
 }
 
-void append(AcDbDatabase& db, AcDbEntity* entity) {
-  AcDbBlockTableRecord* space = nullptr;
-  ASSERT_EQ(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-  AcDbObjectId id;
-  ASSERT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
-  entity->close();
-  space->close();
-}
-
 class DrawingRoundTrip : public testing::Test {
  protected:
   void SetUp() override {
@@ -62,16 +54,16 @@ class DrawingRoundTrip : public testing::Test {
     m_previous = acdbHostApplicationServices()->workingDatabase();
     m_db = std::make_unique<AcDbDatabase>();
     acdbHostApplicationServices()->setWorkingDatabase(m_db.get());
-    append(*m_db, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 5, 0)));
+    testsupport::appendEntityId(m_db->modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 5, 0)));
     auto* pline = new AcDbPolyline();
     pline->addVertexAt(0, AcGePoint2d(0, 0));
     pline->addVertexAt(1, AcGePoint2d(4, 0), 1.0);
     pline->addVertexAt(2, AcGePoint2d(4, 4));
     pline->setClosed(Adesk::kTrue);
-    append(*m_db, pline);
-    append(*m_db, new AcDbCircle(AcGePoint3d(2, 2, 0), AcGeVector3d::kZAxis, 1.5));
+    testsupport::appendEntityId(m_db->modelSpaceId(), pline);
+    testsupport::appendEntityId(m_db->modelSpaceId(), new AcDbCircle(AcGePoint3d(2, 2, 0), AcGeVector3d::kZAxis, 1.5));
     auto* text = new AcDbText(AcGePoint3d(1, 1, 0), "\xF8 12 L\xE4nge", AcDbObjectId::kNull, 0.25, 0.0);
-    append(*m_db, text);
+    testsupport::appendEntityId(m_db->modelSpaceId(), text);
     // The base library's objects: the setup object and a drawing-stored registry value.
     ASSERT_FALSE(trv_setupDictId(m_db.get()).isNull());
     trv_writeRegistry(42, "ROUNDTRIP", "Answer", m_db->namedObjectsDictionaryId(), "SOFTWARE\\Test", false);
