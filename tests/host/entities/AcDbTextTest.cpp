@@ -205,7 +205,8 @@ TEST(HostTextMetrics, InlineCodesFormatTheirOwnRunOfText) {
     const host::text::MTextLayout layout = host::text::layoutMText(c.contents, 1.0);
     std::vector<std::string> runs;
     for (std::size_t line = 0; line < layout.lines.size(); ++line)
-      for (const host::text::MTextRun& run : layout.lines[line].runs) runs.push_back(describe(static_cast<int>(line), run));
+      for (const host::text::MTextRun& run : layout.lines[line].runs)
+        runs.push_back(describe(static_cast<int>(line), run));
     EXPECT_EQ(runs, c.runs);
   }
 }
