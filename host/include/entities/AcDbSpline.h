@@ -2,10 +2,15 @@
 #include "AcDbEntity.h"
 #include "AcGeArrays.h"
 
+namespace host::curve {
+struct BSpline;
+}
+
 // A spline kept as data: its NURBS form (degree, control points, knots, weights, flags and
 // tolerances) and, when it was made from them, its fit data. Evaluation uses the NURBS form;
-// a spline with fit data only is measured as the polyline through its fit points
-// (parameter i at fit point i).
+// a spline with fit data only is the cubic through its fit points with its end tangents
+// (host::curve::interpolateFitPoints: parameter 0 at the first fit point, the length of the
+// polygon of fit points at the last), whatever degree it keeps.
 class HOST_API AcDbSpline : public AcDbCurve {
  public:
   HOST_RX_DECLARE_MEMBERS(AcDbSpline);
@@ -66,7 +71,8 @@ class HOST_API AcDbSpline : public AcDbCurve {
                                const AcGeVector3d& endTangent = AcGeVector3d::kIdentity);
 
   // Curve queries: parameters run over the knots' active range (knot[degree] to
-  // knot[numControlPoints]). Derivatives are taken numerically.
+  // knot[numControlPoints]; for fit data alone, those of its cubic). Derivatives are taken
+  // numerically.
   Acad::ErrorStatus getStartParam(double& param) const override;
   Acad::ErrorStatus getEndParam(double& param) const override;
   Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
@@ -80,13 +86,15 @@ class HOST_API AcDbSpline : public AcDbCurve {
                                   AcGePoint3dArray& points, int thisGsMarker = 0,
                                   int otherGsMarker = 0) const override;
 
-  // The box of the control points (of the fit points without them); eInvalidExtents for a
-  // null spline.
+  // The box of the control points (of those of the cubic through the fit points without them);
+  // eInvalidExtents for a null spline.
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   void list() const override;
 
  private:
+  // The curve drawn and measured: the NURBS form, or the cubic through the fit points.
+  host::curve::BSpline curve() const;
   bool evaluate(double param, AcGePoint3d& point) const;
 
   int m_degree = 3;

@@ -32,26 +32,58 @@ HOST_API int characterCount(const char* text, int length = -1, bool raw = false)
 // and the height. An empty text is zero wide and still one height high.
 HOST_API AcGePoint2d extents(const char* text, int length, bool raw, double height, double widthFactor = 1.0);
 
-// A multi-line text laid out with the same metric. The contents' formatting codes are
-// read simply:
+// A multi-line text laid out with the same metric. The contents' formatting codes apply from
+// where they stand to the end of the group "{...}" they were set in (or of the text):
 //  - "\P" (and a line feed) ends a paragraph; with a wrap width above zero, lines also break
 //    at the last space before they would grow wider than it (a longer word stays whole).
 //  - "\H<v>;" sets the character height to v, "\H<v>x;" to v times the current one;
-//    "\W<v>;" / "\W<v>x;" the width factor likewise; both end at the closing "}" of the
-//    group "{...}" they were set in.
+//    "\W<v>;" / "\W<v>x;" the width factor likewise; "\Q<degrees>;" the oblique angle.
+//  - "\C<index>;" sets an index colour (0 by block, 256 by layer), "\c<rgb>;" a true colour
+//    (red in the low byte, blue in the high one); "\f<typeface>|...;" and "\F<file>;" the
+//    font (kept for the run; the metric stays this one).
+//  - "\L" / "\l", "\O" / "\o" and "\K" / "\k" switch underline, overline and strike-through.
 //  - "\S<top>^<bottom>;" (also with "/" or "#") is a stacked fraction: as wide as its wider
-//    part at the current height, and no higher than the line.
+//    part at the current height, and no higher than the line; drawn as "top/bottom".
 //  - "\~" is a space; "\\", "\{" and "\}" the characters themselves; "\U+XXXX" one
-//    character; the other codes with an argument up to ";" (\A \C \c \F \f \Q \T \p) and the
-//    switches \L \l \O \o \K \k are dropped; "%%" codes as in one-line texts.
+//    character; the other codes with an argument up to ";" (\A \T \p) are dropped; "%%"
+//    codes as in one-line texts.
 //  - Lines are stacked with 5/3 of a line's height between baselines: the block's height is
 //    the first line's height plus 5/3 of the height of each further line. A line's height
 //    is that of its highest character (the current height when it is empty).
+// Each line is cut into runs, the stretches of one format, all on the line's baseline.
+struct MTextColor {
+  enum Kind { kInherit, kIndex, kRgb };
+  Kind kind = kInherit;  // kInherit: the entity's own colour
+  int index = 256;
+  unsigned char red = 0, green = 0, blue = 0;
+  bool operator==(const MTextColor&) const = default;
+};
+
+struct MTextFormat {
+  double height = 0.0;
+  double widthFactor = 1.0;
+  double oblique = 0.0;  // radians
+  MTextColor color;
+  std::string font;  // empty: the text style's
+  bool underline = false;
+  bool overline = false;
+  bool strikeThrough = false;
+  bool operator==(const MTextFormat&) const = default;
+};
+
+struct MTextRun {
+  std::string text;     // the displayed characters
+  double offset = 0.0;  // from the line's start
+  double width = 0.0;
+  MTextFormat format;
+};
+
 struct MTextLine {
   std::string text;   // the displayed characters (stacked fractions as "top/bottom")
   double width = 0.0;
   double height = 0.0;
   double baseline = 0.0;  // distance from the top of the block down to the line's baseline
+  std::vector<MTextRun> runs;
 };
 
 struct MTextLayout {

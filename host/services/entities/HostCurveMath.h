@@ -135,4 +135,28 @@ HOST_API PolygonProperties polygonProperties(const std::vector<AcGePoint2d>& ver
 // The unit normal of a planar polygon by Newell's method (zero for a degenerate one).
 HOST_API AcGeVector3d polygonNormal(const std::vector<AcGePoint3d>& vertices);
 
+// A B-spline curve, rational when it has weights: numControlPoints + degree + 1 non-decreasing
+// knots, the parameter running over knots[degree] to knots[numControlPoints].
+struct HOST_API BSpline {
+  int degree = 3;
+  std::vector<AcGePoint3d> points;
+  std::vector<double> knots;
+  std::vector<double> weights;  // empty, or one positive weight per control point
+
+  bool isEmpty() const { return points.empty(); }
+  double startParam() const { return knots[static_cast<std::size_t>(degree)]; }
+  double endParam() const { return knots[points.size()]; }
+  // The parameter is clamped into the curve's range.
+  AcGePoint3d pointAt(double param) const;
+};
+
+// The cubic through the fit points as CAD programs make it: parameters at the chord lengths
+// along the fit points (parameter 0 at the first, the polygon's length at the last), an
+// interior knot at each inner fit point and the ends leaving along the tangents' directions.
+// A zero tangent is estimated: from the parabola through the three fit points at that end, or
+// at the joint of a closed curve (first and last fit point equal) from the points either side
+// of it. Repeated neighbouring fit points count once; a single distinct point gives an empty curve.
+HOST_API BSpline interpolateFitPoints(const std::vector<AcGePoint3d>& fitPoints, const AcGeVector3d& startTangent,
+                                      const AcGeVector3d& endTangent);
+
 }  // namespace host::curve

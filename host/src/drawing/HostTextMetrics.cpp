@@ -53,7 +53,7 @@ double advance(std::size_t characters, double height, double widthFactor) {
 struct Glyph {
   std::string text;
   double advance = 0.0;
-  double height = 0.0;
+  MTextFormat format;
   bool breakable = false;  // a space a line may break at
   bool paragraph = false;
 };
@@ -76,38 +76,85 @@ double applyFactor(const std::string& argument, double current) {
   return result > 0.0 ? result : current;
 }
 
+// "\C<index>;" and "\c<rgb>;"; a value that is no colour leaves the current one.
+void applyColor(const std::string& argument, bool trueColor, MTextColor& color) {
+  char* end = nullptr;
+  const long value = std::strtol(argument.c_str(), &end, 10);
+  if (argument.empty() || *end != '\0' || value < 0) return;
+  if (!trueColor) {
+    if (value > 256) return;
+    color = MTextColor{MTextColor::kIndex, static_cast<int>(value)};
+    return;
+  }
+  color = MTextColor{MTextColor::kRgb};
+  color.red = static_cast<unsigned char>(value & 0xFF);
+  color.green = static_cast<unsigned char>((value >> 8) & 0xFF);
+  color.blue = static_cast<unsigned char>((value >> 16) & 0xFF);
+}
+
+// The format codes of a single letter; false for other letters.
+bool applySwitch(char code, MTextFormat& format) {
+  switch (code) {
+    case 'L': format.underline = true; return true;
+    case 'l': format.underline = false; return true;
+    case 'O': format.overline = true; return true;
+    case 'o': format.overline = false; return true;
+    case 'K': format.strikeThrough = true; return true;
+    case 'k': format.strikeThrough = false; return true;
+    default: return false;
+  }
+}
+
+// The format codes with an argument; false for other letters (whose argument is not read).
+bool applyFormatCode(char code, const char* text, std::size_t& i, std::size_t n, MTextFormat& format) {
+  switch (code) {
+    case 'H': format.height = applyFactor(readArgument(text, i, n), format.height); return true;
+    case 'W': format.widthFactor = applyFactor(readArgument(text, i, n), format.widthFactor); return true;
+    case 'Q': format.oblique = std::atof(readArgument(text, i, n).c_str()) * 3.141592653589793 / 180.0; return true;
+    case 'C':
+    case 'c': applyColor(readArgument(text, i, n), code == 'c', format.color); return true;
+    case 'f':
+    case 'F': {
+      const std::string font = readArgument(text, i, n);
+      format.font = font.substr(0, font.find('|'));  // "|b1|i0|..." are the typeface's options
+      return true;
+    }
+    default: return false;
+  }
+}
+
 std::vector<Glyph> readGlyphs(const char* text, std::size_t n, double textHeight, double widthFactor) {
-  struct Style {
-    double height;
-    double widthFactor;
-  };
   std::vector<Glyph> glyphs;
-  std::vector<Style> groups;
-  Style style{textHeight, widthFactor};
+  std::vector<MTextFormat> groups;
+  MTextFormat format;
+  format.height = textHeight;
+  format.widthFactor = widthFactor;
   const auto character = [&](const std::string& shown, bool breakable) {
-    glyphs.push_back({shown, advance(shown.size(), style.height, style.widthFactor), style.height, breakable, false});
+    glyphs.push_back({shown, advance(shown.size(), format.height, format.widthFactor), format, breakable, false});
   };
+  const auto paragraph = [&] { glyphs.push_back({"", 0.0, format, false, true}); };
   std::size_t i = 0;
   while (i < n) {
     const char c = text[i];
     if (c == '{') {
-      groups.push_back(style);
+      groups.push_back(format);
       ++i;
     } else if (c == '}') {
       if (!groups.empty()) {
-        style = groups.back();
+        format = groups.back();
         groups.pop_back();
       }
       ++i;
     } else if (c == '\n') {
-      glyphs.push_back({"", 0.0, style.height, false, true});
+      paragraph();
       ++i;
     } else if (c == '\\' && i + 1 < n) {
       const char code = text[i + 1];
       i += 2;
+      if (applySwitch(code, format) || applyFormatCode(code, text, i, n, format)) continue;
       switch (code) {
         case 'P':
-          glyphs.push_back({"", 0.0, style.height, false, true});
+          paragraph();
           break;
         case '~':
           character(" ", false);
@@ -117,19 +164,14 @@ std::vector<Glyph> readGlyphs(const char* text, std::size_t n, double textHeight
         case '}':
           character(std::string(1, code), false);
           break;
-        case 'H':
-          style.height = applyFactor(readArgument(text, i, n), style.height);
-          break;
-        case 'W':
-          style.widthFactor = applyFactor(readArgument(text, i, n), style.widthFactor);
-          break;
         case 'S': {
           const std::string stack = readArgument(text, i, n);
           const std::size_t split = stack.find_first_of("^/#");
           const std::string top = displayText(stack.substr(0, split).c_str());
           const std::string bottom = split == std::string::npos ? "" : displayText(stack.substr(split + 1).c_str());
-          glyphs.push_back({top + "/" + bottom, advance(std::max(top.size(), bottom.size()), style.height, style.widthFactor),
-                            style.height, false, false});
+          glyphs.push_back({top + "/" + bottom,
+                            advance(std::max(top.size(), bottom.size()), format.height, format.widthFactor), format,
+                            false, false});
           break;
         }
         case 'U':
@@ -137,21 +179,9 @@ std::vector<Glyph> readGlyphs(const char* text, std::size_t n, double textHeight
           character("?", false);
           break;
         case 'A':
-        case 'C':
-        case 'c':
-        case 'F':
-        case 'f':
-        case 'Q':
         case 'T':
         case 'p':
           readArgument(text, i, n);
-          break;
-        case 'L':
-        case 'l':
-        case 'O':
-        case 'o':
-        case 'K':
-        case 'k':
           break;
         default:
           character(std::string(1, code), false);
@@ -207,9 +237,12 @@ MTextLayout layoutMText(const char* contents, double textHeight, double wrapWidt
   const auto finish = [&](std::vector<Glyph>& glyphsOfLine) {
     MTextLine out;
     for (const Glyph& g : glyphsOfLine) {
+      if (out.runs.empty() || !(out.runs.back().format == g.format)) out.runs.push_back({"", out.width, 0.0, g.format});
+      out.runs.back().text += g.text;
+      out.runs.back().width += g.advance;
       out.text += g.text;
       out.width += g.advance;
-      out.height = std::max(out.height, g.height);
+      out.height = std::max(out.height, g.format.height);
     }
     if (glyphsOfLine.empty()) out.height = emptyHeight;
     const double pitch = layout.lines.empty() ? out.height : out.height * 5.0 / 3.0;
@@ -222,7 +255,7 @@ MTextLayout layoutMText(const char* contents, double textHeight, double wrapWidt
   };
   for (const Glyph& g : glyphs) {
     if (g.paragraph) {
-      emptyHeight = g.height;
+      emptyHeight = g.format.height;
       finish(line);
       continue;
     }
@@ -240,7 +273,7 @@ MTextLayout layoutMText(const char* contents, double textHeight, double wrapWidt
         break;
       }
     }
-    emptyHeight = g.height;
+    emptyHeight = g.format.height;
   }
   finish(line);
   return layout;

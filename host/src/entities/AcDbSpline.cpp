@@ -8,14 +8,11 @@
 #include "AcRxClass.h"
 #include "CurveChain.h"
 #include "EntitySupport.h"
+#include "HostCurveMath.h"
 
 HOST_RX_DEFINE_MEMBERS(AcDbSpline)
 
 namespace {
-
-struct Homogeneous {
-  double x, y, z, w;
-};
 
 bool validNurbs(int degree, bool rational, const AcGePoint3dArray& points, const AcGeDoubleArray& knots,
                 const AcGeDoubleArray& weights) {
@@ -148,45 +145,31 @@ Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fitPoints, int 
 
 // ---- evaluation ----
 
-bool AcDbSpline::evaluate(double param, AcGePoint3d& point) const {
+host::curve::BSpline AcDbSpline::curve() const {
   if (m_controlPoints.isEmpty()) {
-    // Fit data only: the polyline through the fit points.
-    const int n = m_fitPoints.length();
-    if (n == 0 || param < -1e-10 || param > n - 1 + 1e-10) return false;
-    if (n == 1) {
-      point = m_fitPoints[0];
-      return true;
-    }
-    const int i = std::clamp(static_cast<int>(std::floor(param)), 0, n - 2);
-    point = m_fitPoints[i] + (m_fitPoints[i + 1] - m_fitPoints[i]) * (param - i);
+    const std::vector<AcGePoint3d> fit(m_fitPoints.begin(), m_fitPoints.end());
+    return host::curve::interpolateFitPoints(fit, m_startTangent, m_endTangent);
+  }
+  host::curve::BSpline nurbs;
+  nurbs.degree = m_degree;
+  nurbs.points.assign(m_controlPoints.begin(), m_controlPoints.end());
+  nurbs.knots.assign(m_knots.begin(), m_knots.end());
+  if (m_rational) nurbs.weights.assign(m_weights.begin(), m_weights.end());
+  return nurbs;
+}
+
+bool AcDbSpline::evaluate(double param, AcGePoint3d& point) const {
+  const host::curve::BSpline nurbs = curve();
+  if (nurbs.isEmpty()) {
+    // Fit points that all coincide.
+    if (m_fitPoints.isEmpty() || std::fabs(param) > 1e-10) return false;
+    point = m_fitPoints[0];
     return true;
   }
-  const int p = m_degree, n = m_controlPoints.length();
-  const double low = m_knots[p], high = m_knots[n];
+  const double low = nurbs.startParam(), high = nurbs.endParam();
   const double tol = 1e-10 * std::max(1.0, high - low);
   if (param < low - tol || param > high + tol) return false;
-  const double u = std::clamp(param, low, high);
-  int k = p;
-  while (k < n - 1 && !(u < m_knots[k + 1])) ++k;
-  // de Boor on homogeneous points.
-  std::vector<Homogeneous> d(static_cast<std::size_t>(p) + 1);
-  for (int j = 0; j <= p; ++j) {
-    const AcGePoint3d& c = m_controlPoints[j + k - p];
-    const double w = weightAt(j + k - p);
-    d[static_cast<std::size_t>(j)] = {c.x * w, c.y * w, c.z * w, w};
-  }
-  for (int r = 1; r <= p; ++r) {
-    for (int j = p; j >= r; --j) {
-      const double left = m_knots[j + k - p], right = m_knots[j + 1 + k - r];
-      const double alpha = right > left ? (u - left) / (right - left) : 0.0;
-      Homogeneous& a = d[static_cast<std::size_t>(j)];
-      const Homogeneous& b = d[static_cast<std::size_t>(j) - 1];
-      a = {(1 - alpha) * b.x + alpha * a.x, (1 - alpha) * b.y + alpha * a.y, (1 - alpha) * b.z + alpha * a.z,
-           (1 - alpha) * b.w + alpha * a.w};
-    }
-  }
-  const Homogeneous& result = d[static_cast<std::size_t>(p)];
-  point.set(result.x / result.w, result.y / result.w, result.z / result.w);
+  point = nurbs.pointAt(param);
   return true;
 }
 
@@ -198,7 +181,12 @@ Acad::ErrorStatus AcDbSpline::getStartParam(double& param) const {
 
 Acad::ErrorStatus AcDbSpline::getEndParam(double& param) const {
   if (isNull()) return Acad::eNotApplicable;
-  param = m_controlPoints.isEmpty() ? m_fitPoints.length() - 1.0 : m_knots[m_controlPoints.length()];
+  if (!m_controlPoints.isEmpty()) {
+    param = m_knots[m_controlPoints.length()];
+    return Acad::eOk;
+  }
+  const host::curve::BSpline nurbs = curve();
+  param = nurbs.isEmpty() ? 0.0 : nurbs.endParam();
   return Acad::eOk;
 }
 
@@ -245,10 +233,11 @@ Acad::ErrorStatus AcDbSpline::intersectWith(const AcDbEntity* other, AcDb::Inter
 // ---- entity operations ----
 
 Acad::ErrorStatus AcDbSpline::getGeomExtents(AcDbExtents& extents) const {
-  const AcGePoint3dArray& points = m_controlPoints.isEmpty() ? m_fitPoints : m_controlPoints;
-  if (points.isEmpty()) return Acad::eInvalidExtents;
+  if (isNull()) return Acad::eInvalidExtents;
+  const host::curve::BSpline nurbs = curve();
   AcDbExtents box;
-  for (const AcGePoint3d& p : points) box.addPoint(p);
+  for (const AcGePoint3d& p : nurbs.points) box.addPoint(p);
+  if (nurbs.isEmpty()) box.addPoint(m_fitPoints[0]);
   extents = box;
   return Acad::eOk;
 }

@@ -2,23 +2,27 @@
 
 #include "AcDbSpline.h"
 #include "AcGiCommonDraw.h"
+#include "HostCurveMath.h"
 
 Adesk::Boolean AcDbSpline::worldDraw(AcGiWorldDraw* wd) {
+  const host::curve::BSpline nurbs = curve();
+  if (nurbs.isEmpty()) return Adesk::kTrue;
   std::vector<AcGePoint3d> points;
-  double startParam = 0.0, endParam = 0.0;
-  if (m_controlPoints.length() > 0 && getStartParam(startParam) == Acad::eOk &&
-      getEndParam(endParam) == Acad::eOk) {
+  if (m_controlPoints.isEmpty()) {
+    // Through fit points: 16 chords between neighbouring inner knots, so that every fit point
+    // is a vertex of the drawn line.
+    constexpr int kChordsPerSpan = 16;
+    const std::size_t first = static_cast<std::size_t>(nurbs.degree), last = nurbs.points.size();
+    points.push_back(nurbs.pointAt(nurbs.knots[first]));
+    for (std::size_t k = first; k < last; ++k)
+      for (int i = 1; i <= kChordsPerSpan; ++i)
+        points.push_back(nurbs.pointAt(nurbs.knots[k] + (nurbs.knots[k + 1] - nurbs.knots[k]) * i / kChordsPerSpan));
+  } else {
     // The curve itself as chords: 16 per control point follow it closely enough to see.
     const int pieces = 16 * m_controlPoints.length();
-    for (int k = 0; k <= pieces; ++k) {
-      AcGePoint3d point;
-      if (getPointAtParam(startParam + (endParam - startParam) * k / pieces, point) == Acad::eOk)
-        points.push_back(point);
-    }
-  } else {
-    // Fit data alone: the polygon through the fit points.
-    for (int i = 0; i < m_fitPoints.length(); ++i) points.push_back(m_fitPoints[i]);
+    const double start = nurbs.startParam(), end = nurbs.endParam();
+    for (int k = 0; k <= pieces; ++k) points.push_back(nurbs.pointAt(start + (end - start) * k / pieces));
   }
-  if (points.size() >= 2) wd->geometry().polyline(static_cast<Adesk::UInt32>(points.size()), points.data());
+  wd->geometry().polyline(static_cast<Adesk::UInt32>(points.size()), points.data());
   return Adesk::kTrue;
 }

@@ -137,6 +137,31 @@ const std::vector<DrawCase>& drawCases() {
          EXPECT_EQ(r[1].text, "CD");
          EXPECT_POINT(r[1].points[0], 0, 9 - 5.0 / 3.0, 0);
        }},
+      {"MTextDrawsEachRunInItsHeightAndColourOnTheLinesBaseline",
+       [] {
+         auto* text = new AcDbMText();
+         text->setContents("{\\H2;\\C1;Big} \\c16711680;\\Lsmall");
+         text->setTextHeight(1.0);
+         text->setLocation(AcGePoint3d(0, 10, 0));
+         return text;
+       },
+       {Kind::kText, Kind::kText, Kind::kText, Kind::kPolyline},
+       [](const auto& r) {
+         EXPECT_EQ(r[0].text, "Big");
+         EXPECT_NEAR(r[0].height, 2.0, kTol);
+         EXPECT_EQ(r[0].traits.color, 1);
+         EXPECT_POINT(r[0].points[0], 0, 8, 0);  // the line is as high as its highest run
+         EXPECT_EQ(r[1].text, " ");
+         EXPECT_EQ(r[1].traits.color, 256);  // the entity's own colour again after the group
+         EXPECT_EQ(r[1].traits.trueColor.colorMethod(), AcCmEntityColor::kByIndex);
+         EXPECT_EQ(r[2].text, "small");
+         EXPECT_NEAR(r[2].height, 1.0, kTol);
+         EXPECT_POINT(r[2].points[0], 4.2, 8, 0);
+         EXPECT_EQ(r[2].traits.trueColor, AcCmEntityColor(0, 0, 255));
+         ASSERT_EQ(r[3].points.size(), 2u);  // its underline
+         EXPECT_POINT(r[3].points[0], 4.2, 7.8, 0);
+         EXPECT_POINT(r[3].points[1], 7.2, 7.8, 0);
+       }},
       {"SolidIsAFilledPolygonInCornerOrderOneTwoFourThree",
        [] {
          return new AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0), AcGePoint3d(1, 1, 0));
@@ -257,8 +282,10 @@ TEST(AcDbEntityDraw, EachEntityDrawsItsPrimitivesInWorldDraw) {
     EXPECT_TRUE(viewportDraw.records().empty());
     ASSERT_EQ(kinds(worldDraw.records()), drawCase.expected);
     drawCase.check(worldDraw.records());
-    // Filled parts leave the fill type as they found it.
+    // Filled parts leave the fill type as they found it, coloured parts the colour.
     EXPECT_EQ(worldDraw.traits().values.fillType, kAcGiFillNever);
+    EXPECT_EQ(worldDraw.traits().values.color, 256);
+    EXPECT_EQ(worldDraw.traits().values.trueColor, AcCmEntityColor(256));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AcDbAttributeDefinition.h"
 #include "AcDbExtents.h"
@@ -147,6 +148,59 @@ TEST(AcDbMText, ActualSizeReadsTheFormattingCodes) {
     EXPECT_NEAR(text.actualHeight(), c.actualHeight, kTol);
   }
   EXPECT_STREQ(AcDbMText::paragraphBreak(), "\\P");
+}
+
+// A run as "line:text@offset h<height>" and what its format adds.
+std::string describe(int line, const host::text::MTextRun& run) {
+  const auto number = [](double v) {
+    std::string text = std::to_string(std::round(v * 1000) / 1000);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+  };
+  const host::text::MTextFormat& f = run.format;
+  std::string out = std::to_string(line) + ":" + run.text + "@" + number(run.offset) + " h" + number(f.height);
+  if (f.widthFactor != 1.0) out += " w" + number(f.widthFactor);
+  if (f.oblique != 0.0) out += " q" + number(f.oblique * 180 / kPi);
+  if (f.color.kind == host::text::MTextColor::kIndex) out += " C" + std::to_string(f.color.index);
+  if (f.color.kind == host::text::MTextColor::kRgb)
+    out += " rgb" + std::to_string(f.color.red) + "," + std::to_string(f.color.green) + "," +
+           std::to_string(f.color.blue);
+  if (!f.font.empty()) out += " f" + f.font;
+  if (f.underline) out += " L";
+  if (f.overline) out += " O";
+  if (f.strikeThrough) out += " K";
+  return out;
+}
+
+TEST(HostTextMetrics, InlineCodesFormatTheirOwnRunOfText) {
+  struct Case {
+    const char* contents;
+    std::vector<std::string> runs;
+  };
+  // Height 1: 0.6 per character at width factor 1.
+  const Case cases[] = {
+      {"A{\\H2;BC}D", {"0:A@0 h1", "0:BC@0.6 h2", "0:D@3 h1"}},      // only the group is higher
+      {"\\H0.5x;ab\\Pc", {"0:ab@0 h0.5", "1:c@0 h0.5"}},              // to the end of the text
+      {"\\C1;red\\C256;lay", {"0:red@0 h1 C1", "0:lay@1.8 h1 C256"}},
+      {"{\\c255;R}{\\c16711680;B}", {"0:R@0 h1 rgb255,0,0", "0:B@0.6 h1 rgb0,0,255"}},  // red in the low byte
+      {"\\C300;x\\c;y", {"0:xy@0 h1"}},                                 // no colour: nothing changes
+      {"{\\fArial|b1|i0|c0|p34;X}{\\Fromans.shx;Y}", {"0:X@0 h1 fArial", "0:Y@0.6 h1 fromans.shx"}},
+      {"\\LU\\lN\\Oo\\oK\\Ks\\k.", {"0:U@0 h1 L", "0:N@0.6 h1", "0:o@1.2 h1 O", "0:K@1.8 h1", "0:s@2.4 h1 K",
+                                      "0:.@3 h1"}},
+      {"{\\W2;\\Q15;ab}c", {"0:ab@0 h1 w2 q15", "0:c@2.4 h1"}},
+      {"\\A1;1\\S1^2;\\~x", {"0:11/2 x@0 h1"}},                           // stacked and hard spaces are plain text
+      {"a\\Pb\\P", {"0:a@0 h1", "1:b@0 h1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contents);
+    const host::text::MTextLayout layout = host::text::layoutMText(c.contents, 1.0);
+    std::vector<std::string> runs;
+    for (std::size_t line = 0; line < layout.lines.size(); ++line)
+      for (const host::text::MTextRun& run : layout.lines[line].runs)
+        runs.push_back(describe(static_cast<int>(line), run));
+    EXPECT_EQ(runs, c.runs);
+  }
 }
 
 TEST(AcDbMText, ExtentsPlacedByTheAttachmentPoint) {
