@@ -49,8 +49,8 @@ const char kUsage[] =
     "  audit FILE       audit the drawing and report the errors found\n"
     "  convert IN OUT   write IN in the format of OUT's extension; when IN had\n"
     "                   problems, OUT is not written unless --force is given\n"
-    "  render FILE      draw model space or a layout (--layout) as SVG, one group\n"
-    "                   per layer, into the file given by -o (default: FILE with\n"
+    "  render FILE      draw model space or a layout (--layout) as SVG, in the\n"
+    "                   drawing's order, into the file given by -o (default: FILE with\n"
     "                   the extension .svg); layouts show model space through\n"
     "                   their viewports\n"
     "\n"
@@ -67,6 +67,9 @@ const char kUsage[] =
     "  -o OUT.svg       render: the SVG file to write\n"
     "  --layout NAME    render: the layout to draw (default Model)\n"
     "  --all-layouts    render: one SVG per layout, OUT-<layout>.svg\n"
+    "  --background dark|light\n"
+    "                   render: the screen to draw for (default dark for model\n"
+    "                   space, light for paper-space layouts)\n"
     "  --help           show this text\n";
 
 const std::map<std::string, int> kButtons = {
@@ -365,22 +368,33 @@ std::string fileNamePart(const std::string& name) {
   return part;
 }
 
-int renderVerb(const std::string& path, std::string output, const std::string& layout, bool allLayouts) {
+// Proxies without proxy graphics show nothing: say so rather than leave them out silently.
+void noticeNotDrawn(const std::string& path, const std::string& layout, int notDrawn) {
+  if (notDrawn > 0)
+    std::fprintf(stderr, "cadhost: %s, %s: %d object%s not drawn (proxies without proxy graphics)\n", path.c_str(),
+                 layout.c_str(), notDrawn, notDrawn == 1 ? "" : "s");
+}
+
+int renderVerb(const std::string& path, std::string output, const std::string& layout, bool allLayouts,
+               SvgBackground background) {
   if (allLayouts && !layout.empty()) return fail("--layout and --all-layouts exclude each other");
   if (output.empty()) output = fs::path(path).replace_extension(".svg").string();
   OpenDrawing drawing(path);
   if (!drawing.db()) return 1;
   std::string svg, error;
+  int notDrawn = 0;
   if (!allLayouts) {
-    if (!renderLayoutSvg(*drawing.db(), layout.empty() ? "Model" : layout, svg, error))
-      return fail(path + ": " + error);
+    const std::string name = layout.empty() ? "Model" : layout;
+    if (!renderLayoutSvg(*drawing.db(), name, svg, error, background, &notDrawn)) return fail(path + ": " + error);
+    noticeNotDrawn(path, name, notDrawn);
     if (!writeSvg(output, svg)) return 1;
     return drawing.hadProblems() ? 1 : 0;
   }
   const fs::path out(output);
   const std::string extension = out.has_extension() ? out.extension().string() : ".svg";
   for (const std::string& name : hostLayoutNames(*drawing.db())) {
-    if (!renderLayoutSvg(*drawing.db(), name, svg, error)) return fail(path + ": " + error);
+    if (!renderLayoutSvg(*drawing.db(), name, svg, error, background, &notDrawn)) return fail(path + ": " + error);
+    noticeNotDrawn(path, name, notDrawn);
     fs::path file = out;
     file.replace_filename(out.stem().string() + "-" + fileNamePart(name) + extension);
     if (!writeSvg(file.string(), svg)) return 1;
@@ -395,6 +409,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> verbs;
   bool force = false, allLayouts = false;
   std::string output, layout;
+  SvgBackground background = SvgBackground::kDefault;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -414,6 +429,12 @@ int main(int argc, char** argv) {
       auto button = kButtons.find(argv[++i]);
       if (button == kButtons.end()) return fail(std::string("unknown button: ") + argv[i]);
       host::MessageBoxes::setFixedAnswer(button->second);
+      continue;
+    }
+    if (arg == "--background") {
+      const std::string value = i + 1 < argc ? argv[++i] : "";
+      if (value != "dark" && value != "light") return fail("--background takes dark or light");
+      background = value == "dark" ? SvgBackground::kDark : SvgBackground::kLight;
       continue;
     }
     if (arg == "-o" || arg == "--layout") {
@@ -454,7 +475,7 @@ int main(int argc, char** argv) {
     else if (verbs[0] == "info") status = infoVerb(verbs[1]);
     else if (verbs[0] == "list") status = listVerb(verbs[1]);
     else if (verbs[0] == "audit") status = auditVerb(verbs[1]);
-    else if (verbs[0] == "render") status = renderVerb(verbs[1], output, layout, allLayouts);
+    else if (verbs[0] == "render") status = renderVerb(verbs[1], output, layout, allLayouts, background);
     else status = convertVerb(verbs[1], verbs[2], force);
   } catch (const std::exception& e) {
     status = fail(e.what());

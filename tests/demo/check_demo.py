@@ -8,7 +8,9 @@ Usage: check_demo.py EXAMPLES OUT
 - every region's label is in the model-space picture (proxies excepted);
 - every reinforcement and mesh style has its legend, with one line per line kind and one
   sample text per text kind, each in the colour of its kind's record; a drawing without
-  styles has no legend.
+  styles has no legend;
+- the model-space pictures and the legends are on a dark background, and no text in them is
+  drawn in a colour too close to it (contrast ratio below 2).
 """
 import glob
 import os
@@ -17,6 +19,7 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 import ezdxf
+from ezdxf.colors import aci2rgb
 from ezdxf.proxygraphic import ProxyGraphic
 
 examples, out = sys.argv[1], sys.argv[2]
@@ -57,11 +60,40 @@ SVG = '{http://www.w3.org/2000/svg}'
 
 
 def index_color(index):
-    """The renderer's colour of an index colour."""
-    colors = {1: '#ff0000', 2: '#ffff00', 3: '#00ff00', 4: '#00ffff', 5: '#0000ff', 6: '#ff00ff',
-              7: '#000000', 8: '#808080', 9: '#c0c0c0', 250: '#333333', 251: '#505050',
-              252: '#696969', 253: '#828282', 254: '#bebebe', 255: '#ffffff'}
-    return colors.get(index, '#808080')
+    """The colour of an index colour on the dark background of model space (7 is white)."""
+    greys = {7: '#ffffff', 8: '#808080', 9: '#c0c0c0', 250: '#333333', 251: '#505050',
+             252: '#696969', 253: '#828282', 254: '#bebebe', 255: '#ffffff'}
+    if index in greys or not 1 <= index <= 255:
+        return greys.get(index, '#ffffff')
+    return '#%02x%02x%02x' % aci2rgb(index)
+
+
+def luminance(color):
+    """Relative luminance of '#rrggbb'."""
+    def channel(c):
+        c /= 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(int(color[i:i + 2], 16)) for i in (1, 3, 5))
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    high, low = sorted((luminance(a), luminance(b)), reverse=True)
+    return (high + 0.05) / (low + 0.05)
+
+
+def check_readable(name, path):
+    """A dark background, and every text clear of it."""
+    root = ElementTree.parse(path).getroot()
+    rect = root.find(SVG + 'rect')
+    background = rect.get('fill') if rect is not None else None
+    if background is None or luminance(background) > 0.2:
+        fail(f'{name}: {os.path.basename(path)} is not on a dark background ({background})')
+        return
+    for text in root.iter(SVG + 'text'):
+        fill = text.get('fill', '#000000')
+        if contrast(fill, background) < 2:
+            fail(f'{name}: {os.path.basename(path)}: "{text.text}" in {fill} on {background} is hard to read')
 
 
 def expected_legends(doc):
@@ -138,6 +170,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     for file, (line_colors, text_colors) in legends.items():
         if file in written:
             check_legend(name, os.path.join(folder, file), line_colors, text_colors)
+            check_readable(name, os.path.join(folder, file))
     before = {e.dxf.handle: tags_of(e) for e in custom_entities(original)}
     after = [tags_of(e) for e in custom_entities(doc)]
     for handle, tags in before.items():
@@ -147,6 +180,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     if not os.path.exists(picture):
         fail(f'{name}: no model-space picture')
         continue
+    check_readable(name, picture)
     svg = open(picture, encoding='utf-8').read()
     # A proxy shows its proxy graphics only: the host cannot know its label.
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read().split('ACAD_PROXY_ENTITY')[1:]

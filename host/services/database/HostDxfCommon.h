@@ -137,6 +137,7 @@
 #include <string>
 #include <vector>
 
+#include "AcCmColor.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbObjectId.h"
@@ -174,6 +175,10 @@ HOST_API Acad::ErrorStatus badDwgRecord(AcDbDwgFiler* filer);
 // to kMaxCount and, on the host's item filer, at most the items left divided by the items
 // each element takes.
 HOST_API bool readDwgCount(AcDbDwgFiler* filer, Adesk::Int32& count, int itemsPerElement);
+// A colour in a DWG record: its index as UInt16, or 258 and the RGB value as UInt32 for a
+// true colour (index records read as before). readColor is false for any other value.
+HOST_API void writeColor(AcDbDwgFiler* filer, const AcCmColor& color);
+HOST_API bool readColor(AcDbDwgFiler* filer, AcCmColor& color);
 // A unit normal; false for a zero or non-finite vector.
 HOST_API bool usableNormal(const AcGeVector3d& normal);
 

@@ -7,6 +7,7 @@
 
 class AcDbDatabase;
 class AcDbEntity;
+class AcGiWorldDraw;
 
 // Proxy graphics: what a custom entity draws for viewers that do not know its class, in the
 // binary proxy-entity-graphics form (little-endian; a header of total size and command count,
@@ -69,3 +70,12 @@ HOST_API std::vector<std::uint8_t> hostRecordProxyGraphics(AcDbEntity* entity);
 // A custom entity is one whose class an application registered: its class object names an
 // application. The host's own classes register without one.
 HOST_API bool hostIsCustomEntity(const AcDbEntity* entity);
+
+// Draws proxy graphics in the binary form (as the recorder writes them, and other writers'
+// commands of the same kinds) on a world draw: primitives with their colour, true colour,
+// layer and linetype (indices into the database's tables in DXF order), lineweight, linetype
+// scale, thickness, marker and fill. Commands of other kinds (matrices, TEXT2, lightweight
+// polylines ...) are skipped by their size. False when the graphics hold no commands or their
+// header is damaged; a damaged command ends the drawing there.
+HOST_API bool hostDrawProxyGraphics(const std::vector<std::uint8_t>& graphics, AcGiWorldDraw* draw,
+                                    AcDbDatabase* db);

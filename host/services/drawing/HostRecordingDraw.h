@@ -112,8 +112,15 @@ class HOST_API HostDrawRecording {
 
 class HOST_API HostRecordingTraits : public AcGiSubEntityTraits {
  public:
-  void setColor(Adesk::UInt16 color) override { values.color = color; }
-  void setTrueColor(const AcCmEntityColor& color) override { values.trueColor = color; }
+  // An index colour replaces a true colour set before, and the other way round.
+  void setColor(Adesk::UInt16 color) override {
+    values.color = color;
+    values.trueColor = AcCmEntityColor(color);
+  }
+  void setTrueColor(const AcCmEntityColor& color) override {
+    values.trueColor = color;
+    if (color.colorMethod() == AcCmEntityColor::kByIndex) values.color = color.colorIndex();
+  }
   void setLayer(AcDbObjectId layerId) override { values.layerId = layerId; }
   void setLineType(AcDbObjectId linetypeId) override { values.lineTypeId = linetypeId; }
   void setSelectionMarker(Adesk::Int32 marker) override { values.selectionMarker = marker; }
@@ -381,6 +388,6 @@ class HOST_API HostRecordingViewportDraw : public AcGiViewportDraw {
 
 // The host's draw protocol for one entity: the traits start from the entity's properties,
 // then worldDraw; when that answers false and a viewport draw is given, viewportDraw once.
-// Answers what worldDraw answered.
+// Answers what worldDraw answered. A proxy entity draws its proxy graphics (true).
 HOST_API Adesk::Boolean hostDrawEntity(AcDbEntity* entity, HostRecordingWorldDraw& worldDraw,
                                        HostRecordingViewportDraw* perViewport);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,15 @@ class AcDbViewport;
 // collect every primitive in world coordinates with its traits, then writes one SVG document.
 //
 // The document: y axis flipped (world y up, SVG y down), a viewBox around the drawing's
-// extents with a margin of 5 % of the larger side (at least one unit), a white background,
-// one <g> per layer (id = layer name) in the order the layers are first drawn on.
-//  - Colours: the index colours 1-7 (7 is black on the white background), 8 and 9 (greys),
-//    250-255 (a grey ramp); any other index is mid grey. ByLayer takes the layer's colour,
-//    ByBlock draws as 7 (model space has no block around it). A true colour is used as is.
+// extents with a margin of 5 % of the larger side (at least one unit), a background rect (black
+// on a dark background, white on a light one), then the primitives in the order they were drawn
+// (entities in the order of their block, or of the block's sort-entities table where it has
+// one): consecutive primitives on one layer share a group <g class="layer-..." data-layer=
+// "name"> (class: the name made valid, unique per layer; see LayerClasses).
+//  - Colours: the index colours 1-255 by the host's table (AcCmColor::lookUpRGB), with 7 white on
+//    a dark background and black on a light one. ByLayer takes the layer's colour, ByBlock draws
+//    as 7 (model space has no block around it). A true colour (the entity's or the layer's) is
+//    used as is.
 //  - Lineweights: ByLayer takes the layer's, ByBlock and Default are 0.25 mm, anything thinner
 //    than 0.13 mm (0 included) draws 0.13 mm. Each stroke names its lineweight by a class
 //    (lw25 for 0.25 mm) and the <style> block gives each class used its stroke-width in user
@@ -40,15 +45,20 @@ class AcDbViewport;
 //    plan. Not drawn: unbounded lines (xline, ray: they have no extents), device-coordinate
 //    primitives, raster images, empty texts and texts of height 0.0001 or less or FLT_MAX.
 //  - Primitives on a layer that is off or frozen are not drawn.
+//  - A proxy entity draws its proxy graphics; a proxy without them draws nothing and is
+//    counted (notDrawn()).
 //
 // A paper-space layout draws in paper units: first model space as seen through each viewport
 // of the layout that is on (the layout's own paper-space viewport, number 1, shows nothing),
 // each in a <g class="viewport"> clipped to its rectangle (clipPath "viewport-clip-<k>") with
-// one <g data-layer="name"> per layer; then the layout's own entities, viewport frames
-// included, one <g> per layer as in model space. Model coordinates reach the sheet through
+// its layer groups; then the layout's own entities, viewport frames included. Model coordinates reach the sheet through
 // hostModelToPaperTransform (parallel views; perspective is not applied). Circles and arcs
 // that the view tilts are drawn as polylines through points on them. The viewBox is the box
 // of what is drawn (viewport pictures only within their rectangles) with the margin above.
+// The screen a picture is made for. kDefault: dark for model space (as CAD users look at it),
+// light for a paper-space layout (paper).
+enum class SvgBackground { kDefault, kDark, kLight };
+
 class HOST_API SvgRenderer {
  public:
   explicit SvgRenderer(AcDbDatabase& db);
@@ -88,6 +98,12 @@ class HOST_API SvgRenderer {
   const std::vector<ViewportPicture>& viewports() const { return m_viewports; }
   std::string document() const;
 
+  // Set before drawing: the colours are resolved as the primitives are converted.
+  void setBackground(SvgBackground background) { m_background = background; }
+  bool darkBackground() const;
+  // Proxy entities drawn so far that carry no proxy graphics: nothing shows of them.
+  int notDrawn() const { return static_cast<int>(m_notDrawn.size()); }
+
  private:
   bool layerShown(AcDbObjectId layerId) const;
   bool entityShown(const AcDbEntity* entity) const;
@@ -99,23 +115,31 @@ class HOST_API SvgRenderer {
   HostRecordingViewportDraw m_viewportDraw;
   HostRecordingWorldDraw m_worldDraw;  // draws into the viewport draw's recording
   bool m_paperSpace = false;           // drawLayout drew a paper-space layout
+  SvgBackground m_background = SvgBackground::kDefault;
+  std::set<AcDbObjectId> m_notDrawn;  // proxies that drew nothing
   std::vector<ViewportPicture> m_viewports;
   struct Converted;
   std::shared_ptr<Converted> m_converted;  // set by convertAsDrawn
   void convertDrawn();                     // what the viewport draw holds into m_converted
 };
 
-// Model space as an SVG document. False with a message when it could not be drawn.
-HOST_API bool renderModelSpaceSvg(AcDbDatabase& db, std::string& svg, std::string& error);
+// Model space as an SVG document. False with a message when it could not be drawn. notDrawn
+// (when given) receives the number of proxies without graphics.
+HOST_API bool renderModelSpaceSvg(AcDbDatabase& db, std::string& svg, std::string& error,
+                                  SvgBackground background = SvgBackground::kDefault, int* notDrawn = nullptr);
 // A layout ("Model" or a paper-space layout, by name without regard to case) as an SVG
 // document. False with a message when there is no such layout or it could not be drawn.
-HOST_API bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::string& svg, std::string& error);
+HOST_API bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::string& svg, std::string& error,
+                              SvgBackground background = SvgBackground::kDefault, int* notDrawn = nullptr);
 // The names of the drawing's layouts: "Model" first, then the others by tab order.
 HOST_API std::vector<std::string> hostLayoutNames(AcDbDatabase& db);
 
 namespace host::svg {
-// "#rrggbb" of an index colour (1-255; anything else mid grey).
-HOST_API std::string indexColor(int colorIndex);
+// "#rrggbb" of an index colour 1-255 on the background; 7 and anything else outside the table
+// give the foreground (white on dark, black on light).
+HOST_API std::string indexColor(int colorIndex, bool darkBackground);
+HOST_API std::string rgbColor(Adesk::UInt32 rgb);
+HOST_API std::string backgroundColor(bool dark);
 // The width in px of the model-space picture (its nominal size: viewers may scale it).
 inline constexpr double kModelPictureWidth = 1200.0;
 // The lineweight, in hundredths of a millimetre, that a resolved lineweight draws with:

@@ -19,7 +19,11 @@ Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 index, Adesk::Boolean)
 }
 
 Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, Adesk::Boolean doSubents) {
-  return setColorIndex(color.colorIndex(), doSubents);
+  if (!color.isByColor()) return setColorIndex(color.colorIndex(), doSubents);
+  assertWriteEnabled();
+  m_color = color;
+  recordGraphicsModified();
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, Adesk::Boolean) {

@@ -48,7 +48,7 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const {
   if (Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer); es != Acad::eOk) return es;
   filer->writeHardPointerId(m_layerId);
   filer->writeHardPointerId(m_linetypeId);
-  filer->writeUInt16(m_color.colorIndex());
+  writeColor(filer, m_color);
   filer->writeDouble(m_linetypeScale);
   filer->writeInt16(static_cast<Adesk::Int16>(m_lineWeight));
   filer->writeInt16(static_cast<Adesk::Int16>(m_visibility));
@@ -58,22 +58,22 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
   if (Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
   AcDbHardPointerId layer, linetype;
-  Adesk::UInt16 color = 0;
+  AcCmColor color;
   double linetypeScale = 0.0;
   Adesk::Int16 lineWeight = 0, visibility = 0;
   filer->readHardPointerId(&layer);
   filer->readHardPointerId(&linetype);
-  filer->readUInt16(&color);
+  const bool colorRead = readColor(filer, color);
   filer->readDouble(&linetypeScale);
   filer->readInt16(&lineWeight);
   filer->readInt16(&visibility);
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
-  if (color > 257 || !validLinetypeScale(linetypeScale) || !validLineWeight(lineWeight) ||
+  if (!colorRead || !validLinetypeScale(linetypeScale) || !validLineWeight(lineWeight) ||
       (visibility != AcDb::kVisible && visibility != AcDb::kInvisible))
     return badDwgRecord(filer);
   m_layerId = layer;
   m_linetypeId = linetype;
-  m_color.setColorIndex(color);
+  m_color = color;
   m_linetypeScale = linetypeScale;
   m_lineWeight = static_cast<AcDb::LineWeight>(lineWeight);
   m_visibility = static_cast<AcDb::Visibility>(visibility);
@@ -91,6 +91,7 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
   if (const std::string linetype = recordName(m_linetypeId); !byLayer && !linetype.empty())
     filer->writeString(static_cast<AcDb::DxfCode>(6), linetype.c_str());
   if (!m_color.isByLayer()) filer->writeInt16(static_cast<AcDb::DxfCode>(62), static_cast<Adesk::Int16>(m_color.colorIndex()));
+  if (m_color.isByColor()) filer->writeInt32(static_cast<AcDb::DxfCode>(420), static_cast<Adesk::Int32>(m_color.rgb()));
   if (m_lineWeight != AcDb::kLnWtByLayer)
     filer->writeInt16(static_cast<AcDb::DxfCode>(370), static_cast<Adesk::Int16>(m_lineWeight));
   if (m_linetypeScale != 1.0) filer->writeDouble(static_cast<AcDb::DxfCode>(48), m_linetypeScale);
@@ -103,7 +104,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
   if (Acad::ErrorStatus es = expectSubclass(filer, "AcDbEntity"); es != Acad::eOk) return es;
   // Absent groups mean their defaults.
   std::string layerName, linetypeName;
-  Adesk::Int32 color = AcCmColor::kByLayer, lineWeight = AcDb::kLnWtByLayer, visibility = AcDb::kVisible;
+  Adesk::Int32 color = AcCmColor::kByLayer, trueColor = -1, lineWeight = AcDb::kLnWtByLayer, visibility = AcDb::kVisible;
   double linetypeScale = 1.0;
   resbuf item;
   Acad::ErrorStatus es = Acad::eOk;
@@ -113,10 +114,11 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
       case 8: ok = takeText(item, layerName); break;
       case 6: ok = takeText(item, linetypeName); break;
       case 62: ok = takeInt(item, color) && color >= 0 && color <= 257; break;
+      case 420: ok = takeInt(item, trueColor); break;
       case 370: ok = takeInt(item, lineWeight) && validLineWeight(lineWeight); break;
       case 48: ok = takeReal(item, linetypeScale) && validLinetypeScale(linetypeScale); break;
       case 60: ok = takeInt(item, visibility) && (visibility == 0 || visibility == 1); break;
-      default: break;  // 67 (the owner says it), 410, 347, 420, 430, 440, 390, 284, 92/310
+      default: break;  // 67 (the owner says it), 410, 347, 430, 440, 390, 284, 92/310
     }
     if (!ok) return badDxfRecord(filer, item.restype);
   }
@@ -130,6 +132,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
     if (AcDbObjectId named = findRecord(db->linetypeTableId(), linetypeName); !named.isNull()) linetype = named;
   m_linetypeId = linetype;
   m_color.setColorIndex(static_cast<Adesk::UInt16>(color));
+  if (trueColor >= 0) m_color.setRGB(static_cast<Adesk::UInt32>(trueColor) & 0xFFFFFF);
   m_lineWeight = static_cast<AcDb::LineWeight>(lineWeight);
   m_linetypeScale = linetypeScale;
   m_visibility = static_cast<AcDb::Visibility>(visibility);

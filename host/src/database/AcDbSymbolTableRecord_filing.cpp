@@ -115,7 +115,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dxfInFields(AcDbDxfFiler* filer) {
 
 Acad::ErrorStatus AcDbLayerTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
   if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
-  filer->writeUInt16(m_color.colorIndex());
+  writeColor(filer, m_color);
   filer->writeBool(m_off);
   filer->writeBool(m_frozen);
   filer->writeBool(m_locked);
@@ -126,19 +126,19 @@ Acad::ErrorStatus AcDbLayerTableRecord::dwgOutFields(AcDbDwgFiler* filer) const 
 
 Acad::ErrorStatus AcDbLayerTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgInFields(filer); es != Acad::eOk) return es;
-  Adesk::UInt16 color = 0;
+  AcCmColor color;
   bool off = false, frozen = false, locked = false;
   AcDbHardPointerId linetype;
   Adesk::Int16 lineWeight = 0;
-  filer->readUInt16(&color);
+  const bool colorRead = readColor(filer, color);
   filer->readBool(&off);
   filer->readBool(&frozen);
   filer->readBool(&locked);
   filer->readHardPointerId(&linetype);
   filer->readInt16(&lineWeight);
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
-  if (color > 257 || !validLineWeight(lineWeight)) return badDwgRecord(filer);
-  m_color.setColorIndex(color);
+  if (!colorRead || !validLineWeight(lineWeight)) return badDwgRecord(filer);
+  m_color = color;
   m_off = off;
   m_frozen = frozen;
   m_locked = locked;
@@ -152,6 +152,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* filer) const 
   writeRecordStart(filer, "AcDbLayerTableRecord", hostName(), (m_frozen ? 1 : 0) | (m_locked ? 4 : 0));
   const auto color = static_cast<Adesk::Int16>(m_color.colorIndex());
   filer->writeInt16(code(62), m_off ? static_cast<Adesk::Int16>(-color) : color);
+  if (m_color.isByColor()) filer->writeInt32(code(420), static_cast<Adesk::Int32>(m_color.rgb()));
   const std::string linetype = recordName(m_linetypeId);
   filer->writeString(code(6), linetype.empty() ? "Continuous" : linetype.c_str());
   filer->writeInt16(code(370), static_cast<Adesk::Int16>(m_lineWeight));
@@ -161,10 +162,11 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* filer) const 
 Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
   if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dxfInFields(filer); es != Acad::eOk) return es;
   std::string name, linetypeName;
-  Adesk::Int32 flags = 0, color = 7, lineWeight = AcDb::kLnWtByLwDefault;
+  Adesk::Int32 flags = 0, color = 7, trueColor = -1, lineWeight = AcDb::kLnWtByLwDefault;
   Acad::ErrorStatus es = readRecordPart(filer, "AcDbLayerTableRecord", name, flags, [&](const resbuf& item) {
     switch (item.restype) {
       case 62: return takeInt(item, color) && color >= -257 && color <= 257;
+      case 420: return takeInt(item, trueColor);
       case 6: return takeText(item, linetypeName);
       case 370: return takeInt(item, lineWeight) && validLineWeight(lineWeight);
       default: return true;
@@ -182,6 +184,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
   m_locked = (flags & 4) != 0;
   m_off = color < 0;
   m_color.setColorIndex(static_cast<Adesk::UInt16>(color < 0 ? -color : color));
+  if (trueColor >= 0) m_color.setRGB(static_cast<Adesk::UInt32>(trueColor) & 0xFFFFFF);
   m_linetypeId = linetype;
   m_lineWeight = static_cast<AcDb::LineWeight>(lineWeight);
   return Acad::eOk;

@@ -26,6 +26,32 @@ Acad::ErrorStatus badDwgRecord(AcDbDwgFiler* filer) {
   return Acad::eDwgObjectImproperlyRead;
 }
 
+namespace {
+constexpr Adesk::UInt16 kTrueColorFollows = 258;
+}
+
+void writeColor(AcDbDwgFiler* filer, const AcCmColor& color) {
+  if (!color.isByColor()) {
+    filer->writeUInt16(color.colorIndex());
+    return;
+  }
+  filer->writeUInt16(kTrueColorFollows);
+  filer->writeUInt32(color.rgb());
+}
+
+bool readColor(AcDbDwgFiler* filer, AcCmColor& color) {
+  Adesk::UInt16 index = 0;
+  if (filer->readUInt16(&index) != Acad::eOk) return false;
+  if (index <= AcCmColor::kByLayer + 1) {
+    color.setColorIndex(index);
+    return true;
+  }
+  Adesk::UInt32 rgb = 0;
+  if (index != kTrueColorFollows || filer->readUInt32(&rgb) != Acad::eOk || rgb > 0xFFFFFF) return false;
+  color.setRGB(rgb);
+  return true;
+}
+
 bool readDwgCount(AcDbDwgFiler* filer, Adesk::Int32& count, int itemsPerElement) {
   count = 0;
   Adesk::Int32 value = 0;

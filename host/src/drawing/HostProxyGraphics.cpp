@@ -287,7 +287,7 @@ std::vector<std::uint8_t> hostRecordProxyGraphics(AcDbEntity* entity) {
   HostProxyGraphicsWorldDraw recorder;
   HostDrawTraits& start = recorder.traits().values;
   start.color = entity->colorIndex();
-  start.trueColor = AcCmEntityColor(entity->colorIndex());
+  start.trueColor = entity->color().entityColor();
   start.layerId = entity->layerId();
   start.lineTypeId = entity->linetypeId();
   start.lineWeight = entity->lineWeight();

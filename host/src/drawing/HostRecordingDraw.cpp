@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "AcDbEntity.h"
+#include "AcDbProxyObject.h"
 #include "AcGeCircArc3d.h"
 #include "AcGeLineSeg3d.h"
 #include "AcGiDrawable.h"
 #include "AcGiTextStyle.h"
+#include "HostProxyGraphics.h"
 
 namespace {
 
@@ -379,7 +381,7 @@ namespace {
 void startTraits(HostRecordingTraits& traits, const AcDbEntity& entity) {
   traits.values = HostDrawTraits{};
   traits.values.color = entity.colorIndex();
-  traits.values.trueColor = AcCmEntityColor(entity.colorIndex());
+  traits.values.trueColor = entity.color().entityColor();
   traits.values.layerId = entity.layerId();
   traits.values.lineTypeId = entity.linetypeId();
   traits.values.lineWeight = entity.lineWeight();
@@ -393,6 +395,12 @@ Adesk::Boolean hostDrawEntity(AcDbEntity* entity, HostRecordingWorldDraw& worldD
   if (entity == nullptr) return Adesk::kTrue;
   startTraits(worldDraw.traits(), *entity);
   worldDraw.drawContext.currentDrawable = entity;
+  // A proxy shows what its class left for viewers that do not know it.
+  if (const auto* proxy = dynamic_cast<const AcDbProxyEntity*>(entity)) {
+    hostDrawProxyGraphics(proxy->record().graphics, &worldDraw, entity->database());
+    worldDraw.drawContext.currentDrawable = nullptr;
+    return Adesk::kTrue;
+  }
   const Adesk::Boolean answer = entity->worldDraw(&worldDraw);
   worldDraw.drawContext.currentDrawable = nullptr;
   if (!answer && perViewport != nullptr) {

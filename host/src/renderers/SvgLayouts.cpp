@@ -175,22 +175,22 @@ bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) 
 
 namespace host::svg {
 
-ViewportPictures viewportPictures(const std::vector<SvgRenderer::ViewportPicture>& pictures, AcDbDatabase& db,
-                                  Bounds& bounds, std::set<int>& weights) {
+ViewportPictures viewportPictures(const std::vector<SvgRenderer::ViewportPicture>& pictures, DocumentStyle& style,
+                                  Bounds& bounds) {
   ViewportPictures out;
   for (std::size_t k = 0; k < pictures.size(); ++k) {
     const SvgRenderer::ViewportPicture& picture = pictures[k];
-    LayerGroups layers;
+    LayerRuns layers;
     Bounds drawn;
-    collect(picture.primitives, AcGeMatrix3d(), db, layers, drawn, weights);
-    if (layers.groups.empty()) continue;
+    collect(picture.primitives, AcGeMatrix3d(), style, layers, drawn);
+    if (layers.empty()) continue;
     const AcGePoint3d& low = picture.lowerLeft;
     const AcGePoint3d& high = picture.upperRight;
     const std::string clip = "viewport-clip-" + std::to_string(k + 1);
     out.defs += "<clipPath id=\"" + clip + "\"><rect x=\"" + num(low.x) + "\" y=\"" + num(-high.y) +
                 "\" width=\"" + num(high.x - low.x) + "\" height=\"" + num(high.y - low.y) + "\"/></clipPath>\n";
     out.pictures += "<g class=\"viewport\" data-viewport=\"" + std::to_string(picture.number) +
-                    "\" clip-path=\"url(#" + clip + ")\">\n" + layers.svg("data-layer") + "</g>\n";
+                    "\" clip-path=\"url(#" + clip + ")\">\n" + layers.svg() + "</g>\n";
     // Only what the rectangle lets through counts for the box.
     const double minX = std::max(drawn.minX, low.x), maxX = std::min(drawn.maxX, high.x);
     const double minY = std::max(drawn.minY, low.y), maxY = std::min(drawn.maxY, high.y);
@@ -204,9 +204,13 @@ ViewportPictures viewportPictures(const std::vector<SvgRenderer::ViewportPicture
 
 }  // namespace host::svg
 
-bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::string& svg, std::string& error) {
+bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::string& svg, std::string& error,
+                     SvgBackground background, int* notDrawn) {
   SvgRenderer renderer(db);
-  if (!renderer.drawLayout(layoutName, error)) return false;
+  renderer.setBackground(background);
+  const bool drawn = renderer.drawLayout(layoutName, error);
+  if (notDrawn != nullptr) *notDrawn = renderer.notDrawn();
+  if (!drawn) return false;
   svg = renderer.document();
   return true;
 }

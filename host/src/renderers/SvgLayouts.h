@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SvgRenderer.h"
+#include "SvgPrimitives.h"
 #include "SvgWriter.h"
 
 namespace host::svg {
@@ -15,7 +16,7 @@ struct ViewportPictures {
 };
 
 // The pictures that show anything; what each shows within its rectangle widens bounds.
-ViewportPictures viewportPictures(const std::vector<SvgRenderer::ViewportPicture>& pictures, AcDbDatabase& db,
-                                  Bounds& bounds, std::set<int>& weights);
+ViewportPictures viewportPictures(const std::vector<SvgRenderer::ViewportPicture>& pictures, DocumentStyle& style,
+                                  Bounds& bounds);
 
 }  // namespace host::svg

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "AcDbDatabase.h"
 #include "AcDbSymbolTableRecord.h"
@@ -40,17 +39,17 @@ bool arcThrough(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c
   return true;
 }
 
-std::string colorOf(const HostDrawRecord& r, const AcDbLayerTableRecord* layer) {
+std::string colorOf(const HostDrawRecord& r, const AcDbLayerTableRecord* layer, bool dark) {
   if (r.traits.trueColor.colorMethod() == AcCmEntityColor::kByColor) {
-    char hex[8];
-    std::snprintf(hex, sizeof(hex), "#%02x%02x%02x", r.traits.trueColor.red(), r.traits.trueColor.green(),
-                  r.traits.trueColor.blue());
-    return hex;
+    const AcCmEntityColor& c = r.traits.trueColor;
+    return rgbColor(Adesk::UInt32(c.red()) << 16 | Adesk::UInt32(c.green()) << 8 | c.blue());
   }
   int index = r.traits.color;
+  if (index == AcCmColor::kByLayer && layer != nullptr && layer->color().isByColor())
+    return rgbColor(layer->color().rgb());
   if (index == AcCmColor::kByLayer) index = layer ? layer->color().colorIndex() : 7;
   if (index == AcCmColor::kByBlock || index == AcCmColor::kByLayer) index = 7;
-  return indexColor(index);
+  return indexColor(index, dark);
 }
 
 int lineWeightOf(const HostDrawRecord& r, const AcDbLayerTableRecord* layer) {
@@ -157,33 +156,24 @@ void writePrimitive(const HostDrawRecord& r, const AcGeMatrix3d& eyeToWorld, Ele
   }
 }
 
-// The group of the layer's elements, made when the layer is first drawn on.
-std::string& layerBody(LayerGroups& layers, AcDbObjectId layerId, const AcDbLayerTableRecord* layer) {
-  auto found = layers.groupOf.find(layerId);
-  if (found == layers.groupOf.end()) {
-    const char* name = "0";
-    if (layer != nullptr) layer->getName(name);
-    found = layers.groupOf.emplace(layerId, layers.groups.size()).first;
-    layers.groups.push_back({name ? name : "0", {}});
-  }
-  return layers.groups[found->second].body;
-}
-
 }  // namespace
 
-void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eyeToWorld, AcDbDatabase& db,
-             LayerGroups& layers, Bounds& bounds, std::set<int>& weights) {
+void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eyeToWorld, DocumentStyle& style,
+             LayerRuns& runs, Bounds& bounds) {
   for (const HostDrawRecord& r : records) {
-    AcDbObjectId layerId = r.traits.layerId.isNull() ? db.layerZero() : r.traits.layerId;
+    AcDbObjectId layerId = r.traits.layerId.isNull() ? style.db->layerZero() : r.traits.layerId;
     const auto* layer = dynamic_cast<const AcDbLayerTableRecord*>(layerId.hostObject());
     if (layer != nullptr && (layer->isOff() || layer->isFrozen())) continue;
 
     const int weight = lineWeightOf(r, layer);
-    ElementWriter writer(colorOf(r, layer), weight, r.traits.fillType == kAcGiFillAlways, bounds);
+    ElementWriter writer(colorOf(r, layer, style.dark), weight, r.traits.fillType == kAcGiFillAlways, bounds);
     writePrimitive(r, eyeToWorld, writer);
     if (writer.svg().empty()) continue;
-    if (r.kind != HostDrawPrimitive::kText) weights.insert(weight);  // texts are filled, not stroked
-    layerBody(layers, layerId, layer) += writer.svg();
+    if (r.kind != HostDrawPrimitive::kText) style.weights.insert(weight);  // texts are filled, not stroked
+    const char* name = "0";
+    if (layer != nullptr) layer->getName(name);
+    if (name == nullptr) name = "0";
+    runs.add(style.layers.of(layerId, name), name, writer.svg());
   }
 }
 

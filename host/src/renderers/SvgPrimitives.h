@@ -9,9 +9,18 @@ class AcDbDatabase;
 
 namespace host::svg {
 
-// Eye-coordinate primitives are placed through eyeToWorld. Strokes name their lineweight by a
-// class (lw25 for 0.25 mm), collected in weights: the widths are known once the box is.
-void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eyeToWorld, AcDbDatabase& db,
-             LayerGroups& layers, Bounds& bounds, std::set<int>& weights);
+// What the pictures of one document share: how colours resolve, the layers' classes and the
+// lineweights used (strokes name theirs by a class, lw25 for 0.25 mm: the widths are known once
+// the box is).
+struct DocumentStyle {
+  AcDbDatabase* db = nullptr;
+  bool dark = true;
+  LayerClasses layers;
+  std::set<int> weights;
+};
+
+// Eye-coordinate primitives are placed through eyeToWorld.
+void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eyeToWorld, DocumentStyle& style,
+             LayerRuns& runs, Bounds& bounds);
 
 }  // namespace host::svg

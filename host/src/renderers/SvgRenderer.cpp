@@ -15,6 +15,12 @@
 
 using namespace host::svg;
 
+struct SvgRenderer::Converted {
+  DocumentStyle style;
+  LayerRuns runs;
+  Bounds bounds;
+};
+
 SvgRenderer::SvgRenderer(AcDbDatabase& db) : m_db(&db), m_worldDraw(&m_viewportDraw.recording()) {
   m_worldDraw.drawContext.db = &db;
   m_viewportDraw.drawContext.db = &db;
@@ -36,6 +42,7 @@ void SvgRenderer::drawEntity(AcDbEntity* entity) {
 
 void SvgRenderer::convertAsDrawn() {
   m_converted = std::make_shared<Converted>();
+  m_converted->style.db = m_db;
   m_viewportDraw.recording().clear();
 }
 
@@ -63,7 +70,11 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
     if (entity == nullptr) continue;
     std::string failure;
     try {
-      if (entityShown(entity)) hostDrawEntity(entity, worldDraw, &viewportDraw);
+      const std::size_t before = viewportDraw.records().size();
+      if (entityShown(entity)) {
+        hostDrawEntity(entity, worldDraw, &viewportDraw);
+        if (entity->isAProxy() && viewportDraw.records().size() == before) m_notDrawn.insert(id);
+      }
     } catch (const std::exception& e) {
       failure = e.what();
     } catch (...) {
@@ -80,51 +91,49 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
   return true;
 }
 
-struct SvgRenderer::Converted {
-  LayerGroups layers;
-  Bounds bounds;
-  std::set<int> weights;
-};
+bool SvgRenderer::darkBackground() const {
+  return m_background == SvgBackground::kDefault ? !m_paperSpace : m_background == SvgBackground::kDark;
+}
 
 void SvgRenderer::convertDrawn() {
   AcGeMatrix3d eyeToWorld;
   m_viewportDraw.viewport().getEyeToWorldTransform(eyeToWorld);
-  collect(m_viewportDraw.records(), eyeToWorld, *m_db, m_converted->layers, m_converted->bounds,
-          m_converted->weights);
+  m_converted->style.dark = darkBackground();
+  collect(m_viewportDraw.records(), eyeToWorld, m_converted->style, m_converted->runs, m_converted->bounds);
   m_viewportDraw.recording().clear();
 }
 
 std::string SvgRenderer::document() const {
   if (m_converted) {
-    const std::string start = documentStart(viewBoxOf(m_converted->bounds), false, m_converted->weights);
-    std::size_t size = start.size() + 8;
-    for (const LayerGroups::Group& group : m_converted->layers.groups) size += group.name.size() + group.body.size() + 16;
-    std::string svg;
-    svg.reserve(size);
-    svg += start;
-    svg += m_converted->layers.svg("id");
-    svg += "</svg>\n";
-    return svg;
+    const Converted& converted = *m_converted;
+    return documentStart(viewBoxOf(converted.bounds), false, converted.style.dark, converted.style.weights) +
+           converted.runs.svg() + "</svg>\n";
   }
   AcGeMatrix3d eyeToWorld;
   m_viewportDraw.viewport().getEyeToWorldTransform(eyeToWorld);
-  LayerGroups own;
+  DocumentStyle style;
+  style.db = m_db;
+  style.dark = darkBackground();
+  LayerRuns own;
   Bounds bounds;
-  std::set<int> weights;
-  collect(primitives(), eyeToWorld, *m_db, own, bounds, weights);
-  if (!m_paperSpace) return documentStart(viewBoxOf(bounds), false, weights) + own.svg("id") + "</svg>\n";
+  collect(primitives(), eyeToWorld, style, own, bounds);
+  if (!m_paperSpace) return documentStart(viewBoxOf(bounds), false, style.dark, style.weights) + own.svg() + "</svg>\n";
 
   // Viewport pictures first: the layout's own entities, frames included, lie on top.
-  const ViewportPictures pictures = viewportPictures(m_viewports, *m_db, bounds, weights);
-  std::string svg = documentStart(viewBoxOf(bounds), true, weights);
+  const ViewportPictures pictures = viewportPictures(m_viewports, style, bounds);
+  std::string svg = documentStart(viewBoxOf(bounds), true, style.dark, style.weights);
   if (!pictures.defs.empty()) svg += "<defs>\n" + pictures.defs + "</defs>\n";
-  return svg + pictures.pictures + own.svg("id") + "</svg>\n";
+  return svg + pictures.pictures + own.svg() + "</svg>\n";
 }
 
-bool renderModelSpaceSvg(AcDbDatabase& db, std::string& svg, std::string& error) {
+bool renderModelSpaceSvg(AcDbDatabase& db, std::string& svg, std::string& error, SvgBackground background,
+                         int* notDrawn) {
   SvgRenderer renderer(db);
+  renderer.setBackground(background);
   renderer.convertAsDrawn();
-  if (!renderer.drawModelSpace(error)) return false;
+  const bool drawn = renderer.drawModelSpace(error);
+  if (notDrawn != nullptr) *notDrawn = renderer.notDrawn();
+  if (!drawn) return false;
   svg = renderer.document();
   return true;
 }

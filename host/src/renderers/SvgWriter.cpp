@@ -3,34 +3,29 @@
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 
+#include "AcCmColor.h"
 #include "HostText.h"
 #include "HostTextMetrics.h"
 #include "SvgRenderer.h"
 
 namespace host::svg {
 
-std::string indexColor(int colorIndex) {
-  switch (colorIndex) {
-    case 1: return "#ff0000";
-    case 2: return "#ffff00";
-    case 3: return "#00ff00";
-    case 4: return "#00ffff";
-    case 5: return "#0000ff";
-    case 6: return "#ff00ff";
-    case 7: return "#000000";  // white on a dark screen, black on the white page
-    case 8: return "#808080";
-    case 9: return "#c0c0c0";
-    case 250: return "#333333";
-    case 251: return "#505050";
-    case 252: return "#696969";
-    case 253: return "#828282";
-    case 254: return "#bebebe";
-    case 255: return "#ffffff";
-    default: return "#808080";
-  }
+std::string rgbColor(Adesk::UInt32 rgb) {
+  char hex[8];
+  std::snprintf(hex, sizeof(hex), "#%06x", static_cast<unsigned>(rgb & 0xFFFFFF));
+  return hex;
 }
+
+std::string indexColor(int colorIndex, bool darkBackground) {
+  if (colorIndex < 1 || colorIndex > 255 || colorIndex == 7) return darkBackground ? "#ffffff" : "#000000";
+  return rgbColor(AcCmColor::lookUpRGB(static_cast<Adesk::UInt16>(colorIndex)));
+}
+
+std::string backgroundColor(bool dark) { return dark ? "#000000" : "#ffffff"; }
 
 int drawnLineWeight(int lineWeight) {
   constexpr int kDefault = 25;   // the host's default lineweight, 0.25 mm
@@ -192,21 +187,28 @@ void ElementWriter::text(const HostDrawRecord& r) {
     for (double rise : {0.0, r.height}) m_bounds.add(p + dir * (widthFactor * along + slant * rise) + up * rise);
 }
 
-std::string LayerGroups::svg(const char* attribute) const {
-  std::size_t size = 0;
-  for (const Group& group : groups) size += group.name.size() + group.body.size() + 32;
-  std::string out;
-  out.reserve(size);
-  for (const Group& group : groups) {
-    out += "<g ";
-    out += attribute;
-    out += "=\"";
-    out += escapeXml(host::cp1252ToUtf8(group.name));
-    out += "\">\n";
-    out += group.body;
-    out += "</g>\n";
+const std::string& LayerClasses::of(AcDbObjectId layerId, const std::string& name) {
+  auto found = m_classOf.find(layerId);
+  if (found != m_classOf.end()) return found->second;
+  std::string base = "layer-";
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    base += (u < 0x80 && std::isalnum(u)) || c == '-' || c == '_' ? c : '_';
   }
-  return out;
+  std::string cls = base;
+  for (int n = 2; m_taken.count(cls) != 0; ++n) cls = base + "-" + std::to_string(n);
+  m_taken.insert(cls);
+  return m_classOf.emplace(layerId, cls).first->second;
+}
+
+void LayerRuns::add(const std::string& layerClass, const std::string& layerName, const std::string& elements) {
+  if (!m_open || layerClass != m_class) {
+    if (m_open) m_body += "</g>\n";
+    m_body += "<g class=\"" + layerClass + "\" data-layer=\"" + escapeXml(host::cp1252ToUtf8(layerName)) + "\">\n";
+    m_class = layerClass;
+    m_open = true;
+  }
+  m_body += elements;
 }
 
 ViewBox viewBoxOf(Bounds bounds) {
@@ -218,7 +220,7 @@ ViewBox viewBoxOf(Bounds bounds) {
 
 // Strokes are in user units, so every viewer draws them the same, vector-effect or not: a sheet
 // is as large as its paper, model space a picture of the nominal width.
-std::string documentStart(const ViewBox& box, bool paper, const std::set<int>& weights) {
+std::string documentStart(const ViewBox& box, bool paper, bool dark, const std::set<int>& weights) {
   const double unitsPerMm = paper ? 1.0 : modelUnitsPerMm(box.w);
   const std::string size = paper ? " width=\"" + num(box.w) + "mm\" height=\"" + num(box.h) + "mm\""
                                  : " width=\"" + num(kModelPictureWidth) + "\" height=\"" +
@@ -232,7 +234,7 @@ std::string documentStart(const ViewBox& box, bool paper, const std::set<int>& w
     svg += ".lw" + std::to_string(weight) + "{stroke-width:" + num(strokeWidth(weight, unitsPerMm)) + "}";
   svg += "</style>\n";
   svg += "<rect x=\"" + num(box.x) + "\" y=\"" + num(box.y) + "\" width=\"" + num(box.w) + "\" height=\"" +
-         num(box.h) + "\" fill=\"#ffffff\"/>\n";
+         num(box.h) + "\" fill=\"" + backgroundColor(dark) + "\"/>\n";
   return svg;
 }
 

@@ -63,18 +63,31 @@ class ElementWriter {
 // False for texts that show nothing: empty, of height 0.0001 or less, or FLT_MAX.
 bool textDrawn(const HostDrawRecord& r);
 
-// The SVG of primitives, one group per layer in the order the layers are first drawn on.
-struct LayerGroups {
-  struct Group {
-    std::string name;
-    std::string body;
-  };
-  std::vector<Group> groups;
-  std::map<AcDbObjectId, std::size_t> groupOf;
+// Layer classes: "layer-" and the name with anything but ASCII letters, digits, '-' and '_' as
+// '_' (so that a name with spaces or one starting with a digit still gives a valid class), and
+// "-2", "-3" ... where two names come out the same. One per document, so that a layer has one
+// class in every picture of it.
+class LayerClasses {
+ public:
+  const std::string& of(AcDbObjectId layerId, const std::string& name);
 
-  // attribute: "id" for the groups of a picture's own layers, "data-layer" where several
-  // pictures share the layers.
-  std::string svg(const char* attribute) const;
+ private:
+  std::map<AcDbObjectId, std::string> m_classOf;
+  std::set<std::string> m_taken;
+};
+
+// Elements in the order they are drawn. Consecutive elements of one layer share a group that
+// carries the layer: <g class="layer-..." data-layer="name">.
+class LayerRuns {
+ public:
+  void add(const std::string& layerClass, const std::string& layerName, const std::string& elements);
+  bool empty() const { return m_body.empty(); }
+  std::string svg() const { return m_open ? m_body + "</g>\n" : m_body; }
+
+ private:
+  std::string m_body;
+  std::string m_class;  // of the open group
+  bool m_open = false;
 };
 
 struct ViewBox {
@@ -84,6 +97,7 @@ struct ViewBox {
 // The drawn box with a margin of 5 % of its larger side, at least one unit; y flipped.
 ViewBox viewBoxOf(Bounds bounds);
 
-std::string documentStart(const ViewBox& box, bool paper, const std::set<int>& weights);
+// The head, the lineweight classes and a rect of the background's colour.
+std::string documentStart(const ViewBox& box, bool paper, bool dark, const std::set<int>& weights);
 
 }  // namespace host::svg

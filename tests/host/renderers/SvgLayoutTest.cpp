@@ -174,7 +174,7 @@ TEST_F(LayoutFixture, ModelSpaceShowsThroughEachViewportAtItsScaleAndTwist) {
             std::string::npos)
       << svg;
   EXPECT_NE(svg.find("<g class=\"viewport\" data-viewport=\"2\" clip-path=\"url(#viewport-clip-1)\">\n"
-                     "<g data-layer=\"0\">\n<polyline points=\"35,-75 135,-100\""),
+                     "<g class=\"layer-0\" data-layer=\"0\">\n<polyline points=\"35,-75 135,-100\""),
             std::string::npos)
       << svg;
   EXPECT_NE(svg.find("clip-path=\"url(#viewport-clip-2)\""), std::string::npos);

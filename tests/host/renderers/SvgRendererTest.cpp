@@ -11,6 +11,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbLine.h"
+#include "AcDbSolid.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbText.h"
 #include "AcGiCommonDraw.h"
@@ -104,7 +105,7 @@ int count(const std::string& text, const std::string& part) {
   return n;
 }
 
-TEST_F(SvgFixture, ModelSpaceDrawsEveryPrimitiveAtItsFlippedPlaceGroupedByLayer) {
+TEST_F(SvgFixture, ModelSpaceDrawsEveryPrimitiveAtItsFlippedPlaceInItsLayersGroup) {
   auto* entity = new SampleEntity();
   entity->textLayer = addLayer("Notes & <Labels>");
   append(entity);
@@ -122,15 +123,63 @@ TEST_F(SvgFixture, ModelSpaceDrawsEveryPrimitiveAtItsFlippedPlaceGroupedByLayer)
       << svg;
   EXPECT_NE(svg.find(">\xC3\xB8 12 &lt;a&amp;b&gt;</text>"), std::string::npos) << svg;
 
-  EXPECT_EQ(count(svg, "<g "), 2);
-  const auto layerZero = svg.find("<g id=\"0\">");
-  const auto notes = svg.find("<g id=\"Notes &amp; &lt;Labels&gt;\">");
+  // Layer 0, the notes, then layer 0 again for what viewportDraw added.
+  EXPECT_EQ(count(svg, "<g "), 3);
+  const auto layerZero = svg.find("<g class=\"layer-0\" data-layer=\"0\">");
+  const auto notes = svg.find("<g class=\"layer-Notes____Labels_\" data-layer=\"Notes &amp; &lt;Labels&gt;\">");
   ASSERT_NE(layerZero, std::string::npos);
   ASSERT_NE(notes, std::string::npos);
   EXPECT_LT(svg.find("<polyline"), notes);
   EXPECT_GT(svg.find("<text"), notes);
   // Extents x 0..30 (10 characters x 0.6 x 2.5 x width 2), y 0..22.5 (text top); margin 5 %.
   EXPECT_NE(svg.find("viewBox=\"-1.5 -24 33 25.5\""), std::string::npos) << svg;
+}
+
+// A text drawn after a fill on another layer stays on top of it: primitives keep the block's
+// order, each run of one layer in a group whose class is valid and unique.
+TEST_F(SvgFixture, PrimitivesKeepTheBlocksOrderInLayerRunsWithValidUniqueClasses) {
+  const AcDbObjectId floor = addLayer("1st floor");
+  const AcDbObjectId lookalike = addLayer("1st_floor");
+  const AcDbObjectId hatch = addLayer("Hatch");
+  AcDbLayerTableRecord* layer = nullptr;
+  ASSERT_EQ(acdbOpenObject(layer, hatch, AcDb::kForWrite), Acad::eOk);
+  AcCmColor navy;
+  navy.setRGB(0x123456);
+  layer->setColor(navy);
+  layer->close();
+
+  auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+  line->setLayer(floor);
+  append(line);
+  auto* solid = new AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), AcGePoint3d(0, 10, 0));
+  solid->setLayer(hatch);
+  append(solid);
+  auto* text = new AcDbText(AcGePoint3d(1, 1, 0), "on top", AcDbObjectId::kNull, 2.5);
+  text->setLayer(floor);
+  AcCmColor orange;
+  orange.setRGB(0xFF8000);
+  ASSERT_EQ(text->setColor(orange), Acad::eOk);
+  append(text);
+  auto* other = new AcDbLine(AcGePoint3d(0, 5, 0), AcGePoint3d(10, 5, 0));
+  other->setLayer(lookalike);
+  append(other);
+
+  const std::string svg = render();
+  const std::string floorGroup = "<g class=\"layer-1st_floor\" data-layer=\"1st floor\">";
+  const auto first = svg.find(floorGroup), fill = svg.find("fill=\"#123456\""), top = svg.find("fill=\"#ff8000\">on top");
+  ASSERT_NE(fill, std::string::npos) << svg;
+  EXPECT_LT(first, fill);
+  EXPECT_LT(fill, top);
+  EXPECT_EQ(count(svg, floorGroup), 2) << svg;
+  EXPECT_EQ(count(svg, "<g "), 4) << svg;
+  EXPECT_NE(svg.find("<g class=\"layer-1st_floor-2\" data-layer=\"1st_floor\">"), std::string::npos) << svg;
+  // Model space is on a dark screen unless asked otherwise; 7 follows the background.
+  EXPECT_NE(svg.find("fill=\"#000000\"/>"), std::string::npos);
+  EXPECT_NE(svg.find("<polyline points=\"0,0 10,0\" stroke=\"#ffffff\""), std::string::npos) << svg;
+  std::string light, error;
+  ASSERT_TRUE(renderModelSpaceSvg(db, light, error, SvgBackground::kLight)) << error;
+  EXPECT_NE(light.find("fill=\"#ffffff\"/>"), std::string::npos);
+  EXPECT_NE(light.find("<polyline points=\"0,0 10,0\" stroke=\"#000000\""), std::string::npos) << light;
 }
 
 TEST_F(SvgFixture, HostEntitiesLandAtTheirFlippedCoordinates) {
@@ -197,7 +246,7 @@ TEST_F(SvgFixture, HiddenEntitiesDrawNothingAndByLayerResolvesThroughTheLayer) {
   EXPECT_EQ(count(svg, "<polyline"), 1) << svg;
   EXPECT_EQ(count(svg, "<g "), 1);
   // Green and 0.5 mm by layer.
-  EXPECT_NE(svg.find("<g id=\"Green\">\n<polyline points=\"1,-2 3,-4\" stroke=\"#00ff00\" class=\"lw50\""),
+  EXPECT_NE(svg.find("<g class=\"layer-Green\" data-layer=\"Green\">\n<polyline points=\"1,-2 3,-4\" stroke=\"#00ff00\" class=\"lw50\""),
             std::string::npos)
       << svg;
 }
@@ -228,8 +277,8 @@ TEST_F(SvgFixture, ModelSpaceStrokesAreTheLineweightOnAPicture1200PxWide) {
       << svg;
   EXPECT_EQ(svg.find("vector-effect"), std::string::npos);
   EXPECT_EQ(svg.find("stroke-width=\""), std::string::npos);
-  EXPECT_NE(svg.find("<polyline points=\"0,0 35,0\" stroke=\"#000000\" class=\"lw25\""), std::string::npos);
-  EXPECT_NE(svg.find("<polyline points=\"35,0 35,-1\" stroke=\"#000000\" class=\"lw13\""), std::string::npos);
+  EXPECT_NE(svg.find("<polyline points=\"0,0 35,0\" stroke=\"#ffffff\" class=\"lw25\""), std::string::npos);
+  EXPECT_NE(svg.find("<polyline points=\"35,0 35,-1\" stroke=\"#ffffff\" class=\"lw13\""), std::string::npos);
   EXPECT_NEAR(host::svg::strokeWidth(25, host::svg::modelUnitsPerMm(38.5)), 0.25 / 25.4 * 96 * 38.5 / 1200, 1e-15);
 }
 
@@ -241,11 +290,24 @@ TEST_F(SvgFixture, AFailingDrawIsReportedAndNothingIsWritten) {
   EXPECT_NE(error.find("broken geometry"), std::string::npos) << error;
 }
 
-TEST(SvgColors, IndexColoursFollowTheTableAndOthersAreGrey) {
-  const std::pair<int, const char*> cases[] = {{1, "#ff0000"}, {2, "#ffff00"}, {3, "#00ff00"}, {4, "#00ffff"},
-                                               {5, "#0000ff"}, {6, "#ff00ff"}, {7, "#000000"}, {8, "#808080"},
-                                               {42, "#808080"}, {255, "#ffffff"}};
-  for (const auto& [index, hex] : cases) EXPECT_EQ(host::svg::indexColor(index), hex) << index;
+TEST(SvgColors, IndexColoursFollowTheTableAnd7FollowsTheBackground) {
+  const std::pair<int, const char*> cases[] = {
+      {1, "#ff0000"},   {2, "#ffff00"},   {3, "#00ff00"},   {4, "#00ffff"},   {5, "#0000ff"},   {6, "#ff00ff"},
+      {8, "#808080"},   {9, "#c0c0c0"},   {10, "#ff0000"},  {11, "#ff7f7f"},  {30, "#ff7f00"},  {42, "#a57c00"},
+      {140, "#00bfff"}, {249, "#261317"}, {250, "#333333"}, {251, "#505050"}, {252, "#696969"}, {253, "#828282"},
+      {254, "#bebebe"}, {255, "#ffffff"}};
+  for (const auto& [index, hex] : cases)
+    for (bool dark : {true, false}) EXPECT_EQ(host::svg::indexColor(index, dark), hex) << index;
+  for (int foreground : {0, 7, 256}) {
+    EXPECT_EQ(host::svg::indexColor(foreground, true), "#ffffff");
+    EXPECT_EQ(host::svg::indexColor(foreground, false), "#000000");
+  }
+  // A true colour keeps the nearest index colour for readers that know only those.
+  AcCmColor orange;
+  orange.setRGB(0xFF8000);
+  EXPECT_TRUE(orange.isByColor());
+  EXPECT_EQ(orange.colorIndex(), 30);
+  EXPECT_EQ(orange.rgb(), 0xFF8000u);
   // Lineweights as drawn on a sheet in millimetres.
   const std::pair<int, double> weights[] = {{AcDb::kLnWtByLwDefault, 0.25}, {AcDb::kLnWtByBlock, 0.25},
                                             {0, 0.13}, {9, 0.13}, {13, 0.13}, {50, 0.5}, {211, 2.11}};

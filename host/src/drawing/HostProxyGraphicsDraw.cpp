@@ -1,0 +1,227 @@
+// Proxy graphics read back: each command of the binary form drawn on a world draw.
+#include <cstring>
+#include <optional>
+
+#include "AcDbDatabase.h"
+#include "AcDbSymbolTable.h"
+#include "AcGiCommonDraw.h"
+#include "AcGiGeometry.h"
+#include "AcGiSubEntityTraits.h"
+#include "HostProxyGraphics.h"
+
+namespace {
+
+using Command = HostProxyGraphicsCommand;
+
+// Little-endian reader of one command's data; reads past its end fail and stay failed.
+class CommandReader {
+ public:
+  CommandReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+
+  bool ok() const { return m_ok; }
+  std::int32_t int32() {
+    std::uint32_t value = 0;
+    if (take(4))
+      for (int i = 0; i < 4; ++i) value |= std::uint32_t(m_data[m_at - 4 + i]) << (8 * i);
+    return static_cast<std::int32_t>(value);
+  }
+  double real() {
+    std::uint64_t bits = 0;
+    if (take(8))
+      for (int i = 0; i < 8; ++i) bits |= std::uint64_t(m_data[m_at - 8 + i]) << (8 * i);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+  AcGePoint3d point() {
+    const double x = real(), y = real(), z = real();
+    return AcGePoint3d(x, y, z);
+  }
+  AcGeVector3d vector() {
+    const double x = real(), y = real(), z = real();
+    return AcGeVector3d(x, y, z);
+  }
+  // count points; a count larger than the data left fails.
+  std::vector<AcGePoint3d> points(std::int32_t count) {
+    std::vector<AcGePoint3d> list;
+    if (count < 0 || static_cast<std::size_t>(count) > (m_size - m_at) / 24) m_ok = false;
+    for (std::int32_t i = 0; m_ok && i < count; ++i) list.push_back(point());
+    return list;
+  }
+  std::string text() {
+    std::string s;
+    while (m_at < m_size && m_data[m_at] != 0) s += static_cast<char>(m_data[m_at++]);
+    return s;
+  }
+
+ private:
+  bool take(std::size_t n) {
+    if (!m_ok || m_size - m_at < n) return m_ok = false;
+    m_at += n;
+    return true;
+  }
+
+  const std::uint8_t* m_data;
+  std::size_t m_size;
+  std::size_t m_at = 0;
+  bool m_ok = true;
+};
+
+// The live record at the index, counting as the DXF writer writes the table.
+AcDbObjectId recordAt(AcDbDatabase* db, AcDbObjectId tableId, std::int32_t index) {
+  const auto* table = db ? dynamic_cast<const AcDbSymbolTable*>(tableId.hostObject()) : nullptr;
+  if (table == nullptr || index < 0) return AcDbObjectId::kNull;
+  for (AcDbObjectId id : table->hostRecordIds()) {
+    const AcDbObject* record = id.hostObject();
+    if (record == nullptr || record->isErased()) continue;
+    if (index-- == 0) return id;
+  }
+  return AcDbObjectId::kNull;
+}
+
+// A true colour command: the method in the top byte (0xC2 RGB, 0xC3 an index, 0xC0 by layer,
+// 0xC1 by block).
+void setTrueColor(AcGiSubEntityTraits& traits, std::uint32_t raw) {
+  switch (raw >> 24) {
+    case 0xC0: traits.setColor(256); break;
+    case 0xC1: traits.setColor(0); break;
+    case 0xC3: traits.setColor(static_cast<Adesk::UInt16>(raw & 0xFF)); break;
+    default: traits.setTrueColor(AcCmEntityColor(raw >> 16 & 0xFF, raw >> 8 & 0xFF, raw & 0xFF)); break;
+  }
+}
+
+// Sets a trait; false for a command that is not one.
+bool applyTrait(Command type, CommandReader& in, AcGiSubEntityTraits& traits, AcDbDatabase* db, bool& fill) {
+  switch (type) {
+    case Command::kColor: traits.setColor(static_cast<Adesk::UInt16>(in.int32())); return true;
+    case Command::kTrueColor: setTrueColor(traits, static_cast<std::uint32_t>(in.int32())); return true;
+    case Command::kLayer:
+      if (AcDbObjectId id = recordAt(db, db ? db->layerTableId() : AcDbObjectId::kNull, in.int32()); !id.isNull())
+        traits.setLayer(id);
+      return true;
+    case Command::kLinetype:
+      if (AcDbObjectId id = recordAt(db, db ? db->linetypeTableId() : AcDbObjectId::kNull, in.int32());
+          !id.isNull())
+        traits.setLineType(id);
+      return true;
+    case Command::kMarker: traits.setSelectionMarker(in.int32()); return true;
+    case Command::kFill: fill = in.int32() != 0; return true;
+    case Command::kLineweight: traits.setLineWeight(static_cast<AcDb::LineWeight>(in.int32())); return true;
+    case Command::kLinetypeScale: traits.setLineTypeScale(in.real()); return true;
+    case Command::kThickness: traits.setThickness(in.real()); return true;
+    default: return false;
+  }
+}
+
+void drawPrimitive(Command type, CommandReader& in, AcGiWorldGeometry& g) {
+  switch (type) {
+    case Command::kCircle: {
+      const AcGePoint3d center = in.point();
+      const double radius = in.real();
+      const AcGeVector3d normal = in.vector();
+      if (in.ok()) g.circle(center, radius, normal);
+      break;
+    }
+    case Command::kCircleThreePoints: {
+      const AcGePoint3d a = in.point(), b = in.point(), c = in.point();
+      if (in.ok()) g.circle(a, b, c);
+      break;
+    }
+    case Command::kCircularArc: {
+      const AcGePoint3d center = in.point();
+      const double radius = in.real();
+      const AcGeVector3d normal = in.vector(), start = in.vector();
+      const double sweep = in.real();
+      const std::int32_t arcType = in.int32();
+      if (in.ok() && arcType >= kAcGiArcSimple && arcType <= kAcGiArcChord)
+        g.circularArc(center, radius, normal, start, sweep, static_cast<AcGiArcType>(arcType));
+      break;
+    }
+    case Command::kCircularArcThreePoints: {
+      const AcGePoint3d a = in.point(), b = in.point(), c = in.point();
+      const std::int32_t arcType = in.int32();
+      if (in.ok() && arcType >= kAcGiArcSimple && arcType <= kAcGiArcChord)
+        g.circularArc(a, b, c, static_cast<AcGiArcType>(arcType));
+      break;
+    }
+    case Command::kPolyline:
+    case Command::kPolygon: {
+      const std::vector<AcGePoint3d> points = in.points(in.int32());
+      if (!in.ok() || points.empty()) break;
+      const auto n = static_cast<Adesk::UInt32>(points.size());
+      if (type == Command::kPolyline) g.polyline(n, points.data());
+      else g.polygon(n, points.data());
+      break;
+    }
+    case Command::kMesh: {
+      const std::int32_t rows = in.int32(), columns = in.int32();
+      if (rows <= 0 || columns <= 0 || rows > (1 << 20) / columns) break;
+      const std::vector<AcGePoint3d> points = in.points(rows * columns);
+      if (in.ok()) g.mesh(static_cast<Adesk::UInt32>(rows), static_cast<Adesk::UInt32>(columns), points.data());
+      break;
+    }
+    case Command::kShell: {
+      const std::vector<AcGePoint3d> points = in.points(in.int32());
+      const std::int32_t size = in.int32();
+      std::vector<Adesk::Int32> faces;
+      for (std::int32_t i = 0; in.ok() && i < size; ++i) faces.push_back(in.int32());
+      if (in.ok() && !points.empty())
+        g.shell(static_cast<Adesk::UInt32>(points.size()), points.data(), static_cast<Adesk::UInt32>(faces.size()),
+                faces.data());
+      break;
+    }
+    case Command::kText: {
+      const AcGePoint3d position = in.point();
+      const AcGeVector3d normal = in.vector(), direction = in.vector();
+      const double height = in.real(), width = in.real(), oblique = in.real();
+      const std::string message = in.text();
+      if (in.ok()) g.text(position, normal, direction, height, width, oblique, message.c_str());
+      break;
+    }
+    case Command::kXline:
+    case Command::kRay: {
+      const AcGePoint3d a = in.point(), b = in.point();
+      if (!in.ok()) break;
+      if (type == Command::kXline) g.xline(a, b);
+      else g.ray(a, b);
+      break;
+    }
+    default:
+      break;  // extents, and kinds this reader does not draw
+  }
+}
+
+std::uint32_t word(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value |= std::uint32_t(bytes[at + i]) << (8 * i);
+  return value;
+}
+
+bool fillable(Command type) { return type == Command::kPolygon || type == Command::kMesh || type == Command::kShell; }
+
+}  // namespace
+
+bool hostDrawProxyGraphics(const std::vector<std::uint8_t>& graphics, AcGiWorldDraw* draw, AcDbDatabase* db) {
+  if (draw == nullptr || graphics.size() < 8) return false;
+  const std::uint32_t count = word(graphics, 4);
+  if (count == 0) return false;
+  AcGiSubEntityTraits& traits = draw->subEntityTraits();
+  bool fill = false;
+  std::size_t at = 8;
+  for (std::uint32_t i = 0; i < count && graphics.size() - at >= 8; ++i) {
+    const std::uint32_t size = word(graphics, at);
+    if (size < 8 || size > graphics.size() - at) break;
+    const auto type = static_cast<Command>(word(graphics, at + 4));
+    CommandReader in(graphics.data() + at + 8, size - 8);
+    at += size;
+    if (applyTrait(type, in, traits, db, fill)) continue;
+    if (fillable(type)) traits.setFillType(fill ? kAcGiFillAlways : kAcGiFillNever);
+    drawPrimitive(type, in, draw->geometry());
+    // The fill holds for the one primitive after it.
+    if (fillable(type) && fill) {
+      traits.setFillType(kAcGiFillNever);
+      fill = false;
+    }
+  }
+  return true;
+}
