@@ -57,7 +57,7 @@ std::string temporaryPath(const std::string& name) {
       .string();
 }
 
-struct EzdxfDrawing : ::testing::Test {
+struct EzdxfPicture : ::testing::Test {
   std::string dxf = temporaryPath("made.dxf");
 
   void SetUp() override {
@@ -82,7 +82,7 @@ struct EzdxfDrawing : ::testing::Test {
   }
 };
 
-TEST_F(EzdxfDrawing, ColoursOrderAndProxiesAreDrawnAsOtherViewersDrawThem) {
+TEST_F(EzdxfPicture, ColoursOrderAndProxiesAreDrawnAsOtherViewersDrawThem) {
   int notDrawn = 0;
   const std::string svg = render(dxf, notDrawn);
   const std::pair<int, const char*> indexColours[] = {
@@ -109,7 +109,7 @@ TEST_F(EzdxfDrawing, ColoursOrderAndProxiesAreDrawnAsOtherViewersDrawThem) {
   EXPECT_EQ(notDrawn, 1);
 }
 
-TEST_F(EzdxfDrawing, TrueColoursSurviveBothFileFormats) {
+TEST_F(EzdxfPicture, TrueColoursSurviveBothFileFormats) {
   int notDrawn = 0;
   const std::string original = render(dxf, notDrawn);
   for (const char* extension : {".cdw", ".dxf"}) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "AcGi.h"
+#include "AcCmEntityColor.h"
 #include "AdeskTypes.h"
 #include "HostApi.h"
 
