@@ -148,7 +148,9 @@ CString trvCheckStyleElementName(const CString& stored, bool tableLacksName, UIN
     repeatCount = 0;
   else
     ++repeatCount;
-  if (!tableLacksName) return stored;
+  // An empty name sets no style, so no table lacks it: replacing it would change the
+  // record on every save and read.
+  if (!tableLacksName || stored.IsEmpty()) return stored;
   if (repeatCount == 0) {
     // The strings are loaded anew for each hint, in the thread's language of the moment.
     const CString notFound = trvLoadString(407, "%s nicht gefunden");

@@ -114,11 +114,21 @@ void TRV_CAllLima::removeZeimaData(const CString& name) {
 
 // ---- meshes in use ----
 
+// While neither bar marks nor mesh fields are registered, a drawing's positions are proxies
+// that the position manager never sees; an empty manager then says nothing about use.
+bool TRV_CAllLima::positionsUnknown() {
+  if (TRV_CBarMark::desc() != nullptr || TRV_CAcMeshField::desc() != nullptr) return false;
+  TRV_CPM<TRV_CMeshBarBase>* positions = trv_getPM();
+  positions->start();
+  return positions->nextLabel() == 0;
+}
+
 bool TRV_CAllLima::collectUsedNames(std::set<CString>& names) const {
   // Only the working drawing's positions are known here; a store of another drawing keeps
   // all its meshes rather than losing the ones in use.
   AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
   if (m_pDb != nullptr && m_pDb != working) return false;
+  if (positionsUnknown()) return false;
   TRV_CPM<TRV_CMeshBarBase>* positions = trv_getPM();
   positions->start();
   while (positions->nextLabel()) {
@@ -132,6 +142,13 @@ bool TRV_CAllLima::collectUsedNames(std::set<CString>& names) const {
   return true;
 }
 
+// The drawing's standard meshes join the catalogue; their names are kept apart from the used
+// ones, to be written back while no position can say it uses them.
+void TRV_CAllLima::keepReadStandardMesh(const TRV_STLI& mesh) {
+  TRV_CStliTab::instance()->addMesh(mesh);
+  m_ReadStdMeshes.insert(mesh.m_Name);
+}
+
 void TRV_CAllLima::meshesToWrite(AcDb::FilerType filerType, LimaMap& lists,
                                  ZeimaMap& drawings) const {
   lists = m_LimaData;
@@ -141,6 +158,16 @@ void TRV_CAllLima::meshesToWrite(AcDb::FilerType filerType, LimaMap& lists,
   if (!collectUsedNames(used)) return;
   std::erase_if(lists, [&used](const auto& entry) { return used.count(entry.first) == 0; });
   std::erase_if(drawings, [&used](const auto& entry) { return used.count(entry.first) == 0; });
+}
+
+std::vector<int> TRV_CAllLima::standardMeshesToWrite() const {
+  std::set<CString> names = m_UsedStdMeshes;
+  if (positionsUnknown()) names.insert(m_ReadStdMeshes.begin(), m_ReadStdMeshes.end());
+  const TRV_CStliTab* catalogue = TRV_CStliTab::instance();
+  std::vector<int> known;
+  for (const CString& name : names)
+    if (int index = catalogue->typeIdStli(name); index != -1) known.push_back(index);
+  return known;
 }
 
 // ---- DWG ----
@@ -154,12 +181,9 @@ Acad::ErrorStatus TRV_CAllLima::dwgOutFields(AcDbDwgFiler* filer) const {
   check(filer->writeInt32(static_cast<Adesk::Int32>(drawings.size())));
   for (const auto& entry : drawings) entry.second->dwgOutFields(filer);
 
-  const TRV_CStliTab* catalogue = TRV_CStliTab::instance();
-  std::vector<int> known;
-  for (const CString& name : m_UsedStdMeshes)
-    if (int index = catalogue->typeIdStli(name); index != -1) known.push_back(index);
+  const std::vector<int> known = standardMeshesToWrite();
   check(filer->writeInt32(static_cast<Adesk::Int32>(known.size())));
-  for (int index : known) catalogue->getMesh(index).dwgOutFields(filer);
+  for (int index : known) TRV_CStliTab::instance()->getMesh(index).dwgOutFields(filer);
   check(filer->writeInt32(kEndMarker));
   return filer->filerStatus();
 }
@@ -190,7 +214,7 @@ Acad::ErrorStatus TRV_CAllLima::dwgInFields(AcDbDwgFiler* filer, long version, A
   for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
     TRV_STLI mesh;
     if (in.take(mesh.dwgInFields(filer, version)) && filer->filerType() != AcDb::kUndoFiler)
-      TRV_CStliTab::instance()->addMesh(mesh);
+      keepReadStandardMesh(mesh);
   }
   Adesk::Int32 endMarker = 0;  // read, not compared
   in.readInt32(endMarker);
@@ -208,12 +232,9 @@ Acad::ErrorStatus TRV_CAllLima::dxfOutFields(AcDbDxfFiler* filer) const {
   check(filer->writeInt32(trvDxfCode(90), static_cast<Adesk::Int32>(drawings.size())));
   for (const auto& entry : drawings) entry.second->dxfOutFields(filer);
 
-  const TRV_CStliTab* catalogue = TRV_CStliTab::instance();
-  std::vector<int> known;
-  for (const CString& name : m_UsedStdMeshes)
-    if (int index = catalogue->typeIdStli(name); index != -1) known.push_back(index);
+  const std::vector<int> known = standardMeshesToWrite();
   check(filer->writeInt32(trvDxfCode(90), static_cast<Adesk::Int32>(known.size())));
-  for (int index : known) catalogue->getMesh(index).dxfOutFields(filer);
+  for (int index : known) TRV_CStliTab::instance()->getMesh(index).dxfOutFields(filer);
   check(filer->writeInt32(trvDxfCode(90), kEndMarker));
   return filer->filerStatus();
 }
@@ -241,7 +262,7 @@ Acad::ErrorStatus TRV_CAllLima::dxfInFields(AcDbDxfFiler* filer, long version) {
   for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
     TRV_STLI mesh;
     if (in.take(mesh.dxfInFields(filer, version)) && filer->filerType() != AcDb::kUndoFiler)
-      TRV_CStliTab::instance()->addMesh(mesh);
+      keepReadStandardMesh(mesh);
   }
   Adesk::Int32 endMarker = 0;
   in.readInt32(endMarker);

@@ -6,6 +6,7 @@
 // uses. Names are compared byte-wise and case-sensitively.
 #include <map>
 #include <set>
+#include <vector>
 
 #include "AcDb.h"
 #include "AcadStatus.h"
@@ -20,6 +21,7 @@ class AcDbDxfFiler;
 class TRV_CDrawingMesh;
 class TRV_CMeshParam;
 class TRV_CProjectData;
+struct TRV_STLI;
 
 class TRV_REIN_API TRV_CAllLima {
  public:
@@ -76,6 +78,12 @@ class TRV_REIN_API TRV_CAllLima {
   bool collectUsedNames(std::set<CString>& names) const;
   // The copies to write: everything, or for a file without the meshes not in use.
   void meshesToWrite(AcDb::FilerType filerType, LimaMap& lists, ZeimaMap& drawings) const;
+  // True when no position can say which meshes it uses: then nothing read is left out.
+  static bool positionsUnknown();
+  // Catalogue indexes of the standard meshes to write: the used ones, and while positions
+  // are unknown those the drawing brought.
+  std::vector<int> standardMeshesToWrite() const;
+  void keepReadStandardMesh(const TRV_STLI& mesh);
   void clearMeshes();
 
   AcDbDatabase* m_pDb;
@@ -83,4 +91,5 @@ class TRV_REIN_API TRV_CAllLima {
   ZeimaMap m_ZeimaData;
   TRV_CProjectData* m_pProjectData = nullptr;
   std::set<CString> m_UsedStdMeshes;
+  std::set<CString> m_ReadStdMeshes;
 };

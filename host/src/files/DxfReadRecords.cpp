@@ -37,10 +37,10 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to,
         break;
       case HostResbufKind::kInt16:
       case HostResbufKind::kInt32: {
+        // The Boolean writers keep the whole integer in any integer group, so a 16-bit group
+        // may hold 32 bits; a 16-bit read takes the low half.
         std::int64_t value = 0;
-        const bool wide = groupKind(tag.code) == HostResbufKind::kInt32;
-        ok = tag.toInteger(value) &&
-             (wide ? value >= INT32_MIN && value <= UINT32_MAX : value >= INT16_MIN && value <= UINT16_MAX);
+        ok = tag.toInteger(value) && value >= INT32_MIN && value <= UINT32_MAX;
         item.value = HostDxfItem::Value::kInteger;
         item.integer = static_cast<Adesk::Int32>(static_cast<std::uint32_t>(value));
         break;

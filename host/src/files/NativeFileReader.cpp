@@ -97,6 +97,10 @@ class NativeReader {
   void buildObject(AcDbDatabase& db, const ObjectRecord& record);
   void applyHeader(AcDbDatabase& db);
   void recoverWellKnownIds(AcDbDatabase& db, AcDbDatabase::HostWellKnownIds& known);
+  void applyHeaderIds(AcDbDatabase& db);
+  AcDbObjectId headerId(AcDbDatabase& db, const char* name) const;
+  template <typename IdOf>
+  static AcDbDatabase::HostWellKnownIds headerWellKnownIds(IdOf id);
 
   const std::uint8_t* m_data;
   std::size_t m_size;
@@ -156,6 +160,7 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
     db->getAcDbObjectId(id, true, record.handle);
     unique.push_back(&record);
   }
+  applyHeaderIds(*db);
   for (const ObjectRecord* record : unique) buildObject(*db, *record);
   applyHeader(*db);
   return db;
@@ -465,10 +470,7 @@ void NativeReader::applyHeader(AcDbDatabase& db) {
     return i ? AcGeVector3d(i->values[0], i->values[1], i->values[2]) : fallback;
   };
   auto id = [&](const char* name) {
-    AcDbObjectId result;
-    if (const HostDwgItem* i = item(name, HostDwgItemType::kHandle); i && !i->handle.isNull())
-      db.getAcDbObjectId(result, false, i->handle);
-    return result;
+    return item(name, HostDwgItemType::kHandle) != nullptr ? headerId(db, name) : AcDbObjectId();
   };
 
   if (const HostDwgItem* i = item("TILEMODE", HostDwgItemType::kBoolean))
@@ -491,6 +493,24 @@ void NativeReader::applyHeader(AcDbDatabase& db) {
   db.setTextstyle(id("TEXTSTYLE"));
   db.setDimstyle(id("DIMSTYLE"));
 
+  AcDbDatabase::HostWellKnownIds known = headerWellKnownIds(id);
+  recoverWellKnownIds(db, known);
+  db.hostSetWellKnownIds(known);
+  if (db.clayer().hostObject() == nullptr) db.setClayer(known.layerZero);
+  if (db.celtype().hostObject() == nullptr) db.setCeltype(known.byLayerLinetype);
+}
+
+// The id of a handle setting; null when it is missing, of another type or names no record.
+AcDbObjectId NativeReader::headerId(AcDbDatabase& db, const char* name) const {
+  AcDbObjectId result;
+  auto it = m_header.find(name);
+  if (it != m_header.end() && it->second.type == HostDwgItemType::kHandle && !it->second.handle.isNull())
+    db.getAcDbObjectId(result, false, it->second.handle);
+  return result;
+}
+
+template <typename IdOf>
+AcDbDatabase::HostWellKnownIds NativeReader::headerWellKnownIds(IdOf id) {
   AcDbDatabase::HostWellKnownIds known;
   known.blockTable = id("BLOCK_TABLE");
   known.layerTable = id("LAYER_TABLE");
@@ -507,10 +527,18 @@ void NativeReader::applyHeader(AcDbDatabase& db) {
   known.byBlockLinetype = id("BYBLOCK_LINETYPE");
   known.continuousLinetype = id("CONTINUOUS_LINETYPE");
   known.layerZero = id("LAYER_ZERO");
-  recoverWellKnownIds(db, known);
-  db.hostSetWellKnownIds(known);
-  if (db.clayer().hostObject() == nullptr) db.setClayer(known.layerZero);
-  if (db.celtype().hostObject() == nullptr) db.setCeltype(known.byLayerLinetype);
+  return known;
+}
+
+// Records read their database's tables and current records while they are read, as they
+// do in a drawing the host opens: the header's ids are set before the first record.
+void NativeReader::applyHeaderIds(AcDbDatabase& db) {
+  auto id = [&](const char* name) { return headerId(db, name); };
+  db.hostSetWellKnownIds(headerWellKnownIds(id));
+  db.setClayer(id("CLAYER"));
+  db.setCeltype(id("CELTYPE"));
+  db.setTextstyle(id("TEXTSTYLE"));
+  db.setDimstyle(id("DIMSTYLE"));
 }
 
 // The first live object of the class.

@@ -1,0 +1,94 @@
+"""Every sample drawing comes back record for record, group by group, from `cadhost convert`
+to DXF and through the native format, as an independent reader (ezdxf) sees the files.
+
+usage: samples_round_trip.py CADHOST EXAMPLES_DIR WORK_DIR
+"""
+import pathlib
+import subprocess
+import sys
+
+from ezdxf.lldxf.loader import load_dxf_structure
+from ezdxf.lldxf.tagger import ascii_tags_loader, tag_compiler
+
+
+def records(path):
+    """key -> groups of every record of the file: header variables by name, classes by
+    name, every other record by its handle (table heads and records, blocks, entities,
+    objects)."""
+    with open(path, encoding="cp1252") as stream:
+        sections = load_dxf_structure(tag_compiler(ascii_tags_loader(stream)))
+    found = {}
+    header = list(sections.get("HEADER", [[]])[0])[2:]
+    name = None
+    for tag in header:
+        if tag.code == 9:
+            name = tag.value
+            found[name] = []
+        elif name is not None:
+            found[name].append((tag.code, str(tag.value)))
+    for section in ("CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"):
+        for record in sections.get(section, [])[1:]:
+            groups = [(tag.code, str(tag.value)) for tag in record]
+            handle = next((value for code, value in groups if code in (5, 105)), None)
+            key = handle if handle is not None else f"{section}:{groups[0][1]}:{groups[1:2]}"
+            found[key] = groups
+    return found
+
+
+# Differences that are decisions, not losses: (sample, route, record key) -> why.
+KNOWN = {
+    # A class with a record kept as a proxy is written with its was-a-proxy flag set.
+    ("regions-newer-record.dxf", "DXF", "CLASSES:CLASS:[(1, 'TRV_SSCALELWPOLYLINE')]"): "proxy flag",
+    ("regions-newer-record.dxf", ".cdw", "CLASSES:CLASS:[(1, 'TRV_SSCALELWPOLYLINE')]"): "proxy flag",
+}
+
+
+def convert(cadhost, source, target):
+    run = subprocess.run([cadhost, "convert", str(source), str(target)], capture_output=True, text=True)
+    return run.returncode, run.stderr
+
+
+KNOWN_LABELS = {}
+
+
+def compare(original, copy, label):
+    """The records of the original, each with every group, in the copy; records the host adds
+    (defaults every drawing has) are allowed."""
+    problems = []
+    for key, groups in original.items():
+        if label in KNOWN_LABELS and (*KNOWN_LABELS[label], key) in KNOWN:
+            continue
+        if key not in copy:
+            problems.append(f"{label}: {key} {groups[:1]} is lost")
+        elif copy[key] != groups:
+            lost = [g for g in groups if g not in copy[key]][:6]
+            gained = [g for g in copy[key] if g not in groups][:6]
+            problems.append(f"{label}: {key} {groups[:1]} differs: lost {lost}, gained {gained}")
+    return problems
+
+
+def main():
+    cadhost, examples, work = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
+    work.mkdir(parents=True, exist_ok=True)
+    problems = []
+    for sample in sorted(examples.glob("*.dxf")):
+        original = records(sample)
+        direct = work / (sample.stem + ".dxf")
+        native = work / (sample.stem + ".cdw")
+        through = work / (sample.stem + ".cdw.dxf")
+        for source, target in ((sample, direct), (sample, native), (native, through)):
+            code, err = convert(cadhost, source, target)
+            if code != 0 or err:
+                problems.append(f"{source.name} -> {target.name}: exit {code}, stderr {err.strip()!r}")
+        KNOWN_LABELS[sample.name + " via DXF"] = (sample.name, "DXF")
+        KNOWN_LABELS[sample.name + " via .cdw"] = (sample.name, ".cdw")
+        for copy, label in ((direct, sample.name + " via DXF"), (through, sample.name + " via .cdw")):
+            if copy.exists():
+                problems += compare(original, records(copy), label)
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
