@@ -21,18 +21,13 @@
 #include "SymbolTableRecords.h"
 #include "TRV_CGiSubEntityTraits.h"
 #include "TRV_CGiWorldDraw.h"
+#include "TestGeometry.h"
 #include "gl_tolerances.h"
 #include "trv_createmode.h"
 
 namespace {
 
 constexpr double kTol = 1e-9;
-
-void expectPoint(const AcGePoint3d& p, double x, double y, double z = 0.0) {
-  EXPECT_NEAR(p.x, x, kTol);
-  EXPECT_NEAR(p.y, y, kTol);
-  EXPECT_NEAR(p.z, z, kTol);
-}
 
 class CreateMode : public CreateModeDrawing {
  protected:
@@ -88,10 +83,10 @@ TEST_F(CreateMode, ExplodeTurnsEachDrawnPartIntoAHostEntityWithItsTraits) {
 
   const auto lines = created<AcDbLine>();
   ASSERT_EQ(lines.size(), 6u);  // two of the polyline, four of the rectangle's outline
-  expectPoint(lines[0]->startPoint(), 0, 0);
-  expectPoint(lines[1]->endPoint(), 10, 5);
-  expectPoint(lines[5]->startPoint(), 12, 4);
-  expectPoint(lines[5]->endPoint(), 12, 2);
+  EXPECT_POINT(lines[0]->startPoint(), 0, 0, 0);
+  EXPECT_POINT(lines[1]->endPoint(), 10, 5, 0);
+  EXPECT_POINT(lines[5]->startPoint(), 12, 4, 0);
+  EXPECT_POINT(lines[5]->endPoint(), 12, 2, 0);
   for (AcDbLine* line : lines) {
     EXPECT_EQ(line->thickness(), 1.0);  // the capture traits' initial thickness
     EXPECT_EQ(line->layerId(), m_db.layerZero());
@@ -105,18 +100,18 @@ TEST_F(CreateMode, ExplodeTurnsEachDrawnPartIntoAHostEntityWithItsTraits) {
   AcGePoint3d start, end;
   arcs[0]->getStartPoint(start);
   arcs[0]->getEndPoint(end);
-  expectPoint(start, 7, 5);
-  expectPoint(end, 3, 5);
+  EXPECT_POINT(start, 7, 5, 0);
+  EXPECT_POINT(end, 3, 5, 0);
   EXPECT_EQ(arcs[0]->colorIndex(), 2);
 
   const auto circles = created<AcDbCircle>();
   ASSERT_EQ(circles.size(), 1u);
-  expectPoint(circles[0]->center(), 20, 0);
+  EXPECT_POINT(circles[0]->center(), 20, 0, 0);
   EXPECT_EQ(circles[0]->radius(), 1.0);
 
   const auto texts = created<AcDbText>();
   ASSERT_EQ(texts.size(), 1u);
-  expectPoint(texts[0]->position(), 0, 8);
+  EXPECT_POINT(texts[0]->position(), 0, 8, 0);
   EXPECT_STREQ(texts[0]->textStringConst(), "AB");
   EXPECT_EQ(texts[0]->height(), 1.0);
   EXPECT_EQ(texts[0]->rotation(), 0.0);
@@ -260,7 +255,7 @@ TEST_F(CreateMode, TextsTakeTheirStyleOrStandardAndTheDrawnDirection) {
   const auto texts = created<AcDbText>();
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0]->textStyle(), textStyle("Standard"));
-  expectPoint(texts[0]->position(), 1, 1);
+  EXPECT_POINT(texts[0]->position(), 1, 1, 0);
   EXPECT_NEAR(texts[0]->rotation(), GL_PI / 2, kTol);
   EXPECT_EQ(texts[0]->height(), 2.0);
   EXPECT_EQ(texts[0]->widthFactor(), 0.8);
@@ -349,10 +344,10 @@ TEST_F(CreateMode, ANestedDrawableIsClonedIntoTheBlockUnderTheModelTransform) {
   }
   const auto lines = created<AcDbLine>();
   ASSERT_EQ(lines.size(), 2u);
-  expectPoint(lines[0]->startPoint(), 0, 0);
-  expectPoint(lines[1]->startPoint(), 0, 5);
-  expectPoint(lines[1]->endPoint(), 1, 5);
-  expectPoint(nested.startPoint(), 0, 0);
+  EXPECT_POINT(lines[0]->startPoint(), 0, 0, 0);
+  EXPECT_POINT(lines[1]->startPoint(), 0, 5, 0);
+  EXPECT_POINT(lines[1]->endPoint(), 1, 5, 0);
+  EXPECT_POINT(nested.startPoint(), 0, 0, 0);
   EXPECT_TRUE(nested.objectId().isNull());
 }
 
