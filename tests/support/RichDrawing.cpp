@@ -25,6 +25,7 @@
 #include "AcDbXline.h"
 #include "AcUt.h"
 #include "DrawingEntities.h"
+#include "SymbolTableRecords.h"
 
 Acad::ErrorStatus DxfFileTestObject::dxfOutFields(AcDbDxfFiler* filer) const {
   if (Acad::ErrorStatus es = AcDbObject::dxfOutFields(filer); es != Acad::eOk) return es;
@@ -52,23 +53,6 @@ Acad::ErrorStatus DxfFileTestObject::dxfInFields(AcDbDxfFiler* filer) {
 HOST_RX_DEFINE_MEMBERS(DxfFileTestObject)
 HOST_RX_DEFINE_RXINIT(DxfFileTestObject, AcDbObject, 25, 76, 0x81, "TEST_DXF_OBJECT", "TEST_DXF_APP")
 
-namespace {
-
-// Adds the record to the table under the name and closes both; answers its id.
-template <typename Table, typename Record>
-AcDbObjectId addRecord(AcDbObjectId tableId, Record* record, const char* name) {
-  Table* table = nullptr;
-  EXPECT_EQ(acdbOpenObject(table, tableId, AcDb::kForWrite), Acad::eOk);
-  record->setName(name);
-  AcDbObjectId id;
-  EXPECT_EQ(table->add(id, record), Acad::eOk);
-  record->close();
-  table->close();
-  return id;
-}
-
-}  // namespace
-
 namespace testsupport {
 
 std::unique_ptr<AcDbDatabase> richDrawing() {
@@ -78,21 +62,21 @@ std::unique_ptr<AcDbDatabase> richDrawing() {
   auto* dashed = new AcDbLinetypeTableRecord();
   dashed->setComments("Dashed __ __");
   dashed->setPatternLength(0.75);
-  const AcDbObjectId dashedId = addRecord<AcDbLinetypeTable>(db->linetypeTableId(), dashed, "Dashed");
+  const AcDbObjectId dashedId = addSymbolTableRecord(db->linetypeTableId(), dashed, "Dashed");
   auto* walls = new AcDbLayerTableRecord();
   walls->setColor(AcCmColor(3));
   walls->setIsOff(true);
   walls->setLinetypeObjectId(dashedId);
   walls->setLineWeight(AcDb::kLnWt035);
-  const AcDbObjectId wallsId = addRecord<AcDbLayerTable>(db->layerTableId(), walls, "Walls");
+  const AcDbObjectId wallsId = addSymbolTableRecord(db->layerTableId(), walls, "Walls");
   auto* frozen = new AcDbLayerTableRecord();
   frozen->setIsFrozen(true);
-  addRecord<AcDbLayerTable>(db->layerTableId(), frozen, "L\xE4ngen");
+  addSymbolTableRecord(db->layerTableId(), frozen, "L\xE4ngen");
   auto* mono = new AcDbTextStyleTableRecord();
   mono->setTextSize(2.5);
   mono->setXScale(0.75);
   mono->setFileName("romans.shx");
-  const AcDbObjectId monoId = addRecord<AcDbTextStyleTable>(db->textStyleTableId(), mono, "Mono");
+  const AcDbObjectId monoId = addSymbolTableRecord(db->textStyleTableId(), mono, "Mono");
   auto* engineering = new AcDbDimStyleTableRecord();
   engineering->setDimscale(50.0);
   engineering->setDimtxt(2.5);
@@ -101,12 +85,12 @@ std::unique_ptr<AcDbDatabase> richDrawing() {
   engineering->setDimdec(2);
   engineering->setDimdsep(',');
   engineering->setDimtxsty(monoId);
-  addRecord<AcDbDimStyleTable>(db->dimStyleTableId(), engineering, "Eng");
-  addRecord<AcDbRegAppTable>(db->regAppTableId(), new AcDbRegAppTableRecord(), "TEST_DXF_APP");
+  addSymbolTableRecord(db->dimStyleTableId(), engineering, "Eng");
+  addSymbolTableRecord(db->regAppTableId(), new AcDbRegAppTableRecord(), "TEST_DXF_APP");
 
   auto* door = new AcDbBlockTableRecord();
   door->setOrigin(AcGePoint3d(1, 2, 0));
-  const AcDbObjectId doorId = addRecord<AcDbBlockTable>(db->blockTableId(), door, "Door");
+  const AcDbObjectId doorId = addSymbolTableRecord(db->blockTableId(), door, "Door");
   testsupport::appendEntityId(doorId, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0.9, 0, 0)));
   testsupport::appendEntityId(doorId, new AcDbAttributeDefinition(AcGePoint3d(0, 1, 0), "D1", "TAG", "Door number?", monoId));
 
@@ -170,7 +154,7 @@ std::unique_ptr<AcDbDatabase> richDrawing() {
   testsupport::appendEntityId(model, new AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0), AcGePoint3d(1, 1, 0)));
 
   // A second paper-space layout: its block's entities travel in the BLOCKS section.
-  const AcDbObjectId sheetId = addRecord<AcDbBlockTable>(db->blockTableId(), new AcDbBlockTableRecord(), "*Paper_Space0");
+  const AcDbObjectId sheetId = addSymbolTableRecord(db->blockTableId(), new AcDbBlockTableRecord(), "*Paper_Space0");
   auto* layout = new AcDbLayout();
   layout->setLayoutName("Sheet 2");
   layout->setTabOrder(2);
