@@ -54,6 +54,14 @@ class RegionDrawing : public testing::Test {
   std::unique_ptr<AcDbDatabase> m_db;
 };
 
+// A labelled rectangle (0,0)-(6,3) with every field away from its default.
+inline void fillLabelledRectangle(TRV_CRegion& region) {
+  region.setRect(AcGePoint2d(0, 0), AcGePoint2d(6, 3), 0);
+  region.setText("Bereich A");
+  region.setTextWidth(0.9);
+  region.setTextHeight(0.4);
+}
+
 // A closed polyline through the points (x, y pairs), all bulges 0 but the one given.
 inline void addOutline(AcDbPolyline& pline, std::initializer_list<AcGePoint2d> points,
                        int bulgedSegment = -1, double bulge = 0.0) {

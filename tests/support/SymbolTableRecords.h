@@ -9,18 +9,26 @@
 
 namespace testsupport {
 
-// Adds a record of the name to the drawing's table of that kind; answers its id.
-template <class Table, class Record>
-AcDbObjectId addSymbolTableRecord(AcDbDatabase* db, const char* name) {
-  Table* table = nullptr;
-  EXPECT_EQ(db->getSymbolTable(table, AcDb::kForWrite), Acad::eOk);
-  auto* record = new Record();
+// Names the record, adds it to the table of that id and closes both; answers its id.
+inline AcDbObjectId addSymbolTableRecord(AcDbObjectId tableId, AcDbSymbolTableRecord* record, const char* name) {
+  AcDbSymbolTable* table = nullptr;
+  EXPECT_EQ(acdbOpenObject(table, tableId, AcDb::kForWrite), Acad::eOk);
   record->setName(name);
   AcDbObjectId id;
   EXPECT_EQ(table->add(id, record), Acad::eOk);
   record->close();
   table->close();
   return id;
+}
+
+// Adds a record of the name to the drawing's table of that kind; answers its id.
+template <class Table, class Record>
+AcDbObjectId addSymbolTableRecord(AcDbDatabase* db, const char* name) {
+  Table* table = nullptr;
+  EXPECT_EQ(db->getSymbolTable(table, AcDb::kForRead), Acad::eOk);
+  const AcDbObjectId tableId = table->objectId();
+  table->close();
+  return addSymbolTableRecord(tableId, new Record(), name);
 }
 
 }  // namespace testsupport

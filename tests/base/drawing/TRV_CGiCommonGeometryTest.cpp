@@ -10,17 +10,12 @@
 #include "TRV_CGiCommonGeometry.h"
 #include "TRV_CGiViewportDraw.h"
 #include "TRV_CGiWorldDraw.h"
+#include "TestGeometry.h"
 #include "gl_tolerances.h"
 
 namespace {
 
 constexpr double kTol = 1e-9;
-
-void expectPoint(const AcGePoint3d& p, double x, double y, double z = 0.0) {
-  EXPECT_NEAR(p.x, x, kTol);
-  EXPECT_NEAR(p.y, y, kTol);
-  EXPECT_NEAR(p.z, z, kTol);
-}
 
 struct Counts {
   std::size_t segments, arcs, points;
@@ -96,8 +91,8 @@ TEST(CaptureCollector, PolylinesAndPolygonsCollectTheirSegments) {
       EXPECT_NEAR(segments[0].length(), 0.0, kTol);
     }
     if (c.polygon && c.count == 3) {
-      expectPoint(segments[2].startPoint(), 4, 3);
-      expectPoint(segments[2].endPoint(), 0, 0);
+      EXPECT_POINT(segments[2].startPoint(), 4, 3, 0);
+      EXPECT_POINT(segments[2].endPoint(), 0, 0, 0);
     }
   }
 }
@@ -114,8 +109,8 @@ TEST(CaptureCollector, AnArcKeepsItsStartDirectionAndSweep) {
   TRV_CGiWorldDraw draw;
   draw.geometry().circularArc(AcGePoint3d(1, 1, 0), 2.0, AcGeVector3d::kZAxis, AcGeVector3d::kYAxis, GL_PI / 2);
   const AcGeCircArc3d& arc = draw.myGeometry().getCircArcs().at(0);
-  expectPoint(arc.startPoint(), 1, 3);
-  expectPoint(arc.endPoint(), -1, 1);
+  EXPECT_POINT(arc.startPoint(), 1, 3, 0);
+  EXPECT_POINT(arc.endPoint(), -1, 1, 0);
 }
 
 TEST(CaptureCollector, SectorAndChordArcsAddTheirSegmentsThroughTheModelTransform) {
@@ -129,22 +124,22 @@ TEST(CaptureCollector, SectorAndChordArcsAddTheirSegmentsThroughTheModelTransfor
     draw.geometry().pushModelTransform(t);
     draw.geometry().circularArc(AcGePoint3d(1, 0, 0), 1.0, AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, GL_PI / 2, type);
     const AcGeCircArc3d& arc = draw.myGeometry().getCircArcs().at(0);
-    expectPoint(arc.center(), 10, 1);
-    expectPoint(arc.startPoint(), 10, 2);
-    expectPoint(arc.endPoint(), 9, 1);
+    EXPECT_POINT(arc.center(), 10, 1, 0);
+    EXPECT_POINT(arc.startPoint(), 10, 2, 0);
+    EXPECT_POINT(arc.endPoint(), 9, 1, 0);
     const auto& segments = draw.myGeometry().getLineSegs();
     if (type == kAcGiArcSimple) {
       EXPECT_TRUE(segments.empty());
     } else if (type == kAcGiArcSector) {
       ASSERT_EQ(segments.size(), 2u);
-      expectPoint(segments[0].startPoint(), 10, 1);
-      expectPoint(segments[0].endPoint(), 10, 2);
-      expectPoint(segments[1].startPoint(), 10, 1);
-      expectPoint(segments[1].endPoint(), 9, 1);
+      EXPECT_POINT(segments[0].startPoint(), 10, 1, 0);
+      EXPECT_POINT(segments[0].endPoint(), 10, 2, 0);
+      EXPECT_POINT(segments[1].startPoint(), 10, 1, 0);
+      EXPECT_POINT(segments[1].endPoint(), 9, 1, 0);
     } else {
       ASSERT_EQ(segments.size(), 1u);
-      expectPoint(segments[0].startPoint(), 10, 2);
-      expectPoint(segments[0].endPoint(), 9, 1);
+      EXPECT_POINT(segments[0].startPoint(), 10, 2, 0);
+      EXPECT_POINT(segments[0].endPoint(), 9, 1, 0);
     }
   }
 }
@@ -153,8 +148,8 @@ TEST(CaptureCollector, AThreePointCircleCollectsTheArcThroughThePointsOnly) {
   TRV_CGiWorldDraw draw;
   draw.geometry().circle(AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0), AcGePoint3d(-1, 0, 0));
   const AcGeCircArc3d& arc = draw.myGeometry().getCircArcs().at(0);
-  expectPoint(arc.startPoint(), 1, 0);
-  expectPoint(arc.endPoint(), -1, 0);
+  EXPECT_POINT(arc.startPoint(), 1, 0, 0);
+  EXPECT_POINT(arc.endPoint(), -1, 0, 0);
   EXPECT_NEAR(arc.endAng() - arc.startAng(), GL_PI, kTol);
 }
 
@@ -167,10 +162,10 @@ TEST(CaptureCollector, ATextCollectsTheCornersOfItsTurnedBox) {
                        style);
   const auto& points = draw.myGeometry().getPoints3d();
   ASSERT_EQ(points.size(), 4u);
-  expectPoint(points[0], 5, 5);
-  expectPoint(points[1], 3, 5);
-  expectPoint(points[2], 3, 7.4);
-  expectPoint(points[3], 5, 7.4);
+  EXPECT_POINT(points[0], 5, 5, 0);
+  EXPECT_POINT(points[1], 3, 5, 0);
+  EXPECT_POINT(points[2], 3, 7.4, 0);
+  EXPECT_POINT(points[3], 5, 7.4, 0);
 
   for (const char* message : {static_cast<const char*>(nullptr), ""}) {
     TRV_CGiWorldDraw empty;
@@ -207,9 +202,9 @@ TEST(CaptureCollector, ModelTransformsStackAndPopBackToTheIdentity) {
   geometry.polyline(2, pts);
   const auto& segments = draw.myGeometry().getLineSegs();
   ASSERT_EQ(segments.size(), 3u);
-  expectPoint(segments[0].startPoint(), 4, 3);
-  expectPoint(segments[1].startPoint(), 2, 1);
-  expectPoint(segments[2].startPoint(), 1, 1);
+  EXPECT_POINT(segments[0].startPoint(), 4, 3, 0);
+  EXPECT_POINT(segments[1].startPoint(), 2, 1, 0);
+  EXPECT_POINT(segments[2].startPoint(), 1, 1, 0);
 
   AcGeMatrix3d callers;
   callers.setToScaling(7.0);
@@ -225,8 +220,8 @@ TEST(CaptureCollector, ANormalTransformCarriesXOntoTheNormalsArbitraryAxis) {
   const AcGePoint3d pts[2] = {AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0)};
   draw.geometry().polyline(2, pts);
   const AcGeLineSeg3d& segment = draw.myGeometry().getLineSegs().at(0);
-  expectPoint(segment.startPoint(), -1, 0, 0);
-  expectPoint(segment.endPoint(), 0, 0, 1);
+  EXPECT_POINT(segment.startPoint(), -1, 0, 0);
+  EXPECT_POINT(segment.endPoint(), 0, 0, 1);
 }
 
 TEST(CaptureCollector, ShellFacesArePolylinesAndBadFaceEntriesArePassedOver) {
@@ -252,7 +247,7 @@ TEST(CaptureCollector, APlineCollectsItsLineAndArcSegmentsInTheRange) {
   // Clockwise in the polyline, so reversed onto its normal: the half circle above the chord.
   const AcGeCircArc3d& arc = all.myGeometry().getCircArcs()[0];
   EXPECT_NEAR(arc.normal().z, 1.0, kTol);
-  expectPoint(arc.evalPoint((arc.startAng() + arc.endAng()) / 2), 3, 1);
+  EXPECT_POINT(arc.evalPoint((arc.startAng() + arc.endAng()) / 2), 3, 1, 0);
 
   TRV_CGiWorldDraw range;
   range.geometry().pline(pline, 1, 1);

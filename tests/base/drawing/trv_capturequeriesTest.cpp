@@ -20,18 +20,13 @@
 #include "RecordingViewportDraw.h"
 #include "TRV_CGiViewportDraw.h"
 #include "TRV_CGiWorldDraw.h"
+#include "TestGeometry.h"
 #include "gl_tolerances.h"
 #include "trv_capturequeries.h"
 
 namespace {
 
 constexpr double kTol = 1e-9;
-
-void expectPoint(const AcGePoint3d& p, double x, double y) {
-  EXPECT_NEAR(p.x, x, kTol);
-  EXPECT_NEAR(p.y, y, kTol);
-  EXPECT_NEAR(p.z, 0.0, kTol);
-}
 
 // The points in a fixed order (by x, then y), for comparing sets of points.
 std::vector<AcGePoint3d> sorted(const AcGePoint3dArray& points) {
@@ -46,7 +41,7 @@ std::vector<AcGePoint3d> sorted(const AcGePoint3dArray& points) {
 void expectPoints(const AcGePoint3dArray& points, const std::vector<AcGePoint3d>& expected) {
   const std::vector<AcGePoint3d> got = sorted(points);
   ASSERT_EQ(got.size(), expected.size());
-  for (std::size_t i = 0; i < got.size(); ++i) expectPoint(got[i], expected[i].x, expected[i].y);
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_POINT(got[i], expected[i].x, expected[i].y, 0);
 }
 
 class CaptureQueries : public testing::Test {
@@ -107,8 +102,8 @@ TEST_F(CaptureQueries, ExtentsCoverEveryDrawnPieceAndTextCornerInEitherDraw) {
     CaptureFixtureEntity* entity = addFixture(deferred);
     AcDbExtents extents;
     ASSERT_EQ(entity->getGeomExtents(extents), Acad::eOk);
-    expectPoint(extents.minPoint(), 0, -1);
-    expectPoint(extents.maxPoint(), 21, 9);
+    EXPECT_POINT(extents.minPoint(), 0, -1, 0);
+    EXPECT_POINT(extents.maxPoint(), 21, 9, 0);
     // A world draw that answers true is not asked for a viewport draw.
     EXPECT_EQ(entity->viewportDraws, deferred ? 1 : 0);
   }
@@ -118,13 +113,13 @@ TEST_F(CaptureQueries, ExtentsAreOnlyExtendedAndUntouchedByAnEntityThatDrawsNoth
   AcDbExtents extents;
   extents.addPoint(AcGePoint3d(-5, 2, 0));
   ASSERT_EQ(addFixture()->getGeomExtents(extents), Acad::eOk);
-  expectPoint(extents.minPoint(), -5, -1);
+  EXPECT_POINT(extents.minPoint(), -5, -1, 0);
 
   AcDbExtents untouched;
   untouched.addPoint(AcGePoint3d(1, 1, 0));
   addDrawing([](AcGiCommonDraw&, AcGiGeometry&) {})->getGeomExtents(untouched);
-  expectPoint(untouched.minPoint(), 1, 1);
-  expectPoint(untouched.maxPoint(), 1, 1);
+  EXPECT_POINT(untouched.minPoint(), 1, 1, 0);
+  EXPECT_POINT(untouched.maxPoint(), 1, 1, 0);
 }
 
 // An arc takes part in the extents in its own plane, but in the other queries as the host
@@ -133,8 +128,8 @@ TEST_F(CaptureQueries, AnArcWithAnotherReferenceVectorKeepsItsPlaceOnlyInTheExte
   CaptureFixtureEntity* entity = addDrawing(turnedHalfCircle);
   AcDbExtents extents;
   entity->getGeomExtents(extents);
-  expectPoint(extents.minPoint(), 0, -1);
-  expectPoint(extents.maxPoint(), 1, 1);
+  EXPECT_POINT(extents.minPoint(), 0, -1, 0);
+  EXPECT_POINT(extents.maxPoint(), 1, 1, 0);
 
   AcGePoint3dArray ends;
   AcDbIntArray ids;
@@ -156,7 +151,7 @@ TEST_F(CaptureQueries, ATextAddsToTheExtentsOnly) {
   });
   AcDbExtents extents;
   entity->getGeomExtents(extents);
-  expectPoint(extents.maxPoint(), 2.4, 1);
+  EXPECT_POINT(extents.maxPoint(), 2.4, 1, 0);
 
   AcDbLine across(AcGePoint3d(-1, 0.5, 0), AcGePoint3d(5, 0.5, 0));
   AcGePoint3dArray points;
@@ -190,7 +185,7 @@ TEST_F(CaptureQueries, IntersectionsWithAHostEntityUseThePiecesOfTheMarker) {
     points.append(AcGePoint3d(-100, -100, 0));  // kept: points are only appended
     ASSERT_EQ(entity->intersectWith(across, AcDb::kOnBothOperands, points, c.marker, 0), Acad::eOk);
     ASSERT_GE(points.length(), 1);
-    expectPoint(points[0], -100, -100);
+    EXPECT_POINT(points[0], -100, -100, 0);
     points.removeAt(0);
     SCOPED_TRACE(c.marker);
     expectPoints(points, c.points);
@@ -230,10 +225,10 @@ TEST_F(CaptureQueries, TwoCustomEntitiesIntersectPieceByPiece) {
   AcGePoint3dArray points;
   ASSERT_EQ(a->intersectWith(b, AcDb::kOnBothOperands, points, static_cast<int>(0x80000000u), 0), Acad::eOk);
   ASSERT_EQ(points.length(), 4);
-  expectPoint(points[0], 5, 0);  // A's line with B's line
-  expectPoint(points[1], 9, 0);  // A's lines with B's circle
-  expectPoint(points[2], 10, 1);
-  expectPoint(points[3], 5, 7);  // B's line with A's arc
+  EXPECT_POINT(points[0], 5, 0, 0);  // A's line with B's line
+  EXPECT_POINT(points[1], 9, 0, 0);  // A's lines with B's circle
+  EXPECT_POINT(points[2], 10, 1, 0);
+  EXPECT_POINT(points[3], 5, 7, 0);  // B's line with A's arc
 
   // Each entity is captured under its own marker: A's pieces are all numbered, B's not.
   AcGePoint3dArray none;
@@ -282,11 +277,11 @@ TEST_F(CaptureQueries, TheClosestPointIsOnTheNearestPieceSegmentsFirst) {
   CaptureFixtureEntity* entity = addFixture();
   AcGePoint3d closest;
   ASSERT_EQ(entity->getClosestPointTo(AcGePoint3d(5, -3, 0), closest), Acad::eOk);
-  expectPoint(closest, 5, 0);
+  EXPECT_POINT(closest, 5, 0, 0);
   entity->getClosestPointTo(AcGePoint3d(5, 9, 0), closest);
-  expectPoint(closest, 5, 7);
+  EXPECT_POINT(closest, 5, 7, 0);
   entity->getClosestPointTo(AcGePoint3d(23, 0, 0), closest);
-  expectPoint(closest, 21, 0);
+  EXPECT_POINT(closest, 21, 0, 0);
 
   // At the same distance the segment wins over the circle, being met first.
   CaptureFixtureEntity* tie = addDrawing([](AcGiCommonDraw&, AcGiGeometry& geometry) {
@@ -294,15 +289,15 @@ TEST_F(CaptureQueries, TheClosestPointIsOnTheNearestPieceSegmentsFirst) {
     line(geometry, -5, -1, 5, -1);
   });
   tie->getClosestPointTo(AcGePoint3d(0, 0, 0), closest);
-  expectPoint(closest, 0, -1);
+  EXPECT_POINT(closest, 0, -1, 0);
 
   // Extended, the segment reaches beyond its end.
   CaptureFixtureEntity* shortLine =
       addDrawing([](AcGiCommonDraw&, AcGiGeometry& geometry) { line(geometry, 0, 0, 1, 0); });
   shortLine->getClosestPointTo(AcGePoint3d(5, 1, 0), closest, Adesk::kFalse);
-  expectPoint(closest, 1, 0);
+  EXPECT_POINT(closest, 1, 0, 0);
   shortLine->getClosestPointTo(AcGePoint3d(5, 1, 0), closest, Adesk::kTrue);
-  expectPoint(closest, 5, 0);
+  EXPECT_POINT(closest, 5, 0, 0);
 
   AcGePoint3d kept(3, 3, 3);
   addDrawing([](AcGiCommonDraw&, AcGiGeometry&) {})->getClosestPointTo(AcGePoint3d(0, 0, 0), kept);

@@ -1,10 +1,7 @@
 // The creation mode of the capture contexts: what an entity draws becomes plain host
 // entities in the chosen block, placed where it was drawn, with the drawn traits.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,22 +9,19 @@
 #include "AcDbCircle.h"
 #include "AcDbDatabase.h"
 #include "AcDbHatch.h"
-#include "AcDbHostApplicationServices.h"
 #include "AcDbLine.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbText.h"
 #include "AcGiTextStyle.h"
-#include "AcRxClass.h"
 #include "CaptureFixtureEntity.h"
+#include "CreateModeDrawing.h"
 #include "DrawingEntities.h"
-#include "DxfFile.h"
-#include "EzdxfAudit.h"
 #include "HostMessageBoxes.h"
-#include "SvgRenderer.h"
 #include "SymbolTableRecords.h"
 #include "TRV_CGiSubEntityTraits.h"
 #include "TRV_CGiWorldDraw.h"
+#include "TestGeometry.h"
 #include "gl_tolerances.h"
 #include "trv_createmode.h"
 
@@ -35,30 +29,8 @@ namespace {
 
 constexpr double kTol = 1e-9;
 
-void expectPoint(const AcGePoint3d& p, double x, double y, double z = 0.0) {
-  EXPECT_NEAR(p.x, x, kTol);
-  EXPECT_NEAR(p.y, y, kTol);
-  EXPECT_NEAR(p.z, z, kTol);
-}
-
-class CreateMode : public testing::Test {
+class CreateMode : public CreateModeDrawing {
  protected:
-  void SetUp() override {
-    host::MessageBoxes::reset();
-    CaptureFixtureEntity::rxInit();
-    acrxBuildClassHierarchy();
-    m_previous = acdbHostApplicationServices()->workingDatabase();
-    acdbHostApplicationServices()->setWorkingDatabase(&m_db);
-    trvSetBTRObjIdOrigin(m_db.modelSpaceId());
-  }
-  void TearDown() override {
-    trvSetCreateAndDrawEntites(0);
-    trvSetBTRObjIdOrigin(AcDbObjectId::kNull);
-    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
-    EXPECT_TRUE(host::MessageBoxes::log().empty());
-    host::MessageBoxes::reset();
-  }
-
   // The live entities of model space of the class, in the order they were appended.
   template <class T>
   std::vector<T*> created() const {
@@ -93,14 +65,6 @@ class CreateMode : public testing::Test {
   AcDbObjectId addLayer(const char* name) {
     return testsupport::addSymbolTableRecord<AcDbLayerTable, AcDbLayerTableRecord>(&m_db, name);
   }
-  CaptureFixtureEntity* addFixture() {
-    auto* entity = new CaptureFixtureEntity();
-    entity->setLayer(m_db.layerZero());
-    return testsupport::appendEntity(m_db.modelSpaceId(), entity);
-  }
-
-  AcDbDatabase m_db;
-  AcDbDatabase* m_previous = nullptr;
 };
 
 // A capture in the creation mode, as a companion's explode sets it up.
@@ -119,10 +83,10 @@ TEST_F(CreateMode, ExplodeTurnsEachDrawnPartIntoAHostEntityWithItsTraits) {
 
   const auto lines = created<AcDbLine>();
   ASSERT_EQ(lines.size(), 6u);  // two of the polyline, four of the rectangle's outline
-  expectPoint(lines[0]->startPoint(), 0, 0);
-  expectPoint(lines[1]->endPoint(), 10, 5);
-  expectPoint(lines[5]->startPoint(), 12, 4);
-  expectPoint(lines[5]->endPoint(), 12, 2);
+  EXPECT_POINT(lines[0]->startPoint(), 0, 0, 0);
+  EXPECT_POINT(lines[1]->endPoint(), 10, 5, 0);
+  EXPECT_POINT(lines[5]->startPoint(), 12, 4, 0);
+  EXPECT_POINT(lines[5]->endPoint(), 12, 2, 0);
   for (AcDbLine* line : lines) {
     EXPECT_EQ(line->thickness(), 1.0);  // the capture traits' initial thickness
     EXPECT_EQ(line->layerId(), m_db.layerZero());
@@ -136,18 +100,18 @@ TEST_F(CreateMode, ExplodeTurnsEachDrawnPartIntoAHostEntityWithItsTraits) {
   AcGePoint3d start, end;
   arcs[0]->getStartPoint(start);
   arcs[0]->getEndPoint(end);
-  expectPoint(start, 7, 5);
-  expectPoint(end, 3, 5);
+  EXPECT_POINT(start, 7, 5, 0);
+  EXPECT_POINT(end, 3, 5, 0);
   EXPECT_EQ(arcs[0]->colorIndex(), 2);
 
   const auto circles = created<AcDbCircle>();
   ASSERT_EQ(circles.size(), 1u);
-  expectPoint(circles[0]->center(), 20, 0);
+  EXPECT_POINT(circles[0]->center(), 20, 0, 0);
   EXPECT_EQ(circles[0]->radius(), 1.0);
 
   const auto texts = created<AcDbText>();
   ASSERT_EQ(texts.size(), 1u);
-  expectPoint(texts[0]->position(), 0, 8);
+  EXPECT_POINT(texts[0]->position(), 0, 8, 0);
   EXPECT_STREQ(texts[0]->textStringConst(), "AB");
   EXPECT_EQ(texts[0]->height(), 1.0);
   EXPECT_EQ(texts[0]->rotation(), 0.0);
@@ -167,96 +131,6 @@ TEST_F(CreateMode, ExplodeTurnsEachDrawnPartIntoAHostEntityWithItsTraits) {
   EXPECT_EQ(vertices[0], AcGePoint2d(12, 2));
   EXPECT_EQ(vertices[2], AcGePoint2d(16, 4));
   EXPECT_EQ(vertices[4], AcGePoint2d(12, 2));
-}
-
-// Key points of what the host's renderer drew: vertices, circle quadrants, arc ends and
-// middles, text positions.
-std::vector<AcGePoint3d> keyPoints(const std::vector<HostDrawRecord>& records) {
-  std::vector<AcGePoint3d> points;
-  for (const HostDrawRecord& r : records) {
-    switch (r.kind) {
-      case HostDrawPrimitive::kCircle:
-        for (const AcGeVector3d& d : {AcGeVector3d::kXAxis, AcGeVector3d::kYAxis})
-          for (double s : {-1.0, 1.0}) points.push_back(r.points[0] + d * (s * r.radius));
-        break;
-      case HostDrawPrimitive::kCircularArc:
-        for (double t : {0.0, 0.5, 1.0}) {
-          AcGeVector3d d = r.direction;
-          d.rotateBy(t * r.sweepAngle, r.normal);
-          points.push_back(r.points[0] + d * r.radius);
-        }
-        break;
-      default:
-        points.insert(points.end(), r.points.begin(), r.points.end());
-    }
-  }
-  std::vector<AcGePoint3d> unique;
-  for (const AcGePoint3d& p : points)
-    if (std::none_of(unique.begin(), unique.end(), [&](const AcGePoint3d& q) { return p.distanceTo(q) < 1e-6; }))
-      unique.push_back(p);
-  std::sort(unique.begin(), unique.end(), [](const AcGePoint3d& a, const AcGePoint3d& b) {
-    return a.x < b.x - 1e-6 || (std::abs(a.x - b.x) <= 1e-6 && a.y < b.y);
-  });
-  return unique;
-}
-
-bool hasFilledPolygon(const std::vector<HostDrawRecord>& records) {
-  return std::any_of(records.begin(), records.end(), [](const HostDrawRecord& r) {
-    return r.kind == HostDrawPrimitive::kPolygon && r.traits.fillType == kAcGiFillAlways;
-  });
-}
-
-TEST_F(CreateMode, ExplodedEntitiesRenderWhereTheEntityDrewAndReadBackInEzdxf) {
-  CaptureFixtureEntity* fixture = addFixture();
-  SvgRenderer before(m_db);
-  before.drawEntity(fixture);
-  const std::vector<HostDrawRecord> drawn = before.primitives();
-  ASSERT_TRUE(hasFilledPolygon(drawn));
-
-  AcDbVoidPtrArray unused;
-  ASSERT_EQ(fixture->explode(unused), Acad::eOk);
-  AcDbObject* obj = nullptr;
-  ASSERT_EQ(acdbOpenObject(obj, fixture->objectId(), AcDb::kForWrite), Acad::eOk);
-  ASSERT_EQ(obj->erase(), Acad::eOk);
-  obj->close();
-
-  SvgRenderer after(m_db);
-  std::string error;
-  ASSERT_TRUE(after.drawModelSpace(error)) << error;
-  const std::vector<AcGePoint3d> expected = keyPoints(drawn);
-  const std::vector<AcGePoint3d> got = keyPoints(after.primitives());
-  ASSERT_EQ(got.size(), expected.size());
-  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_LT(got[i].distanceTo(expected[i]), 1e-6) << i;
-  EXPECT_TRUE(hasFilledPolygon(after.primitives()));
-  const std::string svg = after.document();
-  EXPECT_NE(svg.find("<circle"), std::string::npos);
-  EXPECT_NE(svg.find(">AB<"), std::string::npos);
-
-  if (!testsupport::ezdxfAvailable()) GTEST_SKIP() << "python3-ezdxf is not installed";
-  const std::string path = "/tmp/trv-createmode-" + std::to_string(getpid()) + ".dxf";
-  ASSERT_TRUE(writeDxfFile(m_db, path, error)) << error;
-  std::string output;
-  const int status =
-      testsupport::ezdxfAudit(path, output,
-                              "msp = doc.modelspace()\n"
-                              "print('types', sorted(e.dxftype() for e in msp))\n"
-                              "for a in msp.query('ARC'):\n"
-                              "    print('arc', [round(v, 6) + 0.0 for v in (*a.start_point, *a.end_point)])\n"
-                              "for c in msp.query('CIRCLE'):\n"
-                              "    print('circle', [round(v, 6) + 0.0 for v in (*c.dxf.center, c.dxf.radius)])\n"
-                              "for h in msp.query('HATCH'):\n"
-                              "    print('hatch', h.dxf.solid_fill, len(h.paths))\n"
-                              "for t in msp.query('TEXT'):\n"
-                              "    print('text', t.dxf.text, [round(v, 6) + 0.0 for v in t.dxf.insert])\n");
-  std::remove(path.c_str());
-  EXPECT_EQ(status, 0) << output;
-  EXPECT_NE(output.find("types ['ARC', 'CIRCLE', 'HATCH', 'LINE', 'LINE', 'LINE', 'LINE', 'LINE', 'LINE', 'TEXT']"),
-            std::string::npos)
-      << output;
-  EXPECT_NE(output.find("arc [7.0, 5.0, 0.0, 3.0, 5.0, 0.0]"), std::string::npos) << output;
-  EXPECT_NE(output.find("circle [20.0, 0.0, 0.0, 1.0]"), std::string::npos) << output;
-  EXPECT_NE(output.find("hatch 1 1"), std::string::npos) << output;
-  EXPECT_NE(output.find("text AB [0.0, 8.0, 0.0]"), std::string::npos) << output;
 }
 
 TEST_F(CreateMode, CapturesForQueriesCollectEvenWithTheModeOn) {
@@ -381,7 +255,7 @@ TEST_F(CreateMode, TextsTakeTheirStyleOrStandardAndTheDrawnDirection) {
   const auto texts = created<AcDbText>();
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0]->textStyle(), textStyle("Standard"));
-  expectPoint(texts[0]->position(), 1, 1);
+  EXPECT_POINT(texts[0]->position(), 1, 1, 0);
   EXPECT_NEAR(texts[0]->rotation(), GL_PI / 2, kTol);
   EXPECT_EQ(texts[0]->height(), 2.0);
   EXPECT_EQ(texts[0]->widthFactor(), 0.8);
@@ -470,10 +344,10 @@ TEST_F(CreateMode, ANestedDrawableIsClonedIntoTheBlockUnderTheModelTransform) {
   }
   const auto lines = created<AcDbLine>();
   ASSERT_EQ(lines.size(), 2u);
-  expectPoint(lines[0]->startPoint(), 0, 0);
-  expectPoint(lines[1]->startPoint(), 0, 5);
-  expectPoint(lines[1]->endPoint(), 1, 5);
-  expectPoint(nested.startPoint(), 0, 0);
+  EXPECT_POINT(lines[0]->startPoint(), 0, 0, 0);
+  EXPECT_POINT(lines[1]->startPoint(), 0, 5, 0);
+  EXPECT_POINT(lines[1]->endPoint(), 1, 5, 0);
+  EXPECT_POINT(nested.startPoint(), 0, 0, 0);
   EXPECT_TRUE(nested.objectId().isNull());
 }
 

@@ -3,17 +3,12 @@
 
 #include <cmath>
 
+#include "TestGeometry.h"
 #include "gl_geometry.h"
 
 namespace {
 
 constexpr double kTol = 1e-12;
-
-void expectPoint(const double* p, double x, double y, double z, const char* what = "") {
-  EXPECT_NEAR(p[0], x, kTol) << what;
-  EXPECT_NEAR(p[1], y, kTol) << what;
-  EXPECT_NEAR(p[2], z, kTol) << what;
-}
 
 // A line a·x + b·y + c = 0 as a line record.
 struct Line {
@@ -59,10 +54,10 @@ TEST(glCircles, BulgeGivesCentreRadiusAndSideAboutTheNormal) {
   for (const Case& k : cases) {
     double circle[11];
     ASSERT_EQ(gl_bul2cir(circle, k.p1, k.p2, k.bulge, k.n), 1);
-    expectPoint(circle, k.centre[0], k.centre[1], k.centre[2], "centre");
+    EXPECT_POINT_NEAR(circle, k.centre[0], k.centre[1], k.centre[2], kTol) << "centre";
     EXPECT_NEAR(circle[3], k.radius, kTol);
-    expectPoint(circle + 4, k.p1[0], k.p1[1], k.p1[2], "start");
-    expectPoint(circle + 7, k.p2[0], k.p2[1], k.p2[2], "end");
+    EXPECT_POINT_NEAR(circle + 4, k.p1[0], k.p1[1], k.p1[2], kTol) << "start";
+    EXPECT_POINT_NEAR(circle + 7, k.p2[0], k.p2[1], k.p2[2], kTol) << "end";
     EXPECT_NEAR(circle[10], std::fabs(4 * std::atan(k.bulge)), kTol);
   }
 }
@@ -79,9 +74,9 @@ TEST(glCircles, PointOnCircleUsesTheRadiusAsStored) {
   Circle ccw(1, 2, 2), cw(1, 2, -2);
   double out[3];
   gl_pt_oncirc(out, ccw.record, GL_PI / 2);
-  expectPoint(out, 1, 4, 0);
+  EXPECT_POINT_NEAR(out, 1, 4, 0, kTol);
   gl_pt_oncirc(out, cw.record, GL_PI / 2);
-  expectPoint(out, 1, 0, 0);
+  EXPECT_POINT_NEAR(out, 1, 0, 0, kTol);
 }
 
 TEST(glConics, ProjectedCircleSatisfiesItsConic) {
@@ -131,11 +126,11 @@ TEST(glConics, AnEdgeOnCircleHasNoConic) {
 TEST(glIntersections, TwoLines) {
   double out[3] = {7, 7, 7};
   EXPECT_EQ(gl_intll_coef(out, Line(1, 2, 3).record, Line(2, 4, -1).record), 0);  // parallel
-  expectPoint(out, 7, 7, 7, "untouched");
+  EXPECT_POINT_NEAR(out, 7, 7, 7, kTol) << "untouched";
   ASSERT_EQ(gl_intll_coef(out, Line(1, 0, -1).record, Line(0, 1, -2).record), 1);
-  expectPoint(out, 1, 2, 0);
+  EXPECT_POINT_NEAR(out, 1, 2, 0, kTol);
   ASSERT_EQ(gl_intll_coef(out, Line(1, -1, 0).record, Line(1, 1, -4).record), 1);
-  expectPoint(out, 2, 2, 0);
+  EXPECT_POINT_NEAR(out, 2, 2, 0, kTol);
 }
 
 TEST(glIntersections, LineAndCircle) {
@@ -159,8 +154,8 @@ TEST(glIntersections, LineAndCircle) {
   for (const Case& k : cases) {
     Points out;
     EXPECT_EQ(gl_intlc_pln(out.p, k.line.record, k.circle.record), k.count);
-    expectPoint(out.p[0], k.p0[0], k.p0[1], k.p0[2], "first");
-    expectPoint(out.p[1], k.p1[0], k.p1[1], k.p1[2], "second");
+    EXPECT_POINT_NEAR(out.p[0], k.p0[0], k.p0[1], k.p0[2], kTol) << "first";
+    EXPECT_POINT_NEAR(out.p[1], k.p1[0], k.p1[1], k.p1[2], kTol) << "second";
   }
 }
 
@@ -190,8 +185,8 @@ TEST(glIntersections, LineAndConic) {
   for (const Case& k : cases) {
     Points out;
     EXPECT_EQ(gl_int_lco(out.p, k.line.record, k.conic), k.count);
-    expectPoint(out.p[0], k.p0[0], k.p0[1], k.p0[2], "first");
-    expectPoint(out.p[1], k.p1[0], k.p1[1], k.p1[2], "second");
+    EXPECT_POINT_NEAR(out.p[0], k.p0[0], k.p0[1], k.p0[2], kTol) << "first";
+    EXPECT_POINT_NEAR(out.p[1], k.p1[0], k.p1[1], k.p1[2], kTol) << "second";
   }
 }
 
@@ -212,8 +207,8 @@ TEST(glIntersections, TwoCircles) {
   for (const Case& k : cases) {
     Points out;
     EXPECT_EQ(gl_intcc_pln(out.p, k.c1.record, k.c2.record), k.count);
-    expectPoint(out.p[0], k.p0[0], k.p0[1], k.p0[2], "first");
-    expectPoint(out.p[1], k.p1[0], k.p1[1], k.p1[2], "second");
+    EXPECT_POINT_NEAR(out.p[0], k.p0[0], k.p0[1], k.p0[2], kTol) << "first";
+    EXPECT_POINT_NEAR(out.p[1], k.p1[0], k.p1[1], k.p1[2], kTol) << "second";
   }
   // Centres this close make a radical line without direction.
   Points out;

@@ -4,17 +4,12 @@
 #include <cmath>
 
 #include "HostMessageBoxes.h"
+#include "TestGeometry.h"
 #include "gl_geometry.h"
 
 namespace {
 
 constexpr double kTol = 1e-12;
-
-void expectPoint(const double* p, double x, double y, double z, const char* what = "") {
-  EXPECT_NEAR(p[0], x, kTol) << what;
-  EXPECT_NEAR(p[1], y, kTol) << what;
-  EXPECT_NEAR(p[2], z, kTol) << what;
-}
 
 struct Segment {
   double line[12] = {};
@@ -26,12 +21,12 @@ struct Segment {
 
 TEST(glLines, RecordHoldsTheUnitDirectionOrZero) {
   Segment s(1, 2, 3, 1, 2, 7);
-  expectPoint(s.line, 1, 2, 3, "start");
-  expectPoint(s.line + 3, 1, 2, 7, "end");
-  expectPoint(s.line + 6, 0, 0, 1, "direction");
+  EXPECT_POINT_NEAR(s.line, 1, 2, 3, kTol) << "start";
+  EXPECT_POINT_NEAR(s.line + 3, 1, 2, 7, kTol) << "end";
+  EXPECT_POINT_NEAR(s.line + 6, 0, 0, 1, kTol) << "direction";
 
   Segment point(0, 0, 0, 0, 0, 0);
-  expectPoint(point.line + 6, 0, 0, 0, "no direction");
+  EXPECT_POINT_NEAR(point.line + 6, 0, 0, 0, kTol) << "no direction";
   const double origin[3] = {0, 0, 0};
   EXPECT_EQ(gl_line_coef(point.line, origin, origin), 0);
 }
@@ -93,7 +88,7 @@ TEST(glPlanes, ProjectionOntoAPlaneThroughThreePoints) {
   for (const Case& k : cases) {
     double out[3], dist = 0.0;
     ASSERT_EQ(gl_pt_pq2pln(out, k.p, k.a, k.b, k.c), 1);
-    expectPoint(out, k.foot[0], k.foot[1], k.foot[2]);
+    EXPECT_POINT_NEAR(out, k.foot[0], k.foot[1], k.foot[2], kTol);
     ASSERT_EQ(gl_dist_ptpln(&dist, k.p, k.a, k.b, k.c), 1);
     EXPECT_NEAR(dist, gl_dpp(k.p, k.foot), kTol);
   }
@@ -105,7 +100,7 @@ TEST(glPlanes, ProjectionOntoAPlaneThroughThreePoints) {
   EXPECT_EQ(gl_pln_pts(n, a, b, c), 0);
   const double onX[3] = {2, 0, 0}, onY[3] = {0, 3, 0};
   ASSERT_EQ(gl_pts_cross(n, a, onX, onY), 1);
-  expectPoint(n, 0, 0, 6, "not normalised");
+  EXPECT_POINT_NEAR(n, 0, 0, 6, kTol) << "not normalised";
 }
 
 TEST(glLines, PerpendicularFootInThePlaneAndInSpace) {
@@ -113,7 +108,7 @@ TEST(glLines, PerpendicularFootInThePlaneAndInSpace) {
   const double p[3] = {4, 2, 9};
   double out[3];
   ASSERT_EQ(gl_pt_pq2l2d(out, p, vertical.line), 1);
-  expectPoint(out, 1, 2, 0, "2d");
+  EXPECT_POINT_NEAR(out, 1, 2, 0, kTol) << "2d";
   Segment upright(1, 1, 0, 1, 1, 5);  // one point in XY
   out[0] = 7;
   EXPECT_EQ(gl_pt_pq2l2d(out, p, upright.line), 0);
@@ -132,7 +127,7 @@ TEST(glLines, PerpendicularFootInThePlaneAndInSpace) {
   };
   for (const Case& k : cases) {
     ASSERT_EQ(gl_pt_pq2l3d(out, k.p, k.line.line), 1);
-    expectPoint(out, k.foot[0], k.foot[1], k.foot[2], "3d");
+    EXPECT_POINT_NEAR(out, k.foot[0], k.foot[1], k.foot[2], kTol) << "3d";
   }
 }
 
@@ -177,7 +172,7 @@ TEST(glLines, NearestPointOfASegmentForAnyDirection) {
   for (const Case& k : cases) {
     double out[3];
     ASSERT_EQ(gl_pt_nstpl(out, k.p, k.seg.line), 1);
-    expectPoint(out, k.nearest[0], k.nearest[1], k.nearest[2]);
+    EXPECT_POINT_NEAR(out, k.nearest[0], k.nearest[1], k.nearest[2], kTol);
   }
 }
 

@@ -4,17 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "TestGeometry.h"
 #include "gl_geometry.h"
 
 namespace {
 
 constexpr double kTol = 1e-12;
-
-void expectPoint(const double* p, double x, double y, double z, const char* what = "") {
-  EXPECT_NEAR(p[0], x, kTol) << what;
-  EXPECT_NEAR(p[1], y, kTol) << what;
-  EXPECT_NEAR(p[2], z, kTol) << what;
-}
 
 void expectIdentity(const double M[4][4], double tol) {
   for (int i = 0; i < 4; ++i)
@@ -37,7 +32,7 @@ TEST(glMatrices, RotationsTurnCounterClockwiseAboutTheirAxis) {
     double M[4][4], out[3];
     c.build(M, GL_PI / 2);
     gl_mat_multi(out, c.from, M, 0);
-    expectPoint(out, c.to[0], c.to[1], c.to[2]);
+    EXPECT_POINT_NEAR(out, c.to[0], c.to[1], c.to[2], kTol);
     EXPECT_EQ(M[3][3], 1.0);
   }
 }
@@ -47,9 +42,9 @@ TEST(glMatrices, VectorsIgnoreTheTranslationAndMayBeTransformedInPlace) {
   gl_mat_trans(M, 10, 20, 30);
   double v[3] = {1, 2, 3};
   gl_mat_multi(v, v, M, 0);
-  expectPoint(v, 11, 22, 33, "point");
+  EXPECT_POINT_NEAR(v, 11, 22, 33, kTol) << "point";
   gl_mat_multi(v, v, M, 1);
-  expectPoint(v, 11, 22, 33, "vector");
+  EXPECT_POINT_NEAR(v, 11, 22, 33, kTol) << "vector";
 
   double S[4][4];
   gl_mat_scal(S, 2.0, M);
@@ -65,19 +60,19 @@ TEST(glMatrices, ProductsComposeRightToLeft) {
   const double x[3] = {1, 0, 0};
   double out[3];
   gl_mat_multi(out, x, P, 0);
-  expectPoint(out, 5, 1, 0);
+  EXPECT_POINT_NEAR(out, 5, 1, 0, kTol);
 
   gl_matXmat(T, T, R);  // out as a factor still gives the product
   gl_mat_multi(out, x, T, 0);
-  expectPoint(out, 5, 1, 0, "aliased");
+  EXPECT_POINT_NEAR(out, 5, 1, 0, kTol) << "aliased";
 
   const double centre[3] = {1, 1, 7};
   EXPECT_EQ(gl_txf_rotpt(P, centre, GL_PI / 2), 4);
   const double p[3] = {2, 1, 3};
   gl_mat_multi(out, p, P, 0);
-  expectPoint(out, 1, 2, 3, "about the centre");
+  EXPECT_POINT_NEAR(out, 1, 2, 3, kTol) << "about the centre";
   gl_mat_multi(out, centre, P, 0);
-  expectPoint(out, 1, 1, 7, "centre fixed");
+  EXPECT_POINT_NEAR(out, 1, 1, 7, kTol) << "centre fixed";
 }
 
 TEST(glMatrices, InverseUndoesTheMatrixAndNeedsPivoting) {

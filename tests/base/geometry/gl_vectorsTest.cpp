@@ -5,17 +5,12 @@
 #include <limits>
 
 #include "HostMessageBoxes.h"
+#include "TestGeometry.h"
 #include "gl_geometry.h"
 
 namespace {
 
 constexpr double kTol = 1e-12;
-
-void expectPoint(const double* p, double x, double y, double z, const char* what = "") {
-  EXPECT_NEAR(p[0], x, kTol) << what;
-  EXPECT_NEAR(p[1], y, kTol) << what;
-  EXPECT_NEAR(p[2], z, kTol) << what;
-}
 
 TEST(glTolerances, EqualityIsAbsoluteOrRelativeToTheFirstOperand) {
   struct Case {
@@ -42,12 +37,12 @@ TEST(glVectors, LengthsBelowTheZeroLimitAreZeroAndDoNotNormalise) {
   EXPECT_EQ(gl_vec_abs(tiny), 0.0);
   double out[3] = {7.0, 7.0, 7.0};
   EXPECT_EQ(gl_vec_unit(out, tiny), 0);
-  expectPoint(out, 7.0, 7.0, 7.0, "unchanged");
+  EXPECT_POINT_NEAR(out, 7.0, 7.0, 7.0, kTol) << "unchanged";
 
   double v[3] = {3.0, 0.0, 4.0};
   EXPECT_DOUBLE_EQ(gl_vec_abs(v), 5.0);
   ASSERT_EQ(gl_vec_unit(v, v), 1);  // in place
-  expectPoint(v, 0.6, 0.0, 0.8);
+  EXPECT_POINT_NEAR(v, 0.6, 0.0, 0.8, kTol);
   const double small[3] = {0.0, 2e-7, 0.0};  // square above 1e-15
   EXPECT_DOUBLE_EQ(gl_vec_abs(small), 2e-7);
 }
@@ -65,12 +60,12 @@ TEST(glVectors, CrossRefusesToOverwriteAnOperand) {
   double a[3] = {1.0, 0.0, 0.0};
   double b[3] = {0.0, 1.0, 0.0};
   EXPECT_EQ(gl_vec_cross(a, a, b), 0);
-  expectPoint(a, 1.0, 0.0, 0.0, "a kept");
+  EXPECT_POINT_NEAR(a, 1.0, 0.0, 0.0, kTol) << "a kept";
   EXPECT_EQ(gl_vec_cross(b, a, b), 0);
-  expectPoint(b, 0.0, 1.0, 0.0, "b kept");
+  EXPECT_POINT_NEAR(b, 0.0, 1.0, 0.0, kTol) << "b kept";
   double out[3];
   ASSERT_EQ(gl_vec_cross(out, a, b), 1);
-  expectPoint(out, 0.0, 0.0, 1.0);
+  EXPECT_POINT_NEAR(out, 0.0, 0.0, 1.0, kTol);
 }
 
 TEST(glVectors, EquivalenceIsRelativeToTheLongerVector) {
@@ -155,7 +150,7 @@ TEST(glCoordinateSystems, ArbitraryAxisSwitchesAtOneSixtyFourth) {
   for (const Case& c : cases) {
     double x[3];
     ASSERT_EQ(gl_arbaxis(x, c.n), 1) << c.n[0];
-    expectPoint(x, c.x[0], c.x[1], c.x[2], "x axis");
+    EXPECT_POINT_NEAR(x, c.x[0], c.x[1], c.x[2], kTol) << "x axis";
   }
   const double zero[3] = {0, 0, 0};
   double x[3];
@@ -185,8 +180,8 @@ TEST(glCoordinateSystems, ObjectToWorldAndBackAreTransposes) {
   gl_mat_multi(z, ez, M, 1);
   double arb[3];
   gl_arbaxis(arb, n);
-  expectPoint(x, arb[0], arb[1], arb[2], "x");
-  expectPoint(z, r, r, r, "z");
+  EXPECT_POINT_NEAR(x, arb[0], arb[1], arb[2], kTol) << "x";
+  EXPECT_POINT_NEAR(z, r, r, r, kTol) << "z";
 
   const double zero[3] = {0, 0, 0};
   EXPECT_EQ(gl_ac2wc(M, zero), 1);  // along Z by the exact test, whatever its length

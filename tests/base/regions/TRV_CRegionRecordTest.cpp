@@ -1,17 +1,10 @@
 // The region's DWG and DXF records: the current layout, round trips, older versions from
 // item lists, newer versions and damaged DXF records.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "DxfFile.h"
-#include "EzdxfAudit.h"
 #include "HostCommandLine.h"
 #include "HostReadReport.h"
-#include "NativeFile.h"
 #include "RegionTestSupport.h"
 #include "TRV_CMultiplArea.h"
 #include "TRV_CRegion.h"
@@ -24,13 +17,6 @@ using namespace regiontest;
 
 class RegionRecord : public RegionDrawing {
  protected:
-  // A labelled rectangle (0,0)-(6,3) with every field away from its default.
-  static void fill(TRV_CRegion& region) {
-    region.setRect(AcGePoint2d(0, 0), AcGePoint2d(6, 3), 0);
-    region.setText("Bereich A");
-    region.setTextWidth(0.9);
-    region.setTextHeight(0.4);
-  }
   static void expectSameFields(const TRV_CRegion& a, const TRV_CRegion& b) {
     EXPECT_EQ(a.isRectangle(), b.isRectangle());
     EXPECT_STREQ(a.getText(), b.getText());
@@ -41,7 +27,7 @@ class RegionRecord : public RegionDrawing {
     // The offset is derived from the text point: the label stays where it was.
     EXPECT_TRUE(b.calcTextPt2().isEqualTo(b.getTextPt()));
   }
-  // The outline of fill(), as a plain polyline writes it.
+  // The outline of fillLabelledRectangle(), as a plain polyline writes it.
   static const AcDbPolyline& outline() {
     static const AcDbPolyline* pline = [] {
       auto* made = new AcDbPolyline();
@@ -54,7 +40,7 @@ class RegionRecord : public RegionDrawing {
 
 TEST_F(RegionRecord, DwgRecordFollowsThePolylineAndRoundTrips) {
   TRV_CRegion region;
-  fill(region);
+  fillLabelledRectangle(region);
   HostDwgItemFiler written;
   ASSERT_EQ(region.dwgOutFields(&written), Acad::eOk);
   HostDwgItemFiler expected;
@@ -116,7 +102,7 @@ TEST_F(RegionRecord, ANewerRecordStaysAProxyInBothFormats) {
 
 TEST_F(RegionRecord, DxfRecordFollowsTheTableAndKeepsAMovedLabelWhereItWas) {
   TRV_CRegion region;
-  fill(region);
+  fillLabelledRectangle(region);
   HostDxfItemFiler written;
   ASSERT_EQ(region.dxfOutFields(&written), Acad::eOk);
   HostDxfItemFiler expected;
@@ -215,55 +201,6 @@ TEST_F(RegionRecord, AnAbortAfterAFailedLabelReadEndsTheRead) {
 }
 
 // ---- whole drawings ----
-
-// The three region classes in model space, read back from both file formats.
-TEST_F(RegionRecord, DrawingsWithRegionsRoundTripAndPassAnIndependentAudit) {
-  // Saving reads the document's save-proxy flag, which comes with the setup object.
-  ASSERT_FALSE(trv_setupDictId(m_db.get()).isNull());
-  auto* region = new TRV_CRegion();
-  fill(*region);
-  append(region);
-  auto* scale = new TRV_CSecondaryScale(AcGePoint2d(10, 0), AcGePoint2d(20, 5), 20.0, 0);
-  scale->setBulgeAt(3, 0.5);
-  scale->setTextHeight(0.5);
-  append(scale);
-  append(new TRV_CMultiplArea(AcGePoint2d(30, 0), AcGePoint2d(40, 5), 3, 0));
-
-  std::string text, error;
-  ASSERT_TRUE(writeDxfText(*m_db, text, error)) << error;
-  for (const char* name : {"TRV_CREGIONLWPOLYLINE", "TRV_SSCALELWPOLYLINE", "TRV_MULTIPLAREALWPOLYLINE"})
-    EXPECT_NE(text.find(name), std::string::npos) << name;
-  HostReadReport report;
-  auto fromText = readDxfText(text, report);
-  ASSERT_NE(fromText, nullptr);
-  EXPECT_TRUE(report.problems.empty()) << report.text();
-  std::string again;
-  ASSERT_TRUE(writeDxfText(*fromText, again, error)) << error;
-  EXPECT_TRUE(again == text);
-
-  std::string bytes;
-  ASSERT_TRUE(writeNativeBuffer(*m_db, bytes, error)) << error;
-  auto fromBytes = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
-  ASSERT_NE(fromBytes, nullptr);
-  EXPECT_TRUE(report.problems.empty()) << report.text();
-  std::string nativeAgain;
-  ASSERT_TRUE(writeNativeBuffer(*fromBytes, nativeAgain, error)) << error;
-  EXPECT_TRUE(nativeAgain == bytes);
-
-  if (!testsupport::ezdxfAvailable())
-    GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf (Debian package python3-ezdxf)";
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("cadhost-regions-" + std::to_string(getpid()) + ".dxf")).string();
-  std::ofstream(path, std::ios::binary) << text;
-  std::string output;
-  const int status = testsupport::ezdxfAudit(
-      path, output, "print(sorted(e.dxftype() for e in doc.modelspace()))\n");
-  std::remove(path.c_str());
-  EXPECT_EQ(status, 0) << output;
-  EXPECT_NE(output.find("['TRV_CREGIONLWPOLYLINE', 'TRV_MULTIPLAREALWPOLYLINE', 'TRV_SSCALELWPOLYLINE']"),
-            std::string::npos)
-      << output;
-}
 
 TEST_F(RegionRecord, ANewerRegionInAFileStaysAProxyAndIsWrittenBackUnchanged) {
   ASSERT_FALSE(trv_setupDictId(m_db.get()).isNull());

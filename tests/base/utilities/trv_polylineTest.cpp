@@ -1,5 +1,6 @@
 // Polyline and element helpers: world-point vertices, copies, placing, shape comparison,
 // edited vertices, points on arcs and polygons with arc segments.
+#include "TestGeometry.h"
 #include "trv_polyline.h"
 
 #include <gtest/gtest.h>
@@ -50,12 +51,6 @@ void expectVertices(const AcDbPolyline& pl, const std::vector<V>& expected, cons
     EXPECT_NEAR(p.y, expected[i].y, kTol) << what << " vertex " << i;
     EXPECT_NEAR(bulge, expected[i].bulge, kTol) << what << " bulge " << i;
   }
-}
-
-void expectPoint(const AcGePoint3d& p, double x, double y, double z, const std::string& what = "") {
-  EXPECT_NEAR(p.x, x, kTol) << what;
-  EXPECT_NEAR(p.y, y, kTol) << what;
-  EXPECT_NEAR(p.z, z, kTol) << what;
 }
 
 class Polyline : public testing::Test {
@@ -148,7 +143,7 @@ TEST_F(Polyline, OnATiltedPlaneTheFirstVertexLiesWhereThePointIs) {
   trvAddVertexAt(*pl, 0, point, 0.0, -1.0, -1.0);
   AcGePoint3d world;
   ASSERT_EQ(pl->getPointAt(0, world), Acad::eOk);
-  expectPoint(world, 2, 3, 4);
+  EXPECT_POINT(world, 2, 3, 4);
 }
 
 // ---- copies ----
@@ -230,7 +225,7 @@ TEST_F(Polyline, MoveIntoPolyPlacesTheFirstSegmentOnTheTargets) {
   const AcGePoint3d expected[] = {{0, 0, 0}, {0, -3, 0}, {1, -3, 0}};
   for (unsigned i = 0; i < 3; ++i) {
     out->getPointAt(i, p);
-    expectPoint(p, expected[i].x, expected[i].y, expected[i].z, "flipped " + std::to_string(i));
+    EXPECT_POINT(p, expected[i].x, expected[i].y, expected[i].z) << "flipped " + std::to_string(i);
   }
   EXPECT_EQ(boxes(), 0u);
 }
@@ -352,8 +347,8 @@ TEST_F(Polyline, PointOnArcWalksTheArcItself) {
        {0, -1, 0}},
   };
   for (const Case& c : cases) {
-    expectPoint(trv_PointOnArc(c.arc, c.t), c.expected.x, c.expected.y, c.expected.z, c.name);
-    expectPoint(trv_PointOnArc(c.arc, 0.0), c.arc.startPoint().x, c.arc.startPoint().y, 0.0, c.name);
+    EXPECT_POINT(trv_PointOnArc(c.arc, c.t), c.expected.x, c.expected.y, c.expected.z) << c.name;
+    EXPECT_POINT(trv_PointOnArc(c.arc, 0.0), c.arc.startPoint().x, c.arc.startPoint().y, 0.0) << c.name;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "AcRxClass.h"
 #include "AcUt.h"
 #include "DrawingEntities.h"
+#include "SymbolTableRecords.h"
 
 namespace {
 
@@ -29,17 +30,6 @@ std::string nameOf(AcDbObjectId id) {
 
 struct TableFixture : ::testing::Test {
   AcDbDatabase db;
-
-  AcDbObjectId addRecord(AcDbObjectId tableId, AcDbSymbolTableRecord* record, const char* name) {
-    AcDbSymbolTable* table = nullptr;
-    EXPECT_EQ(acdbOpenObject(table, tableId, AcDb::kForWrite), Acad::eOk);
-    record->setName(name);
-    AcDbObjectId id;
-    EXPECT_EQ(table->add(id, record), Acad::eOk);
-    record->close();
-    table->close();
-    return id;
-  }
 
   void erase(AcDbObjectId id) {
     AcDbObject* object = nullptr;
@@ -128,7 +118,7 @@ TEST_F(TableFixture, ANewDrawingHasTheDefaultRecordsAllClosed) {
 }
 
 TEST_F(TableFixture, LookupsIgnoreCaseAndPassOverErasedRecords) {
-  const AcDbObjectId walls = addRecord(db.layerTableId(), new AcDbLayerTableRecord(), "Walls");
+  const AcDbObjectId walls = testsupport::addSymbolTableRecord(db.layerTableId(), new AcDbLayerTableRecord(), "Walls");
   AcDbLayerTable* layers = nullptr;
   ASSERT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
   AcDbObjectId id;
@@ -234,7 +224,7 @@ TEST_F(TableFixture, BlockIterationFollowsAppendOrderAndSkipsErasedEntities) {
   delete it;
 
   // The block table walks in table order, which is the order the records were added.
-  const AcDbObjectId detail = addRecord(db.blockTableId(), new AcDbBlockTableRecord(), "DETAIL");
+  const AcDbObjectId detail = testsupport::addSymbolTableRecord(db.blockTableId(), new AcDbBlockTableRecord(), "DETAIL");
   std::vector<AcDbObjectId> blocks;
   AcDbBlockTable* table = nullptr;
   ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
@@ -251,8 +241,8 @@ TEST_F(TableFixture, BlockIterationFollowsAppendOrderAndSkipsErasedEntities) {
 }
 
 TEST_F(TableFixture, BlockReferencesAreFoundDirectlyAndThroughNestedBlocks) {
-  const AcDbObjectId inner = addRecord(db.blockTableId(), new AcDbBlockTableRecord(), "INNER");
-  const AcDbObjectId outer = addRecord(db.blockTableId(), new AcDbBlockTableRecord(), "OUTER");
+  const AcDbObjectId inner = testsupport::addSymbolTableRecord(db.blockTableId(), new AcDbBlockTableRecord(), "INNER");
+  const AcDbObjectId outer = testsupport::addSymbolTableRecord(db.blockTableId(), new AcDbBlockTableRecord(), "OUTER");
   auto insert = [&](AcDbObjectId into, AcDbObjectId block) {
     return testsupport::appendEntityId(into, new AcDbBlockReference(AcGePoint3d::kOrigin, block));
   };
@@ -289,7 +279,7 @@ TEST_F(TableFixture, LayoutSwitchingDrivesTheActiveBlockAndTheCurrentViewport) {
   // A second paper-space layout, as a drawing with two layout tabs has it.
   const AcDbObjectId oldPaper = db.paperSpaceId();
   AcDbBlockTableRecord* secondBlock = new AcDbBlockTableRecord();
-  const AcDbObjectId second = addRecord(db.blockTableId(), secondBlock, "*Paper_Space0");
+  const AcDbObjectId second = testsupport::addSymbolTableRecord(db.blockTableId(), secondBlock, "*Paper_Space0");
   AcDbDictionary* dictionary = nullptr;
   ASSERT_EQ(acdbOpenObject(dictionary, db.layoutDictionaryId(), AcDb::kForWrite), Acad::eOk);
   auto* layout = new AcDbLayout();

@@ -6,12 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <variant>
@@ -24,12 +19,11 @@
 #include "AcRxClass.h"
 #include "ClassRegistration.h"
 #include "DxfFile.h"
-#include "EzdxfAudit.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
 #include "HostReadReport.h"
-#include "NativeFile.h"
+#include "MeshParamDrawing.h"
 #include "RecordItems.h"
 #include "RecordingReinforcement.h"
 #include "TRV_CDictParam.h"
@@ -98,33 +92,7 @@ std::vector<Item> storedRecord(int v, AcDbObjectId layout, I16 selector = 1) {
   return items;
 }
 
-class MeshParam : public testing::Test {
- protected:
-  void SetUp() override {
-    host::MessageBoxes::reset();
-    host::MessageBoxes::setFixedAnswer(IDOK);
-    TRV_CDictParam::rxInit();
-    TRV_CMeshStyle::rxInit();
-    acrxBuildClassHierarchy();
-    m_previous = acdbHostApplicationServices()->workingDatabase();
-    newDrawing();
-  }
-  void TearDown() override {
-    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
-    delete m_db;
-    host::MessageBoxes::reset();
-  }
-  void newDrawing() {
-    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
-    delete m_db;
-    m_db = new AcDbDatabase();
-    acdbHostApplicationServices()->setWorkingDatabase(m_db);
-  }
-  AcDbObjectId modelKey() const { return m_db->modelSpaceId(); }
-
-  AcDbDatabase* m_previous = nullptr;
-  AcDbDatabase* m_db = nullptr;
-};
+using MeshParam = MeshParamDrawing;
 
 TEST_F(MeshParam, ANewDrawingWithoutTheCompanionHasTheDefaults) {
   const TRV_CMeshParam* param = TRV_CMeshParam::instance();
@@ -344,21 +312,6 @@ TEST_F(MeshParam, TheHolderRegistersAndFilesTheParametersOfItsDrawing) {
   }
 }
 
-// A drawing with a holder and the mesh styles, as text.
-std::string drawingText(AcDbDatabase& db) {
-  init_MeshStyle(&db);
-  AcDbDictionary* named = nullptr;
-  EXPECT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-  AcDbObjectId id;
-  auto* holder = new TRV_CDictParam();
-  EXPECT_EQ(named->setAt("TRV_MESHPARAM", holder, id), Acad::eOk);
-  holder->close();
-  named->close();
-  std::string text, error;
-  EXPECT_TRUE(writeDxfText(db, text, error)) << error;
-  return text;
-}
-
 // The record of the first object of that subclass: from its subclass marker to the next
 // entity or object.
 std::string recordOf(const std::string& text, const std::string& subclass) {
@@ -367,48 +320,8 @@ std::string recordOf(const std::string& text, const std::string& subclass) {
   return text.substr(at, text.find("\n  0\n", at) - at);
 }
 
-TEST_F(MeshParam, ADrawingWithMeshStylesAndParametersReadsBackAsItWasWritten) {
-  TRV_CMeshParam* param = TRV_CMeshParam::instanceNc();
-  param->setPrefix("M-");
-  param->setMeshGrade("550M");
-  TRV_CLimaData list;
-  list.setName("LM1");
-  param->getAllLimaNc().addLimaData(list);
-  const std::string text = drawingText(*m_db);
-
-  HostReadReport report;
-  std::unique_ptr<AcDbDatabase> read = readDxfText(text, report);
-  ASSERT_NE(read, nullptr);
-  EXPECT_TRUE(report.problems.empty()) << report.text();
-  EXPECT_STREQ(TRV_CMeshParam::instance(read.get())->getPrefix(), "M-");
-  // Written by a file filer, the list mesh nobody lays is left out.
-  EXPECT_FALSE(TRV_CMeshParam::instance(read.get())->getAllLima().doesLimaExist("LM1"));
-  std::string back, error;
-  ASSERT_TRUE(writeDxfText(*read, back, error)) << error;
-  EXPECT_TRUE(back == text);
-  // Through the native format, whose records are the DWG ones.
-  std::string bytes;
-  ASSERT_TRUE(writeNativeBuffer(*read, bytes, error)) << error;
-  std::unique_ptr<AcDbDatabase> native =
-      readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
-  ASSERT_NE(native, nullptr);
-  EXPECT_TRUE(report.problems.empty()) << report.text();
-  ASSERT_TRUE(writeDxfText(*native, back, error)) << error;
-  EXPECT_TRUE(back == text);
-
-  if (!testsupport::ezdxfAvailable())
-    GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf (Debian package python3-ezdxf)";
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("meshsettings-" + std::to_string(getpid()) + ".dxf")).string();
-  std::ofstream(path, std::ios::binary) << text;
-  std::string output;
-  const int status = testsupport::ezdxfAudit(path, output);
-  std::remove(path.c_str());
-  EXPECT_EQ(status, 0) << output;
-}
-
 TEST_F(MeshParam, RecordsOfVersionsTheReadersRefuseStayProxiesThroughAFile) {
-  const std::string text = drawingText(*m_db);
+  const std::string text = drawingText();
   const struct {
     const char* subclass;
     const char* version;

@@ -2,31 +2,23 @@
 // the current version, every older version gate (records built from item lists), the
 // diameter sign, and damaged or newer records.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "AcDbDatabase.h"
-#include "AcDbDictionary.h"
-#include "AcDbHostApplicationServices.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcRxClass.h"
 #include "ClassRegistration.h"
-#include "DxfFile.h"
-#include "EzdxfAudit.h"
 #include "HostCommandLine.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
 #include "HostText.h"
-#include "NativeFile.h"
 #include "RcStyleItems.h"
+#include "RcStyleReads.h"
 #include "RecordItems.h"
 #include "StyleRecordFixture.h"
 #include "TRV_CRcStyle.h"
@@ -35,80 +27,6 @@
 namespace {
 
 using namespace rcstyleitems;
-
-
-// What a new style reads from storedRecord(v).
-void expectReadAs(const TRV_CRcStyle& s, int v) {
-  const TRV_CRcStyle fresh;
-  EXPECT_STREQ(s.getLayer(), "T__MINE");
-  EXPECT_EQ(s.getUnit(), 3);
-  EXPECT_EQ(s.getDrawStyle(), 2);
-  EXPECT_EQ(s.getIntersec(), -2);
-  EXPECT_STREQ(s.getBMCopyText(), "Nr.");
-  EXPECT_STREQ(s.getDistText(), "~");
-  EXPECT_EQ(s.getPosAngleNull(), 1);
-  for (int k = 0; k < 29; ++k) {
-    SCOPED_TRACE("line " + std::to_string(k));
-    const TRV_CStyleLine& line = s.getRcLine(k);
-    int source = k;
-    if (!lineFiled(k, v) && (k == 1 || k == 3 || k == 12)) source = k == 1 ? 0 : k == 3 ? 2 : 11;
-    if (lineFiled(source, v)) {
-      EXPECT_STREQ(line.m_Linetype, source == k ? "Continuous" : "DASHED");
-      EXPECT_EQ(line.m_Color, 100 + source);
-      EXPECT_EQ(line.m_Length, 1.5 + source);
-      EXPECT_EQ(line.m_LineWeight, v >= 200 ? 13 + source : -3);
-    } else {
-      EXPECT_EQ(line.m_Color, k == 10 ? s.getRcText(18).m_Color : 2);
-      EXPECT_EQ(line.m_Length, k == 23 ? 0.0 : fresh.getRcLine(k).m_Length);
-    }
-  }
-  for (int k = 0; k < 29; ++k) {
-    SCOPED_TRACE("text " + std::to_string(k));
-    const TRV_CStyleText& text = s.getRcText(k);
-    EXPECT_EQ(text.m_Color, textFiled(k, v) ? 200 + k : 2);
-    EXPECT_EQ(text.m_Height, textFiled(k, v) ? 2.0 + k : 3.5);
-    EXPECT_EQ(text.m_LineWeight, textFiled(k, v) && v >= 401 ? 50 : -3);
-  }
-  EXPECT_EQ(s.getFrameForm(), 5);
-  EXPECT_EQ(s.getAdjSize(), 1);
-  EXPECT_EQ(s.getMultiAtNum(), v >= 600 ? 1 : 0);
-  EXPECT_EQ(s.getIsActual(), 1);
-  EXPECT_EQ(s.getFromScale(), 75.0);
-  EXPECT_EQ(s.getSumDemerge(), v >= 600 ? 1 : 0);
-  EXPECT_EQ(s.getMinRadius(), 8.0);
-  EXPECT_EQ(s.hasOldS2Values(), v < 400);
-  if (v < 400) {
-    EXPECT_EQ(s.getRadiusOldS2(), 12.0);
-    EXPECT_EQ(s.getLineOldS2().m_Color, 77);
-    EXPECT_EQ(s.getLineOldS2().m_Length, 0.75);
-  }
-  EXPECT_STREQ(s.getVEText(), v > 100 ? "VX" : fresh.getVEText());
-  EXPECT_STREQ(s.getVElfdmText(), "lm");
-  EXPECT_STREQ(s.getVELapLText(), "UEL");
-  EXPECT_STREQ(s.getSpiralWinding(), v >= 114 ? " Wdg" : fresh.getSpiralWinding());
-  EXPECT_STREQ(s.getSpiralPitch(), v >= 114 ? "s=" : "");
-  EXPECT_STREQ(s.getE3Lap(), v >= 115 ? "E3" : fresh.getE3Lap());
-  EXPECT_EQ(s.getStVarPrecision(), v >= 117 ? 3u : 2u);
-  EXPECT_STREQ(s.getStVarPosText(), v >= 117 ? "P." : "Pos.");
-  EXPECT_STREQ(s.getStVariMText(), v >= 700 ? "iM" : "i.M.");
-  EXPECT_STREQ(s.getBendingDiamText(), v >= 201 ? "dbr" : "ds");
-  EXPECT_EQ(s.getNrOfCustomArrangements(), v >= 201 ? 6 : 5);
-  if (v >= 201) {
-    EXPECT_EQ(s.isCustomArranged(3), 1);
-    EXPECT_EQ(s.getCAVector(5, 3), AcGeVector3d(5, 3, 1));
-    EXPECT_EQ(s.getCAVector(5, 4), v >= 400 ? AcGeVector3d(5, 4, 1) : AcGeVector3d());
-  }
-  EXPECT_EQ(s.getCappedSupernatant(), v >= 400 ? 0.3 : 0.2);
-  EXPECT_EQ(s.getCappedGap(), v >= 400 ? 0.07 : 0.05);
-  EXPECT_STREQ(s.getTextAfterDiam(), v >= 700 ? ";" : ",");
-  EXPECT_STREQ(s.getTextBevorLen(), v >= 700 ? "l=" : "L=");
-  EXPECT_STREQ(s.getTextAfterLen(), v >= 700 ? "m" : "");
-  EXPECT_EQ(s.getDisplayUnit(), v >= 700 ? 0 : 1);
-  // Before 800 the sign lived in the trailing block.
-  EXPECT_STREQ(s.getDiamSign(), v >= 800 ? "\xF8" : "D");
-  EXPECT_EQ(s.getLayDistRound(), 0.25);
-  EXPECT_EQ(s.getBarNumberAsDiam(), 1);
-}
 
 using RcStyleRecord = StyleRecordFixture<TRV_CRcStyle>;
 
@@ -373,71 +291,6 @@ TEST_F(RcStyleRecord, MissingLinetypesAndTextStylesGetTheDrawingsCurrentOnes) {
     ++hints;
   EXPECT_EQ(hints, 2u);
   s->close();
-}
-
-// A drawing with a customised style in its style dictionary, saved and read again as DXF
-// text and as a native file; an independent reader audits the DXF.
-TEST_F(RcStyleRecord, ADrawingKeepsItsStyleThroughDxfAndNativeFiles) {
-  AcDbDictionary* named = nullptr;
-  ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-  auto* styles = new AcDbDictionary();
-  AcDbObjectId id;
-  ASSERT_EQ(named->setAt("TRV_RCSTYLE", styles, id), Acad::eOk);
-  named->close();
-  auto* style = new TRV_CRcStyle();
-  ASSERT_EQ(styles->setAt("RC_STANDARD", style, id), Acad::eOk);
-  styles->close();
-  HostDwgItemFiler stored;
-  writeObjectItems(stored, storedRecord(kCurrent));
-  ASSERT_EQ(style->dwgInFields(&stored), Acad::eOk);
-  style->close();
-
-  auto styleOf = [](AcDbDatabase& db) -> const TRV_CRcStyle* {
-    AcDbDictionary* root = nullptr;
-    AcDbObject* entry = nullptr;
-    AcDbObject* found = nullptr;
-    if (db.getNamedObjectsDictionary(root, AcDb::kForRead) != Acad::eOk) return nullptr;
-    root->getAt("TRV_RCSTYLE", entry, AcDb::kForRead);
-    root->close();
-    auto* dictionary = AcDbDictionary::cast(entry);
-    if (dictionary == nullptr) return nullptr;
-    dictionary->getAt("RC_STANDARD", found, AcDb::kForRead);
-    dictionary->close();
-    if (found != nullptr) found->close();
-    return TRV_CRcStyle::cast(found);
-  };
-  std::string text, error;
-  ASSERT_TRUE(writeDxfText(*m_db, text, error)) << error;
-  EXPECT_NE(text.find("TRV_B_CADSRC_RCSTYLE"), std::string::npos);
-  // The file is Windows-1252: the sign stays its one byte.
-  EXPECT_NE(text.find('\xF8'), std::string::npos);
-  EXPECT_EQ(text.find("\xC3\xB8"), std::string::npos);
-  HostReadReport report;
-  auto fromDxf = readDxfText(text, report);
-  ASSERT_NE(fromDxf, nullptr);
-  std::string bytes;
-  ASSERT_TRUE(writeNativeBuffer(*m_db, bytes, error)) << error;
-  auto fromNative =
-      readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
-  ASSERT_NE(fromNative, nullptr);
-  for (AcDbDatabase* db : {fromDxf.get(), fromNative.get()}) {
-    acdbHostApplicationServices()->setWorkingDatabase(db);
-    const TRV_CRcStyle* read = styleOf(*db);
-    ASSERT_NE(read, nullptr);
-    expectReadAs(*read, kCurrent);
-    acdbHostApplicationServices()->setWorkingDatabase(m_db);
-  }
-
-  if (!testsupport::ezdxfAvailable())
-    GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf (Debian package python3-ezdxf)";
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("rcstyle-" + std::to_string(getpid()) + ".dxf"))
-          .string();
-  std::ofstream(path, std::ios::binary) << text;
-  std::string output;
-  const int status = testsupport::ezdxfAudit(path, output, "");
-  std::remove(path.c_str());
-  EXPECT_EQ(status, 0) << output;
 }
 
 }  // namespace
