@@ -214,14 +214,14 @@ namespace {
 // `isArc` tells which kind of segment gave it.
 bool segmentDirection(const AcDbPolyline& polyline, unsigned index, const AcGePoint3d& vertex,
                       AcGeVector3d& direction, bool& isArc) {
+  const auto readFails = [](Acad::ErrorStatus es, int line) {
+    if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kSource, line);
+    return es != Acad::eOk;
+  };
   isArc = polyline.segType(index) == AcDbPolyline::kArc;
   if (isArc) {
     AcGeCircArc3d arc;
-    const Acad::ErrorStatus es = polyline.getArcSegAt(index, arc);
-    if (es != Acad::eOk) {
-      trvAssertFailed(acadErrorStatusText(es), kSource, __LINE__);
-      return false;
-    }
+    if (readFails(polyline.getArcSegAt(index, arc), __LINE__)) return false;
     AcGeLine3d tangent;
     if (!arc.tangent(vertex, tangent)) {
       trvAssertFailed("circArcSeg3d.tangent( ptVertex, line3d )", kSource, __LINE__);
@@ -231,11 +231,7 @@ bool segmentDirection(const AcDbPolyline& polyline, unsigned index, const AcGePo
     return true;
   }
   AcGeLineSeg3d line;
-  const Acad::ErrorStatus es = polyline.getLineSegAt(index, line);
-  if (es != Acad::eOk) {
-    trvAssertFailed(acadErrorStatusText(es), kSource, __LINE__);
-    return false;
-  }
+  if (readFails(polyline.getLineSegAt(index, line), __LINE__)) return false;
   direction = line.endPoint() - line.startPoint();
   return true;
 }

@@ -8,6 +8,19 @@
 #include "TRV_CBinBlock.h"
 #include "trv_recorditems.h"
 
+// A 16-bit count of either reader; a negative one fails the record.
+template <class Reader>
+bool readCount(Reader& in, int& value) {
+  Adesk::Int16 stored = 0;
+  if (!in.readInt16(stored)) return false;
+  if (stored < 0) {
+    in.fail();
+    return false;
+  }
+  value = stored;
+  return true;
+}
+
 class TRV_CValueDwgIn : public TRV_DwgItemReader {
  public:
   TRV_CValueDwgIn(AcDbDwgFiler* filer, const char* sourceName) : TRV_DwgItemReader(filer, sourceName) {}
@@ -18,16 +31,7 @@ class TRV_CValueDwgIn : public TRV_DwgItemReader {
     readBoolean(field);
   }
   // A 16-bit count; a negative one makes the record damaged (false).
-  bool count(int& value) {
-    Adesk::Int16 stored = 0;
-    if (!readInt16(stored)) return false;
-    if (stored < 0) {
-      fail();
-      return false;
-    }
-    value = stored;
-    return true;
-  }
+  bool count(int& value) { return readCount(*this, value); }
   // An entity reference; `keep` tells whether it is to be kept (a null id is not).
   bool entityId(AcDbObjectId& id, bool& keep) {
     AcDbHardPointerId stored;
@@ -55,16 +59,7 @@ class TRV_CValueDxfIn : public TRV_DxfItemReader {
   void flag(T& field) {
     readInt16(field);
   }
-  bool count(int& value) {
-    Adesk::Int16 stored = 0;
-    if (!readInt16(stored)) return false;
-    if (stored < 0) {
-      fail();
-      return false;
-    }
-    value = stored;
-    return true;
-  }
+  bool count(int& value) { return readCount(*this, value); }
   // Every reference item is kept, a null one included.
   bool entityId(AcDbObjectId& id, bool& keep) {
     keep = readObjectId(id);

@@ -8,6 +8,7 @@
 #include "BarMarkValueFixture.h"
 #include "HostRecordingDraw.h"
 #include "RecordItems.h"
+#include "ValueRecordReads.h"
 
 using namespace recorditems;
 
@@ -41,10 +42,7 @@ TEST_F(ExDimAdds, RecordsFollowTheTableAndReadBackEqual) {
 
   TRV_CExDimAdds fromDwg;
   TRV_CExDimAdds fromDxf;
-  EXPECT_EQ(fromDwg.dwgInFields(&dwg, 807), Acad::eOk);
-  EXPECT_EQ(fromDxf.dxfInFields(&dxf, 807), Acad::eOk);
-  EXPECT_TRUE(dwg.atEnd());
-  EXPECT_TRUE(dxf.atEOF());
+  readBoth(dwg, dxf, 807, fromDwg, fromDxf);
   for (const TRV_CExDimAdds* read : {&fromDwg, &fromDxf}) {
     ASSERT_EQ(read->getNumberDim(), 2);
     EXPECT_EQ(read->getVecDimValues()[0].m_PosLegDim, AcGeVector3d(1, 2, 0));
@@ -93,10 +91,7 @@ TEST_F(ExDimAdds, VersionGatesDecideWhatIsRead) {
     writeItems(dxf, c.items);
     TRV_CExDimAdds fromDwg;
     TRV_CExDimAdds fromDxf;
-    ASSERT_EQ(fromDwg.dwgInFields(&dwg, c.version), Acad::eOk);
-    ASSERT_EQ(fromDxf.dxfInFields(&dxf, c.version), Acad::eOk);
-    EXPECT_TRUE(dwg.atEnd());
-    EXPECT_TRUE(dxf.atEOF());
+    readBoth(dwg, dxf, c.version, fromDwg, fromDxf);
     for (const TRV_CExDimAdds* read : {&fromDwg, &fromDxf}) {
       EXPECT_EQ(read->getNumberDim(), c.dims);
       if (c.dims > 0) {

@@ -5,6 +5,7 @@
 
 #include "BarMarkValueFixture.h"
 #include "RecordItems.h"
+#include "ValueRecordReads.h"
 
 using namespace recorditems;
 
@@ -47,10 +48,7 @@ TEST_F(ExGeoAdds, RecordsFollowTheTableAndReadBackEqual) {
 
   TRV_CExGeoAdds fromDwg;
   TRV_CExGeoAdds fromDxf;
-  EXPECT_EQ(fromDwg.dwgInFields(&dwg, 807), Acad::eOk);
-  EXPECT_EQ(fromDxf.dxfInFields(&dxf, 807), Acad::eOk);
-  EXPECT_TRUE(dwg.atEnd());
-  EXPECT_TRUE(dxf.atEOF());
+  readBoth(dwg, dxf, 807, fromDwg, fromDxf);
   EXPECT_TRUE(fromDwg == adds);
   EXPECT_TRUE(fromDxf == adds);
 }
@@ -72,16 +70,9 @@ TEST_F(ExGeoAdds, OlderRecordsSkipTheirHookDataAndEndEarlier) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
-    HostDwgItemFiler dwg;
-    writeItems(dwg, c.items);
-    HostDxfItemFiler dxf;
-    writeItems(dxf, c.items);
     TRV_CExGeoAdds fromDwg;
     TRV_CExGeoAdds fromDxf;
-    ASSERT_EQ(fromDwg.dwgInFields(&dwg, c.version), Acad::eOk);
-    ASSERT_EQ(fromDxf.dxfInFields(&dxf, c.version), Acad::eOk);
-    EXPECT_TRUE(dwg.atEnd());
-    EXPECT_TRUE(dxf.atEOF());
+    readBothFromItems(c.items, c.version, fromDwg, fromDxf);
     for (const TRV_CExGeoAdds* adds : {&fromDwg, &fromDxf}) {
       EXPECT_EQ(adds->getStDiam(), 8.0);
       EXPECT_EQ(adds->getShape(), 3);

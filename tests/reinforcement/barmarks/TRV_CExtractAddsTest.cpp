@@ -7,6 +7,7 @@
 #include "AcGeMatrix3d.h"
 #include "BarMarkValueFixture.h"
 #include "RecordItems.h"
+#include "ValueRecordReads.h"
 
 using namespace recorditems;
 
@@ -60,10 +61,7 @@ TEST_F(ExtractAdds, RecordsReadBackEqual) {
   dxf.rewind();
   TRV_CExtractAdds fromDwg;
   TRV_CExtractAdds fromDxf;
-  EXPECT_EQ(fromDwg.dwgInFields(&dwg, nullptr, 807), Acad::eOk);
-  EXPECT_EQ(fromDxf.dxfInFields(&dxf, nullptr, 807), Acad::eOk);
-  EXPECT_TRUE(dwg.atEnd());
-  EXPECT_TRUE(dxf.atEOF());
+  readBoth(dwg, dxf, 807, fromDwg, fromDxf, static_cast<TRV_CAcMeshField*>(nullptr));
   for (const TRV_CExtractAdds* read : {&fromDwg, &fromDxf}) {
     EXPECT_EQ(read->getMirrorFlag(), 1);
     EXPECT_EQ(read->getIsLong(), 1);
@@ -100,16 +98,9 @@ TEST_F(ExtractAdds, OlderMeshFieldVersionsKeepTheirOwnLayouts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
-    HostDwgItemFiler dwg;
-    writeItems(dwg, c.items);
-    HostDxfItemFiler dxf;
-    writeItems(dxf, c.items);
     TRV_CExtractAdds fromDwg;
     TRV_CExtractAdds fromDxf;
-    ASSERT_EQ(fromDwg.dwgInFields(&dwg, nullptr, c.version), Acad::eOk);
-    ASSERT_EQ(fromDxf.dxfInFields(&dxf, nullptr, c.version), Acad::eOk);
-    EXPECT_TRUE(dwg.atEnd());
-    EXPECT_TRUE(dxf.atEOF());
+    readBothFromItems(c.items, c.version, fromDwg, fromDxf, static_cast<TRV_CAcMeshField*>(nullptr));
     for (const TRV_CExtractAdds* read : {&fromDwg, &fromDxf}) {
       EXPECT_EQ(read->getTransVector(), AcGeVector3d(2, 0, 0));
       EXPECT_EQ(read->getShowExtrFW(), c.formwork);

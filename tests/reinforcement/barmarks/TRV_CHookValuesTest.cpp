@@ -7,6 +7,7 @@
 #include "AcDbPolyline.h"
 #include "BarMarkValueFixture.h"
 #include "RecordItems.h"
+#include "ValueRecordReads.h"
 #include "gl_tolerances.h"
 
 using namespace recorditems;
@@ -64,10 +65,7 @@ TEST_F(HookValues, RecordsFollowTheTableAndReadBackEqual) {
 
   TRV_CHookValues fromDwg;
   TRV_CHookValues fromDxf;
-  EXPECT_EQ(fromDwg.dwgInFields(&dwg, 807), Acad::eOk);
-  EXPECT_EQ(fromDxf.dxfInFields(&dxf, 807), Acad::eOk);
-  EXPECT_TRUE(dwg.atEnd());
-  EXPECT_TRUE(dxf.atEOF());
+  readBoth(dwg, dxf, 807, fromDwg, fromDxf);
   EXPECT_EQ(fromDwg == hooks, 1);
   EXPECT_EQ(fromDxf == hooks, 1);
 }
@@ -84,16 +82,9 @@ TEST_F(HookValues, RecordsBefore700CarryOneLengthForBothEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
-    HostDwgItemFiler dwg;
-    writeItems(dwg, c.items);
-    HostDxfItemFiler dxf;
-    writeItems(dxf, c.items);
     TRV_CHookValues fromDwg;
     TRV_CHookValues fromDxf;
-    ASSERT_EQ(fromDwg.dwgInFields(&dwg, c.version), Acad::eOk);
-    ASSERT_EQ(fromDxf.dxfInFields(&dxf, c.version), Acad::eOk);
-    EXPECT_TRUE(dwg.atEnd());
-    EXPECT_TRUE(dxf.atEOF());
+    readBothFromItems(c.items, c.version, fromDwg, fromDxf);
     for (const TRV_CHookValues* hooks : {&fromDwg, &fromDxf}) {
       EXPECT_EQ(hooks->m_HookType[0], TRV_CNBEnums::kStdHook);
       EXPECT_EQ(hooks->m_LengthDS[0], 3.0);

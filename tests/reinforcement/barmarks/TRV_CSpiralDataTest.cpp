@@ -8,6 +8,7 @@
 
 #include "BarMarkValueFixture.h"
 #include "RecordItems.h"
+#include "ValueRecordReads.h"
 #include "TRV_CRcParam.h"
 #include "gl_tolerances.h"
 
@@ -59,10 +60,7 @@ TEST_F(SpiralData, RecordsFollowTheTableAndReadBackEqual) {
 
   TRV_CSpiralData fromDwg(nullptr);
   TRV_CSpiralData fromDxf(nullptr);
-  EXPECT_EQ(fromDwg.dwgInFields(&dwg, 807), Acad::eOk);
-  EXPECT_EQ(fromDxf.dxfInFields(&dxf, 807), Acad::eOk);
-  EXPECT_TRUE(dwg.atEnd());
-  EXPECT_TRUE(dxf.atEOF());
+  readBoth(dwg, dxf, 807, fromDwg, fromDxf);
   EXPECT_TRUE(fromDwg == data);
   EXPECT_TRUE(fromDxf == data);
   // The maximum length is not compared but is filed.
