@@ -2,6 +2,7 @@
 // Module-wide helpers that live with the reinforcement meshes.
 #include "AcDbObjectId.h"
 #include "CString.h"
+#include "TRV_CNBEnums.h"
 #include "trv_rein_api.h"
 
 class AcDbEntity;
@@ -33,3 +34,11 @@ TRV_REIN_API char* trv_bbmatrDBX(char* buffer);
 
 // 1 for a stirrup-mesh type name (ending in "-B" or "-BT"), else 0.
 TRV_REIN_API int trv_bmbuma(const CString& meshType);
+
+// The catalogue name of a shape form; form 40 is "99-3D" under the alternative bending-shape
+// norm of the working drawing, else "X3D". A form without a name raises the assertion box
+// and answers "Never to reach!".
+TRV_REIN_API CString trvGetShapeAsStr(TRV_CNBEnums::ShapeForm form);
+// The form of a catalogue name (exact comparison): "12" gives 24, "VE" and the empty text 21,
+// an unknown name 10.
+TRV_REIN_API TRV_CNBEnums::ShapeForm trvGetStrAsShape(const CString& name);

@@ -13,6 +13,10 @@ struct TRV_CNBEnums {
   // Catalogue mesh, list mesh, or a mesh stored as single bars.
   enum KindOfMesh : std::int32_t { kStandardMesh = 0, kListMesh = 1, kDrawingMesh = 2 };
 
-  // Bending-shape form, 0 to 40 (the catalogue gives the names).
-  enum ShapeForm : std::int32_t {};
+  // Bending-shape form, 0 to 40 (the catalogue gives the names); the other forms go by
+  // number.
+  enum ShapeForm : std::int32_t { kD3 = 15, kD3a = 16 };
+
+  // Kind of hook at one end of a bar.
+  enum HookType : std::int32_t { kNoHook = 0, kStdHook = 1, kAngleHook = 2, kB3Parallel = 3, k180Hook = 4 };
 };

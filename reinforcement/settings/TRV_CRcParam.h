@@ -111,7 +111,8 @@ class TRV_REIN_API TRV_CRcParam {
   int getDistOfBarORD() const { return m_DistOfBarORD; }
   int getDelWithExAll() const { return m_DelWithExAll; }
   TRV_CSTLIinDWG& getSTLIinDWG() { return m_STLIinDWG; }
-  TRV_CParamEnums::Norm4Shape getNorm4Shape() { return m_Norm4Shape; }
+  TRV_CParamEnums::Norm4Shape getNorm4Shape() const { return m_Norm4Shape; }
+  void setNorm4Shape(TRV_CParamEnums::Norm4Shape norm) { m_Norm4Shape = norm; }
   int getCPRMShowFrame() const { return m_CPRMShowFrame; }
   void setCPRMShowFrame(int on) { m_CPRMShowFrame = on; }
   double getCPRMSupplyLength() const { return m_CPRMSupplyLength; }

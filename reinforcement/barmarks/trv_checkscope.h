@@ -1,0 +1,24 @@
+#pragma once
+// The frame of a consistency check of a value record: it runs neither while an undo or redo
+// command runs nor inside another check of the same kind. The flag is cleared on every way
+// out, an exception passing through included.
+#include "TRV_DAVTransactionManager.h"
+
+class TRV_CCheckScope {
+ public:
+  explicit TRV_CCheckScope(bool& running)
+      : m_Running(running), m_Runs(!running && !TRV_DAVTransactionManager::getUndoRedoActive()) {
+    if (m_Runs) m_Running = true;
+  }
+  ~TRV_CCheckScope() {
+    if (m_Runs) m_Running = false;
+  }
+  TRV_CCheckScope(const TRV_CCheckScope&) = delete;
+  TRV_CCheckScope& operator=(const TRV_CCheckScope&) = delete;
+
+  bool runs() const { return m_Runs; }
+
+ private:
+  bool& m_Running;
+  bool m_Runs;
+};
