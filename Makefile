@@ -3,23 +3,30 @@
 .PHONY: test demo
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-TEST_PACKAGES := cmake ninja-build g++ libgtest-dev python3-ezdxf
+DEMO_PACKAGES := cmake ninja-build g++
+TEST_PACKAGES := $(DEMO_PACKAGES) libgtest-dev python3-ezdxf
 
-# Tests run shuffled and twice, so that no test leans on another's leftovers. Each run
-# prints its seed; `GTEST_RANDOM_SEED=<seed> make test` replays an order.
-test:
-	@missing=""; for p in $(TEST_PACKAGES); do \
+# Installs the Debian packages named in $(1) that are missing.
+install_missing = missing=""; for p in $(1); do \
 	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:$$missing"; \
 	  SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
 	fi
+
+# Tests run shuffled and twice, so that no test leans on another's leftovers. Each run
+# prints its seed; `GTEST_RANDOM_SEED=<seed> make test` replays an order.
+test:
+	@$(call install_missing,$(TEST_PACKAGES))
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRV_SANITIZE=ON
 	cmake --build build -j $(JOBS)
 	cd build && GTEST_SHUFFLE=1 GTEST_REPEAT=2 ctest --output-on-failure -j $(JOBS)
 
+# The demo keeps its registry in out/, never in the user's: the modules it registers are
+# this checkout's, and a cadhost elsewhere must not find them.
 demo:
+	@$(call install_missing,$(DEMO_PACKAGES))
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build build-release -j $(JOBS)
-	tools/demo.sh build-release/bin out
+	CADHOST_REGISTRY=$(CURDIR)/out/registry.reg tools/demo.sh build-release/bin out

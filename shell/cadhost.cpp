@@ -1,8 +1,11 @@
 // cadhost: the host shell. It loads every module that stands beside it, as the host loads
 // its object enablers, and answers the verb given on its command line.
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -27,19 +30,29 @@
 #include "AcRxDynamicLinker.h"
 #include "AcUt.h"
 #include "DrawingFile.h"
+#include "DxfFile.h"
 #include "HostCommandLine.h"
 #include "HostMessageBoxes.h"
 #include "HostText.h"
 #include "NativeFile.h"
 #include "SvgRenderer.h"
 #include "WinModules.h"
+#include "WinRegistry.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Exit statuses, as --help documents them.
+constexpr int kExitOk = 0;
+constexpr int kExitDamaged = 1;
+constexpr int kExitUsage = 2;
+
+const char kVersion[] = "cadhost 16.5 (DXF R2000 text; cadhost drawings, format version %u)\n";
+
 const char kUsage[] =
     "usage: cadhost [options] <verb> [files]\n"
+    "       cadhost <verb> --help      the verb's own options\n"
     "\n"
     "verbs:\n"
     "  modules          list the loaded modules and the classes each registered\n"
@@ -48,29 +61,90 @@ const char kUsage[] =
     "  list FILE        list every entity, model space first, then the layouts\n"
     "  audit FILE       audit the drawing and report the errors found\n"
     "  convert IN OUT   write IN in the format of OUT's extension; when IN had\n"
-    "                   problems, OUT is not written unless --force is given\n"
+    "                   damaged records, OUT is not written unless --force is given\n"
     "  render FILE      draw model space or a layout (--layout) as SVG, in the\n"
-    "                   drawing's order, into the file given by -o (default: FILE with\n"
-    "                   the extension .svg); layouts show model space through\n"
+    "                   drawing's order, into the file given by -o (default: FILE\n"
+    "                   with the extension .svg); layouts show model space through\n"
     "                   their viewports\n"
     "\n"
     "Drawings are DXF (.dxf) or cadhost drawings (.cdw), the host's own binary\n"
-    "format; the extension decides. Problems found while reading are reported on\n"
-    "standard error, naming the record, and end with a non-zero exit status;\n"
-    "everything readable is kept.\n"
+    "format; the extension decides. Damaged records are named on standard error and\n"
+    "everything readable is kept. Records kept without being understood (a custom\n"
+    "class whose module is not loaded, a newer record kept as a proxy) give a notice:\n"
+    "nothing of them is lost. Files are written whole or not at all.\n"
     "\n"
-    "options:\n"
-    "  --answer BUTTON  answer message boxes with BUTTON where the box offers it\n"
-    "                   (ok, cancel, abort, retry, ignore, yes, no); by default\n"
-    "                   boxes are answered OK or Ignore\n"
-    "  --force          convert: write OUT even when IN had problems\n"
-    "  -o OUT.svg       render: the SVG file to write\n"
-    "  --layout NAME    render: the layout to draw (default Model)\n"
-    "  --all-layouts    render: one SVG per layout, OUT-<layout>.svg\n"
-    "  --background dark|light\n"
-    "                   render: the screen to draw for (default dark for model\n"
-    "                   space, light for paper-space layouts)\n"
-    "  --help           show this text\n";
+    "exit status:\n"
+    "  0  read (and written) without loss; notices may have been given\n"
+    "  1  the drawing had damaged or unreadable records (each named), could not be\n"
+    "     read at all, an output could not be written (the reason is given), or a\n"
+    "     module raised an error message box\n"
+    "  2  usage error: unknown verb or option, missing or extra arguments\n"
+    "\n"
+    "options:\n";
+
+struct Option {
+  const char* name;
+  const char* value;  // the value's placeholder; null: the option takes none
+  const char* verbs;  // the verbs that take it, space-separated; null: every verb
+  const char* help;
+};
+
+const Option kOptions[] = {
+    {"--answer", "BUTTON", nullptr,
+     "answer message boxes with BUTTON where the box offers it (ok, cancel, abort,\n"
+     "retry, ignore, yes, no); by default boxes are answered OK or Ignore"},
+    {"--verbose", nullptr, nullptr, "name each record behind a notice, not only their count"},
+    {"--force", nullptr, "convert", "write OUT even when IN had damaged records"},
+    {"-o", "OUT.svg", "render", "the SVG file to write; - writes to standard output"},
+    {"--layout", "NAME", "render", "the layout to draw (default Model)"},
+    {"--all-layouts", nullptr, "render", "one SVG per layout, OUT-<layout>.svg"},
+    {"--background", "dark|light", "render",
+     "the screen to draw for (default dark for model space, light for paper-space\nlayouts)"},
+    {"--help", nullptr, nullptr, "show this text (after a verb: the verb's options)"},
+    {"--version", nullptr, nullptr, "show the version"},
+};
+
+struct Verb {
+  const char* name;
+  std::size_t files;
+  const char* usage;
+};
+
+const Verb kVerbs[] = {
+    {"modules", 0, "modules"},       {"info", 1, "info FILE"},         {"list", 1, "list FILE"},
+    {"audit", 1, "audit FILE"},      {"convert", 2, "convert IN OUT"}, {"render", 1, "render FILE"},
+};
+
+bool takes(const Option& option, const std::string& verb) {
+  if (option.verbs == nullptr) return true;
+  const std::string list = std::string(" ") + option.verbs + " ";
+  return list.find(" " + verb + " ") != std::string::npos;
+}
+
+// The options for one verb ("*": those of every verb; empty: all, naming each one's verbs).
+void printOptions(std::FILE* out, const std::string& verb) {
+  for (const Option& option : kOptions) {
+    if (verb == "*" && option.verbs != nullptr) continue;
+    if (!verb.empty() && verb != "*" && (option.verbs == nullptr || !takes(option, verb))) continue;
+    std::string text = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
+    if (verb.empty() && option.verbs != nullptr) text += std::string(" (") + option.verbs + ")";
+    const std::size_t column = 22;
+    const std::string indent(column, ' ');
+    text += text.size() + 1 > column ? "\n" + indent : std::string(column - text.size(), ' ');
+    for (const char* c = option.help; *c != 0; ++c) text += *c == '\n' ? "\n" + indent : std::string(1, *c);
+    std::fprintf(out, "%s\n", text.c_str());
+  }
+}
+
+void printVerbHelp(const Verb& verb) {
+  std::printf("usage: cadhost [options] %s\n\noptions of %s:\n", verb.usage, verb.name);
+  bool any = false;
+  for (const Option& option : kOptions) any = any || (option.verbs != nullptr && takes(option, verb.name));
+  if (any) printOptions(stdout, verb.name);
+  else std::printf("  (none of its own)\n");
+  std::printf("\noptions of every verb:\n");
+  printOptions(stdout, "*");
+}
 
 const std::map<std::string, int> kButtons = {
     {"ok", IDOK},       {"cancel", IDCANCEL}, {"abort", IDABORT}, {"retry", IDRETRY},
@@ -83,10 +157,14 @@ const char* buttonName(int answer) {
   return "?";
 }
 
-int fail(const std::string& message) {
+int fail(const std::string& message, int status = kExitDamaged) {
   std::fprintf(stderr, "cadhost: %s\n", message.c_str());
-  return 1;
+  return status;
 }
+
+int usageError(const std::string& message) { return fail(message + " (see --help)", kExitUsage); }
+
+bool verbose = false;
 
 std::set<std::string> registeredClassNames() {
   std::set<std::string> names;
@@ -150,15 +228,29 @@ void printModules(const std::vector<LoadedModule>& modules) {
 
 // ---- drawings ----
 
-void printProblems(const std::string& path, const HostReadReport& report, bool native) {
+// Damage is named record by record. Notices say what was kept without being understood:
+// one line per kind with its count, or every record with --verbose.
+void printReport(const std::string& path, const HostReadReport& report, bool native) {
+  std::vector<std::string> kinds;
+  std::map<std::string, std::size_t> counts;
   for (const HostReadProblem& p : report.problems) {
+    const bool notice = p.kind == HostReadKind::kNotice;
+    if (notice && !verbose) {
+      if (counts[p.message]++ == 0) kinds.push_back(p.message);
+      continue;
+    }
     std::string where;
     if (p.line != 0) where = (native ? "record " : "line ") + std::to_string(p.line);
     std::string record = p.recordType;
     if (!p.handle.empty()) record += (record.empty() ? "handle " : " ") + p.handle;
     if (!record.empty()) where += (where.empty() ? "" : " ") + ("(" + record + ")");
-    std::fprintf(stderr, "cadhost: %s: %s%s%s\n", path.c_str(), where.c_str(), where.empty() ? "" : ": ",
-                 p.message.c_str());
+    std::fprintf(stderr, "cadhost: %s: %s%s%s%s\n", path.c_str(), notice ? "notice: " : "", where.c_str(),
+                 where.empty() ? "" : ": ", p.message.c_str());
+  }
+  for (const std::string& kind : kinds) {
+    const std::size_t count = counts[kind];
+    std::fprintf(stderr, "cadhost: %s: notice: %zu record%s: %s%s\n", path.c_str(), count, count == 1 ? "" : "s",
+                 kind.c_str(), count == 1 ? "" : " (--verbose names each)");
   }
 }
 
@@ -167,8 +259,13 @@ void printProblems(const std::string& path, const HostReadReport& report, bool n
 class OpenDrawing {
  public:
   explicit OpenDrawing(const std::string& path) : m_path(path) {
-    m_db = openDrawing(path, m_report);
-    printProblems(path, m_report, drawingFormatOf(path) == DrawingFormat::kNative);
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+      m_report.add("", "", 0, "is a folder, not a drawing");
+    } else {
+      m_db = openDrawing(path, m_report);
+    }
+    printReport(path, m_report, drawingFormatOf(path) == DrawingFormat::kNative);
     if (!m_db) return;
     acdbHostApplicationServices()->setWorkingDatabase(m_db.get());
     acrxDynamicLinker->sendToAll(AcRx::kLoadDwgMsg);
@@ -182,13 +279,52 @@ class OpenDrawing {
   OpenDrawing& operator=(const OpenDrawing&) = delete;
 
   AcDbDatabase* db() const { return m_db.get(); }
-  bool hadProblems() const { return !m_report.ok(); }
+  bool damaged() const { return !m_report.ok(); }
+  int status() const { return damaged() ? kExitDamaged : kExitOk; }
 
  private:
   std::string m_path;
   HostReadReport m_report;
   std::unique_ptr<AcDbDatabase> m_db;
 };
+
+// Writes an output whole or not at all: into a temporary file in the target's folder, renamed
+// over the target once every byte is on disk. "-" is standard output. False with the reason.
+bool writeOutput(const std::string& path, const std::string& bytes, std::string& error) {
+  const auto writeAll = [&](int fd) {
+    for (std::size_t done = 0; done < bytes.size();) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  };
+  if (path == "-") {
+    std::fflush(stdout);
+    if (writeAll(STDOUT_FILENO)) return true;
+    error = "cannot write to standard output: " + std::string(std::strerror(errno));
+    return false;
+  }
+  const fs::path target(path);
+  std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  // mkstemp makes the file private; an output gets the usual permissions.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  int failure = writeAll(fd) && ::fsync(fd) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+  if (failure == 0) return true;
+  error = "cannot write " + path + ": " + std::strerror(failure);
+  ::unlink(temporary.c_str());
+  return false;
+}
 
 struct LayoutBlock {
   std::string name;
@@ -271,7 +407,7 @@ std::string classNameOf(const AcDbObject* obj, std::string& dxfName, std::string
 
 int infoVerb(const std::string& path) {
   OpenDrawing drawing(path);
-  if (!drawing.db()) return 1;
+  if (!drawing.db()) return kExitDamaged;
   AcDbDatabase* db = drawing.db();
   struct Count {
     std::string dxfName, appName;
@@ -293,70 +429,96 @@ int infoVerb(const std::string& path) {
     count.appName = appName;
     ++count.objects;
   }
+  const std::vector<LayoutBlock> layouts = layoutsOf(db);
+  // Columns as wide as their longest entry, so that long class names keep the table straight.
+  int nameWidth = 34, dxfWidth = 22, appWidth = 16;
+  for (const auto& [name, count] : classes) {
+    nameWidth = std::max(nameWidth, static_cast<int>(name.size()));
+    dxfWidth = std::max(dxfWidth, static_cast<int>(count.dxfName.size()));
+    appWidth = std::max(appWidth, static_cast<int>(count.appName.size()));
+  }
+  for (const LayoutBlock& layout : layouts) nameWidth = std::max(nameWidth, static_cast<int>(layout.name.size()));
   std::printf("file     %s\n", path.c_str());
   std::printf("format   %s, version %s\n", drawingFormatName(drawingFormatOf(path)), versionOf(path).c_str());
   std::printf("objects  %d (%d erased)\n", objects, erased);
   std::printf("classes  (class, DXF name, application: live objects)\n");
   for (const auto& [name, count] : classes)
-    std::printf("  %-34s %-22s %-16s %6d\n", name.c_str(), count.dxfName.empty() ? "-" : count.dxfName.c_str(),
+    std::printf("  %-*s %-*s %-*s %6d\n", nameWidth, name.c_str(), dxfWidth,
+                count.dxfName.empty() ? "-" : count.dxfName.c_str(), appWidth,
                 count.appName.empty() ? "-" : count.appName.c_str(), count.objects);
   std::printf("layouts  (layout: entities)\n");
-  for (const LayoutBlock& layout : layoutsOf(db))
-    std::printf("  %-34s %6zu\n", layout.name.c_str(), liveEntitiesOf(layout.block).size());
-  return drawing.hadProblems() ? 1 : 0;
+  for (const LayoutBlock& layout : layouts)
+    std::printf("  %-*s %6zu\n", nameWidth, layout.name.c_str(), liveEntitiesOf(layout.block).size());
+  return drawing.status();
 }
+
+// The command line's text on standard output, remembering whether the last line is complete.
+struct CommandLineOutput {
+  bool lineOpen = false;
+  void write(const std::string& text) {
+    if (text.empty()) return;
+    const std::string utf8 = host::cp1252ToUtf8(text);
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    lineOpen = text.back() != '\n';
+  }
+  void endLine() {
+    if (lineOpen) write("\n");
+  }
+};
 
 int listVerb(const std::string& path) {
   OpenDrawing drawing(path);
-  if (!drawing.db()) return 1;
+  if (!drawing.db()) return kExitDamaged;
+  CommandLineOutput output;
+  const host::CommandLine::Sink previous =
+      host::CommandLine::setSink([&output](const std::string& text) { output.write(text); });
   for (const LayoutBlock& layout : layoutsOf(drawing.db())) {
+    output.endLine();
     acutPrintf("\nLayout %s\n", layout.name.c_str());
     for (AcDbObjectId id : liveEntitiesOf(layout.block)) {
       AcDbEntity* entity = nullptr;
       if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+      // Each listing starts on a line of its own, whatever the one before left open.
+      output.endLine();
       entity->list();
       entity->close();
     }
   }
-  return drawing.hadProblems() ? 1 : 0;
+  output.endLine();
+  host::CommandLine::setSink(previous);
+  return drawing.status();
 }
 
 int auditVerb(const std::string& path) {
   OpenDrawing drawing(path);
-  if (!drawing.db()) return 1;
+  if (!drawing.db()) return kExitDamaged;
   AcDbAuditInfo info(false);
   const Acad::ErrorStatus es = drawing.db()->auditDatabase(info);
   for (const std::string& message : info.messages()) std::printf("%s\n", message.c_str());
   std::printf("%d error%s found, %d fixed\n", info.numErrors(), info.numErrors() == 1 ? "" : "s",
               info.numFixes());
-  if (es == Acad::eUnrecoverableErrors) std::fprintf(stderr, "cadhost: %s: the audit could not finish\n", path.c_str());
-  return drawing.hadProblems() || es != Acad::eOk ? 1 : 0;
+  if (es != Acad::eOk)
+    return fail(path + ": the audit could not finish (" + hostStatusText(es) + ")");
+  if (drawing.damaged())
+    return fail(path + ": damaged records were left out while reading (named above); the audit saw the rest");
+  return info.numErrors() > 0 ? kExitDamaged : kExitOk;
 }
 
 int convertVerb(const std::string& in, const std::string& out, bool force) {
-  if (drawingFormatOf(out) == DrawingFormat::kUnknown) {
-    std::string error;
-    AcDbDatabase empty(false, true);
-    saveDrawing(empty, out, error);  // the message names the formats
-    return fail(error);
-  }
+  if (drawingFormatOf(out) == DrawingFormat::kUnknown)
+    return usageError(out + ": unknown drawing format; use .dxf (DXF) or .cdw (cadhost drawing)");
   OpenDrawing drawing(in);
-  if (!drawing.db()) return 1;
-  if (drawing.hadProblems() && !force)
-    return fail(in + " had problems; " + out + " is not written (--force writes what was readable)");
-  std::string error;
-  if (!saveDrawing(*drawing.db(), out, error)) return fail(error);
-  if (drawing.hadProblems()) std::fprintf(stderr, "cadhost: %s written with the readable records only\n", out.c_str());
-  return drawing.hadProblems() ? 1 : 0;
-}
-
-bool writeSvg(const std::string& output, const std::string& svg) {
-  std::ofstream file(output, std::ios::binary | std::ios::trunc);
-  if (!file || !file.write(svg.data(), static_cast<std::streamsize>(svg.size())) || !file.flush()) {
-    fail("cannot write " + output);
-    return false;
-  }
-  return true;
+  if (!drawing.db()) return kExitDamaged;
+  if (drawing.damaged() && !force)
+    return fail(in + " had damaged records; " + out + " is not written (--force writes what was readable)");
+  std::string bytes, error;
+  const bool made = drawingFormatOf(out) == DrawingFormat::kDxf ? writeDxfText(*drawing.db(), bytes, error)
+                                                                 : writeNativeBuffer(*drawing.db(), bytes, error);
+  if (!made) return fail(out + ": " + error);
+  if (!writeOutput(out, bytes, error)) return fail(error);
+  if (drawing.damaged())
+    std::fprintf(stderr, "cadhost: %s written with the readable records only\n", out.c_str());
+  return drawing.status();
 }
 
 // A layout name as part of a file name: characters other than letters, digits, '-', '_' and
@@ -368,99 +530,136 @@ std::string fileNamePart(const std::string& name) {
   return part;
 }
 
-// Proxies without proxy graphics show nothing: say so rather than leave them out silently.
-void noticeNotDrawn(const std::string& path, const std::string& layout, int notDrawn) {
+bool isEmptyLayout(AcDbDatabase* db, const std::string& name) {
+  for (const LayoutBlock& layout : layoutsOf(db))
+    if (strcasecmp(layout.name.c_str(), name.c_str()) == 0) return liveEntitiesOf(layout.block).empty();
+  return false;
+}
+
+int renderOne(const std::string& path, AcDbDatabase* db, const std::string& layout, const std::string& output,
+              SvgBackground background) {
+  std::string svg, error;
+  int notDrawn = 0;
+  if (!renderLayoutSvg(*db, layout, svg, error, background, &notDrawn)) return fail(path + ": " + error);
+  // Proxies without proxy graphics show nothing: say so rather than leave them out silently.
   if (notDrawn > 0)
-    std::fprintf(stderr, "cadhost: %s, %s: %d object%s not drawn (proxies without proxy graphics)\n", path.c_str(),
-                 layout.c_str(), notDrawn, notDrawn == 1 ? "" : "s");
+    std::fprintf(stderr, "cadhost: %s: notice: layout %s: %d object%s not drawn (proxies without proxy graphics)\n",
+                 path.c_str(), layout.c_str(), notDrawn, notDrawn == 1 ? "" : "s");
+  if (isEmptyLayout(db, layout))
+    std::fprintf(stderr, "cadhost: %s: notice: layout %s holds no entities; its picture is empty\n",
+                 path.c_str(), layout.c_str());
+  if (!writeOutput(output, svg, error)) return fail(error);
+  return kExitOk;
 }
 
 int renderVerb(const std::string& path, std::string output, const std::string& layout, bool allLayouts,
                SvgBackground background) {
-  if (allLayouts && !layout.empty()) return fail("--layout and --all-layouts exclude each other");
+  if (allLayouts && !layout.empty()) return usageError("--layout and --all-layouts exclude each other");
   if (output.empty()) output = fs::path(path).replace_extension(".svg").string();
+  const bool toStandardOutput = output == "-";
+  if (!toStandardOutput && strcasecmp(fs::path(output).extension().c_str(), ".svg") != 0)
+    return usageError("-o " + output + ": the output is SVG, so its name must end in .svg (or be - for standard output)");
+  if (toStandardOutput && allLayouts) return usageError("--all-layouts writes one file per layout; -o - cannot take them");
   OpenDrawing drawing(path);
-  if (!drawing.db()) return 1;
-  std::string svg, error;
-  int notDrawn = 0;
+  if (!drawing.db()) return kExitDamaged;
   if (!allLayouts) {
-    const std::string name = layout.empty() ? "Model" : layout;
-    if (!renderLayoutSvg(*drawing.db(), name, svg, error, background, &notDrawn)) return fail(path + ": " + error);
-    noticeNotDrawn(path, name, notDrawn);
-    if (!writeSvg(output, svg)) return 1;
-    return drawing.hadProblems() ? 1 : 0;
+    if (const int status = renderOne(path, drawing.db(), layout.empty() ? "Model" : layout, output, background)) return status;
+    return drawing.status();
   }
   const fs::path out(output);
-  const std::string extension = out.has_extension() ? out.extension().string() : ".svg";
   for (const std::string& name : hostLayoutNames(*drawing.db())) {
-    if (!renderLayoutSvg(*drawing.db(), name, svg, error, background, &notDrawn)) return fail(path + ": " + error);
-    noticeNotDrawn(path, name, notDrawn);
     fs::path file = out;
-    file.replace_filename(out.stem().string() + "-" + fileNamePart(name) + extension);
-    if (!writeSvg(file.string(), svg)) return 1;
+    file.replace_filename(out.stem().string() + "-" + fileNamePart(name) + out.extension().string());
+    if (const int status = renderOne(path, drawing.db(), name, file.string(), background)) return status;
     std::printf("%s\n", file.string().c_str());
   }
-  return drawing.hadProblems() ? 1 : 0;
+  return drawing.status();
+}
+
+const Verb* findVerb(const std::string& name) {
+  for (const Verb& verb : kVerbs)
+    if (name == verb.name) return &verb;
+  return nullptr;
+}
+
+const Option* findOption(const std::string& name) {
+  for (const Option& option : kOptions)
+    if (name == option.name) return &option;
+  return nullptr;
+}
+
+// Message boxes go to standard error with their answer; an error box (a module's assertion)
+// is counted, since the verb then did not do all it should.
+int errorBoxes = 0;
+
+void showBox(const host::MessageBoxRecord& box) {
+  std::fprintf(stderr, "[message box] %s\n[answer] %s\n", host::cp1252ToUtf8(box.text).c_str(),
+               buttonName(box.answer));
+  if ((box.type & MB_ICONMASK) == MB_ICONHAND) ++errorBoxes;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> verbs;
-  bool force = false, allLayouts = false;
-  std::string output, layout;
-  SvgBackground background = SvgBackground::kDefault;
+  std::vector<std::string> words;
+  std::map<std::string, std::string> given;  // option -> value ("" for a flag)
+  bool help = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
+    if (arg == "-h") {
+      help = true;
+      continue;
+    }
+    if (arg == "-" || arg.empty() || arg[0] != '-') {
+      words.push_back(arg);
+      continue;
+    }
+    const Option* option = findOption(arg);
+    if (option == nullptr) return usageError("unknown option: " + arg);
+    if (option->value != nullptr && i + 1 >= argc) return usageError(arg + " needs a value (" + option->value + ")");
+    given[arg] = option->value != nullptr ? argv[++i] : "";
+  }
+  help = help || given.count("--help");
+  if (given.count("--version")) {
+    std::printf(kVersion, static_cast<unsigned>(hostNativeFormatVersion));
+    return kExitOk;
+  }
+  const Verb* verb = words.empty() ? nullptr : findVerb(words[0]);
+  if (help) {
+    if (verb != nullptr) {
+      printVerbHelp(*verb);
+    } else {
       std::fputs(kUsage, stdout);
-      return 0;
+      printOptions(stdout, "");
     }
-    if (arg == "--force") {
-      force = true;
-      continue;
-    }
-    if (arg == "--all-layouts") {
-      allLayouts = true;
-      continue;
-    }
-    if (arg == "--answer") {
-      if (i + 1 >= argc) return fail("--answer needs a button name");
-      auto button = kButtons.find(argv[++i]);
-      if (button == kButtons.end()) return fail(std::string("unknown button: ") + argv[i]);
-      host::MessageBoxes::setFixedAnswer(button->second);
-      continue;
-    }
-    if (arg == "--background") {
-      const std::string value = i + 1 < argc ? argv[++i] : "";
-      if (value != "dark" && value != "light") return fail("--background takes dark or light");
-      background = value == "dark" ? SvgBackground::kDark : SvgBackground::kLight;
-      continue;
-    }
-    if (arg == "-o" || arg == "--layout") {
-      if (i + 1 >= argc) return fail(arg + " needs a value");
-      (arg == "-o" ? output : layout) = argv[++i];
-      continue;
-    }
-    if (arg.rfind("--", 0) == 0) return fail("unknown option: " + arg + " (see --help)");
-    verbs.push_back(arg);
+    return kExitOk;
   }
-  if (verbs.empty()) {
+  if (words.empty()) {
     std::fputs(kUsage, stderr);
-    return 2;
+    printOptions(stderr, "");
+    return kExitUsage;
   }
-  const std::map<std::string, std::size_t> kArguments = {
-      {"modules", 0}, {"info", 1}, {"list", 1}, {"audit", 1}, {"convert", 2}, {"render", 1}};
-  const auto verb = kArguments.find(verbs[0]);
-  if (verb == kArguments.end()) return fail("unknown verb: " + verbs[0] + " (see --help)");
-  if (verbs.size() != verb->second + 1)
-    return fail(verbs[0] + " takes " + std::to_string(verb->second) + " file name" +
-                (verb->second == 1 ? "" : "s") + " (see --help)");
-
-  host::MessageBoxes::setObserver([](const host::MessageBoxRecord& box) {
-    std::fprintf(stderr, "[message box] %s\n[answer] %s\n", host::cp1252ToUtf8(box.text).c_str(),
-                 buttonName(box.answer));
-  });
+  if (verb == nullptr) return usageError("unknown verb: " + words[0]);
+  if (words.size() != verb->files + 1)
+    return usageError(std::string(verb->name) + " takes " + std::to_string(verb->files) + " file name" +
+                      (verb->files == 1 ? "" : "s"));
+  for (const auto& [name, value] : given)
+    if (!takes(*findOption(name), verb->name))
+      return fail(std::string(verb->name) + " does not take " + name + " (see cadhost " + verb->name + " --help)",
+                  kExitUsage);
+  if (given.count("--answer")) {
+    auto button = kButtons.find(given["--answer"]);
+    if (button == kButtons.end()) return usageError("unknown button: " + given["--answer"]);
+    host::MessageBoxes::setFixedAnswer(button->second);
+  }
+  SvgBackground background = SvgBackground::kDefault;
+  if (given.count("--background")) {
+    const std::string& value = given["--background"];
+    if (value != "dark" && value != "light") return usageError("--background takes dark or light");
+    background = value == "dark" ? SvgBackground::kDark : SvgBackground::kLight;
+  }
+  verbose = given.count("--verbose") != 0;
+  host::MessageBoxes::setObserver(showBox);
 
   char self[4096] = "";
   GetModuleFileNameA(nullptr, self, sizeof(self));
@@ -468,18 +667,31 @@ int main(int argc, char** argv) {
   acrxDynamicLinker->setSearchPath({folder.string()});
 
   bool allLoaded = true;
-  int status = 0;
+  int status = kExitOk;
   try {
     const std::vector<LoadedModule> modules = loadModules(folder, allLoaded);
-    if (verbs[0] == "modules") printModules(modules);
-    else if (verbs[0] == "info") status = infoVerb(verbs[1]);
-    else if (verbs[0] == "list") status = listVerb(verbs[1]);
-    else if (verbs[0] == "audit") status = auditVerb(verbs[1]);
-    else if (verbs[0] == "render") status = renderVerb(verbs[1], output, layout, allLayouts, background);
-    else status = convertVerb(verbs[1], verbs[2], force);
+    if (modules.empty() && allLoaded)
+      std::fprintf(stderr, "cadhost: notice: no module found beside the shell in %s; custom objects stay proxies\n",
+                   folder.c_str());
+    for (const std::string& line : host::registry::unparsedLines())
+      std::fprintf(stderr, "cadhost: notice: registry %s: %s: does not parse; kept as it is\n",
+                   host::registry::storePath().c_str(), line.c_str());
+    const std::string command = verb->name;
+    if (command == "modules") printModules(modules);
+    else if (command == "info") status = infoVerb(words[1]);
+    else if (command == "list") status = listVerb(words[1]);
+    else if (command == "audit") status = auditVerb(words[1]);
+    else if (command == "render")
+      status = renderVerb(words[1], given.count("-o") ? given["-o"] : "", given.count("--layout") ? given["--layout"] : "",
+                          given.count("--all-layouts") != 0, background);
+    else status = convertVerb(words[1], words[2], given.count("--force") != 0);
   } catch (const std::exception& e) {
     status = fail(e.what());
   }
   acrxDynamicLinker->unloadAll();
-  return status != 0 ? status : (allLoaded ? 0 : 1);
+  if (errorBoxes > 0 && status == kExitOk)
+    status = fail(std::to_string(errorBoxes) + " error message box" + (errorBoxes == 1 ? "" : "es") +
+                  " raised by a module; the result may be incomplete");
+  if (!allLoaded && status == kExitOk) status = kExitDamaged;
+  return status;
 }

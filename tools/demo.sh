@@ -9,6 +9,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-build-release/bin}
 out=${2:-out}
 mkdir -p "$out"
+# A registry of the demo's own unless the caller gives one: the user's must not learn this
+# build's module paths.
+export CADHOST_REGISTRY=${CADHOST_REGISTRY:-$(cd "$out" && pwd)/registry.reg}
 "$bin/cadhost" modules > "$out/modules.txt" || { echo "the modules did not load"; exit 1; }
 status=0
 for drawing in "$root"/examples/*.dxf; do

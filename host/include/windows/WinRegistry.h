@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "HostApi.h"
 #include "WinTypes.h"
@@ -108,5 +109,8 @@ HOST_API void setStorePath(const std::string& path);
 HOST_API std::string storePath();
 // Drops the in-memory copy, so that the next call reads the file again.
 HOST_API void reload();
+// The lines of the store's file that did not parse ("line 7: text"): they are kept and
+// written back unchanged, but mean nothing to the store.
+HOST_API std::vector<std::string> unparsedLines();
 
 }  // namespace host::registry

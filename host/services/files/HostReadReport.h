@@ -3,24 +3,39 @@
 #include <string>
 #include <vector>
 
+#include "AcadStatus.h"
 #include "HostApi.h"
 
-// What a drawing reader found wrong. Reading goes on past a damaged record: the record is
-// named here and everything readable is kept.
+// What a drawing reader found. Reading goes on past a damaged record: the record is named
+// here and everything readable is kept. Notices say what was kept without being understood
+// (a custom class without its module, a newer record kept as a proxy): nothing is lost, so a
+// drawing with notices only still reads whole.
+enum class HostReadKind { kDamage, kNotice };
+
 struct HostReadProblem {
   std::string recordType;  // "LINE", "SECTION", ...; empty when no record was being read
   std::string handle;      // the record's handle as written, empty when it has none
   std::size_t line = 0;    // line (1-based) or record number where the record starts; 0 unknown
-  std::string message;     // what was wrong
+  std::string message;     // what was wrong, or what was kept
+  HostReadKind kind = HostReadKind::kDamage;
 };
 
 struct HOST_API HostReadReport {
   std::vector<HostReadProblem> problems;
 
-  bool ok() const { return problems.empty(); }
+  // Nothing was damaged or left out; notices are allowed.
+  bool ok() const { return damageCount() == 0; }
+  std::size_t damageCount() const;
+  std::size_t noticeCount() const { return problems.size() - damageCount(); }
   void add(std::string recordType, std::string handle, std::size_t line, std::string message) {
-    problems.push_back({std::move(recordType), std::move(handle), line, std::move(message)});
+    problems.push_back({std::move(recordType), std::move(handle), line, std::move(message), HostReadKind::kDamage});
   }
-  // One line per problem: "line 12: LINE 2A: bad number in group 10".
+  void notice(std::string recordType, std::string handle, std::size_t line, std::string message) {
+    problems.push_back({std::move(recordType), std::move(handle), line, std::move(message), HostReadKind::kNotice});
+  }
+  // One line per entry: "line 12: LINE 2A: bad number in group 10"; notices start "notice: ".
   std::string text() const;
 };
+
+// A status as reports name it: "eBadDxfSequence (52)".
+HOST_API std::string hostStatusText(Acad::ErrorStatus status);

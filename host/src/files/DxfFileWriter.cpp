@@ -317,7 +317,7 @@ class DxfWriter {
     record(entity);
     std::vector<HostDxfSubEntity> parts;
     if (Acad::ErrorStatus es = hostDxfSubEntities(entity, parts); es != Acad::eOk)
-      fail(entity, "its following records failed with status " + std::to_string(es));
+      fail(entity, "its following records failed with " + hostStatusText(es));
     const std::string owner = dxfHandleText(entity->objectId().handle());
     for (const HostDxfSubEntity& part : parts) {
       m_out->write(0, part.dxfName);
@@ -389,7 +389,7 @@ class DxfWriter {
       fail(object, std::string("its record failed: ") + e.what());
     }
     if (es != Acad::eOk || filer.filerStatus() != Acad::eOk)
-      fail(object, "its record failed with status " + std::to_string(es != Acad::eOk ? es : filer.filerStatus()));
+      fail(object, "its record failed with " + hostStatusText(es != Acad::eOk ? es : filer.filerStatus()));
     std::vector<HostDxfItem> own = filer.items();
     if (const auto* entity = AcDbEntity::cast(object)) insertGraphics(entity, own);
     items(own);

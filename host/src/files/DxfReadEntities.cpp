@@ -63,7 +63,7 @@ void DxfReader::readFollowingRecord(const Record& record) {
   if (es != Acad::eOk)
     problem(record, parsed.handleText,
             es == Acad::eNotApplicable ? "the entity before it has no such records; left out"
-                                       : "does not read (status " + std::to_string(es) + "); left out");
+                                       : "does not read (" + hostStatusText(es) + "); left out");
   if (record.type == "SEQEND") m_lastEntity = nullptr;
 }
 

@@ -217,7 +217,7 @@ AcDbObject* DxfReader::newObject(const Record& record, const Choice& choice, con
   AcDbObject* object = nullptr;
   if (choice.proxy) {
     object = dxfMakeProxy(choice.proxyClass, parsed.items, parsed.graphics);
-    problem(record, parsed.handleText,
+    m_report.notice(record.type, parsed.handleText, record.line,
             choice.proxyClass.className.empty()
                 ? "record type " + record.type + " is unknown; kept as a proxy"
                 : "class " + choice.proxyClass.className + " (application " + choice.proxyClass.appName +
@@ -250,13 +250,13 @@ bool DxfReader::readFields(const Record& record, Choice& choice, const Parsed& p
   if (es != Acad::eOk && (custom || es == Acad::eMakeMeProxy)) {
     if (es != Acad::eMakeMeProxy)
       problem(record, parsed.handleText,
-              "the reader of " + std::string(choice.cls->name()) + " failed (status " + std::to_string(es) +
+              "the reader of " + std::string(choice.cls->name()) + " failed (" + hostStatusText(es) +
                   (message.empty() ? "" : ": " + message) + "); kept as a proxy");
     return keepAsProxy(record, choice, parsed, object, opened);
   }
   if (es != Acad::eOk) {
     problem(record, parsed.handleText,
-            "does not read (status " + std::to_string(es) + (message.empty() ? "" : ": " + message) +
+            "does not read (" + hostStatusText(es) + (message.empty() ? "" : ": " + message) +
                 "); left out");
     finishReading(object, opened);
     object->hostSetErased(true);

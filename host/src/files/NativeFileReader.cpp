@@ -423,6 +423,9 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
   obj->cancel();
   obj->hostSetNewObject(false);
   if (es == Acad::eOk) {
+    if (proxy)
+      m_report.notice(entry.name, handle, record.number,
+                      "class " + entry.name + " (application " + entry.appName + ") is not available; kept as a proxy");
     if (!allRead)
       problem(entry.name, handle, record.number,
               "the class's reader left part of the record unread; that part is lost when the "

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -116,6 +117,7 @@ void appendValue(std::string& out, const std::string& name, const RegistryValue&
 
 void appendValues(std::string& out, const RegistryKey& key) {
   for (const auto& [name, value] : key.values) appendValue(out, name, value);
+  for (const std::string& line : key.unparsed) out += line + '\n';
 }
 
 void appendKeys(std::string& out, const std::string& parentPath, const RegistryKey& parent) {
@@ -123,7 +125,7 @@ void appendKeys(std::string& out, const std::string& parentPath, const RegistryK
     std::string path = parentPath + '\\';
     appendKeyName(path, name);
     // A key with subkeys but no values needs no section: its subkeys' sections imply it.
-    if (!key->values.empty() || key->subkeys.empty()) {
+    if (!key->values.empty() || !key->unparsed.empty() || key->subkeys.empty()) {
       out += "\n[" + path + "]\n";
       appendValues(out, *key);
     }
@@ -297,37 +299,43 @@ bool NameLess::operator()(const std::string& a, const std::string& b) const {
   return a.size() < b.size();
 }
 
-std::string formatRegistry(const RegistryRoots& roots) {
+std::string formatRegistry(const RegistryContents& contents) {
   std::string out = "; cadhost registry: rewritten by the host after every change\n";
+  for (const std::string& line : contents.loose) out += line + '\n';
   for (int root = 0; root < kRootCount; ++root) {
-    if (!roots[root].values.empty()) {
+    const RegistryKey& key = contents.roots[root];
+    if (!key.values.empty() || !key.unparsed.empty()) {
       out += std::string("\n[") + kRootNames[root] + "]\n";
-      appendValues(out, roots[root]);
+      appendValues(out, key);
     }
-    appendKeys(out, kRootNames[root], roots[root]);
+    appendKeys(out, kRootNames[root], key);
   }
   return out;
 }
 
-void parseRegistry(const std::string& text, RegistryRoots& roots) {
-  RegistryKey* current = nullptr;  // null: values are skipped until the next good section
+void parseRegistry(const std::string& text, RegistryContents& contents, std::vector<UnparsedLine>* unparsed) {
+  RegistryKey* current = nullptr;  // null: lines are loose until the next good section
   std::istringstream lines(text);
   std::string raw;
-  while (std::getline(lines, raw)) {
+  for (std::size_t number = 1; std::getline(lines, raw); ++number) {
     const std::string_view line = trimmed(raw);
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
       current = line.size() >= 2 && line.back() == ']'
-                    ? parseSection(line.substr(1, line.size() - 2), roots)
+                    ? parseSection(line.substr(1, line.size() - 2), contents.roots)
                     : nullptr;
-      continue;
+      if (current) continue;
+    } else {
+      std::string name;
+      RegistryValue value;
+      if (current && parseValueLine(line, name, value)) {
+        auto [it, added] = current->values.try_emplace(name, value);
+        if (!added) it->second = std::move(value);
+        continue;
+      }
     }
-    std::string name;
-    RegistryValue value;
-    if (current && parseValueLine(line, name, value)) {
-      auto [it, added] = current->values.try_emplace(name, value);
-      if (!added) it->second = std::move(value);
-    }
+    (current ? current->unparsed : contents.loose).emplace_back(line);
+    if (unparsed) unparsed->push_back({number, std::string(line)});
   }
 }
 
@@ -338,7 +346,7 @@ RegistryStore& RegistryStore::instance() {
 
 RegistryKey& RegistryStore::root(int index) {
   ensureLoaded();
-  return m_roots[index];
+  return m_contents.roots[index];
 }
 
 void RegistryStore::setPath(const std::string& path) {
@@ -352,15 +360,47 @@ std::string RegistryStore::path() const {
 }
 
 void RegistryStore::reload() {
-  for (auto& root : m_roots) root = RegistryKey{};
+  endChange();
+  m_contents = RegistryContents{};
+  m_unparsed.clear();
   m_loaded = false;
   m_unreadable = false;
+}
+
+const std::vector<UnparsedLine>& RegistryStore::unparsed() {
+  ensureLoaded();
+  return m_unparsed;
+}
+
+bool RegistryStore::Stamp::operator==(const Stamp& other) const {
+  return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
+         modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
+RegistryStore::Stamp RegistryStore::stampOfFile() const {
+  Stamp stamp;
+  struct stat info {};
+  if (::stat(m_activePath.c_str(), &info) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = info.st_dev;
+  stamp.inode = info.st_ino;
+  stamp.size = info.st_size;
+  stamp.modified = info.st_mtim;
+  return stamp;
 }
 
 void RegistryStore::ensureLoaded() {
   if (m_loaded) return;
   m_activePath = path();
   m_loaded = true;
+  load();
+}
+
+void RegistryStore::load() {
+  m_contents = RegistryContents{};
+  m_unparsed.clear();
+  m_unreadable = false;
+  m_stamp = stampOfFile();
   std::error_code error;
   if (!std::filesystem::exists(m_activePath, error)) {
     m_unreadable = static_cast<bool>(error);
@@ -373,7 +413,29 @@ void RegistryStore::ensureLoaded() {
     m_unreadable = true;
     return;
   }
-  parseRegistry(text.str(), m_roots);
+  parseRegistry(text.str(), m_contents, &m_unparsed);
+}
+
+void RegistryStore::beginChange() {
+  ensureLoaded();
+  if (m_lockFd >= 0) return;
+  const std::filesystem::path target(m_activePath);
+  std::error_code error;
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
+  // A lock file of its own, since the store itself is replaced by rename on every save.
+  m_lockFd = ::open((m_activePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (m_lockFd >= 0) {
+    while (::flock(m_lockFd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  // Without a lock (no folder to put it in) the change goes on; its save fails there too.
+  if (!(stampOfFile() == m_stamp)) load();
+}
+
+void RegistryStore::endChange() {
+  if (m_lockFd < 0) return;
+  ::close(m_lockFd);  // releases the lock
+  m_lockFd = -1;
 }
 
 bool RegistryStore::save() {
@@ -388,9 +450,12 @@ bool RegistryStore::save() {
   std::string tempName = m_activePath + ".XXXXXX";
   const int fd = mkstemp(tempName.data());
   if (fd < 0) return false;
-  const bool written = writeAll(fd, formatRegistry(m_roots)) && fsync(fd) == 0;
+  const bool written = writeAll(fd, formatRegistry(m_contents)) && fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
-  if (written && closed && std::rename(tempName.c_str(), m_activePath.c_str()) == 0) return true;
+  if (written && closed && std::rename(tempName.c_str(), m_activePath.c_str()) == 0) {
+    m_stamp = stampOfFile();
+    return true;
+  }
   std::remove(tempName.c_str());
   return false;
 }

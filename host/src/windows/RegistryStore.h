@@ -1,5 +1,8 @@
 #pragma once
 // The registry's keys and values in memory, and the text file that holds them.
+#include <sys/stat.h>
+
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,11 +26,25 @@ struct RegistryValue {
 struct RegistryKey {
   std::map<std::string, std::unique_ptr<RegistryKey>, NameLess> subkeys;
   std::map<std::string, RegistryValue, NameLess> values;
+  std::vector<std::string> unparsed;  // lines of the key's section that did not parse, as they were
 };
 
 // HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, in handle order.
 constexpr int kRootCount = 4;
 using RegistryRoots = RegistryKey[kRootCount];
+
+// A line of the file that did not parse; it is kept and written back as it was.
+struct UnparsedLine {
+  std::size_t number;  // 1-based, in the file as read
+  std::string text;
+};
+
+// The file's contents: the keys, and the lines outside any good section (before the first
+// section, or under a section line that does not parse), kept in their order.
+struct RegistryContents {
+  RegistryRoots roots;
+  std::vector<std::string> loose;
+};
 
 // The file format: a comment line, then one section per key below a root that has values
 // or no subkeys (other keys are implied by their subkeys' sections), in name order,
@@ -40,19 +57,26 @@ using RegistryRoots = RegistryKey[kRootCount];
 //   "name"=hex(b):01,ff          any other type or size, the type number in hexadecimal
 // Quoted texts escape backslash and quote as \\ and \", other bytes outside printable ASCII
 // as \xHH; key names in sections, where the backslash separates, escape them and % as %HH.
-// "" is the key's default value.
-std::string formatRegistry(const RegistryRoots& roots);
-// Reads the format above into empty roots. A line that does not parse is skipped, and so
-// are the values of a section that does not.
-void parseRegistry(const std::string& text, RegistryRoots& roots);
+// "" is the key's default value. Lines that do not parse are written back unchanged: a key's
+// after its values, loose lines before the first section, where they stay loose when read again.
+std::string formatRegistry(const RegistryContents& contents);
+// Reads the format above into empty contents; the lines that did not parse are kept (see
+// above) and listed in `unparsed` when given.
+void parseRegistry(const std::string& text, RegistryContents& contents,
+                   std::vector<UnparsedLine>* unparsed = nullptr);
 
-// The one store behind all handles, read from its file on first use. Not synchronised:
-// the caller serialises access.
+// The one store behind all handles, read from its file on first use. Not synchronised
+// within the process: the caller serialises access. Between processes, changes go through
+// beginChange/save under a lock on a file beside the store.
 class RegistryStore {
  public:
   static RegistryStore& instance();
 
   RegistryKey& root(int index);
+  // Takes the lock for a change and reads the file again when another process changed it
+  // since this copy was read or written. The lock is released by endChange (or save).
+  void beginChange();
+  void endChange();
   // Writes the whole store to its file, atomically; false when it could not.
   bool save();
 
@@ -61,16 +85,31 @@ class RegistryStore {
   // environment does not move a loaded store.
   std::string path() const;
   void reload();
+  // The lines of the file that did not parse when it was last read.
+  const std::vector<UnparsedLine>& unparsed();
 
  private:
   void ensureLoaded();
+  void load();
+  struct Stamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const Stamp& other) const;
+  };
+  Stamp stampOfFile() const;
 
   std::string m_path;        // as set; empty: the default
   std::string m_activePath;  // the file the loaded copy came from and goes to
   bool m_loaded = false;
   // The file exists but could not be read: saving would destroy it, so saves fail.
   bool m_unreadable = false;
-  RegistryRoots m_roots;
+  Stamp m_stamp;      // the file as last read or written
+  int m_lockFd = -1;  // held between beginChange and endChange
+  RegistryContents m_contents;
+  std::vector<UnparsedLine> m_unparsed;
 };
 
 }  // namespace host::registry

@@ -93,7 +93,16 @@ HKEY newHandle(int root, std::vector<std::string> path, REGSAM access) {
   return key;
 }
 
-LONG saveStore() { return RegistryStore::instance().save() ? ERROR_SUCCESS : ERROR_CANTWRITE; }
+// A change to the store, made on its freshest copy under the file's lock; the file is written
+// only by save(), so a change that changes nothing writes nothing.
+class StoreChange {
+ public:
+  StoreChange() { RegistryStore::instance().beginChange(); }
+  ~StoreChange() { RegistryStore::instance().endChange(); }
+  StoreChange(const StoreChange&) = delete;
+  StoreChange& operator=(const StoreChange&) = delete;
+  static LONG save() { return RegistryStore::instance().save() ? ERROR_SUCCESS : ERROR_CANTWRITE; }
+};
 
 std::string valueNameOf(LPCSTR name) { return name ? name : ""; }
 
@@ -150,6 +159,7 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM desire
   std::lock_guard lock(registryMutex());
   auto handle = describe(key);
   if (!handle) return ERROR_INVALID_HANDLE;
+  StoreChange change;
   std::vector<std::string> parts;
   RegistryKey* node = nullptr;
   if (LONG status = splitPath(subKey, parts); status != ERROR_SUCCESS) return status;
@@ -170,7 +180,7 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM desire
   }
   // Keys created on the way are kept in memory even when saving fails.
   if (created) {
-    if (LONG status = saveStore(); status != ERROR_SUCCESS) return status;
+    if (LONG status = change.save(); status != ERROR_SUCCESS) return status;
   }
   *result = newHandle(handle->root, std::move(handle->path), desired);
   if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
@@ -187,13 +197,16 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
                     DWORD size) {
   if (!data && size > 0) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(registryMutex());
+  StoreChange change;
   RegistryKey* node = nullptr;
   if (LONG status = openedKey(key, KEY_SET_VALUE, node); status != ERROR_SUCCESS) return status;
   // An existing value keeps the case of its name.
   RegistryValue& value = node->values[valueNameOf(valueName)];
+  if (value.type == type && value.data.size() == size && std::equal(data, data + size, value.data.begin()))
+    return ERROR_SUCCESS;
   value.type = type;
   value.data.assign(data, data + size);
-  return saveStore();
+  return change.save();
 }
 
 LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data,
@@ -209,10 +222,11 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE 
 
 LONG RegDeleteValueA(HKEY key, LPCSTR valueName) {
   std::lock_guard lock(registryMutex());
+  StoreChange change;
   RegistryKey* node = nullptr;
   if (LONG status = openedKey(key, KEY_SET_VALUE, node); status != ERROR_SUCCESS) return status;
   if (!node->values.erase(valueNameOf(valueName))) return ERROR_FILE_NOT_FOUND;
-  return saveStore();
+  return change.save();
 }
 
 // Windows checks no right of `key` here but the subkey's own security, which the stand-in
@@ -222,6 +236,7 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
   std::lock_guard lock(registryMutex());
   auto handle = describe(key);
   if (!handle) return ERROR_INVALID_HANDLE;
+  StoreChange change;
   std::vector<std::string> parts;
   RegistryKey* parent = nullptr;
   if (LONG status = splitPath(subKey, parts); status != ERROR_SUCCESS) return status;
@@ -241,7 +256,7 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
   if (child == parent->subkeys.end()) return ERROR_FILE_NOT_FOUND;
   if (!child->second->subkeys.empty()) return ERROR_ACCESS_DENIED;
   parent->subkeys.erase(child);
-  return saveStore();
+  return change.save();
 }
 
 LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD,
@@ -287,6 +302,14 @@ std::string storePath() {
 void reload() {
   std::lock_guard lock(registryMutex());
   RegistryStore::instance().reload();
+}
+
+std::vector<std::string> unparsedLines() {
+  std::lock_guard lock(registryMutex());
+  std::vector<std::string> lines;
+  for (const auto& line : RegistryStore::instance().unparsed())
+    lines.push_back("line " + std::to_string(line.number) + ": " + line.text);
+  return lines;
 }
 
 }  // namespace host::registry

@@ -1,8 +1,14 @@
 #include "WinRegistry.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -293,7 +299,7 @@ TEST_F(WinRegistryTest, ValuesSurviveReloadByteForByte) {
   EXPECT_EQ(read(key, "Count", type, data), ERROR_SUCCESS);
 }
 
-TEST_F(WinRegistryTest, DamagedLinesAreSkipped) {
+TEST_F(WinRegistryTest, DamagedLinesAreKeptAndReportedButMeanNothing) {
   writeFile(
       "\"Before any section\"=dword:00000001\n"
       "[HKEY_CURRENT_USER\\Software\\Good]\r\n"
@@ -313,34 +319,102 @@ TEST_F(WinRegistryTest, DamagedLinesAreSkipped) {
       "\"Lost three\"=dword:00000001\n"
       "[HKEY_CURRENT_USER\\Software\\Good]\n"
       "\"Later\"=hex:01,02\n");
+  const std::vector<std::string> damaged = {
+      "\"Before any section\"=dword:00000001", "\"Bad escape\"=sz:\"\\q\"", "\"Open quote=sz:\"x\"",
+      "\"Short dword\"=dword:12",              "\"Bad hex\"=hex:1,zz",       "\"Trailing\"=sz:\"x\" junk",
+      "garbage without structure",              "[HKEY_NOWHERE\\Software\\Lost]", "\"Lost\"=dword:00000001",
+      "[HKEY_CURRENT_USER\\Software\\Bad%zzName]", "\"Lost too\"=dword:00000001",
+      "[HKEY_CURRENT_USER\\Software\\Unclosed", "\"Lost three\"=dword:00000001"};
 
-  HKEY good = open("Software\\Good", KEY_READ);
-  std::vector<std::string> names;
-  char name[132];
-  DWORD length = sizeof name;
-  for (DWORD i = 0; RegEnumValueA(good, i, name, &length, nullptr, nullptr, nullptr, nullptr) ==
-                    ERROR_SUCCESS;
-       ++i, length = sizeof name)
-    names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Later", "Number", "Text"}));
+  const auto valueNames = [&] {
+    HKEY good = open("Software\\Good", KEY_READ);
+    std::vector<std::string> names;
+    char name[132];
+    DWORD length = sizeof name;
+    for (DWORD i = 0; RegEnumValueA(good, i, name, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+         ++i, length = sizeof name)
+      names.push_back(name);
+    return names;
+  };
+  const auto checkStore = [&] {
+    EXPECT_EQ(valueNames(), (std::vector<std::string>{"Later", "Number", "Text"}));
+    HKEY software = open("Software", KEY_READ);
+    char name[132];
+    DWORD length = sizeof name;
+    EXPECT_EQ(RegEnumKeyExA(software, 0, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_STREQ(name, "Good");
+    EXPECT_EQ(RegEnumKeyExA(software, 1, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+    // Each damaged line is reported once, by its number ("line 7: text"); a save may move it.
+    const std::vector<std::string> reported = host::registry::unparsedLines();
+    EXPECT_EQ(reported.size(), damaged.size());
+    for (const std::string& line : damaged)
+      EXPECT_EQ(std::count_if(reported.begin(), reported.end(),
+                              [&](const std::string& r) { return r.starts_with("line ") && r.ends_with(": " + line); }),
+                1)
+          << line;
+  };
+  checkStore();
 
-  length = sizeof name;
-  HKEY software = open("Software", KEY_READ);
-  EXPECT_EQ(RegEnumKeyExA(software, 0, name, &length, nullptr, nullptr, nullptr, nullptr),
-            ERROR_SUCCESS);
-  EXPECT_STREQ(name, "Good");
-  EXPECT_EQ(RegEnumKeyExA(software, 1, name, &length, nullptr, nullptr, nullptr, nullptr),
-            ERROR_NO_MORE_ITEMS);
-
-  // The next save writes a clean file that reads back the same.
+  // A save keeps every damaged line, and they read back as damaged as before, with the value
+  // added and nothing gained or lost.
   HKEY write = open("Software\\Good", KEY_WRITE);
   ASSERT_EQ(setDword(write, "Added", 1), ERROR_SUCCESS);
-  EXPECT_EQ(fileText().find("garbage"), std::string::npos);
+  for (const std::string& line : damaged) EXPECT_NE(fileText().find(line + "\n"), std::string::npos) << line;
+  host::registry::reload();
+  ASSERT_EQ(RegDeleteValueA(write, "Added"), ERROR_SUCCESS);
+  host::registry::reload();
+  checkStore();
+}
+
+// One write of the file per change, and none for a change that changes nothing: the
+// modules register themselves on every start.
+TEST_F(WinRegistryTest, WritesTheFileOncePerChangeAndNeverForTheSameValue) {
+  HKEY key = create("Software\\Tarvos");
+  ASSERT_EQ(setText(key, "Path", "/opt/modules"), ERROR_SUCCESS);
+  // The file is dated long ago: a write would date it now.
+  const fs::file_time_type before = fs::last_write_time(m_file) - std::chrono::hours(24 * 365);
+  fs::last_write_time(m_file, before);
+  const auto written = [&] { return fs::last_write_time(m_file) != before; };
+  EXPECT_EQ(setText(key, "Path", "/opt/modules"), ERROR_SUCCESS);
+  HKEY again = nullptr;
+  DWORD disposition = 0;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tarvos", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &again, &disposition),
+            ERROR_SUCCESS);
+  m_open.push_back(again);
+  EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+  EXPECT_FALSE(written()) << "an unchanged registry was written again";
+  EXPECT_EQ(setText(key, "Path", "/opt/other"), ERROR_SUCCESS);
+  EXPECT_TRUE(written());
+}
+
+// Another process's change made after this one read the file is not overwritten: a change
+// starts from the file as it is, under its lock.
+TEST_F(WinRegistryTest, AChangeStartsFromTheFileAsAnotherProcessLeftIt) {
+  HKEY key = create("Software\\Tarvos");
+  ASSERT_EQ(setDword(key, "Mine", 1), ERROR_SUCCESS);
+  const std::string lockFile = m_file.string() + ".lock";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The other process: holds the lock a moment, then adds its value the way the store does.
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
+    flock(fd, LOCK_EX);
+    std::ofstream(m_file.string() + ".new", std::ios::binary)
+        << fileText() << "\"Theirs\"=dword:00000002\n";
+    usleep(200 * 1000);
+    std::rename((m_file.string() + ".new").c_str(), m_file.c_str());
+    _exit(0);
+  }
+  usleep(50 * 1000);  // the child takes the lock first
+  ASSERT_EQ(setDword(key, "Later", 3), ERROR_SUCCESS);
+  int status = 0;
+  waitpid(child, &status, 0);
   host::registry::reload();
   DWORD type = 0;
   std::vector<BYTE> data;
-  ASSERT_EQ(read(good, "Number", type, data), ERROR_SUCCESS);
-  EXPECT_EQ(data, (std::vector<BYTE>{42, 0, 0, 0}));
+  HKEY read = open("Software\\Tarvos", KEY_READ);
+  for (const char* name : {"Mine", "Theirs", "Later"}) EXPECT_EQ(this->read(read, name, type, data), ERROR_SUCCESS) << name;
 }
 
 TEST_F(WinRegistryTest, HandleRightsAreEnforced) {

@@ -1,0 +1,210 @@
+// The shell as scripts see it: exit statuses per verb, what goes to standard error, and that
+// an output is written whole or not at all.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class CadhostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string folder = (fs::temp_directory_path() / "cadhost-shell-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    m_folder = folder;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(m_folder, ignored);
+  }
+
+  // Runs a command line through sh with the shell's path as $CADHOST, in the test's folder.
+  Result sh(const std::string& command, const std::string& shell = CADHOST_PATH) const {
+    const std::string out = (m_folder / "stdout").string(), err = (m_folder / "stderr").string();
+    const std::string line = "cd '" + m_folder.string() + "' && CADHOST='" + shell + "' CADHOST_REGISTRY='" +
+                             (m_folder / "registry.reg").string() + "' sh -c '" + command + "' >'" + out +
+                             "' 2>'" + err + "'";
+    Result run;
+    const int raw = std::system(line.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readFile(out);
+    run.err = readFile(err);
+    return run;
+  }
+  Result cadhost(const std::string& arguments) const { return sh("exec \"$CADHOST\" " + arguments); }
+
+  // A copy of the regions sample cut in the middle of its entities.
+  std::string truncatedSample() const {
+    const std::string text = readFile(sample("regions.dxf"));
+    const fs::path path = m_folder / "truncated.dxf";
+    std::ofstream(path, std::ios::binary) << text.substr(0, text.find("ENTITIES") + 2000);
+    return path.string();
+  }
+  static std::string sample(const std::string& name) { return std::string(EXAMPLES_DIR) + "/" + name; }
+
+  // Every file of the test's folder apart from the captured streams and the registry.
+  std::vector<std::string> filesLeft() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name != "stdout" && name != "stderr" && name.rfind("registry.reg", 0) != 0 && name != "truncated.dxf")
+        names.push_back(name);
+    }
+    return names;
+  }
+
+  fs::path m_folder;
+};
+
+TEST_F(CadhostTest, ExitStatusPerVerb) {
+  const std::string good = sample("regions.dxf"), damaged = truncatedSample();
+  struct Case {
+    std::string arguments;
+    int status;
+    const char* err;  // a text standard error must hold; empty: standard error stays empty
+  };
+  const Case cases[] = {
+      {"modules", 0, ""},
+      {"info " + good, 0, ""},
+      {"list " + good, 0, ""},
+      {"audit " + good, 0, ""},
+      {"convert " + good + " out.dxf", 0, ""},
+      {"convert " + good + " out.cdw", 0, ""},
+      {"render " + good + " -o out.svg", 0, ""},
+      {"render " + good + " --all-layouts -o all.svg", 0, ""},
+      {"--version", 0, ""},
+      {"render --help", 0, ""},
+      // Damaged input: each verb says so and exits 1; convert writes only with --force.
+      {"info " + damaged, 1, "truncated"},
+      {"list " + damaged, 1, "truncated"},
+      {"audit " + damaged, 1, "truncated"},
+      {"render " + damaged + " -o damaged.svg", 1, "truncated"},
+      {"convert " + damaged + " refused.dxf", 1, "is not written"},
+      {"convert --force " + damaged + " forced.dxf", 1, "readable records only"},
+      {"info missing.dxf", 1, "no such file"},
+      {"info .", 1, "is a folder"},
+      // Usage errors.
+      {"", 2, "usage:"},
+      {"explode " + good, 2, "unknown verb"},
+      {"info", 2, "takes 1 file name"},
+      {"info " + good + " " + good, 2, "takes 1 file name"},
+      {"info --force " + good, 2, "does not take --force"},
+      {"convert -o x.svg " + good + " out.dxf", 2, "does not take -o"},
+      {"render " + good + " -o picture.png", 2, "must end in .svg"},
+      {"render " + good + " --layout Model --all-layouts", 2, "exclude each other"},
+      {"render " + good + " -o", 2, "needs a value"},
+      {"--colour " + good, 2, "unknown option"},
+      {"--answer maybe info " + good, 2, "unknown button"},
+      {"convert " + good + " out.dwg", 2, "unknown drawing format"},
+  };
+  for (const Case& c : cases) {
+    const Result run = cadhost(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+    if (*c.err == 0) EXPECT_EQ(run.err, "") << c.arguments;
+    else EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << "\n" << run.err;
+  }
+  for (const char* written : {"out.dxf", "out.cdw", "out.svg", "all-Model.svg", "forced.dxf"})
+    EXPECT_TRUE(fs::exists(m_folder / written)) << written;
+  EXPECT_FALSE(fs::exists(m_folder / "refused.dxf"));
+  EXPECT_FALSE(fs::exists(m_folder / "picture.png"));
+}
+
+TEST_F(CadhostTest, HelpPerVerbListsItsOwnOptions) {
+  const Result render = cadhost("render --help"), info = cadhost("info --help"), all = cadhost("--help");
+  EXPECT_NE(render.out.find("--layout"), std::string::npos);
+  EXPECT_EQ(render.out.find("--force"), std::string::npos);
+  EXPECT_EQ(info.out.find("--layout"), std::string::npos);
+  EXPECT_NE(info.out.find("--answer"), std::string::npos);
+  for (const char* text : {"exit status", "0 ", "1 ", "2 ", "--version", "--verbose"})
+    EXPECT_NE(all.out.find(text), std::string::npos) << text;
+}
+
+// A full disk, made by a file size limit: the write fails with its reason, the old file stays
+// as it was and no temporary file is left behind.
+TEST_F(CadhostTest, AFailedWriteSaysWhyAndLeavesNoPartialOutput) {
+  const std::string good = sample("regions.dxf");
+  for (const char* output : {"picture.svg", "drawing.dxf", "drawing.cdw"}) {
+    std::ofstream(m_folder / output) << "old";
+    const std::string verb = fs::path(output).extension() == ".svg" ? "render " + good + " -o " : "convert " + good + " ";
+    const Result run = sh(std::string("trap \"\" XFSZ; ulimit -f 1; exec \"$CADHOST\" ") + verb + output);
+    EXPECT_EQ(run.status, 1) << output;
+    EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(m_folder / output), "old") << output;
+    fs::remove(m_folder / output);
+  }
+  EXPECT_EQ(filesLeft(), std::vector<std::string>{});
+
+  const Result full = sh("exec \"$CADHOST\" render " + good + " -o - >/dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+  const Result toStdout = cadhost("render " + good + " -o -");
+  EXPECT_EQ(toStdout.status, 0);
+  EXPECT_EQ(toStdout.out.rfind("<?xml", 0), 0u);
+  EXPECT_FALSE(fs::exists(m_folder / "-"));
+}
+
+// A shell without its modules keeps the custom objects as proxies: a notice per class, exit 0,
+// the same from DXF and from the host's own format, and convert writes without --force.
+TEST_F(CadhostTest, KeptProxiesAreNoticesAndExitTheSameFromEitherFormat) {
+  const std::string sampleDxf = sample("reinforcement-settings.dxf");
+  ASSERT_EQ(cadhost("convert " + sampleDxf + " settings.cdw").status, 0);
+  const fs::path bare = m_folder / "bare";
+  fs::create_directory(bare);
+  const fs::path bin = fs::path(CADHOST_PATH).parent_path();
+  fs::copy_file(bin / "cadhost", bare / "cadhost");
+  fs::copy_file(bin / "libcadhost.so", bare / "libcadhost.so");
+  fs::remove(m_folder / "registry.reg");  // no demand-load entries lead back to the modules
+
+  for (const std::string& input : {sampleDxf, std::string("settings.cdw")}) {
+    const Result run = sh("exec \"$CADHOST\" convert " + input + " copy.dxf", (bare / "cadhost").string());
+    EXPECT_EQ(run.status, 0) << input << "\n" << run.err;
+    EXPECT_NE(run.err.find("no module found beside the shell"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("notice: 5 records: class TRV_CMeshStyle"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("line "), std::string::npos) << "notices name each record only with --verbose";
+    const Result verbose = sh("exec \"$CADHOST\" --verbose info " + input, (bare / "cadhost").string());
+    EXPECT_EQ(verbose.status, 0);
+    EXPECT_NE(verbose.err.find("(TRV_CMeshStyle"), std::string::npos) << verbose.err;
+    EXPECT_TRUE(fs::exists(m_folder / "copy.dxf"));
+    fs::remove(m_folder / "copy.dxf");
+  }
+}
+
+TEST_F(CadhostTest, ListStartsEachEntityOnALineOfItsOwn) {
+  for (const char* name : {"regions.dxf", "reinforcement-settings.dxf"}) {
+    const Result run = cadhost("list " + sample(name));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    int headers = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("Layer: \"") == std::string::npos) continue;
+      ++headers;
+      EXPECT_TRUE(std::regex_search(line, std::regex("^ *[A-Za-z0-9_]+ +Layer: \""))) << line;
+    }
+    EXPECT_GT(headers, 0) << name;
+  }
+}
+
+}  // namespace
