@@ -34,8 +34,9 @@ TEST_F(MeshParam, ADrawingWithMeshStylesAndParametersReadsBackAsItWasWritten) {
   ASSERT_NE(read, nullptr);
   EXPECT_TRUE(report.problems.empty()) << report.text();
   EXPECT_STREQ(TRV_CMeshParam::instance(read.get())->getPrefix(), "M-");
-  // Written by a file filer, the list mesh nobody lays is left out.
-  EXPECT_FALSE(TRV_CMeshParam::instance(read.get())->getAllLima().doesLimaExist("LM1"));
+  // No position can say which list meshes are laid while bar marks and mesh fields are not
+  // registered, so a file filer keeps the list mesh.
+  EXPECT_TRUE(TRV_CMeshParam::instance(read.get())->getAllLima().doesLimaExist("LM1"));
   std::string back, error;
   ASSERT_TRUE(writeDxfText(*read, back, error)) << error;
   EXPECT_TRUE(back == text);
