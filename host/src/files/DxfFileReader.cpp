@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "AcDbSymbolTable.h"
+#include "DxfKeptGroups.h"
 #include "FileScopes.h"
 
 namespace host::dxf {
@@ -177,7 +178,20 @@ void DxfReader::finishDrawing() {
   ensureLayouts();
   dxfSetWellKnownIds(*m_db, m_known);
   applyHeader();
+  keepUnmodelledGroups();
   reportDanglingReferences();
+}
+
+void DxfReader::keepUnmodelledGroups() {
+  for (auto& [id, text] : m_hostRecordGroups) {
+    const AcDbObject* object = id.hostObject();
+    AcDbDatabase::HostKeptRecord kept;
+    if (object == nullptr || object->isErased() || !keepUnmodelled(object, std::move(text), kept)) continue;
+    AcDbDatabase::HostKeptRecord& entry = m_db->hostKeptRecords()[id.handle()];
+    entry.groups = std::move(kept.groups);
+    entry.hostForm = kept.hostForm;
+  }
+  m_hostRecordGroups.clear();
 }
 
 void DxfReader::reportDanglingReferences() {

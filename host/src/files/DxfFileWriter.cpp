@@ -27,6 +27,7 @@
 #include "AcRxClass.h"
 #include "DxfClasses.h"
 #include "DxfFile.h"
+#include "DxfKeptGroups.h"
 #include "DxfProxies.h"
 #include "DxfTags.h"
 #include "HostDxfCommon.h"
@@ -391,8 +392,13 @@ class DxfWriter {
     if (es != Acad::eOk || filer.filerStatus() != Acad::eOk)
       fail(object, "its record failed with status " + std::to_string(es != Acad::eOk ? es : filer.filerStatus()));
     std::vector<HostDxfItem> own = filer.items();
-    if (const auto* entity = AcDbEntity::cast(object)) insertGraphics(entity, own);
-    items(own);
+    const auto kept = m_db.hostKeptRecords().find(object->objectId().handle());
+    if (kept != m_db.hostKeptRecords().end() && !kept->second.groups.empty() && !dxfIsProxy(object)) {
+      host::dxf::writeWithKept(*m_out, own, [this](AcDbObjectId id) { return handleOf(id); }, kept->second);
+    } else {
+      if (const auto* entity = AcDbEntity::cast(object)) insertGraphics(entity, own);
+      items(own);
+    }
 
     HostDxfItemFiler xdata(AcDb::kFileFiler);
     if (hostWriteXDataDxf(object, &xdata) != Acad::eOk || xdata.filerStatus() != Acad::eOk)
@@ -442,17 +448,7 @@ class DxfWriter {
   }
 
   void items(const std::vector<HostDxfItem>& list) {
-    for (const HostDxfItem& item : list) {
-      switch (item.value) {
-        case HostDxfItem::Value::kText: m_out->writeText(item.code, item.bytes); break;
-        case HostDxfItem::Value::kInteger: m_out->writeInteger(item.code, item.integer); break;
-        case HostDxfItem::Value::kReal: m_out->writeDouble(item.code, item.coordinates[0]); break;
-        case HostDxfItem::Value::kPoint: m_out->writePoint(item.code, item.coordinates, item.dimensions); break;
-        case HostDxfItem::Value::kBinary: m_out->writeBytes(item.code, item.bytes); break;
-        case HostDxfItem::Value::kId: m_out->write(item.code, handleOf(item.id)); break;
-        case HostDxfItem::Value::kHandle: m_out->writeHandle(item.code, item.handle); break;
-      }
-    }
+    host::dxf::writeItems(*m_out, list, [this](AcDbObjectId id) { return handleOf(id); });
   }
 
   AcDbDatabase& m_db;

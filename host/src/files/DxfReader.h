@@ -61,6 +61,7 @@ struct Parsed {
   std::vector<HostDxfItem> items;
   std::vector<HostDxfItem> xdata;
   std::vector<std::uint8_t> graphics;
+  std::size_t itemsFrom = 0, itemsTo = 0;  // the own items' groups in the record
 };
 
 struct ClassEntry {
@@ -111,6 +112,7 @@ class DxfReader {
   void endSection(const std::string& name);
   static std::string handleTextOf(const Record& record);
   void finishDrawing();
+  void keepUnmodelledGroups();
   void reportDanglingReferences();
 
   // ---- HEADER and system variables (DxfReadHeader.cpp) ----
@@ -202,6 +204,9 @@ class DxfReader {
   AcDbEntity* m_lastEntity = nullptr;
   std::map<AcDbObjectId, std::vector<AcDbObjectId>> m_entities;
   bool m_sawObject = false;
+  // Host records with the text of their own groups, to compare with the host's form of
+  // them once the drawing is read (DxfKeptGroups.h).
+  std::vector<std::pair<AcDbObjectId, std::string>> m_hostRecordGroups;
 };
 
 }  // namespace host::dxf
