@@ -52,57 +52,93 @@ def make(path):
     doc.saveas(path)
 
 
-# Groups the host adds to a record that had none, per record type: (code, value) or code.
+# Groups the host adds or changes, by record type: (code, value) pairs dropped from both
+# sides before comparing. The header's $HANDSEED is the copy's next free handle.
 ADDED = {}
+HEADER_CHANGED = {"$HANDSEED"}
 
 
-def records(path):
-    """{key: [tags]} for every record of the file, in file order."""
+def load(path):
     with open(path, "rt", encoding="cp1252") as stream:
-        tags = list(ascii_tags_loader(stream))
-    result, section, current = {}, None, None
-    order = 0
+        return [(code, value.strip()) for code, value in ascii_tags_loader(stream)]
+
+
+def header(tags):
+    """{variable: [groups]} of the HEADER section."""
+    result, name, inside = {}, None, False
     for code, value in tags:
-        if code == 0:
-            current = None
-            if value in ("SECTION", "ENDSEC", "EOF", "ENDTAB"):
-                section = None if value != "SECTION" else "?"
-                continue
-            order += 1
-            current = [value, []]
-            result[("#", order)] = current
-        elif current is not None:
-            current[1].append((code, value.strip() if isinstance(value, str) else value))
-        elif section == "?" and code == 2:
-            section = value
+        if code == 2 and value == "HEADER":
+            inside = True
+        elif code == 0 and inside:
+            break
+        elif inside and code == 9:
+            name = value
+            result[name] = []
+        elif inside and name:
+            result[name].append((code, value))
+    return result
+
+
+def records(tags):
+    """{key: (type, [groups])} of every record after the header. Records that follow an
+    entity (ATTRIB, VERTEX, SEQEND) are keyed by that entity and their place after it, and
+    lose their handle when the host numbers them anew (VERTEX, SEQEND)."""
+    result, current, parent, place, order = {}, None, None, 0, 0
+    for code, value in tags:
+        if code != 0:
+            if current is not None:
+                current[1].append((code, value))
+            continue
+        current = None
+        if value in ("SECTION", "ENDSEC", "EOF", "ENDTAB", "CLASS", "BLOCK", "ENDBLK"):
+            continue
+        order += 1
+        current = (value, [])
+        if value in ("ATTRIB", "VERTEX", "SEQEND") and parent is not None:
+            place += 1
+            result[(value, parent, place)] = current
+        else:
+            result[(value, order)] = current
+            place = 0
+            parent = order
     keyed = {}
-    for (_, order), (kind, groups) in result.items():
-        keyed[key_of(kind, groups, order)] = (kind, groups)
+    for key, (kind, groups) in result.items():
+        handle = next((v for c, v in groups if c in (5, 105)), None)
+        if len(key) == 3:
+            parent_groups = result[(None, key[1])] if (None, key[1]) in result else None
+            keyed[(kind, "after", keyed_parent(result, key[1]), key[2])] = (
+                kind, [g for g in groups if kind == "ATTRIB" or g[0] != 5])
+        elif kind == "TABLE":
+            keyed[(kind, next((v for c, v in groups if c == 2), None))] = (kind, groups)
+        else:
+            keyed[(kind, handle if handle is not None else key[1])] = (kind, groups)
     return keyed
 
 
-def key_of(kind, groups, order):
-    handle = next((v for c, v in groups if c in (5, 105)), None)
-    name = next((v for c, v in groups if c == 2), None)
-    if kind in ("TABLE",):
-        return (kind, name)
-    if kind in ("BLOCK", "ENDBLK", "VERTEX", "SEQEND", "CLASS") or handle is None:
-        return (kind, name, order)
-    return (kind, handle)
+def keyed_parent(result, order):
+    for (value, *rest), (kind, groups) in result.items():
+        if len(rest) == 1 and rest[0] == order:
+            return next((v for c, v in groups if c in (5, 105)), order)
+    return order
 
 
 def compare(original, copy):
-    a, b = records(original), records(copy)
+    ta, tb = load(original), load(copy)
     problems = []
-    for key, (kind, groups) in a.items():
-        if key[0] in ("BLOCK", "ENDBLK", "VERTEX", "SEQEND", "CLASS") or key[0] == "TABLE":
+    ha, hb = header(ta), header(tb)
+    for name, groups in ha.items():
+        if name in HEADER_CHANGED:
             continue
+        if hb.get(name) != groups:
+            problems.append("header %s: %s became %s" % (name, groups, hb.get(name)))
+    a, b = records(ta), records(tb)
+    for key, (kind, groups) in a.items():
         if key not in b:
-            problems.append("lost record %s %s" % key)
+            problems.append("lost record %s" % (key,))
             continue
         theirs = [g for g in b[key][1] if g not in ADDED.get(kind, ())]
-        if groups != theirs:
-            problems.append("%s %s: %s\n    became %s" % (key[0], key[1], groups, theirs))
+        if [g for g in groups if g not in ADDED.get(kind, ())] != theirs:
+            problems.append("%s: %s\n    became %s" % (key, groups, theirs))
     for p in problems:
         print(p)
     return 1 if problems else 0

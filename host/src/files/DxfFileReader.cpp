@@ -164,6 +164,7 @@ void DxfReader::endSection(const std::string& name) {
   if (name == "TABLES") endTable();
   if (name == "BLOCKS") m_block = AcDbObjectId::kNull;
   m_lastEntity = nullptr;
+  m_keepFollowing = false;
 }
 
 std::string DxfReader::handleTextOf(const Record& record) {

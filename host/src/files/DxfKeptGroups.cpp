@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "AcDbObject.h"
@@ -84,6 +85,14 @@ bool keepUnmodelled(const AcDbObject* object, std::string fileText, AcDbDatabase
   kept.groups = std::move(fileText);
   kept.hostForm = fnv1a(host.text());
   return true;
+}
+
+bool isHostHeaderVariable(const std::string& name) {
+  static const std::set<std::string> kWritten = {
+      "$ACADVER", "$DWGCODEPAGE", "$HANDSEED", "$UCSORG",   "$UCSXDIR",  "$UCSYDIR",    "$PUCSORG",
+      "$PUCSXDIR", "$PUCSYDIR",   "$TILEMODE", "$LUPREC",   "$AUNITS",   "$LTSCALE",    "$PROXYGRAPHICS",
+      "$CLAYER",   "$CELTYPE",    "$CECOLOR",  "$TEXTSTYLE", "$DIMSTYLE", "$DIMCLRD"};
+  return kWritten.count(name) != 0;
 }
 
 bool tagsOf(const std::string& text, std::vector<DxfTag>& tags) {

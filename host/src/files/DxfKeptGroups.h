@@ -38,6 +38,9 @@ bool keepUnmodelled(const AcDbObject* object, std::string fileText, AcDbDatabase
 void writeWithKept(DxfTagWriter& out, const std::vector<HostDxfItem>& fresh, const HandleText& handleText,
                    const AcDbDatabase::HostKeptRecord& kept);
 
+// Whether the DXF writer writes the header variable from the database's own settings.
+bool isHostHeaderVariable(const std::string& name);
+
 // Parses DXF text as the writers make it; false at damaged text.
 bool tagsOf(const std::string& text, std::vector<DxfTag>& tags);
 

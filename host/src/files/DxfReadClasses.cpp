@@ -1,5 +1,8 @@
 #include "DxfReader.h"
 
+#include <algorithm>
+#include <set>
+
 #include "AcDbObject.h"
 #include "AcRxClass.h"
 #include "AcRxDictionary.h"
@@ -59,11 +62,30 @@ DxfReader::Choice DxfReader::choose(const Record& record, bool entity) {
     choice.proxyClass.proxyFlags = entry.proxyFlags;
     return choice;
   }
-  if (const char* host = dxfHostClassName(record.type.c_str()))
+  // The host models 2D polylines only; 3D polylines and meshes are kept as they came.
+  const bool otherPolyline = record.type == "POLYLINE" && std::any_of(record.tags.begin(), record.tags.end(), [](const DxfTag& tag) {
+    return tag.code == 100 && tag.value != "AcDbEntity" && tag.value != "AcDb2dPolyline";
+  });
+  if (const char* host = dxfHostClassName(record.type.c_str()); host != nullptr && !otherPolyline)
     choice.cls = AcRxClass::cast(acrxClassDictionary->at(host));
-  if (choice.cls == nullptr) choice.cls = registeredByDxfName(record.type);
+  if (choice.cls == nullptr && !otherPolyline) choice.cls = registeredByDxfName(record.type);
   choice.proxy = choice.cls == nullptr;
   return choice;
+}
+
+// Records of the drawing format's own classes that the host does not model: kept without a
+// word, as the host keeps them; custom classes without their module are worth a notice.
+bool DxfReader::isStandardRecord(const Record& record, const Choice& choice) {
+  static const std::set<std::string> kStandard = {
+      "ACAD_TABLE", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "ATTRIB", "BODY", "CELLSTYLEMAP", "DATATABLE",
+      "DBCOLOR", "DICTIONARYVAR", "DIMASSOC", "DIMENSION", "ELLIPSE", "FIELD", "FIELDLIST", "GEODATA", "GROUP",
+      "HELIX", "IDBUFFER", "IMAGE", "IMAGEDEF", "IMAGEDEF_REACTOR", "LAYER_FILTER", "LAYER_INDEX", "LEADER",
+      "LIGHT", "MATERIAL", "MESH", "MLEADERSTYLE", "MLINE", "MLINESTYLE", "MTEXT", "MULTILEADER", "OLE2FRAME",
+      "OLEFRAME", "PLOTSETTINGS", "POLYLINE", "RASTERVARIABLES", "REGION", "SCALE", "SECTION", "SHAPE",
+      "SORTENTSTABLE", "SPATIAL_FILTER", "SPATIAL_INDEX", "SUN", "TABLESTYLE", "TOLERANCE", "TRACE", "3DFACE",
+      "3DSOLID", "UNDERLAY", "VISUALSTYLE", "WIPEOUT", "WIPEOUTVARIABLES", "XRECORD"};
+  return kStandard.count(record.type) != 0 || choice.proxyClass.appName == "ObjectDBX Classes" ||
+         choice.proxyClass.appName.rfind("ACDB_", 0) == 0;
 }
 
 AcDbObject* DxfReader::make(AcRxClass* cls) {

@@ -222,11 +222,12 @@ AcDbObject* DxfReader::newObject(const Record& record, const Choice& choice, con
   AcDbObject* object = nullptr;
   if (choice.proxy) {
     object = dxfMakeProxy(choice.proxyClass, parsed.items, parsed.graphics);
-    problem(record, parsed.handleText,
-            choice.proxyClass.className.empty()
-                ? "record type " + record.type + " is unknown; kept as a proxy"
-                : "class " + choice.proxyClass.className + " (application " + choice.proxyClass.appName +
-                      ") is not available; kept as a proxy");
+    if (!isStandardRecord(record, choice))
+      problem(record, parsed.handleText,
+              choice.proxyClass.className.empty()
+                  ? "record type " + record.type + " is unknown; kept as a proxy"
+                  : "class " + choice.proxyClass.className + " (application " + choice.proxyClass.appName +
+                        ") is not available; kept as a proxy");
   } else {
     object = make(choice.cls);
     if (object == nullptr) {

@@ -134,6 +134,7 @@ class DxfReader {
   void readClass(const Record& record);
   AcRxClass* registeredByDxfName(const std::string& name);
   Choice choose(const Record& record, bool entity);
+  static bool isStandardRecord(const Record& record, const Choice& choice);
   AcDbObject* make(AcRxClass* cls);
 
   // ---- reading a record into an object (DxfReadRecords.cpp) ----
@@ -176,6 +177,7 @@ class DxfReader {
   // ---- ENTITIES (DxfReadEntities.cpp) ----
   void readEntity(const Record& record, AcDbObjectId block);
   void readFollowingRecord(const Record& record);
+  bool keepFollowingRecord(const Record& record);
 
   // ---- OBJECTS and the layouts every drawing has (DxfReadObjects.cpp) ----
   void readObjectsRecord(const Record& record);
@@ -202,6 +204,9 @@ class DxfReader {
 
   AcDbObjectId m_block;
   AcDbEntity* m_lastEntity = nullptr;
+  // The entity before keeps the records that follow it (attributes of a block reference,
+  // vertices of a polyline the host keeps as a proxy) as they came, up to their SEQEND.
+  bool m_keepFollowing = false;
   std::map<AcDbObjectId, std::vector<AcDbObjectId>> m_entities;
   bool m_sawObject = false;
   // Host records with the text of their own groups, to compare with the host's form of

@@ -71,6 +71,9 @@ struct ObjectRecord {
   // Both lie in the data being read, which outlives the reader.
   ByteReader::Bytes items;
   ByteReader::Bytes graphics;
+  // What a DXF file held beyond the host's form (AcDbDatabase::HostKeptRecord); optional.
+  ByteReader::Bytes keptGroups, keptFollowing;
+  std::uint64_t keptForm = 0;
 };
 
 class NativeReader {
@@ -308,6 +311,11 @@ void NativeReader::readObjectRecord(const std::uint8_t* payload, std::size_t siz
   r.u8(record.flags);
   r.block(record.items);
   r.block(record.graphics);
+  if (r.ok() && r.remaining() != 0) {
+    r.block(record.keptGroups);
+    r.u64(record.keptForm);
+    r.block(record.keptFollowing);
+  }
   record.handle = AcDbHandle(handle);
   record.owner = AcDbHandle(owner);
   if (!r.ok() || r.remaining() != 0) {
@@ -407,6 +415,12 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
   if (!record.owner.isNull()) db.getAcDbObjectId(owner, true, record.owner);
   obj->setOwnerId(owner);
   obj->hostSetErased((record.flags & host::native::kErasedFlag) != 0);
+  if (record.keptGroups.size != 0 || record.keptFollowing.size != 0) {
+    AcDbDatabase::HostKeptRecord& kept = db.hostKeptRecords()[record.handle];
+    kept.groups.assign(reinterpret_cast<const char*>(record.keptGroups.data), record.keptGroups.size);
+    kept.hostForm = record.keptForm;
+    kept.following.assign(reinterpret_cast<const char*>(record.keptFollowing.data), record.keptFollowing.size);
+  }
 
   // Opened as an object being added, which no locked layer refuses.
   obj->hostOpen(AcDb::kForWrite, true);
@@ -486,6 +500,7 @@ void NativeReader::applyHeader(AcDbDatabase& db) {
   if (const HostDwgItem* i = item("DIMCLRD", HostDwgItemType::kUInt16))
     db.setDimclrd(AcCmColor(static_cast<Adesk::UInt16>(i->integer)));
   if (const HostDwgItem* i = item("LTSCALE", HostDwgItemType::kDouble)) db.setLtscale(i->values[0]);
+  if (const HostDwgItem* i = item("DXF_HEADER", HostDwgItemType::kString)) db.hostKeptHeader() = i->bytes;
   db.setClayer(id("CLAYER"));
   db.setCeltype(id("CELTYPE"));
   db.setTextstyle(id("TEXTSTYLE"));
