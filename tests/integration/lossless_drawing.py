@@ -56,6 +56,10 @@ def make(path):
 # sides before comparing. The header's $HANDSEED is the copy's next free handle.
 ADDED = {}
 HEADER_CHANGED = {"$HANDSEED"}
+# Groups the host writes its own way, by record type: it counts the records of a table
+# anew (70) and numbers the tables it keeps no records of (VIEW, UCS); the vertices of a
+# 2D polyline are owned by their polyline (330), whatever the file said.
+OWN_WAY = {"TABLE": (5, 70, 100), "VERTEX": (330,), "SEQEND": (330,)}
 
 
 def load(path):
@@ -82,7 +86,7 @@ def header(tags):
 def records(tags):
     """{key: (type, [groups])} of every record after the header. Records that follow an
     entity (ATTRIB, VERTEX, SEQEND) are keyed by that entity and their place after it, and
-    lose their handle when the host numbers them anew (VERTEX, SEQEND)."""
+    lose their handle: the host numbers them anew."""
     result, current, parent, place, order = {}, None, None, 0, 0
     for code, value in tags:
         if code != 0:
@@ -107,7 +111,7 @@ def records(tags):
         if len(key) == 3:
             parent_groups = result[(None, key[1])] if (None, key[1]) in result else None
             keyed[(kind, "after", keyed_parent(result, key[1]), key[2])] = (
-                kind, [g for g in groups if kind == "ATTRIB" or g[0] != 5])
+                kind, [g for g in groups if g[0] != 5])
         elif kind == "TABLE":
             keyed[(kind, next((v for c, v in groups if c == 2), None))] = (kind, groups)
         else:
@@ -136,8 +140,9 @@ def compare(original, copy):
         if key not in b:
             problems.append("lost record %s" % (key,))
             continue
-        theirs = [g for g in b[key][1] if g not in ADDED.get(kind, ())]
-        if [g for g in groups if g not in ADDED.get(kind, ())] != theirs:
+        def kept(tags):
+            return [g for g in tags if g not in ADDED.get(kind, ()) and g[0] not in OWN_WAY.get(kind, ())]
+        if kept(groups) != kept(b[key][1]):
             problems.append("%s: %s\n    became %s" % (key, groups, theirs))
     for p in problems:
         print(p)

@@ -42,8 +42,8 @@ std::unique_ptr<AcDbDatabase> DxfReader::read() {
 
 // Objects the reader adds itself (a layer an entity names, a missing standard record) get
 // handles above every record's, so that no record read later finds its handle taken. The
-// records the host keeps no object for do not count: their handles are given anew on
-// writing.
+// records the host keeps no object for, and the records kept with the entity before them
+// (ATTRIB, VERTEX, SEQEND), do not count: their handles are given anew on writing.
 void DxfReader::reserveHandles() {
   DxfTagReader scan(m_text);
   DxfTag tag;
@@ -56,7 +56,7 @@ void DxfReader::reserveHandles() {
     }
     if (tag.code == 0) type = tag.value;
     AcDbHandle handle;
-    if ((tag.code == 5 || tag.code == 105) && type != "BLOCK" && type != "ENDBLK" && type != "VERTEX" &&
+    if ((tag.code == 5 || tag.code == 105) && type != "BLOCK" && type != "ENDBLK" && type != "VERTEX" && type != "ATTRIB" &&
         type != "SEQEND" && type != "TABLE" && type != "SECTION" && tag.toHandle(handle) && highest < handle)
       highest = handle;
   }

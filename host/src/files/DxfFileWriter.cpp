@@ -346,14 +346,14 @@ class DxfWriter {
     if (kept != m_db.hostKeptRecords().end() && !kept->second.following.empty()) following(kept->second.following);
   }
 
-  // The records kept with the entity before, as they came; vertices and SEQEND get handles
-  // of this file, as the host's own do (their handles were not kept free on reading).
+  // The records kept with the entity before, as they came, with handles of this file, as the
+  // host's own following records get: theirs are not kept free in the drawing.
   void following(const std::string& text) {
     std::vector<DxfTag> tags;
     if (!host::dxf::tagsOf(text, tags)) return;
     bool renumber = false;
     for (const DxfTag& tag : tags) {
-      if (tag.code == 0) renumber = tag.value != "ATTRIB";
+      if (tag.code == 0) renumber = true;
       if (tag.code == 5 && renumber) {
         m_out->writeHandle(5, assignHandle());
         renumber = false;

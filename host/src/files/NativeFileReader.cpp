@@ -346,9 +346,11 @@ AcRxClass* NativeReader::classFor(std::uint32_t index) {
 
 // Reads a record into an object; a status or the text of what was thrown.
 Acad::ErrorStatus readInto(AcDbObject* obj, HostDwgItemFiler& filer, const std::vector<HostDxfItem>* dxfItems,
-                           AcDbDatabase& db, std::string& thrown, bool& allRead) {
+                           bool objectPartFirst, AcDbDatabase& db, std::string& thrown, bool& allRead) {
   try {
     if (dxfItems != nullptr) {
+      // Owner, reactors, extension dictionary and extended data, which the items do not hold.
+      if (objectPartFirst) obj->AcDbObject::dwgInFields(&filer);
       HostDxfItemFiler dxf(AcDb::kFileFiler);
       dxf.setReadingDatabase(&db);
       for (const HostDxfItem& item : *dxfItems) dxf.appendItem(item);
@@ -381,8 +383,13 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
     problem(entry.name, handle, record.number, "damaged item stream (" + error + "); left out");
     return;
   }
+  // A record from DXF: its DXF items, behind the object part of the proxy that wrote it.
   std::vector<HostDxfItem> dxfItems;
-  const bool fromDxf = hostReadDxfItemsFromDwgItems(filer.items(), 0, dxfItems);
+  bool fromDxf = false;
+  std::size_t dxfFrom = 0;
+  for (; dxfFrom < filer.items().size() && !fromDxf; ++dxfFrom)
+    fromDxf = hostReadDxfItemsFromDwgItems(filer.items(), dxfFrom, dxfItems);
+  const bool objectPartFirst = fromDxf && dxfFrom > 1;
 
   HostProxyRecord identity;
   identity.className = entry.name;
@@ -427,7 +434,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
   std::string thrown;
   bool allRead = true;
   const Acad::ErrorStatus es =
-      readInto(obj, filer, proxy || !fromDxf ? nullptr : &dxfItems, db, thrown, allRead);
+      readInto(obj, filer, proxy || !fromDxf ? nullptr : &dxfItems, objectPartFirst, db, thrown, allRead);
   // Reading is no modification: cancel ends the open without telling persistent reactors.
   obj->cancel();
   obj->hostSetNewObject(false);
