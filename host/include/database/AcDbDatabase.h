@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -194,6 +195,19 @@ class HOST_API AcDbDatabase : public AcRxObject {
   void hostSetPaperSpaceId(AcDbObjectId id) { m_paperSpaceId = id; }
   // Records an object's state for undo at its first write open in an undo group.
   void hostRecordUndo(AcDbObject* obj);
+  // What a file held of a record beyond what the host models, written back with it: the
+  // record's own groups as read (DXF text) with a fingerprint of the host's form of them
+  // right after reading, and the records that followed an entity and belong to it.
+  struct HostKeptRecord {
+    std::string groups;
+    std::uint64_t hostForm = 0;
+    std::string following;
+  };
+  std::map<AcDbHandle, HostKeptRecord>& hostKeptRecords() { return m_keptRecords; }
+  const std::map<AcDbHandle, HostKeptRecord>& hostKeptRecords() const { return m_keptRecords; }
+  // The file's header variables in their order (DXF text); the host's own ones as bare names.
+  std::string& hostKeptHeader() { return m_keptHeader; }
+  const std::string& hostKeptHeader() const { return m_keptHeader; }
 
  private:
   void buildDefaultDrawing();
@@ -226,4 +240,6 @@ class HOST_API AcDbDatabase : public AcRxObject {
   AcCmColor m_dimclrd{AcCmColor::kByBlock};
   double m_ltscale = 1.0;
   bool m_saveProxyGraphics = true;
+  std::map<AcDbHandle, HostKeptRecord> m_keptRecords;
+  std::string m_keptHeader;
 };

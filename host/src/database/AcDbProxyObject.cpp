@@ -36,7 +36,12 @@ struct ProxyFiling {
                                   AcDbDwgFiler* filer) {
     if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
     const HostProxyRecord& record = state.record;
-    if (record.dwgBytes.empty()) return hostWriteDxfItemsAsDwgItems(record.dxfItems, filer);
+    // A record from DXF goes with the object part of the live proxy first (owner, reactors,
+    // extension dictionary, extended data), which its DXF items do not hold.
+    if (record.dwgBytes.empty()) {
+      if (Acad::ErrorStatus es = proxy.Base::dwgOutFields(filer); es != Acad::eOk) return es;
+      return hostWriteDxfItemsAsDwgItems(record.dxfItems, filer);
+    }
     HostDwgItemFiler kept;
     std::string error;
     if (!HostDwgItemFiler::fromBytes(record.dwgBytes.data(), record.dwgBytes.size(), kept, error))
@@ -78,9 +83,12 @@ struct ProxyFiling {
     state.basePartRead = baseRead;
     state.basePartItems = baseRead ? baseEnd - start : 0;
     // A record that came from DXF through the native format is its DXF items again.
+    // (Behind the base part; records written before the base part went with them have none.)
     std::vector<HostDxfItem> dxfItems;
-    if (hostReadDxfItemsFromDwgItems(copy.items(), 0, dxfItems)) {
+    if ((baseRead && hostReadDxfItemsFromDwgItems(copy.items(), baseEnd - start, dxfItems)) ||
+        hostReadDxfItemsFromDwgItems(copy.items(), 0, dxfItems)) {
       state.record.dxfItems = std::move(dxfItems);
+      state.record.dwgBytes.clear();
       state.basePartRead = false;
       state.basePartItems = 0;
     }
@@ -91,7 +99,8 @@ struct ProxyFiling {
                                   AcDbDxfFiler* filer) {
     if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
     const HostProxyRecord& record = state.record;
-    if (!record.dxfItems.empty()) {
+    // A record read from DXF is its items, even none (ACDBPLACEHOLDER has no groups of its own).
+    if (!record.dxfItems.empty() || (record.dwgBytes.empty() && !record.dxfName.empty())) {
       if (auto* items = dynamic_cast<HostDxfItemFiler*>(filer)) {
         for (const HostDxfItem& item : record.dxfItems)
           if (Acad::ErrorStatus es = items->appendItem(item); es != Acad::eOk) return es;

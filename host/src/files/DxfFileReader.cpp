@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "AcDbSymbolTable.h"
+#include "DxfKeptGroups.h"
 #include "FileScopes.h"
 
 namespace host::dxf {
@@ -41,8 +42,8 @@ std::unique_ptr<AcDbDatabase> DxfReader::read() {
 
 // Objects the reader adds itself (a layer an entity names, a missing standard record) get
 // handles above every record's, so that no record read later finds its handle taken. The
-// records the host keeps no object for do not count: their handles are given anew on
-// writing.
+// records the host keeps no object for, and the records kept with the entity before them
+// (ATTRIB, VERTEX, SEQEND), do not count: their handles are given anew on writing.
 void DxfReader::reserveHandles() {
   DxfTagReader scan(m_text);
   DxfTag tag;
@@ -55,7 +56,7 @@ void DxfReader::reserveHandles() {
     }
     if (tag.code == 0) type = tag.value;
     AcDbHandle handle;
-    if ((tag.code == 5 || tag.code == 105) && type != "BLOCK" && type != "ENDBLK" && type != "VERTEX" &&
+    if ((tag.code == 5 || tag.code == 105) && type != "BLOCK" && type != "ENDBLK" && type != "VERTEX" && type != "ATTRIB" &&
         type != "SEQEND" && type != "TABLE" && type != "SECTION" && tag.toHandle(handle) && highest < handle)
       highest = handle;
   }
@@ -163,6 +164,7 @@ void DxfReader::endSection(const std::string& name) {
   if (name == "TABLES") endTable();
   if (name == "BLOCKS") m_block = AcDbObjectId::kNull;
   m_lastEntity = nullptr;
+  m_keepFollowing = false;
 }
 
 std::string DxfReader::handleTextOf(const Record& record) {
@@ -177,7 +179,20 @@ void DxfReader::finishDrawing() {
   ensureLayouts();
   dxfSetWellKnownIds(*m_db, m_known);
   applyHeader();
+  keepUnmodelledGroups();
   reportDanglingReferences();
+}
+
+void DxfReader::keepUnmodelledGroups() {
+  for (auto& [id, text] : m_hostRecordGroups) {
+    const AcDbObject* object = id.hostObject();
+    AcDbDatabase::HostKeptRecord kept;
+    if (object == nullptr || object->isErased() || !keepUnmodelled(object, std::move(text), kept)) continue;
+    AcDbDatabase::HostKeptRecord& entry = m_db->hostKeptRecords()[id.handle()];
+    entry.groups = std::move(kept.groups);
+    entry.hostForm = kept.hostForm;
+  }
+  m_hostRecordGroups.clear();
 }
 
 void DxfReader::reportDanglingReferences() {

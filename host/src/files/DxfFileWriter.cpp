@@ -13,8 +13,10 @@
 // handle after the last one given.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "AcRxClass.h"
 #include "DxfClasses.h"
 #include "DxfFile.h"
+#include "DxfKeptGroups.h"
 #include "DxfProxies.h"
 #include "DxfTags.h"
 #include "HostDxfCommon.h"
@@ -115,47 +118,61 @@ class DxfWriter {
 
   void header() {
     section("HEADER");
-    variable("$ACADVER");
-    m_out->write(1, "AC1015");
-    variable("$DWGCODEPAGE");
-    m_out->write(3, "ANSI_1252");
-    variable("$HANDSEED");
-    m_out->writeHandle(5, AcDbHandle(m_seed));
-    const auto point = [&](const char* name, double x, double y, double z) {
+    const auto point = [&](const char* name, const AcGePoint3d& p) {
       variable(name);
-      const double xyz[3] = {x, y, z};
+      const double xyz[3] = {p.x, p.y, p.z};
       m_out->writePoint(10, xyz, 3);
     };
-    point("$UCSORG", m_db.ucsorg().x, m_db.ucsorg().y, m_db.ucsorg().z);
-    point("$UCSXDIR", m_db.ucsxdir().x, m_db.ucsxdir().y, m_db.ucsxdir().z);
-    point("$UCSYDIR", m_db.ucsydir().x, m_db.ucsydir().y, m_db.ucsydir().z);
-    point("$PUCSORG", m_db.pucsorg().x, m_db.pucsorg().y, m_db.pucsorg().z);
-    point("$PUCSXDIR", m_db.pucsxdir().x, m_db.pucsxdir().y, m_db.pucsxdir().z);
-    point("$PUCSYDIR", m_db.pucsydir().x, m_db.pucsydir().y, m_db.pucsydir().z);
-    variable("$TILEMODE");
-    m_out->writeInteger(70, m_db.tilemode() ? 1 : 0);
-    variable("$LUPREC");
-    m_out->writeInteger(70, m_db.luprec());
-    variable("$AUNITS");
-    m_out->writeInteger(70, m_db.aunits());
-    variable("$LTSCALE");
-    m_out->writeDouble(40, m_db.ltscale());
-    variable("$PROXYGRAPHICS");
-    m_out->writeInteger(70, m_db.saveProxyGraphics() ? 1 : 0);
+    const auto direction = [&](const char* name, const AcGeVector3d& v) { point(name, AcGePoint3d(v.x, v.y, v.z)); };
+    const auto integer = [&](const char* name, int code, int value) {
+      variable(name);
+      m_out->writeInteger(code, value);
+    };
     const auto name = [&](const char* variableName, int code, AcDbObjectId id) {
       const std::string text = nameOf(id);
       if (text.empty()) return;
       variable(variableName);
       m_out->writeText(code, text);
     };
-    name("$CLAYER", 8, m_db.clayer());
-    name("$CELTYPE", 6, m_db.celtype());
-    variable("$CECOLOR");
-    m_out->writeInteger(62, m_db.cecolor().colorIndex());
-    name("$TEXTSTYLE", 7, m_db.textstyle());
-    name("$DIMSTYLE", 2, m_db.dimstyle());
-    variable("$DIMCLRD");
-    m_out->writeInteger(70, m_db.dimclrd().colorIndex());
+    // The host's own variables, in the order it writes them.
+    const std::vector<std::pair<std::string, std::function<void()>>> own = {
+        {"$ACADVER", [&] { variable("$ACADVER"); m_out->write(1, "AC1015"); }},
+        {"$DWGCODEPAGE", [&] { variable("$DWGCODEPAGE"); m_out->write(3, "ANSI_1252"); }},
+        {"$HANDSEED", [&] { variable("$HANDSEED"); m_out->writeHandle(5, AcDbHandle(m_seed)); }},
+        {"$UCSORG", [&] { point("$UCSORG", m_db.ucsorg()); }},
+        {"$UCSXDIR", [&] { direction("$UCSXDIR", m_db.ucsxdir()); }},
+        {"$UCSYDIR", [&] { direction("$UCSYDIR", m_db.ucsydir()); }},
+        {"$PUCSORG", [&] { point("$PUCSORG", m_db.pucsorg()); }},
+        {"$PUCSXDIR", [&] { direction("$PUCSXDIR", m_db.pucsxdir()); }},
+        {"$PUCSYDIR", [&] { direction("$PUCSYDIR", m_db.pucsydir()); }},
+        {"$TILEMODE", [&] { integer("$TILEMODE", 70, m_db.tilemode() ? 1 : 0); }},
+        {"$LUPREC", [&] { integer("$LUPREC", 70, m_db.luprec()); }},
+        {"$AUNITS", [&] { integer("$AUNITS", 70, m_db.aunits()); }},
+        {"$LTSCALE", [&] { variable("$LTSCALE"); m_out->writeDouble(40, m_db.ltscale()); }},
+        {"$PROXYGRAPHICS", [&] { integer("$PROXYGRAPHICS", 70, m_db.saveProxyGraphics() ? 1 : 0); }},
+        {"$CLAYER", [&] { name("$CLAYER", 8, m_db.clayer()); }},
+        {"$CELTYPE", [&] { name("$CELTYPE", 6, m_db.celtype()); }},
+        {"$CECOLOR", [&] { integer("$CECOLOR", 62, m_db.cecolor().colorIndex()); }},
+        {"$TEXTSTYLE", [&] { name("$TEXTSTYLE", 7, m_db.textstyle()); }},
+        {"$DIMSTYLE", [&] { name("$DIMSTYLE", 2, m_db.dimstyle()); }},
+        {"$DIMCLRD", [&] { integer("$DIMCLRD", 70, m_db.dimclrd().colorIndex()); }},
+    };
+    // The variables of the file read go back in their order, the host's own with its values.
+    std::set<std::string> written;
+    std::vector<DxfTag> kept;
+    host::dxf::tagsOf(m_db.hostKeptHeader(), kept);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      if (kept[i].code != 9) continue;
+      const auto it = std::find_if(own.begin(), own.end(), [&](const auto& entry) { return entry.first == kept[i].value; });
+      if (it != own.end()) {
+        if (written.insert(it->first).second) it->second();
+        continue;
+      }
+      variable(kept[i].value.c_str());
+      for (; i + 1 < kept.size() && kept[i + 1].code != 9; ++i) m_out->write(kept[i + 1].code, kept[i + 1].value);
+    }
+    for (const auto& [variableName, write] : own)
+      if (written.count(variableName) == 0) write();
     endSection();
   }
 
@@ -325,6 +342,25 @@ class DxfWriter {
       m_out->write(330, owner);
       items(part.items);
     }
+    const auto kept = m_db.hostKeptRecords().find(entity->objectId().handle());
+    if (kept != m_db.hostKeptRecords().end() && !kept->second.following.empty()) following(kept->second.following);
+  }
+
+  // The records kept with the entity before, as they came, with handles of this file, as the
+  // host's own following records get: theirs are not kept free in the drawing.
+  void following(const std::string& text) {
+    std::vector<DxfTag> tags;
+    if (!host::dxf::tagsOf(text, tags)) return;
+    bool renumber = false;
+    for (const DxfTag& tag : tags) {
+      if (tag.code == 0) renumber = true;
+      if (tag.code == 5 && renumber) {
+        m_out->writeHandle(5, assignHandle());
+        renumber = false;
+        continue;
+      }
+      m_out->write(tag.code, tag.value);
+    }
   }
 
   // ---- OBJECTS ----
@@ -391,8 +427,13 @@ class DxfWriter {
     if (es != Acad::eOk || filer.filerStatus() != Acad::eOk)
       fail(object, "its record failed with " + hostStatusText(es != Acad::eOk ? es : filer.filerStatus()));
     std::vector<HostDxfItem> own = filer.items();
-    if (const auto* entity = AcDbEntity::cast(object)) insertGraphics(entity, own);
-    items(own);
+    const auto kept = m_db.hostKeptRecords().find(object->objectId().handle());
+    if (kept != m_db.hostKeptRecords().end() && !kept->second.groups.empty() && !dxfIsProxy(object)) {
+      host::dxf::writeWithKept(*m_out, own, [this](AcDbObjectId id) { return handleOf(id); }, kept->second);
+    } else {
+      if (const auto* entity = AcDbEntity::cast(object)) insertGraphics(entity, own);
+      items(own);
+    }
 
     HostDxfItemFiler xdata(AcDb::kFileFiler);
     if (hostWriteXDataDxf(object, &xdata) != Acad::eOk || xdata.filerStatus() != Acad::eOk)
@@ -442,17 +483,7 @@ class DxfWriter {
   }
 
   void items(const std::vector<HostDxfItem>& list) {
-    for (const HostDxfItem& item : list) {
-      switch (item.value) {
-        case HostDxfItem::Value::kText: m_out->writeText(item.code, item.bytes); break;
-        case HostDxfItem::Value::kInteger: m_out->writeInteger(item.code, item.integer); break;
-        case HostDxfItem::Value::kReal: m_out->writeDouble(item.code, item.coordinates[0]); break;
-        case HostDxfItem::Value::kPoint: m_out->writePoint(item.code, item.coordinates, item.dimensions); break;
-        case HostDxfItem::Value::kBinary: m_out->writeBytes(item.code, item.bytes); break;
-        case HostDxfItem::Value::kId: m_out->write(item.code, handleOf(item.id)); break;
-        case HostDxfItem::Value::kHandle: m_out->writeHandle(item.code, item.handle); break;
-      }
-    }
+    host::dxf::writeItems(*m_out, list, [this](AcDbObjectId id) { return handleOf(id); });
   }
 
   AcDbDatabase& m_db;

@@ -11,6 +11,7 @@ void DxfReader::readBlocksRecord(const Record& record) {
   } else if (record.type == "ENDBLK") {
     m_block = AcDbObjectId::kNull;
     m_lastEntity = nullptr;
+    m_keepFollowing = false;
   } else if (m_block.isNull()) {
     problem(record, handleTextOf(record), "entity outside any BLOCK; left out");
   } else {
@@ -21,6 +22,7 @@ void DxfReader::readBlocksRecord(const Record& record) {
 void DxfReader::startBlock(const Record& record) {
   m_block = AcDbObjectId::kNull;
   m_lastEntity = nullptr;
+  m_keepFollowing = false;
   Parsed parsed;
   if (!parse(record, 0, true, parsed)) return;
   std::string name, path;

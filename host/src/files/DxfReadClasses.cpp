@@ -1,5 +1,8 @@
 #include "DxfReader.h"
 
+#include <algorithm>
+#include <set>
+
 #include "AcDbObject.h"
 #include "AcRxClass.h"
 #include "AcRxDictionary.h"
@@ -59,11 +62,19 @@ DxfReader::Choice DxfReader::choose(const Record& record, bool entity) {
     choice.proxyClass.proxyFlags = entry.proxyFlags;
     return choice;
   }
-  if (const char* host = dxfHostClassName(record.type.c_str()))
+  // The host models 2D polylines only; 3D polylines and meshes are kept as they came.
+  const bool otherPolyline = record.type == "POLYLINE" && std::any_of(record.tags.begin(), record.tags.end(), [](const DxfTag& tag) {
+    return tag.code == 100 && tag.value != "AcDbEntity" && tag.value != "AcDb2dPolyline";
+  });
+  if (const char* host = dxfHostClassName(record.type.c_str()); host != nullptr && !otherPolyline)
     choice.cls = AcRxClass::cast(acrxClassDictionary->at(host));
-  if (choice.cls == nullptr) choice.cls = registeredByDxfName(record.type);
+  if (choice.cls == nullptr && !otherPolyline) choice.cls = registeredByDxfName(record.type);
   choice.proxy = choice.cls == nullptr;
   return choice;
+}
+
+bool DxfReader::isStandardRecord(const Record& record, const Choice& choice) {
+  return dxfIsStandardRecord(record.type, choice.proxyClass.appName);
 }
 
 AcDbObject* DxfReader::make(AcRxClass* cls) {

@@ -11,11 +11,13 @@
 namespace host::dxf {
 
 void DxfReader::readEntity(const Record& record, AcDbObjectId block) {
+  if (keepFollowingRecord(record)) return;
   if (record.type == "VERTEX" || record.type == "SEQEND") {
     readFollowingRecord(record);
     return;
   }
   m_lastEntity = nullptr;
+  m_keepFollowing = false;
   Parsed parsed;
   // The owner: the block being read, else the record's own, else the space its 67 group names.
   AcDbObjectId owner = block;
@@ -40,6 +42,28 @@ void DxfReader::readEntity(const Record& record, AcDbObjectId block) {
   if (object == nullptr) return;
   m_entities[owner].push_back(object->objectId());
   m_lastEntity = AcDbEntity::cast(object);
+  // Records follow when the entity says so (66 1); the host reads the vertices of its own
+  // polylines, everything else stays with the entity as it came.
+  const bool followed = std::any_of(record.tags.begin(), record.tags.end(), [](const DxfTag& tag) {
+    std::int64_t value = 0;
+    return tag.code == 66 && tag.toInteger(value) && value == 1;
+  });
+  m_keepFollowing = followed && (record.type == "INSERT" || dxfIsProxy(object));
+}
+
+bool DxfReader::keepFollowingRecord(const Record& record) {
+  if (!m_keepFollowing || m_lastEntity == nullptr ||
+      (record.type != "ATTRIB" && record.type != "VERTEX" && record.type != "SEQEND"))
+    return false;
+  DxfTagWriter text;
+  text.write(0, record.type);
+  for (const DxfTag& tag : record.tags) text.write(tag.code, tag.value);
+  m_db->hostKeptRecords()[m_lastEntity->objectId().handle()].following += text.text();
+  if (record.type == "SEQEND") {
+    m_lastEntity = nullptr;
+    m_keepFollowing = false;
+  }
+  return true;
 }
 
 // VERTEX and SEQEND records belong to the entity before them.

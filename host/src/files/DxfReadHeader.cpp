@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "AcDbSymbolTable.h"
+#include "DxfKeptGroups.h"
 #include "HostDxfCommon.h"
 
 namespace host::dxf {
@@ -22,15 +23,24 @@ AcDb::AcDbDwgVersion versionOf(const std::string& acadver) {
 
 void DxfReader::readHeader(const Record& section) {
   std::string name;
+  // Every variable in file order; those the host writes itself by name only.
+  DxfTagWriter kept;
+  bool keepsAny = false;
   for (std::size_t i = 1; i < section.tags.size(); ++i) {
     const DxfTag& tag = section.tags[i];
     if (tag.code == 9) {
       name = tag.value;
       m_header[name].clear();
+      kept.write(9, name);
     } else if (!name.empty()) {
       m_header[name].push_back(tag);
+      if (!isHostHeaderVariable(name)) {
+        kept.write(tag.code, tag.value);
+        keepsAny = true;
+      }
     }
   }
+  if (keepsAny) m_db->hostKeptHeader() = kept.release();
   if (const DxfTag* version = headerTag("$ACADVER", 1)) {
     m_version = versionOf(version->value);
     if (version->value < "AC1015")

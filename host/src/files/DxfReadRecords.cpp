@@ -7,6 +7,7 @@
 #include "HostDwgItemFiler.h"
 #include "HostDxfCommon.h"
 #include "HostResbuf.h"
+#include "DxfKeptGroups.h"
 
 namespace host::dxf {
 
@@ -153,6 +154,8 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
   std::size_t xdata = i;
   while (xdata < tags.size() && tags[xdata].code != AcDb::kDxfRegAppName) ++xdata;
   std::string error;
+  out.itemsFrom = i;
+  out.itemsTo = xdata;
   if (!toItems(tags, i, xdata, out.items, error)) return fail(error);
   if (!toItems(tags, xdata, tags.size(), out.xdata, error)) return fail("extended data: " + error);
   if (entity) takeGraphics(out.items, out.graphics);
@@ -201,6 +204,8 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
   // quietly afterwards tells no one, since reading changes nothing.
   bool opened = openForReading(object);
   if (!choice.proxy && !readFields(record, choice, parsed, part, object, opened)) return nullptr;
+  if (!choice.proxy && dxfHostRecordName(object->isA()->name()) != nullptr)
+    m_hostRecordGroups.emplace_back(object->objectId(), groupsText(record.tags, parsed.itemsFrom, parsed.itemsTo));
   if (choice.proxy) {
     setObjectPart(object, part.owner, part.reactors, part.extensionDictionary);
     dxfReadProxyEntityPart(object, m_db);
@@ -217,11 +222,12 @@ AcDbObject* DxfReader::newObject(const Record& record, const Choice& choice, con
   AcDbObject* object = nullptr;
   if (choice.proxy) {
     object = dxfMakeProxy(choice.proxyClass, parsed.items, parsed.graphics);
-    m_report.notice(record.type, parsed.handleText, record.line,
-            choice.proxyClass.className.empty()
-                ? "record type " + record.type + " is unknown; kept as a proxy"
-                : "class " + choice.proxyClass.className + " (application " + choice.proxyClass.appName +
-                      ") is not available; kept as a proxy");
+    if (!isStandardRecord(record, choice))
+      m_report.notice(record.type, parsed.handleText, record.line,
+                      choice.proxyClass.className.empty()
+                          ? "record type " + record.type + " is unknown; kept as a proxy"
+                          : "class " + choice.proxyClass.className + " (application " + choice.proxyClass.appName +
+                                ") is not available; kept as a proxy");
   } else {
     object = make(choice.cls);
     if (object == nullptr) {

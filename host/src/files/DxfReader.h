@@ -61,6 +61,7 @@ struct Parsed {
   std::vector<HostDxfItem> items;
   std::vector<HostDxfItem> xdata;
   std::vector<std::uint8_t> graphics;
+  std::size_t itemsFrom = 0, itemsTo = 0;  // the own items' groups in the record
 };
 
 struct ClassEntry {
@@ -111,6 +112,7 @@ class DxfReader {
   void endSection(const std::string& name);
   static std::string handleTextOf(const Record& record);
   void finishDrawing();
+  void keepUnmodelledGroups();
   void reportDanglingReferences();
 
   // ---- HEADER and system variables (DxfReadHeader.cpp) ----
@@ -132,6 +134,7 @@ class DxfReader {
   void readClass(const Record& record);
   AcRxClass* registeredByDxfName(const std::string& name);
   Choice choose(const Record& record, bool entity);
+  static bool isStandardRecord(const Record& record, const Choice& choice);
   AcDbObject* make(AcRxClass* cls);
 
   // ---- reading a record into an object (DxfReadRecords.cpp) ----
@@ -174,6 +177,7 @@ class DxfReader {
   // ---- ENTITIES (DxfReadEntities.cpp) ----
   void readEntity(const Record& record, AcDbObjectId block);
   void readFollowingRecord(const Record& record);
+  bool keepFollowingRecord(const Record& record);
 
   // ---- OBJECTS and the layouts every drawing has (DxfReadObjects.cpp) ----
   void readObjectsRecord(const Record& record);
@@ -200,8 +204,14 @@ class DxfReader {
 
   AcDbObjectId m_block;
   AcDbEntity* m_lastEntity = nullptr;
+  // The entity before keeps the records that follow it (attributes of a block reference,
+  // vertices of a polyline the host keeps as a proxy) as they came, up to their SEQEND.
+  bool m_keepFollowing = false;
   std::map<AcDbObjectId, std::vector<AcDbObjectId>> m_entities;
   bool m_sawObject = false;
+  // Host records with the text of their own groups, to compare with the host's form of
+  // them once the drawing is read (DxfKeptGroups.h).
+  std::vector<std::pair<AcDbObjectId, std::string>> m_hostRecordGroups;
 };
 
 }  // namespace host::dxf

@@ -71,6 +71,9 @@ struct ObjectRecord {
   // Both lie in the data being read, which outlives the reader.
   ByteReader::Bytes items;
   ByteReader::Bytes graphics;
+  // What a DXF file held beyond the host's form (AcDbDatabase::HostKeptRecord); optional.
+  ByteReader::Bytes keptGroups, keptFollowing;
+  std::uint64_t keptForm = 0;
 };
 
 class NativeReader {
@@ -313,6 +316,11 @@ void NativeReader::readObjectRecord(const std::uint8_t* payload, std::size_t siz
   r.u8(record.flags);
   r.block(record.items);
   r.block(record.graphics);
+  if (r.ok() && r.remaining() != 0) {
+    r.block(record.keptGroups);
+    r.u64(record.keptForm);
+    r.block(record.keptFollowing);
+  }
   record.handle = AcDbHandle(handle);
   record.owner = AcDbHandle(owner);
   if (!r.ok() || r.remaining() != 0) {
@@ -343,9 +351,11 @@ AcRxClass* NativeReader::classFor(std::uint32_t index) {
 
 // Reads a record into an object; a status or the text of what was thrown.
 Acad::ErrorStatus readInto(AcDbObject* obj, HostDwgItemFiler& filer, const std::vector<HostDxfItem>* dxfItems,
-                           AcDbDatabase& db, std::string& thrown, bool& allRead) {
+                           bool objectPartFirst, AcDbDatabase& db, std::string& thrown, bool& allRead) {
   try {
     if (dxfItems != nullptr) {
+      // Owner, reactors, extension dictionary and extended data, which the items do not hold.
+      if (objectPartFirst) obj->AcDbObject::dwgInFields(&filer);
       HostDxfItemFiler dxf(AcDb::kFileFiler);
       dxf.setReadingDatabase(&db);
       for (const HostDxfItem& item : *dxfItems) dxf.appendItem(item);
@@ -378,8 +388,13 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
     problem(entry.name, handle, record.number, "damaged item stream (" + error + "); left out");
     return;
   }
+  // A record from DXF: its DXF items, behind the object part of the proxy that wrote it.
   std::vector<HostDxfItem> dxfItems;
-  const bool fromDxf = hostReadDxfItemsFromDwgItems(filer.items(), 0, dxfItems);
+  bool fromDxf = false;
+  std::size_t dxfFrom = 0;
+  for (; dxfFrom < filer.items().size() && !fromDxf; ++dxfFrom)
+    fromDxf = hostReadDxfItemsFromDwgItems(filer.items(), dxfFrom, dxfItems);
+  const bool objectPartFirst = fromDxf && dxfFrom > 1;
 
   HostProxyRecord identity;
   identity.className = entry.name;
@@ -412,18 +427,24 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
   if (!record.owner.isNull()) db.getAcDbObjectId(owner, true, record.owner);
   obj->setOwnerId(owner);
   obj->hostSetErased((record.flags & host::native::kErasedFlag) != 0);
+  if (record.keptGroups.size != 0 || record.keptFollowing.size != 0) {
+    AcDbDatabase::HostKeptRecord& kept = db.hostKeptRecords()[record.handle];
+    kept.groups.assign(reinterpret_cast<const char*>(record.keptGroups.data), record.keptGroups.size);
+    kept.hostForm = record.keptForm;
+    kept.following.assign(reinterpret_cast<const char*>(record.keptFollowing.data), record.keptFollowing.size);
+  }
 
   // Opened as an object being added, which no locked layer refuses.
   obj->hostOpen(AcDb::kForWrite, true);
   std::string thrown;
   bool allRead = true;
   const Acad::ErrorStatus es =
-      readInto(obj, filer, proxy || !fromDxf ? nullptr : &dxfItems, db, thrown, allRead);
+      readInto(obj, filer, proxy || !fromDxf ? nullptr : &dxfItems, objectPartFirst, db, thrown, allRead);
   // Reading is no modification: cancel ends the open without telling persistent reactors.
   obj->cancel();
   obj->hostSetNewObject(false);
   if (es == Acad::eOk) {
-    if (proxy)
+    if (proxy && !dxfIsStandardRecord(entry.dxfName, entry.appName))
       m_report.notice(entry.name, handle, record.number,
                       "class " + entry.name + " (application " + entry.appName + ") is not available; kept as a proxy");
     if (!allRead)
@@ -491,6 +512,7 @@ void NativeReader::applyHeader(AcDbDatabase& db) {
   if (const HostDwgItem* i = item("DIMCLRD", HostDwgItemType::kUInt16))
     db.setDimclrd(AcCmColor(static_cast<Adesk::UInt16>(i->integer)));
   if (const HostDwgItem* i = item("LTSCALE", HostDwgItemType::kDouble)) db.setLtscale(i->values[0]);
+  if (const HostDwgItem* i = item("DXF_HEADER", HostDwgItemType::kString)) db.hostKeptHeader() = i->bytes;
   db.setClayer(id("CLAYER"));
   db.setCeltype(id("CELTYPE"));
   db.setTextstyle(id("TEXTSTYLE"));

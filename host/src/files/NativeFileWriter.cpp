@@ -108,6 +108,17 @@ void section(ByteWriter& out, const char* tag, const std::vector<std::uint8_t>& 
   out.raw(payload.data(), payload.size());
 }
 
+// What a DXF file held of the record beyond the host's form, when there is any.
+void keptOf(const AcDbDatabase& db, AcDbHandle handle, ByteWriter& out) {
+  const auto kept = db.hostKeptRecords().find(handle);
+  if (kept == db.hostKeptRecords().end()) return;
+  out.u32(static_cast<std::uint32_t>(kept->second.groups.size()));
+  out.raw(kept->second.groups.data(), kept->second.groups.size());
+  out.u64(kept->second.hostForm);
+  out.u32(static_cast<std::uint32_t>(kept->second.following.size()));
+  out.raw(kept->second.following.data(), kept->second.following.size());
+}
+
 std::vector<std::uint8_t> headerPayload(const AcDbDatabase& db) {
   HostDwgItemFiler h;
   auto handle = [&](const char* name, AcDbObjectId id) {
@@ -141,6 +152,10 @@ std::vector<std::uint8_t> headerPayload(const AcDbDatabase& db) {
   h.writeUInt16(db.dimclrd().colorIndex());
   h.writeString("LTSCALE");
   h.writeDouble(db.ltscale());
+  if (!db.hostKeptHeader().empty()) {
+    h.writeString("DXF_HEADER");
+    h.writeString(db.hostKeptHeader().c_str());
+  }
   handle("CLAYER", db.clayer());
   handle("CELTYPE", db.celtype());
   handle("TEXTSTYLE", db.textstyle());
@@ -235,6 +250,7 @@ bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error)
     if (!recordOf(obj, items, error)) return false;
     out.block(items);
     out.block(graphicsOf(obj));
+    keptOf(db, ids[i].handle(), out);
     out.endSection(at);
     // Room for the rest at the size of the records so far, rather than growing the buffer
     // step by step through copies. Only a guess: without the room the buffer still grows.

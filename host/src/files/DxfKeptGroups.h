@@ -1,0 +1,47 @@
+#pragma once
+// The groups of a record that the host reads but does not model, kept with the record and
+// written back in place (AcDbDatabase::HostKeptRecord). The host's form of a record is what
+// its dxfOutFields writes; whatever the file held beyond it, or held otherwise, is kept as
+// the file's text. As long as the host's form is the one it had right after reading, the
+// kept text is written as it came; after a change, the host's groups win and the kept ones
+// go back beside the groups they followed.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AcDbDatabase.h"
+#include "DxfTags.h"
+#include "HostDxfItemFiler.h"
+
+namespace host::dxf {
+
+using HandleText = std::function<std::string(AcDbObjectId)>;
+
+// Items as DXF text; references as handleText gives them.
+void writeItems(DxfTagWriter& out, const std::vector<HostDxfItem>& items, const HandleText& handleText);
+
+// A fingerprint of the host's form of a record, references by handle whether or not their
+// object is there yet.
+std::uint64_t hostFormFingerprint(const std::vector<HostDxfItem>& items);
+
+// The record's own groups [from, to) as text, to hold until the drawing is read whole.
+std::string groupsText(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to);
+
+// The host's form of the object against the record's groups as read (once every record is
+// read, so that references find their objects): true, with kept filled, when the file held
+// more or otherwise.
+bool keepUnmodelled(const AcDbObject* object, std::string fileText, AcDbDatabase::HostKeptRecord& kept);
+
+// The record's own groups to write: the kept text when the host's form is unchanged, else
+// the host's groups with the kept ones beside them.
+void writeWithKept(DxfTagWriter& out, const std::vector<HostDxfItem>& fresh, const HandleText& handleText,
+                   const AcDbDatabase::HostKeptRecord& kept);
+
+// Whether the DXF writer writes the header variable from the database's own settings.
+bool isHostHeaderVariable(const std::string& name);
+
+// Parses DXF text as the writers make it; false at damaged text.
+bool tagsOf(const std::string& text, std::vector<DxfTag>& tags);
+
+}  // namespace host::dxf

@@ -1,0 +1,156 @@
+"""Builds an ordinary drawing with ezdxf, and compares two DXF files record by record.
+
+  lossless_drawing.py make OUT.dxf
+  lossless_drawing.py compare ORIGINAL.dxf COPY.dxf
+
+compare prints one line per record or group that the copy lost or changed and exits 1 if
+there is any. Records are matched by handle (tables by name); each record's groups are
+compared in order, apart from the defaults the host adds, listed in ADDED below.
+"""
+import sys
+
+import ezdxf
+from ezdxf.lldxf.tagger import ascii_tags_loader
+
+
+def make(path):
+    doc = ezdxf.new("R2000", setup=True)
+    doc.header["$INSUNITS"] = 4
+    doc.header["$MEASUREMENT"] = 1
+    doc.header["$EXTMIN"] = (-10, -20, 0)
+    doc.header["$EXTMAX"] = (100, 200, 0)
+    doc.header["$DIMSCALE"] = 2.5
+    doc.linetypes.add("DASHDOTX", pattern=[2.0, 1.2, -0.4, 0.0, -0.4], description="Dash dot __ . __")
+    doc.layers.add("WALLS", color=3, linetype="DASHED")
+    doc.layers.add("HIDDEN", color=5, linetype="DASHDOTX")
+    doc.dimstyles.new("ARCH", dxfattribs={"dimtxt": 3.5, "dimasz": 2.0, "dimexe": 1.5})
+    doc.appids.new("LOSSLESS")
+
+    block = doc.blocks.new("TAG")
+    block.add_circle((0, 0), 1)
+    block.add_attdef("NUMBER", (0, -2), dxfattribs={"height": 0.5})
+    block.add_attdef("TEXT", (0, -3), dxfattribs={"height": 0.5})
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (10, 10), dxfattribs={"layer": "WALLS"})
+    insert = msp.add_blockref("TAG", (5, 5))
+    insert.add_auto_attribs({"NUMBER": "17", "TEXT": "column C4"})
+    msp.add_polyline2d([(0, 0), (3, 0), (3, 3)], dxfattribs={"layer": "HIDDEN"}, close=True)
+    msp.add_polyline3d([(0, 0, 0), (1, 2, 3), (4, 5, 6)])
+    line = msp.add_line((1, 1), (2, 2))
+    line.set_xdata("LOSSLESS", [(1000, "kept"), (1040, 3.25), (1070, 7)])
+
+    layout = doc.layouts.new("Sheet A3")
+    layout.page_setup(size=(420, 297), margins=(10, 10, 10, 10), units="mm", device="DWG To PDF.pc3")
+    layout.add_circle((50, 50), 20)
+
+    # Objects of classes the host does not model, with reactors and extended data.
+    dictionary = doc.rootdict.add_new_dict("LOSSLESS_DATA")
+    xrecord = dictionary.add_xrecord("NOTE")
+    xrecord.reset([(1, "an unknown record"), (40, 1.5), (70, 12)])
+    xrecord.set_reactors([dictionary.dxf.handle])
+    xrecord.set_xdata("LOSSLESS", [(1000, "on an xrecord"), (1071, 123456)])
+    doc.saveas(path)
+
+
+# Groups the host adds or changes, by record type: (code, value) pairs dropped from both
+# sides before comparing. The header's $HANDSEED is the copy's next free handle.
+ADDED = {}
+HEADER_CHANGED = {"$HANDSEED"}
+# Groups the host writes its own way, by record type: it counts the records of a table
+# anew (70) and numbers the tables it keeps no records of (VIEW, UCS); the vertices of a
+# 2D polyline are owned by their polyline (330), whatever the file said.
+OWN_WAY = {"TABLE": (5, 70, 100), "VERTEX": (330,), "SEQEND": (330,)}
+
+
+def load(path):
+    with open(path, "rt", encoding="cp1252") as stream:
+        return [(code, value.strip()) for code, value in ascii_tags_loader(stream)]
+
+
+def header(tags):
+    """{variable: [groups]} of the HEADER section."""
+    result, name, inside = {}, None, False
+    for code, value in tags:
+        if code == 2 and value == "HEADER":
+            inside = True
+        elif code == 0 and inside:
+            break
+        elif inside and code == 9:
+            name = value
+            result[name] = []
+        elif inside and name:
+            result[name].append((code, value))
+    return result
+
+
+def records(tags):
+    """{key: (type, [groups])} of every record after the header. Records that follow an
+    entity (ATTRIB, VERTEX, SEQEND) are keyed by that entity and their place after it, and
+    lose their handle: the host numbers them anew."""
+    result, current, parent, place, order = {}, None, None, 0, 0
+    for code, value in tags:
+        if code != 0:
+            if current is not None:
+                current[1].append((code, value))
+            continue
+        current = None
+        if value in ("SECTION", "ENDSEC", "EOF", "ENDTAB", "CLASS", "BLOCK", "ENDBLK"):
+            continue
+        order += 1
+        current = (value, [])
+        if value in ("ATTRIB", "VERTEX", "SEQEND") and parent is not None:
+            place += 1
+            result[(value, parent, place)] = current
+        else:
+            result[(value, order)] = current
+            place = 0
+            parent = order
+    keyed = {}
+    for key, (kind, groups) in result.items():
+        handle = next((v for c, v in groups if c in (5, 105)), None)
+        if len(key) == 3:
+            parent_groups = result[(None, key[1])] if (None, key[1]) in result else None
+            keyed[(kind, "after", keyed_parent(result, key[1]), key[2])] = (
+                kind, [g for g in groups if g[0] != 5])
+        elif kind == "TABLE":
+            keyed[(kind, next((v for c, v in groups if c == 2), None))] = (kind, groups)
+        else:
+            keyed[(kind, handle if handle is not None else key[1])] = (kind, groups)
+    return keyed
+
+
+def keyed_parent(result, order):
+    for (value, *rest), (kind, groups) in result.items():
+        if len(rest) == 1 and rest[0] == order:
+            return next((v for c, v in groups if c in (5, 105)), order)
+    return order
+
+
+def compare(original, copy):
+    ta, tb = load(original), load(copy)
+    problems = []
+    ha, hb = header(ta), header(tb)
+    for name, groups in ha.items():
+        if name in HEADER_CHANGED:
+            continue
+        if hb.get(name) != groups:
+            problems.append("header %s: %s became %s" % (name, groups, hb.get(name)))
+    a, b = records(ta), records(tb)
+    for key, (kind, groups) in a.items():
+        if key not in b:
+            problems.append("lost record %s" % (key,))
+            continue
+        def kept(tags):
+            return [g for g in tags if g not in ADDED.get(kind, ()) and g[0] not in OWN_WAY.get(kind, ())]
+        if kept(groups) != kept(b[key][1]):
+            problems.append("%s: %s\n    became %s" % (key, groups, theirs))
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "make":
+        make(sys.argv[2])
+    else:
+        sys.exit(compare(sys.argv[2], sys.argv[3]))
