@@ -36,6 +36,8 @@
 #include "DxfTags.h"
 #include "HostDxfItemFiler.h"
 
+class AcDbBlockTableRecord;
+class AcDbDictionary;
 class AcDbEntity;
 class AcDbSymbolTableRecord;
 class AcRxClass;
@@ -71,6 +73,7 @@ struct ClassEntry {
 enum class Context { kTable, kEntity, kObject };
 
 bool isLive(AcDbObjectId id);
+bool isLiveBlock(AcDbObjectId id);
 
 // Opens a resident object for write the way a new one opens (a layer lock does not stop
 // the reader) and closes it quietly: reading a drawing notifies no one.
@@ -156,6 +159,9 @@ class DxfReader {
   void readTablesRecord(const Record& record);
   void startTable(const Record& record);
   AcDbObject* readTableObject(const Record& record, const DxfTableKind& kind, Parsed& parsed);
+  AcDbObject* tableInPlaceOfHead(const Record& record, const DxfTableKind& kind);
+  bool inCurrentTable(const Record& record) const;
+  bool joinTableOfItsType(const Record& record);
   void endTable();
   AcDbObjectId& knownTable(const std::string& tableClass);
   AcDbObjectId addRecord(AcDbObjectId tableId, AcDbSymbolTableRecord* record);
@@ -177,6 +183,9 @@ class DxfReader {
 
   // ---- OBJECTS and the layouts every drawing has (DxfReadObjects.cpp) ----
   void readObjectsRecord(const Record& record);
+  void dropMisplacedEntries(const Record& record, const Parsed& parsed, AcDbDictionary* dictionary);
+  void restoreDroppedEntries();
+  bool adoptLayout(AcDbObjectId blockId, AcDbBlockTableRecord& block, AcDbDictionary& layouts, bool model);
   void ensureLayouts();
   void ensureLayout(AcDbObjectId blockId, const std::string& wanted, int tabOrder);
 
@@ -202,6 +211,12 @@ class DxfReader {
   AcDbEntity* m_lastEntity = nullptr;
   std::map<AcDbObjectId, std::vector<AcDbObjectId>> m_entities;
   bool m_sawObject = false;
+  struct DroppedEntry {
+    AcDbObjectId dictionary;
+    std::string key;
+    std::size_t line;
+  };
+  std::vector<DroppedEntry> m_droppedEntries;
 };
 
 }  // namespace host::dxf
