@@ -1,5 +1,6 @@
 """Every sample drawing comes back record for record, group by group, from `cadhost convert`
-to DXF and through the native format, as an independent reader (ezdxf) sees the files.
+to DXF and through the native format, as an independent reader (ezdxf) sees the files; and
+damaged variants of them lose nothing but the damaged record (damaged_samples.py).
 
 usage: samples_round_trip.py CADHOST EXAMPLES_DIR WORK_DIR
 """
@@ -85,6 +86,9 @@ def main():
         for copy, label in ((direct, sample.name + " via DXF"), (through, sample.name + " via .cdw")):
             if copy.exists():
                 problems += compare(original, records(copy), label)
+    import damaged_samples  # it reads records through this module
+
+    problems += damaged_samples.check(cadhost, examples, work)
     for problem in problems:
         print(problem)
     return 1 if problems else 0

@@ -21,7 +21,8 @@ class AcDbDatabase;
 //               length    UInt32, bytes of the payload
 //               checksum  UInt32, CRC-32 (IEEE) of the payload
 //               payload
-//             in this order: HEAD, CLAS, one OBJ per object in handle order, END (empty).
+//             in this order: HEAD, CLAS, one OBJ per object in handle order, CLAS again (a
+//             copy of the first, from version 2 on), END (empty).
 //
 // HEAD: an item stream (HostDwgItemFiler::toBytes) of pairs, a String name then its value:
 //   TILEMODE Boolean; UCSORG, PUCSORG, INSBASE Point3d; UCSXDIR, UCSYDIR, PUCSXDIR, PUCSYDIR
@@ -34,7 +35,7 @@ class AcDbDatabase;
 // CLAS: an item stream: UInt32 count, then per class String name, String DXF name, String
 //   application name, Int32 proxy flags, Int32 DWG version, Int32 maintenance release,
 //   Bool entity. Every class used by a record is listed, in order of first use; a proxy
-//   lists the class it stands for.
+//   lists the class it stands for. A reader takes the first copy that reads whole.
 // OBJ: UInt64 handle, UInt32 class index, UInt64 owner handle (0 for none), UInt8 flags
 //   (bit 0 erased), UInt32 length + the item stream of dwgOutFields with the file filer
 //   (HostDwgItemFiler::toBytes), UInt32 length + proxy graphics (empty for host classes).
@@ -45,7 +46,8 @@ class AcDbDatabase;
 // keeps the record. A record that came from DXF (tagged DXF items, see AcDbProxyObject.h) is
 // read with the class's dxfInFields when the class is known.
 
-constexpr std::uint32_t hostNativeFormatVersion = 1;
+// Version 1 files have no copy of the class table; they are read as before.
+constexpr std::uint32_t hostNativeFormatVersion = 2;
 constexpr char hostNativeFileExtension[] = ".cdw";
 
 // Writes the whole database, erased objects included. The file appears complete or not at

@@ -87,9 +87,11 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* key, AcDbObject* obj, AcDbOb
     return db == nullptr ? Acad::eNotInDatabase : Acad::eInvalidInput;
   }
 
+  // The replaced object is erased only when the dictionary owns it: an entry that names
+  // another owner's object (a table, a record, an entity) is dropped, never its object.
   auto existing = m_entries.find(key);
-  if (existing != m_entries.end() && existing->second != obj->objectId() &&
-      isLive(existing->second)) {
+  if (existing != m_entries.end() && existing->second != obj->objectId() && isLive(existing->second) &&
+      existing->second.hostObject()->ownerId() == objectId()) {
     AcDbObject* old = nullptr;
     if (Acad::ErrorStatus es = acdbOpenAcDbObject(old, existing->second, AcDb::kForWrite);
         es != Acad::eOk)

@@ -32,8 +32,10 @@ void DxfReader::startBlock(const Record& record) {
     if (item.code == 1) path = item.bytes;
     if (item.code == 10) origin.set(item.coordinates[0], item.coordinates[1], item.coordinates[2]);
   }
+  // A block record that was left out as damaged leaves its block to the one of its name, or
+  // to a new one, so that the block's entities are kept.
   AcDbObjectId block = parsed.owner ? idOf(*parsed.owner, false) : AcDbObjectId::kNull;
-  if (dynamic_cast<AcDbBlockTableRecord*>(block.hostObject()) == nullptr) block = blockNamed(name);
+  if (!isLiveBlock(block)) block = blockNamed(name);
   if (block.isNull() && !name.empty()) block = addBlock(name);
   auto* btr = dynamic_cast<AcDbBlockTableRecord*>(block.hostObject());
   if (btr == nullptr) {

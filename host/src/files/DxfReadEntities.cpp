@@ -30,7 +30,7 @@ void DxfReader::readEntity(const Record& record, AcDbObjectId block) {
         break;
       }
     }
-    if (dynamic_cast<AcDbBlockTableRecord*>(owner.hostObject()) == nullptr) {
+    if (!isLiveBlock(owner)) {
       const bool paper = std::any_of(record.tags.begin(), record.tags.end(), [](const DxfTag& tag) {
         std::int64_t value = 0;
         return tag.code == 67 && tag.toInteger(value) && value == 1;

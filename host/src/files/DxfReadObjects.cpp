@@ -1,19 +1,72 @@
 #include "DxfReader.h"
 
+#include <memory>
+
 #include "AcDbDictionary.h"
+#include "AcDbEntity.h"
 #include "AcDbLayout.h"
 #include "AcDbSymbolTable.h"
+#include "AcRxClass.h"
 
 namespace host::dxf {
 
 void DxfReader::readObjectsRecord(const Record& record) {
   Parsed parsed;
   AcDbObject* object = readRecord(record, 0, Context::kObject, AcDbObjectId::kNull, parsed);
+  if (auto* dictionary = AcDbDictionary::cast(object)) dropMisplacedEntries(record, parsed, dictionary);
   // The named-objects dictionary comes first.
   if (object != nullptr && m_known.namedObjectsDictionary.isNull() && !m_sawObject &&
       AcDbDictionary::cast(object) != nullptr)
     m_known.namedObjectsDictionary = object->objectId();
   m_sawObject = true;
+}
+
+// A dictionary holds objects of its own: an entry that names a table, a table record or an
+// entity (each owned elsewhere) is damaged. It is dropped, and its object stays where it
+// belongs; finishDrawing may find the entry's own object again.
+void DxfReader::dropMisplacedEntries(const Record& record, const Parsed& parsed, AcDbDictionary* dictionary) {
+  std::vector<std::pair<std::string, const AcDbObject*>> misplaced;
+  std::unique_ptr<AcDbDictionaryIterator> it(dictionary->newIterator());
+  for (; !it->done(); it->next()) {
+    const AcDbObject* entry = it->objectId().hostObject();
+    if (AcDbEntity::cast(entry) != nullptr || dynamic_cast<const AcDbSymbolTable*>(entry) != nullptr ||
+        dynamic_cast<const AcDbSymbolTableRecord*>(entry) != nullptr)
+      misplaced.emplace_back(it->name(), entry);
+  }
+  if (misplaced.empty()) return;
+  WriteScope scope(dictionary);
+  for (const auto& [key, entry] : misplaced) {
+    dictionary->remove(key.c_str());
+    problem(record, parsed.handleText,
+            "entry \"" + key + "\" names " + entry->isA()->name() + " " + dxfHandleText(entry->objectId().handle()) +
+                ", which belongs elsewhere; the entry is dropped");
+    m_droppedEntries.push_back({dictionary->objectId(), key, record.line});
+  }
+}
+
+// A dropped entry gets its object back when exactly one object names the dictionary as its
+// owner without being one of its entries.
+void DxfReader::restoreDroppedEntries() {
+  for (const auto& [dictionaryId, key, line] : m_droppedEntries) {
+    auto* dictionary = AcDbDictionary::cast(dictionaryId.hostObject());
+    if (dictionary == nullptr || dictionary->has(key.c_str())) continue;
+    AcDbObject* found = nullptr;
+    int candidates = 0;
+    for (AcDbObjectId id : m_db->hostObjectIds()) {
+      AcDbObject* object = id.hostObject();
+      if (isLive(id) && object->ownerId() == dictionaryId && !dictionary->has(id)) {
+        found = object;
+        ++candidates;
+      }
+    }
+    if (candidates != 1) continue;
+    WriteScope scope(dictionary);
+    AcDbObjectId id;
+    if (dictionary->setAt(key.c_str(), found, id) == Acad::eOk)
+      m_report.add("DICTIONARY", dxfHandleText(dictionaryId.handle()), line,
+                   "entry \"" + key + "\" names " + dxfHandleText(id.handle()) +
+                       " again, the one object of the dictionary that no entry named");
+  }
 }
 
 // The named-objects dictionary with its layout dictionary, and a layout for each space.
@@ -43,6 +96,7 @@ void DxfReader::ensureLayout(AcDbObjectId blockId, const std::string& wanted, in
   auto* layouts = AcDbDictionary::cast(m_known.layoutDictionary.hostObject());
   if (block == nullptr || layouts == nullptr || AcDbLayout::cast(block->getLayoutId().hostObject()) != nullptr)
     return;
+  if (adoptLayout(blockId, *block, *layouts, tabOrder == 0)) return;
   std::string name = wanted;
   for (int n = 2; layouts->has(name.c_str()); ++n) name = wanted.substr(0, wanted.size() - 1) + std::to_string(n);
   auto* layout = new AcDbLayout();
@@ -58,6 +112,27 @@ void DxfReader::ensureLayout(AcDbObjectId blockId, const std::string& wanted, in
   layout->close();
   WriteScope blockScope(block);
   block->setLayoutId(layoutId);
+}
+
+}  // namespace host::dxf
+
+namespace host::dxf {
+
+// A layout whose block record was left out as damaged serves the block that took its place:
+// the model layout (tab 0) for model space, a paper-space one for paper space.
+bool DxfReader::adoptLayout(AcDbObjectId blockId, AcDbBlockTableRecord& block, AcDbDictionary& layouts, bool model) {
+  std::unique_ptr<AcDbDictionaryIterator> it(layouts.newIterator());
+  for (; !it->done(); it->next()) {
+    auto* layout = AcDbLayout::cast(it->objectId().hostObject());
+    if (layout == nullptr || isLiveBlock(layout->getBlockTableRecordId()) || (layout->getTabOrder() == 0) != model)
+      continue;
+    WriteScope layoutScope(layout);
+    layout->setBlockTableRecordId(blockId);
+    WriteScope blockScope(&block);
+    block.setLayoutId(layout->objectId());
+    return true;
+  }
+  return false;
 }
 
 }  // namespace host::dxf

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "AcDbEntity.h"
+#include "AcDbSymbolTable.h"
 #include "AcRxClass.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfCommon.h"
@@ -312,6 +313,10 @@ bool DxfReader::keepAsProxy(const Record& record, Choice& choice, const Parsed& 
 bool isLive(AcDbObjectId id) {
   const AcDbObject* object = id.hostObject();
   return object != nullptr && !object->isErased();
+}
+
+bool isLiveBlock(AcDbObjectId id) {
+  return isLive(id) && dynamic_cast<const AcDbBlockTableRecord*>(id.hostObject()) != nullptr;
 }
 
 // Sets the owner, persistent reactors and extension dictionary through the object part of

@@ -16,12 +16,11 @@ void DxfReader::readTablesRecord(const Record& record) {
     endTable();
     return;
   }
-  if (m_table == nullptr) {
-    problem(record, handleTextOf(record), "table record outside any table; left out");
-    return;
-  }
-  if (m_table->recordClass == nullptr || dxfHostClassName(record.type.c_str()) == nullptr ||
-      std::strcmp(dxfHostClassName(record.type.c_str()), m_table->recordClass) != 0) {
+  if (!inCurrentTable(record) && !joinTableOfItsType(record)) {
+    if (m_table == nullptr) {
+      problem(record, handleTextOf(record), "table record outside any table; left out");
+      return;
+    }
     problem(record, handleTextOf(record),
             std::string(m_table->recordClass == nullptr ? "the host keeps no " : "not a record of the ") +
                 m_table->tableName + " table; left out");
@@ -37,7 +36,7 @@ void DxfReader::startTable(const Record& record) {
   const std::string name = !record.tags.empty() && record.tags[0].code == 2 ? record.tags[0].value : "";
   const DxfTableKind* kind = dxfTableKind(name);
   if (kind == nullptr) {
-    problem(record, handleTextOf(record), "unknown table \"" + name + "\"; its records are left out");
+    problem(record, handleTextOf(record), "unknown table \"" + name + "\"; left out");
     m_table = &m_unknownTable;
     return;
   }
@@ -51,7 +50,9 @@ void DxfReader::startTable(const Record& record) {
     return;
   }
   Parsed parsed;
-  if (AcDbObject* table = readTableObject(record, *kind, parsed)) {
+  AcDbObject* table = readTableObject(record, *kind, parsed);
+  if (table == nullptr) table = tableInPlaceOfHead(record, *kind);
+  if (table != nullptr) {
     known = table->objectId();
     m_tableId = known;
     dxfSetWellKnownIds(*m_db, m_known);
@@ -76,6 +77,50 @@ AcDbObject* DxfReader::readTableObject(const Record& record, const DxfTableKind&
     problem(record, parsed.handleText, std::string("table head does not read: ") + filer.errorMessage());
   if (!parsed.xdata.empty() && hostReadXDataDxf(table, parsed.xdata) != Acad::eOk)
     problem(record, parsed.handleText, "damaged extended data; left out");
+  return table;
+}
+
+bool DxfReader::inCurrentTable(const Record& record) const {
+  const char* recordClass = dxfHostClassName(record.type.c_str());
+  return m_table != nullptr && m_table->recordClass != nullptr && !m_tableId.isNull() && recordClass != nullptr &&
+         std::strcmp(recordClass, m_table->recordClass) == 0;
+}
+
+// A record of a kept table outside it (its head damaged, unknown or missing) joins the table
+// of its type, and so do the records of that type after it.
+bool DxfReader::joinTableOfItsType(const Record& record) {
+  const DxfTableKind* kind = dxfTableKind(record.type);
+  if (kind == nullptr || kind->tableClass == nullptr || kind->recordClass == nullptr) return false;
+  endTable();
+  ensureTable(kind->tableClass);
+  dxfSetWellKnownIds(*m_db, m_known);
+  auto* table = dynamic_cast<AcDbSymbolTable*>(knownTable(kind->tableClass).hostObject());
+  if (table == nullptr) return false;
+  m_table = kind;
+  m_tableId = table->objectId();
+  m_tableRecords = table->hostRecordIds();
+  problem(record, handleTextOf(record),
+          std::string("not under its table head; the ") + kind->tableName + " records from here on join the " +
+              kind->tableName + " table");
+  return true;
+}
+
+// A table in place of a head that does not read, so that its records are kept: under the
+// head's handle when that is readable, so that what refers to the table still finds it.
+AcDbObject* DxfReader::tableInPlaceOfHead(const Record& record, const DxfTableKind& kind) {
+  Parsed parsed;
+  for (const DxfTag& tag : record.tags)
+    if (tag.code == 5 && tag.toHandle(parsed.handle)) break;
+  AcDbObject* table = dxfMakeHostObject(kind.tableClass);
+  AcDbObjectId id;
+  if (table == nullptr || !add(record, table, parsed, id)) {
+    delete table;
+    return nullptr;
+  }
+  const std::string handle = dxfHandleText(parsed.handle);
+  problem(record, handleTextOf(record),
+          std::string("the ") + kind.tableName + " records that follow are kept in a new " + kind.tableName +
+              " table" + (handle == handleTextOf(record) ? "" : " (handle " + handle + ")"));
   return table;
 }
 

@@ -36,6 +36,8 @@
 #include "DxfTags.h"
 #include "HostDxfItemFiler.h"
 
+class AcDbBlockTableRecord;
+class AcDbDictionary;
 class AcDbEntity;
 class AcDbSymbolTableRecord;
 class AcRxClass;
@@ -72,6 +74,7 @@ struct ClassEntry {
 enum class Context { kTable, kEntity, kObject };
 
 bool isLive(AcDbObjectId id);
+bool isLiveBlock(AcDbObjectId id);
 
 // Opens a resident object for write the way a new one opens (a layer lock does not stop
 // the reader) and closes it quietly: reading a drawing notifies no one.
@@ -159,6 +162,9 @@ class DxfReader {
   void readTablesRecord(const Record& record);
   void startTable(const Record& record);
   AcDbObject* readTableObject(const Record& record, const DxfTableKind& kind, Parsed& parsed);
+  AcDbObject* tableInPlaceOfHead(const Record& record, const DxfTableKind& kind);
+  bool inCurrentTable(const Record& record) const;
+  bool joinTableOfItsType(const Record& record);
   void endTable();
   AcDbObjectId& knownTable(const std::string& tableClass);
   AcDbObjectId addRecord(AcDbObjectId tableId, AcDbSymbolTableRecord* record);
@@ -181,6 +187,9 @@ class DxfReader {
 
   // ---- OBJECTS and the layouts every drawing has (DxfReadObjects.cpp) ----
   void readObjectsRecord(const Record& record);
+  void dropMisplacedEntries(const Record& record, const Parsed& parsed, AcDbDictionary* dictionary);
+  void restoreDroppedEntries();
+  bool adoptLayout(AcDbObjectId blockId, AcDbBlockTableRecord& block, AcDbDictionary& layouts, bool model);
   void ensureLayouts();
   void ensureLayout(AcDbObjectId blockId, const std::string& wanted, int tabOrder);
 
@@ -212,6 +221,12 @@ class DxfReader {
   // Host records with the text of their own groups, to compare with the host's form of
   // them once the drawing is read (DxfKeptGroups.h).
   std::vector<std::pair<AcDbObjectId, std::string>> m_hostRecordGroups;
+  struct DroppedEntry {
+    AcDbObjectId dictionary;
+    std::string key;
+    std::size_t line;
+  };
+  std::vector<DroppedEntry> m_droppedEntries;
 };
 
 }  // namespace host::dxf

@@ -2,6 +2,7 @@
 // record: the record is named in the report and everything readable is kept.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -62,6 +63,44 @@ struct HandleHash {
   std::size_t operator()(AcDbHandle handle) const { return std::hash<Adesk::UInt64>()(handle.value()); }
 };
 
+// The entries of a class table. False when it does not read whole, with what is wrong in
+// error; the entries before the damage are taken.
+bool parseClassTable(const std::uint8_t* payload, std::size_t size, std::vector<ClassEntry>& classes,
+                     std::string& error) {
+  HostDwgItemFiler items;
+  if (!HostDwgItemFiler::fromBytes(payload, size, items, error)) {
+    error = "damaged class table (" + error + "); no object can be made";
+    return false;
+  }
+  Adesk::UInt32 count = 0;
+  if (items.readUInt32(&count) != Acad::eOk) {
+    error = "damaged class table: no class count";
+    return false;
+  }
+  for (Adesk::UInt32 i = 0; i < count; ++i) {
+    char* texts[3] = {nullptr, nullptr, nullptr};
+    Adesk::Int32 numbers[3] = {0, 0, 0};
+    bool entity = false;
+    for (char*& text : texts) items.readString(&text);
+    for (Adesk::Int32& n : numbers) items.readInt32(&n);
+    items.readBool(&entity);
+    if (items.filerStatus() == Acad::eOk)
+      classes.push_back({texts[0], texts[1], texts[2], numbers[0], numbers[1], numbers[2], entity});
+    for (char* text : texts) acad_free(text);
+    if (items.filerStatus() != Acad::eOk) {
+      error = "damaged class table at class " + std::to_string(i) + "; the classes after it are unknown";
+      return false;
+    }
+  }
+  if (!items.atEnd()) error = "items after the last class are ignored";
+  return true;
+}
+
+bool sameClasses(const std::vector<ClassEntry>& a, const std::vector<ClassEntry>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const ClassEntry& x, const ClassEntry& y) { return x.key() == y.key(); });
+}
+
 struct ObjectRecord {
   std::size_t number = 0;
   AcDbHandle handle;
@@ -92,7 +131,7 @@ class NativeReader {
   std::size_t findNextSection(std::size_t from) const;
   void takeSection(const char* tag, const std::uint8_t* payload, std::size_t size, std::size_t number);
   void readHeader(const std::uint8_t* payload, std::size_t size, std::size_t number);
-  void readClasses(const std::uint8_t* payload, std::size_t size, std::size_t number);
+  void takeClassTable(const std::uint8_t* payload, std::size_t size, std::size_t number);
   void readObjectRecord(const std::uint8_t* payload, std::size_t size, std::size_t number);
   std::string typeOf(const ObjectRecord& record) const;
 
@@ -108,7 +147,7 @@ class NativeReader {
   const std::uint8_t* m_data;
   std::size_t m_size;
   HostReadReport& m_report;
-  bool m_sawHeader = false, m_sawClasses = false;
+  bool m_sawHeader = false, m_sawClasses = false, m_classesWhole = false;
   std::map<std::string, HostDwgItem> m_header;
   std::vector<ClassEntry> m_classes;
   std::map<std::uint32_t, AcRxClass*> m_resolved;
@@ -212,7 +251,8 @@ void NativeReader::scanSections() {
         handle = handleText(AcDbHandle(value));
       }
       problem(tag == host::native::kObjectTag ? "OBJ" : tag, handle, number,
-              "checksum mismatch: the record is damaged and left out (its handle may be damaged too)");
+              handle.empty() ? "checksum mismatch: the record is damaged and left out"
+                             : "checksum mismatch: the record is damaged and left out (its handle may be damaged too)");
     } else if (isTag(head, host::native::kEndTag)) {
       sawEnd = true;
       const std::size_t after = at + host::native::kSectionHeaderSize + length;
@@ -246,9 +286,7 @@ void NativeReader::takeSection(const char* tag, const std::uint8_t* payload, std
     else readHeader(payload, size, number);
     m_sawHeader = true;
   } else if (std::strcmp(tag, host::native::kClassTag) == 0) {
-    if (m_sawClasses) problem("CLAS", "", number, "a second class table; left out");
-    else readClasses(payload, size, number);
-    m_sawClasses = true;
+    takeClassTable(payload, size, number);
   } else {
     readObjectRecord(payload, size, number);
   }
@@ -271,38 +309,24 @@ void NativeReader::readHeader(const std::uint8_t* payload, std::size_t size, std
   }
 }
 
-void NativeReader::readClasses(const std::uint8_t* payload, std::size_t size, std::size_t number) {
-  HostDwgItemFiler items;
+// The class table is written twice, before and after the records: the first copy that reads
+// whole is used. A damaged copy is named, and so is a copy that differs from the table used.
+void NativeReader::takeClassTable(const std::uint8_t* payload, std::size_t size, std::size_t number) {
+  std::vector<ClassEntry> classes;
   std::string error;
-  if (!HostDwgItemFiler::fromBytes(payload, size, items, error)) {
-    problem("CLAS", "", number, "damaged class table (" + error + "); no object can be made");
+  const bool whole = parseClassTable(payload, size, classes, error);
+  if (m_classesWhole) {
+    if (!whole || !sameClasses(classes, m_classes))
+      problem("CLAS", "", number, "the copy of the class table differs from the table; the table is used");
     return;
   }
-  Adesk::UInt32 count = 0;
-  if (items.readUInt32(&count) != Acad::eOk) {
-    problem("CLAS", "", number, "damaged class table: no class count");
-    return;
-  }
-  for (Adesk::UInt32 i = 0; i < count; ++i) {
-    ClassEntry entry;
-    char* texts[3] = {nullptr, nullptr, nullptr};
-    Adesk::Int32 numbers[3] = {0, 0, 0};
-    bool entity = false;
-    for (char*& text : texts) items.readString(&text);
-    for (Adesk::Int32& n : numbers) items.readInt32(&n);
-    items.readBool(&entity);
-    if (items.filerStatus() == Acad::eOk) {
-      entry = {texts[0], texts[1], texts[2], numbers[0], numbers[1], numbers[2], entity};
-      m_classes.push_back(entry);
-    }
-    for (char* text : texts) acad_free(text);
-    if (items.filerStatus() != Acad::eOk) {
-      problem("CLAS", "", number,
-              "damaged class table at class " + std::to_string(i) + "; the classes after it are unknown");
-      return;
-    }
-  }
-  if (!items.atEnd()) problem("CLAS", "", number, "items after the last class are ignored");
+  if (!error.empty()) problem("CLAS", "", number, error);
+  // The copy lies behind the records; the table is damaged or missing when it is the one used.
+  if ((m_sawClasses || !m_records.empty()) && (whole || classes.size() > m_classes.size()))
+    problem("CLAS", "", number, "the class table is damaged or missing; its copy is used");
+  if (whole || classes.size() > m_classes.size()) m_classes = std::move(classes);
+  m_classesWhole = whole;
+  m_sawClasses = true;
 }
 
 void NativeReader::readObjectRecord(const std::uint8_t* payload, std::size_t size, std::size_t number) {

@@ -228,7 +228,8 @@ bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error)
   out.raw(host::native::kMagic, host::native::kMagicSize);
   out.u32(hostNativeFormatVersion);
   section(out, host::native::kHeaderTag, headerPayload(db));
-  section(out, host::native::kClassTag, classPayload(classes));
+  const std::vector<std::uint8_t> classTable = classPayload(classes);
+  section(out, host::native::kClassTag, classTable);
   const std::size_t recordsStart = out.size();
   constexpr std::size_t kSample = 256;
   std::size_t written = 0;
@@ -261,6 +262,9 @@ bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error)
       }
     }
   }
+  // A copy of the class table after the records: every record names its class by number, so
+  // one damaged table would otherwise lose them all.
+  section(out, host::native::kClassTag, classTable);
   section(out, host::native::kEndTag, {});
   bytes.swap(out.bytes());
   return true;

@@ -147,6 +147,17 @@ class NativeFile : public testing::Test {
   }
 };
 
+// The offset of the section with the tag, the nth of them; 0 when there is none.
+std::size_t sectionOffset(const std::string& bytes, const char* tag, int nth) {
+  for (std::size_t at = 20; at + 12 <= bytes.size();) {
+    if (bytes.compare(at, 4, tag) == 0 && nth-- == 0) return at;
+    std::uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + at + 4, 4);
+    at += 12 + length;
+  }
+  return 0;
+}
+
 // The offset of the record of the handle, found by walking the records.
 std::size_t recordOffset(const std::string& bytes, AcDbHandle handle) {
   auto u32 = [&](std::size_t at) {
@@ -250,10 +261,11 @@ TEST_F(NativeFile, ForeignAndNewerFilesAreRefusedWithAClearReason) {
 TEST_F(NativeFile, DamagedFilesAreReportedAndKeepEveryReadableRecord) {
   Sample sample;
   const std::string good = write(*sample.db);
-  // Where the end marker and the thing's record start.
-  const std::size_t end = good.size() - 12;
+  // Where the class table, its copy behind the records and the thing's record start.
+  const std::size_t table = sectionOffset(good, "CLAS", 0), copy = sectionOffset(good, "CLAS", 1);
   const std::size_t thing = recordOffset(good, sample.thing.handle());
   ASSERT_NE(thing, 0u);
+  ASSERT_NE(copy, 0u);
 
   struct Case {
     const char* name;
@@ -267,13 +279,16 @@ TEST_F(NativeFile, DamagedFilesAreReportedAndKeepEveryReadableRecord) {
     return b;
   };
   const Case cases[] = {
-      {"truncated before the end marker", good.substr(0, end), 2, true},
-      {"truncated inside the last record", good.substr(0, end - 5), 1, true},
+      {"truncated before the end marker", good.substr(0, good.size() - 12), 2, true},
+      {"truncated inside the last record", good.substr(0, copy - 5), 1, true},
       {"truncated inside the thing", good.substr(0, thing + 20), 0, true},
       {"flipped byte in the thing's payload", flipped(thing + 30), 1, true},
       {"flipped byte in the thing's length", flipped(thing + 5), 1, true},
       {"flipped byte in the thing's tag", flipped(thing), 1, true},
       {"flipped byte in the header", flipped(40), 2, true},
+      {"flipped byte in the class table", flipped(table + 20), 2, true},
+      {"flipped byte in the class table's tag", flipped(table), 2, true},
+      {"flipped byte in the class table's copy", flipped(copy + 20), 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -289,6 +304,21 @@ TEST_F(NativeFile, DamagedFilesAreReportedAndKeepEveryReadableRecord) {
     EXPECT_TRUE(read(write(*db), again));
     EXPECT_TRUE(again.ok()) << again.text();
   }
+}
+
+TEST_F(NativeFile, FilesOfTheFirstVersionWithoutTheClassTableCopyAreRead) {
+  Sample sample;
+  std::string first = write(*sample.db);
+  const std::size_t copy = sectionOffset(first, "CLAS", 1);
+  ASSERT_NE(copy, 0u);
+  first.erase(copy, first.size() - 12 - copy);
+  first[16] = 1;
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> db = read(first, report);
+  ASSERT_TRUE(db);
+  EXPECT_TRUE(report.ok()) << report.text();
+  EXPECT_EQ(countOf(*db, isThing), 2);
+  EXPECT_NE(at<AcDbLine>(*db, sample.line), nullptr);
 }
 
 TEST_F(NativeFile, SavingReplacesTheFileWhole) {
