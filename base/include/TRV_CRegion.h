@@ -3,7 +3,7 @@
 // its outline: the base of the secondary scales and multiplier areas. It draws, files,
 // snaps and stretches itself; grips, transformation, explode and erase belong to the
 // companion application's TRV_CRegion2ARX and answer fixed statuses without it.
-#include <source_location>
+#include "trv_sourcesite.h"
 
 #include "AcDbExtents.h"
 #include "AcDbGripData.h"
@@ -111,7 +111,7 @@ class TRV_BASE_API TRV_CRegion : public AcDbPolyline {
   // The subclasses' saveAs: the outline when the document keeps proxy graphics and the save
   // type is 2. The caller's line is the site of its one critical-error line.
   void saveOutlineAsProxy(AcGiWorldDraw* wd, AcDb::SaveType saveType,
-                          std::source_location site = std::source_location::current()) const;
+                          TRV_SourceSite site = TRV_SourceSite::current()) const;
   // Takes over the properties, plane and vertices of a lightweight polyline, which is then
   // erased; anything else is left alone and the outline stays empty.
   void takeOverOutline(AcDbObjectId polylineId);

@@ -1,9 +1,9 @@
 #pragma once
-#include <source_location>
+#include "trv_sourcesite.h"
 
 #include "trv_base_api.h"
 
 // The critical-error line a guarded override prints on the command line the first time an
 // exception ends it; each call site reports once until the sites are re-armed
 // (trv_recordframe.h).
-TRV_BASE_API void trv_reportCriticalError(std::source_location site = std::source_location::current());
+TRV_BASE_API void trv_reportCriticalError(TRV_SourceSite site = TRV_SourceSite::current());

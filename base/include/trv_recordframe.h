@@ -3,7 +3,7 @@
 // assertion, the catch that turns any exception into the override's status, and the
 // critical-error line reported once per call site. The sites that have reported are kept in
 // one registry, so tests can re-arm them all.
-#include <source_location>
+#include "trv_sourcesite.h"
 #include <utility>
 
 #include "AcDbObject.h"
@@ -12,7 +12,7 @@
 #include "trv_messages.h"
 
 // True the first time `site` asks, false afterwards until the registry is re-armed.
-TRV_BASE_API bool trvFirstReportAt(const std::source_location& site);
+TRV_BASE_API bool trvFirstReportAt(const TRV_SourceSite& site);
 // Re-arms every site of every module, and the older-version warning
 // (trv_warnOnNewVersion): the next report at each is shown again.
 TRV_BASE_API void trvRearmReports();
@@ -36,7 +36,7 @@ inline void assertOpen(const void*, TRV_NoOpenCheck) {}
 // with `onException` and the critical-error line, once per call site.
 template <class Result, class Object, class Open, class Body>
 Result trvGuarded(Object* object, Open open, Result onException, Body&& body,
-                  std::source_location site = std::source_location::current()) {
+                  TRV_SourceSite site = TRV_SourceSite::current()) {
   try {
     trv_recordframe_detail::assertOpen(object, open);
     return std::forward<Body>(body)();
@@ -49,7 +49,7 @@ Result trvGuarded(Object* object, Open open, Result onException, Body&& body,
 // The same for an override that answers nothing.
 template <class Object, class Open, class Body>
 void trvGuarded(Object* object, Open open, Body&& body,
-                std::source_location site = std::source_location::current()) {
+                TRV_SourceSite site = TRV_SourceSite::current()) {
   try {
     trv_recordframe_detail::assertOpen(object, open);
     std::forward<Body>(body)();
@@ -62,13 +62,13 @@ void trvGuarded(Object* object, Open open, Body&& body,
 template <class Object, class Open, class Body>
 Acad::ErrorStatus trvGuardedRecord(Object* object, Open open, Acad::ErrorStatus onException,
                                    Body&& body,
-                                   std::source_location site = std::source_location::current()) {
+                                   TRV_SourceSite site = TRV_SourceSite::current()) {
   return trvGuarded(object, open, onException, std::forward<Body>(body), site);
 }
 
 // The usual case: an exception gives eNotApplicable.
 template <class Object, class Open, class Body>
 Acad::ErrorStatus trvGuardedRecord(Object* object, Open open, Body&& body,
-                                   std::source_location site = std::source_location::current()) {
+                                   TRV_SourceSite site = TRV_SourceSite::current()) {
   return trvGuarded(object, open, Acad::eNotApplicable, std::forward<Body>(body), site);
 }

@@ -73,7 +73,7 @@ void TRV_CRegion::viewportDraw(AcGiViewportDraw* vd) {
 }
 
 void TRV_CRegion::saveOutlineAsProxy(AcGiWorldDraw* wd, AcDb::SaveType saveType,
-                                     std::source_location site) const {
+                                     TRV_SourceSite site) const {
   trvGuarded(
       this, kTrvNoOpenCheck,
       [&] {

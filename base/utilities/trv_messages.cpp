@@ -3,7 +3,7 @@
 #include "TRV_COStream.h"
 #include "trv_recordframe.h"
 
-void trv_reportCriticalError(std::source_location site) {
+void trv_reportCriticalError(TRV_SourceSite site) {
   if (!trvFirstReportAt(site)) return;
   trvBeep << "Kritischer Fehler in Tarplan, speichern Sie die Zeichnung unter anderem Namen, "
              "starten Sie Tarplan neu und \xF6"

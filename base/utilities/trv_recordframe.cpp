@@ -25,7 +25,7 @@ ReportRegistry& registry() {
 
 }  // namespace
 
-bool trvFirstReportAt(const std::source_location& site) {
+bool trvFirstReportAt(const TRV_SourceSite& site) {
   ReportRegistry& sites = registry();
   const std::lock_guard<std::mutex> guard(sites.lock);
   return sites.reported.emplace(site.file_name(), site.line(), site.column()).second;

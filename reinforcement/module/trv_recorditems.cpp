@@ -6,7 +6,7 @@
 #include "TRV_COStream.h"
 #include "trv_moduleglue.h"
 
-bool trvCheckFiling(Acad::ErrorStatus status, const char* sourceName, std::source_location where) {
+bool trvCheckFiling(Acad::ErrorStatus status, const char* sourceName, TRV_SourceSite where) {
   if (status == Acad::eOk) return true;
   trvAssertFailed(acadErrorStatusText(status), sourceName, static_cast<int>(where.line()));
   return false;
@@ -14,7 +14,7 @@ bool trvCheckFiling(Acad::ErrorStatus status, const char* sourceName, std::sourc
 
 // ---- DWG ----
 
-bool TRV_DwgItemReader::done(Acad::ErrorStatus status, const std::source_location& where) {
+bool TRV_DwgItemReader::done(Acad::ErrorStatus status, const TRV_SourceSite& where) {
   if (status != Acad::eOk) {
     m_Ok = false;
     trvCheckFiling(status, m_SourceName, where);
@@ -22,11 +22,11 @@ bool TRV_DwgItemReader::done(Acad::ErrorStatus status, const std::source_locatio
   return m_Ok;
 }
 
-bool TRV_DwgItemReader::check(Acad::ErrorStatus status, std::source_location where) {
+bool TRV_DwgItemReader::check(Acad::ErrorStatus status, TRV_SourceSite where) {
   return m_Ok && done(status, where);
 }
 
-void TRV_DwgItemReader::fail(std::source_location where) {
+void TRV_DwgItemReader::fail(TRV_SourceSite where) {
   if (!m_Ok) return;
   m_pFiler->setFilerStatus(Acad::eDwgObjectImproperlyRead);
   done(Acad::eDwgObjectImproperlyRead, where);
@@ -39,15 +39,15 @@ bool TRV_DwgItemReader::take(Acad::ErrorStatus status) {
   return false;
 }
 
-bool TRV_DwgItemReader::readDouble(double& value, std::source_location where) {
+bool TRV_DwgItemReader::readDouble(double& value, TRV_SourceSite where) {
   return m_Ok && done(m_pFiler->readDouble(&value), where);
 }
 
-bool TRV_DwgItemReader::readVector3d(AcGeVector3d& value, std::source_location where) {
+bool TRV_DwgItemReader::readVector3d(AcGeVector3d& value, TRV_SourceSite where) {
   return m_Ok && done(m_pFiler->readVector3d(&value), where);
 }
 
-bool TRV_DwgItemReader::readString(CString& value, std::source_location where) {
+bool TRV_DwgItemReader::readString(CString& value, TRV_SourceSite where) {
   if (!m_Ok) return false;
   char* text = nullptr;
   const bool read = done(m_pFiler->readString(&text), where);
@@ -56,7 +56,7 @@ bool TRV_DwgItemReader::readString(CString& value, std::source_location where) {
   return read;
 }
 
-bool TRV_DwgItemReader::readSoftPointer(AcDbObjectId& value, std::source_location where) {
+bool TRV_DwgItemReader::readSoftPointer(AcDbObjectId& value, TRV_SourceSite where) {
   AcDbSoftPointerId stored;
   if (!m_Ok || !done(m_pFiler->readSoftPointerId(&stored), where)) return false;
   value = stored;
@@ -80,7 +80,7 @@ bool TRV_DxfItemReader::isInteger(const resbuf& item) {
 }
 
 const resbuf* TRV_DxfItemReader::next(bool (*kindFits)(const resbuf&),
-                                      const std::source_location& where) {
+                                      const TRV_SourceSite& where) {
   if (!m_Ok) return nullptr;
   const Acad::ErrorStatus es = m_pFiler->readItem(&m_Item);
   if (es == Acad::eOk && kindFits(m_Item)) return &m_Item;
@@ -97,7 +97,7 @@ const resbuf* TRV_DxfItemReader::next(bool (*kindFits)(const resbuf&),
   return nullptr;
 }
 
-void TRV_DxfItemReader::fail(std::source_location where) {
+void TRV_DxfItemReader::fail(TRV_SourceSite where) {
   if (!m_Ok) return;
   if (m_pFiler->filerStatus() == Acad::eOk) m_pFiler->setError(Acad::eBadDxfSequence, "Error: damaged record");
   m_Ok = false;
@@ -111,31 +111,31 @@ bool TRV_DxfItemReader::take(Acad::ErrorStatus status) {
   return false;
 }
 
-bool TRV_DxfItemReader::readDouble(double& value, std::source_location where) {
+bool TRV_DxfItemReader::readDouble(double& value, TRV_SourceSite where) {
   const resbuf* item = next(isReal, where);
   if (item != nullptr) value = item->resval.rreal;
   return item != nullptr;
 }
 
-bool TRV_DxfItemReader::readVector3d(AcGeVector3d& value, std::source_location where) {
+bool TRV_DxfItemReader::readVector3d(AcGeVector3d& value, TRV_SourceSite where) {
   const resbuf* item = next(isPoint, where);
   if (item != nullptr) value.set(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
   return item != nullptr;
 }
 
-bool TRV_DxfItemReader::readString(CString& value, std::source_location where) {
+bool TRV_DxfItemReader::readString(CString& value, TRV_SourceSite where) {
   const resbuf* item = next(isText, where);
   if (item != nullptr) value = item->resval.rstring != nullptr ? item->resval.rstring : "";
   return item != nullptr;
 }
 
-bool TRV_DxfItemReader::readObjectId(AcDbObjectId& value, std::source_location where) {
+bool TRV_DxfItemReader::readObjectId(AcDbObjectId& value, TRV_SourceSite where) {
   const resbuf* item = next(isReference, where);
   if (item != nullptr) acdbGetObjectId(value, item->resval.rlname);
   return item != nullptr;
 }
 
-const resbuf* TRV_DxfItemReader::readBinary(std::source_location where) {
+const resbuf* TRV_DxfItemReader::readBinary(TRV_SourceSite where) {
   return next(isBinary, where);
 }
 

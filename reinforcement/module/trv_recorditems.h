@@ -6,7 +6,7 @@
 // keep their values. DXF items are taken by position, but each item's value kind is checked
 // before its member is read: a missing item or one of another kind is a bad DXF sequence
 // (52), never a number read as a pointer. Each read answers whether the record goes on.
-#include <source_location>
+#include "trv_sourcesite.h"
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
@@ -21,7 +21,7 @@ class AcGeVector3d;
 // Raises the assertion box with the status text, the source name and the caller's line for
 // a failing status; answers whether the status was eOk.
 bool trvCheckFiling(Acad::ErrorStatus status, const char* sourceName,
-                    std::source_location where = std::source_location::current());
+                    TRV_SourceSite where = TRV_SourceSite::current());
 
 // The check of a record writer's calls: each failing call raises the box, naming the source
 // file, and writing goes on (the filer keeps its first failure as its status).
@@ -29,7 +29,7 @@ class TRV_FilingCheck {
  public:
   constexpr explicit TRV_FilingCheck(const char* sourceName) : m_SourceName(sourceName) {}
   bool operator()(Acad::ErrorStatus status,
-                  std::source_location where = std::source_location::current()) const {
+                  TRV_SourceSite where = TRV_SourceSite::current()) const {
     return trvCheckFiling(status, m_SourceName, where);
   }
 
@@ -50,46 +50,46 @@ class TRV_DwgItemReader {
 
   // A 16-bit item into any integer or enumeration field, widened with its sign.
   template <typename T>
-  bool readInt16(T& field, std::source_location where = std::source_location::current()) {
+  bool readInt16(T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
     Adesk::Int16 stored = 0;
     if (!m_Ok || !done(m_pFiler->readInt16(&stored), where)) return false;
     field = static_cast<T>(stored);
     return true;
   }
   template <typename T>
-  bool readInt32(T& field, std::source_location where = std::source_location::current()) {
+  bool readInt32(T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
     Adesk::Int32 stored = 0;
     if (!m_Ok || !done(m_pFiler->readInt32(&stored), where)) return false;
     field = static_cast<T>(stored);
     return true;
   }
   template <typename T>
-  bool readUInt32(T& field, std::source_location where = std::source_location::current()) {
+  bool readUInt32(T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
     Adesk::UInt32 stored = 0;
     if (!m_Ok || !done(m_pFiler->readUInt32(&stored), where)) return false;
     field = static_cast<T>(stored);
     return true;
   }
   template <typename T>
-  bool readBoolean(T& field, std::source_location where = std::source_location::current()) {
+  bool readBoolean(T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
     Adesk::Boolean stored = 0;
     if (!m_Ok || !done(m_pFiler->readBoolean(&stored), where)) return false;
     field = static_cast<T>(stored);
     return true;
   }
-  bool readDouble(double& value, std::source_location where = std::source_location::current());
-  bool readVector3d(AcGeVector3d& value, std::source_location where = std::source_location::current());
-  bool readString(CString& value, std::source_location where = std::source_location::current());
-  bool readSoftPointer(AcDbObjectId& value, std::source_location where = std::source_location::current());
+  bool readDouble(double& value, TRV_SourceSite where = TRV_SourceSite::current());
+  bool readVector3d(AcGeVector3d& value, TRV_SourceSite where = TRV_SourceSite::current());
+  bool readString(CString& value, TRV_SourceSite where = TRV_SourceSite::current());
+  bool readSoftPointer(AcDbObjectId& value, TRV_SourceSite where = TRV_SourceSite::current());
   // Records a failure of a call made outside the reader (a binary block, say).
-  bool check(Acad::ErrorStatus status, std::source_location where = std::source_location::current());
+  bool check(Acad::ErrorStatus status, TRV_SourceSite where = TRV_SourceSite::current());
   // Marks the record as damaged (a count out of range): 67, with the box.
-  void fail(std::source_location where = std::source_location::current());
+  void fail(TRV_SourceSite where = TRV_SourceSite::current());
   // Takes the status of a nested record's reader, which has shown its own box.
   bool take(Acad::ErrorStatus status);
 
  private:
-  bool done(Acad::ErrorStatus status, const std::source_location& where);
+  bool done(Acad::ErrorStatus status, const TRV_SourceSite& where);
 
   AcDbDwgFiler* m_pFiler;
   const char* m_SourceName;
@@ -107,7 +107,7 @@ class TRV_DxfItemReader {
 
   // Integer items (any integer group) by their low 16 bits, widened with their sign.
   template <typename T>
-  bool readInt16(T& field, std::source_location where = std::source_location::current()) {
+  bool readInt16(T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
     const resbuf* item = next(isInteger, where);
     if (item == nullptr) return false;
     field = static_cast<T>(item->resval.rint);
@@ -115,14 +115,14 @@ class TRV_DxfItemReader {
   }
   // An integer item whole (the Boolean writers keep the full integer).
   template <typename T>
-  bool readInt32(T& field, std::source_location where = std::source_location::current()) {
+  bool readInt32(T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
     const resbuf* item = next(isInteger, where);
     if (item == nullptr) return false;
     field = static_cast<T>(static_cast<Adesk::Int32>(item->resval.rlong));
     return true;
   }
   template <typename T>
-  bool readUInt32(T& field, std::source_location where = std::source_location::current()) {
+  bool readUInt32(T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
     const resbuf* item = next(isInteger, where);
     if (item == nullptr) return false;
     field = static_cast<T>(static_cast<Adesk::UInt32>(item->resval.rlong));
@@ -130,26 +130,26 @@ class TRV_DxfItemReader {
   }
   // The DXF filer's Boolean writer keeps the whole integer: read like readInt32.
   template <typename T>
-  bool readBoolean(T& field, std::source_location where = std::source_location::current()) {
+  bool readBoolean(T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
     return readInt32(field, where);
   }
-  bool readDouble(double& value, std::source_location where = std::source_location::current());
-  bool readVector3d(AcGeVector3d& value, std::source_location where = std::source_location::current());
-  bool readString(CString& value, std::source_location where = std::source_location::current());
+  bool readDouble(double& value, TRV_SourceSite where = TRV_SourceSite::current());
+  bool readVector3d(AcGeVector3d& value, TRV_SourceSite where = TRV_SourceSite::current());
+  bool readString(CString& value, TRV_SourceSite where = TRV_SourceSite::current());
   // A reference item; an id the drawing does not know gives the null id.
-  bool readObjectId(AcDbObjectId& value, std::source_location where = std::source_location::current());
+  bool readObjectId(AcDbObjectId& value, TRV_SourceSite where = TRV_SourceSite::current());
   // The next item when it is a binary chunk; null after a failure. The bytes belong to the
   // filer.
-  const resbuf* readBinary(std::source_location where = std::source_location::current());
+  const resbuf* readBinary(TRV_SourceSite where = TRV_SourceSite::current());
   // Marks the record as damaged (a count out of range): a bad sequence, with the box.
-  void fail(std::source_location where = std::source_location::current());
+  void fail(TRV_SourceSite where = TRV_SourceSite::current());
   // Takes the status of a nested record's reader, which has shown its own box.
   bool take(Acad::ErrorStatus status);
 
  private:
   static bool isInteger(const resbuf& item);
   // The next item when it has the kind (integers: either width); null after a failure.
-  const resbuf* next(bool (*kindFits)(const resbuf&), const std::source_location& where);
+  const resbuf* next(bool (*kindFits)(const resbuf&), const TRV_SourceSite& where);
 
   AcDbDxfFiler* m_pFiler;
   const char* m_SourceName;

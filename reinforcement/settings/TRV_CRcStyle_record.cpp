@@ -73,7 +73,7 @@ class DwgIn : public TRV_DwgStyleItemReader {
     if (ok()) take(block.dwgInFields(filer()));
   }
   // A negative count of custom arrangements: a damaged record.
-  void badCount(int /*count*/, std::source_location where = std::source_location::current()) {
+  void badCount(int /*count*/, TRV_SourceSite where = TRV_SourceSite::current()) {
     fail(where);
   }
 };
@@ -112,10 +112,10 @@ class DxfIn : public TRV_DxfStyleItemReader {
  public:
   explicit DxfIn(AcDbDxfFiler* filer) : TRV_DxfStyleItemReader(filer, kSourceFile) {}
   void chunk(TRV_CBinBlock<TRV_CRcStyle::kTrailingBlockSize>& block,
-             std::source_location where = std::source_location::current()) {
+             TRV_SourceSite where = TRV_SourceSite::current()) {
     if (const resbuf* item = readBinary(where)) block.dxfInFields(*item);
   }
-  void badCount(int count, std::source_location where = std::source_location::current()) {
+  void badCount(int count, TRV_SourceSite where = TRV_SourceSite::current()) {
     filer()->setError(Acad::eBadDxfSequence, "Error: negative number %d of custom arrangements", count);
     fail(where);
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The item readers of the two style records (reinforcement style and mesh style): the shared
 // item readers with the styles' flags and their custom arrangements.
-#include <source_location>
+#include "trv_sourcesite.h"
 
 #include "TRV_CCustomArrangement.h"
 #include "trv_recorditems.h"
@@ -11,11 +11,11 @@ class TRV_DwgStyleItemReader : public TRV_DwgItemReader {
  public:
   using TRV_DwgItemReader::TRV_DwgItemReader;
 
-  void flag(int& value, std::source_location where = std::source_location::current()) {
+  void flag(int& value, TRV_SourceSite where = TRV_SourceSite::current()) {
     readBoolean(value, where);
   }
   // A flag older records carry and the style no longer keeps.
-  void dropFlag(std::source_location where = std::source_location::current()) {
+  void dropFlag(TRV_SourceSite where = TRV_SourceSite::current()) {
     int dropped = 0;
     readBoolean(dropped, where);
   }
@@ -29,10 +29,10 @@ class TRV_DxfStyleItemReader : public TRV_DxfItemReader {
  public:
   using TRV_DxfItemReader::TRV_DxfItemReader;
 
-  void flag(int& value, std::source_location where = std::source_location::current()) {
+  void flag(int& value, TRV_SourceSite where = TRV_SourceSite::current()) {
     readInt16(value, where);
   }
-  void dropFlag(std::source_location where = std::source_location::current()) {
+  void dropFlag(TRV_SourceSite where = TRV_SourceSite::current()) {
     int dropped = 0;
     readInt16(dropped, where);
   }
