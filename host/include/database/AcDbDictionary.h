@@ -33,7 +33,8 @@ class HOST_API AcDbDictionary : public AcDbObject {
 
   // Adds obj under the key and answers its id. An object outside any database becomes
   // resident in the dictionary's database and stays open for write: the caller closes it.
-  // The dictionary owns the object. A live entry of the same key is erased and replaced.
+  // The dictionary owns the object. A live entry of the same key is replaced: erased when the
+  // dictionary owns it, only dropped when its object has another owner.
   Acad::ErrorStatus setAt(const char* key, AcDbObject* obj, AcDbObjectId& id);
   // Takes the entry out without erasing its object, which is left without owner.
   Acad::ErrorStatus remove(const char* key);

@@ -157,6 +157,22 @@ TEST_F(DictionaryFixture, SetAtOwnsReplacesAndRemoveLetsGo) {
   delete stray;
 }
 
+// An entry that names another owner's object (as a damaged file can make it) is replaced
+// without erasing that object.
+TEST_F(DictionaryFixture, SetAtErasesOnlyWhatTheDictionaryOwns) {
+  const AcDbObjectId foreign = add("KEY");
+  AcDbObject* object = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(object, foreign, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(object->setOwnerId(db.namedObjectsDictionaryId()), Acad::eOk);
+  object->close();
+
+  const AcDbObjectId replacement = add("KEY");
+  EXPECT_FALSE(foreign.isErased());
+  AcDbObjectId found;
+  ASSERT_EQ(dict->getAt("KEY", found), Acad::eOk);
+  EXPECT_EQ(found, replacement);
+}
+
 TEST_F(DictionaryFixture, ExtensionDictionaryIsOwnedAndReleasedOnlyWhenEmpty) {
   AcDbDictionary outside;
   EXPECT_EQ(outside.createExtensionDictionary(), Acad::eNotInDatabase);
