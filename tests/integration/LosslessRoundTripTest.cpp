@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kHere = fs::path(__FILE__).parent_path();
+const fs::path kHere = fs::path(TRV_SOURCE_DIR) / "tests" / "integration";
 
 struct Outcome {
   int status = -1;

@@ -188,7 +188,9 @@ void DxfReader::keepUnmodelledGroups() {
   for (auto& [id, text] : m_hostRecordGroups) {
     const AcDbObject* object = id.hostObject();
     AcDbDatabase::HostKeptRecord kept;
-    if (object == nullptr || object->isErased() || !keepUnmodelled(object, std::move(text), kept)) continue;
+    if (object == nullptr || object->isErased() || m_repairedRecords.count(id) != 0 ||
+        !keepUnmodelled(object, std::move(text), kept))
+      continue;
     AcDbDatabase::HostKeptRecord& entry = m_db->hostKeptRecords()[id.handle()];
     entry.groups = std::move(kept.groups);
     entry.hostForm = kept.hostForm;

@@ -41,6 +41,7 @@ void DxfReader::dropMisplacedEntries(const Record& record, const Parsed& parsed,
             "entry \"" + key + "\" names " + entry->isA()->name() + " " + dxfHandleText(entry->objectId().handle()) +
                 ", which belongs elsewhere; the entry is dropped");
     m_droppedEntries.push_back({dictionary->objectId(), key, record.line});
+    m_repairedRecords.insert(dictionary->objectId());
   }
 }
 

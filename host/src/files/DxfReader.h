@@ -22,6 +22,7 @@
 // layouts), and the header's system variables are set.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -227,6 +228,9 @@ class DxfReader {
     std::size_t line;
   };
   std::vector<DroppedEntry> m_droppedEntries;
+  // Records whose file groups are known to be wrong: they keep none of them, so the host's
+  // repaired form is what gets written.
+  std::set<AcDbObjectId> m_repairedRecords;
 };
 
 }  // namespace host::dxf
