@@ -15,7 +15,7 @@ test:
 	  SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
 	fi
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRV_SANITIZE=ON
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRV_SANITIZE=ON -DTRV_WERROR=ON
 	cmake --build build -j $(JOBS)
 	cd build && GTEST_SHUFFLE=1 GTEST_REPEAT=2 ctest --output-on-failure -j $(JOBS)
 
