@@ -19,7 +19,7 @@ install_missing = missing=""; for p in $(1); do \
 # prints its seed; `GTEST_RANDOM_SEED=<seed> make test` replays an order.
 test:
 	@$(call install_missing,$(TEST_PACKAGES))
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRV_SANITIZE=ON
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRV_SANITIZE=ON -DTRV_WERROR=ON
 	cmake --build build -j $(JOBS)
 	cd build && GTEST_SHUFFLE=1 GTEST_REPEAT=2 ctest --output-on-failure -j $(JOBS)
 

@@ -4,11 +4,14 @@
 // capture contexts and the collected line segments and arcs answer as temporary host lines
 // and arcs. All four always answer eOk; an entity that draws nothing adds nothing.
 #include "AcDb.h"
-#include "AcDbEntity.h"
+#include "AcDbObjectId.h"
+#include "AcGeArrays.h"
 #include "AcGeMatrix3d.h"
 #include "AcGePoint3d.h"
+#include "AcadStatus.h"
 #include "trv_base_api.h"
 
+class AcDbEntity;
 class AcDbExtents;
 class TRV_CGiViewportDraw;
 class TRV_CGiWorldDraw;

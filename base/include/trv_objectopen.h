@@ -3,7 +3,6 @@
 // scope, an owning pointer, and the typed get through a transaction scope. Compiled into
 // every module that opens objects; all of them must see this one definition.
 #include "AcDbDatabase.h"
-#include "AcDbEntity.h"
 #include "AcDbObject.h"
 #include "AcDbTransactionManager.h"
 #include "TRV_DAVTransactionManager.h"
@@ -24,13 +23,6 @@ inline void checkModeDuringUndo(AcDb::OpenMode mode) {
 template <typename T>
 Acad::ErrorStatus trvOpenObject(T*& obj, AcDbObjectId id, AcDb::OpenMode mode,
                                 bool openErased = false) {
-  trv_objectopen_detail::checkModeDuringUndo(mode);
-  return acdbOpenObject(obj, id, mode, openErased);
-}
-
-// The entity open.
-inline Acad::ErrorStatus trvOpenObject(AcDbEntity*& obj, AcDbObjectId id, AcDb::OpenMode mode,
-                                       bool openErased = false) {
   trv_objectopen_detail::checkModeDuringUndo(mode);
   return acdbOpenObject(obj, id, mode, openErased);
 }

@@ -3,11 +3,13 @@
 // arc elements. Failed host calls are reported through the assertion box and the helper
 // goes on with what it has.
 #include "AcArray.h"
-#include "AcDbPolyline.h"
 #include "AcGeCircArc3d.h"
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
+#include "AcadStatus.h"
 #include "trv_base_api.h"
+
+class AcDbPolyline;
 
 // A line, arc or circle element. The reinforcement module's line-element record starts with
 // it and adds its own fields behind it, so the layout is fixed.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "AcDbPolyline.h"
 #include "AcGeConvert.h"
 #include "AcGeLine3d.h"
 #include "AcGeLineSeg3d.h"

@@ -5,7 +5,7 @@
 // operations of TRV_CRightClickRx; its own 27 operations follow, in this order. Installed
 // with TRV_CAcMeshField::setProtExt; every caller tests TRV_CAcMeshField::getProtExt first.
 #include "AcDb.h"
-#include "AcDbEntity.h"
+#include "AcDbGripData.h"
 #include "AcDbObjectId.h"
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"

@@ -78,44 +78,141 @@ class HOST_API AcDbSymbolTableIterator : public AcRxObject {
   std::ptrdiff_t m_position = 0;
 };
 
-// The tables of the database, each with its record type in getAt, add and its iterator.
-#define HOST_DECLARE_SYMBOL_TABLE(TABLE, RECORD, ITERATOR)                          \
-  class HOST_API ITERATOR : public AcDbSymbolTableIterator {                        \
-   public:                                                                          \
-    using AcDbSymbolTableIterator::getRecord;                                       \
-    Acad::ErrorStatus getRecord(RECORD*& record, AcDb::OpenMode mode,               \
-                                bool openErasedRecord = false) const;               \
-                                                                                    \
-   private:                                                                         \
-    friend class TABLE;                                                             \
-    ITERATOR(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted)      \
-        : AcDbSymbolTableIterator(table, atBeginning, skipDeleted) {}               \
-  };                                                                                \
-  class HOST_API TABLE : public AcDbSymbolTable {                                   \
-   public:                                                                          \
-    HOST_RX_DECLARE_MEMBERS(TABLE);                                                 \
-    TABLE();                                                                        \
-    ~TABLE() override;                                                              \
-    using AcDbSymbolTable::add;                                                     \
-    using AcDbSymbolTable::getAt;                                                   \
-    using AcDbSymbolTable::newIterator;                                             \
-    Acad::ErrorStatus getAt(const char* name, RECORD*& record, AcDb::OpenMode mode, \
-                            bool openErasedRecord = false) const;                   \
-    Acad::ErrorStatus add(RECORD* record);                                          \
-    Acad::ErrorStatus add(AcDbObjectId& id, RECORD* record);                        \
-    Acad::ErrorStatus newIterator(ITERATOR*& iterator, bool atBeginning = true,     \
-                                  bool skipDeleted = true) const;                   \
-                                                                                    \
-   protected:                                                                       \
-    AcRxClass* hostRecordClass() const override;                                    \
+// The typed face shared by the iterators of the database's tables: getRecord with the
+// table's record type. Only the table creates its iterator.
+template <typename RECORD>
+class HOST_API HostSymbolTableIteratorOf : public AcDbSymbolTableIterator {
+ public:
+  using AcDbSymbolTableIterator::getRecord;
+  Acad::ErrorStatus getRecord(RECORD*& record, AcDb::OpenMode mode,
+                              bool openErasedRecord = false) const {
+    record = nullptr;
+    AcDbObjectId id;
+    if (Acad::ErrorStatus es = getRecordId(id); es != Acad::eOk) return es;
+    return acdbOpenObject(record, id, mode, openErasedRecord);
   }
 
-HOST_DECLARE_SYMBOL_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator);
-HOST_DECLARE_SYMBOL_TABLE(AcDbLayerTable, AcDbLayerTableRecord, AcDbLayerTableIterator);
-HOST_DECLARE_SYMBOL_TABLE(AcDbLinetypeTable, AcDbLinetypeTableRecord, AcDbLinetypeTableIterator);
-HOST_DECLARE_SYMBOL_TABLE(AcDbTextStyleTable, AcDbTextStyleTableRecord, AcDbTextStyleTableIterator);
-HOST_DECLARE_SYMBOL_TABLE(AcDbDimStyleTable, AcDbDimStyleTableRecord, AcDbDimStyleTableIterator);
-HOST_DECLARE_SYMBOL_TABLE(AcDbViewportTable, AcDbViewportTableRecord, AcDbViewportTableIterator);
-HOST_DECLARE_SYMBOL_TABLE(AcDbRegAppTable, AcDbRegAppTableRecord, AcDbRegAppTableIterator);
+ protected:
+  HostSymbolTableIteratorOf(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted)
+      : AcDbSymbolTableIterator(table, atBeginning, skipDeleted) {}
+};
 
-#undef HOST_DECLARE_SYMBOL_TABLE
+// The typed face shared by the database's tables: getAt, add and newIterator with the
+// table's record and iterator types.
+template <typename RECORD, typename ITERATOR>
+class HOST_API HostSymbolTableOf : public AcDbSymbolTable {
+ public:
+  using AcDbSymbolTable::add;
+  using AcDbSymbolTable::getAt;
+  using AcDbSymbolTable::newIterator;
+  Acad::ErrorStatus getAt(const char* name, RECORD*& record, AcDb::OpenMode mode,
+                          bool openErasedRecord = false) const {
+    record = nullptr;
+    AcDbObjectId id;
+    if (Acad::ErrorStatus es = AcDbSymbolTable::getAt(name, id, openErasedRecord); es != Acad::eOk)
+      return es;
+    return acdbOpenObject(record, id, mode, openErasedRecord);
+  }
+  Acad::ErrorStatus add(RECORD* record) { return AcDbSymbolTable::add(record); }
+  Acad::ErrorStatus add(AcDbObjectId& id, RECORD* record) { return AcDbSymbolTable::add(id, record); }
+  Acad::ErrorStatus newIterator(ITERATOR*& iterator, bool atBeginning = true,
+                                bool skipDeleted = true) const {
+    iterator = new ITERATOR(this, atBeginning, skipDeleted);
+    return Acad::eOk;
+  }
+
+ protected:
+  AcRxClass* hostRecordClass() const override { return RECORD::desc(); }
+};
+
+// The tables of the database, each with its record type in getAt, add and its iterator.
+class AcDbBlockTableIterator;
+class HOST_API AcDbBlockTable : public HostSymbolTableOf<AcDbBlockTableRecord, AcDbBlockTableIterator> {
+ public:
+  HOST_RX_DECLARE_MEMBERS(AcDbBlockTable);
+  AcDbBlockTable();
+  ~AcDbBlockTable() override;
+};
+class HOST_API AcDbBlockTableIterator : public HostSymbolTableIteratorOf<AcDbBlockTableRecord> {
+  friend class HostSymbolTableOf<AcDbBlockTableRecord, AcDbBlockTableIterator>;
+  AcDbBlockTableIterator(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted)
+      : HostSymbolTableIteratorOf(table, atBeginning, skipDeleted) {}
+};
+
+class AcDbLayerTableIterator;
+class HOST_API AcDbLayerTable : public HostSymbolTableOf<AcDbLayerTableRecord, AcDbLayerTableIterator> {
+ public:
+  HOST_RX_DECLARE_MEMBERS(AcDbLayerTable);
+  AcDbLayerTable();
+  ~AcDbLayerTable() override;
+};
+class HOST_API AcDbLayerTableIterator : public HostSymbolTableIteratorOf<AcDbLayerTableRecord> {
+  friend class HostSymbolTableOf<AcDbLayerTableRecord, AcDbLayerTableIterator>;
+  AcDbLayerTableIterator(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted)
+      : HostSymbolTableIteratorOf(table, atBeginning, skipDeleted) {}
+};
+
+class AcDbLinetypeTableIterator;
+class HOST_API AcDbLinetypeTable : public HostSymbolTableOf<AcDbLinetypeTableRecord, AcDbLinetypeTableIterator> {
+ public:
+  HOST_RX_DECLARE_MEMBERS(AcDbLinetypeTable);
+  AcDbLinetypeTable();
+  ~AcDbLinetypeTable() override;
+};
+class HOST_API AcDbLinetypeTableIterator : public HostSymbolTableIteratorOf<AcDbLinetypeTableRecord> {
+  friend class HostSymbolTableOf<AcDbLinetypeTableRecord, AcDbLinetypeTableIterator>;
+  AcDbLinetypeTableIterator(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted)
+      : HostSymbolTableIteratorOf(table, atBeginning, skipDeleted) {}
+};
+
+class AcDbTextStyleTableIterator;
+class HOST_API AcDbTextStyleTable : public HostSymbolTableOf<AcDbTextStyleTableRecord, AcDbTextStyleTableIterator> {
+ public:
+  HOST_RX_DECLARE_MEMBERS(AcDbTextStyleTable);
+  AcDbTextStyleTable();
+  ~AcDbTextStyleTable() override;
+};
+class HOST_API AcDbTextStyleTableIterator : public HostSymbolTableIteratorOf<AcDbTextStyleTableRecord> {
+  friend class HostSymbolTableOf<AcDbTextStyleTableRecord, AcDbTextStyleTableIterator>;
+  AcDbTextStyleTableIterator(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted)
+      : HostSymbolTableIteratorOf(table, atBeginning, skipDeleted) {}
+};
+
+class AcDbDimStyleTableIterator;
+class HOST_API AcDbDimStyleTable : public HostSymbolTableOf<AcDbDimStyleTableRecord, AcDbDimStyleTableIterator> {
+ public:
+  HOST_RX_DECLARE_MEMBERS(AcDbDimStyleTable);
+  AcDbDimStyleTable();
+  ~AcDbDimStyleTable() override;
+};
+class HOST_API AcDbDimStyleTableIterator : public HostSymbolTableIteratorOf<AcDbDimStyleTableRecord> {
+  friend class HostSymbolTableOf<AcDbDimStyleTableRecord, AcDbDimStyleTableIterator>;
+  AcDbDimStyleTableIterator(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted)
+      : HostSymbolTableIteratorOf(table, atBeginning, skipDeleted) {}
+};
+
+class AcDbViewportTableIterator;
+class HOST_API AcDbViewportTable : public HostSymbolTableOf<AcDbViewportTableRecord, AcDbViewportTableIterator> {
+ public:
+  HOST_RX_DECLARE_MEMBERS(AcDbViewportTable);
+  AcDbViewportTable();
+  ~AcDbViewportTable() override;
+};
+class HOST_API AcDbViewportTableIterator : public HostSymbolTableIteratorOf<AcDbViewportTableRecord> {
+  friend class HostSymbolTableOf<AcDbViewportTableRecord, AcDbViewportTableIterator>;
+  AcDbViewportTableIterator(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted)
+      : HostSymbolTableIteratorOf(table, atBeginning, skipDeleted) {}
+};
+
+class AcDbRegAppTableIterator;
+class HOST_API AcDbRegAppTable : public HostSymbolTableOf<AcDbRegAppTableRecord, AcDbRegAppTableIterator> {
+ public:
+  HOST_RX_DECLARE_MEMBERS(AcDbRegAppTable);
+  AcDbRegAppTable();
+  ~AcDbRegAppTable() override;
+};
+class HOST_API AcDbRegAppTableIterator : public HostSymbolTableIteratorOf<AcDbRegAppTableRecord> {
+  friend class HostSymbolTableOf<AcDbRegAppTableRecord, AcDbRegAppTableIterator>;
+  AcDbRegAppTableIterator(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted)
+      : HostSymbolTableIteratorOf(table, atBeginning, skipDeleted) {}
+};

@@ -129,8 +129,10 @@ class HOST_API AcDbPolyline : public AcDbCurve {
   // eNotApplicable when the polyline has arc segments, and nothing changes.
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   // Grips and stretch points are the vertices; moving one moves the vertex in the plane.
+  using AcDbEntity::getGripPoints;
   Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                   AcDbIntArray& geomIds) const override;
+  using AcDbEntity::moveGripPointsAt;
   Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
   Acad::ErrorStatus getStretchPoints(AcGePoint3dArray& stretchPoints) const override;
   Acad::ErrorStatus moveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;

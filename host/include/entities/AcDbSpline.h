@@ -78,6 +78,7 @@ class HOST_API AcDbSpline : public AcDbCurve {
   Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
   Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
   Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
+  using AcDbCurve::getFirstDeriv;
   Acad::ErrorStatus getFirstDeriv(double param, AcGeVector3d& firstDeriv) const override;
   // Against a polygon of 256 chords along the spline.
   Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type, AcGePoint3dArray& points,

@@ -144,43 +144,30 @@ Acad::ErrorStatus AcDbSymbolTableIterator::seek(const AcDbSymbolTableRecord* rec
 
 // ---- the typed tables ----
 
-#define HOST_DEFINE_SYMBOL_TABLE(TABLE, RECORD, ITERATOR)                                       \
-  HOST_RX_DEFINE_MEMBERS(TABLE)                                                                 \
-  TABLE::TABLE() = default;                                                                     \
-  TABLE::~TABLE() = default;                                                                    \
-  AcRxClass* TABLE::hostRecordClass() const { return RECORD::desc(); }                          \
-  Acad::ErrorStatus TABLE::getAt(const char* name, RECORD*& record, AcDb::OpenMode mode,        \
-                                 bool openErasedRecord) const {                                 \
-    record = nullptr;                                                                           \
-    AcDbObjectId id;                                                                            \
-    if (Acad::ErrorStatus es = AcDbSymbolTable::getAt(name, id, openErasedRecord);              \
-        es != Acad::eOk)                                                                        \
-      return es;                                                                                \
-    return acdbOpenObject(record, id, mode, openErasedRecord);                                  \
-  }                                                                                             \
-  Acad::ErrorStatus TABLE::add(RECORD* record) { return AcDbSymbolTable::add(record); }         \
-  Acad::ErrorStatus TABLE::add(AcDbObjectId& id, RECORD* record) {                              \
-    return AcDbSymbolTable::add(id, record);                                                    \
-  }                                                                                             \
-  Acad::ErrorStatus TABLE::newIterator(ITERATOR*& iterator, bool atBeginning, bool skipDeleted) \
-      const {                                                                                   \
-    iterator = new ITERATOR(this, atBeginning, skipDeleted);                                    \
-    return Acad::eOk;                                                                           \
-  }                                                                                             \
-  Acad::ErrorStatus ITERATOR::getRecord(RECORD*& record, AcDb::OpenMode mode,                   \
-                                        bool openErasedRecord) const {                          \
-    record = nullptr;                                                                           \
-    AcDbObjectId id;                                                                            \
-    if (Acad::ErrorStatus es = getRecordId(id); es != Acad::eOk) return es;                     \
-    return acdbOpenObject(record, id, mode, openErasedRecord);                                  \
-  }
+HOST_RX_DEFINE_MEMBERS(AcDbBlockTable)
+AcDbBlockTable::AcDbBlockTable() = default;
+AcDbBlockTable::~AcDbBlockTable() = default;
 
-HOST_DEFINE_SYMBOL_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator)
-HOST_DEFINE_SYMBOL_TABLE(AcDbLayerTable, AcDbLayerTableRecord, AcDbLayerTableIterator)
-HOST_DEFINE_SYMBOL_TABLE(AcDbLinetypeTable, AcDbLinetypeTableRecord, AcDbLinetypeTableIterator)
-HOST_DEFINE_SYMBOL_TABLE(AcDbTextStyleTable, AcDbTextStyleTableRecord, AcDbTextStyleTableIterator)
-HOST_DEFINE_SYMBOL_TABLE(AcDbDimStyleTable, AcDbDimStyleTableRecord, AcDbDimStyleTableIterator)
-HOST_DEFINE_SYMBOL_TABLE(AcDbViewportTable, AcDbViewportTableRecord, AcDbViewportTableIterator)
-HOST_DEFINE_SYMBOL_TABLE(AcDbRegAppTable, AcDbRegAppTableRecord, AcDbRegAppTableIterator)
+HOST_RX_DEFINE_MEMBERS(AcDbLayerTable)
+AcDbLayerTable::AcDbLayerTable() = default;
+AcDbLayerTable::~AcDbLayerTable() = default;
 
-#undef HOST_DEFINE_SYMBOL_TABLE
+HOST_RX_DEFINE_MEMBERS(AcDbLinetypeTable)
+AcDbLinetypeTable::AcDbLinetypeTable() = default;
+AcDbLinetypeTable::~AcDbLinetypeTable() = default;
+
+HOST_RX_DEFINE_MEMBERS(AcDbTextStyleTable)
+AcDbTextStyleTable::AcDbTextStyleTable() = default;
+AcDbTextStyleTable::~AcDbTextStyleTable() = default;
+
+HOST_RX_DEFINE_MEMBERS(AcDbDimStyleTable)
+AcDbDimStyleTable::AcDbDimStyleTable() = default;
+AcDbDimStyleTable::~AcDbDimStyleTable() = default;
+
+HOST_RX_DEFINE_MEMBERS(AcDbViewportTable)
+AcDbViewportTable::AcDbViewportTable() = default;
+AcDbViewportTable::~AcDbViewportTable() = default;
+
+HOST_RX_DEFINE_MEMBERS(AcDbRegAppTable)
+AcDbRegAppTable::AcDbRegAppTable() = default;
+AcDbRegAppTable::~AcDbRegAppTable() = default;

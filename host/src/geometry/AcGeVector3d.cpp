@@ -49,9 +49,9 @@ AcGeVector3d& AcGeVector3d::rotateBy(double angle, const AcGeVector3d& axis) {
 }
 
 AcGeVector3d AcGeVector3d::perpVector() const {
-  AcGeVector3d x;
-  AcGeContext::gOrthoVector(*this, x);
-  return x;
+  AcGeVector3d perp;
+  AcGeContext::gOrthoVector(*this, perp);
+  return perp;
 }
 
 AcGeVector3d AcGeVector3d::orthoProject(const AcGeVector3d& planeNormal) const {

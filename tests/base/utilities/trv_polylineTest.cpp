@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AcDbPolyline.h"
 #include "AcGeMatrix3d.h"
 #include "HostMessageBoxes.h"
 #include "gl_tolerances.h"

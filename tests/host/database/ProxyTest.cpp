@@ -132,13 +132,13 @@ class Proxies : public testing::Test {
     walls->close();
     layers->close();
     line = testsupport::appendEntityId(db.modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0))).handle();
-    auto* shape = new ProxyTestShape();
-    shape->text = "Pos 1";
-    shape->setLayer(wallsId);
+    auto* newShape = new ProxyTestShape();
+    newShape->text = "Pos 1";
+    newShape->setLayer(wallsId);
     AcDbObjectId lineId;
     db.getAcDbObjectId(lineId, false, line);
-    shape->reference = lineId;
-    this->shape = testsupport::appendEntityId(db.modelSpaceId(), shape).handle();
+    newShape->reference = lineId;
+    shape = testsupport::appendEntityId(db.modelSpaceId(), newShape).handle();
     std::string bytes = write(db);
     return bytes;
   }
