@@ -135,11 +135,9 @@ TEST_F(EzdxfPicture, TrueColoursSurviveBothFileFormats) {
     const std::string copy = temporaryPath(std::string("copy") + extension);
     std::string error;
     ASSERT_TRUE(saveDrawing(*db, copy, error)) << error;
-    // Up to the proxies: a proxy read from another program's DXF comes back from the host's
-    // own format on layer 0.
-    const std::string again = render(copy, notDrawn);
-    const std::string end = ">over the hatch</text>";
-    EXPECT_TRUE(again.substr(0, again.find(end)) == original.substr(0, original.find(end)));
+    // Whole, proxies included: a proxy read from another program's DXF keeps its layer.
+    EXPECT_TRUE(render(copy, notDrawn) == original);
+    EXPECT_EQ(notDrawn, 1);
     std::remove(copy.c_str());
   }
 }
