@@ -15,9 +15,11 @@
 #include "AcDbLayoutManager.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbViewport.h"
+#include "DrawOrder.h"
 #include "HostViewportDisplay.h"
 #include "SvgPrimitives.h"
 
+using host::svg::drawOrder;
 using host::svg::kPi;
 
 namespace {
@@ -160,7 +162,7 @@ bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) 
 
   // The layout's own viewport is the sheet: paper-space entities are drawn in it.
   m_viewportDraw.view = HostViewSetup{};
-  for (AcDbObjectId id : block->hostEntityIds()) {
+  for (AcDbObjectId id : drawOrder(*block)) {
     const auto* viewport = dynamic_cast<const AcDbViewport*>(id.hostObject());
     if (viewport == nullptr || viewport->isErased()) continue;
     if (viewport->number() == 1) {

@@ -10,6 +10,7 @@
 #include "AcDbEntity.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcRxClass.h"
+#include "DrawOrder.h"
 #include "SvgLayouts.h"
 #include "SvgPrimitives.h"
 
@@ -59,7 +60,7 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
     error = blockId == m_db->modelSpaceId() ? "the drawing has no model space" : "the layout has no block";
     return false;
   }
-  const std::vector<AcDbObjectId> ids = block->hostEntityIds();  // drawing may append
+  const std::vector<AcDbObjectId> ids = drawOrder(*block);  // a copy: drawing may append
   for (AcDbObjectId id : ids) {
     const AcDbObject* object = id.hostObject();
     if (object == nullptr || object->isErased()) continue;

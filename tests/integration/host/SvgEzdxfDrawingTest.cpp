@@ -57,14 +57,29 @@ std::string temporaryPath(const std::string& name) {
       .string();
 }
 
+// A text made before a solid hatch that it lies on, moved above it by the sort table, and a
+// line made last that the table does not name: it sorts by its own handle, below the text.
+const char kMakeSortedDrawing[] = R"(import sys, ezdxf
+doc = ezdxf.new('R2010')
+msp = doc.modelspace()
+text = msp.add_text('over the hatch', dxfattribs={'height': 2, 'insert': (42, 10)})
+hatch = msp.add_hatch(color=3)
+hatch.paths.add_polyline_path([(40, 0), (60, 0), (60, 20), (40, 20)])
+msp.add_line((40, 30), (60, 30), dxfattribs={'color': 5})
+msp.set_redraw_order([(text.dxf.handle, 'FFFF')])
+doc.saveas(sys.argv[1])
+)";
+
 struct EzdxfPicture : ::testing::Test {
   std::string dxf = temporaryPath("made.dxf");
+
+  virtual const char* makeDrawing() const { return kMakeDrawing; }
 
   void SetUp() override {
     if (!testsupport::ezdxfAvailable())
       GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf (Debian package python3-ezdxf)";
     const std::string script = temporaryPath("make.py");
-    std::ofstream(script) << kMakeDrawing;
+    std::ofstream(script) << makeDrawing();
     const int status = std::system(("/usr/bin/python3 " + script + " " + dxf).c_str());
     std::remove(script.c_str());
     ASSERT_EQ(status, 0);
@@ -120,13 +135,50 @@ TEST_F(EzdxfPicture, TrueColoursSurviveBothFileFormats) {
     const std::string copy = temporaryPath(std::string("copy") + extension);
     std::string error;
     ASSERT_TRUE(saveDrawing(*db, copy, error)) << error;
-    // Up to the proxies: a proxy read from another program's DXF comes back from the host's
-    // own format on layer 0.
-    const std::string again = render(copy, notDrawn);
-    const std::string end = ">over the hatch</text>";
-    EXPECT_TRUE(again.substr(0, again.find(end)) == original.substr(0, original.find(end)));
+    // Whole, proxies included: a proxy read from another program's DXF keeps its layer.
+    EXPECT_TRUE(render(copy, notDrawn) == original);
+    EXPECT_EQ(notDrawn, 1);
     std::remove(copy.c_str());
   }
+}
+
+struct EzdxfSortedPicture : EzdxfPicture {
+  const char* makeDrawing() const override { return kMakeSortedDrawing; }
+};
+
+TEST_F(EzdxfSortedPicture, SortTableOrdersTheDrawingThroughBothFileFormats) {
+  const std::string cdw = temporaryPath("sorted.cdw"), back = temporaryPath("sorted.dxf");
+  {
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> db = openDrawing(dxf, report);
+    ASSERT_TRUE(db != nullptr);
+    std::string error;
+    ASSERT_TRUE(saveDrawing(*db, cdw, error)) << error;
+    db = openDrawing(cdw, report);
+    ASSERT_TRUE(db != nullptr);
+    ASSERT_TRUE(saveDrawing(*db, back, error)) << error;
+  }
+  for (const std::string& path : {dxf, cdw, back}) {
+    SCOPED_TRACE(path);
+    int notDrawn = 0;
+    const std::string svg = render(path, notDrawn);
+    const auto hatch = svg.find("<path"), line = svg.find("<polyline points=\"40,-30 60,-30\""),
+               text = svg.find(">over the hatch</text>");
+    ASSERT_NE(hatch, std::string::npos) << svg;
+    ASSERT_NE(line, std::string::npos) << svg;
+    EXPECT_LT(hatch, line);
+    EXPECT_LT(line, text);
+  }
+  // The table as another program reads it.
+  std::string output;
+  EXPECT_EQ(testsupport::ezdxfAudit(back, output,
+                                    "order = dict(doc.modelspace().get_redraw_order())\n"
+                                    "print('sorted', [h for h, s in order.items() if s == 'FFFF'])\n"),
+            0)
+      << output;
+  EXPECT_NE(output.find("sorted ['"), std::string::npos) << output;
+  std::remove(cdw.c_str());
+  std::remove(back.c_str());
 }
 
 }  // namespace
