@@ -79,7 +79,9 @@ def main():
         through = work / (sample.stem + ".cdw.dxf")
         for source, target in ((sample, direct), (sample, native), (native, through)):
             code, err = convert(cadhost, source, target)
-            if code != 0 or err:
+            # Notices (a newer record kept as a proxy, say) are allowed; nothing else may be said.
+            said = [line for line in err.splitlines() if ": notice: " not in line]
+            if code != 0 or said:
                 problems.append(f"{source.name} -> {target.name}: exit {code}, stderr {err.strip()!r}")
         KNOWN_LABELS[sample.name + " via DXF"] = (sample.name, "DXF")
         KNOWN_LABELS[sample.name + " via .cdw"] = (sample.name, ".cdw")

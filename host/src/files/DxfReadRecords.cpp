@@ -259,6 +259,10 @@ bool DxfReader::readFields(const Record& record, Choice& choice, const Parsed& p
       problem(record, parsed.handleText,
               "the reader of " + std::string(choice.cls->name()) + " failed (" + hostStatusText(es) +
                   (message.empty() ? "" : ": " + message) + "); kept as a proxy");
+    else
+      m_report.notice(record.type, parsed.handleText, record.line,
+                      "a newer record than class " + std::string(choice.cls->name()) +
+                          " reads; kept unchanged as a proxy");
     return keepAsProxy(record, choice, parsed, object, opened);
   }
   if (es != Acad::eOk) {

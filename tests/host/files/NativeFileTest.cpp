@@ -226,7 +226,9 @@ TEST_F(NativeFile, ReadersThatAskForAProxyOrFailLeaveProxiesThatKeepTheRecord) {
     EXPECT_STREQ(proxy->originalClassName(), "NativeTestThing");
     EXPECT_EQ(proxy->proxyFlags(), 0x81);
     EXPECT_NE(at<NativeTestThing>(*db, sample.thing), nullptr);
-    ASSERT_EQ(report.problems.size(), c.reported ? 1u : 0u) << report.text();
+    // A reader asking for a proxy gets a notice; one that fails is damage.
+    EXPECT_EQ(report.damageCount(), c.reported ? 1u : 0u) << report.text();
+    ASSERT_EQ(report.problems.size(), 1u) << report.text();
     if (c.reported) {
       EXPECT_EQ(report.problems[0].recordType, "NativeTestThing");
       char handle[17];

@@ -86,13 +86,13 @@ class DrawingRoundTrip : public testing::Test {
   static std::unique_ptr<AcDbDatabase> fromDxf(const std::string& text) {
     HostReadReport report;
     auto db = readDxfText(text, report);
-    EXPECT_TRUE(report.problems.empty()) << report.text();
+    EXPECT_TRUE(report.ok()) << report.text();
     return db;
   }
   static std::unique_ptr<AcDbDatabase> fromNative(const std::string& bytes) {
     HostReadReport report;
     auto db = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
-    EXPECT_TRUE(report.problems.empty()) << report.text();
+    EXPECT_TRUE(report.ok()) << report.text();
     return db;
   }
 

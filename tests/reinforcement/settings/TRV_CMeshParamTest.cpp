@@ -337,7 +337,9 @@ TEST_F(MeshParam, RecordsOfVersionsTheReadersRefuseStayProxiesThroughAFile) {
     HostReadReport report;
     std::unique_ptr<AcDbDatabase> read = readDxfText(changed, report);
     ASSERT_NE(read, nullptr);
-    EXPECT_TRUE(report.problems.empty()) << report.text();
+    // The newer record is kept, with a notice and no damage.
+    EXPECT_TRUE(report.ok()) << report.text();
+    EXPECT_EQ(report.noticeCount(), 1u) << report.text();
     std::string back, error;
     ASSERT_TRUE(writeDxfText(*read, back, error)) << error;
     const std::string record = recordOf(changed, c.subclass);

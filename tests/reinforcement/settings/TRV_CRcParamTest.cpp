@@ -755,7 +755,9 @@ TEST_F(RcParamHolder, ANewerRecordStaysAProxyAndComesBackUnchangedThroughAFile) 
   HostReadReport report;
   std::unique_ptr<AcDbDatabase> read = readDxfFile(path, report);
   ASSERT_NE(read, nullptr) << report.text();
-  EXPECT_TRUE(report.problems.empty()) << report.text();
+  // The newer record is kept, with a notice and no damage.
+  EXPECT_TRUE(report.ok()) << report.text();
+  EXPECT_EQ(report.noticeCount(), 1u) << report.text();
   AcDbObject* holder = nullptr;
   ASSERT_EQ(acdbOpenAcDbObject(holder, holderId(*read), AcDb::kForRead), Acad::eOk);
   EXPECT_TRUE(holder->isAProxy());
