@@ -21,6 +21,7 @@
 #include "TRV_CRcBMView.h"
 #include "TRV_CDocData.h"
 #include "TRV_DAVTransactionManager.h"
+#include "trv_checkscope.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_recordframe.h"

@@ -21,9 +21,6 @@ class TRV_CBarMark;
 class TRV_CRcBMView;
 class TRV_CViewObject;
 
-// The switch of the consistency checks of the module's classes (non-zero: they run).
-extern TRV_REIN_API int DebugCheckActive;
-
 // One entry of the set of missing bending-roll diameters.
 struct TRV_REIN_API TRV_CDblStr {
   double m_Diameter = 0.0;

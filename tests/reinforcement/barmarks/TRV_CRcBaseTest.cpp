@@ -17,6 +17,7 @@
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcBase.h"
 #include "TRV_CRcSLView.h"
+#include "trv_checkscope.h"
 #include "trv_recordframe.h"
 
 using namespace recorditems;
