@@ -4,6 +4,7 @@
 // use: the companion interface, the fast-load switch and the deferred display of a drawing
 // that loads with a layout current.
 #include <set>
+#include <utility>
 
 #include "AcDbPolyline.h"
 #include "CString.h"
@@ -31,6 +32,21 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   // Module-wide, not per drawing.
   static int getFastLoad() { return ms_FastLoad; }
   static void setFastLoad(int on) { ms_FastLoad = on; }
+  // The alternative numbering mode of the companion application; once on, it stays on.
+  static int getTRVU_Active() { return ms_TRVU_Active; }
+  static void setTRVU_Active() { ms_TRVU_Active = 1; }
+
+  // ---- numbering state (per working drawing) ----
+  // A block is being edited in place: the position managers register nothing meanwhile.
+  static int getBEditActive();
+  static void setBEditActive(int active);
+  // Label renamings (old label pair, new label pair) collected for the laid meshes.
+  using LabelChange = std::pair<std::pair<CString, CString>, std::pair<CString, CString>>;
+  static void addLabel2Change(const LabelChange& change);
+  static const std::set<LabelChange>& getLabels2Change();
+  static void clearLabels2Change();
+  // The labels to show; empty means all.
+  static std::set<CString>& getStaticVisibleLabels();
 
   // ---- deferred display (per working drawing) ----
   static int getLoadComplete();
@@ -61,6 +77,8 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   // Ids, not pointers: a queued object may be gone with its drawing before the queue runs.
   static TRV_CDocData<std::set<AcDbObjectId>> ms_Objects2Redraw;
   static TRV_CDocData<std::set<AcDbObjectId>> ms_Blocks2Redraw;
+  static TRV_CDocData<int> ms_BEditActive;
+  static TRV_CDocData<std::set<LabelChange>> ms_Labels2Change;
 
  private:
   TRV_CMesh m_Mesh;
@@ -69,4 +87,5 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
 
   static TRV_CMeshField2ARX* ms_pProtExt;
   static int ms_FastLoad;
+  static int ms_TRVU_Active;
 };

@@ -3,6 +3,7 @@
 // deferred display, the document lock, the length texts and the DXF version guard.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "TRV_CSimpleDocLockDBX.h"
 #include "trv_barfunctions.h"
 #include "trv_meshfunctions.h"
+#include "trv_setupaccess.h"
 
 namespace {
 
@@ -547,6 +549,75 @@ TEST_F(ReinforcementServices, ADamagedDrawingMeshRecordFailsWithOneBox) {
   TRV_CDrawingMesh mesh;
   EXPECT_EQ(mesh.dxfInFields(&dxf, 0), Acad::eBadDxfSequence);
   EXPECT_EQ(host::MessageBoxes::log().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- services the bar marks and bar views draw with ----
+
+TEST_F(ReinforcementServices, NakedStirrupMeshTypesLoseTheirEndingOnly) {
+  for (const auto& [type, naked] : std::vector<std::pair<const char*, const char*>>{
+           {"Q188-B", "Q188"}, {"R257A-BT", "R257A"}, {"Q188A", "Q188A"}, {"-B", ""}, {"Q188-b", "Q188-b"}, {"", ""}})
+    EXPECT_EQ(makeNakedSMType(type), naked) << type;
+}
+
+TEST_F(ReinforcementServices, FootOfThePerpendicularLiesOnTheExtendedLine) {
+  struct Case {
+    AcGePoint3d point, a, b, foot;
+  };
+  for (const Case& c : {Case{{1, 5, 0}, {0, 0, 0}, {4, 0, 0}, {1, 0, 0}},
+                        Case{{9, 2, 0}, {0, 0, 0}, {4, 0, 0}, {9, 0, 0}},     // beyond b
+                        Case{{0, 0, 0}, {1, -1, 0}, {1, 1, 0}, {1, 0, 0}},
+                        Case{{3, 3, 0}, {2, 2, 0}, {2, 2, 0}, {2, 2, 0}}}) {  // no line: the point itself
+    AcGePoint3d foot;
+    trv_LotRX(c.point, c.a, c.b, foot);
+    EXPECT_TRUE(foot.isEqualTo(c.foot)) << foot.x << " " << foot.y;
+  }
+}
+
+TEST_F(ReinforcementServices, TextsPointingLeftAreTurned) {
+  EXPECT_EQ(turnTextDir(0.0, nullptr), 0);
+  EXPECT_EQ(turnTextDir(0.25 * M_PI, nullptr), 0);
+  EXPECT_EQ(turnTextDir(M_PI, nullptr), 1);
+  EXPECT_EQ(turnTextDir(1.25 * M_PI, nullptr), 1);
+  EXPECT_EQ(turnTextDir(turnTextDir(M_PI, nullptr) ? 0.0 : M_PI, nullptr), 0);
+}
+
+TEST_F(ReinforcementServices, TextBlockCorrectionFollowsTheViewportInPaperSpaceOnly) {
+  companion::InstalledMeshField meshField;
+  auto* viewport = new AcDbViewport();
+  viewport->setHeight(10.0);
+  viewport->setCustomScale(0.02);
+  meshField.currentViewport = append(viewport, m_db->paperSpaceId());
+  m_db->setTilemode(Adesk::kTrue);
+  EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(nullptr), 1.0);
+  m_db->setTilemode(Adesk::kFalse);
+  const double scale = trv_getDwgScaleFromSetup(m_db);
+  ASSERT_GT(scale, 0.0);
+  EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(nullptr), 1000.0 / (0.02 * scale));
+  meshField.currentViewport = AcDbObjectId::kNull;
+  EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(nullptr), 1.0);  // no viewport known
+  EXPECT_DOUBLE_EQ(getTwistAngle(nullptr), 0.0);
+}
+
+TEST_F(ReinforcementServices, NumberingStateIsKeptPerDrawing) {
+  TRV_CAcMeshField::setBEditActive(1);
+  const TRV_CAcMeshField::LabelChange change{{"1", ""}, {"2", ""}};
+  TRV_CAcMeshField::addLabel2Change(change);
+  TRV_CAcMeshField::addLabel2Change(change);
+  TRV_CAcMeshField::getStaticVisibleLabels().insert("1");
+  EXPECT_EQ(TRV_CAcMeshField::getLabels2Change().size(), 1u);
+  AcDbDatabase other;
+  acdbHostApplicationServices()->setWorkingDatabase(&other);
+  EXPECT_EQ(TRV_CAcMeshField::getBEditActive(), 0);
+  EXPECT_TRUE(TRV_CAcMeshField::getLabels2Change().empty());
+  EXPECT_TRUE(TRV_CAcMeshField::getStaticVisibleLabels().empty());
+  acdbHostApplicationServices()->setWorkingDatabase(m_db);
+  EXPECT_EQ(TRV_CAcMeshField::getBEditActive(), 1);
+  TRV_CAcMeshField::clearLabels2Change();
+  EXPECT_TRUE(TRV_CAcMeshField::getLabels2Change().empty());
 }
 
 }  // namespace
