@@ -620,4 +620,35 @@ TEST_F(ReinforcementServices, NumberingStateIsKeptPerDrawing) {
   EXPECT_TRUE(TRV_CAcMeshField::getLabels2Change().empty());
 }
 
+TEST_F(ReinforcementServices, LabelPairsSortNumbersByValue) {
+  TRV_CMeshParam* param = TRV_CMeshParam::instanceNc();
+  struct Case {
+    const char *prefix, *suffix;
+    TRV_CParamEnums::CountMode mode;
+    TRV_LabelPair a, b;
+    bool aFirst, bFirst;
+  };
+  const auto numbers = TRV_CParamEnums::kNumbers;
+  const Case cases[] = {
+      {"", "", numbers, {"2", ""}, {"10", ""}, true, false},
+      {"", "", numbers, {"1", ""}, {"1", "a"}, false, false},  // sub-labels play no part
+      {"", "", numbers, {"1", ""}, {"A", ""}, true, false},    // digits before letters
+      {"", "", numbers, {"A2", ""}, {"A10", ""}, true, false}, // same letters, then numbers
+      {"", "", numbers, {"02", ""}, {"1", ""}, true, false},   // a leading zero is no number
+      {"", "", numbers, {"3a", ""}, {"3b", ""}, true, false},  // equal numbers: the rest decides
+      {"M", "x", numbers, {"M2x", ""}, {"M10x", ""}, true, false},
+      {"M", "x", TRV_CParamEnums::kLetters, {"M2x", ""}, {"M10x", ""}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a.first) + " / " + std::string(c.b.first));
+    param->setPrefix(c.prefix);
+    param->setSuffix(c.suffix);
+    param->setCountMode(c.mode);
+    EXPECT_EQ(TRV_CMeshPlaced::posSort(c.a, c.b), c.aFirst);
+    EXPECT_EQ(TRV_CMeshPlaced::posSort(c.b, c.a), c.bFirst);
+  }
+  param->setCountVar("1");
+  EXPECT_EQ(TRV_CMeshPlaced::firstPos("s"), (TRV_LabelPair{"M1x", "s"}));
+}
+
 }  // namespace
