@@ -18,6 +18,11 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   TRV_CRcSLView() : TRV_CLayingBase(kOrig_SL) {}
   ~TRV_CRcSLView() override;
 
+  // The object as a laying line, or null.
+  static TRV_CRcSLView* cast(const AcRxObject* object) {
+    return dynamic_cast<TRV_CRcSLView*>(const_cast<AcRxObject*>(object));
+  }
+
   // The laying's style, opened for read by its id (erased included) through a transaction
   // scope of the view's database (the working one for a view in none); null without an id
   // or when it does not open as a style. Within an enclosing transaction the style stays
