@@ -133,6 +133,8 @@ int TRV_CRcBase::isToDelete() const {
 
 Adesk::Boolean TRV_CRcBase::worldDraw(AcGiWorldDraw* /*wd*/) {
   return trvGuarded(this, kTrvNoOpenCheck, Adesk::Boolean(Adesk::kTrue), [&] {
+    // Undo and redo only read: the object goes at its next draw.
+    if (TRV_DAVTransactionManager::getUndoRedoActive()) return Adesk::Boolean(Adesk::kTrue);
     TRV_DAVTransactionManager scope(database());
     TRV_CRcBase* self = trvGetObject<TRV_CRcBase>(scope, objectId(), AcDb::kForWrite, true, 1);
     if (self != nullptr && !self->isErased()) {

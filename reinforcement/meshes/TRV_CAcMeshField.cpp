@@ -4,6 +4,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcUt.h"
+#include "TRV_CExtractAdds.h"
 #include "TRV_CMeshStyle.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_meshstyles.h"
@@ -42,7 +43,13 @@ std::set<CString>& TRV_CAcMeshField::getStaticVisibleLabels() {
   return labels.get();
 }
 
-TRV_CAcMeshField::~TRV_CAcMeshField() = default;
+TRV_CAcMeshField::~TRV_CAcMeshField() { delete m_pExtractAdds; }
+
+void TRV_CAcMeshField::setExtractAdds(TRV_CExtractAdds* adds) {
+  if (adds == m_pExtractAdds) return;
+  delete m_pExtractAdds;
+  m_pExtractAdds = adds;
+}
 
 void TRV_CAcMeshField::setMeshStyle(TRV_CMeshStyle* style) {
   m_pMeshStyle = style;

@@ -14,6 +14,7 @@
 
 class AcDbBlockTableRecord;
 class AcDbEntity;
+class TRV_CExtractAdds;
 class TRV_CMeshField2ARX;
 class TRV_CMeshStyle;
 
@@ -63,6 +64,13 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   // modified (blocks that no longer open are passed over) and empties the queue.
   static void redrawBlocks2Redraw();
 
+  TRV_CNBEnums::MeshView getMeshView() const { return m_MeshView; }
+
+  // The bending data of a stirrup-mesh field; null for other fields. The field owns the
+  // record it is given and deletes the one it replaces.
+  const TRV_CExtractAdds* getExtractAdds() const { return m_pExtractAdds; }
+  void setExtractAdds(TRV_CExtractAdds* adds);
+
   const TRV_CMesh& getMesh() const { return m_Mesh; }
   TRV_CMesh& getMeshNc() { return m_Mesh; }
 
@@ -82,6 +90,8 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
 
  private:
   TRV_CMesh m_Mesh;
+  TRV_CNBEnums::MeshView m_MeshView = static_cast<TRV_CNBEnums::MeshView>(0);
+  TRV_CExtractAdds* m_pExtractAdds = nullptr;
   mutable TRV_CMeshStyle* m_pMeshStyle = nullptr;
   CString m_MeshStyleName;
 

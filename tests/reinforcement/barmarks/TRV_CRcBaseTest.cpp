@@ -17,6 +17,7 @@
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcBase.h"
 #include "TRV_CRcSLView.h"
+#include "TRV_DAVTransactionManager.h"
 #include "trv_checkscope.h"
 #include "trv_recordframe.h"
 
@@ -231,6 +232,10 @@ TEST_F(RcBase, ABarMarkCleansItsChildListOnReading) {
 TEST_F(RcBase, AModelObjectErasesItselfTheFirstTimeItIsDrawn) {
   auto* fixture = new RcFixture();
   const AcDbObjectId id = append(fixture);
+  TRV_DAVTransactionManager::setUndoRedoActiveFlag("UNDO");
+  EXPECT_TRUE(fixture->worldDraw(nullptr));
+  EXPECT_FALSE(fixture->isErased());  // undo and redo only read
+  TRV_DAVTransactionManager::setUndoRedoActiveFlag("LINE");
   EXPECT_TRUE(fixture->worldDraw(nullptr));
   EXPECT_TRUE(fixture->isErased());
   EXPECT_TRUE(fixture->worldDraw(nullptr));  // already erased: nothing more to do

@@ -24,6 +24,7 @@
 #include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CDrawingMesh.h"
+#include "TRV_CExtractAdds.h"
 #include "TRV_CMesh.h"
 #include "TRV_CMeshParam.h"
 #include "TRV_CMeshPlaced.h"
@@ -649,6 +650,18 @@ TEST_F(ReinforcementServices, LabelPairsSortNumbersByValue) {
   }
   param->setCountVar("1");
   EXPECT_EQ(TRV_CMeshPlaced::firstPos("s"), (TRV_LabelPair{"M1x", "s"}));
+}
+
+// Leaks and double deletes show under the sanitizers.
+TEST_F(ReinforcementServices, AMeshFieldOwnsItsExtractAdditions) {
+  TRV_CAcMeshField field;
+  EXPECT_EQ(field.getExtractAdds(), nullptr);
+  auto* adds = new TRV_CExtractAdds();
+  field.setExtractAdds(adds);
+  field.setExtractAdds(adds);  // the same record again: kept
+  EXPECT_EQ(field.getExtractAdds(), adds);
+  field.setExtractAdds(new TRV_CExtractAdds());
+  EXPECT_NE(field.getExtractAdds(), nullptr);
 }
 
 }  // namespace
