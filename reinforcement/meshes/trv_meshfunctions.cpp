@@ -7,7 +7,11 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbViewport.h"
+#include "AcDbPolyline.h"
+#include "AcGeCircArc3d.h"
+#include "AcGeInterval.h"
 #include "AcGeLine3d.h"
+#include "AcGeLineSeg3d.h"
 #include "AcGiCommonDraw.h"
 #include "AcGiSubEntityTraits.h"
 #include "AcUt.h"
@@ -20,6 +24,7 @@
 #include "TRV_CMeshField2ARX.h"
 #include "TRV_CMeshParam.h"
 #include "TRV_CPM.h"
+#include "TRV_CHookValues.h"
 #include "TRV_CMeshStyle.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
@@ -30,6 +35,7 @@
 #include "trv_utilities.h"
 
 namespace {
+constexpr const char* kUserSource = "\\src\\b\\DBX\\NBUSERDBX";
 // The manager goes with its drawing.
 TRV_CDocDataP<TRV_CPM<TRV_CMeshBarBase>*> s_MeshBarPM TRV_INIT_RC_GLOBAL(35);
 // The managers go when the module unloads (their drawings could not delete them then).
@@ -159,7 +165,7 @@ CString trvGetShapeAsStr(TRV_CNBEnums::ShapeForm form) {
   if (value == kFormWithNormName)
     return TRV_CRcParam::instance()->getNorm4Shape() != 0 ? "99-3D" : "X3D";
   if (value >= 0 && value < kFormWithNormName && kShapeNames[value] != nullptr) return kShapeNames[value];
-  trvAssertFailed("0", "\\src\\b\\DBX\\NBUSERDBX", 253);
+  trvAssertFailed("0", kUserSource, 253);
   return "Never to reach!";
 }
 
@@ -223,7 +229,7 @@ double getTwistAngle(const AcGiCommonDraw* draw) {
     TRV_DAVTransactionManager scope(db);
     AcDbObject* object = nullptr;
     const Acad::ErrorStatus es = scope.getObject(object, id, AcDb::kForRead);
-    if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), "\\src\\b\\DBX\\NBUSERDBX", 669);
+    if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kUserSource, 669);
     const AcDbViewport* viewport = AcDbViewport::cast(object);
     return viewport != nullptr ? viewport->twistAngle() : 0.0;
   }
@@ -276,4 +282,34 @@ void setPolyLine(const TRV_CRcStyle* rcStyle, const TRV_CMeshStyle* meshStyle, A
     rcStyle->set_RcLine(draw, entity, kinds.rc);
   else if (meshStyle != nullptr)
     meshStyle->set_MeshLine(draw, entity, kinds.mesh, 1);
+}
+
+// Bar-mark views of three-dimensional bars measure between the control points of their 3D
+// bar; that comes with the views' 3D bars.
+double trvGetLegLength(const AcDbPolyline& bar, const TRV_CHookValues& hooks, int leg, int withHooks) {
+  int points = static_cast<int>(bar.numVerts());
+  if (withHooks != 0) {
+    if (hooks.m_HookType[0] != TRV_CNBEnums::kNoHook) ++leg;
+    if (hooks.m_HookType[1] != TRV_CNBEnums::kNoHook) --points;
+  }
+  if (leg < 0 || leg + 1 >= points) return 0.0;
+  const auto index = static_cast<unsigned>(leg);
+  switch (bar.segType(index)) {
+    case AcDbPolyline::kLine: {
+      AcGeLineSeg3d line;
+      const Acad::ErrorStatus es = bar.getLineSegAt(index, line);
+      if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kUserSource, 1327);
+      return line.length();
+    }
+    case AcDbPolyline::kArc: {
+      AcGeCircArc3d arc;
+      const Acad::ErrorStatus es = bar.getArcSegAt(index, arc);
+      if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kUserSource, 1330);
+      AcGeInterval interval;
+      arc.getInterval(interval);
+      return arc.length(interval.lowerBound(), interval.upperBound());
+    }
+    default:
+      return 0.0;
+  }
 }

@@ -8,7 +8,9 @@
 #include "trv_rein_api.h"
 
 class AcDbEntity;
+class AcDbPolyline;
 class AcGiCommonDraw;
+class TRV_CHookValues;
 class TRV_CMeshStyle;
 class TRV_CRcStyle;
 
@@ -74,3 +76,8 @@ TRV_REIN_API double trv_GetViewPortTBCorrection(AcGiCommonDraw* draw);
 TRV_REIN_API void setPolyLine(const TRV_CRcStyle* rcStyle, const TRV_CMeshStyle* meshStyle,
                               AcGiCommonDraw* draw, const AcDbEntity* entity,
                               TRV_CViewObject::ViewType viewType);
+
+// The length of leg `leg` of a bar's polyline: a line's length or an arc's length along the
+// arc; 0 for a leg the polyline does not have. With withHooks, a start hook moves the legs
+// on by one segment and an end hook takes the last segment away.
+TRV_REIN_API double trvGetLegLength(const AcDbPolyline& bar, const TRV_CHookValues& hooks, int leg, int withHooks);

@@ -25,6 +25,7 @@
 #include "TRV_CBarMark.h"
 #include "TRV_CDrawingMesh.h"
 #include "TRV_CExtractAdds.h"
+#include "TRV_CHookValues.h"
 #include "TRV_CMesh.h"
 #include "TRV_CMeshParam.h"
 #include "TRV_CMeshPlaced.h"
@@ -662,6 +663,28 @@ TEST_F(ReinforcementServices, AMeshFieldOwnsItsExtractAdditions) {
   EXPECT_EQ(field.getExtractAdds(), adds);
   field.setExtractAdds(new TRV_CExtractAdds());
   EXPECT_NE(field.getExtractAdds(), nullptr);
+}
+
+TEST_F(ReinforcementServices, LegLengthsFollowTheSegmentsAndTheHooks) {
+  AcDbPolyline bar;
+  bar.addVertexAt(0, AcGePoint2d(0, 0));
+  bar.addVertexAt(1, AcGePoint2d(3, 0), 1.0);  // a half circle of radius 1
+  bar.addVertexAt(2, AcGePoint2d(3, 2));
+  bar.addVertexAt(3, AcGePoint2d(1, 2));
+  TRV_CHookValues none;
+  TRV_CHookValues both;
+  both.m_HookType[0] = both.m_HookType[1] = TRV_CNBEnums::kStdHook;
+  struct Case {
+    const TRV_CHookValues* hooks;
+    int leg, withHooks;
+    double length;
+  };
+  for (const Case& c : {Case{&none, 0, 1, 3.0}, Case{&none, 1, 1, M_PI}, Case{&none, 2, 1, 2.0},
+                        Case{&none, 3, 1, 0.0}, Case{&none, -1, 1, 0.0}, Case{&both, 0, 1, M_PI},
+                        Case{&both, 1, 1, 0.0}, Case{&both, 1, 0, M_PI}}) {
+    SCOPED_TRACE(c.leg);
+    EXPECT_NEAR(trvGetLegLength(bar, *c.hooks, c.leg, c.withHooks), c.length, 1e-9);
+  }
 }
 
 }  // namespace
