@@ -14,6 +14,9 @@ struct TRV_CNBEnums {
   // whole field, 4 the old stirrup form.
   enum MeshView : std::int32_t { kMPOS = 3 };
 
+  // What the label block of a laid mesh or mesh row shows; kUndefined until it is decided.
+  enum MBView : std::int32_t { kPosTypeSize = 0, kPosType = 1, kOnlyPos = 2, kUndefined = 3 };
+
   // Catalogue mesh, list mesh, or a mesh stored as single bars.
   enum KindOfMesh : std::int32_t { kStandardMesh = 0, kListMesh = 1, kDrawingMesh = 2 };
 
