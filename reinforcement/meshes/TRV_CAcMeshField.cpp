@@ -43,12 +43,10 @@ std::set<CString>& TRV_CAcMeshField::getStaticVisibleLabels() {
   return labels.get();
 }
 
-TRV_CAcMeshField::~TRV_CAcMeshField() { delete m_pExtractAdds; }
+TRV_CAcMeshField::~TRV_CAcMeshField() = default;
 
 void TRV_CAcMeshField::setExtractAdds(TRV_CExtractAdds* adds) {
-  if (adds == m_pExtractAdds) return;
-  delete m_pExtractAdds;
-  m_pExtractAdds = adds;
+  if (adds != m_pExtractAdds.get()) m_pExtractAdds.reset(adds);
 }
 
 void TRV_CAcMeshField::setMeshStyle(TRV_CMeshStyle* style) {

@@ -3,6 +3,7 @@
 // cover. Here its mesh type, its run-time mesh style and the class-wide state the settings
 // use: the companion interface, the fast-load switch and the deferred display of a drawing
 // that loads with a layout current.
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -68,7 +69,7 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
 
   // The bending data of a stirrup-mesh field; null for other fields. The field owns the
   // record it is given and deletes the one it replaces.
-  const TRV_CExtractAdds* getExtractAdds() const { return m_pExtractAdds; }
+  const TRV_CExtractAdds* getExtractAdds() const { return m_pExtractAdds.get(); }
   void setExtractAdds(TRV_CExtractAdds* adds);
 
   const TRV_CMesh& getMesh() const { return m_Mesh; }
@@ -91,7 +92,7 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
  private:
   TRV_CMesh m_Mesh;
   TRV_CNBEnums::MeshView m_MeshView = static_cast<TRV_CNBEnums::MeshView>(0);
-  TRV_CExtractAdds* m_pExtractAdds = nullptr;
+  std::unique_ptr<TRV_CExtractAdds> m_pExtractAdds;
   mutable TRV_CMeshStyle* m_pMeshStyle = nullptr;
   CString m_MeshStyleName;
 
