@@ -1,5 +1,6 @@
 #include "trv_meshfunctions.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "AcDbDatabase.h"
@@ -250,7 +251,10 @@ double trv_GetViewPortTBCorrection(AcGiCommonDraw* draw) {
   AcDbObjectId id = contextViewportId(draw);
   if (id.isNull() && draw != nullptr && !hostViewportDraw && last.isViewportDraw) id = last.viewportId;
   if (id.isNull()) return 1.0;
-  return 1000.0 / (getViewportScale(draw) * trv_getDwgScaleFromSetup(db));
+  // A viewport scale of 0 or -1 (no viewport) or a drawing scale of 0 gives no correction.
+  const double divisor = getViewportScale(draw) * trv_getDwgScaleFromSetup(db);
+  if (!std::isfinite(divisor) || divisor <= GL_EPS) return 1.0;
+  return 1000.0 / divisor;
 }
 
 void setPolyLine(const TRV_CRcStyle* rcStyle, const TRV_CMeshStyle* meshStyle, AcGiCommonDraw* draw,

@@ -599,6 +599,8 @@ TEST_F(ReinforcementServices, TextBlockCorrectionFollowsTheViewportInPaperSpaceO
   const double scale = trv_getDwgScaleFromSetup(m_db);
   ASSERT_GT(scale, 0.0);
   EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(nullptr), 1000.0 / (0.02 * scale));
+  meshField.currentViewport = m_db->modelSpaceId();  // no viewport: scale -1
+  EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(nullptr), 1.0);
   meshField.currentViewport = AcDbObjectId::kNull;
   EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(nullptr), 1.0);  // no viewport known
   EXPECT_DOUBLE_EQ(getTwistAngle(nullptr), 0.0);
