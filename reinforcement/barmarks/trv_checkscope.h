@@ -3,6 +3,11 @@
 // command runs nor inside another check of the same kind. The flag is cleared on every way
 // out, an exception passing through included.
 #include "TRV_DAVTransactionManager.h"
+#include "trv_rein_api.h"
+
+// The module-wide switch of the consistency checks (non-zero: they run), on from the start;
+// the companion application may switch it.
+extern TRV_REIN_API int DebugCheckActive;
 
 class TRV_CCheckScope {
  public:

@@ -10,6 +10,15 @@ TRV_CRcSBView::~TRV_CRcSBView() {
   ms_OldSpirals.get(database()).erase(this);
 }
 
+void TRV_CRcSBView::setNr4BarBundles(Adesk::Int16 count) {
+  assertWriteEnabled();
+  m_Nr4BarBundles = count;
+}
+
+double TRV_CRcSBView::getRealNumberOfBars(int /*withMultiplierArea*/, int /*withMultiplier*/) const {
+  return m_Nr4BarBundles;
+}
+
 void TRV_CRcSBView::correctOldSpirals() {
   std::set<TRV_CRcSBView*>& views = ms_OldSpirals.get();
   if (views.empty()) return;

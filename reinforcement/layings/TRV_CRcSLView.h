@@ -1,20 +1,27 @@
 #pragma once
-// The set-list view (laying line). Only what the module's start-up needs is here so far:
-// the laying's drawing style and the working drawing's queue of old S2 layings that the
-// readers mark for conversion to S1 layings.
+// The set-list view (laying line). Only what the module's start-up and the bar marks need is
+// here so far: the laying's drawing style, its group and text-block switches, and the
+// working drawing's queue of old S2 layings that the readers mark for conversion to S1
+// layings.
 #include <set>
 
 #include "AcDbObjectId.h"
 #include "TRV_CDocData.h"
-#include "TRV_CViewObject.h"
+#include "CString.h"
+#include "TRV_CLayingBase.h"
 #include "trv_rein_api.h"
 
 class TRV_CRcStyle;
 
-class TRV_REIN_API TRV_CRcSLView : public TRV_CViewObject {
+class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
  public:
-  TRV_CRcSLView() : TRV_CViewObject(kOrig_SL) {}
+  TRV_CRcSLView() : TRV_CLayingBase(kOrig_SL) {}
   ~TRV_CRcSLView() override;
+
+  // The object as a laying line, or null.
+  static TRV_CRcSLView* cast(const AcRxObject* object) {
+    return dynamic_cast<TRV_CRcSLView*>(const_cast<AcRxObject*>(object));
+  }
 
   // The laying's style, opened for read by its id (erased included) through a transaction
   // scope of the view's database (the working one for a view in none); null without an id
@@ -27,6 +34,14 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CViewObject {
   virtual void setRcStyleId(const AcDbObjectId& id);
   const AcDbObjectId& getRcStyleId() const { return m_RcStyleId; }
 
+  const CString& getGroup() const { return m_Group; }
+  void setGroup(const CString& group) { m_Group = group; }
+  // The laying shows its text block, and in it its number of bars.
+  int getDrawTextBlock() const { return m_DrawTextBlock; }
+  void setDrawTextBlock(int draw) { m_DrawTextBlock = draw; }
+  int getDrawNrOfBars() const { return m_DrawNrOfBars; }
+  void setDrawNrOfBars(int draw) { m_DrawNrOfBars = draw; }
+
   // The working drawing's queue of old S2 layings, and emptying it.
   static const std::set<TRV_CRcSLView*>& getConvertS2ToS1();
   static void clearConvertS2ToS1();
@@ -37,4 +52,7 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CViewObject {
 
  private:
   AcDbObjectId m_RcStyleId;
+  CString m_Group;
+  int m_DrawTextBlock = 1;
+  int m_DrawNrOfBars = 1;
 };

@@ -4,6 +4,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcUt.h"
+#include "TRV_CExtractAdds.h"
 #include "TRV_CMeshStyle.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_meshstyles.h"
@@ -16,13 +17,37 @@ HOST_RX_DEFINE_RXINIT(TRV_CAcMeshField, AcDbPolyline, 25, 76, 0, "TRV_B_REINFORC
 
 TRV_CMeshField2ARX* TRV_CAcMeshField::ms_pProtExt = nullptr;
 int TRV_CAcMeshField::ms_FastLoad = 0;
+int TRV_CAcMeshField::ms_TRVU_Active = 0;
 TRV_CDocData<int> TRV_CAcMeshField::ms_LoadComplete TRV_INIT_RC_GLOBAL(29)(0);
+TRV_CDocData<int> TRV_CAcMeshField::ms_BEditActive TRV_INIT_RC_GLOBAL(30)(0);
+TRV_CDocData<std::set<TRV_CAcMeshField::LabelChange>> TRV_CAcMeshField::ms_Labels2Change TRV_INIT_RC_GLOBAL(31);
 TRV_CDocData<std::set<AcDbObjectId>> TRV_CAcMeshField::ms_Objects2Redraw TRV_INIT_RC_GLOBAL(32);
 TRV_CDocData<std::set<AcDbObjectId>> TRV_CAcMeshField::ms_Blocks2Redraw TRV_INIT_RC_GLOBAL(33);
 
 TRV_CAcMeshField::TRV_CAcMeshField() = default;
 
+int TRV_CAcMeshField::getBEditActive() { return ms_BEditActive.get(); }
+
+void TRV_CAcMeshField::setBEditActive(int active) { ms_BEditActive.get() = active; }
+
+void TRV_CAcMeshField::addLabel2Change(const LabelChange& change) { ms_Labels2Change.get().insert(change); }
+
+const std::set<TRV_CAcMeshField::LabelChange>& TRV_CAcMeshField::getLabels2Change() {
+  return ms_Labels2Change.get();
+}
+
+void TRV_CAcMeshField::clearLabels2Change() { ms_Labels2Change.get().clear(); }
+
+std::set<CString>& TRV_CAcMeshField::getStaticVisibleLabels() {
+  static TRV_CDocData<std::set<CString>> labels;
+  return labels.get();
+}
+
 TRV_CAcMeshField::~TRV_CAcMeshField() = default;
+
+void TRV_CAcMeshField::setExtractAdds(TRV_CExtractAdds* adds) {
+  if (adds != m_pExtractAdds.get()) m_pExtractAdds.reset(adds);
+}
 
 void TRV_CAcMeshField::setMeshStyle(TRV_CMeshStyle* style) {
   m_pMeshStyle = style;

@@ -3,7 +3,9 @@
 // cover. Here its mesh type, its run-time mesh style and the class-wide state the settings
 // use: the companion interface, the fast-load switch and the deferred display of a drawing
 // that loads with a layout current.
+#include <memory>
 #include <set>
+#include <utility>
 
 #include "AcDbPolyline.h"
 #include "CString.h"
@@ -13,6 +15,7 @@
 
 class AcDbBlockTableRecord;
 class AcDbEntity;
+class TRV_CExtractAdds;
 class TRV_CMeshField2ARX;
 class TRV_CMeshStyle;
 
@@ -31,6 +34,21 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   // Module-wide, not per drawing.
   static int getFastLoad() { return ms_FastLoad; }
   static void setFastLoad(int on) { ms_FastLoad = on; }
+  // The alternative numbering mode of the companion application; once on, it stays on.
+  static int getTRVU_Active() { return ms_TRVU_Active; }
+  static void setTRVU_Active() { ms_TRVU_Active = 1; }
+
+  // ---- numbering state (per working drawing) ----
+  // A block is being edited in place: the position managers register nothing meanwhile.
+  static int getBEditActive();
+  static void setBEditActive(int active);
+  // Label renamings (old label pair, new label pair) collected for the laid meshes.
+  using LabelChange = std::pair<std::pair<CString, CString>, std::pair<CString, CString>>;
+  static void addLabel2Change(const LabelChange& change);
+  static const std::set<LabelChange>& getLabels2Change();
+  static void clearLabels2Change();
+  // The labels to show; empty means all.
+  static std::set<CString>& getStaticVisibleLabels();
 
   // ---- deferred display (per working drawing) ----
   static int getLoadComplete();
@@ -47,6 +65,13 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   // modified (blocks that no longer open are passed over) and empties the queue.
   static void redrawBlocks2Redraw();
 
+  TRV_CNBEnums::MeshView getMeshView() const { return m_MeshView; }
+
+  // The bending data of a stirrup-mesh field; null for other fields. The field owns the
+  // record it is given and deletes the one it replaces.
+  const TRV_CExtractAdds* getExtractAdds() const { return m_pExtractAdds.get(); }
+  void setExtractAdds(TRV_CExtractAdds* adds);
+
   const TRV_CMesh& getMesh() const { return m_Mesh; }
   TRV_CMesh& getMeshNc() { return m_Mesh; }
 
@@ -61,12 +86,17 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   // Ids, not pointers: a queued object may be gone with its drawing before the queue runs.
   static TRV_CDocData<std::set<AcDbObjectId>> ms_Objects2Redraw;
   static TRV_CDocData<std::set<AcDbObjectId>> ms_Blocks2Redraw;
+  static TRV_CDocData<int> ms_BEditActive;
+  static TRV_CDocData<std::set<LabelChange>> ms_Labels2Change;
 
  private:
   TRV_CMesh m_Mesh;
+  TRV_CNBEnums::MeshView m_MeshView = static_cast<TRV_CNBEnums::MeshView>(0);
+  std::unique_ptr<TRV_CExtractAdds> m_pExtractAdds;
   mutable TRV_CMeshStyle* m_pMeshStyle = nullptr;
   CString m_MeshStyleName;
 
   static TRV_CMeshField2ARX* ms_pProtExt;
   static int ms_FastLoad;
+  static int ms_TRVU_Active;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A laid mesh: one sheet of a mesh row. It is a position like a bar mark and is reached
 // through its row and the row's mesh field.
+#include "CString.h"
 #include "TRV_CMeshBarBase.h"
 #include "trv_rein_api.h"
 
@@ -18,6 +19,8 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   ~TRV_CMeshPlaced() override;
 
   const TRV_LabelPair& getLabelSubLabel() const { return m_LabelSubLabel; }
+  const CString& getLabel() const { return m_LabelSubLabel.first; }
+  const CString& getSubLabel() const { return m_LabelSubLabel.second; }
   void setLabelSubLabel(const TRV_LabelPair& label) { m_LabelSubLabel = label; }
   int isExtract() const { return 0; }
 
@@ -36,6 +39,15 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   void setOwnMesh(TRV_CMesh* mesh);
   // The mesh style of the owning field (its run-time pointer; null also without a field).
   const TRV_CMeshStyle* getMS() const;
+
+  // The strict order of label pairs in the common numbering of bar marks and laid meshes:
+  // numbers by value, with the working drawing's mesh prefix and suffix taken off. Without
+  // the alternative numbering mode the sub-label plays no part.
+  static bool posSort(const TRV_LabelPair& a, const TRV_LabelPair& b);
+  // The first label of the mesh numbering (prefix, start text, suffix) with the sub-label.
+  static TRV_LabelPair firstPos(const CString& subLabel);
+  // The hint that the drawing has no meshes.
+  static CString msg4Empty();
 
  private:
   TRV_LabelPair m_LabelSubLabel;

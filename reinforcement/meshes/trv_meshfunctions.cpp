@@ -1,5 +1,6 @@
 #include "trv_meshfunctions.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "AcDbDatabase.h"
@@ -7,7 +8,13 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbViewport.h"
+#include "AcDbPolyline.h"
+#include "AcGeCircArc3d.h"
+#include "AcGeInterval.h"
+#include "AcGeLine3d.h"
+#include "AcGeLineSeg3d.h"
 #include "AcGiCommonDraw.h"
+#include "AcGiSubEntityTraits.h"
 #include "AcUt.h"
 #include "TRV_CDrawScaler.h"
 #include "TRV_DAVTransactionManager.h"
@@ -18,9 +25,18 @@
 #include "TRV_CMeshField2ARX.h"
 #include "TRV_CMeshParam.h"
 #include "TRV_CPM.h"
+#include "TRV_CHookValues.h"
+#include "TRV_CMeshStyle.h"
 #include "TRV_CRcParam.h"
+#include "TRV_CRcStyle.h"
+#include "gl_tolerances.h"
+#include "trv_polyline.h"
+#include "trv_setupaccess.h"
+#include "trv_textdirection.h"
+#include "trv_utilities.h"
 
 namespace {
+constexpr const char* kUserSource = "\\src\\b\\DBX\\NBUSERDBX";
 // The manager goes with its drawing.
 TRV_CDocDataP<TRV_CPM<TRV_CMeshBarBase>*> s_MeshBarPM TRV_INIT_RC_GLOBAL(35);
 // The managers go when the module unloads (their drawings could not delete them then).
@@ -150,7 +166,7 @@ CString trvGetShapeAsStr(TRV_CNBEnums::ShapeForm form) {
   if (value == kFormWithNormName)
     return TRV_CRcParam::instance()->getNorm4Shape() != 0 ? "99-3D" : "X3D";
   if (value >= 0 && value < kFormWithNormName && kShapeNames[value] != nullptr) return kShapeNames[value];
-  trvAssertFailed("0", "\\src\\b\\DBX\\NBUSERDBX", 253);
+  trvAssertFailed("0", kUserSource, 253);
   return "Never to reach!";
 }
 
@@ -159,4 +175,145 @@ TRV_CNBEnums::ShapeForm trvGetStrAsShape(const CString& name) {
   for (const auto& entry : kNameLookup)
     if (std::strcmp(name, entry.name) == 0) return static_cast<TRV_CNBEnums::ShapeForm>(entry.form);
   return static_cast<TRV_CNBEnums::ShapeForm>(10);
+}
+
+CString makeNakedSMType(const CString& meshType) {
+  const int length = meshType.GetLength();
+  if (length >= 2 && meshType.Right(2) == "-B") return meshType.Left(length - 2);
+  if (length >= 3 && meshType.Right(3) == "-BT") return meshType.Left(length - 3);
+  return meshType;
+}
+
+void trv_LotRX(const AcGePoint3d& point, const AcGePoint3d& a, const AcGePoint3d& b, AcGePoint3d& foot) {
+  // A line through two equal points has no direction: its foot is that point.
+  if (a.isEqualTo(b)) {
+    foot = a;
+    return;
+  }
+  foot = AcGeLine3d(a, b).closestPointTo(point);
+}
+
+void trvSetSelectionMarker(const AcGiCommonDraw* draw, int marker) {
+  draw->subEntityTraits().setSelectionMarker(marker);
+}
+
+int turnTextDir(double angle, const AcGiCommonDraw* draw) {
+  const double a = trv_wmod(angle + 4.440892098500626e-10);
+  const double b = trv_wmod(trv_ang3(a, draw) + 2.220446049250313e-10);
+  return gl_equal(a, b, 4.440892098500626e-10) ? 0 : 1;
+}
+
+namespace {
+// The viewport of a draw context: its own when it is exactly the host's viewport draw,
+// else the companion's current one.
+AcDbObjectId contextViewportId(const AcGiCommonDraw* draw) {
+  if (draw != nullptr && draw->isA() == AcGiViewportDraw::desc())
+    return static_cast<const AcGiViewportDraw*>(draw)->viewportObjectId();
+  return getCurViewportObjectIdDBX();
+}
+
+// The viewport of the last host draw context seen, per drawing (only its id is kept: the
+// context belongs to the host).
+struct LastHostDraw {
+  bool isViewportDraw = false;
+  AcDbObjectId viewportId;
+};
+TRV_CDocData<LastHostDraw> s_LastHostDraw;
+}  // namespace
+
+double getTwistAngle(const AcGiCommonDraw* draw) {
+  const AcGiViewportDraw* viewportDraw = AcGiViewportDraw::cast(draw);
+  if (viewportDraw == nullptr) return 0.0;
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  const AcDbObjectId id = viewportDraw->viewportObjectId();
+  if (id.isValid()) {
+    TRV_DAVTransactionManager scope(db);
+    AcDbObject* object = nullptr;
+    const Acad::ErrorStatus es = scope.getObject(object, id, AcDb::kForRead);
+    if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kUserSource, 669);
+    const AcDbViewport* viewport = AcDbViewport::cast(object);
+    return viewport != nullptr ? viewport->twistAngle() : 0.0;
+  }
+  const AcGeVector3d xAxis = db->ucsxdir();
+  const AcGeVector3d z = xAxis.crossProduct(db->ucsydir());
+  return -trv_GetArbitraryXAxis(z).angleTo(xAxis, z);
+}
+
+double trv_GetViewPortTBCorrection(AcGiCommonDraw* draw) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (db == nullptr || db->tilemode()) return 1.0;
+  LastHostDraw& last = s_LastHostDraw.get();
+  const bool hostViewportDraw = draw != nullptr && draw->isA() == AcGiViewportDraw::desc();
+  if (hostViewportDraw || (draw != nullptr && draw->isA() == AcGiWorldDraw::desc())) {
+    last.isViewportDraw = hostViewportDraw;
+    last.viewportId = hostViewportDraw ? static_cast<AcGiViewportDraw*>(draw)->viewportObjectId() : AcDbObjectId();
+  }
+  AcDbObjectId id = contextViewportId(draw);
+  if (id.isNull() && draw != nullptr && !hostViewportDraw && last.isViewportDraw) id = last.viewportId;
+  if (id.isNull()) return 1.0;
+  // A viewport scale of 0 or -1 (no viewport) or a drawing scale of 0 gives no correction.
+  const double divisor = getViewportScale(draw) * trv_getDwgScaleFromSetup(db);
+  if (!std::isfinite(divisor) || divisor <= GL_EPS) return 1.0;
+  return 1000.0 / divisor;
+}
+
+void setPolyLine(const TRV_CRcStyle* rcStyle, const TRV_CMeshStyle* meshStyle, AcGiCommonDraw* draw,
+                 const AcDbEntity* entity, TRV_CViewObject::ViewType viewType) {
+  struct Kinds {
+    TRV_CRcEnums::LineName rc;
+    TRV_CMSEnums::LineName mesh;
+  };
+  Kinds kinds{};
+  switch (viewType) {
+    case TRV_CViewObject::kOrig_BM:
+    case TRV_CViewObject::kVE_BM:
+      kinds = {TRV_CRcEnums::kLnBarPolyline, TRV_CMSEnums::kLnPolylineOther};
+      break;
+    case TRV_CViewObject::kFormwork_BM:
+      kinds = {TRV_CRcEnums::kLnBarPolylineType1, TRV_CMSEnums::kLnPolylineType1};
+      break;
+    case TRV_CViewObject::kCopy_BM:
+      kinds = {TRV_CRcEnums::kLnBarPolylineType2, TRV_CMSEnums::kLnPolylineOther};
+      break;
+    case TRV_CViewObject::kOrig_SB:
+      // Single bars are always drawn with a reinforcement style.
+      if (rcStyle != nullptr) rcStyle->set_RcLine(draw, entity, TRV_CRcEnums::kLnBarPolylineType8);
+      return;
+    default:
+      return;
+  }
+  if (rcStyle != nullptr)
+    rcStyle->set_RcLine(draw, entity, kinds.rc);
+  else if (meshStyle != nullptr)
+    meshStyle->set_MeshLine(draw, entity, kinds.mesh, 1);
+}
+
+// Bar-mark views of three-dimensional bars measure between the control points of their 3D
+// bar; that comes with the views' 3D bars.
+double trvGetLegLength(const AcDbPolyline& bar, const TRV_CHookValues& hooks, int leg, int withHooks) {
+  int points = static_cast<int>(bar.numVerts());
+  if (withHooks != 0) {
+    if (hooks.m_HookType[0] != TRV_CNBEnums::kNoHook) ++leg;
+    if (hooks.m_HookType[1] != TRV_CNBEnums::kNoHook) --points;
+  }
+  if (leg < 0 || leg + 1 >= points) return 0.0;
+  const auto index = static_cast<unsigned>(leg);
+  switch (bar.segType(index)) {
+    case AcDbPolyline::kLine: {
+      AcGeLineSeg3d line;
+      const Acad::ErrorStatus es = bar.getLineSegAt(index, line);
+      if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kUserSource, 1327);
+      return line.length();
+    }
+    case AcDbPolyline::kArc: {
+      AcGeCircArc3d arc;
+      const Acad::ErrorStatus es = bar.getArcSegAt(index, arc);
+      if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kUserSource, 1330);
+      AcGeInterval interval;
+      arc.getInterval(interval);
+      return arc.length(interval.lowerBound(), interval.upperBound());
+    }
+    default:
+      return 0.0;
+  }
 }

@@ -13,6 +13,7 @@ const HostStringResource kEnglish[] = {
     {297, "Distance"},
     {319, "DASHED"},
     {407, "%s not found"},
+    {515, "Insertion point"},
     {1036, "Line type"},
     {10021, "Pos."},
     {10112, "L/W"},
@@ -23,6 +24,7 @@ const HostStringResource kEnglish[] = {
     {13434, "Overlapping"},
     {13509, "In the drawing have been S2 layings, these have been changed into S1 layings. New generated Styles with ending '_S2' include the old display"},
     {20141, "Bend mesh in longitudinal dir"},
+    {40191, "There are currently no meshes in the drawing"},
     {40196, "The calculation of the distribution reinforcement in detail frames was changed, please control the VE layings"},
 };
 
@@ -35,6 +37,7 @@ const HostStringResource kGerman[] = {
     {297, "Abstand"},
     {319, "STRICHLINIE"},
     {407, "%s nicht gefunden"},
+    {515, "Einf\xFCgepunkt"},
     {1036, "Linientyp"},
     {10021, "Pos."},
     {10112, "L/B"},
@@ -45,6 +48,7 @@ const HostStringResource kGerman[] = {
     {13434, "\xDC" "bergreifung"},
     {13509, "In der Zeichnung befanden sich S2 Verlegungen, diese wurde in S1 Typen umgewandelt. Neu generierte Stile mit Endung '_S2' erzeugen das alte Aussehen"},
     {20141, "Matte um Tragrichtung biegen"},
+    {40191, "In der Zeichnung gibt es momentan keine Matten"},
     {40196, "Die Berechnung der Verteilereisen im Detailrahmen wurde ge\xE4ndert, bitte VE Verlegungen kontrollieren"},
 };
 

@@ -10,6 +10,13 @@ struct TRV_CNBEnums {
   // Whether an object lies in a block definition.
   enum KindOfBlock : std::int32_t { kNoBlock = 0, kStdBlock = 1 };
 
+  // How a mesh field is shown: 0 and 1 in plan, 2 edge-on, kMPOS a position mark for the
+  // whole field, 4 the old stirrup form.
+  enum MeshView : std::int32_t { kMPOS = 3 };
+
+  // What the label block of a laid mesh or mesh row shows; kUndefined until it is decided.
+  enum MBView : std::int32_t { kPosTypeSize = 0, kPosType = 1, kOnlyPos = 2, kUndefined = 3 };
+
   // Catalogue mesh, list mesh, or a mesh stored as single bars.
   enum KindOfMesh : std::int32_t { kStandardMesh = 0, kListMesh = 1, kDrawingMesh = 2 };
 

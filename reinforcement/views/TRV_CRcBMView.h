@@ -23,6 +23,10 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   // scope of the view's database; null when it is missing, a proxy or of another class.
   const TRV_CMeshStyle* getMeshStyle() const;
 
+  // The view's consistency test; the view's record is not built yet, so there is nothing
+  // to test so far.
+  void check() const {}
+
  private:
   AcDbObjectId m_BarMarkId;
   AcDbObjectId m_StyleId;

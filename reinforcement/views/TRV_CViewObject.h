@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "AcDbPolyline.h"
+#include "AcGePoint3d.h"
+#include "TRV_CNBEnums.h"
 #include "trv_rein_api.h"
 
 class TRV_CViewObject2ARX;
@@ -31,9 +33,16 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   static void setProtExt(TRV_CViewObject2ARX* protExt) { ms_pProtExt = protExt; }
 
   ViewType getViewType() const { return m_ViewType; }
+  const AcGePoint3d& getPtInsert() const { return m_InsertPt; }
+  double getAngle() const { return m_Angle; }
+  TRV_CNBEnums::KindOfBlock kindOfBlock() const { return m_KindOfBlock; }
+  void setKindOfBlock(TRV_CNBEnums::KindOfBlock kind) { m_KindOfBlock = kind; }
 
  protected:
   ViewType m_ViewType;
+  AcGePoint3d m_InsertPt;
+  double m_Angle = 0.0;
+  TRV_CNBEnums::KindOfBlock m_KindOfBlock = TRV_CNBEnums::kNoBlock;
 
  private:
   static TRV_CViewObject2ARX* ms_pProtExt;

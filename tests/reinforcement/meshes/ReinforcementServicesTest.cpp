@@ -3,6 +3,7 @@
 // deferred display, the document lock, the length texts and the DXF version guard.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CDrawingMesh.h"
+#include "TRV_CExtractAdds.h"
+#include "TRV_CHookValues.h"
 #include "TRV_CMesh.h"
 #include "TRV_CMeshParam.h"
 #include "TRV_CMeshPlaced.h"
@@ -34,6 +37,7 @@
 #include "TRV_CSimpleDocLockDBX.h"
 #include "trv_barfunctions.h"
 #include "trv_meshfunctions.h"
+#include "trv_setupaccess.h"
 
 namespace {
 
@@ -547,6 +551,142 @@ TEST_F(ReinforcementServices, ADamagedDrawingMeshRecordFailsWithOneBox) {
   TRV_CDrawingMesh mesh;
   EXPECT_EQ(mesh.dxfInFields(&dxf, 0), Acad::eBadDxfSequence);
   EXPECT_EQ(host::MessageBoxes::log().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- services the bar marks and bar views draw with ----
+
+TEST_F(ReinforcementServices, NakedStirrupMeshTypesLoseTheirEndingOnly) {
+  for (const auto& [type, naked] : std::vector<std::pair<const char*, const char*>>{
+           {"Q188-B", "Q188"}, {"R257A-BT", "R257A"}, {"Q188A", "Q188A"}, {"-B", ""}, {"Q188-b", "Q188-b"}, {"", ""}})
+    EXPECT_EQ(makeNakedSMType(type), naked) << type;
+}
+
+TEST_F(ReinforcementServices, FootOfThePerpendicularLiesOnTheExtendedLine) {
+  struct Case {
+    AcGePoint3d point, a, b, foot;
+  };
+  for (const Case& c : {Case{{1, 5, 0}, {0, 0, 0}, {4, 0, 0}, {1, 0, 0}},
+                        Case{{9, 2, 0}, {0, 0, 0}, {4, 0, 0}, {9, 0, 0}},     // beyond b
+                        Case{{0, 0, 0}, {1, -1, 0}, {1, 1, 0}, {1, 0, 0}},
+                        Case{{3, 3, 0}, {2, 2, 0}, {2, 2, 0}, {2, 2, 0}}}) {  // no line: the point itself
+    AcGePoint3d foot;
+    trv_LotRX(c.point, c.a, c.b, foot);
+    EXPECT_TRUE(foot.isEqualTo(c.foot)) << foot.x << " " << foot.y;
+  }
+}
+
+TEST_F(ReinforcementServices, TextsPointingLeftAreTurned) {
+  EXPECT_EQ(turnTextDir(0.0, nullptr), 0);
+  EXPECT_EQ(turnTextDir(0.25 * M_PI, nullptr), 0);
+  EXPECT_EQ(turnTextDir(M_PI, nullptr), 1);
+  EXPECT_EQ(turnTextDir(1.25 * M_PI, nullptr), 1);
+  EXPECT_EQ(turnTextDir(turnTextDir(M_PI, nullptr) ? 0.0 : M_PI, nullptr), 0);
+}
+
+TEST_F(ReinforcementServices, TextBlockCorrectionFollowsTheViewportInPaperSpaceOnly) {
+  companion::InstalledMeshField meshField;
+  auto* viewport = new AcDbViewport();
+  viewport->setHeight(10.0);
+  viewport->setCustomScale(0.02);
+  meshField.currentViewport = append(viewport, m_db->paperSpaceId());
+  m_db->setTilemode(Adesk::kTrue);
+  EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(nullptr), 1.0);
+  m_db->setTilemode(Adesk::kFalse);
+  const double scale = trv_getDwgScaleFromSetup(m_db);
+  ASSERT_GT(scale, 0.0);
+  EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(nullptr), 1000.0 / (0.02 * scale));
+  meshField.currentViewport = m_db->modelSpaceId();  // no viewport: scale -1
+  EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(nullptr), 1.0);
+  meshField.currentViewport = AcDbObjectId::kNull;
+  EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(nullptr), 1.0);  // no viewport known
+  EXPECT_DOUBLE_EQ(getTwistAngle(nullptr), 0.0);
+}
+
+TEST_F(ReinforcementServices, NumberingStateIsKeptPerDrawing) {
+  TRV_CAcMeshField::setBEditActive(1);
+  const TRV_CAcMeshField::LabelChange change{{"1", ""}, {"2", ""}};
+  TRV_CAcMeshField::addLabel2Change(change);
+  TRV_CAcMeshField::addLabel2Change(change);
+  TRV_CAcMeshField::getStaticVisibleLabels().insert("1");
+  EXPECT_EQ(TRV_CAcMeshField::getLabels2Change().size(), 1u);
+  AcDbDatabase other;
+  acdbHostApplicationServices()->setWorkingDatabase(&other);
+  EXPECT_EQ(TRV_CAcMeshField::getBEditActive(), 0);
+  EXPECT_TRUE(TRV_CAcMeshField::getLabels2Change().empty());
+  EXPECT_TRUE(TRV_CAcMeshField::getStaticVisibleLabels().empty());
+  acdbHostApplicationServices()->setWorkingDatabase(m_db);
+  EXPECT_EQ(TRV_CAcMeshField::getBEditActive(), 1);
+  TRV_CAcMeshField::clearLabels2Change();
+  EXPECT_TRUE(TRV_CAcMeshField::getLabels2Change().empty());
+}
+
+TEST_F(ReinforcementServices, LabelPairsSortNumbersByValue) {
+  TRV_CMeshParam* param = TRV_CMeshParam::instanceNc();
+  struct Case {
+    const char *prefix, *suffix;
+    TRV_CParamEnums::CountMode mode;
+    TRV_LabelPair a, b;
+    bool aFirst, bFirst;
+  };
+  const auto numbers = TRV_CParamEnums::kNumbers;
+  const Case cases[] = {
+      {"", "", numbers, {"2", ""}, {"10", ""}, true, false},
+      {"", "", numbers, {"1", ""}, {"1", "a"}, false, false},  // sub-labels play no part
+      {"", "", numbers, {"1", ""}, {"A", ""}, true, false},    // digits before letters
+      {"", "", numbers, {"A2", ""}, {"A10", ""}, true, false}, // same letters, then numbers
+      {"", "", numbers, {"02", ""}, {"1", ""}, true, false},   // a leading zero is no number
+      {"", "", numbers, {"3a", ""}, {"3b", ""}, true, false},  // equal numbers: the rest decides
+      {"M", "x", numbers, {"M2x", ""}, {"M10x", ""}, true, false},
+      {"M", "x", TRV_CParamEnums::kLetters, {"M2x", ""}, {"M10x", ""}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a.first) + " / " + std::string(c.b.first));
+    param->setPrefix(c.prefix);
+    param->setSuffix(c.suffix);
+    param->setCountMode(c.mode);
+    EXPECT_EQ(TRV_CMeshPlaced::posSort(c.a, c.b), c.aFirst);
+    EXPECT_EQ(TRV_CMeshPlaced::posSort(c.b, c.a), c.bFirst);
+  }
+  param->setCountVar("1");
+  EXPECT_EQ(TRV_CMeshPlaced::firstPos("s"), (TRV_LabelPair{"M1x", "s"}));
+}
+
+// Leaks and double deletes show under the sanitizers.
+TEST_F(ReinforcementServices, AMeshFieldOwnsItsExtractAdditions) {
+  TRV_CAcMeshField field;
+  EXPECT_EQ(field.getExtractAdds(), nullptr);
+  auto* adds = new TRV_CExtractAdds();
+  field.setExtractAdds(adds);
+  field.setExtractAdds(adds);  // the same record again: kept
+  EXPECT_EQ(field.getExtractAdds(), adds);
+  field.setExtractAdds(new TRV_CExtractAdds());
+  EXPECT_NE(field.getExtractAdds(), nullptr);
+}
+
+TEST_F(ReinforcementServices, LegLengthsFollowTheSegmentsAndTheHooks) {
+  AcDbPolyline bar;
+  bar.addVertexAt(0, AcGePoint2d(0, 0));
+  bar.addVertexAt(1, AcGePoint2d(3, 0), 1.0);  // a half circle of radius 1
+  bar.addVertexAt(2, AcGePoint2d(3, 2));
+  bar.addVertexAt(3, AcGePoint2d(1, 2));
+  TRV_CHookValues none;
+  TRV_CHookValues both;
+  both.m_HookType[0] = both.m_HookType[1] = TRV_CNBEnums::kStdHook;
+  struct Case {
+    const TRV_CHookValues* hooks;
+    int leg, withHooks;
+    double length;
+  };
+  for (const Case& c : {Case{&none, 0, 1, 3.0}, Case{&none, 1, 1, M_PI}, Case{&none, 2, 1, 2.0},
+                        Case{&none, 3, 1, 0.0}, Case{&none, -1, 1, 0.0}, Case{&both, 0, 1, M_PI},
+                        Case{&both, 1, 1, 0.0}, Case{&both, 1, 0, M_PI}}) {
+    SCOPED_TRACE(c.leg);
+    EXPECT_NEAR(trvGetLegLength(bar, *c.hooks, c.leg, c.withHooks), c.length, 1e-9);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// The common base of the laying views (laying line, set-of-bars and single-bar views): the
+// parent and children of a laying, held by id. Only what the model objects and bar views
+// ask of their layings is here so far; the layings' records and drawing come with them.
+#include <set>
+#include <vector>
+
+#include "AcDbObjectId.h"
+#include "TRV_CRcEnums.h"
+#include "TRV_CViewObject.h"
+#include "trv_rein_api.h"
+
+class AcDbExtents;
+
+class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
+ public:
+  explicit TRV_CLayingBase(ViewType viewType = kUndefined);
+  ~TRV_CLayingBase() override;
+
+  // Appends the bars below this laying that lie in the extents; children up to the first
+  // null id.
+  virtual void barsInExtents(std::vector<TRV_CViewObject*>& result, const AcDbExtents& extents) const;
+  // Adds the bars below this laying to the set; null ids are passed over.
+  virtual void getAllBV1SB(std::set<const TRV_CViewObject*>& result) const;
+  virtual TRV_CRcEnums::LayingType getLayingType() const { return TRV_CRcEnums::kUndefined; }
+  // The laying's real number of bars; none until the layings count their bars.
+  virtual double getRealNumberOfBars(int withMultiplierArea, int withMultiplier) const;
+
+  int getNrOfChildren() const { return m_ChildIdList.length(); }
+  const AcDbObjectIdArray& getChildIds() const { return m_ChildIdList; }
+  AcDbObjectIdArray& getChildIdsNc() { return m_ChildIdList; }
+  void removeAllChildren() { m_ChildIdList.setLogicalLength(0); }
+  const AcDbObjectId& getParentId() const { return m_ParentId; }
+  // Used while objects are built or converted: no write check.
+  void setParentIdDBX(const AcDbObjectId& id) { m_ParentId = id; }
+  // Child i opened for read (not erased) as a laying view; null for an index outside the
+  // list, a null id or another class.
+  const TRV_CLayingBase* getChildNr(int i) const;
+  // The parent opened for read (not erased) when it is a laying view; null for a bar mark.
+  const TRV_CLayingBase* getParent() const;
+
+  // The laying's consistency test; the laying's own invariants come with its record.
+  void check() const {}
+
+ protected:
+  AcDbObjectId m_ParentId;
+  AcDbObjectIdArray m_ChildIdList;
+};

@@ -1,0 +1,112 @@
+// What a model object asks of its laying children: their bars, their counts, and the
+// consistency test that walks them. Kept with the layings, which the bar marks do not see.
+#include <cmath>
+#include <limits>
+
+#include "TRV_CLayingBase.h"
+#include "TRV_CRcBMView.h"
+#include "TRV_CRcBase.h"
+#include "TRV_CRcSLView.h"
+#include "TRV_DAVTransactionManager.h"
+#include "trv_checkscope.h"
+#include "trv_moduleglue.h"
+#include "trv_objectopen.h"
+
+namespace {
+
+constexpr const char* kSource = "rc_basedbx";
+
+// One flag for the checks of all model objects: a check never runs inside another.
+bool s_CheckRunning = false;
+
+void assertThat(bool holds, const char* text, int line) {
+  if (!holds) trvAssertFailed(text, kSource, line);
+}
+
+// The children in list order up to the first null id, each opened as T (or skipped).
+template <typename T, typename Visit>
+void forEachChild(const TRV_CRcBase& object, bool openErased, Visit&& visit) {
+  const AcDbObjectIdArray& children = object.getChildIds();
+  TRV_DAVTransactionManager scope(object.database());
+  for (int i = 0; i < children.length() && !children[i].isNull(); ++i)
+    if (const T* child = trvGetObject<T>(scope, children[i], AcDb::kForRead, openErased))
+      visit(*child);
+}
+
+}  // namespace
+
+void TRV_CRcBase::getAllBV1SB(std::set<const TRV_CViewObject*>& result) const {
+  forEachChild<TRV_CRcSLView>(*this, true, [&](const TRV_CRcSLView& laying) { laying.getAllBV1SB(result); });
+}
+
+void TRV_CRcBase::barsInExtents(std::vector<TRV_CViewObject*>& result, const AcDbExtents& extents) const {
+  forEachChild<TRV_CLayingBase>(*this, false,
+                                [&](const TRV_CLayingBase& laying) { laying.barsInExtents(result, extents); });
+}
+
+double TRV_CRcBase::getRealNumberOfBars(int a, int b, const CString& group) const {
+  long long sum = 0;
+  TRV_DAVTransactionManager scope(database());
+  for (int i = 0; i < m_ChildIdList.length(); ++i) {
+    const TRV_CRcSLView* laying = trvGetObject<TRV_CRcSLView>(scope, m_ChildIdList[i], AcDb::kForRead);
+    if (laying == nullptr || !laying->getDrawTextBlock() || !laying->getDrawNrOfBars()) continue;
+    if (!group.IsEmpty() && laying->getGroup() != group) continue;
+    // Truncated, and held inside the int range before the conversion.
+    const double count = laying->getRealNumberOfBars(a, b);
+    if (std::isfinite(count))
+      sum += static_cast<long long>(
+          std::fmax(std::fmin(count, std::numeric_limits<int>::max()), std::numeric_limits<int>::min()));
+  }
+  return static_cast<double>(sum);
+}
+
+void TRV_CRcBase::check() const {
+  if (DebugCheckActive == 0) return;
+  const TRV_CCheckScope running(s_CheckRunning);
+  if (!running.runs()) return;
+  TRV_DAVTransactionManager scope(database());
+  assertThat(m_NoChildRedraw == TRUE || m_NoChildRedraw == FALSE,
+             "m_NoChildRedraw ==TRUE || m_NoChildRedraw ==FALSE", __LINE__);
+  assertThat(m_TransformChildren == TRUE || m_TransformChildren == FALSE,
+             "m_TransformChildren==TRUE || m_TransformChildren==FALSE", __LINE__);
+  assertThat(m_ChildIdList.length() >= 0, "m_ChildIdList.length() >= 0", __LINE__);
+  assertThat(m_ViewIdList.length() >= 0, "m_ViewIdList.length() >= 0", __LINE__);
+  assertThat(m_ChildIdList.length() < 100000, "m_ChildIdList.length() < 100000", __LINE__);
+  assertThat(m_ViewIdList.length() < 100000, "m_ViewIdList.length() < 100000", __LINE__);
+
+  const TRV_CRcBase* firstModelChild = nullptr;
+  for (int i = 0; i < m_ChildIdList.length(); ++i) {
+    if (m_ChildIdList[i].isNull()) continue;
+    int foundAt = -1;
+    assertThat(m_ChildIdList.find(m_ChildIdList[i], foundAt), "m_ChildIdList.find ( m_ChildIdList[i], foundAt )",
+               __LINE__);
+    assertThat(foundAt == i, "foundAt == i", __LINE__);
+    AcDbObject* child = nullptr;
+    const Acad::ErrorStatus es = scope.getObject(child, m_ChildIdList[i], AcDb::kForRead, true, 1);
+    if (es == Acad::ePermanentlyErased) continue;
+    if (es != Acad::eOk) {
+      trvAssertFailed(acadErrorStatusText(es), kSource, __LINE__);
+      continue;
+    }
+    if (child->isAProxy()) return;
+    const auto* modelChild = dynamic_cast<const TRV_CRcBase*>(child);
+    const auto* layingChild = dynamic_cast<const TRV_CLayingBase*>(child);
+    assertThat(modelChild != nullptr || layingChild != nullptr, "pRcChild || pLayingChild", __LINE__);
+    if (modelChild != nullptr) {
+      if (firstModelChild == nullptr) firstModelChild = modelChild;
+      else
+        assertThat(modelChild->objectId() != firstModelChild->objectId(),
+                   "!pRc1stChild || !pRcChild || pRcChild->objectId() != pRc1stChild->objectId()", __LINE__);
+      modelChild->check();
+    } else if (layingChild != nullptr) {
+      layingChild->check();
+    }
+  }
+
+  if (m_pBarMark == nullptr) assertThat(m_ViewIdList.length() <= 1, "m_ViewIdList.length() <= 1", __LINE__);
+  for (int i = 0; i < m_ViewIdList.length(); ++i) {
+    if (m_ViewIdList[i].isNull() || m_ViewIdList[i].database() != database()) continue;
+    if (const TRV_CRcBMView* view = trvGetObject<TRV_CRcBMView>(scope, m_ViewIdList[i], AcDb::kForRead, true))
+      view->check();
+  }
+}

@@ -1,0 +1,123 @@
+// Text-block vectors: the record in both formats for every owner version that changes its
+// layout, and the consistency check.
+#include "TRV_CTextBlockVecs.h"
+
+#include <gtest/gtest.h>
+
+#include "HostDwgItemFiler.h"
+#include "HostDxfItemFiler.h"
+#include "HostMessageBoxes.h"
+#include "RecordItems.h"
+
+using namespace recorditems;
+
+namespace {
+
+class TextBlockVecs : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::MessageBoxes::reset();
+    host::MessageBoxes::setFixedAnswer(IDIGNORE);
+  }
+  void TearDown() override { host::MessageBoxes::reset(); }
+  static std::size_t boxes() { return host::MessageBoxes::log().size(); }
+};
+
+const AcGeVector3d kMoved(1.0, 2.0, 0.0);
+
+TEST_F(TextBlockVecs, WritesSixLinesAndTheNormalAndReadsThemBack) {
+  TRV_CTextBlockVecs vecs;
+  EXPECT_EQ(vecs.numberOfNeededVecs(), 0);
+  vecs.setNeeded(3, 1);
+  vecs.setNeeded(5, 1);
+  vecs.addVector(3, AcGeVector3d(1, 0, 0));
+  vecs.addVector(3, AcGeVector3d(1, 0, 0));
+  vecs.setVector(5, kMoved);
+  vecs.getNormalNc() = AcGeVector3d(0, 0, -1);
+  vecs.setWidthToLeft(3.0);
+  EXPECT_EQ(vecs.numberOfNeededVecs(), 2);
+  EXPECT_EQ(vecs.getVector(3), AcGeVector3d(2, 0, 0));
+
+  HostDwgItemFiler dwg;
+  HostDxfItemFiler dxf;
+  ASSERT_EQ(vecs.dwgOutFields(&dwg), Acad::eOk);
+  ASSERT_EQ(vecs.dxfOutFields(&dxf), Acad::eOk);
+  std::vector<Item> items;
+  for (int i = 0; i < 6; ++i) {
+    items.push_back({90, Bool32{vecs.getNeeded(i)}});
+    items.push_back({210, vecs.getVector(i)});
+  }
+  items.push_back({210, AcGeVector3d(0, 0, -1)});
+  expectSameItems(dwg, items);
+  expectSameItems(dxf, items);
+
+  dxf.rewind();
+  TRV_CTextBlockVecs fromDwg, fromDxf;
+  EXPECT_EQ(fromDwg.dwgInFields(&dwg, 807), Acad::eOk);
+  EXPECT_EQ(fromDxf.dxfInFields(&dxf, 807), Acad::eOk);
+  for (const TRV_CTextBlockVecs* read : {&fromDwg, &fromDxf}) {
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(read->getNeeded(i), vecs.getNeeded(i));
+      EXPECT_EQ(read->getVector(i), vecs.getVector(i));
+    }
+    EXPECT_EQ(read->getNormal(), AcGeVector3d(0, 0, -1));
+    EXPECT_EQ(read->getWidthToLeft(), 0.0);  // not filed
+  }
+}
+
+// Lines 0 and 2 drawn (with vectors), line 1 not: what each owner version stores.
+TEST_F(TextBlockVecs, OwnerVersionsDecideTheLinesVectorsAndNormal) {
+  struct Case {
+    long version;
+    int lines;
+    bool everyVector;  // DWG: vectors of undrawn lines too
+    bool normal;
+  };
+  for (const Case& c : {Case{399, 5, false, false}, Case{400, 6, false, false}, Case{601, 6, false, false},
+                        Case{602, 6, true, false}, Case{799, 6, true, false}, Case{800, 6, true, true}}) {
+    SCOPED_TRACE(c.version);
+    std::vector<Item> items;
+    for (int i = 0; i < c.lines; ++i) {
+      const bool needed = i % 2 == 0;
+      items.push_back({90, Flag{needed ? 1 : 0}});
+      items.push_back({210, kMoved, needed || c.everyVector ? kBoth : kDxfOnly});
+    }
+    if (c.normal) items.push_back({210, AcGeVector3d(1, 0, 0)});
+    HostDwgItemFiler dwg;
+    writeItems(dwg, items);
+    HostDxfItemFiler dxf;
+    writeItems(dxf, items);
+    TRV_CTextBlockVecs fromDwg, fromDxf;
+    fromDwg.setNeeded(5, 1);
+    fromDxf.setNeeded(5, 1);
+    EXPECT_EQ(fromDwg.dwgInFields(&dwg, c.version), Acad::eOk);
+    EXPECT_EQ(fromDxf.dxfInFields(&dxf, c.version), Acad::eOk);
+    EXPECT_TRUE(dwg.atEnd());
+    EXPECT_TRUE(dxf.atEOF());
+    for (const TRV_CTextBlockVecs* read : {&fromDwg, &fromDxf}) {
+      EXPECT_EQ(read->getVector(0), kMoved);
+      EXPECT_EQ(read->getNeeded(1), 0);
+      // A five-line record leaves line 5 as it was.
+      EXPECT_EQ(read->getNeeded(5), c.lines == 6 ? 0 : 1);
+      EXPECT_EQ(read->getNormal(), c.normal ? AcGeVector3d(1, 0, 0) : AcGeVector3d(0, 0, 1));
+    }
+    EXPECT_EQ(fromDwg.getVector(1), c.everyVector ? kMoved : AcGeVector3d());
+    EXPECT_EQ(fromDxf.getVector(1), kMoved);
+  }
+  EXPECT_EQ(boxes(), 0u);
+}
+
+TEST_F(TextBlockVecs, CheckAcceptsANearlyUnitNormalAndReportsBrokenValues) {
+  TRV_CTextBlockVecs vecs;
+  vecs.getNormalNc() = AcGeVector3d(0, 0, 1.001);
+  vecs.check();
+  EXPECT_EQ(boxes(), 0u);
+  vecs.getNormalNc() = AcGeVector3d(0, 0, 1.01);
+  vecs.setNeeded(0, 2);
+  vecs.setVector(1, AcGeVector3d(1e9, 0, 0));
+  vecs.check();
+  ASSERT_EQ(boxes(), 3u);
+  EXPECT_NE(host::MessageBoxes::log()[2].text.find("EQUAL( m_Normal.length(), 1., GL_EPS_F )"), std::string::npos);
+}
+
+}  // namespace
