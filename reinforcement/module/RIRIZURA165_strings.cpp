@@ -14,6 +14,7 @@ const HostStringResource kEnglish[] = {
     {319, "DASHED"},
     {407, "%s not found"},
     {1036, "Line type"},
+    {1437, "Arrow"},
     {10021, "Pos."},
     {10112, "L/W"},
     {10372, "Overlapping length"},
@@ -23,6 +24,11 @@ const HostStringResource kEnglish[] = {
     {13434, "Overlapping"},
     {13509, "In the drawing have been S2 layings, these have been changed into S1 layings. New generated Styles with ending '_S2' include the old display"},
     {20141, "Bend mesh in longitudinal dir"},
+    {23488, "Harp"},
+    {23510, "Section"},
+    {23511, "Section schema"},
+    {23515, "Oblique"},
+    {23568, "Pointer"},
     {40196, "The calculation of the distribution reinforcement in detail frames was changed, please control the VE layings"},
 };
 
@@ -36,6 +42,7 @@ const HostStringResource kGerman[] = {
     {319, "STRICHLINIE"},
     {407, "%s nicht gefunden"},
     {1036, "Linientyp"},
+    {1437, "Pfeil"},
     {10021, "Pos."},
     {10112, "L/B"},
     {10372, "\xDC" "bergreifungsl\xE4nge"},
@@ -45,6 +52,11 @@ const HostStringResource kGerman[] = {
     {13434, "\xDC" "bergreifung"},
     {13509, "In der Zeichnung befanden sich S2 Verlegungen, diese wurde in S1 Typen umgewandelt. Neu generierte Stile mit Endung '_S2' erzeugen das alte Aussehen"},
     {20141, "Matte um Tragrichtung biegen"},
+    {23488, "Harfe"},
+    {23510, "Schnitt"},
+    {23511, "Schnitt Schema"},
+    {23515, "Schr\xE4gstrich"},
+    {23568, "Zeiger"},
     {40196, "Die Berechnung der Verteilereisen im Detailrahmen wurde ge\xE4ndert, bitte VE Verlegungen kontrollieren"},
 };
 

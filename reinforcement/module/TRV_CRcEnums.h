@@ -78,6 +78,19 @@ enum TextName : std::int32_t {
 // How the bars of a style are drawn; the companion application gives the values meaning.
 enum DrawStyle : std::int32_t { kDsStandard = 0 };
 
+// The laying type of a laying view as the bar views read it; 4 is an old type without a name.
+enum LayingType : std::int32_t {
+  kLT_BV1 = 0,
+  kLT_BV2 = 1,
+  kLT_BV3 = 2,
+  kLT_Harp = 3,
+  kLT_S1 = 5,
+  kLT_S1S = 7,
+  kLT_Spiral = 9,
+  kUndefined = 10,
+  kLT_VE = 11,
+};
+
 }  // namespace TRV_CRcEnums
 
 namespace TRV_CMSEnums {

@@ -2,9 +2,16 @@
 // The bar-view interface of the companion application. It begins with the operations of
 // TRV_CRightClickRx; the views' own operations follow, in this order. Installed with
 // TRV_CViewObject::setProtExt; every caller tests TRV_CViewObject::getProtExt first.
+#include "AcDbEntity.h"
 #include "CString.h"
 #include "TRV_CRightClickRx.h"
 #include "trv_rein_api.h"
+
+class AcDbDwgFiler;
+class TRV_CMeshStyle;
+class TRV_CRcBMView;
+class TRV_CRcStyle;
+class TRV_CViewObject;
 
 class TRV_REIN_API TRV_CViewObject2ARX : public TRV_CRightClickRx {
  public:
@@ -16,4 +23,46 @@ class TRV_REIN_API TRV_CViewObject2ARX : public TRV_CRightClickRx {
   virtual void rcParamStringsRead() = 0;
   // Before the parameters' string list is written.
   virtual void prepareRcParamStrings() = 0;
+
+  // The views' own operations. Info edit, explode enabled, multi-edit enabled, audit,
+  // explode, stretch points, subErase, transformBy and decomposeForSave are the entity slots
+  // above; the grip-data forms of the grip operations follow.
+  using TRV_CRightClickRx::getGripPoints;
+  using TRV_CRightClickRx::moveGripPointsAt;
+  virtual Acad::ErrorStatus getGripPoints(TRV_CRcBMView* view, AcDbGripDataPtrArray& grips,
+                                          double curViewUnitSize, int gripSize,
+                                          const AcGeVector3d& curViewDir, int bitflags) = 0;
+  // Indices come from the grips' application data.
+  virtual Acad::ErrorStatus moveGripPointsAt(TRV_CRcBMView* view, const AcDbIntArray& indices,
+                                             const AcGeVector3d& offset, int bitflags) = 0;
+  // Offset curves of any bar view, and of a bar-mark view.
+  virtual Acad::ErrorStatus getOffsetCurves(const TRV_CViewObject* view, double distance,
+                                            AcDbVoidPtrArray& curves) = 0;
+  virtual Acad::ErrorStatus getOffsetCurvesBM(const TRV_CRcBMView* view, double distance,
+                                              AcDbVoidPtrArray& curves) = 0;
+  // Non-zero: bar views draw nothing in this regeneration.
+  virtual int drawVeto() = 0;
+  // Writes the references a purge filer must see.
+  virtual void purgeReferences(const TRV_CViewObject* view, AcDbDwgFiler* filer) = 0;
+  // The code of the proxy graphics to save; 1 and 5 save none.
+  virtual int saveCode() = 0;
+  // The styles a view without a style takes, and stores.
+  virtual AcDbObjectId defaultRcStyleId(const TRV_CViewObject* view) = 0;
+  virtual AcDbObjectId defaultMeshStyleId(const TRV_CViewObject* view) = 0;
+  // The name of the companion's active command ("TRVCMDACTIVE" while one runs).
+  virtual CString activeCommand() = 0;
+  // The name of the host's current command.
+  virtual CString currentCommand() = 0;
+  // The styles a view without a style shows; nothing is stored.
+  virtual const TRV_CRcStyle* initialRcStyle(const TRV_CViewObject* view) = 0;
+  virtual const TRV_CMeshStyle* initialMeshStyle(const TRV_CViewObject* view) = 0;
+  // The style names LIST prints.
+  virtual CString rcStyleName(const TRV_CRcStyle* style) = 0;
+  virtual CString meshStyleName(const TRV_CMeshStyle* style) = 0;
+  // A view is given a reinforcement style by name, and a view's style id changed (the view
+  // passes -1).
+  virtual void rcStyleNamed(TRV_CViewObject* view, const CString& name) = 0;
+  virtual void styleIdChanged(TRV_CViewObject* view, int flag) = 0;
+  // The bending-roll radius of a diameter and material; callers pass flag 0.
+  virtual double bendingRollRadius(double diameter, const CString& material, int flag) = 0;
 };

@@ -1,0 +1,23 @@
+#pragma once
+// The variable-length table interface of the companion application. It begins with the operations of
+// TRV_CRightClickRx (audit, decomposeForSave, subErase, transformBy are used); the
+// grip-data forms of the grip operations follow. Installed with TRV_CRcBMStVar::setProtExt;
+// every caller tests TRV_CRcBMStVar::getProtExt first.
+#include "AcDbEntity.h"
+#include "TRV_CRightClickRx.h"
+#include "trv_rein_api.h"
+
+class TRV_CRcBMStVar;
+
+class TRV_REIN_API TRV_CRcBMStVar2ARX : public TRV_CRightClickRx {
+ public:
+  using TRV_CRightClickRx::getGripPoints;
+  using TRV_CRightClickRx::moveGripPointsAt;
+
+  virtual Acad::ErrorStatus getGripPoints(TRV_CRcBMStVar* entity, AcDbGripDataPtrArray& grips,
+                                          double curViewUnitSize, int gripSize,
+                                          const AcGeVector3d& curViewDir, int bitflags) = 0;
+  // Indices come from the grips' application data.
+  virtual Acad::ErrorStatus moveGripPointsAt(TRV_CRcBMStVar* entity, const AcDbIntArray& indices,
+                                             const AcGeVector3d& offset, int bitflags) = 0;
+};
