@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "AcDbBlockReference.h"
 #include "AcDbDxfFiler.h"
@@ -30,10 +31,6 @@ namespace {
 TRV_CDocData<std::map<double, double>> s_RealDiameters TRV_INIT_RC_GLOBAL(50);
 TRV_CDocData<std::map<double, CString>> s_BarNumbers TRV_INIT_RC_GLOBAL(51);
 
-// Blocks nest only a few levels; a damaged drawing whose blocks insert each other must not
-// recurse without end.
-constexpr int kMaxBlockNesting = 1000;
-
 void assertStatus(Acad::ErrorStatus es, int line) {
   if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, line);
 }
@@ -44,8 +41,11 @@ bool equalWithin(double a, double b, double tolerance) {
                                      std::fabs(a) * tolerance * 0.01 >= difference);
 }
 
-int insertFactor(const AcDbObjectId& blockId, int depth) {
-  if (depth > kMaxBlockNesting) return 0;
+// `path` holds the blocks whose inserts are being counted: a damaged drawing whose block
+// inserts itself, directly or through others, adds nothing through that insert instead of
+// recursing without end.
+int insertFactor(const AcDbObjectId& blockId, std::vector<AcDbObjectId>& path) {
+  if (std::find(path.begin(), path.end(), blockId) != path.end()) return 0;
   TRV_DAVTransactionManager scope(blockId.database());
   const AcDbBlockTableRecord* block =
       trvGetObject<AcDbBlockTableRecord>(scope, blockId, AcDb::kForRead, false, 1);
@@ -57,6 +57,7 @@ int insertFactor(const AcDbObjectId& blockId, int depth) {
     return 1;
   AcDbObjectIdArray references;
   assertStatus(block->getBlockReferenceIds(references, true, false), __LINE__);
+  path.push_back(blockId);
   int sum = 0;
   for (int i = 0; i < references.length(); ++i) {
     AcDbObject* object = nullptr;
@@ -64,8 +65,9 @@ int insertFactor(const AcDbObjectId& blockId, int depth) {
     assertStatus(es, __LINE__);
     if (es != Acad::eOk) continue;
     if (const AcDbBlockReference* reference = AcDbBlockReference::cast(object))
-      sum += insertFactor(reference->ownerId(), depth + 1);
+      sum += insertFactor(reference->ownerId(), path);
   }
+  path.pop_back();
   return sum;
 }
 
@@ -93,7 +95,10 @@ const TRV_CStliTab* companionTable(double nominal, int& row) {
 }
 }  // namespace
 
-int insertFactorOfBlock(const AcDbObjectId& blockId) { return insertFactor(blockId, 0); }
+int insertFactorOfBlock(const AcDbObjectId& blockId) {
+  std::vector<AcDbObjectId> path;
+  return insertFactor(blockId, path);
+}
 
 const TRV_CRcParam* trvGetRcParam() { return TRV_CRcParam::instance(nullptr); }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The bar-mark grid interface of the companion application. It begins with the operations of
-// TRV_CRightClickRx (decomposeForSave, subErase, explode and transformBy are used); the
-// grip-data forms of the grip operations follow. Installed with TRV_CBMGrid::setProtExt;
-// every caller tests TRV_CBMGrid::getProtExt first.
+// TRV_CRightClickRx, of which decomposeForSave, subErase, explode and transformBy are used;
+// the grip-data forms of the grip operations and the point notice follow. Without it a grid
+// refuses to be erased (105) and exploded (159), hears no notice and answers eOk, unchanged
+// and without grips, to the rest. Installed with TRV_CBMGrid::setProtExt; every caller tests
+// TRV_CBMGrid::getProtExt first.
 #include "AcDbEntity.h"
 #include "TRV_CRightClickRx.h"
 #include "trv_rein_api.h"

@@ -24,8 +24,10 @@ class TRV_REIN_API TRV_CBarMark2ARX : public TRV_CRightClickRx {
   // Called before each style lookup.
   virtual void prepareRcStyles() = 0;
 
-  // The bar marks' own operations; audit and subErase are the entity slots above.
-  // After an undo changed a mark's label pair; the mark reads it with (mark, 0, 1).
+  // The bar marks' own operations; audit and subErase are the entity slots above (without
+  // the interface a mark audits as eOk and refuses to be erased, 105). Without it none of
+  // these is called: no notice, no listing, no redraw, and nothing is alike (0).
+  // After an undo changed a mark's label pair; the mark passes (mark, 0, 1).
   virtual void labelChanged(TRV_CBarMark* mark, int first, int second) = 0;
   // Non-zero when a stirrup mark and a laid stirrup mesh count as alike.
   virtual int likeMeshPlaced(const TRV_CBarMark* mark, const TRV_CMeshPlaced& placed, int n) = 0;

@@ -21,7 +21,6 @@
 #include "TRV_CDictRcParam.h"
 #include "TRV_CDrawScaler.h"
 #include "TRV_CObjSetup.h"
-#include "TRV_CPM.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CStliTab.h"
@@ -94,6 +93,17 @@ TEST_F(BarFunctions, ABlockCountsEveryInsertThroughNestedBlocks) {
   EXPECT_EQ(insertFactorOfBlock(reference), 0);
   EXPECT_EQ(insertFactorOfBlock(AcDbObjectId::kNull), 0);
   EXPECT_TRUE(host::MessageBoxes::log().empty());
+}
+
+TEST_F(BarFunctions, ABlockInsertingItselfCountsOnlyItsOtherInserts) {
+  const AcDbObjectId first = newBlock("FIRST");
+  const AcDbObjectId second = newBlock("SECOND");
+  insert(first, second, 1);
+  insert(second, first, 1);
+  insert(first, first, 1);
+  insert(first, m_db->modelSpaceId(), 2);
+  EXPECT_EQ(insertFactorOfBlock(first), 2);
+  EXPECT_EQ(insertFactorOfBlock(second), 2);
 }
 
 TEST_F(BarFunctions, StyleUnitsTurnMetresIntoTheDimensionUnitAndBack) {
@@ -230,17 +240,6 @@ TEST_F(BarFunctions, TheCurrentCommandIsTheCompanionsOrEmpty) {
   views.currentCommandName = "REGEN";
   EXPECT_STREQ(getCurrentCmd(), "REGEN");
   EXPECT_EQ(views.count("currentCommand"), 1);
-}
-
-TEST_F(BarFunctions, EachDrawingHasItsOwnLayingManager) {
-  TRV_CPM<TRV_CRcSLView>* manager = trv_getNSPM();
-  ASSERT_NE(manager, nullptr);
-  EXPECT_EQ(trv_getNSPM(), manager);
-  AcDbDatabase other;
-  acdbHostApplicationServices()->setWorkingDatabase(&other);
-  EXPECT_NE(trv_getNSPM(), manager);
-  acdbHostApplicationServices()->setWorkingDatabase(m_db);
-  EXPECT_EQ(trv_getNSPM(), manager);
 }
 
 TEST_F(BarFunctions, TheCompanionsInterfacesAreInstalledAndRemovedByTheirClasses) {

@@ -127,11 +127,14 @@ TEST_F(ReinforcementServices, BarMarksComeBeforeLaidMeshesOfTheirLabel) {
 
 TEST_F(ReinforcementServices, EachDrawingHasItsOwnManagers) {
   TRV_CPM<TRV_CBarMark>* first = trv_RcEnginePM();
+  TRV_CPM<TRV_CRcSLView>* layings = trv_getNSPM();
   AcDbDatabase other;
   acdbHostApplicationServices()->setWorkingDatabase(&other);
   EXPECT_NE(trv_RcEnginePM(), first);
+  EXPECT_NE(trv_getNSPM(), layings);
   acdbHostApplicationServices()->setWorkingDatabase(m_db);
   EXPECT_EQ(trv_RcEnginePM(), first);
+  EXPECT_EQ(trv_getNSPM(), layings);
 }
 
 // ---- bar marks and their views ----

@@ -1,10 +1,11 @@
 #pragma once
 // The companion application's interfaces of the reinforcement module as recording doubles.
 // Each records the names of its own operations in call order; what an operation does beyond
-// that a test sets through the public hooks. The Installed... classes install themselves
+// that a test sets through the public hooks. The Installed... types install themselves
 // for their lifetime.
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ScopedInstall.h"
@@ -236,40 +237,20 @@ class RecordingGrid : public RecordingGripSlots<TRV_CBMGrid2ARX, TRV_CBMGrid> {
   std::vector<AcGePoint3d> points;
 };
 
-class InstalledBarMark : public RecordingBarMark {
+// A recording interface that installs itself through its owning class for its lifetime.
+template <typename Recording, typename Owner>
+class Installed : public Recording {
+  using Interface = std::remove_pointer_t<decltype(Owner::getProtExt())>;
+
  private:
-  ScopedInstall<TRV_CBarMark2ARX> m_install{this, &TRV_CBarMark::getProtExt,
-                                            &TRV_CBarMark::setProtExt};
+  ScopedInstall<Interface> m_install{this, &Owner::getProtExt, &Owner::setProtExt};
 };
 
-class InstalledViewObject : public RecordingViewObject {
- private:
-  ScopedInstall<TRV_CViewObject2ARX> m_install{this, &TRV_CViewObject::getProtExt,
-                                               &TRV_CViewObject::setProtExt};
-};
-
-class InstalledMeshField : public RecordingMeshField {
- private:
-  ScopedInstall<TRV_CMeshField2ARX> m_install{this, &TRV_CAcMeshField::getProtExt,
-                                              &TRV_CAcMeshField::setProtExt};
-};
-
-class InstalledAddition : public RecordingAddition {
- private:
-  ScopedInstall<TRV_CAddition2ARX> m_install{this, &TRV_CAdditions::getProtExt,
-                                             &TRV_CAdditions::setProtExt};
-};
-
-class InstalledStVar : public RecordingStVar {
- private:
-  ScopedInstall<TRV_CRcBMStVar2ARX> m_install{this, &TRV_CRcBMStVar::getProtExt,
-                                              &TRV_CRcBMStVar::setProtExt};
-};
-
-class InstalledGrid : public RecordingGrid {
- private:
-  ScopedInstall<TRV_CBMGrid2ARX> m_install{this, &TRV_CBMGrid::getProtExt,
-                                           &TRV_CBMGrid::setProtExt};
-};
+using InstalledBarMark = Installed<RecordingBarMark, TRV_CBarMark>;
+using InstalledViewObject = Installed<RecordingViewObject, TRV_CViewObject>;
+using InstalledMeshField = Installed<RecordingMeshField, TRV_CAcMeshField>;
+using InstalledAddition = Installed<RecordingAddition, TRV_CAdditions>;
+using InstalledStVar = Installed<RecordingStVar, TRV_CRcBMStVar>;
+using InstalledGrid = Installed<RecordingGrid, TRV_CBMGrid>;
 
 }  // namespace companion
