@@ -4,21 +4,10 @@
 // are used; the grip-data forms of the grip operations follow. Without it a table refuses to
 // be erased (105) and answers eOk, unchanged and without grips, to the rest. Installed with
 // TRV_CRcBMStVar::setProtExt; every caller tests TRV_CRcBMStVar::getProtExt first.
-#include "AcDbEntity.h"
-#include "TRV_CRightClickRx.h"
+#include "TRV_CGripDataRx.h"
 #include "trv_rein_api.h"
 
 class TRV_CRcBMStVar;
 
-class TRV_REIN_API TRV_CRcBMStVar2ARX : public TRV_CRightClickRx {
- public:
-  using TRV_CRightClickRx::getGripPoints;
-  using TRV_CRightClickRx::moveGripPointsAt;
-
-  virtual Acad::ErrorStatus getGripPoints(TRV_CRcBMStVar* entity, AcDbGripDataPtrArray& grips,
-                                          double curViewUnitSize, int gripSize,
-                                          const AcGeVector3d& curViewDir, int bitflags) = 0;
-  // Indices come from the grips' application data.
-  virtual Acad::ErrorStatus moveGripPointsAt(TRV_CRcBMStVar* entity, const AcDbIntArray& indices,
-                                             const AcGeVector3d& offset, int bitflags) = 0;
+class TRV_REIN_API TRV_CRcBMStVar2ARX : public TRV_CGripDataRx<TRV_CRcBMStVar> {
 };

@@ -1,10 +1,9 @@
 #pragma once
 // The bar-view interface of the companion application. It begins with the operations of
-// TRV_CRightClickRx; the views' own operations follow, in this order. Installed with
+// TRV_CGripDataRx; the views' own operations follow, in this order. Installed with
 // TRV_CViewObject::setProtExt; every caller tests TRV_CViewObject::getProtExt first.
-#include "AcDbEntity.h"
 #include "CString.h"
-#include "TRV_CRightClickRx.h"
+#include "TRV_CGripDataRx.h"
 #include "trv_rein_api.h"
 
 class AcDbDwgFiler;
@@ -13,7 +12,7 @@ class TRV_CRcBMView;
 class TRV_CRcStyle;
 class TRV_CViewObject;
 
-class TRV_REIN_API TRV_CViewObject2ARX : public TRV_CRightClickRx {
+class TRV_REIN_API TRV_CViewObject2ARX : public TRV_CGripDataRx<TRV_CRcBMView> {
  public:
   // Before the working drawing's reinforcement parameters change.
   virtual void assertRcParamWrite() = 0;
@@ -29,16 +28,8 @@ class TRV_REIN_API TRV_CViewObject2ARX : public TRV_CRightClickRx {
   // explode, stretch points, subErase, transformBy and decomposeForSave are the entity slots
   // above; without the interface a view refuses explode (159) and erase (105), enables
   // nothing (0) and answers eOk, unchanged, to the rest. The defaults of the operations
-  // below follow each.
-  using TRV_CRightClickRx::getGripPoints;
-  using TRV_CRightClickRx::moveGripPointsAt;
-  // The grip-data forms of the grip operations (without: eOk, no grips, nothing moves).
-  virtual Acad::ErrorStatus getGripPoints(TRV_CRcBMView* view, AcDbGripDataPtrArray& grips,
-                                          double curViewUnitSize, int gripSize,
-                                          const AcGeVector3d& curViewDir, int bitflags) = 0;
-  // Indices come from the grips' application data.
-  virtual Acad::ErrorStatus moveGripPointsAt(TRV_CRcBMView* view, const AcDbIntArray& indices,
-                                             const AcGeVector3d& offset, int bitflags) = 0;
+  // below follow each; the grip-data forms of the grip operations come before them (without:
+  // eOk, no grips, nothing moves).
   // Offset curves of any bar view, and of a bar-mark view (without: eOk, no curves).
   virtual Acad::ErrorStatus getOffsetCurves(const TRV_CViewObject* view, double distance,
                                             AcDbVoidPtrArray& curves) = 0;

@@ -9,7 +9,6 @@
 
 #include "AcDbBlockReference.h"
 #include "AcDbDatabase.h"
-#include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbPolyline.h"
 #include "AcDbSymbolTable.h"
@@ -18,6 +17,7 @@
 #include "HostMessageBoxes.h"
 #include "HostRecordingDraw.h"
 #include "RecordingReinforcement.h"
+#include "SymbolTableRecords.h"
 #include "TRV_CDictRcParam.h"
 #include "TRV_CDrawScaler.h"
 #include "TRV_CObjSetup.h"
@@ -48,17 +48,8 @@ class BarFunctions : public testing::Test {
     host::MessageBoxes::reset();
   }
 
-  // A new block of that name with nothing in it.
   AcDbObjectId newBlock(const char* name) {
-    AcDbBlockTable* table = nullptr;
-    EXPECT_EQ(m_db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* block = new AcDbBlockTableRecord();
-    block->setName(name);
-    AcDbObjectId id;
-    EXPECT_EQ(table->add(id, block), Acad::eOk);
-    block->close();
-    table->close();
-    return id;
+    return testsupport::addSymbolTableRecord<AcDbBlockTable, AcDbBlockTableRecord>(m_db, name);
   }
 
   // `count` references of the block inside `into`.
