@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <strings.h>
 #include <vector>
 
 #include "AcDbBlockReference.h"
@@ -80,6 +81,8 @@ Value cachedByDiameter(TRV_CDocData<std::map<double, Value>>& cache, double nomi
     values.clear();
     return Value();
   }
+  // NaN would break the order of the cache; nothing is known of such a diameter.
+  if (!std::isfinite(nominal)) return Value();
   auto entry = values.find(nominal);
   if (entry == values.end()) entry = values.emplace(nominal, compute()).first;
   return entry->second;

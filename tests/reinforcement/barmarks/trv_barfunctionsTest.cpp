@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "AcDbBlockReference.h"
@@ -149,6 +150,12 @@ TEST_F(BarFunctions, WithoutTheCompanionDiametersComeFromTheDrawingAndAreCached)
   EXPECT_STREQ(getBarNumber(-1.0, nullptr), "");
   EXPECT_DOUBLE_EQ(getRealBarDiameter(12.0), 15.0);
   EXPECT_STREQ(getBarNumber(12.0, nullptr), "X12");
+  // Diameters that are not numbers are not cached and leave the cached ones alone.
+  for (double nominal : {std::nan(""), HUGE_VAL}) {
+    EXPECT_DOUBLE_EQ(getRealBarDiameter(nominal), 0.0);
+    EXPECT_STREQ(getBarNumber(nominal, nullptr), "");
+  }
+  EXPECT_DOUBLE_EQ(getRealBarDiameter(12.0), 15.0);
 
   // Each drawing has its own caches.
   AcDbDatabase other;
