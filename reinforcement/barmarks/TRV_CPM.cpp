@@ -7,14 +7,23 @@
 namespace {
 // The manager goes with its drawing.
 TRV_CDocDataP<TRV_CPM<TRV_CBarMark>*> s_RcEnginePM TRV_INIT_RC_GLOBAL(4);
+TRV_CDocDataP<TRV_CPM<TRV_CRcSLView>*> s_NSPM TRV_INIT_RC_GLOBAL(5);
 // The managers go when the module unloads (their drawings could not delete them then).
 struct ManagerReleaser {
-  ~ManagerReleaser() { s_RcEnginePM.releaseAll(); }
+  ~ManagerReleaser() {
+    s_RcEnginePM.releaseAll();
+    s_NSPM.releaseAll();
+  }
 } s_ManagerReleaser;
-}  // namespace
 
-TRV_CPM<TRV_CBarMark>* trv_RcEnginePM() {
-  TRV_CPM<TRV_CBarMark>*& manager = s_RcEnginePM.get();
-  if (manager == nullptr) manager = new TRV_CPM<TRV_CBarMark>();
+template <typename Manager>
+Manager* managerOf(TRV_CDocDataP<Manager*>& holder) {
+  Manager*& manager = holder.get();
+  if (manager == nullptr) manager = new Manager();
   return manager;
 }
+}  // namespace
+
+TRV_CPM<TRV_CBarMark>* trv_RcEnginePM() { return managerOf(s_RcEnginePM); }
+
+TRV_CPM<TRV_CRcSLView>* trv_getNSPM() { return managerOf(s_NSPM); }

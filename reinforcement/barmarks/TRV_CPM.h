@@ -11,6 +11,7 @@
 #include "trv_rein_api.h"
 
 class TRV_CBarMark;
+class TRV_CRcSLView;
 
 // Label pairs by their texts: the label, then the sub-label.
 struct TRV_CLabelOrder {
@@ -114,4 +115,6 @@ class TRV_CPM {
 
 // The working drawing's managers, created empty on first use; never null.
 TRV_REIN_API TRV_CPM<TRV_CBarMark>* trv_RcEnginePM();
+// The labelled layings without a parent view.
+TRV_REIN_API TRV_CPM<TRV_CRcSLView>* trv_getNSPM();
 TRV_REIN_API TRV_CPM<TRV_CMeshBarBase>* trv_getPM();

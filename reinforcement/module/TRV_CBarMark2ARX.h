@@ -6,6 +6,8 @@
 #include "TRV_CRightClickRx.h"
 #include "trv_rein_api.h"
 
+class TRV_CBarMark;
+class TRV_CMeshPlaced;
 class TRV_CRcParam;
 class TRV_CRcStyle;
 
@@ -21,4 +23,20 @@ class TRV_REIN_API TRV_CBarMark2ARX : public TRV_CRightClickRx {
   virtual void initRcParam(TRV_CRcParam* param) = 0;
   // Called before each style lookup.
   virtual void prepareRcStyles() = 0;
+
+  // The bar marks' own operations; audit and subErase are the entity slots above (without
+  // the interface a mark audits as eOk and refuses to be erased, 105). Without it none of
+  // these is called: no notice, no listing, no redraw, and nothing is alike (0).
+  // After an undo changed a mark's label pair; the mark passes (mark, 0, 1).
+  virtual void labelChanged(TRV_CBarMark* mark, int first, int second) = 0;
+  // Non-zero when a stirrup mark and a laid stirrup mesh count as alike.
+  virtual int likeMeshPlaced(const TRV_CBarMark* mark, const TRV_CMeshPlaced& placed, int n) = 0;
+  // Non-zero when two marks count as alike.
+  virtual int likeBarMark(const TRV_CBarMark* mark, const TRV_CBarMark& other, int n) = 0;
+  // Lists the bending form of a mark; a view's LIST passes (mark, 1, 0).
+  virtual void listBendingForm(const TRV_CBarMark* mark, int first, int second) = 0;
+  // Redraws the laying children of a mark that was drawn again.
+  virtual void redrawChildren(TRV_CBarMark* mark) = 0;
+  // An original view of the mark was drawn as a standard display.
+  virtual void origViewDrawn(TRV_CBarMark* mark) = 0;
 };

@@ -131,11 +131,14 @@ TEST_F(ReinforcementServices, BarMarksComeBeforeLaidMeshesOfTheirLabel) {
 
 TEST_F(ReinforcementServices, EachDrawingHasItsOwnManagers) {
   TRV_CPM<TRV_CBarMark>* first = trv_RcEnginePM();
+  TRV_CPM<TRV_CRcSLView>* layings = trv_getNSPM();
   AcDbDatabase other;
   acdbHostApplicationServices()->setWorkingDatabase(&other);
   EXPECT_NE(trv_RcEnginePM(), first);
+  EXPECT_NE(trv_getNSPM(), layings);
   acdbHostApplicationServices()->setWorkingDatabase(m_db);
   EXPECT_EQ(trv_RcEnginePM(), first);
+  EXPECT_EQ(trv_getNSPM(), layings);
 }
 
 // ---- bar marks and their views ----
@@ -416,6 +419,8 @@ TEST_F(ReinforcementServices, LengthTextsRoundToTheUnitsStep) {
       {12.7, nullptr, "12.5"},  {2.04, &mm, "2"},        {2.5, &mm, "3"},
       {-3.2, &inch, "-3.2"},    {2.99999999999, nullptr, "3"}, {9.52, nullptr, "9.5"},
       {8.03, nullptr, "8"},
+      // A whole negative length prints itself, not the length truncated toward zero.
+      {-3.0, nullptr, "-3"},    {-3.02, nullptr, "-3"},
       // Whole lengths beyond the int range are clamped to it.
       {3e9, nullptr, "2147483647"}, {-3e9, nullptr, "-2147483648"},
   };

@@ -28,6 +28,38 @@ void RecordingBarMark::initRcParam(TRV_CRcParam* param) {
 
 void RecordingBarMark::prepareRcStyles() { record("prepareRcStyles"); }
 
+void RecordingBarMark::labelChanged(TRV_CBarMark* mark, int, int) {
+  record("labelChanged");
+  marks.push_back(mark);
+}
+
+int RecordingBarMark::likeMeshPlaced(const TRV_CBarMark* mark, const TRV_CMeshPlaced&, int) {
+  record("likeMeshPlaced");
+  marks.push_back(mark);
+  return likeAnswer;
+}
+
+int RecordingBarMark::likeBarMark(const TRV_CBarMark* mark, const TRV_CBarMark&, int) {
+  record("likeBarMark");
+  marks.push_back(mark);
+  return likeAnswer;
+}
+
+void RecordingBarMark::listBendingForm(const TRV_CBarMark* mark, int, int) {
+  record("listBendingForm");
+  marks.push_back(mark);
+}
+
+void RecordingBarMark::redrawChildren(TRV_CBarMark* mark) {
+  record("redrawChildren");
+  marks.push_back(mark);
+}
+
+void RecordingBarMark::origViewDrawn(TRV_CBarMark* mark) {
+  record("origViewDrawn");
+  marks.push_back(mark);
+}
+
 // ---- bar views ----
 
 void RecordingViewObject::assertRcParamWrite() { record("assertRcParamWrite"); }
@@ -42,6 +74,81 @@ void RecordingViewObject::rcParamStringsRead() { record("rcParamStringsRead"); }
 void RecordingViewObject::prepareRcParamStrings() {
   record("prepareRcParamStrings");
   if (onPrepareRcParamStrings) onPrepareRcParamStrings();
+}
+
+Acad::ErrorStatus RecordingViewObject::getOffsetCurves(const TRV_CViewObject*, double,
+                                                      AcDbVoidPtrArray&) {
+  return answer("getOffsetCurves");
+}
+
+Acad::ErrorStatus RecordingViewObject::getOffsetCurvesBM(const TRV_CRcBMView*, double,
+                                                        AcDbVoidPtrArray&) {
+  return answer("getOffsetCurvesBM");
+}
+
+int RecordingViewObject::drawVeto() {
+  record("drawVeto");
+  return veto;
+}
+
+void RecordingViewObject::purgeReferences(const TRV_CViewObject*, AcDbDwgFiler*) {
+  record("purgeReferences");
+}
+
+int RecordingViewObject::saveCode() {
+  record("saveCode");
+  return code;
+}
+
+AcDbObjectId RecordingViewObject::defaultRcStyleId(const TRV_CViewObject*) {
+  record("defaultRcStyleId");
+  return defaultRcStyle;
+}
+
+AcDbObjectId RecordingViewObject::defaultMeshStyleId(const TRV_CViewObject*) {
+  record("defaultMeshStyleId");
+  return defaultMeshStyle;
+}
+
+CString RecordingViewObject::activeCommand() {
+  record("activeCommand");
+  return activeCommandName;
+}
+
+CString RecordingViewObject::currentCommand() {
+  record("currentCommand");
+  return currentCommandName;
+}
+
+const TRV_CRcStyle* RecordingViewObject::initialRcStyle(const TRV_CViewObject*) {
+  record("initialRcStyle");
+  return initialRc;
+}
+
+const TRV_CMeshStyle* RecordingViewObject::initialMeshStyle(const TRV_CViewObject*) {
+  record("initialMeshStyle");
+  return initialMesh;
+}
+
+CString RecordingViewObject::rcStyleName(const TRV_CRcStyle*) {
+  record("rcStyleName");
+  return styleName;
+}
+
+CString RecordingViewObject::meshStyleName(const TRV_CMeshStyle*) {
+  record("meshStyleName");
+  return styleName;
+}
+
+void RecordingViewObject::rcStyleNamed(TRV_CViewObject*, const CString&) {
+  record("rcStyleNamed");
+}
+
+void RecordingViewObject::styleIdChanged(TRV_CViewObject*, int) { record("styleIdChanged"); }
+
+double RecordingViewObject::bendingRollRadius(double, const CString&, int) {
+  record("bendingRollRadius");
+  return bendingRadius;
 }
 
 // ---- mesh fields ----

@@ -1,0 +1,3 @@
+#include "TRV_CAdditions.h"
+
+TRV_CAddition2ARX* TRV_CAdditions::ms_pProtExt = nullptr;
