@@ -21,6 +21,7 @@
 #include "TRV_CRcBMView.h"
 #include "TRV_CDocData.h"
 #include "TRV_DAVTransactionManager.h"
+#include "trv_barfunctions.h"
 #include "trv_checkscope.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
@@ -38,10 +39,6 @@ constexpr Adesk::Int32 kEndMarker = 48664173;
 // The invariant bound of both lists; a stored count outside [0, bound) is a damaged record.
 constexpr int kListBound = 100000;
 constexpr const char* kCompanion = "VuzudirE.VAD";
-
-// The name of the companion application's running command. Its view interface has no
-// current-command query yet, so no command is known.
-CString runningCommand() { return CString(); }
 
 bool countFits(Adesk::Int32 count) { return count >= 0 && count < kListBound; }
 
@@ -147,7 +144,7 @@ Adesk::Boolean TRV_CRcBase::worldDraw(AcGiWorldDraw* /*wd*/) {
 
 Acad::ErrorStatus TRV_CRcBase::subErase(Adesk::Boolean erasing) {
   return trvGuarded(this, kTrvWriteOpen, Acad::eNotApplicable, [&] {
-    if (!erasing && runningCommand() == "OOPS") return Acad::eNotApplicable;
+    if (!erasing && getCurrentCmd() == "OOPS") return Acad::eNotApplicable;
     const Acad::ErrorStatus es = AcDbEntity::subErase(erasing);
     if (erasing && m_pBarMark != nullptr) eraseViews();
     return es;
