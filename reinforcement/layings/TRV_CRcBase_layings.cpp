@@ -4,10 +4,12 @@
 #include <limits>
 
 #include "TRV_CLayingBase.h"
+#include "TRV_CMeshParam.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcBase.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_DAVTransactionManager.h"
+#include "trv_barfunctions.h"
 #include "trv_checkscope.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
@@ -46,6 +48,8 @@ void TRV_CRcBase::barsInExtents(std::vector<TRV_CViewObject*>& result, const AcD
 
 double TRV_CRcBase::getRealNumberOfBars(int a, int b, const CString& group) const {
   long long sum = 0;
+  const TRV_CMeshParam* meshParam = TRV_CMeshParam::instance();
+  const bool countInBlocks = meshParam != nullptr && meshParam->getCountInBlks() != 0;
   TRV_DAVTransactionManager scope(database());
   for (int i = 0; i < m_ChildIdList.length(); ++i) {
     const TRV_CRcSLView* laying = trvGetObject<TRV_CRcSLView>(scope, m_ChildIdList[i], AcDb::kForRead);
@@ -53,9 +57,13 @@ double TRV_CRcBase::getRealNumberOfBars(int a, int b, const CString& group) cons
     if (!group.IsEmpty() && laying->getGroup() != group) continue;
     // Truncated, and held inside the int range before the conversion.
     const double count = laying->getRealNumberOfBars(a, b);
-    if (std::isfinite(count))
-      sum += static_cast<long long>(
-          std::fmax(std::fmin(count, std::numeric_limits<int>::max()), std::numeric_limits<int>::min()));
+    if (!std::isfinite(count)) continue;
+    long long bars = static_cast<long long>(
+        std::fmax(std::fmin(count, std::numeric_limits<int>::max()), std::numeric_limits<int>::min()));
+    // A laying inside a block definition counts once per insert of that block.
+    if (countInBlocks && laying->kindOfBlock() == TRV_CNBEnums::kStdBlock)
+      bars *= insertFactorOfBlock(laying->ownerId());
+    sum += bars;
   }
   return static_cast<double>(sum);
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "AcDbBlockReference.h"
 #include "AcDbLine.h"
+#include "AcDbSymbolTable.h"
 #include "BarMarkValueFixture.h"
 #include "DrawingEntities.h"
 #include "HostCommandLine.h"
@@ -14,6 +16,7 @@
 #include "HostDxfItemFiler.h"
 #include "RecordItems.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CMeshParam.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcBase.h"
 #include "TRV_CRcSLView.h"
@@ -365,6 +368,35 @@ TEST_F(RcBase, RealNumberOfBarsSumsTheShownLayingsOfTheGroup) {
   EXPECT_EQ(object.getRealNumberOfBars(0, 0, ""), 7.0);
   EXPECT_EQ(object.getRealNumberOfBars(0, 0, "A"), 4.0);
   EXPECT_EQ(object.getRealNumberOfBars(0, 0, "C"), 0.0);
+}
+
+// With counting inside blocks on, a laying in a block definition counts once per insert.
+TEST_F(RcBase, RealNumberOfBarsCountsALayingInABlockOncePerInsert) {
+  struct Laying : TRV_CRcSLView {
+    double getRealNumberOfBars(int, int) const override { return 3.0; }
+  };
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(m_db->getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+  auto* block = new AcDbBlockTableRecord();
+  block->setName("DETAIL");
+  AcDbObjectId blockId;
+  ASSERT_EQ(blocks->add(blockId, block), Acad::eOk);
+  block->close();
+  blocks->close();
+  for (int i = 0; i < 2; ++i) append(new AcDbBlockReference(AcGePoint3d::kOrigin, blockId));
+  auto* laying = new Laying();
+  laying->setDrawTextBlock(1);
+  laying->setDrawNrOfBars(1);
+  laying->setKindOfBlock(TRV_CNBEnums::kStdBlock);
+  RcFixture object;
+  object.getChildIdsNc().append(testsupport::appendEntityId(blockId, laying));
+
+  const int before = TRV_CMeshParam::instance()->getCountInBlks();
+  for (const int on : {0, 1}) {
+    TRV_CMeshParam::instanceNc()->setCountInBlks(on);
+    EXPECT_EQ(object.getRealNumberOfBars(0, 0, ""), on ? 6.0 : 3.0) << on;
+  }
+  TRV_CMeshParam::instanceNc()->setCountInBlks(before);
 }
 
 TEST_F(RcBase, EraseListAndMissingDiametersArePerDrawingAndForgetDestroyedObjects) {
