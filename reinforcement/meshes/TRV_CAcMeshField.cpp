@@ -47,6 +47,7 @@ TRV_CAcMeshField::~TRV_CAcMeshField() = default;
 
 void TRV_CAcMeshField::setExtractAdds(TRV_CExtractAdds* adds) {
   if (adds != m_pExtractAdds.get()) m_pExtractAdds.reset(adds);
+  if (adds != nullptr) m_IsAStirrup = 1;
 }
 
 void TRV_CAcMeshField::setMeshStyle(TRV_CMeshStyle* style) {

@@ -67,8 +67,13 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
 
   TRV_CNBEnums::MeshView getMeshView() const { return m_MeshView; }
 
+  // Non-zero for a stirrup-mesh field: a bent mesh that is made into bars.
+  int isAStirrup() const { return m_IsAStirrup; }
+  void setIsAStirrup(int stirrup) { m_IsAStirrup = stirrup; }
+
   // The bending data of a stirrup-mesh field; null for other fields. The field owns the
-  // record it is given and deletes the one it replaces.
+  // record it is given and deletes the one it replaces; only stirrup meshes have bending
+  // data, so a record makes the field one.
   const TRV_CExtractAdds* getExtractAdds() const { return m_pExtractAdds.get(); }
   void setExtractAdds(TRV_CExtractAdds* adds);
 
@@ -92,6 +97,7 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
  private:
   TRV_CMesh m_Mesh;
   TRV_CNBEnums::MeshView m_MeshView = static_cast<TRV_CNBEnums::MeshView>(0);
+  int m_IsAStirrup = 0;
   std::unique_ptr<TRV_CExtractAdds> m_pExtractAdds;
   mutable TRV_CMeshStyle* m_pMeshStyle = nullptr;
   CString m_MeshStyleName;

@@ -1,6 +1,9 @@
 #pragma once
 // A laid mesh: one sheet of a mesh row. It is a position like a bar mark and is reached
 // through its row and the row's mesh field.
+#include <cfloat>
+
+#include "AcGeVector2d.h"
 #include "CString.h"
 #include "TRV_CMeshBarBase.h"
 #include "trv_rein_api.h"
@@ -40,6 +43,28 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   // The mesh style of the owning field (its run-time pointer; null also without a field).
   const TRV_CMeshStyle* getMS() const;
 
+  // Non-zero when the owning field is a stirrup mesh; 0 without a field.
+  int isAStirrup() const;
+  // The mesh type's name; a stirrup sheet's without its "-B" or "-BT" ending.
+  CString getNakedType() const;
+
+  // Sheets at the field's edge are cut shorter than their mesh type: their real size.
+  double getRealLength() const { return m_RealLength; }
+  double getRealWidth() const { return m_RealWidth; }
+  const AcGeVector2d& getDisplacement() const { return m_Displacement; }
+  // Sets each value whose pointer is not null; a size is only taken when it changes.
+  void initGeoPL(const AcGeVector2d* disp, const double* length, const double* width);
+  // Takes the size when the sheet has it already (1) or when it lies within the similarity
+  // tolerances of the mesh numbering (1); else 0 and the size stays.
+  int minimalChangeSize(double length, double width);
+  // Takes the other's real size.
+  void makeEqual(const TRV_CMeshPlaced& other);
+  void makeLike(const TRV_CMeshPlaced& other);
+  // Equal sheets share a label. May grow both sheets to the larger size (see operator==).
+  int equal(const TRV_CMeshPlaced& other) const;
+  // Likeness is the companion application's to decide; 0 without it.
+  int like(const TRV_CMeshPlaced& other, int n) const;
+
   // The strict order of label pairs in the common numbering of bar marks and laid meshes:
   // numbers by value, with the working drawing's mesh prefix and suffix taken off. Without
   // the alternative numbering mode the sub-label plays no part.
@@ -48,9 +73,21 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   static TRV_LabelPair firstPos(const CString& subLabel);
   // The hint that the drawing has no meshes.
   static CString msg4Empty();
+  // Tells the companion application that the greatest label changed; not while undoing or
+  // redoing, nothing without the companion.
+  static void newGreatest();
+  // Deletes the working drawing's position manager of bar marks and laid meshes.
+  static void destroyPM();
 
  private:
+  AcGeVector2d m_Displacement;
+  double m_RealLength = -FLT_MAX;
+  double m_RealWidth = -FLT_MAX;
   TRV_LabelPair m_LabelSubLabel;
   TRV_CMesh* m_pMesh = nullptr;
   TRV_CMeshRow* m_pMeshRow = nullptr;
 };
+
+// Same sub-label, stirrup flag, mesh type and material, and a real size within the numbering's
+// tolerances.
+TRV_REIN_API int operator==(const TRV_CMeshPlaced& a, const TRV_CMeshPlaced& b);

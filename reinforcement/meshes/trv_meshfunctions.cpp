@@ -24,6 +24,7 @@
 #include "TRV_CDocData.h"
 #include "TRV_CMeshField2ARX.h"
 #include "TRV_CMeshParam.h"
+#include "TRV_CMeshPlaced.h"
 #include "TRV_CPM.h"
 #include "TRV_CHookValues.h"
 #include "TRV_CMeshStyle.h"
@@ -55,6 +56,13 @@ TRV_CPM<TRV_CMeshBarBase>* trv_getPM() {
   TRV_CPM<TRV_CMeshBarBase>*& manager = s_MeshBarPM.get();
   if (manager == nullptr) manager = new TRV_CPM<TRV_CMeshBarBase>();
   return manager;
+}
+
+// Here, beside the manager it deletes.
+void TRV_CMeshPlaced::destroyPM() {
+  TRV_CPM<TRV_CMeshBarBase>*& manager = s_MeshBarPM.get();
+  delete manager;
+  manager = nullptr;
 }
 
 AcDbObjectId getCurViewportObjectIdDBX() {

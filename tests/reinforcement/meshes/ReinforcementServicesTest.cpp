@@ -695,3 +695,87 @@ TEST_F(ReinforcementServices, LegLengthsFollowTheSegmentsAndTheHooks) {
 }
 
 }  // namespace
+
+// ---- laid meshes ----
+
+TEST_F(ReinforcementServices, BendingDataMakesAStirrupFieldWhoseSheetsLoseTheTypeEnding) {
+  TRV_CAcMeshField field;
+  field.getMeshNc().setType("Q257-BT");
+  TRV_CMeshRow row(&field);
+  EXPECT_EQ(row[0]->isAStirrup(), 0);
+  EXPECT_EQ(row[0]->getNakedType(), CString("Q257-BT"));
+  field.setExtractAdds(new TRV_CExtractAdds());
+  field.setExtractAdds(nullptr);  // dropping the data leaves the field a stirrup field
+  EXPECT_EQ(row[0]->isAStirrup(), 1);
+  EXPECT_EQ(row[0]->getNakedType(), CString("Q257"));
+  EXPECT_EQ(TRV_CMeshPlaced().isAStirrup(), 0);
+  EXPECT_TRUE(TRV_CMeshPlaced().getNakedType().IsEmpty());
+}
+
+TEST_F(ReinforcementServices, SheetsAreEqualWithinTheEqualityTolerances) {
+  TRV_CMeshParam* param = TRV_CMeshParam::instanceNc();
+  const double previous = param->getTolEqLong();
+  TRV_CAcMeshField field;
+  field.getMeshNc().setType("Q188A");
+  TRV_CMeshRow row(&field);
+  TRV_CMeshPlaced& a = *row[0];
+  const double five = 5.0, wide = 2.15;
+  a.initGeoPL(nullptr, &five, &wide);
+  struct Case {
+    double tolEqLong, length;
+    const char *subLabel, *type, *material;
+    int equal;
+  };
+  const Case cases[] = {
+      {5, 5.04, "", "Q188A", "", 1},  {3, 5.04, "", "Q188A", "", 0},
+      {5, 5.04, "s", "Q188A", "", 0}, {5, 5.00, "", "Q257A", "", 0},
+      {5, 5.00, "", "Q188A", "B500A", 1},  // an empty material matches any
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    param->setTolEqLong(c.tolEqLong);
+    TRV_CMeshPlaced b(a);
+    b.initGeoPL(nullptr, &c.length, nullptr);
+    b.setLabelSubLabel({"", c.subLabel});
+    b.setOwnMesh(new TRV_CMesh());
+    b.getMeshNc()->setType(c.type);
+    b.getMeshNc()->setMaterial(c.material);
+    EXPECT_EQ(a.equal(b), c.equal);
+    EXPECT_EQ(b == a, c.equal);
+  }
+  param->setTolEqLong(previous);
+}
+
+TEST_F(ReinforcementServices, ASheetTakesASimilarSizeOnly) {
+  TRV_CMeshPlaced a, b;
+  const double length = 5.0, width = 2.0;
+  a.initGeoPL(nullptr, &length, &width);
+  EXPECT_EQ(a.minimalChangeSize(5.0, 2.0), 1);
+  EXPECT_EQ(a.minimalChangeSize(5.5, 2.0), 0);  // 0.5 beyond the 5 % similarity
+  EXPECT_DOUBLE_EQ(a.getRealLength(), 5.0);
+  EXPECT_EQ(a.minimalChangeSize(5.04, 2.03), 1);
+  EXPECT_DOUBLE_EQ(a.getRealWidth(), 2.03);
+  b.makeLike(a);
+  EXPECT_DOUBLE_EQ(b.getRealLength(), 5.04);
+  EXPECT_DOUBLE_EQ(b.getRealWidth(), 2.03);
+}
+
+TEST_F(ReinforcementServices, LikenessAndTheGreatestLabelNeedTheCompanion) {
+  TRV_CMeshPlaced a, b;
+  EXPECT_EQ(a.like(b, 0), 0);
+  TRV_CMeshPlaced::newGreatest();  // without the companion: nothing happens
+  companion::InstalledMeshField meshField;
+  EXPECT_EQ(a.like(b, 1), 0);
+  TRV_CMeshPlaced::newGreatest();
+  EXPECT_EQ(meshField.calls(), (std::vector<std::string>{"like", "runCommand"}));
+}
+
+TEST_F(ReinforcementServices, DestroyingTheManagerLeavesAFreshOne) {
+  TRV_CMeshPlaced placed;
+  placed.setLabelSubLabel({"1", ""});
+  trv_getPM()->add(&placed);
+  ASSERT_EQ(trv_getPM()->contains(&placed), 1);
+  TRV_CMeshPlaced::destroyPM();
+  TRV_CMeshPlaced::destroyPM();  // none left: nothing to do
+  EXPECT_EQ(trv_getPM()->contains(&placed), 0);
+}
