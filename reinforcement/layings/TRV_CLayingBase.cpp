@@ -63,6 +63,12 @@ TRV_CRcSLView* TRV_CLayingBase::getRcSLViewNc() {
   return parent != nullptr ? parent->getRcSLViewNc() : nullptr;
 }
 
+TRV_CViewObject* TRV_CLayingBase::getParentViewNc() {
+  if (m_ParentId.isNull()) return nullptr;
+  TRV_DAVTransactionManager scope(database());
+  return trvGetObject<TRV_CLayingBase>(scope, m_ParentId, AcDb::kForWrite);
+}
+
 const TRV_CBarMark* TRV_CLayingBase::getBarMark() const {
   const TRV_CRcSLView* line = getRcSLView();
   if (line == nullptr || line->getParentId().isNull()) return nullptr;

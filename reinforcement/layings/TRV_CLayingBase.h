@@ -41,6 +41,10 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
   virtual long getMulti() const;
   // Every group counts the same laying: the group plays no part.
   virtual double getRealMulti(const CString& group) const;
+  // The parent view: the set-of-bars view of a single-bar view, the laying line of a
+  // set-of-bars view; null when none opens. The Nc form opens it for write.
+  virtual const TRV_CViewObject* getParentView() const { return getParent(); }
+  virtual TRV_CViewObject* getParentViewNc();
   // The laying line's parent opened for read as a bar mark; null when there is none.
   const TRV_CBarMark* getBarMark() const;
   // The laying's real number of bars; none until the layings count their bars.

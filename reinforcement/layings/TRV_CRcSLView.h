@@ -42,6 +42,9 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   const TRV_CRcSLView* getRcSLView() const override { return this; }
   TRV_CRcSLView* getRcSLViewNc() override { return this; }
   TRV_CRcEnums::LayingType getLayingType() const override { return m_LayingType; }
+  // Its parent is a bar mark, never a bar-mark view: there is no parent view.
+  const TRV_CViewObject* getParentView() const override { return nullptr; }
+  TRV_CViewObject* getParentViewNc() override { return nullptr; }
   // Its n-th set-of-bars view opened for read (erased included); null for an index outside
   // the list, a null id or another class.
   const TRV_CRcSoBView* getChildNrView(int n) const;

@@ -123,6 +123,9 @@ TEST_F(LayingBase, ViewsBelowALayingLineAnswerWithItsDescription) {
   EXPECT_EQ(m_sob->getChildNrView(0), m_bar);
   EXPECT_EQ(m_line->getChildNrView(1), nullptr);
   EXPECT_EQ(m_bar->getRcSLViewNc(), m_line);
+  EXPECT_EQ(m_bar->getParentView(), m_sob);
+  EXPECT_EQ(m_sob->getParentViewNc(), m_line);
+  EXPECT_EQ(m_line->getParentView(), nullptr);
   for (const TRV_CLayingBase* view : std::initializer_list<const TRV_CLayingBase*>{m_line, m_sob, m_bar}) {
     EXPECT_EQ(view->getRcSLView(), m_line);
     EXPECT_EQ(view->getLayingType(), TRV_CRcEnums::kLT_Harp);
