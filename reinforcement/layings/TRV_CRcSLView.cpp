@@ -1,15 +1,19 @@
 #include "TRV_CRcSLView.h"
 
 #include "AcDbHostApplicationServices.h"
+#include "TRV_CBarMark.h"
+#include "TRV_CRcSoBView.h"
 #include "TRV_CRcStyle.h"
 #include "trv_objectopen.h"
 #include "trv_moduleglue.h"
 
 TRV_CDocData<std::set<TRV_CRcSLView*>> TRV_CRcSLView::ms_ConvertS2ToS1 TRV_INIT_RC_GLOBAL(42);
+TRV_CDocData<std::set<TRV_CRcSLView*>> TRV_CRcSLView::ms_CalcDistTo1stBar TRV_INIT_RC_GLOBAL(41);
 
 // The queue (of the view's drawing, or the working one) must never keep a destroyed view.
 TRV_CRcSLView::~TRV_CRcSLView() {
   ms_ConvertS2ToS1.get(database()).erase(this);
+  ms_CalcDistTo1stBar.get(database()).erase(this);
 }
 
 const TRV_CRcStyle* TRV_CRcSLView::getRcStyle() const {
@@ -36,3 +40,68 @@ void TRV_CRcSLView::clearConvertS2ToS1() { ms_ConvertS2ToS1.get().clear(); }
 void TRV_CRcSLView::addConvertS2ToS1(TRV_CRcSLView* view) {
   ms_ConvertS2ToS1.get(view->database()).insert(view);
 }
+
+const TRV_CRcSoBView* TRV_CRcSLView::getChildNrView(int n) const {
+  if (n < 0 || n >= m_ChildIdList.length() || m_ChildIdList[n].isNull()) return nullptr;
+  TRV_DAVTransactionManager scope(database());
+  return trvGetObject<TRV_CRcSoBView>(scope, m_ChildIdList[n], AcDb::kForRead, true);
+}
+
+void TRV_CRcSLView::initNonGeoSL(const double* diameter, const int* multiplier, const CString* material,
+                                 const CString* text, TRV_CRcEnums::LayingType* layingType, int* drawTextBlock,
+                                 int* drawAsExtract, AcGeVector3d* exInFwViewDir, int* asSingleBarLay, int* harpLong,
+                                 int* doubleShear, short* lenFromVertex) {
+  assertWriteEnabled();
+  auto take = [](auto& member, const auto* value) {
+    if (value != nullptr) member = *value;
+  };
+  take(m_Diameter, diameter);
+  take(m_Multiplier, multiplier);
+  take(m_Material, material);
+  take(m_Text, text);
+  take(m_LayingType, layingType);
+  take(m_DrawTextBlock, drawTextBlock);
+  take(m_DrawAsExtract, drawAsExtract);
+  take(m_ExInFwViewDir, exInFwViewDir);
+  take(m_AsSingleBarLay, asSingleBarLay);
+  take(m_HarpLong, harpLong);
+  take(m_bDoubleShear, doubleShear);
+  take(m_LenFromVertex, lenFromVertex);
+}
+
+int TRV_CRcSLView::getBendingSymbol(int end) const {
+  if (end != 0 && end != 1) {
+    trvAssertFailed("this && (nr == 0 || nr == 1)", __FILE__, __LINE__);
+    return 0;
+  }
+  return m_BendingSymbol[end];
+}
+
+void TRV_CRcSLView::setBendingSymbol(int symbol, int end) {
+  assertWriteEnabled();
+  if (end != 0 && end != 1) {
+    trvAssertFailed("this && (nr == 0 || nr == 1)", __FILE__, __LINE__);
+    return;
+  }
+  m_BendingSymbol[end] = symbol;
+}
+
+const std::pair<CString, CString>& TRV_CRcSLView::getLabelSubLabel() const {
+  const TRV_CBarMark* barMark = getBarMark();
+  return barMark != nullptr ? barMark->getLabelSubLabel() : m_LabelSubLabel;
+}
+
+int TRV_CRcSLView::drawSetList() const {
+  return getNrOfChildren() > 1 && !getLabelSubLabel().first.IsEmpty() ? 1 : 0;
+}
+
+void TRV_CRcSLView::addCalcDistTo1stBar(const TRV_CRcSLView* view) {
+  if (view == nullptr || view->database() != acdbHostApplicationServices()->workingDatabase()) return;
+  const TRV_CRcEnums::LayingType type = view->getLayingType();
+  if (type == TRV_CRcEnums::kLT_BV1 || type == TRV_CRcEnums::kLT_BV2 || type == TRV_CRcEnums::kLT_Harp)
+    ms_CalcDistTo1stBar.get().insert(const_cast<TRV_CRcSLView*>(view));
+}
+
+const std::set<TRV_CRcSLView*>& TRV_CRcSLView::getCalcDistTo1stBar() { return ms_CalcDistTo1stBar.get(); }
+
+void TRV_CRcSLView::clearCalcDistTo1stBar() { ms_CalcDistTo1stBar.get().clear(); }

@@ -3,14 +3,18 @@
 // here so far: the laying's drawing style, its group and text-block switches, and the
 // working drawing's queue of old S2 layings that the readers mark for conversion to S1
 // layings.
+#include <cfloat>
 #include <set>
+#include <utility>
 
 #include "AcDbObjectId.h"
+#include "AcGeVector3d.h"
 #include "TRV_CDocData.h"
 #include "CString.h"
 #include "TRV_CLayingBase.h"
 #include "trv_rein_api.h"
 
+class TRV_CRcSoBView;
 class TRV_CRcStyle;
 
 class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
@@ -34,6 +38,48 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   virtual void setRcStyleId(const AcDbObjectId& id);
   const AcDbObjectId& getRcStyleId() const { return m_RcStyleId; }
 
+  // The laying line is its own laying line.
+  const TRV_CRcSLView* getRcSLView() const override { return this; }
+  TRV_CRcSLView* getRcSLViewNc() override { return this; }
+  TRV_CRcEnums::LayingType getLayingType() const override { return m_LayingType; }
+  // Its parent is a bar mark, never a bar-mark view: there is no parent view.
+  const TRV_CViewObject* getParentView() const override { return nullptr; }
+  TRV_CViewObject* getParentViewNc() override { return nullptr; }
+  // Its n-th set-of-bars view opened for read (erased included); null for an index outside
+  // the list, a null id or another class.
+  const TRV_CRcSoBView* getChildNrView(int n) const;
+
+  // The description of a laying without bar mark. Each member whose pointer is not null
+  // takes the pointed value; the view must be open for write.
+  void initNonGeoSL(const double* diameter, const int* multiplier, const CString* material, const CString* text,
+                    TRV_CRcEnums::LayingType* layingType, int* drawTextBlock, int* drawAsExtract,
+                    AcGeVector3d* exInFwViewDir, int* asSingleBarLay, int* harpLong, int* doubleShear,
+                    short* lenFromVertex);
+  double getDiameterNV() const { return m_Diameter; }
+  const CString& getMaterialNV() const { return m_Material; }
+  int getMultiplier() const { return m_Multiplier; }
+  const CString& getText() const { return m_Text; }
+  int getDrawAsExtract() const { return m_DrawAsExtract; }
+  const AcGeVector3d& getExInFwViewDir() const { return m_ExInFwViewDir; }
+  int getAsSingleBarLay() const { return m_AsSingleBarLay; }
+  int getHarpLong() const { return m_HarpLong; }
+  short getLenFromVertex() const { return m_LenFromVertex; }
+  // -FLT_MAX until the companion application has computed it.
+  double getDistTo1stBar() const { return m_DistTo1stBar; }
+  // The flag keeps its inverted name: 1 once the double shear still has to be determined.
+  int getDoubleShearStillDefined() const { return m_bDoubleShearStillUndefined; }
+  void setDoubleShearNowDefined() { m_bDoubleShearStillUndefined = 1; }
+  // The bending symbols at the start (0) and end (1) of the laying's bars; another end
+  // index raises the assertion box, answers no symbol and stores nothing.
+  int getBendingSymbol(int end) const;
+  void setBendingSymbol(int symbol, int end);
+
+  // The label pair of the bar mark, or the laying's own without one.
+  const std::pair<CString, CString>& getLabelSubLabel() const;
+  void setLabelSubLabel(const std::pair<CString, CString>& label) { m_LabelSubLabel = label; }
+  // 1 when the laying has more than one child and a label.
+  int drawSetList() const;
+
   const CString& getGroup() const { return m_Group; }
   void setGroup(const CString& group) { m_Group = group; }
   // The laying shows its text block, and in it its number of bars.
@@ -48,11 +94,34 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   // Queues a view in the queue of its own database (the working one for a view in none).
   static void addConvertS2ToS1(TRV_CRcSLView* view);
 
+  // The working drawing's queue of layings whose distance to the first bar the companion
+  // application computes: only arrow, pointer-2 and harp layings of the working drawing
+  // enter it.
+  static void addCalcDistTo1stBar(const TRV_CRcSLView* view);
+  static const std::set<TRV_CRcSLView*>& getCalcDistTo1stBar();
+  static void clearCalcDistTo1stBar();
+
   static TRV_CDocData<std::set<TRV_CRcSLView*>> ms_ConvertS2ToS1;
+  static TRV_CDocData<std::set<TRV_CRcSLView*>> ms_CalcDistTo1stBar;
 
  private:
   AcDbObjectId m_RcStyleId;
   CString m_Group;
   int m_DrawTextBlock = 1;
   int m_DrawNrOfBars = 1;
+  CString m_Material = "500S";
+  std::pair<CString, CString> m_LabelSubLabel;
+  double m_Diameter = 0.0;
+  int m_Multiplier = 1;
+  CString m_Text;
+  TRV_CRcEnums::LayingType m_LayingType = TRV_CRcEnums::kUndefined;
+  int m_DrawAsExtract = 0;
+  AcGeVector3d m_ExInFwViewDir;
+  int m_AsSingleBarLay = 0;
+  double m_DistTo1stBar = -FLT_MAX;
+  int m_HarpLong = 0;
+  int m_BendingSymbol[2] = {0, 0};
+  int m_bDoubleShear = 0;
+  short m_LenFromVertex = -1;
+  int m_bDoubleShearStillUndefined = 0;
 };

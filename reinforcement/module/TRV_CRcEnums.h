@@ -91,6 +91,13 @@ enum LayingType : std::int32_t {
   kLT_VE = 11,
 };
 
+// How the text block of a set-of-bars view connects to its laying.
+enum TBConnection : std::int32_t { kFront = 0, kMid = 1, kEnd = 2 };
+
+// The course of a set-of-bars view's part length: a line, an arc, or a laying that is not
+// linear.
+enum PartLengthType : std::int32_t { kPLLine = 0, kPLArc = 1, kPLNotLinear = 2 };
+
 }  // namespace TRV_CRcEnums
 
 namespace TRV_CMSEnums {
