@@ -23,6 +23,7 @@ def make(path):
     doc.linetypes.add("DASHDOTX", pattern=[2.0, 1.2, -0.4, 0.0, -0.4], description="Dash dot __ . __")
     doc.layers.add("WALLS", color=3, linetype="DASHED")
     doc.layers.add("HIDDEN", color=5, linetype="DASHDOTX")
+    doc.layers.add("ORANGE", true_color=ezdxf.colors.rgb2int((255, 128, 0)))
     doc.dimstyles.new("ARCH", dxfattribs={"dimtxt": 3.5, "dimasz": 2.0, "dimexe": 1.5})
     doc.appids.new("LOSSLESS")
 
@@ -36,6 +37,7 @@ def make(path):
     insert.add_auto_attribs({"NUMBER": "17", "TEXT": "column C4"})
     msp.add_polyline2d([(0, 0), (3, 0), (3, 3)], dxfattribs={"layer": "HIDDEN"}, close=True)
     msp.add_polyline3d([(0, 0, 0), (1, 2, 3), (4, 5, 6)])
+    msp.add_line((2, 0), (4, 0), dxfattribs={"layer": "ORANGE", "true_color": ezdxf.colors.rgb2int((10, 200, 30))})
     line = msp.add_line((1, 1), (2, 2))
     line.set_xdata("LOSSLESS", [(1000, "kept"), (1040, 3.25), (1070, 7)])
 
