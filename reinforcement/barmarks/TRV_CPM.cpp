@@ -1,5 +1,6 @@
 #include "TRV_CPM.h"
 
+#include "TRV_CAcMeshField.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CDocData.h"
 #include "trv_moduleglue.h"
@@ -22,8 +23,22 @@ Manager* managerOf(TRV_CDocDataP<Manager*>& holder) {
   if (manager == nullptr) manager = new Manager();
   return manager;
 }
+
+// The holder's pointer goes with the manager, so that the next request makes a new one.
+template <typename Manager>
+void destroyManagerOf(TRV_CDocDataP<Manager*>& holder) {
+  Manager*& manager = holder.get();
+  delete manager;
+  manager = nullptr;
+}
 }  // namespace
 
 TRV_CPM<TRV_CBarMark>* trv_RcEnginePM() { return managerOf(s_RcEnginePM); }
 
 TRV_CPM<TRV_CRcSLView>* trv_getNSPM() { return managerOf(s_NSPM); }
+
+void TRV_CPMTraits<TRV_CBarMark>::destroyPM() { destroyManagerOf(s_RcEnginePM); }
+
+void TRV_CPMTraits<TRV_CRcSLView>::destroyPM() { destroyManagerOf(s_NSPM); }
+
+int TRV_CPMCommon::blockEditActive() { return TRV_CAcMeshField::getBEditActive(); }

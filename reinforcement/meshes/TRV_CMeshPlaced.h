@@ -79,6 +79,18 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   // Deletes the working drawing's position manager of bar marks and laid meshes.
   static void destroyPM();
 
+  // ---- numbering and piece counts (TRV_CMeshPlaced_pos.cpp) ----
+  // The label after pos in the mesh numbering (prefix, suffix, count mode and start text of
+  // the working drawing's mesh parameters).
+  static TRV_LabelPair nextPos(const TRV_LabelPair& pos);
+  // How many times the sheet counts for the bar group (empty: any group): its multiplier
+  // area's factor at the field's insert point.
+  double getRealMulti(const CString& group) const;
+  // A stirrup sheet's number of stirrup pieces for its own label: the sheet's extent across
+  // the bars by the extract's stirrup-mesh length; 0.0 for another label, without an extract
+  // or without a usable length.
+  double getTotalNr(const TRV_LabelPair& label) const;
+
  private:
   AcGeVector2d m_Displacement;
   double m_RealLength = -FLT_MAX;
