@@ -282,4 +282,18 @@ TEST_F(CorrectLabel, AnAlikeSheetIsMadeLikeTheOneItJoins) {
   EXPECT_DOUBLE_EQ(placed->getRealLength(), 5.3);
 }
 
+// The mesh-bar manager hands its notices to the laid meshes' numbering, which tells the
+// companion of a new greatest label.
+TEST_F(CorrectLabel, ANewGreatestLabelReachesTheCompanion) {
+  companion::RecordingMeshField companion;
+  companion::ScopedInstall<TRV_CMeshField2ARX> installed(&companion, &TRV_CAcMeshField::getProtExt,
+                                                          &TRV_CAcMeshField::setProtExt);
+  sheet(5.0, "2");
+  sheet(5.0, "2");
+  sheet(5.0, "1");
+  EXPECT_EQ(companion.count("runCommand"), 1);
+  sheet(5.0, "3");
+  EXPECT_EQ(companion.count("runCommand"), 2);
+}
+
 }  // namespace
