@@ -74,6 +74,15 @@ void boxCorners(const AcDbExtents& box, AcGePoint3d corners[4]) {
   corners[3] = AcGePoint3d(lo.x, hi.y, lo.z);
 }
 
+// The host's clone with the companion loaded; without it nothing is cloned.
+template <class HostClone>
+Acad::ErrorStatus cloneWithCompanionOnly(const TRV_CViewObject* view, AcDbObject*& clone, HostClone hostClone) {
+  if (TRV_CViewObject::getProtExt() != nullptr) return hostClone();
+  view->assertReadEnabled();
+  clone = nullptr;
+  return Acad::eOk;
+}
+
 }  // namespace
 
 // ---- display ----
@@ -94,9 +103,12 @@ Adesk::Boolean TRV_CViewObject::worldDraw(AcGiWorldDraw* wd) {
     const bool fastLoad = services.getFastLoad != nullptr && services.getFastLoad() != 0;
     if (m_RedrawPending == 1 && fastLoad) {
       TRV_CDrawScaler scaler(wd);
-      m_WorldDrawActive = 1;
+      // Cleared on every way out: a draw that throws is not drawing any more.
+      struct Active {
+        int& flag;
+        ~Active() { flag = 0; }
+      } active{m_WorldDrawActive = 1};
       commonDraw(wd);
-      m_WorldDrawActive = 0;
       m_RedrawPending = 0;
       return Adesk::kTrue;
     }
@@ -158,21 +170,14 @@ Acad::ErrorStatus TRV_CViewObject::decomposeForSave(AcDb::AcDbDwgVersion version
 Acad::ErrorStatus TRV_CViewObject::deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
                                              Adesk::Boolean isPrimary) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    if (getProtExt() != nullptr) return AcDbObject::deepClone(owner, clone, idMap, isPrimary);
-    // Without the companion nothing is cloned.
-    assertReadEnabled();
-    clone = nullptr;
-    return Acad::eOk;
+    return cloneWithCompanionOnly(this, clone, [&] { return AcDbObject::deepClone(owner, clone, idMap, isPrimary); });
   });
 }
 
 Acad::ErrorStatus TRV_CViewObject::wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
                                                Adesk::Boolean isPrimary) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    if (getProtExt() != nullptr) return AcDbObject::wblockClone(owner, clone, idMap, isPrimary);
-    assertReadEnabled();
-    clone = nullptr;
-    return Acad::eOk;
+    return cloneWithCompanionOnly(this, clone, [&] { return AcDbObject::wblockClone(owner, clone, idMap, isPrimary); });
   });
 }
 

@@ -71,6 +71,7 @@ class FrameView : public TRV_CViewObject {
   }
   int selMarker() const { return m_SelMarker; }
   int redrawPending() const { return m_RedrawPending; }
+  int worldDrawActive() const { return m_WorldDrawActive; }
 
   int draws = 0;
   bool throwing = false;
@@ -146,6 +147,27 @@ TEST_F(ViewFrame, WaitsWhileALayoutLoadsAndDrawsOnceLoaded) {
     EXPECT_FALSE(answer);
     acdbHostApplicationServices()->setWorkingDatabase(&m_db);
   }
+}
+
+TEST_F(ViewFrame, AQueuedDrawThatThrowsEndsTheWorldDraw) {
+  AcDbDatabase db;
+  acdbHostApplicationServices()->setWorkingDatabase(&db);
+  db.setTilemode(Adesk::kFalse);
+  TRV_CAcMeshField::setFastLoad(1);
+  auto* view = new FrameView();
+  testsupport::appendEntityId(db.modelSpaceId(), view);
+  Adesk::Boolean answer = Adesk::kFalse;
+  drawnBy(view, answer);
+  TRV_CAcMeshField::setLoadComplete();
+  view->throwing = true;
+  host::CommandLineCapture output;
+  drawnBy(view, answer);
+  EXPECT_TRUE(answer);
+  EXPECT_EQ(view->worldDrawActive(), 0);
+  // Still queued: the next draw tries again.
+  EXPECT_EQ(view->redrawPending(), 1);
+  EXPECT_NE(output.text().find("Kritischer Fehler"), std::string::npos);
+  acdbHostApplicationServices()->setWorkingDatabase(&m_db);
 }
 
 TEST_F(ViewFrame, ModelSpaceAndWblockDoNotWait) {
