@@ -340,7 +340,7 @@ TEST_F(ViewFrame, ProxyGraphicsDrawBack) {
   EXPECT_FALSE(hostRecordProxyGraphics(view).empty());
 }
 
-TEST_F(ViewFrame, NothingIsClonedOrOffsetWithoutTheCompanion) {
+TEST_F(ViewFrame, OnlyTheCompanionClonesOffsetsAndDecomposes) {
   FrameView* view = appended();
   AcDbIdMapping idMap;
   AcDbObject* clone = view;
@@ -357,6 +357,14 @@ TEST_F(ViewFrame, NothingIsClonedOrOffsetWithoutTheCompanion) {
   Adesk::Boolean exchange = Adesk::kFalse;
   EXPECT_EQ(view->decomposeForSave(AcDb::kDHL_CURRENT, replaced, replacedId, exchange), Acad::eOk);
   EXPECT_EQ(replaced, view);
+
+  // With the companion, offsets and older formats are its answers.
+  companion::InstalledViewObject protExt;
+  protExt.entityStatus = Acad::eInvalidInput;
+  EXPECT_EQ(view->getOffsetCurves(1.0, curves), Acad::eInvalidInput);
+  EXPECT_EQ(view->decomposeForSave(AcDb::kDHL_CURRENT, replaced, replacedId, exchange), Acad::eInvalidInput);
+  EXPECT_EQ(protExt.count("getOffsetCurves"), 1);
+  EXPECT_EQ(protExt.count("decomposeForSave"), 1);
 }
 
 // A window meets the view's rectangle (0,0)-(15,10) when an edge crosses it or a view corner
