@@ -7,6 +7,8 @@
 #include "TRV_CExtractAdds.h"
 #include "TRV_CMeshStyle.h"
 #include "TRV_DAVTransactionManager.h"
+#include "TRV_CViewObject.h"
+#include "trv_meshfunctions.h"
 #include "trv_meshstyles.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
@@ -23,6 +25,21 @@ TRV_CDocData<int> TRV_CAcMeshField::ms_BEditActive TRV_INIT_RC_GLOBAL(30)(0);
 TRV_CDocData<std::set<TRV_CAcMeshField::LabelChange>> TRV_CAcMeshField::ms_Labels2Change TRV_INIT_RC_GLOBAL(31);
 TRV_CDocData<std::set<AcDbObjectId>> TRV_CAcMeshField::ms_Objects2Redraw TRV_INIT_RC_GLOBAL(32);
 TRV_CDocData<std::set<AcDbObjectId>> TRV_CAcMeshField::ms_Blocks2Redraw TRV_INIT_RC_GLOBAL(33);
+
+namespace {
+// The bar views' draw frame reads the load state through these; the views cannot include
+// the meshes.
+const int s_FrameServicesInstalled = [] {
+  TRV_CViewObject::FrameServices services;
+  services.getLoadComplete = &TRV_CAcMeshField::getLoadComplete;
+  services.setLoadComplete = &TRV_CAcMeshField::setLoadComplete;
+  services.getFastLoad = &TRV_CAcMeshField::getFastLoad;
+  services.addObject2Redraw = &TRV_CAcMeshField::addObject2Redraw;
+  services.getViewportTBCorrection = &trv_GetViewPortTBCorrection;
+  TRV_CViewObject::setFrameServices(services);
+  return 1;
+}();
+}  // namespace
 
 TRV_CAcMeshField::TRV_CAcMeshField() = default;
 
