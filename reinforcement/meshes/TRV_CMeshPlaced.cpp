@@ -24,7 +24,17 @@ TRV_CMeshPlaced::TRV_CMeshPlaced(const TRV_CMeshPlaced& other)
       m_RealWidth(other.m_RealWidth),
       m_LabelSubLabel(other.m_LabelSubLabel),
       m_pMesh(other.m_pMesh != nullptr ? new TRV_CMesh(*other.m_pMesh) : nullptr),
-      m_pMeshRow(other.m_pMeshRow) {}
+      m_pMeshRow(other.m_pMeshRow),
+      m_Multiplicator(other.m_Multiplicator),
+      m_Text(other.m_Text),
+      m_DrawBars(other.m_DrawBars),
+      m_ShownAngle(other.m_ShownAngle),
+      m_ShownLength(other.m_ShownLength),
+      m_ShownIndex(other.m_ShownIndex),
+      m_PlData(other.m_PlData),
+      m_TextBlockVecs(other.m_TextBlockVecs) {
+  m_Reserved = other.m_Reserved;  // after the block bound (and zeroed) its byte
+}
 
 TRV_CMeshPlaced& TRV_CMeshPlaced::operator=(const TRV_CMeshPlaced& other) {
   if (this == &other) return *this;
@@ -34,6 +44,15 @@ TRV_CMeshPlaced& TRV_CMeshPlaced::operator=(const TRV_CMeshPlaced& other) {
   m_LabelSubLabel = other.m_LabelSubLabel;
   setOwnMesh(other.m_pMesh != nullptr ? new TRV_CMesh(*other.m_pMesh) : nullptr);
   m_pMeshRow = other.m_pMeshRow;
+  m_Multiplicator = other.m_Multiplicator;
+  m_Text = other.m_Text;
+  m_DrawBars = other.m_DrawBars;
+  m_ShownAngle = other.m_ShownAngle;
+  m_ShownLength = other.m_ShownLength;
+  m_ShownIndex = other.m_ShownIndex;
+  m_PlData = other.m_PlData;
+  m_TextBlockVecs = other.m_TextBlockVecs;
+  m_Reserved = other.m_Reserved;
   return *this;
 }
 
