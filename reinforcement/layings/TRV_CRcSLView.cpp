@@ -124,3 +124,7 @@ const TRV_CSpiralData* TRV_CRcSLView::getSpiralData() const {
   // record and class state, which are not built yet.
   return nullptr;
 }
+
+CString TRV_CRcSLView::msg4Empty() {
+  return "Momentan befinden sich keine Verlegungen ohne zugewiesenen Auszug in der Zeichnung";
+}

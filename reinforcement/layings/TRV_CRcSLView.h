@@ -84,6 +84,11 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   int getBendingSymbol(int end) const;
   void setBendingSymbol(int symbol, int end);
 
+  // A laying is never a bar-mark extract in the position manager.
+  int isExtract() const { return 0; }
+  // The hint that the drawing has no layings without a bar mark.
+  static CString msg4Empty();
+
   // The label pair of the bar mark, or the laying's own without one.
   const std::pair<CString, CString>& getLabelSubLabel() const;
   void setLabelSubLabel(const std::pair<CString, CString>& label) { m_LabelSubLabel = label; }

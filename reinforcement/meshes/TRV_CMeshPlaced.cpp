@@ -56,7 +56,13 @@ TRV_CMeshPlaced& TRV_CMeshPlaced::operator=(const TRV_CMeshPlaced& other) {
   return *this;
 }
 
-TRV_CMeshPlaced::~TRV_CMeshPlaced() { delete m_pMesh; }
+// The field must not keep a destroyed sheet as the one being edited.
+TRV_CMeshPlaced::~TRV_CMeshPlaced() {
+  if (TRV_CAcMeshField* field = getMeshFieldNc()) {
+    if (field->getMesh4Edit() == this) field->setMesh4Edit(nullptr);
+  }
+  delete m_pMesh;
+}
 
 const TRV_CAcMeshField* TRV_CMeshPlaced::getMeshField() const {
   return m_pMeshRow != nullptr ? m_pMeshRow->getMeshField() : nullptr;

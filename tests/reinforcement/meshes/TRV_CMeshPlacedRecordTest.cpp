@@ -244,12 +244,13 @@ TEST_F(MeshPlacedRecord, CopyFilerCarriesTheSheetBeingEdited) {
   HostDwgItemFiler copy(AcDb::kCopyFiler);
   ASSERT_EQ(sheet->dwgOutFields(&copy), Acad::eOk);
   field.setMesh4Edit(nullptr);
-  TRV_CMeshPlaced read;
+  auto* read = new TRV_CMeshPlaced();
   long version = 807;
-  ASSERT_EQ(read.dwgInFields(&copy, &row, version), Acad::eOk);
+  ASSERT_EQ(read->dwgInFields(&copy, &row, version), Acad::eOk);
   EXPECT_TRUE(copy.atEnd());
-  EXPECT_EQ(field.getMesh4Edit(), &read);
-  field.setMesh4Edit(nullptr);
+  EXPECT_EQ(field.getMesh4Edit(), read);
+  delete read;  // a destroyed sheet is no longer the one being edited
+  EXPECT_EQ(field.getMesh4Edit(), nullptr);
 }
 
 }  // namespace
