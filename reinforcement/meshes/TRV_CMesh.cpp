@@ -26,6 +26,9 @@
 
 #include "TRV_CAcMeshField.h"
 #include "TRV_CMeshField2ARX.h"
+#include "gl_tolerances.h"
+#include "trv_checkscope.h"
+#include "trv_moduleglue.h"
 #include "trv_recordframe.h"
 #include "trv_recorditems.h"
 #include "trv_valueitems.h"
@@ -207,4 +210,27 @@ Acad::ErrorStatus TRV_CMesh::dxfInFields(AcDbDxfFiler* filer, int version) {
     MeshDxfIn in(filer);
     return readFields(in, version);
   });
+}
+
+void TRV_CMesh::check() const {
+  static bool s_CheckRunning = false;
+  if (DebugCheckActive == 0) return;
+  const TRV_CCheckScope scope(s_CheckRunning);
+  if (!scope.runs()) return;
+  const auto holds = [](bool condition, const char* text, int line) {
+    if (!condition) trvAssertFailed(text, kSource, line);
+  };
+  holds(m_Type.GetLength() > 0, "m_Type.GetLength() > 0", __LINE__);
+  holds(m_MaxLength > 0., "m_MaxLength > 0.", __LINE__);
+  holds(m_MaxWidth > 0., "m_MaxWidth > 0.", __LINE__);
+  holds(m_As[0] >= 0. || gl_equal(m_As[0], -1, GL_EPS), "m_As[0] >= 0. || EQUAL ( m_As[0], -1, GL_EPS )", __LINE__);
+  holds(m_As[1] >= 0. || gl_equal(m_As[1], -1, GL_EPS), "m_As[1] >= 0. || EQUAL ( m_As[1], -1, GL_EPS )", __LINE__);
+  holds(m_LapLength[0] >= 0., "m_LapLength[0] >= 0.", __LINE__);
+  holds(m_LapLength[1] >= 0., "m_LapLength[1] >= 0.", __LINE__);
+  holds(m_OnlyAsFullMesh == Adesk::kTrue || m_OnlyAsFullMesh == Adesk::kFalse,
+        "m_OnlyAsFullMesh == Adesk::kTrue || m_OnlyAsFullMesh == Adesk::kFalse", __LINE__);
+  holds(m_KindOfMesh == TRV_CNBEnums::kStandardMesh || m_KindOfMesh == TRV_CNBEnums::kListMesh ||
+            m_KindOfMesh == TRV_CNBEnums::kDrawingMesh,
+        "m_KindOfMesh == TRV_CNBEnums::kStandardMesh || m_KindOfMesh == TRV_CNBEnums::kListMesh || m_KindOfMesh == "
+        "TRV_CNBEnums::kDrawingMesh", __LINE__);
 }

@@ -37,6 +37,8 @@ class TRV_REIN_API TRV_CMesh {
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, int version);
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, int version);
+  // Raises the assertion box per broken invariant; the invariants describe a filled type.
+  void check() const;
 
  private:
   template <class In>

@@ -79,6 +79,9 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, TRV_CMeshRow* row, long& version);
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
+  // Raises the assertion box per broken invariant; an empty sheet (no size, count -1, no
+  // label, no text) is not tested.
+  void check() const;
 
   // Sheets at the field's edge are cut shorter than their mesh type: their real size.
   double getRealLength() const { return m_RealLength; }

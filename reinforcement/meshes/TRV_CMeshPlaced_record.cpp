@@ -34,6 +34,8 @@
 #include "TRV_COStream.h"
 #include "TRV_CMesh.h"
 #include "gl_tolerances.h"
+#include "trv_checkscope.h"
+#include "trv_moduleglue.h"
 #include "trv_meshfunctions.h"
 #include "trv_recordframe.h"
 #include "trv_recorditems.h"
@@ -289,4 +291,23 @@ Acad::ErrorStatus TRV_CMeshPlaced::dxfOutFields(AcDbDxfFiler* filer) const {
     filed(filer->writeInt32(trvDxfCode(90), kMarker));
     return filer->filerStatus();
   });
+}
+
+void TRV_CMeshPlaced::check() const {
+  static bool s_CheckRunning = false;
+  if (DebugCheckActive == 0) return;
+  const TRV_CCheckScope scope(s_CheckRunning);
+  if (!scope.runs()) return;
+  if (gl_equal(m_RealLength, -FLT_MAX, GL_EPS) && gl_equal(m_RealWidth, -FLT_MAX, GL_EPS) && m_Multiplicator == -1 &&
+      m_LabelSubLabel.first.IsEmpty() && m_Text.IsEmpty())
+    return;
+  const auto holds = [](bool condition, const char* text, int line) {
+    if (!condition) trvAssertFailed(text, kSource, line);
+  };
+  holds(m_Multiplicator >= 0, "m_Multiplicator >= 0", __LINE__);
+  holds(m_pMeshRow != nullptr, "m_pMeshRow", __LINE__);
+  holds(m_DrawBars == Adesk::kTrue || m_DrawBars == Adesk::kFalse,
+        "m_DrawBars == Adesk::kTrue || m_DrawBars == Adesk::kFalse", __LINE__);
+  holds(m_ShownAngle == -1. || (m_ShownAngle >= 0. && m_ShownAngle <= GL_2PI),
+        "m_ShownAngle == -1. ||(m_ShownAngle >= 0. && m_ShownAngle <= M_2PI )", __LINE__);
 }

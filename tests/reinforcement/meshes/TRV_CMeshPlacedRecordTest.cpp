@@ -102,6 +102,21 @@ TEST_F(MeshPlacedRecord, MeshTypeReadsEveryVersionLayout) {
   EXPECT_EQ(boxes(), 0u);
 }
 
+TEST_F(MeshPlacedRecord, ChecksTestFilledValuesOnly) {
+  TRV_CAcMeshField field;
+  TRV_CMeshRow row(&field);  // outlives the sheet, as a row holds its sheets
+  TRV_CMeshPlaced sheet;
+  sheet.check();
+  ASSERT_EQ(boxes(), 1u);  // a new sheet lacks only its row
+  EXPECT_NE(host::MessageBoxes::log()[0].text.find("m_pMeshRow"), std::string::npos);
+  sheet.setMeshRow(&row);
+  sheet.check();
+  EXPECT_EQ(boxes(), 1u);
+  // A mesh type without the companion keeps no name, sizes, cross-sections or laps.
+  TRV_CMesh().check();
+  EXPECT_EQ(boxes(), 8u);
+}
+
 TEST_F(MeshPlacedRecord, CopiedSheetOwnsAnIndependentMeshType) {
   TRV_CMeshPlaced first;
   first.setOwnMesh(new TRV_CMesh());
