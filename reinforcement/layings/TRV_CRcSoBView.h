@@ -1,7 +1,8 @@
 #pragma once
 // The set-of-bars view: one stretch of a laying line along which its single-bar views lie.
 // Only what the bar marks and bar views read of it is here so far: its spacing, text-block
-// connection, drawing switches, length and children; its record and drawing come later.
+// connection, drawing switches, length, children and running metres; its record and drawing
+// come later.
 #include <vector>
 
 #include "AcGeVector3d.h"
