@@ -18,6 +18,7 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcGeMatrix3d.h"
+#include "TRV_CMeshPlaced.h"
 #include "trv_recordframe.h"
 #include "trv_recorditems.h"
 #include "trv_valueitems.h"
@@ -28,11 +29,15 @@ constexpr const char* kSource = "nbbuemadbx";
 constexpr TRV_FilingCheck filed(kSource);
 constexpr Adesk::Int32 kMarker = 12345663;
 
-// Version 25 stored a laid mesh inside the extract: DWG passes over it. The laid-mesh
-// record reader is not here yet, so such a record cannot be read on (67).
+// Version 25 stored a laid mesh inside the extract: DWG reads it into a scratch sheet and
+// drops it.
 struct DwgExtractIn : TRV_CValueDwgIn {
   explicit DwgExtractIn(AcDbDwgFiler* filer) : TRV_CValueDwgIn(filer, kSource) {}
-  void laidMesh() { fail(); }
+  void laidMesh() {
+    TRV_CMeshPlaced passedOver;
+    long version = 25;
+    take(passedOver.dwgInFields(filer(), nullptr, version));
+  }
 };
 
 struct DxfExtractIn : TRV_CValueDxfIn {

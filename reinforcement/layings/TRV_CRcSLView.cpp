@@ -4,8 +4,10 @@
 #include "TRV_CBarMark.h"
 #include "TRV_CRcSoBView.h"
 #include "TRV_CRcStyle.h"
+#include "gl_tolerances.h"
 #include "trv_objectopen.h"
 #include "trv_moduleglue.h"
+#include "trv_utilities.h"
 
 TRV_CDocData<std::set<TRV_CRcSLView*>> TRV_CRcSLView::ms_ConvertS2ToS1 TRV_INIT_RC_GLOBAL(42);
 TRV_CDocData<std::set<TRV_CRcSLView*>> TRV_CRcSLView::ms_CalcDistTo1stBar TRV_INIT_RC_GLOBAL(41);
@@ -105,3 +107,24 @@ void TRV_CRcSLView::addCalcDistTo1stBar(const TRV_CRcSLView* view) {
 const std::set<TRV_CRcSLView*>& TRV_CRcSLView::getCalcDistTo1stBar() { return ms_CalcDistTo1stBar.get(); }
 
 void TRV_CRcSLView::clearCalcDistTo1stBar() { ms_CalcDistTo1stBar.get().clear(); }
+
+double TRV_CRcSLView::getVE_CM(int* found, std::map<double, int>* counts) const {
+  const TRV_CRcSoBView* first = getChildNrView(0);
+  const double length = first != nullptr ? first->getCPRMLength() : 0.0;
+  if (length > GL_EPS) {
+    if (found != nullptr) *found = 1;
+    // A multiplier of 0 would give no length per bar: nothing is counted.
+    if (counts != nullptr && m_Multiplier != 0) (*counts)[trv_round(length / m_Multiplier, 2)] += m_Multiplier;
+  }
+  return length;
+}
+
+const TRV_CSpiralData* TRV_CRcSLView::getSpiralData() const {
+  // The bar mark's spiral data and the drawing's spiral template belong to the bar mark's
+  // record and class state, which are not built yet.
+  return nullptr;
+}
+
+CString TRV_CRcSLView::msg4Empty() {
+  return "Momentan befinden sich keine Verlegungen ohne zugewiesenen Auszug in der Zeichnung";
+}

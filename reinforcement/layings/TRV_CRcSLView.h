@@ -4,6 +4,7 @@
 // working drawing's queue of old S2 layings that the readers mark for conversion to S1
 // layings.
 #include <cfloat>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -16,6 +17,7 @@
 
 class TRV_CRcSoBView;
 class TRV_CRcStyle;
+class TRV_CSpiralData;
 
 class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
  public:
@@ -49,6 +51,14 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   // the list, a null id or another class.
   const TRV_CRcSoBView* getChildNrView(int n) const;
 
+  // The running metres of the laying (those of its first set-of-bars view). When they are
+  // not 0, *found becomes 1 and counts[length per multiplier, to 2 places] grows by the
+  // multiplier (each when given).
+  double getVE_CM(int* found, std::map<double, int>* counts) const;
+  // The spiral data of its bar mark, else the drawing's spiral template; null when neither
+  // exists.
+  virtual const TRV_CSpiralData* getSpiralData() const;
+
   // The description of a laying without bar mark. Each member whose pointer is not null
   // takes the pointed value; the view must be open for write.
   void initNonGeoSL(const double* diameter, const int* multiplier, const CString* material, const CString* text,
@@ -73,6 +83,11 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   // index raises the assertion box, answers no symbol and stores nothing.
   int getBendingSymbol(int end) const;
   void setBendingSymbol(int symbol, int end);
+
+  // A laying is never a bar-mark extract in the position manager.
+  int isExtract() const { return 0; }
+  // The hint that the drawing has no layings without a bar mark.
+  static CString msg4Empty();
 
   // The label pair of the bar mark, or the laying's own without one.
   const std::pair<CString, CString>& getLabelSubLabel() const;

@@ -1,10 +1,17 @@
 #include "TRV_CRcSoBView.h"
 
+#include "TRV_CCPRMFrame.h"
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_DAVTransactionManager.h"
+#include "gl_tolerances.h"
 #include "trv_objectopen.h"
+
+namespace {
+// The single-precision tolerance of a spacing.
+constexpr double kEpsF = 0.0011920928955078125;
+}  // namespace
 
 TRV_CRcSoBView::~TRV_CRcSoBView() = default;
 
@@ -47,4 +54,31 @@ const TRV_CRcSBView* TRV_CRcSoBView::getChildNrView(int i) const {
   if (i < 0 || i >= m_ChildIdList.length() || m_ChildIdList[i].isNull()) return nullptr;
   TRV_DAVTransactionManager scope(database());
   return trvGetObject<TRV_CRcSBView>(scope, m_ChildIdList[i], AcDb::kForRead);
+}
+
+TRV_CCPRMFrame* getCPRMFrame4Pt(const AcGePoint3d& /*point*/) {
+  // A frame's outline test and the lengths of its layings come with the running-metre
+  // frames; until then no point lies in a frame.
+  return nullptr;
+}
+
+int TRV_CRcSoBView::getNrOfChildren4CPRM(int* flag) const {
+  if (flag != nullptr) *flag = 0;
+  if (getLayingType() != TRV_CRcEnums::kLT_BV3 || TRV_CCPRMFrame::getAllCPRMFrames().empty() ||
+      gl_equal(m_MaxDistOfBars, 0.0, kEpsF))
+    return getNrOfChildren();
+  if (getCPRMFrame4Pt(getPtInsert()) == nullptr) return getNrOfChildren();
+  // The count over the frame's layings waits for the frames' laying lengths.
+  if (flag != nullptr) *flag = 1;
+  return 0;
+}
+
+double TRV_CRcSoBView::getCPRMLength() const {
+  AcGePoint3d reference = getPtInsert();
+  if (getLayingType() == TRV_CRcEnums::kLT_S1S) {
+    if (const TRV_CRcSBView* first = getChildNrView(0)) reference = first->getPtInsert();
+  }
+  if (getCPRMFrame4Pt(reference) == nullptr) return 0.0;
+  // The sum over the frame's layings waits for the frames' laying lengths.
+  return 0.0;
 }

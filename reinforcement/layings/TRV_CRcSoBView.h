@@ -1,13 +1,15 @@
 #pragma once
 // The set-of-bars view: one stretch of a laying line along which its single-bar views lie.
 // Only what the bar marks and bar views read of it is here so far: its spacing, text-block
-// connection, drawing switches, length and children; its record and drawing come later.
+// connection, drawing switches, length, children and running metres; its record and drawing
+// come later.
 #include <vector>
 
 #include "AcGeVector3d.h"
 #include "TRV_CLayingBase.h"
 #include "trv_rein_api.h"
 
+class TRV_CCPRMFrame;
 class TRV_CRcSBView;
 
 class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
@@ -41,6 +43,12 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // Sets the length when the pointer is not null; the view must be open for write.
   void initGeoSoB(const double* length);
 
+  // The number of bars counted for running metres; *flag (when given) tells whether a
+  // running-metre frame decided it.
+  int getNrOfChildren4CPRM(int* flag) const;
+  // The running-metre length of the group: 0.0 outside every running-metre frame.
+  double getCPRMLength() const;
+
   // Its i-th single-bar view opened for read; null for an index outside the list, a null id
   // or another class.
   const TRV_CRcSBView* getChildNrView(int i) const;
@@ -55,3 +63,6 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   std::vector<AcGeVector3d> m_BV2LapText;
   double m_Length = 0.0;
 };
+
+// The first running-metre frame of the working drawing that holds the point; null when none.
+TRV_REIN_API TRV_CCPRMFrame* getCPRMFrame4Pt(const AcGePoint3d& point);

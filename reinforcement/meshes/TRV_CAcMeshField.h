@@ -17,6 +17,7 @@ class AcDbBlockTableRecord;
 class AcDbEntity;
 class TRV_CExtractAdds;
 class TRV_CMeshField2ARX;
+class TRV_CMeshPlaced;
 class TRV_CMeshStyle;
 
 class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
@@ -79,6 +80,9 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
 
   const TRV_CMesh& getMesh() const { return m_Mesh; }
   TRV_CMesh& getMeshNc() { return m_Mesh; }
+  // The laid mesh being edited alone (not owned, not filed); null when none.
+  const TRV_CMeshPlaced* getMesh4Edit() const { return m_pMesh4Edit; }
+  void setMesh4Edit(TRV_CMeshPlaced* placed) { m_pMesh4Edit = placed; }
 
   // The run-time pointer to the field's mesh style: not filed, no open-mode check. Null
   // detaches the field from a style that is being destroyed. The style's name is kept with
@@ -101,6 +105,7 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   std::unique_ptr<TRV_CExtractAdds> m_pExtractAdds;
   mutable TRV_CMeshStyle* m_pMeshStyle = nullptr;
   CString m_MeshStyleName;
+  TRV_CMeshPlaced* m_pMesh4Edit = nullptr;
 
   static TRV_CMeshField2ARX* ms_pProtExt;
   static int ms_FastLoad;

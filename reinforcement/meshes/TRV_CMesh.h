@@ -1,6 +1,11 @@
 #pragma once
 // A mesh type: a catalogue mesh, a list mesh or a drawing mesh.
+#include <cstdint>
+
+#include "AcDbDwgFiler.h"
+#include "AcDbDxfFiler.h"
 #include "CString.h"
+#include "TRV_CBinBlock.h"
 #include "TRV_CNBEnums.h"
 #include "trv_rein_api.h"
 
@@ -12,6 +17,9 @@ class TRV_REIN_API TRV_CMesh {
                      const double* maxLength = nullptr, const double* maxWidth = nullptr,
                      const int* onlyAsFullMesh = nullptr,
                      const TRV_CNBEnums::KindOfMesh* kind = nullptr);
+  // Copies never call the companion; the reserved byte goes with assignment only.
+  TRV_CMesh(const TRV_CMesh& other);
+  TRV_CMesh& operator=(const TRV_CMesh& other);
   virtual ~TRV_CMesh();
 
   // The name: catalogue name of a standard mesh, name of a list or drawing mesh.
@@ -20,12 +28,39 @@ class TRV_REIN_API TRV_CMesh {
   const CString& getMaterial() const { return m_Material; }
   void setMaterial(const CString& material) { m_Material = material; }
   TRV_CNBEnums::KindOfMesh kindOfMesh() const { return m_KindOfMesh; }
+  double getMaxLength() const { return m_MaxLength; }
+  double getMaxWidth() const { return m_MaxWidth; }
+  int onlyAsFullMesh() const { return m_OnlyAsFullMesh; }
+
+  // Filed inside the record of the mesh field or the laid mesh, read with its version.
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, int version);
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, int version);
+  // Raises the assertion box per broken invariant; the invariants describe a filled type.
+  void check() const;
 
  private:
+  template <class In>
+  Acad::ErrorStatus readFields(In& in, int version);
+
   CString m_Type;
-  CString m_Material;
   double m_MaxLength;
   double m_MaxWidth;
+  // The catalogue values, in the order of a steel-list mesh type; the companion fills them.
+  double m_Weight;
+  double m_As[2];
+  double m_LapLength[2];
   int m_OnlyAsFullMesh = 0;
   TRV_CNBEnums::KindOfMesh m_KindOfMesh = TRV_CNBEnums::kStandardMesh;
+  Adesk::Int16 m_CatalogueShort = 0;
+  double m_Diameter[2];
+  int m_CatalogueFlag = 0;
+  double m_Spacing[2];
+  Adesk::Int16 m_EdgeBars[2] = {0, 0};
+  double m_EdgeBarDiameter;
+  double m_EdgeBarSpacing[2];
+  CString m_Material;
+  std::int32_t m_Reserved = 0;
+  TRV_CBinBlock<1> m_ReservedBlock{reinterpret_cast<char*>(&m_Reserved)};
 };

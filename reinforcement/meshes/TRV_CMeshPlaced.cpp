@@ -24,7 +24,17 @@ TRV_CMeshPlaced::TRV_CMeshPlaced(const TRV_CMeshPlaced& other)
       m_RealWidth(other.m_RealWidth),
       m_LabelSubLabel(other.m_LabelSubLabel),
       m_pMesh(other.m_pMesh != nullptr ? new TRV_CMesh(*other.m_pMesh) : nullptr),
-      m_pMeshRow(other.m_pMeshRow) {}
+      m_pMeshRow(other.m_pMeshRow),
+      m_Multiplicator(other.m_Multiplicator),
+      m_Text(other.m_Text),
+      m_DrawBars(other.m_DrawBars),
+      m_ShownAngle(other.m_ShownAngle),
+      m_ShownLength(other.m_ShownLength),
+      m_ShownIndex(other.m_ShownIndex),
+      m_PlData(other.m_PlData),
+      m_TextBlockVecs(other.m_TextBlockVecs) {
+  m_Reserved = other.m_Reserved;  // after the block bound (and zeroed) its byte
+}
 
 TRV_CMeshPlaced& TRV_CMeshPlaced::operator=(const TRV_CMeshPlaced& other) {
   if (this == &other) return *this;
@@ -34,10 +44,25 @@ TRV_CMeshPlaced& TRV_CMeshPlaced::operator=(const TRV_CMeshPlaced& other) {
   m_LabelSubLabel = other.m_LabelSubLabel;
   setOwnMesh(other.m_pMesh != nullptr ? new TRV_CMesh(*other.m_pMesh) : nullptr);
   m_pMeshRow = other.m_pMeshRow;
+  m_Multiplicator = other.m_Multiplicator;
+  m_Text = other.m_Text;
+  m_DrawBars = other.m_DrawBars;
+  m_ShownAngle = other.m_ShownAngle;
+  m_ShownLength = other.m_ShownLength;
+  m_ShownIndex = other.m_ShownIndex;
+  m_PlData = other.m_PlData;
+  m_TextBlockVecs = other.m_TextBlockVecs;
+  m_Reserved = other.m_Reserved;
   return *this;
 }
 
-TRV_CMeshPlaced::~TRV_CMeshPlaced() { delete m_pMesh; }
+// The field must not keep a destroyed sheet as the one being edited.
+TRV_CMeshPlaced::~TRV_CMeshPlaced() {
+  if (TRV_CAcMeshField* field = getMeshFieldNc()) {
+    if (field->getMesh4Edit() == this) field->setMesh4Edit(nullptr);
+  }
+  delete m_pMesh;
+}
 
 const TRV_CAcMeshField* TRV_CMeshPlaced::getMeshField() const {
   return m_pMeshRow != nullptr ? m_pMeshRow->getMeshField() : nullptr;

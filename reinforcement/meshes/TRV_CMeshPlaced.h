@@ -2,10 +2,18 @@
 // A laid mesh: one sheet of a mesh row. It is a position like a bar mark and is reached
 // through its row and the row's mesh field.
 #include <cfloat>
+#include <cstdint>
+#include <map>
 
+#include "AcDbDwgFiler.h"
+#include "AcDbDxfFiler.h"
+#include "AcDbObjectId.h"
 #include "AcGeVector2d.h"
 #include "CString.h"
+#include "TRV_CBinBlock.h"
 #include "TRV_CMeshBarBase.h"
+#include "TRV_CMeshRwPlData.h"
+#include "TRV_CTextBlockVecs.h"
 #include "trv_rein_api.h"
 
 class TRV_CAcMeshField;
@@ -47,6 +55,33 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   int isAStirrup() const;
   // The mesh type's name; a stirrup sheet's without its "-B" or "-BT" ending.
   CString getNakedType() const;
+
+  // ---- stored values and the record ----
+  int getMulti() const { return m_Multiplicator; }
+  const CString& getText() const { return m_Text; }
+  int getDrawBars() const { return m_DrawBars; }
+  double getShownAngle() const { return m_ShownAngle; }
+  double getShownLength() const { return m_ShownLength; }
+  void setShownLength(double length) { m_ShownLength = length; }
+  short getShownIndex() const { return m_ShownIndex; }
+  void setShownIndex(short index) { m_ShownIndex = index; }
+  // Per-viewport maps keyed by viewport id, the null id standing for every viewport.
+  using PlDataMap = std::map<AcDbObjectId, TRV_CMeshRwPlData>;
+  using TextBlockVecsMap = std::map<AcDbObjectId, TRV_CTextBlockVecs>;
+  const PlDataMap& getPlDataMap() const { return m_PlData; }
+  const TextBlockVecsMap& getTextBlockVecsMap() const { return m_TextBlockVecs; }
+  // The entries of the null viewport id; a missing one starts as a copy of the first entry.
+  TRV_CMeshRwPlData& getPlDataIdNc();
+  TRV_CTextBlockVecs& getTextBlockVecsIdNc();
+  // A sub-record of the row's record; version is the mesh field's (at most 807). The
+  // readers store the row; a version that lacks an item keeps its default.
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, TRV_CMeshRow* row, long& version);
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, TRV_CMeshRow* row, long& version);
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
+  // Raises the assertion box per broken invariant; an empty sheet (no size, count -1, no
+  // label, no text) is not tested.
+  void check() const;
 
   // Sheets at the field's edge are cut shorter than their mesh type: their real size.
   double getRealLength() const { return m_RealLength; }
@@ -98,6 +133,24 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   TRV_LabelPair m_LabelSubLabel;
   TRV_CMesh* m_pMesh = nullptr;
   TRV_CMeshRow* m_pMeshRow = nullptr;
+
+  template <class In>
+  void readFields(In& in, long version);
+  template <class Out>
+  void writeFields(Out& out) const;
+  // The warning that list meshes are not saved without the companion, once per drawing.
+  void warnListMeshNotSaved(int filerType, bool dxf) const;
+
+  std::int32_t m_Multiplicator = 1;
+  CString m_Text;
+  int m_DrawBars = 0;
+  double m_ShownAngle = -1.0;
+  double m_ShownLength = -1.0;
+  short m_ShownIndex = -1;
+  PlDataMap m_PlData;
+  TextBlockVecsMap m_TextBlockVecs;
+  std::int32_t m_Reserved = 0;
+  TRV_CBinBlock<1> m_ReservedBlock{reinterpret_cast<char*>(&m_Reserved)};
 };
 
 // Same sub-label, stirrup flag, mesh type and material, and a real size within the numbering's

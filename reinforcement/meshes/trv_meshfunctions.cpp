@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
@@ -31,7 +32,10 @@
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
 #include "gl_tolerances.h"
+#include "AcDbUcs.h"
+#include "TRV_CRcBMView.h"
 #include "trv_polyline.h"
+#include "trv_regionlookups.h"
 #include "trv_setupaccess.h"
 #include "trv_textdirection.h"
 #include "trv_utilities.h"
@@ -265,6 +269,34 @@ double trv_GetViewPortTBCorrection(AcGiCommonDraw* draw) {
   return 1000.0 / divisor;
 }
 
+namespace {
+
+// Whether a bar-mark view draws in a bar-mark grid, where secondary scales do not apply. The
+// grid lookup of a view's bar mark is not built yet, so no view lies in a grid so far.
+bool drawsInBarMarkGrid(const TRV_CRcBMView* /*view*/) { return false; }
+
+}  // namespace
+
+double trv_getNM(const AcGePoint3d& point, double fallback, const AcDbEntity* entity,
+                 const AcGiCommonDraw* /*draw*/) {
+  const TRV_CRcBMView* view = TRV_CRcBMView::cast(entity);
+  if (view != nullptr && view->getViewType() == 0 && drawsInBarMarkGrid(view)) return 1.0;
+  try {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr || trv_getDwgScaleFromSetup(db) <= 0.0) return fallback;
+    AcGePoint3d scaled = point;
+    scaled.transformBy(TRV_CDrawScaler::getScaleMatrix());
+    const ads_point world = {scaled.x, scaled.y, scaled.z};
+    ads_point user = {0.0, 0.0, 0.0};
+    acdbWcs2Ucs(world, user, Adesk::kFalse);
+    const bool inBlock = entity != nullptr && !entity->blockId().isNull();
+    if (db->tilemode() == Adesk::kFalse && !inBlock) return 1.0;
+    return 1.0 / trv_nm_checkEnt(user, 0, inBlock ? entity : nullptr);
+  } catch (...) {
+    return fallback;
+  }
+}
+
 void setPolyLine(const TRV_CRcStyle* rcStyle, const TRV_CMeshStyle* meshStyle, AcGiCommonDraw* draw,
                  const AcDbEntity* entity, TRV_CViewObject::ViewType viewType) {
   struct Kinds {
@@ -298,11 +330,25 @@ void setPolyLine(const TRV_CRcStyle* rcStyle, const TRV_CMeshStyle* meshStyle, A
 
 // Bar-mark views of three-dimensional bars measure between the control points of their 3D
 // bar; that comes with the views' 3D bars.
+namespace {
+
+// The control points of a bar-mark view drawn as a 3D bar; null for any other polyline. The
+// view's 3D bar is not built yet, so every bar is measured along its polyline so far.
+const std::vector<AcGePoint3d>* controlPointsOf3DBar(const AcDbPolyline& /*bar*/) { return nullptr; }
+
+}  // namespace
+
 double trvGetLegLength(const AcDbPolyline& bar, const TRV_CHookValues& hooks, int leg, int withHooks) {
-  int points = static_cast<int>(bar.numVerts());
+  const std::vector<AcGePoint3d>* controlPoints = controlPointsOf3DBar(bar);
+  int points = static_cast<int>(controlPoints != nullptr ? controlPoints->size() : bar.numVerts());
   if (withHooks != 0) {
     if (hooks.m_HookType[0] != TRV_CNBEnums::kNoHook) ++leg;
     if (hooks.m_HookType[1] != TRV_CNBEnums::kNoHook) --points;
+  }
+  // A 3D bar's last leg stays countable with an end hook: only the start hook shifts it.
+  if (controlPoints != nullptr && leg >= 0 && static_cast<std::size_t>(leg) + 1 < controlPoints->size()) {
+    const auto index = static_cast<std::size_t>(leg);
+    return (*controlPoints)[index].distanceTo((*controlPoints)[index + 1]);
   }
   if (leg < 0 || leg + 1 >= points) return 0.0;
   const auto index = static_cast<unsigned>(leg);

@@ -71,6 +71,13 @@ TRV_REIN_API double getTwistAngle(const AcGiCommonDraw* draw);
 // drawing scale); 1.0 in model space and where no viewport is known.
 TRV_REIN_API double trv_GetViewPortTBCorrection(AcGiCommonDraw* draw);
 
+// The secondary-scale correction at the point for the entity: 1 / the scale the secondary
+// regions give there; 1.0 for a bar-mark view of type 0 in a bar-mark grid and for a
+// paper-space entity outside blocks; the fallback when the drawing has no scale or a lookup
+// throws. The draw context is not used.
+TRV_REIN_API double trv_getNM(const AcGePoint3d& point, double fallback, const AcDbEntity* entity,
+                              const AcGiCommonDraw* draw);
+
 // The line appearance of a view's polyline by its view type: from the reinforcement style
 // when there is one, else from the mesh style; other types are left as they are.
 TRV_REIN_API void setPolyLine(const TRV_CRcStyle* rcStyle, const TRV_CMeshStyle* meshStyle,

@@ -31,6 +31,9 @@ const HostStringResource kEnglish[] = {
     {23515, "Oblique"},
     {23568, "Pointer"},
     {40191, "There are currently no meshes in the drawing"},
+    {40192, "The reinforcement was not laoded, so the list meshes will not be stored in the DWG/DXF file."},
+    {40193, "Load the reinforcement through calling a reinforcement command."},
+    {40194, "With saveing in DWG/DXF all list meshes will be stored in the file"},
     {40196, "The calculation of the distribution reinforcement in detail frames was changed, please control the VE layings"},
 };
 
@@ -61,6 +64,9 @@ const HostStringResource kGerman[] = {
     {23515, "Schr\xE4gstrich"},
     {23568, "Zeiger"},
     {40191, "In der Zeichnung gibt es momentan keine Matten"},
+    {40192, "Die Bewehrung wurde nicht geladen, somit werden die Listenmatten nicht in der DWG/DXF gespeichert."},
+    {40193, "Laden Sie die Bewehrung, in dem Sie einen Bewehrungsbefehl aufrufen."},
+    {40194, "Beim Speichern in DWG/DXF werden dann die Listenmatten mit in der Datei gespeichert"},
     {40196, "Die Berechnung der Verteilereisen im Detailrahmen wurde ge\xE4ndert, bitte VE Verlegungen kontrollieren"},
 };
 

@@ -83,12 +83,19 @@ TEST_F(ExtractAdds, OlderMeshFieldVersionsKeepTheirOwnLayouts) {
   const std::vector<Item> oldPairs = {{70, I16(1)}, {210, AcGeVector3d()}, {210, AcGeVector3d()}};
   const std::vector<Item> noIds = {{70, I16(0)}};
   const std::vector<Item> dims = {{70, I16(1)}, {210, AcGeVector3d(0, 3, 0)}, {70, I16(0)}};
+  // The laid mesh of version 25, in DWG only: offset, size, label, count, text, label data,
+  // stirrup display, marker.
+  std::vector<Item> laidMesh = {{40, 0.5}, {40, 5.0}, {40, 2.0}, {1, std::string("M1")}, {90, I32(1)},
+                                {1, std::string()}, {90, I32(3)}, {90, Flag{0}}, {40, 0.5}, {40, 1.0},
+                                {40, -1.0}, {70, I16(1)}, {70, I16(0)}, {40, -1.0}, {90, I32(67886778)}};
+  for (Item& item : laidMesh) item.form = kDwgOnly;
   struct Case {
     long version;
     std::vector<Item> items;
     int formwork;
   };
   const std::vector<Case> cases = {
+      {25, join({trans, ownOffsets, oldPairs, {{90, Flag{1}}}, geoItems(25), {{90, Flag{0}}, {40, 0.0}}, laidMesh}), 0},
       {31, join({trans, ownOffsets, oldPairs, {{90, Flag{1}}}, geoItems(31), {{90, Flag{0}}, {40, 0.0}}}), 0},
       {33, join({trans, ownOffsets, oldPairs, {{90, Flag{1}}, {90, Flag{1}}}, geoItems(33)}), 1},
       {34, join({trans, ownOffsets, {{90, Flag{1}}, {90, Flag{1}}}, geoItems(34), noIds}), 1},
@@ -122,12 +129,7 @@ TEST_F(ExtractAdds, DamagedRecordsStopWithABox) {
   TRV_CExtractAdds adds;
   EXPECT_EQ(adds.dwgInFields(&dwg, nullptr, 30), Acad::eDwgObjectImproperlyRead);
   EXPECT_EQ(adds.dxfInFields(&dxf, nullptr, 30), Acad::eBadDxfSequence);
-  // Version 25 holds a laid mesh that cannot be passed over here.
-  HostDwgItemFiler old;
-  writeItems(old, std::vector<Item>{{210, AcGeVector3d()}, {70, I16(0)}, {70, I16(0)}, {90, Flag{1}}});
-  writeItems(old, geoItems(25));
-  EXPECT_EQ(adds.dwgInFields(&old, nullptr, 25), Acad::eDwgObjectImproperlyRead);
-  EXPECT_EQ(boxes(), 3u);
+  EXPECT_EQ(boxes(), 2u);
 }
 
 TEST_F(ExtractAdds, MirroringTwiceRestoresOffsetsAndFlag) {

@@ -245,3 +245,25 @@ TEST_F(LayingBase, ASetOfBarsLiesOnALineOrAnArcOnlyInLinearLayings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayingBase, OutsideRunningMetreFramesTheChildrenCountAndNoMetresAreFound) {
+  buildTree();
+  for (TRV_CRcEnums::LayingType type : {TRV_CRcEnums::kLT_BV1, TRV_CRcEnums::kLT_BV3}) {
+    setLayingType(m_line, type);
+    int flag = -1;
+    EXPECT_EQ(m_sob->getNrOfChildren4CPRM(&flag), 1);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(m_sob->getNrOfChildren4CPRM(nullptr), 1);
+  }
+  int found = 0;
+  std::map<double, int> counts;
+  EXPECT_EQ(m_line->getVE_CM(&found, &counts), 0.0);
+  EXPECT_EQ(found, 0);
+  EXPECT_TRUE(counts.empty());
+  EXPECT_EQ(m_line->getVE_CM(nullptr, nullptr), 0.0);
+  EXPECT_EQ(m_line->getSpiralData(), nullptr);
+}
+
+}  // namespace

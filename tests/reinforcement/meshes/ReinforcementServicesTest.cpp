@@ -10,6 +10,7 @@
 #include "AcDbBlockReference.h"
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
+#include "AcDbLine.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
@@ -31,9 +32,12 @@
 #include "TRV_CMeshPlaced.h"
 #include "TRV_CMeshRow.h"
 #include "TRV_CMeshStyle.h"
+#include "TRV_CObjSetup.h"
 #include "TRV_CPM.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcStyle.h"
+#include "TRV_CRegion.h"
+#include "TRV_CSecondaryScale.h"
 #include "TRV_CSimpleDocLockDBX.h"
 #include "trv_barfunctions.h"
 #include "trv_meshfunctions.h"
@@ -590,6 +594,28 @@ TEST_F(ReinforcementServices, TextsPointingLeftAreTurned) {
   EXPECT_EQ(turnTextDir(M_PI, nullptr), 1);
   EXPECT_EQ(turnTextDir(1.25 * M_PI, nullptr), 1);
   EXPECT_EQ(turnTextDir(turnTextDir(M_PI, nullptr) ? 0.0 : M_PI, nullptr), 0);
+}
+
+TEST_F(ReinforcementServices, SecondaryScaleCorrectionIsTheInverseOfTheRegionsRatio) {
+  TRV_CObjSetup::rxInit();
+  TRV_CRegion::rxInit();
+  TRV_CSecondaryScale::rxInit();
+  acrxBuildClassHierarchy();
+  ASSERT_EQ(trv_setDwgScaleToSetup(100.0, m_db), Acad::eOk);
+  const AcDbObjectId region = append(new TRV_CSecondaryScale(AcGePoint2d(0, 0), AcGePoint2d(10, 5), 20.0, 0));
+  get_SecScaleList().append(region);
+  const AcDbObjectId lineId = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  AcDbEntity* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForRead), Acad::eOk);
+  EXPECT_DOUBLE_EQ(trv_getNM(AcGePoint3d(2, 2, 0), 7.0, line, nullptr), 5.0);
+  EXPECT_DOUBLE_EQ(trv_getNM(AcGePoint3d(20, 2, 0), 7.0, line, nullptr), 1.0);
+  // Paper space outside any block: no correction; without a drawing scale: the fallback.
+  m_db->setTilemode(Adesk::kFalse);
+  EXPECT_DOUBLE_EQ(trv_getNM(AcGePoint3d(2, 2, 0), 7.0, nullptr, nullptr), 1.0);
+  ASSERT_EQ(trv_setDwgScaleToSetup(-1.0, m_db), Acad::eOk);
+  EXPECT_DOUBLE_EQ(trv_getNM(AcGePoint3d(2, 2, 0), 7.0, line, nullptr), 7.0);
+  line->close();
+  get_SecScaleList().remove(region);
 }
 
 TEST_F(ReinforcementServices, TextBlockCorrectionFollowsTheViewportInPaperSpaceOnly) {
