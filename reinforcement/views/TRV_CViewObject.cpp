@@ -32,8 +32,19 @@ void assertThat(bool holds, const char* text, int line) {
   if (!holds) trvAssertFailed(text, kSource, line);
 }
 
-TRV_CDocData<std::set<TRV_CViewObject*>>& redrawAfterCommand() {
-  static TRV_CDocData<std::set<TRV_CViewObject*>> views;
+// The views to regenerate after the command, per drawing. Looking a drawing up does not
+// make an entry for it: a view destroyed with its drawing must not bring the entry back.
+class RedrawQueues : public TRV_CDocData<std::set<TRV_CViewObject*>> {
+ public:
+  std::set<TRV_CViewObject*>* find(AcDbDatabase* db) {
+    if (db == nullptr) db = acdbHostApplicationServices()->workingDatabase();
+    auto found = map().find(db);
+    return found == map().end() ? nullptr : &found->second;
+  }
+};
+
+RedrawQueues& redrawAfterCommand() {
+  static RedrawQueues views;
   return views;
 }
 
@@ -78,7 +89,9 @@ TRV_CViewObject::TRV_CViewObject(ViewType viewType)
     : TRV_CViewObject(nullptr, viewType, AcGePoint3d::kOrigin, 0.0, 0.0, TRV_CNBEnums::kNoBlock) {}
 
 // The redraw queue never keeps a destroyed view.
-TRV_CViewObject::~TRV_CViewObject() { redrawAfterCommand().get(database()).erase(this); }
+TRV_CViewObject::~TRV_CViewObject() {
+  if (std::set<TRV_CViewObject*>* queue = redrawAfterCommand().find(database())) queue->erase(this);
+}
 
 const CString& TRV_CViewObject::getLabel() const {
   static const CString none;
