@@ -60,6 +60,31 @@ void resetHugeVertices(AcDbPolyline& pl) {
   }
 }
 
+// The text-block vectors: per viewport from 800 on, before that one record that becomes
+// the null viewport's.
+template <class In>
+bool readTextBlockVecs(In& in, TRV_CVpDepData<TRV_CTextBlockVecs>& map, long version) {
+  if (version >= kFirstPerViewport) return in.take(trvReadNested(map, in.filer(), version));
+  TRV_CTextBlockVecs vecs;
+  if (!in.take(trvReadNested(vecs, in.filer(), version))) return false;
+  map.entriesNc()[AcDbObjectId::kNull] = vecs;
+  return true;
+}
+
+template <class In>
+bool readAdditionIds(In& in, AcDbObjectIdArray& ids) {
+  Adesk::Int32 count = 0;
+  if (!in.readInt32(count)) return false;
+  if (!countFits(count)) {
+    in.fail();
+    return false;
+  }
+  ids.setLogicalLength(count);
+  for (int i = 0; i < count; ++i)
+    if (!trvReadId(in, ids[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 Acad::ErrorStatus TRV_CViewObject::dwgOutFieldsVO(AcDbDwgFiler* filer) const {
@@ -100,25 +125,10 @@ Acad::ErrorStatus TRV_CViewObject::dwgInFieldsVO(AcDbDwgFiler* filer, long& vers
   if (version < kFirstNewLayout) in.readSoftPointer(oldBarMark);
   in.readInt32(m_ViewType);
   in.readDouble(m_nmCorrection);
-  if (!in.ok()) return Acad::eDwgObjectImproperlyRead;
-  if (version >= kFirstPerViewport) {
-    if (!in.take(m_TextBlockVecs.dwgInFields(filer, version))) return Acad::eDwgObjectImproperlyRead;
-  } else {
-    TRV_CTextBlockVecs vecs;
-    if (!in.take(vecs.dwgInFields(filer, version))) return Acad::eDwgObjectImproperlyRead;
-    m_TextBlockVecs.entriesNc()[AcDbObjectId::kNull] = vecs;
-  }
+  if (!in.ok() || !readTextBlockVecs(in, m_TextBlockVecs, version)) return Acad::eDwgObjectImproperlyRead;
   AcDbHardPointerId oldStyle;
   if (version < kFirstNewLayout) in.check(filer->readHardPointerId(&oldStyle));
-  Adesk::Int32 count = 0;
-  if (!in.readInt32(count)) return Acad::eDwgObjectImproperlyRead;
-  if (!countFits(count)) {
-    in.fail();
-    return Acad::eDwgObjectImproperlyRead;
-  }
-  m_AdditionsIdList.setLogicalLength(count);
-  for (int i = 0; i < count; ++i)
-    if (!in.readSoftPointer(m_AdditionsIdList[i])) return Acad::eDwgObjectImproperlyRead;
+  if (!readAdditionIds(in, m_AdditionsIdList)) return Acad::eDwgObjectImproperlyRead;
   removeNullIds(m_AdditionsIdList);
   if (filer->filerType() == AcDb::kCopyFiler) in.readSoftPointer(m_SourceId);
   if (filer->filerType() != AcDb::kDeepCloneFiler && version >= kFirstPerViewport) in.readInt32(m_KindOfBlock);
@@ -170,23 +180,8 @@ Acad::ErrorStatus TRV_CViewObject::dxfInFieldsVO(AcDbDxfFiler* filer, const char
   in.readDouble(m_AnglePoly);
   in.readInt32(m_ViewType);
   in.readDouble(m_nmCorrection);
-  if (!in.ok()) return Acad::eBadDxfSequence;
-  if (version >= kFirstPerViewport) {
-    if (!in.take(m_TextBlockVecs.dxfInFields(filer, version))) return Acad::eBadDxfSequence;
-  } else {
-    TRV_CTextBlockVecs vecs;
-    if (!in.take(vecs.dxfInFields(filer, version))) return Acad::eBadDxfSequence;
-    m_TextBlockVecs.entriesNc()[AcDbObjectId::kNull] = vecs;
-  }
-  Adesk::Int32 count = 0;
-  if (!in.readInt32(count)) return Acad::eBadDxfSequence;
-  if (!countFits(count)) {
-    in.fail();
+  if (!in.ok() || !readTextBlockVecs(in, m_TextBlockVecs, version) || !readAdditionIds(in, m_AdditionsIdList))
     return Acad::eBadDxfSequence;
-  }
-  m_AdditionsIdList.setLogicalLength(count);
-  for (int i = 0; i < count; ++i)
-    if (!in.readObjectId(m_AdditionsIdList[i])) return Acad::eBadDxfSequence;
   if (filer->filerType() == AcDb::kCopyFiler) in.readObjectId(m_SourceId);
   // Written always, but only records from version 800 on hold a meaningful value.
   Adesk::Int16 kind = 0;

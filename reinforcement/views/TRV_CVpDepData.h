@@ -17,6 +17,19 @@
 
 class AcGiCommonDraw;
 
+// The rows in which the two formats of a nested record differ, for readers that walk both:
+// an id item, and a nested record read with the owner's version.
+inline bool trvReadId(TRV_DwgItemReader& in, AcDbObjectId& id) { return in.readSoftPointer(id); }
+inline bool trvReadId(TRV_DxfItemReader& in, AcDbObjectId& id) { return in.readObjectId(id); }
+template <class Record>
+Acad::ErrorStatus trvReadNested(Record& record, AcDbDwgFiler* filer, long version) {
+  return record.dwgInFields(filer, version);
+}
+template <class Record>
+Acad::ErrorStatus trvReadNested(Record& record, AcDbDxfFiler* filer, long version) {
+  return record.dxfInFields(filer, version);
+}
+
 // The key of a draw context: the null id while texts are not placed per viewport (the mesh
 // parameters of the working drawing say so); otherwise the viewport drawn through, or the
 // companion application's current viewport for any other context or none.
@@ -65,20 +78,7 @@ class TRV_CVpDepData {
   // Entries missing from the record stay: the map is not emptied first.
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, long version) {
     TRV_DwgItemReader in(filer, kSource);
-    Adesk::Int32 count = 0;
-    if (!in.readInt32(count)) return Acad::eDwgObjectImproperlyRead;
-    if (count < 0 || count >= kEntryBound) {
-      in.fail();
-      return Acad::eDwgObjectImproperlyRead;
-    }
-    for (Adesk::Int32 i = 0; i < count; ++i) {
-      AcDbObjectId key;
-      T record;
-      if (!in.readSoftPointer(key) || !in.take(record.dwgInFields(filer, version)))
-        return Acad::eDwgObjectImproperlyRead;
-      m_Data[key] = record;
-    }
-    return filer->filerStatus();
+    return readEntries(in, version) ? filer->filerStatus() : Acad::eDwgObjectImproperlyRead;
   }
 
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const {
@@ -94,23 +94,29 @@ class TRV_CVpDepData {
 
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, long version) {
     TRV_DxfItemReader in(filer, kSource);
-    Adesk::Int32 count = 0;
-    if (!in.readInt32(count)) return Acad::eBadDxfSequence;
-    if (count < 0 || count >= kEntryBound) {
-      in.fail();
-      return Acad::eBadDxfSequence;
-    }
-    for (Adesk::Int32 i = 0; i < count; ++i) {
-      AcDbObjectId key;
-      T record;
-      if (!in.readObjectId(key) || !in.take(record.dxfInFields(filer, version))) return Acad::eBadDxfSequence;
-      m_Data[key] = record;
-    }
-    return filer->filerStatus();
+    return readEntries(in, version) ? filer->filerStatus() : Acad::eBadDxfSequence;
   }
 
  private:
   static constexpr const char* kSource = "vpdepdata";
+
+  // A record whose key is not read is not stored; reading stops there.
+  template <class In>
+  bool readEntries(In& in, long version) {
+    Adesk::Int32 count = 0;
+    if (!in.readInt32(count)) return false;
+    if (count < 0 || count >= kEntryBound) {
+      in.fail();
+      return false;
+    }
+    for (Adesk::Int32 i = 0; i < count; ++i) {
+      AcDbObjectId key;
+      T record;
+      if (!trvReadId(in, key) || !in.take(trvReadNested(record, in.filer(), version))) return false;
+      m_Data[key] = record;
+    }
+    return true;
+  }
 
   // Keys of erased-and-purged or foreign objects are neither counted nor written.
   static bool isFiled(const AcDbObjectId& key) { return key.isNull() || key.isValid(); }
