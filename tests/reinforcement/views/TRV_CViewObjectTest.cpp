@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "HostCommandLine.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
+#include "DxfFile.h"
+#include "NativeFile.h"
 #include "RecordItems.h"
 #include "SymbolTableRecords.h"
 #include "TRV_COStream.h"
@@ -61,6 +65,13 @@ class ViewFixture : public TRV_CViewObject {
     m_AnglePoly = anglePoly;
   }
   long m_Version = 0;
+};
+
+// The fixture view as a registered entity, so that drawing files hold it.
+class DrawnView : public ViewFixture {
+ public:
+  HOST_RX_DECLARE_MEMBERS(DrawnView);
+  using ViewFixture::ViewFixture;
 };
 
 std::vector<AcDbObjectId> asVector(const AcDbObjectIdArray& array) {
@@ -153,6 +164,9 @@ class ViewObject : public BarMarkValueFixture {
   AcDbObjectId m_Viewport;
 };
 
+HOST_RX_DEFINE_MEMBERS(DrawnView);
+HOST_RX_DEFINE_RXINIT(DrawnView, AcDbPolyline, 25, 76, 0, "TRV_TEST_VIEW_FIXTURE", "VEDEDERI_ROD");
+
 // ---- record ----
 
 TEST_F(ViewObject, RecordPartWritesItsTableAndBothFormatsReadBackWithPerViewportData) {
@@ -209,6 +223,49 @@ TEST_F(ViewObject, RecordPartWritesItsTableAndBothFormatsReadBackWithPerViewport
   EXPECT_EQ(asVector(fromDwg.getAdditionIds()), (std::vector<AcDbObjectId>{m_Ids[0], m_Ids[1]}));
   EXPECT_EQ(asVector(fromDxf.getAdditionIds()), (std::vector<AcDbObjectId>{m_Ids[0], null, m_Ids[1]}));
   EXPECT_EQ(boxes(), 0u);
+}
+
+TEST_F(ViewObject, ViewPartSurvivesDxfAndNativeDrawingFiles) {
+  DrawnView::rxInit();
+  acrxBuildClassHierarchy();
+  auto* view = new DrawnView(nullptr, TRV_CViewObject::kOrig_SL, kInsert, 0.5, 0.25, TRV_CNBEnums::kStdBlock);
+  view->setNmCorrect(1.25);
+  view->setNeeded(AcDbObjectId::kNull, 0, AcGeVector3d(1, 0, 0));
+  view->setNeeded(m_Viewport, 3, AcGeVector3d(0, 0.5, 0));
+  view->getAdditionIdsNc() = ids({m_Ids[0]});
+  const AcDbHandle handle = testsupport::appendEntityId(m_db->modelSpaceId(), view).handle();
+
+  std::string text, error;
+  ASSERT_TRUE(writeDxfText(*m_db, text, error)) << error;
+  std::string bytes;
+  ASSERT_TRUE(writeNativeBuffer(*m_db, bytes, error)) << error;
+  HostReadReport dxfReport, nativeReport;
+  const std::unique_ptr<AcDbDatabase> fromDxf = readDxfText(text, dxfReport);
+  const std::unique_ptr<AcDbDatabase> fromNative =
+      readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), nativeReport);
+  for (AcDbDatabase* db : {fromDxf.get(), fromNative.get()}) {
+    ASSERT_NE(db, nullptr);
+    SCOPED_TRACE(db == fromDxf.get() ? "DXF" : "native");
+    AcDbObjectId id;
+    ASSERT_EQ(db->getAcDbObjectId(id, false, handle), Acad::eOk);
+    DrawnView* read = nullptr;
+    ASSERT_EQ(acdbOpenObject(read, id, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(read->getPtInsert(), kInsert);
+    EXPECT_EQ(read->getAngle(), 0.5);
+    EXPECT_EQ(read->getAnglePoly(), 0.25);
+    EXPECT_EQ(read->getViewType(), TRV_CViewObject::kOrig_SL);
+    EXPECT_EQ(read->getNmCorrect(), 1.25);
+    EXPECT_EQ(read->kindOfBlock(), TRV_CNBEnums::kStdBlock);
+    const auto& entries = read->getTextBlockVecsMap().entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(entries.begin()->first.isNull());
+    EXPECT_EQ(entries.begin()->second.getVector(0), AcGeVector3d(1, 0, 0));
+    EXPECT_EQ(std::next(entries.begin())->first.handle(), m_Viewport.handle());
+    EXPECT_EQ(std::next(entries.begin())->second.getVector(3), AcGeVector3d(0, 0.5, 0));
+    ASSERT_EQ(read->getNrOfAdds(), 1);
+    EXPECT_EQ(read->getAdditionIds()[0].handle(), m_Ids[0].handle());
+    read->close();
+  }
 }
 
 TEST_F(ViewObject, DxfRecordKeepsNullAdditionIdsAndTheKindAsA16BitGroup) {
