@@ -250,9 +250,10 @@ void TRV_CViewObject::eraseOffsetObjects() {
   std::set<AcDbEntity*>& entities = offsetObjects().get();
   TRV_DAVTransactionManager scope(acdbHostApplicationServices()->workingDatabase());
   for (AcDbEntity* entity : entities) {
+    // One that no longer opens (erased meanwhile) is passed over.
     AcDbObject* object = nullptr;
-    Acad::ErrorStatus es = scope.getObject(object, entity->objectId(), AcDb::kForWrite, false);
-    if (es == Acad::eOk) es = object->erase();
+    if (scope.getObject(object, entity->objectId(), AcDb::kForWrite, false) != Acad::eOk) continue;
+    const Acad::ErrorStatus es = object->erase();
     if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kSource, __LINE__);
   }
   entities.clear();

@@ -24,6 +24,7 @@
 #include "DxfFile.h"
 #include "NativeFile.h"
 #include "RecordItems.h"
+#include "RecordingReinforcement.h"
 #include "SymbolTableRecords.h"
 #include "TRV_COStream.h"
 #include "TRV_CRcBMView.h"
@@ -393,6 +394,16 @@ TEST_F(ViewObject, DamagedRecordsAnswerTheBadRecordStatus) {
   }
 }
 
+TEST_F(ViewObject, PurgeFilersGoToTheCompanionOnly) {
+  ViewFixture view;
+  HostDwgItemFiler purge(AcDb::kPurgeFiler);
+  view.dwgOutFieldsPurge(&purge);  // without the companion: nothing
+  companion::InstalledViewObject viewInterface;
+  view.dwgOutFieldsPurge(&purge);
+  EXPECT_EQ(viewInterface.count("purgeReferences"), 1);
+  EXPECT_TRUE(purge.items().empty());
+}
+
 // ---- construction and placement ----
 
 TEST_F(ViewObject, ConstructionPutsTwoVerticesAtTheInsertPointAndWorksOutTheBlock) {
@@ -544,6 +555,10 @@ TEST_F(ViewObject, OffsetObjectsAreErasedAndForgotten) {
   EXPECT_EQ(TRV_CViewObject::getStaticOffsetObjects().size(), 1u);
   TRV_CViewObject::eraseOffsetObjects();
   EXPECT_TRUE(line->isErased());
+  EXPECT_TRUE(TRV_CViewObject::getStaticOffsetObjects().empty());
+  // One erased meanwhile is passed over without a box.
+  TRV_CViewObject::addToOffsetObjects(line);
+  TRV_CViewObject::eraseOffsetObjects();
   EXPECT_TRUE(TRV_CViewObject::getStaticOffsetObjects().empty());
   EXPECT_EQ(boxes(), 0u);
 
