@@ -13,6 +13,8 @@
 #include "TRV_CDocData.h"
 #include "CString.h"
 #include "TRV_CLayingBase.h"
+#include "TRV_CSLSoBData.h"
+#include "TRV_CVpDepData.h"
 #include "trv_rein_api.h"
 
 class TRV_CRcSoBView;
@@ -103,6 +105,13 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   int getDrawNrOfBars() const { return m_DrawNrOfBars; }
   void setDrawNrOfBars(int draw) { m_DrawNrOfBars = draw; }
 
+  // The label data of the laying per viewport: by draw context (the viewport it draws
+  // through, or the shared entry while labels are not kept per viewport) or by viewport id.
+  const TRV_CSLSoBData& getSLSoBData(const AcGiCommonDraw* draw) const { return m_SLSoBData.getData(draw); }
+  TRV_CSLSoBData& getSLSoBDataNc(const AcGiCommonDraw* draw) { return m_SLSoBData.getDataNc(draw); }
+  const TRV_CSLSoBData& getSLSoBDataId(const AcDbObjectId& id) const { return m_SLSoBData.getDataId(id); }
+  TRV_CSLSoBData& getSLSoBDataIdNc(const AcDbObjectId& id) { return m_SLSoBData.getDataIdNc(id); }
+
   // The working drawing's queue of old S2 layings, and emptying it.
   static const std::set<TRV_CRcSLView*>& getConvertS2ToS1();
   static void clearConvertS2ToS1();
@@ -139,4 +148,5 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   int m_bDoubleShear = 0;
   short m_LenFromVertex = -1;
   int m_bDoubleShearStillUndefined = 0;
+  TRV_CVpDepData<TRV_CSLSoBData> m_SLSoBData;
 };

@@ -12,6 +12,9 @@ class TRV_REIN_API TRV_CAdditions : public AcDbPolyline {
   static TRV_CAddition2ARX* getProtExt() { return ms_pProtExt; }
   static void setProtExt(TRV_CAddition2ARX* protExt) { ms_pProtExt = protExt; }
 
+  // The addition's consistency test, run by its view's; its invariants come with its record.
+  void check() const {}
+
  private:
   static TRV_CAddition2ARX* ms_pProtExt;
 };

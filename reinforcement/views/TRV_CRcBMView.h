@@ -18,10 +18,12 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   void setBarMarkId(const AcDbObjectId& id) { m_BarMarkId = id; }
   const AcDbObjectId& getStyleId() const { return m_StyleId; }
   void setStyleId(const AcDbObjectId& id) { m_StyleId = id; }
+  const AcDbObjectId& getRcStyleId() const override { return m_StyleId; }
+  void setRcStyleId(const AcDbObjectId& id) override { m_StyleId = id; }
 
   // The view's drawing style when it is a mesh style, opened for read through a transaction
   // scope of the view's database; null when it is missing, a proxy or of another class.
-  const TRV_CMeshStyle* getMeshStyle() const;
+  const TRV_CMeshStyle* getMeshStyle() const override;
 
   // The view's consistency test; the view's record is not built yet, so there is nothing
   // to test so far.

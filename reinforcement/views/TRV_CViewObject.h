@@ -1,16 +1,33 @@
 #pragma once
-// The common base of the bar views and laying views: a polyline with its kind of view.
+// The common base of the bar views and laying views: a polyline whose vertices carry the
+// view's geometry, with the view's placement, its secondary-scale correction, the text-block
+// vectors per viewport, the ids of its additions, the record part every view files first,
+// and the per-drawing state the companion application reads.
 #include <cstdint>
 #include <set>
+#include <utility>
 
+#include "AcDbObjectId.h"
 #include "AcDbPolyline.h"
 #include "AcGePoint3d.h"
+#include "CString.h"
+#include "TRV_CBinBlock.h"
 #include "TRV_CNBEnums.h"
+#include "TRV_CRcEnums.h"
+#include "TRV_CTextBlockVecs.h"
+#include "TRV_CVpDepData.h"
 #include "trv_rein_api.h"
 
 class AcDbExtents;
 class AcGiCommonDraw;
+class TRV_CAdditions;
+class TRV_CBarMark;
+class TRV_CMeshStyle;
+class TRV_COStream;
+class TRV_CRcBase;
+class TRV_CRcStyle;
 class TRV_CViewObject2ARX;
+class TRV_CViewObjectContextMenu;
 
 class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
  public:
@@ -27,6 +44,22 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
     kUndefined = 11,
   };
 
+  // The symbol at the start or end of a bar.
+  enum BendingSymbol : std::int32_t {
+    kNoSymbol = 0,
+    kUpBending = 1,
+    kDownBending = 2,
+    kRightDown = 3,
+    kLeftDown = 4,
+  };
+
+  static constexpr long kCurrentVersion = 807;
+
+  // Two vertices at the insert point; a view not in a block definition works out whether it
+  // is in one (outside a database it stays as given).
+  TRV_CViewObject(TRV_CRcBase* owner, ViewType viewType, const AcGePoint3d& insert, double angle,
+                  double anglePoly, TRV_CNBEnums::KindOfBlock kind);
+  // No owner, at the origin, unturned, in no block.
   explicit TRV_CViewObject(ViewType viewType = kUndefined);
   ~TRV_CViewObject() override;
 
@@ -35,9 +68,107 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   static TRV_CViewObject2ARX* getProtExt() { return ms_pProtExt; }
   static void setProtExt(TRV_CViewObject2ARX* protExt) { ms_pProtExt = protExt; }
 
+  // ---- operations the views define ----
+  // The base's answers are the neutral ones; the bar-mark view and the layings answer for
+  // themselves.
+  virtual void infoEdit() {}
+  virtual int infoEditMultiEnabled(const AcDbObjectIdArray& ids) const { return 0; }
+  virtual int trviExplodeEnabled() const { return 0; }
+  virtual double getAngle4TextBlock() const { return m_Angle; }
+  virtual double getAngle4Object() const { return m_Angle; }
+  virtual TRV_CBarMark* getBarMarkNc() { return nullptr; }
+  virtual const TRV_CBarMark* getBarMark() const { return nullptr; }
+  virtual int getChildIndex() const { return 0; }
+  virtual long getCreateVersion() const { return kCurrentVersion; }
+  virtual double getDiameter() const { return 0.0; }
+  virtual const CString& getLabel() const;
+  virtual const CString& getSubLabel() const;
+  virtual const std::pair<CString, CString>& getLabelSubLabel() const;
+  virtual const TRV_CMeshStyle* getMeshStyle() const { return nullptr; }
+  virtual TRV_CMeshStyle* getMeshStyleNc() { return nullptr; }
+  virtual const AcDbObjectId& getRcStyleId() const { return AcDbObjectId::kNull; }
+  virtual const TRV_CRcStyle* getRcStyle() const { return nullptr; }
+  virtual TRV_CRcStyle* getRcStyleNc() { return nullptr; }
+  virtual AcGePoint3d getPt4TextBlock() const { return m_InsertPt; }
+  virtual bool isToDrawOutline(const AcGiCommonDraw* draw, int index) const { return false; }
+  virtual void setCreateVersion() {}
+  virtual void setRcStyle(const CString& name) {}
+  virtual void setRcStyleId(const AcDbObjectId& id) {}
+  // The view a laying view hangs below; none for a bar-mark view.
+  virtual const TRV_CViewObject* getParentView() const { return nullptr; }
+  virtual TRV_CViewObject* getParentViewNc() { return nullptr; }
+  // The laying type of a laying view; kUndefined for every other view.
+  virtual TRV_CRcEnums::LayingType getLayingType() const { return TRV_CRcEnums::kUndefined; }
+
+  // ---- placement ----
   ViewType getViewType() const { return m_ViewType; }
   const AcGePoint3d& getPtInsert() const { return m_InsertPt; }
   double getAngle() const { return m_Angle; }
+  double getAnglePoly() const { return m_AnglePoly; }
+  double getNmCorrect() const { return m_nmCorrection; }
+  void setNmCorrect(double correction) { m_nmCorrection = correction; }
+  double getViewportTBCorrection() const { return m_ViewportTBCorrection; }
+  int getWorldDrawActive() const { return m_WorldDrawActive; }
+  // Changes the parts given; a null argument leaves its part as it is. A new insert point
+  // also moves the vertices not placed yet (those at -DBL_MAX) to it.
+  void initGeoVO(const AcGePoint3d* insert, const double* angle, const AcGeVector3d* normal,
+                 const double* anglePoly);
+  // kStdBlock when the view's owner is a block other than the two layout blocks; a view
+  // without owner keeps its value.
+  TRV_CNBEnums::KindOfBlock calcKindOfBlock();
+
+  // FALSE after setTransYourselfFlag, TRUE after deleteTransYourselfFlag.
+  int getTransYourselfFlag() const { return m_TransformYourself; }
+  void setTransYourselfFlag() { m_TransformYourself = 0; }
+  void deleteTransYourselfFlag() { m_TransformYourself = 1; }
+  const AcDbObjectId& getSourceId() const { return m_SourceId; }
+  TRV_CRcBase* getRcBasePtr() const { return m_pRcBase; }
+
+  // ---- text-block vectors per viewport ----
+  const TRV_CTextBlockVecs& getTextBlockVecs(const AcGiCommonDraw* draw) const { return m_TextBlockVecs.getData(draw); }
+  TRV_CTextBlockVecs& getTextBlockVecsNc(const AcGiCommonDraw* draw) { return m_TextBlockVecs.getDataNc(draw); }
+  int isTextBlockNeeded(int index, const AcGiCommonDraw* draw) const;
+  const TRV_CVpDepData<TRV_CTextBlockVecs>& getTextBlockVecsMap() const { return m_TextBlockVecs; }
+  TRV_CVpDepData<TRV_CTextBlockVecs>& getTextBlockVecsMapNc() { return m_TextBlockVecs; }
+
+  // ---- additions ----
+  int getNrOfAdds() const { return m_AdditionsIdList.length(); }
+  void removeAllAddition() { m_AdditionsIdList.setLogicalLength(0); }
+  const AcDbObjectIdArray& getAdditionIds() const { return m_AdditionsIdList; }
+  AcDbObjectIdArray& getAdditionIdsNc() { return m_AdditionsIdList; }
+  // The addition at the index opened for read (erased included) or for write (not erased);
+  // null for an index outside the list, a null id or a failing open.
+  const TRV_CAdditions* getAddNr(int index) const;
+  TRV_CAdditions* getAddNrNc(int index);
+  // Has the host redraw the attached additions; null ids leave the list.
+  void redrawAdditions();
+
+  // ---- record part, filed first by every view ----
+  Acad::ErrorStatus dwgOutFieldsVO(AcDbDwgFiler* filer) const;
+  // Gives the stored version to the caller for its own gates.
+  Acad::ErrorStatus dwgInFieldsVO(AcDbDwgFiler* filer, long& version);
+  Acad::ErrorStatus dxfOutFieldsVO(AcDbDxfFiler* filer, const char* subclassName) const;
+  Acad::ErrorStatus dxfInFieldsVO(AcDbDxfFiler* filer, const char* subclassName, long& version);
+  // Hands a purge filer to the companion's view interface, when it is loaded.
+  void dwgOutFieldsPurge(AcDbDwgFiler* filer) const;
+
+  // The base's invariants; raises the assertion box for each that fails.
+  void check() const;
+
+  // ---- per-drawing state (the working drawing's) ----
+  static std::set<TRV_CViewObject*>& getRedrawAfterCommand();
+  // Queues the view only when it belongs to the working drawing.
+  static void addRedrawAfterCommand(const TRV_CViewObject* view);
+  static AcDbObjectIdArray& getTransformList();
+  static void addToTransformList(const AcDbObjectId& id);
+  static CString& getVisibleLabel();
+  static TRV_CViewObjectContextMenu* getViewObjectContextMenu() { return ms_pViewObjectContextMenu; }
+  static void setViewObjectContextMenu(TRV_CViewObjectContextMenu* menu) { ms_pViewObjectContextMenu = menu; }
+  static std::set<AcDbEntity*>& getStaticOffsetObjects();
+  static void addToOffsetObjects(AcDbEntity* entity);
+  // Erases every registered offset object of the working drawing and empties the set.
+  static void eraseOffsetObjects();
+
   TRV_CNBEnums::KindOfBlock kindOfBlock() const { return m_KindOfBlock; }
   void setKindOfBlock(TRV_CNBEnums::KindOfBlock kind) { m_KindOfBlock = kind; }
 
@@ -80,11 +211,6 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   // 1 when the view's rectangle meets the window (an edge crosses or a corner lies inside).
   int isInExtents(const AcDbExtents& window) const;
 
-  // The set-of-bars views to regenerate when the current command ends (working drawing).
-  static std::set<const TRV_CViewObject*>& getRedrawAfterCommand();
-  // Only a view of the working drawing is added.
-  static void addRedrawAfterCommand(const TRV_CViewObject* view);
-
   // Services of the mesh subsystem that the frame calls. The views come before the meshes
   // and may not include them, so the mesh field installs these when the module loads; a
   // missing one answers "loaded", FastLoad off, no queue and no correction.
@@ -102,13 +228,23 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   static const FrameServices& getFrameServices() { return ms_FrameServices; }
 
  protected:
-  ViewType m_ViewType;
   AcGePoint3d m_InsertPt;
   double m_Angle = 0.0;
-  TRV_CNBEnums::KindOfBlock m_KindOfBlock = TRV_CNBEnums::kNoBlock;
-
-  // ---- fields of the view-object base that the draw frame uses (fold into its field list) ----
+  double m_AnglePoly = 0.0;
+  ViewType m_ViewType;
+  // Secondary-scale correction at the insert point; always > 0.
   double m_nmCorrection = 1.0;
+  TRV_CVpDepData<TRV_CTextBlockVecs> m_TextBlockVecs;
+  AcDbObjectIdArray m_AdditionsIdList;
+  char m_Reserved = 0;
+  TRV_CBinBlock<1> m_ReservedBlock{&m_Reserved};
+  TRV_CNBEnums::KindOfBlock m_KindOfBlock = TRV_CNBEnums::kNoBlock;
+  // The owner given at construction; never filed.
+  TRV_CRcBase* m_pRcBase = nullptr;
+  // Set only by reading a copy filer's record.
+  AcDbObjectId m_SourceId;
+  int m_TransformYourself = 1;
+  // The draw frame's state of the current drawing pass.
   int m_SelMarker = 0;
   double m_ViewportTBCorrection = 1.0;
   int m_WorldDrawActive = 0;
@@ -117,4 +253,9 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
  private:
   static TRV_CViewObject2ARX* ms_pProtExt;
   static FrameServices ms_FrameServices;
+  static TRV_CViewObjectContextMenu* ms_pViewObjectContextMenu;
 };
+
+// The view part of the LIST output: insert point, angle, normal, secondary-scale
+// correction and whether the view lies in a block.
+TRV_REIN_API TRV_COStream& operator<<(TRV_COStream& stream, const TRV_CViewObject& view);

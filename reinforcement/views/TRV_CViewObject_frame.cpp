@@ -306,14 +306,3 @@ int TRV_CViewObject::isInExtents(const AcDbExtents& window) const {
   }
   return 0;
 }
-
-// ---- class-wide state ----
-
-std::set<const TRV_CViewObject*>& TRV_CViewObject::getRedrawAfterCommand() {
-  static TRV_CDocData<std::set<const TRV_CViewObject*>> views;
-  return views.get();
-}
-
-void TRV_CViewObject::addRedrawAfterCommand(const TRV_CViewObject* view) {
-  if (view != nullptr && isWorkingDatabase(view->database())) getRedrawAfterCommand().insert(view);
-}
