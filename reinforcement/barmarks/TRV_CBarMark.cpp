@@ -14,6 +14,7 @@
 #include "trv_meshfunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
+#include "trv_recordframe.h"
 
 HOST_RX_DEFINE_MEMBERS(TRV_CBarMark);
 HOST_RX_DEFINE_RXINIT(TRV_CBarMark, AcDbEntity, 25, 76, 0, "TRV_B_CADSRC_BARMARK", "VEDEDERI_ROD");
@@ -136,6 +137,14 @@ int TRV_CBarMark::addViewDBX(TRV_CRcBMView* view) {
   m_ViewIdList.append(view->objectId());
   return m_ViewIdList.length();
 }
+
+// Unlike the older model objects a bar mark stays when it is drawn.
+Adesk::Boolean TRV_CBarMark::worldDraw(AcGiWorldDraw* /*wd*/) {
+  return trvGuarded(this, kTrvNoOpenCheck, Adesk::Boolean(Adesk::kTrue), [] { return Adesk::Boolean(Adesk::kFalse); });
+}
+
+// The mark's own drawing (its bookkeeping of views and children) is not built yet.
+void TRV_CBarMark::viewportDraw(AcGiViewportDraw* /*vd*/) {}
 
 // The comparison of the 3D bars of further views with the first view needs the views' 3D
 // bar geometry, which the bar-mark views do not offer yet; the rest is tested here.

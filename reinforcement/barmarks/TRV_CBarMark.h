@@ -116,6 +116,12 @@ class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
   // The consistency test: runs whatever the check switch held and leaves it on.
   void check() const;
 
+  // ---- display ----
+
+  // False, so that the host asks each viewport; the mark itself draws nothing there yet.
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+  void viewportDraw(AcGiViewportDraw* vd) override;
+
   // ---- records ----
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;

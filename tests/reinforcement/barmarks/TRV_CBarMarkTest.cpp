@@ -166,6 +166,14 @@ TEST_F(BarMark, DefaultsAndConstruction) {
   EXPECT_EQ(trimmed.isAStirrup(), 1);
 }
 
+// Unlike the older model objects, a drawn bar mark stays.
+TEST_F(BarMark, ADrawnMarkAsksForTheViewportsAndStays) {
+  auto* mark = new TRV_CBarMark();
+  append(mark);
+  EXPECT_FALSE(mark->worldDraw(nullptr));
+  EXPECT_FALSE(mark->isErased());
+}
+
 // ---- records ----
 
 // Each record read back is written again item for item as the original.
