@@ -84,6 +84,22 @@ class BarMark : public BarMarkValueFixture {
   }
   static Item kReservedItem() { return {310, kReserved}; }
 
+  // The items as a record of a file in both formats, read into the two marks.
+  static void readFileRecord(const std::vector<Item>& items, TRV_CBarMark& fromDwg, TRV_CBarMark& fromDxf) {
+    HostDwgItemFiler dwg;
+    writeRecord(dwg, items);
+    HostDxfItemFiler dxf(AcDb::kFileFiler);
+    writeRecord(dxf, items);
+    EXPECT_EQ(fromDwg.dwgInFields(&dwg), Acad::eOk);
+    EXPECT_EQ(fromDxf.dxfInFields(&dxf), Acad::eOk);
+    EXPECT_TRUE(dwg.atEnd());
+    EXPECT_TRUE(dxf.atEOF());
+  }
+
+  // A whole record of version 700 or later with plain values; the rotations of form 40.
+  std::vector<Item> plainRecord(long version, int shape, AcDbObjectId table,
+                                const std::vector<Item>& rotations = {}) const;
+
   template <typename Filer>
   static void writeRecord(Filer& filer, const std::vector<Item>& items) {
     AcDbEntity plain;
@@ -123,6 +139,22 @@ std::vector<Item> dimItems(long version) {
 }
 
 void add(std::vector<Item>& items, const std::vector<Item>& more) { items.insert(items.end(), more.begin(), more.end()); }
+
+std::vector<Item> BarMark::plainRecord(long version, int shape, AcDbObjectId table,
+                                      const std::vector<Item>& rotations) const {
+  std::vector<Item> items = basePart(version);
+  add(items, {{1, std::string("9")}, {1, std::string("")}});
+  add(items, geoItems(version, shape));
+  add(items, dimItems(version));
+  add(items, {{330, Id{table}}, {1, std::string("B500B")}, {1, std::string("")}, {70, Bool32{0}}, {70, Bool32{1}},
+              {70, I16(0)}, {40, 0.0}, {40, kUnset}, {40, kUnset}});
+  if (version >= 807) items.push_back({40, kUnset});
+  add(items, {{40, 0.0}, {70, Bool32{0}}, {1, std::string("")}, {1, std::string("")}, {1, std::string("")},
+              {290, Bool32{0}}, {40, kUnset}});
+  add(items, rotations);
+  add(items, {kReservedItem(), {90, I32(48664173)}});
+  return items;
+}
 
 // ---- construction ----
 
@@ -226,14 +258,7 @@ TEST_F(BarMark, AFree3DBarKeepsItsTwoRotationsAndOtherFormsFileNone) {
     delete mark;
   }
   // Rotations are set only through a record: read one with two different angles.
-  std::vector<Item> items = basePart(807);
-  add(items, {{1, std::string("9")}, {1, std::string("")}});
-  add(items, geoItems(807, 40));
-  add(items, dimItems(807));
-  add(items, {{330, Id{AcDbObjectId()}}, {1, std::string("B500B")}, {1, std::string("")}, {70, Bool32{0}},
-              {70, Bool32{1}}, {70, I16(0)}, {40, 0.0}, {40, kUnset}, {40, kUnset}, {40, kUnset}, {40, 0.0},
-              {70, Bool32{0}}, {1, std::string("")}, {1, std::string("")}, {1, std::string("")},
-              {290, Bool32{0}}, {40, kUnset}, {40, 0.5}, {40, 1.25}, kReservedItem(), {90, I32(48664173)}});
+  const std::vector<Item> items = plainRecord(807, 40, AcDbObjectId(), {{40, 0.5}, {40, 1.25}});
   HostDwgItemFiler dwg;
   writeRecord(dwg, items);
   HostDxfItemFiler dxf(AcDb::kFileFiler);
@@ -431,22 +456,11 @@ TEST_F(BarMark, ReadingAFileErasesAViewlessMarkFromDwgOnlyAndNotesItsDiameter) {
 }
 
 TEST_F(BarMark, TheE2HintIsShownOncePerDrawingAndFilerKind) {
-  std::vector<Item> items = basePart(711);
-  add(items, {{1, std::string("1")}, {1, std::string("")}});
-  add(items, geoItems(711, 7));
-  add(items, dimItems(711));
-  add(items, {{330, Id{m_View}}, {1, std::string("B500B")}, {1, std::string("")}, {70, Bool32{0}},
-              {70, Bool32{1}}, {70, I16(0)}, {40, 0.0}, {40, kUnset}, {40, kUnset}, {40, 0.0},
-              {70, Bool32{0}}, {1, std::string("")}, {1, std::string("")}, {1, std::string("")},
-              {290, Bool32{0}}, {40, kUnset}, kReservedItem(), {90, I32(48664173)}});
+  // A table (any id will do) with an E2 shape in a record older than 712.
+  const std::vector<Item> items = plainRecord(711, 7, m_View);
   for (int i = 0; i < 3; ++i) {
-    HostDwgItemFiler dwg;
-    writeRecord(dwg, items);
-    HostDxfItemFiler dxf(AcDb::kFileFiler);
-    writeRecord(dxf, items);
     TRV_CBarMark fromDwg, fromDxf;
-    EXPECT_EQ(fromDwg.dwgInFields(&dwg), Acad::eOk);
-    EXPECT_EQ(fromDxf.dxfInFields(&dxf), Acad::eOk);
+    readFileRecord(items, fromDwg, fromDxf);
   }
   std::size_t hints = 0;
   for (const auto& box : host::MessageBoxes::log())
