@@ -15,6 +15,8 @@
 #include "HostReadReport.h"
 #include "NativeFile.h"
 #include "RecordItems.h"
+#include "RecordingReinforcement.h"
+#include "TRV_CRcParam.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CPM.h"
 #include "TRV_CRcBMView.h"
@@ -178,6 +180,13 @@ TEST_F(BarMark, DefaultsAndConstruction) {
   EXPECT_EQ(TRV_CBarMark(geo, TRV_CExDimAdds(), 0.0, "", "", 0, TRV_CNBEnums::kNoBlock, nullptr, 0.02)
                 .getBendingRadius(),
             0.02);
+
+  // An unknown radius comes from the companion when there is one.
+  {
+    companion::InstalledViewObject views;
+    views.bendingRadius = 0.03;
+    EXPECT_EQ(TRV_CBarMark(geo).getBendingRadius(), 0.03);
+  }
 
   // The spiral template serves one spiral mark only.
   TRV_CBarMark* spiral = demoMark(kDemo[4]);
@@ -468,14 +477,24 @@ TEST_F(BarMark, TheE2HintIsShownOncePerDrawingAndFilerKind) {
   EXPECT_EQ(hints, 2u);
 }
 
-TEST_F(BarMark, AnUndoThatChangesTheLabelTellsNobodyWithoutACompanion) {
+TEST_F(BarMark, AnUndoThatChangesTheLabelTellsTheCompanion) {
   TRV_CBarMark* mark = demoMark(kDemo[0]);
   HostDwgItemFiler undo(AcDb::kUndoFiler);
   mark->dwgOutFields(&undo);
   TRV_CBarMark other;
   other.setLabelSubLabel({"8", ""});
-  EXPECT_EQ(other.dwgInFields(&undo), Acad::eOk);
+  EXPECT_EQ(other.dwgInFields(&undo), Acad::eOk);  // without a companion nobody is told
   EXPECT_STREQ(other.getLabel(), "1");
+  {
+    companion::InstalledBarMark barMarks;
+    for (const char* label : {"8", "1"}) {  // a changed label, then the same one
+      other.setLabelSubLabel({label, ""});
+      undo.rewind();
+      EXPECT_EQ(other.dwgInFields(&undo), Acad::eOk);
+    }
+    EXPECT_EQ(barMarks.calls(), std::vector<std::string>{"labelChanged"});
+    EXPECT_EQ(barMarks.marks, std::vector<const TRV_CBarMark*>{&other});
+  }
   // A record without spiral data drops the spiral of the mark it is read into.
   TRV_CBarMark* spiral = demoMark(kDemo[4]);
   HostDwgItemFiler again(AcDb::kUndoFiler);
@@ -613,6 +632,11 @@ TEST_F(BarMark, PositionHooks) {
   TRV_CBarMark::destroyPM();
   EXPECT_EQ(trv_RcEnginePM()->contains(kept), 0);
   delete kept;
+
+  TRV_CRcParam* params = TRV_CRcParam::instanceNc();
+  params->setPrefix("P");
+  params->setCountVar("1");
+  EXPECT_EQ(TRV_CBarMark::firstPos("X"), (P{"P1", "X"}));
 
   EXPECT_STREQ(TRV_CBarMark::msg4Empty(), "No Steelbar objects found in position management");
 }
