@@ -543,6 +543,15 @@ TEST_F(BarMark, MarksSurviveBothFileFormatsAndANewerOneComesBackUnchanged) {
   ASSERT_NE(start, std::string::npos);
   const std::string record = text.substr(start, text.find("\n  0\n", start) - start);
   EXPECT_NE(again.find(record), std::string::npos);
+  // The proxy keeps the record through the native format as well.
+  std::string proxyBytes;
+  ASSERT_TRUE(writeNativeBuffer(*fromText, proxyBytes, error)) << error;
+  auto proxyNative =
+      readNativeBuffer(reinterpret_cast<const std::uint8_t*>(proxyBytes.data()), proxyBytes.size(), report);
+  ASSERT_NE(proxyNative, nullptr);
+  std::string fromProxyNative;
+  ASSERT_TRUE(writeDxfText(*proxyNative, fromProxyNative, error)) << error;
+  EXPECT_NE(fromProxyNative.find(record), std::string::npos);
 }
 
 // ---- check ----
