@@ -341,8 +341,9 @@ TEST_F(BarMark, OlderRecordsAreReadThroughEveryVersionGate) {
     if (v >= 400 && v < 700) items.push_back({70, Bool32{1}});
     add(items, {kReservedItem(), {90, I32(48664173)}});
 
-    HostDwgItemFiler dwg(AcDb::kCopyFiler);
+    HostDwgItemFiler dwg;
     writeRecord(dwg, items);
+    TRV_CBarMark::clearSetOfStirrup105();
     HostDxfItemFiler dxf(AcDb::kFileFiler);
     writeRecord(dxf, items);
     TRV_CBarMark fromDwg, fromDxf;
@@ -355,6 +356,8 @@ TEST_F(BarMark, OlderRecordsAreReadThroughEveryVersionGate) {
       EXPECT_TRUE(dxf.atEOF());
     }
 
+    // From a file, records older than 106 wait for their stirrups to be converted.
+    EXPECT_EQ(TRV_CBarMark::getSetOfStirrup105().count(&fromDwg), v < 106 ? 1u : 0u);
     EXPECT_EQ(fromDwg.getShape(), c.dwgShape);
     EXPECT_EQ(fromDwg.getBendAngle(), c.bendAngle);
     for (const TRV_CBarMark* read : dxfReads ? std::vector<const TRV_CBarMark*>{&fromDwg, &fromDxf}
