@@ -1,32 +1,109 @@
 #pragma once
-// The bar mark: the position of one bar type in a drawing. It has no graphics of its own;
-// its views (bar-mark views) and children (laying views) show it.
+// The bar mark: the position of one bar type in a drawing (label, material, diameter, shape
+// with hooks and dimension data, additional bars, bending-roll radius, spiral, running-metre
+// and stirrup-mesh data). It has no graphics of its own; its views (bar-mark views) and
+// children (laying views) show it. The per-drawing class state is in TRV_CBarMark_state.cpp,
+// the records in TRV_CBarMark_record.cpp.
+#include <cfloat>
+#include <set>
+
 #include "AcDbObjectId.h"
 #include "CString.h"
+#include "TRV_CBinBlock.h"
+#include "TRV_CExDimAdds.h"
+#include "TRV_CExGeoAdds.h"
 #include "TRV_CMeshBarBase.h"
+#include "TRV_CNBEnums.h"
 #include "TRV_CRcBase.h"
 #include "trv_rein_api.h"
 
 class TRV_CBarMark2ARX;
+class TRV_CRcBMStVar;
 class TRV_CRcBMView;
+class TRV_CSpiralData;
 
 class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
  public:
   HOST_RX_DECLARE_MEMBERS(TRV_CBarMark);
 
-  TRV_CBarMark();
+  // The float maximum held in a double: -kUnset marks an unset length.
+  static constexpr double kUnset = -static_cast<double>(FLT_MAX);
+  // The form of a mark whose shape is not set.
+  static constexpr TRV_CNBEnums::ShapeForm kNoShape = static_cast<TRV_CNBEnums::ShapeForm>(10);
+
+  explicit TRV_CBarMark(const TRV_CExGeoAdds& geo = TRV_CExGeoAdds(),
+                        const TRV_CExDimAdds& dim = TRV_CExDimAdds(), double bendAngle = 0.0,
+                        const CString& material = CString(), const CString& comment = CString(),
+                        short addNumber = 0, TRV_CNBEnums::KindOfBlock kind = TRV_CNBEnums::kNoBlock,
+                        TRV_CRcBMStVar* table = nullptr, double bendingRadius = kUnset);
   ~TRV_CBarMark() override;
+  TRV_CBarMark(const TRV_CBarMark&) = delete;
+  TRV_CBarMark& operator=(const TRV_CBarMark&) = delete;
 
-  // The companion application's bar-mark interface; null while none is installed. Only the
-  // companion application sets it; the module never owns it.
-  static TRV_CBarMark2ARX* getProtExt() { return ms_pProtExt; }
-  static void setProtExt(TRV_CBarMark2ARX* protExt) { ms_pProtExt = protExt; }
+  // ---- members ----
 
+  const CString& getLabel() const override { return m_LabelSubLabel.first; }
+  CString& getLabelNc() { return m_LabelSubLabel.first; }
   const TRV_LabelPair& getLabelSubLabel() const { return m_LabelSubLabel; }
-  void setLabelSubLabel(const TRV_LabelPair& label) { m_LabelSubLabel = label; }
-  // The stirrup-mesh type name; empty for ordinary bars.
+  TRV_LabelPair& getLabelSubLabelNc() { return m_LabelSubLabel; }
+  const CString& getSubLabel() const { return m_LabelSubLabel.second; }
+  CString& getSubLabelNc() { return m_LabelSubLabel.second; }
+  // Both strings are trimmed on both sides.
+  void setLabelSubLabel(const TRV_LabelPair& label);
+
+  const TRV_CExGeoAdds& getGeoData() const { return m_GeoData; }
+  TRV_CExGeoAdds& getGeoDataNc() { return m_GeoData; }
+  const TRV_CExDimAdds& getDimData() const { return m_DimData; }
+  TRV_CExDimAdds& getDimDataNc() { return m_DimData; }
+  const TRV_CHookValues& getHookValues() const { return m_GeoData.getHookValues(); }
+  TRV_CHookValues& getHookValuesNc() { return m_GeoData.getHookValuesNc(); }
+  TRV_CNBEnums::ShapeForm getShape() const { return m_GeoData.getShape(); }
+  const AcDbObjectId& getStVarId() const { return m_StVarId; }
+
+  const CString& getMaterial() const override { return m_Material; }
+  virtual const CString& getComment() const { return m_Comment; }
+  const CString& getGroup() const { return m_Group; }
+  Adesk::Boolean getDisplayComment() const { return m_bDisplayComment; }
+  Adesk::Boolean getShowInBendinglist() const { return m_bShowInBendinglist; }
+  Adesk::Int16 getAddNumber() const { return m_AddNumber; }
+  double getBendAngle() const { return m_BendAngle; }
+  double getVE_LL() const { return m_VELapLength; }
+  double getVECurrentMeter() const { return m_VECurrentMeter; }
+  double getVECPRMAddition() const { return m_VECPRMAddition; }
+  double getBendingRadius() const { return m_BendingRadius; }
+  double get3DBarRotationX() const { return m_RotateXAxis; }
+  double get3DBarRotationY() const { return m_RotateYAxis; }
+  const TRV_CSpiralData* getSpiralData() const { return m_pSpiralData; }
+
   const CString& getSMType() const { return m_SMType; }
-  void setSMType(const CString& type) { m_SMType = type; }
+  const CString& getSMText() const { return m_SMText; }
+  Adesk::Boolean getSMLong() const { return m_SMLong; }
+  double getSMLength() const { return m_SMLength; }
+  void setSMTypeDBX(const CString& type);
+  void setSMText(const CString& text);
+  // No undo recording: these two assign without asserting write access.
+  void setSMLongDBX(Adesk::Boolean lengthwise) { m_SMLong = lengthwise; }
+  void setSMLength(double length) { m_SMLength = length; }
+  int isAStirrup() const { return m_SMType.IsEmpty() ? 0 : 1; }
+  // The type with its "-B" (lengthwise) or "-BT" ending.
+  CString getSMTypeNoNaked() const;
+  // The type without its "-B" or "-BT" ending.
+  CString getNakedType() const;
+
+  // The radius is asked for again.
+  void deleteBendingRadius() { m_BendingRadius = kUnset; }
+  void removeAllChildren() { m_ChildIdList.setLogicalLength(0); }
+
+  // The bar diameter in millimetres.
+  double getDiameter() const override { return m_GeoData.getStDiam(); }
+  // The bending-roll radius: the companion's radius for an unknown one, never below 0. The
+  // bending-diameter labels of the views are not counted yet.
+  double getDBR();
+
+  // The position interface: the mark itself, an extract.
+  const TRV_CBarMark* getBarMark() const { return this; }
+  TRV_CBarMark* getBarMarkNc() { return this; }
+  int isExtract() const { return 1; }
 
   // The original bar-mark view: the first view of the list (null ids skipped) that opens
   // and whose view type is kOrig_BM or kVE_BM; null when there is none.
@@ -36,9 +113,109 @@ class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
   // view's id to the view list. Answers the new number of views.
   int addViewDBX(TRV_CRcBMView* view);
 
+  // The consistency test: runs whatever the check switch held and leaves it on.
+  void check() const;
+
+  // ---- display ----
+
+  // False, so that the host asks each viewport; the mark itself draws nothing there yet.
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+  void viewportDraw(AcGiViewportDraw* vd) override;
+
+  // ---- records ----
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+  // ---- per-drawing class state (values of the working drawing) ----
+
+  using MarkSet = std::set<TRV_CBarMark*>;
+  static void addCollected4Redraw(const TRV_CBarMark* mark);
+  static void clearCollected4Redraw();
+  static const MarkSet& getCollected4Redraw();
+  static void addCollected4Reestablish(const TRV_CBarMark* mark);
+  static void clearCollected4Reestablish();
+  static const MarkSet& getCollected4Reestablish();
+  static void addCollected4ExtractFromBlock(const TRV_CBarMark* mark);
+  static void removeCollected4ExtractFromBlock(const TRV_CBarMark* mark);
+  static void clearCollected4ExtractFromBlock();
+  static const MarkSet& getCollected4ExtractFromBlock();
+  // Marks read from records older than 106, whose stirrups the companion converts.
+  static const MarkSet& getSetOfStirrup105();
+  static void clearSetOfStirrup105();
+
+  // The version of the last bar-mark record read in the drawing; -1 before any.
+  static long getDWGVersionNumber();
+  // The spiral template that the next spiral mark's construction takes over.
+  static TRV_CSpiralData*& getStaticSpiralData();
+  static bool getCalculateNewTopPosition();
+  static void clearCalculateNewTopPosition();
+  static bool getCopyAndChangeAreaActive();
+  static void setCopyAndChangeAreaActive(bool active);
+  static bool getGridToBeRedrawnRC();
+  static void setGridToBeRedrawnRC(bool redraw);
+  static bool getGridToBeRedrawnSM();
+  static void setGridToBeRedrawnSM(bool redraw);
+  static int getAskForLike();
+  static void setAskForLike(int ask);
+  static int getLongInfo();
+  static void setLongInfo(int longInfo);
+  static int getBGFM();
+  static void setBGFM(int value);
+
+  // The companion application's bar-mark interface; null while none is installed. Only the
+  // companion application sets it; the module never owns it.
+  static TRV_CBarMark2ARX* getProtExt() { return ms_pProtExt; }
+  static void setProtExt(TRV_CBarMark2ARX* protExt) { ms_pProtExt = protExt; }
+
+  // ---- hooks of the bar-mark position manager ----
+
+  static TRV_LabelPair nextPos(const TRV_LabelPair& pair);
+  static TRV_LabelPair firstPos(const CString& subLabel);
+  // A strict order of label pairs.
+  static bool posSort(const TRV_LabelPair& a, const TRV_LabelPair& b);
+  // The greatest label changed: the top position is to be computed anew.
+  static void newGreatest();
+  static void destroyPM();
+  static CString msg4Empty();
+
  private:
+  template <typename In>
+  void readFields(In& in, long version);
+  void takeSpiralTemplate();
+  void readEffects(AcDbDwgFiler* filer, long version);
+  // Kept by the readers for the working drawing.
+  static void setDWGVersionNumber(long version);
+  static void addSetOfStirrup105(TRV_CBarMark* mark);
+
   TRV_LabelPair m_LabelSubLabel;
+  TRV_CExGeoAdds m_GeoData;
+  TRV_CExDimAdds m_DimData;
+  AcDbObjectId m_StVarId;
+  CString m_Material;
+  CString m_Comment;
+  Adesk::Boolean m_bDisplayComment = Adesk::kFalse;
+  Adesk::Boolean m_bShowInBendinglist = Adesk::kTrue;
+  Adesk::Int16 m_AddNumber = 0;
+  double m_VECurrentMeter = kUnset;
+  double m_VELapLength = kUnset;
+  double m_VECPRMAddition = kUnset;
+  double m_BendingRadius = kUnset;
+  double m_BendAngle = 0.0;
+  TRV_CSpiralData* m_pSpiralData = nullptr;
+  CString m_Group;
   CString m_SMType;
+  CString m_SMText;
+  Adesk::Boolean m_SMLong = Adesk::kFalse;
+  double m_SMLength = kUnset;
+  double m_RotateXAxis = 0.0;
+  double m_RotateYAxis = 0.0;
+  char m_MarkReserved = 0;
+  TRV_CBinBlock<1> m_MarkReservedBlock{&m_MarkReserved};
 
   static TRV_CBarMark2ARX* ms_pProtExt;
+
+  friend struct TRV_CBarMarkFields;
 };

@@ -7,6 +7,7 @@
 #include "AcRxDynamicLinker.h"
 #include "AcRxEvent.h"
 #include "TRV_CAcMeshField.h"
+#include "TRV_CBarMark.h"
 #include "TRV_CCPRMFrame.h"
 #include "TRV_CDictParam.h"
 #include "TRV_CDictRcParam.h"
@@ -32,6 +33,7 @@ const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CDictRcParam::rxInit(); }, [] { return TRV_CDictRcParam::desc(); }},
     {[] { TRV_CMeshStyle::rxInit(); }, [] { return TRV_CMeshStyle::desc(); }},
     {[] { TRV_CRcStyle::rxInit(); }, [] { return TRV_CRcStyle::desc(); }},
+    {[] { TRV_CBarMark::rxInit(); }, [] { return TRV_CBarMark::desc(); }},
 };
 
 // Where the user's module settings live (per user).

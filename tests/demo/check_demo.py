@@ -37,6 +37,10 @@ def custom_entities(doc):
                 yield entity
 
 
+# Custom entities that never draw: a bar mark is shown by its views only.
+INVISIBLE = {'TRV_B_CADSRC_BARMARK'}
+
+
 def tags_of(entity):
     # The entity's own subclasses: handles and owners may be renumbered by a save.
     return [(t.code, t.value) for subclass in entity.xtags.subclasses[2:] for t in subclass]
@@ -160,7 +164,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
         drawn = list(ProxyGraphic(data, doc).virtual_entities())
         if not drawn:
             fail(f'{name}: the proxy graphics of {entity.dxftype()} {entity.dxf.handle} draw nothing')
-    if not with_graphics and any(True for _ in custom_entities(doc)):
+    if not with_graphics and any(e.dxftype() not in INVISIBLE for e in custom_entities(doc)):
         fail(f'{name}: no custom entity carries proxy graphics')
     original = ezdxf.readfile(source)
     legends = expected_legends(original)

@@ -7,7 +7,7 @@ import pathlib
 import struct
 import subprocess
 
-from samples_round_trip import records
+from samples_round_trip import after_native_reading, records
 
 
 def dxf_records(lines):
@@ -126,5 +126,5 @@ def check(cadhost, examples, work):
         label = f"{sample.name} through .cdw with a damaged class table"
         if code == 0 or "(CLAS)" not in err:
             problems.append(f"{label}: exit {code}, the damage not named: {err.strip()!r}")
-        problems += [f"{label}: {p}" for p in kept_records(original, records(target), None, None)]
+        problems += [f"{label}: {p}" for p in kept_records(after_native_reading(original), records(target), None, None)]
     return problems

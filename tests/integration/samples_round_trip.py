@@ -44,6 +44,23 @@ KNOWN = {
 }
 
 
+def view_count(groups):
+    """The number of views a bar-mark record holds: the 90 group after its child ids."""
+    at = groups.index((100, "TRV_CBarMark"))
+    children = int(groups[at + 2][1])
+    return int(groups[at + 4 + children][1])
+
+
+def after_native_reading(original):
+    """The records a drawing keeps through the native format: a bar mark without views erases
+    itself when it is read from a native file, and its class goes with the last of them."""
+    kept = {key: groups for key, groups in original.items()
+            if not (groups[0] == (0, "TRV_B_CADSRC_BARMARK") and view_count(groups) == 0)}
+    if not any(groups[0] == (0, "TRV_B_CADSRC_BARMARK") for groups in kept.values()):
+        kept.pop("CLASSES:CLASS:[(1, 'TRV_B_CADSRC_BARMARK')]", None)
+    return kept
+
+
 def convert(cadhost, source, target):
     run = subprocess.run([cadhost, "convert", str(source), str(target)], capture_output=True, text=True)
     return run.returncode, run.stderr
@@ -85,9 +102,10 @@ def main():
                 problems.append(f"{source.name} -> {target.name}: exit {code}, stderr {err.strip()!r}")
         KNOWN_LABELS[sample.name + " via DXF"] = (sample.name, "DXF")
         KNOWN_LABELS[sample.name + " via .cdw"] = (sample.name, ".cdw")
-        for copy, label in ((direct, sample.name + " via DXF"), (through, sample.name + " via .cdw")):
+        for copy, label, expected in ((direct, sample.name + " via DXF", original),
+                                      (through, sample.name + " via .cdw", after_native_reading(original))):
             if copy.exists():
-                problems += compare(original, records(copy), label)
+                problems += compare(expected, records(copy), label)
     import damaged_samples  # it reads records through this module
 
     problems += damaged_samples.check(cadhost, examples, work)

@@ -64,6 +64,12 @@ TEST_F(ReinforcementModule, LoadingRegistersItsClassesAndAsksForTheBaseLibrary) 
   }
   EXPECT_STREQ(static_cast<AcRxClass*>(acrxClassDictionary->at("TRV_CRcStyle"))->dxfName(),
                "TRV_B_CADSRC_RCSTYLE");
+  // The bar mark, an invisible entity.
+  auto* barMark = static_cast<AcRxClass*>(acrxClassDictionary->at("TRV_CBarMark"));
+  ASSERT_NE(barMark, nullptr);
+  EXPECT_STREQ(barMark->parentName(), "AcDbEntity");
+  EXPECT_STREQ(barMark->dxfName(), "TRV_B_CADSRC_BARMARK");
+  EXPECT_STREQ(barMark->appName(), "VEDEDERI_ROD");
 
   AcadAppInfo info;
   info.setAppName("VEDEDERI_ROD");

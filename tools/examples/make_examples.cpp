@@ -29,6 +29,7 @@
 #include "DxfFile.h"
 #include "HostDxfItemFiler.h"
 #include "TRV_CAllLima.h"
+#include "TRV_CBarMark.h"
 #include "TRV_CDictParam.h"
 #include "TRV_CLimaData.h"
 #include "TRV_CMesh.h"
@@ -40,6 +41,7 @@
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CRegion.h"
+#include "TRV_CSpiralData.h"
 #include "TRV_CSecondaryScale.h"
 #include "TRV_CStliTab.h"
 #include "module_linking.h"
@@ -459,6 +461,40 @@ void buildReinforcementDrawing(AcDbDatabase& db) {
   setMeshParams(db);
 }
 
+// A drawing in metres with the demonstration bar marks "1" to "5" (shapes B1, C1, A2, form 26
+// and the spiral E1) of steel B500B. Bar marks are invisible: info and list show them. They
+// have no views yet, the bar-mark views being unregistered.
+void buildBarMarkDrawing(AcDbDatabase& db) {
+  check(trv_setScaleFacToSetup(1.0, &db) == Acad::eOk, "setting metres");
+  addLayer(db, "TEXT", 3);
+  append(db, db.modelSpaceId(),
+         new AcDbText(AcGePoint3d(0, 0, 0), "BAR MARKS", AcDbObjectId::kNull, 0.5, 0.0), "TEXT");
+  struct Mark {
+    const char* label;
+    int shape;
+    double diameter;
+  };
+  const Mark marks[] = {{"1", 0, 10.0}, {"2", 3, 12.0}, {"3", 18, 16.0}, {"4", 26, 20.0}, {"5", 12, 8.0}};
+  for (const Mark& m : marks) {
+    TRV_CExGeoAdds geo;
+    geo.setStDiam(m.diameter);
+    geo.setShape(static_cast<TRV_CNBEnums::ShapeForm>(m.shape));
+    if (m.shape == 12) {
+      // A spiral of two zones: 1.5 m at 0.1 m pitch, then 2.0 m at 0.2 m.
+      auto* spiral = new TRV_CSpiralData(nullptr);
+      spiral->setDist(0, 1.5);
+      spiral->setPitch(0, 0.1);
+      spiral->setDist(1, 2.0);
+      spiral->setPitch(1, 0.2);
+      TRV_CBarMark::getStaticSpiralData() = spiral;
+    }
+    auto* mark = new TRV_CBarMark(geo, TRV_CExDimAdds(), 0.0, "B500B", "", 0, TRV_CNBEnums::kNoBlock, nullptr,
+                                  m.diameter * 2.0 / 1000.0);
+    mark->setLabelSubLabel({m.label, ""});
+    append(db, db.modelSpaceId(), mark, nullptr);
+  }
+}
+
 // The regions drawing with its first secondary scale in a record version newer than this
 // module knows: it must stay a proxy and come back unchanged when the drawing is saved.
 bool makeRecordNewer(std::string& dxf) {
@@ -524,6 +560,7 @@ int main(int argc, char** argv) {
       {"regions.dxf", buildRegionsDrawing, nullptr},
       {"regions-newer-record.dxf", buildRegionsDrawing, makeRecordNewer},
       {"reinforcement-settings.dxf", buildReinforcementDrawing, nullptr},
+      {"reinforcement-barmarks.dxf", buildBarMarkDrawing, nullptr},
   };
   for (const Example& example : examples) ok = ok && writeExample(folder, example);
   std::remove(registry);
