@@ -97,8 +97,11 @@ void TRV_CBarMark::addSetOfStirrup105(TRV_CBarMark* mark) { setOfStirrup105().ge
 
 // ---- hooks of the position manager ----
 
-// The label counting of the mesh-bar base does not exist yet: the pair is answered as it is.
-TRV_LabelPair TRV_CBarMark::nextPos(const TRV_LabelPair& pair) { return pair; }
+TRV_LabelPair TRV_CBarMark::nextPos(const TRV_LabelPair& pair) {
+  // The count mode's getter is not const; reading it changes nothing.
+  TRV_CRcParam* params = const_cast<TRV_CRcParam*>(TRV_CRcParam::instance());
+  return trvGetNextPos(pair, params->getPrefix(), params->getSuffix(), params->getCountMode(), params->getCountVar());
+}
 
 TRV_LabelPair TRV_CBarMark::firstPos(const CString& subLabel) {
   const TRV_CRcParam* params = TRV_CRcParam::instance();
@@ -106,25 +109,19 @@ TRV_LabelPair TRV_CBarMark::firstPos(const CString& subLabel) {
   return {label, TRV_CAcMeshField::getTRVU_Active() ? params->getActualGroup() : subLabel};
 }
 
-// Two "-" labels of equal sub-labels are equal, so that the order stays strict.
+// A "-" label sorts first; two "-" labels fall through to the laid meshes' order, which
+// keeps the order strict.
 bool TRV_CBarMark::posSort(const TRV_LabelPair& a, const TRV_LabelPair& b) {
   if (TRV_CAcMeshField::getTRVU_Active() && a.second != b.second) return a.second < b.second;
   const bool aDash = a.first == "-";
   const bool bDash = b.first == "-";
-  if (aDash || bDash) return aDash && !bDash;
+  if (aDash != bDash) return aDash;
   return TRV_CMeshPlaced::posSort(a, b);
 }
 
 void TRV_CBarMark::newGreatest() { s_CalculateNewTopPosition.get() = true; }
 
-// The manager is emptied in place: its holder belongs to the position-manager code.
-void TRV_CBarMark::destroyPM() {
-  TRV_CPM<TRV_CBarMark>* positions = trv_RcEnginePM();
-  std::vector<TRV_CBarMark*> registered;
-  positions->start();
-  while (positions->next()) registered.push_back(positions->current());
-  for (TRV_CBarMark* mark : registered) positions->remove(mark);
-}
+void TRV_CBarMark::destroyPM() { TRV_CPMTraits<TRV_CBarMark>::destroyPM(); }
 
 // An empty manager of labelled layings counts as none (its greatest label would be "-").
 CString TRV_CBarMark::msg4Empty() {

@@ -120,9 +120,8 @@ double TRV_CRcSLView::getVE_CM(int* found, std::map<double, int>* counts) const 
 }
 
 const TRV_CSpiralData* TRV_CRcSLView::getSpiralData() const {
-  // The bar mark's spiral data and the drawing's spiral template belong to the bar mark's
-  // record and class state, which are not built yet.
-  return nullptr;
+  if (const TRV_CBarMark* mark = getBarMark()) return mark->getSpiralData();
+  return TRV_CBarMark::getStaticSpiralData();
 }
 
 CString TRV_CRcSLView::msg4Empty() {
