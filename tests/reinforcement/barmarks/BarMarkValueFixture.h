@@ -6,6 +6,8 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "HostMessageBoxes.h"
+#include "TRV_CObjSetup.h"
+#include "trv_setupaccess.h"
 #include "WinLocale.h"
 
 class BarMarkValueFixture : public testing::Test {
@@ -18,6 +20,11 @@ class BarMarkValueFixture : public testing::Test {
     m_previous = acdbHostApplicationServices()->workingDatabase();
     m_db = new AcDbDatabase();
     acdbHostApplicationServices()->setWorkingDatabase(m_db);
+    // Views ask the drawing's setup while they are saved; a drawing with the modules loaded
+    // has it from the start.
+    TRV_CObjSetup::rxInit();
+    acrxBuildClassHierarchy();
+    trv_setupDictId(m_db);
   }
   void TearDown() override {
     acdbHostApplicationServices()->setWorkingDatabase(m_previous);

@@ -188,7 +188,7 @@ TEST_F(MeshBarBase, BarMarksAndLaidMeshesShareTheirMembers) {
   EXPECT_EQ(asMark.isExtract(), 1);
   EXPECT_EQ(asPlaced.isExtract(), 0);
   EXPECT_EQ(asMark.isAStirrup(), 0);
-  mark->setSMType("Q257-B");
+  mark->setSMTypeDBX("Q257-B");
   EXPECT_EQ(asMark.isAStirrup(), 1);
 
   EXPECT_EQ(asMark.equal(asMark), 1);
@@ -215,7 +215,7 @@ TEST_F(MeshBarBase, AStirrupSheetCountsNoPiecesWithoutAnExtractOrALength) {
   EXPECT_DOUBLE_EQ(placed.getTotalNr({"4", ""}), 0.0);  // no extract
   TRV_CBarMark* mark = new TRV_CBarMark();
   mark->setLabelSubLabel({"4", ""});
-  mark->setSMType("Q257-B");
+  mark->setSMTypeDBX("Q257-B");
   trv_getPM()->add(mark);
   trv_getPM()->add(&placed);
   EXPECT_EQ(trv_getPM()->findExtract(&placed), static_cast<TRV_CMeshBarBase*>(mark));
