@@ -153,7 +153,7 @@ TEST_F(BarOutline, DemonstrationB2StirrupHasSharpInnerCornersAndHookBendsOfRh) {
   getOutLinePoly(in, contour, second, shape);
   ASSERT_TRUE(allFinite(contour));
   const std::vector<Vertex> c = verticesOf(contour);
-  ASSERT_GE(c.size(), 4u);
+  ASSERT_EQ(c.size(), 25u);
   EXPECT_NEAR(c.front().x, c.back().x, 1e-12);
   EXPECT_NEAR(c.front().y, c.back().y, 1e-12);
 
@@ -166,6 +166,47 @@ TEST_F(BarOutline, DemonstrationB2StirrupHasSharpInnerCornersAndHookBendsOfRh) {
   }
   EXPECT_EQ(firstEdgeCorners, 3);  // the three full corners between the hook bends
   EXPECT_EQ(hookBends, 4);         // each hook bend on both edges
+
+  // The corner at the origin: a quarter circle of radius d outside, sharp inside (twice the
+  // same point); the end hook cut to B = cot(67.5 deg) (2 rD + Rh) + 2 nD x 10.
+  const double q = std::tan(GL_PI / 8);
+  const double B = q * (0.008 + Rh) + 0.008 * 10;
+  const std::vector<Vertex> expected = {{0, d, q}, {d, 0, 0}};
+  EXPECT_NEAR(c[5].x, expected[0].x, 1e-12);
+  EXPECT_NEAR(c[5].y, expected[0].y, 1e-12);
+  EXPECT_NEAR(c[5].bulge, expected[0].bulge, 1e-12);
+  EXPECT_NEAR(c[6].x, expected[1].x, 1e-12);
+  EXPECT_NEAR(c[6].y, expected[1].y, 1e-12);
+  for (int i : {17, 18}) {
+    EXPECT_NEAR(c[i].x, d, 1e-12);
+    EXPECT_NEAR(c[i].y, d, 1e-12);
+  }
+  const std::vector<Vertex> s = verticesOf(shape);
+  EXPECT_NEAR(s[5].x - s[6].x, B, 1e-12);
+  EXPECT_NEAR(s[5].y, s[6].y, 1e-12);
+}
+
+// A Z bar: the offset lies inside the first bend and crosses over before the second, whose
+// larger radius therefore moves to the second edge. The slanted cross-over segment moves
+// the two centres of each bend slightly apart.
+TEST_F(BarOutline, CrossingOffsetExchangesTheEdgesAndTheirRadii) {
+  const TRV_BarOutlineInput in = barOf(19, 10, 4);
+  AcDbPolyline shape;
+  fill(shape, {{0, 1, 0}, {0, 0, 0}, {2, 0, 0}, {2, -1, 0}});
+  AcDbPolyline contour, second;
+  getOutLinePoly(in, contour, second, shape);
+  const double d = 0.01, R = 0.02;
+  // After the crossing the shape polyline holds the inner point of the second bend.
+  AcGePoint3d p;
+  shape.getPointAt(2, p);
+  EXPECT_NEAR(p.x, 2 - d, 1e-12);
+  EXPECT_NEAR(p.y, -d, 1e-12);
+  const std::vector<Arc> arcs = arcsOf(contour);
+  ASSERT_EQ(arcs.size(), 4u);
+  const double radii[4] = {R + d, R, R + d, R};  // first edge forward, second edge back
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(arcs[static_cast<std::size_t>(i)].radius, radii[i], 1e-12) << i;
+  EXPECT_LT(arcs[0].center.distanceTo(arcs[3].center), 0.05 * d);
+  EXPECT_LT(arcs[1].center.distanceTo(arcs[2].center), 0.05 * d);
 }
 
 using Build = std::function<void(AcDbPolyline&, const AcGeDoubleArray&)>;
