@@ -29,28 +29,26 @@ bool failed(Acad::ErrorStatus es, int line) {
   return true;
 }
 
+// A vertex or segment value read through the host; a failed read raises the box and answers
+// the default value.
+template <class T>
+T readAt(const AcDbPolyline& pl, int index, Acad::ErrorStatus (AcDbPolyline::*read)(unsigned, T&) const, int line) {
+  T value{};
+  failed((pl.*read)(static_cast<unsigned>(index), value), line);
+  return value;
+}
+
 AcGePoint3d pointAt(const AcDbPolyline& pl, int index) {
-  AcGePoint3d point;
-  failed(pl.getPointAt(static_cast<unsigned>(index), point), __LINE__);
-  return point;
+  return readAt<AcGePoint3d>(pl, index, &AcDbPolyline::getPointAt, __LINE__);
 }
-
 double bulgeAt(const AcDbPolyline& pl, int index) {
-  double bulge = 0.0;
-  failed(pl.getBulgeAt(static_cast<unsigned>(index), bulge), __LINE__);
-  return bulge;
+  return readAt<double>(pl, index, &AcDbPolyline::getBulgeAt, __LINE__);
 }
-
 AcGeCircArc3d arcAt(const AcDbPolyline& pl, int index) {
-  AcGeCircArc3d arc;
-  failed(pl.getArcSegAt(static_cast<unsigned>(index), arc), __LINE__);
-  return arc;
+  return readAt<AcGeCircArc3d>(pl, index, &AcDbPolyline::getArcSegAt, __LINE__);
 }
-
 AcGeLineSeg3d lineAt(const AcDbPolyline& pl, int index) {
-  AcGeLineSeg3d line;
-  failed(pl.getLineSegAt(static_cast<unsigned>(index), line), __LINE__);
-  return line;
+  return readAt<AcGeLineSeg3d>(pl, index, &AcDbPolyline::getLineSegAt, __LINE__);
 }
 
 void addVertex(AcDbPolyline& pl, int index, const AcGePoint3d& point, double bulge) {

@@ -66,6 +66,19 @@ std::vector<Arc> arcsOf(const AcDbPolyline& pl) {
   return arcs;
 }
 
+// The contour of `shape` (changed in place), checked to be finite and to return to its start.
+std::vector<Vertex> closedContourOf(const TRV_BarOutlineInput& in, AcDbPolyline& shape, AcDbPolyline& contour) {
+  AcDbPolyline second;
+  getOutLinePoly(in, contour, second, shape);
+  const std::vector<Vertex> c = verticesOf(contour);
+  for (const Vertex& v : c) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.bulge));
+  EXPECT_GE(c.size(), 5u);
+  if (c.empty()) return c;
+  EXPECT_NEAR(c.front().x, c.back().x, 1e-12);
+  EXPECT_NEAR(c.front().y, c.back().y, 1e-12);
+  return c;
+}
+
 bool allFinite(const AcDbPolyline& pl) {
   for (const Vertex& v : verticesOf(pl))
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.bulge)) return false;
@@ -149,13 +162,9 @@ TEST_F(BarOutline, DemonstrationB2StirrupHasSharpInnerCornersAndHookBendsOfRh) {
   createShapeB2(shape, AcGePoint3d(), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis,
                 AcGeMatrix3d(), 1.0, legs, angles, false);
   ASSERT_EQ(shape.numVerts(), 7u);
-  AcDbPolyline contour, second;
-  getOutLinePoly(in, contour, second, shape);
-  ASSERT_TRUE(allFinite(contour));
-  const std::vector<Vertex> c = verticesOf(contour);
+  AcDbPolyline contour;
+  const std::vector<Vertex> c = closedContourOf(in, shape, contour);
   ASSERT_EQ(c.size(), 25u);
-  EXPECT_NEAR(c.front().x, c.back().x, 1e-12);
-  EXPECT_NEAR(c.front().y, c.back().y, 1e-12);
 
   const double d = 0.008, Rh = 0.016;
   int firstEdgeCorners = 0, hookBends = 0;
@@ -292,13 +301,8 @@ TEST_F(BarOutline, EveryCatalogueFormGivesAClosedContourWithCornerRadiiRPlusDAnd
       form.build(shape, legsOf(form, bar.legs));
       ASSERT_GE(shape.numVerts(), 2u);
       const TRV_BarOutlineInput in = barOf(form.form, bar.dia, bar.factor);
-      AcDbPolyline contour, second;
-      getOutLinePoly(in, contour, second, shape);
-      ASSERT_TRUE(allFinite(contour));
-      const std::vector<Vertex> c = verticesOf(contour);
-      ASSERT_GE(c.size(), 5u);
-      EXPECT_NEAR(c.front().x, c.back().x, 1e-12);
-      EXPECT_NEAR(c.front().y, c.back().y, 1e-12);
+      AcDbPolyline contour;
+      const std::vector<Vertex> c = closedContourOf(in, shape, contour);
       if (!form.onlyLines) continue;
       const double d = bar.dia / 1000.0;
       const double R = bar.factor * bar.dia / 2000.0;
