@@ -225,7 +225,8 @@ void calcOutlinePoly(const TRV_BarOutlineInput& input, const AcDbPolyline& shape
   const bool closed = calcOutlinePolyFirst(input, shape, outline, n, offset, firstDirection, firstIndex);
   const int last = closed ? n - 1 : n - 2;
   AcGeVector3d v(0, 0, 0);
-  for (int i = firstIndex; i <= last; ++i) calcOutlinePolyVertex(input, shape, outline, v, i, n, offset, firstDirection);
+  for (int i = firstIndex; i <= last; ++i)
+    calcOutlinePolyVertex(input, shape, outline, v, i, n, offset, firstDirection);
   if (closed) {
     addVertex(outline, static_cast<int>(outline.numVerts()), pointAt(outline, 0), bulgeAt(shape, 0));
   } else {

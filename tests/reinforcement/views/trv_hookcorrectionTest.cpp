@@ -180,10 +180,11 @@ TEST_F(HookCorrection, HundredEightyDegreeHooksAreRebuiltAsAU) {
 TEST_F(HookCorrection, SaucepansOfFormEightAreWidenedByOneDiameter) {
   struct Case {
     const char* name;
-    double secondCornerX;  // 1 gives right angles; 1.002 makes the corners 89.9 degrees
+    double secondCornerX;  // 1 gives right angles; a little more makes them 89.9 degrees
     bool widened;
   };
-  for (const Case& c : {Case{"right angles", 1.0, true}, Case{"89.9 degrees", 1.0 + std::tan(0.1 * GL_PI / 180), false}}) {
+  const double slanted = 1.0 + std::tan(0.1 * GL_PI / 180);
+  for (const Case& c : {Case{"right angles", 1.0, true}, Case{"89.9 degrees", slanted, false}}) {
     SCOPED_TRACE(c.name);
     TRV_BarOutlineInput in = hookedBar(8);
     AcDbPolyline pl;
