@@ -55,6 +55,17 @@ void addVertex(AcDbPolyline& pl, int index, const AcGePoint3d& point, double bul
   failed(trvAddVertexAt(pl, static_cast<unsigned>(index), point, bulge, -1.0, -1.0), __LINE__);
 }
 
+// The bend angle at vertex i as the outline needs it: pi where the bar runs straight on,
+// less where it turns clockwise. getAngleAtVertex takes an arc's tangent the other way round
+// (so a tangent joint of a line and an arc gives 0); one arc at the vertex is turned back here.
+double bendAngle(const AcDbPolyline& pl, int i) {
+  const double angle = getAngleAtVertex(pl, i);
+  if (i <= 0 || i >= static_cast<int>(pl.numVerts()) - 1) return angle;
+  const bool arcIn = pl.segType(static_cast<unsigned>(i - 1)) == AcDbPolyline::kArc;
+  const bool arcOut = pl.segType(static_cast<unsigned>(i)) == AcDbPolyline::kArc;
+  return arcIn != arcOut ? trv_wmod(angle + GL_PI) : angle;
+}
+
 bool isStraight(double alpha) { return gl_equal(alpha, GL_PI, kStraightTol); }
 
 bool hasHook(const TRV_CHookValues& hooks, int end) { return hooks.m_HookType[end] != TRV_CNBEnums::kNoHook; }
@@ -112,7 +123,7 @@ bool calcOutlinePolyFirst(const TRV_BarOutlineInput& input, const AcDbPolyline& 
     if (vertexCount > 2 && shape.segType(1) == AcDbPolyline::kArc) {
       turn = bulgeAt(shape, 1) < 0.0 ? -GL_PI / 2 : GL_PI / 2;
     } else {
-      const double alpha = vertexCount > 2 ? getAngleAtVertex(shape, 1) : GL_2PI;
+      const double alpha = vertexCount > 2 ? bendAngle(shape, 1) : GL_2PI;
       turn = alpha < GL_PI ? -GL_PI / 2 : GL_PI / 2;
     }
     firstDirection = rotated(p1 - p0, turn, input.normal).normal();
@@ -137,7 +148,7 @@ double calcOutlinePolyVertex(const TRV_BarOutlineInput& input, const AcDbPolylin
   double b = bulgeAt(shape, i);
   const AcGeVector3d u = (P - Q).normal();
   const AcGeVector3d w = (N - Q).normal();
-  const double alpha = getAngleAtVertex(shape, i);
+  const double alpha = bendAngle(shape, i);
   const AcDbPolyline::SegType in = shape.segType(static_cast<unsigned>(prev));
   const AcDbPolyline::SegType out = shape.segType(static_cast<unsigned>(i));
   const AcGeVector3d polyNormal = shape.normal();
@@ -388,7 +399,7 @@ void calcRealPoly(const TRV_BarOutlineInput& input, const AcDbPolyline& edge, Ac
     const bool hookBend = (i == 1 && hasHook(hooks, 0)) || (i == 2 && has180Hook(hooks, 0)) ||
                           (i == n - 2 && hasHook(hooks, 1)) || (i == n - 3 && has180Hook(hooks, 1));
     const double r = hookBend ? Rh : R;
-    const double alpha = getAngleAtVertex(edge, i);
+    const double alpha = bendAngle(edge, i);
     const AcDbPolyline::SegType in = kindAt(edge, i - 1);
     const AcDbPolyline::SegType out = kindAt(edge, i);
     const bool straight = isStraight(alpha);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -216,6 +217,43 @@ TEST_F(BarOutline, CrossingOffsetExchangesTheEdgesAndTheirRadii) {
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(arcs[static_cast<std::size_t>(i)].radius, radii[i], 1e-12) << i;
   EXPECT_LT(arcs[0].center.distanceTo(arcs[3].center), 0.05 * d);
   EXPECT_LT(arcs[1].center.distanceTo(arcs[2].center), 0.05 * d);
+}
+
+// A line running into an arc of radius 0.625 (bulge 0.5, turning either way) and out of it
+// into a line: each joint gets a fillet pair round one centre, R on the inner edge and R + d
+// on the outer, and the bar's arc keeps its centre on both edges (radii 0.625 and 0.615). A
+// tangent joint passes straight through.
+TEST_F(BarOutline, LineArcJointsAreFilletedConcentricallyAndTangentJointsPassThrough) {
+  const TRV_BarOutlineInput in = barOf(19, 10, 4);
+  const double d = 0.01, R = 0.02;
+  for (const double bulge : {0.5, -0.5}) {
+    SCOPED_TRACE(bulge);
+    AcDbPolyline shape;
+    fill(shape, {{0, 0, 0}, {1, 0, bulge}, {2, 0, 0}, {3, 0.5, 0}});
+    AcDbPolyline contour;
+    closedContourOf(in, shape, contour);
+    const std::vector<Arc> arcs = arcsOf(contour);
+    ASSERT_EQ(arcs.size(), 6u);
+    const double pairs[3][2] = {{R, R + d}, {0.625, 0.615}, {R, R + d}};
+    for (std::size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const Arc& first = arcs[i];
+      const Arc& second = arcs[5 - i];
+      EXPECT_LT(first.center.distanceTo(second.center), 1e-9);
+      EXPECT_NEAR(std::min(first.radius, second.radius), std::min(pairs[i][0], pairs[i][1]), 1e-9);
+      EXPECT_NEAR(std::max(first.radius, second.radius), std::max(pairs[i][0], pairs[i][1]), 1e-9);
+    }
+  }
+  AcDbPolyline tangent;
+  fill(tangent, {{0, 0, 0}, {2.5, 0, std::tan(GL_PI / 8)}, {3, 0.5, 0}, {3, 2, 0}});
+  AcDbPolyline contour;
+  EXPECT_EQ(closedContourOf(in, tangent, contour).size(), 9u);
+  const std::vector<Arc> arcs = arcsOf(contour);
+  ASSERT_EQ(arcs.size(), 2u);
+  EXPECT_NEAR(arcs[0].radius, 0.5, 1e-12);
+  EXPECT_NEAR(arcs[1].radius, 0.49, 1e-12);
+  EXPECT_LT(arcs[0].center.distanceTo(arcs[1].center), 1e-12);
+  EXPECT_EQ(boxes(), 0u);
 }
 
 using Build = std::function<void(AcDbPolyline&, const AcGeDoubleArray&)>;
