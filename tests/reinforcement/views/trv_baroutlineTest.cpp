@@ -324,7 +324,8 @@ AcGeDoubleArray legsOf(const Form& form, const std::vector<double>& values) {
 }
 
 // The corners of line-only forms carry R + d on the first edge and R on the second, each pair
-// around one centre; every form gives a contour that returns to its start.
+// around one centre; every form gives a contour that returns to its start. The forms are
+// drawn as their views would store them (the view's polyline is read at joints of two arcs).
 TEST_F(BarOutline, EveryCatalogueFormGivesAClosedContourWithCornerRadiiRPlusDAndR) {
   struct Bar {
     std::vector<double> legs;
@@ -338,11 +339,22 @@ TEST_F(BarOutline, EveryCatalogueFormGivesAClosedContourWithCornerRadiiRPlusDAnd
       AcDbPolyline shape;
       form.build(shape, legsOf(form, bar.legs));
       ASSERT_GE(shape.numVerts(), 2u);
-      const TRV_BarOutlineInput in = barOf(form.form, bar.dia, bar.factor);
+      TRV_BarOutlineInput in = barOf(form.form, bar.dia, bar.factor);
+      AcDbPolyline view;
+      form.build(view, legsOf(form, bar.legs));
+      in.viewPolyline = &view;
       AcDbPolyline contour;
-      const std::vector<Vertex> c = closedContourOf(in, shape, contour);
-      if (!form.onlyLines) continue;
+      closedContourOf(in, shape, contour);
       const double d = bar.dia / 1000.0;
+      // Every arc of the first edge, bends of the bar and fillets alike, has its partner round
+      // the same centre on the second edge (which runs backwards in the contour); the thin
+      // bar's legs are all longer than its fillets, D1's 15 mm ends excepted.
+      const std::vector<Arc> all = arcsOf(contour);
+      if (&bar == &bars.front() && form.form != 6) {
+        for (std::size_t i = 0; i < all.size(); ++i)
+          EXPECT_LT(all[i].center.distanceTo(all[all.size() - 1 - i].center), 0.05 * d) << "arc " << i;
+      }
+      if (!form.onlyLines) continue;
       const double R = bar.factor * bar.dia / 2000.0;
       std::vector<AcGePoint3d> outer, inner;
       for (const Arc& arc : arcsOf(contour)) {
