@@ -292,8 +292,8 @@ void correct4Hooks(const TRV_BarOutlineInput& input, AcDbPolyline& pl, const TRV
   }
   if (is180(hooks, 0) || is180(hooks, 1)) {
     const double scale = (input.drawOutline || input.viewType == 1) ? 1.0 : input.scaleFactor;
-    static const AcDbPolyline kNoView;
-    getPolyHooksCorrect(pl, input.viewPolyline ? *input.viewPolyline : kNoView, input.shape, Rh, hooks,
+    const AcDbPolyline noView;
+    getPolyHooksCorrect(pl, input.viewPolyline ? *input.viewPolyline : noView, input.shape, Rh, hooks,
                         input.realDiameter, input.diameter, input.normal, input.nm, scale, input.mirrored ? 1 : 0,
                         input.exInFwReestablish);
   }
