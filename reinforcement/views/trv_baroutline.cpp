@@ -509,9 +509,17 @@ void getOutLinePoly(const TRV_BarOutlineInput& input, AcDbPolyline& contour, AcD
     A[i] += h;
     B[i] += h;
   }
+  // The first edge is rounded as an open polyline; the shape is closed again like the view on
+  // every way out (an Abort in the assertion box throws).
+  struct Reclose {
+    AcDbPolyline& polyline;
+    bool closed;
+    ~Reclose() {
+      if (closed) polyline.setClosed(Adesk::kTrue);
+    }
+  } reclose{shape, input.closed};
   shape.setClosed(Adesk::kFalse);
   calcRealPoly(input, shape, contour, R, Rh, A, B, F, 1);
-  if (input.closed) shape.setClosed(Adesk::kTrue);
   calcRealPoly(input, outline, secondEdge, R, Rh, B, A, F, 0);
   joinEdges(contour, secondEdge, input.closed);
 }
