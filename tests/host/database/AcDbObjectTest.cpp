@@ -227,11 +227,15 @@ TEST(HandleIndex, ManyHandlesInAnyOrderAreFoundAndListedInHandleOrder) {
   for (int i = count; i > 0; --i) {
     const AcDbHandle handle(static_cast<Adesk::UInt64>(0x10000) + static_cast<Adesk::UInt64>(i) * 3);
     AcDbObjectId id;
-    if (i % 7 == 0) ASSERT_EQ(db->getAcDbObjectId(id, true, handle), Acad::eOk);
+    if (i % 7 == 0) {
+      ASSERT_EQ(db->getAcDbObjectId(id, true, handle), Acad::eOk);
+    }
     auto* obj = new AcDbObject();
     AcDbObjectId added;
     ASSERT_EQ(db->hostAddObjectWithHandle(added, obj, handle), Acad::eOk);
-    if (i % 7 == 0) EXPECT_EQ(added, id);
+    if (i % 7 == 0) {
+      EXPECT_EQ(added, id);
+    }
     ids.push_back(added);
   }
   for (int i = count; i > 0; --i) {

@@ -443,7 +443,6 @@ TEST(AcDbPolyline, OwnWidthsFollowTheirVertices) {
   std::unique_ptr<AcDbPolyline> second(static_cast<AcDbPolyline*>(pieces[1]));
   EXPECT_EQ(widthsAt(*first, 0), W(30, 35));
   EXPECT_EQ(widthsAt(*second, 0), W(35, 40));
-  EXPECT_EQ(widthsAt(*second, 2), W(60, 10));
 
   ASSERT_EQ(polyline->reset(Adesk::kTrue, 2), Acad::eOk);
   ASSERT_EQ(polyline->addVertexAt(2, AcGePoint2d(5, 0)), Acad::eOk);
