@@ -214,7 +214,20 @@ class HOST_API AcDbDatabase : public AcRxObject {
   template <typename T>
   Acad::ErrorStatus openTable(AcDbObjectId id, T*& table, AcDb::OpenMode mode);
 
-  std::map<AcDbHandle, AcDbObjectId> m_objects;
+  // The objects by handle, kept small since every object has one: an open-addressing table
+  // of entry numbers (a slot holds the low half of the handle, confirmed against the entry),
+  // and the entry numbers in the order they were made, sorted by handle when asked for.
+  struct HostHandleSlot {
+    Adesk::UInt32 handleLow;
+    Adesk::Int32 serial;
+  };
+  Adesk::Int32 hostFindHandle(AcDbHandle handle) const;
+  void hostIndexHandle(AcDbHandle handle, Adesk::Int32 serial);
+  const std::vector<Adesk::Int32>& hostSerialsInHandleOrder() const;
+  std::vector<HostHandleSlot> m_handleSlots;
+  mutable std::vector<Adesk::Int32> m_serials;
+  mutable bool m_serialsSorted = true;
+  AcDbHandle m_greatestHandle;
   AcDbHandle m_handseed{1};
   mutable std::unique_ptr<AcDbTransactionManager> m_transactionManager;
   std::string m_fileName;

@@ -44,11 +44,11 @@ class HOST_API AcDbEntity : public AcDbObject, public AcGiDrawable {
   AcDbObjectId linetypeId() const { return m_linetypeId; }
   virtual Acad::ErrorStatus setLinetype(const char* name, Adesk::Boolean doSubents = Adesk::kTrue);
   virtual Acad::ErrorStatus setLinetype(AcDbObjectId id, Adesk::Boolean doSubents = Adesk::kTrue);
-  AcDb::LineWeight lineWeight() const { return m_lineWeight; }
+  AcDb::LineWeight lineWeight() const { return static_cast<AcDb::LineWeight>(m_lineWeight); }
   virtual Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight, Adesk::Boolean doSubents = Adesk::kTrue);
   double linetypeScale() const { return m_linetypeScale; }
   virtual Acad::ErrorStatus setLinetypeScale(double scale, Adesk::Boolean doSubents = Adesk::kTrue);
-  AcDb::Visibility visibility() const { return m_visibility; }
+  AcDb::Visibility visibility() const { return static_cast<AcDb::Visibility>(m_visibility); }
   virtual Acad::ErrorStatus setVisibility(AcDb::Visibility visibility, Adesk::Boolean doSubents = Adesk::kTrue);
   // Colour, layer, linetype, linetype scale, lineweight and visibility of the other entity.
   virtual Acad::ErrorStatus setPropertiesFrom(const AcDbEntity* other, Adesk::Boolean doSubents = Adesk::kTrue);
@@ -134,9 +134,10 @@ class HOST_API AcDbEntity : public AcDbObject, public AcGiDrawable {
   AcCmColor m_color{AcCmColor::kByLayer};
   AcDbObjectId m_layerId;
   AcDbObjectId m_linetypeId;
-  AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLayer;
   double m_linetypeScale = 1.0;
-  AcDb::Visibility m_visibility = AcDb::kVisible;
+  // Both are filed as 16-bit numbers; held so, beside the flag, they fill one word.
+  Adesk::Int16 m_lineWeight = AcDb::kLnWtByLayer;
+  Adesk::Int16 m_visibility = AcDb::kVisible;
   bool m_graphicsModified = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "AcDb.h"
@@ -89,7 +90,7 @@ class HOST_API AcDbObject : public AcRxObject {
   // items after its name loses its data.
   virtual Acad::ErrorStatus setXData(const resbuf* xdata);
 
-  AcDbObjectId extensionDictionary() const { return m_extensionDictionary; }
+  AcDbObjectId extensionDictionary() const { return m_extras ? m_extras->extensionDictionary : AcDbObjectId::kNull; }
   Acad::ErrorStatus createExtensionDictionary();
   Acad::ErrorStatus releaseExtensionDictionary();
 
@@ -97,7 +98,7 @@ class HOST_API AcDbObject : public AcRxObject {
   // them as tagged entries (acdbIsPersistentReactor, acdbPersistentReactorObjectId).
   virtual void addPersistentReactor(AcDbObjectId reactorId);
   virtual Acad::ErrorStatus removePersistentReactor(AcDbObjectId reactorId);
-  const AcDbVoidPtrArray* reactors() const { return &m_reactors; }
+  const AcDbVoidPtrArray* reactors() const;
   virtual void recvPropagateModify(const AcDbObject* subObj);
   virtual void xmitPropagateModify() const;
 
@@ -139,7 +140,6 @@ class HOST_API AcDbObject : public AcRxObject {
   AcDbObjectId m_id;
   AcDbObjectId m_ownerId;
   AcDbDatabase* m_database = nullptr;
-  AcDbObjectId m_extensionDictionary;
   int m_readCount = 0;
   int m_notifyCount = 0;
   bool m_writeOpen = false;
@@ -147,8 +147,16 @@ class HOST_API AcDbObject : public AcRxObject {
   bool m_modified = false;
   bool m_erased = false;
   bool m_idsInFlux = false;
-  resbuf* m_xdata = nullptr;
-  AcDbVoidPtrArray m_reactors;
+  // What few objects have, made when first needed: every object of a drawing pays only the
+  // pointer.
+  struct Extras {
+    AcDbObjectId extensionDictionary;
+    resbuf* xdata = nullptr;
+    AcDbVoidPtrArray reactors;
+  };
+  Extras& extras();
+  resbuf* xdataChain() const { return m_extras ? m_extras->xdata : nullptr; }
+  std::unique_ptr<Extras> m_extras;
 };
 
 HOST_API bool acdbIsPersistentReactor(void* reactor);

@@ -157,16 +157,27 @@ class HOST_API AcDbPolyline : public AcDbCurve {
   struct Vertex {
     AcGePoint2d point;
     double bulge = 0.0;
-    double startWidth = -1.0;
-    double endWidth = -1.0;
+  };
+  // A vertex's own widths; a negative one means the constant width.
+  struct Widths {
+    double start = -1.0;
+    double end = -1.0;
+    bool isOwn() const { return start != -1.0 || end != -1.0; }
   };
 
   unsigned int numSegments() const;
   AcGePoint3d toWorld(const AcGePoint2d& point) const;
   void copyDataFrom(const AcDbPolyline& other);
+  Widths widthsOf(unsigned int index) const { return m_widths.empty() ? Widths{} : m_widths[index]; }
+  void setWidthsOf(unsigned int index, Widths widths);
+  void appendVertex(const Vertex& vertex, Widths widths);
+  // A record's vertices; the widths, one per vertex, are dropped when none is the vertex's own.
+  void adoptVertices(std::vector<Vertex> vertices, std::vector<Widths> widths);
   AcDbPolyline* pieceBetween(double fromParam, double toParam) const;
 
   std::vector<Vertex> m_vertices;
+  // Few polylines have widths of their own: empty until a vertex gets one, then one per vertex.
+  std::vector<Widths> m_widths;
   AcGeVector3d m_normal{0.0, 0.0, 1.0};
   double m_elevation = 0.0;
   double m_thickness = 0.0;

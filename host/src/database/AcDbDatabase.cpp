@@ -1,5 +1,7 @@
 #include "AcDbDatabase.h"
 
+#include <algorithm>
+
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObject.h"
 #include "AcDbTransactionManager.h"
@@ -32,13 +34,67 @@ AcDbDatabase::~AcDbDatabase() {
   m_transactionManager.reset();
   // Newest first; the entries go after every object, so that a destructor may still look
   // at the ids of the database.
-  for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) delete it->second.hostObject();
-  for (const auto& entry : m_objects) hostDropEntry(entry.second.asOldId());
+  const std::vector<Adesk::Int32>& serials = hostSerialsInHandleOrder();
+  for (auto it = serials.rbegin(); it != serials.rend(); ++it) delete AcDbObjectId::fromSerial(*it).hostObject();
+  for (Adesk::Int32 serial : serials) hostDropEntry(serial);
+}
+
+namespace {
+
+// Handles are mostly made one after another: a multiplicative hash spreads them.
+std::size_t handleSlot(AcDbHandle handle, std::size_t mask) {
+  return static_cast<std::size_t>((handle.value() * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+Adesk::UInt32 handleLow(AcDbHandle handle) { return static_cast<Adesk::UInt32>(handle.value()); }
+
+}  // namespace
+
+Adesk::Int32 AcDbDatabase::hostFindHandle(AcDbHandle handle) const {
+  if (m_handleSlots.empty()) return 0;
+  const std::size_t mask = m_handleSlots.size() - 1;
+  for (std::size_t i = handleSlot(handle, mask);; i = (i + 1) & mask) {
+    const HostHandleSlot& slot = m_handleSlots[i];
+    if (slot.serial == 0) return 0;
+    if (slot.handleLow == handleLow(handle) && hostFindEntry(slot.serial)->handle == handle) return slot.serial;
+  }
+}
+
+void AcDbDatabase::hostIndexHandle(AcDbHandle handle, Adesk::Int32 serial) {
+  // At most three quarters full, so that a search meets an empty slot soon.
+  if ((m_serials.size() + 1) * 4 > m_handleSlots.size() * 3) {
+    std::vector<HostHandleSlot> slots(std::max<std::size_t>(64, m_handleSlots.size() * 2), HostHandleSlot{0, 0});
+    const std::size_t mask = slots.size() - 1;
+    for (const HostHandleSlot& slot : m_handleSlots) {
+      if (slot.serial == 0) continue;
+      std::size_t i = handleSlot(hostFindEntry(slot.serial)->handle, mask);
+      while (slots[i].serial != 0) i = (i + 1) & mask;
+      slots[i] = slot;
+    }
+    m_handleSlots = std::move(slots);
+  }
+  const std::size_t mask = m_handleSlots.size() - 1;
+  std::size_t i = handleSlot(handle, mask);
+  while (m_handleSlots[i].serial != 0) i = (i + 1) & mask;
+  m_handleSlots[i] = HostHandleSlot{handleLow(handle), serial};
+  if (handle < m_greatestHandle) m_serialsSorted = false;
+  else m_greatestHandle = handle;
+  m_serials.push_back(serial);
+}
+
+const std::vector<Adesk::Int32>& AcDbDatabase::hostSerialsInHandleOrder() const {
+  if (!m_serialsSorted) {
+    std::sort(m_serials.begin(), m_serials.end(), [](Adesk::Int32 a, Adesk::Int32 b) {
+      return hostFindEntry(a)->handle < hostFindEntry(b)->handle;
+    });
+    m_serialsSorted = true;
+  }
+  return m_serials;
 }
 
 Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obj) {
   AcDbHandle handle = m_handseed;
-  while (m_objects.count(handle)) ++handle;
+  while (hostFindHandle(handle) != 0) ++handle;
   Acad::ErrorStatus es = hostAddObjectWithHandle(id, obj, handle);
   if (es == Acad::eOk) obj->hostOpen(AcDb::kForWrite, true);
   return es;
@@ -48,16 +104,15 @@ Acad::ErrorStatus AcDbDatabase::hostAddObjectWithHandle(AcDbObjectId& id, AcDbOb
                                                         AcDbHandle handle) {
   if (obj == nullptr || handle.isNull()) return Acad::eInvalidInput;
   if (obj->database() != nullptr) return Acad::eInvalidInput;
-  auto known = m_objects.find(handle);
-  if (known != m_objects.end()) {
+  if (const Adesk::Int32 known = hostFindHandle(handle)) {
     // A handle referred to before its object was read holds an empty entry.
-    HostObjectEntry* entry = hostFindEntry(known->second.asOldId());
+    HostObjectEntry* entry = hostFindEntry(known);
     if (entry == nullptr || entry->object != nullptr) return Acad::eDuplicateKey;
     entry->object = obj;
-    id = known->second;
+    id = AcDbObjectId::fromSerial(known);
   } else {
     id = hostNewEntry(this, handle, obj);
-    m_objects.emplace(handle, id);
+    hostIndexHandle(handle, id.asOldId());
   }
   obj->hostSetResidence(this, id);
   obj->hostSetNewObject(true);
@@ -69,23 +124,24 @@ Acad::ErrorStatus AcDbDatabase::hostAddObjectWithHandle(AcDbObjectId& id, AcDbOb
 // object fills when it is read: references may come before the objects they name.
 Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound,
                                                 const AcDbHandle& handle, Adesk::UInt32) {
-  auto it = m_objects.find(handle);
-  if (it == m_objects.end()) {
+  const Adesk::Int32 known = hostFindHandle(handle);
+  if (known == 0) {
     id = AcDbObjectId::kNull;
     if (!createIfNotFound || handle.isNull()) return Acad::eKeyNotFound;
     id = hostNewEntry(this, handle, nullptr);
-    m_objects.emplace(handle, id);
+    hostIndexHandle(handle, id.asOldId());
     if (!(handle < m_handseed)) m_handseed = AcDbHandle(handle.value() + 1);
     return Acad::eOk;
   }
-  id = it->second;
+  id = AcDbObjectId::fromSerial(known);
   return Acad::eOk;
 }
 
 std::vector<AcDbObjectId> AcDbDatabase::hostObjectIds() const {
+  const std::vector<Adesk::Int32>& serials = hostSerialsInHandleOrder();
   std::vector<AcDbObjectId> ids;
-  ids.reserve(m_objects.size());
-  for (const auto& entry : m_objects) ids.push_back(entry.second);
+  ids.reserve(serials.size());
+  for (Adesk::Int32 serial : serials) ids.push_back(AcDbObjectId::fromSerial(serial));
   return ids;
 }
 

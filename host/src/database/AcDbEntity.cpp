@@ -28,7 +28,7 @@ Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, Adesk::Boolean do
 
 Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, Adesk::Boolean) {
   assertWriteEnabled();
-  m_lineWeight = weight;
+  m_lineWeight = static_cast<Adesk::Int16>(weight);
   recordGraphicsModified();
   return Acad::eOk;
 }
@@ -43,7 +43,7 @@ Acad::ErrorStatus AcDbEntity::setLinetypeScale(double scale, Adesk::Boolean) {
 
 Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility visibility, Adesk::Boolean) {
   assertWriteEnabled();
-  m_visibility = visibility;
+  m_visibility = static_cast<Adesk::Int16>(visibility);
   recordGraphicsModified();
   return Acad::eOk;
 }

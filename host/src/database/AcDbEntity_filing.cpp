@@ -75,8 +75,8 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
   m_linetypeId = linetype;
   m_color = color;
   m_linetypeScale = linetypeScale;
-  m_lineWeight = static_cast<AcDb::LineWeight>(lineWeight);
-  m_visibility = static_cast<AcDb::Visibility>(visibility);
+  m_lineWeight = static_cast<Adesk::Int16>(lineWeight);
+  m_visibility = static_cast<Adesk::Int16>(visibility);
   return Acad::eOk;
 }
 
@@ -133,8 +133,8 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
   m_linetypeId = linetype;
   m_color.setColorIndex(static_cast<Adesk::UInt16>(color));
   if (trueColor >= 0) m_color.setRGB(static_cast<Adesk::UInt32>(trueColor) & 0xFFFFFF);
-  m_lineWeight = static_cast<AcDb::LineWeight>(lineWeight);
+  m_lineWeight = static_cast<Adesk::Int16>(lineWeight);
   m_linetypeScale = linetypeScale;
-  m_visibility = static_cast<AcDb::Visibility>(visibility);
+  m_visibility = static_cast<Adesk::Int16>(visibility);
   return Acad::eOk;
 }

@@ -34,7 +34,19 @@ AcDbObjectId acdbPersistentReactorObjectId(void* reactor) {
 
 AcDbObject::AcDbObject() = default;
 
-AcDbObject::~AcDbObject() { acutRelRb(m_xdata); }
+AcDbObject::~AcDbObject() {
+  if (m_extras) acutRelRb(m_extras->xdata);
+}
+
+AcDbObject::Extras& AcDbObject::extras() {
+  if (!m_extras) m_extras = std::make_unique<Extras>();
+  return *m_extras;
+}
+
+const AcDbVoidPtrArray* AcDbObject::reactors() const {
+  static const AcDbVoidPtrArray kNone;
+  return m_extras ? &m_extras->reactors : &kNone;
+}
 
 Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId ownerId) {
   m_ownerId = ownerId;
@@ -224,8 +236,8 @@ resbuf* cutApplication(resbuf*& chain, const char* appName) {
 
 resbuf* AcDbObject::xData(const char* appName) const {
   assertReadEnabled();
-  if (appName == nullptr) return hostCopyResbufChain(m_xdata);
-  for (const resbuf* node = m_xdata; node != nullptr; node = node->rbnext) {
+  if (appName == nullptr) return hostCopyResbufChain(xdataChain());
+  for (const resbuf* node = xdataChain(); node != nullptr; node = node->rbnext) {
     if (!isAppName(node, appName)) continue;
     resbuf* copy = hostCopyResbuf(node);
     resbuf* tail = copy;
@@ -241,15 +253,16 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   assertWriteEnabled();
   if (xdata != nullptr && xdata->restype != 1001) return Acad::eInvalidInput;
   resbuf* incoming = hostCopyResbufChain(xdata);
+  if (incoming != nullptr) extras();
   while (incoming != nullptr) {
     const char* name = incoming->resval.rstring ? incoming->resval.rstring : "";
-    acutRelRb(cutApplication(m_xdata, name));
+    acutRelRb(cutApplication(m_extras->xdata, name));
     resbuf* block = cutApplication(incoming, name);
     if (block->rbnext == nullptr) {  // a name alone removes the application's data
       acutRelRb(block);
       continue;
     }
-    resbuf** tail = &m_xdata;
+    resbuf** tail = &m_extras->xdata;
     while (*tail != nullptr) tail = &(*tail)->rbnext;
     *tail = block;
   }
@@ -261,18 +274,18 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
 
 void AcDbObject::addPersistentReactor(AcDbObjectId reactorId) {
   void* tagged = tagReactor(reactorId);
-  if (!m_reactors.contains(tagged)) m_reactors.append(tagged);
+  if (!extras().reactors.contains(tagged)) m_extras->reactors.append(tagged);
 }
 
 Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId reactorId) {
-  return m_reactors.remove(tagReactor(reactorId)) ? Acad::eOk : Acad::eKeyNotFound;
+  return m_extras && m_extras->reactors.remove(tagReactor(reactorId)) ? Acad::eOk : Acad::eKeyNotFound;
 }
 
 void AcDbObject::recvPropagateModify(const AcDbObject*) {}
 void AcDbObject::xmitPropagateModify() const {}
 
 void AcDbObject::forEachPersistentReactor(const std::function<void(AcDbObject*)>& call) const {
-  const AcDbVoidPtrArray reactors = m_reactors;
+  const AcDbVoidPtrArray reactors = *this->reactors();
   for (void* entry : reactors) {
     if (!acdbIsPersistentReactor(entry)) continue;
     AcDbObject* reactor = nullptr;

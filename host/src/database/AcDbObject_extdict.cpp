@@ -8,7 +8,7 @@
 Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
   if (m_database == nullptr) return Acad::eNotInDatabase;
   assertWriteEnabled();
-  const AcDbObject* current = m_extensionDictionary.hostObject();
+  const AcDbObject* current = extensionDictionary().hostObject();
   if (current != nullptr && !current->isErased()) return Acad::eOk;
   auto* dictionary = new AcDbDictionary();
   AcDbObjectId id;
@@ -18,18 +18,18 @@ Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
   }
   dictionary->setOwnerId(m_id);
   dictionary->close();
-  m_extensionDictionary = id;
+  extras().extensionDictionary = id;
   return Acad::eOk;
 }
 
 // Erases the dictionary. One that still has entries stays, and eNotApplicable answers.
 Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
   assertWriteEnabled();
-  if (m_extensionDictionary.isNull()) return Acad::eOk;
+  if (extensionDictionary().isNull()) return Acad::eOk;
   AcDbDictionary* dictionary = nullptr;
-  Acad::ErrorStatus es = acdbOpenObject(dictionary, m_extensionDictionary, AcDb::kForWrite, true);
+  Acad::ErrorStatus es = acdbOpenObject(dictionary, m_extras->extensionDictionary, AcDb::kForWrite, true);
   if (es == Acad::ePermanentlyErased) {
-    m_extensionDictionary.setNull();
+    m_extras->extensionDictionary.setNull();
     return Acad::eOk;
   }
   if (es != Acad::eOk) return es;
@@ -39,6 +39,6 @@ Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
   }
   es = dictionary->erase();
   dictionary->close();
-  if (es == Acad::eOk) m_extensionDictionary.setNull();
+  if (es == Acad::eOk) m_extras->extensionDictionary.setNull();
   return es;
 }

@@ -110,17 +110,17 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
   if (carriesPlace(filer)) {
     filer->writeSoftPointerId(m_ownerId);
     std::vector<AcDbObjectId> reactors;
-    for (void* entry : m_reactors)
+    for (void* entry : *this->reactors())
       if (acdbIsPersistentReactor(entry)) reactors.push_back(acdbPersistentReactorObjectId(entry));
     filer->writeInt32(static_cast<Adesk::Int32>(reactors.size()));
     for (const AcDbObjectId& id : reactors) filer->writeSoftPointerId(id);
-    filer->writeHardOwnershipId(m_extensionDictionary);
+    filer->writeHardOwnershipId(extensionDictionary());
   }
   Adesk::Int32 count = 0;
-  for (const resbuf* node = m_xdata; node != nullptr; node = node->rbnext)
+  for (const resbuf* node = xdataChain(); node != nullptr; node = node->rbnext)
     if (isFiledXData(node)) ++count;
   filer->writeInt32(count);
-  for (const resbuf* node = m_xdata; node != nullptr; node = node->rbnext)
+  for (const resbuf* node = xdataChain(); node != nullptr; node = node->rbnext)
     if (isFiledXData(node)) writeXDataItem(filer, node);
   return filer->filerStatus();
 }
@@ -129,7 +129,7 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
   if (filer == nullptr) return Acad::eInvalidInput;
   AcDbSoftPointerId owner = m_ownerId;
   std::vector<AcDbObjectId> reactors;
-  AcDbHardOwnershipId extensionDictionary = m_extensionDictionary;
+  AcDbHardOwnershipId extensionDictionary = this->extensionDictionary();
   const bool place = carriesPlace(filer);
   if (place) {
     filer->readSoftPointerId(&owner);
@@ -162,15 +162,21 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
   // Replace, never add: a re-read of a live object (undo) brings back its whole state.
   if (place) {
     m_ownerId = owner;
-    m_extensionDictionary = extensionDictionary;
-    AcDbVoidPtrArray kept;
-    for (void* entry : m_reactors)
-      if (!acdbIsPersistentReactor(entry)) kept.append(entry);
-    m_reactors = kept;
+    if (!extensionDictionary.isNull()) extras();
+    if (m_extras) {
+      m_extras->extensionDictionary = extensionDictionary;
+      AcDbVoidPtrArray kept;
+      for (void* entry : m_extras->reactors)
+        if (!acdbIsPersistentReactor(entry)) kept.append(entry);
+      m_extras->reactors = kept;
+    }
     for (const AcDbObjectId& id : reactors) AcDbObject::addPersistentReactor(id);
   }
-  acutRelRb(m_xdata);
-  m_xdata = chain;
+  if (chain != nullptr) extras();
+  if (m_extras) {
+    acutRelRb(m_extras->xdata);
+    m_extras->xdata = chain;
+  }
   return Acad::eOk;
 }
 

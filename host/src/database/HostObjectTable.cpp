@@ -1,16 +1,29 @@
 #include "HostObjectTable.h"
 
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_map>
+#include <memory>
+#include <vector>
 
 #include "AcDbDatabase.h"
 #include "AcDbObject.h"
 
 namespace {
+// Entries live in pages indexed by entry number, so that an entry costs its 24 bytes and
+// stays where it is; a page goes once every entry in it is dropped. An entry without a
+// database is free (never made, or dropped).
+constexpr int kPageShift = 12;
+constexpr Adesk::Int32 kPageSize = 1 << kPageShift;
+
+struct Page {
+  std::array<HostObjectEntry, kPageSize> entries{};
+  Adesk::Int32 live = 0;
+};
+
 struct Table {
-  std::unordered_map<Adesk::Int32, HostObjectEntry> entries;
+  std::vector<std::unique_ptr<Page>> pages;
   Adesk::Int32 lastSerial = 0;
 };
 Table& table() {
@@ -20,9 +33,12 @@ Table& table() {
 }  // namespace
 
 HostObjectEntry* hostFindEntry(Adesk::Int32 serial) {
-  if (serial == 0) return nullptr;
-  auto it = table().entries.find(serial);
-  return it == table().entries.end() ? nullptr : &it->second;
+  Table& t = table();
+  if (serial <= 0 || serial > t.lastSerial) return nullptr;
+  Page* page = t.pages[static_cast<std::size_t>(serial >> kPageShift)].get();
+  if (page == nullptr) return nullptr;
+  HostObjectEntry& entry = page->entries[static_cast<std::size_t>(serial & (kPageSize - 1))];
+  return entry.database != nullptr ? &entry : nullptr;
 }
 
 AcDbObjectId hostNewEntry(AcDbDatabase* db, AcDbHandle handle, AcDbObject* object) {
@@ -33,11 +49,22 @@ AcDbObjectId hostNewEntry(AcDbDatabase* db, AcDbHandle handle, AcDbObject* objec
     std::abort();
   }
   const Adesk::Int32 serial = ++t.lastSerial;
-  t.entries.emplace(serial, HostObjectEntry{db, handle, object});
+  const auto pageIndex = static_cast<std::size_t>(serial >> kPageShift);
+  if (pageIndex >= t.pages.size()) t.pages.resize(pageIndex + 1);
+  std::unique_ptr<Page>& page = t.pages[pageIndex];
+  if (!page) page = std::make_unique<Page>();
+  page->entries[static_cast<std::size_t>(serial & (kPageSize - 1))] = HostObjectEntry{db, handle, object};
+  ++page->live;
   return AcDbObjectId::fromSerial(serial);
 }
 
-void hostDropEntry(Adesk::Int32 serial) { table().entries.erase(serial); }
+void hostDropEntry(Adesk::Int32 serial) {
+  HostObjectEntry* entry = hostFindEntry(serial);
+  if (entry == nullptr) return;
+  *entry = HostObjectEntry{};
+  std::unique_ptr<Page>& page = table().pages[static_cast<std::size_t>(serial >> kPageShift)];
+  if (--page->live == 0) page.reset();
+}
 
 // ---- AcDbObjectId and AcDbHandle ----
 

@@ -98,6 +98,7 @@ AcDbPolyline::~AcDbPolyline() = default;
 
 void AcDbPolyline::copyDataFrom(const AcDbPolyline& other) {
   m_vertices = other.m_vertices;
+  m_widths = other.m_widths;
   m_normal = other.m_normal;
   m_elevation = other.m_elevation;
   m_thickness = other.m_thickness;
@@ -106,14 +107,38 @@ void AcDbPolyline::copyDataFrom(const AcDbPolyline& other) {
   m_plinegen = other.m_plinegen;
 }
 
+void AcDbPolyline::setWidthsOf(unsigned int index, Widths widths) {
+  if (m_widths.empty()) {
+    if (!widths.isOwn()) return;
+    m_widths.resize(m_vertices.size());
+  }
+  m_widths[index] = widths;
+}
+
+void AcDbPolyline::appendVertex(const Vertex& vertex, Widths widths) {
+  m_vertices.push_back(vertex);
+  if (!m_widths.empty()) m_widths.emplace_back();
+  setWidthsOf(numVerts() - 1, widths);
+}
+
+void AcDbPolyline::adoptVertices(std::vector<Vertex> vertices, std::vector<Widths> widths) {
+  m_vertices = std::move(vertices);
+  if (std::none_of(widths.begin(), widths.end(), [](const Widths& w) { return w.isOwn(); })) widths = {};
+  m_widths = std::move(widths);
+}
+
 // ---- vertices ----
 
 Acad::ErrorStatus AcDbPolyline::reset(Adesk::Boolean reuse, unsigned int newSize) {
   host::entities::beginChange(this);
   if (reuse) {
-    if (newSize < numVerts()) m_vertices.resize(newSize);
+    if (newSize < numVerts()) {
+      m_vertices.resize(newSize);
+      if (!m_widths.empty()) m_widths.resize(newSize);
+    }
   } else {
     m_vertices.clear();
+    m_widths.clear();
     m_vertices.reserve(newSize);
   }
   return Acad::eOk;
@@ -123,12 +148,9 @@ Acad::ErrorStatus AcDbPolyline::addVertexAt(unsigned int index, const AcGePoint2
                                             double startWidth, double endWidth) {
   if (index > numVerts()) return Acad::eInvalidInput;
   host::entities::beginChange(this);
-  Vertex v;
-  v.point = point;
-  v.bulge = bulge;
-  v.startWidth = startWidth;
-  v.endWidth = endWidth;
-  m_vertices.insert(m_vertices.begin() + index, v);
+  m_vertices.insert(m_vertices.begin() + index, Vertex{point, bulge});
+  if (!m_widths.empty()) m_widths.insert(m_widths.begin() + index, Widths{});
+  setWidthsOf(index, Widths{startWidth, endWidth});
   return Acad::eOk;
 }
 
@@ -136,6 +158,7 @@ Acad::ErrorStatus AcDbPolyline::removeVertexAt(unsigned int index) {
   if (index >= numVerts()) return Acad::eInvalidInput;
   host::entities::beginChange(this);
   m_vertices.erase(m_vertices.begin() + index);
+  if (!m_widths.empty()) m_widths.erase(m_widths.begin() + index);
   return Acad::eOk;
 }
 
@@ -177,17 +200,16 @@ Acad::ErrorStatus AcDbPolyline::setBulgeAt(unsigned int index, double bulge) {
 
 Acad::ErrorStatus AcDbPolyline::getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const {
   if (index >= numVerts()) return Acad::eInvalidInput;
-  const Vertex& v = m_vertices[index];
-  startWidth = v.startWidth < 0.0 ? m_constantWidth : v.startWidth;
-  endWidth = v.endWidth < 0.0 ? m_constantWidth : v.endWidth;
+  const Widths own = widthsOf(index);
+  startWidth = own.start < 0.0 ? m_constantWidth : own.start;
+  endWidth = own.end < 0.0 ? m_constantWidth : own.end;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbPolyline::setWidthsAt(unsigned int index, double startWidth, double endWidth) {
   if (index >= numVerts()) return Acad::eInvalidInput;
   host::entities::beginChange(this);
-  m_vertices[index].startWidth = startWidth;
-  m_vertices[index].endWidth = endWidth;
+  setWidthsOf(index, Widths{startWidth, endWidth});
   return Acad::eOk;
 }
 
@@ -231,8 +253,7 @@ bool AcDbPolyline::hasBulges() const {
 
 bool AcDbPolyline::hasWidth() const {
   if (m_constantWidth != 0.0) return true;
-  return std::any_of(m_vertices.begin(), m_vertices.end(),
-                     [](const Vertex& v) { return v.startWidth > 0.0 || v.endWidth > 0.0; });
+  return std::any_of(m_widths.begin(), m_widths.end(), [](const Widths& w) { return w.start > 0.0 || w.end > 0.0; });
 }
 
 // ---- settings ----
@@ -275,7 +296,7 @@ Acad::ErrorStatus AcDbPolyline::setConstantWidth(double width) {
   if (width < 0.0) return Acad::eInvalidInput;
   host::entities::beginChange(this);
   m_constantWidth = width;
-  for (Vertex& v : m_vertices) v.startWidth = v.endWidth = -1.0;
+  m_widths.clear();
   return Acad::eOk;
 }
 
@@ -415,6 +436,7 @@ Acad::ErrorStatus AcDbPolyline::getOffsetCurves(double offsetDist, AcDbVoidPtrAr
   auto* result = new AcDbPolyline();
   result->copyDataFrom(*this);
   result->m_vertices.clear();
+  result->m_widths.clear();
   const auto add = [&](const AcGePoint3d& p, double bulge) {
     Vertex v;
     v.point.set(p.x, p.y);
@@ -444,6 +466,7 @@ AcDbPolyline* AcDbPolyline::pieceBetween(double fromParam, double toParam) const
   auto* piece = new AcDbPolyline();
   piece->copyDataFrom(*this);
   piece->m_vertices.clear();
+  piece->m_widths.clear();
   piece->m_closed = false;
   const unsigned int n = numVerts();
   const unsigned int segments = numSegments();
@@ -455,13 +478,11 @@ AcDbPolyline* AcDbPolyline::pieceBetween(double fromParam, double toParam) const
     const double next = std::min(whole + 1.0, toParam);
     const double u0 = std::max(c - whole, 0.0), u1 = next - whole;
     const PlaneSegment geometry = planeSegment(*this, seg);
-    const Vertex& from = m_vertices[seg];
+    const Widths from = widthsOf(seg);
     Vertex v;
     v.point = geometry.pointAt(u0);
     v.bulge = geometry.arc ? std::tan(geometry.sweep * (u1 - u0) / 4.0) : 0.0;
-    v.startWidth = lerpWidth(from.startWidth, from.endWidth, u0);
-    v.endWidth = lerpWidth(from.startWidth, from.endWidth, u1);
-    piece->m_vertices.push_back(v);
+    piece->appendVertex(v, Widths{lerpWidth(from.start, from.end, u0), lerpWidth(from.start, from.end, u1)});
     c = next;
   }
   Vertex last;
@@ -470,7 +491,7 @@ AcDbPolyline* AcDbPolyline::pieceBetween(double fromParam, double toParam) const
     last.point = m_vertices[static_cast<unsigned int>(whole) % n].point;
   else
     last.point = planeSegment(*this, static_cast<unsigned int>(whole) % segments).pointAt(toParam - whole);
-  piece->m_vertices.push_back(last);
+  piece->appendVertex(last, Widths{});
   piece->setPropertiesFrom(this);
   return piece;
 }
@@ -552,8 +573,10 @@ Acad::ErrorStatus AcDbPolyline::transformBy(const AcGeMatrix3d& xform) {
     const AcGePoint3d p = toPlane * (xform * toWorld(v.point));
     v.point.set(p.x, p.y);
     if (reflects) v.bulge = -v.bulge;
-    if (v.startWidth >= 0.0) v.startWidth *= widthScale;
-    if (v.endWidth >= 0.0) v.endWidth *= widthScale;
+  }
+  for (Widths& w : m_widths) {
+    if (w.start >= 0.0) w.start *= widthScale;
+    if (w.end >= 0.0) w.end *= widthScale;
   }
   m_constantWidth *= widthScale;
   m_thickness *= (xform * m_normal).dotProduct(newNormal);
@@ -685,12 +708,14 @@ void AcDbPolyline::list() const {
   if (m_elevation != 0.0) listValue("elevation", m_elevation);
   if (m_thickness != 0.0) listValue("thickness", m_thickness);
   if (!m_normal.isEqualTo(AcGeVector3d::kZAxis)) listVector("normal", m_normal);
-  for (const Vertex& v : m_vertices) {
+  for (unsigned int i = 0; i < numVerts(); ++i) {
+    const Vertex& v = m_vertices[i];
+    const Widths own = widthsOf(i);
     listPoint("at point", toWorld(v.point));
     if (v.bulge != 0.0) listValue("bulge", v.bulge);
-    if (v.startWidth >= 0.0 || v.endWidth >= 0.0) {
-      listValue("starting width", v.startWidth < 0.0 ? m_constantWidth : v.startWidth);
-      listValue("ending width", v.endWidth < 0.0 ? m_constantWidth : v.endWidth);
+    if (own.start >= 0.0 || own.end >= 0.0) {
+      listValue("starting width", own.start < 0.0 ? m_constantWidth : own.start);
+      listValue("ending width", own.end < 0.0 ? m_constantWidth : own.end);
     }
   }
 }

@@ -3,6 +3,7 @@
 //        elevation, Double thickness, Vector3d normal; per vertex Point2d, Double bulge,
 //        Double start width, Double end width.
 //   DXF: LWPOLYLINE (HostDxfCommon.h).
+#include <algorithm>
 #include <cmath>
 
 #include "AcDbDwgFiler.h"
@@ -26,11 +27,12 @@ Acad::ErrorStatus AcDbPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writeDouble(m_elevation);
   filer->writeDouble(m_thickness);
   filer->writeVector3d(m_normal);
-  for (const Vertex& v : m_vertices) {
-    filer->writePoint2d(v.point);
-    filer->writeDouble(v.bulge);
-    filer->writeDouble(v.startWidth);
-    filer->writeDouble(v.endWidth);
+  for (unsigned int i = 0; i < numVerts(); ++i) {
+    const Widths own = widthsOf(i);
+    filer->writePoint2d(m_vertices[i].point);
+    filer->writeDouble(m_vertices[i].bulge);
+    filer->writeDouble(own.start);
+    filer->writeDouble(own.end);
   }
   return filer->filerStatus();
 }
@@ -49,17 +51,21 @@ Acad::ErrorStatus AcDbPolyline::dwgInFields(AcDbDwgFiler* filer) {
   filer->readDouble(&thickness);
   filer->readVector3d(&normal);
   std::vector<Vertex> vertices;
+  std::vector<Widths> widths;
+  vertices.reserve(static_cast<std::size_t>(std::min(count, Adesk::Int32{4096})));
   for (Adesk::Int32 i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
     Vertex v;
+    Widths own;
     filer->readPoint2d(&v.point);
     filer->readDouble(&v.bulge);
-    filer->readDouble(&v.startWidth);
-    filer->readDouble(&v.endWidth);
+    filer->readDouble(&own.start);
+    filer->readDouble(&own.end);
     vertices.push_back(v);
+    widths.push_back(own);
   }
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
   if (!usableNormal(normal) || constantWidth < 0.0) return badDwgRecord(filer);
-  m_vertices = std::move(vertices);
+  adoptVertices(std::move(vertices), std::move(widths));
   m_closed = closed;
   m_plinegen = plinegen;
   m_constantWidth = constantWidth;
@@ -78,11 +84,13 @@ Acad::ErrorStatus AcDbPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
   filer->writeDouble(static_cast<AcDb::DxfCode>(43), m_constantWidth);
   if (m_elevation != 0.0) filer->writeDouble(static_cast<AcDb::DxfCode>(38), m_elevation);
   if (m_thickness != 0.0) filer->writeDouble(static_cast<AcDb::DxfCode>(39), m_thickness);
-  for (const Vertex& v : m_vertices) {
+  for (unsigned int i = 0; i < numVerts(); ++i) {
+    const Vertex& v = m_vertices[i];
+    const Widths own = widthsOf(i);
     filer->writePoint2d(static_cast<AcDb::DxfCode>(10), v.point);
     // A vertex without widths of its own takes the constant width.
-    if (v.startWidth >= 0.0) filer->writeDouble(static_cast<AcDb::DxfCode>(40), v.startWidth);
-    if (v.endWidth >= 0.0) filer->writeDouble(static_cast<AcDb::DxfCode>(41), v.endWidth);
+    if (own.start >= 0.0) filer->writeDouble(static_cast<AcDb::DxfCode>(40), own.start);
+    if (own.end >= 0.0) filer->writeDouble(static_cast<AcDb::DxfCode>(41), own.end);
     if (v.bulge != 0.0) filer->writeDouble(static_cast<AcDb::DxfCode>(42), v.bulge);
   }
   writeNormal(filer, m_normal);
@@ -96,23 +104,37 @@ Acad::ErrorStatus AcDbPolyline::dxfInFields(AcDbDxfFiler* filer) {
   double constantWidth = 0.0, elevation = 0.0, thickness = 0.0;
   AcGeVector3d normal = AcGeVector3d::kZAxis;
   std::vector<Vertex> vertices;
+  // Made at the first width of a vertex's own, then one per vertex.
+  std::vector<Widths> widths;
+  const auto ownWidths = [&]() -> Widths& {
+    if (widths.empty()) widths.resize(vertices.size());
+    return widths.back();
+  };
   resbuf item;
   Acad::ErrorStatus es = Acad::eOk;
   while (nextItem(filer, item, es)) {
     bool ok = true;
     AcGePoint3d point;
     switch (item.restype) {
-      case 90: ok = takeInt(item, count) && count >= 0 && count <= kMaxCount; break;
+      case 90:
+        ok = takeInt(item, count) && count >= 0 && count <= kMaxCount;
+        // Room for the vertices the record announces (within reason: the count may lie), so
+        // that a resident polyline holds no spare capacity.
+        if (ok && vertices.empty()) vertices.reserve(static_cast<std::size_t>(std::min(count, Adesk::Int32{4096})));
+        break;
       case 70: ok = takeInt(item, flags); break;
       case 43: ok = takeReal(item, constantWidth) && constantWidth >= 0.0; break;
       case 38: ok = takeReal(item, elevation); break;
       case 39: ok = takeReal(item, thickness); break;
       case 10:
         ok = takePoint(item, point) && static_cast<Adesk::Int32>(vertices.size()) < kMaxCount;
-        if (ok) vertices.push_back(Vertex{AcGePoint2d(point.x, point.y)});
+        if (ok) {
+          vertices.push_back(Vertex{AcGePoint2d(point.x, point.y)});
+          if (!widths.empty()) widths.emplace_back();
+        }
         break;
-      case 40: ok = !vertices.empty() && takeReal(item, vertices.back().startWidth); break;
-      case 41: ok = !vertices.empty() && takeReal(item, vertices.back().endWidth); break;
+      case 40: ok = !vertices.empty() && takeReal(item, ownWidths().start); break;
+      case 41: ok = !vertices.empty() && takeReal(item, ownWidths().end); break;
       case 42: ok = !vertices.empty() && takeReal(item, vertices.back().bulge); break;
       case 210: ok = takeVector(item, normal) && usableNormal(normal); break;
       default: break;
@@ -121,7 +143,7 @@ Acad::ErrorStatus AcDbPolyline::dxfInFields(AcDbDxfFiler* filer) {
   }
   if (es != Acad::eOk) return es;
   if (count >= 0 && count != static_cast<Adesk::Int32>(vertices.size())) return badDxfRecord(filer, 90);
-  m_vertices = std::move(vertices);
+  adoptVertices(std::move(vertices), std::move(widths));
   m_closed = (flags & kClosed) != 0;
   m_plinegen = (flags & kPlinegen) != 0;
   m_constantWidth = constantWidth;

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
@@ -213,5 +214,54 @@ TEST(ForwardReferences, AHandleNamedBeforeItsObjectIsFilledWhenTheObjectArrives)
   EXPECT_EQ(early.hostObject(), obj);
   auto second = std::make_unique<AcDbObject>();
   EXPECT_EQ(db.hostAddObjectWithHandle(added, second.get(), AcDbHandle(0x40)), Acad::eDuplicateKey);
+}
+}  // namespace
+
+namespace {
+TEST(HandleIndex, ManyHandlesInAnyOrderAreFoundAndListedInHandleOrder) {
+  // Enough objects for the index to grow several times and to fill more than one page of
+  // entries; handles given from the top down, with forward references in between.
+  auto db = std::make_unique<AcDbDatabase>(false);
+  const int count = 10000;
+  std::vector<AcDbObjectId> ids;
+  for (int i = count; i > 0; --i) {
+    const AcDbHandle handle(static_cast<Adesk::UInt64>(0x10000) + static_cast<Adesk::UInt64>(i) * 3);
+    AcDbObjectId id;
+    if (i % 7 == 0) {
+      ASSERT_EQ(db->getAcDbObjectId(id, true, handle), Acad::eOk);
+    }
+    auto* obj = new AcDbObject();
+    AcDbObjectId added;
+    ASSERT_EQ(db->hostAddObjectWithHandle(added, obj, handle), Acad::eOk);
+    if (i % 7 == 0) {
+      EXPECT_EQ(added, id);
+    }
+    ids.push_back(added);
+  }
+  for (int i = count; i > 0; --i) {
+    AcDbObjectId found;
+    const AcDbHandle handle(static_cast<Adesk::UInt64>(0x10000) + static_cast<Adesk::UInt64>(i) * 3);
+    ASSERT_EQ(db->getAcDbObjectId(found, false, handle), Acad::eOk);
+    EXPECT_EQ(found, ids[static_cast<std::size_t>(count - i)]);
+    EXPECT_EQ(found.handle(), handle);
+    // Handles that differ only above the low 32 bits are other handles.
+    const AcDbHandle far(handle.value() + (static_cast<Adesk::UInt64>(1) << 32));
+    EXPECT_EQ(db->getAcDbObjectId(found, false, far), Acad::eKeyNotFound);
+  }
+  const std::vector<AcDbObjectId> listed = db->hostObjectIds();
+  ASSERT_EQ(listed.size(), static_cast<std::size_t>(count));
+  for (std::size_t i = 1; i < listed.size(); ++i) ASSERT_TRUE(listed[i - 1].handle() < listed[i].handle());
+  // An object added without a handle takes the next free one after the greatest.
+  AcDbObjectId next;
+  ASSERT_EQ(db->addAcDbObject(next, new AcDbObject()), Acad::eOk);
+  EXPECT_EQ(next.handle().value(), 0x10000u + static_cast<Adesk::UInt64>(count) * 3 + 1);
+  next.hostObject()->close();
+  EXPECT_EQ(db->hostObjectIds().back(), next);
+
+  const AcDbObjectId kept = ids.front();
+  db.reset();
+  EXPECT_FALSE(kept.isValid());
+  EXPECT_EQ(kept.hostObject(), nullptr);
+  EXPECT_EQ(next.database(), nullptr);
 }
 }  // namespace

@@ -408,6 +408,50 @@ TEST(AcDbPolyline, VerticesInTheirPlane) {
   EXPECT_EQ(polyline.setConstantWidth(-1.0), Acad::eInvalidInput);
 }
 
+TEST(AcDbPolyline, OwnWidthsFollowTheirVertices) {
+  // Widths of their own are kept apart from the vertices: inserting, removing, shrinking,
+  // splitting and a constant width must keep each with its vertex.
+  // Widths in hundredths, so that interpolated ones compare exactly.
+  const auto widthsAt = [](const AcDbPolyline& p, unsigned int i) {
+    double start = 0.0, end = 0.0;
+    EXPECT_EQ(p.getWidthsAt(i, start, end), Acad::eOk);
+    return std::make_pair(std::lround(start * 100), std::lround(end * 100));
+  };
+  using W = std::pair<long, long>;
+  auto polyline = make({{{0, 0}, 0.0}, {{1, 0}, 0.0}, {{2, 0}, 0.0}}, false);
+  ASSERT_EQ(polyline->setConstantWidth(0.1), Acad::eOk);
+  ASSERT_EQ(polyline->addVertexAt(1, AcGePoint2d(0.5, 0), 0.0, 0.3, 0.4), Acad::eOk);
+  EXPECT_EQ(widthsAt(*polyline, 0), W(10, 10));
+  EXPECT_EQ(widthsAt(*polyline, 1), W(30, 40));
+  EXPECT_EQ(widthsAt(*polyline, 2), W(10, 10));
+  // Only the start is its own: the end takes the constant width.
+  ASSERT_EQ(polyline->setWidthsAt(3, 0.6, -1.0), Acad::eOk);
+  EXPECT_EQ(widthsAt(*polyline, 3), W(60, 10));
+  ASSERT_EQ(polyline->removeVertexAt(0), Acad::eOk);
+  EXPECT_EQ(widthsAt(*polyline, 0), W(30, 40));
+  EXPECT_EQ(widthsAt(*polyline, 2), W(60, 10));
+  ASSERT_EQ(polyline->addVertexAt(3, AcGePoint2d(3, 0)), Acad::eOk);
+  EXPECT_EQ(widthsAt(*polyline, 3), W(10, 10));
+
+  // A piece of the first segment takes the widths in between.
+  AcGeDoubleArray params;
+  params.append(0.5);
+  AcDbVoidPtrArray pieces;
+  ASSERT_EQ(polyline->getSplitCurves(params, pieces), Acad::eOk);
+  ASSERT_EQ(pieces.length(), 2);
+  std::unique_ptr<AcDbPolyline> first(static_cast<AcDbPolyline*>(pieces[0]));
+  std::unique_ptr<AcDbPolyline> second(static_cast<AcDbPolyline*>(pieces[1]));
+  EXPECT_EQ(widthsAt(*first, 0), W(30, 35));
+  EXPECT_EQ(widthsAt(*second, 0), W(35, 40));
+
+  ASSERT_EQ(polyline->reset(Adesk::kTrue, 2), Acad::eOk);
+  ASSERT_EQ(polyline->addVertexAt(2, AcGePoint2d(5, 0)), Acad::eOk);
+  EXPECT_EQ(widthsAt(*polyline, 0), W(30, 40));
+  EXPECT_EQ(widthsAt(*polyline, 2), W(10, 10));
+  ASSERT_EQ(polyline->setConstantWidth(0.2), Acad::eOk);
+  for (unsigned int i = 0; i < polyline->numVerts(); ++i) EXPECT_EQ(widthsAt(*polyline, i), W(20, 20));
+}
+
 TEST(AcDbPolyline, StretchGripsAndSnaps) {
   const auto open = openLineAndHalfCircle();
   AcGePoint3dArray grips;
