@@ -189,4 +189,19 @@ void putItems(const std::vector<HostDwgItem>& items, ByteWriter& out);
 bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
                       std::vector<std::uint8_t>& scratch, std::string& error);
 
+// What a DXF file held beyond the host's form (text of DXF groups, kept verbatim), from
+// version 3 on: a varint count of its lines (the pieces between line breaks, the last one
+// after the last break), then per line a varint header whose low 3 bits give its kind and the
+// rest a number n:
+//   0  n bytes of text that follow
+//   1  the integer n, written plainly
+//   2  the integer n >> 3, right-aligned to the width n & 7
+//   3  the number the coordinate n of the record's items holds, in its shortest form
+//   4  the number of the 8 bytes that follow (IEEE 754), in its shortest form
+//   5  the integer -n, written plainly
+// A line takes a kind only where that kind gives it back byte for byte.
+void putKeptText(const std::string& text, const std::vector<HostDwgItem>& items, ByteWriter& out);
+bool keptTextFrom(const std::uint8_t* data, std::size_t size, const std::vector<HostDwgItem>& items,
+                  std::string& text, std::string& error);
+
 }  // namespace host::native

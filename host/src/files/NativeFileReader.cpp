@@ -487,10 +487,21 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
   obj->setOwnerId(owner);
   obj->hostSetErased((record.flags & host::native::kErasedFlag) != 0);
   if (record.keptGroups.size != 0 || record.keptFollowing.size != 0) {
-    AcDbDatabase::HostKeptRecord& kept = db.hostKeptRecords()[record.handle];
-    kept.groups.assign(reinterpret_cast<const char*>(record.keptGroups.data), record.keptGroups.size);
+    AcDbDatabase::HostKeptRecord kept;
     kept.hostForm = record.keptForm;
-    kept.following.assign(reinterpret_cast<const char*>(record.keptFollowing.data), record.keptFollowing.size);
+    bool whole = true;
+    if (m_version < 3) {
+      kept.groups.assign(reinterpret_cast<const char*>(record.keptGroups.data), record.keptGroups.size);
+      kept.following.assign(reinterpret_cast<const char*>(record.keptFollowing.data), record.keptFollowing.size);
+    } else if (!host::native::keptTextFrom(record.keptGroups.data, record.keptGroups.size, filer.items(), kept.groups,
+                                           error) ||
+               !host::native::keptTextFrom(record.keptFollowing.data, record.keptFollowing.size, filer.items(),
+                                           kept.following, error)) {
+      // The object itself reads: it is written again from its own form.
+      problem(entry.name, handle, record.number, "damaged DXF groups kept with the record (" + error + "); left out");
+      whole = false;
+    }
+    if (whole) db.hostKeptRecords()[record.handle] = std::move(kept);
   }
 
   // Opened as an object being added, which no locked layer refuses.

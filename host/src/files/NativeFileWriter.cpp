@@ -122,13 +122,26 @@ void section(ByteWriter& out, const char* tag, const HostDwgItemFiler& items, st
 }
 
 // What a DXF file held of the record beyond the host's form, when there is any.
-void keptOf(const AcDbDatabase& db, AcDbHandle handle, std::uint32_t version, ByteWriter& out) {
+// From version 3 on its text is written compactly, its numbers by reference to the items'
+// coordinates where they repeat them.
+void keptOf(const AcDbDatabase& db, AcDbHandle handle, std::uint32_t version, const HostDwgItemFiler& items,
+            ByteWriter& scratch, ByteWriter& out) {
   const auto kept = db.hostKeptRecords().find(handle);
   if (kept == db.hostKeptRecords().end()) return;
-  putRun(kept->second.groups.data(), kept->second.groups.size(), version, out);
-  if (version >= 3) out.varint(kept->second.hostForm);
-  else out.u64(kept->second.hostForm);
-  putRun(kept->second.following.data(), kept->second.following.size(), version, out);
+  if (version < 3) {
+    putRun(kept->second.groups.data(), kept->second.groups.size(), version, out);
+    out.u64(kept->second.hostForm);
+    putRun(kept->second.following.data(), kept->second.following.size(), version, out);
+    return;
+  }
+  auto text = [&](const std::string& groups) {
+    scratch.bytes().clear();
+    host::native::putKeptText(groups, items.items(), scratch);
+    out.run(scratch.bytes().data(), scratch.size());
+  };
+  text(kept->second.groups);
+  out.varint(kept->second.hostForm);
+  text(kept->second.following);
 }
 
 HostDwgItemFiler headerItems(const AcDbDatabase& db) {
@@ -286,7 +299,7 @@ bool writeNativeBufferOfVersion(AcDbDatabase& db, std::uint32_t version, std::st
     }
     const std::vector<std::uint8_t>& graphics = graphicsOf(obj);
     putRun(graphics.data(), graphics.size(), version, out);
-    keptOf(db, ids[i].handle(), version, out);
+    keptOf(db, ids[i].handle(), version, items, itemBytes, out);
     out.endSection(at);
     // Room for the rest at the size of the records so far, rather than growing the buffer
     // step by step through copies. Only a guess: without the room the buffer still grows.

@@ -1,5 +1,8 @@
 // The compact item streams of the native format (NativeFileFormat.h).
+#include <charconv>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "NativeFileFormat.h"
 
@@ -139,6 +142,146 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
     return false;
   }
   return HostDwgItemFiler::fromBytes(scratch.data(), scratch.size(), target, error);
+}
+
+namespace {
+
+enum KeptLine : std::uint64_t { kText = 0, kInteger = 1, kPadded = 2, kCoordinate = 3, kNumber = 4, kNegative = 5 };
+
+// Every coordinate of the items, in order: the numbers the kept text repeats most.
+std::vector<double> coordinatesOf(const std::vector<HostDwgItem>& items) {
+  std::vector<double> all;
+  for (const HostDwgItem& item : items)
+    for (int i = 0; i < coordinates(item.type); ++i) all.push_back(item.values[i]);
+  return all;
+}
+
+void appendShortest(std::string& out, double v) {
+  char buf[32];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void appendInteger(std::string& out, std::uint64_t v, bool negative, std::size_t width) {
+  char buf[24];
+  char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  const std::size_t digits = static_cast<std::size_t>(end - buf) + (negative ? 1 : 0);
+  if (width > digits) out.append(width - digits, ' ');
+  if (negative) out += '-';
+  out.append(buf, end);
+}
+
+// The kind and number of a line; kText when no other kind gives it back.
+std::uint64_t headerOf(std::string_view line, const std::unordered_map<std::uint64_t, std::size_t>& coordinateAt,
+                       double& number) {
+  std::string again;
+  const std::size_t lead = std::min(line.find_first_not_of(' '), line.size());
+  const std::string_view digits = line.substr(lead);
+  const bool negative = !digits.empty() && digits[0] == '-';
+  std::uint64_t value = 0;
+  if (!digits.empty() && digits.size() <= 15) {
+    const auto [end, ec] = std::from_chars(digits.data() + (negative ? 1 : 0), digits.data() + digits.size(), value);
+    if (ec == std::errc() && end == digits.data() + digits.size() && !(negative && lead > 0) && line.size() <= 7) {
+      appendInteger(again, value, negative, lead > 0 ? line.size() : 0);
+      if (again == line) {
+        if (negative) return value << 3 | kNegative;
+        return lead > 0 ? (value << 3 | line.size()) << 3 | kPadded : value << 3 | kInteger;
+      }
+    }
+  }
+  if (lead == 0 && !line.empty() && line.size() < 32) {
+    const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), number);
+    again.clear();
+    if (ec == std::errc() && end == line.data() + line.size()) appendShortest(again, number);
+    if (!again.empty() && again == line) {
+      std::uint64_t bits;
+      std::memcpy(&bits, &number, 8);
+      const auto at = coordinateAt.find(bits);
+      return at != coordinateAt.end() ? at->second << 3 | kCoordinate : kNumber;
+    }
+  }
+  return static_cast<std::uint64_t>(line.size()) << 3 | kText;
+}
+
+}  // namespace
+
+void putKeptText(const std::string& text, const std::vector<HostDwgItem>& items, ByteWriter& out) {
+  std::unordered_map<std::uint64_t, std::size_t> coordinateAt;
+  const std::vector<double> all = coordinatesOf(items);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &all[i], 8);
+    coordinateAt.emplace(bits, i);
+  }
+  const std::string_view whole(text);
+  std::uint64_t lines = 1;
+  for (char c : whole) lines += c == '\n';
+  out.varint(lines);
+  for (std::size_t from = 0;;) {
+    const std::size_t to = std::min(whole.find('\n', from), whole.size());
+    const std::string_view line = whole.substr(from, to - from);
+    double number = 0.0;
+    const std::uint64_t header = headerOf(line, coordinateAt, number);
+    out.varint(header);
+    if ((header & 7) == kText) out.raw(line.data(), line.size());
+    if ((header & 7) == kNumber) out.raw(&number, 8);
+    if (to == whole.size()) break;
+    from = to + 1;
+  }
+}
+
+bool keptTextFrom(const std::uint8_t* data, std::size_t size, const std::vector<HostDwgItem>& items,
+                  std::string& text, std::string& error) {
+  static_assert(sizeof(double) == 8);
+  text.clear();
+  ByteReader in(data, size);
+  std::uint64_t lines = 0;
+  // Every line takes at least a byte.
+  if (!in.varint(lines) || lines == 0 || lines > in.remaining()) {
+    error = "damaged count of kept lines";
+    return false;
+  }
+  std::vector<double> all;
+  for (std::uint64_t i = 0; i < lines; ++i) {
+    if (i > 0) text += '\n';
+    std::uint64_t header = 0;
+    bool fits = in.varint(header);
+    const std::uint64_t n = header >> 3;
+    switch (header & 7) {
+      case kText: {
+        fits = fits && n <= in.remaining();
+        if (fits) {
+          const std::size_t at = text.size();
+          text.resize(at + static_cast<std::size_t>(n));
+          in.raw(text.data() + at, static_cast<std::size_t>(n));
+        }
+        break;
+      }
+      case kInteger: appendInteger(text, n, false, 0); break;
+      case kNegative: appendInteger(text, n, true, 0); break;
+      case kPadded: appendInteger(text, n >> 3, false, static_cast<std::size_t>(n & 7)); break;
+      case kCoordinate:
+        if (all.empty()) all = coordinatesOf(items);
+        fits = fits && n < all.size();
+        if (fits) appendShortest(text, all[static_cast<std::size_t>(n)]);
+        break;
+      case kNumber: {
+        double v = 0.0;
+        fits = fits && in.raw(&v, 8);
+        if (fits) appendShortest(text, v);
+        break;
+      }
+      default: fits = false;
+    }
+    if (!fits || !in.ok()) {
+      error = "kept line " + std::to_string(i) + " is damaged";
+      return false;
+    }
+  }
+  if (in.remaining() != 0) {
+    error = "bytes follow the last kept line";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace host::native

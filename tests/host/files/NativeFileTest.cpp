@@ -428,6 +428,36 @@ TEST_F(NativeFile, EveryKindOfValueKeepsItsRangeInTheCompactRecords) {
   EXPECT_EQ(back->reference.handle(), sample.line.handle());
 }
 
+// The DXF groups kept with a record come back byte for byte, whatever their lines hold: the
+// compact form takes integers, padded codes and numbers only where it gives them back exactly.
+TEST_F(NativeFile, GroupsKeptFromDxfComeBackByteForByte) {
+  Sample sample;
+  const std::string lines[] = {
+      "  0\nLINE\n  5\n2E\n330\n1F\n100\nAcDbEntity\n  8\nWALLS\n 10\n1\n 20\n2\n 11\n4.0\n 21\n6\n",
+      "-0\n-17\n+5\n007\n     1\n1001\n0.1\n1e-05\n1E-05\n523.1234567890123\n-0.0\nnan\n 1.5\n1.50\n\n\n",
+      std::string("J\x01\0\0" "100\r\nno line break at the end", 30),
+      "",
+      "99999999999999999999\n-99999999999999999999\n123456789012345\n1234567\n",
+  };
+  for (const std::string& groups : lines) {
+    SCOPED_TRACE(groups);
+    AcDbDatabase::HostKeptRecord kept;
+    kept.groups = groups;
+    kept.hostForm = 0xFEDCBA9876543210u;
+    kept.following = groups + "\n  0\nSEQEND\n";
+    sample.db->hostKeptRecords()[sample.line.handle()] = kept;
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> db = read(write(*sample.db), report);
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(report.ok()) << report.text();
+    const auto back = db->hostKeptRecords().find(sample.line.handle());
+    ASSERT_NE(back, db->hostKeptRecords().end());
+    EXPECT_EQ(back->second.groups, kept.groups);
+    EXPECT_EQ(back->second.hostForm, kept.hostForm);
+    EXPECT_EQ(back->second.following, kept.following);
+  }
+}
+
 // Older builds read version 2; this one reads it as well, and files it saves are of the
 // current version and smaller.
 TEST_F(NativeFile, FilesOfTheSecondVersionAreReadAndWrittenAgainCompactly) {
