@@ -1,5 +1,6 @@
 // The compact item streams of the native format (NativeFileFormat.h).
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -56,6 +57,18 @@ std::uint64_t zigzag(std::int64_t v) {
 }
 std::int64_t unzigzag(std::uint64_t v) { return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1); }
 
+// A coordinate item's tag with this bit is followed by a mask byte: two bits a coordinate,
+// the index of its value in kCommonValues, 0 for the 8 bytes that follow.
+constexpr std::uint8_t kMasked = 0x80;
+constexpr double kCommonValues[4] = {0.0, 0.0, 1.0, -1.0};
+
+std::uint8_t commonValue(double v) {
+  if (v == 0.0 && !std::signbit(v)) return 1;
+  if (v == 1.0) return 2;
+  if (v == -1.0) return 3;
+  return 0;
+}
+
 void put(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
@@ -65,10 +78,18 @@ void put(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t size) 
 void putItems(const std::vector<HostDwgItem>& items, ByteWriter& out) {
   out.varint(items.size());
   for (const HostDwgItem& item : items) {
-    out.u8(static_cast<std::uint8_t>(item.type));
     if (const int n = coordinates(item.type); n > 0) {
-      out.raw(item.values, sizeof(double) * static_cast<std::size_t>(n));
-    } else if (isHandle(item.type)) {
+      // Zeros and units (most normals, z values, widths and scales) by a mask, the rest as bits.
+      std::uint8_t mask = 0;
+      for (int i = 0; i < n; ++i) mask |= static_cast<std::uint8_t>(commonValue(item.values[i]) << (2 * i));
+      out.u8(static_cast<std::uint8_t>(item.type) | (mask != 0 ? kMasked : 0));
+      if (mask != 0) out.u8(mask);
+      for (int i = 0; i < n; ++i)
+        if (((mask >> (2 * i)) & 3) == 0) out.raw(&item.values[i], sizeof(double));
+      continue;
+    }
+    out.u8(static_cast<std::uint8_t>(item.type));
+    if (isHandle(item.type)) {
       out.varint(item.handle.value());
     } else if (isRun(item.type)) {
       out.run(item.bytes.data(), item.bytes.size());
@@ -99,14 +120,23 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
     const std::size_t offset = in.at();
     std::uint8_t tag = 0;
     in.u8(tag);
+    const bool masked = (tag & kMasked) != 0;
+    tag = static_cast<std::uint8_t>(tag & ~kMasked);
     const auto type = static_cast<HostDwgItemType>(tag);
     scratch.push_back(tag);
     bool fits = true;
     if (const int n = coordinates(type); n > 0) {
-      std::uint8_t bits[24];
-      const std::size_t bytes = 8 * static_cast<std::size_t>(n);
-      fits = in.raw(bits, bytes);
-      scratch.insert(scratch.end(), bits, bits + bytes);
+      std::uint8_t mask = 0;
+      if (masked) fits = in.u8(mask) && mask != 0 && (mask >> (2 * n)) == 0;
+      for (int i = 0; fits && i < n; ++i) {
+        double v = kCommonValues[(mask >> (2 * i)) & 3];
+        if (((mask >> (2 * i)) & 3) == 0) fits = in.raw(&v, sizeof v);
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        put(scratch, bits, 8);
+      }
+    } else if (masked) {
+      fits = false;
     } else if (isHandle(type)) {
       std::uint64_t handle = 0;
       fits = in.varint(handle);

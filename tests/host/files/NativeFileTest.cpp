@@ -94,7 +94,7 @@ class NativeRangeThing : public AcDbObject {
       filer->writeHandle(AcDbHandle(side ? ~Adesk::UInt64{0} : 0));
     }
     filer->writePoint2d(AcGePoint2d(-1.5, 2.25));
-    filer->writeVector3d(AcGeVector3d(1e-300, -7, 0.1));
+    filer->writeVector3d(AcGeVector3d(1e-300, -1, 0));
     filer->writeString(longText().c_str());
     filer->writeString("");
     filer->writeBytes("\0\1\2", 3);
@@ -142,8 +142,8 @@ class NativeRangeThing : public AcDbObject {
     filer->readString(&empty);
     filer->readBytes(bytes, 3);
     filer->readHardPointerId(&ref);
-    same = same && p == AcGePoint2d(-1.5, 2.25) && v.x == 1e-300 && v.y == -7 && v.z == 0.1 && text &&
-           text == longText() && empty && *empty == 0 && std::memcmp(bytes, "\0\1\2", 3) == 0;
+    same = same && p == AcGePoint2d(-1.5, 2.25) && v.x == 1e-300 && v.y == -1 && v.z == 0 && !std::signbit(v.z) &&
+           text && text == longText() && empty && *empty == 0 && std::memcmp(bytes, "\0\1\2", 3) == 0;
     acad_free(text);
     acad_free(empty);
     reference = ref;
