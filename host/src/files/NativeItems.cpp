@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -113,8 +114,8 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
     error = "damaged item count";
     return false;
   }
-  scratch.clear();
-  scratch.insert(scratch.end(), {'H', 'D', 'I', 1});
+  static constexpr std::uint8_t kHead[4] = {'H', 'D', 'I', 1};  // the filer's signature and version
+  scratch.assign(std::begin(kHead), std::end(kHead));
   put(scratch, count, 4);
   for (std::uint64_t index = 0; index < count; ++index) {
     const std::size_t offset = in.at();
