@@ -39,6 +39,12 @@ class AcDbDatabase;
 // OBJ: UInt64 handle, UInt32 class index, UInt64 owner handle (0 for none), UInt8 flags
 //   (bit 0 erased), UInt32 length + the item stream of dwgOutFields with the file filer
 //   (HostDwgItemFiler::toBytes), UInt32 length + proxy graphics (empty for host classes).
+// From version 3 on the records are compact: HEAD and CLAS hold the same items as a compact
+//   item stream (NativeFileFormat.h: varint count, per item its type tag and value, integers
+//   and handles as varints), and OBJ holds varint handle, varint class index, varint owner
+//   handle, UInt8 flags, varint length + the compact item stream, varint length + proxy
+//   graphics, then optionally what a DXF file held beyond the host's form (varint length +
+//   groups, varint host form, varint length + following groups).
 // Lengths and checksums let a reader leave out a damaged record and go on with the next.
 //
 // Reading makes each object by its class (demand loading an unknown class first); a class
@@ -46,14 +52,19 @@ class AcDbDatabase;
 // keeps the record. A record that came from DXF (tagged DXF items, see AcDbProxyObject.h) is
 // read with the class's dxfInFields when the class is known.
 
-// Version 1 files have no copy of the class table; they are read as before.
-constexpr std::uint32_t hostNativeFormatVersion = 2;
+// Version 1 files have no copy of the class table; they are read as before. Version 3 writes
+// the records compactly (see NativeFileFormat.h): varints for handles, class numbers, lengths
+// and integers, item streams without their own headers.
+constexpr std::uint32_t hostNativeFormatVersion = 3;
 constexpr char hostNativeFileExtension[] = ".cdw";
 
 // Writes the whole database, erased objects included. The file appears complete or not at
 // all. False with a message naming the object when a record cannot be written.
 HOST_API bool writeNativeFile(AcDbDatabase& db, const std::string& path, std::string& error);
 HOST_API bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error);
+// In an earlier format version (2 or the current one), for the readers of older builds.
+HOST_API bool writeNativeBufferOfVersion(AcDbDatabase& db, std::uint32_t version, std::string& bytes,
+                                         std::string& error);
 
 // Reads a drawing. Problems are reported per record (type = class name or section tag,
 // handle in hex, line = record number counted from 1 over the sections) and every readable

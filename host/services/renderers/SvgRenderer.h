@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -90,13 +91,15 @@ class HOST_API SvgRenderer {
 
   // From now on model space is turned into SVG text entity by entity as it is drawn, and the
   // primitives are let go: a large drawing never holds all its primitives at once. document()
-  // gives the same text; primitives() stays empty. drawLayout ends it.
+  // gives the same text; primitives() stays empty. Drawing a paper-space layout ends it.
   void convertAsDrawn();
 
   // Model space, or the paper-space layout's own entities in paper coordinates.
   const std::vector<HostDrawRecord>& primitives() const { return m_viewportDraw.records(); }
   const std::vector<ViewportPicture>& viewports() const { return m_viewports; }
   std::string document() const;
+  // The same text, written out piece by piece: a converted model space is not held whole.
+  void writeDocument(std::ostream& out) const;
 
   // Set before drawing: the colours are resolved as the primitives are converted.
   void setBackground(SvgBackground background) { m_background = background; }
@@ -130,6 +133,9 @@ HOST_API bool renderModelSpaceSvg(AcDbDatabase& db, std::string& svg, std::strin
 // A layout ("Model" or a paper-space layout, by name without regard to case) as an SVG
 // document. False with a message when there is no such layout or it could not be drawn.
 HOST_API bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::string& svg, std::string& error,
+                              SvgBackground background = SvgBackground::kDefault, int* notDrawn = nullptr);
+// The same, written to out as it is made: for large drawings, whose text need not be held.
+HOST_API bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::ostream& out, std::string& error,
                               SvgBackground background = SvgBackground::kDefault, int* notDrawn = nullptr);
 // The names of the drawing's layouts: "Model" first, then the others by tab order.
 HOST_API std::vector<std::string> hostLayoutNames(AcDbDatabase& db);

@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "HostDwgItemFiler.h"
+
 namespace host::native {
 
 constexpr char kMagic[] = "CADHOST-DRAWING\x1A";
@@ -57,6 +59,16 @@ class ByteWriter {
   }
   void u64(std::uint64_t v) {
     for (int i = 0; i < 8; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  // Seven bits a byte, low first; the high bit says that more follow.
+  void varint(std::uint64_t v) {
+    for (; v >= 0x80; v >>= 7) u8(static_cast<std::uint8_t>(v | 0x80));
+    u8(static_cast<std::uint8_t>(v));
+  }
+  // A varint length, then the bytes.
+  void run(const void* data, std::size_t size) {
+    varint(size);
+    raw(data, size);
   }
   void raw(const void* data, std::size_t size) {
     m_bytes.append(static_cast<const char*>(data), size);
@@ -125,6 +137,33 @@ class ByteReader {
     m_at += n;
     return true;
   }
+  bool varint(std::uint64_t& v) {
+    v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      std::uint8_t b = 0;
+      if (!u8(b)) return false;
+      // The tenth byte holds the top bit only.
+      if (shift == 63 && b > 1) return m_ok = false;
+      v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+      if ((b & 0x80) == 0) return true;
+    }
+    return m_ok = false;
+  }
+  // A varint length, then that many bytes, taken where they lie.
+  bool run(Bytes& out) {
+    std::uint64_t n = 0;
+    if (!varint(n) || !need(n)) return false;
+    out = {m_data + m_at, static_cast<std::size_t>(n)};
+    m_at += static_cast<std::size_t>(n);
+    return true;
+  }
+  bool raw(void* out, std::size_t size) {
+    if (!need(size)) return false;
+    std::memcpy(out, m_data + m_at, size);
+    m_at += size;
+    return true;
+  }
+  std::size_t at() const { return m_at; }
   std::size_t remaining() const { return m_size - m_at; }
   bool ok() const { return m_ok; }
 
@@ -138,5 +177,32 @@ class ByteReader {
   std::size_t m_at = 0;
   bool m_ok = true;
 };
+
+// Item streams from version 3 on: a varint item count, then per item its type tag
+// (HostDwgItemType) and its value: Int8 and Bool one byte; Int16, Int32 and Boolean a zigzag
+// varint, UInt16 and UInt32 a varint; doubles, points and vectors their IEEE 754 bits, 8 bytes
+// a coordinate, except that a tag with bit 0x80 is followed by a mask byte, two bits a
+// coordinate (1: 0.0, 2: 1.0, 3: -1.0, 0: its 8 bytes follow); a handle or reference its handle as a varint (0 = null); String, Bytes and
+// BChunk a varint length and the bytes.
+void putItems(const std::vector<HostDwgItem>& items, ByteWriter& out);
+// Fills the filer with the items of a compact stream, as HostDwgItemFiler::fromBytes does with
+// its own form (scratch is reused from one stream to the next). False with what is damaged.
+bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
+                      std::vector<std::uint8_t>& scratch, std::string& error);
+
+// What a DXF file held beyond the host's form (text of DXF groups, kept verbatim), from
+// version 3 on: a varint count of its lines (the pieces between line breaks, the last one
+// after the last break), then per line a varint header whose low 3 bits give its kind and the
+// rest a number n:
+//   0  n bytes of text that follow
+//   1  the integer n, written plainly
+//   2  the integer n >> 3, right-aligned to the width n & 7
+//   3  the number the coordinate n of the record's items holds, in its shortest form
+//   4  the number of the 8 bytes that follow (IEEE 754), in its shortest form
+//   5  the integer -n, written plainly
+// A line takes a kind only where that kind gives it back byte for byte.
+void putKeptText(const std::string& text, const std::vector<HostDwgItem>& items, ByteWriter& out);
+bool keptTextFrom(const std::uint8_t* data, std::size_t size, const std::vector<HostDwgItem>& items,
+                  std::string& text, std::string& error);
 
 }  // namespace host::native

@@ -65,10 +65,18 @@ struct HandleHash {
 
 // The entries of a class table. False when it does not read whole, with what is wrong in
 // error; the entries before the damage are taken.
-bool parseClassTable(const std::uint8_t* payload, std::size_t size, std::vector<ClassEntry>& classes,
-                     std::string& error) {
+// An item stream in the form of the version: compact from version 3 on.
+bool loadItems(std::uint32_t version, const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
+               std::vector<std::uint8_t>& scratch, std::string& error) {
+  if (version >= 3) return host::native::itemsFromCompact(data, size, target, scratch, error);
+  return HostDwgItemFiler::fromBytes(data, size, target, error);
+}
+
+bool parseClassTable(std::uint32_t version, const std::uint8_t* payload, std::size_t size,
+                     std::vector<ClassEntry>& classes, std::string& error) {
   HostDwgItemFiler items;
-  if (!HostDwgItemFiler::fromBytes(payload, size, items, error)) {
+  std::vector<std::uint8_t> scratch;
+  if (!loadItems(version, payload, size, items, scratch, error)) {
     error = "damaged class table (" + error + "); no object can be made";
     return false;
   }
@@ -144,9 +152,15 @@ class NativeReader {
   template <typename IdOf>
   static AcDbDatabase::HostWellKnownIds headerWellKnownIds(IdOf id);
 
+  bool load(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target, std::string& error) {
+    return loadItems(m_version, data, size, target, m_scratch, error);
+  }
+
   const std::uint8_t* m_data;
   std::size_t m_size;
   HostReadReport& m_report;
+  std::uint32_t m_version = 0;
+  std::vector<std::uint8_t> m_scratch;  // compact item streams are turned into the filer's form here
   bool m_sawHeader = false, m_sawClasses = false, m_classesWhole = false;
   std::map<std::string, HostDwgItem> m_header;
   std::vector<ClassEntry> m_classes;
@@ -175,6 +189,7 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
     problem("", "", 0, "the format version is 0, which no cadhost writes: the file is damaged");
     return nullptr;
   }
+  m_version = version;
 
   scanSections();
   if (!m_sawHeader) problem("HEAD", "", 0, "the header is missing; default settings are used");
@@ -244,11 +259,10 @@ void NativeReader::scanSections() {
     const std::string tag(reinterpret_cast<const char*>(head), 4);
     if (!checksumMatches(payload, length, checksum)) {
       std::string handle;
-      if (isTag(head, host::native::kObjectTag) && length >= 8) {
+      if (isTag(head, host::native::kObjectTag) && length >= (m_version >= 3 ? 1 : 8)) {
         ByteReader r(payload, length);
         std::uint64_t value = 0;
-        r.u64(value);
-        handle = handleText(AcDbHandle(value));
+        if (m_version >= 3 ? r.varint(value) : r.u64(value)) handle = handleText(AcDbHandle(value));
       }
       problem(tag == host::native::kObjectTag ? "OBJ" : tag, handle, number,
               handle.empty() ? "checksum mismatch: the record is damaged and left out"
@@ -295,7 +309,7 @@ void NativeReader::takeSection(const char* tag, const std::uint8_t* payload, std
 void NativeReader::readHeader(const std::uint8_t* payload, std::size_t size, std::size_t number) {
   HostDwgItemFiler items;
   std::string error;
-  if (!HostDwgItemFiler::fromBytes(payload, size, items, error)) {
+  if (!load(payload, size, items, error)) {
     problem("HEAD", "", number, "damaged header (" + error + "); default settings are used");
     return;
   }
@@ -314,7 +328,7 @@ void NativeReader::readHeader(const std::uint8_t* payload, std::size_t size, std
 void NativeReader::takeClassTable(const std::uint8_t* payload, std::size_t size, std::size_t number) {
   std::vector<ClassEntry> classes;
   std::string error;
-  const bool whole = parseClassTable(payload, size, classes, error);
+  const bool whole = parseClassTable(m_version, payload, size, classes, error);
   if (m_classesWhole) {
     if (!whole || !sameClasses(classes, m_classes))
       problem("CLAS", "", number, "the copy of the class table differs from the table; the table is used");
@@ -334,21 +348,38 @@ void NativeReader::readObjectRecord(const std::uint8_t* payload, std::size_t siz
   record.number = number;
   ByteReader r(payload, size);
   std::uint64_t handle = 0, owner = 0;
-  r.u64(handle);
-  r.u32(record.classIndex);
-  r.u64(owner);
-  r.u8(record.flags);
-  r.block(record.items);
-  r.block(record.graphics);
-  if (r.ok() && r.remaining() != 0) {
-    r.block(record.keptGroups);
-    r.u64(record.keptForm);
-    r.block(record.keptFollowing);
+  if (m_version >= 3) {
+    std::uint64_t classIndex = 0;
+    r.varint(handle);
+    // A number no table holds reads as out of the table, and is reported so.
+    if (r.varint(classIndex)) record.classIndex = static_cast<std::uint32_t>(std::min<std::uint64_t>(classIndex, UINT32_MAX));
+    r.varint(owner);
+    r.u8(record.flags);
+    r.run(record.items);
+    r.run(record.graphics);
+    if (r.ok() && r.remaining() != 0) {
+      r.run(record.keptGroups);
+      r.varint(record.keptForm);
+      r.run(record.keptFollowing);
+    }
+  } else {
+    r.u64(handle);
+    r.u32(record.classIndex);
+    r.u64(owner);
+    r.u8(record.flags);
+    r.block(record.items);
+    r.block(record.graphics);
+    if (r.ok() && r.remaining() != 0) {
+      r.block(record.keptGroups);
+      r.u64(record.keptForm);
+      r.block(record.keptFollowing);
+    }
   }
   record.handle = AcDbHandle(handle);
   record.owner = AcDbHandle(owner);
   if (!r.ok() || r.remaining() != 0) {
-    problem("OBJ", r.ok() || size >= 8 ? handleText(record.handle) : "", number,
+    const bool handleRead = r.ok() || (m_version >= 3 ? handle != 0 : size >= 8);
+    problem("OBJ", handleRead ? handleText(record.handle) : "", number,
             "the record's fields do not fill it exactly; left out");
     return;
   }
@@ -408,7 +439,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
   const ClassEntry& entry = m_classes[record.classIndex];
   HostDwgItemFiler filer(AcDb::kFileFiler, &db);
   std::string error;
-  if (!HostDwgItemFiler::fromBytes(record.items.data, record.items.size, filer, error)) {
+  if (!load(record.items.data, record.items.size, filer, error)) {
     problem(entry.name, handle, record.number, "damaged item stream (" + error + "); left out");
     return;
   }
@@ -420,15 +451,19 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
     fromDxf = hostReadDxfItemsFromDwgItems(filer.items(), dxfFrom, dxfItems);
   const bool objectPartFirst = fromDxf && dxfFrom > 1;
 
-  HostProxyRecord identity;
-  identity.className = entry.name;
-  identity.dxfName = entry.dxfName;
-  identity.appName = entry.appName;
-  identity.proxyFlags = entry.proxyFlags;
-  identity.isEntity = entry.isEntity;
-  identity.dwgVersion = entry.dwgVersion;
-  identity.maintenanceVersion = entry.maintenance;
-  identity.graphics.assign(record.graphics.data, record.graphics.data + record.graphics.size);
+  // Made only for the records a proxy keeps.
+  auto identity = [&] {
+    HostProxyRecord made;
+    made.className = entry.name;
+    made.dxfName = entry.dxfName;
+    made.appName = entry.appName;
+    made.proxyFlags = entry.proxyFlags;
+    made.isEntity = entry.isEntity;
+    made.dwgVersion = entry.dwgVersion;
+    made.maintenanceVersion = entry.maintenance;
+    made.graphics.assign(record.graphics.data, record.graphics.data + record.graphics.size);
+    return made;
+  };
 
   AcDbObject* obj = nullptr;
   if (AcRxClass* cls = classFor(record.classIndex)) {
@@ -439,7 +474,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
     if (obj == nullptr) obj = dxfMakeHostObject(cls->name());
   }
   const bool proxy = obj == nullptr;
-  if (proxy) obj = hostMakeProxy(identity);
+  if (proxy) obj = hostMakeProxy(identity());
 
   AcDbObjectId id;
   if (db.hostAddObjectWithHandle(id, obj, record.handle) != Acad::eOk) {
@@ -452,10 +487,21 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
   obj->setOwnerId(owner);
   obj->hostSetErased((record.flags & host::native::kErasedFlag) != 0);
   if (record.keptGroups.size != 0 || record.keptFollowing.size != 0) {
-    AcDbDatabase::HostKeptRecord& kept = db.hostKeptRecords()[record.handle];
-    kept.groups.assign(reinterpret_cast<const char*>(record.keptGroups.data), record.keptGroups.size);
+    AcDbDatabase::HostKeptRecord kept;
     kept.hostForm = record.keptForm;
-    kept.following.assign(reinterpret_cast<const char*>(record.keptFollowing.data), record.keptFollowing.size);
+    bool whole = true;
+    if (m_version < 3) {
+      kept.groups.assign(reinterpret_cast<const char*>(record.keptGroups.data), record.keptGroups.size);
+      kept.following.assign(reinterpret_cast<const char*>(record.keptFollowing.data), record.keptFollowing.size);
+    } else if (!host::native::keptTextFrom(record.keptGroups.data, record.keptGroups.size, filer.items(), kept.groups,
+                                           error) ||
+               !host::native::keptTextFrom(record.keptFollowing.data, record.keptFollowing.size, filer.items(),
+                                           kept.following, error)) {
+      // The object itself reads: it is written again from its own form.
+      problem(entry.name, handle, record.number, "damaged DXF groups kept with the record (" + error + "); left out");
+      whole = false;
+    }
+    if (whole) db.hostKeptRecords()[record.handle] = std::move(kept);
   }
 
   // Opened as an object being added, which no locked layer refuses.
@@ -484,9 +530,9 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
     return;
   }
   // The class's reader asked for a proxy or failed: a proxy keeps the record instead.
-  AcDbObject* keeper = hostMakeProxy(identity);
+  AcDbObject* keeper = hostMakeProxy(identity());
   HostDwgItemFiler again(AcDb::kFileFiler, &db);
-  HostDwgItemFiler::fromBytes(record.items.data, record.items.size, again, error);
+  load(record.items.data, record.items.size, again, error);
   keeper->dwgInFields(&again);
   hostReplaceWithProxy(obj, keeper);
   keeper->hostSetNewObject(false);
@@ -666,8 +712,19 @@ std::unique_ptr<AcDbDatabase> readNativeFile(const std::string& path, HostReadRe
     report.add("", "", 0, "cannot open the file");
     return nullptr;
   }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                        std::istreambuf_iterator<char>());
+  // Read whole in one call where the size is known, rather than byte by byte.
+  std::vector<std::uint8_t> bytes;
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  file.seekg(0, std::ios::beg);
+  if (size > 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    file.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (file.gcount() != size) file.setstate(std::ios::badbit);
+  } else {
+    file.clear();
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
   if (file.bad()) {
     report.add("", "", 0, "cannot read the file");
     return nullptr;

@@ -61,7 +61,7 @@ bool classOf(const AcDbObject* obj, ClassEntry& entry, std::string& error) {
 
 // The object's record through the file filer. An object nobody holds open is opened for
 // read for the time of the write.
-bool recordOf(AcDbObject* obj, std::vector<std::uint8_t>& items, std::string& error) {
+bool recordOf(AcDbObject* obj, HostDwgItemFiler& filer, std::string& error) {
   bool opened = false;
   if (!obj->isReadEnabled()) {
     const Acad::ErrorStatus es = obj->hostOpen(AcDb::kForRead, true);
@@ -71,7 +71,7 @@ bool recordOf(AcDbObject* obj, std::vector<std::uint8_t>& items, std::string& er
     }
     opened = true;
   }
-  HostDwgItemFiler filer(AcDb::kFileFiler);
+  filer.clear();
   Acad::ErrorStatus es = Acad::eOk;
   std::string thrown;
   try {
@@ -91,7 +91,6 @@ bool recordOf(AcDbObject* obj, std::vector<std::uint8_t>& items, std::string& er
     error = describe(obj) + ": its record could not be written (" + acadErrorStatusText(es) + ")";
     return false;
   }
-  items = filer.toBytes();
   return true;
 }
 
@@ -101,25 +100,51 @@ const std::vector<std::uint8_t>& graphicsOf(const AcDbObject* obj) {
   return none;
 }
 
-void section(ByteWriter& out, const char* tag, const std::vector<std::uint8_t>& payload) {
-  out.raw(tag, 4);
-  out.u32(static_cast<std::uint32_t>(payload.size()));
-  out.u32(host::native::crc32(payload.data(), payload.size()));
-  out.raw(payload.data(), payload.size());
+// A length and bytes: a varint length from version 3 on.
+void putRun(const void* data, std::size_t size, std::uint32_t version, ByteWriter& out) {
+  if (version >= 3) {
+    out.run(data, size);
+  } else {
+    out.u32(static_cast<std::uint32_t>(size));
+    out.raw(data, size);
+  }
+}
+
+void section(ByteWriter& out, const char* tag, const HostDwgItemFiler& items, std::uint32_t version) {
+  const std::size_t at = out.beginSection(tag);
+  if (version >= 3) {
+    host::native::putItems(items.items(), out);
+  } else {
+    const std::vector<std::uint8_t> bytes = items.toBytes();
+    out.raw(bytes.data(), bytes.size());
+  }
+  out.endSection(at);
 }
 
 // What a DXF file held of the record beyond the host's form, when there is any.
-void keptOf(const AcDbDatabase& db, AcDbHandle handle, ByteWriter& out) {
+// From version 3 on its text is written compactly, its numbers by reference to the items'
+// coordinates where they repeat them.
+void keptOf(const AcDbDatabase& db, AcDbHandle handle, std::uint32_t version, const HostDwgItemFiler& items,
+            ByteWriter& scratch, ByteWriter& out) {
   const auto kept = db.hostKeptRecords().find(handle);
   if (kept == db.hostKeptRecords().end()) return;
-  out.u32(static_cast<std::uint32_t>(kept->second.groups.size()));
-  out.raw(kept->second.groups.data(), kept->second.groups.size());
-  out.u64(kept->second.hostForm);
-  out.u32(static_cast<std::uint32_t>(kept->second.following.size()));
-  out.raw(kept->second.following.data(), kept->second.following.size());
+  if (version < 3) {
+    putRun(kept->second.groups.data(), kept->second.groups.size(), version, out);
+    out.u64(kept->second.hostForm);
+    putRun(kept->second.following.data(), kept->second.following.size(), version, out);
+    return;
+  }
+  auto text = [&](const std::string& groups) {
+    scratch.bytes().clear();
+    host::native::putKeptText(groups, items.items(), scratch);
+    out.run(scratch.bytes().data(), scratch.size());
+  };
+  text(kept->second.groups);
+  out.varint(kept->second.hostForm);
+  text(kept->second.following);
 }
 
-std::vector<std::uint8_t> headerPayload(const AcDbDatabase& db) {
+HostDwgItemFiler headerItems(const AcDbDatabase& db) {
   HostDwgItemFiler h;
   auto handle = [&](const char* name, AcDbObjectId id) {
     h.writeString(name);
@@ -175,10 +200,10 @@ std::vector<std::uint8_t> headerPayload(const AcDbDatabase& db) {
   handle("BYBLOCK_LINETYPE", db.byBlockLinetype());
   handle("CONTINUOUS_LINETYPE", db.continuousLinetype());
   handle("LAYER_ZERO", db.layerZero());
-  return h.toBytes();
+  return h;
 }
 
-std::vector<std::uint8_t> classPayload(const std::vector<ClassEntry>& classes) {
+HostDwgItemFiler classItems(const std::vector<ClassEntry>& classes) {
   HostDwgItemFiler c;
   c.writeUInt32(static_cast<Adesk::UInt32>(classes.size()));
   for (const ClassEntry& e : classes) {
@@ -190,13 +215,22 @@ std::vector<std::uint8_t> classPayload(const std::vector<ClassEntry>& classes) {
     c.writeInt32(e.maintenance);
     c.writeBool(e.isEntity);
   }
-  return c.toBytes();
+  return c;
 }
 
 }  // namespace
 
 bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error) {
+  return writeNativeBufferOfVersion(db, hostNativeFormatVersion, bytes, error);
+}
+
+bool writeNativeBufferOfVersion(AcDbDatabase& db, std::uint32_t version, std::string& bytes, std::string& error) {
   error.clear();
+  if (version < 2 || version > hostNativeFormatVersion) {
+    error = "cadhost writes format versions 2 to " + std::to_string(hostNativeFormatVersion) + ", not " +
+            std::to_string(version);
+    return false;
+  }
   host::files::WorkingDatabaseScope working(&db);
   const std::vector<AcDbObjectId> ids = db.hostObjectIds();
 
@@ -226,13 +260,15 @@ bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error)
 
   ByteWriter out;
   out.raw(host::native::kMagic, host::native::kMagicSize);
-  out.u32(hostNativeFormatVersion);
-  section(out, host::native::kHeaderTag, headerPayload(db));
-  const std::vector<std::uint8_t> classTable = classPayload(classes);
-  section(out, host::native::kClassTag, classTable);
+  out.u32(version);
+  section(out, host::native::kHeaderTag, headerItems(db), version);
+  const HostDwgItemFiler classTable = classItems(classes);
+  section(out, host::native::kClassTag, classTable, version);
   const std::size_t recordsStart = out.size();
   constexpr std::size_t kSample = 256;
   std::size_t written = 0;
+  HostDwgItemFiler items(AcDb::kFileFiler);  // one for all records: its room is reused
+  ByteWriter itemBytes;
   for (std::size_t i = 0; i < ids.size(); ++i) {
     AcDbObject* obj = ids[i].hostObject();
     if (obj == nullptr) continue;  // a handle referred to but never given an object
@@ -243,15 +279,27 @@ bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error)
     }
     // Each record is written in place; its length and checksum are filled in after it.
     const std::size_t at = out.beginSection(host::native::kObjectTag);
-    out.u64(ids[i].handle().value());
-    out.u32(classOfObject[i]);
-    out.u64(obj->ownerId().handle().value());
+    if (version >= 3) {
+      out.varint(ids[i].handle().value());
+      out.varint(classOfObject[i]);
+      out.varint(obj->ownerId().handle().value());
+    } else {
+      out.u64(ids[i].handle().value());
+      out.u32(classOfObject[i]);
+      out.u64(obj->ownerId().handle().value());
+    }
     out.u8(obj->isErased() ? host::native::kErasedFlag : 0);
-    std::vector<std::uint8_t> items;
     if (!recordOf(obj, items, error)) return false;
-    out.block(items);
-    out.block(graphicsOf(obj));
-    keptOf(db, ids[i].handle(), out);
+    if (version >= 3) {
+      itemBytes.bytes().clear();
+      host::native::putItems(items.items(), itemBytes);
+      out.run(itemBytes.bytes().data(), itemBytes.size());
+    } else {
+      out.block(items.toBytes());
+    }
+    const std::vector<std::uint8_t>& graphics = graphicsOf(obj);
+    putRun(graphics.data(), graphics.size(), version, out);
+    keptOf(db, ids[i].handle(), version, items, itemBytes, out);
     out.endSection(at);
     // Room for the rest at the size of the records so far, rather than growing the buffer
     // step by step through copies. Only a guess: without the room the buffer still grows.
@@ -264,8 +312,8 @@ bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error)
   }
   // A copy of the class table after the records: every record names its class by number, so
   // one damaged table would otherwise lose them all.
-  section(out, host::native::kClassTag, classTable);
-  section(out, host::native::kEndTag, {});
+  section(out, host::native::kClassTag, classTable, version);
+  out.endSection(out.beginSection(host::native::kEndTag));
   bytes.swap(out.bytes());
   return true;
 }

@@ -206,15 +206,35 @@ ViewportPictures viewportPictures(const std::vector<SvgRenderer::ViewportPicture
 
 }  // namespace host::svg
 
-bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::string& svg, std::string& error,
-                     SvgBackground background, int* notDrawn) {
+namespace {
+
+// Model space is turned into SVG as it is drawn (a paper-space layout ends that), so that its
+// primitives are never all held at once.
+template <typename Write>
+bool renderLayout(AcDbDatabase& db, const std::string& layoutName, std::string& error, SvgBackground background,
+                  int* notDrawn, Write write) {
   SvgRenderer renderer(db);
   renderer.setBackground(background);
+  renderer.convertAsDrawn();
   const bool drawn = renderer.drawLayout(layoutName, error);
   if (notDrawn != nullptr) *notDrawn = renderer.notDrawn();
   if (!drawn) return false;
-  svg = renderer.document();
+  write(renderer);
   return true;
+}
+
+}  // namespace
+
+bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::string& svg, std::string& error,
+                     SvgBackground background, int* notDrawn) {
+  return renderLayout(db, layoutName, error, background, notDrawn,
+                      [&](const SvgRenderer& renderer) { svg = renderer.document(); });
+}
+
+bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::ostream& out, std::string& error,
+                     SvgBackground background, int* notDrawn) {
+  return renderLayout(db, layoutName, error, background, notDrawn,
+                      [&](const SvgRenderer& renderer) { renderer.writeDocument(out); });
 }
 
 std::vector<std::string> hostLayoutNames(AcDbDatabase& db) {

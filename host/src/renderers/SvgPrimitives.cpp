@@ -166,14 +166,16 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
     if (layer != nullptr && (layer->isOff() || layer->isFrozen())) continue;
 
     const int weight = lineWeightOf(r, layer);
-    ElementWriter writer(colorOf(r, layer, style.dark), weight, r.traits.fillType == kAcGiFillAlways, bounds);
+    const std::string color = colorOf(r, layer, style.dark);
+    style.elements.clear();
+    ElementWriter writer(color, weight, r.traits.fillType == kAcGiFillAlways, bounds, style.elements);
     writePrimitive(r, eyeToWorld, writer);
-    if (writer.svg().empty()) continue;
+    if (style.elements.empty()) continue;
     if (r.kind != HostDrawPrimitive::kText) style.weights.insert(weight);  // texts are filled, not stroked
     const char* name = "0";
     if (layer != nullptr) layer->getName(name);
     if (name == nullptr) name = "0";
-    runs.add(style.layers.of(layerId, name), name, writer.svg());
+    runs.add(style.layers.of(layerId, name), name, style.elements);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The renderer's primitives as SVG: each in its layer's group, colour and lineweight.
 #include <set>
+#include <string>
 #include <vector>
 
 #include "SvgWriter.h"
@@ -17,6 +18,7 @@ struct DocumentStyle {
   bool dark = true;
   LayerClasses layers;
   std::set<int> weights;
+  std::string elements;  // the elements of one primitive, reused from one to the next
 };
 
 // Eye-coordinate primitives are placed through eyeToWorld.

@@ -16,6 +16,10 @@
 
 using namespace host::svg;
 
+namespace {
+constexpr std::string_view kEnd = "</svg>\n";
+}  // namespace
+
 struct SvgRenderer::Converted {
   DocumentStyle style;
   LayerRuns runs;
@@ -44,6 +48,7 @@ void SvgRenderer::drawEntity(AcDbEntity* entity) {
 void SvgRenderer::convertAsDrawn() {
   m_converted = std::make_shared<Converted>();
   m_converted->style.db = m_db;
+  m_converted->runs.spillToFile();
   m_viewportDraw.recording().clear();
 }
 
@@ -104,11 +109,15 @@ void SvgRenderer::convertDrawn() {
   m_viewportDraw.recording().clear();
 }
 
+// The background is the renderer's: a model space that drew nothing converted nothing either.
 std::string SvgRenderer::document() const {
   if (m_converted) {
     const Converted& converted = *m_converted;
-    return documentStart(viewBoxOf(converted.bounds), false, converted.style.dark, converted.style.weights) +
-           converted.runs.svg() + "</svg>\n";
+    std::string svg = documentStart(viewBoxOf(converted.bounds), false, darkBackground(), converted.style.weights);
+    svg.reserve(svg.size() + converted.runs.size() + kEnd.size());
+    converted.runs.appendTo(svg);
+    svg += kEnd;
+    return svg;
   }
   AcGeMatrix3d eyeToWorld;
   m_viewportDraw.viewport().getEyeToWorldTransform(eyeToWorld);
@@ -125,6 +134,17 @@ std::string SvgRenderer::document() const {
   std::string svg = documentStart(viewBoxOf(bounds), true, style.dark, style.weights);
   if (!pictures.defs.empty()) svg += "<defs>\n" + pictures.defs + "</defs>\n";
   return svg + pictures.pictures + own.svg() + "</svg>\n";
+}
+
+void SvgRenderer::writeDocument(std::ostream& out) const {
+  if (!m_converted) {
+    out << document();
+    return;
+  }
+  const Converted& converted = *m_converted;
+  out << documentStart(viewBoxOf(converted.bounds), false, darkBackground(), converted.style.weights);
+  converted.runs.writeTo(out);
+  out << kEnd;
 }
 
 bool renderModelSpaceSvg(AcDbDatabase& db, std::string& svg, std::string& error, SvgBackground background,

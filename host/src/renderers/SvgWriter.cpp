@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "AcCmColor.h"
 #include "HostText.h"
@@ -60,14 +61,30 @@ std::string escapeXml(const std::string& utf8) {
   return out;
 }
 
-std::string num(double v) {
-  if (std::fabs(v) < 1e-9) return "0";
+void appendNum(std::string& out, double v) {
   char buf[40];
   auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), v, std::chars_format::general, 12);
-  return ec == std::errc() ? std::string(buf, end) : "0";
+  if (std::fabs(v) < 1e-9 || ec != std::errc()) out += '0';
+  else out.append(buf, end);
 }
 
-std::string pt(const AcGePoint3d& p) { return num(p.x) + "," + num(-p.y); }
+std::string num(double v) {
+  std::string out;
+  appendNum(out, v);
+  return out;
+}
+
+void appendPt(std::string& out, const AcGePoint3d& p) {
+  appendNum(out, p.x);
+  out += ',';
+  appendNum(out, -p.y);
+}
+
+std::string pt(const AcGePoint3d& p) {
+  std::string out;
+  appendPt(out, p);
+  return out;
+}
 
 void Bounds::add(double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y)) return;
@@ -107,51 +124,80 @@ bool textDrawn(const HostDrawRecord& r) {
   return r.height > 1e-4 && r.height < FLT_MAX && !host::text::displayText(r.text.c_str(), -1, r.raw).empty();
 }
 
-ElementWriter::ElementWriter(const std::string& color, int weight, bool filled, Bounds& bounds)
-    : m_color(color), m_bounds(bounds) {
-  const std::string stroke = " stroke=\"" + color + "\" class=\"lw" + std::to_string(weight) + "\"";
-  m_lineStyle = stroke + " fill=\"none\"";
-  m_areaStyle = stroke + " fill=\"" + (filled ? color : std::string("none")) + "\"";
+ElementWriter::ElementWriter(const std::string& color, int weight, bool filled, Bounds& bounds, std::string& out)
+    : m_color(color), m_weight(weight), m_filled(filled), m_bounds(bounds), m_out(out) {}
+
+void ElementWriter::style(bool area) {
+  m_out += " stroke=\"";
+  m_out += m_color;
+  m_out += "\" class=\"lw";
+  char weight[16];
+  m_out.append(weight, std::to_chars(weight, weight + sizeof(weight), m_weight).ptr);
+  m_out += "\" fill=\"";
+  m_out += area && m_filled ? m_color : std::string_view("none");
+  m_out += '"';
 }
 
 void ElementWriter::polyline(const std::vector<AcGePoint3d>& points) {
   if (points.size() < 2) return;
   m_out += "<polyline points=\"";
   for (std::size_t i = 0; i < points.size(); ++i) {
-    m_out += (i ? " " : "") + pt(points[i]);
+    if (i) m_out += ' ';
+    appendPt(m_out, points[i]);
     m_bounds.add(points[i]);
   }
-  m_out += "\"" + m_lineStyle + "/>\n";
+  m_out += '"';
+  style(false);
+  m_out += "/>\n";
 }
 
 void ElementWriter::polygon(const std::vector<AcGePoint3d>& points) {
   if (points.size() < 2) return;
   m_out += "<path d=\"M";
   for (std::size_t i = 0; i < points.size(); ++i) {
-    m_out += (i ? " L" : "") + pt(points[i]);
+    if (i) m_out += " L";
+    appendPt(m_out, points[i]);
     m_bounds.add(points[i]);
   }
-  m_out += " Z\"" + m_areaStyle + "/>\n";
+  m_out += " Z\"";
+  style(true);
+  m_out += "/>\n";
 }
 
 void ElementWriter::arc(const Arc& arc) {
   if (arc.radius <= 0.0 || arc.sweep == 0.0) return;
   const bool ccwInPlan = (arc.normal.z >= 0.0) == (arc.sweep > 0.0);
-  const std::string sweepFlag = ccwInPlan ? "0" : "1";  // counter-clockwise turns negative in SVG
+  const char sweepFlag = ccwInPlan ? '0' : '1';  // counter-clockwise turns negative in SVG
   const double sweep = std::fabs(arc.sweep);
-  const std::string r = num(arc.radius) + "," + num(arc.radius) + " 0 ";
-  std::string d = "M" + pt(arc.at(0.0));
+  // One arc command to the angle: radii, rotation, large-arc and sweep flags, end point.
+  auto command = [&](bool large, double to) {
+    m_out += " A";
+    appendNum(m_out, arc.radius);
+    m_out += ',';
+    appendNum(m_out, arc.radius);
+    m_out += large ? " 0 1," : " 0 0,";
+    m_out += sweepFlag;
+    m_out += ' ';
+    appendPt(m_out, arc.at(to));
+  };
+  m_out += "<path d=\"M";
+  appendPt(m_out, arc.at(0.0));
   if (sweep >= 2.0 * kPi - 1e-9) {
     // One arc command cannot close a circle: two halves.
-    d += " A" + r + "0," + sweepFlag + " " + pt(arc.at(arc.sweep / 2));
-    d += " A" + r + "0," + sweepFlag + " " + pt(arc.at(arc.sweep));
+    command(false, arc.sweep / 2);
+    command(false, arc.sweep);
   } else {
-    d += " A" + r + (sweep > kPi ? "1," : "0,") + sweepFlag + " " + pt(arc.at(arc.sweep));
+    command(sweep > kPi, arc.sweep);
   }
   const bool closed = arc.type == kAcGiArcSector || arc.type == kAcGiArcChord;
-  if (arc.type == kAcGiArcSector) d += " L" + pt(arc.center);
-  if (closed) d += " Z";
-  m_out += "<path d=\"" + d + "\"" + (closed ? m_areaStyle : m_lineStyle) + "/>\n";
+  if (arc.type == kAcGiArcSector) {
+    m_out += " L";
+    appendPt(m_out, arc.center);
+  }
+  if (closed) m_out += " Z";
+  m_out += '"';
+  style(closed);
+  m_out += "/>\n";
   constexpr int kSamples = 72;
   for (int i = 0; i <= kSamples; ++i) m_bounds.add(arc.at(arc.sweep * i / kSamples));
   if (arc.type == kAcGiArcSector) m_bounds.add(arc.center);
@@ -159,8 +205,15 @@ void ElementWriter::arc(const Arc& arc) {
 
 void ElementWriter::circle(const AcGePoint3d& center, double radius) {
   if (radius <= 0.0) return;
-  m_out += "<circle cx=\"" + num(center.x) + "\" cy=\"" + num(-center.y) + "\" r=\"" + num(radius) + "\"" +
-           m_areaStyle + "/>\n";
+  m_out += "<circle cx=\"";
+  appendNum(m_out, center.x);
+  m_out += "\" cy=\"";
+  appendNum(m_out, -center.y);
+  m_out += "\" r=\"";
+  appendNum(m_out, radius);
+  m_out += '"';
+  style(true);
+  m_out += "/>\n";
   m_bounds.add(center.x - radius, center.y - radius);
   m_bounds.add(center.x + radius, center.y + radius);
 }
@@ -174,14 +227,34 @@ void ElementWriter::text(const HostDrawRecord& r) {
   const double angle = std::atan2(dir.y, dir.x) * 180.0 / kPi;
   const double slant = std::tan(r.oblique);
   const double widthFactor = r.widthFactor > 0.0 ? r.widthFactor : 1.0;
-  std::string transform = "translate(" + num(p.x) + " " + num(-p.y) + ")";
-  if (std::fabs(angle) > 1e-12) transform += " rotate(" + num(-angle) + ")";
-  if (r.normal.z < 0.0) transform += " scale(1 -1)";
-  if (std::fabs(r.oblique) > 1e-12) transform += " skewX(" + num(-r.oblique * 180.0 / kPi) + ")";
-  if (std::fabs(widthFactor - 1.0) > 1e-12) transform += " scale(" + num(widthFactor) + " 1)";
-  m_out += "<text x=\"0\" y=\"0\" transform=\"" + transform + "\" font-size=\"" + num(r.height) +
-           "\" text-anchor=\"start\" textLength=\"" + num(width) + "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" +
-           m_color + "\">" + escapeXml(host::cp1252ToUtf8(shown)) + "</text>\n";
+  // A transform step: its name and its numbers.
+  auto step = [&](const char* name, double a) {
+    m_out += name;
+    appendNum(m_out, a);
+  };
+  step("<text x=\"0\" y=\"0\" transform=\"translate(", p.x);
+  step(" ", -p.y);
+  m_out += ')';
+  if (std::fabs(angle) > 1e-12) {
+    step(" rotate(", -angle);
+    m_out += ')';
+  }
+  if (r.normal.z < 0.0) m_out += " scale(1 -1)";
+  if (std::fabs(r.oblique) > 1e-12) {
+    step(" skewX(", -r.oblique * 180.0 / kPi);
+    m_out += ')';
+  }
+  if (std::fabs(widthFactor - 1.0) > 1e-12) {
+    step(" scale(", widthFactor);
+    m_out += " 1)";
+  }
+  step("\" font-size=\"", r.height);
+  step("\" text-anchor=\"start\" textLength=\"", width);
+  m_out += "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"";
+  m_out += m_color;
+  m_out += "\">";
+  m_out += escapeXml(host::cp1252ToUtf8(shown));
+  m_out += "</text>\n";
   // The box the metric gives: baseline to height, sheared by the oblique angle.
   for (double along : {0.0, width})
     for (double rise : {0.0, r.height}) m_bounds.add(p + dir * (widthFactor * along + slant * rise) + up * rise);
@@ -203,12 +276,70 @@ const std::string& LayerClasses::of(AcDbObjectId layerId, const std::string& nam
 
 void LayerRuns::add(const std::string& layerClass, const std::string& layerName, const std::string& elements) {
   if (!m_open || layerClass != m_class) {
-    if (m_open) m_body += "</g>\n";
-    m_body += "<g class=\"" + layerClass + "\" data-layer=\"" + escapeXml(host::cp1252ToUtf8(layerName)) + "\">\n";
+    if (m_open) m_body += kClose;
+    m_body += "<g class=\"";
+    m_body += layerClass;
+    m_body += "\" data-layer=\"";
+    m_body += escapeXml(host::cp1252ToUtf8(layerName));
+    m_body += "\">\n";
     m_class = layerClass;
     m_open = true;
   }
   m_body += elements;
+  constexpr std::size_t kSpillAt = std::size_t{1} << 20;
+  if (m_spilling && m_body.size() >= kSpillAt) spill();
+}
+
+void LayerRuns::spillToFile() {
+  if (!m_file) m_file.reset(std::tmpfile(), [](std::FILE* f) {
+    if (f) std::fclose(f);
+  });
+  m_spilling = m_file != nullptr;
+  if (m_spilling) spill();
+}
+
+void LayerRuns::spill() {
+  // Reading back moves the position: writes go to the end.
+  if (std::fseek(m_file.get(), 0, SEEK_END) != 0 ||
+      std::fwrite(m_body.data(), 1, m_body.size(), m_file.get()) != m_body.size()) {
+    m_spilling = false;  // what was spilled is read back from the file, the rest stays here
+    return;
+  }
+  m_spilled += m_body.size();
+  m_body.clear();
+}
+
+template <typename Sink>
+void LayerRuns::readSpilled(Sink sink) const {
+  if (m_spilled == 0) return;
+  std::FILE* file = m_file.get();
+  std::rewind(file);
+  char buffer[1 << 16];
+  for (std::size_t left = m_spilled; left > 0;) {
+    const std::size_t got = std::fread(buffer, 1, std::min(left, sizeof buffer), file);
+    if (got == 0) break;
+    sink(buffer, got);
+    left -= got;
+  }
+}
+
+std::string LayerRuns::svg() const {
+  std::string out;
+  appendTo(out);
+  return out;
+}
+
+void LayerRuns::appendTo(std::string& out) const {
+  out.reserve(out.size() + size());
+  readSpilled([&](const char* data, std::size_t n) { out.append(data, n); });
+  out += m_body;
+  if (m_open) out += kClose;
+}
+
+void LayerRuns::writeTo(std::ostream& out) const {
+  readSpilled([&](const char* data, std::size_t n) { out.write(data, static_cast<std::streamsize>(n)); });
+  out << m_body;
+  if (m_open) out << kClose;
 }
 
 ViewBox viewBoxOf(Bounds bounds) {

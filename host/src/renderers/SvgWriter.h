@@ -1,10 +1,14 @@
 #pragma once
 // The SVG elements the renderer writes: numbers, points, paths, arcs, circles, texts, layer
 // groups and the document's head. What is drawn, where and on which layer the renderer decides.
+#include <cstdio>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <numbers>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AcDbObjectId.h"
@@ -15,9 +19,12 @@ namespace host::svg {
 inline constexpr double kPi = std::numbers::pi;
 
 // Coordinates with up to 12 significant digits, locale-free; noise around zero prints as 0.
+// The one routine every number of a document is written by.
+void appendNum(std::string& out, double v);
 std::string num(double v);
 
 // SVG y runs down.
+void appendPt(std::string& out, const AcGePoint3d& p);
 std::string pt(const AcGePoint3d& p);
 
 struct Bounds {
@@ -39,10 +46,11 @@ struct Arc {
   AcGePoint3d at(double angle) const;
 };
 
-// The elements of one primitive in one colour and lineweight; what they cover widens bounds.
+// The elements of one primitive in one colour and lineweight, appended to out (a buffer the
+// caller reuses, so that no primitive makes strings of its own); what they cover widens bounds.
 class ElementWriter {
  public:
-  ElementWriter(const std::string& color, int weight, bool filled, Bounds& bounds);
+  ElementWriter(const std::string& color, int weight, bool filled, Bounds& bounds, std::string& out);
 
   void polyline(const std::vector<AcGePoint3d>& points);
   void polygon(const std::vector<AcGePoint3d>& points);
@@ -50,14 +58,15 @@ class ElementWriter {
   void circle(const AcGePoint3d& center, double radius);
   void text(const HostDrawRecord& r);
 
-  const std::string& svg() const { return m_out; }
-
  private:
-  std::string m_color;
-  std::string m_lineStyle;  // strokes
-  std::string m_areaStyle;  // closed outlines, filled when the fill type says so
+  // The stroke, lineweight class and fill: closed outlines are filled when the fill type says so.
+  void style(bool area);
+
+  const std::string& m_color;
+  int m_weight;
+  bool m_filled;
   Bounds& m_bounds;
-  std::string m_out;
+  std::string& m_out;
 };
 
 // False for texts that show nothing: empty, of height 0.0001 or less, or FLT_MAX.
@@ -81,13 +90,29 @@ class LayerClasses {
 class LayerRuns {
  public:
   void add(const std::string& layerClass, const std::string& layerName, const std::string& elements);
-  bool empty() const { return m_body.empty(); }
-  std::string svg() const { return m_open ? m_body + "</g>\n" : m_body; }
+  bool empty() const { return m_body.empty() && m_spilled == 0; }
+  std::string svg() const;
+  // The length of svg(), and svg() appended or written.
+  std::size_t size() const { return m_spilled + m_body.size() + (m_open ? kClose.size() : 0); }
+  void appendTo(std::string& out) const;
+  void writeTo(std::ostream& out) const;
+  // From now on the elements go to a temporary file once a megabyte has gathered, so that a
+  // large picture is not held in memory. Where no temporary file can be made they stay.
+  void spillToFile();
 
  private:
-  std::string m_body;
+  static constexpr std::string_view kClose = "</g>\n";
+  void spill();
+  // Every spilled byte, in pieces, to the sink.
+  template <typename Sink>
+  void readSpilled(Sink sink) const;
+
+  std::string m_body;   // what is not spilled
   std::string m_class;  // of the open group
   bool m_open = false;
+  std::shared_ptr<std::FILE> m_file;
+  bool m_spilling = false;  // false again once a write to the file failed
+  std::size_t m_spilled = 0;
 };
 
 struct ViewBox {

@@ -2,6 +2,8 @@
 // and damaged or foreign files, which are reported record by record and lose nothing readable.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -69,6 +71,90 @@ class NativeTestThing : public AcDbObject {
 HOST_RX_DEFINE_MEMBERS(NativeTestThing)
 HOST_RX_DEFINE_RXINIT(NativeTestThing, AcDbObject, 25, 76, 0x81, "NATIVETESTTHING", "NATIVETEST_APP")
 
+// A record of every item type at the ends of its range, which the compact records store in
+// fewer bytes than the type's width; its reader fails unless it reads all of them back.
+class NativeRangeThing : public AcDbObject {
+ public:
+  HOST_RX_DECLARE_MEMBERS(NativeRangeThing);
+  AcDbObjectId reference;
+  static std::string longText() { return std::string(300, 'x') + "\xE9"; }
+
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override {
+    assertReadEnabled();
+    AcDbObject::dwgOutFields(filer);
+    for (int side : {0, 1}) {
+      filer->writeInt8(side ? INT8_MAX : INT8_MIN);
+      filer->writeInt16(side ? INT16_MAX : INT16_MIN);
+      filer->writeUInt16(side ? UINT16_MAX : 0);
+      filer->writeInt32(side ? INT32_MAX : INT32_MIN);
+      filer->writeUInt32(side ? UINT32_MAX : 0);
+      filer->writeBoolean(side ? Adesk::kTrue : Adesk::kFalse);
+      filer->writeBool(side != 0);
+      filer->writeDouble(side ? -0.0 : 1e308);
+      filer->writeHandle(AcDbHandle(side ? ~Adesk::UInt64{0} : 0));
+    }
+    filer->writePoint2d(AcGePoint2d(-1.5, 2.25));
+    filer->writeVector3d(AcGeVector3d(1e-300, -1, 0));
+    filer->writeString(longText().c_str());
+    filer->writeString("");
+    filer->writeBytes("\0\1\2", 3);
+    filer->writeHardPointerId(reference);
+    return filer->filerStatus();
+  }
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override {
+    assertWriteEnabled();
+    AcDbObject::dwgInFields(filer);
+    bool same = true;
+    for (int side : {0, 1}) {
+      Adesk::Int8 i8 = 0;
+      Adesk::Int16 i16 = 0;
+      Adesk::UInt16 u16 = 1;
+      Adesk::Int32 i32 = 0;
+      Adesk::UInt32 u32 = 1;
+      Adesk::Boolean boolean = 2;
+      bool b = side == 0;
+      double d = 0;
+      AcDbHandle h(5);
+      filer->readInt8(&i8);
+      filer->readInt16(&i16);
+      filer->readUInt16(&u16);
+      filer->readInt32(&i32);
+      filer->readUInt32(&u32);
+      filer->readBoolean(&boolean);
+      filer->readBool(&b);
+      filer->readDouble(&d);
+      filer->readHandle(&h);
+      same = same && i8 == (side ? INT8_MAX : INT8_MIN) && i16 == (side ? INT16_MAX : INT16_MIN) &&
+             u16 == (side ? UINT16_MAX : 0) && i32 == (side ? INT32_MAX : INT32_MIN) &&
+             u32 == (side ? UINT32_MAX : 0) && boolean == (side ? Adesk::kTrue : Adesk::kFalse) &&
+             b == (side != 0) && d == (side ? -0.0 : 1e308) && std::signbit(d) == (side != 0) &&
+             h.value() == (side ? ~Adesk::UInt64{0} : 0);
+    }
+    AcGePoint2d p;
+    AcGeVector3d v;
+    char* text = nullptr;
+    char* empty = nullptr;
+    char bytes[3] = {9, 9, 9};
+    AcDbHardPointerId ref;
+    filer->readPoint2d(&p);
+    filer->readVector3d(&v);
+    filer->readString(&text);
+    filer->readString(&empty);
+    filer->readBytes(bytes, 3);
+    filer->readHardPointerId(&ref);
+    same = same && p == AcGePoint2d(-1.5, 2.25) && v.x == 1e-300 && v.y == -1 && v.z == 0 && !std::signbit(v.z) &&
+           text && text == longText() && empty && *empty == 0 && std::memcmp(bytes, "\0\1\2", 3) == 0;
+    acad_free(text);
+    acad_free(empty);
+    reference = ref;
+    if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
+    return same ? Acad::eOk : Acad::eDwgObjectImproperlyRead;
+  }
+};
+
+HOST_RX_DEFINE_MEMBERS(NativeRangeThing)
+HOST_RX_DEFINE_RXINIT(NativeRangeThing, AcDbObject, 25, 76, 0, "NATIVERANGETHING", "NATIVETEST_APP")
+
 std::string write(AcDbDatabase& db) {
   std::string bytes, error;
   EXPECT_TRUE(writeNativeBuffer(db, bytes, error)) << error;
@@ -126,9 +212,13 @@ struct Sample {
 
 class NativeFile : public testing::Test {
  protected:
-  void SetUp() override { NativeTestThing::rxInit(); }
+  void SetUp() override {
+    NativeTestThing::rxInit();
+    NativeRangeThing::rxInit();
+  }
   void TearDown() override {
     if (NativeTestThing::desc()) deleteAcRxClass(NativeTestThing::desc());
+    if (NativeRangeThing::desc()) deleteAcRxClass(NativeRangeThing::desc());
   }
 
   // The object of a handle in a database that was read.
@@ -158,16 +248,26 @@ std::size_t sectionOffset(const std::string& bytes, const char* tag, int nth) {
   return 0;
 }
 
-// The offset of the record of the handle, found by walking the records.
+// The offset of the record of the handle, found by walking the records (the handle comes
+// first: a varint from version 3 on, 8 bytes before).
 std::size_t recordOffset(const std::string& bytes, AcDbHandle handle) {
   auto u32 = [&](std::size_t at) {
     std::uint32_t v = 0;
     std::memcpy(&v, bytes.data() + at, 4);
     return v;
   };
+  const bool compact = bytes[16] >= 3;
   for (std::size_t at = 20; at + 20 <= bytes.size(); at += 12 + u32(at + 4)) {
     std::uint64_t h = 0;
-    std::memcpy(&h, bytes.data() + at + 12, 8);
+    if (compact) {
+      for (int shift = 0, i = 0; shift < 64; shift += 7, ++i) {
+        const auto b = static_cast<std::uint8_t>(bytes[at + 12 + i]);
+        h |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+        if ((b & 0x80) == 0) break;
+      }
+    } else {
+      std::memcpy(&h, bytes.data() + at + 12, 8);
+    }
     if (bytes.compare(at, 4, "OBJ ") == 0 && h == handle.value()) return at;
   }
   return 0;
@@ -308,9 +408,83 @@ TEST_F(NativeFile, DamagedFilesAreReportedAndKeepEveryReadableRecord) {
   }
 }
 
+TEST_F(NativeFile, EveryKindOfValueKeepsItsRangeInTheCompactRecords) {
+  Sample sample;
+  auto* range = new NativeRangeThing();
+  range->reference = sample.line;
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(sample.db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId rangeId;
+  named->setAt("RANGE", range, rangeId);
+  range->close();
+  named->close();
+  const std::string bytes = write(*sample.db);
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> db = read(bytes, report);
+  ASSERT_TRUE(db);
+  EXPECT_TRUE(report.ok()) << report.text();
+  auto* back = at<NativeRangeThing>(*db, rangeId);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->reference.handle(), sample.line.handle());
+}
+
+// The DXF groups kept with a record come back byte for byte, whatever their lines hold: the
+// compact form takes integers, padded codes and numbers only where it gives them back exactly.
+TEST_F(NativeFile, GroupsKeptFromDxfComeBackByteForByte) {
+  Sample sample;
+  const std::string lines[] = {
+      "  0\nLINE\n  5\n2E\n330\n1F\n100\nAcDbEntity\n  8\nWALLS\n 10\n1\n 20\n2\n 11\n4.0\n 21\n6\n",
+      "-0\n-17\n+5\n007\n     1\n1001\n0.1\n1e-05\n1E-05\n523.1234567890123\n-0.0\nnan\n 1.5\n1.50\n\n\n",
+      std::string("J\x01\0\0" "100\r\nno line break at the end", 30),
+      "",
+      "99999999999999999999\n-99999999999999999999\n123456789012345\n1234567\n",
+  };
+  for (const std::string& groups : lines) {
+    SCOPED_TRACE(groups);
+    AcDbDatabase::HostKeptRecord kept;
+    kept.groups = groups;
+    kept.hostForm = 0xFEDCBA9876543210u;
+    kept.following = groups + "\n  0\nSEQEND\n";
+    sample.db->hostKeptRecords()[sample.line.handle()] = kept;
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> db = read(write(*sample.db), report);
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(report.ok()) << report.text();
+    const auto back = db->hostKeptRecords().find(sample.line.handle());
+    ASSERT_NE(back, db->hostKeptRecords().end());
+    EXPECT_EQ(back->second.groups, kept.groups);
+    EXPECT_EQ(back->second.hostForm, kept.hostForm);
+    EXPECT_EQ(back->second.following, kept.following);
+  }
+}
+
+// Older builds read version 2; this one reads it as well, and files it saves are of the
+// current version and smaller.
+TEST_F(NativeFile, FilesOfTheSecondVersionAreReadAndWrittenAgainCompactly) {
+  Sample sample;
+  std::string second, error;
+  ASSERT_TRUE(writeNativeBufferOfVersion(*sample.db, 2, second, error)) << error;
+  EXPECT_EQ(second[16], 2);
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> db = read(second, report);
+  ASSERT_TRUE(db);
+  EXPECT_TRUE(report.ok()) << report.text();
+  EXPECT_EQ(countOf(*db, isThing), 2);
+  EXPECT_EQ(db->ltscale(), 2.5);
+  auto* line = at<AcDbLine>(*db, sample.line);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->endPoint(), AcGePoint3d(4, 6, 0));
+  const std::string current = write(*db);
+  EXPECT_EQ(current, write(*sample.db));
+  EXPECT_LT(current.size(), second.size() * 3 / 4);
+  EXPECT_FALSE(writeNativeBufferOfVersion(*sample.db, 1, second, error));
+  EXPECT_FALSE(writeNativeBufferOfVersion(*sample.db, hostNativeFormatVersion + 1, second, error));
+}
+
 TEST_F(NativeFile, FilesOfTheFirstVersionWithoutTheClassTableCopyAreRead) {
   Sample sample;
-  std::string first = write(*sample.db);
+  std::string first, error;
+  ASSERT_TRUE(writeNativeBufferOfVersion(*sample.db, 2, first, error)) << error;
   const std::size_t copy = sectionOffset(first, "CLAS", 1);
   ASSERT_NE(copy, 0u);
   first.erase(copy, first.size() - 12 - copy);

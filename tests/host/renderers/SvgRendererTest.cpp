@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -288,6 +289,38 @@ TEST_F(SvgFixture, AFailingDrawIsReportedAndNothingIsWritten) {
   EXPECT_FALSE(renderModelSpaceSvg(db, svg, error));
   EXPECT_TRUE(svg.empty());
   EXPECT_NE(error.find("broken geometry"), std::string::npos) << error;
+}
+
+// Model space turned into SVG as it is drawn, its text spilled to a file past a megabyte and
+// written out as a stream, is the document of the primitives held whole; on either background,
+// and for an empty model space too.
+TEST_F(SvgFixture, ModelSpaceWrittenAsItIsDrawnIsTheDocumentOfThePrimitivesHeldWhole) {
+  const AcDbObjectId layers[2] = {addLayer("A", 1), addLayer("B", 3)};
+  for (int drawn : {0, 12000}) {
+    for (int i = 0; i < drawn; ++i) {
+      auto* line = new AcDbLine(AcGePoint3d(i * 0.37, i % 101 * 1.5, 0), AcGePoint3d(i * 0.37 + 2.25, -i * 0.11, 0));
+      line->setLayer(layers[i / 3 % 2]);
+      append(line);
+    }
+    for (SvgBackground background : {SvgBackground::kDefault, SvgBackground::kLight}) {
+      SCOPED_TRACE(drawn);
+      SvgRenderer held(db);
+      held.setBackground(background);
+      std::string error;
+      ASSERT_TRUE(held.drawModelSpace(error)) << error;
+      const std::string expected = held.document();
+      std::string converted;
+      ASSERT_TRUE(renderLayoutSvg(db, "Model", converted, error, background)) << error;
+      std::ostringstream streamed;
+      ASSERT_TRUE(renderLayoutSvg(db, "Model", streamed, error, background)) << error;
+      EXPECT_EQ(converted.size(), expected.size());
+      EXPECT_TRUE(converted == expected);
+      EXPECT_TRUE(streamed.str() == expected);
+      if (drawn > 0) {
+        EXPECT_GT(expected.size(), std::size_t{1} << 20);
+      }
+    }
+  }
 }
 
 TEST(SvgColors, IndexColoursFollowTheTableAnd7FollowsTheBackground) {

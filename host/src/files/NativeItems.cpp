@@ -1,0 +1,318 @@
+// The compact item streams of the native format (NativeFileFormat.h).
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
+
+#include "NativeFileFormat.h"
+
+namespace host::native {
+
+namespace {
+
+// Payload width of the integer types in the filer's own byte form; 0 for the others.
+std::size_t integerWidth(HostDwgItemType type) {
+  switch (type) {
+    case HostDwgItemType::kInt16:
+    case HostDwgItemType::kUInt16: return 2;
+    case HostDwgItemType::kInt32:
+    case HostDwgItemType::kUInt32:
+    case HostDwgItemType::kBoolean: return 4;
+    default: return 0;
+  }
+}
+
+bool isSigned(HostDwgItemType type) { return type != HostDwgItemType::kUInt16 && type != HostDwgItemType::kUInt32; }
+
+int coordinates(HostDwgItemType type) {
+  switch (type) {
+    case HostDwgItemType::kDouble: return 1;
+    case HostDwgItemType::kPoint2d:
+    case HostDwgItemType::kVector2d: return 2;
+    case HostDwgItemType::kPoint3d:
+    case HostDwgItemType::kVector3d: return 3;
+    default: return 0;
+  }
+}
+
+bool isHandle(HostDwgItemType type) {
+  return type >= HostDwgItemType::kHandle && type <= HostDwgItemType::kHardOwnershipId;
+}
+
+bool isRun(HostDwgItemType type) {
+  return type == HostDwgItemType::kString || type == HostDwgItemType::kBytes || type == HostDwgItemType::kBChunk;
+}
+
+// The low width bytes of the value, sign-extended when the type is signed.
+std::int64_t stored(std::int64_t value, std::size_t width, bool isSignedType) {
+  const unsigned bits = static_cast<unsigned>(8 * width);
+  const std::uint64_t low = static_cast<std::uint64_t>(value) & ((std::uint64_t{1} << bits) - 1);
+  if (!isSignedType || (low >> (bits - 1)) == 0) return static_cast<std::int64_t>(low);
+  return static_cast<std::int64_t>(low | ~((std::uint64_t{1} << bits) - 1));
+}
+
+std::uint64_t zigzag(std::int64_t v) {
+  return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
+}
+std::int64_t unzigzag(std::uint64_t v) { return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1); }
+
+// A coordinate item's tag with this bit is followed by a mask byte: two bits a coordinate,
+// the index of its value in kCommonValues, 0 for the 8 bytes that follow.
+constexpr std::uint8_t kMasked = 0x80;
+constexpr double kCommonValues[4] = {0.0, 0.0, 1.0, -1.0};
+
+std::uint8_t commonValue(double v) {
+  if (v == 0.0 && !std::signbit(v)) return 1;
+  if (v == 1.0) return 2;
+  if (v == -1.0) return 3;
+  return 0;
+}
+
+void put(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+}  // namespace
+
+void putItems(const std::vector<HostDwgItem>& items, ByteWriter& out) {
+  out.varint(items.size());
+  for (const HostDwgItem& item : items) {
+    if (const int n = coordinates(item.type); n > 0) {
+      // Zeros and units (most normals, z values, widths and scales) by a mask, the rest as bits.
+      std::uint8_t mask = 0;
+      for (int i = 0; i < n; ++i) mask |= static_cast<std::uint8_t>(commonValue(item.values[i]) << (2 * i));
+      out.u8(static_cast<std::uint8_t>(item.type) | (mask != 0 ? kMasked : 0));
+      if (mask != 0) out.u8(mask);
+      for (int i = 0; i < n; ++i)
+        if (((mask >> (2 * i)) & 3) == 0) out.raw(&item.values[i], sizeof(double));
+      continue;
+    }
+    out.u8(static_cast<std::uint8_t>(item.type));
+    if (isHandle(item.type)) {
+      out.varint(item.handle.value());
+    } else if (isRun(item.type)) {
+      out.run(item.bytes.data(), item.bytes.size());
+    } else if (const std::size_t width = integerWidth(item.type); width > 0) {
+      const std::int64_t v = stored(item.integer, width, isSigned(item.type));
+      out.varint(isSigned(item.type) ? zigzag(v) : static_cast<std::uint64_t>(v));
+    } else {
+      out.u8(static_cast<std::uint8_t>(item.integer));  // Int8, Bool
+    }
+  }
+}
+
+// Turned into the filer's own byte form, which fromBytes checks and loads in one go.
+bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
+                      std::vector<std::uint8_t>& scratch, std::string& error) {
+  static_assert(sizeof(double) == 8);
+  ByteReader in(data, size);
+  std::uint64_t count = 0;
+  // Every item takes at least two bytes.
+  if (!in.varint(count) || count > in.remaining() / 2) {
+    error = "damaged item count";
+    return false;
+  }
+  static constexpr std::uint8_t kHead[4] = {'H', 'D', 'I', 1};  // the filer's signature and version
+  scratch.assign(std::begin(kHead), std::end(kHead));
+  put(scratch, count, 4);
+  for (std::uint64_t index = 0; index < count; ++index) {
+    const std::size_t offset = in.at();
+    std::uint8_t tag = 0;
+    in.u8(tag);
+    const bool masked = (tag & kMasked) != 0;
+    tag = static_cast<std::uint8_t>(tag & ~kMasked);
+    const auto type = static_cast<HostDwgItemType>(tag);
+    scratch.push_back(tag);
+    bool fits = true;
+    if (const int n = coordinates(type); n > 0) {
+      std::uint8_t mask = 0;
+      if (masked) fits = in.u8(mask) && mask != 0 && (mask >> (2 * n)) == 0;
+      for (int i = 0; fits && i < n; ++i) {
+        double v = kCommonValues[(mask >> (2 * i)) & 3];
+        if (((mask >> (2 * i)) & 3) == 0) fits = in.raw(&v, sizeof v);
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        put(scratch, bits, 8);
+      }
+    } else if (masked) {
+      fits = false;
+    } else if (isHandle(type)) {
+      std::uint64_t handle = 0;
+      fits = in.varint(handle);
+      put(scratch, handle, 8);
+    } else if (isRun(type)) {
+      ByteReader::Bytes run;
+      fits = in.run(run) && run.size <= UINT32_MAX;
+      put(scratch, run.size, 4);
+      scratch.insert(scratch.end(), run.data, run.data + run.size);
+    } else if (const std::size_t width = integerWidth(type); width > 0) {
+      std::uint64_t raw = 0;
+      fits = in.varint(raw);
+      const std::int64_t v = isSigned(type) ? unzigzag(raw) : static_cast<std::int64_t>(raw);
+      fits = fits && stored(v, width, isSigned(type)) == v;
+      put(scratch, static_cast<std::uint64_t>(v), width);
+    } else if (type == HostDwgItemType::kInt8 || type == HostDwgItemType::kBool) {
+      std::uint8_t v = 0;
+      fits = in.u8(v);
+      scratch.push_back(v);
+    } else {
+      error = "item " + std::to_string(index) + " at offset " + std::to_string(offset) + ": unknown type tag " +
+              std::to_string(tag);
+      return false;
+    }
+    if (!fits || !in.ok()) {
+      error = "item " + std::to_string(index) + " (" + hostDwgItemTypeName(type) + ") at offset " +
+              std::to_string(offset) + ": damaged value or stream ends";
+      return false;
+    }
+  }
+  if (in.remaining() != 0) {
+    error = std::to_string(in.remaining()) + " bytes follow the last item at offset " + std::to_string(in.at());
+    return false;
+  }
+  return HostDwgItemFiler::fromBytes(scratch.data(), scratch.size(), target, error);
+}
+
+namespace {
+
+enum KeptLine : std::uint64_t { kText = 0, kInteger = 1, kPadded = 2, kCoordinate = 3, kNumber = 4, kNegative = 5 };
+
+// Every coordinate of the items, in order: the numbers the kept text repeats most.
+std::vector<double> coordinatesOf(const std::vector<HostDwgItem>& items) {
+  std::vector<double> all;
+  for (const HostDwgItem& item : items)
+    for (int i = 0; i < coordinates(item.type); ++i) all.push_back(item.values[i]);
+  return all;
+}
+
+void appendShortest(std::string& out, double v) {
+  char buf[32];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void appendInteger(std::string& out, std::uint64_t v, bool negative, std::size_t width) {
+  char buf[24];
+  char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  const std::size_t digits = static_cast<std::size_t>(end - buf) + (negative ? 1 : 0);
+  if (width > digits) out.append(width - digits, ' ');
+  if (negative) out += '-';
+  out.append(buf, end);
+}
+
+// The kind and number of a line; kText when no other kind gives it back.
+std::uint64_t headerOf(std::string_view line, const std::unordered_map<std::uint64_t, std::size_t>& coordinateAt,
+                       double& number) {
+  std::string again;
+  const std::size_t lead = std::min(line.find_first_not_of(' '), line.size());
+  const std::string_view digits = line.substr(lead);
+  const bool negative = !digits.empty() && digits[0] == '-';
+  std::uint64_t value = 0;
+  if (!digits.empty() && digits.size() <= 15) {
+    const auto [end, ec] = std::from_chars(digits.data() + (negative ? 1 : 0), digits.data() + digits.size(), value);
+    if (ec == std::errc() && end == digits.data() + digits.size() && !(negative && lead > 0) && line.size() <= 7) {
+      appendInteger(again, value, negative, lead > 0 ? line.size() : 0);
+      if (again == line) {
+        if (negative) return value << 3 | kNegative;
+        return lead > 0 ? (value << 3 | line.size()) << 3 | kPadded : value << 3 | kInteger;
+      }
+    }
+  }
+  if (lead == 0 && !line.empty() && line.size() < 32) {
+    const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), number);
+    again.clear();
+    if (ec == std::errc() && end == line.data() + line.size()) appendShortest(again, number);
+    if (!again.empty() && again == line) {
+      std::uint64_t bits;
+      std::memcpy(&bits, &number, 8);
+      const auto at = coordinateAt.find(bits);
+      return at != coordinateAt.end() ? at->second << 3 | kCoordinate : kNumber;
+    }
+  }
+  return static_cast<std::uint64_t>(line.size()) << 3 | kText;
+}
+
+}  // namespace
+
+void putKeptText(const std::string& text, const std::vector<HostDwgItem>& items, ByteWriter& out) {
+  std::unordered_map<std::uint64_t, std::size_t> coordinateAt;
+  const std::vector<double> all = coordinatesOf(items);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &all[i], 8);
+    coordinateAt.emplace(bits, i);
+  }
+  const std::string_view whole(text);
+  std::uint64_t lines = 1;
+  for (char c : whole) lines += c == '\n';
+  out.varint(lines);
+  for (std::size_t from = 0;;) {
+    const std::size_t to = std::min(whole.find('\n', from), whole.size());
+    const std::string_view line = whole.substr(from, to - from);
+    double number = 0.0;
+    const std::uint64_t header = headerOf(line, coordinateAt, number);
+    out.varint(header);
+    if ((header & 7) == kText) out.raw(line.data(), line.size());
+    if ((header & 7) == kNumber) out.raw(&number, 8);
+    if (to == whole.size()) break;
+    from = to + 1;
+  }
+}
+
+bool keptTextFrom(const std::uint8_t* data, std::size_t size, const std::vector<HostDwgItem>& items,
+                  std::string& text, std::string& error) {
+  static_assert(sizeof(double) == 8);
+  text.clear();
+  ByteReader in(data, size);
+  std::uint64_t lines = 0;
+  // Every line takes at least a byte.
+  if (!in.varint(lines) || lines == 0 || lines > in.remaining()) {
+    error = "damaged count of kept lines";
+    return false;
+  }
+  std::vector<double> all;
+  for (std::uint64_t i = 0; i < lines; ++i) {
+    if (i > 0) text += '\n';
+    std::uint64_t header = 0;
+    bool fits = in.varint(header);
+    const std::uint64_t n = header >> 3;
+    switch (header & 7) {
+      case kText: {
+        fits = fits && n <= in.remaining();
+        if (fits) {
+          const std::size_t at = text.size();
+          text.resize(at + static_cast<std::size_t>(n));
+          in.raw(text.data() + at, static_cast<std::size_t>(n));
+        }
+        break;
+      }
+      case kInteger: appendInteger(text, n, false, 0); break;
+      case kNegative: appendInteger(text, n, true, 0); break;
+      case kPadded: appendInteger(text, n >> 3, false, static_cast<std::size_t>(n & 7)); break;
+      case kCoordinate:
+        if (all.empty()) all = coordinatesOf(items);
+        fits = fits && n < all.size();
+        if (fits) appendShortest(text, all[static_cast<std::size_t>(n)]);
+        break;
+      case kNumber: {
+        double v = 0.0;
+        fits = fits && in.raw(&v, 8);
+        if (fits) appendShortest(text, v);
+        break;
+      }
+      default: fits = false;
+    }
+    if (!fits || !in.ok()) {
+      error = "kept line " + std::to_string(i) + " is damaged";
+      return false;
+    }
+  }
+  if (in.remaining() != 0) {
+    error = "bytes follow the last kept line";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host::native
