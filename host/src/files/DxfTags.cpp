@@ -1,5 +1,6 @@
 #include "DxfTags.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -137,7 +138,7 @@ DxfTagReader::Result DxfTagReader::next(DxfTag& tag) {
     return Result::kError;
   }
   tag.code = code;
-  tag.value.assign(valueLine);
+  tag.value = valueLine;
   tag.line = codeLineNumber;
   m_last = tag;
   return Result::kTag;
@@ -172,19 +173,39 @@ bool DxfTagReader::resync() {
 
 // ---- writing ----
 
-std::string dxfHandleText(AcDbHandle handle) {
-  char buffer[17];
+namespace {
+
+using NumberBuffer = char[64];
+
+// The one routine for reals: the shortest text that reads back as the same double.
+std::string_view doubleText(double value, NumberBuffer& buffer) {
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer - 2, value);
+  if (ec != std::errc()) return {};
+  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  // Other readers expect a decimal point in real groups.
+  if (std::isfinite(value) && text.find_first_of(".eE") == std::string_view::npos) {
+    *end++ = '.';
+    *end++ = '0';
+    text = std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+  }
+  return text;
+}
+
+std::string_view handleText(AcDbHandle handle, NumberBuffer& buffer) {
   handle.getIntoAsciiBuffer(buffer);
   return buffer;
 }
 
+}  // namespace
+
+std::string dxfHandleText(AcDbHandle handle) {
+  NumberBuffer buffer;
+  return std::string(handleText(handle, buffer));
+}
+
 std::string dxfDoubleText(double value) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, ec == std::errc() ? end : buffer);
-  // Other readers expect a decimal point in real groups.
-  if (std::isfinite(value) && text.find_first_of(".eE") == std::string::npos) text += ".0";
-  return text;
+  NumberBuffer buffer;
+  return std::string(doubleText(value, buffer));
 }
 
 void DxfTagWriter::write(int code, std::string_view value) {
@@ -197,9 +218,20 @@ void DxfTagWriter::write(int code, std::string_view value) {
   m_text += '\n';
   m_text += value;
   m_text += '\n';
+  spill();
+}
+
+bool DxfTagWriter::flush() {
+  if (m_sink != nullptr && !m_text.empty()) {
+    if (std::fwrite(m_text.data(), 1, m_text.size(), m_sink) != m_text.size()) m_failed = true;
+    m_text.clear();
+  }
+  return !m_failed && (m_sink == nullptr || std::fflush(m_sink) == 0);
 }
 
 void DxfTagWriter::writeText(int code, std::string_view text) {
+  const auto plain = [](char c) { return c != '^' && static_cast<unsigned char>(c) >= 32; };
+  if (std::all_of(text.begin(), text.end(), plain)) return write(code, text);
   std::string escaped;
   escaped.reserve(text.size());
   for (char c : text) {
@@ -216,11 +248,21 @@ void DxfTagWriter::writeText(int code, std::string_view text) {
   write(code, escaped);
 }
 
-void DxfTagWriter::writeInteger(int code, std::int64_t value) { write(code, std::to_string(value)); }
+void DxfTagWriter::writeInteger(int code, std::int64_t value) {
+  NumberBuffer buffer;
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  write(code, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
 
-void DxfTagWriter::writeDouble(int code, double value) { write(code, dxfDoubleText(value)); }
+void DxfTagWriter::writeDouble(int code, double value) {
+  NumberBuffer buffer;
+  write(code, doubleText(value, buffer));
+}
 
-void DxfTagWriter::writeHandle(int code, AcDbHandle handle) { write(code, dxfHandleText(handle)); }
+void DxfTagWriter::writeHandle(int code, AcDbHandle handle) {
+  NumberBuffer buffer;
+  write(code, handleText(handle, buffer));
+}
 
 void DxfTagWriter::writePoint(int code, const double* coordinates, int dimensions) {
   for (int i = 0; i < dimensions && i < 3; ++i) writeDouble(code + 10 * i, coordinates[i]);
