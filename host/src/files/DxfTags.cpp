@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -117,6 +118,7 @@ DxfTagReader::Result DxfTagReader::next(DxfTag& tag) {
     tag = m_last;
     return Result::kTag;
   }
+  if (nextPlain(tag)) return Result::kTag;
   std::string_view codeLine;
   // Blank lines between pairs are tolerated at the end of the text only.
   do {
@@ -142,6 +144,34 @@ DxfTagReader::Result DxfTagReader::next(DxfTag& tag) {
   tag.line = codeLineNumber;
   m_last = tag;
   return Result::kTag;
+}
+
+// Most pairs: a code line of blanks and at most nine digits, a value line, each ended by a
+// line feed (a carriage return before it dropped). Anything else is left to next().
+bool DxfTagReader::nextPlain(DxfTag& tag) {
+  const char* p = m_text.data() + m_position;
+  const char* const end = m_text.data() + m_text.size();
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  const char* const digits = p;
+  int code = 0;
+  while (p < end && *p >= '0' && *p <= '9' && p - digits < 9) code = code * 10 + (*p++ - '0');
+  if (p == digits) return false;
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  if (p < end && *p == '\r') ++p;
+  if (p >= end || *p != '\n') return false;
+  const char* const value = ++p;
+  if (value >= end) return false;
+  const auto* lineEnd = static_cast<const char*>(std::memchr(value, '\n', static_cast<std::size_t>(end - value)));
+  if (lineEnd == nullptr) return false;
+  std::size_t length = static_cast<std::size_t>(lineEnd - value);
+  if (length > 0 && value[length - 1] == '\r') --length;
+  tag.code = code;
+  tag.value = std::string_view(value, length);
+  tag.line = m_line + 1;
+  m_line += 2;
+  m_position = static_cast<std::size_t>(lineEnd + 1 - m_text.data());
+  m_last = tag;
+  return true;
 }
 
 void DxfTagReader::pushBack() { m_pushedBack = true; }

@@ -47,6 +47,7 @@ class DxfTagReader {
 
  private:
   bool readLine(std::string_view& line);
+  bool nextPlain(DxfTag& tag);
 
   std::string_view m_text;
   std::size_t m_position = 0;
