@@ -190,9 +190,19 @@ void counters(benchmark::State& state, long peak = -1, long resident = -1) {
   if (resident >= 0) state.counters["resident_B"] = static_cast<double>(resident) / entities;
 }
 
-// A read of the file outside the timing, for the memory figures.
-template <typename Read>
-void measureRead(benchmark::State& state, const std::string& path, Read read) {
+// ---- the timings ----
+
+using ReadFile = std::unique_ptr<AcDbDatabase> (*)(const std::string&, HostReadReport&);
+using WriteFile = bool (*)(AcDbDatabase&, const std::string&, std::string&);
+
+// Reads the drawing's file of the format; one more read outside the timing gives the memory
+// figures.
+void timeRead(benchmark::State& state, bool native, ReadFile read) {
+  const std::string path = native ? drawing(state).native : drawing(state).dxf;
+  for (auto _ : state) {
+    HostReadReport report;
+    if (!read(path, report)) state.SkipWithError("the file did not read");
+  }
   long peak = 0, resident = 0;
   {
     MemoryProbe probe;
@@ -204,45 +214,19 @@ void measureRead(benchmark::State& state, const std::string& path, Read read) {
   counters(state, peak, resident);
 }
 
-// ---- the timings ----
-
-void DxfRead(benchmark::State& state) {
-  const std::string path = drawing(state).dxf;
-  for (auto _ : state) {
-    HostReadReport report;
-    auto db = readDxfFile(path, report);
-    if (!db) state.SkipWithError("the DXF file did not read");
-  }
-  measureRead(state, path, readDxfFile);
-}
-
-void DxfWrite(benchmark::State& state) {
+void timeWrite(benchmark::State& state, const char* name, WriteFile write) {
   Drawing& current = drawing(state);
-  const std::string path = (g_directory / "written.dxf").string();
+  const std::string path = (g_directory / name).string();
   std::string error;
   for (auto _ : state)
-    if (!writeDxfFile(*current.db, path, error)) state.SkipWithError(error.c_str());
+    if (!write(*current.db, path, error)) state.SkipWithError(error.c_str());
   counters(state);
 }
 
-void NativeRead(benchmark::State& state) {
-  const std::string path = drawing(state).native;
-  for (auto _ : state) {
-    HostReadReport report;
-    auto db = readNativeFile(path, report);
-    if (!db) state.SkipWithError("the native file did not read");
-  }
-  measureRead(state, path, readNativeFile);
-}
-
-void NativeWrite(benchmark::State& state) {
-  Drawing& current = drawing(state);
-  const std::string path = (g_directory / "written.cdw").string();
-  std::string error;
-  for (auto _ : state)
-    if (!writeNativeFile(*current.db, path, error)) state.SkipWithError(error.c_str());
-  counters(state);
-}
+void DxfRead(benchmark::State& state) { timeRead(state, false, readDxfFile); }
+void DxfWrite(benchmark::State& state) { timeWrite(state, "written.dxf", writeDxfFile); }
+void NativeRead(benchmark::State& state) { timeRead(state, true, readNativeFile); }
+void NativeWrite(benchmark::State& state) { timeWrite(state, "written.cdw", writeNativeFile); }
 
 void RegenerateSvg(benchmark::State& state) {
   Drawing& current = drawing(state);
