@@ -437,13 +437,14 @@ class DxfWriter {
     }
     if (es != Acad::eOk || filer.filerStatus() != Acad::eOk)
       fail(object, "its record failed with " + hostStatusText(es != Acad::eOk ? es : filer.filerStatus()));
-    std::vector<HostDxfItem> own = filer.items();
+    const std::vector<HostDxfItem>& own = filer.items();
     const auto kept = m_db.hostKeptRecords().find(object->objectId().handle());
     if (kept != m_db.hostKeptRecords().end() && !kept->second.groups.empty() && !dxfIsProxy(object)) {
       host::dxf::writeWithKept(*m_out, own, [this](AcDbObjectId id) { return handleOf(id); }, kept->second);
     } else {
-      if (const auto* entity = AcDbEntity::cast(object)) insertGraphics(entity, own);
-      items(own);
+      std::vector<HostDxfItem> withGraphics;
+      const auto* entity = AcDbEntity::cast(object);
+      items(entity != nullptr && insertGraphics(entity, own, withGraphics) ? withGraphics : own);
     }
 
     HostDxfItemFiler xdata(AcDb::kFileFiler);
@@ -465,10 +466,11 @@ class DxfWriter {
     }
   }
 
-  // 92 and the 310 chunks go at the end of the entity part, before the next subclass.
-  void insertGraphics(const AcDbEntity* entity, std::vector<HostDxfItem>& own) {
+  // 92 and the 310 chunks go at the end of the entity part, before the next subclass: false
+  // when the entity has no graphics to carry, else true with the items and them in `with`.
+  bool insertGraphics(const AcDbEntity* entity, const std::vector<HostDxfItem>& own, std::vector<HostDxfItem>& with) {
     const std::vector<std::uint8_t> graphics = hostProxyGraphicsOf(entity);
-    if (graphics.empty()) return;
+    if (graphics.empty()) return false;
     std::vector<HostDxfItem> inserted;
     HostDxfItem size;
     size.code = 92;
@@ -490,7 +492,11 @@ class DxfWriter {
         break;
       }
     }
-    own.insert(own.begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(), inserted.end());
+    with.reserve(own.size() + inserted.size());
+    with.assign(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(at));
+    with.insert(with.end(), inserted.begin(), inserted.end());
+    with.insert(with.end(), own.begin() + static_cast<std::ptrdiff_t>(at), own.end());
+    return true;
   }
 
   void items(const std::vector<HostDxfItem>& list) {

@@ -157,6 +157,7 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
   std::string error;
   out.itemsFrom = i;
   out.itemsTo = xdata;
+  out.items.reserve(xdata - i);
   if (!toItems(tags, i, xdata, out.items, error)) return fail(error);
   if (!toItems(tags, xdata, tags.size(), out.xdata, error)) return fail("extended data: " + error);
   if (entity) takeGraphics(out.items, out.graphics);
@@ -280,6 +281,7 @@ Acad::ErrorStatus DxfReader::readOwnItems(AcDbObject* object, const Parsed& pars
   HostDxfItemFiler filer(AcDb::kFileFiler);
   filer.setReadingDatabase(m_db);
   filer.setDwgVersion(m_version, AcDb::kMReleaseCurrent);
+  filer.reserveItems(parsed.items.size());
   for (const HostDxfItem& item : parsed.items) filer.appendItem(item);
   Acad::ErrorStatus es = Acad::eOk;
   try {
