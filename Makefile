@@ -3,7 +3,9 @@
 .PHONY: test demo
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-DEMO_PACKAGES := cmake ninja-build g++
+# The benchmark (tools/bench) is built with the demo; dxflib is its reference only.
+BENCH_PACKAGES := libbenchmark-dev libdxflib-dev
+DEMO_PACKAGES := cmake ninja-build g++ $(BENCH_PACKAGES)
 TEST_PACKAGES := $(DEMO_PACKAGES) libgtest-dev python3-ezdxf
 
 # Installs the Debian packages named in $(1) that are missing.

@@ -1,20 +1,36 @@
-// How the drawing files and regeneration grow with the number of regions: drawings of
-// secondary-scale regions and multiplier areas (half each, in a grid) written and read as
-// DXF and in the native format, and regenerated to SVG. The "per_entity" counter is the
-// time per region; it should stay flat as the drawings grow.
+// How the drawing files and regeneration grow with the size of the drawing. Two kinds of
+// drawing: mixed standard entities (LINE, LWPOLYLINE with 4 to 20 vertices and bulges, ARC,
+// CIRCLE, TEXT on a few layers) and the modules' own regions. Each is timed as a DXF file
+// read and written, a native file read and written, and regenerated to SVG; with dxflib
+// installed, dxflib parsing the same DXF file is the reference, and a table of ratios to it
+// closes the run. Counters: "per_entity" (time per entity), "peak_B" (peak memory growth of
+// one read, bytes per entity), "resident_B" (what the read drawing holds, bytes per entity).
+//
+// Sizes 10k and 100k; BENCH_DRAWINGS_1M=1 adds 1M (long: minutes and a few GB).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "AcDbArc.h"
+#include "AcDbCircle.h"
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbLine.h"
+#include "AcDbPolyline.h"
+#include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
+#include "AcDbText.h"
 #include "AcRxDynamicLinker.h"
 #include "DxfFile.h"
 #include "HostReadReport.h"
@@ -24,17 +40,70 @@
 #include "TRV_CSecondaryScale.h"
 #include "trv_setupaccess.h"
 
+#ifdef TRV_BENCH_DXFLIB
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+#endif
+
 namespace {
 
-std::unique_ptr<AcDbDatabase> makeDrawing(int regions) {
-  auto db = std::make_unique<AcDbDatabase>();
-  acdbHostApplicationServices()->setWorkingDatabase(db.get());
-  trv_setScaleFacToSetup(1.0, db.get());
-  trv_setDwgScaleToSetup(100.0, db.get());
-  AcDbBlockTableRecord* model = nullptr;
-  if (acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) std::abort();
+enum Kind { kStandard = 0, kRegions = 1 };
+const char* const kKindNames[] = {"standard", "regions"};
+
+std::filesystem::path g_directory;
+
+// ---- drawings ----
+
+void append(AcDbBlockTableRecord* model, AcDbEntity* entity) {
+  AcDbObjectId id;
+  if (model->appendAcDbEntity(id, entity) != Acad::eOk) std::abort();
+  entity->close();
+}
+
+void addStandardEntities(AcDbDatabase& db, AcDbBlockTableRecord* model, int count) {
+  std::vector<AcDbObjectId> layers;
+  AcDbLayerTable* table = nullptr;
+  if (db.getLayerTable(table, AcDb::kForWrite) != Acad::eOk) std::abort();
+  for (const char* name : {"Walls", "Axes", "Text", "Details"}) {
+    auto* layer = new AcDbLayerTableRecord();
+    layer->setName(name);
+    AcDbObjectId id;
+    if (table->add(id, layer) != Acad::eOk) std::abort();
+    layer->close();
+    layers.push_back(id);
+  }
+  table->close();
+  std::uint32_t seed = 12345;  // the same drawing every run
+  const auto random = [&seed](double low, double high) {
+    seed = seed * 1664525u + 1013904223u;
+    return low + (high - low) * (seed >> 8) / double(1u << 24);
+  };
+  for (int i = 0; i < count; ++i) {
+    const double x = random(0, 10000), y = random(0, 10000);
+    AcDbEntity* entity = nullptr;
+    switch (i % 5) {
+      case 0: entity = new AcDbLine(AcGePoint3d(x, y, 0), AcGePoint3d(x + random(-50, 50), y + random(-50, 50), 0)); break;
+      case 1: {
+        auto* polyline = new AcDbPolyline();
+        const int vertices = 4 + i % 17;
+        for (int v = 0; v < vertices; ++v)
+          polyline->addVertexAt(v, AcGePoint2d(x + random(-40, 40), y + random(-40, 40)), v % 3 == 0 ? random(-1, 1) : 0.0);
+        polyline->setClosed(i % 2 == 0);
+        entity = polyline;
+        break;
+      }
+      case 2: entity = new AcDbArc(AcGePoint3d(x, y, 0), random(1, 30), random(0, 3), random(3, 6)); break;
+      case 3: entity = new AcDbCircle(AcGePoint3d(x, y, 0), AcGeVector3d::kZAxis, random(1, 30)); break;
+      default: entity = new AcDbText(AcGePoint3d(x, y, 0), ("Label " + std::to_string(i)).c_str(), AcDbObjectId::kNull, 2.5, random(0, 1)); break;
+    }
+    entity->setLayer(layers[static_cast<std::size_t>(i) % layers.size()]);
+    append(model, entity);
+  }
+}
+
+void addRegions(AcDbBlockTableRecord* model, int count) {
   const int columns = 100;
-  for (int i = 0; i < regions; ++i) {
+  for (int i = 0; i < count; ++i) {
     const double x = (i % columns) * 12.0, y = (i / columns) * 8.0;
     const AcGePoint2d low(x, y), high(x + 10, y + 6);
     TRV_CRegion* region = nullptr;
@@ -42,87 +111,243 @@ std::unique_ptr<AcDbDatabase> makeDrawing(int regions) {
       region = new TRV_CSecondaryScale(low, high, i % 4 == 0 ? 50.0 : 20.0, 0);
     else
       region = new TRV_CMultiplArea(low, high, 2 + i % 5, 0);
-    AcDbObjectId id;
-    if (model->appendAcDbEntity(id, region) != Acad::eOk) std::abort();
-    region->close();
+    append(model, region);
   }
+}
+
+std::unique_ptr<AcDbDatabase> makeDrawing(Kind kind, int count) {
+  auto db = std::make_unique<AcDbDatabase>();
+  acdbHostApplicationServices()->setWorkingDatabase(db.get());
+  trv_setScaleFacToSetup(1.0, db.get());
+  trv_setDwgScaleToSetup(100.0, db.get());
+  AcDbBlockTableRecord* model = nullptr;
+  if (acdbOpenObject(model, db->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) std::abort();
+  if (kind == kStandard)
+    addStandardEntities(*db, model, count);
+  else
+    addRegions(model, count);
   model->close();
   return db;
 }
 
-// One drawing per size, built once.
-AcDbDatabase& drawing(int regions) {
-  static std::map<int, std::unique_ptr<AcDbDatabase>> drawings;
-  auto& db = drawings[regions];
-  if (!db) db = makeDrawing(regions);
-  acdbHostApplicationServices()->setWorkingDatabase(db.get());
-  return *db;
-}
+// One drawing at a time, built on first use, with its DXF and native files written once.
+struct Drawing {
+  Kind kind;
+  int count = 0;
+  std::unique_ptr<AcDbDatabase> db;
+  std::string dxf, native;
+};
 
-void perEntity(benchmark::State& state) {
-  state.counters["per_entity"] = benchmark::Counter(
-      static_cast<double>(state.range(0)),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void DxfWrite(benchmark::State& state) {
-  AcDbDatabase& db = drawing(static_cast<int>(state.range(0)));
-  std::string text, error;
-  for (auto _ : state) {
-    if (!writeDxfText(db, text, error)) state.SkipWithError(error.c_str());
-    benchmark::DoNotOptimize(text.data());
+Drawing& drawing(benchmark::State& state) {
+  static Drawing current;
+  const Kind kind = static_cast<Kind>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  if (!current.db || current.kind != kind || current.count != count) {
+    current.db.reset();
+    current.kind = kind;
+    current.count = count;
+    current.db = makeDrawing(kind, count);
+    const std::string stem = (g_directory / (std::string(kKindNames[kind]) + std::to_string(count))).string();
+    current.dxf = stem + ".dxf";
+    current.native = stem + ".cdw";
+    std::string error;
+    if (!writeDxfFile(*current.db, current.dxf, error) || !writeNativeFile(*current.db, current.native, error)) {
+      std::fprintf(stderr, "bench_drawings: %s\n", error.c_str());
+      std::abort();
+    }
   }
-  perEntity(state);
+  acdbHostApplicationServices()->setWorkingDatabase(current.db.get());
+  return current;
 }
 
-void DxfRead(benchmark::State& state) {
-  std::string text, error;
-  writeDxfText(drawing(static_cast<int>(state.range(0))), text, error);
+// ---- memory ----
+
+long statusKilobytes(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, std::strlen(key), key) == 0) return std::atol(line.c_str() + std::strlen(key));
+  return 0;
+}
+
+// Peak and resident growth of one read: the high-water mark is reset before it.
+struct MemoryProbe {
+  long base = 0;
+  MemoryProbe() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    base = statusKilobytes("VmRSS:");
+  }
+  long peak() const { return (statusKilobytes("VmHWM:") - base) * 1024; }
+  long resident() const { return (statusKilobytes("VmRSS:") - base) * 1024; }
+};
+
+void counters(benchmark::State& state, long peak = -1, long resident = -1) {
+  const double entities = static_cast<double>(state.range(1));
+  state.counters["per_entity"] =
+      benchmark::Counter(entities, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  if (peak >= 0) state.counters["peak_B"] = static_cast<double>(peak) / entities;
+  if (resident >= 0) state.counters["resident_B"] = static_cast<double>(resident) / entities;
+}
+
+// ---- the timings ----
+
+using ReadFile = std::unique_ptr<AcDbDatabase> (*)(const std::string&, HostReadReport&);
+using WriteFile = bool (*)(AcDbDatabase&, const std::string&, std::string&);
+
+// Reads the drawing's file of the format; one more read outside the timing gives the memory
+// figures.
+void timeRead(benchmark::State& state, bool native, ReadFile read) {
+  const std::string path = native ? drawing(state).native : drawing(state).dxf;
   for (auto _ : state) {
     HostReadReport report;
-    auto db = readDxfText(text, report);
-    if (!db) state.SkipWithError("the DXF text did not read");
+    if (!read(path, report)) state.SkipWithError("the file did not read");
   }
-  perEntity(state);
-}
-
-void NativeWrite(benchmark::State& state) {
-  AcDbDatabase& db = drawing(static_cast<int>(state.range(0)));
-  std::string bytes, error;
-  for (auto _ : state) {
-    if (!writeNativeBuffer(db, bytes, error)) state.SkipWithError(error.c_str());
-    benchmark::DoNotOptimize(bytes.data());
-  }
-  perEntity(state);
-}
-
-void NativeRead(benchmark::State& state) {
-  std::string bytes, error;
-  writeNativeBuffer(drawing(static_cast<int>(state.range(0))), bytes, error);
-  for (auto _ : state) {
+  long peak = 0, resident = 0;
+  {
+    MemoryProbe probe;
     HostReadReport report;
-    auto db = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
-    if (!db) state.SkipWithError("the native drawing did not read");
+    auto db = read(path, report);
+    peak = probe.peak();
+    resident = probe.resident();
   }
-  perEntity(state);
+  counters(state, peak, resident);
 }
+
+void timeWrite(benchmark::State& state, const char* name, WriteFile write) {
+  Drawing& current = drawing(state);
+  const std::string path = (g_directory / name).string();
+  std::string error;
+  for (auto _ : state)
+    if (!write(*current.db, path, error)) state.SkipWithError(error.c_str());
+  counters(state);
+}
+
+void DxfRead(benchmark::State& state) { timeRead(state, false, readDxfFile); }
+void DxfWrite(benchmark::State& state) { timeWrite(state, "written.dxf", writeDxfFile); }
+void NativeRead(benchmark::State& state) { timeRead(state, true, readNativeFile); }
+void NativeWrite(benchmark::State& state) { timeWrite(state, "written.cdw", writeNativeFile); }
 
 void RegenerateSvg(benchmark::State& state) {
-  AcDbDatabase& db = drawing(static_cast<int>(state.range(0)));
+  Drawing& current = drawing(state);
   std::string svg, error;
+  long peak = 0;
   for (auto _ : state) {
-    if (!renderModelSpaceSvg(db, svg, error)) state.SkipWithError(error.c_str());
+    state.PauseTiming();
+    svg = std::string();
+    MemoryProbe probe;
+    state.ResumeTiming();
+    if (!renderModelSpaceSvg(*current.db, svg, error)) state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(svg.data());
+    peak = probe.peak();
   }
-  perEntity(state);
+  counters(state, peak);
 }
 
-#define SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
-BENCHMARK(DxfWrite) SIZES;
-BENCHMARK(DxfRead) SIZES;
-BENCHMARK(NativeWrite) SIZES;
-BENCHMARK(NativeRead) SIZES;
-BENCHMARK(RegenerateSvg) SIZES;
+#ifdef TRV_BENCH_DXFLIB
+// The reference: dxflib parsing the file into its callbacks, counting what it finds.
+class Counting : public DL_CreationAdapter {
+ public:
+  void addLine(const DL_LineData&) override { ++entities; }
+  void addArc(const DL_ArcData&) override { ++entities; }
+  void addCircle(const DL_CircleData&) override { ++entities; }
+  void addPolyline(const DL_PolylineData&) override { ++entities; }
+  void addVertex(const DL_VertexData&) override { ++vertices; }
+  void addText(const DL_TextData&) override { ++entities; }
+  long entities = 0, vertices = 0;
+};
+
+void DxflibParse(benchmark::State& state) {
+  const std::string path = drawing(state).dxf;
+  for (auto _ : state) {
+    Counting counting;
+    DL_Dxf dxf;
+    if (!dxf.in(path, &counting)) state.SkipWithError("dxflib did not read the file");
+    benchmark::DoNotOptimize(counting.entities);
+  }
+  long peak = 0;
+  {
+    MemoryProbe probe;
+    Counting counting;
+    DL_Dxf dxf;
+    dxf.in(path, &counting);
+    peak = probe.peak();
+  }
+  counters(state, peak);
+}
+#endif
+
+// Registered so that one drawing serves all timings of a size before the next is built.
+void registerAll() {
+  std::vector<long> counts{10000, 100000};
+  if (const char* big = std::getenv("BENCH_DRAWINGS_1M"); big != nullptr && *big == '1') counts.push_back(1000000);
+  const std::pair<const char*, void (*)(benchmark::State&)> timings[] = {
+#ifdef TRV_BENCH_DXFLIB
+      {"DxflibParse", DxflibParse},
+#endif
+      {"DxfRead", DxfRead},       {"DxfWrite", DxfWrite},          {"NativeRead", NativeRead},
+      {"NativeWrite", NativeWrite}, {"RegenerateSvg", RegenerateSvg},
+  };
+  for (long kind : {kStandard, kRegions})
+    for (long count : counts)
+      for (const auto& [name, function] : timings) {
+        if (kind == kRegions && std::string(name) == "DxflibParse") continue;  // dxflib knows no regions
+        benchmark::RegisterBenchmark(name, function)
+            ->Args({kind, count})
+            ->ArgNames({"kind", "entities"})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+      }
+}
+
+// Prints as the console does and keeps each run's real time (the median when repeated) for
+// the closing table of ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+      Figure& figure = m_figures[name];
+      if (median || !figure.fromMedian) figure = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(), median};
+      m_order.push_back(name);
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::vector<std::string> names;
+    for (const std::string& name : m_order)
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    // On a shared machine the CPU times are the steadier figures: the ratios are theirs.
+    std::printf("\n%-40s %10s %10s %14s %10s\n", "timing", "real ms", "CPU ms", "x DxflibParse", "x DxfRead");
+    for (const std::string& name : names) {
+      const std::string args = name.substr(name.find('/'));
+      const Figure& figure = m_figures[name];
+      std::printf("%-40s %10.1f %10.1f %14s %10s\n", name.c_str(), figure.time, figure.cpu,
+                  ratio(figure.cpu, "DxflibParse" + args).c_str(), ratio(figure.cpu, "DxfRead" + args).c_str());
+    }
+  }
+
+ private:
+  std::string ratio(double time, const std::string& reference) {
+    const auto found = m_figures.find(reference);
+    if (found == m_figures.end() || found->second.cpu <= 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", time / found->second.cpu);
+    return text;
+  }
+
+  struct Figure {
+    double time = 0, cpu = 0;
+    bool fromMedian = false;
+  };
+  std::map<std::string, Figure> m_figures;
+  std::vector<std::string> m_order;
+};
 
 }  // namespace
 
@@ -131,15 +356,21 @@ int main(int argc, char** argv) {
   const int fd = mkstemp(registry);
   if (fd < 0) return 1;
   close(fd);
+  char directory[] = "/tmp/bench_drawings_XXXXXX";
+  if (mkdtemp(directory) == nullptr) return 1;
+  g_directory = directory;
   setenv("CADHOST_REGISTRY", registry, 1);
   const std::filesystem::path bin = std::filesystem::canonical("/proc/self/exe").parent_path();
   if (!acrxDynamicLinker->loadModule((bin / "VOZIDODA165.dbx").c_str(), false)) {
     std::fprintf(stderr, "bench_drawings: cannot load the base library\n");
     return 1;
   }
+  registerAll();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  std::filesystem::remove_all(g_directory);
   std::remove(registry);
   return 0;
 }

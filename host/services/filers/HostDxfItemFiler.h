@@ -81,6 +81,8 @@ class HOST_API HostDxfItemFiler : public AcDbDxfFiler {
   // status) and that a binary value fits a chunk (at most 32767 bytes).
   const std::vector<HostDxfItem>& items() const { return m_items; }
   Acad::ErrorStatus appendItem(const HostDxfItem& item);
+  // Room for the items a reader is about to append.
+  void reserveItems(std::size_t count) { m_items.reserve(count); }
   // The database whose handles turn the references parsed from a file into ids; without
   // one, and for a handle it does not know, such a reference reads as the null id.
   AcDbDatabase* readingDatabase() const { return m_readingDatabase; }

@@ -2,8 +2,10 @@
 // reader (DxfRead*.cpp), and the drawing completed at the end. DxfReader.h says how it reads.
 #include "DxfReader.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "AcDbSymbolTable.h"
 #include "DxfKeptGroups.h"
@@ -47,7 +49,7 @@ std::unique_ptr<AcDbDatabase> DxfReader::read() {
 void DxfReader::reserveHandles() {
   DxfTagReader scan(m_text);
   DxfTag tag;
-  std::string type;
+  std::string_view type;
   AcDbHandle highest;
   for (auto result = scan.next(tag); result != DxfTagReader::Result::kEnd; result = scan.next(tag)) {
     if (result == DxfTagReader::Result::kError) {
@@ -129,7 +131,7 @@ void DxfReader::readRecordTags(Record& record) {
 }
 
 void DxfReader::readSection(const Record& section) {
-  const std::string name = !section.tags.empty() && section.tags[0].code == 2 ? section.tags[0].value : "";
+  const std::string name(!section.tags.empty() && section.tags[0].code == 2 ? section.tags[0].value : "");
   if (name == "HEADER") readHeader(section);
   if (name == "BLOCKS" || name == "ENTITIES" || name == "OBJECTS") finishTables();
   const bool known = name == "HEADER" || name == "CLASSES" || name == "TABLES" || name == "BLOCKS" ||
@@ -169,7 +171,7 @@ void DxfReader::endSection(const std::string& name) {
 
 std::string DxfReader::handleTextOf(const Record& record) {
   for (const DxfTag& tag : record.tags)
-    if (tag.code == 5 || tag.code == 105) return tag.value;
+    if (tag.code == 5 || tag.code == 105) return std::string(tag.value);
   return "";
 }
 
@@ -189,7 +191,7 @@ void DxfReader::keepUnmodelledGroups() {
     const AcDbObject* object = id.hostObject();
     AcDbDatabase::HostKeptRecord kept;
     if (object == nullptr || object->isErased() || m_repairedRecords.count(id) != 0 ||
-        !keepUnmodelled(object, std::move(text), kept))
+        !keepUnmodelled(object, text, kept))
       continue;
     AcDbDatabase::HostKeptRecord& entry = m_db->hostKeptRecords()[id.handle()];
     entry.groups = std::move(kept.groups);
@@ -206,28 +208,69 @@ void DxfReader::reportDanglingReferences() {
 
 }  // namespace host::dxf
 
-std::unique_ptr<AcDbDatabase> readDxfText(const std::string& text, HostReadReport& report) {
-  static const char kBinarySentinel[] = "AutoCAD Binary DXF";
-  if (text.compare(0, sizeof kBinarySentinel - 1, kBinarySentinel) == 0) {
+namespace {
+
+std::unique_ptr<AcDbDatabase> readDxfView(std::string_view text, HostReadReport& report) {
+  static constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
+  if (text.substr(0, kBinarySentinel.size()) == kBinarySentinel) {
     report.add("", "", 0, "binary DXF is not read; save the drawing as DXF text");
     return nullptr;
   }
   return host::dxf::DxfReader(text, report).read();
 }
 
+// The file mapped read-only for the time of the read: the text is never copied.
+class MappedFile {
+ public:
+  explicit MappedFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    struct stat status {};
+    if (m_fd < 0 || ::fstat(m_fd, &status) != 0) return;
+    m_size = static_cast<std::size_t>(status.st_size);
+    if (m_size == 0) {
+      m_ok = true;
+      return;
+    }
+    void* data = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, m_fd, 0);
+    if (data == MAP_FAILED) return;
+    ::madvise(data, m_size, MADV_SEQUENTIAL);
+    m_data = static_cast<const char*>(data);
+    m_ok = true;
+  }
+  ~MappedFile() {
+    if (m_data != nullptr) ::munmap(const_cast<char*>(m_data), m_size);
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  bool opened() const { return m_fd >= 0; }
+  bool ok() const { return m_ok; }
+  std::string_view text() const { return m_data != nullptr ? std::string_view(m_data, m_size) : std::string_view(); }
+
+ private:
+  int m_fd;
+  const char* m_data = nullptr;
+  std::size_t m_size = 0;
+  bool m_ok = false;
+};
+
+}  // namespace
+
+std::unique_ptr<AcDbDatabase> readDxfText(const std::string& text, HostReadReport& report) {
+  return readDxfView(text, report);
+}
+
 std::unique_ptr<AcDbDatabase> readDxfFile(const std::string& path, HostReadReport& report) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  const MappedFile file(path);
+  if (!file.opened()) {
     report.add("", "", 0, "cannot open " + path);
     return nullptr;
   }
-  std::ostringstream content;
-  content << file.rdbuf();
-  if (file.bad()) {
+  if (!file.ok()) {
     report.add("", "", 0, "cannot read " + path);
     return nullptr;
   }
-  std::unique_ptr<AcDbDatabase> db = readDxfText(content.str(), report);
+  std::unique_ptr<AcDbDatabase> db = readDxfView(file.text(), report);
   if (db) db->hostSetFileName(path.c_str());
   return db;
 }

@@ -85,6 +85,15 @@ class DxfWriter {
 
   std::string write() {
     DxfTagWriter body;
+    writeBody(body);
+    // The header goes in front of the body where the body lies, rather than into a copy of both.
+    std::string text = body.release();
+    text.insert(0, headerText());
+    return text;
+  }
+
+  // Everything after the header, which holds the handle seed the body leaves.
+  void writeBody(DxfTagWriter& body) {
     m_out = &body;
     classes();
     tables();
@@ -92,14 +101,16 @@ class DxfWriter {
     entities();
     objects();
     m_out->write(0, "EOF");
+    m_out = nullptr;
+  }
 
+  // The header as it stands (the handle seed as far as the body has come).
+  std::string headerText() {
     DxfTagWriter head;
     m_out = &head;
     header();
-    // The header goes in front of the body where the body lies, rather than into a copy of both.
-    std::string text = body.release();
-    text.insert(0, head.text());
-    return text;
+    m_out = nullptr;
+    return head.release();
   }
 
  private:
@@ -114,7 +125,7 @@ class DxfWriter {
 
   // ---- HEADER ----
 
-  void variable(const char* name) { m_out->write(9, name); }
+  void variable(std::string_view name) { m_out->write(9, name); }
 
   void header() {
     section("HEADER");
@@ -168,7 +179,7 @@ class DxfWriter {
         if (written.insert(it->first).second) it->second();
         continue;
       }
-      variable(kept[i].value.c_str());
+      variable(kept[i].value);
       for (; i + 1 < kept.size() && kept[i + 1].code != 9; ++i) m_out->write(kept[i + 1].code, kept[i + 1].value);
     }
     for (const auto& [variableName, write] : own)
@@ -426,13 +437,14 @@ class DxfWriter {
     }
     if (es != Acad::eOk || filer.filerStatus() != Acad::eOk)
       fail(object, "its record failed with " + hostStatusText(es != Acad::eOk ? es : filer.filerStatus()));
-    std::vector<HostDxfItem> own = filer.items();
+    const std::vector<HostDxfItem>& own = filer.items();
     const auto kept = m_db.hostKeptRecords().find(object->objectId().handle());
     if (kept != m_db.hostKeptRecords().end() && !kept->second.groups.empty() && !dxfIsProxy(object)) {
       host::dxf::writeWithKept(*m_out, own, [this](AcDbObjectId id) { return handleOf(id); }, kept->second);
     } else {
-      if (const auto* entity = AcDbEntity::cast(object)) insertGraphics(entity, own);
-      items(own);
+      std::vector<HostDxfItem> withGraphics;
+      const auto* entity = AcDbEntity::cast(object);
+      items(entity != nullptr && insertGraphics(entity, own, withGraphics) ? withGraphics : own);
     }
 
     HostDxfItemFiler xdata(AcDb::kFileFiler);
@@ -447,17 +459,18 @@ class DxfWriter {
   // the text still grows as it goes.
   void reserveAfterSample() {
     constexpr std::size_t kSample = 256;
-    if (++m_records != kSample || m_objectCount <= kSample) return;
+    if (m_out->streaming() || ++m_records != kSample || m_objectCount <= kSample) return;
     try {
       m_out->reserve(m_out->size() + m_out->size() / kSample * (m_objectCount - kSample) * 9 / 8);
     } catch (const std::bad_alloc&) {
     }
   }
 
-  // 92 and the 310 chunks go at the end of the entity part, before the next subclass.
-  void insertGraphics(const AcDbEntity* entity, std::vector<HostDxfItem>& own) {
+  // 92 and the 310 chunks go at the end of the entity part, before the next subclass: false
+  // when the entity has no graphics to carry, else true with the items and them in `with`.
+  bool insertGraphics(const AcDbEntity* entity, const std::vector<HostDxfItem>& own, std::vector<HostDxfItem>& with) {
     const std::vector<std::uint8_t> graphics = hostProxyGraphicsOf(entity);
-    if (graphics.empty()) return;
+    if (graphics.empty()) return false;
     std::vector<HostDxfItem> inserted;
     HostDxfItem size;
     size.code = 92;
@@ -479,7 +492,11 @@ class DxfWriter {
         break;
       }
     }
-    own.insert(own.begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(), inserted.end());
+    with.reserve(own.size() + inserted.size());
+    with.assign(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(at));
+    with.insert(with.end(), inserted.begin(), inserted.end());
+    with.insert(with.end(), own.begin() + static_cast<std::ptrdiff_t>(at), own.end());
+    return true;
   }
 
   void items(const std::vector<HostDxfItem>& list) {
@@ -507,9 +524,36 @@ bool writeDxfText(AcDbDatabase& db, std::string& text, std::string& error) {
   }
 }
 
+namespace {
+
+enum class Streamed { kDone, kFailed, kHeaderGrew };
+
+// The body streams into the file behind room for the header as it stands before; the header
+// goes in front once the body is out. Its length follows the digits of the handle seed, so
+// should the body's handles lengthen it, kHeaderGrew: the file is written whole again.
+Streamed streamDxf(AcDbDatabase& db, std::FILE* file, std::string& error) {
+  host::files::WorkingDatabaseScope working(&db);
+  try {
+    DxfWriter writer(db);
+    const std::size_t room = writer.headerText().size();
+    if (fseeko(file, static_cast<off_t>(room), SEEK_SET) != 0) return Streamed::kFailed;
+    DxfTagWriter body(file);
+    writer.writeBody(body);
+    if (!body.flush()) return Streamed::kFailed;
+    const std::string header = writer.headerText();
+    if (header.size() != room) return Streamed::kHeaderGrew;
+    if (fseeko(file, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), file) != header.size())
+      return Streamed::kFailed;
+    return Streamed::kDone;
+  } catch (const WriteFailure& failure) {
+    error = failure.message;
+    return Streamed::kFailed;
+  }
+}
+
+}  // namespace
+
 bool writeDxfFile(AcDbDatabase& db, const std::string& path, std::string& error) {
-  std::string text;
-  if (!writeDxfText(db, text, error)) return false;
   // Written beside the target and renamed, so that a failed write leaves no half file.
   const std::string temporary = path + ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
@@ -517,11 +561,23 @@ bool writeDxfFile(AcDbDatabase& db, const std::string& path, std::string& error)
     error = "cannot write " + path;
     return false;
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+  error.clear();
+  Streamed streamed = streamDxf(db, file, error);
+  if (streamed == Streamed::kHeaderGrew) {
+    std::string text;
+    if (!writeDxfText(db, text, error)) {
+      streamed = Streamed::kFailed;
+    } else {
+      std::fclose(file);
+      file = std::fopen(temporary.c_str(), "wb");
+      streamed = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size() ? Streamed::kDone
+                                                                                                 : Streamed::kFailed;
+    }
+  }
+  const bool closed = file != nullptr && std::fclose(file) == 0;
+  if (streamed != Streamed::kDone || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
     std::remove(temporary.c_str());
-    error = "cannot write " + path;
+    if (error.empty()) error = "cannot write " + path;
     return false;
   }
   return true;

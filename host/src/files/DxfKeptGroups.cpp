@@ -59,13 +59,22 @@ std::uint64_t hostFormFingerprint(const std::vector<HostDxfItem>& items) {
   return fnv1a(text.text());
 }
 
-std::string groupsText(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to) {
-  DxfTagWriter file;
-  for (std::size_t i = from; i < to; ++i) file.write(tags[i].code, tags[i].value);
-  return file.release();
+std::string_view groupsSpan(std::string_view text, const std::vector<DxfTag>& tags, std::size_t from, std::size_t to) {
+  if (from >= to) return {};
+  // Back from the first value over its code line.
+  const char* begin = tags[from].value.data();
+  const char* const textBegin = text.data();
+  if (begin > textBegin) --begin;  // the code line's end
+  while (begin > textBegin && begin[-1] != '\n') --begin;
+  // On to the end of the last value's line.
+  const char* end = tags[to - 1].value.data() + tags[to - 1].value.size();
+  const char* const textEnd = text.data() + text.size();
+  if (end < textEnd && *end == '\r') ++end;
+  if (end < textEnd && *end == '\n') ++end;
+  return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
-bool keepUnmodelled(const AcDbObject* object, std::string fileText, AcDbDatabase::HostKeptRecord& kept) {
+bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, AcDbDatabase::HostKeptRecord& kept) {
   HostDxfItemFiler filer(AcDb::kFileFiler);
   filer.setDwgVersion(AcDb::kDHL_1015, AcDb::kMReleaseCurrent);
   // Written as the file writer writes it: open for read, quietly.
@@ -81,7 +90,17 @@ bool keepUnmodelled(const AcDbObject* object, std::string fileText, AcDbDatabase
   if (!written) return false;
   DxfTagWriter host;
   writeItems(host, filer.items(), plainHandle);
-  if (host.text() == fileText) return false;
+  // Most records come as the host writes them: then their span is the host's text itself.
+  const std::string& hostText = host.text();
+  if (hostText == fileGroups) return false;
+  // Otherwise the groups as read (comments dropped) written as the host writes them.
+  std::vector<DxfTag> tags;
+  tagsOf(fileGroups, tags);
+  DxfTagWriter file;
+  for (const DxfTag& tag : tags)
+    if (tag.code != 999) file.write(tag.code, tag.value);
+  std::string fileText = file.release();
+  if (hostText == fileText) return false;
   kept.groups = std::move(fileText);
   kept.hostForm = fnv1a(host.text());
   return true;
@@ -95,7 +114,7 @@ bool isHostHeaderVariable(const std::string& name) {
   return kWritten.count(name) != 0;
 }
 
-bool tagsOf(const std::string& text, std::vector<DxfTag>& tags) {
+bool tagsOf(std::string_view text, std::vector<DxfTag>& tags) {
   DxfTagReader reader(text);
   DxfTag tag;
   for (auto result = reader.next(tag); result != DxfTagReader::Result::kEnd; result = reader.next(tag)) {

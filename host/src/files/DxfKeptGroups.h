@@ -25,13 +25,14 @@ void writeItems(DxfTagWriter& out, const std::vector<HostDxfItem>& items, const 
 // object is there yet.
 std::uint64_t hostFormFingerprint(const std::vector<HostDxfItem>& items);
 
-// The record's own groups [from, to) as text, to hold until the drawing is read whole.
-std::string groupsText(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to);
+// Where the record's own groups [from, to) lie in the text read (tags read from text), from
+// the first group code to the last value's line end, to hold until the drawing is read whole.
+std::string_view groupsSpan(std::string_view text, const std::vector<DxfTag>& tags, std::size_t from, std::size_t to);
 
-// The host's form of the object against the record's groups as read (once every record is
-// read, so that references find their objects): true, with kept filled, when the file held
-// more or otherwise.
-bool keepUnmodelled(const AcDbObject* object, std::string fileText, AcDbDatabase::HostKeptRecord& kept);
+// The host's form of the object against the record's groups as read (their span of the text,
+// once every record is read, so that references find their objects): true, with kept filled,
+// when the file held more or otherwise.
+bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, AcDbDatabase::HostKeptRecord& kept);
 
 // The record's own groups to write: the kept text when the host's form is unchanged, else
 // the host's groups with the kept ones beside them.
@@ -42,6 +43,6 @@ void writeWithKept(DxfTagWriter& out, const std::vector<HostDxfItem>& fresh, con
 bool isHostHeaderVariable(const std::string& name);
 
 // Parses DXF text as the writers make it; false at damaged text.
-bool tagsOf(const std::string& text, std::vector<DxfTag>& tags);
+bool tagsOf(std::string_view text, std::vector<DxfTag>& tags);
 
 }  // namespace host::dxf

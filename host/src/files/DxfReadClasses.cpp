@@ -24,7 +24,7 @@ void DxfReader::readClass(const Record& record) {
       case 3: entry.appName = tag.text(); break;
       case 90:
         if (!tag.toInteger(value)) {
-          problem(record, "", "bad proxy flags \"" + tag.value + "\"");
+          problem(record, "", "bad proxy flags \"" + std::string(tag.value) + "\"");
           return;
         }
         entry.proxyFlags = static_cast<int>(value);

@@ -10,7 +10,7 @@ namespace host::dxf {
 
 namespace {
 
-AcDb::AcDbDwgVersion versionOf(const std::string& acadver) {
+AcDb::AcDbDwgVersion versionOf(std::string_view acadver) {
   if (acadver == "AC1009") return AcDb::kDHL_1012;
   if (acadver == "AC1012") return AcDb::kDHL_1013;
   if (acadver == "AC1014") return AcDb::kDHL_1014;
@@ -44,11 +44,11 @@ void DxfReader::readHeader(const Record& section) {
   if (const DxfTag* version = headerTag("$ACADVER", 1)) {
     m_version = versionOf(version->value);
     if (version->value < "AC1015")
-      problem(section, "", "DXF version " + version->value +
+      problem(section, "", "DXF version " + std::string(version->value) +
                                " is older than R2000; records without subclass markers do not read");
   }
   if (const DxfTag* codepage = headerTag("$DWGCODEPAGE", 3); codepage != nullptr && codepage->value != "ANSI_1252")
-    problem(section, "", "code page " + codepage->value + ": texts are kept as their bytes (Windows-1252)");
+    problem(section, "", "code page " + std::string(codepage->value) + ": texts are kept as their bytes (Windows-1252)");
 }
 
 const DxfTag* DxfReader::headerTag(const std::string& name, int code) const {

@@ -83,7 +83,7 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to,
         return false;
     }
     if (!ok) {
-      error = "bad value \"" + tags[i].value.substr(0, 40) + "\" in group " + std::to_string(tags[i].code);
+      error = "bad value \"" + std::string(tags[i].value.substr(0, 40)) + "\" in group " + std::to_string(tags[i].code);
       return false;
     }
     items.push_back(std::move(item));
@@ -127,15 +127,15 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
     const DxfTag& tag = tags[i];
     if ((tag.code == 5 || tag.code == 105) && !haveHandle) {
       out.handleText = tag.value;
-      if (!tag.toHandle(out.handle) || out.handle.isNull()) return fail("bad handle \"" + tag.value + "\"");
+      if (!tag.toHandle(out.handle) || out.handle.isNull()) return fail("bad handle \"" + std::string(tag.value) + "\"");
       haveHandle = true;
       ++i;
     } else if (tag.code == 102 && !tag.value.empty() && tag.value[0] == '{') {
-      const std::string group = tag.value.substr(1);
+      const std::string group(tag.value.substr(1));
       for (++i; i < tags.size() && !(tags[i].code == 102 && tags[i].value == "}"); ++i) {
         AcDbHandle handle;
         if ((tags[i].code == 330 || tags[i].code == 360) && !tags[i].toHandle(handle))
-          return fail("bad handle \"" + tags[i].value + "\" in group " + group);
+          return fail("bad handle \"" + std::string(tags[i].value) + "\" in group " + group);
         if (group == "ACAD_REACTORS" && tags[i].code == 330 && !handle.isNull()) out.reactors.push_back(handle);
         if (group == "ACAD_XDICTIONARY" && tags[i].code == 360) out.extensionDictionary = handle;
       }
@@ -145,7 +145,7 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
       ++i;
     } else if (tag.code == 330 && !out.owner) {
       AcDbHandle owner;
-      if (!tag.toHandle(owner)) return fail("bad owner handle \"" + tag.value + "\"");
+      if (!tag.toHandle(owner)) return fail("bad owner handle \"" + std::string(tag.value) + "\"");
       out.owner = owner;
       ++i;
     } else {
@@ -157,6 +157,7 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
   std::string error;
   out.itemsFrom = i;
   out.itemsTo = xdata;
+  out.items.reserve(xdata - i);
   if (!toItems(tags, i, xdata, out.items, error)) return fail(error);
   if (!toItems(tags, xdata, tags.size(), out.xdata, error)) return fail("extended data: " + error);
   if (entity) takeGraphics(out.items, out.graphics);
@@ -206,7 +207,7 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
   bool opened = openForReading(object);
   if (!choice.proxy && !readFields(record, choice, parsed, part, object, opened)) return nullptr;
   if (!choice.proxy && dxfHostRecordName(object->isA()->name()) != nullptr)
-    m_hostRecordGroups.emplace_back(object->objectId(), groupsText(record.tags, parsed.itemsFrom, parsed.itemsTo));
+    m_hostRecordGroups.emplace_back(object->objectId(), groupsSpan(m_text, record.tags, parsed.itemsFrom, parsed.itemsTo));
   if (choice.proxy) {
     setObjectPart(object, part.owner, part.reactors, part.extensionDictionary);
     dxfReadProxyEntityPart(object, m_db);
@@ -280,6 +281,7 @@ Acad::ErrorStatus DxfReader::readOwnItems(AcDbObject* object, const Parsed& pars
   HostDxfItemFiler filer(AcDb::kFileFiler);
   filer.setReadingDatabase(m_db);
   filer.setDwgVersion(m_version, AcDb::kMReleaseCurrent);
+  filer.reserveItems(parsed.items.size());
   for (const HostDxfItem& item : parsed.items) filer.appendItem(item);
   Acad::ErrorStatus es = Acad::eOk;
   try {

@@ -33,7 +33,7 @@ void DxfReader::readTablesRecord(const Record& record) {
 
 void DxfReader::startTable(const Record& record) {
   endTable();
-  const std::string name = !record.tags.empty() && record.tags[0].code == 2 ? record.tags[0].value : "";
+  const std::string name(!record.tags.empty() && record.tags[0].code == 2 ? record.tags[0].value : "");
   const DxfTableKind* kind = dxfTableKind(name);
   if (kind == nullptr) {
     problem(record, handleTextOf(record), "unknown table \"" + name + "\"; left out");

@@ -219,9 +219,9 @@ class DxfReader {
   bool m_keepFollowing = false;
   std::map<AcDbObjectId, std::vector<AcDbObjectId>> m_entities;
   bool m_sawObject = false;
-  // Host records with the text of their own groups, to compare with the host's form of
-  // them once the drawing is read (DxfKeptGroups.h).
-  std::vector<std::pair<AcDbObjectId, std::string>> m_hostRecordGroups;
+  // Host records with the span of their own groups in the text, to compare with the host's
+  // form of them once the drawing is read (DxfKeptGroups.h).
+  std::vector<std::pair<AcDbObjectId, std::string_view>> m_hostRecordGroups;
   struct DroppedEntry {
     AcDbObjectId dictionary;
     std::string key;

@@ -1,7 +1,9 @@
 #include "DxfTags.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -116,6 +118,7 @@ DxfTagReader::Result DxfTagReader::next(DxfTag& tag) {
     tag = m_last;
     return Result::kTag;
   }
+  if (nextPlain(tag)) return Result::kTag;
   std::string_view codeLine;
   // Blank lines between pairs are tolerated at the end of the text only.
   do {
@@ -137,10 +140,38 @@ DxfTagReader::Result DxfTagReader::next(DxfTag& tag) {
     return Result::kError;
   }
   tag.code = code;
-  tag.value.assign(valueLine);
+  tag.value = valueLine;
   tag.line = codeLineNumber;
   m_last = tag;
   return Result::kTag;
+}
+
+// Most pairs: a code line of blanks and at most nine digits, a value line, each ended by a
+// line feed (a carriage return before it dropped). Anything else is left to next().
+bool DxfTagReader::nextPlain(DxfTag& tag) {
+  const char* p = m_text.data() + m_position;
+  const char* const end = m_text.data() + m_text.size();
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  const char* const digits = p;
+  int code = 0;
+  while (p < end && *p >= '0' && *p <= '9' && p - digits < 9) code = code * 10 + (*p++ - '0');
+  if (p == digits) return false;
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  if (p < end && *p == '\r') ++p;
+  if (p >= end || *p != '\n') return false;
+  const char* const value = ++p;
+  if (value >= end) return false;
+  const auto* lineEnd = static_cast<const char*>(std::memchr(value, '\n', static_cast<std::size_t>(end - value)));
+  if (lineEnd == nullptr) return false;
+  std::size_t length = static_cast<std::size_t>(lineEnd - value);
+  if (length > 0 && value[length - 1] == '\r') --length;
+  tag.code = code;
+  tag.value = std::string_view(value, length);
+  tag.line = m_line + 1;
+  m_line += 2;
+  m_position = static_cast<std::size_t>(lineEnd + 1 - m_text.data());
+  m_last = tag;
+  return true;
 }
 
 void DxfTagReader::pushBack() { m_pushedBack = true; }
@@ -172,19 +203,39 @@ bool DxfTagReader::resync() {
 
 // ---- writing ----
 
-std::string dxfHandleText(AcDbHandle handle) {
-  char buffer[17];
+namespace {
+
+using NumberBuffer = char[64];
+
+// The one routine for reals: the shortest text that reads back as the same double.
+std::string_view doubleText(double value, NumberBuffer& buffer) {
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer - 2, value);
+  if (ec != std::errc()) return {};
+  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  // Other readers expect a decimal point in real groups.
+  if (std::isfinite(value) && text.find_first_of(".eE") == std::string_view::npos) {
+    *end++ = '.';
+    *end++ = '0';
+    text = std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+  }
+  return text;
+}
+
+std::string_view handleText(AcDbHandle handle, NumberBuffer& buffer) {
   handle.getIntoAsciiBuffer(buffer);
   return buffer;
 }
 
+}  // namespace
+
+std::string dxfHandleText(AcDbHandle handle) {
+  NumberBuffer buffer;
+  return std::string(handleText(handle, buffer));
+}
+
 std::string dxfDoubleText(double value) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, ec == std::errc() ? end : buffer);
-  // Other readers expect a decimal point in real groups.
-  if (std::isfinite(value) && text.find_first_of(".eE") == std::string::npos) text += ".0";
-  return text;
+  NumberBuffer buffer;
+  return std::string(doubleText(value, buffer));
 }
 
 void DxfTagWriter::write(int code, std::string_view value) {
@@ -197,9 +248,20 @@ void DxfTagWriter::write(int code, std::string_view value) {
   m_text += '\n';
   m_text += value;
   m_text += '\n';
+  spill();
+}
+
+bool DxfTagWriter::flush() {
+  if (m_sink != nullptr && !m_text.empty()) {
+    if (std::fwrite(m_text.data(), 1, m_text.size(), m_sink) != m_text.size()) m_failed = true;
+    m_text.clear();
+  }
+  return !m_failed && (m_sink == nullptr || std::fflush(m_sink) == 0);
 }
 
 void DxfTagWriter::writeText(int code, std::string_view text) {
+  const auto plain = [](char c) { return c != '^' && static_cast<unsigned char>(c) >= 32; };
+  if (std::all_of(text.begin(), text.end(), plain)) return write(code, text);
   std::string escaped;
   escaped.reserve(text.size());
   for (char c : text) {
@@ -216,11 +278,21 @@ void DxfTagWriter::writeText(int code, std::string_view text) {
   write(code, escaped);
 }
 
-void DxfTagWriter::writeInteger(int code, std::int64_t value) { write(code, std::to_string(value)); }
+void DxfTagWriter::writeInteger(int code, std::int64_t value) {
+  NumberBuffer buffer;
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  write(code, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
 
-void DxfTagWriter::writeDouble(int code, double value) { write(code, dxfDoubleText(value)); }
+void DxfTagWriter::writeDouble(int code, double value) {
+  NumberBuffer buffer;
+  write(code, doubleText(value, buffer));
+}
 
-void DxfTagWriter::writeHandle(int code, AcDbHandle handle) { write(code, dxfHandleText(handle)); }
+void DxfTagWriter::writeHandle(int code, AcDbHandle handle) {
+  NumberBuffer buffer;
+  write(code, handleText(handle, buffer));
+}
 
 void DxfTagWriter::writePoint(int code, const double* coordinates, int dimensions) {
   for (int i = 0; i < dimensions && i < 3; ++i) writeDouble(code + 10 * i, coordinates[i]);

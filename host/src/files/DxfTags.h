@@ -3,6 +3,7 @@
 // the file reader and writer work on tags only and never touch the text themselves.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,8 @@
 
 struct DxfTag {
   int code = 0;
-  std::string value;     // the value line as written, without line end
+  // The value line as written, without line end: a view into the text read, valid while it lives.
+  std::string_view value;
   std::size_t line = 0;  // line of the group code, 1-based
 
   bool is(int wantedCode, std::string_view wantedValue) const {
@@ -45,6 +47,7 @@ class DxfTagReader {
 
  private:
   bool readLine(std::string_view& line);
+  bool nextPlain(DxfTag& tag);
 
   std::string_view m_text;
   std::size_t m_position = 0;
@@ -57,6 +60,11 @@ class DxfTagReader {
 
 class DxfTagWriter {
  public:
+  // The text in memory.
+  DxfTagWriter() = default;
+  // Streams into the file: the text goes out whenever a chunk of it is full, and at flush().
+  explicit DxfTagWriter(std::FILE* sink) : m_sink(sink) { m_text.reserve(kChunk + 4096); }
+
   // Group codes right-aligned in three columns, as the host writes them.
   void write(int code, std::string_view value);
   // Control characters go out as caret escapes; a line end would break the pair.
@@ -70,6 +78,11 @@ class DxfTagWriter {
   // Upper-case hexadecimal digits, one line.
   void writeBytes(int code, std::string_view bytes);
 
+  // Hands what is left to the file; false when anything could not be written.
+  bool flush();
+  bool streaming() const { return m_sink != nullptr; }
+
+  // In memory: the text (streaming: what is not yet out).
   const std::string& text() const { return m_text; }
   std::size_t size() const { return m_text.size(); }
   void reserve(std::size_t size) { m_text.reserve(size); }
@@ -77,7 +90,14 @@ class DxfTagWriter {
   std::string release() { return std::move(m_text); }
 
  private:
+  static constexpr std::size_t kChunk = 1 << 20;
+  void spill() {
+    if (m_sink != nullptr && m_text.size() >= kChunk) flush();
+  }
+
   std::string m_text;
+  std::FILE* m_sink = nullptr;
+  bool m_failed = false;
 };
 
 // The hexadecimal text of a handle, upper case, no leading zeros ("0" for the null handle).

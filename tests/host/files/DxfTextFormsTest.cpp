@@ -1,0 +1,96 @@
+// The forms DXF text may take beyond the host's own: other line ends, comments, unpadded
+// group codes and the written forms of numbers read as the host's form does.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "AcDbDatabase.h"
+#include "AcDbLine.h"
+#include "AcDbSymbolTable.h"
+#include "DxfFile.h"
+#include "RichDrawing.h"
+
+namespace {
+
+std::string written(AcDbDatabase& db) {
+  std::string text, error;
+  EXPECT_TRUE(writeDxfText(db, text, error)) << error;
+  return text;
+}
+
+std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// The rich drawing's line that starts at (x, 0.2, 0.3).
+const AcDbLine* richLine(const AcDbDatabase& db) {
+  const auto* block = dynamic_cast<const AcDbBlockTableRecord*>(db.modelSpaceId().hostObject());
+  for (AcDbObjectId id : block->hostEntityIds()) {
+    const auto* line = dynamic_cast<const AcDbLine*>(id.hostObject());
+    if (line != nullptr && line->startPoint().y == 0.2 && line->startPoint().z == 0.3) return line;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// Whatever form the file had, the drawing read is the one the host's form gives: each
+// record's groups are compared with the host's form of the object, so a form that is only
+// different text must not count as groups the host does not model.
+TEST(DxfTextForms, OtherFormsOfTheSameGroupsWriteAsTheHostsForm) {
+  auto drawing = testsupport::richDrawing();
+  const std::string hostForm = written(*drawing);
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"CR LF line ends", replacedAll(hostForm, "\n", "\r\n")},
+      {"comments inside records", replacedAll(hostForm, "\n  8\n", "\n999\na comment\n  8\n")},
+      {"group codes not padded", replacedAll(replacedAll(hostForm, "\n 10\n", "\n10\n"), "\n  8\n", "\n8\n")},
+  };
+  for (const auto& form : cases) {
+    SCOPED_TRACE(form.name);
+    ASSERT_NE(form.text, hostForm);
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> read = readDxfText(form.text, report);
+    ASSERT_NE(read, nullptr) << report.text();
+    EXPECT_TRUE(report.ok()) << report.text();
+    EXPECT_EQ(written(*read), hostForm);
+  }
+}
+
+TEST(DxfTextForms, NumbersInTheirWrittenForms) {
+  auto drawing = testsupport::richDrawing();
+  const std::string hostForm = written(*drawing);
+  const std::string startX = "AcDbLine\n 10\n0.1\n";
+  ASSERT_NE(hostForm.find(startX), std::string::npos);
+  const struct {
+    const char* value;
+    bool reads;
+    double x;
+  } cases[] = {
+      {"0.1", true, 0.1},   {" 0.1\t", true, 0.1}, {"+0.1", true, 0.1}, {"1e-1", true, 0.1},
+      {"1E2", true, 100.0}, {"7", true, 7.0},      {"-0", true, -0.0},  {"0.1x", false, 0},
+      {"", false, 0},       {"--1", false, 0},     {"0x10", false, 0},  {"1,5", false, 0},
+  };
+  for (const auto& number : cases) {
+    SCOPED_TRACE(std::string("value \"") + number.value + "\"");
+    std::string text = hostForm;
+    text.replace(text.find(startX), startX.size(), std::string("AcDbLine\n 10\n") + number.value + "\n");
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> read = readDxfText(text, report);
+    ASSERT_NE(read, nullptr) << report.text();
+    const AcDbLine* line = richLine(*read);
+    if (number.reads) {
+      EXPECT_TRUE(report.ok()) << report.text();
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(line->startPoint().x, number.x);
+    } else {
+      EXPECT_EQ(line, nullptr);
+      EXPECT_NE(report.text().find("bad value"), std::string::npos) << report.text();
+    }
+  }
+}
