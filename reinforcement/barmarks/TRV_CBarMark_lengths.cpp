@@ -198,8 +198,9 @@ double TRV_CBarMark::getLengthInM(const AcGiCommonDraw* /*draw*/, bool round, co
 double TRV_CBarMark::getLengthInUnit(const TRV_CRcStyle* style, CString& unitText, const AcGiCommonDraw* draw,
                                      bool round) {
   double length = getLengthInM(draw, round, nullptr);
-  trvGetLengthInUnit(style->getUnit(), length, unitText);
-  if (!m_StVarId.isNull()) {
+  // Without a style the length stays in metres.
+  trvGetLengthInUnit(style != nullptr ? style->getUnit() : TRV_CNBEnums::kMeter, length, unitText);
+  if (style != nullptr && !m_StVarId.isNull()) {
     if (style->getDisplayUnit())
       unitText += style->getStVariMText();
     else
@@ -237,7 +238,9 @@ double TRV_CBarMark::getE3Length(const double* roundStep) const {
   const int vertices = static_cast<int>(view->numVerts());
   double length = 0.0;
   const double diameter = getSpiralDiameter(&length);
-  if (vertices - hooks.getNrOfHooks() == 4) length = diameter * M_PI + m_VELapLength;
+  // An unset lap counts as none.
+  const double lap = gl_equal(m_VELapLength, kUnset, GL_EPS) ? 0.0 : m_VELapLength;
+  if (vertices - hooks.getNrOfHooks() == 4) length = diameter * M_PI + lap;
   const double nm = view->getNmCorrect();
   if (hasStartHook(hooks)) length += sumLeg(*view, 0, getShape(), hooks, nm, nullptr);
   if (hasEndHook(hooks)) length += sumLeg(*view, vertices - 2, getShape(), hooks, nm, nullptr);

@@ -125,6 +125,26 @@ TEST_F(BarMarkLengths, DemonstrationMarksMeasureAsWorkedOutByHand) {
   }
 }
 
+// By hand: an E3 of three vertices measures its first arc, a half circle of radius 0.2 (0.2 pi);
+// of four vertices the whole circle of diameter 0.4 (0.4 pi) plus its lap, none being set;
+// a free 3D bar its polyline, 5.0 from (0, 0) to (3, 4).
+TEST_F(BarMarkLengths, E3AndFree3DBars) {
+  struct Case {
+    TRV_CBarMark* mark;
+    double exact, rounded;
+  };
+  const Case cases[] = {
+      {mark(13, 10.0, {{0, 0, 1}, {0.4, 0, 1}, {0, 0, 0}}), 0.2 * M_PI, 0.65},
+      {mark(13, 10.0, {{0, 0, 1}, {0.4, 0, 1}, {0, 0, 0}, {0, 0.1, 0}}), 0.4 * M_PI, 1.25},
+      {mark(40, 10.0, {{0, 0, 0}, {3, 4, 0}}), 5.0, 5.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mark->getShape());
+    EXPECT_NEAR(c.mark->getLengthInM(nullptr, false), c.exact, 1e-12);
+    EXPECT_NEAR(c.mark->getLengthInM(nullptr, true), c.rounded, 1e-12);
+  }
+}
+
 // The A2 mark of 3.20 m in every unit of a style; an unknown unit leaves length and name.
 TEST_F(BarMarkLengths, LengthInTheStyleUnit) {
   TRV_CBarMark* a2 = mark(18, 16.0, {{0, 0.8, 0}, {0, 0, 0}, {2.4, 0, 0}});
@@ -142,6 +162,9 @@ TEST_F(BarMarkLengths, LengthInTheStyleUnit) {
     EXPECT_NEAR(a2->getLengthInUnit(&style, name, nullptr, true), c.length, 1e-9);
     EXPECT_STREQ(name, c.name);
   }
+  CString metres;
+  EXPECT_NEAR(a2->getLengthInUnit(nullptr, metres, nullptr, true), 3.2, 1e-9);
+  EXPECT_STREQ(metres, "m");
   double length = 1.5;
   CString name = "kept";
   trvGetLengthInUnit(static_cast<TRV_CNBEnums::Units>(7), length, name);
