@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <set>
 
+#include "AcArray.h"
 #include "AcDbObjectId.h"
 #include "CString.h"
 #include "TRV_CBinBlock.h"
@@ -17,8 +18,10 @@
 #include "TRV_CRcBase.h"
 #include "trv_rein_api.h"
 
+class AcGiCommonDraw;
 class TRV_CBarMark2ARX;
 class TRV_CRcBMStVar;
+class TRV_CRcStyle;
 class TRV_CRcBMView;
 class TRV_CSpiralData;
 
@@ -115,6 +118,55 @@ class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
 
   // The consistency test: runs whatever the check switch held and leaves it on.
   void check() const;
+
+  // ---- lengths, bending-roll diameter and texts (TRV_CBarMark_lengths.cpp) ----
+  // Lengths are metres. A null round step means no rounding; a step rounds with trv_round1.
+
+  // 0 for a stirrup-mesh mark, else the real diameter of the nominal one (mm).
+  double getRealDiameter() const override;
+  // The name of the shape form.
+  CString getShapeAsStr() const override;
+  // The radius at hooks: for B1, B2 and 51 the bending-roll radius, for the other forms the
+  // stored radius as it stands (unset stays negative without the companion). An unknown
+  // radius is asked of the companion once and kept.
+  double getDBRHook();
+  // "-": the factor of a bending-diameter label of the original view is not counted yet.
+  CString getBendingDiam() const;
+  // The mark's running-metre addition, or the drawing's when the mark has none; never unset.
+  double getVECPRMAdditionInUse() const;
+  // The bar length: 0 for an erased mark or one without views. With `round` the result is a
+  // multiple of the drawing's step for the form (B1, B3, D1 or the rest). The length is taken
+  // from `view`, or view 0 when none is given.
+  double getLengthInM(const AcGiCommonDraw* draw, bool round, const TRV_CRcBMView* view = nullptr);
+  // getLengthInM in the style's unit, whose name goes to unitText; a mark with a variable-
+  // length table shows the style's table text with the unit or in its place.
+  double getLengthInUnit(const TRV_CRcStyle* style, CString& unitText, const AcGiCommonDraw* draw, bool round);
+  // The developed length of a spiral (0 without spiral data), of an E3 and of a free 3D bar.
+  double getTotalSpiralLength(const double* roundStep) const;
+  double getE3Length(const double* roundStep) const;
+  double get3DLength(const double* roundStep) const;
+  // The diameter of the first bend of a spiral or an E3 (after a start hook); 0 for other
+  // forms and without an original view. arcLength, when given, gets that arc's length.
+  double getSpiralDiameter(double* arcLength = nullptr) const;
+  // Leg `leg` of the original view (0 without one); a VE view has one leg, its running metres.
+  double getLegLength(int leg, int withHooks, const double* roundStep) const;
+  // The leg dimensions of the bending schedule from the original view, one per leg; answers
+  // their number (0 without an original view).
+  int calcDimArray(AcArray<double>& legs) const;
+  // The running metres of the VE layings rounded up to whole maximum VE bar lengths; from a
+  // drawing whose marks are older than 807 a positive sum brings a hint once per drawing.
+  // A sum not above GL_EPS gives the mark's own running metres.
+  double roundVESum(double sum) const;
+  // The spiral's pitch, windings and the E3 lap as the view's style writes them; empty
+  // without an original view, its style or spiral data.
+  CString getPitchText() const;
+  CString getWindingText() const;
+  CString getE3LapText() const;
+  // The real number of bars of the group, with multiplier areas and multipliers.
+  double getRealMulti(const CString& group) const;
+  // Set once the VE hint has been shown in the working drawing.
+  static int getVENoticeShown();
+  static void setVENoticeShown(int shown);
 
   // ---- display ----
 

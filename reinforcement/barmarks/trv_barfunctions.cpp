@@ -162,6 +162,16 @@ double correctStyleUnit(double length, const TRV_CRcStyle* style, int inverse) {
   return length * factor;
 }
 
+void trvGetLengthInUnit(TRV_CNBEnums::Units unit, double& length, CString& unitName) {
+  switch (unit) {
+    case TRV_CNBEnums::kMeter: unitName = "m"; break;
+    case TRV_CNBEnums::kMillimeter: length *= 1000.0; unitName = "mm"; break;
+    case TRV_CNBEnums::kInch: length *= 39.37; unitName = "inch"; break;
+    case TRV_CNBEnums::kCentimeter: length *= 100.0; unitName = "cm"; break;
+    default: break;
+  }
+}
+
 double trvRealHookLength(double a, double b, double c, TRV_CNBEnums::HookType type, double e) {
   double length = a * b / 1000.0;
   switch (type) {

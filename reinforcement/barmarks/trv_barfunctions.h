@@ -40,6 +40,10 @@ TRV_REIN_API CString trv_GetStr4Block(double length, const TRV_CRcStyle* style,
 // with `inverse` back into metres. The style must not be null.
 TRV_REIN_API double correctStyleUnit(double length, const TRV_CRcStyle* style, int inverse);
 
+// A length in metres converted into the unit, whose name goes to unitName ("m", "mm", "inch",
+// "cm"); any other unit leaves both as they are.
+TRV_REIN_API void trvGetLengthInUnit(TRV_CNBEnums::Units unit, double& length, CString& unitName);
+
 // The developed length of a hook: straight part a (in diameters) of diameter b (mm), real
 // diameter c (mm) and bending radius e (m), by hook type.
 TRV_REIN_API double trvRealHookLength(double a, double b, double c, TRV_CNBEnums::HookType type,
