@@ -14,12 +14,14 @@
 #include "BarMarkValueFixture.h"
 #include "DrawingEntities.h"
 #include "HostCommandLine.h"
+#include "HostProxyGraphics.h"
 #include "HostRecordingDraw.h"
 #include "RecordingReinforcement.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CMeshParam.h"
 #include "TRV_CPM.h"
 #include "TRV_CRcBMView.h"
+#include "TRV_CSaveProxyDbx.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_objectopen.h"
 #include "trv_recordframe.h"
@@ -356,6 +358,46 @@ TEST_F(BarMarkInDrawing, AMarkInABlockCountedInsideBlocksRedrawsTheBlockReferenc
   TRV_CBarMark::clearCollected4ExtractFromBlock();
   TRV_CMeshParam::instanceNc()->setCountInBlks(before);
   EXPECT_EQ(boxes(), 0u);
+}
+
+// Saving proxy graphics draws nothing of the mark's own and erases no mark: it is no display.
+TEST_F(BarMarkInDrawing, ProxyGraphicsHoldNothingOfTheMarkAndKeepAViewlessMark) {
+  const AcDbObjectId id = mark("1", {});
+  TRV_CBarMark* bar = nullptr;
+  ASSERT_EQ(acdbOpenObject(bar, id, AcDb::kForRead), Acad::eOk);
+  trv_setSaveProxy(1);
+  const std::vector<std::uint8_t> graphics = hostRecordProxyGraphics(bar);
+  HostRecordingWorldDraw decoded;
+  EXPECT_TRUE(graphics.empty() || hostDrawProxyGraphics(graphics, &decoded, m_db));
+  EXPECT_TRUE(decoded.records().empty());
+  EXPECT_FALSE(bar->isErased());
+  bar->close();
+}
+
+// With the companion the host clones the mark; the clone is registered at its first display.
+TEST_F(BarMarkInDrawing, ACloneJoinsThePositionManagerWhenItIsFirstDrawn) {
+  companion::InstalledBarMark companion;
+  companion::InstalledViewObject views;
+  const AcDbObjectId id = mark("4", {view(View::kOrig_BM)});
+  AcDbBlockTableRecord* model = nullptr;
+  ASSERT_EQ(acdbOpenObject(model, m_db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  TRV_CBarMark* bar = nullptr;
+  ASSERT_EQ(acdbOpenObject(bar, id, AcDb::kForRead), Acad::eOk);
+  AcDbIdMapping idMap;
+  AcDbObject* clone = nullptr;
+  EXPECT_EQ(bar->deepClone(model, clone, idMap), Acad::eOk);
+  auto* copy = dynamic_cast<TRV_CBarMark*>(clone);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy->getLabel(), "4");
+  EXPECT_EQ(copy->getViewIds().length(), 1);
+  HostRecordingViewportDraw draw;
+  bar->viewportDraw(&draw);
+  copy->viewportDraw(&draw);
+  ASSERT_EQ(copy->database(), m_db);
+  EXPECT_EQ(trv_RcEnginePM()->countOf({"4", ""}), 2);
+  bar->close();
+  copy->close();
+  model->close();
 }
 
 // ---- listing, auditing, cloning, class id ----
