@@ -76,6 +76,9 @@ TRV_CBarMark::~TRV_CBarMark() {
       positions->remove(this);
       setAskForLike(0);
     }
+    // A stirrup-mesh mark registers in the mesh-bar manager, which must not keep it either.
+    TRV_CPM<TRV_CMeshBarBase>* meshBars = trv_getPM();
+    if (meshBars->contains(this)) meshBars->remove(this);
   }
   delete m_pSpiralData;
 }
@@ -108,43 +111,6 @@ double TRV_CBarMark::getDBR() {
     m_BendingRadius = TRV_CViewObject::getProtExt()->bendingRollRadius(getDiameter(), m_Material, 0);
   return m_BendingRadius > 0.0 ? m_BendingRadius : 0.0;
 }
-
-const TRV_CRcBMView* TRV_CBarMark::getBMOrig() const {
-  for (int i = 0; i < m_ViewIdList.length(); ++i) {
-    const TRV_CRcBMView* view = getViewNr(i);
-    if (view == nullptr) continue;
-    const TRV_CViewObject::ViewType type = view->getViewType();
-    if (type == TRV_CViewObject::kOrig_BM || type == TRV_CViewObject::kVE_BM) return view;
-  }
-  return nullptr;
-}
-
-int TRV_CBarMark::addViewDBX(TRV_CRcBMView* view) {
-  TRV_DAVTransactionManager scope(database());
-  TRV_CRcBase* self = trvGetObject<TRV_CRcBase>(scope, objectId(), AcDb::kForWrite, true);
-  if (self == nullptr)
-    trvAssertFailed("trvGetObject<TRV_CRcBase>(pTrans, objectId(), AcDb::kForWrite, Adesk::kTrue )",
-                    __FILE__, __LINE__);
-  TRV_CRcBMView* opened =
-      trvGetObject<TRV_CRcBMView>(scope, view->objectId(), AcDb::kForWrite, true);
-  if (opened == nullptr)
-    trvAssertFailed(
-        "trvGetObject<TRV_CRcBMView>(pTrans, pRcBMView->objectId(), AcDb::kForWrite, Adesk::kTrue )",
-        __FILE__, __LINE__);
-  assertWriteEnabled();
-  view->assertWriteEnabled();
-  view->setBarMarkId(objectId());
-  m_ViewIdList.append(view->objectId());
-  return m_ViewIdList.length();
-}
-
-// Unlike the older model objects a bar mark stays when it is drawn.
-Adesk::Boolean TRV_CBarMark::worldDraw(AcGiWorldDraw* /*wd*/) {
-  return trvGuarded(this, kTrvNoOpenCheck, Adesk::Boolean(Adesk::kTrue), [] { return Adesk::Boolean(Adesk::kFalse); });
-}
-
-// The mark's own drawing (its bookkeeping of views and children) is not built yet.
-void TRV_CBarMark::viewportDraw(AcGiViewportDraw* /*vd*/) {}
 
 // The comparison of the 3D bars of further views with the first view needs the views' 3D
 // bar geometry, which the bar-mark views do not offer yet; the rest is tested here.

@@ -6,6 +6,7 @@
 // the records in TRV_CBarMark_record.cpp.
 #include <cfloat>
 #include <set>
+#include <vector>
 
 #include "AcArray.h"
 #include "AcDbObjectId.h"
@@ -18,11 +19,13 @@
 #include "TRV_CRcBase.h"
 #include "trv_rein_api.h"
 
+class AcDbPolyline;
 class AcGiCommonDraw;
 class TRV_CBarMark2ARX;
 class TRV_CRcBMStVar;
 class TRV_CRcStyle;
 class TRV_CRcBMView;
+class TRV_CRcSLView;
 class TRV_CSpiralData;
 
 class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
@@ -108,14 +111,6 @@ class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
   TRV_CBarMark* getBarMarkNc() { return this; }
   int isExtract() const { return 1; }
 
-  // The original bar-mark view: the first view of the list (null ids skipped) that opens
-  // and whose view type is kOrig_BM or kVE_BM; null when there is none.
-  const TRV_CRcBMView* getBMOrig() const;
-
-  // Opens the mark and the view for write, points the view to the mark and appends the
-  // view's id to the view list. Answers the new number of views.
-  int addViewDBX(TRV_CRcBMView* view);
-
   // The consistency test: runs whatever the check switch held and leaves it on.
   void check() const;
 
@@ -168,11 +163,84 @@ class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
   static int getVENoticeShown();
   static void setVENoticeShown(int shown);
 
-  // ---- display ----
+  // ---- views, children and position registration (TRV_CBarMark_views.cpp; the children
+  // are opened in layings/TRV_CBarMark_layings.cpp, which the bar marks do not see) ----
 
-  // False, so that the host asks each viewport; the mark itself draws nothing there yet.
+  // Opens the mark and the view for write, points the view to the mark and appends the
+  // view's id to the view list (again when it is there). Answers the new number of views.
+  int addViewDBX(TRV_CRcBMView* view);
+  // The same for a laying line, which gets the mark as its parent; the children are to be
+  // redrawn. Answers the new number of children.
+  int addChildDBX(TRV_CRcSLView* laying);
+  // Child i opened for read / write (not erased) when it is a laying line; else null.
+  const TRV_CRcSLView* getChildNr(int index) const;
+  TRV_CRcSLView* getChildNrNc(int index);
+
+  // The original bar-mark view: the first view of the list (null ids skipped) that opens
+  // and whose view type is kOrig_BM or kVE_BM; null when there is none.
+  const TRV_CRcBMView* getBMOrig() const;
+  TRV_CRcBMView* getBMOrigNc();
+  // 1 when some view is a copy.
+  int existACopy() const;
+  // The polyline of the original view, else of the first copy, else of the last view; a
+  // mark without a view that opens leaves out as it is and answers eNotApplicable.
+  Acad::ErrorStatus copyShape2Poly(AcDbPolyline& out) const;
+  // The vertex count of view 0; 0 when it does not open.
+  int getNumVerts() const;
+  // The first and last vertex of the bar without its hooks.
+  int getStartVert() const;
+  int getEndVert() const;
+  int getNrOfHooks() const { return m_GeoData.getNrOfHooks(); }
+  // Spiral forms only: the first laying child with children of its own whose view type is
+  // kSpiral; null otherwise. The Nc form opens it for write.
+  const TRV_CRcSLView* getSpiralChild() const;
+  TRV_CRcSLView* getSpiralChildNc();
+  // The number of laying children of laying type 9; -1 as soon as a child does not open as
+  // a laying line (an erased one included).
+  int getNrSpiralChildren() const;
+  // The variable-length bar table; null for a null id. The Nc form clears an id that does
+  // not lead to a table.
+  const TRV_CRcBMStVar* getStVar() const;
+  TRV_CRcBMStVar* getStVarNc();
+
+  void getAllBV1SB(std::set<const TRV_CViewObject*>& result) const override;
+  void barsInExtents(std::vector<TRV_CViewObject*>& result, const AcDbExtents& extents) const override;
+  // 1 when the mark has no views and is not erased.
+  int isToDelete() const override;
+
+  // This mark takes over every view of the other, which is erased (or queued for redraw
+  // when it cannot be). With flag set the other's original view is erased instead.
+  void getAllViewsFrom(TRV_CBarMark* other, int flag);
+  // Keeps the mark registered under its label: 1, or 0 when it was merged into the
+  // stirrup-mesh mark registered first under its label (flag set).
+  int correctPM(int flag);
+  // A stirrup-mesh mark: appends the laid meshes registered after it under its label and
+  // answers 1; any other mark answers 0 and leaves the vector as it is.
+  int getAllMeshPlaced(std::vector<TRV_CMeshPlaced*>& result) const;
+  // Whether the mark is laid: by its children, or for a stirrup-mesh mark by a laid mesh of
+  // its label whose mesh field is shown.
+  int getSMLayed() const;
+
+  // ---- display, erase and host operations (TRV_CBarMark_host.cpp) ----
+
+  // False, so that the host asks each viewport; true only after an exception.
   Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
   void viewportDraw(AcGiViewportDraw* vd) override;
+  // Draws nothing: registers the mark, redraws what depends on it, and erases a mark that
+  // lost all its views.
+  void commonDraw(AcGiCommonDraw* draw);
+  void saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) override;
+  // Keeps the position managers in step during UNDO/REDO, then asks the companion; without
+  // it only a mark without views may go (it erases itself).
+  Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
+  Acad::ErrorStatus audit(AcDbAuditInfo* info) override;
+  void list() const override;
+  // Without the companion's view interface nothing is cloned.
+  Acad::ErrorStatus deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
+                              Adesk::Boolean isPrimary = Adesk::kTrue) const override;
+  Acad::ErrorStatus wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
+                                Adesk::Boolean isPrimary = Adesk::kTrue) const override;
+  Acad::ErrorStatus getClassID(CLSID* classId) const override;
 
   // ---- records ----
 
@@ -271,3 +339,9 @@ class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
 
   friend struct TRV_CBarMarkFields;
 };
+
+// Takes the mark out of the position manager it is registered in by its kind (stirrup mesh
+// or ordinary).
+TRV_REIN_API void trv_RemoveFromPositionManagement(const TRV_CBarMark& mark);
+// The dump that list writes.
+TRV_REIN_API TRV_COStream& operator<<(TRV_COStream& stream, const TRV_CBarMark& mark);

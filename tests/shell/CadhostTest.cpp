@@ -207,4 +207,15 @@ TEST_F(CadhostTest, ListStartsEachEntityOnALineOfItsOwn) {
   }
 }
 
+// Bar marks have no graphics: the listing is how a user sees them.
+TEST_F(CadhostTest, ListShowsTheExtractOfEveryBarMark) {
+  const Result run = cadhost("list " + sample("reinforcement-barmarks.dxf"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* label : {"1", "2", "3", "4", "5"}) {
+    const std::string extract = std::string("Das ist ein Auszug\nPosition/Mark:     \"") + label +
+                                "\"\nMaterial     :     \"B500B\"\nZus\xC3\xA4tze:   keine\n";
+    EXPECT_NE(run.out.find(extract), std::string::npos) << label << "\n" << run.out;
+  }
+}
+
 }  // namespace
