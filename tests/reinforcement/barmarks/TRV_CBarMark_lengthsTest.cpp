@@ -181,6 +181,8 @@ TEST_F(BarMarkLengths, NoLengthWithoutViewsOrOnceErased) {
   EXPECT_EQ(loose.getLengthInM(nullptr, true), 0.0);
   AcDbObject* opened = nullptr;
   ASSERT_EQ(acdbOpenObject(opened, a2->objectId(), AcDb::kForWrite), Acad::eOk);
+  // A mark with views goes only when the companion application lets it.
+  companion::InstalledBarMark companion;
   ASSERT_EQ(opened->erase(), Acad::eOk);
   ASSERT_EQ(opened->close(), Acad::eOk);
   EXPECT_EQ(a2->getLengthInM(nullptr, false), 0.0);
