@@ -2,6 +2,7 @@
 
 #include "AcDbHostApplicationServices.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CPM.h"
 #include "TRV_CRcSoBView.h"
 #include "TRV_CRcStyle.h"
 #include "gl_tolerances.h"
@@ -12,8 +13,13 @@
 TRV_CDocData<std::set<TRV_CRcSLView*>> TRV_CRcSLView::ms_ConvertS2ToS1 TRV_INIT_RC_GLOBAL(42);
 TRV_CDocData<std::set<TRV_CRcSLView*>> TRV_CRcSLView::ms_CalcDistTo1stBar TRV_INIT_RC_GLOBAL(41);
 
-// The queue (of the view's drawing, or the working one) must never keep a destroyed view.
+// The queues (of the view's drawing, or the working one) and the working drawing's manager
+// must never keep a destroyed view.
 TRV_CRcSLView::~TRV_CRcSLView() {
+  if (m_ParentId.isNull() && acdbHostApplicationServices()->workingDatabase() != nullptr) {
+    TRV_CPM<TRV_CRcSLView>* positions = trv_getNSPM();
+    if (positions->contains(this)) positions->remove(this);
+  }
   ms_ConvertS2ToS1.get(database()).erase(this);
   ms_CalcDistTo1stBar.get(database()).erase(this);
 }
@@ -126,4 +132,47 @@ const TRV_CSpiralData* TRV_CRcSLView::getSpiralData() const {
 
 CString TRV_CRcSLView::msg4Empty() {
   return "Momentan befinden sich keine Verlegungen ohne zugewiesenen Auszug in der Zeichnung";
+}
+
+bool TRV_CRcSLView::posSort(const std::pair<CString, CString>& a, const std::pair<CString, CString>& b) {
+  return TRV_CBarMark::posSort(a, b);
+}
+
+std::pair<CString, CString> TRV_CRcSLView::nextPos(const std::pair<CString, CString>& pos) {
+  return TRV_CBarMark::nextPos(pos);
+}
+
+std::pair<CString, CString> TRV_CRcSLView::firstPos(const CString& subLabel) {
+  return TRV_CBarMark::firstPos(subLabel);
+}
+
+void TRV_CRcSLView::newGreatest() { TRV_CBarMark::newGreatest(); }
+
+void TRV_CRcSLView::objectAddedToPM(const TRV_CRcSLView* view) {
+  if (view != nullptr && !view->m_ParentId.isNull()) TRV_CBarMark::setGridToBeRedrawnRC(true);
+}
+
+void TRV_CRcSLView::objectDeletedFromPM(const TRV_CRcSLView* view) {
+  if (view != nullptr && !view->m_ParentId.isNull()) TRV_CBarMark::setGridToBeRedrawnRC(true);
+}
+
+void TRV_CRcSLView::destroyPM() { TRV_CPMTraits<TRV_CRcSLView>::destroyPM(); }
+
+int TRV_CRcSLView::correctPM() {
+  if (m_LabelSubLabel.first.IsEmpty() || !m_ParentId.isNull()) return 1;
+  TRV_CPM<TRV_CRcSLView>* positions = trv_getNSPM();
+  if (positions->contains(this) != 0) return 1;
+  if (database() != nullptr && database() == acdbHostApplicationServices()->workingDatabase() &&
+      calcKindOfBlock() == TRV_CNBEnums::kNoBlock)
+    positions->add(this);
+  return 1;
+}
+
+// The manager's notices are the laying line's own.
+void TRV_CPMTraits<TRV_CRcSLView>::objectAddedToPM(const TRV_CRcSLView* object) {
+  TRV_CRcSLView::objectAddedToPM(object);
+}
+
+void TRV_CPMTraits<TRV_CRcSLView>::objectDeletedFromPM(const TRV_CRcSLView* object) {
+  TRV_CRcSLView::objectDeletedFromPM(object);
 }

@@ -86,8 +86,24 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   int getBendingSymbol(int end) const;
   void setBendingSymbol(int symbol, int end);
 
+  // ---- the position manager of layings without bar mark ----
   // A laying is never a bar-mark extract in the position manager.
   int isExtract() const { return 0; }
+  // Layings are numbered like bar marks.
+  static bool posSort(const std::pair<CString, CString>& a, const std::pair<CString, CString>& b);
+  static std::pair<CString, CString> nextPos(const std::pair<CString, CString>& pos);
+  static std::pair<CString, CString> firstPos(const CString& subLabel);
+  static void newGreatest();
+  static void newTopLabel() {}
+  // A laying with a reference (parent) entering or leaving the manager has the bar marks'
+  // grid drawn again; a null view changes nothing.
+  static void objectAddedToPM(const TRV_CRcSLView* view);
+  static void objectDeletedFromPM(const TRV_CRcSLView* view);
+  // Deletes the working drawing's manager of layings without bar mark.
+  static void destroyPM();
+  // Registers a labelled laying without parent that the manager does not hold yet, when it
+  // lies in the working drawing outside block definitions. Always 1.
+  int correctPM();
   // The hint that the drawing has no layings without a bar mark.
   static CString msg4Empty();
 

@@ -160,13 +160,13 @@ TEST_F(MeshPlacedRecord, CurrentRecordReadsBackEqualInBothFormats) {
     EXPECT_EQ(read->getShownLength(), 1.25);
     ASSERT_NE(read->getMesh(), nullptr);
     EXPECT_EQ(read->getMesh()->getType(), "Q188A");
-    ASSERT_EQ(read->getPlDataMap().size(), 1u);
-    const TRV_CMeshRwPlData& label = read->getPlDataMap().begin()->second;
+    ASSERT_EQ(read->getPlDataMap().entries().size(), 1u);
+    const TRV_CMeshRwPlData& label = read->getPlDataMap().entries().begin()->second;
     EXPECT_EQ(label.m_MBView, 2);
     EXPECT_EQ(label.m_LocationDist, 0.75);
     EXPECT_EQ(label.m_DistLabel, 3.0);
-    ASSERT_EQ(read->getTextBlockVecsMap().size(), 1u);
-    const TRV_CTextBlockVecs& vecs = read->getTextBlockVecsMap().begin()->second;
+    ASSERT_EQ(read->getTextBlockVecsMap().entries().size(), 1u);
+    const TRV_CTextBlockVecs& vecs = read->getTextBlockVecsMap().entries().begin()->second;
     EXPECT_EQ(vecs.getVector(2), AcGeVector3d(4, 5, 0));
     EXPECT_EQ(vecs.getVector(1), AcGeVector3d(0, 1, 0));
     EXPECT_EQ(vecs.getNeeded(1), 1);
@@ -200,12 +200,12 @@ TEST_F(MeshPlacedRecord, OlderVersionsKeepTheirLayouts) {
       EXPECT_EQ(read->getSubLabel(), c.version > 499 ? "EG" : "");
       EXPECT_DOUBLE_EQ(read->getShownAngle(), c.angle);
       EXPECT_EQ(read->getShownIndex(), c.index);
-      const TRV_CMeshRwPlData& label = read->getPlDataMap().at(AcDbObjectId());
+      const TRV_CMeshRwPlData& label = read->getPlDataMap().entries().at(AcDbObjectId());
       EXPECT_EQ(label.m_MBView, 2);
       EXPECT_EQ(label.m_LocationMB, 0.25);
       EXPECT_EQ(label.m_LocationDist, c.locationDist);
       EXPECT_EQ(label.m_DistLabel, 3.0);
-      EXPECT_EQ(read->getTextBlockVecsMap().size(), static_cast<std::size_t>(c.withTextBlock));
+      EXPECT_EQ(read->getTextBlockVecsMap().entries().size(), static_cast<std::size_t>(c.withTextBlock));
     }
   }
   EXPECT_EQ(boxes(), 0u);
