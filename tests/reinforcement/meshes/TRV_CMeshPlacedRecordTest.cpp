@@ -8,6 +8,7 @@
 
 #include "../barmarks/BarMarkValueFixture.h"
 #include "../barmarks/ValueRecordReads.h"
+#include "DrawingEntities.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
@@ -15,6 +16,8 @@
 #include "TRV_CAcMeshField.h"
 #include "TRV_CMesh.h"
 #include "TRV_CMeshRow.h"
+#include "TRV_CMultiplArea.h"
+#include "TRV_CRegion.h"
 
 using namespace recorditems;
 
@@ -266,6 +269,35 @@ TEST_F(MeshPlacedRecord, CopyFilerCarriesTheSheetBeingEdited) {
   EXPECT_EQ(field.getMesh4Edit(), read);
   delete read;  // a destroyed sheet is no longer the one being edited
   EXPECT_EQ(field.getMesh4Edit(), nullptr);
+}
+
+// A sheet counts its multiplier (4 in the record) times the multiplier area at its field.
+TEST_F(MeshPlacedRecord, RealMultiIsTheMultiplierTimesTheAreaAtTheField) {
+  TRV_CRegion::rxInit();
+  TRV_CMultiplArea::rxInit();
+  acrxBuildClassHierarchy();
+  get_MultiplList().append(testsupport::appendEntityId(
+      m_db->modelSpaceId(), new TRV_CMultiplArea(AcGePoint2d(0, 0), AcGePoint2d(10, 10), 3, 0)));
+  const auto readSheet = [](TRV_CMeshPlaced& sheet, TRV_CMeshRow* row) {
+    HostDwgItemFiler dwg;
+    writeItems(dwg, placedItems(500, kShownInDegrees));
+    long version = 500;
+    EXPECT_EQ(sheet.dwgInFields(&dwg, row, version), Acad::eOk);
+  };
+  for (const double x : {5.0, 20.0}) {  // the field's first corner inside and outside the area
+    auto* field = new TRV_CAcMeshField();
+    field->addVertexAt(0, AcGePoint2d(x, 5));
+    field->addVertexAt(1, AcGePoint2d(x + 2, 5));
+    testsupport::appendEntityId(m_db->modelSpaceId(), field);
+    TRV_CMeshRow row(field);
+    TRV_CMeshPlaced sheet;
+    readSheet(sheet, &row);
+    for (const char* group : {"", "any group"}) EXPECT_EQ(sheet.getRealMulti(group), x < 10 ? 12.0 : 4.0) << x;
+  }
+  TRV_CMeshPlaced alone;
+  readSheet(alone, nullptr);
+  EXPECT_EQ(alone.getRealMulti(""), 4.0);  // no field: the multiplier alone
+  get_MultiplList().setLogicalLength(0);
 }
 
 }  // namespace
