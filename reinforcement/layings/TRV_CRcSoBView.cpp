@@ -1,7 +1,5 @@
 #include "TRV_CRcSoBView.h"
 
-#include <limits>
-
 #include "AcDbUcs.h"
 #include "AcGiCommonDraw.h"
 #include "TRV_CCPRMFrame.h"
@@ -11,18 +9,16 @@
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_drawhelpers.h"
+#include "trv_layingitems.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_recordframe.h"
-#include "trv_valueitems.h"
 
 namespace {
 // The single-precision tolerance of a spacing.
 constexpr double kEpsF = 0.0011920928955078125;
 constexpr const char* kSource = "\\src\\b\\DBX\\rcsobdbx";
 constexpr Adesk::Int32 kMarker = 48664173;
-// More entries than any view has: the count is damaged.
-constexpr Adesk::Int32 kMaxEntries = 100000;
 
 AcGePoint3d ucsPoint(const AcGePoint3d& point, bool toUcs) {
   ads_point p = {point.x, point.y, point.z};
@@ -45,65 +41,6 @@ AcGePoint3d nearestOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const A
 void drawLine(AcGiCommonDraw* draw, const AcGePoint3d& from, const AcGePoint3d& to) {
   const AcGePoint3d points[2] = {from, to};
   trv_CommonDrawPolyline(draw, 2, points, nullptr, -1);
-}
-
-// The record's items as the two formats write them.
-struct SoBDwgOut {
-  AcDbDwgFiler* filer;
-  TRV_FilingCheck filed{kSource};
-  void int32(Adesk::Int32 value) const { filed(filer->writeInt32(value)); }
-  void int16(Adesk::Int16 value) const { filed(filer->writeInt16(value)); }
-  void flag(int value) const { filed(filer->writeBoolean(value != 0 ? Adesk::kTrue : Adesk::kFalse)); }
-  void real(double value) const { filed(filer->writeDouble(value)); }
-  void vector(const AcGeVector3d& value) const { filed(filer->writeVector3d(value)); }
-  void point(const AcGePoint3d& value) const { filed(filer->writePoint3d(value)); }
-  template <class Record>
-  void nested(const Record& record) const {
-    record.dwgOutFields(filer);
-  }
-};
-
-struct SoBDxfOut {
-  AcDbDxfFiler* filer;
-  TRV_FilingCheck filed{kSource};
-  void int32(Adesk::Int32 value) const { filed(filer->writeInt32(trvDxfCode(90), value)); }
-  void int16(Adesk::Int16 value) const { filed(filer->writeInt16(trvDxfCode(70), value)); }
-  void flag(int value) const { filed(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(value != 0))); }
-  void real(double value) const { filed(filer->writeDouble(trvDxfCode(40), value)); }
-  void vector(const AcGeVector3d& value) const { filed(filer->writeVector3d(trvDxfCode(10), value)); }
-  void point(const AcGePoint3d& value) const { filed(filer->writePoint3d(trvDxfCode(10), value)); }
-  template <class Record>
-  void nested(const Record& record) const {
-    record.dxfOutFields(filer);
-  }
-};
-
-struct SoBDwgIn : TRV_CValueDwgIn {
-  explicit SoBDwgIn(AcDbDwgFiler* filer) : TRV_CValueDwgIn(filer, kSource) {}
-  bool point(AcGePoint3d& value) { return ok() && check(filer()->readPoint3d(&value)); }
-};
-
-struct SoBDxfIn : TRV_CValueDxfIn {
-  explicit SoBDxfIn(AcDbDxfFiler* filer) : TRV_CValueDxfIn(filer, kSource) {}
-  bool point(AcGePoint3d& value) {
-    AcGeVector3d stored;
-    if (!readVector3d(stored)) return false;
-    value.set(stored.x, stored.y, stored.z);
-    return true;
-  }
-};
-
-// A 32-bit count of either reader; a negative or huge one fails the record.
-template <class In>
-bool readEntryCount(In& in, int& count) {
-  Adesk::Int32 stored = 0;
-  if (!in.readInt32(stored)) return false;
-  if (stored < 0 || stored >= kMaxEntries) {
-    in.fail();
-    return false;
-  }
-  count = stored;
-  return true;
 }
 
 }  // namespace
@@ -346,7 +283,7 @@ void TRV_CRcSoBView::writeFields(const Out& out) const {
 template <class In>
 void TRV_CRcSoBView::readFields(In& in, long version) {
   int arrows = 0;
-  if (!readEntryCount(in, arrows)) return;
+  if (!trvReadEntryCount(in, arrows)) return;
   // The extra pointer's list follows the view as it stands: polyline and laying type.
   const int lists = arrows + hasABV3PtrSpecial();
   m_VecArrowsSoBBV3.assign(arrows, AcGeVector3d());
@@ -355,7 +292,7 @@ void TRV_CRcSoBView::readFields(In& in, long version) {
     if (i < arrows) in.readVector3d(m_VecArrowsSoBBV3[i]);
     if (m_ViewType == kSpiral) continue;
     int marks = 0;
-    if (!readEntryCount(in, marks)) return;
+    if (!trvReadEntryCount(in, marks)) return;
     m_CutMarks[i].assign(marks, BV3CutMark());
     for (BV3CutMark& mark : m_CutMarks[i]) {
       in.flag(mark.m_DrawCut);
@@ -377,7 +314,7 @@ void TRV_CRcSoBView::readFields(In& in, long version) {
     in.readDouble(m_SLSoBData.getDataNc(nullptr).m_Angle4Block);
   }
   int offsets = 0;
-  if (!readEntryCount(in, offsets)) return;
+  if (!trvReadEntryCount(in, offsets)) return;
   m_BV2LapText.assign(offsets, AcGeVector3d());
   for (AcGeVector3d& offset : m_BV2LapText) in.readVector3d(offset);
   if (version > 199) {
@@ -409,14 +346,14 @@ void TRV_CRcSoBView::readFields(In& in, long version) {
 
 Acad::ErrorStatus TRV_CRcSoBView::dwgOutFieldsSoB(AcDbDwgFiler* filer) const {
   return trvGuardedRecord(this, kTrvReadOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    writeFields(SoBDwgOut{filer});
+    writeFields(TRV_LayingDwgOut{filer, TRV_FilingCheck(kSource)});
     return filer->filerStatus();
   });
 }
 
 Acad::ErrorStatus TRV_CRcSoBView::dwgInFieldsSoB(AcDbDwgFiler* filer, long version) {
   return trvGuardedRecord(this, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    SoBDwgIn in(filer);
+    TRV_LayingDwgIn in(filer, kSource);
     readFields(in, version);
     return in.status();
   });
@@ -424,7 +361,7 @@ Acad::ErrorStatus TRV_CRcSoBView::dwgInFieldsSoB(AcDbDwgFiler* filer, long versi
 
 Acad::ErrorStatus TRV_CRcSoBView::dxfOutFieldsSoB(AcDbDxfFiler* filer) const {
   return trvGuardedRecord(this, kTrvReadOpen, Acad::eBadDxfSequence, [&] {
-    writeFields(SoBDxfOut{filer});
+    writeFields(TRV_LayingDxfOut{filer, TRV_FilingCheck(kSource)});
     return filer->filerStatus();
   });
 }
@@ -432,7 +369,7 @@ Acad::ErrorStatus TRV_CRcSoBView::dxfOutFieldsSoB(AcDbDxfFiler* filer) const {
 Acad::ErrorStatus TRV_CRcSoBView::dxfInFieldsSoB(AcDbDxfFiler* filer, long version) {
   // 63: the status this reader has always answered after an exception.
   return trvGuardedRecord(this, kTrvWriteOpen, static_cast<Acad::ErrorStatus>(63), [&] {
-    SoBDxfIn in(filer);
+    TRV_LayingDxfIn in(filer, kSource);
     readFields(in, version);
     return in.status();
   });

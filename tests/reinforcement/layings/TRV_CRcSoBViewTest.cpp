@@ -129,7 +129,9 @@ TEST_F(RcSoBView, OwnRecordReadsBackEqualInBothFormats) {
       const bool spiral = c.type == TRV_CViewObject::kSpiral;
       ASSERT_EQ(read->getCutMarks().size(), c.lists);
       EXPECT_EQ(read->getCutMarks().back().size(), spiral ? 0u : 1u);
-      if (!spiral) EXPECT_EQ(read->getCutMarks().back()[0].m_PtCut, AcGePoint3d(2, 3, 4));
+      if (!spiral) {
+        EXPECT_EQ(read->getCutMarks().back()[0].m_PtCut, AcGePoint3d(2, 3, 4));
+      }
       EXPECT_EQ(read->distTo1stBarDBX(), -0.25);
       EXPECT_EQ(read->getTBConnection(), TRV_CRcEnums::kEnd);
       EXPECT_EQ(read->getLL2LLOffset(), 7);
@@ -310,7 +312,9 @@ TEST_F(RcSoBView, SectionLayingDrawsArrowsOrHarpStrokesToItsBars) {
     view->drawS1Arrows(&draw, frame);
     const auto drawn = lines(draw);
     ASSERT_EQ(drawn.size(), dragging ? 2u : 0u);
-    if (dragging) EXPECT_EQ(drawn[0], std::make_pair(insert + AcGeVector3d(2, 0, 0), AcGePoint3d(2, 1, 0)));
+    if (dragging) {
+      EXPECT_EQ(drawn[0], std::make_pair(insert + AcGeVector3d(2, 0, 0), AcGePoint3d(2, 1, 0)));
+    }
   }
 }
 
