@@ -54,8 +54,9 @@ struct TRV_REIN_API TRV_CPMTraits<TRV_CRcSLView> {
     return TRV_CPMTraits<TRV_CBarMark>::firstPos(subLabel);
   }
   static void newGreatest() { TRV_CPMTraits<TRV_CBarMark>::newGreatest(); }
-  static void objectAddedToPM(const TRV_CRcSLView*) {}
-  static void objectDeletedFromPM(const TRV_CRcSLView*) {}
+  // The laying line's own notices (reinforcement/layings).
+  static void objectAddedToPM(const TRV_CRcSLView* object);
+  static void objectDeletedFromPM(const TRV_CRcSLView* object);
   static int isExtract(const TRV_CRcSLView*) { return 0; }
   // Deletes the working drawing's laying manager; the next request makes a new one.
   static void destroyPM();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "TRV_CBarMark.h"
 #include "TRV_CLayingBase.h"
 #include "TRV_CMeshParam.h"
 #include "TRV_CRcBMView.h"
@@ -47,6 +48,13 @@ void TRV_CRcBase::barsInExtents(std::vector<TRV_CViewObject*>& result, const AcD
 }
 
 double TRV_CRcBase::getRealNumberOfBars(int a, int b, const CString& group) const {
+  // A distribution (VE) mark belongs to its own group alone: another group gets the
+  // smallest int as its "no count" answer.
+  if (const TRV_CBarMark* mark = dynamic_cast<const TRV_CBarMark*>(this); mark != nullptr && !group.IsEmpty()) {
+    const TRV_CRcBMView* orig = mark->getBMOrig();
+    if (orig != nullptr && orig->getViewType() == TRV_CViewObject::kVE_BM && mark->getGroup() != group)
+      return static_cast<double>(std::numeric_limits<int>::min());
+  }
   long long sum = 0;
   const TRV_CMeshParam* meshParam = TRV_CMeshParam::instance();
   const bool countInBlocks = meshParam != nullptr && meshParam->getCountInBlks() != 0;

@@ -1,6 +1,7 @@
 #include "TRV_CRcSBView.h"
 
 #include "TRV_DAVTransactionManager.h"
+#include "gl_tolerances.h"
 #include "trv_moduleglue.h"
 
 TRV_CDocData<std::set<TRV_CRcSBView*>> TRV_CRcSBView::ms_OldSpirals TRV_INIT_RC_GLOBAL(39);
@@ -26,4 +27,25 @@ void TRV_CRcSBView::correctOldSpirals() {
   // The spiral geometry comes with the single-bar view's laying data; until then the queue
   // is only emptied.
   views.clear();
+}
+
+void TRV_CRcSBView::getSpiralCornerPts(AcGePoint3d corners[5]) const {
+  AcGePoint3d first, second, last;
+  const unsigned int count = numVerts();
+  if (count > 0) {
+    getPointAt(0, first);
+    getPointAt(count > 1 ? 1 : 0, second);
+    getPointAt(count - 1, last);
+  }
+  // The foot of the perpendicular from the second vertex; the first vertex when the line
+  // has no direction.
+  AcGePoint3d foot = first;
+  const AcGeVector3d along = last - first;
+  if (along.length() > GL_EPS) foot = first + along * ((second - first).dotProduct(along) / along.dotProduct(along));
+  const AcGeVector3d v = foot - second;
+  corners[0] = first + v;
+  corners[1] = first - v;
+  corners[2] = last - v;
+  corners[3] = last + v;
+  corners[4] = first + v;
 }

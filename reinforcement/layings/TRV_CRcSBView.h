@@ -25,6 +25,10 @@ class TRV_REIN_API TRV_CRcSBView : public TRV_CLayingBase {
   // Its bundle; both arguments play no part.
   double getRealNumberOfBars(int withMultiplierArea, int withMultiplier) const override;
 
+  // The rectangle round a spiral bar, closed (five points): its first and last vertices
+  // moved either way by the distance of its second vertex from the line through them.
+  void getSpiralCornerPts(AcGePoint3d corners[5]) const;
+
   // Repairs the spiral geometry of the queued views of the working drawing, within a
   // transaction scope on it, and empties the set; nothing happens for an empty set.
   static void correctOldSpirals();

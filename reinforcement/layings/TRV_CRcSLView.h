@@ -1,15 +1,21 @@
 #pragma once
 // The set-list view (laying line). Only what the module's start-up and the bar marks need is
-// here so far: the laying's drawing style, its group and text-block switches, and the
-// working drawing's queue of old S2 layings that the readers mark for conversion to S1
-// layings.
+// here so far: the laying's drawing style, its group and text-block switches, its place in
+// the position manager of layings without bar mark, its own part of the record (the laying
+// base's part and the class registration come with the layings' records), and the working
+// drawing's queue of old S2 layings that the readers mark for conversion to S1 layings.
 #include <cfloat>
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
+#include "AcDbDwgFiler.h"
+#include "AcDbDxfFiler.h"
 #include "AcDbObjectId.h"
+#include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
+#include "TRV_CBinBlock.h"
 #include "TRV_CDocData.h"
 #include "CString.h"
 #include "TRV_CLayingBase.h"
@@ -86,8 +92,24 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   int getBendingSymbol(int end) const;
   void setBendingSymbol(int symbol, int end);
 
+  // ---- the position manager of layings without bar mark ----
   // A laying is never a bar-mark extract in the position manager.
   int isExtract() const { return 0; }
+  // Layings are numbered like bar marks.
+  static bool posSort(const std::pair<CString, CString>& a, const std::pair<CString, CString>& b);
+  static std::pair<CString, CString> nextPos(const std::pair<CString, CString>& pos);
+  static std::pair<CString, CString> firstPos(const CString& subLabel);
+  static void newGreatest();
+  static void newTopLabel() {}
+  // A laying with a reference (parent) entering or leaving the manager has the bar marks'
+  // grid drawn again; a null view changes nothing.
+  static void objectAddedToPM(const TRV_CRcSLView* view);
+  static void objectDeletedFromPM(const TRV_CRcSLView* view);
+  // Deletes the working drawing's manager of layings without bar mark.
+  static void destroyPM();
+  // Registers a labelled laying without parent that the manager does not hold yet, when it
+  // lies in the working drawing outside block definitions. Always 1.
+  int correctPM();
   // The hint that the drawing has no layings without a bar mark.
   static CString msg4Empty();
 
@@ -112,6 +134,26 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   const TRV_CSLSoBData& getSLSoBDataId(const AcDbObjectId& id) const { return m_SLSoBData.getDataId(id); }
   TRV_CSLSoBData& getSLSoBDataIdNc(const AcDbObjectId& id) { return m_SLSoBData.getDataIdNc(id); }
 
+  // ---- the view's own part of the record, after the laying base's part ----
+  // Readers of a file filer queue harp layings for their distance to the first bar; records
+  // before version 400 convert the old laying types 4, 6 and 8 (the last two queued for
+  // conversion to S1 layings).
+  Acad::ErrorStatus dwgOutFieldsSL(AcDbDwgFiler* filer) const;
+  Acad::ErrorStatus dwgInFieldsSL(AcDbDwgFiler* filer, long version);
+  Acad::ErrorStatus dxfOutFieldsSL(AcDbDxfFiler* filer) const;
+  Acad::ErrorStatus dxfInFieldsSL(AcDbDxfFiler* filer, long version);
+  const std::vector<AcGeVector3d>& getLLOffsets() const { return m_LLOffsets; }
+  std::vector<AcGeVector3d>& getLLOffsetsNc() { return m_LLOffsets; }
+  double getLapLength() const { return m_LapLength; }
+  int getAlignment() const { return m_Alignment; }
+  const AcDbObjectId& getFrameWorkId() const { return m_FrameWorkId; }
+  void setFrameWorkIdDBX(const AcDbObjectId& id) { m_FrameWorkId = id; }
+  long getCreateVersion() const override { return m_CreateVersion; }
+  int getDrawPartLenDim() const { return m_bDrawPartLenDim; }
+  int getDrawGroupLine() const { return m_bDrawGroupLine; }
+  const std::vector<AcGePoint3d>& getCopyPoints() const { return m_CopyPoints; }
+  std::vector<AcGePoint3d>& getCopyPointsNc() { return m_CopyPoints; }
+
   // The working drawing's queue of old S2 layings, and emptying it.
   static const std::set<TRV_CRcSLView*>& getConvertS2ToS1();
   static void clearConvertS2ToS1();
@@ -129,7 +171,23 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   static TRV_CDocData<std::set<TRV_CRcSLView*>> ms_CalcDistTo1stBar;
 
  private:
+  template <class In>
+  void readFields(In& in, long version);
+  template <class Out>
+  void writeFields(const Out& out) const;
+
   AcDbObjectId m_RcStyleId;
+  std::vector<AcGeVector3d> m_LLOffsets;
+  AcDbObjectId m_ConnectedTo;
+  AcDbObjectId m_FrameWorkId;
+  double m_LapLength = 0.0;
+  int m_Alignment = 1;
+  int m_bDrawPartLenDim = 1;
+  int m_bDrawGroupLine = 1;
+  long m_CreateVersion = kCurrentVersion;
+  std::vector<AcGePoint3d> m_CopyPoints;
+  char m_Extension[24] = {};
+  TRV_CBinBlock<24> m_ExtensionBlock{m_Extension};
   CString m_Group;
   int m_DrawTextBlock = 1;
   int m_DrawNrOfBars = 1;

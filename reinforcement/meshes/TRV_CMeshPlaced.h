@@ -3,7 +3,6 @@
 // through its row and the row's mesh field.
 #include <cfloat>
 #include <cstdint>
-#include <map>
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
@@ -14,6 +13,7 @@
 #include "TRV_CMeshBarBase.h"
 #include "TRV_CMeshRwPlData.h"
 #include "TRV_CTextBlockVecs.h"
+#include "TRV_CVpDepData.h"
 #include "trv_rein_api.h"
 
 class TRV_CAcMeshField;
@@ -65,14 +65,20 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   void setShownLength(double length) { m_ShownLength = length; }
   short getShownIndex() const { return m_ShownIndex; }
   void setShownIndex(short index) { m_ShownIndex = index; }
-  // Per-viewport maps keyed by viewport id, the null id standing for every viewport.
-  using PlDataMap = std::map<AcDbObjectId, TRV_CMeshRwPlData>;
-  using TextBlockVecsMap = std::map<AcDbObjectId, TRV_CTextBlockVecs>;
-  const PlDataMap& getPlDataMap() const { return m_PlData; }
-  const TextBlockVecsMap& getTextBlockVecsMap() const { return m_TextBlockVecs; }
-  // The entries of the null viewport id; a missing one starts as a copy of the first entry.
-  TRV_CMeshRwPlData& getPlDataIdNc();
-  TRV_CTextBlockVecs& getTextBlockVecsIdNc();
+  // Per-viewport maps keyed by viewport id, the null id standing for every viewport: by draw
+  // context (the viewport it draws through, or the shared entry while labels are not kept
+  // per viewport) or by id. A missing entry starts as a copy of the first.
+  const TRV_CVpDepData<TRV_CMeshRwPlData>& getPlDataMap() const { return m_PlData; }
+  const TRV_CVpDepData<TRV_CTextBlockVecs>& getTextBlockVecsMap() const { return m_TextBlockVecs; }
+  const TRV_CMeshRwPlData& getPlData(const AcGiCommonDraw* draw) const { return m_PlData.getData(draw); }
+  TRV_CMeshRwPlData& getPlDataNc(const AcGiCommonDraw* draw) { return m_PlData.getDataNc(draw); }
+  const TRV_CMeshRwPlData& getPlDataId(const AcDbObjectId& id) const { return m_PlData.getDataId(id); }
+  TRV_CMeshRwPlData& getPlDataIdNc(const AcDbObjectId& id = AcDbObjectId::kNull) { return m_PlData.getDataIdNc(id); }
+  const TRV_CTextBlockVecs& getTextBlockVecs(const AcGiCommonDraw* draw) const { return m_TextBlockVecs.getData(draw); }
+  TRV_CTextBlockVecs& getTextBlockVecsNc(const AcGiCommonDraw* draw) { return m_TextBlockVecs.getDataNc(draw); }
+  TRV_CTextBlockVecs& getTextBlockVecsIdNc(const AcDbObjectId& id = AcDbObjectId::kNull) {
+    return m_TextBlockVecs.getDataIdNc(id);
+  }
   // A sub-record of the row's record; version is the mesh field's (at most 807). The
   // readers store the row; a version that lacks an item keeps its default.
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, TRV_CMeshRow* row, long& version);
@@ -119,7 +125,8 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   // the working drawing's mesh parameters).
   static TRV_LabelPair nextPos(const TRV_LabelPair& pos);
   // How many times the sheet counts for the bar group (empty: any group): its multiplier
-  // area's factor at the field's insert point.
+  // times the multiplier area's factor at the field's insert point (its multiplier alone
+  // without a field).
   double getRealMulti(const CString& group) const;
   // A stirrup sheet's number of stirrup pieces for its own label: the sheet's extent across
   // the bars by the extract's stirrup-mesh length; 0.0 for another label, without an extract
@@ -147,8 +154,8 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   double m_ShownAngle = -1.0;
   double m_ShownLength = -1.0;
   short m_ShownIndex = -1;
-  PlDataMap m_PlData;
-  TextBlockVecsMap m_TextBlockVecs;
+  TRV_CVpDepData<TRV_CMeshRwPlData> m_PlData;
+  TRV_CVpDepData<TRV_CTextBlockVecs> m_TextBlockVecs;
   std::int32_t m_Reserved = 0;
   TRV_CBinBlock<1> m_ReservedBlock{reinterpret_cast<char*>(&m_Reserved)};
 };

@@ -16,9 +16,11 @@ TRV_LabelPair TRV_CMeshPlaced::nextPos(const TRV_LabelPair& pos) {
   return trvGetNextPos(pos, param->getPrefix(), param->getSuffix(), param->getCountMode(), param->getCountVar());
 }
 
+// The field keeps no bar group and no count of MPOS items yet: every group counts the sheet,
+// and an MPOS field counts it once. Its first corner stands for its insert point.
 double TRV_CMeshPlaced::getRealMulti(const CString& /*group*/) const {
   const TRV_CAcMeshField* field = getMeshField();
-  if (field == nullptr) return 1.0;
+  if (field == nullptr) return getMulti();
   // The field's first corner, in user coordinates, scaled as the multiplier areas are.
   AcGePoint3d point;
   field->getPointAt(0, point);
@@ -26,7 +28,7 @@ double TRV_CMeshPlaced::getRealMulti(const CString& /*group*/) const {
   acdbWcs2Ucs(ucs, ucs, Adesk::kFalse);
   point = AcGePoint3d(ucs[0], ucs[1], ucs[2]).transformBy(TRV_CDrawScaler::getScaleMatrix());
   const double at[3] = {point.x, point.y, point.z};
-  return PvmuChkEnt(at, field);
+  return static_cast<double>(getMulti()) * PvmuChkEnt(at, field);
 }
 
 double TRV_CMeshPlaced::getTotalNr(const TRV_LabelPair& label) const {

@@ -47,56 +47,7 @@ constexpr const char* kSource = "\\src\\b\\DBX\\nbmeshpldbx";
 constexpr TRV_FilingCheck filed(kSource);
 constexpr Adesk::Int32 kMarker = 67886778;
 constexpr double kDegree = 0.017453292519943295;
-// More entries than any drawing has viewports: the count is damaged.
-constexpr Adesk::Int32 kMaxEntries = 100000;
-
 bool copiedOrUndone(int filerType) { return filerType == AcDb::kCopyFiler || filerType == AcDb::kUndoFiler; }
-
-// The map readers of both formats: a count, then per entry its key and its record. An
-// entry whose key could not be read is consumed but not kept.
-template <class In, class Map>
-void readMap(In& in, Map& map, long version) {
-  Adesk::Int32 count = 0;
-  if (!in.readInt32(count)) return;
-  if (count < 0 || count >= kMaxEntries) {
-    in.fail();
-    return;
-  }
-  for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
-    AcDbObjectId key;
-    const bool keyRead = in.key(key);
-    typename Map::mapped_type entry;
-    in.nested(entry, version);
-    if (keyRead && in.ok()) map[key] = entry;
-  }
-}
-
-template <class Map>
-Adesk::Int32 filedEntries(const Map& map) {
-  Adesk::Int32 count = 0;
-  for (const auto& entry : map) count += entry.first.isNull() || entry.first.isValid() ? 1 : 0;
-  return count;
-}
-
-template <class Map>
-void writeMap(AcDbDwgFiler* filer, const Map& map) {
-  filed(filer->writeInt32(filedEntries(map)));
-  for (const auto& [key, entry] : map) {
-    if (!key.isNull() && !key.isValid()) continue;
-    filed(filer->writeSoftPointerId(AcDbSoftPointerId(key)));
-    entry.dwgOutFields(filer);
-  }
-}
-
-template <class Map>
-void writeMap(AcDbDxfFiler* filer, const Map& map) {
-  filed(filer->writeInt32(trvDxfCode(90), filedEntries(map)));
-  for (const auto& [key, entry] : map) {
-    if (!key.isNull() && !key.isValid()) continue;
-    filed(filer->writeObjectId(trvDxfCode(330), key));
-    entry.dxfOutFields(filer);
-  }
-}
 
 struct PlacedDwgIn : TRV_CValueDwgIn {
   explicit PlacedDwgIn(AcDbDwgFiler* filer) : TRV_CValueDwgIn(filer, kSource) {}
@@ -109,7 +60,6 @@ struct PlacedDwgIn : TRV_CValueDwgIn {
     double x = 0.0;
     if (readDouble(x)) value.set(x, 0.0);
   }
-  bool key(AcDbObjectId& id) { return readSoftPointer(id); }
   bool edited(int& isEdited) {
     if (!copiedOrUndone(filer()->filerType())) return false;
     return readBoolean(isEdited);
@@ -126,7 +76,6 @@ struct PlacedDxfIn : TRV_CValueDxfIn {
     AcGeVector3d stored;
     if (readVector3d(stored)) value.set(stored.x, version >= 700 ? stored.y : 0.0);
   }
-  bool key(AcDbObjectId& id) { return readObjectId(id); }
   bool edited(int&) { return false; }
   void marker(long version) {
     Adesk::Int32 marker = 0;
@@ -135,16 +84,6 @@ struct PlacedDxfIn : TRV_CValueDxfIn {
 };
 
 }  // namespace
-
-TRV_CMeshRwPlData& TRV_CMeshPlaced::getPlDataIdNc() {
-  if (m_PlData.empty()) return m_PlData[AcDbObjectId()];
-  return m_PlData.emplace(AcDbObjectId(), m_PlData.begin()->second).first->second;
-}
-
-TRV_CTextBlockVecs& TRV_CMeshPlaced::getTextBlockVecsIdNc() {
-  if (m_TextBlockVecs.empty()) return m_TextBlockVecs[AcDbObjectId()];
-  return m_TextBlockVecs.emplace(AcDbObjectId(), m_TextBlockVecs.begin()->second).first->second;
-}
 
 template <class In>
 void TRV_CMeshPlaced::readFields(In& in, long version) {
@@ -190,8 +129,8 @@ void TRV_CMeshPlaced::readFields(In& in, long version) {
     }
   }
   if (version > 799) {
-    readMap(in, m_PlData, version);
-    readMap(in, m_TextBlockVecs, version);
+    in.nested(m_PlData, version);
+    in.nested(m_TextBlockVecs, version);
   } else if (version >= 300 && in.ok()) {
     in.nested(getTextBlockVecsIdNc(), version);
   }
@@ -255,8 +194,8 @@ Acad::ErrorStatus TRV_CMeshPlaced::dwgOutFields(AcDbDwgFiler* filer) const {
     filed(filer->writeDouble(m_ShownLength));
     filed(filer->writeBoolean(m_pMesh != nullptr));
     if (m_pMesh != nullptr) m_pMesh->dwgOutFields(filer);
-    writeMap(filer, m_PlData);
-    writeMap(filer, m_TextBlockVecs);
+    m_PlData.dwgOutFields(filer);
+    m_TextBlockVecs.dwgOutFields(filer);
     m_ReservedBlock.dwgOutFields(filer);
     if (copiedOrUndone(filer->filerType())) {
       const TRV_CAcMeshField* field = getMeshField();
@@ -285,8 +224,8 @@ Acad::ErrorStatus TRV_CMeshPlaced::dxfOutFields(AcDbDxfFiler* filer) const {
     real(m_ShownLength);
     filed(filer->writeBoolean(trvDxfCode(90), m_pMesh != nullptr));
     if (m_pMesh != nullptr) m_pMesh->dxfOutFields(filer);
-    writeMap(filer, m_PlData);
-    writeMap(filer, m_TextBlockVecs);
+    m_PlData.dxfOutFields(filer);
+    m_TextBlockVecs.dxfOutFields(filer);
     m_ReservedBlock.dxfOutFields(filer);
     filed(filer->writeInt32(trvDxfCode(90), kMarker));
     return filer->filerStatus();

@@ -374,6 +374,33 @@ TEST_F(RcBase, RealNumberOfBarsSumsTheShownLayingsOfTheGroup) {
   EXPECT_EQ(object.getRealNumberOfBars(0, 0, "C"), 0.0);
 }
 
+// A bar mark shown as a distribution (VE) view has no count for another group; its own
+// group and all groups sum its layings as usual.
+TEST_F(RcBase, RealNumberOfBarsOfAVeMarkAskedForAnotherGroupIsTheSmallestInt) {
+  struct Laying : TRV_CRcSLView {
+    double getRealNumberOfBars(int, int) const override { return 5.0; }
+  };
+  struct Row {
+    TRV_CViewObject::ViewType original;
+    const char* group;
+    double expected;
+  };
+  for (const Row& row : {Row{TRV_CViewObject::kVE_BM, "A", -2147483648.0}, Row{TRV_CViewObject::kVE_BM, "", 5.0},
+                         Row{TRV_CViewObject::kOrig_BM, "A", 0.0}, Row{TRV_CViewObject::kOrig_BM, "", 5.0}}) {
+    auto* mark = new TRV_CBarMark();
+    append(mark);
+    auto* view = new TRV_CRcBMView(row.original);
+    append(view);
+    mark->addViewDBX(view);
+    auto* laying = new Laying();
+    laying->setDrawTextBlock(1);
+    laying->setDrawNrOfBars(1);
+    mark->getChildIdsNc().append(append(laying));
+    ASSERT_TRUE(mark->getGroup().IsEmpty());
+    EXPECT_EQ(mark->getRealNumberOfBars(0, 0, row.group), row.expected) << row.original << " " << row.group;
+  }
+}
+
 // With counting inside blocks on, a laying in a block definition counts once per insert.
 TEST_F(RcBase, RealNumberOfBarsCountsALayingInABlockOncePerInsert) {
   struct Laying : TRV_CRcSLView {

@@ -8,6 +8,7 @@
 
 #include "../barmarks/BarMarkValueFixture.h"
 #include "../barmarks/ValueRecordReads.h"
+#include "DrawingEntities.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
@@ -15,6 +16,8 @@
 #include "TRV_CAcMeshField.h"
 #include "TRV_CMesh.h"
 #include "TRV_CMeshRow.h"
+#include "TRV_CMultiplArea.h"
+#include "TRV_CRegion.h"
 
 using namespace recorditems;
 
@@ -160,13 +163,13 @@ TEST_F(MeshPlacedRecord, CurrentRecordReadsBackEqualInBothFormats) {
     EXPECT_EQ(read->getShownLength(), 1.25);
     ASSERT_NE(read->getMesh(), nullptr);
     EXPECT_EQ(read->getMesh()->getType(), "Q188A");
-    ASSERT_EQ(read->getPlDataMap().size(), 1u);
-    const TRV_CMeshRwPlData& label = read->getPlDataMap().begin()->second;
+    ASSERT_EQ(read->getPlDataMap().entries().size(), 1u);
+    const TRV_CMeshRwPlData& label = read->getPlDataMap().entries().begin()->second;
     EXPECT_EQ(label.m_MBView, 2);
     EXPECT_EQ(label.m_LocationDist, 0.75);
     EXPECT_EQ(label.m_DistLabel, 3.0);
-    ASSERT_EQ(read->getTextBlockVecsMap().size(), 1u);
-    const TRV_CTextBlockVecs& vecs = read->getTextBlockVecsMap().begin()->second;
+    ASSERT_EQ(read->getTextBlockVecsMap().entries().size(), 1u);
+    const TRV_CTextBlockVecs& vecs = read->getTextBlockVecsMap().entries().begin()->second;
     EXPECT_EQ(vecs.getVector(2), AcGeVector3d(4, 5, 0));
     EXPECT_EQ(vecs.getVector(1), AcGeVector3d(0, 1, 0));
     EXPECT_EQ(vecs.getNeeded(1), 1);
@@ -200,12 +203,12 @@ TEST_F(MeshPlacedRecord, OlderVersionsKeepTheirLayouts) {
       EXPECT_EQ(read->getSubLabel(), c.version > 499 ? "EG" : "");
       EXPECT_DOUBLE_EQ(read->getShownAngle(), c.angle);
       EXPECT_EQ(read->getShownIndex(), c.index);
-      const TRV_CMeshRwPlData& label = read->getPlDataMap().at(AcDbObjectId());
+      const TRV_CMeshRwPlData& label = read->getPlDataMap().entries().at(AcDbObjectId());
       EXPECT_EQ(label.m_MBView, 2);
       EXPECT_EQ(label.m_LocationMB, 0.25);
       EXPECT_EQ(label.m_LocationDist, c.locationDist);
       EXPECT_EQ(label.m_DistLabel, 3.0);
-      EXPECT_EQ(read->getTextBlockVecsMap().size(), static_cast<std::size_t>(c.withTextBlock));
+      EXPECT_EQ(read->getTextBlockVecsMap().entries().size(), static_cast<std::size_t>(c.withTextBlock));
     }
   }
   EXPECT_EQ(boxes(), 0u);
@@ -266,6 +269,35 @@ TEST_F(MeshPlacedRecord, CopyFilerCarriesTheSheetBeingEdited) {
   EXPECT_EQ(field.getMesh4Edit(), read);
   delete read;  // a destroyed sheet is no longer the one being edited
   EXPECT_EQ(field.getMesh4Edit(), nullptr);
+}
+
+// A sheet counts its multiplier (4 in the record) times the multiplier area at its field.
+TEST_F(MeshPlacedRecord, RealMultiIsTheMultiplierTimesTheAreaAtTheField) {
+  TRV_CRegion::rxInit();
+  TRV_CMultiplArea::rxInit();
+  acrxBuildClassHierarchy();
+  get_MultiplList().append(testsupport::appendEntityId(
+      m_db->modelSpaceId(), new TRV_CMultiplArea(AcGePoint2d(0, 0), AcGePoint2d(10, 10), 3, 0)));
+  const auto readSheet = [](TRV_CMeshPlaced& sheet, TRV_CMeshRow* row) {
+    HostDwgItemFiler dwg;
+    writeItems(dwg, placedItems(500, kShownInDegrees));
+    long version = 500;
+    EXPECT_EQ(sheet.dwgInFields(&dwg, row, version), Acad::eOk);
+  };
+  for (const double x : {5.0, 20.0}) {  // the field's first corner inside and outside the area
+    auto* field = new TRV_CAcMeshField();
+    field->addVertexAt(0, AcGePoint2d(x, 5));
+    field->addVertexAt(1, AcGePoint2d(x + 2, 5));
+    testsupport::appendEntityId(m_db->modelSpaceId(), field);
+    TRV_CMeshRow row(field);
+    TRV_CMeshPlaced sheet;
+    readSheet(sheet, &row);
+    for (const char* group : {"", "any group"}) EXPECT_EQ(sheet.getRealMulti(group), x < 10 ? 12.0 : 4.0) << x;
+  }
+  TRV_CMeshPlaced alone;
+  readSheet(alone, nullptr);
+  EXPECT_EQ(alone.getRealMulti(""), 4.0);  // no field: the multiplier alone
+  get_MultiplList().setLogicalLength(0);
 }
 
 }  // namespace
