@@ -55,8 +55,7 @@ class BMView : public BarMarkValueFixture {
   // mode above 1 go through the DXF Boolean writer.
   TRV_CRcBMView* fullView(TRV_CViewObject::ViewType type) const {
     auto* view = new TRV_CRcBMView(nullptr, type, kInsert, 0.5, kToBlock, 1);
-    view->addVertexAt(0, AcGePoint2d(kInsert.x, kInsert.y));
-    view->addVertexAt(1, AcGePoint2d(9.0, 2.0));
+    view->setPointAt(1, AcGePoint2d(9.0, 2.0));
     view->addVertexAt(2, AcGePoint2d(9.0, 7.0));
     TRV_CBMViewData& perViewport = view->getBMViewDataIdNc(m_Viewport);
     perViewport.setVecToBlock(AcGeVector3d(-2.0, 4.0, 0.0));
