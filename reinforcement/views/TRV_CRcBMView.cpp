@@ -124,22 +124,28 @@ TRV_CMeshStyle* TRV_CRcBMView::getMeshStyleNc() {
   return openStyle<TRV_CMeshStyle>(this, m_RcStyleId, AcDb::kForWrite);
 }
 
-const TRV_CRcStyle* TRV_CRcBMView::getInitialRcStyleObj() const {
-  if (!m_RcStyleId.isNull()) {
-    TRV_DAVTransactionManager scope(database());
-    return trvGetObject<TRV_CRcStyle>(scope, m_RcStyleId, AcDb::kForRead);
+namespace {
+
+// The stored style, or the companion's initial one for a view without (not stored).
+template <class Style>
+const Style* initialStyle(const TRV_CRcBMView* view,
+                          const Style* (TRV_CViewObject2ARX::*initial)(const TRV_CViewObject*)) {
+  if (!view->getRcStyleId().isNull()) {
+    TRV_DAVTransactionManager scope(view->database());
+    return trvGetObject<Style>(scope, view->getRcStyleId(), AcDb::kForRead);
   }
-  TRV_CViewObject2ARX* protExt = getProtExt();
-  return protExt != nullptr ? protExt->initialRcStyle(this) : nullptr;
+  TRV_CViewObject2ARX* protExt = TRV_CViewObject::getProtExt();
+  return protExt != nullptr ? (protExt->*initial)(view) : nullptr;
+}
+
+}  // namespace
+
+const TRV_CRcStyle* TRV_CRcBMView::getInitialRcStyleObj() const {
+  return initialStyle<TRV_CRcStyle>(this, &TRV_CViewObject2ARX::initialRcStyle);
 }
 
 const TRV_CMeshStyle* TRV_CRcBMView::getInitialMeshStyleObj() const {
-  if (!m_RcStyleId.isNull()) {
-    TRV_DAVTransactionManager scope(database());
-    return trvGetObject<TRV_CMeshStyle>(scope, m_RcStyleId, AcDb::kForRead);
-  }
-  TRV_CViewObject2ARX* protExt = getProtExt();
-  return protExt != nullptr ? protExt->initialMeshStyle(this) : nullptr;
+  return initialStyle<TRV_CMeshStyle>(this, &TRV_CViewObject2ARX::initialMeshStyle);
 }
 
 // ---- bar mark ----

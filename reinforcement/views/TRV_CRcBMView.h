@@ -102,7 +102,9 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   std::vector<TRV_CDimValues>& getVecDimValuesNc() { return m_VecDimValues; }
   const TRV_CBMViewData& getBMViewData(const AcGiCommonDraw* draw) const { return m_BMViewData.getData(draw); }
   TRV_CBMViewData& getBMViewDataNc(const AcGiCommonDraw* draw) { return m_BMViewData.getDataNc(draw); }
-  const TRV_CBMViewData& getBMViewDataId(const AcDbObjectId& viewport) const { return m_BMViewData.getDataId(viewport); }
+  const TRV_CBMViewData& getBMViewDataId(const AcDbObjectId& viewport) const {
+    return m_BMViewData.getDataId(viewport);
+  }
   TRV_CBMViewData& getBMViewDataIdNc(const AcDbObjectId& viewport) { return m_BMViewData.getDataIdNc(viewport); }
   const TRV_CVpDepData<TRV_CBMViewData>& getBMViewDataMap() const { return m_BMViewData; }
   const AcGePolyline3d& get3DBarData() const { return m_3DBar; }

@@ -56,9 +56,10 @@ struct DwgViewOut {
   void point(const AcGePoint3d& value) { filed(filer->writePoint3d(value)); }
   void softId(const AcDbObjectId& id) { filed(filer->writeSoftPointerId(AcDbSoftPointerId(id))); }
   void hardId(const AcDbObjectId& id) { filed(filer->writeHardPointerId(AcDbHardPointerId(id))); }
+  // A nested record shows its own boxes.
   template <class Record>
   void nested(const Record& record) {
-    filed(record.dwgOutFields(filer));
+    record.dwgOutFields(filer);
   }
 };
 
@@ -76,23 +77,31 @@ struct DxfViewOut {
   void hardId(const AcDbObjectId& id) { filed(filer->writeObjectId(trvDxfCode(340), id)); }
   template <class Record>
   void nested(const Record& record) {
-    filed(record.dxfOutFields(filer));
+    record.dxfOutFields(filer);
   }
 };
 
-class DwgViewIn : public TRV_DwgItemReader {
+// The items both readers take alike. Flags and symbols are read whole: the DXF Boolean
+// writer keeps the full integer.
+template <class Reader>
+class ViewIn : public Reader {
  public:
-  explicit DwgViewIn(AcDbDwgFiler* filer) : TRV_DwgItemReader(filer, kSource) {}
+  using Reader::Reader;
   template <class T>
-  void count(T& value) { readInt32(value); }
+  void count(T& value) { this->readInt32(value); }
   template <class T>
-  void flag(T& value) { readBoolean(value); }
+  void flag(T& value) { this->readBoolean(value); }
   template <class T>
-  void symbol(T& value) { readInt16(value); }
+  void symbol(T& value) { this->readInt16(value); }
   template <class T>
-  void mode(T& value) { readInt32(value); }
-  void real(double& value) { readDouble(value); }
-  void vector(AcGeVector3d& value) { readVector3d(value); }
+  void mode(T& value) { this->readInt32(value); }
+  void real(double& value) { this->readDouble(value); }
+  void vector(AcGeVector3d& value) { this->readVector3d(value); }
+};
+
+class DwgViewIn : public ViewIn<TRV_DwgItemReader> {
+ public:
+  explicit DwgViewIn(AcDbDwgFiler* filer) : ViewIn(filer, kSource) {}
   void point(AcGePoint3d& value) {
     if (ok()) check(filer()->readPoint3d(&value));
   }
@@ -106,20 +115,9 @@ class DwgViewIn : public TRV_DwgItemReader {
   }
 };
 
-class DxfViewIn : public TRV_DxfItemReader {
+class DxfViewIn : public ViewIn<TRV_DxfItemReader> {
  public:
-  explicit DxfViewIn(AcDbDxfFiler* filer) : TRV_DxfItemReader(filer, kSource) {}
-  template <class T>
-  void count(T& value) { readInt32(value); }
-  // Flags and symbols by their 16-bit value, label modes whole.
-  template <class T>
-  void flag(T& value) { readInt16(value); }
-  template <class T>
-  void symbol(T& value) { readInt16(value); }
-  template <class T>
-  void mode(T& value) { readInt32(value); }
-  void real(double& value) { readDouble(value); }
-  void vector(AcGeVector3d& value) { readVector3d(value); }
+  explicit DxfViewIn(AcDbDxfFiler* filer) : ViewIn(filer, kSource) {}
   void point(AcGePoint3d& value) {
     AcGeVector3d read;
     if (readVector3d(read)) value.set(read.x, read.y, read.z);
@@ -267,8 +265,7 @@ void TRV_CRcBMView::queueForLegCorrection(long version) {
 Acad::ErrorStatus TRV_CRcBMView::dwgOutFields(AcDbDwgFiler* filer) const {
   return trvGuardedRecord(this, kTrvReadOpen, [&] {
     TRV_DAVTransactionManager scope(database());
-    TRV_FilingCheck filed(kSource);
-    filed(dwgOutFieldsVO(filer));
+    dwgOutFieldsVO(filer);
     DwgViewOut out{filer};
     writeRecord(out);
     if (filer->filerType() == AcDb::kCopyFiler)
@@ -283,12 +280,9 @@ Acad::ErrorStatus TRV_CRcBMView::dwgInFields(AcDbDwgFiler* filer) {
   return trvGuardedRecord(this, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
     TRV_DAVTransactionManager scope(database());
     long version = 0;
+    // The part has shown its box for a failure; a newer record stays a proxy.
     const Acad::ErrorStatus es = dwgInFieldsVO(filer, version);
-    if (es == Acad::eMakeMeProxy) return es;
-    if (es != Acad::eOk) {
-      trvCheckFiling(es, kSource);
-      return es;
-    }
+    if (es != Acad::eOk) return es;
     DwgViewIn in(filer);
     readRecord(in, version);
     if (filer->filerType() == AcDb::kCopyFiler)
@@ -310,8 +304,7 @@ Acad::ErrorStatus TRV_CRcBMView::dwgInFields(AcDbDwgFiler* filer) {
 Acad::ErrorStatus TRV_CRcBMView::dxfOutFields(AcDbDxfFiler* filer) const {
   return trvGuardedRecord(this, kTrvReadOpen, [&] {
     TRV_DAVTransactionManager scope(database());
-    TRV_FilingCheck filed(kSource);
-    filed(dxfOutFieldsVO(filer, "TRV_CRcBMView"));
+    dxfOutFieldsVO(filer, "TRV_CRcBMView");
     DxfViewOut out{filer};
     writeRecord(out);
     out.count(kEndMarker);

@@ -81,33 +81,24 @@ class BMView : public BarMarkValueFixture {
     return view;
   }
 
-  // Reads a record into a view of the drawing opened for write.
+  // Reads a record into a view of the drawing opened for write, or writes the record of one
+  // opened for read.
   template <typename Filer>
-  Acad::ErrorStatus readInto(const AcDbObjectId& id, Filer& filer) {
+  static Acad::ErrorStatus file(const AcDbObjectId& id, Filer& filer, bool reading) {
     AcDbObject* opened = nullptr;
-    EXPECT_EQ(acdbOpenObject(opened, id, AcDb::kForWrite), Acad::eOk);
-    auto* view = static_cast<TRV_CRcBMView*>(opened);
+    EXPECT_EQ(acdbOpenObject(opened, id, reading ? AcDb::kForWrite : AcDb::kForRead), Acad::eOk);
     Acad::ErrorStatus es;
     if constexpr (std::is_same_v<Filer, HostDxfItemFiler>)
-      es = view->dxfInFields(&filer);
+      es = reading ? opened->dxfInFields(&filer) : opened->dxfOutFields(&filer);
     else
-      es = view->dwgInFields(&filer);
+      es = reading ? opened->dwgInFields(&filer) : opened->dwgOutFields(&filer);
     opened->close();
     return es;
   }
-  // Writes the record of a view of the drawing opened for read.
   template <typename Filer>
-  static Acad::ErrorStatus writeFrom(const AcDbObjectId& id, Filer& filer) {
-    AcDbObject* opened = nullptr;
-    EXPECT_EQ(acdbOpenObject(opened, id, AcDb::kForRead), Acad::eOk);
-    Acad::ErrorStatus es;
-    if constexpr (std::is_same_v<Filer, HostDxfItemFiler>)
-      es = opened->dxfOutFields(&filer);
-    else
-      es = opened->dwgOutFields(&filer);
-    opened->close();
-    return es;
-  }
+  static Acad::ErrorStatus readInto(const AcDbObjectId& id, Filer& filer) { return file(id, filer, true); }
+  template <typename Filer>
+  static Acad::ErrorStatus writeFrom(const AcDbObjectId& id, Filer& filer) { return file(id, filer, false); }
   static const TRV_CRcBMView& viewOf(const AcDbObjectId& id) {
     AcDbObject* opened = nullptr;
     acdbOpenObject(opened, id, AcDb::kForRead);
@@ -297,6 +288,38 @@ TEST_F(BMView, OlderRecordsAreReadThroughEveryGate) {
     }
   }
   EXPECT_EQ(boxes(), 1u);  // the older-version notice
+}
+
+TEST_F(BMView, ANewerRecordIsAProxyAndADamagedCountStopsReadingWithOneBox) {
+  {
+    HostDwgItemFiler filer;
+    writeViewObjectPart(filer, 808, TRV_CViewObject::kOrig_BM);
+    EXPECT_EQ(readInto(append(new TRV_CRcBMView()), filer), Acad::eMakeMeProxy);
+  }
+  for (int f = 0; f < 2; ++f) {
+    SCOPED_TRACE(f);
+    host::MessageBoxes::reset();
+    host::MessageBoxes::setFixedAnswer(IDIGNORE);
+    const AcDbObjectId id = append(new TRV_CRcBMView());
+    const std::vector<Item> damaged = {{90, I32(1)}, {330, Id{m_Viewport}}, {210, kToBlock}, {40, 0.0},
+                                       {90, I32(-1)}, {210, AcGeVector3d(1, 0, 0)}};
+    Acad::ErrorStatus es;
+    if (f == 0) {
+      HostDwgItemFiler filer;
+      writeViewObjectPart(filer, 807, TRV_CViewObject::kOrig_BM);
+      writeItems(filer, damaged);
+      es = readInto(id, filer);
+      EXPECT_EQ(es, Acad::eDwgObjectImproperlyRead);
+    } else {
+      HostDxfItemFiler filer;
+      writeViewObjectPart(filer, 807, TRV_CViewObject::kOrig_BM);
+      writeItems(filer, damaged);
+      es = readInto(id, filer);
+      EXPECT_EQ(es, Acad::eBadDxfSequence);
+    }
+    EXPECT_EQ(boxes(), 1u);
+    EXPECT_TRUE(viewOf(id).getVecDimValues().empty());
+  }
 }
 
 TEST_F(BMView, OnlyCopyFilersCarryTheOneShotFlags) {
