@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -179,6 +181,78 @@ class BMView : public BarMarkValueFixture {
 };
 
 }  // namespace
+
+// ---- construction and accessors ----
+
+TEST_F(BMView, ThePseudoConstructorsViewAndTheAnswersByViewType) {
+  std::unique_ptr<AcRxObject> made(TRV_CRcBMView::desc()->create());
+  const auto* view = TRV_CRcBMView::cast(made.get());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->getViewType(), TRV_CViewObject::kUndefined);
+  EXPECT_EQ(view->getPtInsert(), AcGePoint3d::kOrigin);
+  EXPECT_EQ(view->getMirrorFlag(), 0);
+  ASSERT_EQ(view->getBMViewDataMap().size(), 1);
+  EXPECT_EQ(view->getBMViewDataId(AcDbObjectId()).getVecToBlock(), AcGeVector3d());
+  EXPECT_EQ(view->getExInFwReestablish(), 1);
+  EXPECT_EQ(view->getChildIndex(), -1);
+
+  // The scale factor counts for original views and extract copies only; additions show on
+  // original views always, on the others when asked.
+  struct Case {
+    TRV_CViewObject::ViewType type;
+    double scale;
+    int showAddition;
+  };
+  for (const Case& c : {Case{TRV_CViewObject::kOrig_BM, 0.5, 1}, Case{TRV_CViewObject::kCopy_BM, 0.5, 0},
+                        Case{TRV_CViewObject::kFormwork_BM, 1.0, 0}, Case{TRV_CViewObject::kVE_BM, 1.0, 0}}) {
+    SCOPED_TRACE(c.type);
+    TRV_CRcBMView typed(nullptr, c.type, kInsert, 0.0, kToBlock, 0);
+    typed.setScaleFactor(0.5);
+    EXPECT_EQ(typed.getScaleFactor(), c.scale);
+    EXPECT_EQ(typed.getShowAddition(), c.showAddition);
+    EXPECT_EQ(typed.getBMViewDataId(AcDbObjectId()).getVecToBlock(), kToBlock);
+  }
+  // The one-shot flags go together; the once-original mark stays.
+  TRV_CRcBMView flagged;
+  flagged.setWasOnceABMOrig(1);
+  flagged.nextWdNoBlock();
+  flagged.nextWdOnlyTextBlock();
+  flagged.nextWdOutLine();
+  flagged.nextWdNoOutLine();
+  flagged.nextWdE1ToggledDim();
+  flagged.nextWdNoDim();
+  flagged.nextWdReset();
+  EXPECT_EQ(flagged.getWdNoBlock() + flagged.getWdOnlyTextBlock() + flagged.getWdOutLine() +
+                flagged.getWdNoOutLine() + flagged.getWdE1ToggledDim() + flagged.getWdNoDim(),
+            0);
+  EXPECT_EQ(flagged.getWasOnceABMOrig(), 1);
+}
+
+TEST_F(BMView, CheckReportsEachBrokenInvariantOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(TRV_CRcBMView&)> breakIt;
+    std::size_t boxes;
+  };
+  const std::vector<Case> cases = {
+      {"sound", [](TRV_CRcBMView&) {}, 0},
+      {"symbol", [](TRV_CRcBMView& v) { v.setBendingSymbol(static_cast<TRV_CViewObject::BendingSymbol>(5), 1); }, 1},
+      {"scale", [](TRV_CRcBMView& v) { v.setScaleFactor(-1.0); }, 1},
+      {"label mode", [](TRV_CRcBMView& v) { v.setSMMBView(TRV_CNBEnums::kUndefined); }, 1},
+      {"capping", [](TRV_CRcBMView& v) { v.setCapped(0, -1.0), v.setCapped(1, -1.0); }, 1},
+      {"both outline flags", [](TRV_CRcBMView& v) { v.nextWdOutLine(), v.nextWdNoOutLine(); }, 1},
+      {"text-block angle", [](TRV_CRcBMView& v) { v.getBMViewDataIdNc(AcDbObjectId()).setAngle4Block(7.0); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::MessageBoxes::reset();
+    host::MessageBoxes::setFixedAnswer(IDIGNORE);
+    TRV_CRcBMView view(nullptr, TRV_CViewObject::kOrig_BM, kInsert, 0.0, kToBlock, 0);
+    c.breakIt(view);
+    view.check();
+    EXPECT_EQ(boxes(), c.boxes);
+  }
+}
 
 // ---- records ----
 
