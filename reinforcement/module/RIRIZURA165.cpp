@@ -13,6 +13,7 @@
 #include "TRV_CDictRcParam.h"
 #include "TRV_CLoadReactor.h"
 #include "TRV_CMeshStyle.h"
+#include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
 #include "trv_moduleglue.h"
@@ -34,6 +35,7 @@ const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CMeshStyle::rxInit(); }, [] { return TRV_CMeshStyle::desc(); }},
     {[] { TRV_CRcStyle::rxInit(); }, [] { return TRV_CRcStyle::desc(); }},
     {[] { TRV_CBarMark::rxInit(); }, [] { return TRV_CBarMark::desc(); }},
+    {[] { TRV_CRcBMView::rxInit(); }, [] { return TRV_CRcBMView::desc(); }},
 };
 
 // Where the user's module settings live (per user).

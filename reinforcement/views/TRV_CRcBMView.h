@@ -1,35 +1,225 @@
 #pragma once
-// The bar-mark view: a view of a bar mark's shape, drawn with a reinforcement or a mesh
-// style.
+// The bar-mark view: the bent shape of one bar mark in a drawing (its original view, an
+// extract copy, a formwork extract or a VE view), drawn with a reinforcement or a mesh
+// style, with its leg-dimension offsets, end markers, bending symbols, capping, 3D bar and
+// the text-block placement per viewport.
+#include <vector>
+
 #include "AcDbObjectId.h"
+#include "AcGePolyline3d.h"
+#include "AcGeVector3d.h"
+#include "TRV_CBinBlock.h"
+#include "TRV_CExDimAdds.h"
+#include "TRV_CNBEnums.h"
 #include "TRV_CViewObject.h"
+#include "TRV_CVpDepData.h"
 #include "trv_rein_api.h"
 
+class AcGiViewportDraw;
 class TRV_CMeshStyle;
+class TRV_CRcStyle;
+
+// The text block of a bar-mark view in one viewport: its offset from the insert point and
+// its angle.
+struct TRV_REIN_API TRV_CBMViewData {
+  AcGeVector3d m_VecToBlock;
+  double m_Angle4Block = 0.0;
+
+  const AcGeVector3d& getVecToBlock() const { return m_VecToBlock; }
+  AcGeVector3d& getVecToBlockNc() { return m_VecToBlock; }
+  void setVecToBlock(const AcGeVector3d& vec) { m_VecToBlock = vec; }
+  double getAngle4Block() const { return m_Angle4Block; }
+  void setAngle4Block(double angle) { m_Angle4Block = angle; }
+
+  // Filed inside the view's record: DWG Vector3d, Double; DXF 210, 40.
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, long version);
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, long version);
+
+  bool operator==(const TRV_CBMViewData& other) const {
+    return m_VecToBlock == other.m_VecToBlock && m_Angle4Block == other.m_Angle4Block;
+  }
+  void check() const;
+};
 
 class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
  public:
   HOST_RX_DECLARE_MEMBERS(TRV_CRcBMView);
 
+  // The record's source name in assertion boxes.
+  static constexpr const char* kSource = "rc_vwbmdbx";
+  // The stored version below which original views and extract copies have their leg
+  // dimensions corrected after reading.
+  static constexpr long kFirstCorrectLegDims = 113;
+
+  // The pseudo-constructor's view: no owner, at the origin, unturned, not mirrored.
   explicit TRV_CRcBMView(ViewType viewType = kUndefined);
+  TRV_CRcBMView(TRV_CRcBase* owner, ViewType viewType, const AcGePoint3d& insert, double angle,
+                const AcGeVector3d& vecToBlock, int mirrored);
   ~TRV_CRcBMView() override;
 
+  // ---- ids ----
   const AcDbObjectId& getBarMarkId() const { return m_BarMarkId; }
   void setBarMarkId(const AcDbObjectId& id) { m_BarMarkId = id; }
-  const AcDbObjectId& getStyleId() const { return m_StyleId; }
-  void setStyleId(const AcDbObjectId& id) { m_StyleId = id; }
-  const AcDbObjectId& getRcStyleId() const override { return m_StyleId; }
-  void setRcStyleId(const AcDbObjectId& id) override { m_StyleId = id; }
+  const AcDbObjectId& getSetOfBarId() const { return m_SetOfBarId; }
+  void setSetOfBarId(const AcDbObjectId& id) { m_SetOfBarId = id; }
+  const AcDbObjectId& getRcStyleId() const override { return m_RcStyleId; }
+  // Stores the id without notices or write assertion (for builders of views and tests).
+  const AcDbObjectId& getStyleId() const { return m_RcStyleId; }
+  void setStyleId(const AcDbObjectId& id) { m_RcStyleId = id; }
+  // A different id is recorded as a change of the view (and of the bar mark's
+  // variable-length table) and announced to the companion; an equal one changes nothing.
+  void setRcStyleId(const AcDbObjectId& id) override;
+  // The style of that name in the working drawing (a mesh style for a stirrup).
+  void setRcStyle(const CString& name) override;
 
-  // The view's drawing style when it is a mesh style, opened for read through a transaction
-  // scope of the view's database; null when it is missing, a proxy or of another class.
+  // ---- styles ----
+  // The view's style opened through a transaction scope of the view's database; a view
+  // without one first takes and stores the companion's default. Null for a missing,
+  // erased-and-unopenable, proxy or other-class style.
+  const TRV_CRcStyle* getRcStyle() const override;
+  TRV_CRcStyle* getRcStyleNc() override;
   const TRV_CMeshStyle* getMeshStyle() const override;
+  TRV_CMeshStyle* getMeshStyleNc() override;
+  // The style to draw with: the stored one, else the companion's initial one (not stored).
+  const TRV_CRcStyle* getInitialRcStyleObj() const;
+  const TRV_CMeshStyle* getInitialMeshStyleObj() const;
 
-  // The view's consistency test; the view's record is not built yet, so there is nothing
-  // to test so far.
-  void check() const {}
+  // ---- bar mark ----
+  // The mark of m_BarMarkId (erased included), or the constructing owner while the id is
+  // null.
+  const TRV_CBarMark* getBarMark() const override;
+  TRV_CBarMark* getBarMarkNc() override;
+  double getDiameter() const override;
+  const CString& getLabel() const override;
+  const CString& getSubLabel() const override;
+  const std::pair<CString, CString>& getLabelSubLabel() const override;
+
+  // ---- fields ----
+  int getMirrorFlag() const { return m_IsMirrored; }
+  const std::vector<TRV_CDimValues>& getVecDimValues() const { return m_VecDimValues; }
+  std::vector<TRV_CDimValues>& getVecDimValuesNc() { return m_VecDimValues; }
+  const TRV_CBMViewData& getBMViewData(const AcGiCommonDraw* draw) const { return m_BMViewData.getData(draw); }
+  TRV_CBMViewData& getBMViewDataNc(const AcGiCommonDraw* draw) { return m_BMViewData.getDataNc(draw); }
+  const TRV_CBMViewData& getBMViewDataId(const AcDbObjectId& viewport) const {
+    return m_BMViewData.getDataId(viewport);
+  }
+  TRV_CBMViewData& getBMViewDataIdNc(const AcDbObjectId& viewport) { return m_BMViewData.getDataIdNc(viewport); }
+  const TRV_CVpDepData<TRV_CBMViewData>& getBMViewDataMap() const { return m_BMViewData; }
+  const AcGePolyline3d& get3DBarData() const { return m_3DBar; }
+  AcGePolyline3d& get3DBarDataNc() { return m_3DBar; }
+  int getSMMBView() const { return m_SMMBView; }
+  void setSMMBView(TRV_CNBEnums::MBView mode) { m_SMMBView = mode; }
+  int getWasOnceABMOrig() const { return m_WasOnceABMOrig; }
+  void setWasOnceABMOrig(int was) { m_WasOnceABMOrig = was; }
+  double getCapped(int end) const { return m_Capped[end & 1]; }
+  void setCapped(int end, double value);
+  void setViewType(ViewType type) { m_ViewType = type; }
+  int getExInFwReestablish() const { return m_ExInFwReestablish; }
+  double getScaleFactor() const;
+  void setScaleFactor(double factor) { m_rScaleFactor = factor; }
+  int getShowAddition() const;
+  void setShowAddition(int show) { m_bShowAddition = show; }
+  int getEndMarkerExist(int end) const { return m_bEndMarkerExist[end & 1]; }
+  const AcGeVector3d& getEndMarkerVec(int end, int index) const { return m_EndMarkerVec[(end & 1) * 2 + (index & 1)]; }
+  void setEndMarker(int end, int exists, const AcGeVector3d& first, const AcGeVector3d& second);
+  int getE1ViewToggledFlag() const { return m_bE1ViewToggled; }
+  void setE1ViewToggledFlag(int toggled) { m_bE1ViewToggled = toggled; }
+  int getChildIndex() const override { return -1; }
+  int getWdOutLine() const { return m_WdOutLine; }
+  int getWdNoBlock() const { return m_WdNoBlock; }
+  int getWdOnlyTextBlock() const { return m_WdOnlyTextBlock; }
+  int getWdNoOutLine() const { return m_WdNoOutLine; }
+  int getWdE1ToggledDim() const { return m_WdE1ToggledDim; }
+  int getWdNoDim() const { return m_WdNoDim; }
+  // One-shot drawing flags: set before a regeneration, cleared by nextWdReset.
+  void nextWdNoBlock() const { m_WdNoBlock = 1; }
+  void nextWdOnlyTextBlock() const { m_WdOnlyTextBlock = 1; }
+  void nextWdOutLine() const { m_WdOutLine = 1; }
+  void nextWdNoOutLine() const { m_WdNoOutLine = 1; }
+  void nextWdE1ToggledDim() const { m_WdE1ToggledDim = 1; }
+  void nextWdNoDim() const { m_WdNoDim = 1; }
+  void nextWdReset() const;
+  int isA3DBar() const { return m_3DBar.numFitPoints() > 0 ? 1 : 0; }
+  int isB1HookDimOn() const;
+  int isE1ViewToggled() const;
+  int isE1ViewSwitchable() const;
+  int getNrOfHooks() const;
+  unsigned int numVerts() const;
+  void get3DBarPts(AcGePoint3dArray& points) const;
+
+  // ---- text block and bending symbols ----
+  double getAngle4TextBlock() const override;
+  double getAngle4Object() const override { return getAngle4TextBlock(); }
+  AcGePoint3d getPt4TextBlock() const override;
+  AcGePoint3d getPtInsertSpiral(int) const { return m_InsertPt; }
+  BendingSymbol getBendingSymbol(int end) const;
+  void setBendingSymbol(BendingSymbol symbol, int end);
+
+  // ---- drawing ----
+  void viewportDraw(AcGiViewportDraw* vd) override;
+  void commonDraw(AcGiCommonDraw* draw) override;
+  bool isToDrawOutline(const AcGiCommonDraw* draw, int noScaleTest) const override;
+  int isToDrawSchematic() const;
+  int isToDrawB2LockVisible() const;
+  int isASideCapped() const;
+  void getStyleCapValues(double& supernatant, double& gap) const;
+
+  // ---- records ----
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+  // The ids of the views of a drawing read from records older than kFirstCorrectLegDims,
+  // whose leg dimensions are corrected later (per drawing; null: the working drawing's).
+  static AcDbObjectIdArray& getCorrDimList(AcDbDatabase* db = nullptr);
+
+  // The invariants; raises the assertion box for each that fails.
+  void check() const;
 
  private:
+  template <class Out>
+  Acad::ErrorStatus writeRecord(Out& out) const;
+  template <class In>
+  void readRecord(In& in, long version);
+  void queueForLegCorrection(long version);
+
+  // The pieces of the drawing that later work fills in; each draws nothing yet.
+  void commonDrawRealPoly(AcGiCommonDraw* draw, AcDbPolyline& shape);
+  void commonDrawE1Changed(AcGiCommonDraw* draw, AcDbPolyline& shape);
+  void correct4ScaleFactor(AcDbPolyline& shape, AcGePolyline3d& bar);
+  void cDrawDimension(AcGiCommonDraw* draw, AcDbPolyline& shape, AcGePolyline3d& bar);
+  void cDrawEndMarker(AcGiCommonDraw* draw, int end, AcDbPolyline& shape);
+  void cDrawBendingSymbols(AcGiCommonDraw* draw);
+  void drawBlock(AcGiCommonDraw* draw, AcDbPolyline& shape);
+  void drawMeshBlock(AcGiCommonDraw* draw, int count);
+  void drawPieces(AcGiCommonDraw* draw, int stirrup, bool regen);
+  void eraseOrphan();
+
+  TRV_CVpDepData<TRV_CBMViewData> m_BMViewData;
+  std::vector<TRV_CDimValues> m_VecDimValues;
+  Adesk::Int32 m_IsMirrored = 0;
   AcDbObjectId m_BarMarkId;
-  AcDbObjectId m_StyleId;
+  AcDbObjectId m_SetOfBarId;
+  AcDbObjectId m_RcStyleId;
+  double m_rScaleFactor = 1.0;
+  Adesk::Int32 m_bEndMarkerExist[2] = {0, 0};
+  AcGeVector3d m_EndMarkerVec[4];
+  BendingSymbol m_BendingSymbol[2] = {kNoSymbol, kNoSymbol};
+  double m_Capped[2] = {0.0, 0.0};
+  Adesk::Int32 m_bE1ViewToggled = 0;
+  Adesk::Int32 m_SMMBView = 0;
+  AcGePolyline3d m_3DBar;
+  Adesk::Int32 m_bShowAddition = 0;
+  Adesk::Int32 m_ExInFwReestablish = 1;
+  TRV_CBinBlock<4> m_ExInFwBlock{reinterpret_cast<char*>(&m_ExInFwReestablish)};
+  mutable Adesk::Int32 m_WdNoBlock = 0;
+  mutable Adesk::Int32 m_WdOnlyTextBlock = 0;
+  mutable Adesk::Int32 m_WdOutLine = 0;
+  mutable Adesk::Int32 m_WdNoOutLine = 0;
+  mutable Adesk::Int32 m_WdE1ToggledDim = 0;
+  mutable Adesk::Int32 m_WdNoDim = 0;
+  Adesk::Int32 m_WasOnceABMOrig = 0;
 };

@@ -61,6 +61,18 @@ def after_native_reading(original):
     return kept
 
 
+def expected_content(name, original):
+    """What a sample must hold for its round trip to test it: in the bar-mark sample every
+    mark has one view, its original view, filed as a view record."""
+    if name != "reinforcement-barmarks.dxf":
+        return []
+    marks = [groups for groups in original.values() if groups[0] == (0, "TRV_B_CADSRC_BARMARK")]
+    views = [groups for groups in original.values() if groups[0] == (0, "TRV_B_CADSRC_BARMARK_VIEW")]
+    if marks and len(views) == len(marks) and all(view_count(groups) == 1 for groups in marks):
+        return []
+    return [f"{name}: {len(marks)} bar marks and {len(views)} views; each mark must have its original view"]
+
+
 def convert(cadhost, source, target):
     run = subprocess.run([cadhost, "convert", str(source), str(target)], capture_output=True, text=True)
     return run.returncode, run.stderr
@@ -91,6 +103,7 @@ def main():
     problems = []
     for sample in sorted(examples.glob("*.dxf")):
         original = records(sample)
+        problems += expected_content(sample.name, original)
         direct = work / (sample.stem + ".dxf")
         native = work / (sample.stem + ".cdw")
         through = work / (sample.stem + ".cdw.dxf")

@@ -70,6 +70,15 @@ TEST_F(ReinforcementModule, LoadingRegistersItsClassesAndAsksForTheBaseLibrary) 
   EXPECT_STREQ(barMark->parentName(), "AcDbEntity");
   EXPECT_STREQ(barMark->dxfName(), "TRV_B_CADSRC_BARMARK");
   EXPECT_STREQ(barMark->appName(), "VEDEDERI_ROD");
+  // Its view, a polyline; the pseudo-constructor's view has no type yet.
+  auto* view = static_cast<AcRxClass*>(acrxClassDictionary->at("TRV_CRcBMView"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_STREQ(view->parentName(), "AcDbPolyline");
+  EXPECT_STREQ(view->dxfName(), "TRV_B_CADSRC_BARMARK_VIEW");
+  EXPECT_STREQ(view->appName(), "VEDEDERI_ROD");
+  int viewMaintenance = 0;
+  EXPECT_EQ(view->dwgVersion(viewMaintenance), 25);
+  EXPECT_EQ(viewMaintenance, 76);
 
   AcadAppInfo info;
   info.setAppName("VEDEDERI_ROD");

@@ -38,6 +38,7 @@
 #include "TRV_CMeshStyle.h"
 #include "TRV_CMultiplArea.h"
 #include "TRV_CPM.h"
+#include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CRegion.h"
@@ -461,12 +462,36 @@ void buildReinforcementDrawing(AcDbDatabase& db) {
   setMeshParams(db);
 }
 
+// The original view of a mark: a two-vertex polyline from the insert point along the angle,
+// its text block above the middle, in the drawing's reinforcement style.
+void addOriginalView(AcDbDatabase& db, TRV_CBarMark* mark, const AcGePoint3d& insert, double angle) {
+  const AcGeVector3d along(std::cos(angle), std::sin(angle), 0.0);
+  auto* view = new TRV_CRcBMView(nullptr, TRV_CViewObject::kOrig_BM, insert, angle,
+                                 along * 1.5 + AcGeVector3d(0.0, 0.5, 0.0), 0);
+  const AcGePoint3d end = insert + along * 3.0;
+  // The view starts with its two vertices at the insert point.
+  view->setPointAt(1, AcGePoint2d(end.x, end.y));
+  const TRV_CRcStyle* style = get_RcStyleObj(GetDefaultRcName(), &db);
+  check(style != nullptr, "finding the reinforcement style");
+  if (style != nullptr) view->setStyleId(style->objectId());
+  append(db, db.modelSpaceId(), view, "BARVIEWS");
+  check(mark->addViewDBX(view) == 1, "giving the mark its view");
+}
+
 // A drawing in metres with the demonstration bar marks "1" to "5" (shapes B1, C1, A2, form 26
-// and the spiral E1) of steel B500B. Bar marks are invisible: info and list show them. They
-// have no views yet, the bar-mark views being unregistered.
+// and the spiral E1) of steel B500B, each with its original view in style "RC_STANDARD" in a
+// row along X, turned and with its text block placed. Bar marks are invisible: info and list
+// show them; their views show them in the drawing.
 void buildBarMarkDrawing(AcDbDatabase& db) {
   check(trv_setScaleFacToSetup(1.0, &db) == Acad::eOk, "setting metres");
   addLayer(db, "TEXT", 3);
+  addLayer(db, "BARVIEWS", 1);
+  addTextStyle(db, "ROMANS", "romans.shx", 0.8, 0.0);
+  addTextStyle(db, "ITALIC", "italic.shx", 1.0, 15.0 * 3.14159265358979323846 / 180.0);
+  addLinetype(db, "DASHED", "Dashed __ __ __", 0.75);
+  addLinetype(db, "HIDDEN", "Hidden _ _ _ _", 0.375);
+  addLinetype(db, "CENTER", "Center ____ _ ____", 2.0);
+  addRcStyle(db);
   append(db, db.modelSpaceId(),
          new AcDbText(AcGePoint3d(0, 0, 0), "BAR MARKS", AcDbObjectId::kNull, 0.5, 0.0), "TEXT");
   struct Mark {
@@ -492,6 +517,7 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
                                   m.diameter * 2.0 / 1000.0);
     mark->setLabelSubLabel({m.label, ""});
     append(db, db.modelSpaceId(), mark, nullptr);
+    addOriginalView(db, mark, AcGePoint3d(4.0 * (&m - marks), 2.0, 0.0), 0.1 * (&m - marks));
   }
 }
 
