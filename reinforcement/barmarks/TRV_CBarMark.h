@@ -5,6 +5,7 @@
 // children (laying views) show it. The per-drawing class state is in TRV_CBarMark_state.cpp,
 // the records in TRV_CBarMark_record.cpp.
 #include <cfloat>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -152,6 +153,16 @@ class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
   // drawing whose marks are older than 807 a positive sum brings a hint once per drawing.
   // A sum not above GL_EPS gives the mark's own running metres.
   double roundVESum(double sum) const;
+  // The mark's running metres: without running-metre frames in the working drawing its own
+  // m_VECurrentMeter; else the sum over its laying lines of arrow, pointer, harp and S1 types,
+  // rounded by roundVESum. flag (set to 0 first) and lengths pass to each laying's getVE_CM.
+  // Kept with the layings (TRV_CBarMark_layings.cpp), which the bar marks do not see.
+  double getVE_CM(int* flag, std::map<double, int>* lengths) const;
+  // The bar counts written above the mark's bending entry, appended to text: counts of 3, 5
+  // and 5 give "3+2*5="; a single count without multiplier gives nothing. Each laying line
+  // that shows its number of bars counts once per unit of its multiplier (area factor times
+  // its own) while it shows its text block. Kept with the layings as getVE_CM is.
+  void getSumDemerge(CString& text) const;
   // The spiral's pitch, windings and the E3 lap as the view's style writes them; empty
   // without an original view, its style or spiral data.
   CString getPitchText() const;
