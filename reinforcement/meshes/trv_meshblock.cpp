@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 #include "AcDbHostApplicationServices.h"
 #include "AcDbPolyline.h"
@@ -21,6 +22,7 @@
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CTextBlockVecs.h"
+#include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_barfunctions.h"
 #include "trv_drawhelpers.h"
@@ -28,6 +30,7 @@
 #include "trv_meshfunctions.h"
 #include "trv_meshtextstyles.h"
 #include "trv_moduleglue.h"
+#include "trv_objectopen.h"
 #include "trv_textdirection.h"
 #include "trv_utilities.h"
 
@@ -257,8 +260,14 @@ void drawMeshBlock(AcGiCommonDraw* draw, AcGeVector3d direction, const AcGePoint
   for (int i = 0; i < 6; ++i) vectors.setNeeded(i, 0);
 
   const TRV_CBarMark* mark = placed == nullptr && view != nullptr ? view->getBarMark() : nullptr;
-  Block b{draw, placed, view, mark,
-          placed != nullptr ? placed->getMS() : view->getMeshStyle(),
+  const TRV_CMeshStyle* style = placed != nullptr ? placed->getMS() : view->getMeshStyle();
+  // A view's style comes back closed; it stays open for read while the block is drawn.
+  std::optional<TRV_DAVTransactionManager> scope;
+  if (placed == nullptr && style != nullptr && style->objectId().isValid()) {
+    scope.emplace(view->database());
+    style = trvGetObject<TRV_CMeshStyle>(*scope, style->objectId(), AcDb::kForRead, true, 1);
+  }
+  Block b{draw, placed, view, mark, style,
           placed != nullptr ? static_cast<int>(getMeshView(*placed)) : kViewOfBarView,
           vectors, linePoints, AcGeMatrix3d(), normal, xAxis, AcGeVector3d()};
 
@@ -318,11 +327,11 @@ void drawMeshBlock(AcGiCommonDraw* draw, AcGeVector3d direction, const AcGePoint
 
   if (placed != nullptr && b.meshView == 2 && content != TRV_CNBEnums::kOnlyPos && linePoints == nullptr &&
       b.style != nullptr) {
-    const AcGiTextStyle style = getTSLayDir(*placed, draw);
-    if (!isHidden(style)) {
+    const AcGiTextStyle layStyle = getTSLayDir(*placed, draw);
+    if (!isHidden(layStyle)) {
       const AcGePoint3d at =
           b.place(typeAnchor, box.x / 2 + 2 * g + type.width, -type.letter / 2) + type.displacement;
-      b.drawText(at, normal, b.sideView() == 1 ? b.style->getAcross() : b.style->getAlong(), style);
+      b.drawText(at, normal, b.sideView() == 1 ? b.style->getAcross() : b.style->getAlong(), layStyle);
     }
   }
 
