@@ -248,6 +248,8 @@ void drawMeshBlock(AcGiCommonDraw* draw, AcGeVector3d direction, const AcGePoint
                    const TRV_CMeshPlaced* placed, const TRV_CRcBMView* view, double count,
                    TRV_CNBEnums::MBView content, double angle, TRV_CTextBlockVecs& vectors, AcGePoint3d* linePoints,
                    int mirror) {
+  // A block belongs to exactly one laid mesh or view.
+  if (draw == nullptr || (placed == nullptr) == (view == nullptr)) return;
   const AcGeVector3d normal = vectors.getNormal();
   AcGeVector3d xAxis;
   AcGeContext::gOrthoVector(normal, xAxis);

@@ -197,6 +197,17 @@ TEST_F(MeshBlock, CapturePassesDrawNothingAndKeepTheFlags) {
   EXPECT_EQ(needed(vectors), (std::vector<int>{0, 0, 0, 1, 0, 0}));
 }
 
+TEST_F(MeshBlock, AStirrupSheetWithoutItsExtractDropsTheTypeLine) {
+  TRV_CMeshPlaced& placed = laidMesh();
+  m_field.setIsAStirrup(1);
+  TRV_CTextBlockVecs vectors;
+  HostRecordingWorldDraw draw;
+  drawMeshBlock(&draw, AcGeVector3d::kXAxis, AcGePoint3d(10, 20, 0), &placed, nullptr, 2.0,
+                TRV_CNBEnums::kPosType, 0.0, vectors, nullptr, 0);
+  expectTexts(draw, {{"M3", {7.1, 21, 0}, 2}});
+  EXPECT_EQ(needed(vectors), (std::vector<int>(6, 0)));
+}
+
 // A stirrup bar mark "7" shown as a mesh: view 4 records, the stirrup ending after the type,
 // the bar mark's text and the bend note under the block. Tw = 1.2, Th = h = 2, so
 // S = (2, 2), G = 0.5 and the middle point is (0, 0) + (-1.5, 2).
