@@ -40,7 +40,7 @@ constexpr int kViewOfBarView = 4;
 // Regen types from here on are capture passes that want no label blocks.
 constexpr int kFirstCaptureRegen = 35;
 constexpr int kTypeLine = 0, kSizeLine = 1, kTextLine = 2, kMultiLine = 3, kBendLine = 5;
-constexpr int kFrameLine = 23;  // the line of MPOS arrows
+constexpr int kMposArrowLine = 23;  // the line of MPOS arrows
 constexpr int kBendText = 26;
 
 // A text style of size FLT_MAX hides its line.
@@ -311,7 +311,7 @@ void drawMeshBlock(AcGiCommonDraw* draw, AcGeVector3d direction, const AcGePoint
     outline.setNormal(normal);
     drawFrame(draw, normal, middle, AcGePoint2d(box.x, extents.y), g, b.frame, b.style->getFrameForm(), outline);
     if (b.meshView == TRV_CNBEnums::kMPOS) {
-      b.style->set_MeshLine(draw, entity, static_cast<TRV_CMSEnums::LineName>(kFrameLine), 1);
+      b.style->set_MeshLine(draw, entity, static_cast<TRV_CMSEnums::LineName>(kMposArrowLine), 1);
       trvSetSelectionMarker(draw, 1);
     }
   }
