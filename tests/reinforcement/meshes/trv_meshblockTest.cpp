@@ -1,0 +1,257 @@
+// The label block of laid meshes and stirrup bar views: the texts, their places and the frame
+// as worked out by hand, the flags of the lines placed, line points and skipped draws.
+#include "trv_meshblock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
+#include "AcDbHostApplicationServices.h"
+#include "DrawingEntities.h"
+#include "HostMessageBoxes.h"
+#include "HostRecordingDraw.h"
+#include "TRV_CAcMeshField.h"
+#include "TRV_CBarMark.h"
+#include "TRV_CMesh.h"
+#include "TRV_CMeshPlaced.h"
+#include "TRV_CMeshRow.h"
+#include "TRV_CMeshStyle.h"
+#include "TRV_CRcBMView.h"
+#include "TRV_CTextBlockVecs.h"
+#include "trv_setupaccess.h"
+
+namespace {
+
+struct Text {
+  std::string text;
+  AcGePoint3d at;
+  double height;
+};
+
+class MeshBlock : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::MessageBoxes::reset();
+    TRV_CBarMark::rxInit();
+    TRV_CRcBMView::rxInit();
+    TRV_CAcMeshField::rxInit();
+    TRV_CMeshStyle::rxInit();
+    acrxBuildClassHierarchy();
+    m_previous = acdbHostApplicationServices()->workingDatabase();
+    acdbHostApplicationServices()->setWorkingDatabase(m_db);
+    // Scale 1:1000 keeps the style heights as they are.
+    trv_setDwgScaleToSetup(1000.0, m_db);
+  }
+  void TearDown() override {
+    m_field.setMeshStyle(nullptr);
+    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
+    delete m_db;
+    host::MessageBoxes::reset();
+  }
+
+  // Label 2 high; every other line 1 high; a plain rectangle frame.
+  static void shape(TRV_CMeshStyle& style, std::initializer_list<int> labelRecords) {
+    for (int kind = 0; kind < TRV_CMeshStyle::kNrOfTexts; ++kind) style.getMSText(kind).m_Height = 1.0;
+    for (int kind : labelRecords) style.getMSText(kind).m_Height = 2.0;
+    style.setFrameForm(TRV_CMSEnums::kFrameForm0);
+  }
+
+  // A laid mesh "M3" of type Q188A, material X1, 5.00 by 2.15, in view 0.
+  TRV_CMeshPlaced& laidMesh() {
+    shape(m_style, {0});
+    m_style.setText4Dim("L/W=");
+    m_style.setUnit(TRV_CNBEnums::kMeter);
+    m_field.setMeshStyle(&m_style);
+    m_field.getMeshNc().setType("Q188A");
+    m_field.getMeshNc().setMaterial("X1");
+    TRV_CMeshPlaced& placed = *m_row[0];
+    placed.setLabelSubLabel({"M3", ""});
+    const double length = 5.0, width = 2.15;
+    placed.initGeoPL(nullptr, &length, &width);
+    return placed;
+  }
+
+  static std::vector<Text> texts(const HostRecordingWorldDraw& draw) {
+    std::vector<Text> result;
+    for (const HostDrawRecord& record : draw.records())
+      if (record.kind == HostDrawPrimitive::kText) result.push_back({record.text, record.points[0], record.height});
+    return result;
+  }
+  static void expectTexts(const HostRecordingWorldDraw& draw, const std::vector<Text>& expected) {
+    const std::vector<Text> actual = texts(draw);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      SCOPED_TRACE(expected[i].text);
+      EXPECT_EQ(actual[i].text, expected[i].text);
+      EXPECT_NEAR(actual[i].at.x, expected[i].at.x, 1e-9);
+      EXPECT_NEAR(actual[i].at.y, expected[i].at.y, 1e-9);
+      EXPECT_NEAR(actual[i].height, expected[i].height, 1e-9);
+    }
+  }
+  // The extents of the lines drawn: the frame's corners.
+  static void expectFrame(const HostRecordingWorldDraw& draw, const AcGePoint3d& low, const AcGePoint3d& high) {
+    AcGePoint3d lowest(1e300, 1e300, 0), highest(-1e300, -1e300, 0);
+    for (const HostDrawRecord& record : draw.records())
+      if (record.kind == HostDrawPrimitive::kPolyline)
+        for (const AcGePoint3d& point : record.points) {
+          lowest.set(std::min(lowest.x, point.x), std::min(lowest.y, point.y), 0);
+          highest.set(std::max(highest.x, point.x), std::max(highest.y, point.y), 0);
+        }
+    EXPECT_TRUE(lowest.isEqualTo(low)) << lowest.x << " " << lowest.y;
+    EXPECT_TRUE(highest.isEqualTo(high)) << highest.x << " " << highest.y;
+  }
+  static std::vector<int> needed(const TRV_CTextBlockVecs& vectors) {
+    std::vector<int> result;
+    for (int i = 0; i < 6; ++i) result.push_back(vectors.getNeeded(i));
+    return result;
+  }
+
+  AcDbDatabase* m_db = new AcDbDatabase();
+  AcDbDatabase* m_previous = nullptr;
+  TRV_CMeshStyle m_style;
+  TRV_CAcMeshField m_field;
+  TRV_CMeshRow m_row{&m_field};
+};
+
+// Label "M3": Tw = 2 x 0.6 x 2 = 2.4, Th = h = 2, so S = (2.4, 2) and G = 0.5. The middle
+// point lies at insert + (-S.x/2 - G, Th/2 + 2G) = (10, 20) + (-1.7, 2) = (8.3, 22).
+TEST_F(MeshBlock, ALaidMeshDrawsLabelFrameTypeAndSize) {
+  TRV_CMeshPlaced& placed = laidMesh();
+  TRV_CTextBlockVecs vectors;
+  vectors.setNeeded(4, 1);  // left from an earlier draw
+  HostRecordingWorldDraw draw;
+  drawMeshBlock(&draw, AcGeVector3d::kXAxis, AcGePoint3d(10, 20, 0), &placed, nullptr, 2.0,
+                TRV_CNBEnums::kPosTypeSize, 0.0, vectors, nullptr, 0);
+  expectTexts(draw, {
+                        // label anchor: middle + (-Tw/2, -Th/2)
+                        {"M3", {7.1, 21, 0}, 2},
+                        // type anchor middle + (S.x/2 + 2G, 0), text moved down by half an "L"
+                        {" 2 Q188A X1", {10.5, 21.5, 0}, 1},
+                        // size anchor middle + (-S.x - 2G, -Th/2 - 3G), moved down a text height
+                        {"L/W=5.00/2.15", {4.9, 18.5, 0}, 1},
+                    });
+  // Frame round (S.x, Th) with the gap G, centred on the middle point.
+  expectFrame(draw, {6.6, 20.5, 0}, {10.0, 23.5, 0});
+  EXPECT_EQ(needed(vectors), (std::vector<int>{1, 1, 0, 0, 0, 0}));
+}
+
+TEST_F(MeshBlock, TheCountPrefixesTheTypeByMeshView) {
+  struct Case {
+    double count;
+    const char* type;
+  };
+  // In view 0 a count must exceed 1 to show; whole counts print without places.
+  for (const Case& c : std::vector<Case>{{2.0, " 2 Q188A X1"}, {1.5, " 1.50 Q188A X1"}, {1.0, " Q188A X1"},
+                                         {-3.0, " 3 Q188A X1"}}) {
+    SCOPED_TRACE(c.count);
+    TRV_CMeshPlaced& placed = laidMesh();
+    TRV_CTextBlockVecs vectors;
+    HostRecordingWorldDraw draw;
+    drawMeshBlock(&draw, AcGeVector3d::kXAxis, AcGePoint3d::kOrigin, &placed, nullptr, c.count,
+                  TRV_CNBEnums::kPosType, 0.0, vectors, nullptr, 0);
+    const std::vector<Text> drawn = texts(draw);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[1].text, c.type);
+  }
+}
+
+TEST_F(MeshBlock, LinePointsTakeThePlacesWithTheirDisplacements) {
+  TRV_CMeshPlaced& placed = laidMesh();
+  TRV_CTextBlockVecs vectors;
+  vectors.setVector(0, AcGeVector3d(1, 2, 0));
+  AcGePoint3d points[6];
+  HostRecordingWorldDraw draw;
+  drawMeshBlock(&draw, AcGeVector3d::kXAxis, AcGePoint3d(10, 20, 0), &placed, nullptr, 2.0,
+                TRV_CNBEnums::kPosTypeSize, 0.0, vectors, points, 0);
+  expectTexts(draw, {{"M3", {7.1, 21, 0}, 2}});  // the label is drawn still
+  expectFrame(draw, {6.6, 20.5, 0}, {10.0, 23.5, 0});
+  EXPECT_TRUE(points[0].isEqualTo(AcGePoint3d(11.5, 23.5, 0)));
+  EXPECT_TRUE(points[1].isEqualTo(AcGePoint3d(4.9, 18.5, 0)));
+  EXPECT_EQ(needed(vectors), (std::vector<int>{1, 1, 0, 0, 0, 0}));
+}
+
+TEST_F(MeshBlock, OnlyThePositionLeavesTypeAndSizeOut) {
+  TRV_CMeshPlaced& placed = laidMesh();
+  TRV_CTextBlockVecs vectors;
+  HostRecordingWorldDraw draw;
+  drawMeshBlock(&draw, AcGeVector3d::kXAxis, AcGePoint3d(10, 20, 0), &placed, nullptr, 2.0,
+                TRV_CNBEnums::kOnlyPos, 0.0, vectors, nullptr, 0);
+  // The type line keeps only the material that differs from the grade.
+  expectTexts(draw, {{"M3", {7.1, 21, 0}, 2}, {" X1", {10.5, 21.5, 0}, 1}});
+  EXPECT_EQ(needed(vectors), (std::vector<int>{1, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(MeshBlock, CapturePassesDrawNothingAndKeepTheFlags) {
+  TRV_CMeshPlaced& placed = laidMesh();
+  TRV_CTextBlockVecs vectors;
+  vectors.setNeeded(3, 1);
+  HostRecordingWorldDraw draw;
+  draw.settings.regenType = 35;
+  drawMeshBlock(&draw, AcGeVector3d::kXAxis, AcGePoint3d::kOrigin, &placed, nullptr, 2.0,
+                TRV_CNBEnums::kPosTypeSize, 0.0, vectors, nullptr, 0);
+  EXPECT_TRUE(draw.records().empty());
+  EXPECT_EQ(needed(vectors), (std::vector<int>{0, 0, 0, 1, 0, 0}));
+}
+
+TEST_F(MeshBlock, AStirrupSheetWithoutItsExtractDropsTheTypeLine) {
+  TRV_CMeshPlaced& placed = laidMesh();
+  m_field.setIsAStirrup(1);
+  TRV_CTextBlockVecs vectors;
+  HostRecordingWorldDraw draw;
+  drawMeshBlock(&draw, AcGeVector3d::kXAxis, AcGePoint3d(10, 20, 0), &placed, nullptr, 2.0,
+                TRV_CNBEnums::kPosType, 0.0, vectors, nullptr, 0);
+  expectTexts(draw, {{"M3", {7.1, 21, 0}, 2}});
+  EXPECT_EQ(needed(vectors), (std::vector<int>(6, 0)));
+}
+
+// A stirrup bar mark "7" shown as a mesh: view 4 records, the stirrup ending after the type,
+// the bar mark's text and the bend note under the block. Tw = 1.2, Th = h = 2, so
+// S = (2, 2), G = 0.5 and the middle point is (0, 0) + (-1.5, 2).
+TEST_F(MeshBlock, AStirrupBarMarkDrawsTypeTextAndBend) {
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  auto* style = new TRV_CMeshStyle();
+  shape(*style, {22});
+  style->setStirrupBT("BT");
+  style->setStirrupBend("bent");
+  AcDbObjectId styleId;
+  ASSERT_EQ(named->setAt("STYLE", style, styleId), Acad::eOk);
+  style->close();
+  named->close();
+
+  auto* mark = new TRV_CBarMark();
+  mark->setLabelSubLabel({"7", ""});
+  mark->setSMTypeDBX("S12");
+  mark->setSMText("links");
+  const AcDbObjectId markId = testsupport::appendEntityId(m_db->modelSpaceId(), mark);
+  auto* view = new TRV_CRcBMView(TRV_CViewObject::kOrig_BM);
+  view->setBarMarkId(markId);
+  view->setStyleId(styleId);
+  const AcDbObjectId viewId = testsupport::appendEntityId(m_db->modelSpaceId(), view);
+  AcDbObject* opened = nullptr;  // drawn while open, as the host draws it
+  ASSERT_EQ(acdbOpenObject(opened, viewId, AcDb::kForRead), Acad::eOk);
+
+  TRV_CTextBlockVecs vectors;
+  vectors.setVector(5, AcGeVector3d(0, -1, 0));
+  HostRecordingWorldDraw draw;
+  drawMeshBlock(&draw, AcGeVector3d::kXAxis, AcGePoint3d::kOrigin, nullptr, view, 3.0, TRV_CNBEnums::kPosType,
+                0.0, vectors, nullptr, 0);
+  expectTexts(draw, {
+                        {"7", {-2.1, 1, 0}, 2},
+                        // view 4 shows any positive count; anchor middle + (S.x/2 + 2G, 0)
+                        {" 3 S12BT", {0.5, 1.5, 0}, 1},
+                        // from (type x - G/2, size y - 3G) = (0.25, -2): (-W/2, -H), then moved
+                        {"bent", {-0.95, -4, 0}, 1},
+                        // anchor middle + (-S.x/2 - 5G, 0), ends there
+                        {"links", {-8, 1.5, 0}, 1},
+                    });
+  opened->close();
+  expectFrame(draw, {-3, 0.5, 0}, {0, 3.5, 0});
+  EXPECT_EQ(needed(vectors), (std::vector<int>{1, 0, 1, 0, 0, 1}));
+}
+
+}  // namespace
