@@ -15,6 +15,7 @@
 #include "TRV_CVpDepData.h"
 #include "trv_rein_api.h"
 
+class AcGiTextStyle;
 class AcGiViewportDraw;
 class TRV_CMeshStyle;
 class TRV_CRcStyle;
@@ -246,6 +247,9 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   // The first leg that has a length, past a start hook.
   AcGeVector3d get1stVec() const;
   void setAnglePoly(AcGeVector3d* out);
+  // The bar mark's leg dimensions with the view's offsets and visibility put into adds;
+  // answers the text style of the dimension texts.
+  const AcGiTextStyle& calcDimPoints(AcGiCommonDraw* draw, TRV_CExDimAdds& adds) const;
 };
 
 // A hook of the given type and length (times nm for a view) added at vertex index (0 or

@@ -7,9 +7,12 @@
 #include "AcGeLine3d.h"
 #include "AcGeLineSeg3d.h"
 #include "AcGeMatrix3d.h"
+#include "AcGiTextStyle.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CMeshStyle.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
+#include "TRV_CRcStyle.h"
 #include "gl_tolerances.h"
 #include "trv_hookcorrection.h"
 #include "trv_moduleglue.h"
@@ -355,4 +358,25 @@ void TRV_CRcBMView::setAnglePoly(AcGeVector3d* out) {
   if (a < -GL_EPS || a > GL_2PI + GL_EPS) return;
   initGeoVO(nullptr, nullptr, nullptr, &a);
   if (out != nullptr) *out = v;
+}
+
+// ---- dimensions ----
+
+const AcGiTextStyle& TRV_CRcBMView::calcDimPoints(AcGiCommonDraw* draw, TRV_CExDimAdds& adds) const {
+  const AcGiTextStyle* style = nullptr;
+  if (const TRV_CRcStyle* rcStyle = getInitialRcStyleObj())
+    style = &rcStyle->set_RcText(draw, m_ViewType == kOrig_BM ? TRV_CRcEnums::kTxDimType0 : TRV_CRcEnums::kTxDimOther,
+                                 m_nmCorrection);
+  else if (const TRV_CMeshStyle* meshStyle = getInitialMeshStyleObj())
+    style = &meshStyle->set_Textstyle(draw, TRV_CMSEnums::kTxBarMarkDim, m_nmCorrection);
+  std::vector<TRV_CDimValues> dims;
+  if (const TRV_CBarMark* mark = getBarMark()) dims = mark->getDimData().getVecDimValues();
+  for (std::size_t i = 0; i < dims.size() && i < m_VecDimValues.size(); ++i) {
+    dims[i].m_PosLegDim += m_VecDimValues[i].m_PosLegDim;
+    dims[i].m_ShowDim = m_VecDimValues[i].m_ShowDim;
+  }
+  adds.setVecDimValues(dims);
+  // Without any style the texts take the host's default style rather than none.
+  static const AcGiTextStyle none;
+  return style != nullptr ? *style : none;
 }

@@ -104,6 +104,12 @@ TEST_F(BMViewShape, FirstDerivativePerSegmentKind) {
     trvGetFirstDeriv(&pl, c.pt, c.segment, dir);
     expectNear(dir.normal(), c.dir, "segment");
   }
+  // On the arc the answer runs against the polyline's own derivative.
+  AcGeVector3d own;
+  ASSERT_EQ(pl.getFirstDeriv(1.0, own), Acad::eOk);
+  AcGeVector3d arcDir;
+  trvGetFirstDeriv(&pl, AcGePoint3d(2, 0, 0), 1, arcDir);
+  expectNear(arcDir.normal(), -own.normal(), "arc against the run");
   // A point off the arc has no tangent: reported, the direction stays.
   const std::size_t before = boxes();
   AcGeVector3d dir(7, 7, 7);
@@ -279,6 +285,61 @@ TEST_F(BMViewShape, FirstLegAndPolylineAngle) {
     expectNear(out, c.vec, "out");
     EXPECT_NEAR(view.getAnglePoly(), std::atan2(c.vec.y, c.vec.x), 1e-12);
   }
+}
+
+// Shape E3 without hooks: the start turned back about the spiral's centre, the last leg
+// upbent by the offset of the turned start from the line centre-start.
+TEST_F(BMViewShape, E3Upbending) {
+  TRV_CRcBMView& view = viewOf(static_cast<TRV_CNBEnums::ShapeForm>(13),
+                               {{1, 0, 1}, {-1, 0, 1}, {1, 0, 0.3}, {1, 2, 0}});
+  AcDbPolyline shape;
+  EXPECT_EQ(view.calcE3Upbending(shape), &shape);
+  ASSERT_EQ(shape.numVerts(), 5u);
+  const double a = 0.2617926535897932;
+  expectNear(at(shape, 0), AcGePoint3d(std::cos(a), -std::sin(a), 0), "turned start");
+  expectNear(at(shape, 1), AcGePoint3d(-1, 0, 0), "1");
+  expectNear(at(shape, 2), AcGePoint3d(1, 0, 0), "2");
+  expectNear(at(shape, 3), AcGePoint3d(1, -std::sin(a), 0), "inserted");
+  expectNear(at(shape, 4), AcGePoint3d(1, 2 - std::sin(a), 0), "upbent end");
+  const double bulges[] = {0.8769794413489175, 1.0, 0.0, 0.3};
+  for (unsigned i = 0; i < 4; ++i) {
+    double bulge = 0.0;
+    ASSERT_EQ(shape.getBulgeAt(i, bulge), Acad::eOk);
+    EXPECT_NEAR(bulge, bulges[i], 1e-12) << i;
+  }
+}
+
+// An end marker follows the first leg's direction and the view's nm; a missing one is zero.
+TEST_F(BMViewShape, EndMarkerTurnsWithTheFirstLeg) {
+  TRV_CRcBMView& view = viewOf(static_cast<TRV_CNBEnums::ShapeForm>(5), {{0, 0, 0}, {0, 2, 0}, {3, 2, 0}});
+  view.setNmCorrect(2.0);
+  view.setEndMarker(0, 1, AcGeVector3d(1, 0, 0), AcGeVector3d(0, -1, 0));
+  AcGeVector3d vec;
+  EXPECT_EQ(view.getEndMarker(0, 0, vec), 1);
+  expectNear(vec, AcGeVector3d(0, 2, 0), "first");
+  EXPECT_EQ(view.getEndMarker(0, 1, vec), 1);
+  expectNear(vec, AcGeVector3d(2, 0, 0), "second");
+  EXPECT_EQ(view.getEndMarker(1, 0, vec), 0);
+  EXPECT_EQ(vec, AcGeVector3d());
+}
+
+// The leg dimensions are the mark's plus the view's offsets, shown as the view says, for the
+// entries both have.
+TEST_F(BMViewShape, DimPointsMergeTheViewsOffsets) {
+  TRV_CRcBMView& view = viewOf(static_cast<TRV_CNBEnums::ShapeForm>(5), {{0, 0, 0}, {4, 0, 0}});
+  m_Mark->getDimDataNc().setVecDimValues({{AcGeVector3d(1, 0, 0), Adesk::kTrue},
+                                          {AcGeVector3d(0, 1, 0), Adesk::kTrue},
+                                          {AcGeVector3d(2, 2, 0), Adesk::kTrue}});
+  view.getVecDimValuesNc() = {{AcGeVector3d(0.5, 0, 0), Adesk::kFalse}, {AcGeVector3d(0, -1, 0), Adesk::kTrue}};
+  TRV_CExDimAdds adds;
+  view.calcDimPoints(nullptr, adds);
+  const std::vector<TRV_CDimValues>& dims = adds.getVecDimValues();
+  ASSERT_EQ(dims.size(), 3u);
+  EXPECT_EQ(dims[0].m_PosLegDim, AcGeVector3d(1.5, 0, 0));
+  EXPECT_EQ(dims[0].m_ShowDim, Adesk::kFalse);
+  EXPECT_EQ(dims[1].m_PosLegDim, AcGeVector3d(0, 0, 0));
+  EXPECT_EQ(dims[1].m_ShowDim, Adesk::kTrue);
+  EXPECT_EQ(dims[2].m_PosLegDim, AcGeVector3d(2, 2, 0));
 }
 
 }  // namespace
