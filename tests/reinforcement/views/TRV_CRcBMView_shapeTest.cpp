@@ -10,6 +10,7 @@
 #include "../barmarks/BarMarkValueFixture.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CRcBMView.h"
+#include "TRV_CRcParam.h"
 #include "gl_tolerances.h"
 #include "trv_recordframe.h"
 
@@ -262,6 +263,13 @@ TEST_F(BMViewShape, EndHookOnAWorkPolyline) {
   // Without a view the length is not scaled.
   trvAddHook(nullptr, 0, TRV_CNBEnums::kAngleHook, 0, 1.0, 0, 0, &shape);
   expectNear(at(shape, 0), AcGePoint3d(0, 1, 0), "free start hook");
+  // A standard hook turns by the parameters' hook angle.
+  const TRV_CRcParam* params = TRV_CRcParam::instance();
+  ASSERT_NE(params, nullptr);
+  const double q = params->getHookAngle();
+  setVertices(shape, {{0, 0, 0}, {4, 0, 0}});
+  trvAddHook(nullptr, 0, TRV_CNBEnums::kStdHook, 0, 1.0, 0, 0, &shape);
+  expectNear(at(shape, 0), AcGePoint3d(std::cos(q), std::sin(q), 0), "standard hook");
 }
 
 // The first leg skips repeated vertices; forms 1, 36 and 14 start two vertices on.
