@@ -15,6 +15,7 @@
 #include "TRV_CVpDepData.h"
 #include "trv_rein_api.h"
 
+class AcGiTextStyle;
 class AcGiViewportDraw;
 class TRV_CMeshStyle;
 class TRV_CRcStyle;
@@ -222,4 +223,39 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   mutable Adesk::Int32 m_WdE1ToggledDim = 0;
   mutable Adesk::Int32 m_WdNoDim = 0;
   Adesk::Int32 m_WasOnceABMOrig = 0;
+
+  // ---- shape corrections, hooks and leg vectors (TRV_CRcBMView_shape.cpp) ----
+ public:
+  // The shape as displayed: the B2 lock opened, then scaled by getScaleFactor about
+  // getPt4Scaling (the 3D bar of a 3D view, else the shape).
+  void correct4ScaleFactor(AcDbPolyline& shape, AcGePolyline3d& bar) const;
+  AcGePoint3d getPt4Scaling() const;
+  // An end of the shape (of the view itself for null) as the scaling moves it.
+  AcGePoint3d getStartPointScaled(const AcDbPolyline* shape) const;
+  AcGePoint3d getEndPointScaled(const AcDbPolyline* shape) const;
+  // A closed stirrup of 7 vertices: the two overlapping legs pushed apart by two diameters.
+  void makeB2LockVisible(AcDbPolyline& shape, int reverse) const;
+  // Shape E3: the spiral without hooks, its start turned back and its last leg upbent.
+  AcDbPolyline* calcE3Upbending(AcDbPolyline& shape) const;
+  // Shape "33": the first and last legs moved aside by one diameter.
+  AcDbPolyline* calcISO_33Correction(AcDbPolyline& shape) const;
+  AcGePoint3d getSpiralPtMid() const;
+  // The hook segment at vertex index (0 or the last) goes; the text block stays in place.
+  void removeHook(int index, int keepDims);
+  int getEndMarker(int end, int index, AcGeVector3d& vec) const;
+  double getAngle4EndMarker(int param, const AcDbPolyline& shape) const;
+  // The first leg that has a length, past a start hook.
+  AcGeVector3d get1stVec() const;
+  void setAnglePoly(AcGeVector3d* out);
+  // The bar mark's leg dimensions with the view's offsets and visibility put into adds;
+  // answers the text style of the dimension texts.
+  const AcGiTextStyle& calcDimPoints(AcGiCommonDraw* draw, TRV_CExDimAdds& adds) const;
 };
+
+// A hook of the given type and length (times nm for a view) added at vertex index (0 or
+// numVerts) of the polyline (the view itself when null); with a view, its text block stays
+// in place and, with keepDims, a leg-dimension entry is added for the hook.
+TRV_REIN_API void trvAddHook(TRV_CRcBMView* view, int index, TRV_CNBEnums::HookType type, int otherSide,
+                             double length, int keepDims, int mirrored, AcDbPolyline* shape);
+// The running direction of segment i at pt; an arc gives its tangent there turned back.
+TRV_REIN_API void trvGetFirstDeriv(const AcDbPolyline* shape, const AcGePoint3d& pt, int segment, AcGeVector3d& dir);

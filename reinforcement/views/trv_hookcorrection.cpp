@@ -4,6 +4,7 @@
 
 #include "AcGeCircArc3d.h"
 #include "AcGeLineSeg3d.h"
+#include "TRV_CRcBMView.h"
 #include "gl_tolerances.h"
 #include "trv_barfunctions.h"
 #include "trv_moduleglue.h"
@@ -90,7 +91,7 @@ void widenForm(AcDbPolyline& pl, const TRV_CNBEnums::ShapeForm shape, double w, 
 // The direction of the polyline at its start (end 0) or its end (end 1), as it runs.
 AcGeVector3d tangentAt(const AcDbPolyline& pl, int end) {
   AcGeVector3d d;
-  failed(pl.getFirstDeriv(end == 0 ? 0.0 : static_cast<double>(vertexCount(pl) - 1), d), __LINE__);
+  trvGetFirstDeriv(&pl, endPoint(pl, end), end == 0 ? 0 : vertexCount(pl) - 2, d);
   return d.normal();
 }
 
