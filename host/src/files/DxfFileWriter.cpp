@@ -31,6 +31,7 @@
 #include "DxfFile.h"
 #include "DxfKeptGroups.h"
 #include "DxfProxies.h"
+#include "HostProxyGraphics.h"
 #include "DxfTags.h"
 #include "HostDxfCommon.h"
 #include "HostDxfSubEntities.h"
@@ -83,6 +84,17 @@ class DxfWriter {
  public:
   explicit DxfWriter(AcDbDatabase& db) : m_db(db), m_seed(db.handseed().value()) {}
 
+  // A custom entity drawn for its proxy graphics may add objects to the drawing (a module
+  // makes its settings object on first use). Drawn while the entities are written, such an
+  // object would miss the class list; drawn once before it, it is written like any other.
+  void drawCustomEntitiesOnce() {
+    if (!m_db.saveProxyGraphics()) return;
+    for (const AcDbObjectId id : m_db.hostObjectIds()) {
+      auto* entity = dynamic_cast<AcDbEntity*>(id.hostObject());
+      if (entity != nullptr && !entity->isErased() && hostIsCustomEntity(entity)) hostRecordProxyGraphics(entity);
+    }
+  }
+
   std::string write() {
     DxfTagWriter body;
     writeBody(body);
@@ -95,6 +107,7 @@ class DxfWriter {
   // Everything after the header, which holds the handle seed the body leaves.
   void writeBody(DxfTagWriter& body) {
     m_out = &body;
+    drawCustomEntitiesOnce();
     classes();
     tables();
     blocks();
