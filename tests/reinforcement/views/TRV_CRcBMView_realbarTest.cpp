@@ -14,6 +14,8 @@
 #include "TRV_CBarMark.h"
 #include "TRV_CExGeoAdds.h"
 #include "TRV_CRcBMView.h"
+#include "TRV_CRcParam.h"
+#include "TRV_CDictRcParam.h"
 #include "TRV_CRcStyle.h"
 #include "gl_tolerances.h"
 #include "trv_recordframe.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr int kA1 = 17;
 constexpr int kA2 = 18;
+constexpr int kForm8 = 8;
 
 class RealBar : public BarMarkValueFixture {
  protected:
@@ -32,6 +35,7 @@ class RealBar : public BarMarkValueFixture {
     TRV_CBarMark::rxInit();
     TRV_CRcBMView::rxInit();
     TRV_CRcStyle::rxInit();
+    TRV_CDictRcParam::rxInit();
     acrxBuildClassHierarchy();
     trvRearmReports();
     TRV_CViewObject::setProtExt(&m_Companion);
@@ -176,5 +180,81 @@ TEST_F(RealBar, LegsOfNoLengthDrawNoNaN) {
         for (const AcGePoint3d& p : r.points) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
       }
     }
+  }
+}
+
+TEST_F(RealBar, TheLineOfAForm8GetsArcsAtAcuteCornersOnly) {
+  // Without contours the bar is drawn as its line; 90 degrees is not acute, 89 is.
+  m_Style->setAlways(0);
+  m_Style->setFromScale(0.0);
+  TRV_CRcParam::instanceNc(m_db)->setDim4AcuteAngle(1);
+  const double a89 = 89.0 * GL_PI / 180.0;
+  struct Case {
+    double corner;
+    int arcs;
+  };
+  for (const Case& c : {Case{GL_PI / 2, 0}, Case{a89, 1}}) {
+    SCOPED_TRACE(c.corner);
+    TRV_CRcBMView* view =
+        viewOf(kForm8, 12.0, {{2.0, 0.0}, {0.0, 0.0}, {2.0 * std::cos(c.corner), 2.0 * std::sin(c.corner)}});
+    HostRecordingViewportDraw draw;
+    view->viewportDraw(&draw);
+    int arcs = 0;
+    for (const HostDrawRecord& r : draw.records()) arcs += r.kind == HostDrawPrimitive::kCircularArc ? 1 : 0;
+    EXPECT_EQ(arcs, c.arcs);
+  }
+}
+
+TEST_F(RealBar, A3DBarDrawsEachSegmentWithItsOwnSelectionMarker) {
+  TRV_CExGeoAdds geo;
+  auto* mark = new TRV_CBarMark(geo);
+  testsupport::appendEntity(m_db->modelSpaceId(), mark);
+  auto* view = new TRV_CRcBMView(nullptr, TRV_CViewObject::kOrig_BM, AcGePoint3d(), 0.0, AcGeVector3d(), 0);
+  AcGePoint3dArray points;
+  for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(1, 1, 2)})
+    points.append(p);
+  view->get3DBarDataNc() = AcGePolyline3d(points);
+  view->setStyleId(m_StyleId);
+  testsupport::appendEntity(m_db->modelSpaceId(), view);
+  mark->addViewDBX(view);
+  HostRecordingViewportDraw draw;
+  view->viewportDraw(&draw);
+  std::vector<Adesk::Int32> markers;
+  for (const HostDrawRecord& r : draw.records())
+    if (r.kind == HostDrawPrimitive::kPolyline) markers.push_back(r.traits.selectionMarker);
+  ASSERT_EQ(markers.size(), 3u);
+  EXPECT_EQ(markers[1], markers[0] + 1);
+  EXPECT_EQ(markers[2], markers[0] + 2);
+}
+
+TEST_F(RealBar, MakeCappedPolylineShortensOnlyLongStraightEnds) {
+  // Supernatant 0.5 and gap 0.2: an end part longer than 0.5 moves towards the cut by the
+  // rest; an arc or a short end part stays.
+  struct Case {
+    const char* what;
+    double cap0, cap1, bulge;
+    double start, end;
+  };
+  const Case cases[] = {
+      // The end is measured on the segment the start already shortened: 0.25 x 9.7.
+      {"both ends", 0.25, 0.75, 0.0, 2.3, 12.0 - (0.25 * 9.7 - 0.7)},
+      {"start only", 0.25, 0.0, 0.0, 2.3, 12.0},
+      {"short end part", 0.04, 0.0, 0.0, 0.0, 12.0},
+      {"an arc", 0.25, 0.75, 0.5, 0.0, 12.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TRV_CRcBMView* view = viewOf(kA1, 25.0, {{0.0, 0.0}, {12.0, 0.0}}, c.cap0, c.cap1);
+    AcDbPolyline polyline;
+    polyline.addVertexAt(0, AcGePoint2d(0.0, 0.0), c.bulge);
+    polyline.addVertexAt(1, AcGePoint2d(12.0, 0.0));
+    view->nextWdNoBlock();  // no contour: the hooks are left as they are
+    view->makeCappedPolyline(polyline, TRV_CHookValues(), nullptr);
+    view->nextWdReset();
+    AcGePoint2d start, end;
+    polyline.getPointAt(0, start);
+    polyline.getPointAt(1, end);
+    EXPECT_NEAR(start.x, c.start, 1e-9);
+    EXPECT_NEAR(end.x, c.end, 1e-9);
   }
 }
