@@ -13,6 +13,7 @@
 #include "TRV_CNBEnums.h"
 #include "TRV_CViewObject.h"
 #include "TRV_CVpDepData.h"
+#include "trv_baroutline.h"
 #include "trv_rein_api.h"
 
 class AcGiTextStyle;
@@ -166,6 +167,35 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   int isToDrawB2LockVisible() const;
   int isASideCapped() const;
   void getStyleCapValues(double& supernatant, double& gap) const;
+
+  // ---- the drawn bar: contour, line, 3D bar and capped views (TRV_CRcBMView_realbar.cpp) ----
+  // What the outline and hook geometry takes from this view and its bar mark.
+  TRV_BarOutlineInput getOutlineInput(const AcGiCommonDraw* draw) const;
+  // The closed contour of the bar (the shape polyline corrected in place); `secondEdge` gets
+  // the rounded second edge; `useBendRadius` rounds stirrups with their bending radius too.
+  void getOutLinePoly(AcDbPolyline& contour, const AcGiCommonDraw* draw, AcDbPolyline& secondEdge,
+                      int useBendRadius, AcDbPolyline& shapePolyline) const;
+  // The contour of a form-2 bar with a parallel hook: hooks rebuilt, then outlined as a bar
+  // without hooks. The third and fourth arguments are not used.
+  void getOutLinePolyB3(AcDbPolyline& contour, const AcGiCommonDraw* draw, AcDbPolyline& secondEdge, int dragging,
+                        AcDbPolyline& shapePolyline) const;
+  // The hook correction of the polyline; null hook values take the bar mark's.
+  void correct4Hooks(AcDbPolyline& polyline, const AcGiCommonDraw* draw, const TRV_CHookValues* hooks) const;
+  void commonDrawRealPolyNotOutLine(AcGiCommonDraw* draw, AcDbPolyline& shapePolyline);
+  void cDrawArc4AcuteAngles(AcGiCommonDraw* draw, const AcDbPolyline& polyline) const;
+  // Each segment with its own selection marker; 1.
+  int commonDraw3DBar(AcGiCommonDraw* draw);
+  // Draws the polyline capped at `end` and then at end 1; `contour` 1 for the closed contour,
+  // 0 for a bar line. 1.
+  int commonDrawCapped(AcGiCommonDraw* draw, AcDbPolyline& polyline, int end, const TRV_CHookValues& hooks,
+                       int contour);
+  // The split parameters of one end and the shift of its end piece; 0 when the end is not
+  // capped or a cut segment is not a line.
+  int getSplitParams(int end, AcArray<double>& parameters, const AcDbPolyline& polyline, AcGeVector3d& shift,
+                     const TRV_CHookValues& hooks, int contour) const;
+  int getSplitParamsOutline(int end, double L, const int segments[2], AcArray<double>& parameters) const;
+  // Shortens the capped ends in place, for end markers and dimensions.
+  void makeCappedPolyline(AcDbPolyline& polyline, const TRV_CHookValues& hooks, const AcGiCommonDraw* draw) const;
 
   // ---- records ----
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;

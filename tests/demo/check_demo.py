@@ -39,9 +39,31 @@ def custom_entities(doc):
 
 # Custom entities that never draw: a bar mark is shown by its views only.
 INVISIBLE = {'TRV_B_CADSRC_BARMARK'}
-# Custom entities whose drawing is not complete: the bar-mark view runs its draw driver, but
-# its pieces (bar polyline, texts, dimensions, symbols) draw nothing so far.
-NOT_DRAWN_YET = {'TRV_B_CADSRC_BARMARK_VIEW'}
+# A bar-mark view draws its bar about its own polyline: the contour lies at most one bar
+# thickness beside it (drawings in metres, no bar thicker than this).
+BAR_MARGIN = 0.1
+
+
+def check_view_picture(name, entity, drawn):
+    """The decoded proxy graphics of a bar-mark view lie within the view's extents."""
+    vertices = [t.value for t in entity.xtags.subclasses[2] if t.code == 10]
+    if not vertices:
+        return
+    low = [min(v[i] for v in vertices) - BAR_MARGIN for i in (0, 1)]
+    high = [max(v[i] for v in vertices) + BAR_MARGIN for i in (0, 1)]
+    points = []
+    for element in drawn:
+        if element.dxftype() == 'LINE':
+            points += [element.dxf.start, element.dxf.end]
+        elif element.dxftype() == 'ARC':
+            points += [element.start_point, element.end_point]
+        elif element.dxftype() in ('LWPOLYLINE', 'POLYLINE'):
+            points += list(element.points()) if element.dxftype() == 'POLYLINE' else \
+                [(p[0], p[1]) for p in element.get_points()]
+    for point in points:
+        if not all(low[i] <= point[i] <= high[i] for i in (0, 1)):
+            fail(f'{name}: view {entity.dxf.handle} draws at {tuple(point)[:2]}, outside its extents')
+            return
 
 
 def tags_of(entity):
@@ -167,7 +189,12 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
         drawn = list(ProxyGraphic(data, doc).virtual_entities())
         if not drawn:
             fail(f'{name}: the proxy graphics of {entity.dxftype()} {entity.dxf.handle} draw nothing')
-    if not with_graphics and any(e.dxftype() not in INVISIBLE | NOT_DRAWN_YET for e in custom_entities(doc)):
+        if entity.dxftype() == 'TRV_B_CADSRC_BARMARK_VIEW':
+            check_view_picture(name, entity, drawn)
+    for entity in custom_entities(doc):
+        if entity.dxftype() == 'TRV_B_CADSRC_BARMARK_VIEW' and not getattr(entity, 'proxy_graphic', None):
+            fail(f'{name}: bar-mark view {entity.dxf.handle} carries no proxy graphics')
+    if not with_graphics and any(e.dxftype() not in INVISIBLE for e in custom_entities(doc)):
         fail(f'{name}: no custom entity carries proxy graphics')
     original = ezdxf.readfile(source)
     legends = expected_legends(original)
