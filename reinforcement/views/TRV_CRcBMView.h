@@ -220,7 +220,6 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   // The pieces of the drawing that later work fills in; each draws nothing yet.
   void commonDrawRealPoly(AcGiCommonDraw* draw, AcDbPolyline& shape);
   void commonDrawE1Changed(AcGiCommonDraw* draw, AcDbPolyline& shape);
-  void correct4ScaleFactor(AcDbPolyline& shape, AcGePolyline3d& bar);
   void cDrawDimension(AcGiCommonDraw* draw, AcDbPolyline& shape, AcGePolyline3d& bar);
   void cDrawEndMarker(AcGiCommonDraw* draw, int end, AcDbPolyline& shape);
   void cDrawBendingSymbols(AcGiCommonDraw* draw);

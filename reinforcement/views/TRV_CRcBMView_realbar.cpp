@@ -111,8 +111,16 @@ void TRV_CRcBMView::getOutLinePoly(AcDbPolyline& contour, const AcGiCommonDraw* 
                                    int useBendRadius, AcDbPolyline& shapePolyline) const {
   TRV_BarOutlineInput input = getOutlineInput(draw);
   input.useBendRadius = useBendRadius != 0;
-  // LEAD: the shape corrections (makeB2LockVisible, calcE3Upbending, calcISO_33Correction)
-  // run here on shapePolyline before the outline, once they are built.
+  // The shape corrections come before the outline: the B2 lock opened, an E3 upbent, a "33"
+  // moved aside (the last two only for original and copied views).
+  if (shapePolyline.numVerts() == 0) trv_copyPoly(*this, shapePolyline);
+  if (isToDrawB2LockVisible()) makeB2LockVisible(shapePolyline, 0);
+  if (m_ViewType == kOrig_BM || m_ViewType == kCopy_BM) {
+    if (input.shape == 13)
+      calcE3Upbending(shapePolyline);
+    else if (input.shape == 32)
+      calcISO_33Correction(shapePolyline);
+  }
   ::getOutLinePoly(input, contour, secondEdge, shapePolyline);
 }
 
@@ -192,7 +200,7 @@ void TRV_CRcBMView::commonDrawRealPolyNotOutLine(AcGiCommonDraw* draw, AcDbPolyl
     return;
   }
   if (form == 13 && extract) {
-    // LEAD: calcE3Upbending(shapePolyline) goes here once the shape corrections are built.
+    calcE3Upbending(shapePolyline);
     AcGePolyline3d none;
     correct4ScaleFactor(shapePolyline, none);
     correct4Hooks(shapePolyline, draw, &hooks);
@@ -201,7 +209,7 @@ void TRV_CRcBMView::commonDrawRealPolyNotOutLine(AcGiCommonDraw* draw, AcDbPolyl
     return;
   }
   if (form == 32 && extract) {
-    // LEAD: calcISO_33Correction(shapePolyline) goes here once the shape corrections are built.
+    calcISO_33Correction(shapePolyline);
     AcGePolyline3d none;
     correct4ScaleFactor(shapePolyline, none);
     trv_CommonDrawPline(draw, shapePolyline, 0);
