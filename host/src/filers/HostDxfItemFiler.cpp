@@ -167,6 +167,18 @@ Acad::ErrorStatus HostDxfItemFiler::appendItem(const HostDxfItem& item) {
   return Acad::eOk;
 }
 
+bool HostDxfItemFiler::borrowItems(std::vector<HostDxfItem>& items) {
+  if (!m_items.empty()) return false;
+  for (const HostDxfItem& item : items) {
+    if (!suits(groupKind(item.code), item.value)) return false;
+    if (item.value == HostDxfItem::Value::kBinary && item.bytes.size() > kMaxChunk) return false;
+    if (item.value == HostDxfItem::Value::kPoint && item.dimensions != 2 && item.dimensions != 3) return false;
+  }
+  m_items.swap(items);
+  m_readPosition = 0;
+  return true;
+}
+
 Acad::ErrorStatus HostDxfItemFiler::store(HostDxfItem&& item) {
   if (!suits(groupKind(item.code), item.value)) {
     m_status = Acad::eInvalidDxfCode;

@@ -157,9 +157,9 @@ class DxfReader {
     AcDbObjectId extensionDictionary;
   };
   AcDbObject* newObject(const Record& record, const Choice& choice, const Parsed& parsed, bool entity);
-  bool readFields(const Record& record, Choice& choice, const Parsed& parsed, const ObjectPart& part,
+  bool readFields(const Record& record, Choice& choice, Parsed& parsed, const ObjectPart& part,
                   AcDbObject*& object, bool& opened);
-  Acad::ErrorStatus readOwnItems(AcDbObject* object, const Parsed& parsed, std::string& message);
+  Acad::ErrorStatus readOwnItems(AcDbObject* object, Parsed& parsed, std::string& message);
   bool keepAsProxy(const Record& record, Choice& choice, const Parsed& parsed, AcDbObject*& object, bool& opened);
 
   // ---- TABLES and the records every drawing has (DxfReadTables.cpp) ----
