@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -288,22 +289,65 @@ class OpenDrawing {
   std::unique_ptr<AcDbDatabase> m_db;
 };
 
-// Writes an output whole or not at all: into a temporary file in the target's folder, renamed
-// over the target once every byte is on disk. "-" is standard output. False with the reason.
-bool writeOutput(const std::string& path, const std::string& bytes, std::string& error) {
-  const auto writeAll = [&](int fd) {
-    for (std::size_t done = 0; done < bytes.size();) {
-      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return false;
-      done += static_cast<std::size_t>(n);
+// Writes everything given to a file descriptor, through a buffer, so that a large document
+// is written as it is made; error() holds the errno of the first failed write.
+class FdOutputBuffer : public std::streambuf {
+ public:
+  explicit FdOutputBuffer(int fd) : m_fd(fd) { setp(m_buffer, m_buffer + sizeof m_buffer); }
+  int error() const { return m_error; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
     }
-    return true;
-  };
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return drain() ? 0 : -1; }
+
+ private:
+  bool drain() {
+    const char* data = pbase();
+    const std::size_t size = static_cast<std::size_t>(pptr() - pbase());
+    setp(m_buffer, m_buffer + sizeof m_buffer);
+    for (std::size_t done = 0; m_error == 0 && done < size;) {
+      const ssize_t n = ::write(m_fd, data + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) m_error = errno;
+      else done += static_cast<std::size_t>(n);
+    }
+    return m_error == 0;
+  }
+
+  int m_fd;
+  int m_error = 0;
+  char m_buffer[1 << 16];
+};
+
+// What write puts on the stream, flushed; 0 or the errno of the failure. A false from write
+// (its own error already said) gives -1.
+template <typename Write>
+int writeThrough(int fd, Write&& write) {
+  FdOutputBuffer buffer(fd);
+  std::ostream out(&buffer);
+  if (!write(out)) return -1;
+  out.flush();
+  return buffer.error() != 0 ? buffer.error() : out ? 0 : EIO;
+}
+
+// Writes an output whole or not at all: into a temporary file in the target's folder, renamed
+// over the target once every byte is on disk. "-" is standard output. write(std::ostream&) puts
+// the content on the stream; when it returns false (with its reason in error) nothing is kept.
+// False with the reason.
+template <typename Write>
+bool writeOutputWith(const std::string& path, std::string& error, Write&& write) {
   if (path == "-") {
     std::fflush(stdout);
-    if (writeAll(STDOUT_FILENO)) return true;
-    error = "cannot write to standard output: " + std::string(std::strerror(errno));
+    const int failure = writeThrough(STDOUT_FILENO, write);
+    if (failure == 0) return true;
+    if (failure > 0) error = "cannot write to standard output: " + std::string(std::strerror(failure));
     return false;
   }
   const fs::path target(path);
@@ -317,13 +361,21 @@ bool writeOutput(const std::string& path, const std::string& bytes, std::string&
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  int failure = writeAll(fd) && ::fsync(fd) == 0 ? 0 : errno;
+  int failure = writeThrough(fd, write);
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
   if (::close(fd) != 0 && failure == 0) failure = errno;
   if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
   if (failure == 0) return true;
-  error = "cannot write " + path + ": " + std::strerror(failure);
+  if (failure > 0) error = "cannot write " + path + ": " + std::strerror(failure);
   ::unlink(temporary.c_str());
   return false;
+}
+
+bool writeOutput(const std::string& path, const std::string& bytes, std::string& error) {
+  return writeOutputWith(path, error, [&](std::ostream& out) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return true;
+  });
 }
 
 struct LayoutBlock {
@@ -538,18 +590,25 @@ bool isEmptyLayout(AcDbDatabase* db, const std::string& name) {
 
 int renderOne(const std::string& path, AcDbDatabase* db, const std::string& layout, const std::string& output,
               SvgBackground background) {
-  std::string svg, error;
-  int notDrawn = 0;
-  if (!renderLayoutSvg(*db, layout, svg, error, background, &notDrawn)) return fail(path + ": " + error);
-  // Proxies without proxy graphics show nothing: say so rather than leave them out silently.
-  if (notDrawn > 0)
-    std::fprintf(stderr, "cadhost: %s: notice: layout %s: %d object%s not drawn (proxies without proxy graphics)\n",
-                 path.c_str(), layout.c_str(), notDrawn, notDrawn == 1 ? "" : "s");
-  if (isEmptyLayout(db, layout))
-    std::fprintf(stderr, "cadhost: %s: notice: layout %s holds no entities; its picture is empty\n",
-                 path.c_str(), layout.c_str());
-  if (!writeOutput(output, svg, error)) return fail(error);
-  return kExitOk;
+  std::string error;
+  // The picture goes straight into the output as it is written: a large drawing's SVG is never
+  // held whole.
+  const bool written = writeOutputWith(output, error, [&](std::ostream& out) {
+    int notDrawn = 0;
+    if (!renderLayoutSvg(*db, layout, out, error, background, &notDrawn)) {
+      error = path + ": " + error;
+      return false;
+    }
+    // Proxies without proxy graphics show nothing: say so rather than leave them out silently.
+    if (notDrawn > 0)
+      std::fprintf(stderr, "cadhost: %s: notice: layout %s: %d object%s not drawn (proxies without proxy graphics)\n",
+                   path.c_str(), layout.c_str(), notDrawn, notDrawn == 1 ? "" : "s");
+    if (isEmptyLayout(db, layout))
+      std::fprintf(stderr, "cadhost: %s: notice: layout %s holds no entities; its picture is empty\n",
+                   path.c_str(), layout.c_str());
+    return true;
+  });
+  return written ? kExitOk : fail(error);
 }
 
 int renderVerb(const std::string& path, std::string output, const std::string& layout, bool allLayouts,

@@ -1,6 +1,6 @@
 // Writes the seed inputs of the fuzz corpora: a small drawing in both formats, with a proxy
 // of each origin, and damaged copies of it (truncated, flipped bytes, a newer version).
-//   make_corpus CORPUS_FOLDER   (writes CORPUS_FOLDER/dxf/seed-* and CORPUS_FOLDER/native/seed-*)
+//   make_corpus CORPUS_FOLDER   (writes CORPUS_FOLDER/dxf/seed-* and CORPUS_FOLDER/native/seed-v<version>-*)
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -86,19 +86,22 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Native seeds carry the format version in their names: those of older versions stay in the
+  // corpus, so that the replay goes on covering the reader of each version.
   const fs::path n = root / "native";
-  save(n / "seed-valid.cdw", native);
+  const std::string seed = "seed-v" + std::to_string(hostNativeFormatVersion) + "-";
+  save(n / (seed + "valid.cdw"), native);
   save(n / "seed-empty.cdw", "");
-  save(n / "seed-magic-only.cdw", native.substr(0, 16));
-  save(n / "seed-truncated-half.cdw", native.substr(0, native.size() / 2));
-  save(n / "seed-truncated-end.cdw", native.substr(0, native.size() - 12));
-  save(n / "seed-flipped-header.cdw", flipped(native, 40));
-  save(n / "seed-flipped-middle.cdw", flipped(native, native.size() / 2));
-  save(n / "seed-flipped-late.cdw", flipped(native, native.size() - 100));
+  save(n / (seed + "magic-only.cdw"), native.substr(0, 16));
+  save(n / (seed + "truncated-half.cdw"), native.substr(0, native.size() / 2));
+  save(n / (seed + "truncated-end.cdw"), native.substr(0, native.size() - 12));
+  save(n / (seed + "flipped-header.cdw"), flipped(native, 40));
+  save(n / (seed + "flipped-middle.cdw"), flipped(native, native.size() / 2));
+  save(n / (seed + "flipped-late.cdw"), flipped(native, native.size() - 100));
   std::string newer = native;
   newer[16] = static_cast<char>(hostNativeFormatVersion + 1);
-  save(n / "seed-newer-version.cdw", newer);
-  save(n / "seed-foreign-dxf.cdw", dxf.substr(0, 200));
+  save(n / (seed + "newer-version.cdw"), newer);
+  save(n / (seed + "foreign-dxf.cdw"), dxf.substr(0, 200));
 
   const fs::path d = root / "dxf";
   save(d / "seed-valid.dxf", dxf);

@@ -58,6 +58,13 @@ class HOST_API AcDbDatabase : public AcRxObject {
   Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound,
                                     const AcDbHandle& handle, Adesk::UInt32 xRefId = 0);
   AcDbHandle handseed() const { return m_handseed; }
+  // Host: hook(context) runs once, before the next handle addAcDbObject gives (null clears
+  // it). A file reader uses it to put new handles above the file's before the first is given.
+  using HostNewHandleHook = void (*)(void* context);
+  void hostBeforeNewHandle(HostNewHandleHook hook, void* context) {
+    m_newHandleHook = hook;
+    m_newHandleContext = context;
+  }
 
   AcDbTransactionManager* transactionManager() const;
 
@@ -229,6 +236,8 @@ class HOST_API AcDbDatabase : public AcRxObject {
   mutable bool m_serialsSorted = true;
   AcDbHandle m_greatestHandle;
   AcDbHandle m_handseed{1};
+  HostNewHandleHook m_newHandleHook = nullptr;
+  void* m_newHandleContext = nullptr;
   mutable std::unique_ptr<AcDbTransactionManager> m_transactionManager;
   std::string m_fileName;
   bool m_undoDisabled = false;

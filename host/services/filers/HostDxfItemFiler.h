@@ -83,6 +83,14 @@ class HOST_API HostDxfItemFiler : public AcDbDxfFiler {
   Acad::ErrorStatus appendItem(const HostDxfItem& item);
   // Room for the items a reader is about to append.
   void reserveItems(std::size_t count) { m_items.reserve(count); }
+  // A reader's items taken as they are, without a copy, when the filer holds none and every
+  // one would pass appendItem; false (nothing taken) otherwise. giveBackItems returns them.
+  bool borrowItems(std::vector<HostDxfItem>& items);
+  void giveBackItems(std::vector<HostDxfItem>& items) {
+    items.swap(m_items);
+    m_items.clear();
+    m_readPosition = 0;
+  }
   // The database whose handles turn the references parsed from a file into ids; without
   // one, and for a handle it does not know, such a reference reads as the null id.
   AcDbDatabase* readingDatabase() const { return m_readingDatabase; }

@@ -93,6 +93,10 @@ const std::vector<Adesk::Int32>& AcDbDatabase::hostSerialsInHandleOrder() const 
 }
 
 Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obj) {
+  if (const HostNewHandleHook hook = m_newHandleHook) {
+    m_newHandleHook = nullptr;
+    hook(m_newHandleContext);
+  }
   AcDbHandle handle = m_handseed;
   while (hostFindHandle(handle) != 0) ++handle;
   Acad::ErrorStatus es = hostAddObjectWithHandle(id, obj, handle);

@@ -158,13 +158,33 @@ void HostDxfItemFiler::clear() {
 
 // ---- writing ----
 
-Acad::ErrorStatus HostDxfItemFiler::appendItem(const HostDxfItem& item) {
+namespace {
+
+// Whether a reader's item may go into the filer: a value of its code's kind, a binary value
+// that fits a chunk, a point of 2 or 3 dimensions.
+Acad::ErrorStatus checkItem(const HostDxfItem& item) {
   if (!suits(groupKind(item.code), item.value)) return Acad::eInvalidDxfCode;
   if (item.value == HostDxfItem::Value::kBinary && item.bytes.size() > kMaxChunk) return Acad::eInvalidInput;
   if (item.value == HostDxfItem::Value::kPoint && item.dimensions != 2 && item.dimensions != 3)
     return Acad::eInvalidInput;
-  m_items.push_back(item);
   return Acad::eOk;
+}
+
+}  // namespace
+
+Acad::ErrorStatus HostDxfItemFiler::appendItem(const HostDxfItem& item) {
+  const Acad::ErrorStatus es = checkItem(item);
+  if (es == Acad::eOk) m_items.push_back(item);
+  return es;
+}
+
+bool HostDxfItemFiler::borrowItems(std::vector<HostDxfItem>& items) {
+  if (!m_items.empty()) return false;
+  for (const HostDxfItem& item : items)
+    if (checkItem(item) != Acad::eOk) return false;
+  m_items.swap(items);
+  m_readPosition = 0;
+  return true;
 }
 
 Acad::ErrorStatus HostDxfItemFiler::store(HostDxfItem&& item) {

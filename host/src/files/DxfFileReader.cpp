@@ -17,12 +17,21 @@ std::unique_ptr<AcDbDatabase> DxfReader::read() {
   auto db = std::make_unique<AcDbDatabase>(false, true);
   m_db = db.get();
   host::files::ReadingScope scope(m_db);
-  reserveHandles();
+  // The database calls back before it gives its first new handle; the guard ends that with
+  // the read, however it ends.
+  m_db->hostBeforeNewHandle([](void* reader) { static_cast<DxfReader*>(reader)->reserveHandles(); }, this);
+  struct EndHook {
+    AcDbDatabase* db;
+    ~EndHook() { db->hostBeforeNewHandle(nullptr, nullptr); }
+  } endHook{m_db};
   bool sawSection = false, sawEof = false;
   Record record;
   while (nextRecord(record)) {
     if (record.type == "EOF") {
       sawEof = true;
+      // The pass would have read on past the end: what follows may hold handles.
+      DxfTag after;
+      if (m_tags.next(after) != DxfTagReader::Result::kEnd) m_irregularText = true;
       break;
     }
     if (record.type != "SECTION") {
@@ -32,6 +41,7 @@ std::unique_ptr<AcDbDatabase> DxfReader::read() {
     sawSection = true;
     readSection(record);
   }
+  finishReserve();
   if (!sawSection) {
     m_report.add("", "", 0, "no DXF sections found: the text is no DXF drawing");
     return nullptr;
@@ -46,7 +56,42 @@ std::unique_ptr<AcDbDatabase> DxfReader::read() {
 // handles above every record's, so that no record read later finds its handle taken. The
 // records the host keeps no object for, and the records kept with the entity before them
 // (ATTRIB, VERTEX, SEQEND), do not count: their handles are given anew on writing.
+// The highest is found by a pass over the whole text only when the reader adds an object
+// before the end; otherwise the records read have shown it by then (see finishReserve).
 void DxfReader::reserveHandles() {
+  if (m_handlesReserved) return;
+  m_handlesReserved = true;
+  m_db->hostBeforeNewHandle(nullptr, nullptr);
+  const AcDbHandle highest = highestRecordHandle();
+  AcDbObjectId id;
+  if (!highest.isNull() && m_db->getAcDbObjectId(id, true, highest) == Acad::eOk) m_reserved = highest;
+}
+
+// At the end of the read: the reservation a pass would have made, from the records read
+// when they showed every tag.
+void DxfReader::finishReserve() {
+  m_db->hostBeforeNewHandle(nullptr, nullptr);
+  if (m_handlesReserved) return;
+  if (m_irregularText) {
+    reserveHandles();
+    return;
+  }
+  m_handlesReserved = true;
+  AcDbObjectId id;
+  if (!m_highestRead.isNull() && m_db->getAcDbObjectId(id, true, m_highestRead) == Acad::eOk)
+    m_reserved = m_highestRead;
+}
+
+namespace {
+
+bool countsForReserve(std::string_view type) {
+  return type != "BLOCK" && type != "ENDBLK" && type != "VERTEX" && type != "ATTRIB" && type != "SEQEND" &&
+         type != "TABLE" && type != "SECTION";
+}
+
+}  // namespace
+
+AcDbHandle DxfReader::highestRecordHandle() const {
   DxfTagReader scan(m_text);
   DxfTag tag;
   std::string_view type;
@@ -58,12 +103,19 @@ void DxfReader::reserveHandles() {
     }
     if (tag.code == 0) type = tag.value;
     AcDbHandle handle;
-    if ((tag.code == 5 || tag.code == 105) && type != "BLOCK" && type != "ENDBLK" && type != "VERTEX" && type != "ATTRIB" &&
-        type != "SEQEND" && type != "TABLE" && type != "SECTION" && tag.toHandle(handle) && highest < handle)
+    if ((tag.code == 5 || tag.code == 105) && countsForReserve(type) && tag.toHandle(handle) && highest < handle)
       highest = handle;
   }
-  AcDbObjectId id;
-  if (!highest.isNull() && m_db->getAcDbObjectId(id, true, highest) == Acad::eOk) m_reserved = highest;
+  return highest;
+}
+
+// The same count as highestRecordHandle's, over the records as they are read.
+void DxfReader::noteRecordHandles(std::string_view type, const Record& record) {
+  if (!countsForReserve(type)) return;
+  for (const DxfTag& tag : record.tags) {
+    AcDbHandle handle;
+    if ((tag.code == 5 || tag.code == 105) && tag.toHandle(handle) && m_highestRead < handle) m_highestRead = handle;
+  }
 }
 
 void DxfReader::problem(const Record& record, const std::string& handle, std::string message) {
@@ -80,11 +132,13 @@ bool DxfReader::nextRecord(Record& record) {
   }
   DxfTag tag;
   if (!nextRecordStart(tag)) return false;
+  const std::string_view rawType = tag.value;
   record.type = tag.value;
   while (!record.type.empty() && (record.type.back() == ' ' || record.type.back() == '\t')) record.type.pop_back();
   while (!record.type.empty() && (record.type.front() == ' ' || record.type.front() == '\t')) record.type.erase(0, 1);
   record.line = tag.line;
   readRecordTags(record);
+  noteRecordHandles(rawType, record);
   return true;
 }
 
@@ -95,6 +149,7 @@ bool DxfReader::nextRecordStart(DxfTag& tag) {
     const auto result = m_tags.next(tag);
     if (result == DxfTagReader::Result::kEnd) return false;
     if (result == DxfTagReader::Result::kError) {
+      m_irregularText = true;
       m_report.add("", "", m_tags.errorLine(), m_tags.error());
       if (!m_tags.resync()) return false;
       continue;
@@ -102,6 +157,7 @@ bool DxfReader::nextRecordStart(DxfTag& tag) {
     m_lastLine = tag.line;
     if (tag.code == 0) return true;
     if (tag.code == 999) continue;
+    m_irregularText = true;
     if (!strayReported)
       m_report.add("", "", tag.line, "group " + std::to_string(tag.code) + " outside any record; left out");
     strayReported = true;
@@ -117,6 +173,7 @@ void DxfReader::readRecordTags(Record& record) {
     const auto result = m_tags.next(tag);
     if (result == DxfTagReader::Result::kEnd) break;
     if (result == DxfTagReader::Result::kError) {
+      m_irregularText = true;
       record.damage = m_tags.error() + " at line " + std::to_string(m_tags.errorLine());
       m_tags.resync();
       break;

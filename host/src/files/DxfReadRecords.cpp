@@ -249,7 +249,7 @@ AcDbObject* DxfReader::newObject(const Record& record, const Choice& choice, con
 // The object part and the record's own items through the class's reader. A custom class
 // whose reader fails, and any that answers eMakeMeProxy, leaves a proxy in its place; false
 // (reported, the object erased) for a host record that does not read.
-bool DxfReader::readFields(const Record& record, Choice& choice, const Parsed& parsed, const ObjectPart& part,
+bool DxfReader::readFields(const Record& record, Choice& choice, Parsed& parsed, const ObjectPart& part,
                            AcDbObject*& object, bool& opened) {
   setObjectPart(object, part.owner, part.reactors, part.extensionDictionary);
   std::string message;
@@ -277,12 +277,16 @@ bool DxfReader::readFields(const Record& record, Choice& choice, const Parsed& p
   return true;
 }
 
-Acad::ErrorStatus DxfReader::readOwnItems(AcDbObject* object, const Parsed& parsed, std::string& message) {
+Acad::ErrorStatus DxfReader::readOwnItems(AcDbObject* object, Parsed& parsed, std::string& message) {
   HostDxfItemFiler filer(AcDb::kFileFiler);
   filer.setReadingDatabase(m_db);
   filer.setDwgVersion(m_version, AcDb::kMReleaseCurrent);
-  filer.reserveItems(parsed.items.size());
-  for (const HostDxfItem& item : parsed.items) filer.appendItem(item);
+  // The parsed items are lent to the filer, not copied, and come back after the read.
+  const bool lent = filer.borrowItems(parsed.items);
+  if (!lent) {
+    filer.reserveItems(parsed.items.size());
+    for (const HostDxfItem& item : parsed.items) filer.appendItem(item);
+  }
   Acad::ErrorStatus es = Acad::eOk;
   try {
     es = object->dxfInFields(&filer);
@@ -290,6 +294,7 @@ Acad::ErrorStatus DxfReader::readOwnItems(AcDbObject* object, const Parsed& pars
     es = Acad::eBadDxfSequence;
     message = e.what();
   }
+  if (lent) filer.giveBackItems(parsed.items);
   if (es == Acad::eOk && filer.filerStatus() != Acad::eOk) es = filer.filerStatus();
   if (message.empty()) message = filer.errorMessage();
   return es;

@@ -108,6 +108,9 @@ class DxfReader {
  private:
   // ---- tags and records (DxfFileReader.cpp) ----
   void reserveHandles();
+  void finishReserve();
+  AcDbHandle highestRecordHandle() const;
+  void noteRecordHandles(std::string_view type, const Record& record);
   void problem(const Record& record, const std::string& handle, std::string message);
   bool nextRecord(Record& record);
   bool nextRecordStart(DxfTag& tag);
@@ -154,9 +157,9 @@ class DxfReader {
     AcDbObjectId extensionDictionary;
   };
   AcDbObject* newObject(const Record& record, const Choice& choice, const Parsed& parsed, bool entity);
-  bool readFields(const Record& record, Choice& choice, const Parsed& parsed, const ObjectPart& part,
+  bool readFields(const Record& record, Choice& choice, Parsed& parsed, const ObjectPart& part,
                   AcDbObject*& object, bool& opened);
-  Acad::ErrorStatus readOwnItems(AcDbObject* object, const Parsed& parsed, std::string& message);
+  Acad::ErrorStatus readOwnItems(AcDbObject* object, Parsed& parsed, std::string& message);
   bool keepAsProxy(const Record& record, Choice& choice, const Parsed& parsed, AcDbObject*& object, bool& opened);
 
   // ---- TABLES and the records every drawing has (DxfReadTables.cpp) ----
@@ -198,6 +201,9 @@ class DxfReader {
   DxfTagReader m_tags;
   HostReadReport& m_report;
   AcDbHandle m_reserved;
+  bool m_handlesReserved = false;
+  bool m_irregularText = false;  // damaged or stray groups, or text after EOF: records may not show every handle
+  AcDbHandle m_highestRead;      // the highest handle that counts, of the records read
   AcDbDatabase* m_db = nullptr;
   std::optional<Record> m_pending;
   std::size_t m_lastLine = 0;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -304,4 +306,60 @@ TEST(HostRecordFiling, DwgRecordCarriesWhatTheDxfRecordDoes) {
   EXPECT_EQ(dictionary.dwgInFields(&damaged), Acad::eDwgObjectImproperlyRead);
   EXPECT_FALSE(dictionary.isTreatElementsAsHard());
   EXPECT_EQ(dictionary.numEntries(), 0u);
+}
+
+// New handles go above every handle of the file, whether the reader adds an object while it
+// reads (a layer only an entity names) or later, and whatever stands past EOF.
+TEST(DxfFile, NewHandlesGoAboveEveryHandleOfTheFile) {
+  auto db = std::make_unique<AcDbDatabase>();
+  testsupport::appendEntityId(db->modelSpaceId(), new AcDbLine(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0)));
+  testsupport::appendEntityId(db->modelSpaceId(), new AcDbLine(AcGePoint3d(3, 3, 0), AcGePoint3d(4, 4, 0)));
+  const std::string good = write(*db);
+  // The handles of the records that become objects (block and table heads, sections and the
+  // records kept with an entity get theirs anew on writing).
+  const auto highestHandle = [](const std::string& text) {
+    const std::set<std::string> anew = {"BLOCK", "ENDBLK", "VERTEX", "ATTRIB", "SEQEND", "TABLE", "SECTION"};
+    std::istringstream lines(text);
+    std::string code, value, type;
+    unsigned long long highest = 0;
+    while (std::getline(lines, code) && std::getline(lines, value)) {
+      if (code == "  0") type = value;
+      if ((code == "  5" || code == "105") && anew.count(type) == 0)
+        highest = std::max(highest, std::stoull(value, nullptr, 16));
+    }
+    return highest;
+  };
+  std::string namedOnly = good;
+  const std::size_t layerGroup = namedOnly.find("  8\n0\n", good.find("ENTITIES"));
+  ASSERT_NE(layerGroup, std::string::npos);
+  namedOnly.replace(layerGroup, 6, "  8\nNAMED-ONLY\n");
+  struct Case {
+    const char* name;
+    std::string text;
+    unsigned long long highest;
+  };
+  const Case cases[] = {
+      {"as written", good, highestHandle(good)},
+      {"a layer only an entity names", namedOnly, highestHandle(namedOnly)},
+      {"a record past EOF", good + "  0\nLINE\n  5\nFFFF\n", 0xFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostReadReport report;
+    const std::unique_ptr<AcDbDatabase> read = readDxfText(c.text, report);
+    ASSERT_NE(read, nullptr) << report.text();
+    EXPECT_EQ(countEntities(*read, "AcDbLine"), 2) << report.text();
+    EXPECT_GT(read->handseed().value(), c.highest);
+    const auto* layers = dynamic_cast<const AcDbLayerTable*>(read->layerTableId().hostObject());
+    ASSERT_NE(layers, nullptr);
+    AcDbObjectId added;
+    if (layers->getAt("NAMED-ONLY", added) == Acad::eOk) {
+      EXPECT_GT(added.handle().value(), c.highest);
+    }
+    AcDbObjectId line;
+    AcDbLine* fresh = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    ASSERT_EQ(read->addAcDbObject(line, fresh), Acad::eOk);
+    EXPECT_GT(line.handle().value(), c.highest);
+    fresh->close();
+  }
 }
