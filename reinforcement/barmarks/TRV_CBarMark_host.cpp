@@ -17,6 +17,7 @@
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_barfunctions.h"
+#include "trv_companionclone.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_recordframe.h"
@@ -54,16 +55,6 @@ void redrawBlockReferences(const AcDbEntity& entity) {
     if (AcDbBlockReference* insert = AcDbBlockReference::cast(reference)) insert->recordGraphicsModified(Adesk::kTrue);
   }
 }
-
-// The host's clone with the companion's view interface loaded; without it nothing is cloned.
-template <class HostClone>
-Acad::ErrorStatus cloneWithCompanionOnly(const TRV_CBarMark* mark, AcDbObject*& clone, HostClone hostClone) {
-  if (TRV_CViewObject::getProtExt() != nullptr) return hostClone();
-  mark->assertReadEnabled();
-  clone = nullptr;
-  return Acad::eOk;
-}
-
 }  // namespace
 
 // ---- display ----
@@ -185,15 +176,18 @@ TRV_COStream& operator<<(TRV_COStream& stream, const TRV_CBarMark& mark) {
 Acad::ErrorStatus TRV_CBarMark::deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
                                           Adesk::Boolean isPrimary) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    return cloneWithCompanionOnly(this, clone, [&] { return AcDbObject::deepClone(owner, clone, idMap, isPrimary); });
+    const bool companion = TRV_CViewObject::getProtExt() != nullptr;
+    return trvCloneWithCompanionOnly(companion, this, clone,
+                                     [&] { return AcDbObject::deepClone(owner, clone, idMap, isPrimary); });
   });
 }
 
 Acad::ErrorStatus TRV_CBarMark::wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
                                             Adesk::Boolean isPrimary) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    return cloneWithCompanionOnly(this, clone,
-                                  [&] { return AcDbObject::wblockClone(owner, clone, idMap, isPrimary); });
+    const bool companion = TRV_CViewObject::getProtExt() != nullptr;
+    return trvCloneWithCompanionOnly(companion, this, clone,
+                                     [&] { return AcDbObject::wblockClone(owner, clone, idMap, isPrimary); });
   });
 }
 

@@ -25,6 +25,7 @@
 #include "TRV_CSaveProxyDbx.h"
 #include "gl_tolerances.h"
 #include "trv_capturequeries.h"
+#include "trv_companionclone.h"
 #include "trv_moduleglue.h"
 #include "trv_recordframe.h"
 
@@ -72,15 +73,6 @@ void boxCorners(const AcDbExtents& box, AcGePoint3d corners[4]) {
   corners[1] = AcGePoint3d(hi.x, lo.y, lo.z);
   corners[2] = AcGePoint3d(hi.x, hi.y, lo.z);
   corners[3] = AcGePoint3d(lo.x, hi.y, lo.z);
-}
-
-// The host's clone with the companion loaded; without it nothing is cloned.
-template <class HostClone>
-Acad::ErrorStatus cloneWithCompanionOnly(const TRV_CViewObject* view, AcDbObject*& clone, HostClone hostClone) {
-  if (TRV_CViewObject::getProtExt() != nullptr) return hostClone();
-  view->assertReadEnabled();
-  clone = nullptr;
-  return Acad::eOk;
 }
 
 }  // namespace
@@ -170,14 +162,18 @@ Acad::ErrorStatus TRV_CViewObject::decomposeForSave(AcDb::AcDbDwgVersion version
 Acad::ErrorStatus TRV_CViewObject::deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
                                              Adesk::Boolean isPrimary) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    return cloneWithCompanionOnly(this, clone, [&] { return AcDbObject::deepClone(owner, clone, idMap, isPrimary); });
+    const bool companion = TRV_CViewObject::getProtExt() != nullptr;
+    return trvCloneWithCompanionOnly(companion, this, clone,
+                                     [&] { return AcDbObject::deepClone(owner, clone, idMap, isPrimary); });
   });
 }
 
 Acad::ErrorStatus TRV_CViewObject::wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
                                                Adesk::Boolean isPrimary) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    return cloneWithCompanionOnly(this, clone, [&] { return AcDbObject::wblockClone(owner, clone, idMap, isPrimary); });
+    const bool companion = TRV_CViewObject::getProtExt() != nullptr;
+    return trvCloneWithCompanionOnly(companion, this, clone,
+                                     [&] { return AcDbObject::wblockClone(owner, clone, idMap, isPrimary); });
   });
 }
 
