@@ -463,38 +463,19 @@ void buildReinforcementDrawing(AcDbDatabase& db) {
   setMeshParams(db);
 }
 
+// A shape builder of the catalogue (flag false: a B1 is a stirrup with its lock).
+using ShapeBuilder = void (*)(AcDbPolyline&, const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&,
+                              const AcGeMatrix3d&, double, const AcGeDoubleArray&, const AcGeDoubleArray&, bool);
+
 // The bent shape of a demonstration mark, built by its form's shape builder from the legs (in
 // metres) in the frame turned by the angle, starting at the insert point.
-void buildShape(AcDbPolyline& shape, int form, const std::vector<double>& legValues, const AcGePoint3d& insert,
-                double angle) {
+void buildShape(AcDbPolyline& shape, ShapeBuilder builder, const std::vector<double>& legValues,
+                const AcGePoint3d& insert, double angle) {
   const AcGeVector3d xDir(std::cos(angle), std::sin(angle), 0.0);
   const AcGeVector3d yDir(-std::sin(angle), std::cos(angle), 0.0);
   AcGeDoubleArray legs;
   for (double leg : legValues) legs.append(leg);
-  const AcGeDoubleArray angles;
-  const AcGeMatrix3d placement;
-  switch (form) {
-    case 0:  // a stirrup with its lock, not the closed rectangle
-      createShapeB1(shape, insert, xDir, yDir, placement, 1.0, legs, angles, false);
-      break;
-    case 3:
-      createShapeC1(shape, insert, xDir, yDir, placement, 1.0, legs, angles, false);
-      break;
-    case 12:
-      createShapeE1(shape, insert, xDir, yDir, placement, 1.0, legs, angles, false);
-      break;
-    case 17:
-      createShapeA1(shape, insert, xDir, yDir, placement, 1.0, legs, angles, false);
-      break;
-    case 18:
-      createShapeA2(shape, insert, xDir, yDir, placement, 1.0, legs, angles, false);
-      break;
-    case 26:
-      createShape13(shape, insert, xDir, yDir, placement, 1.0, legs, angles, false);
-      break;
-    default:
-      break;
-  }
+  builder(shape, insert, xDir, yDir, AcGeMatrix3d(), 1.0, legs, AcGeDoubleArray(), false);
   check(shape.numVerts() >= 2, "building the shape of a view");
   // A view's insert point is its bar's start (reading a view sets it so): move the start there.
   AcGePoint3d start;
@@ -509,14 +490,14 @@ void buildShape(AcDbPolyline& shape, int form, const std::vector<double>& legVal
 
 // The original view of a mark: its bar's bent shape from the insert point along the angle,
 // its text block above, its cap values set, in the drawing's reinforcement style.
-void addOriginalView(AcDbDatabase& db, TRV_CBarMark* mark, int form, const std::vector<double>& legs,
+void addOriginalView(AcDbDatabase& db, TRV_CBarMark* mark, ShapeBuilder builder, const std::vector<double>& legs,
                      const AcGePoint3d& insert, double angle, const double (&capped)[2]) {
   const AcGeVector3d along(std::cos(angle), std::sin(angle), 0.0);
   auto* view = new TRV_CRcBMView(nullptr, TRV_CViewObject::kOrig_BM, insert, angle,
                                  along * 1.5 + AcGeVector3d(0.0, 0.5, 0.0), 0);
   // The view starts with its two vertices at the insert point.
   view->reset(Adesk::kFalse, 0);
-  buildShape(*view, form, legs, insert, angle);
+  buildShape(*view, builder, legs, insert, angle);
   for (int end = 0; end < 2; ++end) view->setCapped(end, capped[end]);
   const TRV_CRcStyle* style = get_RcStyleObj(GetDefaultRcName(), &db);
   check(style != nullptr, "finding the reinforcement style");
@@ -545,6 +526,7 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
   struct Mark {
     const char* label;
     int shape;
+    ShapeBuilder builder;
     double diameter;
     std::vector<double> legs;
     AcGePoint3d insert;
@@ -552,13 +534,14 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
     double capped[2];
   };
   const Mark marks[] = {
-      {"1", 0, 10.0, {0.60, 0.40}, AcGePoint3d(0.0, 2.0, 0.0), 0.0, {0.0, 0.0}},
-      {"2", 3, 12.0, {1.20, 0.60, 0.50}, AcGePoint3d(4.0, 2.0, 0.0), 0.1, {0.0, 0.0}},
-      {"3", 18, 16.0, {0.80, 2.40}, AcGePoint3d(8.0, 2.0, 0.0), 0.2, {0.0, 0.0}},
-      {"4", 26, 20.0, {1.60, 0.40, 1.20}, AcGePoint3d(12.0, 2.0, 0.0), 0.3, {0.0, 0.0}},
-      {"5", 12, 8.0, {1.00}, AcGePoint3d(16.0, 2.0, 0.0), 0.4, {0.0, 0.0}},
-      // 12 m drawn shortened: the middle between a quarter and three quarters is left out.
-      {"6", 17, 25.0, {12.00}, AcGePoint3d(0.0, -2.0, 0.0), 0.0, {0.25, 0.75}},
+      {"1", 0, createShapeB1, 10.0, {0.60, 0.40}, AcGePoint3d(0.0, 2.0, 0.0), 0.0, {0.0, 0.0}},
+      {"2", 3, createShapeC1, 12.0, {1.20, 0.60, 0.50}, AcGePoint3d(4.0, 2.0, 0.0), 0.1, {0.0, 0.0}},
+      {"3", 18, createShapeA2, 16.0, {0.80, 2.40}, AcGePoint3d(8.0, 2.0, 0.0), 0.2, {0.0, 0.0}},
+      {"4", 26, createShape13, 20.0, {1.60, 0.40, 1.20}, AcGePoint3d(12.0, 2.0, 0.0), 0.3, {0.0, 0.0}},
+      {"5", 12, createShapeE1, 8.0, {1.00}, AcGePoint3d(16.0, 2.0, 0.0), 0.4, {0.0, 0.0}},
+      // 12 m drawn shortened: each end keeps the style's supernatant beside a break, the
+      // length up to its cut is left out (the second cut is read on what the first leaves).
+      {"6", 17, createShapeA1, 25.0, {12.00}, AcGePoint3d(0.0, -2.0, 0.0), 0.0, {0.25, 0.75}},
   };
   for (const Mark& m : marks) {
     TRV_CExGeoAdds geo;
@@ -577,7 +560,7 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
                                   m.diameter * 2.0 / 1000.0);
     mark->setLabelSubLabel({m.label, ""});
     append(db, db.modelSpaceId(), mark, nullptr);
-    addOriginalView(db, mark, m.shape, m.legs, m.insert, m.angle, m.capped);
+    addOriginalView(db, mark, m.builder, m.legs, m.insert, m.angle, m.capped);
   }
 }
 
