@@ -6,6 +6,8 @@ Usage: check_demo.py EXAMPLES OUT
 - the proxy graphics of the custom entities decode, and draw something;
 - every record of the sample comes back unchanged (compared as the reader reads them);
 - every region's label is in the model-space picture (proxies excepted);
+- the bar-mark views in the model-space picture stay within their extents, bent views show
+  their corner arcs and capped views their break strokes, drawn shortened;
 - every reinforcement and mesh style has its legend, with one line per line kind and one
   sample text per text kind, each in the colour of its kind's record; a drawing without
   styles has no legend;
@@ -13,6 +15,7 @@ Usage: check_demo.py EXAMPLES OUT
   drawn in a colour too close to it (contrast ratio below 2).
 """
 import glob
+import math
 import os
 import re
 import sys
@@ -20,6 +23,7 @@ import xml.etree.ElementTree as ElementTree
 
 import ezdxf
 from ezdxf.colors import aci2rgb
+from ezdxf.math import Vec2, bulge_to_arc
 from ezdxf.proxygraphic import ProxyGraphic
 
 examples, out = sys.argv[1], sys.argv[2]
@@ -42,15 +46,44 @@ INVISIBLE = {'TRV_B_CADSRC_BARMARK'}
 # A bar-mark view draws its bar about its own polyline: the contour lies at most one bar
 # thickness beside it (drawings in metres, no bar thicker than this).
 BAR_MARGIN = 0.1
+# The sample that shows bent bars and a capped one.
+BAR_MARK_SAMPLE = 'reinforcement-barmarks'
+# The cosines between a break stroke and its bar: slanted, neither along nor across it.
+OBLIQUE = (math.cos(math.radians(70)), math.cos(math.radians(20)))
+
+
+def view_extents(entity):
+    """(low, high) of a bar-mark view's polyline, its arcs included, widened by BAR_MARGIN;
+    None for a view without vertices."""
+    vertices, bulges = [], []
+    for t in entity.xtags.subclasses[2]:
+        if t.code == 10:
+            vertices.append(t.value)
+            bulges.append(0.0)
+        elif t.code == 42 and bulges:
+            bulges[-1] = t.value
+    if not vertices:
+        return None
+    points = [Vec2(v[0], v[1]) for v in vertices]
+    for i in range(len(vertices) - 1):
+        if bulges[i]:
+            center, start, end, radius = bulge_to_arc(points[i], points[i + 1], bulges[i])
+            points += [center + Vec2.from_angle(start + (end - start) * k / 16, radius) for k in range(17)]
+    low = [min(p[i] for p in points) - BAR_MARGIN for i in (0, 1)]
+    high = [max(p[i] for p in points) + BAR_MARGIN for i in (0, 1)]
+    return low, high
+
+
+def inside(extents, point):
+    low, high = extents
+    return all(low[i] <= point[i] <= high[i] for i in (0, 1))
 
 
 def check_view_picture(name, entity, drawn):
     """The decoded proxy graphics of a bar-mark view lie within the view's extents."""
-    vertices = [t.value for t in entity.xtags.subclasses[2] if t.code == 10]
-    if not vertices:
+    extents = view_extents(entity)
+    if extents is None:
         return
-    low = [min(v[i] for v in vertices) - BAR_MARGIN for i in (0, 1)]
-    high = [max(v[i] for v in vertices) + BAR_MARGIN for i in (0, 1)]
     points = []
     for element in drawn:
         if element.dxftype() == 'LINE':
@@ -61,9 +94,88 @@ def check_view_picture(name, entity, drawn):
             points += list(element.points()) if element.dxftype() == 'POLYLINE' else \
                 [(p[0], p[1]) for p in element.get_points()]
     for point in points:
-        if not all(low[i] <= point[i] <= high[i] for i in (0, 1)):
+        if not inside(extents, point):
             fail(f'{name}: view {entity.dxf.handle} draws at {tuple(point)[:2]}, outside its extents')
             return
+
+
+def cap_values(entity):
+    """The view's two cap values: the 40 groups after its scale factor, which follows the
+    style's id."""
+    record = next(sc for sc in entity.xtags.subclasses if sc[0] == (100, 'TRV_CRcBMView'))
+    codes = [(t.code, t.value) for t in record]
+    style = next(i for i, (code, _) in enumerate(codes) if code == 340)
+    reals = [value for code, value in codes[style:] if code == 40]
+    return reals[1:3]
+
+
+def svg_elements(path, layers):
+    """[(is an arc, [plan points])] of the paths and polylines drawn on the layers: the ends
+    of every segment (SVG's y runs down)."""
+    elements = []
+    for group in ElementTree.parse(path).getroot().iter(SVG + 'g'):
+        if group.get('data-layer') not in layers:
+            continue
+        for e in group.iter():
+            numbers = []
+            if e.tag == SVG + 'polyline':
+                numbers = [[float(v) for v in pair.split(',')] for pair in e.get('points').split()]
+                elements.append((False, [(x, -y) for x, y in numbers]))
+            elif e.tag == SVG + 'path':
+                arc, points = False, []
+                for command, args in re.findall(r'([MLAZ])([^MLAZ]*)', e.get('d')):
+                    values = [float(v) for v in re.findall(r'-?[0-9.]+(?:e-?[0-9]+)?', args)]
+                    arc = arc or command == 'A'
+                    if len(values) >= 2:
+                        points.append((values[-2], -values[-1]))
+                elements.append((arc, points))
+    return elements
+
+
+def layer_of(entity):
+    # A custom entity's common fields are read as tags only.
+    return next(t.value for t in entity.xtags.subclasses[1] if t.code == 8)
+
+
+def check_views_in_svg(name, doc, picture):
+    """Every stroke of the bar-mark views lies within a view's extents; a bent view draws its
+    corner arcs; a capped view draws two slanted break strokes for each capped end, and
+    is drawn shorter than its bar."""
+    views = [e for e in custom_entities(doc) if e.dxftype() == 'TRV_B_CADSRC_BARMARK_VIEW']
+    if name == BAR_MARK_SAMPLE and not any(any(v > 0 for v in cap_values(view)) for view in views):
+        fail(f'{name}: no capped view')
+    if not views:
+        return
+    elements = svg_elements(picture, {layer_of(v) for v in views})
+    extents = {v.dxf.handle: view_extents(v) for v in views}
+    for arc, points in elements:
+        if not any(box and all(inside(box, p) for p in points) for box in extents.values()):
+            fail(f'{name}: the picture draws a view stroke at {points[0]}, outside every view')
+            break
+    for view in views:
+        box = extents[view.dxf.handle]
+        if box is None:
+            continue
+        own = [(arc, points) for arc, points in elements if all(inside(box, p) for p in points)]
+        vertices = [Vec2(t.value[:2]) for t in view.xtags.subclasses[2] if t.code == 10]
+        bent = len(vertices) > 2 or any(t.code == 42 and t.value for t in view.xtags.subclasses[2])
+        if bent and not any(arc for arc, _ in own):
+            fail(f'{name}: the picture of bent view {view.dxf.handle} has no arcs')
+        capped = sum(1 for value in cap_values(view) if value > 0)
+        if not capped or len(vertices) < 2:
+            continue
+        along = (vertices[1] - vertices[0]).normalize()
+        # Slanted across the bar: a contour's strokes lean with its cut, about 45 degrees.
+        strokes = [points for arc, points in own if not arc and len(points) == 2 and
+                   (Vec2(points[1]) - Vec2(points[0])).magnitude > 1e-9 and
+                   OBLIQUE[0] < abs(along.dot((Vec2(points[1]) - Vec2(points[0])).normalize())) < OBLIQUE[1]]
+        if len(strokes) < 2 * capped:
+            fail(f'{name}: capped view {view.dxf.handle} has {len(strokes)} break strokes for {capped} capped ends')
+        length = sum((b - a).magnitude for a, b in zip(vertices, vertices[1:]))
+        reach = [along.dot(Vec2(p) - vertices[0]) for _, points in own for p in points]
+        if reach and max(reach) - min(reach) > 0.95 * length:
+            fail(f'{name}: capped view {view.dxf.handle} is drawn {max(reach) - min(reach):.2f} long, '
+                 f'its bar is {length:.2f}')
 
 
 def tags_of(entity):
@@ -215,6 +327,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
         fail(f'{name}: no model-space picture')
         continue
     check_readable(name, picture)
+    check_views_in_svg(name, doc, picture)
     svg = open(picture, encoding='utf-8').read()
     # A proxy shows its proxy graphics only: the host cannot know its label.
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read().split('ACAD_PROXY_ENTITY')[1:]

@@ -49,6 +49,7 @@
 #include "trv_meshstyles.h"
 #include "trv_rcstyles.h"
 #include "trv_setupaccess.h"
+#include "trv_shapebuilders.h"
 
 namespace fs = std::filesystem;
 
@@ -462,15 +463,42 @@ void buildReinforcementDrawing(AcDbDatabase& db) {
   setMeshParams(db);
 }
 
-// The original view of a mark: a two-vertex polyline from the insert point along the angle,
-// its text block above the middle, in the drawing's reinforcement style.
-void addOriginalView(AcDbDatabase& db, TRV_CBarMark* mark, const AcGePoint3d& insert, double angle) {
+// A shape builder of the catalogue (flag false: a B1 is a stirrup with its lock).
+using ShapeBuilder = void (*)(AcDbPolyline&, const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&,
+                              const AcGeMatrix3d&, double, const AcGeDoubleArray&, const AcGeDoubleArray&, bool);
+
+// The bent shape of a demonstration mark, built by its form's shape builder from the legs (in
+// metres) in the frame turned by the angle, starting at the insert point.
+void buildShape(AcDbPolyline& shape, ShapeBuilder builder, const std::vector<double>& legValues,
+                const AcGePoint3d& insert, double angle) {
+  const AcGeVector3d xDir(std::cos(angle), std::sin(angle), 0.0);
+  const AcGeVector3d yDir(-std::sin(angle), std::cos(angle), 0.0);
+  AcGeDoubleArray legs;
+  for (double leg : legValues) legs.append(leg);
+  builder(shape, insert, xDir, yDir, AcGeMatrix3d(), 1.0, legs, AcGeDoubleArray(), false);
+  check(shape.numVerts() >= 2, "building the shape of a view");
+  // A view's insert point is its bar's start (reading a view sets it so): move the start there.
+  AcGePoint3d start;
+  if (shape.getStartPoint(start) != Acad::eOk) return;
+  const AcGeVector3d shift = insert - start;
+  for (unsigned int i = 0; i < shape.numVerts(); ++i) {
+    AcGePoint2d point;
+    shape.getPointAt(i, point);
+    shape.setPointAt(i, point + AcGeVector2d(shift.x, shift.y));
+  }
+}
+
+// The original view of a mark: its bar's bent shape from the insert point along the angle,
+// its text block above, its cap values set, in the drawing's reinforcement style.
+void addOriginalView(AcDbDatabase& db, TRV_CBarMark* mark, ShapeBuilder builder, const std::vector<double>& legs,
+                     const AcGePoint3d& insert, double angle, const double (&capped)[2]) {
   const AcGeVector3d along(std::cos(angle), std::sin(angle), 0.0);
   auto* view = new TRV_CRcBMView(nullptr, TRV_CViewObject::kOrig_BM, insert, angle,
                                  along * 1.5 + AcGeVector3d(0.0, 0.5, 0.0), 0);
-  const AcGePoint3d end = insert + along * 3.0;
   // The view starts with its two vertices at the insert point.
-  view->setPointAt(1, AcGePoint2d(end.x, end.y));
+  view->reset(Adesk::kFalse, 0);
+  buildShape(*view, builder, legs, insert, angle);
+  for (int end = 0; end < 2; ++end) view->setCapped(end, capped[end]);
   const TRV_CRcStyle* style = get_RcStyleObj(GetDefaultRcName(), &db);
   check(style != nullptr, "finding the reinforcement style");
   if (style != nullptr) view->setStyleId(style->objectId());
@@ -478,9 +506,10 @@ void addOriginalView(AcDbDatabase& db, TRV_CBarMark* mark, const AcGePoint3d& in
   check(mark->addViewDBX(view) == 1, "giving the mark its view");
 }
 
-// A drawing in metres with the demonstration bar marks "1" to "5" (shapes B1, C1, A2, form 26
-// and the spiral E1) of steel B500B, each with its original view in style "RC_STANDARD" in a
-// row along X, turned and with its text block placed. Bar marks are invisible: info and list
+// A drawing in metres with the demonstration bar marks "1" to "6" (shapes B1, C1, A2, form 26,
+// the spiral E1 and a straight A1) of steel B500B, each with its original view in style
+// "RC_STANDARD": the first five bent in a row along X, turned and with their text blocks
+// placed, the long A1 below them capped at both ends. Bar marks are invisible: info and list
 // show them; their views show them in the drawing.
 void buildBarMarkDrawing(AcDbDatabase& db) {
   check(trv_setScaleFacToSetup(1.0, &db) == Acad::eOk, "setting metres");
@@ -497,9 +526,23 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
   struct Mark {
     const char* label;
     int shape;
+    ShapeBuilder builder;
     double diameter;
+    std::vector<double> legs;
+    AcGePoint3d insert;
+    double angle;
+    double capped[2];
   };
-  const Mark marks[] = {{"1", 0, 10.0}, {"2", 3, 12.0}, {"3", 18, 16.0}, {"4", 26, 20.0}, {"5", 12, 8.0}};
+  const Mark marks[] = {
+      {"1", 0, createShapeB1, 10.0, {0.60, 0.40}, AcGePoint3d(0.0, 2.0, 0.0), 0.0, {0.0, 0.0}},
+      {"2", 3, createShapeC1, 12.0, {1.20, 0.60, 0.50}, AcGePoint3d(4.0, 2.0, 0.0), 0.1, {0.0, 0.0}},
+      {"3", 18, createShapeA2, 16.0, {0.80, 2.40}, AcGePoint3d(8.0, 2.0, 0.0), 0.2, {0.0, 0.0}},
+      {"4", 26, createShape13, 20.0, {1.60, 0.40, 1.20}, AcGePoint3d(12.0, 2.0, 0.0), 0.3, {0.0, 0.0}},
+      {"5", 12, createShapeE1, 8.0, {1.00}, AcGePoint3d(16.0, 2.0, 0.0), 0.4, {0.0, 0.0}},
+      // 12 m drawn shortened: each end keeps the style's supernatant beside a break, the
+      // length up to its cut is left out (the second cut is read on what the first leaves).
+      {"6", 17, createShapeA1, 25.0, {12.00}, AcGePoint3d(0.0, -2.0, 0.0), 0.0, {0.25, 0.75}},
+  };
   for (const Mark& m : marks) {
     TRV_CExGeoAdds geo;
     geo.setStDiam(m.diameter);
@@ -517,7 +560,7 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
                                   m.diameter * 2.0 / 1000.0);
     mark->setLabelSubLabel({m.label, ""});
     append(db, db.modelSpaceId(), mark, nullptr);
-    addOriginalView(db, mark, AcGePoint3d(4.0 * (&m - marks), 2.0, 0.0), 0.1 * (&m - marks));
+    addOriginalView(db, mark, m.builder, m.legs, m.insert, m.angle, m.capped);
   }
 }
 
