@@ -515,7 +515,10 @@ bool HostDwgItemFiler::fromBytes(const std::uint8_t* data, std::size_t size, Hos
             " bytes can hold";
     return false;
   }
-  std::vector<HostDwgItem> items;
+  // Decoded into a vector kept between calls: a reader that loads one filer record after record
+  // allocates no item storage once the largest record has been seen. The target is changed only on success.
+  thread_local std::vector<HostDwgItem> items;
+  items.clear();
   items.reserve(static_cast<std::size_t>(count));
   for (std::size_t index = 0; index < count; ++index) {
     const std::size_t itemOffset = pos;
@@ -550,7 +553,7 @@ bool HostDwgItemFiler::fromBytes(const std::uint8_t* data, std::size_t size, Hos
               std::to_string(size - pos) + " left";
       return false;
     }
-    HostDwgItem item;
+    HostDwgItem& item = items.emplace_back();
     item.type = type;
     const std::uint8_t* p = data + pos;
     if (prefixed) {
@@ -577,13 +580,12 @@ bool HostDwgItemFiler::fromBytes(const std::uint8_t* data, std::size_t size, Hos
       item.integer = widen(type, raw);
     }
     pos += payload;
-    items.push_back(std::move(item));
   }
   if (pos != size) {
     error = std::to_string(size - pos) + " bytes follow the last item at offset " + std::to_string(pos);
     return false;
   }
   target.clear();
-  target.m_items = std::move(items);
+  target.m_items.swap(items);
   return true;
 }

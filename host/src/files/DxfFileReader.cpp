@@ -2,14 +2,10 @@
 // reader (DxfRead*.cpp), and the drawing completed at the end. DxfReader.h says how it reads.
 #include "DxfReader.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "AcDbSymbolTable.h"
 #include "DxfKeptGroups.h"
 #include "FileScopes.h"
+#include "MappedFile.h"
 
 namespace host::dxf {
 
@@ -276,41 +272,6 @@ std::unique_ptr<AcDbDatabase> readDxfView(std::string_view text, HostReadReport&
   return host::dxf::DxfReader(text, report).read();
 }
 
-// The file mapped read-only for the time of the read: the text is never copied.
-class MappedFile {
- public:
-  explicit MappedFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    struct stat status {};
-    if (m_fd < 0 || ::fstat(m_fd, &status) != 0) return;
-    m_size = static_cast<std::size_t>(status.st_size);
-    if (m_size == 0) {
-      m_ok = true;
-      return;
-    }
-    void* data = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, m_fd, 0);
-    if (data == MAP_FAILED) return;
-    ::madvise(data, m_size, MADV_SEQUENTIAL);
-    m_data = static_cast<const char*>(data);
-    m_ok = true;
-  }
-  ~MappedFile() {
-    if (m_data != nullptr) ::munmap(const_cast<char*>(m_data), m_size);
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-
-  bool opened() const { return m_fd >= 0; }
-  bool ok() const { return m_ok; }
-  std::string_view text() const { return m_data != nullptr ? std::string_view(m_data, m_size) : std::string_view(); }
-
- private:
-  int m_fd;
-  const char* m_data = nullptr;
-  std::size_t m_size = 0;
-  bool m_ok = false;
-};
-
 }  // namespace
 
 std::unique_ptr<AcDbDatabase> readDxfText(const std::string& text, HostReadReport& report) {
@@ -318,7 +279,7 @@ std::unique_ptr<AcDbDatabase> readDxfText(const std::string& text, HostReadRepor
 }
 
 std::unique_ptr<AcDbDatabase> readDxfFile(const std::string& path, HostReadReport& report) {
-  const MappedFile file(path);
+  const host::files::MappedFile file(path);
   if (!file.opened()) {
     report.add("", "", 0, "cannot open " + path);
     return nullptr;

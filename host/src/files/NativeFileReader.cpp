@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <unordered_set>
 
@@ -21,6 +19,7 @@
 #include "AcUt.h"
 #include "DxfClasses.h"
 #include "HostDwgItemFiler.h"
+#include "MappedFile.h"
 #include "NativeFile.h"
 #include "NativeFileFormat.h"
 
@@ -161,6 +160,8 @@ class NativeReader {
   HostReadReport& m_report;
   std::uint32_t m_version = 0;
   std::vector<std::uint8_t> m_scratch;  // compact item streams are turned into the filer's form here
+  // One filer loaded record after record, so that its item storage is reused.
+  HostDwgItemFiler m_filer{AcDb::kFileFiler, nullptr};
   bool m_sawHeader = false, m_sawClasses = false, m_classesWhole = false;
   std::map<std::string, HostDwgItem> m_header;
   std::vector<ClassEntry> m_classes;
@@ -437,7 +438,9 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
     return;
   }
   const ClassEntry& entry = m_classes[record.classIndex];
-  HostDwgItemFiler filer(AcDb::kFileFiler, &db);
+  HostDwgItemFiler& filer = m_filer;
+  filer.setReadingDatabase(&db);
+  filer.setDwgVersion(AcDb::kDHL_CURRENT, AcDb::kMReleaseCurrent);
   std::string error;
   if (!load(record.items.data, record.items.size, filer, error)) {
     problem(entry.name, handle, record.number, "damaged item stream (" + error + "); left out");
@@ -707,29 +710,17 @@ std::unique_ptr<AcDbDatabase> readNativeBuffer(const std::uint8_t* data, std::si
 }
 
 std::unique_ptr<AcDbDatabase> readNativeFile(const std::string& path, HostReadReport& report) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  // Mapped rather than copied: the records' bytes are read in place.
+  const host::files::MappedFile file(path);
+  if (!file.opened()) {
     report.add("", "", 0, "cannot open the file");
     return nullptr;
   }
-  // Read whole in one call where the size is known, rather than byte by byte.
-  std::vector<std::uint8_t> bytes;
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  file.seekg(0, std::ios::beg);
-  if (size > 0) {
-    bytes.resize(static_cast<std::size_t>(size));
-    file.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (file.gcount() != size) file.setstate(std::ios::badbit);
-  } else {
-    file.clear();
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
-  if (file.bad()) {
+  if (!file.ok()) {
     report.add("", "", 0, "cannot read the file");
     return nullptr;
   }
-  std::unique_ptr<AcDbDatabase> db = readNativeBuffer(bytes.data(), bytes.size(), report);
+  std::unique_ptr<AcDbDatabase> db = readNativeBuffer(file.bytes(), file.size(), report);
   if (db) db->hostSetFileName(path.c_str());
   return db;
 }

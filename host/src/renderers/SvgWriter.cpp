@@ -100,10 +100,39 @@ void Bounds::add(double x, double y) {
   maxY = std::max(maxY, y);
 }
 
+namespace {
+
+// The point of the arc at the angle, turned about the unit axis (null: the normal has no
+// length and nothing turns). The same products in the same order as
+// AcGeVector3d::rotateBy, so that every point comes out bit for bit the same, without
+// building a matrix for each point.
+AcGePoint3d pointAt(const Arc& arc, const AcGeVector3d* axis, double angle) {
+  double r[3][3] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
+  if (axis != nullptr) {
+    const AcGeVector3d& u = *axis;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double t = 1.0 - c;
+    const double turn[3][3] = {
+        {t * u.x * u.x + c, t * u.x * u.y - s * u.z, t * u.x * u.z + s * u.y},
+        {t * u.x * u.y + s * u.z, t * u.y * u.y + c, t * u.y * u.z - s * u.x},
+        {t * u.x * u.z - s * u.y, t * u.y * u.z + s * u.x, t * u.z * u.z + c},
+    };
+    std::copy(&turn[0][0], &turn[0][0] + 9, &r[0][0]);
+  }
+  const AcGeVector3d& v = arc.start;
+  const AcGeVector3d turned(r[0][0] * v.x + r[0][1] * v.y + r[0][2] * v.z,
+                            r[1][0] * v.x + r[1][1] * v.y + r[1][2] * v.z,
+                            r[2][0] * v.x + r[2][1] * v.y + r[2][2] * v.z);
+  return arc.center + turned * arc.radius;
+}
+
+}  // namespace
+
 AcGePoint3d Arc::at(double angle) const {
-  AcGeVector3d v = start;
-  v.rotateBy(angle, normal);
-  return center + v * radius;
+  const bool turns = !normal.isZeroLength();
+  const AcGeVector3d axis = turns ? normal.normal() : AcGeVector3d();
+  return pointAt(*this, turns ? &axis : nullptr, angle);
 }
 
 namespace {
@@ -199,7 +228,10 @@ void ElementWriter::arc(const Arc& arc) {
   style(closed);
   m_out += "/>\n";
   constexpr int kSamples = 72;
-  for (int i = 0; i <= kSamples; ++i) m_bounds.add(arc.at(arc.sweep * i / kSamples));
+  // The axis once for all the points.
+  const bool turns = !arc.normal.isZeroLength();
+  const AcGeVector3d axis = turns ? arc.normal.normal() : AcGeVector3d();
+  for (int i = 0; i <= kSamples; ++i) m_bounds.add(pointAt(arc, turns ? &axis : nullptr, arc.sweep * i / kSamples));
   if (arc.type == kAcGiArcSector) m_bounds.add(arc.center);
 }
 
