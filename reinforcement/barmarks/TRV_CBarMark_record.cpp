@@ -55,7 +55,6 @@ namespace {
 constexpr const char* kSource = "barmarkdbx";
 constexpr const char* kSubclass = "TRV_CBarMark";
 constexpr TRV_FilingCheck filed(kSource);
-constexpr Adesk::Int32 kEndMarker = 48664173;
 constexpr TRV_CNBEnums::ShapeForm kB2 = static_cast<TRV_CNBEnums::ShapeForm>(1);
 constexpr TRV_CNBEnums::ShapeForm kE2 = static_cast<TRV_CNBEnums::ShapeForm>(7);
 constexpr TRV_CNBEnums::ShapeForm kB4 = static_cast<TRV_CNBEnums::ShapeForm>(14);
@@ -259,7 +258,7 @@ Acad::ErrorStatus TRV_CBarMark::dwgOutFields(AcDbDwgFiler* filer) const {
       filed(filer->writeDouble(m_RotateYAxis));
     }
     m_MarkReservedBlock.dwgOutFields(filer);
-    filed(filer->writeInt32(kEndMarker));
+    filed(filer->writeInt32(kTrvEndMarker));
     return filer->filerStatus();
   });
 }
@@ -292,7 +291,7 @@ Acad::ErrorStatus TRV_CBarMark::dxfOutFields(AcDbDxfFiler* filer) const {
       filed(filer->writeDouble(trvDxfCode(40), m_RotateYAxis));
     }
     m_MarkReservedBlock.dxfOutFields(filer);
-    filed(filer->writeInt32(trvDxfCode(90), kEndMarker));
+    filed(filer->writeInt32(trvDxfCode(90), kTrvEndMarker));
     return filer->filerStatus();
   });
 }

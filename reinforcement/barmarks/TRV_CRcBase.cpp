@@ -35,12 +35,7 @@ namespace {
 
 constexpr const char* kSource = "rc_basedbx";
 constexpr TRV_FilingCheck filed(kSource);
-constexpr Adesk::Int32 kEndMarker = 48664173;
-// The invariant bound of both lists; a stored count outside [0, bound) is a damaged record.
-constexpr int kListBound = 100000;
 constexpr const char* kCompanion = "VuzudirE.VAD";
-
-bool countFits(Adesk::Int32 count) { return count >= 0 && count < kListBound; }
 
 // A bar mark keeps each child once, at its last place, and no null ids.
 void keepLastOfEach(AcDbObjectIdArray& ids) {
@@ -212,7 +207,7 @@ Acad::ErrorStatus TRV_CRcBase::dwgOutFieldsRc(AcDbDwgFiler* filer) const {
   for (int i = 0; i < m_ViewIdList.length(); ++i)
     filed(filer->writeSoftPointerId(AcDbSoftPointerId(m_ViewIdList[i])));
   m_ReservedBlock.dwgOutFields(filer);
-  filed(filer->writeInt32(kEndMarker));
+  filed(filer->writeInt32(kTrvEndMarker));
   return filer->filerStatus();
 }
 
@@ -228,7 +223,7 @@ Acad::ErrorStatus TRV_CRcBase::dwgInFieldsRc(AcDbDwgFiler* filer, long& version)
   Adesk::Int32 length = 0;
   Adesk::Int32 stored = 0;
   if (!in.readInt32(length) || !in.readInt32(stored)) return Acad::eDwgObjectImproperlyRead;
-  if (!countFits(length) || !countFits(stored)) {
+  if (!trvCountFits(length) || !trvCountFits(stored)) {
     in.fail();
     return Acad::eDwgObjectImproperlyRead;
   }
@@ -243,7 +238,7 @@ Acad::ErrorStatus TRV_CRcBase::dwgInFieldsRc(AcDbDwgFiler* filer, long& version)
   if (m_pBarMark != nullptr) keepLastOfEach(m_ChildIdList);
   Adesk::Int32 views = 0;
   if (!in.readInt32(views)) return Acad::eDwgObjectImproperlyRead;
-  if (!countFits(views)) {
+  if (!trvCountFits(views)) {
     in.fail();
     return Acad::eDwgObjectImproperlyRead;
   }
@@ -273,7 +268,7 @@ Acad::ErrorStatus TRV_CRcBase::dxfOutFieldsRc(AcDbDxfFiler* filer, const char* s
   for (int i = 0; i < m_ViewIdList.length(); ++i)
     filed(filer->writeObjectId(trvDxfCode(330), m_ViewIdList[i]));
   m_ReservedBlock.dxfOutFields(filer);
-  filed(filer->writeInt32(trvDxfCode(90), kEndMarker));
+  filed(filer->writeInt32(trvDxfCode(90), kTrvEndMarker));
   return filer->filerStatus();
 }
 
@@ -289,7 +284,7 @@ Acad::ErrorStatus TRV_CRcBase::dxfInFieldsRc(AcDbDxfFiler* filer, const char* su
   Adesk::Int32 length = 0;
   Adesk::Int32 stored = 0;
   if (!in.readInt32(length) || !in.readInt32(stored)) return Acad::eBadDxfSequence;
-  if (!countFits(length) || !countFits(stored)) {
+  if (!trvCountFits(length) || !trvCountFits(stored)) {
     in.fail();
     return Acad::eBadDxfSequence;
   }
@@ -303,7 +298,7 @@ Acad::ErrorStatus TRV_CRcBase::dxfInFieldsRc(AcDbDxfFiler* filer, const char* su
   if (m_pBarMark != nullptr) removeNullIds(m_ChildIdList);
   Adesk::Int32 views = 0;
   if (!in.readInt32(views)) return Acad::eBadDxfSequence;
-  if (!countFits(views)) {
+  if (!trvCountFits(views)) {
     in.fail();
     return Acad::eBadDxfSequence;
   }

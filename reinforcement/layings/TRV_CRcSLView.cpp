@@ -16,7 +16,6 @@
 namespace {
 
 constexpr const char* kSource = "\\src\\b\\DBX\\rcsldbx";
-constexpr Adesk::Int32 kMarker = 48664173;
 
 }  // namespace
 
@@ -247,7 +246,7 @@ void TRV_CRcSLView::writeFields(const Out& out) const {
   out.int32(static_cast<Adesk::Int32>(m_CreateVersion));
   out.nested(m_ExtensionBlock);
   out.copyPoints(m_CopyPoints);
-  out.int32(kMarker);
+  out.int32(kTrvEndMarker);
 }
 
 template <class In>

@@ -18,7 +18,6 @@ namespace {
 // The single-precision tolerance of a spacing.
 constexpr double kEpsF = 0.0011920928955078125;
 constexpr const char* kSource = "\\src\\b\\DBX\\rcsobdbx";
-constexpr Adesk::Int32 kMarker = 48664173;
 
 AcGePoint3d ucsPoint(const AcGePoint3d& point, bool toUcs) {
   ads_point p = {point.x, point.y, point.z};
@@ -277,7 +276,7 @@ void TRV_CRcSoBView::writeFields(const Out& out) const {
   out.real(m_Angle4Laying);
   out.int16(static_cast<Adesk::Int16>(m_TBConnection));
   out.nested(m_ExtensionBlock);
-  out.int32(kMarker);
+  out.int32(kTrvEndMarker);
 }
 
 template <class In>

@@ -12,9 +12,6 @@
 #include "trv_recorditems.h"
 #include "trv_valueitems.h"
 
-// More entries than any laying has: a stored count outside [0, this) is damage.
-inline constexpr Adesk::Int32 kTrvLayingMaxEntries = 100000;
-
 // Copy points travel with copies only; DXF has none.
 struct TRV_LayingDwgOut {
   AcDbDwgFiler* filer;
@@ -67,7 +64,7 @@ template <class In>
 bool trvReadEntryCount(In& in, int& count) {
   Adesk::Int32 stored = 0;
   if (!in.readInt32(stored)) return false;
-  if (stored < 0 || stored >= kTrvLayingMaxEntries) {
+  if (!trvCountFits(stored)) {
     in.fail();
     return false;
   }

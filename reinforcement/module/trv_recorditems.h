@@ -39,6 +39,14 @@ class TRV_FilingCheck {
 
 constexpr AcDb::DxfCode trvDxfCode(int code) { return static_cast<AcDb::DxfCode>(code); }
 
+// The value that closes a record of the module's objects; written always, never compared.
+inline constexpr Adesk::Int32 kTrvEndMarker = 48664173;
+
+// A list or map in a record holds fewer entries than this: a stored count that is negative or
+// this large is damage, not data.
+inline constexpr Adesk::Int32 kTrvCountBound = 100000;
+constexpr bool trvCountFits(Adesk::Int32 count) { return count >= 0 && count < kTrvCountBound; }
+
 class TRV_DwgItemReader {
  public:
   TRV_DwgItemReader(AcDbDwgFiler* filer, const char* sourceName)

@@ -41,8 +41,6 @@
 namespace {
 
 constexpr const char* kSource = TRV_CRcBMView::kSource;
-constexpr Adesk::Int32 kEndMarker = 48664173;
-constexpr int kListBound = 100000;
 
 struct DwgViewOut {
   AcDbDwgFiler* filer;
@@ -133,7 +131,7 @@ template <class In>
 bool readCount(In& in, Adesk::Int32& count) {
   in.count(count);
   if (!in.ok()) return false;
-  if (count >= 0 && count < kListBound) return true;
+  if (trvCountFits(count)) return true;
   in.fail();
   return false;
 }
@@ -270,7 +268,7 @@ Acad::ErrorStatus TRV_CRcBMView::dwgOutFields(AcDbDwgFiler* filer) const {
     writeRecord(out);
     if (filer->filerType() == AcDb::kCopyFiler)
       for (Adesk::Int32 flag : {m_WdNoBlock, m_WdOutLine, m_WdNoOutLine, m_WasOnceABMOrig}) out.count(flag);
-    out.count(kEndMarker);
+    out.count(kTrvEndMarker);
     if (filer->filerType() == AcDb::kPurgeFiler) dwgOutFieldsPurge(filer);
     return filer->filerStatus();
   });
@@ -307,7 +305,7 @@ Acad::ErrorStatus TRV_CRcBMView::dxfOutFields(AcDbDxfFiler* filer) const {
     dxfOutFieldsVO(filer, "TRV_CRcBMView");
     DxfViewOut out{filer};
     writeRecord(out);
-    out.count(kEndMarker);
+    out.count(kTrvEndMarker);
     return filer->filerStatus();
   });
 }

@@ -33,15 +33,11 @@ namespace {
 
 constexpr const char* kSource = "viewobjdbx";
 constexpr TRV_FilingCheck filed(kSource);
-constexpr Adesk::Int32 kEndMarker = 48664173;
 constexpr long kFirstNewLayout = 200;
 constexpr long kFirstPerViewport = 800;
 // Records before 700 may hold vertices beyond single precision.
 constexpr long kFirstClampedVertices = 700;
-constexpr int kListBound = 100000;
 constexpr const char* kCompanion = "VuzudirE.VAD";
-
-bool countFits(Adesk::Int32 count) { return count >= 0 && count < kListBound; }
 
 void removeNullIds(AcDbObjectIdArray& ids) {
   for (int i = ids.length() - 1; i >= 0; --i)
@@ -75,7 +71,7 @@ template <class In>
 bool readAdditionIds(In& in, AcDbObjectIdArray& ids) {
   Adesk::Int32 count = 0;
   if (!in.readInt32(count)) return false;
-  if (!countFits(count)) {
+  if (!trvCountFits(count)) {
     in.fail();
     return false;
   }
@@ -105,7 +101,7 @@ Acad::ErrorStatus TRV_CViewObject::dwgOutFieldsVO(AcDbDwgFiler* filer) const {
   if (filer->filerType() == AcDb::kCopyFiler) filed(filer->writeSoftPointerId(AcDbSoftPointerId(objectId())));
   if (filer->filerType() != AcDb::kDeepCloneFiler) filed(filer->writeInt32(m_KindOfBlock));
   m_ReservedBlock.dwgOutFields(filer);
-  filed(filer->writeInt32(kEndMarker));
+  filed(filer->writeInt32(kTrvEndMarker));
   return filer->filerStatus();
 }
 
@@ -161,7 +157,7 @@ Acad::ErrorStatus TRV_CViewObject::dxfOutFieldsVO(AcDbDxfFiler* filer, const cha
   if (filer->filerType() == AcDb::kCopyFiler) filed(filer->writeObjectId(trvDxfCode(330), objectId()));
   filed(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_KindOfBlock)));
   m_ReservedBlock.dxfOutFields(filer);
-  filed(filer->writeInt32(trvDxfCode(90), kEndMarker));
+  filed(filer->writeInt32(trvDxfCode(90), kTrvEndMarker));
   return filer->filerStatus();
 }
 

@@ -38,10 +38,6 @@ TRV_REIN_API AcDbObjectId trvVpDepDataKey(const AcGiCommonDraw* draw);
 template <class T>
 class TRV_CVpDepData {
  public:
-  // The invariant bound of the entries of one record; a stored count outside [0, bound) is
-  // a damaged record.
-  static constexpr int kEntryBound = 100000;
-
   // The entry for a draw context; a new viewport starts from the first entry's record.
   T& getDataNc(const AcGiCommonDraw* draw) { return getDataIdNc(trvVpDepDataKey(draw)); }
   const T& getData(const AcGiCommonDraw* draw) const { return getDataId(trvVpDepDataKey(draw)); }
@@ -105,7 +101,7 @@ class TRV_CVpDepData {
   bool readEntries(In& in, long version) {
     Adesk::Int32 count = 0;
     if (!in.readInt32(count)) return false;
-    if (count < 0 || count >= kEntryBound) {
+    if (!trvCountFits(count)) {
       in.fail();
       return false;
     }
