@@ -6,9 +6,12 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "HostMessageBoxes.h"
+#include "TRV_CBarMark.h"
 #include "TRV_CObjSetup.h"
-#include "trv_setupaccess.h"
+#include "TRV_CRcBMView.h"
 #include "WinLocale.h"
+#include "trv_recordframe.h"
+#include "trv_setupaccess.h"
 
 class BarMarkValueFixture : public testing::Test {
  protected:
@@ -33,6 +36,14 @@ class BarMarkValueFixture : public testing::Test {
     host::MessageBoxes::reset();
   }
   static std::size_t boxes() { return host::MessageBoxes::log().size(); }
+  // Bar marks and their views as the module registers them, with the once-per-site reports
+  // armed again.
+  static void registerBarClasses() {
+    TRV_CBarMark::rxInit();
+    TRV_CRcBMView::rxInit();
+    acrxBuildClassHierarchy();
+    trvRearmReports();
+  }
 
   LCID m_locale = 0;
   AcDbDatabase* m_previous = nullptr;

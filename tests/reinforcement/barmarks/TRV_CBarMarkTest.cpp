@@ -46,10 +46,7 @@ class BarMark : public BarMarkValueFixture {
  protected:
   void SetUp() override {
     BarMarkValueFixture::SetUp();
-    TRV_CBarMark::rxInit();
-    TRV_CRcBMView::rxInit();
-    acrxBuildClassHierarchy();
-    trvRearmReports();
+    registerBarClasses();
     m_View = append(new TRV_CRcBMView(TRV_CViewObject::kOrig_BM));
   }
   void TearDown() override {

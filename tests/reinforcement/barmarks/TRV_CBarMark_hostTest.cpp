@@ -34,10 +34,7 @@ class BarMarkInDrawing : public BarMarkValueFixture {
  protected:
   void SetUp() override {
     BarMarkValueFixture::SetUp();
-    TRV_CBarMark::rxInit();
-    TRV_CRcBMView::rxInit();
-    acrxBuildClassHierarchy();
-    trvRearmReports();
+    registerBarClasses();
   }
   void TearDown() override {
     TRV_DAVTransactionManager::setUndoRedoActiveFlag("");

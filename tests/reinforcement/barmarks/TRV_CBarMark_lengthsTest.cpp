@@ -47,10 +47,7 @@ class BarMarkLengths : public BarMarkValueFixture {
  protected:
   void SetUp() override {
     BarMarkValueFixture::SetUp();
-    TRV_CBarMark::rxInit();
-    TRV_CRcBMView::rxInit();
-    acrxBuildClassHierarchy();
-    trvRearmReports();
+    registerBarClasses();
     // Steps of 0.1 m for B1, B3 and D1 and of 0.05 m for the others, so that both show.
     TRV_CRcParam::instanceNc(m_db)->setSumLenB1B3D1(10.0);
     TRV_CRcParam::instanceNc(m_db)->setSumLenRest(5.0);

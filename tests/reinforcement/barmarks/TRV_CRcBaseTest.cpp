@@ -63,10 +63,7 @@ class RcBase : public BarMarkValueFixture {
  protected:
   void SetUp() override {
     BarMarkValueFixture::SetUp();
-    TRV_CBarMark::rxInit();
-    TRV_CRcBMView::rxInit();
-    acrxBuildClassHierarchy();
-    trvRearmReports();
+    registerBarClasses();
     for (AcDbObjectId& id : m_Ids) id = append(new AcDbLine());
   }
   void TearDown() override {

@@ -38,10 +38,7 @@ class BMView : public BarMarkValueFixture {
  protected:
   void SetUp() override {
     BarMarkValueFixture::SetUp();
-    TRV_CBarMark::rxInit();
-    TRV_CRcBMView::rxInit();
-    acrxBuildClassHierarchy();
-    trvRearmReports();
+    registerBarClasses();
     for (AcDbObjectId& id : m_Ids) id = append(new AcDbLine());
     m_Viewport = testsupport::appendEntityId(m_db->paperSpaceId(), new AcDbViewport());
   }

@@ -56,10 +56,7 @@ class BMViewShape : public BarMarkValueFixture {
  protected:
   void SetUp() override {
     BarMarkValueFixture::SetUp();
-    TRV_CBarMark::rxInit();
-    TRV_CRcBMView::rxInit();
-    acrxBuildClassHierarchy();
-    trvRearmReports();
+    registerBarClasses();
   }
 
   // A mark of the form with a 12 mm bar; its view (owned by the mark) starts as given.
