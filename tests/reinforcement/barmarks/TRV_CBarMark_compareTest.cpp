@@ -10,8 +10,11 @@
 #include "BarMarkValueFixture.h"
 #include "DrawingEntities.h"
 #include "RecordingReinforcement.h"
+#include "TRV_CAcMeshField.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CExtractAdds.h"
 #include "TRV_CMeshParam.h"
+#include "TRV_CMeshRow.h"
 #include "TRV_CMeshPlaced.h"
 #include "TRV_CPM.h"
 #include "TRV_CRcBMView.h"
@@ -289,6 +292,66 @@ TEST_F(BarMarkCompare, LikenessIsTheCompanionsToDecide) {
   EXPECT_EQ(TRV_CPMBarMarkHooks::equal(*a, *b), 0);
 }
 
+// A stirrup-mesh mark lies across its laid meshes: the sheet's extent along the bars is the
+// mark's bar length, the other extent at most the mark's stirrup-mesh length (both within
+// the cross tolerance, 0.01); a lengthwise mark the other way round.
+TEST_F(BarMarkCompare, AStirrupMarkAgainstALaidStirrupMesh) {
+  TRV_CAcMeshField::rxInit();
+  auto* field = new TRV_CAcMeshField();
+  field->getMeshNc().setType("Q257-BT");
+  field->setExtractAdds(new TRV_CExtractAdds());
+  testsupport::appendEntityId(m_db->modelSpaceId(), field);
+  TRV_CMeshRow row(field);
+  TRV_CMeshPlaced& sheet = *row[0];
+  ASSERT_EQ(sheet.isAStirrup(), 1);
+  TRV_CBarMark* across = mark(with([](MarkSpec& s) {
+    s.smType = "Q257";
+    s.smLength = 2.0;
+  }));
+  const double bar = across->getLengthInM(nullptr, true);
+  // Without the companion every laid stirrup mesh is equal.
+  const double farAway = 9.0;
+  sheet.initGeoPL(nullptr, &farAway, &farAway);
+  EXPECT_EQ(across->equal(sheet), 1);
+
+  companion::InstalledBarMark companion;
+  struct Case {
+    const char* what;
+    double length, width;  // of the sheet
+    const char* subLabel;
+    int equal;
+  };
+  const Case cases[] = {
+      {"as long as the mark's mesh, as wide as the bar", 2.0, bar, "", 1},
+      {"shorter than the mark's mesh", 1.2, bar + 0.005, "", 1},
+      {"longer than the mark's mesh", 2.05, bar, "", 0},
+      {"wider than the bar", 2.0, bar + 0.05, "", 0},
+      {"other sub-label", 2.0, bar, "W", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sheet.initGeoPL(nullptr, &c.length, &c.width);
+    sheet.setLabelSubLabel({"S1", c.subLabel});
+    EXPECT_EQ(across->equal(sheet), c.equal);
+    EXPECT_EQ(TRV_CPMBarMarkHooks::equal(*across, sheet), c.equal);
+  }
+  sheet.setLabelSubLabel({"S1", ""});
+  TRV_CBarMark* lengthwise = mark(with([](MarkSpec& s) {
+    s.smType = "Q257";
+    s.smLength = 2.0;
+  }));
+  lengthwise->setSMLongDBX(Adesk::kTrue);
+  const double width = 1.5;
+  sheet.initGeoPL(nullptr, &bar, &width);
+  EXPECT_EQ(lengthwise->equal(sheet), 1);
+  EXPECT_EQ(across->equal(sheet), 0);
+  // Another mesh type is another bar; likeness is asked of the companion for stirrups only.
+  TRV_CBarMark* other = mark(with([](MarkSpec& s) { s.smType = "Q188"; }));
+  EXPECT_EQ(other->equal(sheet), 0);
+  EXPECT_EQ(across->like(sheet, 1), 1);
+  EXPECT_EQ(companion.count("likeMeshPlaced"), 1);
+}
+
 // A mark made like another is equal to it; its view keeps its place in the drawing.
 TEST_F(BarMarkCompare, MakeLikeMakesAnAlikeMarkEqual) {
   const AcDbObjectId srcId = markId(MarkSpec{}, "1");
@@ -318,6 +381,26 @@ TEST_F(BarMarkCompare, MakeLikeMakesAnAlikeMarkEqual) {
   EXPECT_NEAR(first.distanceTo(corner), 0.8, 1e-12);
   EXPECT_NEAR(corner.distanceTo(last), 2.4, 1e-12);
   EXPECT_EQ(boxes(), 0u);
+}
+
+// A free 3D bar is handed on as it is and the view's insert point moves to its start.
+TEST_F(BarMarkCompare, MakeLikeHandsOnAFree3DBar) {
+  const AcDbObjectId srcId = markId(with([](MarkSpec& s) {
+                                      s.form = 40;
+                                      s.bar3D = {{1, 2, 3}, {2, 2, 3}, {2, 2, 5}};
+                                    }),
+                                    "1");
+  const AcDbObjectId id = markId(MarkSpec{}, "2");
+  TRV_DAVTransactionManager scope(m_db);
+  auto* src = trvGetObject<TRV_CBarMark>(scope, srcId, AcDb::kForRead);
+  auto* alike = trvGetObject<TRV_CBarMark>(scope, id, AcDb::kForWrite);
+  alike->makeLike(*src);
+  const TRV_CRcBMView* view = alike->getViewNr(0);
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->get3DBarData().numFitPoints(), 3);
+  EXPECT_TRUE(view->get3DBarData().fitPointAt(2).isEqualTo(AcGePoint3d(2, 2, 5)));
+  EXPECT_TRUE(view->getPtInsert().isEqualTo(AcGePoint3d(1, 2, 3)));
+  EXPECT_EQ(*alike == *src, 1);
 }
 
 // With the comparison in place the numbering merges an equal stirrup mark into the one
