@@ -279,6 +279,18 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   // The bar mark's leg dimensions with the view's offsets and visibility put into adds;
   // answers the text style of the dimension texts.
   const AcGiTextStyle& calcDimPoints(AcGiCommonDraw* draw, TRV_CExDimAdds& adds) const;
+
+  // ---- schematic (TRV_CRcBMView_schematic.cpp) ----
+  // Rebuilds the polyline of an A- or C-group shape with compressed legs when its longest
+  // leg is at least four times its shortest; any other polyline stays as it is.
+  void makeSchematic(AcDbPolyline& shape) const;
+  // Leg values measured on the view's vertices in bar units (divided by the secondary-scale
+  // correction); 0 for an index they do not measure. B3: 1, 2, 3; C1, C2, C3: the run and
+  // the offset of the first incline at their two indexes past the start hook.
+  double getLengthOfIndexB3(int i) const;
+  double getLengthOfIndexC1(int i) const;
+  double getLengthOfIndexC2(int i) const;
+  double getLengthOfIndexC3(int i) const;
 };
 
 // A hook of the given type and length (times nm for a view) added at vertex index (0 or
