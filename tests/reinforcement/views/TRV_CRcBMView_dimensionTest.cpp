@@ -49,7 +49,8 @@ class BMViewDimension : public BarMarkValueFixture {
 
   // An original view of a new 12 mm bar mark of the form, with one dimension per leg.
   TRV_CRcBMView* viewOf(int form, const std::vector<AcGePoint2d>& points,
-                        TRV_CNBEnums::HookType startHook = TRV_CNBEnums::kNoHook) {
+                        TRV_CNBEnums::HookType startHook = TRV_CNBEnums::kNoHook,
+                        const std::vector<double>& bulges = {}) {
     TRV_CExGeoAdds geo;
     geo.setStDiam(12.0);
     geo.setShape(static_cast<TRV_CNBEnums::ShapeForm>(form));
@@ -65,6 +66,7 @@ class BMViewDimension : public BarMarkValueFixture {
     view->setPointAt(0, points[0]);
     view->setPointAt(1, points[1]);
     for (unsigned i = 2; i < points.size(); ++i) view->addVertexAt(i, points[i]);
+    for (unsigned i = 0; i < bulges.size(); ++i) view->setBulgeAt(i, bulges[i]);
     view->setStyleId(m_StyleId);
     testsupport::appendEntity(m_db->modelSpaceId(), view);
     mark->addViewDBX(view);
@@ -218,4 +220,15 @@ TEST_F(BMViewDimension, DimensionTextsStayReadableInATurnedView) {
     }
     EXPECT_EQ(found, 1);
   }
+}
+
+TEST_F(BMViewDimension, ASpiralShowsOneDimensionItsDiameter) {
+  // Two half circles of a spiral 1.00 across, with a dimension entry for each.
+  TRV_CRcBMView* view = viewOf(12, {{0.0, 0.0}, {1.0, 0.0}, {0.0, 0.0}}, TRV_CNBEnums::kNoHook, {1.0, 1.0});
+  HostRecordingViewportDraw draw;
+  view->viewportDraw(&draw);
+  std::vector<std::string> texts;
+  for (const HostDrawRecord& r : draw.records())
+    if (r.kind == HostDrawPrimitive::kText && !r.text.empty()) texts.push_back(r.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"-1.00-"}));
 }
