@@ -191,6 +191,7 @@ int TRV_CExDimAdds::drawLinearDim(AcGiCommonDraw* draw, TRV_CNBEnums::ShapeForm 
                                   const CStringArray* texts, const AcDbPolyline* view) const {
   const int n = bar3d.numKnots() > 0 ? bar3d.numKnots() : static_cast<int>(shapePolyline.numVerts());
   const AcGeVector3d N = shapePolyline.normal();
+  // Whether the view looks at the shape from behind, once for all its dimensions.
   bool mirrored = false;
   bool upsideDown = false;
   trv_arrangeTextDir(N, AcGeVector3d::kXAxis, draw, mirrored, upsideDown);
@@ -220,9 +221,11 @@ int TRV_CExDimAdds::drawLinearDim(AcGiCommonDraw* draw, TRV_CNBEnums::ShapeForm 
     direction = inPlane(direction, N);
     trvSetSelectionMarker(draw, n + d + 1);
     AcGeVector3d textNormal = N;
-    trv_arrangeTextDir(N, direction, draw, mirrored, upsideDown);
-    if (mirrored) textNormal = -textNormal;
-    if (upsideDown) direction = -direction;
+    bool seenFromBehind = false;
+    bool textUpsideDown = false;
+    trv_arrangeTextDir(N, direction, draw, seenFromBehind, textUpsideDown);
+    if (seenFromBehind) textNormal = -textNormal;
+    if (textUpsideDown) direction = -direction;
     if (drawn) trv_CommonDrawText(draw, textPosition, textNormal, direction, text, -1, 0, style);
     // A spiral carries one dimension.
     if (shape == 12 || shape == 38) break;
