@@ -400,3 +400,24 @@ TEST_F(DimensionTexts, DrawingWritesTheShownTextsOnly) {
   drawAll(nullptr);
   EXPECT_TRUE(texts().empty());
 }
+
+TEST_F(DimensionTexts, A180DegreeHookIsDimensionedWithItsBend) {
+  // The hook rebuilt as a U measures its straight end; the bend 2 x (0.012 + 0.024) is added:
+  // 5 x 12 mm + 0.036 + 0.072 = 0.168 in all, where the straight end alone is 0.096; without
+  // a view the length is rounded to centimetres.
+  m_Hooks.m_HookType[0] = TRV_CNBEnums::k180Hook;
+  m_Hooks.m_LengthDS[0] = 5.0;
+  setVertices(m_Shape, {{0, 0.3}, {0, 0}, {2.4, 0}});
+  AcGePoint3d text;
+  AcGePoint3d insert;
+  AcGeVector3d direction;
+  CString label;
+  const double nm = 1.0;
+  const double extra = 0.0;
+  const Form f = form(10);
+  ASSERT_EQ(m_Adds.calcInsertPoint(0, 0, f, nm, extra, text, insert, direction, m_Shape, m_Shape, m_Bar, m_Style,
+                                   label, 0, m_Hooks, 12.0, 12.0, 0.024, nullptr, 1.0, TRV_CNBEnums::kMeter, nullptr,
+                                   nullptr, 0),
+            1);
+  EXPECT_STREQ(label, "-17-");
+}
