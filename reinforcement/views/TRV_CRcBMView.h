@@ -291,6 +291,31 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   double getLengthOfIndexC1(int i) const;
   double getLengthOfIndexC2(int i) const;
   double getLengthOfIndexC3(int i) const;
+
+  // ---- leg dimensions and variable-length range texts (TRV_CRcBMView_dimension.cpp) ----
+  // One column of the variable-length table as the range texts read it.
+  struct StVarColumn {
+    int legsVar = 0;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    double first = 0.0;  // the length of the first and the last bar
+    double last = 0.0;
+    int formworkFlag = 0;
+    double lenStart = 0.0;
+    double lenEnd = 0.0;
+  };
+  // The range texts of the bar mark's variable-length table, one entry per dimension (an
+  // empty entry keeps the computed length).
+  void cDrawStVarDimension(CStringArray& texts) const;
+  void fillStVarTexts(CStringArray& texts, const std::vector<StVarColumn>& columns) const;
+  // The diagonal range of the closed stirrup forms 3, 27, 4, 30, 5 and 35.
+  void cDrawStVarDimensionC(CStringArray& texts, const std::vector<StVarColumn>& columns) const;
+  // The ranges shape form 29 derives from the range of text textIndex.
+  void cDrawStVarDimension25(CStringArray& texts, int textIndex, double minimum, double maximum) const;
+  // "-min...max-" in the unit; empty for an unknown unit.
+  static CString getStVarRangeText(double minimum, double maximum, TRV_CNBEnums::Units unit);
+  // The unit of the view's reinforcement style, else of its mesh style; metres without either.
+  TRV_CNBEnums::Units getDimUnit() const;
 };
 
 // A hook of the given type and length (times nm for a view) added at vertex index (0 or

@@ -178,6 +178,34 @@ def check_views_in_svg(name, doc, picture):
                  f'its bar is {length:.2f}')
 
 
+# The leg dimensions of the A2 bar of mark "3" (legs 0.80 and 2.40 m): below one metre in
+# centimetres, above in the style's unit (metres, or centimetres in a centimetre style).
+A2_LEG_TEXTS = ({'-80-'}, {'-2.40-', '-240-'})
+LEG_TEXT = re.compile(r'^(-[0-9.]+-|R=[0-9.]+)$')
+
+
+def check_leg_dimensions(name, doc, picture):
+    """Every bar-mark view of the bar-mark sample writes its leg dimensions into its proxy
+    graphics, those of the A2 among them, and the picture shows the A2's."""
+    if name != BAR_MARK_SAMPLE:
+        return
+    views = [e for e in custom_entities(doc) if e.dxftype() == 'TRV_B_CADSRC_BARMARK_VIEW']
+    dimensioned = []
+    for entity in views:
+        data = getattr(entity, 'proxy_graphic', None)
+        drawn = list(ProxyGraphic(data, doc).virtual_entities()) if data else []
+        texts = {e.dxf.text for e in drawn if e.dxftype() == 'TEXT'}
+        if not any(LEG_TEXT.match(t) for t in texts):
+            fail(f'{name}: bar-mark view {entity.dxf.handle} shows no leg dimension')
+        dimensioned.append(texts)
+    if not any(all(texts & wanted for wanted in A2_LEG_TEXTS) for texts in dimensioned):
+        fail(f'{name}: no view shows the A2 legs as {[sorted(w) for w in A2_LEG_TEXTS]}')
+    shown = {t.text.strip() for t in ElementTree.parse(picture).getroot().iter(SVG + 'text') if t.text}
+    for wanted in A2_LEG_TEXTS:
+        if not shown & wanted:
+            fail(f'{name}: the picture does not show the A2 leg dimension {sorted(wanted)}')
+
+
 def tags_of(entity):
     # The entity's own subclasses: handles and owners may be renumbered by a save.
     return [(t.code, t.value) for subclass in entity.xtags.subclasses[2:] for t in subclass]
@@ -328,6 +356,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
         continue
     check_readable(name, picture)
     check_views_in_svg(name, doc, picture)
+    check_leg_dimensions(name, doc, picture)
     svg = open(picture, encoding='utf-8').read()
     # A proxy shows its proxy graphics only: the host cannot know its label.
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read().split('ACAD_PROXY_ENTITY')[1:]

@@ -506,6 +506,31 @@ void addOriginalView(AcDbDatabase& db, TRV_CBarMark* mark, ShapeBuilder builder,
   check(mark->addViewDBX(view) == 1, "giving the mark its view");
 }
 
+// Every bar mark of the drawing gets one shown leg dimension per segment of its original
+// view (a spiral one for its diameter), its text set off the bar as the companion places it.
+void addLegDimensions(AcDbDatabase& db) {
+  AcDbBlockTableRecord* space = nullptr;
+  check(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) == Acad::eOk, "opening the model space");
+  if (space == nullptr) return;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  check(space->newIterator(it) == Acad::eOk, "walking the model space");
+  std::unique_ptr<AcDbBlockTableRecordIterator> walk(it);
+  for (; walk && !walk->done(); walk->step()) {
+    AcDbEntity* entity = nullptr;
+    if (walk->getEntity(entity, AcDb::kForWrite) != Acad::eOk) continue;
+    if (auto* mark = TRV_CBarMark::cast(entity)) {
+      const TRV_CRcBMView* view = mark->getBMOrig();
+      const int shape = mark->getShape();
+      const int count = shape == 12 ? 1 : (view != nullptr ? static_cast<int>(view->numVerts()) - 1 : 0);
+      TRV_CDimValues beside;
+      beside.m_PosLegDim = AcGeVector3d(0.0, 0.15, 0.0);
+      if (count > 0) mark->getDimDataNc().setVecDimValues(std::vector<TRV_CDimValues>(count, beside));
+    }
+    entity->close();
+  }
+  space->close();
+}
+
 // A drawing in metres with the demonstration bar marks "1" to "6" (shapes B1, C1, A2, form 26,
 // the spiral E1 and a straight A1) of steel B500B, each with its original view in style
 // "RC_STANDARD": the first five bent in a row along X, turned and with their text blocks
@@ -562,6 +587,7 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
     append(db, db.modelSpaceId(), mark, nullptr);
     addOriginalView(db, mark, m.builder, m.legs, m.insert, m.angle, m.capped);
   }
+  addLegDimensions(db);
 }
 
 // The regions drawing with its first secondary scale in a record version newer than this
