@@ -6,6 +6,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbSymbolTable.h"
 #include "AcGiCommonDraw.h"
+#include "TRV_CBarMark.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_DAVTransactionManager.h"
@@ -79,6 +80,8 @@ void TRV_CRcBMView::cDrawBendingSymbols(AcGiCommonDraw* draw) {
     asserted(trv_copyPoly(*this, shape), __LINE__);
     AcGePolyline3d bar = m_3DBar;
     correct4ScaleFactor(shape, bar);
+    // A capped bar is drawn with its end pieces moved in: the symbols go with them.
+    if (isASideCapped() && getBarMark() != nullptr) makeCappedPolyline(shape, getBarMark()->getHookValues(), draw);
     AcGePoint3d point;
     const int middle = nr == 1 ? closedEndVertex(*this, shape) : -1;
     if (nr == 0)

@@ -506,6 +506,46 @@ void addOriginalView(AcDbDatabase& db, TRV_CBarMark* mark, ShapeBuilder builder,
   check(mark->addViewDBX(view) == 1, "giving the mark its view");
 }
 
+// End markers on the views of "1", "3" and "6" and bending symbols at both ends of the 12 m
+// bar "6" (towards the viewer at its start, away at its end), with the style's look for them:
+// leaders and their labels in yellow, symbols 0.2 m across.
+void addEndMarkersAndBendingSymbols(AcDbDatabase& db) {
+  const TRV_CRcStyle* found = get_RcStyleObj(GetDefaultRcName(), &db);
+  TRV_CRcStyle* style = nullptr;
+  check(found != nullptr && acdbOpenObject(style, found->objectId(), AcDb::kForWrite) == Acad::eOk,
+        "opening the reinforcement style");
+  if (style == nullptr) return;
+  for (const LineLook& look : {LineLook{TRV_CRcEnums::kLnEndMarker, "CONTINUOUS", 2, AcDb::kLnWt025, kTrvUnsetDouble},
+                               LineLook{TRV_CRcEnums::kLnBendingSymbols, "CONTINUOUS", 6, AcDb::kLnWt035, 0.4}})
+    style->setRcLine(look.kind, lineOf(style->getRcLine(look.kind), look));
+  check(setRcTexts(*style, {{TRV_CRcEnums::kTxEndMarker, "ROMANS", 2, 12.0, AcDb::kLnWt025}}),
+        "setting the end-marker text of the reinforcement style");
+  style->close();
+  AcDbBlockTableRecord* space = nullptr;
+  check(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) == Acad::eOk, "opening model space");
+  if (space == nullptr) return;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  check(space->newIterator(it) == Acad::eOk, "walking model space");
+  for (; it != nullptr && !it->done(); it->step()) {
+    AcDbEntity* entity = nullptr;
+    if (it->getEntity(entity, AcDb::kForWrite) != Acad::eOk) continue;
+    if (auto* view = TRV_CRcBMView::cast(entity)) {
+      // Marker vectors are given along the bar's end: x along it, y to its left.
+      const CString label = view->getLabel();
+      if (label == "1") view->setEndMarker(0, 1, AcGeVector3d(-0.4, -0.5, 0.0), AcGeVector3d());
+      if (label == "3") view->setEndMarker(1, 1, AcGeVector3d(0.3, 0.5, 0.0), AcGeVector3d());
+      if (label == "6") {
+        view->setEndMarker(0, 1, AcGeVector3d(-0.5, 0.6, 0.0), AcGeVector3d());
+        view->setBendingSymbol(TRV_CViewObject::kUpBending, 0);
+        view->setBendingSymbol(TRV_CViewObject::kDownBending, 1);
+      }
+    }
+    entity->close();
+  }
+  delete it;
+  space->close();
+}
+
 // A drawing in metres with the demonstration bar marks "1" to "6" (shapes B1, C1, A2, form 26,
 // the spiral E1 and a straight A1) of steel B500B, each with its original view in style
 // "RC_STANDARD": the first five bent in a row along X, turned and with their text blocks
@@ -562,6 +602,7 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
     append(db, db.modelSpaceId(), mark, nullptr);
     addOriginalView(db, mark, m.builder, m.legs, m.insert, m.angle, m.capped);
   }
+  addEndMarkersAndBendingSymbols(db);
 }
 
 // The regions drawing with its first secondary scale in a record version newer than this
