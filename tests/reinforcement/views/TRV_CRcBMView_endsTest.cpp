@@ -7,77 +7,44 @@
 #include <cmath>
 #include <vector>
 
-#include "../barmarks/BarMarkValueFixture.h"
-#include "AcDbDictionary.h"
+#include "BarViewDrawFixture.h"
 #include "AcGiTextStyle.h"
-#include "DrawingEntities.h"
 #include "HostRecordingDraw.h"
-#include "RecordingReinforcement.h"
 #include "TestGeometry.h"
 #include "TRV_CBarMark.h"
-#include "TRV_CDictRcParam.h"
-#include "TRV_CExGeoAdds.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
 #include "gl_tolerances.h"
-#include "trv_recordframe.h"
 
 namespace {
 
 constexpr int kForm8 = 8;
 
-class BarEnds : public BarMarkValueFixture {
+class BarEnds : public BarViewDrawFixture {
  protected:
   void SetUp() override {
-    BarMarkValueFixture::SetUp();
-    TRV_CBarMark::rxInit();
-    TRV_CRcBMView::rxInit();
-    TRV_CRcStyle::rxInit();
-    TRV_CDictRcParam::rxInit();
-    acrxBuildClassHierarchy();
-    trvRearmReports();
-    TRV_CViewObject::setProtExt(&m_Companion);
-    AcDbDictionary* named = nullptr;
-    ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-    m_Style = new TRV_CRcStyle();
-    ASSERT_EQ(named->setAt("ENDS", m_Style, m_StyleId), Acad::eOk);
-    named->close();
-    // Bending symbols 2 units at 1:50 (the drawing scale of the fixture's setup).
-    TRV_CStyleLine symbols = m_Style->getRcLine(TRV_CRcEnums::kLnBendingSymbols);
-    symbols.m_Length = 2.0;
-    m_Style->setRcLine(TRV_CRcEnums::kLnBendingSymbols, symbols);
-    m_Style->close();
+    BarViewDrawFixture::SetUp();
     // The radius of hook bends comes from the companion.
     m_Companion.bendingRadius = 0.024;
-    m_Companion.initialRc = m_Style;
   }
-  void TearDown() override {
-    TRV_CViewObject::setProtExt(nullptr);
-    BarMarkValueFixture::TearDown();
+  void styleLook(TRV_CRcStyle& style) override {
+    // Bending symbols 2 units at 1:50 (the drawing scale of the fixture's setup).
+    TRV_CStyleLine symbols = style.getRcLine(TRV_CRcEnums::kLnBendingSymbols);
+    symbols.m_Length = 2.0;
+    style.setRcLine(TRV_CRcEnums::kLnBendingSymbols, symbols);
   }
 
-  // An original view of a new bar mark "7" through the points; hooked: a standard hook at
+  // The original view of a form-8 bar mark "7" through the points; hooked: a standard hook at
   // the start (the first segment).
   TRV_CRcBMView* viewOf(const std::vector<AcGePoint2d>& points, bool hooked = false) {
-    TRV_CExGeoAdds geo;
-    geo.setStDiam(12.0);
-    geo.setShape(static_cast<TRV_CNBEnums::ShapeForm>(kForm8));
-    if (hooked) {
-      geo.getHookValuesNc().m_HookType[0] = TRV_CNBEnums::kStdHook;
-      geo.getHookValuesNc().m_LengthDS[0] = 10.0;
-    }
-    auto* mark = new TRV_CBarMark(geo, TRV_CExDimAdds(), 0.0, "B500B", "", 0, TRV_CNBEnums::kNoBlock, nullptr, 0.024);
+    TRV_CRcBMView* view = BarViewDrawFixture::viewOf(kForm8, 12.0, points);
+    TRV_CBarMark* mark = view->getBarMarkNc();
     mark->getLabelNc() = "7";
-    testsupport::appendEntity(m_db->modelSpaceId(), mark);
-    auto* view = new TRV_CRcBMView(nullptr, TRV_CViewObject::kOrig_BM, AcGePoint3d(points[0].x, points[0].y, 0.0),
-                                   0.0, AcGeVector3d(), 0);
-    view->setPointAt(0, points[0]);
-    view->setPointAt(1, points[1]);
-    for (unsigned i = 2; i < points.size(); ++i) view->addVertexAt(i, points[i]);
-    view->setStyleId(m_StyleId);
-    testsupport::appendEntity(m_db->modelSpaceId(), view);
-    mark->addViewDBX(view);
+    if (hooked) {
+      mark->getHookValuesNc().m_HookType[0] = TRV_CNBEnums::kStdHook;
+      mark->getHookValuesNc().m_LengthDS[0] = 10.0;
+    }
     return view;
   }
 
@@ -113,9 +80,6 @@ class BarEnds : public BarMarkValueFixture {
     TRV_CRcParam::instanceNc(db)->setLL4EndMarker(underline);
   }
 
-  companion::RecordingViewObject m_Companion;
-  TRV_CRcStyle* m_Style = nullptr;
-  AcDbObjectId m_StyleId;
 };
 
 TEST_F(BarEnds, MarkerOfAHookedEndSitsOnTheStraightBarUnlessAskedForTheHook) {
