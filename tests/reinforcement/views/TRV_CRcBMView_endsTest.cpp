@@ -4,11 +4,15 @@
 // side ticks, sized by the style).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "BarViewDrawFixture.h"
 #include "AcGiTextStyle.h"
+#include "HostDwgItemFiler.h"
 #include "HostRecordingDraw.h"
 #include "TestGeometry.h"
 #include "TRV_CBarMark.h"
@@ -74,6 +78,23 @@ class BarEnds : public BarViewDrawFixture {
     ASSERT_EQ(acdbOpenObject(opened, view->objectId(), AcDb::kForWrite), Acad::eOk);
     change(*view);
     opened->close();
+  }
+  // The view read back from its own record with the extract-in-formwork re-establish flag
+  // off (it has no setter: it comes with the record's four-byte block).
+  void withoutReestablish(TRV_CRcBMView* view) {
+    HostDwgItemFiler out;
+    edit(view, [&](TRV_CRcBMView& v) { EXPECT_EQ(v.dwgOutFields(&out), Acad::eOk); });
+    std::vector<std::uint8_t> bytes = out.toBytes();
+    const std::uint8_t block[] = {static_cast<std::uint8_t>(HostDwgItemType::kBChunk), 4, 0, 0, 0, 1, 0, 0, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(block), std::end(block));
+    ASSERT_NE(at, bytes.end());
+    at[5] = 0;
+    // References resolve through the drawing's handles.
+    HostDwgItemFiler in(AcDb::kFileFiler, m_db);
+    std::string error;
+    ASSERT_TRUE(HostDwgItemFiler::fromBytes(bytes.data(), bytes.size(), in, error)) << error;
+    edit(view, [&](TRV_CRcBMView& v) { EXPECT_EQ(v.dwgInFields(&in), Acad::eOk); });
+    ASSERT_EQ(view->getExInFwReestablish(), 0);
   }
   static void setParams(AcDbDatabase* db, int atHook, int underline) {
     TRV_CRcParam::instanceNc(db)->setEMatHook(atHook);
@@ -223,6 +244,28 @@ TEST_F(BarEnds, SideTicksFollowTheBarEnd) {
     ASSERT_NE(tick, nullptr) << c.kind << " at " << c.end;
     EXPECT_NEAR(tick->points[0].distanceTo(tick->points[1]), length, 1e-12);
   }
+}
+
+// A closed bar (start on end) without the re-establish flag has its end marker and its end
+// symbol at the vertex before the middle one, ((n - 1) / 2) - 1.
+TEST_F(BarEnds, ClosedBarMarksItsEndBeforeTheMiddleVertex) {
+  TRV_CRcBMView* view = viewOf({{0, 0}, {2, 0}, {2, 1}, {0, 1}, {0, 0}});
+  edit(view, [&](TRV_CRcBMView& v) {
+    v.setEndMarker(1, 1, AcGeVector3d(0, 1, 0), AcGeVector3d());
+    v.setBendingSymbol(TRV_CViewObject::kUpBending, 1);
+  });
+  withoutReestablish(view);
+  setParams(m_db, 0, 0);
+  HostRecordingViewportDraw draw;
+  view->viewportDraw(&draw);
+  EXPECT_NE(lineFrom(draw, AcGePoint3d(2, 0, 0), AcGeVector3d(0, 1, 0)), nullptr);
+  int circles = 0;
+  for (const HostDrawRecord& r : draw.records())
+    if (r.kind == HostDrawPrimitive::kCircle) {
+      ++circles;
+      EXPECT_POINT_NEAR(r.points[0], 2.0, 0.0, 0.0, 1e-12);
+    }
+  EXPECT_EQ(circles, 1);
 }
 
 }  // namespace
