@@ -1,8 +1,9 @@
 #pragma once
 // The leg dimensions (A, B, C ...) of the standard bending shapes, measured on the bar's
 // view polyline: each function sets the array's length to its count and fills it with the
-// measured distances divided by the scale (the view's secondary-scale correction). A hook
-// at the first end moves the measuring one vertex on where a function says "h".
+// measured distances divided by the scale (the view's secondary-scale correction; 0 counts
+// as 1). Functions given the hook values start measuring behind a start hook's segment. A
+// vertex the polyline lacks is reported and measured as the origin.
 #include "AcArray.h"
 #include "TRV_CHookValues.h"
 #include "trv_rein_api.h"

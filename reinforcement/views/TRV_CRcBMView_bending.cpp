@@ -43,7 +43,8 @@ void drawLine(AcGiCommonDraw* draw, const AcGePoint3d& from, const AcGePoint3d& 
   trv_CommonDrawPolyline(draw, 2, points, nullptr, -1);
 }
 
-// The symbol sits on a closed bar (start on end) at the vertex before the middle one.
+// A closed bar (start on end) without the re-establish flag carries its end symbol at the
+// vertex before the middle one; -1 for any other bar.
 int closedEndVertex(const TRV_CRcBMView& view, const AcDbPolyline& polyline) {
   AcGePoint3d start;
   AcGePoint3d end;
