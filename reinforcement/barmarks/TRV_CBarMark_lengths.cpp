@@ -1,6 +1,7 @@
 // What the bending schedule, the text blocks and the running-metre frames ask of a bar mark:
 // its lengths, the radius at its hooks, its legs and a few ready-made texts. Nothing here
 // changes the mark except the first answer of an unknown bending-roll radius.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "trv_barfunctions.h"
 #include "trv_leglengths.h"
 #include "trv_baroutline.h"
+#include "trv_calcdimarray.h"
 #include "trv_meshfunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_polyline.h"
@@ -196,15 +198,40 @@ double TRV_CBarMark::getLegLength(int leg, int withHooks, const double* roundSte
   return rounded(length, roundStep);
 }
 
-// The per-form leg dimensions of the schedule are not built yet: every form takes its legs.
+// Standard forms measure their legs on the original view; the others take the mark's legs.
 int TRV_CBarMark::calcDimArray(AcArray<double>& legs) const {
-  legs.setLogicalLength(0);
   const TRV_CRcBMView* view = getBMOrig();
-  if (view == nullptr) return 0;
-  const int vertices = static_cast<int>(view->numVerts());
+  if (view == nullptr) {
+    legs.setLogicalLength(0);
+    return 0;
+  }
+  const double s = view->getNmCorrect();
   const TRV_CHookValues& hooks = getHookValues();
-  const int n = (vertices - 1 - (hasEndHook(hooks) ? 1 : 0)) - (hasStartHook(hooks) ? 1 : 0);
-  for (int i = 0; i < n; ++i) legs.append(getLegLength(i, 1, nullptr) / view->getNmCorrect());
+  switch (static_cast<int>(getShape())) {
+    case 0: return calcDimArrayB1(legs, *view, s);
+    case 1:
+    case 36: return calcDimArrayB2(legs, *view, s);
+    case 2: return calcDimArrayB3(legs, *view, s, hooks);
+    case 3:
+    case 27: return calcDimArrayC1(legs, *view, hooks, s);
+    case 4:
+    case 30: return calcDimArrayC2(legs, *view, hooks, s);
+    case 5:
+    case 35: return calcDimArrayC3(legs, *view, hooks, s);
+    case 11: return calcDimArrayD2(legs, *view, hooks, s);
+    case 14: return calcDimArrayB4(legs, *view, s);
+    case 15: return calcDimArrayD3(legs, *view, hooks, s);
+    case 25:
+    case 26: return calcDimArray12a(legs, view);
+    case 29: return calcDimArray25(legs, *view, s, hooks);
+    case 32: return calcDimArray33(legs, *view, s);
+    default: break;
+  }
+  // A correction of 0 (a damaged view) divides nothing (G5).
+  const double divisor = std::isfinite(s) && std::fabs(s) > GL_EPS ? s : 1.0;
+  const int n = std::max(0, getEndVert() - getStartVert());
+  legs.setLogicalLength(0);
+  for (int i = 0; i < n; ++i) legs.append(getLegLength(i, 1, nullptr) / divisor);
   return n;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AcDbObjectId.h"
+#include "AcGePoint2d.h"
 #include "AcGePolyline3d.h"
 #include "AcGeVector3d.h"
 #include "TRV_CBinBlock.h"
@@ -316,7 +317,28 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   static CString getStVarRangeText(double minimum, double maximum, TRV_CNBEnums::Units unit);
   // The unit of the view's reinforcement style, else of its mesh style; metres without either.
   TRV_CNBEnums::Units getDimUnit() const;
+
+  // ---- end markers and bending symbols (TRV_CRcBMView_endmarkers.cpp, TRV_CRcBMView_bending.cpp) ----
+  // Two strokes opening from the tip around the direction, each `size` long.
+  void drawArrow4EndMarker(AcGiCommonDraw* draw, const AcGePoint3d& tip, const AcGeVector3d& direction,
+                           double size) const;
+  // Moves the text point off the leader end for the underline style; offset gets the length
+  // and height of the underline.
+  void calcLLOffset(AcGePoint2d& offset, AcGePoint3d& textPoint, const CString& text, const AcGiTextStyle& style,
+                    const AcGeVector3d& textDirection) const;
+  // The plane of the symbols and marker texts: the set-of-bars view's when the view has one.
+  AcGeVector3d getBendingSymbolNormal() const;
+  void cDrawBendingSymbolUp(AcGiCommonDraw* draw, const AcGePoint3d& point, double size) const;
+  void cDrawBendingSymbolDown(AcGiCommonDraw* draw, const AcGePoint3d& point, double size) const;
+  // A tick at 45 degrees to the bar end's direction; an end without a direction loses its
+  // symbol (the view is changed).
+  void cDrawBendingSymbolSide(AcGiCommonDraw* draw, const AcGePoint3d& point, double length, int atStart,
+                              BendingSymbol kind);
 };
+
+// Maps a point of the unscaled view onto its drawing at getScaleFactor (toScaled 1) or back
+// (toScaled 0), about getPt4Scaling.
+TRV_REIN_API void correctPickPt4ScaleFactor(const TRV_CRcBMView* view, AcGePoint3d& point, int toScaled);
 
 // A hook of the given type and length (times nm for a view) added at vertex index (0 or
 // numVerts) of the polyline (the view itself when null); with a view, its text block stays

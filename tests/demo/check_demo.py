@@ -69,8 +69,10 @@ def view_extents(entity):
         if bulges[i]:
             center, start, end, radius = bulge_to_arc(points[i], points[i + 1], bulges[i])
             points += [center + Vec2.from_angle(start + (end - start) * k / 16, radius) for k in range(17)]
-    low = [min(p[i] for p in points) - BAR_MARGIN for i in (0, 1)]
-    high = [max(p[i] for p in points) + BAR_MARGIN for i in (0, 1)]
+    # End-marker leaders reach out from the bar by their vectors (drawings at nm 1).
+    margin = BAR_MARGIN + max([Vec2(v[0][:2]).magnitude for v in view_ends(entity)[0] if v] + [0.0])
+    low = [min(p[i] for p in points) - margin for i in (0, 1)]
+    high = [max(p[i] for p in points) + margin for i in (0, 1)]
     return low, high
 
 
@@ -204,6 +206,77 @@ def check_leg_dimensions(name, doc, picture):
     for wanted in A2_LEG_TEXTS:
         if not shown & wanted:
             fail(f'{name}: the picture does not show the A2 leg dimension {sorted(wanted)}')
+
+
+def view_ends(entity):
+    """([the two marker vectors of each end, empty without a marker], [the bending symbol of each
+    end]) of a bar-mark view: the items after its scale factor, which follows the style's and
+    the set-of-bars' ids."""
+    record = next(sc for sc in entity.xtags.subclasses if sc[0] == (100, 'TRV_CRcBMView'))
+    codes = [(t.code, t.value) for t in record]
+    i = next(i for i, (code, _) in enumerate(codes) if code == 340) + 3
+    markers = []
+    for _ in (0, 1):
+        exists = codes[i][1]
+        markers.append([codes[i + 1][1], codes[i + 2][1]] if exists else [])
+        i += 3 if exists else 1
+    return markers, [codes[i][1], codes[i + 1][1]]
+
+
+def check_view_ends(name, doc, picture):
+    """Each end marker of a bar-mark view draws its label (sub-label and label) as a text in
+    the model-space picture and in the view's proxy graphics, with a leader as long as its
+    vector ending at the text; a view with bending symbols draws a circle for an end bent
+    towards the viewer and a cross of two equal strokes at right angles for an end bent away.
+    The bar-mark sample shows both."""
+    views = [e for e in custom_entities(doc) if e.dxftype() == 'TRV_B_CADSRC_BARMARK_VIEW']
+    marks = {e.dxf.handle: e for e in custom_entities(doc) if e.dxftype() == 'TRV_B_CADSRC_BARMARK'}
+    root = ElementTree.parse(picture).getroot()
+    texts = []
+    for e in root.iter(SVG + 'text'):
+        moved = re.match(r'translate\(([-0-9.e]+) ([-0-9.e]+)\)', e.get('transform', ''))
+        if moved:
+            texts.append(((e.text or '').strip(), Vec2(float(moved.group(1)), -float(moved.group(2)))))
+    circles = [Vec2(float(c.get('cx')), -float(c.get('cy'))) for c in root.iter(SVG + 'circle')]
+    strokes = [points for arc, points in svg_elements(picture, {layer_of(v) for v in views})
+               if not arc and len(points) == 2]
+    shown = {'markers': 0, 'up': 0, 'down': 0}
+    for view in views:
+        markers, symbols = view_ends(view)
+        # The bar mark's id is the soft pointer before the style's id.
+        record = [(t.code, t.value) for t in next(sc for sc in view.xtags.subclasses
+                                                  if sc[0] == (100, 'TRV_CRcBMView'))]
+        mark = marks.get(record[record.index(next(c for c in record if c[0] == 340)) - 1][1])
+        label = next((t.value for sc in mark.xtags.subclasses[2:] for t in sc if t.code == 1), None) if mark else None
+        drawn = list(ProxyGraphic(view.proxy_graphic, doc).virtual_entities()) if view.proxy_graphic else []
+        for vectors in markers:
+            if not vectors:
+                continue
+            shown['markers'] += 1
+            reach = Vec2(vectors[0][:2]).magnitude
+            at = [p for text, p in texts if label and text == label]
+            if not at:
+                fail(f'{name}: the end marker of view {view.dxf.handle} does not show its label "{label}"')
+            elif not any(abs((Vec2(a) - Vec2(b)).magnitude - reach) < 1e-6 and
+                         min((Vec2(b) - p).magnitude for p in at) < 0.5 for a, b in strokes):
+                fail(f'{name}: the end marker of view {view.dxf.handle} has no leader of {reach:.2f} to its label')
+            if not any(e.dxftype() in ('TEXT', 'MTEXT') and e.dxf.text == label for e in drawn):
+                fail(f'{name}: the proxy graphics of view {view.dxf.handle} lack the end-marker label')
+        box = view_extents(view)
+        if 1 in symbols:
+            shown['up'] += 1
+            if not any(box and inside(box, c) for c in circles) or not any(e.dxftype() == 'CIRCLE' for e in drawn):
+                fail(f'{name}: view {view.dxf.handle} bends an end up but draws no circle')
+        if 2 in symbols:
+            shown['down'] += 1
+            crossing = [(a, b) for a, b in strokes if box and inside(box, a) and inside(box, b)]
+            if not any(abs((Vec2(a) - Vec2(b)).magnitude - (Vec2(c) - Vec2(d)).magnitude) < 1e-9 and
+                       (Vec2(a) + Vec2(b) - Vec2(c) - Vec2(d)).magnitude < 1e-9 and
+                       abs((Vec2(b) - Vec2(a)).dot(Vec2(d) - Vec2(c))) < 1e-9
+                       for i, (a, b) in enumerate(crossing) for c, d in crossing[i + 1:]):
+                fail(f'{name}: view {view.dxf.handle} bends an end down but draws no cross')
+    if name == BAR_MARK_SAMPLE and not all(shown.values()):
+        fail(f'{name}: the sample lacks end markers or bending symbols ({shown})')
 
 
 def tags_of(entity):
@@ -357,6 +430,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     check_readable(name, picture)
     check_views_in_svg(name, doc, picture)
     check_leg_dimensions(name, doc, picture)
+    check_view_ends(name, doc, picture)
     svg = open(picture, encoding='utf-8').read()
     # A proxy shows its proxy graphics only: the host cannot know its label.
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read().split('ACAD_PROXY_ENTITY')[1:]

@@ -528,6 +528,45 @@ void addLegDimensions(AcDbDatabase& db) {
     }
     entity->close();
   }
+}
+
+// End markers on the views of "1", "3" and "6" and bending symbols at both ends of the 12 m
+// bar "6" (towards the viewer at its start, away at its end), with the style's look for them:
+// leaders and their labels in yellow, symbols 0.2 m across.
+void addEndMarkersAndBendingSymbols(AcDbDatabase& db) {
+  const TRV_CRcStyle* found = get_RcStyleObj(GetDefaultRcName(), &db);
+  TRV_CRcStyle* style = nullptr;
+  check(found != nullptr && acdbOpenObject(style, found->objectId(), AcDb::kForWrite) == Acad::eOk,
+        "opening the reinforcement style");
+  if (style == nullptr) return;
+  for (const LineLook& look : {LineLook{TRV_CRcEnums::kLnEndMarker, "CONTINUOUS", 2, AcDb::kLnWt025, kTrvUnsetDouble},
+                               LineLook{TRV_CRcEnums::kLnBendingSymbols, "CONTINUOUS", 6, AcDb::kLnWt035, 0.4}})
+    style->setRcLine(look.kind, lineOf(style->getRcLine(look.kind), look));
+  check(setRcTexts(*style, {{TRV_CRcEnums::kTxEndMarker, "ROMANS", 2, 12.0, AcDb::kLnWt025}}),
+        "setting the end-marker text of the reinforcement style");
+  style->close();
+  AcDbBlockTableRecord* space = nullptr;
+  check(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) == Acad::eOk, "opening model space");
+  if (space == nullptr) return;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  check(space->newIterator(it) == Acad::eOk, "walking model space");
+  for (; it != nullptr && !it->done(); it->step()) {
+    AcDbEntity* entity = nullptr;
+    if (it->getEntity(entity, AcDb::kForWrite) != Acad::eOk) continue;
+    if (auto* view = TRV_CRcBMView::cast(entity)) {
+      // Marker vectors are given along the bar's end: x along it, y to its left.
+      const CString label = view->getLabel();
+      if (label == "1") view->setEndMarker(0, 1, AcGeVector3d(-0.4, -0.5, 0.0), AcGeVector3d());
+      if (label == "3") view->setEndMarker(1, 1, AcGeVector3d(0.3, 0.5, 0.0), AcGeVector3d());
+      if (label == "6") {
+        view->setEndMarker(0, 1, AcGeVector3d(-0.5, 0.6, 0.0), AcGeVector3d());
+        view->setBendingSymbol(TRV_CViewObject::kUpBending, 0);
+        view->setBendingSymbol(TRV_CViewObject::kDownBending, 1);
+      }
+    }
+    entity->close();
+  }
+  delete it;
   space->close();
 }
 
@@ -588,6 +627,7 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
     addOriginalView(db, mark, m.builder, m.legs, m.insert, m.angle, m.capped);
   }
   addLegDimensions(db);
+  addEndMarkersAndBendingSymbols(db);
 }
 
 // The regions drawing with its first secondary scale in a record version newer than this
