@@ -7,6 +7,7 @@
 #include "AcRxDynamicLinker.h"
 #include "AcRxEvent.h"
 #include "TRV_CAcMeshField.h"
+#include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CCPRMFrame.h"
 #include "TRV_CDictParam.h"
@@ -36,6 +37,7 @@ const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CRcStyle::rxInit(); }, [] { return TRV_CRcStyle::desc(); }},
     {[] { TRV_CBarMark::rxInit(); }, [] { return TRV_CBarMark::desc(); }},
     {[] { TRV_CRcBMView::rxInit(); }, [] { return TRV_CRcBMView::desc(); }},
+    {[] { TRV_CBMGrid::rxInit(); }, [] { return TRV_CBMGrid::desc(); }},
 };
 
 // Where the user's module settings live (per user).
