@@ -29,6 +29,7 @@
 #include "DxfFile.h"
 #include "HostDxfItemFiler.h"
 #include "TRV_CAllLima.h"
+#include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CDictParam.h"
 #include "TRV_CLimaData.h"
@@ -506,6 +507,14 @@ void addOriginalView(AcDbDatabase& db, TRV_CBarMark* mark, ShapeBuilder builder,
   check(mark->addViewDBX(view) == 1, "giving the mark its view");
 }
 
+// The drawing's stirrup-mesh grid beside the marks, on a layer of its own, in rows of three
+// cells: the drawing has no stirrup-mesh marks, so it shows its one cell. (An RC grid would
+// have the original views of the marks drawn without their outline.)
+void addBarMarkGrid(AcDbDatabase& db) {
+  addLayer(db, "BMGRID", 8);
+  append(db, db.modelSpaceId(), new TRV_CBMGrid(TRV_CBMGrid::kGridSM, AcGePoint3d(24.0, 4.0, 0.0), 1), "BMGRID");
+}
+
 // A drawing in metres with the demonstration bar marks "1" to "6" (shapes B1, C1, A2, form 26,
 // the spiral E1 and a straight A1) of steel B500B, each with its original view in style
 // "RC_STANDARD": the first five bent in a row along X, turned and with their text blocks
@@ -562,6 +571,7 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
     append(db, db.modelSpaceId(), mark, nullptr);
     addOriginalView(db, mark, m.builder, m.legs, m.insert, m.angle, m.capped);
   }
+  addBarMarkGrid(db);
 }
 
 // The regions drawing with its first secondary scale in a record version newer than this
