@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AcDbExtents.h"
 #include "AcDbSymbolTable.h"
 #include "BarMarkValueFixture.h"
 #include "ClassRegistration.h"
@@ -21,6 +22,8 @@
 #include "RecordingReinforcement.h"
 #include "SymbolTableRecords.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CGiViewportDraw.h"
+#include "TRV_CGiWorldDraw.h"
 #include "TRV_CPM.h"
 #include "TRV_CRcParam.h"
 #include "TRV_DAVTransactionManager.h"
@@ -41,6 +44,9 @@ class BMGrid : public BarMarkValueFixture {
     BarMarkValueFixture::SetUp();
     registerBarClasses();
     TRV_CBMGrid::rxInit();
+    // The capture contexts of the geometric queries, as the base library registers them.
+    TRV_CGiWorldDraw::rxInit();
+    TRV_CGiViewportDraw::rxInit();
     acrxBuildClassHierarchy();
     TRV_CRcParam::instanceNc()->setBMGridCell(AcGePoint2d(2.5, 1.5));
   }
@@ -275,6 +281,30 @@ TEST_F(BMGrid, TheViewInterfacesVetoStopsTheDrawingAndTheLinesTakeTheGridsOwnTra
   companion::InstalledViewObject views;
   views.veto = 1;
   EXPECT_TRUE(drawnLines(grid).empty());
+}
+
+TEST_F(BMGrid, WhileALayoutLoadsTheGridWaitsAndItsExtentsAreItsCells) {
+  addPositions(1);
+  auto* grid = unheldGrid(pt(1, 1));
+  append(grid);
+  m_db->setTilemode(Adesk::kFalse);
+  HostRecordingViewportDraw waiting;
+  grid->viewportDraw(&waiting);
+  EXPECT_TRUE(waiting.records().empty());
+  m_db->setTilemode(Adesk::kTrue);
+  HostRecordingViewportDraw drawn;
+  grid->viewportDraw(&drawn);
+  EXPECT_EQ(drawn.records().size(), 4u);
+
+  AcDbExtents extents;
+  ASSERT_EQ(grid->getGeomExtents(extents), Acad::eOk);
+  EXPECT_TRUE(extents.minPoint().isEqualTo(AcGePoint3d(1, -0.5, 0)));
+  EXPECT_TRUE(extents.maxPoint().isEqualTo(AcGePoint3d(3.5, 1, 0)));
+  companion::InstalledViewObject views;
+  views.currentCommandName = "3DORBIT";
+  AcDbExtents untouched;
+  EXPECT_EQ(grid->getGeomExtents(untouched), Acad::eOk);
+  EXPECT_TRUE(untouched.minPoint().x > untouched.maxPoint().x);
 }
 
 // ---- the drawing's grid of each kind ----
