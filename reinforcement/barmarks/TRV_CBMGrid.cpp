@@ -24,8 +24,8 @@ HOST_RX_DEFINE_RXINIT(TRV_CBMGrid, AcDbEntity, 25, 76, 0, "TRV_B_BARMARK_GRID", 
 double TRV_CBMGrid::ms_VPCorrect = 1.0;
 TRV_CBMGrid2ARX* TRV_CBMGrid::ms_pProtExt = nullptr;
 void* TRV_CBMGrid::ms_pBMGridContextMenu = nullptr;
-TRV_CBMGrid::Holder TRV_CBMGrid::ms_pBMGridRCMDI;
-TRV_CBMGrid::Holder TRV_CBMGrid::ms_pBMGridSMMDI;
+TRV_CBMGrid::Holder TRV_CBMGrid::ms_pBMGridRCMDI TRV_INIT_RC_GLOBAL(17);
+TRV_CBMGrid::Holder TRV_CBMGrid::ms_pBMGridSMMDI TRV_INIT_RC_GLOBAL(18);
 
 namespace {
 
