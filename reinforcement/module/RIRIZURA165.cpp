@@ -7,6 +7,7 @@
 #include "AcRxDynamicLinker.h"
 #include "AcRxEvent.h"
 #include "TRV_CAcMeshField.h"
+#include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CCPRMFrame.h"
 #include "TRV_CDictParam.h"
@@ -16,6 +17,9 @@
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
+#include "TRV_CSetList.h"
+#include "TRV_CSetOfBars.h"
+#include "TRV_CSingleBar.h"
 #include "trv_moduleglue.h"
 #include "trv_registry.h"
 #include "WinModules.h"
@@ -36,6 +40,10 @@ const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CRcStyle::rxInit(); }, [] { return TRV_CRcStyle::desc(); }},
     {[] { TRV_CBarMark::rxInit(); }, [] { return TRV_CBarMark::desc(); }},
     {[] { TRV_CRcBMView::rxInit(); }, [] { return TRV_CRcBMView::desc(); }},
+    {[] { TRV_CSingleBar::rxInit(); }, [] { return TRV_CSingleBar::desc(); }},
+    {[] { TRV_CSetOfBars::rxInit(); }, [] { return TRV_CSetOfBars::desc(); }},
+    {[] { TRV_CSetList::rxInit(); }, [] { return TRV_CSetList::desc(); }},
+    {[] { TRV_CBMGrid::rxInit(); }, [] { return TRV_CBMGrid::desc(); }},
 };
 
 // Where the user's module settings live (per user).

@@ -279,6 +279,46 @@ def check_view_ends(name, doc, picture):
         fail(f'{name}: the sample lacks end markers or bending symbols ({shown})')
 
 
+def check_grid_in_svg(name, doc, picture):
+    """A bar-mark grid draws, from its upper left corner, one cell per position of the
+    drawing in rows of its row length: the lines of its full rows and of its last row, and
+    nothing outside them."""
+    grids = [e for e in custom_entities(doc) if e.dxftype() == 'TRV_B_BARMARK_GRID']
+    if name == BAR_MARK_SAMPLE and not grids:
+        fail(f'{name}: no bar-mark grid')
+    # The labels of the marks of each kind: ordinary (0) and stirrup-mesh marks (1), whose
+    # stirrup-mesh type is the last text but one of their record.
+    labels = {0: set(), 1: set()}
+    for mark in custom_entities(doc):
+        if mark.dxftype() == 'TRV_B_CADSRC_BARMARK':
+            record = next(sc for sc in mark.xtags.subclasses if sc[0] == (100, 'TRV_CBarMark'))
+            texts = [t.value for t in record if t.code == 1]
+            labels[1 if texts[-2] else 0].add(texts[0])
+    for grid in grids:
+        record = next(sc for sc in grid.xtags.subclasses if sc[0] == (100, 'TRV_CBMGridGrid'))
+        corner = Vec2(next(t.value for t in record if t.code == 10)[:2])
+        row, kind = [t.value for t in record if t.code == 70][:2]
+        if row < 1:
+            continue
+        cells = max(len(labels[kind]), 1)
+        full, rest = divmod(cells, row)
+        expected = (full + 1 + full * (row + 1) if full else 0) + ((full == 0) + 1 + rest + 1 if rest else 0)
+        lines = [points for arc, points in svg_elements(picture, {layer_of(grid)}) if not arc]
+        top = [p for p in lines if Vec2(p[0]).isclose(corner) and abs(p[1][1] - corner.y) < 1e-9]
+        # The first vertical through the corner, drawn down in a full row, up in the last.
+        side = [p if Vec2(p[0]).isclose(corner) else p[::-1] for p in lines
+                if any(Vec2(q).isclose(corner) for q in p) and abs(p[0][0] - p[1][0]) < 1e-9]
+        if len(lines) != expected or not top or not side:
+            fail(f'{name}: grid {grid.dxf.handle} draws {len(lines)} lines for {cells} cells in rows of {row}, '
+                 f'expected {expected} from its corner')
+            continue
+        width, height = (top[0][1][0] - corner.x) / row, corner.y - side[0][1][1]
+        rows = full + (1 if rest else 0)
+        box = ((corner.x - 1e-6, corner.y - rows * height - 1e-6), (corner.x + row * width + 1e-6, corner.y + 1e-6))
+        if width <= 0 or height <= 0 or not all(inside(box, p) for points in lines for p in points):
+            fail(f'{name}: grid {grid.dxf.handle} draws outside its {rows} rows of {row} cells')
+
+
 def tags_of(entity):
     # The entity's own subclasses: handles and owners may be renumbered by a save.
     return [(t.code, t.value) for subclass in entity.xtags.subclasses[2:] for t in subclass]
@@ -431,6 +471,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     check_views_in_svg(name, doc, picture)
     check_leg_dimensions(name, doc, picture)
     check_view_ends(name, doc, picture)
+    check_grid_in_svg(name, doc, picture)
     svg = open(picture, encoding='utf-8').read()
     # A proxy shows its proxy graphics only: the host cannot know its label.
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read().split('ACAD_PROXY_ENTITY')[1:]

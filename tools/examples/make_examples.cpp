@@ -29,6 +29,7 @@
 #include "DxfFile.h"
 #include "HostDxfItemFiler.h"
 #include "TRV_CAllLima.h"
+#include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CDictParam.h"
 #include "TRV_CLimaData.h"
@@ -528,6 +529,7 @@ void addLegDimensions(AcDbDatabase& db) {
     }
     entity->close();
   }
+  space->close();
 }
 
 // End markers on the views of "1", "3" and "6" and bending symbols at both ends of the 12 m
@@ -568,6 +570,14 @@ void addEndMarkersAndBendingSymbols(AcDbDatabase& db) {
   }
   delete it;
   space->close();
+}
+
+// The drawing's stirrup-mesh grid beside the marks, on a layer of its own, in rows of three
+// cells: the drawing has no stirrup-mesh marks, so it shows its one cell. (An RC grid would
+// have the original views of the marks drawn without their outline.)
+void addBarMarkGrid(AcDbDatabase& db) {
+  addLayer(db, "BMGRID", 8);
+  append(db, db.modelSpaceId(), new TRV_CBMGrid(TRV_CBMGrid::kGridSM, AcGePoint3d(24.0, 4.0, 0.0), 1), "BMGRID");
 }
 
 // A drawing in metres with the demonstration bar marks "1" to "6" (shapes B1, C1, A2, form 26,
@@ -628,6 +638,7 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
   }
   addLegDimensions(db);
   addEndMarkersAndBendingSymbols(db);
+  addBarMarkGrid(db);
 }
 
 // The regions drawing with its first secondary scale in a record version newer than this
