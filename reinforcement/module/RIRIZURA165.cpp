@@ -14,6 +14,8 @@
 #include "TRV_CLoadReactor.h"
 #include "TRV_CMeshStyle.h"
 #include "TRV_CRcBMView.h"
+#include "TRV_CRcBending.h"
+#include "TRV_CRcCoupling.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
 #include "trv_moduleglue.h"
@@ -36,6 +38,10 @@ const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CRcStyle::rxInit(); }, [] { return TRV_CRcStyle::desc(); }},
     {[] { TRV_CBarMark::rxInit(); }, [] { return TRV_CBarMark::desc(); }},
     {[] { TRV_CRcBMView::rxInit(); }, [] { return TRV_CRcBMView::desc(); }},
+    {[] { TRV_CRcCoupling::rxInit(); }, [] { return TRV_CRcCoupling::desc(); }},
+    {[] { TRV_CRcThread::rxInit(); }, [] { return TRV_CRcThread::desc(); }},
+    {[] { TRV_CRcNut::rxInit(); }, [] { return TRV_CRcNut::desc(); }},
+    {[] { TRV_CRcBending::rxInit(); }, [] { return TRV_CRcBending::desc(); }},
 };
 
 // Where the user's module settings live (per user).
