@@ -15,10 +15,8 @@
 #include "TRV_CBarMark.h"
 #include "TRV_CDrawScaler.h"
 #include "TRV_CGripAppData.h"
-#include "TRV_COStream.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcStyle.h"
-#include "TRV_CSaveProxyDbx.h"
 #include "TRV_CSimpleDocLockDBX.h"
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
@@ -27,6 +25,7 @@
 #include "trv_capturequeries.h"
 #include "trv_companionclone.h"
 #include "trv_drawhelpers.h"
+#include "trv_entityframe.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_polyline.h"
@@ -82,11 +81,7 @@ Adesk::Boolean TRV_CAdditions::worldDraw(AcGiWorldDraw* wd) {
     const bool fastLoad = services.getFastLoad != nullptr && services.getFastLoad() != 0;
     if (m_RedrawPending == 1 && fastLoad) {
       TRV_CDrawScaler scaler(wd);
-      struct Active {
-        int& flag;
-        ~Active() { flag = 0; }
-      } active{m_WorldDrawActive = 1};
-      commonDraw(wd);
+      trvWhileDrawing(m_WorldDrawActive, [&] { commonDraw(wd); });
       m_RedrawPending = 0;
       return Adesk::kTrue;
     }
@@ -239,18 +234,9 @@ int TRV_CAdditions::cDrawTextAndLine(AcGiCommonDraw* draw, const AcGePoint3d& po
 
 void TRV_CAdditions::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {
   trvGuarded(this, kTrvNoOpenCheck, [&] {
-    if (trv_getSaveProxy() == 0) return;
     TRV_CViewObject2ARX* protExt = TRV_CViewObject::getProtExt();
-    const int saveCode = protExt != nullptr ? protExt->saveCode() : 24;
-    if (saveCode == 1 || saveCode == 5) return;
-    AcGiWorldGeometry& geometry = wd->geometry();
-    geometry.pushModelTransform(TRV_CDrawScaler::getScaleMatrix());
-    struct Pop {
-      AcGiWorldGeometry& geometry;
-      ~Pop() { geometry.popModelTransform(); }
-    } pop{geometry};
-    AcDbEntity::saveAs(wd, saveType);
-    commonDraw(wd);
+    trvSaveScaledProxyGraphics(this, wd, saveType, protExt != nullptr ? protExt->saveCode() : 24,
+                               [&] { commonDraw(wd); });
   });
 }
 
@@ -357,10 +343,7 @@ Acad::ErrorStatus TRV_CAdditions::getOsnapPoints(AcDb::OsnapMode mode, int gsSel
                                                  const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                                  AcDbIntArray& geomIds) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    TRV_DAVTransactionManager scope(database());
-    assertReadEnabled();
-    TRV_CSimpleDocLockDBX lock;
-    return trv_getOsnapPoints(this, mode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints, geomIds);
+    return trvFrameOsnapPoints(this, mode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints, geomIds);
   });
 }
 
@@ -368,10 +351,7 @@ Acad::ErrorStatus TRV_CAdditions::intersectWith(const AcDbEntity* other, AcDb::I
                                                 AcGePoint3dArray& points, int thisGsMarker,
                                                 int otherGsMarker) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    TRV_DAVTransactionManager scope(database());
-    assertReadEnabled();
-    TRV_CSimpleDocLockDBX lock;
-    return trv_intersectWith(this, other, type, points, thisGsMarker, otherGsMarker);
+    return trvFrameIntersectWith(this, other, type, points, thisGsMarker, otherGsMarker);
   });
 }
 
@@ -388,18 +368,7 @@ Acad::ErrorStatus TRV_CAdditions::intersectWith(const AcDbEntity* other, AcDb::I
 Acad::ErrorStatus TRV_CAdditions::getClosestPointTo(const AcGePoint3d& givenPoint, AcGePoint3d& pointOnCurve,
                                                     Adesk::Boolean extend) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    assertReadEnabled();
-    TRV_CSimpleDocLockDBX lock;
-    if (trvAdditionCurrentCmd() == "BREAK") {
-      // Warned on every other question only; the additions keep their own toggle.
-      static bool toggle = false;
-      toggle = !toggle;
-      if (toggle)
-        trvBeep << trvLoadString(40075, "Mit dem BRUCH Kommando k\xF6nnen keine Bewehrungsobjekte bearbeitet werden")
-                << kTrvWarning;
-      getStartPoint(pointOnCurve);
-      return Acad::eNotApplicable;
-    }
-    return trv_getClosestPointTo(this, givenPoint, pointOnCurve, extend ? 1 : 0);
+    static bool toggle = false;
+    return trvFrameClosestPointTo(this, givenPoint, pointOnCurve, extend, trvAdditionCurrentCmd() == "BREAK", toggle);
   });
 }

@@ -29,6 +29,7 @@
 #include "trv_barfunctions.h"
 #include "trv_checkscope.h"
 #include "trv_drawhelpers.h"
+#include "trv_entityframe.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_polyline.h"
@@ -76,6 +77,22 @@ TRV_CRcBending::~TRV_CRcBending() = default;
 
 const TRV_CRcBMView* TRV_CRcBending::getBMView() const { return dynamic_cast<const TRV_CRcBMView*>(getViewObj()); }
 
+// The view's shape and 3D bar as the view displays them.
+static void scaledShape(const TRV_CRcBMView* view, AcDbPolyline& shape, AcGePolyline3d& bar) {
+  bar = view->get3DBarData();
+  trv_copyPoly(*view, shape);
+  view->correct4ScaleFactor(shape, bar);
+}
+
+short TRV_CRcBending::pullBackVertex(int count) const {
+  // The bend needs a following segment; the lowered index is kept (a drawing cache, like
+  // the view's own corrections).
+  short& index = const_cast<TRV_CRcBending*>(this)->m_Vertex;
+  while (index > 0 && index + 1 >= count) --index;
+  if (index < 0) index = 0;
+  return index;
+}
+
 double TRV_CRcBending::rollRadius(const TRV_CRcBMView* view) const {
   const TRV_CBarMark* mark = view->getBarMark();
   const double diameter = mark != nullptr ? mark->getDiameter() : 0.0;
@@ -94,11 +111,7 @@ void TRV_CRcBending::viewportDraw(AcGiViewportDraw* vd) {
       return;
     }
     TRV_CDrawScaler scaler(vd);
-    struct Active {
-      int& flag;
-      ~Active() { flag = 0; }
-    } active{m_WorldDrawActive = 1};
-    commonDraw(vd);
+    trvWhileDrawing(m_WorldDrawActive, [&] { commonDraw(vd); });
   });
 }
 
@@ -135,15 +148,11 @@ AcGePoint3d TRV_CRcBending::getPtMiddle(const AcGiCommonDraw* draw, AcGePoint3d&
   const TRV_CRcBMView* view = getBMView();
   if (view == nullptr) return textPoint;
   AcDbPolyline shape;
-  AcGePolyline3d bar = view->get3DBarData();
-  trv_copyPoly(*view, shape);
-  view->correct4ScaleFactor(shape, bar);
+  AcGePolyline3d bar;
+  scaledShape(view, shape, bar);
   const int count = static_cast<int>(shape.numVerts());
   if (count < 2) return textPoint;
-  // The bend needs a following segment; the lowered index is kept.
-  short& index = const_cast<TRV_CRcBending*>(this)->m_Vertex;
-  while (index > 0 && index + 1 >= count) --index;
-  if (index < 0) index = 0;
+  const short index = pullBackVertex(count);
   shape.getPointAt(static_cast<unsigned>(index), textPoint);
   // At the first vertex there is no incoming leg: its direction is taken as the outgoing one.
   AcGeVector3d a, b;
@@ -174,14 +183,11 @@ AcGePoint3d TRV_CRcBending::getPtMiddle3D(const AcGiCommonDraw*, AcGePoint3d& te
   const TRV_CRcBMView* view = getBMView();
   if (view == nullptr) return textPoint;
   AcDbPolyline shape;
-  AcGePolyline3d bar = view->get3DBarData();
-  trv_copyPoly(*view, shape);
-  view->correct4ScaleFactor(shape, bar);
+  AcGePolyline3d bar;
+  scaledShape(view, shape, bar);
   const int count = bar.numFitPoints();
   if (count < 1) return textPoint;
-  short& index = const_cast<TRV_CRcBending*>(this)->m_Vertex;
-  while (index > 0 && index + 1 >= count) --index;
-  if (index < 0) index = 0;
+  const short index = pullBackVertex(count);
   textPoint = bar.fitPointAt(index);
   // Only an inner point of the bar has a bend.
   if (index == 0 || index + 1 >= count) return textPoint;
@@ -303,6 +309,15 @@ Acad::ErrorStatus TRV_CRcBending::dwgOutFields(AcDbDwgFiler* filer) const {
   });
 }
 
+// The label's own items after the common part; records before 105 carry one more double.
+template <class In>
+static bool readFactor(In& in, double& factor, long version) {
+  in.readDouble(factor);
+  double dropped = 0.0;
+  if (version < kFirstWithoutExtra) in.readDouble(dropped);
+  return in.ok();
+}
+
 Acad::ErrorStatus TRV_CRcBending::dwgInFields(AcDbDwgFiler* filer) {
   return trvGuardedRecord(this, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
     TRV_DAVTransactionManager scope(database());
@@ -310,10 +325,7 @@ Acad::ErrorStatus TRV_CRcBending::dwgInFields(AcDbDwgFiler* filer) {
     const Acad::ErrorStatus es = dwgInFieldsAdd(filer, version);
     if (es != Acad::eOk) return es;
     TRV_DwgItemReader in(filer, kSource);
-    in.readDouble(m_Factor);
-    double dropped = 0.0;
-    if (version < kFirstWithoutExtra) in.readDouble(dropped);
-    if (!in.ok() || !dwgInFieldsTail(filer))
+    if (!readFactor(in, m_Factor, version) || !dwgInFieldsTail(filer))
       return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eDwgObjectImproperlyRead;
     return filer->filerStatus();
   });
@@ -335,10 +347,7 @@ Acad::ErrorStatus TRV_CRcBending::dxfInFields(AcDbDxfFiler* filer) {
     const Acad::ErrorStatus es = dxfInFieldsAdd(filer, kSubclass, version);
     if (es != Acad::eOk) return es;
     TRV_DxfItemReader in(filer, kSource);
-    in.readDouble(m_Factor);
-    double dropped = 0.0;
-    if (version < kFirstWithoutExtra) in.readDouble(dropped);
-    if (!in.ok() || !dxfInFieldsTail(filer))
+    if (!readFactor(in, m_Factor, version) || !dxfInFieldsTail(filer))
       return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eBadDxfSequence;
     return filer->filerStatus();
   });

@@ -52,6 +52,8 @@ class TRV_REIN_API TRV_CRcBending : public TRV_CAdditions {
   const TRV_CRcBMView* getBMView() const;
   // The roll radius in drawing units, without scale factor and secondary-scale correction.
   double rollRadius(const TRV_CRcBMView* view) const;
+  // Lowers the vertex index until the bend has a following one among count vertices.
+  short pullBackVertex(int count) const;
 
   double m_Factor = kUnset;
 };
