@@ -206,6 +206,22 @@ TEST_F(Additions, AnAdditionWithoutViewGoesOnlyWhileTheCompanionIsLoaded) {
   EXPECT_EQ(additions.count("subErase"), 1);
 }
 
+TEST_F(Additions, TheViewFindsItsBendingLabelAndShiftsTheVerticesOfItsOwnAdditions) {
+  TRV_CRcBMView* view = viewOf({{0, 0}, {1, 0}, {1, 1}});
+  TRV_CRcBMView* other = viewOf({{5, 0}, {6, 0}});
+  TRV_CAdditions* coupler = attach(new TRV_CRcCoupling(view->objectId(), 0, kInsert, 0.0, "", ""), view);
+  EXPECT_EQ(view->getAdditionBendSym(), nullptr);
+  TRV_CRcBending* label = attach(new TRV_CRcBending(view->objectId(), 1, kInsert, 0.0, 4.0), view);
+  // An addition in the list that names another view is not this view's to move.
+  TRV_CAdditions* stranger = attach(new TRV_CRcThread(other->objectId(), 0, kInsert, 0.0, "", ""), view);
+  EXPECT_EQ(view->getAdditionBendSym(), label);
+  EXPECT_EQ(view->getAdditionBendSymNc(), label);
+  view->moveAdditionPos(2);
+  EXPECT_EQ(coupler->getVertex(), 2);
+  EXPECT_EQ(label->getVertex(), 3);
+  EXPECT_EQ(stranger->getVertex(), 0);
+}
+
 // ---- host requests ----
 
 TEST_F(Additions, WithoutTheCompanionNothingMovesOrGoesAndWithItEveryRequestIsHandedOn) {
