@@ -431,6 +431,22 @@ TEST_F(Additions, OlderRecordsKeepTheLeaderFlagNewerOnesStayProxiesAndDamageStop
   }
 }
 
+TEST_F(Additions, CheckAllowsNoFullTurnAndNoNegativeVertex) {
+  host::MessageBoxes::reset();
+  host::MessageBoxes::setFixedAnswer(IDIGNORE);
+  // Unlike the view's, the angle has no tolerance above a full turn.
+  TRV_CRcThread sound(AcDbObjectId::kNull, 0, kInsert, 6.28, "", "");
+  sound.check();
+  EXPECT_EQ(boxes(), 0u);
+  TRV_CRcThread fullTurn(AcDbObjectId::kNull, 0, kInsert, 2.0 * M_PI, "", "");
+  fullTurn.check();
+  EXPECT_EQ(boxes(), 1u);
+  TRV_CRcNut negative(AcDbObjectId::kNull, 0, kInsert, 0.0, "", "");
+  negative.moveVertexPos(-1);
+  negative.check();
+  EXPECT_EQ(boxes(), 2u);
+}
+
 TEST_F(Additions, TheFourKindsRegisterAsTheirDrawingsNameThem) {
   using testsupport::ClassRegistration;
   testsupport::expectClassRegistration(

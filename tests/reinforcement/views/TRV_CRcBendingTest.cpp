@@ -70,6 +70,22 @@ TEST_F(Bending, TheRollSitsOnTheBisectorOfTheBend) {
   EXPECT_EQ(boxes(), 0u);
 }
 
+TEST_F(Bending, OnA3DBarTheRollLiesInThePlaneOfItsBend) {
+  TRV_CRcBMView* view = viewOf({{0, 0}, {1, 0}, {1, 1}}, newMark(18, 10.0));
+  AcGePoint3dArray points;
+  for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 0, 1)}) points.append(p);
+  view->get3DBarDataNc() = AcGePolyline3d(points);
+  auto* label = attach(new TRV_CRcBending(view->objectId(), 1, kInsert, 0.0, 4.0), view);
+  HostRecordingViewportDraw draw;
+  label->viewportDraw(&draw);
+  const HostDrawRecord* circle = circleOf(draw);
+  ASSERT_NE(circle, nullptr);
+  // The bend turns from x up to z: the roll's centre lies inside it, its plane is the xz plane.
+  EXPECT_TRUE(circle->points[0].isEqualTo(AcGePoint3d(1.0 - 0.02, 0.0, 0.02)))
+      << circle->points[0].x << ", " << circle->points[0].y << ", " << circle->points[0].z;
+  EXPECT_TRUE(circle->normal.isParallelTo(AcGeVector3d::kYAxis));
+}
+
 TEST_F(Bending, WithTheOutlineTheCentreMovesOutByTheBarButTheRollKeepsItsSize) {
   m_Style->setFromScale(25.0);
   TRV_CRcBMView* view = viewOf({{0, 1}, {0, 0}, {2, 0}}, newMark(18, 10.0));
