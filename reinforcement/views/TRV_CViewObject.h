@@ -25,6 +25,7 @@ class TRV_CBarMark;
 class TRV_CMeshStyle;
 class TRV_COStream;
 class TRV_CRcBase;
+class TRV_CRcBending;
 class TRV_CRcStyle;
 class TRV_CViewObject2ARX;
 class TRV_CViewObjectContextMenu;
@@ -226,6 +227,14 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   };
   static void setFrameServices(const FrameServices& services) { ms_FrameServices = services; }
   static const FrameServices& getFrameServices() { return ms_FrameServices; }
+
+  // ---- additions: the bending label and vertex shifts (TRV_CViewObject_additions.cpp) ----
+  // The first attached bending-roll label (erased included for read), or null.
+  const TRV_CRcBending* getAdditionBendSym() const;
+  TRV_CRcBending* getAdditionBendSymNc();
+  // Adds n to the vertex index of every attached addition that opens for write and still
+  // names this view, and records a graphics change of it.
+  void moveAdditionPos(int n);
 
  protected:
   AcGePoint3d m_InsertPt;

@@ -6,6 +6,8 @@ Usage: check_demo.py EXAMPLES OUT
 - the proxy graphics of the custom entities decode, and draw something;
 - every record of the sample comes back unchanged (compared as the reader reads them);
 - every region's label is in the model-space picture (proxies excepted);
+- the view additions of the bar-mark sample draw their symbols and labels, in the proxy
+  graphics and in the model-space picture;
 - the bar-mark views in the model-space picture stay within their extents, bent views show
   their corner arcs and capped views their break strokes, drawn shortened;
 - every reinforcement and mesh style has its legend, with one line per line kind and one
@@ -421,6 +423,42 @@ def check_legend(name, path, line_colors, text_colors):
             fail(f'{legend}: text kind {kind} drawn in {samples[kind]}, its record says {wanted}')
 
 
+# The view additions of the bar-mark sample: kind -> a text of its label in the picture.
+ADDITIONS = {
+    'TRV_B_CADSRC_COUPLINGBOX': 'MU25',
+    'TRV_B_CADSRC_THREAD': 'M25',
+    'TRV_B_CADSRC_NUT': 'AM10',
+    'TRV_B_CADSRC_BENDING': '4',
+}
+
+
+def check_view_additions(name, doc, picture):
+    """The bar-mark sample holds a coupler, a thread, an anchor nut and a bending-roll label;
+    each draws its symbol and label in its proxy graphics (the label's roll as a circle) and
+    its label text in the model-space picture, on its own layer."""
+    if name != BAR_MARK_SAMPLE:
+        return
+    svg = ElementTree.parse(picture).getroot()
+    for kind, text in ADDITIONS.items():
+        found = [e for e in custom_entities(doc) if e.dxftype() == kind]
+        if len(found) != 1:
+            fail(f'{name}: {len(found)} additions {kind}, expected one')
+            continue
+        data = getattr(found[0], 'proxy_graphic', None)
+        drawn = list(ProxyGraphic(data, doc).virtual_entities()) if data else []
+        if not any(e.dxftype() == 'TEXT' for e in drawn) and kind != 'TRV_B_CADSRC_BENDING':
+            fail(f'{name}: the proxy graphics of {kind} draw no label')
+        if len(drawn) < 2:
+            fail(f'{name}: the proxy graphics of {kind} draw no symbol')
+        if kind == 'TRV_B_CADSRC_BENDING' and not any(e.dxftype() == 'CIRCLE' for e in drawn):
+            fail(f'{name}: the bending-roll label draws no roll in its proxy graphics')
+        layer = layer_of(found[0])
+        texts = [t.text or '' for g in svg.iter(SVG + 'g') if g.get('data-layer') == layer
+                 for t in g.iter(SVG + 'text')]
+        if not any(t == text or (kind == 'TRV_B_CADSRC_BENDING' and t.startswith(text)) for t in texts):
+            fail(f'{name}: the label "{text}" of {kind} is not in the picture (layer {layer})')
+
+
 for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     name = os.path.splitext(os.path.basename(source))[0]
     folder = os.path.join(out, name)
@@ -472,6 +510,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     check_leg_dimensions(name, doc, picture)
     check_view_ends(name, doc, picture)
     check_grid_in_svg(name, doc, picture)
+    check_view_additions(name, doc, picture)
     svg = open(picture, encoding='utf-8').read()
     # A proxy shows its proxy graphics only: the host cannot know its label.
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read().split('ACAD_PROXY_ENTITY')[1:]

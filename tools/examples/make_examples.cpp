@@ -28,6 +28,7 @@
 #include "AcRxDynamicLinker.h"
 #include "DxfFile.h"
 #include "HostDxfItemFiler.h"
+#include "HostRecordingDraw.h"
 #include "TRV_CAllLima.h"
 #include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
@@ -40,6 +41,8 @@
 #include "TRV_CMultiplArea.h"
 #include "TRV_CPM.h"
 #include "TRV_CRcBMView.h"
+#include "TRV_CRcBending.h"
+#include "TRV_CRcCoupling.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CRegion.h"
@@ -580,6 +583,72 @@ void addBarMarkGrid(AcDbDatabase& db) {
   append(db, db.modelSpaceId(), new TRV_CBMGrid(TRV_CBMGrid::kGridSM, AcGePoint3d(24.0, 4.0, 0.0), 1), "BMGRID");
 }
 
+// Additions at the bar ends and bends of the marks: a coupler at the start and a thread at
+// the end of the 12 m bar "6", an anchor nut at the start of "1" (the sample has no 1.50 m
+// bar) and the bending-roll label (four bar diameters) at the bend of the A2 "3". Each leader
+// runs from its symbol to its label, as the companion draws it; the drawing puts its first
+// vertex on the symbol.
+void addViewAdditions(AcDbDatabase& db) {
+  // The original view of the mark with the label, or null.
+  auto findOriginalView = [&db](const char* label) -> TRV_CRcBMView* {
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk) return nullptr;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    space->newIterator(it);
+    space->close();
+    TRV_CRcBMView* found = nullptr;
+    for (; it != nullptr && !it->done() && found == nullptr; it->step()) {
+      AcDbEntity* entity = nullptr;
+      if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+      auto* view = dynamic_cast<TRV_CRcBMView*>(entity);
+      if (view != nullptr && view->getViewType() == TRV_CViewObject::kOrig_BM && view->getLabel() == label)
+        found = view;
+      entity->close();
+    }
+    delete it;
+    return found;
+  };
+  struct Addition {
+    const char* label;
+    std::function<TRV_CAdditions*(const AcDbObjectId&)> make;
+  };
+  // A layer of their own: the views' layer holds the bars only.
+  addLayer(db, "ADDITIONS", 2);
+  const Addition additions[] = {
+      {"6", [](const AcDbObjectId& v) -> TRV_CAdditions* {
+         return new TRV_CRcCoupling(v, 0, AcGePoint3d(-1.0, -3.0, 0), 0.0, "MU25", "B500B");
+       }},
+      {"6", [](const AcDbObjectId& v) -> TRV_CAdditions* {
+         return new TRV_CRcThread(v, 1, AcGePoint3d(12.3, -3.0, 0), 0.0, "M25", "B500B");
+       }},
+      {"1", [](const AcDbObjectId& v) -> TRV_CAdditions* {
+         return new TRV_CRcNut(v, 0, AcGePoint3d(-1.5, 3.0, 0), 0.0, "AM10", "S235");
+       }},
+      {"3", [](const AcDbObjectId& v) -> TRV_CAdditions* {
+         return new TRV_CRcBending(v, 1, AcGePoint3d(8.6, 1.2, 0), 0.0, 4.0);
+       }},
+  };
+  for (const Addition& a : additions) {
+    TRV_CRcBMView* view = findOriginalView(a.label);
+    check(view != nullptr, "finding a view for an addition");
+    if (view == nullptr) continue;
+    TRV_CAdditions* addition = a.make(view->objectId());
+    if (addition->numVerts() == 0) {
+      addition->addVertexAt(0, AcGePoint2d(addition->getPtInsert().x, addition->getPtInsert().y));
+      addition->addVertexAt(1, AcGePoint2d(addition->getPtInsert().x, addition->getPtInsert().y));
+    }
+    const AcDbObjectId id = append(db, db.modelSpaceId(), addition, "ADDITIONS");
+    TRV_CRcBMView* owner = nullptr;
+    check(acdbOpenObject(owner, view->objectId(), AcDb::kForWrite) == Acad::eOk, "opening a view");
+    if (owner == nullptr) continue;
+    owner->getAdditionIdsNc().append(id);
+    owner->close();
+    // The first drawing puts the leader on its symbol; a saved sample already has it there.
+    HostRecordingViewportDraw draw;
+    addition->viewportDraw(&draw);
+  }
+}
+
 // A drawing in metres with the demonstration bar marks "1" to "6" (shapes B1, C1, A2, form 26,
 // the spiral E1 and a straight A1) of steel B500B, each with its original view in style
 // "RC_STANDARD": the first five bent in a row along X, turned and with their text blocks
@@ -639,6 +708,7 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
   addLegDimensions(db);
   addEndMarkersAndBendingSymbols(db);
   addBarMarkGrid(db);
+  addViewAdditions(db);
 }
 
 // The regions drawing with its first secondary scale in a record version newer than this
