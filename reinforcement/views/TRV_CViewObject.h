@@ -227,6 +227,23 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   static void setFrameServices(const FrameServices& services) { ms_FrameServices = services; }
   static const FrameServices& getFrameServices() { return ms_FrameServices; }
 
+  // ---- label texts (TRV_CViewObject_labels.cpp) ----
+  // Each builds a new text and changes nothing. The diameter sign of the style keeps its
+  // byte 0xF8 in records; the label texts carry the host's code "%%c" in its place.
+  CString getStrDiamSign() const;
+  // A style's diameter sign as a label shows it: the first 0xF8 becomes "%%c", at most ten
+  // characters follow it.
+  static CString diamSignText(const CString& styleSign);
+  CString getStrDiam(double diameter, const TRV_CRcStyle* style) const;
+  CString getNrDiamStrBarMark() const;
+  CString getNrDiamStr(int trailingBlank) const;
+  CString getStrDist(AcGiCommonDraw* draw) const;
+  CString getStrText() const;
+  CString getStrMult() const;
+  // The bar mark's material for a bar-mark view; the laying views answer their laying
+  // base's. Empty for any other view.
+  virtual const CString& getMaterial() const;
+
  protected:
   AcGePoint3d m_InsertPt;
   double m_Angle = 0.0;
