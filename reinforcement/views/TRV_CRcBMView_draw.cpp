@@ -156,7 +156,6 @@ void TRV_CRcBMView::commonDrawE1Changed(AcGiCommonDraw*, AcDbPolyline&) {}
 void TRV_CRcBMView::cDrawDimension(AcGiCommonDraw*, AcDbPolyline&, AcGePolyline3d&) {}
 void TRV_CRcBMView::cDrawEndMarker(AcGiCommonDraw*, int, AcDbPolyline&) {}
 void TRV_CRcBMView::cDrawBendingSymbols(AcGiCommonDraw*) {}
-void TRV_CRcBMView::drawBlock(AcGiCommonDraw*, AcDbPolyline&) {}
 void TRV_CRcBMView::drawMeshBlock(AcGiCommonDraw*, int) {}
 
 // ---- predicates ----
