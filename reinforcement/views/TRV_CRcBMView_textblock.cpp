@@ -23,6 +23,7 @@
 #include "trv_drawhelpers.h"
 #include "trv_moduleglue.h"
 #include "trv_rcstyles.h"
+#include "trv_textblock.h"
 #include "trv_textdirection.h"
 
 namespace {
@@ -54,13 +55,13 @@ void TRV_CRcBMView::drawBlock(AcGiCommonDraw* draw, AcDbPolyline& frameOutline) 
 int TRV_CViewObject::drawBlock(AcGiCommonDraw* draw, AcDbPolyline& frameOutline) const {
   const TRV_CRcStyle* style = getRcStyle();
   if (style == nullptr) return 1;
-  const AcGiTextStyle frameStyle = style->set_RcText(draw, getRcEnumLabel(), m_nmCorrection);
-  AcGeMatrix3d objectSystem, textBlockSystem;
-  AcGeVector3d objectXAxis, textBlockXAxis, normal;
-  double half = 0.0;
-  AcGePoint2d labelExtent, size, extent888;
-  getValues4TextBlock(draw, frameStyle, objectSystem, textBlockSystem, half, labelExtent, size, objectXAxis,
-                      textBlockXAxis, normal, &extent888);
+  TRV_TextBlockValues values;
+  trvTextBlockValues(*this, draw, values);
+  const AcGePoint2d& labelExtent = values.labelExtent;
+  const AcGePoint2d& size = values.size;
+  const AcGePoint2d& extent888 = values.extent888;
+  const AcGeVector3d& normal = values.normal;
+  const AcGeVector3d& textBlockXAxis = values.textBlockXAxis;
   AcGePoint3d pts[kNrOfTextBlockParts];
   const int turned = getTextBlockPts(draw, pts, 1);
   AcGeVector2d labelOffset(-labelExtent.x / 2, -size.y / 2);
@@ -68,8 +69,8 @@ int TRV_CViewObject::drawBlock(AcGiCommonDraw* draw, AcDbPolyline& frameOutline)
   if (style->getFrameForm() != TRV_CMSEnums::kFrameForm3) frameSize = AcGePoint2d(size.x, extent888.y);
   const TRV_CTextBlockVecs& vecs = getTextBlockVecs(draw);
   if (vecs.getNeeded(0))
-    drawFramePart(draw, pts[0], textBlockSystem, normal, textBlockXAxis, labelOffset, getSubLabel() + getLabel(),
-                  frameSize, half / 4, frameOutline);
+    drawFramePart(draw, pts[0], values.textBlockSystem, normal, textBlockXAxis, labelOffset, getSubLabel() + getLabel(),
+                  frameSize, values.half / 4, frameOutline);
   const int turnedText = isKindOf(TRV_CRcBMView::desc()) && getCreateVersion() >= 700 ? turned : 0;
   if (vecs.getNeeded(1))
     drawLinePart(draw, getRcEnumNrDiam(), getNrDiamStr(turnedText), pts[1], normal, textBlockXAxis);

@@ -149,6 +149,17 @@ void TRV_CViewObject::getValues4TextBlock(const AcGiCommonDraw* draw, const AcGi
   half = 0.5 * size.y;
 }
 
+bool trvTextBlockValues(const TRV_CViewObject& view, AcGiCommonDraw* draw, TRV_TextBlockValues& values) {
+  const TRV_CRcStyle* style = view.getRcStyle();
+  if (style == nullptr) return false;
+  // The style's text object is overwritten by its next use: keep a copy.
+  const AcGiTextStyle frameStyle = style->set_RcText(draw, view.getRcEnumLabel(), view.getNmCorrect());
+  view.getValues4TextBlock(draw, frameStyle, values.objectSystem, values.textBlockSystem, values.half,
+                           values.labelExtent, values.size, values.objectXAxis, values.textBlockXAxis, values.normal,
+                           &values.extent888);
+  return true;
+}
+
 AcGePoint2d TRV_CViewObject::measurePart(AcGiCommonDraw* draw, TRV_CRcEnums::TextName element,
                                          const char* text) const {
   const TRV_CRcStyle* style = getRcStyle();
@@ -209,18 +220,15 @@ int TRV_CViewObject::getTextBlockPts(AcGiCommonDraw* draw, AcGePoint3d pts[kNrOf
   }
   const TRV_CBarMark* mark = getBarMark();
   const TRV_CRcBMView* bmView = isKindOf(TRV_CRcBMView::desc()) ? static_cast<const TRV_CRcBMView*>(this) : nullptr;
-  // The style's text object is overwritten by its next use: keep a copy.
-  const AcGiTextStyle frameStyle = style->set_RcText(draw, getRcEnumLabel(), m_nmCorrection);
-  AcGeMatrix3d objectSystem, textBlockSystem;
-  AcGeVector3d objectXAxis, textBlockXAxis, normal;
-  double half = 0.0;
-  AcGePoint2d labelExtent, size, extent888;
-  getValues4TextBlock(draw, frameStyle, objectSystem, textBlockSystem, half, labelExtent, size, objectXAxis,
-                      textBlockXAxis, normal, &extent888);
-  labelExtent.x = std::max(labelExtent.x, extent888.x);
+  TRV_TextBlockValues values;
+  trvTextBlockValues(*this, draw, values);
+  const AcGeMatrix3d& objectSystem = values.objectSystem;
+  const AcGeMatrix3d& textBlockSystem = values.textBlockSystem;
+  AcGePoint2d labelExtent = values.labelExtent;
+  labelExtent.x = std::max(labelExtent.x, values.extent888.x);
   const int turned = isTextTurned(getAngle4TextBlock(), draw);
   const int objectTurned = isTextTurned(getAngle4Object(), draw);
-  calcOffsets(pts, labelExtent, half);
+  calcOffsets(pts, labelExtent, values.half);
   vecs.setWidthToLeft((pts[1].x - pts[3].x) / 2);
   vecs.setWidthToRight(pts[1].x);
 
@@ -246,8 +254,8 @@ int TRV_CViewObject::getTextBlockPts(AcGiCommonDraw* draw, AcGePoint3d pts[kNrOf
     else
       pts[i] -= d;
   }
-  TextBlockLayout layout{draw,  style,           mark,   bmView, pts, vecs, textBlockSystem,
-                         normal, turned, getTextBlockFactor(draw), labelExtent};
+  TextBlockLayout layout{draw,          style,  mark,   bmView, pts, vecs, textBlockSystem, values.normal,
+                         turned,        getTextBlockFactor(draw), labelExtent};
   calcFramePart(layout);
   const AcGePoint2d sizeNrDiam = calcNrDiamPart(layout);
   const AcGePoint2d sizeDist = calcDistPart(layout, sizeNrDiam);

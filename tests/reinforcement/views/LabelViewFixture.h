@@ -17,11 +17,13 @@
 #include "TRV_CRcStyle.h"
 #include "trv_recordframe.h"
 
-// A bar mark that answers a fixed real number of bars.
+// A bar mark that answers a fixed real number of bars, with a comment of two lines (not shown
+// until its record asks for it).
 class CountedBarMark : public TRV_CBarMark {
  public:
   CountedBarMark(const TRV_CExGeoAdds& geo, const CString& material, short addNumber, double bars)
-      : TRV_CBarMark(geo, TRV_CExDimAdds(), 0.0, material, "", addNumber, TRV_CNBEnums::kNoBlock, nullptr, 0.024),
+      : TRV_CBarMark(geo, TRV_CExDimAdds(), 0.0, material, "two\nlines \xD8", addNumber, TRV_CNBEnums::kNoBlock,
+                     nullptr, 0.024),
         m_Bars(bars) {}
   double getRealNumberOfBars(int, int, const CString&) const override { return m_Bars; }
 

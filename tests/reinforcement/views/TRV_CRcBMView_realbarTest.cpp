@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "../barmarks/BarMarkValueFixture.h"
 #include "AcDbDictionary.h"
 #include "DrawingEntities.h"
 #include "HostRecordingDraw.h"
+#include "LabelViewFixture.h"
 #include "RecordingReinforcement.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CExGeoAdds.h"
@@ -20,7 +20,6 @@
 #include "gl_tolerances.h"
 #include "trv_recordframe.h"
 
-using companion::RecordingViewObject;
 
 namespace {
 
@@ -28,32 +27,14 @@ constexpr int kA1 = 17;
 constexpr int kA2 = 18;
 constexpr int kForm8 = 8;
 
-class RealBar : public BarMarkValueFixture {
+class RealBar : public LabelViewFixture {
  protected:
   void SetUp() override {
-    BarMarkValueFixture::SetUp();
-    TRV_CBarMark::rxInit();
-    TRV_CRcBMView::rxInit();
-    TRV_CRcStyle::rxInit();
-    TRV_CDictRcParam::rxInit();
-    acrxBuildClassHierarchy();
-    trvRearmReports();
-    TRV_CViewObject::setProtExt(&m_Companion);
-    AcDbDictionary* named = nullptr;
-    ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-    m_Style = new TRV_CRcStyle();
-    ASSERT_EQ(named->setAt("REALBAR", m_Style, m_StyleId), Acad::eOk);
-    named->close();
+    LabelViewFixture::SetUp();
     // Contours at every drawing scale.
     m_Style->setAlways(1);
     m_Style->setCappedSupernatant(0.5);
     m_Style->setCappedGap(0.2);
-    m_Style->close();
-    m_Companion.initialRc = m_Style;
-  }
-  void TearDown() override {
-    TRV_CViewObject::setProtExt(nullptr);
-    BarMarkValueFixture::TearDown();
   }
 
   // An original view of a new bar mark of the form and diameter (mm), bending-roll factor 4,
@@ -86,10 +67,6 @@ class RealBar : public BarMarkValueFixture {
       if (r.kind != HostDrawPrimitive::kText) points.insert(points.end(), r.points.begin(), r.points.end());
     return points;
   }
-
-  RecordingViewObject m_Companion;
-  TRV_CRcStyle* m_Style = nullptr;
-  AcDbObjectId m_StyleId;
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "AcDbExtents.h"
 #include "AcGiTextStyle.h"
+#include "AcDbSymbolTable.h"
+#include "HostDxfItemFiler.h"
 #include "HostRecordingDraw.h"
 #include "LabelViewFixture.h"
 #include "gl_tolerances.h"
@@ -154,4 +156,36 @@ TEST_F(TextBlock, PartsAreDrawnCentredWithTheHostDiameterCode) {
   const double count = widthIn(TRV_CRcEnums::kTxNrDiamType0, " 8%%c16,");
   const double h = heightIn(TRV_CRcEnums::kTxNrDiamType0);
   EXPECT_TRUE(drawn[1].points[0].isEqualTo(pts[1] - AcGeVector3d(count / 2, h / 2, 0.0)));
+}
+
+TEST_F(TextBlock, ACommentIsDrawnAsParagraphsInTheCommentTextStyleRecord) {
+  CountedBarMark* mark = markOf(kA2, 16.0, 8.0);
+  // The comment shows once its record asks for it: the flag follows the comment's text.
+  {
+    TRV_CBarMark* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, mark->objectId(), AcDb::kForWrite), Acad::eOk);
+    HostDxfItemFiler out;
+    ASSERT_EQ(open->dxfOutFields(&out), Acad::eOk);
+    HostDxfItemFiler in;
+    bool afterComment = false;
+    for (HostDxfItem item : out.items()) {
+      if (afterComment) item.integer = 1;
+      afterComment = item.value == HostDxfItem::Value::kText && item.bytes == "two\nlines \xD8";
+      ASSERT_EQ(in.appendItem(item), Acad::eOk);
+    }
+    ASSERT_EQ(open->dxfInFields(&in), Acad::eOk);
+    open->close();
+  }
+  ASSERT_TRUE(mark->getDisplayComment());
+  HostRecordingViewportDraw draw;
+  m_Orig->viewportDraw(&draw);
+  std::vector<std::string> shown;
+  for (const HostDrawRecord& r : texts(draw)) shown.push_back(r.text);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "two"), shown.end());
+  // The capital sign becomes the host's diameter code, shown as the diameter sign.
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "lines \xF8"), shown.end()) << testing::PrintToString(shown);
+  AcDbTextStyleTable* table = nullptr;
+  ASSERT_EQ(m_db->getTextStyleTable(table, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(table->has("RazararE_VAVUZIZUVIVIV"));
+  table->close();
 }
