@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "AcDbMText.h"
+#include "AcDbViewport.h"
 
 #include "AcGiCommonDraw.h"
 #include "AcGiContext.h"
@@ -20,8 +21,10 @@
 #include "TRV_CRcStyle.h"
 #include "TRV_CStyleText.h"
 #include "TRV_CViewObject.h"
+#include "TRV_DAVTransactionManager.h"
 #include "trv_drawhelpers.h"
 #include "trv_moduleglue.h"
+#include "trv_objectopen.h"
 #include "trv_rcstyles.h"
 #include "trv_textblock.h"
 #include "trv_textdirection.h"
@@ -47,6 +50,27 @@ void arranged(const AcGeVector3d& normal, const AcGeVector3d& xAxis, const AcGiC
 }
 
 }  // namespace
+
+// A label written at angle zero runs along the x axis of the sheet in a viewport draw of a
+// viewport (the paper's x brought into the model), else along the world x axis; either is
+// laid into the view's plane.
+AcGeVector3d TRV_CViewObject::labelAtAngleZero(const AcGiCommonDraw* draw, const AcGeVector3d& normal) const {
+  AcGeVector3d x = AcGeVector3d::kXAxis;
+  const AcDbObjectId viewportId = draw != nullptr && draw->isKindOf(AcGiViewportDraw::desc())
+                                      ? static_cast<const AcGiViewportDraw*>(draw)->viewportObjectId()
+                                      : AcDbObjectId::kNull;
+  if (!viewportId.isNull()) {
+    TRV_DAVTransactionManager scope(database());
+    if (AcDbViewport* viewport = trvGetObject<AcDbViewport>(scope, viewportId, AcDb::kForRead)) {
+      AcGeMatrix3d toPaper;
+      modelspace2paperspace(viewport, toPaper);
+      x = toPaper.inverse() * AcGeVector3d::kXAxis;
+    } else {
+      trvAssertFailed("viewport open", kSource, 1234);
+    }
+  }
+  return normal.crossProduct(x).crossProduct(normal).normal();
+}
 
 void TRV_CRcBMView::drawBlock(AcGiCommonDraw* draw, AcDbPolyline& frameOutline) {
   TRV_CViewObject::drawBlock(draw, frameOutline);
@@ -99,9 +123,7 @@ int TRV_CViewObject::drawFramePart(AcGiCommonDraw* draw, const AcGePoint3d& poin
   const TRV_CRcStyle* style = getRcStyle();
   const AcGiTextStyle& textStyle = style->set_RcText(draw, getRcEnumLabel(), m_nmCorrection);
   AcGeVector3d x = textBlockXAxis;
-  // A label at angle zero runs along the world x axis brought into the view's plane.
-  // LEAD: in a viewport draw the x axis of its paper space (modelspace2paperspace inverted).
-  if (style->getPosAngleNull() != 0) x = normal.crossProduct(AcGeVector3d::kXAxis).crossProduct(normal).normal();
+  if (style->getPosAngleNull() != 0) x = labelAtAngleZero(draw, normal);
   AcGeVector3d n, d;
   arranged(normal, x, draw, n, d);
   if (textStyle.textSize() > kMinTextSize) {

@@ -299,6 +299,7 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
                              AcGePoint2d& sizeMult) const;
   // The string of a part measured in its text element: (width, height of "L").
   AcGePoint2d measurePart(AcGiCommonDraw* draw, TRV_CRcEnums::TextName element, const char* text) const;
+  AcGeVector3d labelAtAngleZero(const AcGiCommonDraw* draw, const AcGeVector3d& normal) const;
   int drawFramePart(AcGiCommonDraw* draw, const AcGePoint3d& point, const AcGeMatrix3d& textBlockSystem,
                     const AcGeVector3d& normal, const AcGeVector3d& textBlockXAxis, AcGeVector2d& labelOffset,
                     const CString& label, const AcGePoint2d& frameSize, double radius,

@@ -11,6 +11,8 @@
 #include "AcDbSymbolTable.h"
 #include "HostDxfItemFiler.h"
 #include "HostRecordingDraw.h"
+#include "HostViewportDisplay.h"
+#include "SheetViewports.h"
 #include "LabelViewFixture.h"
 #include "gl_tolerances.h"
 
@@ -188,4 +190,55 @@ TEST_F(TextBlock, ACommentIsDrawnAsParagraphsInTheCommentTextStyleRecord) {
   ASSERT_EQ(m_db->getTextStyleTable(table, AcDb::kForRead), Acad::eOk);
   EXPECT_TRUE(table->has("RazararE_VAVUZIZUVIVIV"));
   table->close();
+}
+
+TEST_F(TextBlock, TextsReadUprightThroughAViewportTurnedByAHalfTurn) {
+  markOf(kA2, 16.0, 8.0);
+  auto* viewport = new AcDbViewport();
+  viewport->setCenterPoint(AcGePoint3d(100, 50, 0));
+  viewport->setWidth(150);
+  viewport->setHeight(100);
+  viewport->setViewHeight(10);
+  viewport->setTwistAngle(GL_PI);
+  testsupport::putOnSheet(m_db, viewport);
+  HostRecordingViewportDraw draw;
+  hostSetViewportFrom(draw, *viewport);
+  AcGePoint3d pts[6];
+  EXPECT_EQ(m_Orig->getTextBlockPts(&draw, pts, 1), 1);
+  m_Orig->viewportDraw(&draw);
+  const std::vector<HostDrawRecord> drawn = texts(draw);
+  ASSERT_EQ(drawn.size(), 3u);
+  // On the sheet the model runs the other way: the texts run along model -x.
+  for (const HostDrawRecord& r : drawn) EXPECT_LT(r.direction.x, -0.99) << r.text;
+}
+
+TEST_F(TextBlock, ALabelAtAngleZeroRunsAlongTheSheetOfItsViewport) {
+  markOf(kA2, 16.0, 8.0);
+  m_Style->setPosAngleNull(1);
+  auto* viewport = new AcDbViewport();
+  viewport->setCenterPoint(AcGePoint3d(100, 50, 0));
+  viewport->setWidth(150);
+  viewport->setHeight(100);
+  viewport->setViewHeight(10);
+  viewport->setTwistAngle(GL_PI / 2);
+  testsupport::putOnSheet(m_db, viewport);
+  struct Case {
+    const char* what;
+    bool throughViewport;
+    AcGeVector3d direction;
+  } cases[] = {
+      // The twist turns the model counter-clockwise on the sheet: the sheet's x is model -y.
+      {"viewport", true, AcGeVector3d(0, -1, 0)},
+      {"model space", false, AcGeVector3d(1, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostRecordingViewportDraw draw;
+    if (c.throughViewport) hostSetViewportFrom(draw, *viewport);
+    m_Orig->viewportDraw(&draw);
+    const std::vector<HostDrawRecord> drawn = texts(draw);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn[0].text, "a12");
+    EXPECT_TRUE(drawn[0].direction.isEqualTo(c.direction)) << drawn[0].direction.x << "," << drawn[0].direction.y;
+  }
 }
