@@ -159,7 +159,6 @@ void TRV_CRcBMView::drawPieces(AcGiCommonDraw* draw, int stirrup, bool regen) {
 // ---- the pieces (drawn by later work) ----
 
 void TRV_CRcBMView::commonDrawE1Changed(AcGiCommonDraw*, AcDbPolyline&) {}
-void TRV_CRcBMView::drawBlock(AcGiCommonDraw*, AcDbPolyline&) {}
 void TRV_CRcBMView::drawMeshBlock(AcGiCommonDraw*, int) {}
 
 // ---- predicates ----

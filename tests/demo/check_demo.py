@@ -48,6 +48,9 @@ INVISIBLE = {'TRV_B_CADSRC_BARMARK'}
 # A bar-mark view draws its bar about its own polyline: the contour lies at most one bar
 # thickness beside it (drawings in metres, no bar thicker than this).
 BAR_MARGIN = 0.1
+# The frame of a view's label lies about its text block's point: the view's start point moved
+# by the block vector. Its texts are not strokes.
+FRAME_MARGIN = 0.3
 # The sample that shows bent bars and a capped one.
 BAR_MARK_SAMPLE = 'reinforcement-barmarks'
 # The cosines between a break stroke and its bar: slanted, neither along nor across it.
@@ -55,8 +58,8 @@ OBLIQUE = (math.cos(math.radians(70)), math.cos(math.radians(20)))
 
 
 def view_extents(entity):
-    """(low, high) of a bar-mark view's polyline, its arcs included, widened by BAR_MARGIN;
-    None for a view without vertices."""
+    """(low, high) of a bar-mark view's polyline, its arcs included, widened by BAR_MARGIN,
+    and the frame of its text block; None for a view without vertices."""
     vertices, bulges = [], []
     for t in entity.xtags.subclasses[2]:
         if t.code == 10:
@@ -75,7 +78,19 @@ def view_extents(entity):
     margin = BAR_MARGIN + max([Vec2(v[0][:2]).magnitude for v in view_ends(entity)[0] if v] + [0.0])
     low = [min(p[i] for p in points) - margin for i in (0, 1)]
     high = [max(p[i] for p in points) + margin for i in (0, 1)]
+    block = points[0] + block_vector(entity)
+    low = [min(low[i], block[i] - FRAME_MARGIN) for i in (0, 1)]
+    high = [max(high[i], block[i] + FRAME_MARGIN) for i in (0, 1)]
     return low, high
+
+
+def block_vector(entity):
+    """The text block's vector of the view's first viewport: the first 210 group after the
+    record part every view files first (which ends in its marker)."""
+    record = next(sc for sc in entity.xtags.subclasses if sc[0] == (100, 'TRV_CRcBMView'))
+    codes = [(t.code, t.value) for t in record]
+    marker = codes.index((90, 48664173))
+    return Vec2(next(value for code, value in codes[marker:] if code == 210)[:2])
 
 
 def inside(extents, point):
@@ -343,6 +358,31 @@ STYLES = {
 SVG = '{http://www.w3.org/2000/svg}'
 
 
+# The label texts of the sample's A2 bar (mark "3", 16 mm): its frame label, the count and
+# diameter (no laying counts its bars yet, so 0), and its length with the unit and the
+# material, which differs from the drawing's steel grade.
+A2_LABEL_TEXTS = ('3', ' 0%%c16,', 'L=3.20m B500B')
+
+
+def check_label_texts(name, doc, picture):
+    """The bar-mark sample's label texts are in the picture, the diameter code shown as the
+    sign, and in the proxy graphics of the A2 view, the code kept as the host's."""
+    if name != BAR_MARK_SAMPLE:
+        return
+    shown = [t.text or '' for t in ElementTree.parse(picture).getroot().iter(SVG + 'text')]
+    for text in A2_LABEL_TEXTS:
+        if text.replace('%%c', '\u00f8') not in shown:
+            fail(f'{name}: the label text "{text}" is not in the picture')
+    found = False
+    for view in (e for e in custom_entities(doc) if e.dxftype() == 'TRV_B_CADSRC_BARMARK_VIEW'):
+        data = getattr(view, 'proxy_graphic', None)
+        texts = [e.dxf.text for e in ProxyGraphic(data, doc).virtual_entities() if e.dxftype() == 'TEXT'] \
+            if data else []
+        found = found or all(text in texts for text in A2_LABEL_TEXTS)
+    if not found:
+        fail(f'{name}: no bar-mark view carries the label texts {A2_LABEL_TEXTS} in its proxy graphics')
+
+
 def index_color(index):
     """The colour of an index colour on the dark background of model space (7 is white)."""
     greys = {7: '#ffffff', 8: '#808080', 9: '#c0c0c0', 250: '#333333', 251: '#505050',
@@ -511,6 +551,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     check_view_ends(name, doc, picture)
     check_grid_in_svg(name, doc, picture)
     check_view_additions(name, doc, picture)
+    check_label_texts(name, doc, picture)
     svg = open(picture, encoding='utf-8').read()
     # A proxy shows its proxy graphics only: the host cannot know its label.
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read().split('ACAD_PROXY_ENTITY')[1:]

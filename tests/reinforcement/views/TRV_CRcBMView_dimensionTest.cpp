@@ -196,6 +196,7 @@ TEST_F(BMViewDimension, AnOriginalViewDimensionsItsLegsInTheStyleUnit) {
     style->close();
     TRV_CRcBMView* view = viewOf(18, {{0.0, 0.8}, {0.0, 0.0}, {2.4, 0.0}});
     HostRecordingViewportDraw draw;
+    view->nextWdNoBlock();  // the label's texts are not the ones counted here
     view->viewportDraw(&draw);
     std::vector<std::string> texts;
     for (const HostDrawRecord& r : draw.records())
@@ -211,6 +212,7 @@ TEST_F(BMViewDimension, DimensionTextsStayReadableInATurnedView) {
     SCOPED_TRACE(turn);
     ASSERT_EQ(trv_setSetupAngToSetup(turn, nullptr), Acad::eOk);
     HostRecordingViewportDraw draw;
+    view->nextWdNoBlock();  // the label's texts are not the ones counted here
     view->viewportDraw(&draw);
     int found = 0;
     for (const HostDrawRecord& r : draw.records()) {
@@ -226,6 +228,7 @@ TEST_F(BMViewDimension, ASpiralShowsOneDimensionItsDiameter) {
   // Two half circles of a spiral 1.00 across, with a dimension entry for each.
   TRV_CRcBMView* view = viewOf(12, {{0.0, 0.0}, {1.0, 0.0}, {0.0, 0.0}}, TRV_CNBEnums::kNoHook, {1.0, 1.0});
   HostRecordingViewportDraw draw;
+  view->nextWdNoBlock();  // the label's texts are not the ones counted here
   view->viewportDraw(&draw);
   std::vector<std::string> texts;
   for (const HostDrawRecord& r : draw.records())

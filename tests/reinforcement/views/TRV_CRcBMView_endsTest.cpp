@@ -109,13 +109,11 @@ TEST_F(BarEnds, MarkerOfAHookedEndSitsOnTheStraightBarUnlessAskedForTheHook) {
   for (int atHook : {0, 1}) {
     setParams(m_db, atHook, 0);
     HostRecordingViewportDraw draw;
+    view->nextWdNoBlock();  // the label's texts are not the ones counted here
     view->viewportDraw(&draw);
-    // At the hook: the tip of the hook as drawn, the start of the bar's first drawn line.
+    // At the hook: the tip of the hook, the bar's first vertex (the drawn contour lies about it).
     ASSERT_FALSE(draw.records().empty());
-    const AcGePoint3d start = atHook ? draw.records().front().points.front() : AcGePoint3d(0, 0, 0);
-    if (atHook) {
-      EXPECT_GT(start.distanceTo(AcGePoint3d::kOrigin), 0.05);
-    }
+    const AcGePoint3d start = atHook ? AcGePoint3d(-0.2, 0.2, 0) : AcGePoint3d(0, 0, 0);
     EXPECT_NE(lineFrom(draw, start, AcGeVector3d(0, 1, 0)), nullptr) << atHook;
     const std::vector<const HostDrawRecord*> labels = texts(draw);
     ASSERT_EQ(labels.size(), 1u);
@@ -137,6 +135,7 @@ TEST_F(BarEnds, TextMovesClearOfALeaderToTheLowerLeft) {
     edit(view, [&](TRV_CRcBMView& v) { v.setEndMarker(1, 1, AcGeVector3d(std::cos(a), std::sin(a), 0), AcGeVector3d()); });
     setParams(m_db, 0, 0);
     HostRecordingViewportDraw draw;
+    view->nextWdNoBlock();  // the label's texts are not the ones counted here
     view->viewportDraw(&draw);
     const std::vector<const HostDrawRecord*> labels = texts(draw);
     ASSERT_EQ(labels.size(), 1u) << c.degrees;
@@ -155,6 +154,7 @@ TEST_F(BarEnds, UnderlineStyleDrawsArrowAndLineOnTheTextSide) {
   edit(view, [&](TRV_CRcBMView& v) { v.setEndMarker(0, 1, e, AcGeVector3d()); });
   setParams(m_db, 0, 1);
   HostRecordingViewportDraw draw;
+  view->nextWdNoBlock();  // the label's texts are not the ones counted here
   view->viewportDraw(&draw);
   const AcGePoint2d size = labelExtents("7");
   const AcGePoint3d tip = AcGePoint3d::kOrigin + e;
@@ -182,6 +182,7 @@ TEST_F(BarEnds, ScaledViewMapsTheMarkerPointBack) {
   edit(view, [&](TRV_CRcBMView& v) { v.setEndMarker(1, 1, AcGeVector3d(0, 1, 0), AcGeVector3d()); });
   setParams(m_db, 0, 0);
   HostRecordingViewportDraw draw;
+  view->nextWdNoBlock();  // the label's texts are not the ones counted here
   view->viewportDraw(&draw);
   EXPECT_NE(lineFrom(draw, AcGePoint3d(2, 0, 0), AcGeVector3d(0, 1, 0)), nullptr);
   AcGePoint3d p(4, 0, 0);
@@ -203,6 +204,7 @@ TEST_F(BarEnds, BendingSymbolsCircleAtTheStartCrossAtTheEnd) {
   const double size = m_Style->set_RcLine(&scratch, view, TRV_CRcEnums::kLnBendingSymbols);
   ASSERT_GT(size, 0.0);
   HostRecordingViewportDraw draw;
+  view->nextWdNoBlock();  // the label's texts are not the ones counted here
   view->viewportDraw(&draw);
   int circles = 0;
   for (const HostDrawRecord& r : draw.records())
@@ -239,6 +241,7 @@ TEST_F(BarEnds, SideTicksFollowTheBarEnd) {
     edit(view, [&](TRV_CRcBMView& v) { v.setBendingSymbol(TRV_CViewObject::kNoSymbol, 1 - c.end); });
     edit(view, [&](TRV_CRcBMView& v) { v.setBendingSymbol(c.kind, c.end); });
     HostRecordingViewportDraw draw;
+    view->nextWdNoBlock();  // the label's texts are not the ones counted here
     view->viewportDraw(&draw);
     const HostDrawRecord* tick = lineFrom(draw, c.from, c.along);
     ASSERT_NE(tick, nullptr) << c.kind << " at " << c.end;
@@ -257,6 +260,7 @@ TEST_F(BarEnds, ClosedBarMarksItsEndBeforeTheMiddleVertex) {
   withoutReestablish(view);
   setParams(m_db, 0, 0);
   HostRecordingViewportDraw draw;
+  view->nextWdNoBlock();  // the label's texts are not the ones counted here
   view->viewportDraw(&draw);
   EXPECT_NE(lineFrom(draw, AcGePoint3d(2, 0, 0), AcGeVector3d(0, 1, 0)), nullptr);
   int circles = 0;

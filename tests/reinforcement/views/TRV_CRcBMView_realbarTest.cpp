@@ -20,7 +20,6 @@
 #include "gl_tolerances.h"
 #include "trv_recordframe.h"
 
-using companion::RecordingViewObject;
 
 namespace {
 
@@ -39,7 +38,9 @@ class RealBar : public BarViewDrawFixture {
 
   static std::vector<AcGePoint3d> pointsOf(const HostRecordingViewportDraw& draw) {
     std::vector<AcGePoint3d> points;
-    for (const HostDrawRecord& r : draw.records()) points.insert(points.end(), r.points.begin(), r.points.end());
+    // The bar's strokes; the texts of its text block lie beside it.
+    for (const HostDrawRecord& r : draw.records())
+      if (r.kind != HostDrawPrimitive::kText) points.insert(points.end(), r.points.begin(), r.points.end());
     return points;
   }
 };
@@ -100,6 +101,7 @@ TEST_F(RealBar, ALongBarCappedAtBothEndsShowsItsEndPiecesBehindTwoBreakSymbols) 
     int strokes = 0;
     std::vector<std::pair<double, double>> drawn;
     for (const HostDrawRecord& r : draw.records()) {
+      if (r.kind == HostDrawPrimitive::kText) continue;  // the text block's (the mark has no label: no frame)
       ASSERT_EQ(r.kind, HostDrawPrimitive::kPolyline);
       ASSERT_EQ(r.points.size(), 2u);
       const AcGeVector3d along = r.points[1] - r.points[0];
