@@ -13,6 +13,7 @@
 #include "TRV_CDictRcParam.h"
 #include "TRV_CLoadReactor.h"
 #include "TRV_CMeshStyle.h"
+#include "TRV_CRcBMStVar.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
@@ -36,6 +37,7 @@ const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CRcStyle::rxInit(); }, [] { return TRV_CRcStyle::desc(); }},
     {[] { TRV_CBarMark::rxInit(); }, [] { return TRV_CBarMark::desc(); }},
     {[] { TRV_CRcBMView::rxInit(); }, [] { return TRV_CRcBMView::desc(); }},
+    {[] { TRV_CRcBMStVar::rxInit(); }, [] { return TRV_CRcBMStVar::desc(); }},
 };
 
 // Where the user's module settings live (per user).
