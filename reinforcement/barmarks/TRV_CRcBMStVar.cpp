@@ -204,7 +204,10 @@ Acad::ErrorStatus TRV_CRcBMStVar::getPlane(AcGePlane& /*plane*/, AcDb::Planarity
 
 Acad::ErrorStatus TRV_CRcBMStVar::subErase(Adesk::Boolean erasing) {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    return getProtExt() != nullptr ? getProtExt()->subErase(this, erasing) : Acad::eCannotBeErasedByCaller;
+    if (getProtExt() != nullptr) return getProtExt()->subErase(this, erasing);
+    // Without the companion only the readers' clean-up of a table without bar mark may go
+    // through: nobody else can reach such a table.
+    return m_BarMarkId.isNull() ? AcDbEntity::subErase(erasing) : Acad::eCannotBeErasedByCaller;
   });
 }
 
