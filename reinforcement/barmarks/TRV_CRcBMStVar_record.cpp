@@ -45,23 +45,27 @@ constexpr long kFirstFormwork = 600;
 constexpr long kLastOldE2 = 712;
 constexpr TRV_CNBEnums::ShapeForm kE2 = static_cast<TRV_CNBEnums::ShapeForm>(7);
 
+// The count of a list, filed as 32 bits in both forms; one beyond what a list holds fails the
+// record.
+template <class Reader>
+bool readListCount(Reader& in, int& value) {
+  Adesk::Int32 stored = 0;
+  if (!in.readInt32(stored)) return false;
+  if (!trvCountFits(stored)) {
+    in.fail();
+    return false;
+  }
+  value = stored;
+  return true;
+}
+
 struct DwgTableIn : TRV_CValueDwgIn {
   explicit DwgTableIn(AcDbDwgFiler* dwg) : TRV_CValueDwgIn(dwg, kSource) {}
   void reference(AcDbObjectId& id) { readSoftPointer(id); }
   void point(AcGePoint3d& value) {
     if (ok()) check(filer()->readPoint3d(&value));
   }
-  // Counts are filed as 32 bits in both forms.
-  bool listCount(int& value) {
-    Adesk::Int32 stored = 0;
-    if (!readInt32(stored)) return false;
-    if (!trvCountFits(stored)) {
-      fail();
-      return false;
-    }
-    value = stored;
-    return true;
-  }
+  bool listCount(int& value) { return readListCount(*this, value); }
   bool legCount(int& value) { return listCount(value); }
   template <class Record>
   void record(Record& item, long version) {
@@ -76,16 +80,7 @@ struct DxfTableIn : TRV_CValueDxfIn {
     AcGeVector3d read;
     if (readVector3d(read)) value.set(read.x, read.y, read.z);
   }
-  bool listCount(int& value) {
-    Adesk::Int32 stored = 0;
-    if (!readInt32(stored)) return false;
-    if (!trvCountFits(stored)) {
-      fail();
-      return false;
-    }
-    value = stored;
-    return true;
-  }
+  bool listCount(int& value) { return readListCount(*this, value); }
   // The count of a column's lengths is filed as 16 bits here.
   bool legCount(int& value) { return count(value); }
   template <class Record>
