@@ -511,7 +511,7 @@ void addOriginalView(AcDbDatabase& db, TRV_CBarMark* mark, ShapeBuilder builder,
 // with its variable-length table: B 1.20, 1.35 and 1.50 for 4, 4 (plus 2 additional) and 3
 // bars, a mean bar length of 21.3 / 13 = 1.638 m. The table stands to the right of its view.
 void addVariableLengthTable(AcDbDatabase& db) {
-  auto* table = new TRV_CRcBMStVar(nullptr, 3, AcGePoint3d(8.5, -1.5, 0.0));
+  auto* table = new TRV_CRcBMStVar(nullptr, 3, AcGePoint3d(7.5, -3.5, 0.0));
   TRV_CStVarLeg column(1, 1.20, 1.50);
   column.setLegLength(3);
   const double lengths[] = {1.20, 1.35, 1.50};
@@ -530,7 +530,7 @@ void addVariableLengthTable(AcDbDatabase& db) {
   mark->setLabelSubLabel({"7", ""});
   table->setBarMarkId(append(db, db.modelSpaceId(), mark, nullptr));
   const double notCapped[2] = {0.0, 0.0};
-  addOriginalView(db, mark, createShapeA2, {0.30, 1.20}, AcGePoint3d(6.0, -2.0, 0.0), 0.0, notCapped);
+  addOriginalView(db, mark, createShapeA2, {0.30, 1.20}, AcGePoint3d(4.0, -4.0, 0.0), 0.0, notCapped);
 }
 
 // A drawing in metres with the demonstration bar marks "1" to "6" (shapes B1, C1, A2, form 26,
