@@ -15,6 +15,7 @@
 #include "TRV_CRcBMStVar.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
+#include "TRV_CRcSLView.h"
 #include "TRV_CRcStyle.h"
 
 namespace {
@@ -31,6 +32,17 @@ class StyledView : public TRV_CRcBMView {
 
  private:
   const TRV_CRcStyle* m_style;
+};
+
+// A laying line that counts `bars` bars `multi` times over.
+class CountedLaying : public TRV_CRcSLView {
+ public:
+  CountedLaying(double bars, double multi, const char* group) : m_bars(bars), m_multi(multi) { setGroup(group); }
+  double getRealNumberOfBars(int, int) const override { return m_bars; }
+  double getRealMulti(const CString&) const override { return m_multi; }
+
+ private:
+  double m_bars, m_multi;
 };
 
 struct Column {
@@ -187,6 +199,30 @@ TEST_F(StVarLengths, TheDemonstrationTableDrawsItsCaptionsAndRows) {
   const std::vector<std::string> expected = {"Pos.",     "-B-[m]", "-L-[m]", "  4x7.1 ", " 1.20", " 1.50",
                                              "  4(+2)x7.2 ", " 1.35", " 1.65", "  3x7.3 ", " 1.50", " 1.80"};
   EXPECT_EQ(drawn, expected);
+}
+
+// Laying lines that show their text block and bar count multiply the rows' counts by the sum
+// of their multipliers (2 and 3 here); none comes from one that hides its count, counts no
+// whole bar or is of another group than the one asked.
+TEST_F(StVarLengths, LayingLinesThatShowTheirCountsMultiplyTheRows) {
+  TRV_CRcBMStVar* t = demo();
+  struct Laying {
+    double bars, multi;
+    const char* group;
+    int showsCount;
+  };
+  const Laying layings[] = {{5.0, 2.0, "G1", 1}, {5.0, 7.0, "G1", 0}, {0.5, 7.0, "G1", 1}, {3.0, 3.0, "G2", 1}};
+  for (const Laying& l : layings) {
+    auto* laying = new CountedLaying(l.bars, l.multi, l.group);
+    laying->setDrawTextBlock(1);
+    laying->setDrawNrOfBars(l.showsCount);
+    m_mark->getChildIdsNc().append(append(laying));
+  }
+  EXPECT_EQ(t->getWdMulti(""), 2 + 3);
+  EXPECT_EQ(t->getWdMulti("G1"), 2);
+  const std::vector<HostDrawRecord> drawn = texts(*t);
+  ASSERT_GT(drawn.size(), 3u);
+  EXPECT_EQ(drawn[3].text, " 20x7.1 ");
 }
 
 // Columns of legs 2, 0 and 1 show as -A-, -B-, -C- from left to right, each row's values in
