@@ -10,8 +10,10 @@
 #include "DrawingEntities.h"
 #include "HostCommandLine.h"
 #include "HostRecordingDraw.h"
+#include "RecordingReinforcement.h"
 #include "TRV_CAcMeshField.h"
 #include "TRV_CBarMark.h"
+#include "TRV_COStream.h"
 #include "TRV_CRcBMStVar.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
@@ -189,6 +191,17 @@ TEST_F(StVarLengths, ListsItsPositionCountsAndMeanLength) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   // The style line needs the view interface.
   EXPECT_EQ(text.find("Steelbar style"), std::string::npos);
+  companion::InstalledViewObject viewInterface;
+  ASSERT_EQ(acdbOpenObject(opened, t->objectId(), AcDb::kForRead), Acad::eOk);
+  host::CommandLineCapture again;
+  t->list();
+  opened->close();
+  EXPECT_NE(again.text().find("Steelbar style : COMPANION_STYLE"), std::string::npos) << again.text();
+  // The companion's dump of a table not placed yet.
+  TRV_CRcBMStVar unplaced;
+  trvBeep << unplaced << endl;
+  EXPECT_NE(again.text().find("Insertion point:                not yet defined"), std::string::npos)
+      << again.text();
 }
 
 // The demonstration's caption row and rows: count and label, B, and the full length.
@@ -238,6 +251,16 @@ TEST_F(StVarLengths, CaptionsAndValuesFollowTheCaptionsAlphabetically) {
   const std::vector<std::string> values = {drawn[6].text, drawn[7].text, drawn[8].text};
   EXPECT_EQ(values, (std::vector<std::string>{" 0.11", " 0.22", " 0.33"}));
   EXPECT_LT(drawn[6].points[0].x, drawn[7].points[0].x);
+}
+
+// A C1 with a column for B gets one more slot, F, holding the diagonal of B (0.40 from the
+// table) and C (0.32): 0.51; the bar measures A + the diagonal = 0.32 + 0.512 = 0.83.
+TEST_F(StVarLengths, ADiagonalShapeGetsItsDiagonalColumn) {
+  TRV_CRcBMStVar* t = table(3, {{0, 0.32}, {0, 0}, {1.5, 0}, {1.5, 0.32}}, {{1, {0.4}}}, {{1, 0}});
+  std::vector<std::string> drawn;
+  for (const HostDrawRecord& r : texts(*t)) drawn.push_back(r.text);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Pos.", "-B-[m]", "-F-[m]", "-L-[m]", "  1x7.1 ", " 0.40", " 0.51",
+                                             " 0.83"}));
 }
 
 // Not placed, hidden, without bar mark, or while a layout draws before the drawing has
