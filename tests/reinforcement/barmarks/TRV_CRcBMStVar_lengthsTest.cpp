@@ -255,12 +255,20 @@ TEST_F(StVarLengths, CaptionsAndValuesFollowTheCaptionsAlphabetically) {
 
 // A C1 with a column for B gets one more slot, F, holding the diagonal of B (0.40 from the
 // table) and C (0.32): 0.51; the bar measures A + the diagonal = 0.32 + 0.512 = 0.83.
-TEST_F(StVarLengths, ADiagonalShapeGetsItsDiagonalColumn) {
+TEST_F(StVarLengths, DiagonalAndUprightShapesGetTheirComputedColumns) {
   TRV_CRcBMStVar* t = table(3, {{0, 0.32}, {0, 0}, {1.5, 0}, {1.5, 0.32}}, {{1, {0.4}}}, {{1, 0}});
   std::vector<std::string> drawn;
   for (const HostDrawRecord& r : texts(*t)) drawn.push_back(r.text);
   EXPECT_EQ(drawn, (std::vector<std::string>{"Pos.", "-B-[m]", "-F-[m]", "-L-[m]", "  1x7.1 ", " 0.40", " 0.51",
                                              " 0.83"}));
+  // A form 29 whose leg A varies gets the upright D beside it, A x d3 / d0: 1.0 x 0.25 / 0.5;
+  // its legs count once each: 1.0 + 0.2 + 0.3 + 0.25 + 0.4.
+  TRV_CRcBMStVar* upright = table(29, {{0, 0}, {0.5, 0}, {0.5, 0.2}, {0.8, 0.2}, {0.8, 0.45}, {1.2, 0.45}},
+                                  {{0, {1.0}}}, {{1, 0}});
+  drawn.clear();
+  for (const HostDrawRecord& r : texts(*upright)) drawn.push_back(r.text);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Pos.", "-A-[m]", "-D-[m]", "-L-[m]", "  1x7.1 ", " 1.00", " 0.50",
+                                             " 2.15"}));
 }
 
 // Not placed, hidden, without bar mark, or while a layout draws before the drawing has
