@@ -214,6 +214,10 @@ class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
   const TRV_CRcBMStVar* getStVar() const;
   TRV_CRcBMStVar* getStVarNc();
 
+  // ---- variable-length table ----
+  // The additional bars: the mark's own plus those of its table's rows.
+  long getAllAddNumber() const;
+
   void getAllBV1SB(std::set<const TRV_CViewObject*>& result) const override;
   void barsInExtents(std::vector<TRV_CViewObject*>& result, const AcDbExtents& extents) const override;
   // 1 when the mark has no views and is not erased.

@@ -8,6 +8,7 @@
 #include "AcDbPolyline.h"
 #include "AcGeCircArc3d.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CRcBMStVar.h"
 #include "TRV_COStream.h"
 #include "TRV_CDocData.h"
 #include "TRV_CRcBMView.h"
@@ -82,8 +83,8 @@ double TRV_CBarMark::getLengthInM(const AcGiCommonDraw* /*draw*/, bool round, co
   const double* special = round ? &step : nullptr;
   double length = 0.0;
   if (!m_StVarId.isNull()) {
-    // The mean length of the table is not computed yet.
-    length = 0.0;
+    const TRV_CRcBMStVar* table = getStVar();
+    length = table != nullptr ? table->calcMidLen(special) : 0.0;
   } else if (isSpiralForm(form)) {
     length = getTotalSpiralLength(special);
   } else if (form == 13) {

@@ -147,6 +147,11 @@ TRV_CRcBMStVar* TRV_CBarMark::getStVarNc() {
   return table;
 }
 
+long TRV_CBarMark::getAllAddNumber() const {
+  const TRV_CRcBMStVar* table = getStVar();
+  return m_AddNumber + (table != nullptr ? table->getAllAddNumber() : 0);
+}
+
 void TRV_CBarMark::getAllBV1SB(std::set<const TRV_CViewObject*>& result) const {
   TRV_CRcBase::getAllBV1SB(result);
   for (int i = 0; i < m_ViewIdList.length(); ++i)

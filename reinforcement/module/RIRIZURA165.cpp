@@ -14,6 +14,7 @@
 #include "TRV_CDictRcParam.h"
 #include "TRV_CLoadReactor.h"
 #include "TRV_CMeshStyle.h"
+#include "TRV_CRcBMStVar.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcBending.h"
 #include "TRV_CRcCoupling.h"
@@ -46,6 +47,7 @@ const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CRcThread::rxInit(); }, [] { return TRV_CRcThread::desc(); }},
     {[] { TRV_CRcNut::rxInit(); }, [] { return TRV_CRcNut::desc(); }},
     {[] { TRV_CRcBending::rxInit(); }, [] { return TRV_CRcBending::desc(); }},
+    {[] { TRV_CRcBMStVar::rxInit(); }, [] { return TRV_CRcBMStVar::desc(); }},
     {[] { TRV_CSingleBar::rxInit(); }, [] { return TRV_CSingleBar::desc(); }},
     {[] { TRV_CSetOfBars::rxInit(); }, [] { return TRV_CSetOfBars::desc(); }},
     {[] { TRV_CSetList::rxInit(); }, [] { return TRV_CSetList::desc(); }},

@@ -13,6 +13,8 @@ Usage: check_demo.py EXAMPLES OUT
 - every reinforcement and mesh style has its legend, with one line per line kind and one
   sample text per text kind, each in the colour of its kind's record; a drawing without
   styles has no legend;
+- the variable-length table of the bar-mark sample draws its captions and rows and lists its
+  mean length;
 - the model-space pictures and the legends are on a dark background, and no text in them is
   drawn in a colour too close to it (contrast ratio below 2).
 """
@@ -336,6 +338,25 @@ def check_grid_in_svg(name, doc, picture):
             fail(f'{name}: grid {grid.dxf.handle} draws outside its {rows} rows of {row} cells')
 
 
+def check_variable_length_table(name, doc, picture, folder):
+    """The sample's variable-length table (mark "7": B 1.20/1.35/1.50 for 4, 4 (+2) and 3
+    bars) draws its captions and rows in order, and lists its mean length of 21.3/13 m."""
+    if not any(e.dxftype() == 'TRV_B_CADSRC_BARMARK_STVAR' for e in custom_entities(doc)):
+        return
+    texts = [e.text or '' for e in ElementTree.parse(picture).getroot().iter(SVG + 'text')]
+    expected = ['Pos.', '-B-[m]', '-L-[m]', '  4x7.1 ', ' 1.20', ' 1.50', '  4(+2)x7.2 ', ' 1.35', ' 1.65',
+                '  3x7.3 ', ' 1.50', ' 1.80']
+    at = 0
+    for text in texts:
+        if at < len(expected) and text == expected[at]:
+            at += 1
+    if at < len(expected):
+        fail(f'{name}: the variable-length table lacks "{expected[at]}" (in order) in the picture')
+    listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read()
+    if 'Middle length : 1.64' not in listing:
+        fail(f'{name}: the variable-length table does not list its mean length 1.64')
+
+
 def tags_of(entity):
     # The entity's own subclasses: handles and owners may be renumbered by a save.
     return [(t.code, t.value) for subclass in entity.xtags.subclasses[2:] for t in subclass]
@@ -552,6 +573,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     check_grid_in_svg(name, doc, picture)
     check_view_additions(name, doc, picture)
     check_label_texts(name, doc, picture)
+    check_variable_length_table(name, doc, picture, folder)
     svg = open(picture, encoding='utf-8').read()
     # A proxy shows its proxy graphics only: the host cannot know its label.
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read().split('ACAD_PROXY_ENTITY')[1:]

@@ -40,6 +40,7 @@
 #include "TRV_CMeshStyle.h"
 #include "TRV_CMultiplArea.h"
 #include "TRV_CPM.h"
+#include "TRV_CRcBMStVar.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcBending.h"
 #include "TRV_CRcCoupling.h"
@@ -649,6 +650,32 @@ void addViewAdditions(AcDbDatabase& db) {
   }
 }
 
+// Mark "7", an A2 of diameter 10 whose leg A is 0.30 and whose leg B varies from bar to bar,
+// with its variable-length table: B 1.20, 1.35 and 1.50 for 4, 4 (plus 2 additional) and 3
+// bars, a mean bar length of 21.3 / 13 = 1.638 m. The table stands to the right of its view.
+void addVariableLengthTable(AcDbDatabase& db) {
+  auto* table = new TRV_CRcBMStVar(nullptr, 3, AcGePoint3d(7.5, -3.5, 0.0));
+  TRV_CStVarLeg column(1, 1.20, 1.50);
+  column.setLegLength(3);
+  const double lengths[] = {1.20, 1.35, 1.50};
+  const short bars[][2] = {{4, 0}, {4, 2}, {3, 0}};
+  for (int row = 0; row < 3; ++row) {
+    column.setLeg(row, lengths[row]);
+    table->getNumRowNc(row).m_Number = bars[row][0];
+    table->getNumRowNc(row).m_NumAdds = bars[row][1];
+  }
+  table->getColumnsNc().push_back(column);
+  append(db, db.modelSpaceId(), table, "TEXT");
+  TRV_CExGeoAdds geo;
+  geo.setStDiam(10.0);
+  geo.setShape(static_cast<TRV_CNBEnums::ShapeForm>(18));
+  auto* mark = new TRV_CBarMark(geo, TRV_CExDimAdds(), 0.0, "B500B", "", 0, TRV_CNBEnums::kNoBlock, table, 0.02);
+  mark->setLabelSubLabel({"7", ""});
+  table->setBarMarkId(append(db, db.modelSpaceId(), mark, nullptr));
+  const double notCapped[2] = {0.0, 0.0};
+  addOriginalView(db, mark, createShapeA2, {0.30, 1.20}, AcGePoint3d(4.0, -4.0, 0.0), 0.0, notCapped);
+}
+
 // A drawing in metres with the demonstration bar marks "1" to "6" (shapes B1, C1, A2, form 26,
 // the spiral E1 and a straight A1) of steel B500B, each with its original view in style
 // "RC_STANDARD": the first five bent in a row along X, turned and with their text blocks
@@ -705,6 +732,7 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
     append(db, db.modelSpaceId(), mark, nullptr);
     addOriginalView(db, mark, m.builder, m.legs, m.insert, m.angle, m.capped);
   }
+  addVariableLengthTable(db);
   addLegDimensions(db);
   addEndMarkersAndBendingSymbols(db);
   addBarMarkGrid(db);
