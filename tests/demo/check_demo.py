@@ -13,6 +13,9 @@ Usage: check_demo.py EXAMPLES OUT
   styles has no legend;
 - the model-space pictures and the legends are on a dark background, and no text in them is
   drawn in a colour too close to it (contrast ratio below 2).
+- the bar sample as a whole: every custom entity that draws carries proxy graphics within
+  what the host draws of its layout, the listing names every custom entity, and every text
+  seen through a viewport of its sheet, turned ones included, reads upright.
 """
 import glob
 import math
@@ -291,7 +294,7 @@ READABLE_DEGREES = (-89 + math.degrees(0.0011920928955078125), 91 + math.degrees
 
 
 def drawn_box(path):
-    """(low, high) of what the model-space picture draws: its viewBox less the renderer's
+    """(low, high) of what a layout's picture draws: its viewBox less the renderer's
     margin, 5 % of the larger side of the drawn box, at least one unit (y turned up again)."""
     x, y, width, height = (float(v) for v in ElementTree.parse(path).getroot().get('viewBox').split())
     larger = max(width, height)
@@ -331,22 +334,29 @@ def check_bar_sample(examples, out):
     for entry in auditor.errors + auditor.fixes:
         fail(f'{name}: the audit found {entry.code} {entry.message}')
     classes = {c.dxf.name for c in doc.classes if c.dxf.is_an_entity and c.dxf.cpp_class_name.startswith('TRV_')}
-    custom = [e for layout in doc.layouts for e in layout if e.dxftype() in classes]
-    (low_x, low_y), (high_x, high_y) = drawn_box(os.path.join(folder, name + '-Model.svg'))
-    slack = 1e-3 * max(high_x - low_x, high_y - low_y)
-    for entity in custom:
-        data = getattr(entity, 'proxy_graphic', None)
-        if not data:
-            if entity.dxftype() not in INVISIBLE:
-                fail(f'{name}: {entity.dxftype()} {entity.dxf.handle} carries no proxy graphics')
+    for layout in doc.layouts:
+        custom = [e for e in layout if e.dxftype() in classes]
+        picture = os.path.join(folder, f'{name}-{layout.name}.svg')
+        if not custom or not os.path.exists(picture):
             continue
-        points = [p for drawn in ProxyGraphic(data, doc).virtual_entities() for p in plan_points(drawn)]
-        outside = [p for p in points if not (low_x - slack <= p[0] <= high_x + slack and
-                                             low_y - slack <= p[1] <= high_y + slack)]
-        if not points or outside:
-            fail(f'{name}: the proxy graphics of {entity.dxftype()} {entity.dxf.handle} draw '
-                 f'{"nothing" if not points else "at " + str(tuple(outside[0])[:2])}, outside the drawing\'s extents '
-                 f'{(low_x, low_y)}-{(high_x, high_y)}')
+        # Within what the host draws of the layout, less the arcs' sampling.
+        (low_x, low_y), (high_x, high_y) = drawn_box(picture)
+        slack = 1e-3 * max(high_x - low_x, high_y - low_y)
+        for entity in custom:
+            data = getattr(entity, 'proxy_graphic', None)
+            if not data:
+                if entity.dxftype() not in INVISIBLE:
+                    fail(f'{name}: {entity.dxftype()} {entity.dxf.handle} carries no proxy graphics')
+                continue
+            points = [p for drawn in ProxyGraphic(data, doc).virtual_entities() for p in plan_points(drawn)]
+            outside = [p for p in points if not (low_x - slack <= p[0] <= high_x + slack and
+                                                 low_y - slack <= p[1] <= high_y + slack)]
+            if not points:
+                fail(f'{name}: the proxy graphics of {entity.dxftype()} {entity.dxf.handle} draw nothing')
+            elif outside:
+                fail(f'{name}: the proxy graphics of {entity.dxftype()} {entity.dxf.handle} draw at '
+                     f'{tuple(outside[0])[:2]}, outside the extents of {layout.name}, '
+                     f'{(low_x, low_y)} to {(high_x, high_y)}')
 
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read()
     original = ezdxf.readfile(os.path.join(examples, name + '.dxf'))
