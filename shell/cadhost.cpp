@@ -507,8 +507,10 @@ int infoVerb(const std::string& path) {
 // The command line's text on standard output, remembering whether the last line is complete.
 struct CommandLineOutput {
   bool lineOpen = false;
+  std::size_t written = 0;
   void write(const std::string& text) {
     if (text.empty()) return;
+    written += text.size();
     const std::string utf8 = host::cp1252ToUtf8(text);
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
     lineOpen = text.back() != '\n';
@@ -532,7 +534,10 @@ int listVerb(const std::string& path) {
       if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
       // Each listing starts on a line of its own, whatever the one before left open.
       output.endLine();
+      const std::size_t before = output.written;
       entity->list();
+      // An object whose own listing prints nothing still shows up, by the host's header.
+      if (output.written == before) entity->AcDbEntity::list();
       entity->close();
     }
   }

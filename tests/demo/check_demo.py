@@ -17,6 +17,9 @@ Usage: check_demo.py EXAMPLES OUT
   mean length;
 - the model-space pictures and the legends are on a dark background, and no text in them is
   drawn in a colour too close to it (contrast ratio below 2).
+- the bar sample as a whole: every custom entity that draws carries proxy graphics within
+  what the host draws of its layout, the listing names every custom entity, and every text
+  seen through a viewport of its sheet, turned ones included, reads upright.
 """
 import glob
 import math
@@ -26,6 +29,7 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 import ezdxf
+import ezdxf.bbox
 from ezdxf.colors import aci2rgb
 from ezdxf.math import Vec2, bulge_to_arc
 from ezdxf.proxygraphic import ProxyGraphic
@@ -520,6 +524,122 @@ def check_view_additions(name, doc, picture):
             fail(f'{name}: the label "{text}" of {kind} is not in the picture (layer {layer})')
 
 
+# A custom entity that lists without the host's header names itself by this line instead (a
+# regular expression; German or English as the strings are found).
+LISTED_AS = {
+    'TRV_B_CADSRC_BARMARK': r'Das ist ein Auszug',
+    'TRV_B_CADSRC_BARMARK_STVAR': r'\t?STVAR-',
+    'TRV_B_CADSRC_COUPLINGBOX': r'(Verbindungselement|Connecting element): (Typ|Type) (Muffe|Collar)',
+    'TRV_B_CADSRC_THREAD': r'(Verbindungselement|Connecting element): (Typ|Type) (Gewinde|Thread)',
+    'TRV_B_CADSRC_NUT': r'(Verbindungselement|Connecting element): (Typ|Type) (Ankermutter|Anchor)',
+    'TRV_B_CADSRC_BENDING': r'(Biegerollendurchmesser|Bending diameter) \[ds\]',
+}
+# The base library's readable directions (trv_textdirection.cpp): a text whose direction on
+# the sheet lies in (91° + d, 271° + d], d = 0.0011920928955078125 rad (about 0.068°), would
+# read from right to left and is turned by a half turn. So every text drawn reads at an angle
+# in (-89° + d, 91° + d] and is not mirrored.
+READABLE_DEGREES = (-89 + math.degrees(0.0011920928955078125), 91 + math.degrees(0.0011920928955078125))
+
+
+def drawn_box(path):
+    """(low, high) of what a layout's picture draws: its viewBox less the renderer's
+    margin, 5 % of the larger side of the drawn box, at least one unit (y turned up again)."""
+    x, y, width, height = (float(v) for v in ElementTree.parse(path).getroot().get('viewBox').split())
+    larger = max(width, height)
+    margin = larger / 22 if larger >= 22 else 1.0
+    return (x + margin, -(y + height) + margin), (x + width - margin, -y - margin)
+
+
+def plan_points(entity):
+    """The plan points that bound a decoded proxy-graphics entity: a text by its insertion
+    point, since its width depends on the reader's font."""
+    if entity.dxftype() in ('TEXT', 'MTEXT', 'ATTRIB', 'INSERT'):
+        return [entity.dxf.insert]
+    box = ezdxf.bbox.extents([entity])
+    return [box.extmin, box.extmax] if box.has_data else []
+
+
+def text_angles(group):
+    """(text, direction in degrees counter-clockwise on the sheet, mirrored) of the texts in
+    an SVG group: the renderer turns a text by rotate(-direction) and mirrors it by
+    scale(1 -1)."""
+    for e in group.iter(SVG + 'text'):
+        transform = e.get('transform', '')
+        turn = re.search(r'rotate\((-?[0-9.e-]+)\)', transform)
+        yield e.text, -float(turn.group(1)) if turn else 0.0, 'scale(1 -1)' in transform
+
+
+def check_bar_sample(examples, out):
+    """The bar sample as a whole, whatever custom objects and texts it holds: the re-saved DXF
+    passes the audit untouched; every custom entity (a class of the CLASSES section) that
+    draws carries proxy graphics that decode within the drawing's extents; the listing names
+    every custom entity; in the layouts a turned viewport shows texts, and every text seen
+    through a viewport reads upright."""
+    name = BAR_MARK_SAMPLE
+    folder = os.path.join(out, name)
+    doc = ezdxf.readfile(os.path.join(folder, name + '.dxf'))
+    auditor = doc.audit()
+    for entry in auditor.errors + auditor.fixes:
+        fail(f'{name}: the audit found {entry.code} {entry.message}')
+    classes = {c.dxf.name for c in doc.classes if c.dxf.is_an_entity and c.dxf.cpp_class_name.startswith('TRV_')}
+    for layout in doc.layouts:
+        custom = [e for e in layout if e.dxftype() in classes]
+        picture = os.path.join(folder, f'{name}-{layout.name}.svg')
+        if not custom or not os.path.exists(picture):
+            continue
+        # Within what the host draws of the layout, less the arcs' sampling.
+        (low_x, low_y), (high_x, high_y) = drawn_box(picture)
+        slack = 1e-3 * max(high_x - low_x, high_y - low_y)
+        for entity in custom:
+            data = getattr(entity, 'proxy_graphic', None)
+            if not data:
+                if entity.dxftype() not in INVISIBLE:
+                    fail(f'{name}: {entity.dxftype()} {entity.dxf.handle} carries no proxy graphics')
+                continue
+            points = [p for drawn in ProxyGraphic(data, doc).virtual_entities() for p in plan_points(drawn)]
+            outside = [p for p in points if not (low_x - slack <= p[0] <= high_x + slack and
+                                                 low_y - slack <= p[1] <= high_y + slack)]
+            if not points:
+                fail(f'{name}: the proxy graphics of {entity.dxftype()} {entity.dxf.handle} draw nothing')
+            elif outside:
+                fail(f'{name}: the proxy graphics of {entity.dxftype()} {entity.dxf.handle} draw at '
+                     f'{tuple(outside[0])[:2]}, outside the extents of {layout.name}, '
+                     f'{(low_x, low_y)} to {(high_x, high_y)}')
+
+    listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read()
+    original = ezdxf.readfile(os.path.join(examples, name + '.dxf'))
+    for dxf_name in sorted(classes):
+        count = sum(1 for layout in original.layouts for e in layout if e.dxftype() == dxf_name)
+        pattern = LISTED_AS[dxf_name] if dxf_name in LISTED_AS else rf'{re.escape(dxf_name)} +Layer: "'
+        listed = len(re.findall(rf'^ *{pattern}', listing, re.MULTILINE))
+        if listed != count:
+            fail(f'{name}: the listing names {listed} {dxf_name}, the drawing holds {count}')
+
+    turned_texts = 0
+    for layout in doc.layouts:
+        picture = os.path.join(folder, f'{name}-{layout.name}.svg')
+        if layout.name == 'Model' or not os.path.exists(picture):
+            continue
+        twists = {(round(v.dxf.center[0] - v.dxf.width / 2, 6), round(v.dxf.center[1] + v.dxf.height / 2, 6)):
+                  v.dxf.view_twist_angle for v in layout.query('VIEWPORT')}
+        root = ElementTree.parse(picture).getroot()
+        clips = {c.get('id'): c.find(SVG + 'rect') for c in root.iter(SVG + 'clipPath')}
+        for group in root.iter(SVG + 'g'):
+            if group.get('class') != 'viewport':
+                continue
+            rect = clips[group.get('clip-path')[len('url(#'):-1]]
+            twist = twists.get((round(float(rect.get('x')), 6), round(-float(rect.get('y')), 6)), 0.0)
+            for text, angle, mirrored in text_angles(group):
+                turned_texts += twist % 360 != 0
+                # How far past the lower bound, turning counter-clockwise (1e-6: the SVG's rounding).
+                past = (angle - READABLE_DEGREES[0] - 1e-6) % 360
+                if mirrored or not past <= READABLE_DEGREES[1] - READABLE_DEGREES[0] + 2e-6:
+                    fail(f'{name}: "{text}" reads at {angle % 360:.2f} degrees{" mirrored" if mirrored else ""} '
+                         f'through a viewport of {layout.name} turned by {twist:g} degrees')
+    if not turned_texts:
+        fail(f'{name}: no layout shows texts through a turned viewport')
+
+
 for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     name = os.path.splitext(os.path.basename(source))[0]
     folder = os.path.join(out, name)
@@ -587,6 +707,8 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     for layout in glob.glob(os.path.join(folder, '*.svg')):
         if '<svg' not in open(layout, encoding='utf-8').read():
             fail(f'{name}: {os.path.basename(layout)} is not a picture')
+
+check_bar_sample(examples, out)
 
 for message in failures:
     print(message)

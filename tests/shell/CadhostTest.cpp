@@ -216,6 +216,8 @@ TEST_F(CadhostTest, ListShowsTheExtractOfEveryBarMark) {
                                 "\"\nMaterial     :     \"B500B\"\nZus\xC3\xA4tze:   keine\n";
     EXPECT_NE(run.out.find(extract), std::string::npos) << label << "\n" << run.out;
   }
+  // The bar-mark grid lists nothing of its own: the host's header stands for it.
+  EXPECT_TRUE(std::regex_search(run.out, std::regex("\n *TRV_B_BARMARK_GRID +Layer: \"BMGRID\""))) << run.out;
 }
 
 }  // namespace

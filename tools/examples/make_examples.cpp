@@ -16,6 +16,7 @@
 #include "AcDbCircle.h"
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
+#include "AcDbExtents.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayout.h"
 #include "AcDbLayoutManager.h"
@@ -681,6 +682,75 @@ void addVariableLengthTable(AcDbDatabase& db) {
 // "RC_STANDARD": the first five bent in a row along X, turned and with their text blocks
 // placed, the long A1 below them capped at both ends. Bar marks are invisible: info and list
 // show them; their views show them in the drawing.
+// The sheet "Layout1" of the bar sample: an A3 sheet in millimetres with two viewports onto
+// all that model space holds, the upper one as drawn, the lower one turned by 30 degrees, so
+// that texts seen through a turned view can be checked to stay readable. Each shows the
+// model at the largest usual scale that fits its rectangle.
+void addBarMarkLayout(AcDbDatabase& db) {
+  AcDbExtents model;  // as the entities measure themselves; a bar mark has no extents
+  AcDbBlockTableRecord* modelSpace = nullptr;
+  if (acdbOpenObject(modelSpace, db.modelSpaceId(), AcDb::kForRead) == Acad::eOk) {
+    AcDbBlockTableRecordIterator* it = nullptr;
+    modelSpace->newIterator(it);
+    for (; it && !it->done(); it->step()) {
+      AcDbEntity* entity = nullptr;
+      if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+      AcDbExtents extents;
+      if (entity->getGeomExtents(extents) == Acad::eOk) model.addExt(extents);
+      entity->close();
+    }
+    delete it;
+    modelSpace->close();
+  }
+  check(!model.isEmpty(), "measuring model space");
+  if (model.isEmpty()) return;
+  AcDbLayout* layout = nullptr;
+  AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
+  const AcDbObjectId layoutId = manager ? manager->findLayoutNamed("Layout1", &db) : AcDbObjectId();
+  check(acdbOpenObject(layout, layoutId, AcDb::kForRead) == Acad::eOk, "opening Layout1");
+  if (!layout) return;
+  const AcDbObjectId paperId = layout->getBlockTableRecordId();
+  layout->close();
+  addLayer(db, "VIEWPORTS", 9);
+  append(db, paperId, polyline({{0, 0}, {420, 0}, {420, 297}, {0, 297}}, true), nullptr);
+
+  const AcGePoint3d centre = model.minPoint() + (model.maxPoint() - model.minPoint()) / 2.0;
+  // With a tenth of a margin around what is drawn.
+  const double width = 1.1 * (model.maxPoint().x - model.minPoint().x);
+  const double height = 1.1 * (model.maxPoint().y - model.minPoint().y);
+  constexpr double kPaperWidth = 400.0, kPaperHeight = 136.0;
+  struct Sheet {
+    double paperCentreY;
+    double twistDegrees;
+    const char* title;
+  };
+  for (const Sheet& sheet : {Sheet{218.0, 0.0, "BAR VIEWS"}, Sheet{79.0, 30.0, "BAR VIEWS TURNED BY 30 DEGREES"}}) {
+    const double twist = sheet.twistDegrees * 3.14159265358979323846 / 180.0;
+    const double turnedWidth = width * std::cos(twist) + height * std::sin(twist);
+    const double turnedHeight = width * std::sin(twist) + height * std::cos(twist);
+    int scale = 0;  // 1:scale, millimetres of paper per metre of the model: 1000 / scale
+    for (int usual : {20, 25, 50, 100, 125, 200, 250, 500, 1000}) {
+      scale = usual;
+      if (turnedWidth * 1000.0 / usual <= kPaperWidth && turnedHeight * 1000.0 / usual <= kPaperHeight) break;
+    }
+    auto* viewport = new AcDbViewport();
+    viewport->setCenterPoint(AcGePoint3d(210, sheet.paperCentreY, 0));
+    viewport->setWidth(kPaperWidth);
+    viewport->setHeight(kPaperHeight);
+    viewport->setViewDirection(AcGeVector3d::kZAxis);
+    viewport->setViewTarget(centre);
+    viewport->setViewCenter(AcGePoint2d(0, 0));
+    viewport->setViewHeight(kPaperHeight * scale / 1000.0);
+    viewport->setTwistAngle(twist);
+    append(db, paperId, viewport, "VIEWPORTS");
+    const std::string title = std::string(sheet.title) + " 1:" + std::to_string(scale);
+    append(db, paperId,
+           new AcDbText(AcGePoint3d(12, sheet.paperCentreY - kPaperHeight / 2 + 2, 0), title.c_str(),
+                        AcDbObjectId::kNull, 3.5, 0.0),
+           "TEXT");
+  }
+}
+
 void buildBarMarkDrawing(AcDbDatabase& db) {
   check(trv_setScaleFacToSetup(1.0, &db) == Acad::eOk, "setting metres");
   addLayer(db, "TEXT", 3);
@@ -737,6 +807,8 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
   addEndMarkersAndBendingSymbols(db);
   addBarMarkGrid(db);
   addViewAdditions(db);
+  // The sheet frames whatever model space holds: it comes last.
+  addBarMarkLayout(db);
 }
 
 // The regions drawing with its first secondary scale in a record version newer than this

@@ -56,6 +56,9 @@ class AcDbViewport;
 // hostModelToPaperTransform (parallel views; perspective is not applied). Circles and arcs
 // that the view tilts are drawn as polylines through points on them. The viewBox is the box
 // of what is drawn (viewport pictures only within their rectangles) with the margin above.
+// A layout draws as the host shows the current layout, under TILEMODE 0, and model space under
+// TILEMODE 1 (objects follow a viewport's view only while a layout is current); the drawing's
+// own TILEMODE is back when drawing ends.
 // The screen a picture is made for. kDefault: dark for model space (as CAD users look at it),
 // light for a paper-space layout (paper).
 enum class SvgBackground { kDefault, kDark, kLight };

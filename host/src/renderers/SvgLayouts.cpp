@@ -159,6 +159,7 @@ bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) 
   m_paperSpace = true;
   m_viewports.clear();
   m_converted.reset();
+  const host::svg::ShownSpace shown(*m_db, true);
 
   // The layout's own viewport is the sheet: paper-space entities are drawn in it.
   m_viewportDraw.view = HostViewSetup{};
@@ -176,6 +177,12 @@ bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) 
 }
 
 namespace host::svg {
+
+ShownSpace::ShownSpace(AcDbDatabase& db, bool paperSpace) : m_db(db), m_tilemode(db.tilemode()) {
+  db.setTilemode(paperSpace ? Adesk::kFalse : Adesk::kTrue);
+}
+
+ShownSpace::~ShownSpace() { m_db.setTilemode(m_tilemode ? Adesk::kTrue : Adesk::kFalse); }
 
 ViewportPictures viewportPictures(const std::vector<SvgRenderer::ViewportPicture>& pictures, DocumentStyle& style,
                                   Bounds& bounds) {

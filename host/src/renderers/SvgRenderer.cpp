@@ -55,6 +55,7 @@ void SvgRenderer::convertAsDrawn() {
 bool SvgRenderer::drawModelSpace(std::string& error) {
   m_paperSpace = false;
   m_viewports.clear();
+  const ShownSpace shown(*m_db, false);
   return drawBlock(m_db->modelSpaceId(), m_worldDraw, m_viewportDraw, error);
 }
 

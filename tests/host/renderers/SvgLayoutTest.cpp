@@ -37,6 +37,7 @@ struct ViewportSeen {
   AcGeVector3d viewDirection;
   AcGePoint2d lowerLeftDc, upperRightDc;
   AcGePoint2d pixels;
+  bool layoutCurrent = false;  // TILEMODE 0
 };
 
 // A line from (0, 0) to (200, 50) and a circle of radius 4 at (100, 50), both from worldDraw,
@@ -63,6 +64,7 @@ class ViewedEntity : public AcDbEntity {
     s.viewDirection = viewport.viewDir();
     viewport.getViewportDcCorners(s.lowerLeftDc, s.upperRightDc);
     viewport.getNumPixelsInUnitSquare(AcGePoint3d(0, 0, 0), s.pixels);
+    s.layoutCurrent = database() != nullptr && !database()->tilemode();
     seen.push_back(s);
   }
 
@@ -258,6 +260,29 @@ TEST_F(LayoutFixture, PaperSpaceEntitiesDrawInTheSheetsViewport) {
   // Paper coordinates as drawn.
   ASSERT_FALSE(renderer.primitives().empty());
   expectPoint(renderer.primitives()[0].points[1], 200, 50);
+}
+
+// Objects tell by TILEMODE whether they draw through a viewport of the current layout (texts
+// kept readable under its twist, sizes on paper): a layout draws as the current one, model
+// space under TILEMODE 1, whatever the drawing was saved with, and the drawing keeps its own.
+TEST_F(LayoutFixture, ALayoutDrawsAsTheCurrentLayoutAndModelSpaceAsModelSpace) {
+  auto* entity = testsupport::appendEntity(db.modelSpaceId(), new ViewedEntity());
+  addViewport(2, AcGePoint3d(60, 100, 0), 80, 60);
+  for (const Adesk::Boolean saved : {Adesk::kTrue, Adesk::kFalse}) {
+    SCOPED_TRACE(saved);
+    db.setTilemode(saved);
+    entity->seen.clear();
+    std::string error;
+    SvgRenderer layout(db);
+    ASSERT_TRUE(layout.drawLayout("Layout1", error)) << error;
+    EXPECT_EQ(db.tilemode(), saved);
+    SvgRenderer model(db);
+    ASSERT_TRUE(model.drawModelSpace(error)) << error;
+    EXPECT_EQ(db.tilemode(), saved);
+    ASSERT_EQ(entity->seen.size(), 2u);
+    EXPECT_TRUE(entity->seen[0].layoutCurrent);
+    EXPECT_FALSE(entity->seen[1].layoutCurrent);
+  }
 }
 
 TEST_F(LayoutFixture, AViewportThatIsOffStaysOffThroughCopiesAndFiles) {
