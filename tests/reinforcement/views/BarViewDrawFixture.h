@@ -52,8 +52,13 @@ class BarViewDrawFixture : public BarMarkValueFixture {
     auto* mark = new TRV_CBarMark(geo, TRV_CExDimAdds(), 0.0, "B500B", "", 0, TRV_CNBEnums::kNoBlock, nullptr,
                                   4.0 * diameter / 2000.0);
     testsupport::appendEntity(m_db->modelSpaceId(), mark);
-    auto* view = new TRV_CRcBMView(nullptr, TRV_CViewObject::kOrig_BM, AcGePoint3d(points[0].x, points[0].y, 0.0),
-                                   0.0, AcGeVector3d(), 0);
+    return placeView(mark, TRV_CViewObject::kOrig_BM, points, 0.0, cap0, cap1);
+  }
+  // A view of the type of the mark through the points in the fixture's style, given to the mark.
+  TRV_CRcBMView* placeView(TRV_CBarMark* mark, TRV_CViewObject::ViewType type, const std::vector<AcGePoint2d>& points,
+                           double angle = 0.0, double cap0 = 0.0, double cap1 = 0.0) {
+    auto* view = new TRV_CRcBMView(nullptr, type, AcGePoint3d(points[0].x, points[0].y, 0.0), angle,
+                                   AcGeVector3d(), 0);
     view->setPointAt(0, points[0]);
     view->setPointAt(1, points[1]);
     for (unsigned i = 2; i < points.size(); ++i) view->addVertexAt(i, points[i]);

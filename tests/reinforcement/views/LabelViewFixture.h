@@ -6,16 +6,9 @@
 
 #include <vector>
 
-#include "../barmarks/BarMarkValueFixture.h"
-#include "AcDbDictionary.h"
-#include "DrawingEntities.h"
-#include "RecordingReinforcement.h"
+#include "BarViewDrawFixture.h"
 #include "TRV_CBarMark.h"
-#include "TRV_CDictRcParam.h"
 #include "TRV_CExGeoAdds.h"
-#include "TRV_CRcBMView.h"
-#include "TRV_CRcStyle.h"
-#include "trv_recordframe.h"
 
 // A bar mark that answers a fixed real number of bars, with a comment of two lines (not shown
 // until its record asks for it).
@@ -31,30 +24,8 @@ class CountedBarMark : public TRV_CBarMark {
   double m_Bars;
 };
 
-class LabelViewFixture : public BarMarkValueFixture {
+class LabelViewFixture : public BarViewDrawFixture {
  protected:
-  void SetUp() override {
-    BarMarkValueFixture::SetUp();
-    TRV_CBarMark::rxInit();
-    TRV_CRcBMView::rxInit();
-    TRV_CRcStyle::rxInit();
-    TRV_CDictRcParam::rxInit();
-    acrxBuildClassHierarchy();
-    trvRearmReports();
-    TRV_CViewObject::setProtExt(&m_Companion);
-    AcDbDictionary* named = nullptr;
-    ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-    m_Style = new TRV_CRcStyle();
-    ASSERT_EQ(named->setAt("LABELS", m_Style, m_StyleId), Acad::eOk);
-    named->close();
-    m_Style->close();
-    m_Companion.initialRc = m_Style;
-  }
-  void TearDown() override {
-    TRV_CViewObject::setProtExt(nullptr);
-    BarMarkValueFixture::TearDown();
-  }
-
   // A mark of the form and diameter with its original view through the points (an A2 of
   // legs 0.80 and 2.40 by default).
   CountedBarMark* markOf(int form, double diameter, double bars, short addNumber = 0,
@@ -69,20 +40,10 @@ class LabelViewFixture : public BarMarkValueFixture {
     m_Orig = viewOf(mark, TRV_CViewObject::kOrig_BM, points);
     return mark;
   }
+  using BarViewDrawFixture::viewOf;
   TRV_CRcBMView* viewOf(TRV_CBarMark* mark, TRV_CViewObject::ViewType type, const std::vector<AcGePoint2d>& points,
                         double angle = 0.0) {
-    auto* view = new TRV_CRcBMView(nullptr, type, AcGePoint3d(points[0].x, points[0].y, 0.0), angle,
-                                   AcGeVector3d(), 0);
-    view->setPointAt(0, points[0]);
-    view->setPointAt(1, points[1]);
-    for (unsigned i = 2; i < points.size(); ++i) view->addVertexAt(i, points[i]);
-    view->setStyleId(m_StyleId);
-    testsupport::appendEntity(m_db->modelSpaceId(), view);
-    mark->addViewDBX(view);
-    return view;
+    return placeView(mark, type, points, angle);
   }
-  companion::RecordingViewObject m_Companion;
-  TRV_CRcStyle* m_Style = nullptr;
-  AcDbObjectId m_StyleId;
   TRV_CRcBMView* m_Orig = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../barmarks/BarMarkValueFixture.h"
+#include "BarViewDrawFixture.h"
 #include "AcDbDictionary.h"
 #include "DrawingEntities.h"
 #include "HostRecordingDraw.h"
@@ -26,25 +27,11 @@ using Column = TRV_CRcBMView::StVarColumn;
 
 namespace {
 
-class BMViewDimension : public BarMarkValueFixture {
+class BMViewDimension : public BarViewDrawFixture {
  protected:
   void SetUp() override {
-    BarMarkValueFixture::SetUp();
-    TRV_CRcStyle::rxInit();
-    TRV_CDictRcParam::rxInit();
+    BarViewDrawFixture::SetUp();
     registerBarClasses();
-    TRV_CViewObject::setProtExt(&m_Companion);
-    AcDbDictionary* named = nullptr;
-    ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-    m_Style = new TRV_CRcStyle();
-    ASSERT_EQ(named->setAt("DIMS", m_Style, m_StyleId), Acad::eOk);
-    named->close();
-    m_Style->close();
-    m_Companion.initialRc = m_Style;
-  }
-  void TearDown() override {
-    TRV_CViewObject::setProtExt(nullptr);
-    BarMarkValueFixture::TearDown();
   }
 
   // An original view of a new 12 mm bar mark of the form, with one dimension per leg.
@@ -84,10 +71,6 @@ class BMViewDimension : public BarMarkValueFixture {
     texts.SetSize(n);
     return texts;
   }
-
-  RecordingViewObject m_Companion;
-  TRV_CRcStyle* m_Style = nullptr;
-  AcDbObjectId m_StyleId;
 };
 
 Column column(int leg, double minimum, double maximum, int formwork = 0) {
