@@ -20,6 +20,9 @@ class AcGiTextStyle;
 class AcGiViewportDraw;
 class TRV_CMeshStyle;
 class TRV_CRcStyle;
+class TRV_CRcSLView;
+class AcDbAuditInfo;
+class AcGePlane;
 
 // The text block of a bar-mark view in one viewport: its offset from the insert point and
 // its angle.
@@ -279,6 +282,75 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   // The bar mark's leg dimensions with the view's offsets and visibility put into adds;
   // answers the text style of the dimension texts.
   const AcGiTextStyle& calcDimPoints(AcGiCommonDraw* draw, TRV_CExDimAdds& adds) const;
+
+  // ---- host operations, curve queries and the 3D bar (TRV_CRcBMView_host.cpp) ----
+  // Editing belongs to the companion: each operation forwards to the view interface and
+  // answers its fixed default without it; an exception gives eNotApplicable.
+  void infoEdit() override;
+  int infoEditMultiEnabled(const AcDbObjectIdArray& ids) const override;
+  int trviExplodeEnabled() const override;
+  using AcDbPolyline::moveGripPointsAt;
+  Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                  AcDbIntArray& geomIds) const override;
+  Acad::ErrorStatus getGripPoints(AcDbGripDataPtrArray& grips, const double curViewUnitSize, const int gripSize,
+                                  const AcGeVector3d& curViewDir, const int bitflags) const override;
+  Acad::ErrorStatus moveGripPointsAt(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
+                                     const int bitflags) override;
+  Acad::ErrorStatus getStretchPoints(AcGePoint3dArray& stretchPoints) const override;
+  Acad::ErrorStatus moveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
+  Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
+  Acad::ErrorStatus audit(AcDbAuditInfo* info) override;
+  Acad::ErrorStatus getOffsetCurves(double offsetDist, AcDbVoidPtrArray& offsetCurves) const override;
+  void list() const override;
+  // The curve queries answer from the 3D bar when the view shows one, else from the polyline.
+  Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
+  Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
+  Acad::ErrorStatus getStartParam(double& param) const override;
+  Acad::ErrorStatus getEndParam(double& param) const override;
+  Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
+  // A point off the 3D bar: eInvalidInput with parameter 0.0.
+  Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const override;
+  Acad::ErrorStatus getDistAtParam(double param, double& dist) const override;
+  Acad::ErrorStatus getParamAtDist(double dist, double& param) const override;
+  Acad::ErrorStatus getPointAtDist(double dist, AcGePoint3d& point) const override;
+  Acad::ErrorStatus getDistAtPoint(const AcGePoint3d& point, double& dist) const override;
+  // Of a 3D bar both parameter forms and the second derivative answer (1, 0, 0): the host's
+  // commands rely on that fixed answer.
+  Acad::ErrorStatus getFirstDeriv(double param, AcGeVector3d& firstDeriv) const override;
+  Acad::ErrorStatus getFirstDeriv(const AcGePoint3d& point, AcGeVector3d& firstDeriv) const override;
+  Acad::ErrorStatus getSecondDeriv(double param, AcGeVector3d& secondDeriv) const override;
+  Acad::ErrorStatus getSecondDeriv(const AcGePoint3d& point, AcGeVector3d& secondDeriv) const override;
+  Adesk::Boolean isPlanar() const override;
+  // A 3D bar off any plane gives 158; a planar one its plane.
+  Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+  // Ignored (eOk) while m_ExInFwReestablish is set; otherwise the polyline's.
+  Acad::ErrorStatus extend(double newParam) override;
+  Acad::ErrorStatus extend(Adesk::Boolean extendStart, const AcGePoint3d& toPoint) override;
+  // The view's place in its bar mark's view list, and in its set-of-bars view's child list;
+  // -1 when absent.
+  int getViewIndex() const;
+  int getViewIndexSoB() const;
+  // The n-th laying view of the bar mark.
+  const TRV_CRcSLView* getChildNrView(int n) const;
+  TRV_CRcSLView* getChildNrViewNc(int n);
+  // 1 when the side of the shape is drawn oblique for the bar mark's shape form.
+  int isObliqueSide(int side) const;
+  // 1 when the direction runs parallel to the segment from vertex i (either sense).
+  int offsetParallel2Vertex(unsigned int vertex, const AcGeVector3d& dir) const;
+  // The coordinate system of the 3D bar (its points, or those given): 1 when the bar spans a
+  // plane, 0 when it runs along one line (the polyline's normal is taken then) or is no 3D
+  // bar.
+  int get3DBarCoord(AcGePoint3d& origin, AcGeVector3d& xAxis, AcGeVector3d& yAxis, AcGeVector3d& zAxis,
+                    const AcGePoint3dArray* points = nullptr) const;
+  // The 3D bar's system onto the world's, then the turns about X and Y (identity at 0).
+  void get3DBarViewMatrices(AcGeMatrix3d& toWorld, AcGeMatrix3d& turnX, AcGeMatrix3d& turnY, double rotX,
+                            double rotY) const;
+  Acad::ErrorStatus transformBy3DBar(const AcGeMatrix3d& xform);
+  // Fills three matrices (the class's own when none are given) and, with apply, turns the
+  // 3D bar by each one that is not the identity.
+  void rotate3DBarToZero(int apply, AcGeMatrix3d* matrices = nullptr);
 };
 
 // A hook of the given type and length (times nm for a view) added at vertex index (0 or

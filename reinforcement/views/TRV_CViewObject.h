@@ -227,6 +227,11 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   static void setFrameServices(const FrameServices& services) { ms_FrameServices = services; }
   static const FrameServices& getFrameServices() { return ms_FrameServices; }
 
+  // ---- child list, asked by the bar-mark view's getViewIndexSoB ----
+  // The ids of the views below this one; null for a view without children.
+  // LEAD: TRV_CLayingBase overrides this with `return &m_ChildIdList;`.
+  virtual const AcDbObjectIdArray* getChildIdList() const { return nullptr; }
+
  protected:
   AcGePoint3d m_InsertPt;
   double m_Angle = 0.0;
