@@ -3,6 +3,7 @@
 // extract copy, a formwork extract or a VE view), drawn with a reinforcement or a mesh
 // style, with its leg-dimension offsets, end markers, bending symbols, capping, 3D bar and
 // the text-block placement per viewport.
+#include <map>
 #include <vector>
 
 #include "AcDbObjectId.h"
@@ -351,7 +352,45 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   // Fills three matrices (the class's own when none are given) and, with apply, turns the
   // 3D bar by each one that is not the identity.
   void rotate3DBarToZero(int apply, AcGeMatrix3d* matrices = nullptr);
+
+  // ---- VE texts and the per-drawing registries (TRV_CRcBMView_ve.cpp) ----
+  // The lap-length text and the running-metre text of a VE view, in the style's unit; empty
+  // without a bar mark or a reinforcement style.
+  CString getStrText4VE() const;
+  CString getStrDist4VE() const;
+  // The views the companion is to change, by their bar mark's label (of the working drawing;
+  // a view is kept in its own drawing's map).
+  static void bmToChangeAdd(TRV_CRcBMView* view);
+  static void bmToChangeClear();
+  static const std::map<CString, TRV_CRcBMView*>& bmToChangeGet();
+  // Moves the leg-dimension offsets of old records from their bar marks to the queued views
+  // of the drawing (null: the working one) and empties the queue; views or marks that do not
+  // open are dropped. Answers the number of views corrected.
+  static unsigned bmCorrDim(AcDbDatabase* db = nullptr);
+  static unsigned bmCorrDimLength(AcDbDatabase* db = nullptr);
+  // The grip the companion drags on a view of the working drawing.
+  static int getHotGripBMMG();
+  static void setHotGripBMMG(int grip);
 };
+
+// What the running-metre text of a VE view is made of, in metres as the bar mark and the
+// parameters give them.
+struct TRV_REIN_API TRV_VEDistInput {
+  double runningMetres = 0.0;
+  // Running-metre frames were found (no multiplier area applies then).
+  int found = 0;
+  // Demerged lengths and their counts.
+  std::map<double, int> parts;
+  TRV_CNBEnums::Units unit = TRV_CNBEnums::kMeter;
+  int useNr = 0;
+  double maxBarLength = 0.0;
+  CString runningMetreText;
+  // The multiplier of the area at the insert point.
+  int multiplier = 1;
+};
+TRV_REIN_API CString trvVEDistText(const TRV_VEDistInput& input);
+// The lap-length text of a VE view: the style's text, the length in the unit, the unit.
+TRV_REIN_API CString trvVELapText(double lapLength, TRV_CNBEnums::Units unit, const CString& lapText);
 
 // A hook of the given type and length (times nm for a view) added at vertex index (0 or
 // numVerts) of the polyline (the view itself when null); with a view, its text block stays

@@ -1,0 +1,228 @@
+// The two texts of a VE view (lap length and running metres, in the style's unit) and the
+// per-drawing registries of the bar-mark views: the views to change, the views whose leg
+// dimensions of an old record are still to be corrected, and the hot grip.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "AcDbHostApplicationServices.h"
+#include "AcDbUcs.h"
+#include "TRV_CBarMark.h"
+#include "TRV_CDocData.h"
+#include "TRV_CRcBMView.h"
+#include "TRV_CRcParam.h"
+#include "TRV_CRcStyle.h"
+#include "TRV_DAVTransactionManager.h"
+#include "gl_tolerances.h"
+#include "trv_objectopen.h"
+#include "trv_regionlookups.h"
+#include "trv_stirrupdims.h"
+
+namespace {
+
+constexpr double kInch = 0.0254;
+
+// A count from a double, clamped into int before the conversion.
+int clampedCount(double value) {
+  if (!(value > INT_MIN)) return INT_MIN;
+  if (!(value < INT_MAX)) return INT_MAX;
+  return static_cast<int>(value);
+}
+
+TRV_CDocData<std::map<CString, TRV_CRcBMView*>>& viewsToChange() {
+  static TRV_CDocData<std::map<CString, TRV_CRcBMView*>> maps;
+  return maps;
+}
+
+TRV_CDocData<int>& hotGrips() {
+  static TRV_CDocData<int> grips;
+  return grips;
+}
+
+}  // namespace
+
+// ---- VE texts ----
+
+CString TRV_CRcBMView::getStrText4VE() const {
+  const TRV_CBarMark* mark = getBarMark();
+  const TRV_CRcStyle* style = getRcStyle();
+  if (mark == nullptr || style == nullptr) return CString();
+  return trvVELapText(mark->getVE_LL(), style->getUnit(), style->getVELapLText());
+}
+
+CString trvVELapText(double lapLength, TRV_CNBEnums::Units unit, const CString& lapText) {
+  double v = lapLength;
+  const char* unitText = "";
+  const char* format = "%s %.2f%s";
+  switch (unit) {
+    case TRV_CNBEnums::kMeter:
+      unitText = "m";
+      if (v < 1.0) {
+        unitText = "cm";
+        v *= 100.0;
+        format = "%s %.0f%s";
+      }
+      break;
+    case TRV_CNBEnums::kMillimeter:
+      unitText = "mm";
+      v *= 1000.0;
+      format = "%s %.0f%s";
+      break;
+    case TRV_CNBEnums::kInch:
+      unitText = "Inch";
+      v /= kInch;
+      format = "%s %.1f%s";
+      break;
+    case TRV_CNBEnums::kCentimeter:
+      unitText = "cm";
+      v *= 100.0;
+      format = "%s %.0f%s";
+      break;
+    default:
+      break;
+  }
+  CString text;
+  text.Format(format, static_cast<const char*>(lapText), v, unitText);
+  return text;
+}
+
+CString TRV_CRcBMView::getStrDist4VE() const {
+  const TRV_CBarMark* mark = getBarMark();
+  const TRV_CRcStyle* style = getRcStyle();
+  if (mark == nullptr || style == nullptr) return CString();
+  TRV_VEDistInput input;
+  if (const TRV_CRcParam* params = TRV_CRcParam::instance(database())) {
+    input.useNr = params->getCPRM_VE_UseNr();
+    input.maxBarLength = params->getMaxVeBarLength();
+  }
+  input.runningMetres = mark->getVE_CM(&input.found, style->getSumDemerge() != 0 ? &input.parts : nullptr);
+  // A mark whose running metres were never set has none, not -FLT_MAX of them.
+  if (gl_equal(input.runningMetres, TRV_CBarMark::kUnset) || !std::isfinite(input.runningMetres))
+    input.runningMetres = 0.0;
+  input.unit = style->getUnit();
+  input.runningMetreText = style->getVElfdmText();
+  if (input.found == 0) {
+    ads_point point = {m_InsertPt.x, m_InsertPt.y, m_InsertPt.z};
+    acdbWcs2Ucs(point, point, Adesk::kFalse);
+    input.multiplier = PvmuChkEnt(point, this);
+  }
+  return trvVEDistText(input);
+}
+
+CString trvVEDistText(const TRV_VEDistInput& input) {
+  const int useNr = input.useNr;
+  CString format = useNr != 0 ? "%dx%.2f%s" : "%.2f %s%s";
+  double length = input.runningMetres;
+  double maxLength = input.maxBarLength;
+  double factor = 1.0;
+  const char* unit = "";
+  switch (input.unit) {
+    case TRV_CNBEnums::kMeter:
+      unit = length >= 1.0 ? "m" : "cm";
+      if (length < 1.0) {
+        factor = 100.0;
+        if (useNr != 0) format = "%.0f %s%s";
+      }
+      break;
+    case TRV_CNBEnums::kMillimeter:
+      unit = "mm";
+      factor = 1000.0;
+      format = useNr != 0 ? "%dx%.0f%s" : "%.0f %s%s";
+      break;
+    case TRV_CNBEnums::kInch:
+      unit = "Inch";
+      factor = 1.0 / kInch;
+      format = useNr != 0 ? "%dx%.1f%s" : "%.1f %s%s";
+      break;
+    case TRV_CNBEnums::kCentimeter:
+      unit = "cm";
+      factor = 100.0;
+      format = useNr != 0 ? "%dx%.0f%s" : "%.0f %s%s";
+      break;
+    default:
+      break;
+  }
+  length *= factor;
+  maxLength *= factor;
+  CString text;
+  if (useNr != 0) {
+    if (format == "%.0f %s%s") format = "%dx%.0f%s";
+    // Without a maximum bar length the whole length is one bar.
+    if (input.maxBarLength <= GL_EPS || !std::isfinite(input.maxBarLength))
+      text.Format(format, 1, length, unit);
+    else
+      text.Format(format, clampedCount(std::ceil(input.runningMetres / input.maxBarLength - GL_EPS)), maxLength,
+                  unit);
+  } else {
+    text.Format(format, length, static_cast<const char*>(input.runningMetreText), unit);
+    CString prefix;
+    bool sum = input.parts.size() > 1;
+    for (const auto& [partLength, count] : input.parts) {
+      if (!prefix.IsEmpty()) prefix += "+";
+      CString part;
+      if (count <= 1)
+        part.Format("%.2f", partLength * factor);
+      else
+        part.Format("%d*%.2f", count, partLength * factor);
+      prefix += part;
+      sum = sum || count > 1;
+    }
+    if (sum) text = prefix + "=" + text;
+  }
+  if (input.found == 0 && input.multiplier != 1) {
+    CString multiplied;
+    multiplied.Format("%dx%s", input.multiplier, static_cast<const char*>(text));
+    text = multiplied;
+  }
+  return text;
+}
+
+// ---- registries ----
+
+void TRV_CRcBMView::bmToChangeAdd(TRV_CRcBMView* view) {
+  // Kept only in the map of the view's own drawing, which ends with the drawing's objects.
+  if (view == nullptr || view->database() == nullptr) return;
+  viewsToChange().get(view->database())[view->getLabel()] = view;
+}
+
+void TRV_CRcBMView::bmToChangeClear() { viewsToChange().get().clear(); }
+
+const std::map<CString, TRV_CRcBMView*>& TRV_CRcBMView::bmToChangeGet() { return viewsToChange().get(); }
+
+int TRV_CRcBMView::getHotGripBMMG() { return hotGrips().get(); }
+
+void TRV_CRcBMView::setHotGripBMMG(int grip) { hotGrips().get() = grip; }
+
+unsigned TRV_CRcBMView::bmCorrDimLength(AcDbDatabase* db) {
+  return static_cast<unsigned>(getCorrDimList(db).length());
+}
+
+unsigned TRV_CRcBMView::bmCorrDim(AcDbDatabase* db) {
+  AcDbObjectIdArray& queue = getCorrDimList(db);
+  if (queue.isEmpty()) return 0;
+  TRV_DAVTransactionManager scope(db != nullptr ? db : acdbHostApplicationServices()->workingDatabase());
+  std::vector<TRV_CBarMark*> marks;
+  unsigned corrected = 0;
+  for (int i = 0; i < queue.length(); ++i) {
+    TRV_CRcBMView* view = trvGetObject<TRV_CRcBMView>(scope, queue[i], AcDb::kForWrite, false, 1);
+    TRV_CBarMark* mark = view != nullptr ? view->getBarMarkNc() : nullptr;
+    if (mark == nullptr) continue;
+    std::vector<TRV_CDimValues>& own = view->m_VecDimValues;
+    const std::vector<TRV_CDimValues>& stored = mark->getDimDataNc().getVecDimValuesNc();
+    if (own.empty()) {
+      own = stored;
+    } else {
+      for (std::size_t k = 0; k < own.size() && k < stored.size(); ++k) own[k].m_PosLegDim += stored[k].m_PosLegDim;
+    }
+    trvCorrOldDim(view, view->m_nmCorrection, mark->getShape(), own, mark->getHookValues());
+    view->recordGraphicsModified();
+    if (std::find(marks.begin(), marks.end(), mark) == marks.end()) marks.push_back(mark);
+    ++corrected;
+  }
+  // The offsets now live in the views: the marks keep none.
+  for (TRV_CBarMark* mark : marks)
+    for (TRV_CDimValues& value : mark->getDimDataNc().getVecDimValuesNc()) value.m_PosLegDim = AcGeVector3d();
+  queue.setLogicalLength(0);
+  return corrected;
+}
