@@ -371,7 +371,17 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   // The grip the companion drags on a view of the working drawing.
   static int getHotGripBMMG();
   static void setHotGripBMMG(int grip);
+
+  // ---- the changed-E1 display (TRV_CRcBMView_e1.cpp) ----
+  // Appends the eight points of the helix side view: three windings at the mark's pitch,
+  // centred on the spiral's middle point. Nothing is appended when the spiral gives fewer.
+  void getE1ChangedPts(std::vector<AcGePoint3d>& pts) const;
 };
+
+// The ends of a spiral summary dimension line of the view; answers the line's vector.
+TRV_REIN_API AcGeVector3d getDimLinePts(const TRV_CViewObject* view, const std::vector<AcGePoint3d>* pts,
+                                        AcGePoint3d P[2], int a, const TRV_CSpiralData& sd,
+                                        const AcGeVector3d& normal);
 
 // What the running-metre text of a VE view is made of, in metres as the bar mark and the
 // parameters give them.

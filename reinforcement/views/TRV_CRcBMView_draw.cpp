@@ -152,7 +152,6 @@ void TRV_CRcBMView::drawPieces(AcGiCommonDraw* draw, int stirrup, bool regen) {
 
 // ---- the pieces (drawn by later work) ----
 
-void TRV_CRcBMView::commonDrawE1Changed(AcGiCommonDraw*, AcDbPolyline&) {}
 void TRV_CRcBMView::cDrawDimension(AcGiCommonDraw*, AcDbPolyline&, AcGePolyline3d&) {}
 void TRV_CRcBMView::cDrawEndMarker(AcGiCommonDraw*, int, AcDbPolyline&) {}
 void TRV_CRcBMView::cDrawBendingSymbols(AcGiCommonDraw*) {}
