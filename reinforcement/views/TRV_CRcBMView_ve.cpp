@@ -30,6 +30,29 @@ int clampedCount(double value) {
   return static_cast<int>(value);
 }
 
+// How a length in metres is shown in a style's unit: metres (centimetres below 1 m),
+// millimetres, inches or centimetres; a unit outside the enumeration shows bare metres.
+struct DisplayUnit {
+  const char* text;
+  double factor;
+  int decimals;
+};
+
+DisplayUnit displayUnit(TRV_CNBEnums::Units unit, double metres) {
+  switch (unit) {
+    case TRV_CNBEnums::kMeter:
+      return metres < 1.0 ? DisplayUnit{"cm", 100.0, 0} : DisplayUnit{"m", 1.0, 2};
+    case TRV_CNBEnums::kMillimeter:
+      return {"mm", 1000.0, 0};
+    case TRV_CNBEnums::kInch:
+      return {"Inch", 1.0 / kInch, 1};
+    case TRV_CNBEnums::kCentimeter:
+      return {"cm", 100.0, 0};
+    default:
+      return {"", 1.0, 2};
+  }
+}
+
 TRV_CDocData<std::map<CString, TRV_CRcBMView*>>& viewsToChange() {
   static TRV_CDocData<std::map<CString, TRV_CRcBMView*>> maps;
   return maps;
@@ -52,38 +75,10 @@ CString TRV_CRcBMView::getStrText4VE() const {
 }
 
 CString trvVELapText(double lapLength, TRV_CNBEnums::Units unit, const CString& lapText) {
-  double v = lapLength;
-  const char* unitText = "";
-  const char* format = "%s %.2f%s";
-  switch (unit) {
-    case TRV_CNBEnums::kMeter:
-      unitText = "m";
-      if (v < 1.0) {
-        unitText = "cm";
-        v *= 100.0;
-        format = "%s %.0f%s";
-      }
-      break;
-    case TRV_CNBEnums::kMillimeter:
-      unitText = "mm";
-      v *= 1000.0;
-      format = "%s %.0f%s";
-      break;
-    case TRV_CNBEnums::kInch:
-      unitText = "Inch";
-      v /= kInch;
-      format = "%s %.1f%s";
-      break;
-    case TRV_CNBEnums::kCentimeter:
-      unitText = "cm";
-      v *= 100.0;
-      format = "%s %.0f%s";
-      break;
-    default:
-      break;
-  }
+  static const char* const kFormats[] = {"%s %.0f%s", "%s %.1f%s", "%s %.2f%s"};
+  const DisplayUnit shown = displayUnit(unit, lapLength);
   CString text;
-  text.Format(format, static_cast<const char*>(lapText), v, unitText);
+  text.Format(kFormats[shown.decimals], static_cast<const char*>(lapText), lapLength * shown.factor, shown.text);
   return text;
 }
 
@@ -111,43 +106,19 @@ CString TRV_CRcBMView::getStrDist4VE() const {
 }
 
 CString trvVEDistText(const TRV_VEDistInput& input) {
+  static const char* const kCountFormats[] = {"%dx%.0f%s", "%dx%.1f%s", "%dx%.2f%s"};
+  static const char* const kMetreFormats[] = {"%.0f %s%s", "%.1f %s%s", "%.2f %s%s"};
   const int useNr = input.useNr;
-  CString format = useNr != 0 ? "%dx%.2f%s" : "%.2f %s%s";
-  double length = input.runningMetres;
-  double maxLength = input.maxBarLength;
-  double factor = 1.0;
-  const char* unit = "";
-  switch (input.unit) {
-    case TRV_CNBEnums::kMeter:
-      unit = length >= 1.0 ? "m" : "cm";
-      if (length < 1.0) {
-        factor = 100.0;
-        if (useNr != 0) format = "%.0f %s%s";
-      }
-      break;
-    case TRV_CNBEnums::kMillimeter:
-      unit = "mm";
-      factor = 1000.0;
-      format = useNr != 0 ? "%dx%.0f%s" : "%.0f %s%s";
-      break;
-    case TRV_CNBEnums::kInch:
-      unit = "Inch";
-      factor = 1.0 / kInch;
-      format = useNr != 0 ? "%dx%.1f%s" : "%.1f %s%s";
-      break;
-    case TRV_CNBEnums::kCentimeter:
-      unit = "cm";
-      factor = 100.0;
-      format = useNr != 0 ? "%dx%.0f%s" : "%.0f %s%s";
-      break;
-    default:
-      break;
-  }
-  length *= factor;
-  maxLength *= factor;
+  const DisplayUnit shown = displayUnit(input.unit, input.runningMetres);
+  const double factor = shown.factor;
+  const char* unit = shown.text;
+  const double length = input.runningMetres * factor;
+  const double maxLength = input.maxBarLength * factor;
+  // Running metres below 1 m keep two decimals in centimetres.
+  const char* const format = useNr != 0 ? kCountFormats[shown.decimals]
+                                     : kMetreFormats[input.unit == TRV_CNBEnums::kMeter ? 2 : shown.decimals];
   CString text;
   if (useNr != 0) {
-    if (format == "%.0f %s%s") format = "%dx%.0f%s";
     // Without a maximum bar length the whole length is one bar.
     if (input.maxBarLength <= GL_EPS || !std::isfinite(input.maxBarLength))
       text.Format(format, 1, length, unit);
