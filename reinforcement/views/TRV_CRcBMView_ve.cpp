@@ -66,6 +66,8 @@ TRV_CDocData<int>& hotGrips() {
 }  // namespace
 
 // ---- VE texts ----
+// LEAD: the label texts of the view-object base ask for these two when a VE view's text
+// block is drawn.
 
 CString TRV_CRcBMView::getStrText4VE() const {
   const TRV_CBarMark* mark = getBarMark();
@@ -177,7 +179,8 @@ unsigned TRV_CRcBMView::bmCorrDim(AcDbDatabase* db) {
   unsigned corrected = 0;
   for (int i = 0; i < queue.length(); ++i) {
     TRV_CRcBMView* view = trvGetObject<TRV_CRcBMView>(scope, queue[i], AcDb::kForWrite, false, 1);
-    TRV_CBarMark* mark = view != nullptr ? view->getBarMarkNc() : nullptr;
+    TRV_CBarMark* mark =
+        view != nullptr ? trvGetObject<TRV_CBarMark>(scope, view->getBarMarkId(), AcDb::kForWrite, false, 1) : nullptr;
     if (mark == nullptr) continue;
     std::vector<TRV_CDimValues>& own = view->m_VecDimValues;
     const std::vector<TRV_CDimValues>& stored = mark->getDimDataNc().getVecDimValuesNc();

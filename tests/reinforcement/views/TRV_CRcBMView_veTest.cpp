@@ -189,9 +189,12 @@ TEST_F(BMViewVE, OldLegDimensionsMoveFromTheMarkIntoEachQueuedViewOnce) {
   ASSERT_EQ(opened->erase(), Acad::eOk);
   opened->close();
 
+  // A view without a bar mark has nothing to take over.
+  const AcDbObjectId orphan = testsupport::appendEntityId(m_db->modelSpaceId(), new TRV_CRcBMView(View::kOrig_BM));
+
   AcDbObjectIdArray& queue = TRV_CRcBMView::getCorrDimList(m_db);
-  for (const AcDbObjectId& id : {bare->objectId(), goneId, own->objectId()}) queue.append(id);
-  EXPECT_EQ(TRV_CRcBMView::bmCorrDimLength(), 3u);
+  for (const AcDbObjectId& id : {bare->objectId(), goneId, orphan, own->objectId()}) queue.append(id);
+  EXPECT_EQ(TRV_CRcBMView::bmCorrDimLength(), 4u);
   EXPECT_EQ(TRV_CRcBMView::bmCorrDim(), 2u);
   EXPECT_EQ(TRV_CRcBMView::bmCorrDimLength(), 0u);
 
