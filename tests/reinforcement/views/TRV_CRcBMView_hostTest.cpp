@@ -14,6 +14,7 @@
 #include "AcGePlane.h"
 #include "DrawingEntities.h"
 #include "HostCommandLine.h"
+#include "HostDxfItemFiler.h"
 #include "RecordingReinforcement.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CExGeoAdds.h"
@@ -198,7 +199,7 @@ TEST_F(BMViewHost, AnExceptionInTheCompanionGivesNotApplicableAndOneCriticalLine
   EXPECT_EQ(commandLine.text(), first);
 }
 
-TEST_F(BMViewHost, ARestoredFormworkFlagMakesExtendChangeNothing) {
+TEST_F(BMViewHost, ExtendIsIgnoredWhileTheFormworkFlagIsSetAndThePolylinesOtherwise) {
   TRV_CRcBMView* view = viewOf(View::kOrig_BM);
   ASSERT_NE(view->getExInFwReestablish(), 0);
   opened(view, AcDb::kForWrite, [](TRV_CRcBMView* v) {
@@ -208,6 +209,23 @@ TEST_F(BMViewHost, ARestoredFormworkFlagMakesExtendChangeNothing) {
   AcGePoint3d end;
   view->getEndPoint(end);
   EXPECT_EQ(end, AcGePoint3d(2, 0, 0));
+
+  // A record with the flag cleared: the polyline extends.
+  HostDxfItemFiler written;
+  opened(view, AcDb::kForRead, [&](TRV_CRcBMView* v) { ASSERT_EQ(v->dxfOutFields(&written), Acad::eOk); });
+  HostDxfItemFiler cleared;
+  for (HostDxfItem item : written.items()) {
+    if (item.value == HostDxfItem::Value::kBinary && item.bytes == std::string("\x01\0\0\0", 4))
+      item.bytes = std::string(4, '\0');
+    ASSERT_EQ(cleared.appendItem(item), Acad::eOk);
+  }
+  opened(view, AcDb::kForWrite, [&](TRV_CRcBMView* v) {
+    ASSERT_EQ(v->dxfInFields(&cleared), Acad::eOk);
+    ASSERT_EQ(v->getExInFwReestablish(), 0);
+    EXPECT_EQ(v->extend(Adesk::kFalse, AcGePoint3d(5, 0, 0)), Acad::eOk);
+  });
+  view->getEndPoint(end);
+  EXPECT_EQ(end, AcGePoint3d(5, 0, 0));
 }
 
 // ---- listing ----
