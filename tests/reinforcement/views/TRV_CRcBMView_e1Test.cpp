@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "../barmarks/BarMarkValueFixture.h"
@@ -119,6 +121,23 @@ TEST_F(E1Changed, TheDimensionsKeepTheirMarkersWhetherShownOrNot) {
       if (r.kind == HostDrawPrimitive::kPolyline && r.traits.selectionMarker < 4) ++sideView;
     }
     EXPECT_EQ(markers, c.dimensionMarkers);
+    // The diameter 0.3 and the pitch 0.2 read in centimetres.
+    std::set<std::pair<int, std::string>> texts, expected;
+    for (const HostDrawRecord& r : draw.records())
+      if (!r.text.empty()) texts.insert({r.traits.selectionMarker, r.text});
+    for (int marker : c.dimensionMarkers) expected.insert({marker, marker == 5 ? "30" : "20"});
+    EXPECT_EQ(texts, expected);
+    if (c.dimensionMarkers.count(5) == 0) continue;
+    // The diameter line: the spiral's diameter long, centred on the far end's centre.
+    std::vector<AcGePoint3d> side;
+    view->getE1ChangedPts(side);
+    for (const HostDrawRecord& r : draw.records()) {
+      if (r.kind != HostDrawPrimitive::kPolyline || r.traits.selectionMarker != 5) continue;
+      ASSERT_EQ(r.points.size(), 2u);
+      EXPECT_NEAR(r.points[0].distanceTo(r.points[1]), 0.3, 1e-9);
+      EXPECT_TRUE((r.points[0] + (r.points[1] - r.points[0]) / 2.0).isEqualTo(side.back()));
+      break;
+    }
     EXPECT_EQ(sideView, 7);  // one record per segment of the eight points
   }
 }
