@@ -36,6 +36,13 @@ Acad::ErrorStatus curveQuery(const TRV_CRcBMView* view, Bar&& bar, Polyline&& po
   });
 }
 
+// The first or the last parameter of the bar.
+double boundOf(const AcGePolyline3d& bar, bool upper) {
+  AcGeInterval interval;
+  bar.getInterval(interval);
+  return upper ? interval.upperBound() : interval.lowerBound();
+}
+
 }  // namespace
 
 // ---- left to the companion ----
@@ -192,23 +199,13 @@ Acad::ErrorStatus TRV_CRcBMView::getEndPoint(AcGePoint3d& point) const {
 
 Acad::ErrorStatus TRV_CRcBMView::getStartParam(double& param) const {
   return curveQuery(
-      this,
-      [&](const AcGePolyline3d& bar) {
-        AcGeInterval interval;
-        bar.getInterval(interval);
-        param = interval.lowerBound();
-      },
+      this, [&](const AcGePolyline3d& bar) { param = boundOf(bar, false); },
       [&] { return AcDbPolyline::getStartParam(param); });
 }
 
 Acad::ErrorStatus TRV_CRcBMView::getEndParam(double& param) const {
   return curveQuery(
-      this,
-      [&](const AcGePolyline3d& bar) {
-        AcGeInterval interval;
-        bar.getInterval(interval);
-        param = interval.upperBound();
-      },
+      this, [&](const AcGePolyline3d& bar) { param = boundOf(bar, true); },
       [&] { return AcDbPolyline::getEndParam(param); });
 }
 
