@@ -312,6 +312,24 @@ class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
   static void destroyPM();
   static CString msg4Empty();
 
+  // ---- comparison (TRV_CBarMark_compare.cpp) ----
+
+  // operator== (this, other): the label itself is not compared.
+  int equal(const TRV_CBarMark& other) const;
+  // A stirrup-mesh mark against a laid stirrup mesh: sub-label, mesh type and size within the
+  // mesh tolerances. Without the companion, or for a mesh of another drawing, every laid
+  // stirrup mesh is equal.
+  int equal(const TRV_CMeshPlaced& placed) const;
+  // Likeness is the companion's to decide; 0 without it (and for a mesh that is no stirrup).
+  int like(const TRV_CBarMark& other, int n) const;
+  int like(const TRV_CMeshPlaced& placed, int n) const;
+  // This mark takes over src's label pair, geometry and dimension additions, material and,
+  // placed on each of its own views, src's first view's shape.
+  void makeLike(const TRV_CBarMark& src);
+  // One tolerance per segment of view 0: the mid tolerance, the end one for the first and
+  // last straight segment next to the hooks (equality or similarity values of the drawing).
+  void setTolerances4Compare(AcArray<double>& tols, int equalMode) const;
+
  private:
   template <typename In>
   void readFields(In& in, long version);
@@ -356,3 +374,18 @@ class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
 TRV_REIN_API void trv_RemoveFromPositionManagement(const TRV_CBarMark& mark);
 // The dump that list writes.
 TRV_REIN_API TRV_COStream& operator<<(TRV_COStream& stream, const TRV_CBarMark& mark);
+
+// ---- comparison (TRV_CBarMark_compare.cpp) ----
+class AcGePolyline3d;
+// 1 when the marks describe the same bar: sub-label, bar data and shape, in a fixed order of
+// tests; two marks of different drawings are equal.
+TRV_REIN_API int operator==(const TRV_CBarMark& a, const TRV_CBarMark& b);
+// 1 when the plane shapes agree segment by segment within a's tolerances, b also tried
+// reversed and mirrored; both in b's secondary scale.
+TRV_REIN_API int compare2DShapes(const TRV_CBarMark& a, const TRV_CBarMark& b, int equalMode);
+// 1 when the free 3D bars of the original views agree, each aligned with the world first.
+TRV_REIN_API int compare3DShapes(const TRV_CBarMark& a, const TRV_CBarMark& b, int equalMode);
+// 1 when both 3D polylines agree segment by segment (ends and lengths within tols[i]); flag
+// is neither read nor written.
+TRV_REIN_API int compare3DPoly(const AcGePolyline3d& pa, const AcGePolyline3d& pb, const AcArray<double>& tols,
+                               bool& flag);

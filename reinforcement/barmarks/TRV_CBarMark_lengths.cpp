@@ -1,6 +1,7 @@
 // What the bending schedule, the text blocks and the running-metre frames ask of a bar mark:
 // its lengths, the radius at its hooks, its legs and a few ready-made texts. Nothing here
 // changes the mark except the first answer of an unknown bending-roll radius.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "TRV_CViewObject2ARX.h"
 #include "gl_tolerances.h"
 #include "trv_barfunctions.h"
+#include "trv_leglengths.h"
 #include "trv_baroutline.h"
+#include "trv_calcdimarray.h"
 #include "trv_meshfunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_polyline.h"
@@ -25,8 +28,6 @@
 namespace {
 
 constexpr const char* kSource = "barmarkdbx";
-// What a straight leg measures beyond its two vertices.
-constexpr double kStraightLegAddition = 2.220446049250313e-9;
 
 TRV_CDocData<int> s_VENoticeShown(0);
 
@@ -39,79 +40,6 @@ void asserted(Acad::ErrorStatus status, const char* call, int line) {
 }
 
 double rounded(double value, const double* step) { return step != nullptr ? trv_round1(value, *step) : value; }
-
-double arcRadius(const AcDbPolyline& poly, int segment) {
-  AcGeCircArc3d arc;
-  if (segment < 0 || poly.getArcSegAt(static_cast<unsigned>(segment), arc) != Acad::eOk) return 0.0;
-  return arc.radius();
-}
-
-// The leg of the developed length: a straight segment from vertex to vertex, an arc along
-// the arc; the shapes with one arc leg (7, 16, 25, 26, 32) measure it by its radius, and
-// their legs beside it reach to the centre of the arc. Divided by nm into metres.
-double sumLeg(const AcDbPolyline& poly, int leg, int shape, const TRV_CHookValues& hooks, double nm,
-              const double* step) {
-  const int s = hasStartHook(hooks) ? 1 : 0;
-  const int n = static_cast<int>(poly.numVerts());
-  double length = 0.0;
-  if ((shape == 7 && leg == s + 1) || (shape == 25 && leg == s + 1) || (shape == 26 && leg == s + 1) ||
-      (shape == 32 && leg == 1) || (shape == 16 && leg == 2)) {
-    length = arcRadius(poly, leg) / nm * ((shape == 26 || shape == 32) ? 2.0 : 1.0);
-  } else {
-    int index = leg;
-    if (shape == 29) {
-      if (leg == s + 3)
-        index = s;
-      else if (leg == s + 4)
-        index = s + 2;
-      else if (leg >= s + 5)
-        index = leg - 1;
-    }
-    if (index < 0 || index >= n) return rounded(0.0, step);
-    AcGePoint3d p0;
-    AcGePoint3d p1;
-    asserted(poly.getPointAt(static_cast<unsigned>(index), p0), "pPoly->getPointAt(iLeg, pt0)", __LINE__);
-    const int next = index + 1 < n ? index + 1 : index - 1;
-    if (next >= 0) asserted(poly.getPointAt(static_cast<unsigned>(next), p1), "pPoly->getPointAt(iLeg+1, pt1)", __LINE__);
-    AcGeCircArc3d arc;
-    if (next == index + 1 && poly.segType(static_cast<unsigned>(index)) == AcDbPolyline::kArc &&
-        poly.getArcSegAt(static_cast<unsigned>(index), arc) == Acad::eOk) {
-      length = arc.length(arc.startAng(), arc.endAng()) / nm;
-    } else {
-      length = p0.distanceTo(p1) / nm + kStraightLegAddition;
-    }
-  }
-  if ((shape == 25 || shape == 26 || shape == 32) && (leg == s || leg == s + 2)) {
-    const double r = arcRadius(poly, s + 1) / nm;
-    length += (shape == 32 && leg != 0) ? 2.0 * r : r;
-  }
-  return rounded(length, step);
-}
-
-// The developed length of a view's polyline for the shape, leg by leg.
-double sumLegs(const AcDbPolyline& poly, int shape, const TRV_CHookValues& hooks, double nm, const double* step) {
-  if (shape == 32) {
-    const TRV_CHookValues none;
-    const double L0 = sumLeg(poly, 0, shape, none, nm, step);
-    const double L1 = sumLeg(poly, 1, shape, none, nm, step);
-    const double L2 = sumLeg(poly, 2, shape, none, nm, step);
-    return 2.0 * L0 + 1.5 * M_PI * L1 + 2.0 * L2 - 3.0 * L1;
-  }
-  if (shape == 7) shape = 10;
-  const int s = hasStartHook(hooks) ? 1 : 0;
-  const int vertices = static_cast<int>(poly.numVerts());
-  const int n = shape == 29 ? vertices + 1 : vertices - 1;
-  double sum = 0.0;
-  for (int i = 0; i < n; ++i) {
-    double L = sumLeg(poly, i, shape, hooks, nm, step);
-    if (shape == 29 && (i == s + 3 || i == s + 4)) L = 0.0;
-    if (i == s + 1 && shape == 25) L = L * M_PI / 2.0 - 2.0 * L;
-    if (i == s + 1 && shape == 26) L = L * M_PI / 2.0 - L;
-    if (shape == 16 && i == s + 2) L = L * M_PI;
-    sum += L;
-  }
-  return sum;
-}
 
 // The length of a curve from its start to its end parameter.
 double curveLength(const AcDbPolyline& poly) {
@@ -189,7 +117,9 @@ double TRV_CBarMark::getLengthInM(const AcGiCommonDraw* /*draw*/, bool round, co
       getOutLinePoly(input, contour, secondEdge, shapePolyline);
       length = (curveLength(contour) / 2.0 - getRealDiameter() / 1000.0) / view->getNmCorrect();
     } else {
-      length = sumLegs(*view, form, getHookValues(), view->getNmCorrect(), special);
+      // The sums measure without hook correction: no hook radius is needed.
+      length = getDimData().calcSumLength(view, static_cast<TRV_CNBEnums::ShapeForm>(form), getHookValues(), 0.0,
+                                          getRealDiameter(), getDiameter(), special, nullptr);
     }
   }
   return round ? trv_round1(length, step) : length;
@@ -242,8 +172,12 @@ double TRV_CBarMark::getE3Length(const double* roundStep) const {
   const double lap = gl_equal(m_VELapLength, kUnset, GL_EPS) ? 0.0 : m_VELapLength;
   if (vertices - hooks.getNrOfHooks() == 4) length = diameter * M_PI + lap;
   const double nm = view->getNmCorrect();
-  if (hasStartHook(hooks)) length += sumLeg(*view, 0, getShape(), hooks, nm, nullptr);
-  if (hasEndHook(hooks)) length += sumLeg(*view, vertices - 2, getShape(), hooks, nm, nullptr);
+  auto leg = [&](int i) {
+    return calcLegLength(i, *view, 0, 0, getShape(), hooks, nm, 0.0, getRealDiameter(), getDiameter(),
+                         view->getMirrorFlag(), 1.0, nullptr, nullptr, nullptr);
+  };
+  if (hasStartHook(hooks)) length += leg(0);
+  if (hasEndHook(hooks)) length += leg(vertices - 2);
   return rounded(length, roundStep);
 }
 
@@ -264,15 +198,40 @@ double TRV_CBarMark::getLegLength(int leg, int withHooks, const double* roundSte
   return rounded(length, roundStep);
 }
 
-// The per-form leg dimensions of the schedule are not built yet: every form takes its legs.
+// Standard forms measure their legs on the original view; the others take the mark's legs.
 int TRV_CBarMark::calcDimArray(AcArray<double>& legs) const {
-  legs.setLogicalLength(0);
   const TRV_CRcBMView* view = getBMOrig();
-  if (view == nullptr) return 0;
-  const int vertices = static_cast<int>(view->numVerts());
+  if (view == nullptr) {
+    legs.setLogicalLength(0);
+    return 0;
+  }
+  const double s = view->getNmCorrect();
   const TRV_CHookValues& hooks = getHookValues();
-  const int n = (vertices - 1 - (hasEndHook(hooks) ? 1 : 0)) - (hasStartHook(hooks) ? 1 : 0);
-  for (int i = 0; i < n; ++i) legs.append(getLegLength(i, 1, nullptr) / view->getNmCorrect());
+  switch (static_cast<int>(getShape())) {
+    case 0: return calcDimArrayB1(legs, *view, s);
+    case 1:
+    case 36: return calcDimArrayB2(legs, *view, s);
+    case 2: return calcDimArrayB3(legs, *view, s, hooks);
+    case 3:
+    case 27: return calcDimArrayC1(legs, *view, hooks, s);
+    case 4:
+    case 30: return calcDimArrayC2(legs, *view, hooks, s);
+    case 5:
+    case 35: return calcDimArrayC3(legs, *view, hooks, s);
+    case 11: return calcDimArrayD2(legs, *view, hooks, s);
+    case 14: return calcDimArrayB4(legs, *view, s);
+    case 15: return calcDimArrayD3(legs, *view, hooks, s);
+    case 25:
+    case 26: return calcDimArray12a(legs, view);
+    case 29: return calcDimArray25(legs, *view, s, hooks);
+    case 32: return calcDimArray33(legs, *view, s);
+    default: break;
+  }
+  // A correction of 0 (a damaged view) divides nothing (G5).
+  const double divisor = std::isfinite(s) && std::fabs(s) > GL_EPS ? s : 1.0;
+  const int n = std::max(0, getEndVert() - getStartVert());
+  legs.setLogicalLength(0);
+  for (int i = 0; i < n; ++i) legs.append(getLegLength(i, 1, nullptr) / divisor);
   return n;
 }
 

@@ -4,6 +4,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbPolyline.h"
 #include "TRV_CAcMeshField.h"
+#include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CMeshPlaced.h"
 #include "TRV_CPM.h"
@@ -178,8 +179,9 @@ void TRV_CBarMark::getAllViewsFrom(TRV_CBarMark* other, int flag) {
   other->assertWriteEnabled();
   if (m_LabelSubLabel != other->m_LabelSubLabel)
     TRV_CAcMeshField::addLabel2Change({m_LabelSubLabel, other->m_LabelSubLabel});
-  // The bar-mark grids are not in the drawings yet: no grid takes the original views.
-  const bool gridExists = false;
+  // With a grid of this mark's kind the other mark's original view has no cell of its own.
+  const bool gridExists =
+      (isAStirrup() != 0 ? TRV_CBMGrid::getBMGridSM() : TRV_CBMGrid::getBMGridRC()) != nullptr;
   for (int i = other->m_ViewIdList.length() - 1; i >= 0; --i) {
     TRV_CRcBMView* view = other->getViewNrNc(i);
     if (view == nullptr) continue;

@@ -11,13 +11,22 @@
 #include "AcadStatus.h"
 #include "AdeskTypes.h"
 #include "TRV_CBinBlock.h"
+#include "TRV_CNBEnums.h"
 #include "trv_rein_api.h"
 
 class AcDbDwgFiler;
 class AcDbDxfFiler;
 class AcGeMatrix3d;
+class AcDbPolyline;
+class AcGePoint3d;
+class AcGePolyline3d;
 class AcGiCommonDraw;
+class AcGiTextStyle;
+class CString;
+class CStringArray;
 class TRV_CExGeoAdds;
+class TRV_CRcBMView;
+struct TRV_CHookValues;
 
 // One dimension of a shape: the displacement of its text from the computed position, and
 // whether it is drawn.
@@ -56,6 +65,30 @@ class TRV_REIN_API TRV_CExDimAdds {
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, const long& version);
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
+
+  // ---- leg lengths and leg dimensions (TRV_CExDimAdds_dims.cpp) ----
+  // The developed length of the view's shape in metres, leg by leg (not for shapes 12, 38
+  // and 40); the steps round each leg and the sum.
+  double calcSumLength(const TRV_CRcBMView* view, TRV_CNBEnums::ShapeForm shape, const TRV_CHookValues& hooks,
+                       double Rh, double realDiameter, double diameter, const double* legStep,
+                       const double* sumStep) const;
+  double calcSumLength33(const TRV_CRcBMView* view, double Rh, double realDiameter, double diameter,
+                         const double* legStep, const double* sumStep) const;
+  // Draws every shown leg dimension text; 1.
+  int drawLinearDim(AcGiCommonDraw* draw, TRV_CNBEnums::ShapeForm shape, const AcDbPolyline& shapePolyline,
+                    const AcDbPolyline& barPolyline, const AcGePolyline3d& bar3d, const AcGiTextStyle& style,
+                    const double& nm, const double& extraAngle, const double& unused, int mirror,
+                    const TRV_CHookValues& hooks, double realDiameter, double diameter, double Rh,
+                    double scaleFactor, const TRV_CNBEnums::Units& unit, const double* precision,
+                    const CStringArray* texts, const AcDbPolyline* view) const;
+  // Where dimension d's text goes and what it says; 1 when it is to be drawn.
+  int calcInsertPoint(int d, int isLast, const TRV_CNBEnums::ShapeForm& shape, const double& nm,
+                      const double& extraAngle, AcGePoint3d& textPosition, AcGePoint3d& insertPoint,
+                      AcGeVector3d& direction, const AcDbPolyline& shapePolyline, const AcDbPolyline& barPolyline,
+                      const AcGePolyline3d& bar3d, const AcGiTextStyle& style, CString& text, int mirror,
+                      const TRV_CHookValues& hooks, double realDiameter, double diameter, double Rh,
+                      const AcGiCommonDraw* draw, double scaleFactor, const TRV_CNBEnums::Units& unit,
+                      const double* precision, const AcDbPolyline* view, int mirrored) const;
 
  private:
   template <typename In>

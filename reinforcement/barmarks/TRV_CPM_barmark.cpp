@@ -1,4 +1,4 @@
-// The numbering of bar marks and the least forms of what a bar mark answers to it.
+// The numbering of bar marks and what a bar mark answers to it.
 #include "TRV_CAcMeshField.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CMeshPlaced.h"
@@ -35,13 +35,15 @@ void TRV_CPMBarMarkHooks::setGridToBeRedrawn(int stirrupMesh) {
     TRV_CBarMark::setGridToBeRedrawnRC(true);
 }
 
-int TRV_CPMBarMarkHooks::equal(const TRV_CBarMark& /*mark*/, const TRV_CBarMark& /*other*/) { return 0; }
+int TRV_CPMBarMarkHooks::equal(const TRV_CBarMark& mark, const TRV_CBarMark& other) { return mark.equal(other); }
 
-int TRV_CPMBarMarkHooks::equal(const TRV_CBarMark& /*mark*/, const TRV_CMeshPlaced& /*placed*/) { return 0; }
+int TRV_CPMBarMarkHooks::equal(const TRV_CBarMark& mark, const TRV_CMeshPlaced& placed) { return mark.equal(placed); }
 
-int TRV_CPMBarMarkHooks::like(const TRV_CBarMark& /*mark*/, const TRV_CBarMark& /*other*/) { return 0; }
+int TRV_CPMBarMarkHooks::like(const TRV_CBarMark& mark, const TRV_CBarMark& other) { return mark.like(other, 1); }
 
-int TRV_CPMBarMarkHooks::like(const TRV_CBarMark& /*mark*/, const TRV_CMeshPlaced& /*placed*/) { return 0; }
+int TRV_CPMBarMarkHooks::like(const TRV_CBarMark& mark, const TRV_CMeshPlaced& placed) {
+  return mark.like(placed, 1);
+}
 
 int TRV_CPMBarMarkHooks::getSMLong(const TRV_CBarMark& mark) { return mark.getSMLong() ? 1 : 0; }
 

@@ -8,6 +8,7 @@
 #include "TRV_CMeshStyle.h"
 #include "TRV_DAVTransactionManager.h"
 #include "TRV_CViewObject.h"
+#include "trv_meshframes.h"
 #include "trv_meshfunctions.h"
 #include "trv_meshstyles.h"
 #include "trv_moduleglue.h"
@@ -37,6 +38,10 @@ const int s_FrameServicesInstalled = [] {
   services.addObject2Redraw = &TRV_CAcMeshField::addObject2Redraw;
   services.getViewportTBCorrection = &trv_GetViewPortTBCorrection;
   TRV_CViewObject::setFrameServices(services);
+  TRV_CViewObject::TextBlockServices textBlock;
+  textBlock.turnTextDir = &turnTextDir;
+  textBlock.drawFrame = &drawFrame;
+  TRV_CViewObject::setTextBlockServices(textBlock);
   return 1;
 }();
 }  // namespace

@@ -7,6 +7,7 @@
 #include "AcRxDynamicLinker.h"
 #include "AcRxEvent.h"
 #include "TRV_CAcMeshField.h"
+#include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CCPRMFrame.h"
 #include "TRV_CDictParam.h"
@@ -14,8 +15,13 @@
 #include "TRV_CLoadReactor.h"
 #include "TRV_CMeshStyle.h"
 #include "TRV_CRcBMView.h"
+#include "TRV_CRcBending.h"
+#include "TRV_CRcCoupling.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
+#include "TRV_CSetList.h"
+#include "TRV_CSetOfBars.h"
+#include "TRV_CSingleBar.h"
 #include "trv_moduleglue.h"
 #include "trv_registry.h"
 #include "WinModules.h"
@@ -36,6 +42,14 @@ const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CRcStyle::rxInit(); }, [] { return TRV_CRcStyle::desc(); }},
     {[] { TRV_CBarMark::rxInit(); }, [] { return TRV_CBarMark::desc(); }},
     {[] { TRV_CRcBMView::rxInit(); }, [] { return TRV_CRcBMView::desc(); }},
+    {[] { TRV_CRcCoupling::rxInit(); }, [] { return TRV_CRcCoupling::desc(); }},
+    {[] { TRV_CRcThread::rxInit(); }, [] { return TRV_CRcThread::desc(); }},
+    {[] { TRV_CRcNut::rxInit(); }, [] { return TRV_CRcNut::desc(); }},
+    {[] { TRV_CRcBending::rxInit(); }, [] { return TRV_CRcBending::desc(); }},
+    {[] { TRV_CSingleBar::rxInit(); }, [] { return TRV_CSingleBar::desc(); }},
+    {[] { TRV_CSetOfBars::rxInit(); }, [] { return TRV_CSetOfBars::desc(); }},
+    {[] { TRV_CSetList::rxInit(); }, [] { return TRV_CSetList::desc(); }},
+    {[] { TRV_CBMGrid::rxInit(); }, [] { return TRV_CBMGrid::desc(); }},
 };
 
 // Where the user's module settings live (per user).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AcDbObjectId.h"
+#include "AcGePoint2d.h"
 #include "AcGePolyline3d.h"
 #include "AcGeVector3d.h"
 #include "TRV_CBinBlock.h"
@@ -284,6 +285,60 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   // answers the text style of the dimension texts.
   const AcGiTextStyle& calcDimPoints(AcGiCommonDraw* draw, TRV_CExDimAdds& adds) const;
 
+  // ---- schematic (TRV_CRcBMView_schematic.cpp) ----
+  // Rebuilds the polyline of an A- or C-group shape with compressed legs when its longest
+  // leg is at least four times its shortest; any other polyline stays as it is.
+  void makeSchematic(AcDbPolyline& shape) const;
+  // Leg values measured on the view's vertices in bar units (divided by the secondary-scale
+  // correction); 0 for an index they do not measure. B3: 1, 2, 3; C1, C2, C3: the run and
+  // the offset of the first incline at their two indexes past the start hook.
+  double getLengthOfIndexB3(int i) const;
+  double getLengthOfIndexC1(int i) const;
+  double getLengthOfIndexC2(int i) const;
+  double getLengthOfIndexC3(int i) const;
+
+  // ---- leg dimensions and variable-length range texts (TRV_CRcBMView_dimension.cpp) ----
+  // One column of the variable-length table as the range texts read it.
+  struct StVarColumn {
+    int legsVar = 0;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    double first = 0.0;  // the length of the first and the last bar
+    double last = 0.0;
+    int formworkFlag = 0;
+    double lenStart = 0.0;
+    double lenEnd = 0.0;
+  };
+  // The range texts of the bar mark's variable-length table, one entry per dimension (an
+  // empty entry keeps the computed length).
+  void cDrawStVarDimension(CStringArray& texts) const;
+  void fillStVarTexts(CStringArray& texts, const std::vector<StVarColumn>& columns) const;
+  // The diagonal range of the closed stirrup forms 3, 27, 4, 30, 5 and 35.
+  void cDrawStVarDimensionC(CStringArray& texts, const std::vector<StVarColumn>& columns) const;
+  // The ranges shape form 29 derives from the range of text textIndex.
+  void cDrawStVarDimension25(CStringArray& texts, int textIndex, double minimum, double maximum) const;
+  // "-min...max-" in the unit; empty for an unknown unit.
+  static CString getStVarRangeText(double minimum, double maximum, TRV_CNBEnums::Units unit);
+  // The unit of the view's reinforcement style, else of its mesh style; metres without either.
+  TRV_CNBEnums::Units getDimUnit() const;
+
+  // ---- end markers and bending symbols (TRV_CRcBMView_endmarkers.cpp, TRV_CRcBMView_bending.cpp) ----
+  // Two strokes opening from the tip around the direction, each `size` long.
+  void drawArrow4EndMarker(AcGiCommonDraw* draw, const AcGePoint3d& tip, const AcGeVector3d& direction,
+                           double size) const;
+  // Moves the text point off the leader end for the underline style; offset gets the length
+  // and height of the underline.
+  void calcLLOffset(AcGePoint2d& offset, AcGePoint3d& textPoint, const CString& text, const AcGiTextStyle& style,
+                    const AcGeVector3d& textDirection) const;
+  // The plane of the symbols and marker texts: the set-of-bars view's when the view has one.
+  AcGeVector3d getBendingSymbolNormal() const;
+  void cDrawBendingSymbolUp(AcGiCommonDraw* draw, const AcGePoint3d& point, double size) const;
+  void cDrawBendingSymbolDown(AcGiCommonDraw* draw, const AcGePoint3d& point, double size) const;
+  // A tick at 45 degrees to the bar end's direction; an end without a direction loses its
+  // symbol (the view is changed).
+  void cDrawBendingSymbolSide(AcGiCommonDraw* draw, const AcGePoint3d& point, double length, int atStart,
+                              BendingSymbol kind);
+
   // ---- host operations, curve queries and the 3D bar (TRV_CRcBMView_host.cpp) ----
   // Editing belongs to the companion: each operation forwards to the view interface and
   // answers its fixed default without it; an exception gives eNotApplicable.
@@ -377,6 +432,10 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   // centred on the spiral's middle point. Nothing is appended when the spiral gives fewer.
   void getE1ChangedPts(std::vector<AcGePoint3d>& pts) const;
 };
+
+// Maps a point of the unscaled view onto its drawing at getScaleFactor (toScaled 1) or back
+// (toScaled 0), about getPt4Scaling.
+TRV_REIN_API void correctPickPt4ScaleFactor(const TRV_CRcBMView* view, AcGePoint3d& point, int toScaled);
 
 // The ends of a spiral summary dimension line of the view; answers the line's vector.
 TRV_REIN_API AcGeVector3d getDimLinePts(const TRV_CViewObject* view, const std::vector<AcGePoint3d>* pts,

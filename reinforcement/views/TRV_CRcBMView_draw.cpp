@@ -5,6 +5,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcGiCommonDraw.h"
 #include "AcGiContext.h"
+#include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CDocData.h"
 #include "TRV_CDrawScaler.h"
@@ -43,6 +44,11 @@ int getScale(const AcGiCommonDraw* /*draw*/, double& scale) {
   return 1;
 }
 
+// An original view whose bar mark has a grid stands in a cell of that grid.
+bool inBarMarkGrid(const TRV_CRcBMView& view) {
+  return view.getViewType() == TRV_CViewObject::kOrig_BM && TRV_CBMGrid::getBMGrid(&view) != nullptr;
+}
+
 // Holds a filed member at a temporary value and puts the old one back on every way out.
 template <class T>
 class TemporaryValue {
@@ -63,6 +69,9 @@ class TemporaryValue {
 };
 
 }  // namespace
+
+int TRV_CRcBMView::getHotGripBMMG() { return hotGripBMMG().get(); }
+void TRV_CRcBMView::setHotGripBMMG(int grip) { hotGripBMMG().get() = grip; }
 
 // ---- the host's entry ----
 
@@ -146,23 +155,19 @@ void TRV_CRcBMView::drawPieces(AcGiCommonDraw* draw, int stirrup, bool regen) {
   if (standard && !regen) redrawAdditions();
   if (m_WdOutLine != 0 || m_WdOnlyTextBlock != 0 || m_rScaleFactor <= GL_EPS) return;
   for (int end = 0; end < 2; ++end)
-    if (m_bEndMarkerExist[end] != 0 && !isA3DBar()) cDrawEndMarker(draw, end, shape);
+    if (m_bEndMarkerExist[end] != 0 && !isA3DBar() && !inBarMarkGrid(*this)) cDrawEndMarker(draw, end, shape);
   cDrawBendingSymbols(draw);
 }
 
 // ---- the pieces (drawn by later work) ----
 
-void TRV_CRcBMView::cDrawDimension(AcGiCommonDraw*, AcDbPolyline&, AcGePolyline3d&) {}
-void TRV_CRcBMView::cDrawEndMarker(AcGiCommonDraw*, int, AcDbPolyline&) {}
-void TRV_CRcBMView::cDrawBendingSymbols(AcGiCommonDraw*) {}
-void TRV_CRcBMView::drawBlock(AcGiCommonDraw*, AcDbPolyline&) {}
 void TRV_CRcBMView::drawMeshBlock(AcGiCommonDraw*, int) {}
 
 // ---- predicates ----
 
 bool TRV_CRcBMView::isToDrawOutline(const AcGiCommonDraw* draw, int noScaleTest) const {
   if (m_WdNoOutLine != 0 || isA3DBar()) return false;
-  if (getBarMark() == nullptr || isToDrawSchematic() || !m_SetOfBarId.isNull()) return false;
+  if (getBarMark() == nullptr || isToDrawSchematic() || inBarMarkGrid(*this) || !m_SetOfBarId.isNull()) return false;
   if (m_ExInFwReestablish == 0) return false;
   double& scale = lastScale().get(database());
   if (noScaleTest == 0) getScale(draw, scale);
@@ -171,8 +176,11 @@ bool TRV_CRcBMView::isToDrawOutline(const AcGiCommonDraw* draw, int noScaleTest)
   return style->getAlways() != 0 || style->getFromScale() >= scale / m_nmCorrection - 0.0011920928955078125;
 }
 
-// A bar-mark grid is not built yet: no view has one, so the schematic is never drawn.
-int TRV_CRcBMView::isToDrawSchematic() const { return 0; }
+int TRV_CRcBMView::isToDrawSchematic() const {
+  if (m_WdNoDim != 0 || !inBarMarkGrid(*this)) return 0;
+  const TRV_CRcParam* params = TRV_CRcParam::instance(database());
+  return params != nullptr && params->getBMGridOnlySchematic() != 0 ? 1 : 0;
+}
 
 int TRV_CRcBMView::isToDrawB2LockVisible() const {
   if (m_ViewType != kOrig_BM && m_ViewType != kCopy_BM) return 0;

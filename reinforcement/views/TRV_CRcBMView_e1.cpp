@@ -59,17 +59,6 @@ AcGeVector3d getDimLineOffset(const TRV_CViewObject* view, int a) {
   return turned(offset, angle, view->normal());
 }
 
-// LEAD: the text values of Part 4.170 (getValues4TextBlock) give the text's system; until
-// they land, the view's normal (turned up when it points down along z) and its object angle.
-AcGeMatrix3d textSystem(const TRV_CViewObject* view, AcGeVector3d& normal, AcGeVector3d& xAxis) {
-  normal = view->normal();
-  if (normal.isParallelTo(AcGeVector3d::kZAxis) && normal.z < 0.0) normal = -normal;
-  xAxis = turned(trv_GetArbitraryXAxis(normal), view->getAngle4Object(), normal);
-  AcGeMatrix3d system;
-  system.setCoordSystem(AcGePoint3d::kOrigin, xAxis, normal.crossProduct(xAxis), normal);
-  return system;
-}
-
 }  // namespace
 
 // ---- the side view ----
@@ -205,8 +194,14 @@ void TRV_CViewObject::calcBV2LapsPts(AcGiCommonDraw* draw, AcGePoint3d& textPos,
                                      AcGeVector3d& xAxis, CString& text, int lengthText) const {
   const TRV_CRcStyle* style = getRcStyle();
   if (style == nullptr) return;
-  const AcGiTextStyle& textStyle = style->set_RcText(draw, kTxDimension, m_nmCorrection);
-  const AcGeMatrix3d system = textSystem(this, normal, xAxis);
+  // The style's text object is overwritten by its next use: keep a copy.
+  const AcGiTextStyle textStyle = style->set_RcText(draw, kTxDimension, m_nmCorrection);
+  AcGeMatrix3d system, blockSystem;
+  double half = 0.0;
+  AcGePoint2d labelExtent, size;
+  AcGeVector3d blockXAxis;
+  getValues4TextBlock(draw, textStyle, system, blockSystem, half, labelExtent, size, xAxis, blockXAxis, normal,
+                      nullptr);
   // An empty text puts the style into the draw context.
   if (textStyle.textSize() > 0.0001)
     trv_CommonDrawText(draw, AcGePoint3d::kOrigin, AcGeVector3d(), AcGeVector3d(), "", -1, 0, textStyle);

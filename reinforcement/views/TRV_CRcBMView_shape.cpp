@@ -95,7 +95,7 @@ int shapeForm(const TRV_CRcBMView& view) {
 // ---- scaling ----
 
 void TRV_CRcBMView::correct4ScaleFactor(AcDbPolyline& shape, AcGePolyline3d& bar) const {
-  // No schematic is drawn while no bar-mark grid exists (isToDrawSchematic is 0).
+  if (isToDrawSchematic()) makeSchematic(shape);
   if (isToDrawB2LockVisible()) makeB2LockVisible(shape, 0);
   const double f = getScaleFactor();
   // A factor of 0 or not finite from a file would collapse the shape: it counts as 1 (G5).

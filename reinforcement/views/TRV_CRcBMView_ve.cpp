@@ -58,11 +58,6 @@ TRV_CDocData<std::map<CString, TRV_CRcBMView*>>& viewsToChange() {
   return maps;
 }
 
-TRV_CDocData<int>& hotGrips() {
-  static TRV_CDocData<int> grips;
-  return grips;
-}
-
 }  // namespace
 
 // ---- VE texts ----
@@ -162,10 +157,6 @@ void TRV_CRcBMView::bmToChangeAdd(TRV_CRcBMView* view) {
 void TRV_CRcBMView::bmToChangeClear() { viewsToChange().get().clear(); }
 
 const std::map<CString, TRV_CRcBMView*>& TRV_CRcBMView::bmToChangeGet() { return viewsToChange().get(); }
-
-int TRV_CRcBMView::getHotGripBMMG() { return hotGrips().get(); }
-
-void TRV_CRcBMView::setHotGripBMMG(int grip) { hotGrips().get() = grip; }
 
 unsigned TRV_CRcBMView::bmCorrDimLength(AcDbDatabase* db) {
   return static_cast<unsigned>(getCorrDimList(db).length());

@@ -10,6 +10,8 @@
 
 #include "AcDbObjectId.h"
 #include "AcDbPolyline.h"
+#include "AcGeMatrix3d.h"
+#include "AcGePoint2d.h"
 #include "AcGePoint3d.h"
 #include "CString.h"
 #include "TRV_CBinBlock.h"
@@ -21,11 +23,13 @@
 
 class AcDbExtents;
 class AcGiCommonDraw;
+class AcGiTextStyle;
 class TRV_CAdditions;
 class TRV_CBarMark;
 class TRV_CMeshStyle;
 class TRV_COStream;
 class TRV_CRcBase;
+class TRV_CRcBending;
 class TRV_CRcStyle;
 class TRV_CSpiralData;
 class TRV_CViewObject2ARX;
@@ -245,6 +249,96 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   void calcBV2LapsPts(AcGiCommonDraw* draw, AcGePoint3d& textPos, const AcGePoint3d& p0, const AcGePoint3d& p1,
                       double raise, int b, AcGeVector3d& normal, AcGeVector3d& xAxis, CString& text,
                       int lengthText) const;
+  // ---- additions: the bending label and vertex shifts (TRV_CViewObject_additions.cpp) ----
+  // The first attached bending-roll label (erased included for read), or null.
+  const TRV_CRcBending* getAdditionBendSym() const;
+  TRV_CRcBending* getAdditionBendSymNc();
+  // Adds n to the vertex index of every attached addition that opens for write and still
+  // names this view, and records a graphics change of it.
+  void moveAdditionPos(int n);
+
+  // ---- label texts (TRV_CViewObject_labels.cpp) ----
+  // Each builds a new text and changes nothing. The diameter sign of the style keeps its
+  // byte 0xF8 in records; the label texts carry the host's code "%%c" in its place.
+  CString getStrDiamSign() const;
+  // A style's diameter sign as a label shows it: the first 0xF8 becomes "%%c", at most ten
+  // characters follow it.
+  static CString diamSignText(const CString& styleSign);
+  CString getStrDiam(double diameter, const TRV_CRcStyle* style) const;
+  CString getNrDiamStrBarMark() const;
+  CString getNrDiamStr(int trailingBlank) const;
+  CString getStrDist(AcGiCommonDraw* draw) const;
+  CString getStrText() const;
+  CString getStrMult() const;
+  // The bar mark's material for a bar-mark view; the laying views answer their laying
+  // base's. Empty for any other view.
+  virtual const CString& getMaterial() const;
+
+  // ---- text block: layout (TRV_CViewObject_textblock.cpp) ----
+  // The six parts by index: frame, count and diameter, spacing, text, multiplier, comment.
+  static constexpr int kNrOfTextBlockParts = TRV_CTextBlockVecs::kNrOfLines;
+  // Fills the parts' points and the draw context's needed flags and widths; answers 1 when
+  // the block's text is turned to read upright.
+  int getTextBlockPts(AcGiCommonDraw* draw, AcGePoint3d pts[kNrOfTextBlockParts], int applyOffsets) const;
+  void getValues4TextBlock(const AcGiCommonDraw* draw, const AcGiTextStyle& style, AcGeMatrix3d& objectSystem,
+                           AcGeMatrix3d& textBlockSystem, double& half, AcGePoint2d& labelExtent, AcGePoint2d& size,
+                           AcGeVector3d& objectXAxis, AcGeVector3d& textBlockXAxis, AcGeVector3d& normal,
+                           AcGePoint2d* extent888) const;
+  TRV_CRcEnums::TextName getRcEnumLabel() const;
+  TRV_CRcEnums::TextName getRcEnumNrDiam() const;
+  TRV_CRcEnums::TextName getRcEnumDist() const;
+  TRV_CRcEnums::TextName getRcEnumText() const;
+  TRV_CRcEnums::TextName getRcEnumMult() const;
+  TRV_CRcEnums::TextName getRcEnumComment() const;
+  // The text-block factor of the draw context: the viewport correction, times the
+  // secondary-scale correction when the style adjusts sizes.
+  double getTextBlockFactor(AcGiCommonDraw* draw) const;
+  // Services of the mesh subsystem the text block calls (the views cannot include the
+  // meshes); the mesh field installs them. Missing ones: nothing is turned, no frame drawn.
+  struct TextBlockServices {
+    int (*turnTextDir)(double angle, const AcGiCommonDraw* draw) = nullptr;
+    AcGePoint3d (*drawFrame)(AcGiCommonDraw* draw, const AcGeVector3d& normal, const AcGePoint3d& centre,
+                             const AcGePoint2d& size, double gap, const AcGeMatrix3d& system,
+                             const TRV_CMSEnums::FrameForm& form, AcDbPolyline& outline) = nullptr;
+  };
+  static void setTextBlockServices(const TextBlockServices& services) { ms_TextBlockServices = services; }
+  static const TextBlockServices& getTextBlockServices() { return ms_TextBlockServices; }
+  // turnTextDir through the services (0 without them).
+  static int isTextTurned(double angle, const AcGiCommonDraw* draw);
+
+  // ---- text block: drawing (TRV_CRcBMView_textblock.cpp) ----
+  // Draws the block; frameOutline gets the frame's outline. 1.
+  int drawBlock(AcGiCommonDraw* draw, AcDbPolyline& frameOutline) const;
+
+ private:
+  struct TextBlockLayout;
+  void calcOffsets(AcGePoint3d* pts, const AcGePoint2d& labelExtent, double half) const;
+  AcGeVector3d partOffset(const TRV_CTextBlockVecs& vecs, int part, const AcGeVector3d& normal, double f) const;
+  void calcFramePart(TextBlockLayout& layout) const;
+  AcGePoint2d calcNrDiamPart(TextBlockLayout& layout) const;
+  AcGePoint2d calcDistPart(TextBlockLayout& layout, const AcGePoint2d& sizeNrDiam) const;
+  AcGePoint2d calcTextPart(TextBlockLayout& layout, const AcGePoint2d& sizeNrDiam, const AcGePoint2d& sizeDist) const;
+  void calcMultPart(TextBlockLayout& layout, const AcGePoint2d& sizeNrDiam, const AcGePoint2d& sizeText) const;
+  void calcCommentPart(TextBlockLayout& layout, const AcGePoint2d& sizeNrDiam) const;
+  AcGeVector3d getVecExtText(int turned, const AcGePoint2d& sizeNrDiam, const AcGePoint2d& sizeDist,
+                             AcGePoint2d& sizeText) const;
+  AcGeVector3d getVecExtMult(int turned, const AcGePoint2d& sizeNrDiam, const AcGePoint2d& sizeText,
+                             AcGePoint2d& sizeMult) const;
+  // The string of a part measured in its text element: (width, height of "L").
+  AcGePoint2d measurePart(AcGiCommonDraw* draw, TRV_CRcEnums::TextName element, const char* text) const;
+  AcGeVector3d labelAtAngleZero(const AcGiCommonDraw* draw, const AcGeVector3d& normal) const;
+  int drawFramePart(AcGiCommonDraw* draw, const AcGePoint3d& point, const AcGeMatrix3d& textBlockSystem,
+                    const AcGeVector3d& normal, const AcGeVector3d& textBlockXAxis, AcGeVector2d& labelOffset,
+                    const CString& label, const AcGePoint2d& frameSize, double radius,
+                    AcDbPolyline& frameOutline) const;
+  // A one-line part centred on its point in its text element.
+  int drawLinePart(AcGiCommonDraw* draw, TRV_CRcEnums::TextName element, const CString& text,
+                   const AcGePoint3d& point, const AcGeVector3d& normal, const AcGeVector3d& xAxis) const;
+  int drawCommentPart(AcGiCommonDraw* draw, const AcGePoint3d& point, const AcGeVector3d& normal,
+                      const AcGeVector3d& xAxis) const;
+  static TextBlockServices ms_TextBlockServices;
+
+ public:
 
  protected:
   AcGePoint3d m_InsertPt;

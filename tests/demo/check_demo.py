@@ -6,6 +6,8 @@ Usage: check_demo.py EXAMPLES OUT
 - the proxy graphics of the custom entities decode, and draw something;
 - every record of the sample comes back unchanged (compared as the reader reads them);
 - every region's label is in the model-space picture (proxies excepted);
+- the view additions of the bar-mark sample draw their symbols and labels, in the proxy
+  graphics and in the model-space picture;
 - the bar-mark views in the model-space picture stay within their extents, bent views show
   their corner arcs and capped views their break strokes, drawn shortened;
 - every reinforcement and mesh style has its legend, with one line per line kind and one
@@ -46,6 +48,9 @@ INVISIBLE = {'TRV_B_CADSRC_BARMARK'}
 # A bar-mark view draws its bar about its own polyline: the contour lies at most one bar
 # thickness beside it (drawings in metres, no bar thicker than this).
 BAR_MARGIN = 0.1
+# The frame of a view's label lies about its text block's point: the view's start point moved
+# by the block vector. Its texts are not strokes.
+FRAME_MARGIN = 0.3
 # The sample that shows bent bars and a capped one.
 BAR_MARK_SAMPLE = 'reinforcement-barmarks'
 # The cosines between a break stroke and its bar: slanted, neither along nor across it.
@@ -53,8 +58,8 @@ OBLIQUE = (math.cos(math.radians(70)), math.cos(math.radians(20)))
 
 
 def view_extents(entity):
-    """(low, high) of a bar-mark view's polyline, its arcs included, widened by BAR_MARGIN;
-    None for a view without vertices."""
+    """(low, high) of a bar-mark view's polyline, its arcs included, widened by BAR_MARGIN,
+    and the frame of its text block; None for a view without vertices."""
     vertices, bulges = [], []
     for t in entity.xtags.subclasses[2]:
         if t.code == 10:
@@ -69,9 +74,23 @@ def view_extents(entity):
         if bulges[i]:
             center, start, end, radius = bulge_to_arc(points[i], points[i + 1], bulges[i])
             points += [center + Vec2.from_angle(start + (end - start) * k / 16, radius) for k in range(17)]
-    low = [min(p[i] for p in points) - BAR_MARGIN for i in (0, 1)]
-    high = [max(p[i] for p in points) + BAR_MARGIN for i in (0, 1)]
+    # End-marker leaders reach out from the bar by their vectors (drawings at nm 1).
+    margin = BAR_MARGIN + max([Vec2(v[0][:2]).magnitude for v in view_ends(entity)[0] if v] + [0.0])
+    low = [min(p[i] for p in points) - margin for i in (0, 1)]
+    high = [max(p[i] for p in points) + margin for i in (0, 1)]
+    block = points[0] + block_vector(entity)
+    low = [min(low[i], block[i] - FRAME_MARGIN) for i in (0, 1)]
+    high = [max(high[i], block[i] + FRAME_MARGIN) for i in (0, 1)]
     return low, high
+
+
+def block_vector(entity):
+    """The text block's vector of the view's first viewport: the first 210 group after the
+    record part every view files first (which ends in its marker)."""
+    record = next(sc for sc in entity.xtags.subclasses if sc[0] == (100, 'TRV_CRcBMView'))
+    codes = [(t.code, t.value) for t in record]
+    marker = codes.index((90, 48664173))
+    return Vec2(next(value for code, value in codes[marker:] if code == 210)[:2])
 
 
 def inside(extents, point):
@@ -178,6 +197,145 @@ def check_views_in_svg(name, doc, picture):
                  f'its bar is {length:.2f}')
 
 
+# The leg dimensions of the A2 bar of mark "3" (legs 0.80 and 2.40 m): below one metre in
+# centimetres, above in the style's unit (metres, or centimetres in a centimetre style).
+A2_LEG_TEXTS = ({'-80-'}, {'-2.40-', '-240-'})
+LEG_TEXT = re.compile(r'^(-[0-9.]+-|R=[0-9.]+)$')
+
+
+def check_leg_dimensions(name, doc, picture):
+    """Every bar-mark view of the bar-mark sample writes its leg dimensions into its proxy
+    graphics, those of the A2 among them, and the picture shows the A2's."""
+    if name != BAR_MARK_SAMPLE:
+        return
+    views = [e for e in custom_entities(doc) if e.dxftype() == 'TRV_B_CADSRC_BARMARK_VIEW']
+    dimensioned = []
+    for entity in views:
+        data = getattr(entity, 'proxy_graphic', None)
+        drawn = list(ProxyGraphic(data, doc).virtual_entities()) if data else []
+        texts = {e.dxf.text for e in drawn if e.dxftype() == 'TEXT'}
+        if not any(LEG_TEXT.match(t) for t in texts):
+            fail(f'{name}: bar-mark view {entity.dxf.handle} shows no leg dimension')
+        dimensioned.append(texts)
+    if not any(all(texts & wanted for wanted in A2_LEG_TEXTS) for texts in dimensioned):
+        fail(f'{name}: no view shows the A2 legs as {[sorted(w) for w in A2_LEG_TEXTS]}')
+    shown = {t.text.strip() for t in ElementTree.parse(picture).getroot().iter(SVG + 'text') if t.text}
+    for wanted in A2_LEG_TEXTS:
+        if not shown & wanted:
+            fail(f'{name}: the picture does not show the A2 leg dimension {sorted(wanted)}')
+
+
+def view_ends(entity):
+    """([the two marker vectors of each end, empty without a marker], [the bending symbol of each
+    end]) of a bar-mark view: the items after its scale factor, which follows the style's and
+    the set-of-bars' ids."""
+    record = next(sc for sc in entity.xtags.subclasses if sc[0] == (100, 'TRV_CRcBMView'))
+    codes = [(t.code, t.value) for t in record]
+    i = next(i for i, (code, _) in enumerate(codes) if code == 340) + 3
+    markers = []
+    for _ in (0, 1):
+        exists = codes[i][1]
+        markers.append([codes[i + 1][1], codes[i + 2][1]] if exists else [])
+        i += 3 if exists else 1
+    return markers, [codes[i][1], codes[i + 1][1]]
+
+
+def check_view_ends(name, doc, picture):
+    """Each end marker of a bar-mark view draws its label (sub-label and label) as a text in
+    the model-space picture and in the view's proxy graphics, with a leader as long as its
+    vector ending at the text; a view with bending symbols draws a circle for an end bent
+    towards the viewer and a cross of two equal strokes at right angles for an end bent away.
+    The bar-mark sample shows both."""
+    views = [e for e in custom_entities(doc) if e.dxftype() == 'TRV_B_CADSRC_BARMARK_VIEW']
+    marks = {e.dxf.handle: e for e in custom_entities(doc) if e.dxftype() == 'TRV_B_CADSRC_BARMARK'}
+    root = ElementTree.parse(picture).getroot()
+    texts = []
+    for e in root.iter(SVG + 'text'):
+        moved = re.match(r'translate\(([-0-9.e]+) ([-0-9.e]+)\)', e.get('transform', ''))
+        if moved:
+            texts.append(((e.text or '').strip(), Vec2(float(moved.group(1)), -float(moved.group(2)))))
+    circles = [Vec2(float(c.get('cx')), -float(c.get('cy'))) for c in root.iter(SVG + 'circle')]
+    strokes = [points for arc, points in svg_elements(picture, {layer_of(v) for v in views})
+               if not arc and len(points) == 2]
+    shown = {'markers': 0, 'up': 0, 'down': 0}
+    for view in views:
+        markers, symbols = view_ends(view)
+        # The bar mark's id is the soft pointer before the style's id.
+        record = [(t.code, t.value) for t in next(sc for sc in view.xtags.subclasses
+                                                  if sc[0] == (100, 'TRV_CRcBMView'))]
+        mark = marks.get(record[record.index(next(c for c in record if c[0] == 340)) - 1][1])
+        label = next((t.value for sc in mark.xtags.subclasses[2:] for t in sc if t.code == 1), None) if mark else None
+        drawn = list(ProxyGraphic(view.proxy_graphic, doc).virtual_entities()) if view.proxy_graphic else []
+        for vectors in markers:
+            if not vectors:
+                continue
+            shown['markers'] += 1
+            reach = Vec2(vectors[0][:2]).magnitude
+            at = [p for text, p in texts if label and text == label]
+            if not at:
+                fail(f'{name}: the end marker of view {view.dxf.handle} does not show its label "{label}"')
+            elif not any(abs((Vec2(a) - Vec2(b)).magnitude - reach) < 1e-6 and
+                         min((Vec2(b) - p).magnitude for p in at) < 0.5 for a, b in strokes):
+                fail(f'{name}: the end marker of view {view.dxf.handle} has no leader of {reach:.2f} to its label')
+            if not any(e.dxftype() in ('TEXT', 'MTEXT') and e.dxf.text == label for e in drawn):
+                fail(f'{name}: the proxy graphics of view {view.dxf.handle} lack the end-marker label')
+        box = view_extents(view)
+        if 1 in symbols:
+            shown['up'] += 1
+            if not any(box and inside(box, c) for c in circles) or not any(e.dxftype() == 'CIRCLE' for e in drawn):
+                fail(f'{name}: view {view.dxf.handle} bends an end up but draws no circle')
+        if 2 in symbols:
+            shown['down'] += 1
+            crossing = [(a, b) for a, b in strokes if box and inside(box, a) and inside(box, b)]
+            if not any(abs((Vec2(a) - Vec2(b)).magnitude - (Vec2(c) - Vec2(d)).magnitude) < 1e-9 and
+                       (Vec2(a) + Vec2(b) - Vec2(c) - Vec2(d)).magnitude < 1e-9 and
+                       abs((Vec2(b) - Vec2(a)).dot(Vec2(d) - Vec2(c))) < 1e-9
+                       for i, (a, b) in enumerate(crossing) for c, d in crossing[i + 1:]):
+                fail(f'{name}: view {view.dxf.handle} bends an end down but draws no cross')
+    if name == BAR_MARK_SAMPLE and not all(shown.values()):
+        fail(f'{name}: the sample lacks end markers or bending symbols ({shown})')
+
+
+def check_grid_in_svg(name, doc, picture):
+    """A bar-mark grid draws, from its upper left corner, one cell per position of the
+    drawing in rows of its row length: the lines of its full rows and of its last row, and
+    nothing outside them."""
+    grids = [e for e in custom_entities(doc) if e.dxftype() == 'TRV_B_BARMARK_GRID']
+    if name == BAR_MARK_SAMPLE and not grids:
+        fail(f'{name}: no bar-mark grid')
+    # The labels of the marks of each kind: ordinary (0) and stirrup-mesh marks (1), whose
+    # stirrup-mesh type is the last text but one of their record.
+    labels = {0: set(), 1: set()}
+    for mark in custom_entities(doc):
+        if mark.dxftype() == 'TRV_B_CADSRC_BARMARK':
+            record = next(sc for sc in mark.xtags.subclasses if sc[0] == (100, 'TRV_CBarMark'))
+            texts = [t.value for t in record if t.code == 1]
+            labels[1 if texts[-2] else 0].add(texts[0])
+    for grid in grids:
+        record = next(sc for sc in grid.xtags.subclasses if sc[0] == (100, 'TRV_CBMGridGrid'))
+        corner = Vec2(next(t.value for t in record if t.code == 10)[:2])
+        row, kind = [t.value for t in record if t.code == 70][:2]
+        if row < 1:
+            continue
+        cells = max(len(labels[kind]), 1)
+        full, rest = divmod(cells, row)
+        expected = (full + 1 + full * (row + 1) if full else 0) + ((full == 0) + 1 + rest + 1 if rest else 0)
+        lines = [points for arc, points in svg_elements(picture, {layer_of(grid)}) if not arc]
+        top = [p for p in lines if Vec2(p[0]).isclose(corner) and abs(p[1][1] - corner.y) < 1e-9]
+        # The first vertical through the corner, drawn down in a full row, up in the last.
+        side = [p if Vec2(p[0]).isclose(corner) else p[::-1] for p in lines
+                if any(Vec2(q).isclose(corner) for q in p) and abs(p[0][0] - p[1][0]) < 1e-9]
+        if len(lines) != expected or not top or not side:
+            fail(f'{name}: grid {grid.dxf.handle} draws {len(lines)} lines for {cells} cells in rows of {row}, '
+                 f'expected {expected} from its corner')
+            continue
+        width, height = (top[0][1][0] - corner.x) / row, corner.y - side[0][1][1]
+        rows = full + (1 if rest else 0)
+        box = ((corner.x - 1e-6, corner.y - rows * height - 1e-6), (corner.x + row * width + 1e-6, corner.y + 1e-6))
+        if width <= 0 or height <= 0 or not all(inside(box, p) for points in lines for p in points):
+            fail(f'{name}: grid {grid.dxf.handle} draws outside its {rows} rows of {row} cells')
+
+
 def tags_of(entity):
     # The entity's own subclasses: handles and owners may be renumbered by a save.
     return [(t.code, t.value) for subclass in entity.xtags.subclasses[2:] for t in subclass]
@@ -198,6 +356,31 @@ STYLES = {
     'TRV_MESHSTYLE': ('mesh', 'TRV_CMeshStyle', 4, 25, 35),
 }
 SVG = '{http://www.w3.org/2000/svg}'
+
+
+# The label texts of the sample's A2 bar (mark "3", 16 mm): its frame label, the count and
+# diameter (no laying counts its bars yet, so 0), and its length with the unit and the
+# material, which differs from the drawing's steel grade.
+A2_LABEL_TEXTS = ('3', ' 0%%c16,', 'L=3.20m B500B')
+
+
+def check_label_texts(name, doc, picture):
+    """The bar-mark sample's label texts are in the picture, the diameter code shown as the
+    sign, and in the proxy graphics of the A2 view, the code kept as the host's."""
+    if name != BAR_MARK_SAMPLE:
+        return
+    shown = [t.text or '' for t in ElementTree.parse(picture).getroot().iter(SVG + 'text')]
+    for text in A2_LABEL_TEXTS:
+        if text.replace('%%c', '\u00f8') not in shown:
+            fail(f'{name}: the label text "{text}" is not in the picture')
+    found = False
+    for view in (e for e in custom_entities(doc) if e.dxftype() == 'TRV_B_CADSRC_BARMARK_VIEW'):
+        data = getattr(view, 'proxy_graphic', None)
+        texts = [e.dxf.text for e in ProxyGraphic(data, doc).virtual_entities() if e.dxftype() == 'TEXT'] \
+            if data else []
+        found = found or all(text in texts for text in A2_LABEL_TEXTS)
+    if not found:
+        fail(f'{name}: no bar-mark view carries the label texts {A2_LABEL_TEXTS} in its proxy graphics')
 
 
 def index_color(index):
@@ -280,6 +463,42 @@ def check_legend(name, path, line_colors, text_colors):
             fail(f'{legend}: text kind {kind} drawn in {samples[kind]}, its record says {wanted}')
 
 
+# The view additions of the bar-mark sample: kind -> a text of its label in the picture.
+ADDITIONS = {
+    'TRV_B_CADSRC_COUPLINGBOX': 'MU25',
+    'TRV_B_CADSRC_THREAD': 'M25',
+    'TRV_B_CADSRC_NUT': 'AM10',
+    'TRV_B_CADSRC_BENDING': '4',
+}
+
+
+def check_view_additions(name, doc, picture):
+    """The bar-mark sample holds a coupler, a thread, an anchor nut and a bending-roll label;
+    each draws its symbol and label in its proxy graphics (the label's roll as a circle) and
+    its label text in the model-space picture, on its own layer."""
+    if name != BAR_MARK_SAMPLE:
+        return
+    svg = ElementTree.parse(picture).getroot()
+    for kind, text in ADDITIONS.items():
+        found = [e for e in custom_entities(doc) if e.dxftype() == kind]
+        if len(found) != 1:
+            fail(f'{name}: {len(found)} additions {kind}, expected one')
+            continue
+        data = getattr(found[0], 'proxy_graphic', None)
+        drawn = list(ProxyGraphic(data, doc).virtual_entities()) if data else []
+        if not any(e.dxftype() == 'TEXT' for e in drawn) and kind != 'TRV_B_CADSRC_BENDING':
+            fail(f'{name}: the proxy graphics of {kind} draw no label')
+        if len(drawn) < 2:
+            fail(f'{name}: the proxy graphics of {kind} draw no symbol')
+        if kind == 'TRV_B_CADSRC_BENDING' and not any(e.dxftype() == 'CIRCLE' for e in drawn):
+            fail(f'{name}: the bending-roll label draws no roll in its proxy graphics')
+        layer = layer_of(found[0])
+        texts = [t.text or '' for g in svg.iter(SVG + 'g') if g.get('data-layer') == layer
+                 for t in g.iter(SVG + 'text')]
+        if not any(t == text or (kind == 'TRV_B_CADSRC_BENDING' and t.startswith(text)) for t in texts):
+            fail(f'{name}: the label "{text}" of {kind} is not in the picture (layer {layer})')
+
+
 for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     name = os.path.splitext(os.path.basename(source))[0]
     folder = os.path.join(out, name)
@@ -328,6 +547,11 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
         continue
     check_readable(name, picture)
     check_views_in_svg(name, doc, picture)
+    check_leg_dimensions(name, doc, picture)
+    check_view_ends(name, doc, picture)
+    check_grid_in_svg(name, doc, picture)
+    check_view_additions(name, doc, picture)
+    check_label_texts(name, doc, picture)
     svg = open(picture, encoding='utf-8').read()
     # A proxy shows its proxy graphics only: the host cannot know its label.
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read().split('ACAD_PROXY_ENTITY')[1:]

@@ -28,7 +28,9 @@
 #include "AcRxDynamicLinker.h"
 #include "DxfFile.h"
 #include "HostDxfItemFiler.h"
+#include "HostRecordingDraw.h"
 #include "TRV_CAllLima.h"
+#include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CDictParam.h"
 #include "TRV_CLimaData.h"
@@ -39,6 +41,8 @@
 #include "TRV_CMultiplArea.h"
 #include "TRV_CPM.h"
 #include "TRV_CRcBMView.h"
+#include "TRV_CRcBending.h"
+#include "TRV_CRcCoupling.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CRegion.h"
@@ -506,6 +510,145 @@ void addOriginalView(AcDbDatabase& db, TRV_CBarMark* mark, ShapeBuilder builder,
   check(mark->addViewDBX(view) == 1, "giving the mark its view");
 }
 
+// Every bar mark of the drawing gets one shown leg dimension per segment of its original
+// view (a spiral one for its diameter), its text set off the bar as the companion places it.
+void addLegDimensions(AcDbDatabase& db) {
+  AcDbBlockTableRecord* space = nullptr;
+  check(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) == Acad::eOk, "opening the model space");
+  if (space == nullptr) return;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  check(space->newIterator(it) == Acad::eOk, "walking the model space");
+  std::unique_ptr<AcDbBlockTableRecordIterator> walk(it);
+  for (; walk && !walk->done(); walk->step()) {
+    AcDbEntity* entity = nullptr;
+    if (walk->getEntity(entity, AcDb::kForWrite) != Acad::eOk) continue;
+    if (auto* mark = TRV_CBarMark::cast(entity)) {
+      const TRV_CRcBMView* view = mark->getBMOrig();
+      const int shape = mark->getShape();
+      const int count = shape == 12 ? 1 : (view != nullptr ? static_cast<int>(view->numVerts()) - 1 : 0);
+      TRV_CDimValues beside;
+      beside.m_PosLegDim = AcGeVector3d(0.0, 0.15, 0.0);
+      if (count > 0) mark->getDimDataNc().setVecDimValues(std::vector<TRV_CDimValues>(count, beside));
+    }
+    entity->close();
+  }
+  space->close();
+}
+
+// End markers on the views of "1", "3" and "6" and bending symbols at both ends of the 12 m
+// bar "6" (towards the viewer at its start, away at its end), with the style's look for them:
+// leaders and their labels in yellow, symbols 0.2 m across.
+void addEndMarkersAndBendingSymbols(AcDbDatabase& db) {
+  const TRV_CRcStyle* found = get_RcStyleObj(GetDefaultRcName(), &db);
+  TRV_CRcStyle* style = nullptr;
+  check(found != nullptr && acdbOpenObject(style, found->objectId(), AcDb::kForWrite) == Acad::eOk,
+        "opening the reinforcement style");
+  if (style == nullptr) return;
+  for (const LineLook& look : {LineLook{TRV_CRcEnums::kLnEndMarker, "CONTINUOUS", 2, AcDb::kLnWt025, kTrvUnsetDouble},
+                               LineLook{TRV_CRcEnums::kLnBendingSymbols, "CONTINUOUS", 6, AcDb::kLnWt035, 0.4}})
+    style->setRcLine(look.kind, lineOf(style->getRcLine(look.kind), look));
+  check(setRcTexts(*style, {{TRV_CRcEnums::kTxEndMarker, "ROMANS", 2, 12.0, AcDb::kLnWt025}}),
+        "setting the end-marker text of the reinforcement style");
+  style->close();
+  AcDbBlockTableRecord* space = nullptr;
+  check(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) == Acad::eOk, "opening model space");
+  if (space == nullptr) return;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  check(space->newIterator(it) == Acad::eOk, "walking model space");
+  for (; it != nullptr && !it->done(); it->step()) {
+    AcDbEntity* entity = nullptr;
+    if (it->getEntity(entity, AcDb::kForWrite) != Acad::eOk) continue;
+    if (auto* view = TRV_CRcBMView::cast(entity)) {
+      // Marker vectors are given along the bar's end: x along it, y to its left.
+      const CString label = view->getLabel();
+      if (label == "1") view->setEndMarker(0, 1, AcGeVector3d(-0.4, -0.5, 0.0), AcGeVector3d());
+      if (label == "3") view->setEndMarker(1, 1, AcGeVector3d(0.3, 0.5, 0.0), AcGeVector3d());
+      if (label == "6") {
+        view->setEndMarker(0, 1, AcGeVector3d(-0.5, 0.6, 0.0), AcGeVector3d());
+        view->setBendingSymbol(TRV_CViewObject::kUpBending, 0);
+        view->setBendingSymbol(TRV_CViewObject::kDownBending, 1);
+      }
+    }
+    entity->close();
+  }
+  delete it;
+  space->close();
+}
+
+// The drawing's stirrup-mesh grid beside the marks, on a layer of its own, in rows of three
+// cells: the drawing has no stirrup-mesh marks, so it shows its one cell. (An RC grid would
+// have the original views of the marks drawn without their outline.)
+void addBarMarkGrid(AcDbDatabase& db) {
+  addLayer(db, "BMGRID", 8);
+  append(db, db.modelSpaceId(), new TRV_CBMGrid(TRV_CBMGrid::kGridSM, AcGePoint3d(24.0, 4.0, 0.0), 1), "BMGRID");
+}
+
+// Additions at the bar ends and bends of the marks: a coupler at the start and a thread at
+// the end of the 12 m bar "6", an anchor nut at the start of "1" (the sample has no 1.50 m
+// bar) and the bending-roll label (four bar diameters) at the bend of the A2 "3". Each leader
+// runs from its symbol to its label, as the companion draws it; the drawing puts its first
+// vertex on the symbol.
+void addViewAdditions(AcDbDatabase& db) {
+  // The original view of the mark with the label, or null.
+  auto findOriginalView = [&db](const char* label) -> TRV_CRcBMView* {
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk) return nullptr;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    space->newIterator(it);
+    space->close();
+    TRV_CRcBMView* found = nullptr;
+    for (; it != nullptr && !it->done() && found == nullptr; it->step()) {
+      AcDbEntity* entity = nullptr;
+      if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+      auto* view = dynamic_cast<TRV_CRcBMView*>(entity);
+      if (view != nullptr && view->getViewType() == TRV_CViewObject::kOrig_BM && view->getLabel() == label)
+        found = view;
+      entity->close();
+    }
+    delete it;
+    return found;
+  };
+  struct Addition {
+    const char* label;
+    std::function<TRV_CAdditions*(const AcDbObjectId&)> make;
+  };
+  // A layer of their own: the views' layer holds the bars only.
+  addLayer(db, "ADDITIONS", 2);
+  const Addition additions[] = {
+      {"6", [](const AcDbObjectId& v) -> TRV_CAdditions* {
+         return new TRV_CRcCoupling(v, 0, AcGePoint3d(-1.0, -3.0, 0), 0.0, "MU25", "B500B");
+       }},
+      {"6", [](const AcDbObjectId& v) -> TRV_CAdditions* {
+         return new TRV_CRcThread(v, 1, AcGePoint3d(12.3, -3.0, 0), 0.0, "M25", "B500B");
+       }},
+      {"1", [](const AcDbObjectId& v) -> TRV_CAdditions* {
+         return new TRV_CRcNut(v, 0, AcGePoint3d(-1.5, 3.0, 0), 0.0, "AM10", "S235");
+       }},
+      {"3", [](const AcDbObjectId& v) -> TRV_CAdditions* {
+         return new TRV_CRcBending(v, 1, AcGePoint3d(8.6, 1.2, 0), 0.0, 4.0);
+       }},
+  };
+  for (const Addition& a : additions) {
+    TRV_CRcBMView* view = findOriginalView(a.label);
+    check(view != nullptr, "finding a view for an addition");
+    if (view == nullptr) continue;
+    TRV_CAdditions* addition = a.make(view->objectId());
+    if (addition->numVerts() == 0) {
+      addition->addVertexAt(0, AcGePoint2d(addition->getPtInsert().x, addition->getPtInsert().y));
+      addition->addVertexAt(1, AcGePoint2d(addition->getPtInsert().x, addition->getPtInsert().y));
+    }
+    const AcDbObjectId id = append(db, db.modelSpaceId(), addition, "ADDITIONS");
+    TRV_CRcBMView* owner = nullptr;
+    check(acdbOpenObject(owner, view->objectId(), AcDb::kForWrite) == Acad::eOk, "opening a view");
+    if (owner == nullptr) continue;
+    owner->getAdditionIdsNc().append(id);
+    owner->close();
+    // The first drawing puts the leader on its symbol; a saved sample already has it there.
+    HostRecordingViewportDraw draw;
+    addition->viewportDraw(&draw);
+  }
+}
+
 // A drawing in metres with the demonstration bar marks "1" to "6" (shapes B1, C1, A2, form 26,
 // the spiral E1 and a straight A1) of steel B500B, each with its original view in style
 // "RC_STANDARD": the first five bent in a row along X, turned and with their text blocks
@@ -562,6 +705,10 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
     append(db, db.modelSpaceId(), mark, nullptr);
     addOriginalView(db, mark, m.builder, m.legs, m.insert, m.angle, m.capped);
   }
+  addLegDimensions(db);
+  addEndMarkersAndBendingSymbols(db);
+  addBarMarkGrid(db);
+  addViewAdditions(db);
 }
 
 // The regions drawing with its first secondary scale in a record version newer than this

@@ -192,11 +192,6 @@ TEST_F(BarMarkLengths, LegsAndSpiralDiameter) {
   const double step = 0.1;
   EXPECT_NEAR(c1->getLegLength(1, 1, nullptr), 1.5, 1e-12);
   EXPECT_NEAR(c1->getLegLength(0, 1, &step), 0.3, 1e-12);
-  AcArray<double> legs;
-  ASSERT_EQ(c1->calcDimArray(legs), 3);
-  EXPECT_NEAR(legs[0], 0.32, 1e-12);
-  EXPECT_NEAR(legs[1], 1.5, 1e-12);
-  EXPECT_NEAR(legs[2], 0.32, 1e-12);
   EXPECT_EQ(c1->getSpiralDiameter(), 0.0);  // not a spiral
 
   TRV_CBarMark* ve = mark(21, 10.0, {{0, 0, 0}, {4, 0, 0}}, TRV_CViewObject::kVE_BM);
@@ -207,6 +202,38 @@ TEST_F(BarMarkLengths, LegsAndSpiralDiameter) {
   double arc = 0.0;
   EXPECT_NEAR(spiral->getSpiralDiameter(&arc), 0.3, 1e-12);
   EXPECT_NEAR(arc, 0.15 * M_PI, 1e-12);  // the first half circle
+}
+
+// The schedule's leg dimensions: standard forms measured by their own function on the
+// original view, arc forms from the mark's legs, the rest one entry per leg.
+TEST_F(BarMarkLengths, LegDimensionsPickTheirFunctionByForm) {
+  const double quarter = std::tan(M_PI / 8);
+  struct Case {
+    int shape;
+    std::initializer_list<Vertex> vertices;
+    std::vector<double> legs;
+  };
+  const Case cases[] = {
+      {0, {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {4, 2, 0}}, {2, 3}},
+      {3, {{0, 0, 0}, {1, 0, 0}, {1.3, -0.4, 0}}, {1, 0.3, 0.4}},
+      {25, {{0, 0, 0}, {1, 0, quarter}, {2, 1, 0}, {2, 2, 0}}, {2, M_PI / 2, 2}},
+      {26, {{0, 0, 0}, {1, 0, 1}, {1, 2, 0}, {0, 2, 0}}, {2, M_PI, 2}},
+      {8, {{0, 0, 0}, {1, 0, 0}, {1, 1.5, 0}}, {1, 1.5}},
+  };
+  for (const Case& c : cases) {
+    TRV_CBarMark* m = mark(c.shape, 12.0, c.vertices);
+    m->getBMOrigNc()->setBarMarkId(m->objectId());  // the arc forms ask the view for its mark
+    AcArray<double> legs;
+    ASSERT_EQ(m->calcDimArray(legs), static_cast<int>(c.legs.size())) << c.shape;
+    ASSERT_EQ(legs.length(), static_cast<int>(c.legs.size())) << c.shape;
+    for (std::size_t i = 0; i < c.legs.size(); ++i)
+      EXPECT_NEAR(legs[static_cast<int>(i)], c.legs[i], 1e-8) << "form " << c.shape << " leg " << i;
+  }
+  TRV_CBarMark loose;
+  AcArray<double> legs;
+  legs.append(1.0);
+  EXPECT_EQ(loose.calcDimArray(legs), 0);  // no original view
+  EXPECT_EQ(legs.length(), 0);
 }
 
 // The radius at hooks follows the bending-roll radius only for B1, B2 and 51.

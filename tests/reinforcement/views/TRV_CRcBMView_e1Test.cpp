@@ -112,6 +112,9 @@ TEST_F(E1Changed, TheDimensionsKeepTheirMarkersWhetherShownOrNot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TRV_CRcBMView* view = spiralView(0.2, c.dims);
+    // Without the text block, whose texts carry on at the last marker, but with the dimensions.
+    view->nextWdNoBlock();
+    view->nextWdE1ToggledDim();
     HostRecordingViewportDraw draw;
     view->viewportDraw(&draw);
     std::set<int> markers;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../barmarks/BarMarkValueFixture.h"
+#include "BarViewDrawFixture.h"
 #include "AcDbDictionary.h"
 #include "DrawingEntities.h"
 #include "HostRecordingDraw.h"
@@ -20,7 +20,6 @@
 #include "gl_tolerances.h"
 #include "trv_recordframe.h"
 
-using companion::RecordingViewObject;
 
 namespace {
 
@@ -28,66 +27,22 @@ constexpr int kA1 = 17;
 constexpr int kA2 = 18;
 constexpr int kForm8 = 8;
 
-class RealBar : public BarMarkValueFixture {
+class RealBar : public BarViewDrawFixture {
  protected:
-  void SetUp() override {
-    BarMarkValueFixture::SetUp();
-    TRV_CBarMark::rxInit();
-    TRV_CRcBMView::rxInit();
-    TRV_CRcStyle::rxInit();
-    TRV_CDictRcParam::rxInit();
-    acrxBuildClassHierarchy();
-    trvRearmReports();
-    TRV_CViewObject::setProtExt(&m_Companion);
-    AcDbDictionary* named = nullptr;
-    ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-    m_Style = new TRV_CRcStyle();
-    ASSERT_EQ(named->setAt("REALBAR", m_Style, m_StyleId), Acad::eOk);
-    named->close();
+  void styleLook(TRV_CRcStyle& style) override {
     // Contours at every drawing scale.
-    m_Style->setAlways(1);
-    m_Style->setCappedSupernatant(0.5);
-    m_Style->setCappedGap(0.2);
-    m_Style->close();
-    m_Companion.initialRc = m_Style;
-  }
-  void TearDown() override {
-    TRV_CViewObject::setProtExt(nullptr);
-    BarMarkValueFixture::TearDown();
-  }
-
-  // An original view of a new bar mark of the form and diameter (mm), bending-roll factor 4,
-  // through the points, capped at both ends by the values.
-  TRV_CRcBMView* viewOf(int form, double diameter, const std::vector<AcGePoint2d>& points, double cap0 = 0.0,
-                        double cap1 = 0.0) {
-    TRV_CExGeoAdds geo;
-    geo.setStDiam(diameter);
-    geo.setShape(static_cast<TRV_CNBEnums::ShapeForm>(form));
-    auto* mark = new TRV_CBarMark(geo, TRV_CExDimAdds(), 0.0, "B500B", "", 0, TRV_CNBEnums::kNoBlock, nullptr,
-                                  4.0 * diameter / 2000.0);
-    testsupport::appendEntity(m_db->modelSpaceId(), mark);
-    auto* view = new TRV_CRcBMView(nullptr, TRV_CViewObject::kOrig_BM, AcGePoint3d(points[0].x, points[0].y, 0.0),
-                                   0.0, AcGeVector3d(), 0);
-    view->setPointAt(0, points[0]);
-    view->setPointAt(1, points[1]);
-    for (unsigned i = 2; i < points.size(); ++i) view->addVertexAt(i, points[i]);
-    view->setStyleId(m_StyleId);
-    view->setCapped(0, cap0);
-    view->setCapped(1, cap1);
-    testsupport::appendEntity(m_db->modelSpaceId(), view);
-    mark->addViewDBX(view);
-    return view;
+    style.setAlways(1);
+    style.setCappedSupernatant(0.5);
+    style.setCappedGap(0.2);
   }
 
   static std::vector<AcGePoint3d> pointsOf(const HostRecordingViewportDraw& draw) {
     std::vector<AcGePoint3d> points;
-    for (const HostDrawRecord& r : draw.records()) points.insert(points.end(), r.points.begin(), r.points.end());
+    // The bar's strokes; the texts of its text block lie beside it.
+    for (const HostDrawRecord& r : draw.records())
+      if (r.kind != HostDrawPrimitive::kText) points.insert(points.end(), r.points.begin(), r.points.end());
     return points;
   }
-
-  RecordingViewObject m_Companion;
-  TRV_CRcStyle* m_Style = nullptr;
-  AcDbObjectId m_StyleId;
 };
 
 }  // namespace
@@ -146,6 +101,7 @@ TEST_F(RealBar, ALongBarCappedAtBothEndsShowsItsEndPiecesBehindTwoBreakSymbols) 
     int strokes = 0;
     std::vector<std::pair<double, double>> drawn;
     for (const HostDrawRecord& r : draw.records()) {
+      if (r.kind == HostDrawPrimitive::kText) continue;  // the text block's (the mark has no label: no frame)
       ASSERT_EQ(r.kind, HostDrawPrimitive::kPolyline);
       ASSERT_EQ(r.points.size(), 2u);
       const AcGeVector3d along = r.points[1] - r.points[0];

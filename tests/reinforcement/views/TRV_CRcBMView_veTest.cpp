@@ -140,6 +140,7 @@ TEST_F(BMViewVE, AViewInsideAMultiplierAreaMultipliesItsRunningMetres) {
   view->setStyleId(style(Units::kMillimeter));
   // No laying: no running metres and no frames.
   EXPECT_EQ(std::string(view->getStrDist4VE()), "3x0 lfdm mm");
+  EXPECT_EQ(std::string(view->getStrDist(nullptr)), "3x0 lfdm mm");  // the label's spacing text
   get_MultiplList().setLogicalLength(0);
   EXPECT_EQ(std::string(view->getStrDist4VE()), "0 lfdm mm");
 }
@@ -165,7 +166,7 @@ TEST_F(BMViewVE, ViewsToChangeAreKeptByLabelInTheirOwnDrawing) {
   EXPECT_TRUE(TRV_CRcBMView::bmToChangeGet().empty());
   TRV_CRcBMView::setHotGripBMMG(4);
   acdbHostApplicationServices()->setWorkingDatabase(m_db);
-  EXPECT_EQ(TRV_CRcBMView::getHotGripBMMG(), 0);
+  EXPECT_EQ(TRV_CRcBMView::getHotGripBMMG(), -1);  // none in this drawing
   TRV_CRcBMView::bmToChangeClear();
   EXPECT_TRUE(TRV_CRcBMView::bmToChangeGet().empty());
 }

@@ -1,0 +1,161 @@
+// The label texts of a view: count and diameter, length or distance, free text and
+// multiplier, as the text block shows them. Every text is built anew from the view's bar
+// mark and style; nothing is changed.
+//
+// The laying views (set lists and sets of bars) come later than the views and cannot be
+// seen from here: their own branches (count of the laying, the set list's multiplier,
+// number of children and text) are answered by the laying views' overrides once they draw.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "AcDbHostApplicationServices.h"
+#include "TRV_CBarMark.h"
+#include "TRV_CMeshParam.h"
+#include "TRV_CRcBMView.h"
+#include "TRV_CRcStyle.h"
+#include "TRV_CViewObject.h"
+#include "TRV_CViewObject2ARX.h"
+#include "gl_tolerances.h"
+#include "trv_barfunctions.h"
+
+namespace {
+
+constexpr char kDiameterByte = '\xF8';
+
+bool isSpiralForm(int form) { return form == 12 || form == 38; }
+
+// The bar-mark view behind a view, or null for the laying views.
+const TRV_CRcBMView* asBarMarkView(const TRV_CViewObject* view) {
+  return view->isKindOf(TRV_CRcBMView::desc()) ? static_cast<const TRV_CRcBMView*>(view) : nullptr;
+}
+
+// A real bar count as the label shows it: truncated toward zero, clamped into the int range.
+int barCount(double count) {
+  if (!std::isfinite(count)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(count), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+// LEAD: the length text of the leg-length work; replace the body by
+// trvLenAsString(length, unit, 0, 1, nullptr) once it lands. Its raw form: two decimals for
+// metres and inches, the shortest form for the other units.
+CString rawLengthText(double length, TRV_CNBEnums::Units unit) {
+  CString text;
+  text.Format(unit == TRV_CNBEnums::kMeter || unit == TRV_CNBEnums::kInch ? "%.2f" : "%g", length);
+  return text;
+}
+
+// The steel grade of the drawing: the companion's answer, else the mesh parameters'.
+CString drawingSteelGrade() {
+  CString grade;
+  if (TRV_CViewObject2ARX* protExt = TRV_CViewObject::getProtExt()) {
+    protExt->steelGradeText(grade, 0);
+    return grade;
+  }
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (const TRV_CMeshParam* params = TRV_CMeshParam::instance(db)) grade = params->getSteelGrade(db);
+  return grade;
+}
+
+}  // namespace
+
+CString TRV_CViewObject::getStrDiamSign() const {
+  const TRV_CRcStyle* style = getRcStyle();
+  return style != nullptr ? diamSignText(style->getDiamSign()) : CString();
+}
+
+CString TRV_CViewObject::diamSignText(const CString& sign) {
+  const int at = sign.Find(kDiameterByte);
+  if (at < 0) return sign;
+  return sign.Left(at) + "%%c" + sign.Mid(at + 1, 10);
+}
+
+CString TRV_CViewObject::getStrDiam(double diameter, const TRV_CRcStyle* style) const {
+  if (style != nullptr && style->getBarNumberAsDiam() != 0) return getBarNumber(diameter, style);
+  return trv_GetStr4Block(diameter, nullptr, nullptr);
+}
+
+CString TRV_CViewObject::getNrDiamStrBarMark() const {
+  const TRV_CRcStyle* style = getRcStyle();
+  const TRV_CBarMark* mark = asBarMarkView(this) != nullptr ? getBarMark() : nullptr;
+  CString added;
+  // LEAD: the add number of the variable-length table joins here through
+  // TRV_CBarMark::getAllAddNumber once it lands; the mark's own is all there is so far.
+  const int addNumber = mark != nullptr ? mark->getAddNumber() : 0;
+  if (addNumber != 0) added.Format(" (+%d)", addNumber);
+  // The laying views count their own bars through their override of this text.
+  const int count = mark != nullptr ? barCount(mark->getRealNumberOfBars(1, 1, CString())) : 0;
+  const CString sign = getStrDiamSign();
+  const CString diameter = getStrDiam(getDiameter(), style);
+  CString prefix;
+  if (mark != nullptr && count > 0 && style != nullptr && style->getSumDemerge() != 0) mark->getSumDemerge(prefix);
+  CString text;
+  text.Format(" %s%d%s%s%s", static_cast<const char*>(prefix), count, static_cast<const char*>(added),
+              static_cast<const char*>(sign), static_cast<const char*>(diameter));
+  return text;
+}
+
+CString TRV_CViewObject::getNrDiamStr(int trailingBlank) const {
+  (void)trailingBlank;  // only the set-of-bars views without children use it
+  const TRV_CRcStyle* style = getRcStyle();
+  const TRV_CRcBMView* bmView = asBarMarkView(this);
+  if (getLayingType() == TRV_CRcEnums::kLT_S1S) return CString();
+  CString text;
+  if (bmView != nullptr && m_ViewType == kCopy_BM) {
+    text = (style != nullptr ? style->getBMCopyText() : CString()) + " " + getSubLabel() + getLabel();
+  } else if (bmView != nullptr && m_ViewType == kVE_BM) {
+    text = " " + (style != nullptr ? style->getVEText() : CString()) + getStrDiamSign() +
+           getStrDiam(getDiameter(), style);
+  } else {
+    text = getNrDiamStrBarMark();
+  }
+  if (bmView != nullptr && m_ViewType == kOrig_BM && style != nullptr) text += style->getTextAfterDiam();
+  return text;
+}
+
+CString TRV_CViewObject::getStrDist(AcGiCommonDraw* draw) const {
+  const TRV_CRcBMView* bmView = asBarMarkView(this);
+  if (bmView == nullptr) return CString();
+  if (m_ViewType == kVE_BM) return bmView->getStrDist4VE();
+  if (m_ViewType != kOrig_BM) return CString();
+  const TRV_CRcStyle* style = getRcStyle();
+  // The length query of the mark keeps its own caches; the mark's data stay as they are.
+  auto* mark = const_cast<TRV_CBarMark*>(getBarMark());
+  if (style == nullptr || mark == nullptr) return CString();
+  CString unitText;
+  const double length = mark->getLengthInUnit(style, unitText, draw, true);
+  CString text = style->getTextBevorLen() + rawLengthText(length, style->getUnit());
+  if (style->getDisplayUnit() != 0 || mark->getStVar() != nullptr) text += unitText;
+  text += style->getTextAfterLen();
+  const CString& material = getMaterial();
+  if (material.Compare(drawingSteelGrade()) != 0) text += " " + material;
+  return text;
+}
+
+CString TRV_CViewObject::getStrText() const {
+  const TRV_CRcBMView* bmView = asBarMarkView(this);
+  const TRV_CBarMark* mark = bmView != nullptr ? getBarMark() : nullptr;
+  if (mark == nullptr) return CString();
+  if (m_ViewType == kVE_BM) return mark->getVE_LL() > GL_EPS ? bmView->getStrText4VE() : CString();
+  if (m_ViewType != kOrig_BM) return CString();
+  const int form = mark->getShape();
+  if (isSpiralForm(form)) return mark->getWindingText();
+  if (form == 13) return mark->getE3LapText();
+  return CString();
+}
+
+CString TRV_CViewObject::getStrMult() const {
+  // Without a set list the multiplier is 1: only the pitch of a spiral's own view is shown.
+  const TRV_CRcBMView* bmView = asBarMarkView(this);
+  const TRV_CBarMark* mark = bmView != nullptr ? getBarMark() : nullptr;
+  if (mark == nullptr || m_ViewType != kOrig_BM || !isSpiralForm(mark->getShape())) return CString();
+  return bmView->isE1ViewToggled() ? CString() : mark->getPitchText();
+}
+
+const CString& TRV_CViewObject::getMaterial() const {
+  static const CString none;
+  const TRV_CBarMark* mark = asBarMarkView(this) != nullptr ? getBarMark() : nullptr;
+  // LEAD: the material of the first coupler, thread or nut among the additions takes the
+  // mark's place once those classes land (TRV_CAdditions::getMaterial).
+  return mark != nullptr ? mark->getMaterial() : none;
+}
