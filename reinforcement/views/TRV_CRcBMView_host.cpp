@@ -436,7 +436,8 @@ int TRV_CRcBMView::get3DBarCoord(AcGePoint3d& origin, AcGeVector3d& xAxis, AcGeV
 void TRV_CRcBMView::get3DBarViewMatrices(AcGeMatrix3d& toWorld, AcGeMatrix3d& turnX, AcGeMatrix3d& turnY,
                                          double rotX, double rotY) const {
   AcGePoint3d origin;
-  AcGeVector3d xAxis, yAxis, zAxis;
+  AcGeVector3d xAxis = AcGeVector3d::kXAxis, yAxis = AcGeVector3d::kYAxis, zAxis = AcGeVector3d::kZAxis;
+  // A view without a 3D bar has no system of its own: it stays where it is.
   get3DBarCoord(origin, xAxis, yAxis, zAxis);
   toWorld = AcGeMatrix3d::alignCoordSys(origin, xAxis, yAxis, zAxis, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis,
                                         AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);

@@ -369,6 +369,11 @@ TEST_F(BMViewHost, RotatingTheBarToZeroBringsItOntoTheWorldAxesWithTheMarksTurns
   EXPECT_TRUE(turnX.isEqualTo(AcGeMatrix3d::rotation(GL_PI / 2, AcGeVector3d::kXAxis)));
   EXPECT_TRUE(turnY.isEqualTo(AcGeMatrix3d::kIdentity));
   view->rotate3DBarToZero(0);
+
+  // Without a 3D bar there is no system to align: the identity, not a degenerate matrix.
+  view->get3DBarDataNc() = AcGePolyline3d();
+  view->get3DBarViewMatrices(toWorld, turnX, turnY, 0.0, 0.0);
+  EXPECT_TRUE(toWorld.isEqualTo(AcGeMatrix3d::kIdentity));
 }
 
 // ---- the view among its mark's views, oblique sides, parallel offsets ----
