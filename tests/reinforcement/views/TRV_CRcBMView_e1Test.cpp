@@ -9,41 +9,19 @@
 #include <utility>
 #include <vector>
 
-#include "../barmarks/BarMarkValueFixture.h"
-#include "AcDbDictionary.h"
+#include "BarViewDrawFixture.h"
 #include "DrawingEntities.h"
 #include "HostRecordingDraw.h"
-#include "RecordingReinforcement.h"
 #include "TRV_CBarMark.h"
-#include "TRV_CDictRcParam.h"
 #include "TRV_CExGeoAdds.h"
 #include "TRV_CRcBMView.h"
-#include "TRV_CRcStyle.h"
 #include "TRV_CSpiralData.h"
 #include "gl_tolerances.h"
 
 namespace {
 
-class E1Changed : public BarMarkValueFixture {
+class E1Changed : public BarViewDrawFixture {
  protected:
-  void SetUp() override {
-    BarMarkValueFixture::SetUp();
-    TRV_CRcStyle::rxInit();
-    TRV_CDictRcParam::rxInit();
-    registerBarClasses();
-    TRV_CViewObject::setProtExt(&m_Companion);
-    AcDbDictionary* named = nullptr;
-    ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-    auto* style = new TRV_CRcStyle();
-    ASSERT_EQ(named->setAt("E1", style, m_StyleId), Acad::eOk);
-    named->close();
-    style->close();
-  }
-  void TearDown() override {
-    TRV_CViewObject::setProtExt(nullptr);
-    BarMarkValueFixture::TearDown();
-  }
-
   // The original view of a spiral of diameter 0.3 with a pitch of `pitch` in its middle zone
   // only, its side view switched on.
   TRV_CRcBMView* spiralView(double pitch, std::vector<TRV_CDimValues> dims = {}) {
@@ -68,9 +46,6 @@ class E1Changed : public BarMarkValueFixture {
     mark->addViewDBX(view);
     return view;
   }
-
-  companion::RecordingViewObject m_Companion;
-  AcDbObjectId m_StyleId;
 };
 
 }  // namespace
