@@ -3,6 +3,7 @@
 // extract copy, a formwork extract or a VE view), drawn with a reinforcement or a mesh
 // style, with its leg-dimension offsets, end markers, bending symbols, capping, 3D bar and
 // the text-block placement per viewport.
+#include <map>
 #include <vector>
 
 #include "AcDbObjectId.h"
@@ -21,6 +22,9 @@ class AcGiTextStyle;
 class AcGiViewportDraw;
 class TRV_CMeshStyle;
 class TRV_CRcStyle;
+class TRV_CRcSLView;
+class AcDbAuditInfo;
+class AcGePlane;
 
 // The text block of a bar-mark view in one viewport: its offset from the insert point and
 // its angle.
@@ -334,11 +338,128 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   // symbol (the view is changed).
   void cDrawBendingSymbolSide(AcGiCommonDraw* draw, const AcGePoint3d& point, double length, int atStart,
                               BendingSymbol kind);
+
+  // ---- host operations, curve queries and the 3D bar (TRV_CRcBMView_host.cpp) ----
+  // Editing belongs to the companion: each operation forwards to the view interface and
+  // answers its fixed default without it; an exception gives eNotApplicable.
+  void infoEdit() override;
+  int infoEditMultiEnabled(const AcDbObjectIdArray& ids) const override;
+  int trviExplodeEnabled() const override;
+  using AcDbPolyline::moveGripPointsAt;
+  Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                  AcDbIntArray& geomIds) const override;
+  Acad::ErrorStatus getGripPoints(AcDbGripDataPtrArray& grips, const double curViewUnitSize, const int gripSize,
+                                  const AcGeVector3d& curViewDir, const int bitflags) const override;
+  Acad::ErrorStatus moveGripPointsAt(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
+                                     const int bitflags) override;
+  Acad::ErrorStatus getStretchPoints(AcGePoint3dArray& stretchPoints) const override;
+  Acad::ErrorStatus moveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
+  Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
+  Acad::ErrorStatus audit(AcDbAuditInfo* info) override;
+  Acad::ErrorStatus getOffsetCurves(double offsetDist, AcDbVoidPtrArray& offsetCurves) const override;
+  void list() const override;
+  // The curve queries answer from the 3D bar when the view shows one, else from the polyline.
+  Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
+  Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
+  Acad::ErrorStatus getStartParam(double& param) const override;
+  Acad::ErrorStatus getEndParam(double& param) const override;
+  Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
+  // A point off the 3D bar: eInvalidInput with parameter 0.0.
+  Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const override;
+  Acad::ErrorStatus getDistAtParam(double param, double& dist) const override;
+  Acad::ErrorStatus getParamAtDist(double dist, double& param) const override;
+  Acad::ErrorStatus getPointAtDist(double dist, AcGePoint3d& point) const override;
+  Acad::ErrorStatus getDistAtPoint(const AcGePoint3d& point, double& dist) const override;
+  // Of a 3D bar both parameter forms and the second derivative answer (1, 0, 0): the host's
+  // commands rely on that fixed answer.
+  Acad::ErrorStatus getFirstDeriv(double param, AcGeVector3d& firstDeriv) const override;
+  Acad::ErrorStatus getFirstDeriv(const AcGePoint3d& point, AcGeVector3d& firstDeriv) const override;
+  Acad::ErrorStatus getSecondDeriv(double param, AcGeVector3d& secondDeriv) const override;
+  Acad::ErrorStatus getSecondDeriv(const AcGePoint3d& point, AcGeVector3d& secondDeriv) const override;
+  Adesk::Boolean isPlanar() const override;
+  // A 3D bar off any plane gives 158; a planar one its plane.
+  Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+  // Ignored (eOk) while m_ExInFwReestablish is set; otherwise the polyline's.
+  Acad::ErrorStatus extend(double newParam) override;
+  Acad::ErrorStatus extend(Adesk::Boolean extendStart, const AcGePoint3d& toPoint) override;
+  // The view's place in its bar mark's view list, and in its set-of-bars view's child list;
+  // -1 when absent.
+  int getViewIndex() const;
+  int getViewIndexSoB() const;
+  // The n-th laying view of the bar mark.
+  const TRV_CRcSLView* getChildNrView(int n) const;
+  TRV_CRcSLView* getChildNrViewNc(int n);
+  // 1 when the side of the shape is drawn oblique for the bar mark's shape form.
+  int isObliqueSide(int side) const;
+  // 1 when the direction runs parallel to the segment from vertex i (either sense).
+  int offsetParallel2Vertex(unsigned int vertex, const AcGeVector3d& dir) const;
+  // The coordinate system of the 3D bar (its points, or those given): 1 when the bar spans a
+  // plane, 0 when it runs along one line (the polyline's normal is taken then) or is no 3D
+  // bar.
+  int get3DBarCoord(AcGePoint3d& origin, AcGeVector3d& xAxis, AcGeVector3d& yAxis, AcGeVector3d& zAxis,
+                    const AcGePoint3dArray* points = nullptr) const;
+  // The 3D bar's system onto the world's, then the turns about X and Y (identity at 0).
+  void get3DBarViewMatrices(AcGeMatrix3d& toWorld, AcGeMatrix3d& turnX, AcGeMatrix3d& turnY, double rotX,
+                            double rotY) const;
+  Acad::ErrorStatus transformBy3DBar(const AcGeMatrix3d& xform);
+  // Fills three matrices (the class's own when none are given) and, with apply, turns the
+  // 3D bar by each one that is not the identity.
+  void rotate3DBarToZero(int apply, AcGeMatrix3d* matrices = nullptr);
+
+  // ---- VE texts and the per-drawing registries (TRV_CRcBMView_ve.cpp) ----
+  // The lap-length text and the running-metre text of a VE view, in the style's unit; empty
+  // without a bar mark or a reinforcement style.
+  CString getStrText4VE() const;
+  CString getStrDist4VE() const;
+  // The views the companion is to change, by their bar mark's label (of the working drawing;
+  // a view is kept in its own drawing's map).
+  static void bmToChangeAdd(TRV_CRcBMView* view);
+  static void bmToChangeClear();
+  static const std::map<CString, TRV_CRcBMView*>& bmToChangeGet();
+  // Moves the leg-dimension offsets of old records from their bar marks to the queued views
+  // of the drawing (null: the working one) and empties the queue; views or marks that do not
+  // open are dropped. Answers the number of views corrected.
+  static unsigned bmCorrDim(AcDbDatabase* db = nullptr);
+  static unsigned bmCorrDimLength(AcDbDatabase* db = nullptr);
+  // The grip the companion drags on a view of the working drawing.
+  static int getHotGripBMMG();
+  static void setHotGripBMMG(int grip);
+
+  // ---- the changed-E1 display (TRV_CRcBMView_e1.cpp) ----
+  // Appends the eight points of the helix side view: three windings at the mark's pitch,
+  // centred on the spiral's middle point. Nothing is appended when the spiral gives fewer.
+  void getE1ChangedPts(std::vector<AcGePoint3d>& pts) const;
 };
 
 // Maps a point of the unscaled view onto its drawing at getScaleFactor (toScaled 1) or back
 // (toScaled 0), about getPt4Scaling.
 TRV_REIN_API void correctPickPt4ScaleFactor(const TRV_CRcBMView* view, AcGePoint3d& point, int toScaled);
+
+// The ends of a spiral summary dimension line of the view; answers the line's vector.
+TRV_REIN_API AcGeVector3d getDimLinePts(const TRV_CViewObject* view, const std::vector<AcGePoint3d>* pts,
+                                        AcGePoint3d P[2], int a, const TRV_CSpiralData& sd,
+                                        const AcGeVector3d& normal);
+
+// What the running-metre text of a VE view is made of, in metres as the bar mark and the
+// parameters give them.
+struct TRV_REIN_API TRV_VEDistInput {
+  double runningMetres = 0.0;
+  // Running-metre frames were found (no multiplier area applies then).
+  int found = 0;
+  // Demerged lengths and their counts.
+  std::map<double, int> parts;
+  TRV_CNBEnums::Units unit = TRV_CNBEnums::kMeter;
+  int useNr = 0;
+  double maxBarLength = 0.0;
+  CString runningMetreText;
+  // The multiplier of the area at the insert point.
+  int multiplier = 1;
+};
+TRV_REIN_API CString trvVEDistText(const TRV_VEDistInput& input);
+// The lap-length text of a VE view: the style's text, the length in the unit, the unit.
+TRV_REIN_API CString trvVELapText(double lapLength, TRV_CNBEnums::Units unit, const CString& lapText);
 
 // A hook of the given type and length (times nm for a view) added at vertex index (0 or
 // numVerts) of the polyline (the view itself when null); with a view, its text block stays

@@ -70,6 +70,9 @@ class TemporaryValue {
 
 }  // namespace
 
+int TRV_CRcBMView::getHotGripBMMG() { return hotGripBMMG().get(); }
+void TRV_CRcBMView::setHotGripBMMG(int grip) { hotGripBMMG().get() = grip; }
+
 // ---- the host's entry ----
 
 void TRV_CRcBMView::viewportDraw(AcGiViewportDraw* vd) {
@@ -158,7 +161,6 @@ void TRV_CRcBMView::drawPieces(AcGiCommonDraw* draw, int stirrup, bool regen) {
 
 // ---- the pieces (drawn by later work) ----
 
-void TRV_CRcBMView::commonDrawE1Changed(AcGiCommonDraw*, AcDbPolyline&) {}
 void TRV_CRcBMView::drawMeshBlock(AcGiCommonDraw*, int) {}
 
 // ---- predicates ----

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "AcDbObjectId.h"
 #include "AcDbPolyline.h"
@@ -30,6 +31,7 @@ class TRV_COStream;
 class TRV_CRcBase;
 class TRV_CRcBending;
 class TRV_CRcStyle;
+class TRV_CSpiralData;
 class TRV_CViewObject2ARX;
 class TRV_CViewObjectContextMenu;
 
@@ -231,6 +233,22 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   static void setFrameServices(const FrameServices& services) { ms_FrameServices = services; }
   static const FrameServices& getFrameServices() { return ms_FrameServices; }
 
+  // ---- child list, asked by the bar-mark view's getViewIndexSoB ----
+  // The ids of the views below this one; null for a view without children.
+  // LEAD: TRV_CLayingBase overrides this with `return &m_ChildIdList;`.
+  virtual const AcDbObjectIdArray* getChildIdList() const { return nullptr; }
+  // ---- dimension primitives of spiral and lap dimensions (TRV_CRcBMView_e1.cpp) ----
+  // One summary dimension of a spiral: its line, two oblique marks and its text; a = 0 the
+  // diameter, 1 the pitch.
+  void cDrawSpiralSummaryDim(AcGiCommonDraw* draw, const TRV_CSpiralData& sd, const std::vector<AcGePoint3d>* pts,
+                             int a);
+  // One oblique dimension mark at pt; answers the half length of its cross tick.
+  double drawBV2Mark(AcGiCommonDraw* draw, const AcGePoint3d& pt, double angle, int withStub) const;
+  // The text of the dimension or lap between p0 and p1 (its length with lengthText, else the
+  // bar spacing) and where it goes; normal and xAxis get the text's normal and x axis.
+  void calcBV2LapsPts(AcGiCommonDraw* draw, AcGePoint3d& textPos, const AcGePoint3d& p0, const AcGePoint3d& p1,
+                      double raise, int b, AcGeVector3d& normal, AcGeVector3d& xAxis, CString& text,
+                      int lengthText) const;
   // ---- additions: the bending label and vertex shifts (TRV_CViewObject_additions.cpp) ----
   // The first attached bending-roll label (erased included for read), or null.
   const TRV_CRcBending* getAdditionBendSym() const;

@@ -116,7 +116,7 @@ CString TRV_CViewObject::getNrDiamStr(int trailingBlank) const {
 CString TRV_CViewObject::getStrDist(AcGiCommonDraw* draw) const {
   const TRV_CRcBMView* bmView = asBarMarkView(this);
   if (bmView == nullptr) return CString();
-  // LEAD: a VE view answers TRV_CRcBMView::getStrDist4VE (draw) once the VE texts land.
+  if (m_ViewType == kVE_BM) return bmView->getStrDist4VE();
   if (m_ViewType != kOrig_BM) return CString();
   const TRV_CRcStyle* style = getRcStyle();
   // The length query of the mark keeps its own caches; the mark's data stay as they are.
@@ -136,8 +136,7 @@ CString TRV_CViewObject::getStrText() const {
   const TRV_CRcBMView* bmView = asBarMarkView(this);
   const TRV_CBarMark* mark = bmView != nullptr ? getBarMark() : nullptr;
   if (mark == nullptr) return CString();
-  // LEAD: a VE view with a lap length above GL_EPS answers TRV_CRcBMView::getStrText4VE once
-  // the VE texts land.
+  if (m_ViewType == kVE_BM) return mark->getVE_LL() > GL_EPS ? bmView->getStrText4VE() : CString();
   if (m_ViewType != kOrig_BM) return CString();
   const int form = mark->getShape();
   if (isSpiralForm(form)) return mark->getWindingText();

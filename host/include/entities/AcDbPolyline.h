@@ -117,6 +117,11 @@ class HOST_API AcDbPolyline : public AcDbCurve {
   // pieces that starts at the first parameter.
   Acad::ErrorStatus getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const override;
   Acad::ErrorStatus getSplitCurves(const AcGePoint3dArray& points, AcDbVoidPtrArray& curveSegments) const override;
+  // An open polyline lengthens its end line segment, to the parameter outside its range or
+  // to a point on that line's continuation (eInvalidInput otherwise); arc end segments and
+  // closed polylines do not extend (eNotApplicable).
+  Acad::ErrorStatus extend(double newParam) override;
+  Acad::ErrorStatus extend(Adesk::Boolean extendStart, const AcGePoint3d& toPoint) override;
 
   // Entity operations.
   Adesk::Boolean isPlanar() const override { return Adesk::kTrue; }
@@ -167,6 +172,7 @@ class HOST_API AcDbPolyline : public AcDbCurve {
 
   unsigned int numSegments() const;
   AcGePoint3d toWorld(const AcGePoint2d& point) const;
+  bool extensionSegment(bool atStart, unsigned int& moved, unsigned int& neighbour) const;
   void copyDataFrom(const AcDbPolyline& other);
   Widths widthsOf(unsigned int index) const { return m_widths.empty() ? Widths{} : m_widths[index]; }
   void setWidthsOf(unsigned int index, Widths widths);

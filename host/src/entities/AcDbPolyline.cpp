@@ -496,6 +496,43 @@ AcDbPolyline* AcDbPolyline::pieceBetween(double fromParam, double toParam) const
   return piece;
 }
 
+// The end line segment that an extension lengthens: the vertex that moves and its
+// neighbour; false when the polyline cannot extend there.
+bool AcDbPolyline::extensionSegment(bool atStart, unsigned int& moved, unsigned int& neighbour) const {
+  const unsigned int n = numVerts();
+  if (n < 2 || isClosed()) return false;
+  moved = atStart ? 0 : n - 1;
+  neighbour = atStart ? 1 : n - 2;
+  return segType(atStart ? 0 : n - 2) == kLine;
+}
+
+Acad::ErrorStatus AcDbPolyline::extend(double newParam) {
+  const double end = numVerts() - 1.0;
+  if (numVerts() >= 2 && newParam >= 0.0 && newParam <= end) return Acad::eInvalidInput;
+  const bool atStart = newParam < 0.0;
+  unsigned int moved = 0, neighbour = 0;
+  if (!extensionSegment(atStart, moved, neighbour)) return Acad::eNotApplicable;
+  const AcGePoint2d b = m_vertices[moved].point;
+  const AcGeVector2d along = b - m_vertices[neighbour].point;
+  // The parameter beyond the end counts in lengths of the end segment.
+  return setPointAt(moved, b + along * (atStart ? -newParam : newParam - end));
+}
+
+Acad::ErrorStatus AcDbPolyline::extend(Adesk::Boolean extendStart, const AcGePoint3d& toPoint) {
+  unsigned int moved = 0, neighbour = 0;
+  if (!extensionSegment(extendStart != Adesk::kFalse, moved, neighbour)) return Acad::eNotApplicable;
+  const AcGePoint3d local = AcGeMatrix3d::worldToPlane(m_normal) * toPoint;
+  const double tol = AcGeContext::gTol.equalPoint();
+  const AcGePoint2d b = m_vertices[moved].point;
+  const AcGeVector2d along = b - m_vertices[neighbour].point;
+  const AcGeVector2d beyond = AcGePoint2d(local.x, local.y) - b;
+  const double across = std::fabs(along.x * beyond.y - along.y * beyond.x) / along.length();
+  if (std::fabs(local.z - m_elevation) > tol || across > tol || beyond.dotProduct(along) <= 0.0 ||
+      beyond.length() <= tol)
+    return Acad::eInvalidInput;
+  return setPointAt(moved, AcGePoint2d(local.x, local.y));
+}
+
 Acad::ErrorStatus AcDbPolyline::getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const {
   if (m_vertices.empty()) return kNoVertices;
   if (params.isEmpty() || numSegments() == 0) return Acad::eInvalidInput;

@@ -601,3 +601,30 @@ TEST(AcDbPolyline, OffsetCurvesToTheRightOfTravel) {
 }
 
 }  // namespace
+
+TEST(AcDbPolyline, ExtendLengthensOnlyAnOpenPolylinesEndLines) {
+  // (0,0)-(2,0) and on by a half circle to (2,2): the start is a line, the end an arc.
+  auto polyline = openLineAndHalfCircle();
+  AcGePoint3d point;
+  EXPECT_EQ(polyline->extend(-0.5), Acad::eOk);
+  polyline->getStartPoint(point);
+  EXPECT_TRUE(point.isEqualTo(AcGePoint3d(-1, 0, 0)));
+  EXPECT_EQ(polyline->extend(Adesk::kTrue, AcGePoint3d(-4, 0, 0)), Acad::eOk);
+  polyline->getStartPoint(point);
+  EXPECT_TRUE(point.isEqualTo(AcGePoint3d(-4, 0, 0)));
+  // Off the line, back along it, or inside the range: refused and nothing moves.
+  EXPECT_EQ(polyline->extend(Adesk::kTrue, AcGePoint3d(-5, 1, 0)), Acad::eInvalidInput);
+  EXPECT_EQ(polyline->extend(Adesk::kTrue, AcGePoint3d(-3, 0, 0)), Acad::eInvalidInput);
+  EXPECT_EQ(polyline->extend(1.5), Acad::eInvalidInput);
+  polyline->getStartPoint(point);
+  EXPECT_TRUE(point.isEqualTo(AcGePoint3d(-4, 0, 0)));
+  // The arc at the end and a closed polyline do not extend.
+  EXPECT_EQ(polyline->extend(2.5), Acad::eNotApplicable);
+  EXPECT_EQ(polyline->extend(Adesk::kFalse, AcGePoint3d(2, 3, 0)), Acad::eNotApplicable);
+  EXPECT_EQ(closedUnitSquare()->extend(-1.0), Acad::eNotApplicable);
+
+  auto line = make({{{0, 0}, 0.0}, {{1, 1}, 0.0}}, false);
+  EXPECT_EQ(line->extend(2.0), Acad::eOk);
+  line->getEndPoint(point);
+  EXPECT_TRUE(point.isEqualTo(AcGePoint3d(2, 2, 0)));
+}

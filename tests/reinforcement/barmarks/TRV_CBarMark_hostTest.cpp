@@ -178,6 +178,7 @@ TEST_F(BarMarkInDrawing, CorrectPMRegistersALabelledMarkOfTheModelSpaceOnce) {
 // are, and B, emptied, is erased.
 TEST_F(BarMarkInDrawing, AMarkGivingUpItsViewsLosesItsOriginalAndIsErased) {
   companion::InstalledBarMark companion;
+  companion::InstalledViewObject views;  // which lets the original view go
   const AcDbObjectId aId = mark("S1", {view(View::kOrig_BM)}, "Q257");
   const AcDbObjectId bOrig = view(View::kOrig_BM), bCopy = view(View::kCopy_BM);
   const AcDbObjectId bId = mark("S1", {bOrig, bCopy}, "Q257");

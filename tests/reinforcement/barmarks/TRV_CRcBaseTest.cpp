@@ -15,6 +15,7 @@
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "RecordItems.h"
+#include "RecordingReinforcement.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CMeshParam.h"
 #include "TRV_CRcBMView.h"
@@ -245,6 +246,8 @@ TEST_F(RcBase, AModelObjectErasesItselfTheFirstTimeItIsDrawn) {
 }
 
 TEST_F(RcBase, ErasingABarMarkErasesItsViewsOnlyForABarMark) {
+  // Views go only when the companion lets them.
+  companion::InstalledViewObject views;
   auto* mark = new TRV_CBarMark();
   auto* fixture = new RcFixture();
   const AcDbObjectId markId = append(mark);
@@ -274,6 +277,7 @@ TEST_F(RcBase, ErasingABarMarkErasesItsViewsOnlyForABarMark) {
 }
 
 TEST_F(RcBase, EraseHelpersEmptyTheirListsUpToWhatTheyMayErase) {
+  companion::InstalledViewObject views;  // which lets views go
   auto* parent = new RcFixture();
   auto* child = new RcFixture();
   const AcDbObjectId childId = append(child);
