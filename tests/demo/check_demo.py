@@ -528,6 +528,7 @@ def check_view_additions(name, doc, picture):
 # regular expression; German or English as the strings are found).
 LISTED_AS = {
     'TRV_B_CADSRC_BARMARK': r'Das ist ein Auszug',
+    'TRV_B_CADSRC_BARMARK_VIEW': r'[^\n,]+, Position ',
     'TRV_B_CADSRC_BARMARK_STVAR': r'\t?STVAR-',
     'TRV_B_CADSRC_COUPLINGBOX': r'(Verbindungselement|Connecting element): (Typ|Type) (Muffe|Collar)',
     'TRV_B_CADSRC_THREAD': r'(Verbindungselement|Connecting element): (Typ|Type) (Gewinde|Thread)',

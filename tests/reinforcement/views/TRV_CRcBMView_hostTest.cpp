@@ -244,8 +244,12 @@ TEST_F(BMViewHost, ListPrintsTitleLabelCountStyleInsertAndLayerButNoCountForAVEV
     host::CommandLineCapture commandLine;
     opened(view, AcDb::kForRead, [](TRV_CRcBMView* v) { v->list(); });
     const std::string text = commandLine.text();
-    EXPECT_EQ(text.rfind(c.title, 0), 0u) << text;
-    EXPECT_NE(text.find("Position 7 \nBiegeform :"), std::string::npos) << text;
+    // The VE title is in the string table in both languages, the others fall back to German.
+    EXPECT_TRUE(text.rfind(c.title, 0) == 0u || (c.type == View::kVE_BM && text.rfind("VE-Laying, ", 0) == 0u))
+        << text;
+    EXPECT_TRUE(text.find("Position 7 \nBiegeform :") != std::string::npos ||
+                text.find("Position 7 \nBending form :") != std::string::npos)
+        << text;
     EXPECT_EQ(text.find("verlegte Eisen") != std::string::npos, c.count) << text;
     EXPECT_NE(text.find("Insertion point : X: 0"), std::string::npos) << text;
     EXPECT_NE(text.find("Layer : 0"), std::string::npos) << text;
