@@ -157,6 +157,25 @@ void shape6Hook(AcDbPolyline& pl, const HookBuild& hb, double a, double b) {
   addAtEnd(pl, 1, p1 + rotated(leg.normal() * (b * hb.nm), hb.mirror ? -GL_PI / 4 : GL_PI / 4, hb.normal));
 }
 
+// The straight length of the hooks in bar diameters (one value for both ends). A length that
+// is unset (or no length at all) is taken from the hook as the view's polyline holds it, in
+// its dimensioned form: its first segment, or its last when only the end has a hook, divided
+// by nm. So the hook keeps the length it is drawn with instead of reaching out by -FLT_MAX.
+double straightLength(const TRV_CHookValues& hooks, double diameter, const AcDbPolyline& held, double nm) {
+  const double stored = hooks.m_LengthDS[0];
+  if (stored >= 0.0 && stored < 100000.0) return stored;
+  const int n = vertexCount(held);
+  if (n < 2 || !(diameter > GL_EPS)) return 0.0;
+  const int segment = !hasHook(hooks, 0) && hasHook(hooks, 1) ? n - 2 : 0;
+  AcGePoint3d from;
+  AcGePoint3d to;
+  if (held.getPointAt(static_cast<unsigned>(segment), from) != Acad::eOk ||
+      held.getPointAt(static_cast<unsigned>(segment + 1), to) != Acad::eOk)
+    return 0.0;
+  const double scale = std::fabs(nm) > GL_EPS && std::isfinite(nm) ? nm : 1.0;
+  return from.distanceTo(to) / scale * 1000.0 / diameter;
+}
+
 }  // namespace
 
 int isItASaucePan(const AcDbPolyline& pl, int f, const TRV_CHookValues& hooks) {
@@ -238,16 +257,17 @@ void getPolyHooksCorrect(AcDbPolyline& target, const AcDbPolyline& source, TRV_C
   if (target.numVerts() == 0) trv_copyPoly(source, target);
   if (!enabled) return;
   const HookBuild hb{hooks, normal, nm, mirror != 0};
+  const double straight = straightLength(hooks, diameter, source.numVerts() >= 2 ? source : target, nm);
   if (is180(hooks, 0) || is180(hooks, 1)) {
     if (is180(hooks, 1) && target.numVerts() > 0) removeVertex(target, vertexCount(target) - 1);
     if (is180(hooks, 0) && target.numVerts() > 0) removeVertex(target, 0);
-    const double L = trvRealHookLength(hooks.m_LengthDS[0], diameter, realDiameter, TRV_CNBEnums::k180Hook, Rh);
+    const double L = trvRealHookLength(straight, diameter, realDiameter, TRV_CNBEnums::k180Hook, Rh);
     const double W = 2.0 * (realDiameter / 1000.0 + Rh);
     for (int e = 0; e < 2; ++e)
       if (is180(hooks, e)) newHook(target, e, W * scale, (L - W) * scale, hb);
   }
   const double a = realDiameter / 1000.0 + Rh;
-  const double b = diameter * hooks.m_LengthDS[0] / 1000.0;
+  const double b = diameter * straight / 1000.0;
   switch (static_cast<int>(shape)) {
     case 0:
       if (vertexCount(target) < 4) return;
@@ -284,7 +304,9 @@ void correct4Hooks(const TRV_BarOutlineInput& input, AcDbPolyline& pl, const TRV
   }
   const double cot = std::tan(GL_PI / 2 - input.hookAngle / 2);
   const double A = (cot - 1.0) * (2.0 * rD + Rh);
-  const double B = cot * (2.0 * rD + Rh) + 2.0 * nD * hooks.m_LengthDS[0];
+  const AcDbPolyline& held =
+      input.viewPolyline != nullptr && input.viewPolyline->numVerts() >= 2 ? *input.viewPolyline : pl;
+  const double B = cot * (2.0 * rD + Rh) + 2.0 * nD * straightLength(hooks, input.diameter, held, input.nm);
   // Without a hook angle or a hook bending radius there is no standard hook to draw.
   if ((input.drawOutline || input.wdOutLine) && std::isfinite(A) && std::isfinite(B)) {
     for (int e = 0; e < 2; ++e)

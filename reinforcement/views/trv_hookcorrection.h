@@ -3,7 +3,8 @@
 // bar, hooks stored in their dimensioned form are rebuilt as bent hooks (standard hooks turned
 // by the hook angle and given their real length, 180 degree hooks as a U, the hooks of forms
 // 0, 2 and 6 rebuilt) and forms 8 and 34 widened by one bar diameter; and the helpers that
-// strip hooks. The polyline is changed in place; nothing is stored.
+// strip hooks. The polyline is changed in place; nothing is stored. An unset straight length
+// of the hook values is read off the hook segment of the view's polyline.
 #include "AcArray.h"
 #include "AcDbPolyline.h"
 #include "AcGeVector3d.h"

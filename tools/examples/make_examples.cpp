@@ -577,12 +577,12 @@ void addEndMarkersAndBendingSymbols(AcDbDatabase& db) {
   space->close();
 }
 
-// The drawing's stirrup-mesh grid beside the marks, on a layer of its own, in rows of three
-// cells: the drawing has no stirrup-mesh marks, so it shows its one cell. (An RC grid would
-// have the original views of the marks drawn without their outline.)
+// The drawing's reinforcement grid beside the marks, on a layer of its own, in rows of three
+// cells: its six cells show the original views of the sample's marks, drawn without their
+// outline (the hooks of the B1 "1" rebuilt from the hook segment its view holds).
 void addBarMarkGrid(AcDbDatabase& db) {
   addLayer(db, "BMGRID", 8);
-  append(db, db.modelSpaceId(), new TRV_CBMGrid(TRV_CBMGrid::kGridSM, AcGePoint3d(24.0, 4.0, 0.0), 1), "BMGRID");
+  append(db, db.modelSpaceId(), new TRV_CBMGrid(TRV_CBMGrid::kGridRC, AcGePoint3d(24.0, 4.0, 0.0), 1), "BMGRID");
 }
 
 // Additions at the bar ends and bends of the marks: a coupler at the start and a thread at

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "BarViewDrawFixture.h"
@@ -134,6 +135,49 @@ TEST_F(RealBar, LegsOfNoLengthDrawNoNaN) {
       for (const HostDrawRecord& r : draw.records()) {
         EXPECT_TRUE(std::isfinite(r.radius) && std::isfinite(r.sweepAngle));
         for (const AcGePoint3d& p : r.points) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+      }
+    }
+  }
+}
+
+// Hooked bars of new marks (no straight hook length set) drawn with and without their
+// outline: the hooks are rebuilt from the hook segments the views hold, so every point is
+// finite and lies by the view's vertices.
+TEST_F(RealBar, HookedBarsWithUnsetHookLengthsDrawByTheirViews) {
+  struct Case {
+    const char* name;
+    int form;
+    TRV_CNBEnums::HookType start, end;
+    std::vector<AcGePoint2d> points;
+  };
+  const std::vector<Case> cases = {
+      {"B1", 0, TRV_CNBEnums::kNoHook, TRV_CNBEnums::kNoHook,
+       {{0.5, 0.3}, {0.6, 0.4}, {0.0, 0.4}, {0.0, 0.0}, {0.6, 0.0}, {0.6, 0.4}}},
+      {"B1 with standard hooks", 0, TRV_CNBEnums::kStdHook, TRV_CNBEnums::kStdHook,
+       {{0.5, 0.3}, {0.6, 0.4}, {0.0, 0.4}, {0.0, 0.0}, {0.6, 0.0}, {0.6, 0.4}, {0.5, 0.3}}},
+      {"A2 with standard hooks", kA2, TRV_CNBEnums::kStdHook, TRV_CNBEnums::kStdHook,
+       {{0.1, 0.8}, {0.0, 0.8}, {0.0, 0.0}, {2.4, 0.0}, {2.4, 0.1}}},
+      {"A2 with a 180 degree hook", kA2, TRV_CNBEnums::kNoHook, TRV_CNBEnums::k180Hook,
+       {{0.0, 0.8}, {0.0, 0.0}, {2.4, 0.0}, {2.4, 0.1}}},
+  };
+  for (const Case& c : cases) {
+    for (bool outline : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (outline ? ", outline" : ", line"));
+      TRV_CRcBMView* view = viewOf(c.form, 10.0, c.points);
+      TRV_CHookValues& hooks = view->getBarMarkNc()->getHookValuesNc();
+      hooks.m_HookType[0] = c.start;
+      hooks.m_HookType[1] = c.end;
+      if (!outline) view->nextWdNoOutLine();
+      HostRecordingViewportDraw draw;
+      view->viewportDraw(&draw);
+      const std::vector<AcGePoint3d> points = pointsOf(draw);
+      EXPECT_FALSE(points.empty());
+      for (const AcGePoint3d& p : points) {
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p.x << ", " << p.y;
+        EXPECT_GE(p.x, -0.3);
+        EXPECT_LE(p.x, 2.7);
+        EXPECT_GE(p.y, -0.3);
+        EXPECT_LE(p.y, 1.1);
       }
     }
   }

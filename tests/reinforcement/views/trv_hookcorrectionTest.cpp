@@ -200,6 +200,83 @@ TEST_F(HookCorrection, SaucepansOfFormEightAreWidenedByOneDiameter) {
   EXPECT_EQ(isItASaucePan(mirrored, 1, TRV_CHookValues()), 1);
 }
 
+std::vector<Vertex> verticesOf(const AcDbPolyline& pl) {
+  std::vector<Vertex> vertices;
+  for (unsigned i = 0; i < pl.numVerts(); ++i) {
+    AcGePoint3d p;
+    pl.getPointAt(i, p);
+    vertices.push_back({p.x, p.y});
+  }
+  return vertices;
+}
+
+double segmentLength(const AcDbPolyline& pl, unsigned segment) {
+  AcGePoint3d a;
+  AcGePoint3d b;
+  pl.getPointAt(segment, a);
+  pl.getPointAt(segment + 1, b);
+  return a.distanceTo(b);
+}
+
+// A new bar mark has no straight hook length: the hook is taken as the view's polyline holds
+// it. A hook segment of 0.05 at diameter 10 draws as a set length of 5 diameters would, for
+// each kind of hook and at either end, instead of reaching out by -FLT_MAX.
+TEST_F(HookCorrection, AnUnsetStraightLengthIsTheHookSegmentOfTheView) {
+  struct Case {
+    const char* name;
+    int end;
+    TRV_CNBEnums::HookType type;
+    bool outline;
+    bool withView;  // else the working polyline itself holds the hook
+  };
+  const std::vector<Case> cases = {
+      {"standard end hook", 1, TRV_CNBEnums::kStdHook, true, true},
+      {"standard start hook", 0, TRV_CNBEnums::kStdHook, true, true},
+      {"parallel end hook without a view", 1, TRV_CNBEnums::kB3Parallel, true, false},
+      {"180 degree end hook", 1, TRV_CNBEnums::k180Hook, true, true},
+      {"180 degree start hook without outline", 0, TRV_CNBEnums::k180Hook, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcDbPolyline view;
+    if (c.end == 1)
+      fill(view, {{0, 0}, {1, 0}, {1, 0.05}});
+    else
+      fill(view, {{0, 0.05}, {0, 0}, {1, 0}});
+    const auto corrected = [&](double length) {
+      TRV_BarOutlineInput in = hookedBar(18);
+      in.hooks.m_HookType[c.end] = c.type;
+      in.hooks.setBothLength(length);
+      in.drawOutline = c.outline;
+      in.scaleFactor = 2.0;
+      if (c.withView) in.viewPolyline = &view;
+      AcDbPolyline pl;
+      fill(pl, verticesOf(view));
+      correct4Hooks(in, pl, nullptr);
+      return verticesOf(pl);
+    };
+    AcDbPolyline unset;
+    fill(unset, corrected(TRV_CHookValues::kUnsetLength));
+    expectVertices(unset, corrected(5));
+  }
+  // A "B1" gets new hooks whatever its hook types: each one's straight leg is as long as the
+  // diagonal the stirrup starts with (here at nm 2, which the view's polyline already holds).
+  AcDbPolyline stirrup;
+  fill(stirrup, {{1.0, 0.6}, {1.2, 0.8}, {0, 0.8}, {0, 0}, {1.2, 0}, {1.2, 0.8}});
+  AcDbPolyline rebuilt;
+  getPolyHooksCorrect(rebuilt, stirrup, static_cast<TRV_CNBEnums::ShapeForm>(0), 0.02, TRV_CHookValues(), 10, 10,
+                      AcGeVector3d::kZAxis, 2.0, 1.0, 0, 1);
+  ASSERT_EQ(rebuilt.numVerts(), 8u);
+  EXPECT_NEAR(segmentLength(rebuilt, 0), 0.2 * std::sqrt(2.0), 1e-12);
+  EXPECT_NEAR(segmentLength(rebuilt, 6), 0.2 * std::sqrt(2.0), 1e-12);
+  for (const Vertex& v : verticesOf(rebuilt)) {
+    EXPECT_GE(v.x, -0.5);
+    EXPECT_LE(v.x, 1.7);
+    EXPECT_GE(v.y, -0.5);
+    EXPECT_LE(v.y, 1.3);
+  }
+}
+
 TEST_F(HookCorrection, StrippingHooksAnswersTheLastVertexLeft) {
   TRV_CHookValues hooks;
   hooks.m_HookType[0] = hooks.m_HookType[1] = TRV_CNBEnums::kStdHook;
