@@ -62,8 +62,8 @@ struct TRV_REIN_API TRV_CPMTraits<TRV_CRcSLView> {
   static void destroyPM();
 };
 
-// What a bar mark answers to the numbering. These are the least forms: each stands for the
-// bar-mark member named beside it.
+// What a bar mark answers to the numbering: each calls the bar-mark member named beside it,
+// so that the numbering's template needs no bar-mark header.
 struct TRV_REIN_API TRV_CPMBarMarkHooks {
   static int isAStirrup(const TRV_CBarMark& mark);                       // isAStirrup
   static void setGridToBeRedrawn(int stirrupMesh);                       // setGridToBeRedrawnSM/RC(true)

@@ -156,7 +156,7 @@ void TRV_CRcBMView::drawPieces(AcGiCommonDraw* draw, int stirrup, bool regen) {
   cDrawBendingSymbols(draw);
 }
 
-// ---- the pieces (drawn by later work) ----
+// ---- the pieces not drawn yet: the changed-E1 side view, the mesh block ----
 
 void TRV_CRcBMView::commonDrawE1Changed(AcGiCommonDraw*, AcDbPolyline&) {}
 void TRV_CRcBMView::drawMeshBlock(AcGiCommonDraw*, int) {}
