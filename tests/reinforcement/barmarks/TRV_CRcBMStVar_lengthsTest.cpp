@@ -131,6 +131,23 @@ TEST_F(StVarLengths, TheDemonstrationTableMeasuresAsWorkedOutByHand) {
   EXPECT_NEAR(m_mark->getLengthInM(nullptr, false), 21.3 / 13.0, 1e-12);
 }
 
+// The mark's original view dimensions the varying leg B by its range and counts the table's
+// additional bars in its label.
+TEST_F(StVarLengths, TheOriginalViewShowsTheRangeAndTheAdditionalBars) {
+  demo();
+  TRV_CRcBMView* view = nullptr;
+  ASSERT_EQ(acdbOpenObject(view, m_mark->getBMOrig()->objectId(), AcDb::kForWrite), Acad::eOk);
+  view->setBarMarkId(m_mark->objectId());
+  view->close();
+  CStringArray texts;
+  texts.Add("");
+  texts.Add("");
+  view->cDrawStVarDimension(texts);
+  EXPECT_STREQ(texts[0], "");
+  EXPECT_STREQ(texts[1], "-1.20...1.50-");
+  EXPECT_NE(std::string(view->getNrDiamStrBarMark()).find(" (+2)"), std::string::npos);
+}
+
 // Rows without bars give no mean (0.0, not a division by zero); counts past 32767 still
 // weigh right; a damaged column without a row's length counts that leg as 0.
 TEST_F(StVarLengths, TheMeanLengthOfEmptyLargeAndDamagedTables) {
