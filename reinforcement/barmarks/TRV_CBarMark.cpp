@@ -5,6 +5,7 @@
 #include "TRV_CPM.h"
 #include "TRV_CRcBMStVar.h"
 #include "TRV_CRcBMView.h"
+#include "TRV_CRcBending.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CSpiralData.h"
 #include "TRV_CViewObject2ARX.h"
@@ -107,9 +108,13 @@ CString TRV_CBarMark::getSMTypeNoNaked() const { return m_SMType + (m_SMLong ? "
 CString TRV_CBarMark::getNakedType() const { return makeNakedSMType(m_SMType); }
 
 double TRV_CBarMark::getDBR() {
+  const TRV_CRcBMView* view = getBMOrig();
+  const TRV_CRcBending* label = view != nullptr ? view->getAdditionBendSym() : nullptr;
   if (m_BendingRadius < 0.0 && TRV_CViewObject::getProtExt() != nullptr)
     m_BendingRadius = TRV_CViewObject::getProtExt()->bendingRollRadius(getDiameter(), m_Material, 0);
-  return m_BendingRadius > 0.0 ? m_BendingRadius : 0.0;
+  // A bending label on the drawing names the roll as a multiple of the diameter (mm).
+  const double radius = label != nullptr ? getDiameter() * label->getFactor() / 2000.0 : m_BendingRadius;
+  return radius > 0.0 ? radius : 0.0;
 }
 
 // The comparison of the 3D bars of further views with the first view needs the views' 3D

@@ -15,6 +15,7 @@
 #include "TRV_CMeshParam.h"
 #include "TRV_CMeshPlaced.h"
 #include "TRV_CRcBMView.h"
+#include "TRV_CRcBending.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CSpiralData.h"
 #include "TRV_DAVTransactionManager.h"
@@ -44,24 +45,24 @@ double ratio(double a, double b) {
 // LEAD: the first matrix of view.rotate3DBarToZero(0, mats) once that lands (view host operations).
 AcGeMatrix3d alignToWorld(const TRV_CRcBMView& /*view*/) { return AcGeMatrix3d::kIdentity; }
 
-// Bending-roll labels take no part in the matching one by one: the bending-roll texts of the
-// marks are compared on their own before.
-// LEAD: view.getAdditionBendSym() (the view's bending label) once the additions land.
-bool isBendingLabel(const TRV_CAdditions& /*addition*/) { return false; }
+// The view's bending-roll label takes no part in the matching one by one: the bending-roll
+// texts of the marks are compared on their own before.
+bool isBendingLabel(const TRV_CRcBMView& view, const TRV_CAdditions& addition) {
+  return static_cast<const TRV_CAdditions*>(view.getAdditionBendSym()) == &addition;
+}
 
 // Every addition of a finds one of b's of the same kind at the same place; the counts are
 // compared by the caller.
 bool additionsMatch(const TRV_CRcBMView& a, const TRV_CRcBMView& b) {
   for (int i = 0; i < a.getNrOfAdds(); ++i) {
     const TRV_CAdditions* x = a.getAddNr(i);
-    if (x == nullptr || isBendingLabel(*x)) continue;
+    if (x == nullptr || isBendingLabel(a, *x)) continue;
     bool found = false;
     for (int j = 0; j < b.getNrOfAdds() && !found; ++j) {
       const TRV_CAdditions* y = b.getAddNr(j);
-      if (y == nullptr || isBendingLabel(*y)) continue;
-      // LEAD: also the vertex index, text and material (getVertex, getText, getMaterial) once
-      // TRV_CAdditions offers them.
-      found = x->isA() == y->isA();
+      if (y == nullptr || isBendingLabel(b, *y)) continue;
+      found = x->isA() == y->isA() && x->getVertex() == y->getVertex() && x->getText() == y->getText() &&
+              x->getMaterial() == y->getMaterial();
     }
     if (!found) return false;
   }

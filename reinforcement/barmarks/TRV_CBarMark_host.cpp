@@ -18,6 +18,7 @@
 #include "TRV_DAVTransactionManager.h"
 #include "trv_barfunctions.h"
 #include "trv_companionclone.h"
+#include "trv_entityframe.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_recordframe.h"
@@ -111,19 +112,9 @@ void TRV_CBarMark::commonDraw(AcGiCommonDraw* draw) {
 
 void TRV_CBarMark::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {
   trvGuarded(this, kTrvNoOpenCheck, [&] {
-    if (trv_getSaveProxy() == 0) return;
     TRV_CViewObject2ARX* viewInterface = TRV_CViewObject::getProtExt();
-    const int saveCode = viewInterface != nullptr ? viewInterface->saveCode() : 24;
-    if (saveCode == 1 || saveCode == 5) return;
-    AcGiWorldGeometry& geometry = wd->geometry();
-    geometry.pushModelTransform(TRV_CDrawScaler::getScaleMatrix());
-    // Popped on every way out: the recorder is the host's and outlives this call.
-    struct Pop {
-      AcGiWorldGeometry& geometry;
-      ~Pop() { geometry.popModelTransform(); }
-    } pop{geometry};
-    AcDbEntity::saveAs(wd, saveType);
-    commonDraw(wd);
+    trvSaveScaledProxyGraphics(this, wd, saveType, viewInterface != nullptr ? viewInterface->saveCode() : 24,
+                               [&] { commonDraw(wd); });
   });
 }
 

@@ -12,6 +12,7 @@
 #include "TRV_COStream.h"
 #include "TRV_CDocData.h"
 #include "TRV_CRcBMView.h"
+#include "TRV_CRcBending.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CSpiralData.h"
@@ -67,7 +68,14 @@ double TRV_CBarMark::getDBRHook() {
   return (form == 0 || form == 1 || form == 36) ? getDBR() : m_BendingRadius;
 }
 
-CString TRV_CBarMark::getBendingDiam() const { return "-"; }
+CString TRV_CBarMark::getBendingDiam() const {
+  const TRV_CRcBMView* view = getBMOrig();
+  const TRV_CRcBending* label = view != nullptr ? view->getAdditionBendSym() : nullptr;
+  if (label == nullptr) return "-";
+  CString text;
+  text.Format("%g", label->getFactor());
+  return text;
+}
 
 double TRV_CBarMark::getVECPRMAdditionInUse() const {
   if (m_VECPRMAddition >= 0.0) return m_VECPRMAddition;

@@ -7,12 +7,14 @@
 
 #include "AcDbHostApplicationServices.h"
 #include "TRV_CAcMeshField.h"
+#include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CDocData.h"
 #include "TRV_CMeshPlaced.h"
 #include "TRV_CPM.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CSpiralData.h"
+#include "TRV_DAVTransactionManager.h"
 #include "trv_moduleglue.h"
 
 namespace {
@@ -82,9 +84,29 @@ bool TRV_CBarMark::getCopyAndChangeAreaActive() { return s_CopyAndChangeAreaActi
 void TRV_CBarMark::setCopyAndChangeAreaActive(bool active) { s_CopyAndChangeAreaActive.get() = active; }
 bool TRV_CBarMark::getGridToBeRedrawnRC() { return s_GridToBeRedrawnRC.get(); }
 bool TRV_CBarMark::getGridToBeRedrawnSM() { return s_GridToBeRedrawnSM.get(); }
-// The drawing's bar-mark grids do not exist yet: the flags are stored, no grid is redrawn.
-void TRV_CBarMark::setGridToBeRedrawnRC(bool redraw) { s_GridToBeRedrawnRC.get() = redraw; }
-void TRV_CBarMark::setGridToBeRedrawnSM(bool redraw) { s_GridToBeRedrawnSM.get() = redraw; }
+namespace {
+
+// The host draws the grid again once its graphics are marked changed; UNDO and REDO restore
+// the grid's graphics themselves.
+void redrawGrid(bool redraw, TRV_CBMGrid* (*openGrid)()) {
+  if (!redraw || TRV_DAVTransactionManager::getUndoRedoActive()) return;
+  TRV_DAVTransactionManager scope(acdbHostApplicationServices()->workingDatabase());
+  if (TRV_CBMGrid* grid = openGrid()) {
+    grid->assertWriteEnabled();
+    grid->recordGraphicsModified(true);
+  }
+}
+
+}  // namespace
+
+void TRV_CBarMark::setGridToBeRedrawnRC(bool redraw) {
+  s_GridToBeRedrawnRC.get() = redraw;
+  redrawGrid(redraw, &TRV_CBMGrid::getBMGridRCNc);
+}
+void TRV_CBarMark::setGridToBeRedrawnSM(bool redraw) {
+  s_GridToBeRedrawnSM.get() = redraw;
+  redrawGrid(redraw, &TRV_CBMGrid::getBMGridSMNc);
+}
 int TRV_CBarMark::getAskForLike() { return s_AskForLike.get(); }
 void TRV_CBarMark::setAskForLike(int ask) { s_AskForLike.get() = ask; }
 int TRV_CBarMark::getLongInfo() { return s_LongInfo.get(); }

@@ -62,8 +62,8 @@ struct TRV_REIN_API TRV_CPMTraits<TRV_CRcSLView> {
   static void destroyPM();
 };
 
-// What a bar mark answers to the numbering. These are the least forms: each stands for the
-// bar-mark member named beside it.
+// What a bar mark answers to the numbering: each calls the bar-mark member named beside it,
+// so that the numbering's template needs no bar-mark header.
 struct TRV_REIN_API TRV_CPMBarMarkHooks {
   static int isAStirrup(const TRV_CBarMark& mark);                       // isAStirrup
   static void setGridToBeRedrawn(int stirrupMesh);                       // setGridToBeRedrawnSM/RC(true)
@@ -220,6 +220,12 @@ class TRV_CPM : private TRV_CPMCommon {
   }
 
   // The label of the last key in key order; "-" when the manager is empty.
+  // Walks every label pair with its objects, in the registry's order.
+  template <class Visit>
+  void forEachLabel(Visit visit) const {
+    for (const auto& entry : m_Registry) visit(entry.first, entry.second);
+  }
+
   CString getGreatestLabel() const { return m_Registry.empty() ? CString("-") : m_Registry.rbegin()->first.first; }
 
   // ---- cursor ----

@@ -44,8 +44,7 @@ class TRV_REIN_API TRV_CStVarFW {
   void setSecondId(const AcDbObjectId& id) { m_SecondId = id; }
   const AcDbObjectId& getThirdId() const { return m_ThirdId; }
   void setThirdId(const AcDbObjectId& id) { m_ThirdId = id; }
-  // LEAD: the range texts of the bar-mark view's dimensions (dimension call) read this flag,
-  // with the column's getMinLeg and getMaxLeg.
+  // Set: the column's range is dimensioned even when all its bars are equally long.
   Adesk::Boolean getFlag() const { return m_Flag; }
   void setFlag(Adesk::Boolean flag) { m_Flag = flag; }
 

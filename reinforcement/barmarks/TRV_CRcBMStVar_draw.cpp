@@ -23,9 +23,11 @@
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_drawhelpers.h"
+#include "trv_entityframe.h"
 #include "trv_meshfunctions.h"
 #include "trv_polyline.h"
 #include "trv_recordframe.h"
+#include "trv_textblock.h"
 
 namespace {
 
@@ -91,19 +93,9 @@ void TRV_CRcBMStVar::viewportDraw(AcGiViewportDraw* vd) {
 
 void TRV_CRcBMStVar::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {
   trvGuarded(this, kTrvNoOpenCheck, [&] {
-    if (trv_getSaveProxy() == 0) return;
     TRV_CViewObject2ARX* viewInterface = TRV_CViewObject::getProtExt();
-    const int saveCode = viewInterface != nullptr ? viewInterface->saveCode() : 24;
-    if (saveCode == 1 || saveCode == 5) return;
-    AcGiWorldGeometry& geometry = wd->geometry();
-    geometry.pushModelTransform(TRV_CDrawScaler::getScaleMatrix());
-    // Popped on every way out: the recorder is the host's and outlives this call.
-    struct Pop {
-      AcGiWorldGeometry& geometry;
-      ~Pop() { geometry.popModelTransform(); }
-    } pop{geometry};
-    AcDbEntity::saveAs(wd, saveType);
-    commonDraw(wd);
+    trvSaveScaledProxyGraphics(this, wd, saveType, viewInterface != nullptr ? viewInterface->saveCode() : 24,
+                               [&] { commonDraw(wd); });
   });
 }
 
@@ -133,11 +125,10 @@ void TRV_CRcBMStVar::commonDraw(AcGiCommonDraw* draw) {
   const char* unitName = unit == 0 ? "m" : unit == 1 ? "mm" : unit == 2 ? "in" : "cm";
   layout.captionFormat.Format("-%%s-[%s]", unitName);
   layout.lengthCaption.Format("-L-[%s]", unitName);
-  // LEAD: the text direction is trvTextCoordSystem's x axis for -a, n and draw, reversed when
-  // -a and trvReadableAngle(-a) differ by more than pi/4 (text block layout); until those
-  // land, the row direction, turned where the context reads it upside down.
-  layout.t = layout.x;
-  if (turnTextDir(-a, draw) != 0) layout.t = -layout.t;
+  // The texts read as the text block's do; a turned reading angle turns them back along the rows.
+  AcGeMatrix3d textSystem;
+  trvTextCoordSystem(layout.t, textSystem, -a, layout.n, draw);
+  if (std::fabs(-a - trvReadableAngle(-a, draw)) > kPi / 4.0) layout.t = -layout.t;
   getTableWith(draw, *style, layout);
   cDrawCaption(draw, *style, layout);
   for (const auto& caption : layout.captions) layout.order.push_back(caption.second);

@@ -8,6 +8,7 @@
 #include "TRV_CMeshStyle.h"
 #include "TRV_DAVTransactionManager.h"
 #include "TRV_CViewObject.h"
+#include "trv_meshblock.h"
 #include "trv_meshframes.h"
 #include "trv_meshfunctions.h"
 #include "trv_meshstyles.h"
@@ -41,6 +42,7 @@ const int s_FrameServicesInstalled = [] {
   TRV_CViewObject::TextBlockServices textBlock;
   textBlock.turnTextDir = &turnTextDir;
   textBlock.drawFrame = &drawFrame;
+  textBlock.drawMeshBlock = &drawMeshBlock;
   TRV_CViewObject::setTextBlockServices(textBlock);
   return 1;
 }();

@@ -22,6 +22,7 @@
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "TRV_CAcMeshField.h"
+#include "TRV_CBMGrid.h"
 #include "TRV_CDocData.h"
 #include "TRV_CMeshField2ARX.h"
 #include "TRV_CMeshParam.h"
@@ -271,9 +272,8 @@ double trv_GetViewPortTBCorrection(AcGiCommonDraw* draw) {
 
 namespace {
 
-// Whether a bar-mark view draws in a bar-mark grid, where secondary scales do not apply. The
-// grid lookup of a view's bar mark is not built yet, so no view lies in a grid so far.
-bool drawsInBarMarkGrid(const TRV_CRcBMView* /*view*/) { return false; }
+// Whether a bar-mark view draws in a bar-mark grid, where secondary scales do not apply.
+bool drawsInBarMarkGrid(const TRV_CRcBMView* view) { return TRV_CBMGrid::getBMGrid(view) != nullptr; }
 
 }  // namespace
 

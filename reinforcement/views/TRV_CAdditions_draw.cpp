@@ -12,6 +12,7 @@
 #include "AcGiTextStyle.h"
 #include "TRV_CAddition2ARX.h"
 #include "TRV_CAdditions.h"
+#include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CDrawScaler.h"
 #include "TRV_CGripAppData.h"
@@ -226,9 +227,12 @@ int TRV_CAdditions::cDrawTextAndLine(AcGiCommonDraw* draw, const AcGePoint3d& po
     }
   }
   if (style != nullptr) style->set_RcLine(draw, this, TRV_CRcEnums::kLnAdditionTextLine);
-  // LEAD: and the view lies in no bar-mark grid (TRV_CBMGrid::getBMGrid of the bar-mark view
-  // gives null) once the grid is built.
-  if (m_ShowLine != 0 && numVerts() > 1) trv_CommonDrawPline(draw, *this, 1);
+  // Inside a bar-mark grid the cells are tight: the text stands without a leader.
+  const auto* bmView = view != nullptr && view->isKindOf(TRV_CRcBMView::desc())
+                           ? static_cast<const TRV_CRcBMView*>(view)
+                           : nullptr;
+  const bool inGrid = bmView != nullptr && TRV_CBMGrid::getBMGrid(bmView) != nullptr;
+  if (m_ShowLine != 0 && numVerts() > 1 && !inGrid) trv_CommonDrawPline(draw, *this, 1);
   return 0;
 }
 

@@ -222,7 +222,8 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   void readRecord(In& in, long version);
   void queueForLegCorrection(long version);
 
-  // The pieces of the drawing that later work fills in; each draws nothing yet.
+  // The pieces of the drawing, each in its own file; the changed-E1 side view and the mesh
+  // block of a stirrup mesh draw nothing yet.
   void commonDrawRealPoly(AcGiCommonDraw* draw, AcDbPolyline& shape);
   void commonDrawE1Changed(AcGiCommonDraw* draw, AcDbPolyline& shape);
   void cDrawDimension(AcGiCommonDraw* draw, AcDbPolyline& shape, AcGePolyline3d& bar);

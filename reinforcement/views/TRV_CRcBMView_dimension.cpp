@@ -88,11 +88,23 @@ TRV_CNBEnums::Units TRV_CRcBMView::getDimUnit() const {
 
 void TRV_CRcBMView::cDrawStVarDimension(CStringArray& texts) const {
   const TRV_CBarMark* mark = getBarMark();
-  if (mark == nullptr || mark->getStVar() == nullptr) return;
-  // LEAD: once the variable-length table lands, read its columns here (per column getLegsVar,
-  // getMinLeg, getMaxLeg, the first and last entry of getLeg, getStVarFW's flag, getLenStart,
-  // getLenEnd) into the list; until then the mark is answered as one without a table.
-  const std::vector<StVarColumn> columns;
+  const TRV_CRcBMStVar* table = mark != nullptr ? mark->getStVar() : nullptr;
+  if (table == nullptr) return;
+  std::vector<StVarColumn> columns;
+  for (const TRV_CStVarLeg& leg : table->getColumns()) {
+    StVarColumn column;
+    column.legsVar = leg.getLegsVar();
+    column.minimum = leg.getMinLeg();
+    column.maximum = leg.getMaxLeg();
+    // A column without rows has no first and last bar: its range is never turned.
+    const AcArray<double>& lengths = leg.getLeg();
+    column.first = lengths.isEmpty() ? column.minimum : lengths[0];
+    column.last = lengths.isEmpty() ? column.maximum : lengths[lengths.length() - 1];
+    column.formworkFlag = leg.getStVarFW().getFlag() ? 1 : 0;
+    column.lenStart = leg.getLenStart();
+    column.lenEnd = leg.getLenEnd();
+    columns.push_back(column);
+  }
   fillStVarTexts(texts, columns);
 }
 

@@ -7,6 +7,8 @@
 #include "AcGiContext.h"
 #include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CMeshBarBase.h"
+#include "TRV_CPM.h"
 #include "TRV_CDocData.h"
 #include "TRV_CDrawScaler.h"
 #include "TRV_CMeshStyle.h"
@@ -159,9 +161,31 @@ void TRV_CRcBMView::drawPieces(AcGiCommonDraw* draw, int stirrup, bool regen) {
   cDrawBendingSymbols(draw);
 }
 
-// ---- the pieces (drawn by later work) ----
+// ---- the label of a stirrup view: the mesh label block ----
 
-void TRV_CRcBMView::drawMeshBlock(AcGiCommonDraw*, int) {}
+// The sum of the real multipliers of the objects under the label pair (of its last entry
+// when several compare equal); -1.0 when none is registered.
+static double getRealMulti4Label(const TRV_CPM<TRV_CMeshBarBase>& pm, const TRV_LabelPair& label) {
+  double result = -1.0;
+  pm.forEachLabel([&](const TRV_LabelPair& pair, const auto& objects) {
+    if (pair != label) return;
+    double sum = 0.0;
+    for (const TRV_CMeshBarBase* object : objects) sum += object->getRealMulti(CString());
+    result = sum;
+  });
+  return result;
+}
+
+void TRV_CRcBMView::drawMeshBlock(AcGiCommonDraw* draw, int) {
+  const TextBlockServices& services = getTextBlockServices();
+  if (services.drawMeshBlock == nullptr) return;
+  double count = 0.0;
+  if (const TRV_CPM<TRV_CMeshBarBase>* pm = trv_getPM()) count = std::ceil(getRealMulti4Label(*pm, getLabelSubLabel()));
+  if (count < 0.0) count = 0.0;
+  services.drawMeshBlock(draw, AcGeVector3d::kXAxis, m_InsertPt + getBMViewData(draw).getVecToBlock(), nullptr, this,
+                         count, static_cast<TRV_CNBEnums::MBView>(m_SMMBView), getAngle4TextBlock(),
+                         getTextBlockVecsNc(draw), nullptr, 0);
+}
 
 // ---- predicates ----
 

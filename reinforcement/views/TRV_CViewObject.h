@@ -26,10 +26,12 @@ class AcGiCommonDraw;
 class AcGiTextStyle;
 class TRV_CAdditions;
 class TRV_CBarMark;
+class TRV_CMeshPlaced;
 class TRV_CMeshStyle;
 class TRV_COStream;
 class TRV_CRcBase;
 class TRV_CRcBending;
+class TRV_CRcBMView;
 class TRV_CRcStyle;
 class TRV_CSpiralData;
 class TRV_CViewObject2ARX;
@@ -300,6 +302,11 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
     AcGePoint3d (*drawFrame)(AcGiCommonDraw* draw, const AcGeVector3d& normal, const AcGePoint3d& centre,
                              const AcGePoint2d& size, double gap, const AcGeMatrix3d& system,
                              const TRV_CMSEnums::FrameForm& form, AcDbPolyline& outline) = nullptr;
+    // The mesh label block of a stirrup view (the meshes' drawMeshBlock).
+    void (*drawMeshBlock)(AcGiCommonDraw* draw, AcGeVector3d direction, const AcGePoint3d& insert,
+                          const TRV_CMeshPlaced* placed, const TRV_CRcBMView* view, double count,
+                          TRV_CNBEnums::MBView content, double angle, TRV_CTextBlockVecs& vectors,
+                          AcGePoint3d* linePoints, int mirror) = nullptr;
   };
   static void setTextBlockServices(const TextBlockServices& services) { ms_TextBlockServices = services; }
   static const TextBlockServices& getTextBlockServices() { return ms_TextBlockServices; }

@@ -6,8 +6,6 @@
 #include "TRV_DAVTransactionManager.h"
 #include "trv_objectopen.h"
 
-// LEAD: TRV_CBarMark::getDBR and getBendingDiam take the factor of the original view's label
-// from here: diameter x getFactor() / 2000, and the factor printed with "%g".
 const TRV_CRcBending* TRV_CViewObject::getAdditionBendSym() const {
   for (int i = 0; i < m_AdditionsIdList.length(); ++i)
     if (const auto* label = dynamic_cast<const TRV_CRcBending*>(getAddNr(i))) return label;

@@ -26,6 +26,7 @@
 #include "gl_tolerances.h"
 #include "trv_capturequeries.h"
 #include "trv_companionclone.h"
+#include "trv_entityframe.h"
 #include "trv_moduleglue.h"
 #include "trv_recordframe.h"
 
@@ -95,12 +96,7 @@ Adesk::Boolean TRV_CViewObject::worldDraw(AcGiWorldDraw* wd) {
     const bool fastLoad = services.getFastLoad != nullptr && services.getFastLoad() != 0;
     if (m_RedrawPending == 1 && fastLoad) {
       TRV_CDrawScaler scaler(wd);
-      // Cleared on every way out: a draw that throws is not drawing any more.
-      struct Active {
-        int& flag;
-        ~Active() { flag = 0; }
-      } active{m_WorldDrawActive = 1};
-      commonDraw(wd);
+      trvWhileDrawing(m_WorldDrawActive, [&] { commonDraw(wd); });
       m_RedrawPending = 0;
       return Adesk::kTrue;
     }
@@ -129,19 +125,9 @@ int TRV_CViewObject::commonDrawBase(AcGiCommonDraw* draw) {
 
 void TRV_CViewObject::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {
   trvGuarded(this, kTrvNoOpenCheck, [&] {
-    if (trv_getSaveProxy() == 0) return;
     TRV_CViewObject2ARX* protExt = getProtExt();
-    const int saveCode = protExt != nullptr ? protExt->saveCode() : 24;
-    if (saveCode == 1 || saveCode == 5) return;
-    AcGiWorldGeometry& geometry = wd->geometry();
-    geometry.pushModelTransform(TRV_CDrawScaler::getScaleMatrix());
-    // Pop on every way out: the recorder is the host's and outlives this call.
-    struct Pop {
-      AcGiWorldGeometry& geometry;
-      ~Pop() { geometry.popModelTransform(); }
-    } pop{geometry};
-    AcDbEntity::saveAs(wd, saveType);
-    commonDraw(wd);
+    trvSaveScaledProxyGraphics(this, wd, saveType, protExt != nullptr ? protExt->saveCode() : 24,
+                               [&] { commonDraw(wd); });
   });
 }
 
@@ -221,10 +207,7 @@ Acad::ErrorStatus TRV_CViewObject::getOsnapPoints(AcDb::OsnapMode mode, int gsSe
                                                   const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                                   AcDbIntArray& geomIds) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    TRV_DAVTransactionManager scope(database());
-    assertReadEnabled();
-    TRV_CSimpleDocLockDBX lock;
-    return trv_getOsnapPoints(this, mode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints, geomIds);
+    return trvFrameOsnapPoints(this, mode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints, geomIds);
   });
 }
 
@@ -232,10 +215,7 @@ Acad::ErrorStatus TRV_CViewObject::intersectWith(const AcDbEntity* other, AcDb::
                                                  AcGePoint3dArray& points, int thisGsMarker,
                                                  int otherGsMarker) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    TRV_DAVTransactionManager scope(database());
-    assertReadEnabled();
-    TRV_CSimpleDocLockDBX lock;
-    return trv_intersectWith(this, other, type, points, thisGsMarker, otherGsMarker);
+    return trvFrameIntersectWith(this, other, type, points, thisGsMarker, otherGsMarker);
   });
 }
 
@@ -257,19 +237,9 @@ Acad::ErrorStatus TRV_CViewObject::intersectWith(const AcDbEntity* other, AcDb::
 Acad::ErrorStatus TRV_CViewObject::getClosestPointTo(const AcGePoint3d& givenPoint, AcGePoint3d& pointOnCurve,
                                                      Adesk::Boolean extend) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    assertReadEnabled();
-    TRV_CSimpleDocLockDBX lock;
-    if (isCurrentCmd("BREAK")) {
-      // Warned on every other question only, not on each one.
-      static bool toggle = false;
-      toggle = !toggle;
-      if (toggle)
-        trvBeep << trvLoadString(40075, "Mit dem BRUCH Kommando können keine Bewehrungsobjekte bearbeitet werden")
-                << kTrvWarning;
-      getStartPoint(pointOnCurve);
-      return Acad::eNotApplicable;
-    }
-    return trv_getClosestPointTo(this, givenPoint, pointOnCurve, extend ? 1 : 0);
+    // Warned on every other question only, not on each one.
+    static bool toggle = false;
+    return trvFrameClosestPointTo(this, givenPoint, pointOnCurve, extend, isCurrentCmd("BREAK"), toggle);
   });
 }
 

@@ -12,12 +12,14 @@
 #include "AcDbHostApplicationServices.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CMeshParam.h"
+#include "TRV_CRcCoupling.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CViewObject.h"
 #include "TRV_CViewObject2ARX.h"
 #include "gl_tolerances.h"
 #include "trv_barfunctions.h"
+#include "trv_leglengths.h"
 
 namespace {
 
@@ -34,15 +36,6 @@ const TRV_CRcBMView* asBarMarkView(const TRV_CViewObject* view) {
 int barCount(double count) {
   if (!std::isfinite(count)) return 0;
   return static_cast<int>(std::clamp(std::trunc(count), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
-
-// LEAD: the length text of the leg-length work; replace the body by
-// trvLenAsString(length, unit, 0, 1, nullptr) once it lands. Its raw form: two decimals for
-// metres and inches, the shortest form for the other units.
-CString rawLengthText(double length, TRV_CNBEnums::Units unit) {
-  CString text;
-  text.Format(unit == TRV_CNBEnums::kMeter || unit == TRV_CNBEnums::kInch ? "%.2f" : "%g", length);
-  return text;
 }
 
 // The steel grade of the drawing: the companion's answer, else the mesh parameters'.
@@ -79,10 +72,9 @@ CString TRV_CViewObject::getNrDiamStrBarMark() const {
   const TRV_CRcStyle* style = getRcStyle();
   const TRV_CBarMark* mark = asBarMarkView(this) != nullptr ? getBarMark() : nullptr;
   CString added;
-  // LEAD: the add number of the variable-length table joins here through
-  // TRV_CBarMark::getAllAddNumber once it lands; the mark's own is all there is so far.
-  const int addNumber = mark != nullptr ? mark->getAddNumber() : 0;
-  if (addNumber != 0) added.Format(" (+%d)", addNumber);
+  // The variable-length table's additional bars count with the mark's own.
+  const long addNumber = mark != nullptr ? mark->getAllAddNumber() : 0;
+  if (addNumber != 0) added.Format(" (+%ld)", addNumber);
   // The laying views count their own bars through their override of this text.
   const int count = mark != nullptr ? barCount(mark->getRealNumberOfBars(1, 1, CString())) : 0;
   const CString sign = getStrDiamSign();
@@ -124,7 +116,7 @@ CString TRV_CViewObject::getStrDist(AcGiCommonDraw* draw) const {
   if (style == nullptr || mark == nullptr) return CString();
   CString unitText;
   const double length = mark->getLengthInUnit(style, unitText, draw, true);
-  CString text = style->getTextBevorLen() + rawLengthText(length, style->getUnit());
+  CString text = style->getTextBevorLen() + trvLenAsString(length, style->getUnit(), 0, 1, nullptr);
   if (style->getDisplayUnit() != 0 || mark->getStVar() != nullptr) text += unitText;
   text += style->getTextAfterLen();
   const CString& material = getMaterial();
@@ -155,7 +147,13 @@ CString TRV_CViewObject::getStrMult() const {
 const CString& TRV_CViewObject::getMaterial() const {
   static const CString none;
   const TRV_CBarMark* mark = asBarMarkView(this) != nullptr ? getBarMark() : nullptr;
-  // LEAD: the material of the first coupler, thread or nut among the additions takes the
-  // mark's place once those classes land (TRV_CAdditions::getMaterial).
-  return mark != nullptr ? mark->getMaterial() : none;
+  if (mark == nullptr) return none;
+  // A coupler, thread or nut names the material of the bar's end.
+  for (int i = 0; i < getNrOfAdds(); ++i) {
+    const TRV_CAdditions* addition = getAddNr(i);
+    if (addition != nullptr && (addition->isKindOf(TRV_CRcCoupling::desc()) || addition->isKindOf(TRV_CRcThread::desc()) ||
+                                addition->isKindOf(TRV_CRcNut::desc())))
+      return addition->getMaterial();
+  }
+  return mark->getMaterial();
 }

@@ -2,8 +2,6 @@
 // The frame the drawn entities of the bar views share around their own drawing: the flag that
 // marks a drawing in progress, the proxy graphics under the drawing scale, and the snap,
 // intersection and closest-point answers taken from what the entity draws.
-// LEAD: TRV_CViewObject_frame.cpp (views) and TRV_CBarMark_host.cpp (saveAs) hold the same
-// bodies; they can call these.
 #include "AcDbEntity.h"
 #include "AcGiGeometry.h"
 #include "AcGiCommonDraw.h"

@@ -512,19 +512,30 @@ void addOriginalView(AcDbDatabase& db, TRV_CBarMark* mark, ShapeBuilder builder,
   check(mark->addViewDBX(view) == 1, "giving the mark its view");
 }
 
-// Every bar mark of the drawing gets one shown leg dimension per segment of its original
-// view (a spiral one for its diameter), its text set off the bar as the companion places it.
-void addLegDimensions(AcDbDatabase& db) {
+// Calls fn with every entity of the model space, opened in the mode and closed after it, until
+// fn answers false.
+void forEachModelSpaceEntity(AcDbDatabase& db, const std::function<bool(AcDbEntity&)>& fn,
+                             AcDb::OpenMode mode = AcDb::kForWrite) {
   AcDbBlockTableRecord* space = nullptr;
   check(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) == Acad::eOk, "opening the model space");
   if (space == nullptr) return;
   AcDbBlockTableRecordIterator* it = nullptr;
   check(space->newIterator(it) == Acad::eOk, "walking the model space");
+  space->close();
   std::unique_ptr<AcDbBlockTableRecordIterator> walk(it);
-  for (; walk && !walk->done(); walk->step()) {
+  for (bool more = true; more && walk && !walk->done(); walk->step()) {
     AcDbEntity* entity = nullptr;
-    if (walk->getEntity(entity, AcDb::kForWrite) != Acad::eOk) continue;
-    if (auto* mark = TRV_CBarMark::cast(entity)) {
+    if (walk->getEntity(entity, mode) != Acad::eOk) continue;
+    more = fn(*entity);
+    entity->close();
+  }
+}
+
+// Every bar mark of the drawing gets one shown leg dimension per segment of its original
+// view (a spiral one for its diameter), its text set off the bar as the companion places it.
+void addLegDimensions(AcDbDatabase& db) {
+  forEachModelSpaceEntity(db, [](AcDbEntity& entity) {
+    if (auto* mark = TRV_CBarMark::cast(&entity)) {
       const TRV_CRcBMView* view = mark->getBMOrig();
       const int shape = mark->getShape();
       const int count = shape == 12 ? 1 : (view != nullptr ? static_cast<int>(view->numVerts()) - 1 : 0);
@@ -532,9 +543,8 @@ void addLegDimensions(AcDbDatabase& db) {
       beside.m_PosLegDim = AcGeVector3d(0.0, 0.15, 0.0);
       if (count > 0) mark->getDimDataNc().setVecDimValues(std::vector<TRV_CDimValues>(count, beside));
     }
-    entity->close();
-  }
-  space->close();
+    return true;
+  });
 }
 
 // End markers on the views of "1", "3" and "6" and bending symbols at both ends of the 12 m
@@ -552,15 +562,8 @@ void addEndMarkersAndBendingSymbols(AcDbDatabase& db) {
   check(setRcTexts(*style, {{TRV_CRcEnums::kTxEndMarker, "ROMANS", 2, 12.0, AcDb::kLnWt025}}),
         "setting the end-marker text of the reinforcement style");
   style->close();
-  AcDbBlockTableRecord* space = nullptr;
-  check(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) == Acad::eOk, "opening model space");
-  if (space == nullptr) return;
-  AcDbBlockTableRecordIterator* it = nullptr;
-  check(space->newIterator(it) == Acad::eOk, "walking model space");
-  for (; it != nullptr && !it->done(); it->step()) {
-    AcDbEntity* entity = nullptr;
-    if (it->getEntity(entity, AcDb::kForWrite) != Acad::eOk) continue;
-    if (auto* view = TRV_CRcBMView::cast(entity)) {
+  forEachModelSpaceEntity(db, [](AcDbEntity& entity) {
+    if (auto* view = TRV_CRcBMView::cast(&entity)) {
       // Marker vectors are given along the bar's end: x along it, y to its left.
       const CString label = view->getLabel();
       if (label == "1") view->setEndMarker(0, 1, AcGeVector3d(-0.4, -0.5, 0.0), AcGeVector3d());
@@ -571,10 +574,8 @@ void addEndMarkersAndBendingSymbols(AcDbDatabase& db) {
         view->setBendingSymbol(TRV_CViewObject::kDownBending, 1);
       }
     }
-    entity->close();
-  }
-  delete it;
-  space->close();
+    return true;
+  });
 }
 
 // The drawing's reinforcement grid beside the marks, on a layer of its own, in rows of three
@@ -593,21 +594,16 @@ void addBarMarkGrid(AcDbDatabase& db) {
 void addViewAdditions(AcDbDatabase& db) {
   // The original view of the mark with the label, or null.
   auto findOriginalView = [&db](const char* label) -> TRV_CRcBMView* {
-    AcDbBlockTableRecord* space = nullptr;
-    if (acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) != Acad::eOk) return nullptr;
-    AcDbBlockTableRecordIterator* it = nullptr;
-    space->newIterator(it);
-    space->close();
     TRV_CRcBMView* found = nullptr;
-    for (; it != nullptr && !it->done() && found == nullptr; it->step()) {
-      AcDbEntity* entity = nullptr;
-      if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
-      auto* view = dynamic_cast<TRV_CRcBMView*>(entity);
-      if (view != nullptr && view->getViewType() == TRV_CViewObject::kOrig_BM && view->getLabel() == label)
-        found = view;
-      entity->close();
-    }
-    delete it;
+    forEachModelSpaceEntity(
+        db,
+        [&](AcDbEntity& entity) {
+          auto* view = dynamic_cast<TRV_CRcBMView*>(&entity);
+          if (view != nullptr && view->getViewType() == TRV_CViewObject::kOrig_BM && view->getLabel() == label)
+            found = view;
+          return found == nullptr;
+        },
+        AcDb::kForRead);
     return found;
   };
   struct Addition {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "TRV_CRcParam.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_checkscope.h"
+#include "trv_meshfunctions.h"
 #include "trv_recorditems.h"
 
 using namespace recorditems;
@@ -349,6 +351,31 @@ TEST_F(BMGrid, AReadGridRegistersAtItsFirstDrawAndASecondOneOfItsKindGoesWithThe
   EXPECT_EQ(TRV_CBMGrid::getBMGridSMNc(), nullptr);
 }
 
+// A request to redraw a grid marks the held grid of its kind changed, so that the host draws
+// it again; UNDO and REDO only store the request.
+TEST_F(BMGrid, ARedrawRequestMarksTheHeldGridOfItsKindChanged) {
+  append(new TRV_CBMGrid(TRV_CBMGrid::kGridRC, pt(0, 0), 1));
+  // The change is seen within the caller's transaction, before the grid closes.
+  auto markedAfter = [](const std::function<void()>& request) {
+    TRV_DAVTransactionManager scope(acdbHostApplicationServices()->workingDatabase());
+    TRV_CBMGrid* grid = TRV_CBMGrid::getBMGridRCNc();
+    grid->recordGraphicsModified(false);
+    request();
+    return grid->isGraphicsModified();
+  };
+  EXPECT_FALSE(markedAfter([] { TRV_CBarMark::setGridToBeRedrawnRC(false); }));
+  EXPECT_FALSE(markedAfter([] { TRV_CBarMark::setGridToBeRedrawnSM(true); }));
+  EXPECT_FALSE(markedAfter([] {
+    TRV_DAVTransactionManager::setUndoRedoActiveFlag("UNDO");
+    TRV_CBarMark::setGridToBeRedrawnRC(true);
+    TRV_DAVTransactionManager::setUndoRedoActiveFlag(nullptr);
+  }));
+  EXPECT_TRUE(TRV_CBarMark::getGridToBeRedrawnRC());
+  EXPECT_TRUE(markedAfter([] { TRV_CBarMark::setGridToBeRedrawnRC(true); }));
+  TRV_CBarMark::setGridToBeRedrawnRC(false);
+  TRV_CBarMark::setGridToBeRedrawnSM(false);
+}
+
 TEST_F(BMGrid, AGridInABlockNeitherRegistersNorTakesPartInTheDuplicateTest) {
   addPositions(1);
   const AcDbObjectId blockId = testsupport::addSymbolTableRecord<AcDbBlockTable, AcDbBlockTableRecord>(m_db, "GRIDBLOCK");
@@ -559,6 +586,8 @@ TEST_F(BMGrid, OnlyAnOriginalViewOfAMarkWithAGridDrawsTheSchematicWhenTheParamet
   EXPECT_EQ(TRV_CBMGrid::getBMGrid(original), &grid);
   EXPECT_EQ(original->isToDrawSchematic(), 1);
   EXPECT_EQ(copy->isToDrawSchematic(), 0);
+  // The cells are drawn at the sheet's scale: no secondary scale for the original view.
+  EXPECT_EQ(trv_getNM(pt(0, 0), 2.5, original, nullptr), 1.0);
   // In a grid an original view has no outline of its own.
   EXPECT_FALSE(original->isToDrawOutline(nullptr, 1));
   TRV_CRcParam::instanceNc()->setBMGridOnlySchematic(0);

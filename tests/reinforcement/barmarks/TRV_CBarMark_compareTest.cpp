@@ -3,7 +3,9 @@
 // equal stirrup marks that the numbering now performs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "AcGePolyline3d.h"
@@ -18,6 +20,8 @@
 #include "TRV_CMeshPlaced.h"
 #include "TRV_CPM.h"
 #include "TRV_CRcBMView.h"
+#include "TRV_CRcBending.h"
+#include "TRV_CRcCoupling.h"
 #include "TRV_CRcParam.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_objectopen.h"
@@ -29,6 +33,15 @@ constexpr double kUnset = TRV_CBarMark::kUnset;
 
 struct Vertex {
   double x, y;
+};
+
+// An addition of the original view: a coupler 'c', thread 't', nut 'n' or bending label 'b'
+// (whose factor is its text read as a number).
+struct End {
+  char kind;
+  short vertex;
+  const char* text;
+  const char* material;
 };
 
 // What a mark of the table is made of; the defaults are the A2 bar "3" of the sample drawing.
@@ -45,6 +58,7 @@ struct MarkSpec {
   TRV_CNBEnums::HookType endHook = TRV_CNBEnums::kNoHook;
   std::vector<AcGePoint3d> bar3D;  // a free 3D bar for form 40
   int additions = 0;               // entries of the original view's addition list
+  std::vector<End> ends;           // additions made of the companion's classes
 };
 
 MarkSpec with(const std::function<void(MarkSpec&)>& change) {
@@ -53,10 +67,18 @@ MarkSpec with(const std::function<void(MarkSpec&)>& change) {
   return spec;
 }
 
+MarkSpec ends(std::vector<End> additions) {
+  return with([&](MarkSpec& s) { s.ends = std::move(additions); });
+}
+
 class BarMarkCompare : public BarMarkValueFixture {
  protected:
   void SetUp() override {
     BarMarkValueFixture::SetUp();
+    TRV_CRcCoupling::rxInit();
+    TRV_CRcThread::rxInit();
+    TRV_CRcNut::rxInit();
+    TRV_CRcBending::rxInit();
     registerBarClasses();
   }
   void TearDown() override {
@@ -79,6 +101,20 @@ class BarMarkCompare : public BarMarkValueFixture {
     }
     for (int i = 0; i < spec.additions; ++i) view->getAdditionIdsNc().append(AcDbObjectId::kNull);
     const AcDbObjectId viewId = testsupport::appendEntityId(db->modelSpaceId(), view);
+    for (const End& end : spec.ends) {
+      const AcGePoint3d at(0.5, 0.5, 0.0);
+      TRV_CAdditions* addition = nullptr;
+      switch (end.kind) {
+        case 'c': addition = new TRV_CRcCoupling(viewId, end.vertex, at, 0.0, end.text, end.material); break;
+        case 't': addition = new TRV_CRcThread(viewId, end.vertex, at, 0.0, end.text, end.material); break;
+        case 'n': addition = new TRV_CRcNut(viewId, end.vertex, at, 0.0, end.text, end.material); break;
+        default: addition = new TRV_CRcBending(viewId, end.vertex, at, 0.0, std::atof(end.text)); break;
+      }
+      TRV_CRcBMView* opened = nullptr;
+      EXPECT_EQ(acdbOpenObject(opened, viewId, AcDb::kForWrite), Acad::eOk);
+      opened->getAdditionIdsNc().append(testsupport::appendEntityId(db->modelSpaceId(), addition));
+      opened->close();
+    }
     TRV_CExGeoAdds geo;
     geo.setStDiam(spec.diameter);
     geo.setShape(static_cast<TRV_CNBEnums::ShapeForm>(spec.form));
@@ -157,6 +193,16 @@ TEST_F(BarMarkCompare, PairsOfMarksAnswerInTheOrderOfTheTests) {
       {"start straight lengths differ", with([](MarkSpec& s) { s.startStraight = 0.1; }),
        with([](MarkSpec& s) { s.startStraight = 0.2; }), 0},
       {"one addition more", plain, with([](MarkSpec& s) { s.additions = 1; }), 0},
+      {"same couplers in another order", ends({{'c', 0, "M", "S1"}, {'t', 2, "G", ""}}),
+       ends({{'t', 2, "G", ""}, {'c', 0, "M", "S1"}}), 1},
+      {"a coupler against a nut", ends({{'c', 0, "M", ""}}), ends({{'n', 0, "M", ""}}), 0},
+      {"coupler at the other end", ends({{'c', 0, "M", ""}}), ends({{'c', 2, "M", ""}}), 0},
+      {"coupler of another text", ends({{'c', 0, "M", ""}}), ends({{'c', 0, "N", ""}}), 0},
+      {"coupler of another material", ends({{'c', 0, "M", "S1"}}), ends({{'c', 0, "M", "S2"}}), 0},
+      // The bending labels are compared by their factors only, wherever they stand.
+      {"bending labels alike at other vertices", ends({{'b', 1, "4", ""}, {'c', 0, "M", ""}}),
+       ends({{'c', 0, "M", ""}, {'b', 0, "4", ""}}), 1},
+      {"bending labels of other factors", ends({{'b', 1, "4", ""}}), ends({{'b', 1, "5", ""}}), 0},
       {"stirrup meshes: any diameter, lengths 0.005 apart (tolerance 0.01)", stirrup(2.0, 16.0),
        stirrup(2.005, 0.0), 1},
       {"stirrup meshes: lengths 0.02 apart", stirrup(2.0, 16.0), stirrup(2.02, 16.0), 0},

@@ -131,6 +131,23 @@ TEST_F(StVarLengths, TheDemonstrationTableMeasuresAsWorkedOutByHand) {
   EXPECT_NEAR(m_mark->getLengthInM(nullptr, false), 21.3 / 13.0, 1e-12);
 }
 
+// The mark's original view dimensions the varying leg B by its range and counts the table's
+// additional bars in its label.
+TEST_F(StVarLengths, TheOriginalViewShowsTheRangeAndTheAdditionalBars) {
+  demo();
+  TRV_CRcBMView* view = nullptr;
+  ASSERT_EQ(acdbOpenObject(view, m_mark->getBMOrig()->objectId(), AcDb::kForWrite), Acad::eOk);
+  view->setBarMarkId(m_mark->objectId());
+  view->close();
+  CStringArray texts;
+  texts.Add("");
+  texts.Add("");
+  view->cDrawStVarDimension(texts);
+  EXPECT_STREQ(texts[0], "");
+  EXPECT_STREQ(texts[1], "-1.20...1.50-");
+  EXPECT_NE(std::string(view->getNrDiamStrBarMark()).find(" (+2)"), std::string::npos);
+}
+
 // Rows without bars give no mean (0.0, not a division by zero); counts past 32767 still
 // weigh right; a damaged column without a row's length counts that leg as 0.
 TEST_F(StVarLengths, TheMeanLengthOfEmptyLargeAndDamagedTables) {
@@ -145,13 +162,14 @@ TEST_F(StVarLengths, TheMeanLengthOfEmptyLargeAndDamagedTables) {
 }
 
 // By hand: a B1 of legs 0.1, 0.2, 0.3, 0.4, 0.5 with B = 1.0 from the table counts
-// 0.1 + 2 x 1.0 + 2 x 0.3 = 2.7; a B3 of legs A 0.3, B (table 0.4), C 1.0, D 0.3 measures
+// 0.1 + 2 x 1.0 + 2 x 0.3 = 2.7; a B3 (runs A and D 0.3 of the inclines beside the middle leg
+// C 1.0, their rise B 0.25 on the drawing, 0.4 from the table) measures
 // sqrt(0.3^2 + 0.4^2) + 1.0 + sqrt(0.3^2 + 0.4^2) = 2.0.
 TEST_F(StVarLengths, LegWeightsAndTheB3Formula) {
   TRV_CRcBMStVar* b1 =
       table(0, {{0, 0}, {0.1, 0}, {0.1, 0.2}, {0.4, 0.2}, {0.4, 0.6}, {0.9, 0.6}}, {{1, {1.0}}}, {{1, 0}});
   EXPECT_NEAR(b1->getSumLength(0), 2.7, 1e-8);
-  TRV_CRcBMStVar* b3 = table(2, {{0, 0}, {0, 0.3}, {0.5, 0.3}, {1.5, 0.3}, {1.5, 0}}, {{1, {0.4}}}, {{1, 0}});
+  TRV_CRcBMStVar* b3 = table(2, {{0, 0}, {0.3, 0.25}, {1.3, 0.25}, {1.6, 0}}, {{1, {0.4}}}, {{1, 0}});
   EXPECT_NEAR(b3->getSumLength(0), 2.0, 1e-8);
 }
 
@@ -256,19 +274,21 @@ TEST_F(StVarLengths, CaptionsAndValuesFollowTheCaptionsAlphabetically) {
 // A C1 with a column for B gets one more slot, F, holding the diagonal of B (0.40 from the
 // table) and C (0.32): 0.51; the bar measures A + the diagonal = 0.32 + 0.512 = 0.83.
 TEST_F(StVarLengths, DiagonalAndUprightShapesGetTheirComputedColumns) {
-  TRV_CRcBMStVar* t = table(3, {{0, 0.32}, {0, 0}, {1.5, 0}, {1.5, 0.32}}, {{1, {0.4}}}, {{1, 0}});
+  // A C1: the straight leg A 0.32, then the incline of run B (0.5 drawn, 0.4 from the table)
+  // and offset C 0.32; its diagonal F is sqrt(0.4^2 + 0.32^2), L = A + F.
+  TRV_CRcBMStVar* t = table(3, {{0, 0}, {0.32, 0}, {0.82, -0.32}}, {{1, {0.4}}}, {{1, 0}});
   std::vector<std::string> drawn;
   for (const HostDrawRecord& r : texts(*t)) drawn.push_back(r.text);
   EXPECT_EQ(drawn, (std::vector<std::string>{"Pos.", "-B-[m]", "-F-[m]", "-L-[m]", "  1x7.1 ", " 0.40", " 0.51",
                                              " 0.83"}));
-  // A form 29 whose leg A varies gets the upright D beside it, A x d3 / d0: 1.0 x 0.25 / 0.5;
-  // its legs count once each: 1.0 + 0.2 + 0.3 + 0.25 + 0.4.
-  TRV_CRcBMStVar* upright = table(29, {{0, 0}, {0.5, 0}, {0.5, 0.2}, {0.8, 0.2}, {0.8, 0.45}, {1.2, 0.45}},
-                                  {{0, {1.0}}}, {{1, 0}});
+  // A form 29 (inclines A and C of 0.5, rising 0.3, beside the middle leg B 1.0) whose leg A
+  // varies gets the upright D beside it, A x d3 / d0: 1.0 x 0.3 / 0.5; its legs count once
+  // each: 1.0 + 1.0 + 0.5.
+  TRV_CRcBMStVar* upright = table(29, {{-0.4, 0.3}, {0, 0}, {1, 0}, {1.4, 0.3}}, {{0, {1.0}}}, {{1, 0}});
   drawn.clear();
   for (const HostDrawRecord& r : texts(*upright)) drawn.push_back(r.text);
-  EXPECT_EQ(drawn, (std::vector<std::string>{"Pos.", "-A-[m]", "-D-[m]", "-L-[m]", "  1x7.1 ", " 1.00", " 0.50",
-                                             " 2.15"}));
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Pos.", "-A-[m]", "-D-[m]", "-L-[m]", "  1x7.1 ", " 1.00", " 0.60",
+                                             " 2.50"}));
 }
 
 // Not placed, hidden, without bar mark, or while a layout draws before the drawing has

@@ -254,4 +254,40 @@ TEST_F(MeshBlock, AStirrupBarMarkDrawsTypeTextAndBend) {
   EXPECT_EQ(needed(vectors), (std::vector<int>{1, 0, 1, 0, 0, 1}));
 }
 
+// A stirrup view drawn by the host shows its label as the mesh block, at its insert point
+// moved by the block vector of the viewport.
+TEST_F(MeshBlock, AStirrupViewDrawsTheMeshBlockAsItsLabel) {
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  auto* style = new TRV_CMeshStyle();
+  shape(*style, {22});
+  style->setStirrupBT("BT");
+  AcDbObjectId styleId;
+  ASSERT_EQ(named->setAt("STYLE", style, styleId), Acad::eOk);
+  style->close();
+  named->close();
+
+  auto* mark = new TRV_CBarMark();
+  mark->setLabelSubLabel({"7", ""});
+  mark->setSMTypeDBX("S12");
+  testsupport::appendEntityId(m_db->modelSpaceId(), mark);
+  auto* view = new TRV_CRcBMView(nullptr, TRV_CViewObject::kOrig_BM, AcGePoint3d(4, 5, 0), 0.0,
+                                 AcGeVector3d(1, 1, 0), 0);
+  view->setStyleId(styleId);
+  view->setSMMBView(TRV_CNBEnums::kPosType);
+  testsupport::appendEntityId(m_db->modelSpaceId(), view);
+  mark->addViewDBX(view);
+  view->nextWdOnlyTextBlock();
+  HostRecordingViewportDraw draw;
+  view->viewportDraw(&draw);
+  bool label = false, type = false;
+  for (const HostDrawRecord& record : draw.records()) {
+    if (record.kind != HostDrawPrimitive::kText) continue;
+    label = label || record.text == "7";
+    type = type || record.text.find("S12BT") != std::string::npos;
+  }
+  EXPECT_TRUE(label);
+  EXPECT_TRUE(type);
+}
+
 }  // namespace

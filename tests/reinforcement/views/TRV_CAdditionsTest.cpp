@@ -222,6 +222,24 @@ TEST_F(Additions, TheViewFindsItsBendingLabelAndShiftsTheVerticesOfItsOwnAdditio
   EXPECT_EQ(stranger->getVertex(), 0);
 }
 
+// The first coupler, thread or nut names the material of the view's label; the bending label
+// sets the mark's roll to its factor times the diameter.
+TEST_F(Additions, TheEndAdditionNamesTheMaterialAndTheBendingLabelTheRoll) {
+  TRV_CBarMark* mark = newMark(1, 12.0);
+  TRV_CRcBMView* view = viewOf({{0, 0}, {1, 0}, {1, 1}}, mark);
+  EXPECT_STREQ(view->getMaterial(), "B500B");
+  EXPECT_DOUBLE_EQ(mark->getDBR(), 0.012);
+  EXPECT_STREQ(mark->getBendingDiam(), "-");
+  attach(new TRV_CRcBending(view->objectId(), 1, kInsert, 0.0, 4.0), view);
+  EXPECT_STREQ(view->getMaterial(), "B500B");
+  EXPECT_DOUBLE_EQ(mark->getDBR(), 0.024);
+  EXPECT_DOUBLE_EQ(mark->getDBRHook(), 0.024);
+  EXPECT_STREQ(mark->getBendingDiam(), "4");
+  attach(new TRV_CRcThread(view->objectId(), 2, kInsert, 0.0, "M12", "S1"), view);
+  attach(new TRV_CRcCoupling(view->objectId(), 0, kInsert, 0.0, "MU12", "S2"), view);
+  EXPECT_STREQ(view->getMaterial(), "S1");
+}
+
 // ---- host requests ----
 
 TEST_F(Additions, WithoutTheCompanionNothingMovesOrGoesAndWithItEveryRequestIsHandedOn) {
