@@ -41,9 +41,13 @@ double ratio(double a, double b) {
   return a / b;
 }
 
-// The matrix that aligns a 3D bar's coordinate system with the world's.
-// LEAD: the first matrix of view.rotate3DBarToZero(0, mats) once that lands (view host operations).
-AcGeMatrix3d alignToWorld(const TRV_CRcBMView& /*view*/) { return AcGeMatrix3d::kIdentity; }
+// The matrix that aligns a 3D bar's coordinate system with the world's: the first of the
+// view's rotate-to-zero matrices (asked without applying them, which changes nothing).
+AcGeMatrix3d alignToWorld(const TRV_CRcBMView& view) {
+  AcGeMatrix3d matrices[3];
+  const_cast<TRV_CRcBMView&>(view).rotate3DBarToZero(0, matrices);
+  return matrices[0];
+}
 
 // The view's bending-roll label takes no part in the matching one by one: the bending-roll
 // texts of the marks are compared on their own before.

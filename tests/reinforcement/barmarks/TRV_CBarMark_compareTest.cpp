@@ -440,12 +440,18 @@ TEST_F(BarMarkCompare, MakeLikeHandsOnAFree3DBar) {
   TRV_DAVTransactionManager scope(m_db);
   auto* src = trvGetObject<TRV_CBarMark>(scope, srcId, AcDb::kForRead);
   auto* alike = trvGetObject<TRV_CBarMark>(scope, id, AcDb::kForWrite);
+  // The bar arrives aligned as its source view aligns it with the world, then placed by the
+  // inverse of the target view's alignment (none: the view had no 3D bar).
+  AcGeMatrix3d align[3];
+  const_cast<TRV_CRcBMView*>(src->getViewNr(0))->rotate3DBarToZero(0, align);
+  AcGePolyline3d expected = src->getViewNr(0)->get3DBarData();
+  expected.transformBy(align[0]);
   alike->makeLike(*src);
   const TRV_CRcBMView* view = alike->getViewNr(0);
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->get3DBarData().numFitPoints(), 3);
-  EXPECT_TRUE(view->get3DBarData().fitPointAt(2).isEqualTo(AcGePoint3d(2, 2, 5)));
-  EXPECT_TRUE(view->getPtInsert().isEqualTo(AcGePoint3d(1, 2, 3)));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(view->get3DBarData().fitPointAt(i).isEqualTo(expected.fitPointAt(i))) << i;
+  EXPECT_TRUE(view->getPtInsert().isEqualTo(expected.fitPointAt(0)));
   EXPECT_EQ(*alike == *src, 1);
 }
 
