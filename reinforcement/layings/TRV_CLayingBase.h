@@ -53,6 +53,7 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
   int getNrOfChildren() const { return m_ChildIdList.length(); }
   const AcDbObjectIdArray& getChildIds() const { return m_ChildIdList; }
   AcDbObjectIdArray& getChildIdsNc() { return m_ChildIdList; }
+  const AcDbObjectIdArray* getChildIdList() const override { return &m_ChildIdList; }
   void removeAllChildren() { m_ChildIdList.setLogicalLength(0); }
   const AcDbObjectId& getParentId() const { return m_ParentId; }
   // Used while objects are built or converted: no write check.

@@ -10,6 +10,7 @@
 #include "TRV_CBarMark.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
+#include "TRV_CRcStyle.h"
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_drawhelpers.h"
@@ -242,7 +243,12 @@ void TRV_CRcBMView::commonDrawRealPolyNotOutLine(AcGiCommonDraw* draw, AcDbPolyl
 void TRV_CRcBMView::cDrawArc4AcuteAngles(AcGiCommonDraw* draw, const AcDbPolyline& polyline) const {
   auto* mark = const_cast<TRV_CBarMark*>(getBarMark());
   if (mark == nullptr) return;
-  // LEAD: the style's line element by view type (1, 3, 12) is set here once styles carry them.
+  // The arcs' line element of the view's style by view type; other types keep the traits.
+  if (const TRV_CRcStyle* style = getRcStyle()) {
+    if (m_ViewType == kOrig_BM) style->set_RcLine(draw, this, TRV_CRcEnums::kLnAcuteArcs);
+    if (m_ViewType == kFormwork_BM) style->set_RcLine(draw, this, TRV_CRcEnums::kLnAcuteArcsType1);
+    if (m_ViewType == kCopy_BM) style->set_RcLine(draw, this, TRV_CRcEnums::kLnAcuteArcsType2);
+  }
   const double R = (mark->getDBR() * m_nmCorrection + mark->getRealDiameter() * m_nmCorrection / 1000.0) *
                    getScaleFactor();
   const TRV_CHookValues& hooks = mark->getHookValues();
@@ -281,8 +287,11 @@ int TRV_CRcBMView::commonDraw3DBar(AcGiCommonDraw* draw) {
   const int k = m_3DBar.numKnots();
   AcGePoint3dArray points;
   for (int i = 0; i < k; ++i) points.append(m_3DBar.controlPointAt(i));
-  // LEAD: a scale factor other than 1 scales the points about getPt4Scaling here once the
-  // scale corrections are built.
+  const double factor = getScaleFactor();
+  if (std::fabs(factor - 1.0) > 2.220446049250313e-10) {
+    const AcGePoint3d about = getPt4Scaling();
+    for (int i = 0; i < points.length(); ++i) points[i] = about + (points[i] - about) * factor;
+  }
   const AcGeVector3d axis = normal();
   for (int i = 0; i + 1 < points.length(); ++i) {
     const int marker = m_SelMarker++;

@@ -61,8 +61,8 @@ TRV_CDocData<std::map<CString, TRV_CRcBMView*>>& viewsToChange() {
 }  // namespace
 
 // ---- VE texts ----
-// LEAD: the label texts of the view-object base ask for these two when a VE view's text
-// block is drawn.
+// The label texts of the view-object base ask for these two when a VE view's text block is
+// drawn.
 
 CString TRV_CRcBMView::getStrText4VE() const {
   const TRV_CBarMark* mark = getBarMark();

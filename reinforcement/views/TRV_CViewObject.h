@@ -237,7 +237,6 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
 
   // ---- child list, asked by the bar-mark view's getViewIndexSoB ----
   // The ids of the views below this one; null for a view without children.
-  // LEAD: TRV_CLayingBase overrides this with `return &m_ChildIdList;`.
   virtual const AcDbObjectIdArray* getChildIdList() const { return nullptr; }
   // ---- dimension primitives of spiral and lap dimensions (TRV_CRcBMView_e1.cpp) ----
   // One summary dimension of a spiral: its line, two oblique marks and its text; a = 0 the

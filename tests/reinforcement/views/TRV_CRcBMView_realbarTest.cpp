@@ -225,6 +225,20 @@ TEST_F(RealBar, A3DBarDrawsEachSegmentWithItsOwnSelectionMarker) {
   ASSERT_EQ(markers.size(), 3u);
   EXPECT_EQ(markers[1], markers[0] + 1);
   EXPECT_EQ(markers[2], markers[0] + 2);
+
+  // At scale factor 2 the bar grows about its scaling point.
+  AcDbObject* opened = nullptr;
+  ASSERT_EQ(acdbOpenObject(opened, view->objectId(), AcDb::kForWrite), Acad::eOk);
+  view->setScaleFactor(2.0);
+  opened->close();
+  const AcGePoint3d about = view->getPt4Scaling();
+  HostRecordingViewportDraw scaled;
+  view->viewportDraw(&scaled);
+  std::vector<AcGePoint3d> drawn;
+  for (const HostDrawRecord& r : scaled.records())
+    if (r.kind == HostDrawPrimitive::kPolyline) drawn.push_back(r.points.back());
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_TRUE(drawn[2].isEqualTo(about + (points[3] - about) * 2.0)) << drawn[2].x << " " << drawn[2].y << " " << drawn[2].z;
 }
 
 TEST_F(RealBar, MakeCappedPolylineShortensOnlyLongStraightEnds) {
