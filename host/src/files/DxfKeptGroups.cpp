@@ -89,6 +89,7 @@ bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, AcDbD
   if (opened) target->close();
   if (!written) return false;
   DxfTagWriter host;
+  host.reserve(fileGroups.size() + 64);  // mostly the same text: grown once, not line by line
   writeItems(host, filer.items(), plainHandle);
   // Most records come as the host writes them: then their span is the host's text itself.
   const std::string& hostText = host.text();
