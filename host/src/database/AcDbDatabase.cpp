@@ -44,10 +44,13 @@ namespace {
 
 Adesk::UInt32 handleLow(AcDbHandle handle) { return static_cast<Adesk::UInt32>(handle.value()); }
 
-// Handles are mostly made one after another: a multiplicative hash spreads them. Taken of the
-// low half that a slot keeps, so that growing the table reads no entry.
+// Handles are mostly made, and met by readers, one after another: runs of 16 handles keep
+// neighbouring slots, so that a large table is not walked at random, and a multiplicative hash
+// spreads the runs. Taken of the low half that a slot keeps, so that growing the table reads
+// no entry.
 std::size_t slotOfLow(Adesk::UInt32 low, std::size_t mask) {
-  return static_cast<std::size_t>((low * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+  const std::uint64_t run = (std::uint64_t{low >> 4} * 0x9E3779B97F4A7C15ull) >> 32;
+  return static_cast<std::size_t>(run << 4 | (low & 15)) & mask;
 }
 std::size_t handleSlot(AcDbHandle handle, std::size_t mask) { return slotOfLow(handleLow(handle), mask); }
 
