@@ -195,6 +195,9 @@ class HOST_API AcDbDatabase : public AcRxObject {
   // Makes the object resident under the given handle (reading a file); fails for a handle
   // that is taken.
   Acad::ErrorStatus hostAddObjectWithHandle(AcDbObjectId& id, AcDbObject* obj, AcDbHandle handle);
+  // Room for count more objects in the handle index, so that a reader that knows how many
+  // objects a file holds grows it once.
+  void hostReserveObjects(std::size_t count);
   // Every id of the database in handle order, erased objects included.
   std::vector<AcDbObjectId> hostObjectIds() const;
   void hostSetFileName(const char* fileName) { m_fileName = fileName ? fileName : ""; }
@@ -230,6 +233,7 @@ class HOST_API AcDbDatabase : public AcRxObject {
   };
   Adesk::Int32 hostFindHandle(AcDbHandle handle) const;
   void hostIndexHandle(AcDbHandle handle, Adesk::Int32 serial);
+  void hostRehashHandles(std::size_t slotCount);
   const std::vector<Adesk::Int32>& hostSerialsInHandleOrder() const;
   std::vector<HostHandleSlot> m_handleSlots;
   mutable std::vector<Adesk::Int32> m_serials;

@@ -145,6 +145,10 @@ class HOST_API HostDwgItemFiler : public AcDbDwgFiler {
   void rewind();
   // Drops all items and the recorded references; the status is reset.
   void clear();
+  // Takes the given items as its own, as fromBytes does once they are checked (read position
+  // and status reset, no recorded references); items receives the former ones, so that a
+  // reader decoding record after record reuses their storage.
+  void swapItems(std::vector<HostDwgItem>& items);
 
   // Non-null ids written as hard pointers and as hard ownerships, in write order: a wblock
   // clone takes these objects along, a purge counts them as in use.

@@ -1,6 +1,7 @@
 #include "AcDbDatabase.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObject.h"
@@ -41,12 +42,17 @@ AcDbDatabase::~AcDbDatabase() {
 
 namespace {
 
-// Handles are mostly made one after another: a multiplicative hash spreads them.
-std::size_t handleSlot(AcDbHandle handle, std::size_t mask) {
-  return static_cast<std::size_t>((handle.value() * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-}
-
 Adesk::UInt32 handleLow(AcDbHandle handle) { return static_cast<Adesk::UInt32>(handle.value()); }
+
+// Handles are mostly made, and met by readers, one after another: runs of 16 handles keep
+// neighbouring slots, so that a large table is not walked at random, and a multiplicative hash
+// spreads the runs. Taken of the low half that a slot keeps, so that growing the table reads
+// no entry.
+std::size_t slotOfLow(Adesk::UInt32 low, std::size_t mask) {
+  const std::uint64_t run = (std::uint64_t{low >> 4} * 0x9E3779B97F4A7C15ull) >> 32;
+  return static_cast<std::size_t>(run << 4 | (low & 15)) & mask;
+}
+std::size_t handleSlot(AcDbHandle handle, std::size_t mask) { return slotOfLow(handleLow(handle), mask); }
 
 }  // namespace
 
@@ -60,19 +66,22 @@ Adesk::Int32 AcDbDatabase::hostFindHandle(AcDbHandle handle) const {
   }
 }
 
+void AcDbDatabase::hostRehashHandles(std::size_t slotCount) {
+  std::vector<HostHandleSlot> slots(slotCount, HostHandleSlot{0, 0});
+  const std::size_t mask = slots.size() - 1;
+  for (const HostHandleSlot& slot : m_handleSlots) {
+    if (slot.serial == 0) continue;
+    std::size_t i = slotOfLow(slot.handleLow, mask);
+    while (slots[i].serial != 0) i = (i + 1) & mask;
+    slots[i] = slot;
+  }
+  m_handleSlots = std::move(slots);
+}
+
 void AcDbDatabase::hostIndexHandle(AcDbHandle handle, Adesk::Int32 serial) {
   // At most three quarters full, so that a search meets an empty slot soon.
-  if ((m_serials.size() + 1) * 4 > m_handleSlots.size() * 3) {
-    std::vector<HostHandleSlot> slots(std::max<std::size_t>(64, m_handleSlots.size() * 2), HostHandleSlot{0, 0});
-    const std::size_t mask = slots.size() - 1;
-    for (const HostHandleSlot& slot : m_handleSlots) {
-      if (slot.serial == 0) continue;
-      std::size_t i = handleSlot(hostFindEntry(slot.serial)->handle, mask);
-      while (slots[i].serial != 0) i = (i + 1) & mask;
-      slots[i] = slot;
-    }
-    m_handleSlots = std::move(slots);
-  }
+  if ((m_serials.size() + 1) * 4 > m_handleSlots.size() * 3)
+    hostRehashHandles(std::max<std::size_t>(64, m_handleSlots.size() * 2));
   const std::size_t mask = m_handleSlots.size() - 1;
   std::size_t i = handleSlot(handle, mask);
   while (m_handleSlots[i].serial != 0) i = (i + 1) & mask;
@@ -82,11 +91,23 @@ void AcDbDatabase::hostIndexHandle(AcDbHandle handle, Adesk::Int32 serial) {
   m_serials.push_back(serial);
 }
 
+void AcDbDatabase::hostReserveObjects(std::size_t count) {
+  const std::size_t total = m_serials.size() + count;
+  std::size_t slots = std::max<std::size_t>(64, m_handleSlots.size());
+  while (total * 4 > slots * 3) slots *= 2;
+  if (slots > m_handleSlots.size()) hostRehashHandles(slots);
+  m_serials.reserve(total);
+}
+
 const std::vector<Adesk::Int32>& AcDbDatabase::hostSerialsInHandleOrder() const {
   if (!m_serialsSorted) {
-    std::sort(m_serials.begin(), m_serials.end(), [](Adesk::Int32 a, Adesk::Int32 b) {
-      return hostFindEntry(a)->handle < hostFindEntry(b)->handle;
-    });
+    // Sorted with their handles beside them: looking each handle up in the entry table at every
+    // comparison misses the cache on large drawings.
+    std::vector<std::pair<Adesk::UInt64, Adesk::Int32>> keyed;
+    keyed.reserve(m_serials.size());
+    for (Adesk::Int32 serial : m_serials) keyed.emplace_back(hostFindEntry(serial)->handle.value(), serial);
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < keyed.size(); ++i) m_serials[i] = keyed[i].second;
     m_serialsSorted = true;
   }
   return m_serials;

@@ -465,6 +465,13 @@ void HostDwgItemFiler::clear() {
   rewind();
 }
 
+void HostDwgItemFiler::swapItems(std::vector<HostDwgItem>& items) {
+  m_hardPointerIds.clear();
+  m_hardOwnershipIds.clear();
+  rewind();
+  m_items.swap(items);
+}
+
 // ---- bytes ----
 
 std::vector<std::uint8_t> HostDwgItemFiler::toBytes() const {

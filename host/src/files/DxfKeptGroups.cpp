@@ -77,6 +77,8 @@ std::string_view groupsSpan(std::string_view text, const std::vector<DxfTag>& ta
 bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, AcDbDatabase::HostKeptRecord& kept) {
   HostDxfItemFiler filer(AcDb::kFileFiler);
   filer.setDwgVersion(AcDb::kDHL_1015, AcDb::kMReleaseCurrent);
+  // About a group per 12 bytes of the file's text: the items are placed once, not grown.
+  filer.reserveItems(fileGroups.size() / 12 + 8);
   // Written as the file writer writes it: open for read, quietly.
   auto* target = const_cast<AcDbObject*>(object);
   const bool opened = !target->isReadEnabled() && target->hostOpen(AcDb::kForRead, true) == Acad::eOk;
@@ -89,6 +91,7 @@ bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, AcDbD
   if (opened) target->close();
   if (!written) return false;
   DxfTagWriter host;
+  host.reserve(fileGroups.size() + 64);  // mostly the same text: grown once, not line by line
   writeItems(host, filer.items(), plainHandle);
   // Most records come as the host writes them: then their span is the host's text itself.
   const std::string& hostText = host.text();

@@ -199,9 +199,10 @@ class ByteReader {
 // BChunk a varint length and the bytes.
 void putItems(const std::vector<HostDwgItem>& items, ByteWriter& out);
 // Fills the filer with the items of a compact stream, as HostDwgItemFiler::fromBytes does with
-// its own form (scratch is reused from one stream to the next). False with what is damaged.
+// its own form (scratch is reused from one stream to the next). False with what is damaged,
+// the filer unchanged.
 bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
-                      std::vector<std::uint8_t>& scratch, std::string& error);
+                      std::vector<HostDwgItem>& scratch, std::string& error);
 
 // What a DXF file held beyond the host's form (text of DXF groups, kept verbatim), from
 // version 3 on: a varint count of its lines (the pieces between line breaks, the last one

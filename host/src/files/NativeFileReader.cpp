@@ -6,7 +6,6 @@
 #include <cstring>
 #include <exception>
 #include <map>
-#include <unordered_set>
 
 #include "FileScopes.h"
 #include "AcDbDatabase.h"
@@ -58,15 +57,11 @@ bool checksumMatches(const std::uint8_t* payload, std::size_t size, std::uint32_
 #endif
 }
 
-struct HandleHash {
-  std::size_t operator()(AcDbHandle handle) const { return std::hash<Adesk::UInt64>()(handle.value()); }
-};
-
 // The entries of a class table. False when it does not read whole, with what is wrong in
 // error; the entries before the damage are taken.
 // An item stream in the form of the version: compact from version 3 on.
 bool loadItems(std::uint32_t version, const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
-               std::vector<std::uint8_t>& scratch, std::string& error) {
+               std::vector<HostDwgItem>& scratch, std::string& error) {
   if (version >= 3) return host::native::itemsFromCompact(data, size, target, scratch, error);
   return HostDwgItemFiler::fromBytes(data, size, target, error);
 }
@@ -74,7 +69,7 @@ bool loadItems(std::uint32_t version, const std::uint8_t* data, std::size_t size
 bool parseClassTable(std::uint32_t version, const std::uint8_t* payload, std::size_t size,
                      std::vector<ClassEntry>& classes, std::string& error) {
   HostDwgItemFiler items;
-  std::vector<std::uint8_t> scratch;
+  std::vector<HostDwgItem> scratch;
   if (!loadItems(version, payload, size, items, scratch, error)) {
     error = "damaged class table (" + error + "); no object can be made";
     return false;
@@ -135,6 +130,7 @@ class NativeReader {
     m_report.add(type, handle, number, message);
   }
   void scanSections();
+  std::size_t countObjectSections() const;
   std::size_t findNextSection(std::size_t from) const;
   void takeSection(const char* tag, const std::uint8_t* payload, std::size_t size, std::size_t number);
   void readHeader(const std::uint8_t* payload, std::size_t size, std::size_t number);
@@ -159,7 +155,7 @@ class NativeReader {
   std::size_t m_size;
   HostReadReport& m_report;
   std::uint32_t m_version = 0;
-  std::vector<std::uint8_t> m_scratch;  // compact item streams are turned into the filer's form here
+  std::vector<HostDwgItem> m_scratch;  // compact item streams are decoded here, then swapped into a filer
   // One filer loaded record after record, so that its item storage is reused.
   HostDwgItemFiler m_filer{AcDb::kFileFiler, nullptr};
   bool m_sawHeader = false, m_sawClasses = false, m_classesWhole = false;
@@ -192,6 +188,7 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   }
   m_version = version;
 
+  m_records.reserve(countObjectSections());
   scanSections();
   if (!m_sawHeader) problem("HEAD", "", 0, "the header is missing; default settings are used");
   if (!m_sawClasses) problem("CLAS", "", 0, "the class table is missing; no object can be made");
@@ -200,22 +197,28 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   host::files::ReadingScope scope(db.get());
   // An entry for every handle first, so that references to objects later in the file
   // resolve while earlier objects are read.
-  std::unordered_set<AcDbHandle, HandleHash> seen;
-  seen.reserve(m_records.size());
+  db->hostReserveObjects(m_records.size());
   std::vector<const ObjectRecord*> unique;
   unique.reserve(m_records.size());
+  // Entry numbers only grow: a handle whose entry is numbered from the first one made here
+  // on was named by an earlier record.
+  Adesk::Int32 firstMade = 0;
   for (const ObjectRecord& record : m_records) {
     if (record.handle.isNull()) {
       problem(typeOf(record), "0", record.number, "the record has the null handle; left out");
       continue;
     }
-    if (!seen.insert(record.handle).second) {
-      problem(typeOf(record), handleText(record.handle), record.number,
-              "a second record with this handle; left out");
-      continue;
-    }
     AcDbObjectId id;
-    db->getAcDbObjectId(id, true, record.handle);
+    if (db->getAcDbObjectId(id, false, record.handle) == Acad::eOk) {
+      if (firstMade != 0 && id.asOldId() >= firstMade) {
+        problem(typeOf(record), handleText(record.handle), record.number,
+                "a second record with this handle; left out");
+        continue;
+      }
+    } else {
+      db->getAcDbObjectId(id, true, record.handle);
+      if (firstMade == 0) firstMade = id.asOldId();
+    }
     unique.push_back(&record);
   }
   applyHeaderIds(*db);
@@ -280,6 +283,20 @@ void NativeReader::scanSections() {
     at += host::native::kSectionHeaderSize + length;
   }
   if (!sawEnd) problem("", "", number + 1, "the file ends without its end marker: it is truncated");
+}
+
+// The object records of an undamaged file, counted by hopping from header to header: room
+// for them is made once. Damage ends the count early; the scan then grows the room.
+std::size_t NativeReader::countObjectSections() const {
+  std::size_t count = 0;
+  for (std::size_t at = kPreambleSize; m_size - at >= host::native::kSectionHeaderSize;) {
+    const std::uint8_t* head = m_data + at;
+    const std::uint32_t length = u32At(head + 4);
+    if (!knownTag(head) || length > m_size - at - host::native::kSectionHeaderSize) break;
+    if (isTag(head, host::native::kObjectTag)) ++count;
+    at += host::native::kSectionHeaderSize + length;
+  }
+  return count;
 }
 
 // The next place from which a whole record with a matching checksum follows.

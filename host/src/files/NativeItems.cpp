@@ -70,10 +70,6 @@ std::uint8_t commonValue(double v) {
   return 0;
 }
 
-void put(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
 }  // namespace
 
 void putItems(const std::vector<HostDwgItem>& items, ByteWriter& out) {
@@ -103,9 +99,9 @@ void putItems(const std::vector<HostDwgItem>& items, ByteWriter& out) {
   }
 }
 
-// Turned into the filer's own byte form, which fromBytes checks and loads in one go.
+// Decoded straight into items, with the checks fromBytes makes of the filer's own form.
 bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
-                      std::vector<std::uint8_t>& scratch, std::string& error) {
+                      std::vector<HostDwgItem>& scratch, std::string& error) {
   static_assert(sizeof(double) == 8);
   ByteReader in(data, size);
   std::uint64_t count = 0;
@@ -114,49 +110,63 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
     error = "damaged item count";
     return false;
   }
-  static constexpr std::uint8_t kHead[4] = {'H', 'D', 'I', 1};  // the filer's signature and version
-  scratch.assign(std::begin(kHead), std::end(kHead));
-  put(scratch, count, 4);
-  for (std::uint64_t index = 0; index < count; ++index) {
+  // Items left from the stream before are overwritten in place, keeping their text storage.
+  scratch.resize(static_cast<std::size_t>(count));
+  for (std::size_t index = 0; index < count; ++index) {
     const std::size_t offset = in.at();
     std::uint8_t tag = 0;
     in.u8(tag);
     const bool masked = (tag & kMasked) != 0;
     tag = static_cast<std::uint8_t>(tag & ~kMasked);
     const auto type = static_cast<HostDwgItemType>(tag);
-    scratch.push_back(tag);
+    HostDwgItem& item = scratch[index];
+    item.type = type;
+    item.integer = 0;
+    item.values[0] = item.values[1] = item.values[2] = 0.0;
+    item.bytes.clear();
+    item.handle = AcDbHandle();
+    item.id = AcDbObjectId();
     bool fits = true;
+    const char* wrong = "damaged value or stream ends";
     if (const int n = coordinates(type); n > 0) {
       std::uint8_t mask = 0;
       if (masked) fits = in.u8(mask) && mask != 0 && (mask >> (2 * n)) == 0;
       for (int i = 0; fits && i < n; ++i) {
-        double v = kCommonValues[(mask >> (2 * i)) & 3];
-        if (((mask >> (2 * i)) & 3) == 0) fits = in.raw(&v, sizeof v);
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        put(scratch, bits, 8);
+        item.values[i] = kCommonValues[(mask >> (2 * i)) & 3];
+        if (((mask >> (2 * i)) & 3) == 0) fits = in.raw(&item.values[i], sizeof(double));
       }
     } else if (masked) {
       fits = false;
     } else if (isHandle(type)) {
       std::uint64_t handle = 0;
       fits = in.varint(handle);
-      put(scratch, handle, 8);
+      item.handle = AcDbHandle(handle);
     } else if (isRun(type)) {
       ByteReader::Bytes run;
       fits = in.run(run) && run.size <= UINT32_MAX;
-      put(scratch, run.size, 4);
-      scratch.insert(scratch.end(), run.data, run.data + run.size);
+      if (fits) item.bytes.assign(reinterpret_cast<const char*>(run.data), run.size);
+      if (fits && type == HostDwgItemType::kString && item.bytes.find('\0') != std::string::npos) {
+        fits = false;
+        wrong = "text holds a zero byte";
+      }
+      if (fits && type == HostDwgItemType::kBChunk && run.size > 32767) {
+        fits = false;
+        wrong = "chunk exceeds 32767 bytes";
+      }
     } else if (const std::size_t width = integerWidth(type); width > 0) {
       std::uint64_t raw = 0;
       fits = in.varint(raw);
       const std::int64_t v = isSigned(type) ? unzigzag(raw) : static_cast<std::int64_t>(raw);
       fits = fits && stored(v, width, isSigned(type)) == v;
-      put(scratch, static_cast<std::uint64_t>(v), width);
+      item.integer = v;
     } else if (type == HostDwgItemType::kInt8 || type == HostDwgItemType::kBool) {
       std::uint8_t v = 0;
       fits = in.u8(v);
-      scratch.push_back(v);
+      if (type == HostDwgItemType::kBool && v > 1) {
+        fits = false;
+        wrong = "value is not 0 or 1";
+      }
+      item.integer = type == HostDwgItemType::kInt8 ? static_cast<Adesk::Int8>(v) : v;
     } else {
       error = "item " + std::to_string(index) + " at offset " + std::to_string(offset) + ": unknown type tag " +
               std::to_string(tag);
@@ -164,7 +174,7 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
     }
     if (!fits || !in.ok()) {
       error = "item " + std::to_string(index) + " (" + hostDwgItemTypeName(type) + ") at offset " +
-              std::to_string(offset) + ": damaged value or stream ends";
+              std::to_string(offset) + ": " + wrong;
       return false;
     }
   }
@@ -172,7 +182,8 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
     error = std::to_string(in.remaining()) + " bytes follow the last item at offset " + std::to_string(in.at());
     return false;
   }
-  return HostDwgItemFiler::fromBytes(scratch.data(), scratch.size(), target, error);
+  target.swapItems(scratch);
+  return true;
 }
 
 namespace {
