@@ -162,6 +162,20 @@ def layer_of(entity):
     return next(t.value for t in entity.xtags.subclasses[1] if t.code == 8)
 
 
+def view_field(view, code, after=None):
+    """The first value of the code in the view's own record (after the first item of the code
+    `after`, when given)."""
+    tags = [t for t in view.xtags.subclasses[3] if t.code in (code, after)]
+    if after is not None:
+        tags = tags[next((i for i, t in enumerate(tags) if t.code == after), len(tags)) + 1:]
+    return next((t.value for t in tags if t.code == code), None)
+
+
+def is_stirrup_view(doc, view):
+    style = doc.entitydb.get(view_field(view, 340))
+    return style is not None and style.dxftype() == 'TRV_CMeshStyle'
+
+
 def check_views_in_svg(name, doc, picture):
     """Every stroke of the bar-mark views lies within a view's extents; a bent view draws its
     corner arcs; a capped view draws two slanted break strokes for each capped end, and
@@ -184,7 +198,8 @@ def check_views_in_svg(name, doc, picture):
         own = [(arc, points) for arc, points in elements if all(inside(box, p) for p in points)]
         vertices = [Vec2(t.value[:2]) for t in view.xtags.subclasses[2] if t.code == 10]
         bent = len(vertices) > 2 or any(t.code == 42 and t.value for t in view.xtags.subclasses[2])
-        if bent and not any(arc for arc, _ in own):
+        # A stirrup's view (drawn in a mesh style) bends its bar at sharp corners.
+        if bent and not is_stirrup_view(doc, view) and not any(arc for arc, _ in own):
             fail(f'{name}: the picture of bent view {view.dxf.handle} has no arcs')
         capped = sum(1 for value in cap_values(view) if value > 0)
         if not capped or len(vertices) < 2:
@@ -387,6 +402,43 @@ SVG = '{http://www.w3.org/2000/svg}'
 # diameter (no laying counts its bars yet, so 0), and its length with the unit and the
 # material, which differs from the drawing's steel grade.
 A2_LABEL_TEXTS = ('3', ' 0%%c16,', 'L=3.20m B500B')
+
+
+# The extract copies of the bar sample, by their mark's label, with the texts they show: the
+# A2 "3" the style's copy text before its label; the stirrup "8" its mesh label block, whose
+# type line has no count part, since no laying places the stirrups (a count shows as "N S10-BT").
+COPY_TEXTS = {'3': ('Pos. 3',), '8': ('8', ' S10-BT B500A', 'L/W=2.40/2.14')}
+COPY_VIEW = 2
+
+
+def check_copy_views(name, doc, picture):
+    """Each extract copy of the bar sample shows its texts in the picture and in its own proxy
+    graphics."""
+    if name != BAR_MARK_SAMPLE:
+        return
+    labels = {e.dxf.handle: next(t.value for s in e.xtags.subclasses[2:] for t in s if t.code == 1)
+              for e in custom_entities(doc) if e.dxftype() == 'TRV_B_CADSRC_BARMARK'}
+    copies = {}
+    for view in (e for e in custom_entities(doc) if e.dxftype() == 'TRV_B_CADSRC_BARMARK_VIEW'):
+        if view_field(view, 90, after=10) == COPY_VIEW:
+            # The view's mark is the reference filed just before its style.
+            tags = view.xtags.subclasses[3]
+            at = next(i for i, t in enumerate(tags) if t.code == 340)
+            copies[labels.get(tags[at - 1].value)] = view
+    shown = [t.text or '' for t in ElementTree.parse(picture).getroot().iter(SVG + 'text')]
+    for label, texts in COPY_TEXTS.items():
+        view = copies.get(label)
+        if view is None:
+            fail(f'{name}: mark "{label}" has no extract copy')
+            continue
+        data = getattr(view, 'proxy_graphic', None)
+        drawn = [e.dxf.text for e in ProxyGraphic(data, doc).virtual_entities() if e.dxftype() == 'TEXT'] \
+            if data else []
+        for text in texts:
+            if text not in shown:
+                fail(f'{name}: the text "{text}" of the copy of mark "{label}" is not in the picture')
+            if text not in drawn:
+                fail(f'{name}: the proxy graphics of the copy of mark "{label}" lack the text "{text}"')
 
 
 def check_label_texts(name, doc, picture):
@@ -694,6 +746,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     check_grid_in_svg(name, doc, picture)
     check_view_additions(name, doc, picture)
     check_label_texts(name, doc, picture)
+    check_copy_views(name, doc, picture)
     check_variable_length_table(name, doc, picture, folder)
     svg = open(picture, encoding='utf-8').read()
     # A proxy shows its proxy graphics only: the host cannot know its label.

@@ -673,6 +673,58 @@ void addVariableLengthTable(AcDbDatabase& db) {
   addOriginalView(db, mark, createShapeA2, {0.30, 1.20}, AcGePoint3d(4.0, -4.0, 0.0), 0.0, notCapped);
 }
 
+// Mark "8", a closed B1 stirrup of the stirrup-mesh type S10, drawn as a mesh bar in the
+// drawing's standard mesh style: its label is the mesh label block, whose type line counts the
+// stirrups that layings place (none here, so no count). Beside its original view stands its
+// extract copy, and the A2 "3" gets an extract copy too (the style's copy text before its
+// label). The views stand below the row of marks. The spiral "5" keeps its plan: its side view
+// is only offered for a spiral without end zones, and "5" has one.
+void addStirrupWithCopies(AcDbDatabase& db) {
+  init_MeshStyle(&db);
+  const TRV_CMeshStyle* meshStyle = get_MeshStyleObj(GetDefaultName(), &db);
+  check(meshStyle != nullptr, "creating the mesh styles");
+  const TRV_CRcStyle* rcStyle = get_RcStyleObj(GetDefaultRcName(), &db);
+  if (meshStyle == nullptr || rcStyle == nullptr) return;
+  TRV_CExGeoAdds geo;
+  geo.setStDiam(10.0);
+  geo.setShape(static_cast<TRV_CNBEnums::ShapeForm>(0));
+  auto* stirrup = new TRV_CBarMark(geo, TRV_CExDimAdds(), 0.0, "B500A", "", 0, TRV_CNBEnums::kNoBlock, nullptr, 0.02);
+  stirrup->setLabelSubLabel({"8", ""});
+  stirrup->setSMTypeDBX("S10");
+  // The mesh's length across the stirrup: its label block gives it beside the bar's length.
+  stirrup->setSMLength(2.40);
+  append(db, db.modelSpaceId(), stirrup, nullptr);
+  // A view of the mark in the style: its bar's shape from the insert point, its block above.
+  auto addView = [&db](TRV_CBarMark* mark, TRV_CViewObject::ViewType type, const AcDbObjectId& style,
+                       ShapeBuilder builder, const std::vector<double>& legs, const AcGePoint3d& insert,
+                       double angle) {
+    auto* view = new TRV_CRcBMView(nullptr, type, insert, angle, AcGeVector3d(1.0, 0.6, 0.0), 0);
+    view->reset(Adesk::kFalse, 0);
+    buildShape(*view, builder, legs, insert, angle);
+    view->setStyleId(style);
+    append(db, db.modelSpaceId(), view, "BARVIEWS");
+    check(mark->addViewDBX(view) > 0, "giving a mark a view");
+  };
+  addView(stirrup, TRV_CViewObject::kOrig_BM, meshStyle->objectId(), createShapeB1, {0.60, 0.40},
+          AcGePoint3d(12.0, -5.0, 0.0), 0.0);
+  addView(stirrup, TRV_CViewObject::kCopy_BM, meshStyle->objectId(), createShapeB1, {0.60, 0.40},
+          AcGePoint3d(15.0, -5.0, 0.0), 0.0);
+  // The host keeps a closed object in memory: the mark found is given its view once closed.
+  TRV_CBarMark* three = nullptr;
+  forEachModelSpaceEntity(
+      db,
+      [&three](AcDbEntity& entity) {
+        auto* mark = TRV_CBarMark::cast(&entity);
+        if (mark != nullptr && mark->getLabel() == "3") three = mark;
+        return three == nullptr;
+      },
+      AcDb::kForRead);
+  check(three != nullptr, "finding mark 3");
+  if (three != nullptr)
+    addView(three, TRV_CViewObject::kCopy_BM, rcStyle->objectId(), createShapeA2, {0.80, 2.40},
+            AcGePoint3d(18.0, -5.0, 0.0), 0.0);
+}
+
 // A drawing in metres with the demonstration bar marks "1" to "6" (shapes B1, C1, A2, form 26,
 // the spiral E1 and a straight A1) of steel B500B, each with its original view in style
 // "RC_STANDARD": the first five bent in a row along X, turned and with their text blocks
@@ -799,6 +851,7 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
     addOriginalView(db, mark, m.builder, m.legs, m.insert, m.angle, m.capped);
   }
   addVariableLengthTable(db);
+  addStirrupWithCopies(db);
   addLegDimensions(db);
   addEndMarkersAndBendingSymbols(db);
   addBarMarkGrid(db);
