@@ -211,8 +211,10 @@ void getSize(const AcGiCommonDraw* draw, const TRV_CMeshPlaced* placed, const TR
   if (mark == nullptr) return;
   // Measuring the bar length leaves the mark as it is.
   const double length = const_cast<TRV_CBarMark*>(mark)->getLengthInM(draw, true, nullptr);
-  first = mark->getSMLong() ? length : mark->getSMLength();
-  second = mark->getSMLong() ? mark->getSMLength() : length;
+  // A stirrup length never set is not printed as the float maximum: it measures nothing.
+  const double stirrup = mark->getSMLength() <= -FLT_MAX ? 0.0 : mark->getSMLength();
+  first = mark->getSMLong() ? length : stirrup;
+  second = mark->getSMLong() ? stirrup : length;
 }
 
 AcGePoint3d getPtMiddle(const TRV_CMeshPlaced* placed, const TRV_CRcBMView* view, AcGePoint2d& box, double& gap,

@@ -63,12 +63,13 @@ def after_native_reading(original):
 
 def expected_content(name, original):
     """What a sample must hold for its round trip to test it: in the bar-mark sample every
-    mark has one view, its original view, filed as a view record."""
+    mark has its views (at least its original view), each filed as a view record."""
     if name != "reinforcement-barmarks.dxf":
         return []
     marks = [groups for groups in original.values() if groups[0] == (0, "TRV_B_CADSRC_BARMARK")]
     views = [groups for groups in original.values() if groups[0] == (0, "TRV_B_CADSRC_BARMARK_VIEW")]
-    if marks and len(views) == len(marks) and all(view_count(groups) == 1 for groups in marks):
+    if marks and len(views) == sum(view_count(groups) for groups in marks) and \
+            all(view_count(groups) >= 1 for groups in marks):
         return []
     return [f"{name}: {len(marks)} bar marks and {len(views)} views; each mark must have its original view"]
 

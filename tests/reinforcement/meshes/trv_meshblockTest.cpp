@@ -274,7 +274,7 @@ TEST_F(MeshBlock, AStirrupViewDrawsTheMeshBlockAsItsLabel) {
   auto* view = new TRV_CRcBMView(nullptr, TRV_CViewObject::kOrig_BM, AcGePoint3d(4, 5, 0), 0.0,
                                  AcGeVector3d(1, 1, 0), 0);
   view->setStyleId(styleId);
-  view->setSMMBView(TRV_CNBEnums::kPosType);
+  view->setSMMBView(TRV_CNBEnums::kPosTypeSize);
   testsupport::appendEntityId(m_db->modelSpaceId(), view);
   mark->addViewDBX(view);
   view->nextWdOnlyTextBlock();
@@ -285,6 +285,8 @@ TEST_F(MeshBlock, AStirrupViewDrawsTheMeshBlockAsItsLabel) {
     if (record.kind != HostDrawPrimitive::kText) continue;
     label = label || record.text == "7";
     type = type || record.text.find("S12BT") != std::string::npos;
+    // The stirrup's length is not set: its size shows no float maximum.
+    EXPECT_EQ(record.text.find("340282"), std::string::npos) << record.text;
   }
   EXPECT_TRUE(label);
   EXPECT_TRUE(type);
