@@ -579,8 +579,9 @@ void addEndMarkersAndBendingSymbols(AcDbDatabase& db) {
 }
 
 // The drawing's reinforcement grid beside the marks, on a layer of its own, in rows of three
-// cells: its six cells show the original views of the sample's marks, drawn without their
-// outline (the hooks of the B1 "1" rebuilt from the hook segment its view holds).
+// cells: one cell per reinforcement mark of the sample. The companion places views into the
+// cells; here they stay where they are, and the original views of marks in a grid draw
+// without their outline (the hooks of the B1 "1" rebuilt from the hook segment its view holds).
 void addBarMarkGrid(AcDbDatabase& db) {
   addLayer(db, "BMGRID", 8);
   append(db, db.modelSpaceId(), new TRV_CBMGrid(TRV_CBMGrid::kGridRC, AcGePoint3d(24.0, 4.0, 0.0), 1), "BMGRID");
