@@ -110,6 +110,29 @@ class MeshBlock : public testing::Test {
     return result;
   }
 
+  // A mesh style "STYLE" of the drawing for stirrups: label 2 high, "BT" after the type, the
+  // bend note when given.
+  AcDbObjectId stirrupStyle(const char* bend) {
+    AcDbDictionary* named = nullptr;
+    EXPECT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+    auto* style = new TRV_CMeshStyle();
+    shape(*style, {22});
+    style->setStirrupBT("BT");
+    if (bend != nullptr) style->setStirrupBend(bend);
+    AcDbObjectId styleId;
+    EXPECT_EQ(named->setAt("STYLE", style, styleId), Acad::eOk);
+    style->close();
+    named->close();
+    return styleId;
+  }
+  // A stirrup bar mark "7" of type S12, not yet in the drawing.
+  static TRV_CBarMark* stirrupMark() {
+    auto* mark = new TRV_CBarMark();
+    mark->setLabelSubLabel({"7", ""});
+    mark->setSMTypeDBX("S12");
+    return mark;
+  }
+
   AcDbDatabase* m_db = new AcDbDatabase();
   AcDbDatabase* m_previous = nullptr;
   TRV_CMeshStyle m_style;
@@ -212,20 +235,8 @@ TEST_F(MeshBlock, AStirrupSheetWithoutItsExtractDropsTheTypeLine) {
 // the bar mark's text and the bend note under the block. Tw = 1.2, Th = h = 2, so
 // S = (2, 2), G = 0.5 and the middle point is (0, 0) + (-1.5, 2).
 TEST_F(MeshBlock, AStirrupBarMarkDrawsTypeTextAndBend) {
-  AcDbDictionary* named = nullptr;
-  ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-  auto* style = new TRV_CMeshStyle();
-  shape(*style, {22});
-  style->setStirrupBT("BT");
-  style->setStirrupBend("bent");
-  AcDbObjectId styleId;
-  ASSERT_EQ(named->setAt("STYLE", style, styleId), Acad::eOk);
-  style->close();
-  named->close();
-
-  auto* mark = new TRV_CBarMark();
-  mark->setLabelSubLabel({"7", ""});
-  mark->setSMTypeDBX("S12");
+  const AcDbObjectId styleId = stirrupStyle("bent");
+  TRV_CBarMark* mark = stirrupMark();
   mark->setSMText("links");
   const AcDbObjectId markId = testsupport::appendEntityId(m_db->modelSpaceId(), mark);
   auto* view = new TRV_CRcBMView(TRV_CViewObject::kOrig_BM);
@@ -257,19 +268,8 @@ TEST_F(MeshBlock, AStirrupBarMarkDrawsTypeTextAndBend) {
 // A stirrup view drawn by the host shows its label as the mesh block, at its insert point
 // moved by the block vector of the viewport.
 TEST_F(MeshBlock, AStirrupViewDrawsTheMeshBlockAsItsLabel) {
-  AcDbDictionary* named = nullptr;
-  ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-  auto* style = new TRV_CMeshStyle();
-  shape(*style, {22});
-  style->setStirrupBT("BT");
-  AcDbObjectId styleId;
-  ASSERT_EQ(named->setAt("STYLE", style, styleId), Acad::eOk);
-  style->close();
-  named->close();
-
-  auto* mark = new TRV_CBarMark();
-  mark->setLabelSubLabel({"7", ""});
-  mark->setSMTypeDBX("S12");
+  const AcDbObjectId styleId = stirrupStyle(nullptr);
+  TRV_CBarMark* mark = stirrupMark();
   testsupport::appendEntityId(m_db->modelSpaceId(), mark);
   auto* view = new TRV_CRcBMView(nullptr, TRV_CViewObject::kOrig_BM, AcGePoint3d(4, 5, 0), 0.0,
                                  AcGeVector3d(1, 1, 0), 0);
