@@ -236,21 +236,17 @@ TEST_F(BMViewHost, ListPrintsTitleLabelCountStyleInsertAndLayerButNoCountForAVEV
     const char* title;
     bool count;
   };
-  for (const Case& c : {Case{View::kOrig_BM, "Stabstahlauszug, ", true},
-                        Case{View::kFormwork_BM, "Stabstahlauszug in der Schalung, ", true},
-                        Case{View::kCopy_BM, "Auszugskopie, ", true}, Case{View::kVE_BM, "VE-Verlegung, ", false}}) {
+  for (const Case& c : {Case{View::kOrig_BM, "Steelbar extract, ", true},
+                        Case{View::kFormwork_BM, "Steelbar extract in the formwork, ", true},
+                        Case{View::kCopy_BM, "Extract copy, ", true}, Case{View::kVE_BM, "VE-Laying, ", false}}) {
     SCOPED_TRACE(c.title);
     TRV_CRcBMView* view = viewOf(c.type);
     host::CommandLineCapture commandLine;
     opened(view, AcDb::kForRead, [](TRV_CRcBMView* v) { v->list(); });
     const std::string text = commandLine.text();
-    // The VE title is in the string table in both languages, the others fall back to German.
-    EXPECT_TRUE(text.rfind(c.title, 0) == 0u || (c.type == View::kVE_BM && text.rfind("VE-Laying, ", 0) == 0u))
-        << text;
-    EXPECT_TRUE(text.find("Position 7 \nBiegeform :") != std::string::npos ||
-                text.find("Position 7 \nBending form :") != std::string::npos)
-        << text;
-    EXPECT_EQ(text.find("verlegte Eisen") != std::string::npos, c.count) << text;
+    EXPECT_EQ(text.rfind(c.title, 0), 0u) << text;
+    EXPECT_NE(text.find("Position 7 \nBending form :"), std::string::npos) << text;
+    EXPECT_EQ(text.find("layed bars") != std::string::npos, c.count) << text;
     EXPECT_NE(text.find("Insertion point : X: 0"), std::string::npos) << text;
     EXPECT_NE(text.find("Layer : 0"), std::string::npos) << text;
     EXPECT_EQ(text.find("style"), std::string::npos) << text;
@@ -260,7 +256,7 @@ TEST_F(BMViewHost, ListPrintsTitleLabelCountStyleInsertAndLayerButNoCountForAVEV
   companion::InstalledBarMark marks;
   host::CommandLineCapture commandLine;
   opened(view, AcDb::kForRead, [](TRV_CRcBMView* v) { v->list(); });
-  EXPECT_NE(commandLine.text().find("Mattenstil : COMPANION_STYLE"), std::string::npos) << commandLine.text();
+  EXPECT_NE(commandLine.text().find("mesh style : COMPANION_STYLE"), std::string::npos) << commandLine.text();
   EXPECT_EQ(marks.count("listBendingForm"), 1);
 }
 
