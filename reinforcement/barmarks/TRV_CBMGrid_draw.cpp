@@ -17,7 +17,6 @@
 #include "TRV_CGripAppData.h"
 #include "TRV_COStream.h"
 #include "TRV_CRcParam.h"
-#include "TRV_CSaveProxyDbx.h"
 #include "TRV_CSimpleDocLockDBX.h"
 #include "TRV_CViewObject.h"
 #include "TRV_CViewObject2ARX.h"
@@ -26,6 +25,7 @@
 #include "trv_capturequeries.h"
 #include "trv_companionclone.h"
 #include "trv_drawhelpers.h"
+#include "trv_entityframe.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_recordframe.h"
@@ -149,19 +149,9 @@ void TRV_CBMGrid::viewportDraw(AcGiViewportDraw* vd) {
 
 void TRV_CBMGrid::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {
   trvGuarded(this, kTrvNoOpenCheck, [&] {
-    if (trv_getSaveProxy() == 0) return;
     TRV_CViewObject2ARX* viewInterface = TRV_CViewObject::getProtExt();
     const int saveCode = viewInterface != nullptr ? viewInterface->saveCode() : 24;
-    if (saveCode == 1 || saveCode == 5) return;
-    AcGiWorldGeometry& geometry = wd->geometry();
-    geometry.pushModelTransform(TRV_CDrawScaler::getScaleMatrix());
-    // Popped on every way out: the recorder is the host's and outlives this call.
-    struct Pop {
-      AcGiWorldGeometry& geometry;
-      ~Pop() { geometry.popModelTransform(); }
-    } pop{geometry};
-    AcDbEntity::saveAs(wd, saveType);
-    commonDraw(wd);
+    trvSaveScaledProxyGraphics(this, wd, saveType, saveCode, [&] { commonDraw(wd); });
   });
 }
 

@@ -2,7 +2,10 @@
 // Putting entities into a drawing, as most tests do first.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "AcDbDatabase.h"
+#include "AcDbDxfFiler.h"
 #include "AcDbEntity.h"
 #include "AcDbSymbolTableRecord.h"
 
@@ -24,6 +27,22 @@ T* appendEntity(AcDbObjectId blockId, T* entity) {
 // The same, answering the new entity's id.
 inline AcDbObjectId appendEntityId(AcDbObjectId blockId, AcDbEntity* entity) {
   return appendEntity(blockId, entity)->objectId();
+}
+
+// Reads a record into the object of the drawing opened for write (reading), or writes the
+// record of the object opened for read; a DXF filer files its DXF record, any other its DWG one.
+template <typename Filer>
+Acad::ErrorStatus fileObject(const AcDbObjectId& id, Filer& filer, bool reading) {
+  AcDbObject* opened = nullptr;
+  EXPECT_EQ(acdbOpenObject(opened, id, reading ? AcDb::kForWrite : AcDb::kForRead), Acad::eOk);
+  if (opened == nullptr) return Acad::eNullObjectId;
+  Acad::ErrorStatus es;
+  if constexpr (std::is_base_of_v<AcDbDxfFiler, Filer>)
+    es = reading ? opened->dxfInFields(&filer) : opened->dxfOutFields(&filer);
+  else
+    es = reading ? opened->dwgInFields(&filer) : opened->dwgOutFields(&filer);
+  opened->close();
+  return es;
 }
 
 }  // namespace testsupport

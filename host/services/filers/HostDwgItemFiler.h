@@ -40,6 +40,19 @@ enum class HostDwgItemType : std::uint8_t {
   kHardOwnershipId = 20,
 };
 
+// The number of doubles an item of the type holds: 1 for a double, 2 or 3 for points and
+// vectors, 0 for every other type.
+inline int hostDwgItemCoordinates(HostDwgItemType type) {
+  switch (type) {
+    case HostDwgItemType::kDouble: return 1;
+    case HostDwgItemType::kPoint2d:
+    case HostDwgItemType::kVector2d: return 2;
+    case HostDwgItemType::kPoint3d:
+    case HostDwgItemType::kVector3d: return 3;
+    default: return 0;
+  }
+}
+
 // "Int16", "HardPointerId", ...; "unknown" for a number that is no type.
 HOST_API const char* hostDwgItemTypeName(HostDwgItemType type);
 

@@ -49,17 +49,6 @@ std::size_t fixedPayloadSize(HostDwgItemType type) {
   }
 }
 
-int coordinateCount(HostDwgItemType type) {
-  switch (type) {
-    case HostDwgItemType::kDouble: return 1;
-    case HostDwgItemType::kPoint2d:
-    case HostDwgItemType::kVector2d: return 2;
-    case HostDwgItemType::kPoint3d:
-    case HostDwgItemType::kVector3d: return 3;
-    default: return 0;
-  }
-}
-
 void putUInt(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
@@ -481,7 +470,7 @@ std::vector<std::uint8_t> HostDwgItemFiler::toBytes() const {
   for (const HostDwgItem& item : m_items) {
     out.push_back(static_cast<std::uint8_t>(item.type));
     const std::size_t fixed = fixedPayloadSize(item.type);
-    if (const int coordinates = coordinateCount(item.type); coordinates > 0) {
+    if (const int coordinates = hostDwgItemCoordinates(item.type); coordinates > 0) {
       for (int i = 0; i < coordinates; ++i) putUInt(out, doubleBits(item.values[i]), 8);
     } else if (item.type == HostDwgItemType::kHandle || isReference(item.type)) {
       putUInt(out, item.handle.value(), 8);
@@ -574,7 +563,7 @@ bool HostDwgItemFiler::fromBytes(const std::uint8_t* data, std::size_t size, Hos
                 " bytes exceeds 32767";
         return false;
       }
-    } else if (const int coordinates = coordinateCount(type); coordinates > 0) {
+    } else if (const int coordinates = hostDwgItemCoordinates(type); coordinates > 0) {
       for (int i = 0; i < coordinates; ++i) item.values[i] = bitsDouble(getUInt(p + 8 * i, 8));
     } else if (type == HostDwgItemType::kHandle || isReference(type)) {
       item.handle = AcDbHandle(getUInt(p, 8));

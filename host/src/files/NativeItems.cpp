@@ -26,17 +26,6 @@ std::size_t integerWidth(HostDwgItemType type) {
 
 bool isSigned(HostDwgItemType type) { return type != HostDwgItemType::kUInt16 && type != HostDwgItemType::kUInt32; }
 
-int coordinates(HostDwgItemType type) {
-  switch (type) {
-    case HostDwgItemType::kDouble: return 1;
-    case HostDwgItemType::kPoint2d:
-    case HostDwgItemType::kVector2d: return 2;
-    case HostDwgItemType::kPoint3d:
-    case HostDwgItemType::kVector3d: return 3;
-    default: return 0;
-  }
-}
-
 bool isHandle(HostDwgItemType type) {
   return type >= HostDwgItemType::kHandle && type <= HostDwgItemType::kHardOwnershipId;
 }
@@ -75,7 +64,7 @@ std::uint8_t commonValue(double v) {
 void putItems(const std::vector<HostDwgItem>& items, ByteWriter& out) {
   out.varint(items.size());
   for (const HostDwgItem& item : items) {
-    if (const int n = coordinates(item.type); n > 0) {
+    if (const int n = hostDwgItemCoordinates(item.type); n > 0) {
       // Zeros and units (most normals, z values, widths and scales) by a mask, the rest as bits.
       std::uint8_t mask = 0;
       for (int i = 0; i < n; ++i) mask |= static_cast<std::uint8_t>(commonValue(item.values[i]) << (2 * i));
@@ -128,7 +117,7 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
     item.id = AcDbObjectId();
     bool fits = true;
     const char* wrong = "damaged value or stream ends";
-    if (const int n = coordinates(type); n > 0) {
+    if (const int n = hostDwgItemCoordinates(type); n > 0) {
       std::uint8_t mask = 0;
       if (masked) fits = in.u8(mask) && mask != 0 && (mask >> (2 * n)) == 0;
       for (int i = 0; fits && i < n; ++i) {
@@ -194,7 +183,7 @@ enum KeptLine : std::uint64_t { kText = 0, kInteger = 1, kPadded = 2, kCoordinat
 std::vector<double> coordinatesOf(const std::vector<HostDwgItem>& items) {
   std::vector<double> all;
   for (const HostDwgItem& item : items)
-    for (int i = 0; i < coordinates(item.type); ++i) all.push_back(item.values[i]);
+    for (int i = 0; i < hostDwgItemCoordinates(item.type); ++i) all.push_back(item.values[i]);
   return all;
 }
 

@@ -16,6 +16,7 @@
 #include "AdditionsFixture.h"
 #include "AcDbIdMapping.h"
 #include "ClassRegistration.h"
+#include "DrawingEntities.h"
 #include "HostCommandLine.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
@@ -30,20 +31,6 @@ const AcGePoint3d kInsert(1.0, 1.0, 0.0);
 
 class Additions : public AdditionsFixture {
  protected:
-  // Reads a record into an addition of the drawing opened for write, or writes the record of
-  // one opened for read.
-  template <typename Filer>
-  static Acad::ErrorStatus file(const AcDbObjectId& id, Filer& filer, bool reading) {
-    AcDbObject* opened = nullptr;
-    EXPECT_EQ(acdbOpenObject(opened, id, reading ? AcDb::kForWrite : AcDb::kForRead), Acad::eOk);
-    Acad::ErrorStatus es;
-    if constexpr (std::is_same_v<Filer, HostDxfItemFiler>)
-      es = reading ? opened->dxfInFields(&filer) : opened->dxfOutFields(&filer);
-    else
-      es = reading ? opened->dwgInFields(&filer) : opened->dwgOutFields(&filer);
-    opened->close();
-    return es;
-  }
   static const TRV_CAdditions& additionOf(const AcDbObjectId& id) {
     AcDbObject* opened = nullptr;
     acdbOpenObject(opened, id, AcDb::kForRead);
@@ -356,17 +343,17 @@ TEST_F(Additions, EveryKindWritesAndReadsBackEqualInBothFormats) {
     const AcDbObjectId fromDxf = append(k.empty());
     HostDwgItemFiler dwg;
     HostDxfItemFiler dxf;
-    ASSERT_EQ(file(written, dwg, false), Acad::eOk);
-    ASSERT_EQ(file(written, dxf, false), Acad::eOk);
+    ASSERT_EQ(testsupport::fileObject(written, dwg, false), Acad::eOk);
+    ASSERT_EQ(testsupport::fileObject(written, dxf, false), Acad::eOk);
     dxf.rewind();
-    ASSERT_EQ(file(fromDwg, dwg, true), Acad::eOk);
-    ASSERT_EQ(file(fromDxf, dxf, true), Acad::eOk);
+    ASSERT_EQ(testsupport::fileObject(fromDwg, dwg, true), Acad::eOk);
+    ASSERT_EQ(testsupport::fileObject(fromDxf, dxf, true), Acad::eOk);
     EXPECT_TRUE(dwg.atEnd());
     EXPECT_TRUE(dxf.atEOF());
     HostDwgItemFiler dwgAgain;
     HostDxfItemFiler dxfAgain;
-    file(fromDwg, dwgAgain, false);
-    file(fromDxf, dxfAgain, false);
+    testsupport::fileObject(fromDwg, dwgAgain, false);
+    testsupport::fileObject(fromDxf, dxfAgain, false);
     expectSameItems(dwgAgain, dwg);
     expectSameItems(dxfAgain, dxf);
     for (const AcDbObjectId& id : {fromDwg, fromDxf}) {
@@ -394,12 +381,12 @@ TEST_F(Additions, OlderRecordsKeepTheLeaderFlagNewerOnesStayProxiesAndDamageStop
       if (f == 0) {
         HostDwgItemFiler filer;
         writeCouplerRecord(filer, version);
-        ASSERT_EQ(file(id, filer, true), Acad::eOk);
+        ASSERT_EQ(testsupport::fileObject(id, filer, true), Acad::eOk);
         EXPECT_TRUE(filer.atEnd());
       } else {
         HostDxfItemFiler filer;
         writeCouplerRecord(filer, version);
-        ASSERT_EQ(file(id, filer, true), Acad::eOk);
+        ASSERT_EQ(testsupport::fileObject(id, filer, true), Acad::eOk);
         EXPECT_TRUE(filer.atEOF());
       }
       const TRV_CAdditions& read = additionOf(id);
@@ -418,11 +405,11 @@ TEST_F(Additions, OlderRecordsKeepTheLeaderFlagNewerOnesStayProxiesAndDamageStop
     if (f == 0) {
       HostDwgItemFiler filer;
       writeCouplerRecord(filer, 808);
-      EXPECT_EQ(file(id, filer, true), Acad::eMakeMeProxy);
+      EXPECT_EQ(testsupport::fileObject(id, filer, true), Acad::eMakeMeProxy);
     } else {
       HostDxfItemFiler filer;
       writeCouplerRecord(filer, 808);
-      EXPECT_EQ(file(id, filer, true), Acad::eMakeMeProxy);
+      EXPECT_EQ(testsupport::fileObject(id, filer, true), Acad::eMakeMeProxy);
     }
   }
   // A text where the angle belongs: one box, reading stops.
@@ -437,13 +424,13 @@ TEST_F(Additions, OlderRecordsKeepTheLeaderFlagNewerOnesStayProxiesAndDamageStop
       HostDwgItemFiler filer;
       leader.dwgOutFields(&filer);
       writeItems(filer, damaged);
-      EXPECT_EQ(file(id, filer, true), Acad::eDwgObjectImproperlyRead);
+      EXPECT_EQ(testsupport::fileObject(id, filer, true), Acad::eDwgObjectImproperlyRead);
     } else {
       HostDxfItemFiler filer;
       leader.dxfOutFields(&filer);
       filer.writeString(AcDb::kDxfSubclass, "TRV_CRcThread");
       writeItems(filer, damaged);
-      EXPECT_EQ(file(id, filer, true), Acad::eBadDxfSequence);
+      EXPECT_EQ(testsupport::fileObject(id, filer, true), Acad::eBadDxfSequence);
     }
     EXPECT_EQ(boxes(), 1u);
   }

@@ -80,24 +80,14 @@ class BMView : public BarMarkValueFixture {
     return view;
   }
 
-  // Reads a record into a view of the drawing opened for write, or writes the record of one
-  // opened for read.
   template <typename Filer>
-  static Acad::ErrorStatus file(const AcDbObjectId& id, Filer& filer, bool reading) {
-    AcDbObject* opened = nullptr;
-    EXPECT_EQ(acdbOpenObject(opened, id, reading ? AcDb::kForWrite : AcDb::kForRead), Acad::eOk);
-    Acad::ErrorStatus es;
-    if constexpr (std::is_same_v<Filer, HostDxfItemFiler>)
-      es = reading ? opened->dxfInFields(&filer) : opened->dxfOutFields(&filer);
-    else
-      es = reading ? opened->dwgInFields(&filer) : opened->dwgOutFields(&filer);
-    opened->close();
-    return es;
+  static Acad::ErrorStatus readInto(const AcDbObjectId& id, Filer& filer) {
+    return testsupport::fileObject(id, filer, true);
   }
   template <typename Filer>
-  static Acad::ErrorStatus readInto(const AcDbObjectId& id, Filer& filer) { return file(id, filer, true); }
-  template <typename Filer>
-  static Acad::ErrorStatus writeFrom(const AcDbObjectId& id, Filer& filer) { return file(id, filer, false); }
+  static Acad::ErrorStatus writeFrom(const AcDbObjectId& id, Filer& filer) {
+    return testsupport::fileObject(id, filer, false);
+  }
   static const TRV_CRcBMView& viewOf(const AcDbObjectId& id) {
     AcDbObject* opened = nullptr;
     acdbOpenObject(opened, id, AcDb::kForRead);
