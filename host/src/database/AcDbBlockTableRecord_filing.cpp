@@ -11,6 +11,7 @@
 #include "AcDbDxfFiler.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcUt.h"
+#include "HostDwgItemFiler.h"
 #include "HostDxfCommon.h"
 
 namespace {
@@ -55,6 +56,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   Adesk::Int32 count = 0;
   if (filer->filerStatus() != Acad::eOk || !readDwgCount(filer, count, 1)) return filer->filerStatus();
   std::vector<AcDbObjectId> entities;
+  // The host's filer holds at least that many items (readDwgCount checks): room made once.
+  if (dynamic_cast<const HostDwgItemFiler*>(filer) != nullptr) entities.reserve(static_cast<std::size_t>(count));
   for (Adesk::Int32 i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
     AcDbHardOwnershipId id;
     if (filer->readHardOwnershipId(&id) == Acad::eOk && !id.isNull()) entities.push_back(id);

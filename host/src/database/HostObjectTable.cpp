@@ -101,6 +101,12 @@ AcDbHandle::AcDbHandle(const char* hexText) {
   m_value = hexText ? std::strtoull(hexText, nullptr, 16) : 0;
 }
 
+// Upper-case hex without leading zeros, as "%llX" prints it: every reference a file writer
+// writes passes here.
 void AcDbHandle::getIntoAsciiBuffer(char* buffer) const {
-  std::snprintf(buffer, 17, "%llX", static_cast<unsigned long long>(m_value));
+  static const char kDigits[] = "0123456789ABCDEF";
+  int length = 1;
+  while (length < 16 && (m_value >> (4 * length)) != 0) ++length;
+  for (int i = length - 1; i >= 0; --i) buffer[length - 1 - i] = kDigits[(m_value >> (4 * i)) & 15];
+  buffer[length] = '\0';
 }

@@ -117,6 +117,15 @@ struct ObjectRecord {
   std::uint64_t keptForm = 0;
 };
 
+// Where an object record lies: all the reader keeps of it between the scan and the build, so
+// that a large drawing holds no decoded copy of its record headers. The header is decoded
+// again where it is needed.
+struct RecordPlace {
+  const std::uint8_t* payload = nullptr;
+  std::size_t size = 0;
+  std::size_t number = 0;
+};
+
 class NativeReader {
  public:
   NativeReader(const std::uint8_t* data, std::size_t size, HostReadReport& report)
@@ -136,6 +145,9 @@ class NativeReader {
   void readHeader(const std::uint8_t* payload, std::size_t size, std::size_t number);
   void takeClassTable(const std::uint8_t* payload, std::size_t size, std::size_t number);
   void readObjectRecord(const std::uint8_t* payload, std::size_t size, std::size_t number);
+  // False when the fields do not fill the record exactly; handleRead tells whether the
+  // handle itself came out whole.
+  bool decodeObjectRecord(const RecordPlace& place, ObjectRecord& record, bool& handleRead) const;
   std::string typeOf(const ObjectRecord& record) const;
 
   AcRxClass* classFor(std::uint32_t index);
@@ -162,7 +174,7 @@ class NativeReader {
   std::map<std::string, HostDwgItem> m_header;
   std::vector<ClassEntry> m_classes;
   std::map<std::uint32_t, AcRxClass*> m_resolved;
-  std::vector<ObjectRecord> m_records;
+  std::vector<RecordPlace> m_records;
 };
 
 std::unique_ptr<AcDbDatabase> NativeReader::read() {
@@ -198,12 +210,14 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   // An entry for every handle first, so that references to objects later in the file
   // resolve while earlier objects are read.
   db->hostReserveObjects(m_records.size());
-  std::vector<const ObjectRecord*> unique;
-  unique.reserve(m_records.size());
   // Entry numbers only grow: a handle whose entry is numbered from the first one made here
-  // on was named by an earlier record.
+  // on was named by an earlier record. The records kept stay in place, in file order.
   Adesk::Int32 firstMade = 0;
-  for (const ObjectRecord& record : m_records) {
+  std::size_t kept = 0;
+  ObjectRecord record;
+  bool handleRead = false;
+  for (const RecordPlace& place : m_records) {
+    decodeObjectRecord(place, record, handleRead);
     if (record.handle.isNull()) {
       problem(typeOf(record), "0", record.number, "the record has the null handle; left out");
       continue;
@@ -219,10 +233,14 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
       db->getAcDbObjectId(id, true, record.handle);
       if (firstMade == 0) firstMade = id.asOldId();
     }
-    unique.push_back(&record);
+    m_records[kept++] = place;
   }
+  m_records.resize(kept);
   applyHeaderIds(*db);
-  for (const ObjectRecord* record : unique) buildObject(*db, *record);
+  for (const RecordPlace& place : m_records) {
+    decodeObjectRecord(place, record, handleRead);
+    buildObject(*db, record);
+  }
   applyHeader(*db);
   return db;
 }
@@ -362,9 +380,22 @@ void NativeReader::takeClassTable(const std::uint8_t* payload, std::size_t size,
 }
 
 void NativeReader::readObjectRecord(const std::uint8_t* payload, std::size_t size, std::size_t number) {
+  const RecordPlace place{payload, size, number};
   ObjectRecord record;
-  record.number = number;
-  ByteReader r(payload, size);
+  bool handleRead = false;
+  if (!decodeObjectRecord(place, record, handleRead)) {
+    problem("OBJ", handleRead ? handleText(record.handle) : "", number,
+            "the record's fields do not fill it exactly; left out");
+    return;
+  }
+  m_records.push_back(place);
+}
+
+bool NativeReader::decodeObjectRecord(const RecordPlace& place, ObjectRecord& record, bool& handleRead) const {
+  record = ObjectRecord();
+  record.number = place.number;
+  const std::size_t size = place.size;
+  ByteReader r(place.payload, size);
   std::uint64_t handle = 0, owner = 0;
   if (m_version >= 3) {
     std::uint64_t classIndex = 0;
@@ -395,13 +426,8 @@ void NativeReader::readObjectRecord(const std::uint8_t* payload, std::size_t siz
   }
   record.handle = AcDbHandle(handle);
   record.owner = AcDbHandle(owner);
-  if (!r.ok() || r.remaining() != 0) {
-    const bool handleRead = r.ok() || (m_version >= 3 ? handle != 0 : size >= 8);
-    problem("OBJ", handleRead ? handleText(record.handle) : "", number,
-            "the record's fields do not fill it exactly; left out");
-    return;
-  }
-  m_records.push_back(std::move(record));
+  handleRead = r.ok() || (m_version >= 3 ? handle != 0 : size >= 8);
+  return r.ok() && r.remaining() == 0;
 }
 
 std::string NativeReader::typeOf(const ObjectRecord& record) const {
@@ -448,9 +474,10 @@ Acad::ErrorStatus readInto(AcDbObject* obj, HostDwgItemFiler& filer, const std::
 }
 
 void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
-  const std::string handle = handleText(record.handle);
+  // Its text only for the report: most records have nothing to report.
+  const auto handle = [&record] { return handleText(record.handle); };
   if (record.classIndex >= m_classes.size()) {
-    problem("OBJ", handle, record.number,
+    problem("OBJ", handle(), record.number,
             "class number " + std::to_string(record.classIndex) + " is not in the class table; left out");
     return;
   }
@@ -460,15 +487,17 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
   filer.setDwgVersion(AcDb::kDHL_CURRENT, AcDb::kMReleaseCurrent);
   std::string error;
   if (!load(record.items.data, record.items.size, filer, error)) {
-    problem(entry.name, handle, record.number, "damaged item stream (" + error + "); left out");
+    problem(entry.name, handle(), record.number, "damaged item stream (" + error + "); left out");
     return;
   }
   // A record from DXF: its DXF items, behind the object part of the proxy that wrote it.
   std::vector<HostDxfItem> dxfItems;
   bool fromDxf = false;
   std::size_t dxfFrom = 0;
+  // They begin with a text item: the other items are passed over without a call.
   for (; dxfFrom < filer.items().size() && !fromDxf; ++dxfFrom)
-    fromDxf = hostReadDxfItemsFromDwgItems(filer.items(), dxfFrom, dxfItems);
+    fromDxf = filer.items()[dxfFrom].type == HostDwgItemType::kString &&
+              hostReadDxfItemsFromDwgItems(filer.items(), dxfFrom, dxfItems);
   const bool objectPartFirst = fromDxf && dxfFrom > 1;
 
   // Made only for the records a proxy keeps.
@@ -498,7 +527,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
 
   AcDbObjectId id;
   if (db.hostAddObjectWithHandle(id, obj, record.handle) != Acad::eOk) {
-    problem(entry.name, handle, record.number, "the handle is taken; left out");
+    problem(entry.name, handle(), record.number, "the handle is taken; left out");
     delete obj;
     return;
   }
@@ -518,7 +547,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
                !host::native::keptTextFrom(record.keptFollowing.data, record.keptFollowing.size, filer.items(),
                                            kept.following, error)) {
       // The object itself reads: it is written again from its own form.
-      problem(entry.name, handle, record.number, "damaged DXF groups kept with the record (" + error + "); left out");
+      problem(entry.name, handle(), record.number, "damaged DXF groups kept with the record (" + error + "); left out");
       whole = false;
     }
     if (whole) db.hostKeptRecords()[record.handle] = std::move(kept);
@@ -535,16 +564,16 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
   obj->hostSetNewObject(false);
   if (es == Acad::eOk) {
     if (proxy && !dxfIsStandardRecord(entry.dxfName, entry.appName))
-      m_report.notice(entry.name, handle, record.number,
+      m_report.notice(entry.name, handle(), record.number,
                       "class " + entry.name + " (application " + entry.appName + ") is not available; kept as a proxy");
     if (!allRead)
-      problem(entry.name, handle, record.number,
+      problem(entry.name, handle(), record.number,
               "the class's reader left part of the record unread; that part is lost when the "
               "drawing is saved");
     return;
   }
   if (proxy) {
-    problem(entry.name, handle, record.number,
+    problem(entry.name, handle(), record.number,
             std::string("the record could not be kept (") +
                 (thrown.empty() ? acadErrorStatusText(es) : thrown.c_str()) + ")");
     return;
@@ -557,12 +586,12 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
   hostReplaceWithProxy(obj, keeper);
   keeper->hostSetNewObject(false);
   if (es != Acad::eMakeMeProxy)
-    problem(entry.name, handle, record.number,
+    problem(entry.name, handle(), record.number,
             std::string("the class's reader failed (") +
                 (thrown.empty() ? acadErrorStatusText(es) : thrown.c_str()) +
                 "); the record is kept unchanged as a proxy");
   else
-    m_report.notice(entry.name, handle, record.number,
+    m_report.notice(entry.name, handle(), record.number,
                     "a newer record than class " + entry.name + " reads; kept unchanged as a proxy");
 }
 
@@ -680,16 +709,17 @@ AcDbObjectId recordNamed(AcDbObjectId tableId, const char* name) {
 // A header that was damaged or left out loses the well-known ids; the objects themselves are
 // found again by class and name, so that the drawing stays usable.
 void NativeReader::recoverWellKnownIds(AcDbDatabase& db, AcDbDatabase::HostWellKnownIds& known) {
-  auto take = [](AcDbObjectId& slot, AcDbObjectId found) {
-    if (slot.isNull() || slot.hostObject() == nullptr) slot = found;
+  // Searched for only when the slot is empty: a search walks every object of the drawing.
+  auto take = [](AcDbObjectId& slot, auto find) {
+    if (slot.isNull() || slot.hostObject() == nullptr) slot = find();
   };
-  take(known.blockTable, firstOf<AcDbBlockTable>(db));
-  take(known.layerTable, firstOf<AcDbLayerTable>(db));
-  take(known.linetypeTable, firstOf<AcDbLinetypeTable>(db));
-  take(known.textStyleTable, firstOf<AcDbTextStyleTable>(db));
-  take(known.dimStyleTable, firstOf<AcDbDimStyleTable>(db));
-  take(known.viewportTable, firstOf<AcDbViewportTable>(db));
-  take(known.regAppTable, firstOf<AcDbRegAppTable>(db));
+  take(known.blockTable, [&] { return firstOf<AcDbBlockTable>(db); });
+  take(known.layerTable, [&] { return firstOf<AcDbLayerTable>(db); });
+  take(known.linetypeTable, [&] { return firstOf<AcDbLinetypeTable>(db); });
+  take(known.textStyleTable, [&] { return firstOf<AcDbTextStyleTable>(db); });
+  take(known.dimStyleTable, [&] { return firstOf<AcDbDimStyleTable>(db); });
+  take(known.viewportTable, [&] { return firstOf<AcDbViewportTable>(db); });
+  take(known.regAppTable, [&] { return firstOf<AcDbRegAppTable>(db); });
   if (known.namedObjectsDictionary.hostObject() == nullptr) {
     // The named-objects dictionary is the dictionary nothing owns.
     for (AcDbObjectId id : db.hostObjectIds())
@@ -701,14 +731,14 @@ void NativeReader::recoverWellKnownIds(AcDbDatabase& db, AcDbDatabase::HostWellK
   }
   if (const auto* named = dynamic_cast<const AcDbDictionary*>(known.namedObjectsDictionary.hostObject())) {
     AcDbObjectId layouts;
-    if (named->getAt("ACAD_LAYOUT", layouts) == Acad::eOk) take(known.layoutDictionary, layouts);
+    if (named->getAt("ACAD_LAYOUT", layouts) == Acad::eOk) take(known.layoutDictionary, [&] { return layouts; });
   }
-  take(known.modelSpace, recordNamed(known.blockTable, "*Model_Space"));
-  take(known.paperSpace, recordNamed(known.blockTable, "*Paper_Space"));
-  take(known.byLayerLinetype, recordNamed(known.linetypeTable, "ByLayer"));
-  take(known.byBlockLinetype, recordNamed(known.linetypeTable, "ByBlock"));
-  take(known.continuousLinetype, recordNamed(known.linetypeTable, "Continuous"));
-  take(known.layerZero, recordNamed(known.layerTable, "0"));
+  take(known.modelSpace, [&] { return recordNamed(known.blockTable, "*Model_Space"); });
+  take(known.paperSpace, [&] { return recordNamed(known.blockTable, "*Paper_Space"); });
+  take(known.byLayerLinetype, [&] { return recordNamed(known.linetypeTable, "ByLayer"); });
+  take(known.byBlockLinetype, [&] { return recordNamed(known.linetypeTable, "ByBlock"); });
+  take(known.continuousLinetype, [&] { return recordNamed(known.linetypeTable, "Continuous"); });
+  take(known.layerZero, [&] { return recordNamed(known.layerTable, "0"); });
 }
 
 }  // namespace

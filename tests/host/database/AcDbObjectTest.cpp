@@ -265,3 +265,15 @@ TEST(HandleIndex, ManyHandlesInAnyOrderAreFoundAndListedInHandleOrder) {
   EXPECT_EQ(next.database(), nullptr);
 }
 }  // namespace
+
+TEST(HandleText, UpperCaseHexWithoutLeadingZerosAndBackAgain) {
+  const std::pair<Adesk::UInt64, const char*> cases[] = {
+      {0, "0"}, {0xF, "F"}, {0x10, "10"}, {0x1A2B, "1A2B"}, {0xFFFFFFFFull, "FFFFFFFF"},
+      {0x100000000ull, "100000000"}, {0xFFFFFFFFFFFFFFFFull, "FFFFFFFFFFFFFFFF"}};
+  for (const auto& [value, text] : cases) {
+    char buffer[17];
+    AcDbHandle(value).getIntoAsciiBuffer(buffer);
+    EXPECT_STREQ(buffer, text);
+    EXPECT_EQ(AcDbHandle(text).value(), value) << text;
+  }
+}
