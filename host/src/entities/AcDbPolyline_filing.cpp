@@ -51,7 +51,7 @@ Acad::ErrorStatus AcDbPolyline::dwgInFields(AcDbDwgFiler* filer) {
   filer->readDouble(&thickness);
   filer->readVector3d(&normal);
   std::vector<Vertex> vertices;
-  std::vector<Widths> widths;
+  std::vector<Widths> widths;  // made only once a vertex has widths of its own
   vertices.reserve(static_cast<std::size_t>(std::min(count, Adesk::Int32{4096})));
   for (Adesk::Int32 i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
     Vertex v;
@@ -61,7 +61,8 @@ Acad::ErrorStatus AcDbPolyline::dwgInFields(AcDbDwgFiler* filer) {
     filer->readDouble(&own.start);
     filer->readDouble(&own.end);
     vertices.push_back(v);
-    widths.push_back(own);
+    if (widths.empty() && own.isOwn()) widths.resize(vertices.size() - 1);
+    if (!widths.empty() || own.isOwn()) widths.push_back(own);
   }
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
   if (!usableNormal(normal) || constantWidth < 0.0) return badDwgRecord(filer);

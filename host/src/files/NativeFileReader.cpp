@@ -240,6 +240,14 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   for (const RecordPlace& place : m_records) {
     decodeObjectRecord(place, record, handleRead);
     buildObject(*db, record);
+    // A record of very many items (a block's list of entities) keeps no storage of its size
+    // for the small records after it.
+    constexpr std::size_t kItemsKept = 4096;
+    if (m_scratch.capacity() > kItemsKept) std::vector<HostDwgItem>().swap(m_scratch);
+    if (m_filer.items().capacity() > kItemsKept) {
+      std::vector<HostDwgItem> none;
+      m_filer.swapItems(none);
+    }
   }
   applyHeader(*db);
   return db;
