@@ -210,9 +210,10 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   // An entry for every handle first, so that references to objects later in the file
   // resolve while earlier objects are read.
   db->hostReserveObjects(m_records.size());
-  // Entry numbers only grow: a handle whose entry is numbered from the first one made here
-  // on was named by an earlier record. The records kept stay in place, in file order.
-  Adesk::Int32 firstMade = 0;
+  // Entry numbers only grow: an entry numbered above every one made before was made now, and
+  // a handle whose entry is numbered from the first one made here on was named by an earlier
+  // record. The records kept stay in place, in file order.
+  Adesk::Int32 firstMade = 0, lastMade = 0;
   std::size_t kept = 0;
   ObjectRecord record;
   bool handleRead = false;
@@ -223,15 +224,14 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
       continue;
     }
     AcDbObjectId id;
-    if (db->getAcDbObjectId(id, false, record.handle) == Acad::eOk) {
-      if (firstMade != 0 && id.asOldId() >= firstMade) {
-        problem(typeOf(record), handleText(record.handle), record.number,
-                "a second record with this handle; left out");
-        continue;
-      }
-    } else {
-      db->getAcDbObjectId(id, true, record.handle);
-      if (firstMade == 0) firstMade = id.asOldId();
+    db->getAcDbObjectId(id, true, record.handle);
+    const Adesk::Int32 serial = id.asOldId();
+    if (serial > lastMade) {
+      if (firstMade == 0) firstMade = serial;
+      lastMade = serial;
+    } else if (firstMade != 0 && serial >= firstMade) {
+      problem(typeOf(record), handleText(record.handle), record.number, "a second record with this handle; left out");
+      continue;
     }
     m_records[kept++] = place;
   }
