@@ -58,11 +58,16 @@ std::size_t handleSlot(AcDbHandle handle, std::size_t mask) { return slotOfLow(h
 
 Adesk::Int32 AcDbDatabase::hostFindHandle(AcDbHandle handle) const {
   if (m_handleSlots.empty()) return 0;
+  // While every handle indexed fits in the low half a slot keeps (drawings rarely hold
+  // others), a slot's low half is the whole handle: no entry is read to confirm it.
+  const bool lowHalfWhole = (m_greatestHandle.value() >> 32) == 0;
+  if (lowHalfWhole && (handle.value() >> 32) != 0) return 0;
   const std::size_t mask = m_handleSlots.size() - 1;
   for (std::size_t i = handleSlot(handle, mask);; i = (i + 1) & mask) {
     const HostHandleSlot& slot = m_handleSlots[i];
     if (slot.serial == 0) return 0;
-    if (slot.handleLow == handleLow(handle) && hostFindEntry(slot.serial)->handle == handle) return slot.serial;
+    if (slot.handleLow == handleLow(handle) && (lowHalfWhole || hostFindEntry(slot.serial)->handle == handle))
+      return slot.serial;
   }
 }
 

@@ -277,3 +277,22 @@ TEST(HandleText, UpperCaseHexWithoutLeadingZerosAndBackAgain) {
     EXPECT_EQ(AcDbHandle(text).value(), value) << text;
   }
 }
+
+TEST(HandleIndex, HandlesAboveThirtyTwoBitsAreToldFromTheirLowHalves) {
+  // Once a handle beyond 32 bits is indexed, a slot's low half no longer names its handle.
+  auto db = std::make_unique<AcDbDatabase>(false);
+  const AcDbHandle low(0x1234), high((static_cast<Adesk::UInt64>(1) << 32) + 0x1234);
+  AcDbObjectId lowId, highId, found;
+  ASSERT_EQ(db->hostAddObjectWithHandle(lowId, new AcDbObject(), low), Acad::eOk);
+  EXPECT_EQ(db->getAcDbObjectId(found, false, high), Acad::eKeyNotFound);
+  ASSERT_EQ(db->hostAddObjectWithHandle(highId, new AcDbObject(), high), Acad::eOk);
+  ASSERT_NE(lowId, highId);
+  for (const auto& [handle, id] : {std::pair{low, lowId}, std::pair{high, highId}}) {
+    ASSERT_EQ(db->getAcDbObjectId(found, false, handle), Acad::eOk);
+    EXPECT_EQ(found, id);
+  }
+  const AcDbHandle twin((static_cast<Adesk::UInt64>(2) << 32) + 0x1234);
+  EXPECT_EQ(db->getAcDbObjectId(found, false, twin), Acad::eKeyNotFound);
+  lowId.hostObject()->close();
+  highId.hostObject()->close();
+}
