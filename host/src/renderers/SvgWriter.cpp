@@ -127,16 +127,6 @@ AcGePoint3d pointAt(const Arc& arc, const AcGeVector3d* axis, double angle) {
   return arc.center + turned * arc.radius;
 }
 
-}  // namespace
-
-AcGePoint3d Arc::at(double angle) const {
-  const bool turns = !normal.isZeroLength();
-  const AcGeVector3d axis = turns ? normal.normal() : AcGeVector3d();
-  return pointAt(*this, turns ? &axis : nullptr, angle);
-}
-
-namespace {
-
 // The text's frame in plan: baseline direction and up direction (the normal across the
 // direction, so a text seen from below comes out mirrored).
 void textFrame(const HostDrawRecord& r, AcGeVector3d& dir, AcGeVector3d& up) {
@@ -198,6 +188,9 @@ void ElementWriter::arc(const Arc& arc) {
   const bool ccwInPlan = (arc.normal.z >= 0.0) == (arc.sweep > 0.0);
   const char sweepFlag = ccwInPlan ? '0' : '1';  // counter-clockwise turns negative in SVG
   const double sweep = std::fabs(arc.sweep);
+  // The axis once for all the points.
+  const AcGeVector3d unitNormal = arc.normal.isZeroLength() ? AcGeVector3d() : arc.normal.normal();
+  const AcGeVector3d* axis = arc.normal.isZeroLength() ? nullptr : &unitNormal;
   // One arc command to the angle: radii, rotation, large-arc and sweep flags, end point.
   auto command = [&](bool large, double to) {
     m_out += " A";
@@ -207,10 +200,10 @@ void ElementWriter::arc(const Arc& arc) {
     m_out += large ? " 0 1," : " 0 0,";
     m_out += sweepFlag;
     m_out += ' ';
-    appendPt(m_out, arc.at(to));
+    appendPt(m_out, pointAt(arc, axis, to));
   };
   m_out += "<path d=\"M";
-  appendPt(m_out, arc.at(0.0));
+  appendPt(m_out, pointAt(arc, axis, 0.0));
   if (sweep >= 2.0 * kPi - 1e-9) {
     // One arc command cannot close a circle: two halves.
     command(false, arc.sweep / 2);
@@ -227,12 +220,31 @@ void ElementWriter::arc(const Arc& arc) {
   m_out += '"';
   style(closed);
   m_out += "/>\n";
-  constexpr int kSamples = 72;
-  // The axis once for all the points.
-  const bool turns = !arc.normal.isZeroLength();
-  const AcGeVector3d axis = turns ? arc.normal.normal() : AcGeVector3d();
-  for (int i = 0; i <= kSamples; ++i) m_bounds.add(pointAt(arc, turns ? &axis : nullptr, arc.sweep * i / kSamples));
+  addArcExtents(arc, axis);
   if (arc.type == kAcGiArcSector) m_bounds.add(arc.center);
+}
+
+void ElementWriter::addArcExtents(const Arc& arc, const AcGeVector3d* axis) {
+  m_bounds.add(pointAt(arc, axis, 0.0));
+  if (axis == nullptr) return;  // nothing turns: every point is the start
+  m_bounds.add(pointAt(arc, axis, arc.sweep));
+  // Turned about the unit axis u, the start v goes to v cos t + (u x v) sin t + u (u.v)(1 - cos t):
+  // each of x and y is A + B cos t + C sin t, extreme where tan t = C / B, and half a turn on.
+  const AcGeVector3d& u = *axis;
+  const AcGeVector3d& v = arc.start;
+  const AcGeVector3d cosine = v - u * u.dotProduct(v), sine = u.crossProduct(v);
+  const double low = std::min(0.0, arc.sweep), high = std::max(0.0, arc.sweep);
+  for (double critical : {std::atan2(sine.x, cosine.x), std::atan2(sine.y, cosine.y)}) {
+    for (double extreme : {critical, critical + kPi}) {
+      if (high - low >= 2.0 * kPi) {
+        m_bounds.add(pointAt(arc, axis, extreme));
+        continue;
+      }
+      // The turns of the angle that lie within the sweep.
+      for (double t = extreme + 2.0 * kPi * std::ceil((low - extreme) / (2.0 * kPi)); t <= high; t += 2.0 * kPi)
+        m_bounds.add(pointAt(arc, axis, t));
+    }
+  }
 }
 
 void ElementWriter::circle(const AcGePoint3d& center, double radius) {

@@ -42,8 +42,6 @@ struct Arc {
   AcGeVector3d start{1, 0, 0};  // unit
   double sweep = 0.0;
   AcGiArcType type = kAcGiArcSimple;
-
-  AcGePoint3d at(double angle) const;
 };
 
 // The elements of one primitive in one colour and lineweight, appended to out (a buffer the
@@ -61,6 +59,8 @@ class ElementWriter {
  private:
   // The stroke, lineweight class and fill: closed outlines are filled when the fill type says so.
   void style(bool area);
+  // The exact box of the arc (axis: its unit normal, null where it has none).
+  void addArcExtents(const Arc& arc, const AcGeVector3d* axis);
 
   const std::string& m_color;
   int m_weight;
