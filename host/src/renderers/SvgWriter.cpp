@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -61,7 +62,50 @@ std::string escapeXml(const std::string& utf8) {
   return out;
 }
 
+namespace {
+
+// What to_chars gives for twelve significant digits, without its exact arithmetic where the
+// digits are certain: between 1e-4 and 1e12 the number scaled to twelve integer digits is one
+// product of exact doubles, off by less than 1e-4, so unless it lies near a half its rounding
+// is that of the exact value. False where to_chars must decide (and outside that range).
+bool appendNumFast(std::string& out, double v) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr double kBelow[] = {1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3,  1e4,
+                                      1e5,  1e6,  1e7,  1e8, 1e9, 1e10, 1e11};
+  const double a = std::fabs(v);
+  if (!(a >= 1e-4 && a < 1e12)) return false;
+  int exponent = -4;  // of the leading digit; a wrong guess at a boundary fails the digit count below
+  while (exponent < 11 && a >= kBelow[exponent + 4]) ++exponent;
+  const double scaled = a * kPow10[11 - exponent];
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) < 1e-3) return false;
+  auto n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  if (n < 100000000000u || n >= 1000000000000u) return false;
+  char digits[12];
+  for (int i = 11; i >= 0; --i, n /= 10) digits[i] = static_cast<char>('0' + n % 10);
+  int last = 11;  // trailing zeros of the fraction are not written
+  while (last > std::max(exponent, 0) && digits[last] == '0') --last;
+  if (v < 0) out += '-';
+  if (exponent >= 0) {
+    out.append(digits, static_cast<std::size_t>(exponent) + 1);
+    if (last > exponent) {
+      out += '.';
+      out.append(digits + exponent + 1, static_cast<std::size_t>(last - exponent));
+    }
+  } else {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out.append(digits, static_cast<std::size_t>(last) + 1);
+  }
+  return true;
+}
+
+}  // namespace
+
 void appendNum(std::string& out, double v) {
+  if (std::fabs(v) >= 1e-9 && appendNumFast(out, v)) return;
   char buf[40];
   auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), v, std::chars_format::general, 12);
   if (std::fabs(v) < 1e-9 || ec != std::errc()) out += '0';
