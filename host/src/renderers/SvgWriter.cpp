@@ -374,7 +374,6 @@ void LayerRuns::add(const std::string& layerClass, const std::string& layerName,
     m_open = true;
   }
   m_body += elements;
-  constexpr std::size_t kSpillAt = std::size_t{1} << 20;
   if (m_spilling && m_body.size() >= kSpillAt) spill();
 }
 
@@ -383,7 +382,10 @@ void LayerRuns::spillToFile() {
     if (f) std::fclose(f);
   });
   m_spilling = m_file != nullptr;
-  if (m_spilling) spill();
+  if (!m_spilling) return;
+  spill();
+  // One buffer for every spill: growing it anew each time would copy it and fault its pages in again.
+  m_body.reserve(kSpillAt + kSpillAt / 8);
 }
 
 void LayerRuns::spill() {

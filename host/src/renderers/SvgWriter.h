@@ -96,12 +96,14 @@ class LayerRuns {
   std::size_t size() const { return m_spilled + m_body.size() + (m_open ? kClose.size() : 0); }
   void appendTo(std::string& out) const;
   void writeTo(std::ostream& out) const;
-  // From now on the elements go to a temporary file once a megabyte has gathered, so that a
-  // large picture is not held in memory. Where no temporary file can be made they stay.
+  // From now on the elements go to a temporary file once a quarter of a megabyte has gathered,
+  // so that a large picture is not held in memory. Where no temporary file can be made they stay.
   void spillToFile();
 
  private:
   static constexpr std::string_view kClose = "</g>\n";
+  // Small enough that the one buffer the elements gather in stays in the caches.
+  static constexpr std::size_t kSpillAt = std::size_t{1} << 18;
   void spill();
   // Every spilled byte, in pieces, to the sink.
   template <typename Sink>
