@@ -59,8 +59,9 @@ class ElementWriter {
  private:
   // The stroke, lineweight class and fill: closed outlines are filled when the fill type says so.
   void style(bool area);
-  // The exact box of the arc (axis: its unit normal, null where it has none).
-  void addArcExtents(const Arc& arc, const AcGeVector3d* axis);
+  // The points of the arc (turning about its unit normal) where x or y is extreme: with its
+  // end points, its exact box.
+  void addArcExtremes(const Arc& arc, const AcGeVector3d& axis);
 
   const std::string& m_color;
   int m_weight;
