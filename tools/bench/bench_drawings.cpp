@@ -228,17 +228,20 @@ void DxfWrite(benchmark::State& state) { timeWrite(state, "written.dxf", writeDx
 void NativeRead(benchmark::State& state) { timeRead(state, true, readNativeFile); }
 void NativeWrite(benchmark::State& state) { timeWrite(state, "written.cdw", writeNativeFile); }
 
+// Model space streamed into a file, as the shell renders it: the stream is opened outside the
+// timing, and the peak is that of one regeneration.
 void RegenerateSvg(benchmark::State& state) {
   Drawing& current = drawing(state);
-  std::string svg, error;
+  const std::string path = (g_directory / "regenerated.svg").string();
+  std::string error;
   long peak = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    svg = std::string();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     MemoryProbe probe;
     state.ResumeTiming();
-    if (!renderModelSpaceSvg(*current.db, svg, error)) state.SkipWithError(error.c_str());
-    benchmark::DoNotOptimize(svg.data());
+    if (!renderLayoutSvg(*current.db, "Model", out, error)) state.SkipWithError(error.c_str());
+    out.flush();
     peak = probe.peak();
   }
   counters(state, peak);

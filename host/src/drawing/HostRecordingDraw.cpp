@@ -68,6 +68,7 @@ HostDrawRecord& HostRecordingGeometry<G>::recordPoints(HostDrawPrimitive kind, A
   HostDrawRecord record = newRecord(kind);
   const AcGeMatrix3d& xform = m_recording->modelToWorld();
   if (points != nullptr) {
+    record.points.reserve(count);
     for (Adesk::UInt32 i = 0; i < count; ++i)
       record.points.push_back(transform ? transformed(points[i], xform) : points[i]);
   }

@@ -160,22 +160,46 @@ void writePrimitive(const HostDrawRecord& r, const AcGeMatrix3d& eyeToWorld, Ele
 
 void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eyeToWorld, DocumentStyle& style,
              LayerRuns& runs, Bounds& bounds) {
+  // The records of one entity mostly share a layer and a colour: what they resolve to is kept
+  // from one record to the next.
+  struct Layer {
+    bool resolved = false;
+    AcDbObjectId id;
+    const AcDbLayerTableRecord* record = nullptr;
+    const char* name = "0";
+    const std::string* cls = nullptr;  // once something is drawn on it: classes go by first use
+  } last;
+  struct Color {
+    Adesk::UInt16 index = 0;
+    AcCmEntityColor trueColor;
+    const AcDbLayerTableRecord* layer = nullptr;
+    std::string text;
+  } color;
   for (const HostDrawRecord& r : records) {
     AcDbObjectId layerId = r.traits.layerId.isNull() ? style.db->layerZero() : r.traits.layerId;
-    const auto* layer = dynamic_cast<const AcDbLayerTableRecord*>(layerId.hostObject());
+    if (!last.resolved || layerId != last.id) {
+      last = Layer{true, layerId, dynamic_cast<const AcDbLayerTableRecord*>(layerId.hostObject())};
+      if (last.record != nullptr) last.record->getName(last.name);
+      if (last.name == nullptr) last.name = "0";
+    }
+    const AcDbLayerTableRecord* layer = last.record;
     if (layer != nullptr && (layer->isOff() || layer->isFrozen())) continue;
 
     const int weight = lineWeightOf(r, layer);
-    const std::string color = colorOf(r, layer, style.dark);
+    if (color.text.empty() || r.traits.color != color.index || !(r.traits.trueColor == color.trueColor) ||
+        layer != color.layer) {
+      color.index = r.traits.color;
+      color.trueColor = r.traits.trueColor;
+      color.layer = layer;
+      color.text = colorOf(r, layer, style.dark);
+    }
     style.elements.clear();
-    ElementWriter writer(color, weight, r.traits.fillType == kAcGiFillAlways, bounds, style.elements);
+    ElementWriter writer(color.text, weight, r.traits.fillType == kAcGiFillAlways, bounds, style.elements);
     writePrimitive(r, eyeToWorld, writer);
     if (style.elements.empty()) continue;
     if (r.kind != HostDrawPrimitive::kText) style.weights.insert(weight);  // texts are filled, not stroked
-    const char* name = "0";
-    if (layer != nullptr) layer->getName(name);
-    if (name == nullptr) name = "0";
-    runs.add(style.layers.of(layerId, name), name, style.elements);
+    if (last.cls == nullptr) last.cls = &style.layers.of(layerId, last.name);
+    runs.add(*last.cls, last.name, style.elements);
   }
 }
 

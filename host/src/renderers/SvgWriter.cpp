@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "AcCmColor.h"
@@ -61,11 +63,69 @@ std::string escapeXml(const std::string& utf8) {
   return out;
 }
 
+namespace {
+
+// What to_chars gives for twelve significant digits, without its exact arithmetic where the
+// digits are certain: between 1e-4 and 1e12 the number scaled to twelve integer digits is one
+// product of exact doubles, off by less than 1e-4, so unless it lies near a half its rounding
+// is that of the exact value. Written into out (18 characters at most); null where to_chars
+// must decide (and outside that range).
+char* formatNumFast(char* out, double v) {
+  static constexpr double kTen[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                    1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};  // from 1e-4
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const double a = std::fabs(v);
+  if (!(a >= 1e-4 && a < 1e12)) return nullptr;
+  // The exponent of the leading digit from the binary one, at most one too small; a wrong
+  // guess at a boundary fails the digit count below.
+  int exponent = (std::ilogb(a) * 1233) >> 12;
+  if (exponent < -4) exponent = -4;
+  if (exponent < 11 && a >= kTen[exponent + 5]) ++exponent;
+  const double scaled = a * kTen[15 - exponent];
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) < 1e-3) return nullptr;
+  auto n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  if (n < 100000000000u || n >= 1000000000000u) return nullptr;
+  char digits[12];
+  for (int i = 10; i >= 0; i -= 2, n /= 100) std::memcpy(digits + i, kPairs + 2 * (n % 100), 2);
+  int last = 11;  // trailing zeros of the fraction are not written
+  while (last > std::max(exponent, 0) && digits[last] == '0') --last;
+  if (v < 0) *out++ = '-';
+  if (exponent >= 0) {
+    std::memcpy(out, digits, static_cast<std::size_t>(exponent) + 1);
+    out += exponent + 1;
+    if (last > exponent) {
+      *out++ = '.';
+      std::memcpy(out, digits + exponent + 1, static_cast<std::size_t>(last - exponent));
+      out += last - exponent;
+    }
+  } else {
+    *out++ = '0';
+    *out++ = '.';
+    for (int zeros = -exponent - 1; zeros > 0; --zeros) *out++ = '0';
+    std::memcpy(out, digits, static_cast<std::size_t>(last) + 1);
+    out += last + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
 void appendNum(std::string& out, double v) {
   char buf[40];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), v, std::chars_format::general, 12);
-  if (std::fabs(v) < 1e-9 || ec != std::errc()) out += '0';
-  else out.append(buf, end);
+  if (std::fabs(v) < 1e-9) {
+    out += '0';
+  } else if (const char* end = formatNumFast(buf, v)) {
+    out.append(buf, static_cast<std::size_t>(end - buf));
+  } else {
+    const auto [exact, ec] = std::to_chars(buf, buf + sizeof(buf), v, std::chars_format::general, 12);
+    if (ec != std::errc()) out += '0';
+    else out.append(buf, exact);
+  }
 }
 
 std::string num(double v) {
@@ -126,16 +186,6 @@ AcGePoint3d pointAt(const Arc& arc, const AcGeVector3d* axis, double angle) {
                             r[2][0] * v.x + r[2][1] * v.y + r[2][2] * v.z);
   return arc.center + turned * arc.radius;
 }
-
-}  // namespace
-
-AcGePoint3d Arc::at(double angle) const {
-  const bool turns = !normal.isZeroLength();
-  const AcGeVector3d axis = turns ? normal.normal() : AcGeVector3d();
-  return pointAt(*this, turns ? &axis : nullptr, angle);
-}
-
-namespace {
 
 // The text's frame in plan: baseline direction and up direction (the normal across the
 // direction, so a text seen from below comes out mirrored).
@@ -198,8 +248,13 @@ void ElementWriter::arc(const Arc& arc) {
   const bool ccwInPlan = (arc.normal.z >= 0.0) == (arc.sweep > 0.0);
   const char sweepFlag = ccwInPlan ? '0' : '1';  // counter-clockwise turns negative in SVG
   const double sweep = std::fabs(arc.sweep);
-  // One arc command to the angle: radii, rotation, large-arc and sweep flags, end point.
-  auto command = [&](bool large, double to) {
+  // The axis once for all the points.
+  const bool turns = !arc.normal.isZeroLength();
+  const AcGeVector3d unitNormal = turns ? arc.normal.normal() : AcGeVector3d();
+  const AcGeVector3d* axis = turns ? &unitNormal : nullptr;
+  const AcGePoint3d start = pointAt(arc, axis, 0.0), end = pointAt(arc, axis, arc.sweep);
+  // One arc command to the point: radii, rotation, large-arc and sweep flags, end point.
+  auto command = [&](bool large, const AcGePoint3d& to) {
     m_out += " A";
     appendNum(m_out, arc.radius);
     m_out += ',';
@@ -207,16 +262,16 @@ void ElementWriter::arc(const Arc& arc) {
     m_out += large ? " 0 1," : " 0 0,";
     m_out += sweepFlag;
     m_out += ' ';
-    appendPt(m_out, arc.at(to));
+    appendPt(m_out, to);
   };
   m_out += "<path d=\"M";
-  appendPt(m_out, arc.at(0.0));
+  appendPt(m_out, start);
   if (sweep >= 2.0 * kPi - 1e-9) {
     // One arc command cannot close a circle: two halves.
-    command(false, arc.sweep / 2);
-    command(false, arc.sweep);
+    command(false, pointAt(arc, axis, arc.sweep / 2));
+    command(false, end);
   } else {
-    command(sweep > kPi, arc.sweep);
+    command(sweep > kPi, end);
   }
   const bool closed = arc.type == kAcGiArcSector || arc.type == kAcGiArcChord;
   if (arc.type == kAcGiArcSector) {
@@ -227,12 +282,30 @@ void ElementWriter::arc(const Arc& arc) {
   m_out += '"';
   style(closed);
   m_out += "/>\n";
-  constexpr int kSamples = 72;
-  // The axis once for all the points.
-  const bool turns = !arc.normal.isZeroLength();
-  const AcGeVector3d axis = turns ? arc.normal.normal() : AcGeVector3d();
-  for (int i = 0; i <= kSamples; ++i) m_bounds.add(pointAt(arc, turns ? &axis : nullptr, arc.sweep * i / kSamples));
+  m_bounds.add(start);
+  m_bounds.add(end);
+  if (axis != nullptr) addArcExtremes(arc, *axis);  // else nothing turns: every point is the start
   if (arc.type == kAcGiArcSector) m_bounds.add(arc.center);
+}
+
+void ElementWriter::addArcExtremes(const Arc& arc, const AcGeVector3d& axis) {
+  // Turned about the unit axis u, the start v goes to v cos t + (u x v) sin t + u (u.v)(1 - cos t):
+  // each of x and y is A + B cos t + C sin t, extreme where tan t = C / B, and half a turn on.
+  const AcGeVector3d& u = axis;
+  const AcGeVector3d& v = arc.start;
+  const AcGeVector3d cosine = v - u * u.dotProduct(v), sine = u.crossProduct(v);
+  const double low = std::min(0.0, arc.sweep), high = std::max(0.0, arc.sweep);
+  for (double critical : {std::atan2(sine.x, cosine.x), std::atan2(sine.y, cosine.y)}) {
+    for (double extreme : {critical, critical + kPi}) {
+      if (high - low >= 2.0 * kPi) {
+        m_bounds.add(pointAt(arc, &axis, extreme));
+        continue;
+      }
+      // The turns of the angle that lie within the sweep.
+      for (double t = extreme + 2.0 * kPi * std::ceil((low - extreme) / (2.0 * kPi)); t <= high; t += 2.0 * kPi)
+        m_bounds.add(pointAt(arc, &axis, t));
+    }
+  }
 }
 
 void ElementWriter::circle(const AcGePoint3d& center, double radius) {
@@ -318,7 +391,6 @@ void LayerRuns::add(const std::string& layerClass, const std::string& layerName,
     m_open = true;
   }
   m_body += elements;
-  constexpr std::size_t kSpillAt = std::size_t{1} << 20;
   if (m_spilling && m_body.size() >= kSpillAt) spill();
 }
 
@@ -327,7 +399,10 @@ void LayerRuns::spillToFile() {
     if (f) std::fclose(f);
   });
   m_spilling = m_file != nullptr;
-  if (m_spilling) spill();
+  if (!m_spilling) return;
+  spill();
+  // One buffer for every spill: growing it anew each time would copy it and fault its pages in again.
+  m_body.reserve(kSpillAt + kSpillAt / 8);
 }
 
 void LayerRuns::spill() {

@@ -42,8 +42,6 @@ struct Arc {
   AcGeVector3d start{1, 0, 0};  // unit
   double sweep = 0.0;
   AcGiArcType type = kAcGiArcSimple;
-
-  AcGePoint3d at(double angle) const;
 };
 
 // The elements of one primitive in one colour and lineweight, appended to out (a buffer the
@@ -61,6 +59,9 @@ class ElementWriter {
  private:
   // The stroke, lineweight class and fill: closed outlines are filled when the fill type says so.
   void style(bool area);
+  // The points of the arc (turning about its unit normal) where x or y is extreme: with its
+  // end points, its exact box.
+  void addArcExtremes(const Arc& arc, const AcGeVector3d& axis);
 
   const std::string& m_color;
   int m_weight;
@@ -96,12 +97,14 @@ class LayerRuns {
   std::size_t size() const { return m_spilled + m_body.size() + (m_open ? kClose.size() : 0); }
   void appendTo(std::string& out) const;
   void writeTo(std::ostream& out) const;
-  // From now on the elements go to a temporary file once a megabyte has gathered, so that a
-  // large picture is not held in memory. Where no temporary file can be made they stay.
+  // From now on the elements go to a temporary file once a quarter of a megabyte has gathered,
+  // so that a large picture is not held in memory. Where no temporary file can be made they stay.
   void spillToFile();
 
  private:
   static constexpr std::string_view kClose = "</g>\n";
+  // Small enough that the one buffer the elements gather in stays in the caches.
+  static constexpr std::size_t kSpillAt = std::size_t{1} << 18;
   void spill();
   // Every spilled byte, in pieces, to the sink.
   template <typename Sink>
