@@ -1,7 +1,8 @@
 // The recording contexts draw a polyline segment by segment, as the display does.
 #include "AcDbPolyline.h"
 #include "AcGeCircArc3d.h"
-#include "AcGeLineSeg3d.h"
+#include "AcGeMatrix3d.h"
+#include "AcGePoint2d.h"
 #include "HostRecordingDraw.h"
 
 template <class G>
@@ -10,12 +11,20 @@ Adesk::Boolean HostRecordingGeometry<G>::pline(const AcDbPolyline& pline, Adesk:
   const unsigned int vertices = pline.numVerts();
   const unsigned int segments = vertices < 2 ? 0 : (pline.isClosed() ? vertices : vertices - 1);
   const unsigned int last = (numSegs == 0 || fromIndex + numSegs > segments) ? segments : fromIndex + numSegs;
+  // The points getLineSegAt gives, with the plane's matrix made once for the polyline
+  // rather than twice a segment.
+  const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(pline.normal());
+  const auto worldPoint = [&](unsigned int index) {
+    AcGePoint2d point;
+    pline.getPointAt(index % vertices, point);
+    return toWorld * AcGePoint3d(point.x, point.y, pline.elevation());
+  };
   for (unsigned int i = fromIndex; i < last; ++i) {
     switch (pline.segType(i)) {
       case AcDbPolyline::kLine: {
-        AcGeLineSeg3d segment;
-        if (pline.getLineSegAt(i, segment) != Acad::eOk) break;
-        const AcGePoint3d points[2] = {segment.startPoint(), segment.endPoint()};
+        // The end as a segment gives it back: its start plus its vector.
+        const AcGePoint3d start = worldPoint(i);
+        const AcGePoint3d points[2] = {start, start + (worldPoint(i + 1) - start)};
         polyline(2, points, nullptr, -1);
         break;
       }

@@ -2,10 +2,13 @@
 // grouped by layer, colours and widths resolved through the layer, texts in UTF-8.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "AcDbArc.h"
 #include "AcDbCircle.h"
@@ -195,6 +198,30 @@ TEST_F(SvgFixture, HostEntitiesLandAtTheirFlippedCoordinates) {
   // From (45, 10) counter-clockwise to (40, 15).
   EXPECT_NE(svg.find("<path d=\"M45,-10 A5,5 0 0,0 40,-15\""), std::string::npos) << svg;
   EXPECT_NE(svg.find("transform=\"translate(4 -30)\" font-size=\"2.5\""), std::string::npos) << svg;
+}
+
+TEST_F(SvgFixture, CoordinatesPrintAsTwelveSignificantDigitsWherever) {
+  // Every number goes through one routine with a quick path for the usual magnitudes: it
+  // must print what the general twelve-digit form prints, halves and carries included.
+  std::vector<double> values = {0.1,         0.5,           1.0 / 3,          2.0 / 3,         1e-4,
+                                0.000123456789012345,       9.9999999999995,  9.99999999999949,
+                                123456.78901250,            123456.789012351, 999999999999.4,
+                                999999999999.6, 1e11,       123456789012.5,   0.00099999999999995,
+                                4503599627370.5, 1e-3 + 5e-16, 7.0000000000005, 2.5e-5,          1e12};
+  std::uint32_t seed = 7;
+  for (int i = 0; i < 400; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double mantissa = 1.0 + (seed >> 8) / double(1u << 24) * 9.0;
+    values.push_back(mantissa * std::pow(10.0, i % 18 - 5) * (i % 3 == 0 ? -1 : 1));
+  }
+  for (double v : values) append(new AcDbCircle(AcGePoint3d(v, 0, 0), kZ, 1.0));
+  const std::string svg = render();
+  for (double v : values) {
+    char text[40];
+    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 12).ptr;
+    const std::string expected = "<circle cx=\"" + std::string(text, end) + "\" cy=\"0\"";
+    EXPECT_NE(svg.find(expected), std::string::npos) << expected;
+  }
 }
 
 TEST_F(SvgFixture, ViewportDrawFollowsOnlyWhenWorldDrawAnswersFalse) {
