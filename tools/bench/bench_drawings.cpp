@@ -3,8 +3,9 @@
 // CIRCLE, TEXT on a few layers) and the modules' own regions. Each is timed as a DXF file
 // read and written, a native file read and written, and regenerated to SVG; with dxflib
 // installed, dxflib parsing the same DXF file is the reference, and a table of ratios to it
-// closes the run. Counters: "per_entity" (time per entity), "peak_B" (peak memory growth of
-// one read, bytes per entity), "resident_B" (what the read drawing holds, bytes per entity).
+// closes the run. Counters: "per_entity" (time per entity), "first" (seconds per entity of the
+// untimed run before the timing), "peak_B" (peak memory growth of one read, bytes per
+// entity), "resident_B" (what the read drawing holds, bytes per entity).
 //
 // Sizes 10k and 100k; BENCH_DRAWINGS_1M=1 adds 1M (long: minutes and a few GB).
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -192,6 +194,18 @@ void counters(benchmark::State& state, long peak = -1, long resident = -1) {
 
 // ---- the timings ----
 
+// The first run of a timing pays for memory the process has not touched before (in a virtual
+// machine a page fault can cost tens of microseconds), which a small drawing spreads over its
+// many iterations and a large one, run once, does not. So that every size is measured alike,
+// each timing begins after one untimed run, whose time per entity the counter "first" shows.
+template <typename Run>
+void firstRun(benchmark::State& state, Run run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  state.counters["first"] = took.count() / static_cast<double>(state.range(1));
+}
+
 using ReadFile = std::unique_ptr<AcDbDatabase> (*)(const std::string&, HostReadReport&);
 using WriteFile = bool (*)(AcDbDatabase&, const std::string&, std::string&);
 
@@ -199,6 +213,10 @@ using WriteFile = bool (*)(AcDbDatabase&, const std::string&, std::string&);
 // figures.
 void timeRead(benchmark::State& state, bool native, ReadFile read) {
   const std::string path = native ? drawing(state).native : drawing(state).dxf;
+  firstRun(state, [&] {
+    HostReadReport report;
+    read(path, report);
+  });
   for (auto _ : state) {
     HostReadReport report;
     if (!read(path, report)) state.SkipWithError("the file did not read");
@@ -218,6 +236,7 @@ void timeWrite(benchmark::State& state, const char* name, WriteFile write) {
   Drawing& current = drawing(state);
   const std::string path = (g_directory / name).string();
   std::string error;
+  firstRun(state, [&] { write(*current.db, path, error); });
   for (auto _ : state)
     if (!write(*current.db, path, error)) state.SkipWithError(error.c_str());
   counters(state);
@@ -235,6 +254,10 @@ void RegenerateSvg(benchmark::State& state) {
   const std::string path = (g_directory / "regenerated.svg").string();
   std::string error;
   long peak = 0;
+  firstRun(state, [&] {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    renderLayoutSvg(*current.db, "Model", out, error);
+  });
   for (auto _ : state) {
     state.PauseTiming();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -262,6 +285,11 @@ class Counting : public DL_CreationAdapter {
 
 void DxflibParse(benchmark::State& state) {
   const std::string path = drawing(state).dxf;
+  firstRun(state, [&] {
+    Counting counting;
+    DL_Dxf dxf;
+    dxf.in(path, &counting);
+  });
   for (auto _ : state) {
     Counting counting;
     DL_Dxf dxf;
