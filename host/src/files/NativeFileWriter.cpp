@@ -1,10 +1,7 @@
 // Writing the native drawing format (NativeFile.h).
 #include <cstdio>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <new>
 #include <unordered_map>
 
 #include "FileScopes.h"
@@ -224,7 +221,14 @@ bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error)
   return writeNativeBufferOfVersion(db, hostNativeFormatVersion, bytes, error);
 }
 
-bool writeNativeBufferOfVersion(AcDbDatabase& db, std::uint32_t version, std::string& bytes, std::string& error) {
+namespace {
+
+// The drawing in the format of the version, handed to the sink in pieces of whole records
+// (at least a megabyte each but the last), so that a file is written without the whole
+// drawing held in memory. False with the reason when an object cannot be filed or the sink
+// refuses a piece (then error is left for the caller to fill).
+template <typename Sink>
+bool writeNative(AcDbDatabase& db, std::uint32_t version, Sink sink, std::string& error) {
   error.clear();
   if (version < 2 || version > hostNativeFormatVersion) {
     error = "cadhost writes format versions 2 to " + std::to_string(hostNativeFormatVersion) + ", not " +
@@ -258,15 +262,16 @@ bool writeNativeBufferOfVersion(AcDbDatabase& db, std::uint32_t version, std::st
     if (cls != nullptr) indexOfClass.emplace(cls, at->second);
   }
 
+  // Room for a piece and the record that ends it, made once: a buffer grown step by step
+  // would touch fresh memory at every step.
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
   ByteWriter out;
+  out.reserve(kPiece + kPiece / 4);
   out.raw(host::native::kMagic, host::native::kMagicSize);
   out.u32(version);
   section(out, host::native::kHeaderTag, headerItems(db), version);
   const HostDwgItemFiler classTable = classItems(classes);
   section(out, host::native::kClassTag, classTable, version);
-  const std::size_t recordsStart = out.size();
-  constexpr std::size_t kSample = 256;
-  std::size_t written = 0;
   HostDwgItemFiler items(AcDb::kFileFiler);  // one for all records: its room is reused
   ByteWriter itemBytes;
   for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -301,44 +306,56 @@ bool writeNativeBufferOfVersion(AcDbDatabase& db, std::uint32_t version, std::st
     putRun(graphics.data(), graphics.size(), version, out);
     keptOf(db, ids[i].handle(), version, items, itemBytes, out);
     out.endSection(at);
-    // Room for the rest at the size of the records so far, rather than growing the buffer
-    // step by step through copies. Only a guess: without the room the buffer still grows.
-    if (++written == kSample && ids.size() > kSample) {
-      try {
-        out.reserve(out.size() + (out.size() - recordsStart) / kSample * (ids.size() - kSample) * 9 / 8);
-      } catch (const std::bad_alloc&) {
-      }
+    if (out.size() >= kPiece) {
+      if (!sink(out.bytes())) return false;
+      out.bytes().clear();
     }
   }
   // A copy of the class table after the records: every record names its class by number, so
   // one damaged table would otherwise lose them all.
   section(out, host::native::kClassTag, classTable, version);
   out.endSection(out.beginSection(host::native::kEndTag));
-  bytes.swap(out.bytes());
-  return true;
+  return sink(out.bytes());
+}
+
+}  // namespace
+
+bool writeNativeBufferOfVersion(AcDbDatabase& db, std::uint32_t version, std::string& bytes, std::string& error) {
+  std::string made;
+  const bool written = writeNative(
+      db, version,
+      [&made](std::string& piece) {
+        // The first piece is taken whole; a small drawing is one piece and is never copied.
+        if (made.empty()) made.swap(piece);
+        else made += piece;
+        return true;
+      },
+      error);
+  if (written) bytes.swap(made);
+  return written;
 }
 
 bool writeNativeFile(AcDbDatabase& db, const std::string& path, std::string& error) {
-  std::string bytes;
-  if (!writeNativeBuffer(db, bytes, error)) return false;
   // Written beside the target and renamed over it, so that a failed write leaves the old
   // file as it was.
   const std::string temporary = path + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (file) file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file || !file.flush()) {
-      error = "cannot write " + path;
-      file.close();
-      std::remove(temporary.c_str());
-      return false;
-    }
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) {
+    error = "cannot write " + path;
+    return false;
   }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    error = "cannot write " + path + ": " + ec.message();
+  bool refused = false;
+  const bool made = writeNative(
+      db, hostNativeFormatVersion,
+      [&](const std::string& piece) {
+        refused = std::fwrite(piece.data(), 1, piece.size(), file) != piece.size();
+        return !refused;
+      },
+      error);
+  const bool closed = std::fclose(file) == 0;
+  if (!made || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
     std::remove(temporary.c_str());
+    if (refused || error.empty()) error = "cannot write " + path;
     return false;
   }
   return true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -25,7 +26,7 @@
 namespace {
 
 // A record with every kind of value; its mode (filed first) makes its reader answer
-// eMakeMeProxy (1), fail (2) or throw (3).
+// eMakeMeProxy (1), fail (2) or throw (3), and its writer throw (4).
 class NativeTestThing : public AcDbObject {
  public:
   HOST_RX_DECLARE_MEMBERS(NativeTestThing);
@@ -36,6 +37,7 @@ class NativeTestThing : public AcDbObject {
 
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override {
     assertReadEnabled();
+    if (mode == 4) throw std::runtime_error("writer threw");
     AcDbObject::dwgOutFields(filer);
     filer->writeInt32(mode);
     filer->writeString(text.c_str());
@@ -495,6 +497,35 @@ TEST_F(NativeFile, FilesOfTheFirstVersionWithoutTheClassTableCopyAreRead) {
   EXPECT_TRUE(report.ok()) << report.text();
   EXPECT_EQ(countOf(*db, isThing), 2);
   EXPECT_NE(at<AcDbLine>(*db, sample.line), nullptr);
+}
+
+TEST_F(NativeFile, ALargeDrawingIsWrittenInPiecesThatMakeTheSameFile) {
+  // More than the megabyte a file is written in at a time.
+  Sample sample;
+  for (int i = 0; i < 30000; ++i)
+    testsupport::appendEntityId(sample.db->modelSpaceId(),
+                                new AcDbLine(AcGePoint3d(i * 0.37, 1.5, 0), AcGePoint3d(i * 0.37, -2.25, 0)));
+  std::string bytes, error;
+  ASSERT_TRUE(writeNativeBuffer(*sample.db, bytes, error)) << error;
+  ASSERT_GT(bytes.size(), std::size_t{1} << 21);
+  const std::string path = testing::TempDir() + "native-file-pieces.cdw";
+  ASSERT_TRUE(writeNativeFile(*sample.db, path, error)) << error;
+  const auto fileBytes = [&path, &bytes] {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string read(bytes.size() + 1, '\0');
+    read.resize(file != nullptr ? std::fread(read.data(), 1, read.size(), file) : 0);
+    if (file != nullptr) std::fclose(file);
+    return read;
+  };
+  EXPECT_TRUE(fileBytes() == bytes) << "file and buffer differ";
+
+  // A record that fails after pieces have gone out leaves the file as it was, and no half.
+  addThing(*sample.db, "LATE", 4, AcDbObjectId());
+  EXPECT_FALSE(writeNativeFile(*sample.db, path, error));
+  EXPECT_NE(error.find("writer threw"), std::string::npos) << error;
+  EXPECT_TRUE(fileBytes() == bytes) << "the old file changed";
+  EXPECT_EQ(std::fopen((path + ".tmp").c_str(), "rb"), nullptr);
+  std::remove(path.c_str());
 }
 
 TEST_F(NativeFile, SavingReplacesTheFileWhole) {
