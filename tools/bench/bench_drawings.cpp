@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -383,6 +384,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Freed memory stays in the process until a memory probe gives it back, so that a timed run
+  // measures the code rather than how fast the system hands out pages the run before gave back
+  // (that cost shows in the counter "first").
+  mallopt(M_TRIM_THRESHOLD, INT_MAX);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   char registry[] = "/tmp/bench_drawings_registry_XXXXXX";
   const int fd = mkstemp(registry);
   if (fd < 0) return 1;
