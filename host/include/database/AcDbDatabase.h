@@ -195,6 +195,10 @@ class HOST_API AcDbDatabase : public AcRxObject {
   // Makes the object resident under the given handle (reading a file); fails for a handle
   // that is taken.
   Acad::ErrorStatus hostAddObjectWithHandle(AcDbObjectId& id, AcDbObject* obj, AcDbHandle handle);
+  // The same for an entry of this database already made for the handle (getAcDbObjectId with
+  // createIfNotFound), without looking the handle up again: eInvalidInput for an id of
+  // another database, eDuplicateKey when the entry holds an object.
+  Acad::ErrorStatus hostAddObjectAtEntry(AcDbObjectId id, AcDbObject* obj);
   // Room for count more objects in the handle index, so that a reader that knows how many
   // objects a file holds grows it once.
   void hostReserveObjects(std::size_t count);

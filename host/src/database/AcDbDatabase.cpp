@@ -136,17 +136,28 @@ Acad::ErrorStatus AcDbDatabase::hostAddObjectWithHandle(AcDbObjectId& id, AcDbOb
   if (obj->database() != nullptr) return Acad::eInvalidInput;
   if (const Adesk::Int32 known = hostFindHandle(handle)) {
     // A handle referred to before its object was read holds an empty entry.
-    HostObjectEntry* entry = hostFindEntry(known);
-    if (entry == nullptr || entry->object != nullptr) return Acad::eDuplicateKey;
-    entry->object = obj;
-    id = AcDbObjectId::fromSerial(known);
-  } else {
-    id = hostNewEntry(this, handle, obj);
-    hostIndexHandle(handle, id.asOldId());
+    const AcDbObjectId found = AcDbObjectId::fromSerial(known);
+    const Acad::ErrorStatus es = hostAddObjectAtEntry(found, obj);
+    if (es == Acad::eOk) id = found;
+    return es;
   }
+  id = hostNewEntry(this, handle, obj);
+  hostIndexHandle(handle, id.asOldId());
   obj->hostSetResidence(this, id);
   obj->hostSetNewObject(true);
   if (!(handle < m_handseed)) m_handseed = AcDbHandle(handle.value() + 1);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::hostAddObjectAtEntry(AcDbObjectId id, AcDbObject* obj) {
+  if (obj == nullptr || obj->database() != nullptr) return Acad::eInvalidInput;
+  HostObjectEntry* entry = hostFindEntry(id.asOldId());
+  if (entry == nullptr || entry->database != this) return Acad::eInvalidInput;
+  if (entry->object != nullptr) return Acad::eDuplicateKey;
+  entry->object = obj;
+  obj->hostSetResidence(this, id);
+  obj->hostSetNewObject(true);
+  if (!(entry->handle < m_handseed)) m_handseed = AcDbHandle(entry->handle.value() + 1);
   return Acad::eOk;
 }
 

@@ -122,7 +122,8 @@ struct ObjectRecord {
 // again where it is needed.
 struct RecordPlace {
   const std::uint8_t* payload = nullptr;
-  std::size_t size = 0;
+  std::uint32_t size = 0;  // a section's length is 32 bits
+  Adesk::Int32 entry = 0;  // the number of the entry made for its handle, once made
   std::size_t number = 0;
 };
 
@@ -151,7 +152,7 @@ class NativeReader {
   std::string typeOf(const ObjectRecord& record) const;
 
   AcRxClass* classFor(std::uint32_t index);
-  void buildObject(AcDbDatabase& db, const ObjectRecord& record);
+  void buildObject(AcDbDatabase& db, const ObjectRecord& record, AcDbObjectId madeId);
   void applyHeader(AcDbDatabase& db);
   void recoverWellKnownIds(AcDbDatabase& db, AcDbDatabase::HostWellKnownIds& known);
   void applyHeaderIds(AcDbDatabase& db);
@@ -175,6 +176,8 @@ class NativeReader {
   std::vector<ClassEntry> m_classes;
   std::map<std::uint32_t, AcRxClass*> m_resolved;
   std::vector<RecordPlace> m_records;
+  AcDbHandle m_lastOwner;
+  AcDbObjectId m_lastOwnerId;
 };
 
 std::unique_ptr<AcDbDatabase> NativeReader::read() {
@@ -233,13 +236,14 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
       problem(typeOf(record), handleText(record.handle), record.number, "a second record with this handle; left out");
       continue;
     }
-    m_records[kept++] = place;
+    m_records[kept] = place;
+    m_records[kept++].entry = serial;
   }
   m_records.resize(kept);
   applyHeaderIds(*db);
   for (const RecordPlace& place : m_records) {
     decodeObjectRecord(place, record, handleRead);
-    buildObject(*db, record);
+    buildObject(*db, record, AcDbObjectId::fromSerial(place.entry));
     // A record of very many items (a block's list of entities) keeps no storage of its size
     // for the small records after it.
     constexpr std::size_t kItemsKept = 4096;
@@ -388,7 +392,7 @@ void NativeReader::takeClassTable(const std::uint8_t* payload, std::size_t size,
 }
 
 void NativeReader::readObjectRecord(const std::uint8_t* payload, std::size_t size, std::size_t number) {
-  const RecordPlace place{payload, size, number};
+  const RecordPlace place{payload, static_cast<std::uint32_t>(size), 0, number};
   ObjectRecord record;
   bool handleRead = false;
   if (!decodeObjectRecord(place, record, handleRead)) {
@@ -481,7 +485,8 @@ Acad::ErrorStatus readInto(AcDbObject* obj, HostDwgItemFiler& filer, const std::
   return Acad::eDwgObjectImproperlyRead;
 }
 
-void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
+// madeId: the entry made for the record's handle before any record was built.
+void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcDbObjectId madeId) {
   // Its text only for the report: most records have nothing to report.
   const auto handle = [&record] { return handleText(record.handle); };
   if (record.classIndex >= m_classes.size()) {
@@ -533,15 +538,18 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record) {
   const bool proxy = obj == nullptr;
   if (proxy) obj = hostMakeProxy(identity());
 
-  AcDbObjectId id;
-  if (db.hostAddObjectWithHandle(id, obj, record.handle) != Acad::eOk) {
+  if (db.hostAddObjectAtEntry(madeId, obj) != Acad::eOk) {
     problem(entry.name, handle(), record.number, "the handle is taken; left out");
     delete obj;
     return;
   }
-  AcDbObjectId owner;
-  if (!record.owner.isNull()) db.getAcDbObjectId(owner, true, record.owner);
-  obj->setOwnerId(owner);
+  // Most records have the owner of the record before (model space, a table, a dictionary).
+  if (record.owner != m_lastOwner) {
+    m_lastOwner = record.owner;
+    m_lastOwnerId = AcDbObjectId();
+    if (!record.owner.isNull()) db.getAcDbObjectId(m_lastOwnerId, true, record.owner);
+  }
+  obj->setOwnerId(m_lastOwnerId);
   obj->hostSetErased((record.flags & host::native::kErasedFlag) != 0);
   if (record.keptGroups.size != 0 || record.keptFollowing.size != 0) {
     AcDbDatabase::HostKeptRecord kept;

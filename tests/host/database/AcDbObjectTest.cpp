@@ -296,3 +296,23 @@ TEST(HandleIndex, HandlesAboveThirtyTwoBitsAreToldFromTheirLowHalves) {
   lowId.hostObject()->close();
   highId.hostObject()->close();
 }
+
+TEST(HandleIndex, AnObjectFillsTheEntryMadeForItsHandleOnlyOnceAndOnlyInItsDatabase) {
+  auto db = std::make_unique<AcDbDatabase>(false);
+  auto other = std::make_unique<AcDbDatabase>(false);
+  AcDbObjectId made;
+  ASSERT_EQ(db->getAcDbObjectId(made, true, AcDbHandle(0x77)), Acad::eOk);
+  auto stranger = std::make_unique<AcDbObject>();
+  EXPECT_EQ(other->hostAddObjectAtEntry(made, stranger.get()), Acad::eInvalidInput);
+  auto* obj = new AcDbObject();
+  ASSERT_EQ(db->hostAddObjectAtEntry(made, obj), Acad::eOk);
+  EXPECT_EQ(obj->objectId(), made);
+  EXPECT_EQ(obj->database(), db.get());
+  EXPECT_EQ(db->hostAddObjectAtEntry(made, stranger.get()), Acad::eDuplicateKey);
+  // New handles are given above it.
+  AcDbObjectId next;
+  ASSERT_EQ(db->addAcDbObject(next, new AcDbObject()), Acad::eOk);
+  EXPECT_EQ(next.handle().value(), 0x78u);
+  next.hostObject()->close();
+  obj->close();
+}
