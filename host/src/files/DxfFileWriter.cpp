@@ -12,12 +12,14 @@
 // seed, in file order, so that the same drawing gives the same file; $HANDSEED is the
 // handle after the last one given.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <new>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "FileScopes.h"
@@ -218,21 +220,32 @@ class DxfWriter {
       if (added) entries.push_back(std::move(entry));
       ++entries[it->second].count;
     };
+    // What a class gives is the same for all its objects but proxies: their entry once a class.
+    constexpr std::size_t kNotListed = SIZE_MAX;
+    std::unordered_map<const AcRxClass*, std::size_t> entryOfClass;
     const std::vector<AcDbObjectId> ids = m_db.hostObjectIds();
     m_objectCount = ids.size();
     for (AcDbObjectId id : ids) {
       const AcDbObject* object = id.hostObject();
       if (object == nullptr || object->isErased()) continue;
-      if (dxfIsProxy(object)) {
-        DxfProxyClass cls;
-        if (dxfProxyClass(object, cls))
-          count({cls.dxfName, cls.className, cls.appName, cls.proxyFlags, 0, true, cls.isEntity});
+      const AcRxClass* cls = object->isA();
+      if (const auto known = entryOfClass.find(cls); known != entryOfClass.end()) {
+        if (known->second != kNotListed) ++entries[known->second].count;
         continue;
       }
-      const AcRxClass* cls = object->isA();
-      if (cls == nullptr || isHostClass(cls)) continue;
+      if (dxfIsProxy(object)) {
+        DxfProxyClass proxy;
+        if (dxfProxyClass(object, proxy))
+          count({proxy.dxfName, proxy.className, proxy.appName, proxy.proxyFlags, 0, true, proxy.isEntity});
+        continue;
+      }
+      if (cls == nullptr || isHostClass(cls)) {
+        entryOfClass.emplace(cls, kNotListed);
+        continue;
+      }
       count({recordNameOf(object), cls->name(), cls->appName() ? cls->appName() : "", cls->proxyFlags(), 0,
              false, AcDbEntity::cast(object) != nullptr});
+      entryOfClass.emplace(cls, byName.at(cls->name()));
     }
     section("CLASSES");
     for (const ClassEntry& entry : entries) {
@@ -420,7 +433,8 @@ class DxfWriter {
   void record(const AcDbObject* object, const char* name = nullptr, const char* tableName = nullptr,
               int handleCode = 5) {
     ReadScope scope(object);
-    m_out->write(0, name != nullptr ? std::string(name) : recordNameOf(object));
+    if (name != nullptr) m_out->write(0, name);
+    else m_out->write(0, recordName(object));
     if (tableName != nullptr) m_out->write(2, tableName);
     m_out->writeHandle(handleCode, object->objectId().handle());
 
@@ -465,6 +479,16 @@ class DxfWriter {
       fail(object, "its extended data failed");
     items(xdata.items());
     reserveAfterSample();
+  }
+
+  // The record name of an object: a proxy's its own, any other object's that of its class,
+  // looked up once a class.
+  const std::string& recordName(const AcDbObject* object) {
+    const AcRxClass* cls = object->isA();
+    if (dxfIsProxy(object)) return m_proxyName = recordNameOf(object);
+    auto known = m_recordNames.find(cls);
+    if (known == m_recordNames.end()) known = m_recordNames.emplace(cls, recordNameOf(object)).first;
+    return known->second;
   }
 
   // Room for the records still to come at the size of the ones so far, so that the text of a
@@ -520,6 +544,8 @@ class DxfWriter {
   Adesk::UInt64 m_seed;
   DxfTagWriter* m_out = nullptr;
   std::size_t m_objectCount = 0;
+  std::unordered_map<const AcRxClass*, std::string> m_recordNames;
+  std::string m_proxyName;  // the last proxy's record name
   std::size_t m_records = 0;
 };
 
