@@ -60,13 +60,15 @@ HOST_API const char* hostDwgItemTypeName(HostDwgItemType type);
 // the unsigned types zero-extended, Bool as 0 or 1), doubles, points and vectors in
 // `values`, texts and raw bytes in `bytes`. A reference keeps the referenced object's
 // handle and, in memory, the id that was written (null once it came from bytes).
+// The type last, beside the id, so that no padding follows either: 80 bytes an item with a
+// 32-byte string (a block's list of entities holds one per entity while it is read).
 struct HostDwgItem {
-  HostDwgItemType type = HostDwgItemType::kInt32;
   Adesk::Int64 integer = 0;
   double values[3] = {0.0, 0.0, 0.0};
   std::string bytes;
   AcDbHandle handle;
   AcDbObjectId id;
+  HostDwgItemType type = HostDwgItemType::kInt32;
 };
 
 // The host's DWG filer: an in-memory stream of typed items. Writes append, reads consume

@@ -1,4 +1,5 @@
 // The compact item streams of the native format (NativeFileFormat.h).
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -99,7 +100,9 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
     error = "damaged item count";
     return false;
   }
-  // Items left from the stream before are overwritten in place, keeping their text storage.
+  // Items left from the stream before are overwritten in place, keeping their text storage;
+  // the ones made now are empty already.
+  const std::size_t reused = std::min<std::size_t>(scratch.size(), static_cast<std::size_t>(count));
   scratch.resize(static_cast<std::size_t>(count));
   for (std::size_t index = 0; index < count; ++index) {
     const std::size_t offset = in.at();
@@ -110,11 +113,13 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
     const auto type = static_cast<HostDwgItemType>(tag);
     HostDwgItem& item = scratch[index];
     item.type = type;
-    item.integer = 0;
-    item.values[0] = item.values[1] = item.values[2] = 0.0;
-    item.bytes.clear();
-    item.handle = AcDbHandle();
-    item.id = AcDbObjectId();
+    if (index < reused) {
+      item.integer = 0;
+      item.values[0] = item.values[1] = item.values[2] = 0.0;
+      item.bytes.clear();
+      item.handle = AcDbHandle();
+      item.id = AcDbObjectId();
+    }
     bool fits = true;
     const char* wrong = "damaged value or stream ends";
     if (const int n = hostDwgItemCoordinates(type); n > 0) {
