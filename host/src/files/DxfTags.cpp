@@ -239,15 +239,27 @@ std::string dxfDoubleText(double value) {
 }
 
 void DxfTagWriter::write(int code, std::string_view value) {
-  // The code right-aligned in three columns, as "%3d" prints it, without printf's cost per tag.
+  // The code right-aligned in three columns, as "%3d" prints it, without printf's cost per tag;
+  // a tag of the usual length goes into the text in one piece.
+  char line[96];
   char digits[16];
   const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, code);
   const std::size_t length = static_cast<std::size_t>(end - digits);
-  if (length < 3) m_text.append(3 - length, ' ');
-  m_text.append(digits, length);
-  m_text += '\n';
-  m_text += value;
-  m_text += '\n';
+  const std::size_t pad = length < 3 ? 3 - length : 0;
+  std::memset(line, ' ', pad);
+  std::memcpy(line + pad, digits, length);
+  std::size_t used = pad + length;
+  line[used++] = '\n';
+  if (value.size() < sizeof line - used) {
+    if (!value.empty()) std::memcpy(line + used, value.data(), value.size());
+    used += value.size();
+    line[used++] = '\n';
+    m_text.append(line, used);
+  } else {
+    m_text.append(line, used);
+    m_text += value;
+    m_text += '\n';
+  }
   spill();
 }
 
