@@ -215,10 +215,12 @@ class DxfWriter {
   void classes() {
     std::vector<ClassEntry> entries;
     std::map<std::string, std::size_t> byName;
+    // Counts the object under its class's entry, made on first use; answers the entry.
     const auto count = [&](ClassEntry entry) {
       auto [it, added] = byName.emplace(entry.className, entries.size());
       if (added) entries.push_back(std::move(entry));
       ++entries[it->second].count;
+      return it->second;
     };
     // What a class gives is the same for all its objects but proxies: their entry once a class.
     constexpr std::size_t kNotListed = SIZE_MAX;
@@ -243,9 +245,8 @@ class DxfWriter {
         entryOfClass.emplace(cls, kNotListed);
         continue;
       }
-      count({recordNameOf(object), cls->name(), cls->appName() ? cls->appName() : "", cls->proxyFlags(), 0,
-             false, AcDbEntity::cast(object) != nullptr});
-      entryOfClass.emplace(cls, byName.at(cls->name()));
+      entryOfClass.emplace(cls, count({recordNameOf(object), cls->name(), cls->appName() ? cls->appName() : "",
+                                       cls->proxyFlags(), 0, false, AcDbEntity::cast(object) != nullptr}));
     }
     section("CLASSES");
     for (const ClassEntry& entry : entries) {

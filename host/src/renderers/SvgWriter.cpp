@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "AcCmColor.h"
+#include "AcDbExtents.h"
+#include "HostCurveMath.h"
 #include "HostText.h"
 #include "HostTextMetrics.h"
 #include "SvgRenderer.h"
@@ -290,22 +292,16 @@ void ElementWriter::arc(const Arc& arc) {
 
 void ElementWriter::addArcExtremes(const Arc& arc, const AcGeVector3d& axis) {
   // Turned about the unit axis u, the start v goes to v cos t + (u x v) sin t + u (u.v)(1 - cos t):
-  // each of x and y is A + B cos t + C sin t, extreme where tan t = C / B, and half a turn on.
+  // a trigonometric arc about the centre moved along u, whose box the curve maths knows.
   const AcGeVector3d& u = axis;
   const AcGeVector3d& v = arc.start;
-  const AcGeVector3d cosine = v - u * u.dotProduct(v), sine = u.crossProduct(v);
-  const double low = std::min(0.0, arc.sweep), high = std::max(0.0, arc.sweep);
-  for (double critical : {std::atan2(sine.x, cosine.x), std::atan2(sine.y, cosine.y)}) {
-    for (double extreme : {critical, critical + kPi}) {
-      if (high - low >= 2.0 * kPi) {
-        m_bounds.add(pointAt(arc, &axis, extreme));
-        continue;
-      }
-      // The turns of the angle that lie within the sweep.
-      for (double t = extreme + 2.0 * kPi * std::ceil((low - extreme) / (2.0 * kPi)); t <= high; t += 2.0 * kPi)
-        m_bounds.add(pointAt(arc, &axis, t));
-    }
-  }
+  const double along = u.dotProduct(v);
+  AcDbExtents box;
+  host::curve::addTrigArcToExtents(arc.center + u * (along * arc.radius), (v - u * along) * arc.radius,
+                                   u.crossProduct(v) * arc.radius, std::min(0.0, arc.sweep),
+                                   std::max(0.0, arc.sweep), box);
+  m_bounds.add(box.minPoint());
+  m_bounds.add(box.maxPoint());
 }
 
 void ElementWriter::circle(const AcGePoint3d& center, double radius) {

@@ -59,8 +59,7 @@ class ElementWriter {
  private:
   // The stroke, lineweight class and fill: closed outlines are filled when the fill type says so.
   void style(bool area);
-  // The points of the arc (turning about its unit normal) where x or y is extreme: with its
-  // end points, its exact box.
+  // The arc's exact box (turning about its unit normal): its ends and where x or y is extreme.
   void addArcExtremes(const Arc& arc, const AcGeVector3d& axis);
 
   const std::string& m_color;

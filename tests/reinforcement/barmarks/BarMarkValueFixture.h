@@ -8,6 +8,7 @@
 #include "HostMessageBoxes.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CObjSetup.h"
+#include "TRV_CRcBMStVar.h"
 #include "TRV_CRcBMView.h"
 #include "WinLocale.h"
 #include "trv_recordframe.h"
@@ -43,6 +44,12 @@ class BarMarkValueFixture : public testing::Test {
     TRV_CRcBMView::rxInit();
     acrxBuildClassHierarchy();
     trvRearmReports();
+  }
+  // The same with the variable-length table.
+  static void registerBarAndTableClasses() {
+    registerBarClasses();
+    TRV_CRcBMStVar::rxInit();
+    acrxBuildClassHierarchy();
   }
 
   LCID m_locale = 0;

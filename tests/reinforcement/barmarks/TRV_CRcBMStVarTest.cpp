@@ -32,9 +32,7 @@ class StVarTable : public BarMarkValueFixture {
  protected:
   void SetUp() override {
     BarMarkValueFixture::SetUp();
-    registerBarClasses();
-    TRV_CRcBMStVar::rxInit();
-    acrxBuildClassHierarchy();
+    registerBarAndTableClasses();
   }
   void TearDown() override {
     DebugCheckActive = 1;

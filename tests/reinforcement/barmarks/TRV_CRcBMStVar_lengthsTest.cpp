@@ -56,9 +56,7 @@ class StVarLengths : public BarMarkValueFixture {
  protected:
   void SetUp() override {
     BarMarkValueFixture::SetUp();
-    registerBarClasses();
-    TRV_CRcBMStVar::rxInit();
-    acrxBuildClassHierarchy();
+    registerBarAndTableClasses();
   }
   AcDbObjectId append(AcDbEntity* entity) { return testsupport::appendEntityId(m_db->modelSpaceId(), entity); }
 
