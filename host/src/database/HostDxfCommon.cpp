@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
@@ -59,7 +60,10 @@ bool readDwgCount(AcDbDwgFiler* filer, Adesk::Int32& count, int itemsPerElement)
   bool fits = value >= 0 && value <= kMaxCount;
   // The host's own filer knows how many items are left: a count beyond them is damage.
   if (fits && itemsPerElement > 0) {
-    if (const auto* items = dynamic_cast<const HostDwgItemFiler*>(filer)) {
+    // The host's filer itself is told by its type, without a dynamic_cast for every record.
+    const auto* items = typeid(*filer) == typeid(HostDwgItemFiler) ? static_cast<const HostDwgItemFiler*>(filer)
+                                                                   : dynamic_cast<const HostDwgItemFiler*>(filer);
+    if (items != nullptr) {
       const std::size_t left = items->items().size() - items->readPosition();
       fits = static_cast<std::size_t>(value) <= left / static_cast<std::size_t>(itemsPerElement);
     }

@@ -84,7 +84,9 @@ class ReadScope {
 
 class DxfWriter {
  public:
-  explicit DxfWriter(AcDbDatabase& db) : m_db(db), m_seed(db.handseed().value()) {}
+  explicit DxfWriter(AcDbDatabase& db) : m_db(db), m_seed(db.handseed().value()) {
+    m_filer.setDwgVersion(AcDb::kDHL_1015, AcDb::kMReleaseCurrent);
+  }
 
   // A custom entity drawn for its proxy graphics may add objects to the drawing (a module
   // makes its settings object on first use). Drawn while the entities are written, such an
@@ -92,7 +94,7 @@ class DxfWriter {
   void drawCustomEntitiesOnce() {
     if (!m_db.saveProxyGraphics()) return;
     for (const AcDbObjectId id : m_db.hostObjectIds()) {
-      auto* entity = dynamic_cast<AcDbEntity*>(id.hostObject());
+      auto* entity = AcDbEntity::cast(id.hostObject());
       if (entity != nullptr && !entity->isErased() && hostIsCustomEntity(entity)) hostRecordProxyGraphics(entity);
     }
   }
@@ -455,8 +457,7 @@ class DxfWriter {
     }
     m_out->write(330, handleOf(object->ownerId()));
 
-    HostDxfItemFiler filer(AcDb::kFileFiler);
-    filer.setDwgVersion(AcDb::kDHL_1015, AcDb::kMReleaseCurrent);
+    HostDxfItemFiler& filer = emptied(m_filer);
     Acad::ErrorStatus es = Acad::eOk;
     try {
       es = object->dxfOutFields(&filer);
@@ -475,11 +476,19 @@ class DxfWriter {
       items(entity != nullptr && insertGraphics(entity, own, withGraphics) ? withGraphics : own);
     }
 
-    HostDxfItemFiler xdata(AcDb::kFileFiler);
+    HostDxfItemFiler& xdata = emptied(m_xdata);
     if (hostWriteXDataDxf(object, &xdata) != Acad::eOk || xdata.filerStatus() != Acad::eOk)
       fail(object, "its extended data failed");
     items(xdata.items());
     reserveAfterSample();
+  }
+
+  // The filers serve record after record, so that their item lists are not grown again for each.
+  static HostDxfItemFiler& emptied(HostDxfItemFiler& filer) {
+    filer.clear();
+    filer.setPrecision(AcDbDxfFiler::kDfltPrec);
+    filer.setIncludesDefaultValues(true);
+    return filer;
   }
 
   // The record name of an object: a proxy's its own, any other object's that of its class,
@@ -547,6 +556,8 @@ class DxfWriter {
   std::size_t m_objectCount = 0;
   std::unordered_map<const AcRxClass*, std::string> m_recordNames;
   std::string m_proxyName;  // the last proxy's record name
+  HostDxfItemFiler m_filer{AcDb::kFileFiler};
+  HostDxfItemFiler m_xdata{AcDb::kFileFiler};
   std::size_t m_records = 0;
 };
 

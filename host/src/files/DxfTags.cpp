@@ -205,69 +205,88 @@ bool DxfTagReader::resync() {
 
 namespace {
 
-using NumberBuffer = char[64];
+// Room for the longest shortest double ("-2.2250738585072014e-308") and a ".0".
+constexpr std::size_t kDoubleRoom = 32;
 
-// The one routine for reals: the shortest text that reads back as the same double.
-std::string_view doubleText(double value, NumberBuffer& buffer) {
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer - 2, value);
-  if (ec != std::errc()) return {};
-  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-  // Other readers expect a decimal point in real groups.
-  if (std::isfinite(value) && text.find_first_of(".eE") == std::string_view::npos) {
-    *end++ = '.';
-    *end++ = '0';
-    text = std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+// The one routine for reals: the shortest text that reads back as the same double, written at
+// `at`; answers its end.
+char* formatDouble(char* at, double value) {
+  // Whole numbers below 100000 (zeros, unit normals, small counts: most reals of a drawing) print
+  // as their digits, as to_chars prints them, without its search for the shortest digits.
+  if (value > -1e5 && value < 1e5) {
+    const int whole = static_cast<int>(value);
+    if (whole == value && !(whole == 0 && std::signbit(value))) {
+      at = std::to_chars(at, at + 8, whole).ptr;
+      *at++ = '.';
+      *at++ = '0';
+      return at;
+    }
   }
-  return text;
-}
-
-std::string_view handleText(AcDbHandle handle, NumberBuffer& buffer) {
-  handle.getIntoAsciiBuffer(buffer);
-  return buffer;
+  const auto [end, ec] = std::to_chars(at, at + kDoubleRoom - 2, value);
+  if (ec != std::errc()) return at;
+  // Other readers expect a decimal point in real groups (to_chars writes a lower-case exponent).
+  if (!std::isfinite(value) || std::find_if(at, end, [](char c) { return c == '.' || c == 'e'; }) != end) return end;
+  end[0] = '.';
+  end[1] = '0';
+  return end + 2;
 }
 
 }  // namespace
 
 std::string dxfHandleText(AcDbHandle handle) {
-  NumberBuffer buffer;
-  return std::string(handleText(handle, buffer));
+  char buffer[24];
+  handle.getIntoAsciiBuffer(buffer);
+  return std::string(buffer);
 }
 
 std::string dxfDoubleText(double value) {
-  NumberBuffer buffer;
-  return std::string(doubleText(value, buffer));
+  char buffer[kDoubleRoom];
+  return std::string(buffer, formatDouble(buffer, value));
+}
+
+char* DxfTagWriter::codeLine(int code, std::size_t value) {
+  char* at = room(16 + value + 1);
+  // The code right-aligned in three columns, as "%3d" prints it.
+  if (code >= 0 && code < 1000) {
+    at[0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
+    at[1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
+    at[2] = static_cast<char>('0' + code % 10);
+    at += 3;
+  } else {
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    for (std::size_t pad = length; pad < 3; ++pad) *at++ = ' ';
+    std::memcpy(at, digits, length);
+    at += length;
+  }
+  *at++ = '\n';
+  return at;
+}
+
+void DxfTagWriter::drain() {
+  if (m_used == 0) return;
+  if (m_sink == nullptr) m_text.append(m_stage, m_used);
+  else if (std::fwrite(m_stage, 1, m_used, m_sink) != m_used) m_failed = true;
+  m_used = 0;
 }
 
 void DxfTagWriter::write(int code, std::string_view value) {
-  // The code right-aligned in three columns, as "%3d" prints it, without printf's cost per tag;
-  // a tag of the usual length goes into the text in one piece.
-  char line[96];
-  char digits[16];
-  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, code);
-  const std::size_t length = static_cast<std::size_t>(end - digits);
-  const std::size_t pad = length < 3 ? 3 - length : 0;
-  std::memset(line, ' ', pad);
-  std::memcpy(line + pad, digits, length);
-  std::size_t used = pad + length;
-  line[used++] = '\n';
-  if (value.size() < sizeof line - used) {
-    if (!value.empty()) std::memcpy(line + used, value.data(), value.size());
-    used += value.size();
-    line[used++] = '\n';
-    m_text.append(line, used);
-  } else {
-    m_text.append(line, used);
-    m_text += value;
-    m_text += '\n';
+  if (value.size() > kLongValue) {
+    m_used = static_cast<std::size_t>(codeLine(code, 0) - m_stage);
+    drain();
+    if (m_sink == nullptr) m_text.append(value);
+    else if (std::fwrite(value.data(), 1, value.size(), m_sink) != value.size()) m_failed = true;
+    endLine(room(1));
+    return;
   }
-  spill();
+  char* at = codeLine(code, value.size());
+  if (!value.empty()) std::memcpy(at, value.data(), value.size());
+  endLine(at + value.size());
 }
 
 bool DxfTagWriter::flush() {
-  if (m_sink != nullptr && !m_text.empty()) {
-    if (std::fwrite(m_text.data(), 1, m_text.size(), m_sink) != m_text.size()) m_failed = true;
-    m_text.clear();
-  }
+  drain();
   return !m_failed && (m_sink == nullptr || std::fflush(m_sink) == 0);
 }
 
@@ -291,19 +310,19 @@ void DxfTagWriter::writeText(int code, std::string_view text) {
 }
 
 void DxfTagWriter::writeInteger(int code, std::int64_t value) {
-  NumberBuffer buffer;
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  write(code, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+  char* at = codeLine(code, 24);
+  endLine(std::to_chars(at, at + 24, value).ptr);
 }
 
 void DxfTagWriter::writeDouble(int code, double value) {
-  NumberBuffer buffer;
-  write(code, doubleText(value, buffer));
+  char* at = codeLine(code, kDoubleRoom);
+  endLine(formatDouble(at, value));
 }
 
 void DxfTagWriter::writeHandle(int code, AcDbHandle handle) {
-  NumberBuffer buffer;
-  write(code, handleText(handle, buffer));
+  char* at = codeLine(code, 24);
+  handle.getIntoAsciiBuffer(at);
+  endLine(at + std::strlen(at));
 }
 
 void DxfTagWriter::writePoint(int code, const double* coordinates, int dimensions) {
@@ -312,12 +331,20 @@ void DxfTagWriter::writePoint(int code, const double* coordinates, int dimension
 
 void DxfTagWriter::writeBytes(int code, std::string_view bytes) {
   static const char kDigits[] = "0123456789ABCDEF";
-  std::string hex;
-  hex.reserve(bytes.size() * 2);
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    hex.push_back(kDigits[byte >> 4]);
-    hex.push_back(kDigits[byte & 15]);
+  const auto hexOf = [](std::string_view from, char* to) {
+    for (char c : from) {
+      const auto byte = static_cast<unsigned char>(c);
+      *to++ = kDigits[byte >> 4];
+      *to++ = kDigits[byte & 15];
+    }
+    return to;
+  };
+  if (bytes.size() * 2 <= kLongValue) {
+    char* at = codeLine(code, bytes.size() * 2);
+    endLine(hexOf(bytes, at));
+    return;
   }
+  std::string hex(bytes.size() * 2, '\0');
+  hexOf(bytes, hex.data());
   write(code, hex);
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -61,9 +62,12 @@ class DxfTagReader {
 class DxfTagWriter {
  public:
   // The text in memory.
-  DxfTagWriter() = default;
+  DxfTagWriter() : m_stage(m_inline), m_capacity(sizeof m_inline) {}
   // Streams into the file: the text goes out whenever a chunk of it is full, and at flush().
-  explicit DxfTagWriter(std::FILE* sink) : m_sink(sink) { m_text.reserve(kChunk + 4096); }
+  explicit DxfTagWriter(std::FILE* sink)
+      : m_heap(new char[kChunk]), m_stage(m_heap.get()), m_capacity(kChunk), m_sink(sink) {}
+  DxfTagWriter(const DxfTagWriter&) = delete;
+  DxfTagWriter& operator=(const DxfTagWriter&) = delete;
 
   // Group codes right-aligned in three columns, as the host writes them.
   void write(int code, std::string_view value);
@@ -82,19 +86,44 @@ class DxfTagWriter {
   bool flush();
   bool streaming() const { return m_sink != nullptr; }
 
-  // In memory: the text (streaming: what is not yet out).
-  const std::string& text() const { return m_text; }
-  std::size_t size() const { return m_text.size(); }
+  // In memory: the text.
+  const std::string& text() {
+    drain();
+    return m_text;
+  }
+  // In memory: the length of the text (streaming: of what is not yet out).
+  std::size_t size() const { return m_text.size() + m_used; }
   void reserve(std::size_t size) { m_text.reserve(size); }
   // Hands the text over and leaves the writer empty.
-  std::string release() { return std::move(m_text); }
+  std::string release() {
+    drain();
+    return std::move(m_text);
+  }
 
  private:
   static constexpr std::size_t kChunk = 1 << 20;
-  void spill() {
-    if (m_sink != nullptr && m_text.size() >= kChunk) flush();
-  }
+  // The longest value line that goes through the stage; longer ones go out on their own.
+  static constexpr std::size_t kLongValue = 256;
 
+  // Tags are formatted in place at the end of the stage, which goes to the text or the file
+  // when full: no tag is built apart and copied.
+  char* room(std::size_t size) {
+    if (m_capacity - m_used < size) drain();
+    return m_stage + m_used;
+  }
+  // The code line of a tag whose value of at most `value` bytes follows at the answer.
+  char* codeLine(int code, std::size_t value);
+  void endLine(char* end) {
+    *end++ = '\n';
+    m_used = static_cast<std::size_t>(end - m_stage);
+  }
+  void drain();
+
+  char m_inline[1024];
+  std::unique_ptr<char[]> m_heap;
+  char* m_stage;
+  std::size_t m_capacity;
+  std::size_t m_used = 0;
   std::string m_text;
   std::FILE* m_sink = nullptr;
   bool m_failed = false;

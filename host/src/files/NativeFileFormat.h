@@ -151,6 +151,11 @@ class ByteReader {
     return true;
   }
   bool varint(std::uint64_t& v) {
+    // Most varints (counts, small numbers, lengths) are one byte.
+    if (m_ok && m_at < m_size && m_data[m_at] < 0x80) {
+      v = m_data[m_at++];
+      return true;
+    }
     v = 0;
     for (int shift = 0; shift < 64; shift += 7) {
       std::uint8_t b = 0;

@@ -174,7 +174,7 @@ class NativeReader {
   bool m_sawHeader = false, m_sawClasses = false, m_classesWhole = false;
   std::map<std::string, HostDwgItem> m_header;
   std::vector<ClassEntry> m_classes;
-  std::map<std::uint32_t, AcRxClass*> m_resolved;
+  std::vector<std::pair<bool, AcRxClass*>> m_resolved;  // by class number: looked up, class
   std::vector<RecordPlace> m_records;
   AcDbHandle m_lastOwner;
   AcDbObjectId m_lastOwnerId;
@@ -450,13 +450,13 @@ std::string NativeReader::typeOf(const ObjectRecord& record) const {
 // ---- objects ----
 
 AcRxClass* NativeReader::classFor(std::uint32_t index) {
-  auto known = m_resolved.find(index);
-  if (known != m_resolved.end()) return known->second;
+  if (m_resolved.size() < m_classes.size()) m_resolved.resize(m_classes.size());
+  if (m_resolved[index].first) return m_resolved[index].second;
   const ClassEntry& entry = m_classes[index];
   AcRxClass* cls = hostDemandLoadClass(entry.name.c_str(), entry.appName.c_str());
   // A proxy read back stands for the class it keeps, never for the proxy classes themselves.
   if (cls == AcDbProxyObject::desc() || cls == AcDbProxyEntity::desc()) cls = nullptr;
-  m_resolved[index] = cls;
+  m_resolved[index] = {true, cls};
   return cls;
 }
 
@@ -530,7 +530,9 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
   AcDbObject* obj = nullptr;
   if (AcRxClass* cls = classFor(record.classIndex)) {
     AcRxObject* made = cls->create();
-    obj = dynamic_cast<AcDbObject*>(made);
+    // Told by the class tree rather than a dynamic_cast, which compares type names across
+    // modules for every record; an object without a class is not taken for one.
+    obj = made != nullptr && made->isA() != nullptr ? AcDbObject::cast(made) : nullptr;
     if (obj == nullptr) delete made;
     // Tables, records, dictionaries and layouts have no pseudo-constructor.
     if (obj == nullptr) obj = dxfMakeHostObject(cls->name());
