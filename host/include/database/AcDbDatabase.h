@@ -204,6 +204,8 @@ class HOST_API AcDbDatabase : public AcRxObject {
   void hostReserveObjects(std::size_t count);
   // Every id of the database in handle order, erased objects included.
   std::vector<AcDbObjectId> hostObjectIds() const;
+  // How many ids hostObjectIds answers, without making them.
+  std::size_t hostObjectIdCount() const { return m_serials.size(); }
   void hostSetFileName(const char* fileName) { m_fileName = fileName ? fileName : ""; }
   // The block of the current paper-space layout, changed when another layout becomes current.
   void hostSetPaperSpaceId(AcDbObjectId id) { m_paperSpaceId = id; }

@@ -88,17 +88,6 @@ class DxfWriter {
     m_filer.setDwgVersion(AcDb::kDHL_1015, AcDb::kMReleaseCurrent);
   }
 
-  // A custom entity drawn for its proxy graphics may add objects to the drawing (a module
-  // makes its settings object on first use). Drawn while the entities are written, such an
-  // object would miss the class list; drawn once before it, it is written like any other.
-  void drawCustomEntitiesOnce() {
-    if (!m_db.saveProxyGraphics()) return;
-    for (const AcDbObjectId id : m_db.hostObjectIds()) {
-      auto* entity = AcDbEntity::cast(id.hostObject());
-      if (entity != nullptr && !entity->isErased() && hostIsCustomEntity(entity)) hostRecordProxyGraphics(entity);
-    }
-  }
-
   std::string write() {
     DxfTagWriter body;
     writeBody(body);
@@ -111,7 +100,6 @@ class DxfWriter {
   // Everything after the header, which holds the handle seed the body leaves.
   void writeBody(DxfTagWriter& body) {
     m_out = &body;
-    drawCustomEntitiesOnce();
     classes();
     tables();
     blocks();
@@ -214,42 +202,81 @@ class DxfWriter {
     bool isEntity = false;
   };
 
-  void classes() {
-    std::vector<ClassEntry> entries;
+  // What the writer asks of an object that its class alone decides, asked once a class.
+  struct ClassFacts {
+    std::size_t entry = SIZE_MAX;  // its entry in the class list; SIZE_MAX: not listed
+    bool proxy = false;            // listed by the class each proxy keeps
+    bool customEntity = false;
+    bool inObjects = false;  // written in the OBJECTS section
+  };
+
+  // Entities, tables and their records have sections of their own.
+  static bool inObjectsSection(const AcDbObject* object) {
+    return AcDbEntity::cast(object) == nullptr && dynamic_cast<const AcDbSymbolTable*>(object) == nullptr &&
+           dynamic_cast<const AcDbSymbolTableRecord*>(object) == nullptr;
+  }
+
+  // One pass over the objects, which on a large drawing costs a cache miss each: draws the
+  // custom entities when their graphics are saved, counts the objects of each class and notes
+  // those of the OBJECTS section.
+  void survey(std::vector<ClassEntry>& entries, bool draw) {
+    entries.clear();
+    m_inObjects.clear();
     std::map<std::string, std::size_t> byName;
-    // Counts the object under its class's entry, made on first use; answers the entry.
-    const auto count = [&](ClassEntry entry) {
-      auto [it, added] = byName.emplace(entry.className, entries.size());
+    // The entry of the class, made on first use.
+    const auto entryOf = [&](ClassEntry entry) {
+      const auto [it, added] = byName.emplace(entry.className, entries.size());
       if (added) entries.push_back(std::move(entry));
-      ++entries[it->second].count;
       return it->second;
     };
-    // What a class gives is the same for all its objects but proxies: their entry once a class.
-    constexpr std::size_t kNotListed = SIZE_MAX;
-    std::unordered_map<const AcRxClass*, std::size_t> entryOfClass;
+    const auto factsOf = [&](const AcDbObject* object, const AcRxClass* cls) {
+      ClassFacts facts;
+      const auto* entity = AcDbEntity::cast(object);
+      facts.proxy = dxfIsProxy(object);
+      facts.customEntity = hostIsCustomEntity(entity);
+      facts.inObjects = inObjectsSection(object);
+      if (!facts.proxy && cls != nullptr && !isHostClass(cls))
+        facts.entry = entryOf({recordNameOf(object), cls->name(), cls->appName() ? cls->appName() : "",
+                               cls->proxyFlags(), 0, false, entity != nullptr});
+      return facts;
+    };
+    std::unordered_map<const AcRxClass*, ClassFacts> factsOfClass;
     const std::vector<AcDbObjectId> ids = m_db.hostObjectIds();
     m_objectCount = ids.size();
     for (AcDbObjectId id : ids) {
-      const AcDbObject* object = id.hostObject();
+      AcDbObject* object = id.hostObject();
       if (object == nullptr || object->isErased()) continue;
       const AcRxClass* cls = object->isA();
-      if (const auto known = entryOfClass.find(cls); known != entryOfClass.end()) {
-        if (known->second != kNotListed) ++entries[known->second].count;
-        continue;
+      ClassFacts unclassed;
+      const ClassFacts* facts = &unclassed;
+      if (cls == nullptr) {
+        unclassed = factsOf(object, cls);
+      } else {
+        auto known = factsOfClass.find(cls);
+        if (known == factsOfClass.end()) known = factsOfClass.emplace(cls, factsOf(object, cls)).first;
+        facts = &known->second;
       }
-      if (dxfIsProxy(object)) {
+      if (draw && facts->customEntity) hostRecordProxyGraphics(static_cast<AcDbEntity*>(object));
+      if (facts->inObjects) m_inObjects.push_back(id);
+      if (facts->entry != SIZE_MAX) {
+        ++entries[facts->entry].count;
+      } else if (facts->proxy) {
         DxfProxyClass proxy;
         if (dxfProxyClass(object, proxy))
-          count({proxy.dxfName, proxy.className, proxy.appName, proxy.proxyFlags, 0, true, proxy.isEntity});
-        continue;
+          ++entries[entryOf({proxy.dxfName, proxy.className, proxy.appName, proxy.proxyFlags, 0, true, proxy.isEntity})]
+                .count;
       }
-      if (cls == nullptr || isHostClass(cls)) {
-        entryOfClass.emplace(cls, kNotListed);
-        continue;
-      }
-      entryOfClass.emplace(cls, count({recordNameOf(object), cls->name(), cls->appName() ? cls->appName() : "",
-                                       cls->proxyFlags(), 0, false, AcDbEntity::cast(object) != nullptr}));
     }
+  }
+
+  void classes() {
+    std::vector<ClassEntry> entries;
+    // A custom entity drawn for its proxy graphics may add objects to the drawing (a module
+    // makes its settings object on first use). Drawn while the entities are written, such an
+    // object would miss the class list; drawn before it, it is written like any other: when
+    // the drawing added objects, they are counted again, all of them.
+    survey(entries, m_db.saveProxyGraphics());
+    if (m_db.hostObjectIdCount() != m_objectCount) survey(entries, false);
     section("CLASSES");
     for (const ClassEntry& entry : entries) {
       m_out->write(0, "CLASS");
@@ -409,12 +436,16 @@ class DxfWriter {
     section("OBJECTS");
     const AcDbObjectId named = m_db.namedObjectsDictionaryId();
     if (isLive(named)) record(named.hostObject());
-    for (AcDbObjectId id : m_db.hostObjectIds()) {
+    // Those the survey noted, unless objects were added since (no writer here adds any).
+    if (m_db.hostObjectIdCount() != m_objectCount) {
+      m_inObjects.clear();
+      for (AcDbObjectId id : m_db.hostObjectIds())
+        if (const AcDbObject* object = id.hostObject(); object != nullptr && inObjectsSection(object))
+          m_inObjects.push_back(id);
+    }
+    for (AcDbObjectId id : m_inObjects) {
       const AcDbObject* object = id.hostObject();
       if (object == nullptr || object->isErased() || id == named) continue;
-      if (AcDbEntity::cast(object) != nullptr || dynamic_cast<const AcDbSymbolTable*>(object) != nullptr ||
-          dynamic_cast<const AcDbSymbolTableRecord*>(object) != nullptr)
-        continue;
       record(object);
     }
     endSection();
@@ -554,6 +585,7 @@ class DxfWriter {
   Adesk::UInt64 m_seed;
   DxfTagWriter* m_out = nullptr;
   std::size_t m_objectCount = 0;
+  std::vector<AcDbObjectId> m_inObjects;  // in handle order
   std::unordered_map<const AcRxClass*, std::string> m_recordNames;
   std::string m_proxyName;  // the last proxy's record name
   HostDxfItemFiler m_filer{AcDb::kFileFiler};
