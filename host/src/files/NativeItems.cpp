@@ -89,7 +89,30 @@ void putItems(const std::vector<HostDwgItem>& items, ByteWriter& out) {
   }
 }
 
-// Decoded straight into items, with the checks fromBytes makes of the filer's own form.
+namespace {
+
+// A varint at p, as ByteReader reads it; false when it runs past the end or beyond 64 bits.
+bool varintAt(const std::uint8_t*& p, const std::uint8_t* end, std::uint64_t& v) {
+  if (p != end && *p < 0x80) {
+    v = *p++;
+    return true;
+  }
+  v = 0;
+  for (int shift = 0; shift < 64; shift += 7) {
+    if (p == end) return false;
+    const std::uint8_t b = *p++;
+    // The tenth byte holds the top bit only.
+    if (shift == 63 && b > 1) return false;
+    v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+    if ((b & 0x80) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Decoded straight into items, with the checks fromBytes makes of the filer's own form. Read
+// for every record of a drawing: the bytes are walked by pointer.
 bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
                       std::vector<HostDwgItem>& scratch, std::string& error) {
   static_assert(sizeof(double) == 8);
@@ -104,14 +127,17 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
   // the ones made now are empty already.
   const std::size_t reused = std::min<std::size_t>(scratch.size(), static_cast<std::size_t>(count));
   scratch.resize(static_cast<std::size_t>(count));
+  HostDwgItem* const items = scratch.data();
+  const std::uint8_t* p = data + in.at();
+  const std::uint8_t* const end = data + size;
   for (std::size_t index = 0; index < count; ++index) {
-    const std::size_t offset = in.at();
-    std::uint8_t tag = 0;
-    in.u8(tag);
-    const bool masked = (tag & kMasked) != 0;
-    tag = static_cast<std::uint8_t>(tag & ~kMasked);
+    const std::size_t offset = static_cast<std::size_t>(p - data);
+    // Past the end the tag reads as 0, which no type has.
+    const std::uint8_t byte = p != end ? *p++ : 0;
+    const bool masked = (byte & kMasked) != 0;
+    const auto tag = static_cast<std::uint8_t>(byte & ~kMasked);
     const auto type = static_cast<HostDwgItemType>(tag);
-    HostDwgItem& item = scratch[index];
+    HostDwgItem& item = items[index];
     item.type = type;
     if (index < reused) {
       item.integer = 0;
@@ -124,39 +150,54 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
     const char* wrong = "damaged value or stream ends";
     if (const int n = hostDwgItemCoordinates(type); n > 0) {
       std::uint8_t mask = 0;
-      if (masked) fits = in.u8(mask) && mask != 0 && (mask >> (2 * n)) == 0;
+      if (masked) {
+        fits = p != end;
+        if (fits) mask = *p++;
+        fits = fits && mask != 0 && (mask >> (2 * n)) == 0;
+      }
       for (int i = 0; fits && i < n; ++i) {
-        item.values[i] = kCommonValues[(mask >> (2 * i)) & 3];
-        if (((mask >> (2 * i)) & 3) == 0) fits = in.raw(&item.values[i], sizeof(double));
+        const int common = (mask >> (2 * i)) & 3;
+        if (common != 0) {
+          item.values[i] = kCommonValues[common];
+        } else if (end - p >= 8) {
+          std::memcpy(&item.values[i], p, sizeof(double));
+          p += 8;
+        } else {
+          fits = false;
+        }
       }
     } else if (masked) {
       fits = false;
     } else if (isHandle(type)) {
       std::uint64_t handle = 0;
-      fits = in.varint(handle);
+      fits = varintAt(p, end, handle);
       item.handle = AcDbHandle(handle);
     } else if (isRun(type)) {
-      ByteReader::Bytes run;
-      fits = in.run(run) && run.size <= UINT32_MAX;
-      if (fits) item.bytes.assign(reinterpret_cast<const char*>(run.data), run.size);
+      std::uint64_t length = 0;
+      fits = varintAt(p, end, length) && length <= static_cast<std::uint64_t>(end - p) && length <= UINT32_MAX;
+      if (fits) {
+        item.bytes.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
+        p += length;
+      }
       if (fits && type == HostDwgItemType::kString && item.bytes.find('\0') != std::string::npos) {
         fits = false;
         wrong = "text holds a zero byte";
       }
-      if (fits && type == HostDwgItemType::kBChunk && run.size > 32767) {
+      if (fits && type == HostDwgItemType::kBChunk && length > 32767) {
         fits = false;
         wrong = "chunk exceeds 32767 bytes";
       }
     } else if (const std::size_t width = integerWidth(type); width > 0) {
       std::uint64_t raw = 0;
-      fits = in.varint(raw);
+      fits = varintAt(p, end, raw);
       const std::int64_t v = isSigned(type) ? unzigzag(raw) : static_cast<std::int64_t>(raw);
       fits = fits && stored(v, width, isSigned(type)) == v;
       item.integer = v;
     } else if (type == HostDwgItemType::kInt8 || type == HostDwgItemType::kBool) {
       std::uint8_t v = 0;
-      fits = in.u8(v);
-      if (type == HostDwgItemType::kBool && v > 1) {
+      fits = p != end;
+      if (fits) v = *p++;
+      if (fits && type == HostDwgItemType::kBool && v > 1) {
         fits = false;
         wrong = "value is not 0 or 1";
       }
@@ -166,14 +207,14 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
               std::to_string(tag);
       return false;
     }
-    if (!fits || !in.ok()) {
+    if (!fits) {
       error = "item " + std::to_string(index) + " (" + hostDwgItemTypeName(type) + ") at offset " +
               std::to_string(offset) + ": " + wrong;
       return false;
     }
   }
-  if (in.remaining() != 0) {
-    error = std::to_string(in.remaining()) + " bytes follow the last item at offset " + std::to_string(in.at());
+  if (p != end) {
+    error = std::to_string(end - p) + " bytes follow the last item at offset " + std::to_string(p - data);
     return false;
   }
   target.swapItems(scratch);

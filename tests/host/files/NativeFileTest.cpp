@@ -410,6 +410,78 @@ TEST_F(NativeFile, DamagedFilesAreReportedAndKeepEveryReadableRecord) {
   }
 }
 
+// A record whose checksum holds but whose items do not decode is left out, and the report
+// says which item is wrong and how.
+TEST_F(NativeFile, DamagedItemsInAWholeRecordAreReportedItemByItem) {
+  Sample sample;
+  const std::string good = write(*sample.db);
+  const std::size_t thing = recordOffset(good, sample.thing.handle());
+  ASSERT_NE(thing, 0u);
+  // The record: handle, class number and owner as varints, a flag byte, then the items' length
+  // and the items: their count, then each item's tag and value.
+  std::size_t place = thing + 12;
+  const auto varint = [&] {
+    std::uint64_t v = 0;
+    for (int shift = 0;; shift += 7) {
+      const auto b = static_cast<std::uint8_t>(good[place++]);
+      v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+      if ((b & 0x80) == 0) return v;
+    }
+  };
+  varint();
+  varint();
+  varint();
+  ++place;
+  const std::size_t length = varint(), items = place;
+  const auto count = static_cast<std::uint8_t>(good[items]);
+  ASSERT_EQ(count, 9);  // owner, reactors, dictionary, extended data, then the thing's five
+  ASSERT_EQ(good[items + 1], 17);  // the owner, a soft pointer
+  const std::size_t text = good.find("Stab \xF8", items), chunk = items + length - 6;
+  ASSERT_LT(text, items + length);
+  ASSERT_EQ(good.substr(chunk, 2), std::string("\x0F\x04", 2));  // a chunk of 4 bytes, last
+
+  const auto damaged = [&](std::size_t offset, char byte) {
+    std::string bytes = good;
+    bytes[offset] = byte;
+    // The checksum made again: the record is whole, only its items are wrong.
+    std::uint32_t crc = 0xFFFFFFFFu, size = 0;
+    std::memcpy(&size, bytes.data() + thing + 4, 4);
+    for (std::size_t i = thing + 12; i < thing + 12 + size; ++i) {
+      crc ^= static_cast<std::uint8_t>(bytes[i]);
+      for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    crc ^= 0xFFFFFFFFu;
+    std::memcpy(bytes.data() + thing + 8, &crc, 4);
+    return bytes;
+  };
+  const std::string itemsEnd = std::to_string(length - 6);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string said;
+  } cases[] = {
+      {"a count beyond the bytes", damaged(items, 0x7F), "damaged item count"},
+      {"one item fewer", damaged(items, 8), "6 bytes follow the last item at offset " + itemsEnd},
+      {"a tag no type has", damaged(items + 1, 0x7F), "item 0 at offset 1: unknown type tag 127"},
+      {"a mask on a handle", damaged(items + 1, static_cast<char>(0x80 | 17)),
+       "item 0 (SoftPointerId) at offset 1: damaged value or stream ends"},
+      {"a zero byte in a text", damaged(text + 2, '\0'),
+       "item 5 (String) at offset " + std::to_string(text - 2 - items) + ": text holds a zero byte"},
+      {"a chunk longer than the items", damaged(chunk + 1, 5),
+       "item 8 (BChunk) at offset " + itemsEnd + ": damaged value or stream ends"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> db = read(c.bytes, report);
+    ASSERT_TRUE(db);
+    EXPECT_NE(report.text().find("damaged item stream (" + c.said + "); left out"), std::string::npos)
+        << report.text();
+    EXPECT_EQ(countOf(*db, isThing), 1);
+    EXPECT_NE(at<AcDbLine>(*db, sample.line), nullptr);
+  }
+}
+
 TEST_F(NativeFile, EveryKindOfValueKeepsItsRangeInTheCompactRecords) {
   Sample sample;
   auto* range = new NativeRangeThing();
