@@ -355,12 +355,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const std::string& name : m_order)
       if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     // On a shared machine the CPU times are the steadier figures: the ratios are theirs.
-    std::printf("\n%-40s %10s %10s %14s %10s\n", "timing", "real ms", "CPU ms", "x DxflibParse", "x DxfRead");
+    // CPU time per entity shows how each timing grows with the drawing.
+    std::printf("\n%-40s %10s %10s %10s %14s %10s\n", "timing", "real ms", "CPU ms", "CPU us/e", "x DxflibParse",
+                "x DxfRead");
     for (const std::string& name : names) {
       const std::string args = name.substr(name.find('/'));
       const Figure& figure = m_figures[name];
-      std::printf("%-40s %10.1f %10.1f %14s %10s\n", name.c_str(), figure.time, figure.cpu,
-                  ratio(figure.cpu, "DxflibParse" + args).c_str(), ratio(figure.cpu, "DxfRead" + args).c_str());
+      const std::size_t count = name.find("entities:");
+      const double entities = count == std::string::npos ? 0 : std::atof(name.c_str() + count + 9);
+      std::printf("%-40s %10.1f %10.1f %10.3f %14s %10s\n", name.c_str(), figure.time, figure.cpu,
+                  entities > 0 ? figure.cpu * 1000 / entities : 0.0, ratio(figure.cpu, "DxflibParse" + args).c_str(),
+                  ratio(figure.cpu, "DxfRead" + args).c_str());
     }
   }
 
@@ -409,5 +414,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::filesystem::remove_all(g_directory);
   std::remove(registry);
+  std::remove((std::string(registry) + ".lock").c_str());
   return 0;
 }
