@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AcDbArc.h"
@@ -133,22 +134,19 @@ std::unique_ptr<AcDbDatabase> makeDrawing(Kind kind, int count) {
   return db;
 }
 
-// One drawing at a time, built on first use, with its DXF and native files written once.
+// A drawing with its DXF and native files, built and written on first use and kept: repetitions
+// run interleaved (--benchmark_enable_random_interleaving) come back to it.
 struct Drawing {
-  Kind kind;
-  int count = 0;
   std::unique_ptr<AcDbDatabase> db;
   std::string dxf, native;
 };
 
 Drawing& drawing(benchmark::State& state) {
-  static Drawing current;
+  static std::map<std::pair<int, int>, Drawing> drawings;
   const Kind kind = static_cast<Kind>(state.range(0));
   const int count = static_cast<int>(state.range(1));
-  if (!current.db || current.kind != kind || current.count != count) {
-    current.db.reset();
-    current.kind = kind;
-    current.count = count;
+  Drawing& current = drawings[{kind, count}];
+  if (!current.db) {
     current.db = makeDrawing(kind, count);
     const std::string stem = (g_directory / (std::string(kKindNames[kind]) + std::to_string(count))).string();
     current.dxf = stem + ".dxf";
@@ -309,7 +307,9 @@ void DxflibParse(benchmark::State& state) {
 }
 #endif
 
-// Registered so that one drawing serves all timings of a size before the next is built.
+const std::string kTimingOrder[] = {"DxflibParse", "DxfRead", "DxfWrite", "NativeRead", "NativeWrite", "RegenerateSvg"};
+
+// Registered so that the timings of a drawing follow each other.
 void registerAll() {
   std::vector<long> counts{10000, 100000};
   if (const char* big = std::getenv("BENCH_DRAWINGS_1M"); big != nullptr && *big == '1') counts.push_back(1000000);
@@ -354,6 +354,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::vector<std::string> names;
     for (const std::string& name : m_order)
       if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    // In the order registered, also when the repetitions ran interleaved: by kind, size, timing.
+    const auto key = [](const std::string& name) {
+      const auto number = [&](const char* label) {
+        const std::size_t at = name.find(label);
+        return at == std::string::npos ? 0L : std::atol(name.c_str() + at + std::strlen(label));
+      };
+      const std::string timing = name.substr(0, name.find('/'));
+      const auto place = std::find(std::begin(kTimingOrder), std::end(kTimingOrder), timing) - std::begin(kTimingOrder);
+      return std::make_tuple(number("kind:"), number("entities:"), place);
+    };
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
     // On a shared machine the CPU times are the steadier figures: the ratios are theirs.
     // CPU time per entity shows how each timing grows with the drawing.
     std::printf("\n%-40s %10s %10s %10s %14s %10s\n", "timing", "real ms", "CPU ms", "CPU us/e", "x DxflibParse",
