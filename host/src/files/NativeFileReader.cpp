@@ -163,6 +163,14 @@ class NativeReader {
   bool load(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target, std::string& error) {
     return loadItems(m_version, data, size, target, m_scratch, error);
   }
+  // The handle of a record that decoded whole: its first field.
+  AcDbHandle handleOf(const RecordPlace& place) const {
+    ByteReader r(place.payload, place.size);
+    std::uint64_t handle = 0;
+    if (m_version >= 3) r.varint(handle);
+    else r.u64(handle);
+    return AcDbHandle(handle);
+  }
 
   const std::uint8_t* m_data;
   std::size_t m_size;
@@ -221,18 +229,21 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   ObjectRecord record;
   bool handleRead = false;
   for (const RecordPlace& place : m_records) {
-    decodeObjectRecord(place, record, handleRead);
-    if (record.handle.isNull()) {
+    // Only the handle here; the whole header where there is something to report.
+    const AcDbHandle handle = handleOf(place);
+    if (handle.isNull()) {
+      decodeObjectRecord(place, record, handleRead);
       problem(typeOf(record), "0", record.number, "the record has the null handle; left out");
       continue;
     }
     AcDbObjectId id;
-    db->getAcDbObjectId(id, true, record.handle);
+    db->getAcDbObjectId(id, true, handle);
     const Adesk::Int32 serial = id.asOldId();
     if (serial > lastMade) {
       if (firstMade == 0) firstMade = serial;
       lastMade = serial;
     } else if (firstMade != 0 && serial >= firstMade) {
+      decodeObjectRecord(place, record, handleRead);
       problem(typeOf(record), handleText(record.handle), record.number, "a second record with this handle; left out");
       continue;
     }

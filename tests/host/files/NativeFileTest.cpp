@@ -275,6 +275,21 @@ std::size_t recordOffset(const std::string& bytes, AcDbHandle handle) {
   return 0;
 }
 
+// The bytes with one byte changed in the record at `record`, whose checksum is made again:
+// the record reads as whole, only its fields are wrong.
+std::string withByte(std::string bytes, std::size_t record, std::size_t offset, char byte) {
+  bytes[offset] = byte;
+  std::uint32_t crc = 0xFFFFFFFFu, size = 0;
+  std::memcpy(&size, bytes.data() + record + 4, 4);
+  for (std::size_t i = record + 12; i < record + 12 + size; ++i) {
+    crc ^= static_cast<std::uint8_t>(bytes[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+  }
+  crc ^= 0xFFFFFFFFu;
+  std::memcpy(bytes.data() + record + 8, &crc, 4);
+  return bytes;
+}
+
 bool isThing(AcDbObject* obj) { return dynamic_cast<NativeTestThing*>(obj) != nullptr; }
 bool isProxy(AcDbObject* obj) { return obj->isAProxy(); }
 
@@ -440,20 +455,7 @@ TEST_F(NativeFile, DamagedItemsInAWholeRecordAreReportedItemByItem) {
   ASSERT_LT(text, items + length);
   ASSERT_EQ(good.substr(chunk, 2), std::string("\x0F\x04", 2));  // a chunk of 4 bytes, last
 
-  const auto damaged = [&](std::size_t offset, char byte) {
-    std::string bytes = good;
-    bytes[offset] = byte;
-    // The checksum made again: the record is whole, only its items are wrong.
-    std::uint32_t crc = 0xFFFFFFFFu, size = 0;
-    std::memcpy(&size, bytes.data() + thing + 4, 4);
-    for (std::size_t i = thing + 12; i < thing + 12 + size; ++i) {
-      crc ^= static_cast<std::uint8_t>(bytes[i]);
-      for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-    }
-    crc ^= 0xFFFFFFFFu;
-    std::memcpy(bytes.data() + thing + 8, &crc, 4);
-    return bytes;
-  };
+  const auto damaged = [&](std::size_t offset, char byte) { return withByte(good, thing, offset, byte); };
   const std::string itemsEnd = std::to_string(length - 6);
   const struct {
     const char* name;
@@ -479,6 +481,37 @@ TEST_F(NativeFile, DamagedItemsInAWholeRecordAreReportedItemByItem) {
         << report.text();
     EXPECT_EQ(countOf(*db, isThing), 1);
     EXPECT_NE(at<AcDbLine>(*db, sample.line), nullptr);
+  }
+}
+
+// A record with the null handle, or with the handle of a record before it, is left out; the
+// first record of a handle is kept.
+TEST_F(NativeFile, RecordsWithoutAHandleOfTheirOwnAreLeftOut) {
+  Sample sample;
+  const std::string good = write(*sample.db);
+  const std::size_t thing = recordOffset(good, sample.thing.handle());
+  const std::size_t other = recordOffset(good, AcDbHandle(sample.thing.handle().value() + 1));
+  ASSERT_NE(thing, 0u);
+  ASSERT_GT(other, thing);  // the other thing, filed right after
+  ASSERT_LT(static_cast<std::uint8_t>(good[thing + 12]), 0x80);  // a handle of one byte
+  char handle[24];
+  sample.thing.handle().getIntoAsciiBuffer(handle);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string said;
+  } cases[] = {
+      {"the null handle", withByte(good, thing, thing + 12, 0), "NativeTestThing 0: the record has the null handle"},
+      {"the handle before", withByte(good, other, other + 12, good[thing + 12]),
+       std::string("NativeTestThing ") + handle + ": a second record with this handle; left out"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> db = read(c.bytes, report);
+    ASSERT_TRUE(db);
+    EXPECT_NE(report.text().find(c.said), std::string::npos) << report.text();
+    EXPECT_EQ(countOf(*db, isThing), 1);
   }
 }
 
