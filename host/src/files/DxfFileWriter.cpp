@@ -243,7 +243,9 @@ class DxfWriter {
     std::unordered_map<const AcRxClass*, ClassFacts> factsOfClass;
     const std::vector<AcDbObjectId> ids = m_db.hostObjectIds();
     m_objectCount = ids.size();
-    for (AcDbObjectId id : ids) {
+    for (std::size_t at = 0; at < ids.size(); ++at) {
+      host::files::fetchAhead(ids, at);
+      const AcDbObjectId id = ids[at];
       AcDbObject* object = id.hostObject();
       if (object == nullptr || object->isErased()) continue;
       const AcRxClass* cls = object->isA();
@@ -347,7 +349,10 @@ class DxfWriter {
   }
 
   void blockEntities(const AcDbBlockTableRecord* block) {
-    for (AcDbObjectId id : block->hostEntityIds()) {
+    const std::vector<AcDbObjectId>& ids = block->hostEntityIds();
+    for (std::size_t at = 0; at < ids.size(); ++at) {
+      host::files::fetchAhead(ids, at);
+      const AcDbObjectId id = ids[at];
       if (!isLive(id)) continue;
       if (const auto* entity = AcDbEntity::cast(id.hostObject()); entity != nullptr && !entity->isErased())
         writeEntity(entity);

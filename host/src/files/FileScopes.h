@@ -1,9 +1,20 @@
 #pragma once
-// Scopes the file readers and writers share.
+// Scopes and helpers the file readers and writers share.
+#include <cstddef>
+#include <vector>
+
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 
 namespace host::files {
+
+// A writer goes through the objects in order, and on a large drawing each is a cache miss: the
+// object a few places ahead of `at` is fetched meanwhile.
+inline void fetchAhead(const std::vector<AcDbObjectId>& ids, std::size_t at) {
+  constexpr std::size_t kAhead = 8;
+  if (at + kAhead < ids.size())
+    if (const AcDbObject* object = ids[at + kAhead].hostObject()) __builtin_prefetch(object);
+}
 
 // The database being written is the working one while its records are written, as module
 // writers may look names up there.

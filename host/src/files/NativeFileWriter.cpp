@@ -246,6 +246,7 @@ bool writeNative(AcDbDatabase& db, std::uint32_t version, Sink sink, std::string
   std::unordered_map<const AcRxClass*, std::uint32_t> indexOfClass;  // one lookup per class
   std::vector<std::uint32_t> classOfObject(ids.size(), kNoClass);
   for (std::size_t i = 0; i < ids.size(); ++i) {
+    host::files::fetchAhead(ids, i);
     const AcDbObject* obj = ids[i].hostObject();
     if (obj == nullptr) continue;
     const AcRxClass* cls = obj->isAProxy() ? nullptr : obj->isA();
@@ -275,6 +276,7 @@ bool writeNative(AcDbDatabase& db, std::uint32_t version, Sink sink, std::string
   HostDwgItemFiler items(AcDb::kFileFiler);  // one for all records: its room is reused
   ByteWriter itemBytes;
   for (std::size_t i = 0; i < ids.size(); ++i) {
+    host::files::fetchAhead(ids, i);
     AcDbObject* obj = ids[i].hostObject();
     if (obj == nullptr) continue;  // a handle referred to but never given an object
     if (classOfObject[i] == kNoClass) {
