@@ -36,7 +36,14 @@ AcDbDatabase::~AcDbDatabase() {
   // Newest first; the entries go after every object, so that a destructor may still look
   // at the ids of the database.
   const std::vector<Adesk::Int32>& serials = hostSerialsInHandleOrder();
-  for (auto it = serials.rbegin(); it != serials.rend(); ++it) delete AcDbObjectId::fromSerial(*it).hostObject();
+  // On a large drawing each object is a cache miss: the one a few places on is fetched meanwhile.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t left = serials.size(); left > 0; --left) {
+    if (left > kAhead)
+      if (const AcDbObject* ahead = AcDbObjectId::fromSerial(serials[left - 1 - kAhead]).hostObject())
+        __builtin_prefetch(ahead);
+    delete AcDbObjectId::fromSerial(serials[left - 1]).hostObject();
+  }
   for (Adesk::Int32 serial : serials) hostDropEntry(serial);
 }
 
