@@ -79,6 +79,14 @@ class HOST_API HostDxfItemFiler : public AcDbDxfFiler {
   // The items, for a file writer, and the way in for a file reader: appendItem checks that
   // the value suits the code's kind (eInvalidDxfCode otherwise, without touching the filer
   // status) and that a binary value fits a chunk (at most 32767 bytes).
+  // Items go to the sink as they are written, instead of into the list, for a writer that
+  // needs none of them after; a null sink: into the list again.
+  using ItemSink = void (*)(void* context, const HostDxfItem& item);
+  void setItemSink(ItemSink sink, void* context) {
+    m_sink = sink;
+    m_sinkContext = context;
+  }
+
   const std::vector<HostDxfItem>& items() const { return m_items; }
   Acad::ErrorStatus appendItem(const HostDxfItem& item);
   // Room for the items a reader is about to append.
@@ -119,4 +127,6 @@ class HOST_API HostDxfItemFiler : public AcDbDxfFiler {
   std::vector<HostDxfItem> m_items;
   std::size_t m_readPosition = 0;
   bool m_canPushBack = false;
+  ItemSink m_sink = nullptr;
+  void* m_sinkContext = nullptr;
 };

@@ -174,7 +174,9 @@ Acad::ErrorStatus checkItem(const HostDxfItem& item) {
 
 Acad::ErrorStatus HostDxfItemFiler::appendItem(const HostDxfItem& item) {
   const Acad::ErrorStatus es = checkItem(item);
-  if (es == Acad::eOk) m_items.push_back(item);
+  if (es != Acad::eOk) return es;
+  if (m_sink != nullptr) m_sink(m_sinkContext, item);
+  else m_items.push_back(item);
   return es;
 }
 
@@ -192,7 +194,8 @@ Acad::ErrorStatus HostDxfItemFiler::store(HostDxfItem&& item) {
     m_status = Acad::eInvalidDxfCode;
     return m_status;
   }
-  m_items.push_back(std::move(item));
+  if (m_sink != nullptr) m_sink(m_sinkContext, item);
+  else m_items.push_back(std::move(item));
   return Acad::eOk;
 }
 

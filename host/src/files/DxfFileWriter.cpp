@@ -27,6 +27,7 @@
 #include "AcDbDictionary.h"
 #include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbProxyObject.h"
 #include "AcDbSymbolTable.h"
 #include "AcRxClass.h"
 #include "DxfClasses.h"
@@ -493,34 +494,47 @@ class DxfWriter {
     }
     m_out->write(330, handleOf(object->ownerId()));
 
+    const auto kept = m_db.hostKeptRecords().find(object->objectId().handle());
+    const bool keepsGroups =
+        kept != m_db.hostKeptRecords().end() && !kept->second.groups.empty() && !dxfIsProxy(object);
+    const auto* entity = AcDbEntity::cast(object);
+    // Most records go to the text item by item as the object files them: those with no kept
+    // groups to merge and no graphics to insert (only proxies and custom entities carry any).
+    const bool direct = !keepsGroups && (entity == nullptr || (AcDbProxyEntity::cast(entity) == nullptr &&
+                                                                !hostIsCustomEntity(entity)));
     HostDxfItemFiler& filer = emptied(m_filer);
+    if (direct) filer.setItemSink(&DxfWriter::writeItemTo, this);
     Acad::ErrorStatus es = Acad::eOk;
     try {
       es = object->dxfOutFields(&filer);
     } catch (const std::exception& e) {
       fail(object, std::string("its record failed: ") + e.what());
     }
+    // A record that fails fails the whole write: no text of it stays.
     if (es != Acad::eOk || filer.filerStatus() != Acad::eOk)
       fail(object, "its record failed with " + hostStatusText(es != Acad::eOk ? es : filer.filerStatus()));
-    const std::vector<HostDxfItem>& own = filer.items();
-    const auto kept = m_db.hostKeptRecords().find(object->objectId().handle());
-    if (kept != m_db.hostKeptRecords().end() && !kept->second.groups.empty() && !dxfIsProxy(object)) {
-      host::dxf::writeWithKept(*m_out, own, [this](AcDbObjectId id) { return handleOf(id); }, kept->second);
-    } else {
+    if (keepsGroups) {
+      host::dxf::writeWithKept(*m_out, filer.items(), m_handleText, kept->second);
+    } else if (!direct) {
       std::vector<HostDxfItem> withGraphics;
-      const auto* entity = AcDbEntity::cast(object);
-      items(entity != nullptr && insertGraphics(entity, own, withGraphics) ? withGraphics : own);
+      items(entity != nullptr && insertGraphics(entity, filer.items(), withGraphics) ? withGraphics : filer.items());
     }
 
     HostDxfItemFiler& xdata = emptied(m_xdata);
+    xdata.setItemSink(&DxfWriter::writeItemTo, this);
     if (hostWriteXDataDxf(object, &xdata) != Acad::eOk || xdata.filerStatus() != Acad::eOk)
       fail(object, "its extended data failed");
-    items(xdata.items());
     reserveAfterSample();
+  }
+
+  static void writeItemTo(void* writer, const HostDxfItem& item) {
+    auto* self = static_cast<DxfWriter*>(writer);
+    host::dxf::writeItem(*self->m_out, item, self->m_handleText);
   }
 
   // The filers serve record after record, so that their item lists are not grown again for each.
   static HostDxfItemFiler& emptied(HostDxfItemFiler& filer) {
+    filer.setItemSink(nullptr, nullptr);
     filer.clear();
     filer.setPrecision(AcDbDxfFiler::kDfltPrec);
     filer.setIncludesDefaultValues(true);
@@ -582,9 +596,7 @@ class DxfWriter {
     return true;
   }
 
-  void items(const std::vector<HostDxfItem>& list) {
-    host::dxf::writeItems(*m_out, list, [this](AcDbObjectId id) { return handleOf(id); });
-  }
+  void items(const std::vector<HostDxfItem>& list) { host::dxf::writeItems(*m_out, list, m_handleText); }
 
   AcDbDatabase& m_db;
   Adesk::UInt64 m_seed;
@@ -593,6 +605,7 @@ class DxfWriter {
   std::vector<AcDbObjectId> m_inObjects;  // in handle order
   std::unordered_map<const AcRxClass*, std::string> m_recordNames;
   std::string m_proxyName;  // the last proxy's record name
+  const host::dxf::HandleText m_handleText = [this](AcDbObjectId id) { return handleOf(id); };
   HostDxfItemFiler m_filer{AcDb::kFileFiler};
   HostDxfItemFiler m_xdata{AcDb::kFileFiler};
   std::size_t m_records = 0;

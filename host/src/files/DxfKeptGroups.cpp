@@ -39,18 +39,20 @@ std::vector<Place> placesOf(const std::vector<DxfTag>& tags) {
 
 }  // namespace
 
-void writeItems(DxfTagWriter& out, const std::vector<HostDxfItem>& items, const HandleText& handleText) {
-  for (const HostDxfItem& item : items) {
-    switch (item.value) {
-      case HostDxfItem::Value::kText: out.writeText(item.code, item.bytes); break;
-      case HostDxfItem::Value::kInteger: out.writeInteger(item.code, item.integer); break;
-      case HostDxfItem::Value::kReal: out.writeDouble(item.code, item.coordinates[0]); break;
-      case HostDxfItem::Value::kPoint: out.writePoint(item.code, item.coordinates, item.dimensions); break;
-      case HostDxfItem::Value::kBinary: out.writeBytes(item.code, item.bytes); break;
-      case HostDxfItem::Value::kId: out.write(item.code, handleText(item.id)); break;
-      case HostDxfItem::Value::kHandle: out.writeHandle(item.code, item.handle); break;
-    }
+void writeItem(DxfTagWriter& out, const HostDxfItem& item, const HandleText& handleText) {
+  switch (item.value) {
+    case HostDxfItem::Value::kText: out.writeText(item.code, item.bytes); break;
+    case HostDxfItem::Value::kInteger: out.writeInteger(item.code, item.integer); break;
+    case HostDxfItem::Value::kReal: out.writeDouble(item.code, item.coordinates[0]); break;
+    case HostDxfItem::Value::kPoint: out.writePoint(item.code, item.coordinates, item.dimensions); break;
+    case HostDxfItem::Value::kBinary: out.writeBytes(item.code, item.bytes); break;
+    case HostDxfItem::Value::kId: out.write(item.code, handleText(item.id)); break;
+    case HostDxfItem::Value::kHandle: out.writeHandle(item.code, item.handle); break;
   }
+}
+
+void writeItems(DxfTagWriter& out, const std::vector<HostDxfItem>& items, const HandleText& handleText) {
+  for (const HostDxfItem& item : items) writeItem(out, item, handleText);
 }
 
 std::uint64_t hostFormFingerprint(const std::vector<HostDxfItem>& items) {

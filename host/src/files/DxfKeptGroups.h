@@ -18,6 +18,8 @@ namespace host::dxf {
 
 using HandleText = std::function<std::string(AcDbObjectId)>;
 
+// An item as DXF text; a reference as handleText gives it.
+void writeItem(DxfTagWriter& out, const HostDxfItem& item, const HandleText& handleText);
 // Items as DXF text; references as handleText gives them.
 void writeItems(DxfTagWriter& out, const std::vector<HostDxfItem>& items, const HandleText& handleText);
 
