@@ -66,6 +66,9 @@ HOST_API std::vector<std::uint8_t> hostEncodeProxyGraphics(const std::vector<Hos
 // Runs the entity's saveAs with a recorder (the traits starting from the entity's own
 // properties) and encodes what it drew in its database's terms.
 HOST_API std::vector<std::uint8_t> hostRecordProxyGraphics(AcDbEntity* entity);
+// The same drawing without the encoding, for what drawing does to the drawing (a module may
+// make an object on first use) where the graphics themselves are not wanted.
+HOST_API void hostDrawAsForProxyGraphics(AcDbEntity* entity);
 
 // A custom entity is one whose class an application registered: its class object names an
 // application. The host's own classes register without one.

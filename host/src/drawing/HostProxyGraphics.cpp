@@ -282,9 +282,10 @@ std::vector<std::uint8_t> hostEncodeProxyGraphics(const std::vector<HostDrawReco
   return out.finish();
 }
 
-std::vector<std::uint8_t> hostRecordProxyGraphics(AcDbEntity* entity) {
-  if (entity == nullptr) return {};
-  HostProxyGraphicsWorldDraw recorder;
+namespace {
+
+// Runs the entity's saveAs with the recorder, the traits starting from its own properties.
+void drawForProxyGraphics(AcDbEntity* entity, HostProxyGraphicsWorldDraw& recorder) {
   HostDrawTraits& start = recorder.traits().values;
   start.color = entity->colorIndex();
   start.trueColor = entity->color().entityColor();
@@ -296,7 +297,21 @@ std::vector<std::uint8_t> hostRecordProxyGraphics(AcDbEntity* entity) {
   recorder.drawContext.currentDrawable = entity;
   // DXF files are written as R2000.
   entity->saveAs(&recorder, AcDb::k2000Save);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> hostRecordProxyGraphics(AcDbEntity* entity) {
+  if (entity == nullptr) return {};
+  HostProxyGraphicsWorldDraw recorder;
+  drawForProxyGraphics(entity, recorder);
   return recorder.toBytes(entity->database());
+}
+
+void hostDrawAsForProxyGraphics(AcDbEntity* entity) {
+  if (entity == nullptr) return;
+  HostProxyGraphicsWorldDraw recorder;
+  drawForProxyGraphics(entity, recorder);
 }
 
 bool hostIsCustomEntity(const AcDbEntity* entity) {

@@ -259,7 +259,7 @@ class DxfWriter {
         if (known == factsOfClass.end()) known = factsOfClass.emplace(cls, factsOf(object, cls)).first;
         facts = &known->second;
       }
-      if (draw && facts->customEntity) hostRecordProxyGraphics(static_cast<AcDbEntity*>(object));
+      if (draw && facts->customEntity) hostDrawAsForProxyGraphics(static_cast<AcDbEntity*>(object));
       if (facts->inObjects) m_inObjects.push_back(id);
       if (facts->entry != SIZE_MAX) {
         ++entries[facts->entry].count;
