@@ -76,9 +76,6 @@ class HOST_API HostDxfItemFiler : public AcDbDxfFiler {
   Acad::ErrorStatus writeObjectId(AcDb::DxfCode code, const AcDbObjectId& value) override;
   Acad::ErrorStatus writeBinaryChunk(AcDb::DxfCode code, const ads_binary& value) override;
 
-  // The items, for a file writer, and the way in for a file reader: appendItem checks that
-  // the value suits the code's kind (eInvalidDxfCode otherwise, without touching the filer
-  // status) and that a binary value fits a chunk (at most 32767 bytes).
   // Items go to the sink as they are written, instead of into the list, for a writer that
   // needs none of them after; a null sink: into the list again.
   using ItemSink = void (*)(void* context, const HostDxfItem& item);
@@ -87,6 +84,9 @@ class HOST_API HostDxfItemFiler : public AcDbDxfFiler {
     m_sinkContext = context;
   }
 
+  // The items, for a file writer, and the way in for a file reader: appendItem checks that
+  // the value suits the code's kind (eInvalidDxfCode otherwise, without touching the filer
+  // status) and that a binary value fits a chunk (at most 32767 bytes).
   const std::vector<HostDxfItem>& items() const { return m_items; }
   Acad::ErrorStatus appendItem(const HostDxfItem& item);
   // Room for the items a reader is about to append.

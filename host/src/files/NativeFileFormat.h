@@ -116,6 +116,26 @@ class ByteWriter {
   std::string m_bytes;
 };
 
+// A varint at p (seven bits a byte, low first), p moved past it; false when it runs past the
+// end or beyond 64 bits.
+inline bool readVarint(const std::uint8_t*& p, const std::uint8_t* end, std::uint64_t& v) {
+  // Most varints (counts, small numbers, lengths) are one byte.
+  if (p != end && *p < 0x80) {
+    v = *p++;
+    return true;
+  }
+  v = 0;
+  for (int shift = 0; shift < 64; shift += 7) {
+    if (p == end) return false;
+    const std::uint8_t b = *p++;
+    // The tenth byte holds the top bit only.
+    if (shift == 63 && b > 1) return false;
+    v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+    if ((b & 0x80) == 0) return true;
+  }
+  return false;
+}
+
 // Reads little-endian numbers and byte runs; every read past the end fails and leaves the
 // reader failed.
 class ByteReader {
@@ -151,21 +171,11 @@ class ByteReader {
     return true;
   }
   bool varint(std::uint64_t& v) {
-    // Most varints (counts, small numbers, lengths) are one byte.
-    if (m_ok && m_at < m_size && m_data[m_at] < 0x80) {
-      v = m_data[m_at++];
-      return true;
-    }
-    v = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-      std::uint8_t b = 0;
-      if (!u8(b)) return false;
-      // The tenth byte holds the top bit only.
-      if (shift == 63 && b > 1) return m_ok = false;
-      v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
-      if ((b & 0x80) == 0) return true;
-    }
-    return m_ok = false;
+    if (!m_ok) return false;
+    const std::uint8_t* at = m_data + m_at;
+    m_ok = readVarint(at, m_data + m_size, v);
+    m_at = static_cast<std::size_t>(at - m_data);
+    return m_ok;
   }
   // A varint length, then that many bytes, taken where they lie.
   bool run(Bytes& out) {

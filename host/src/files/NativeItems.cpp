@@ -89,28 +89,6 @@ void putItems(const std::vector<HostDwgItem>& items, ByteWriter& out) {
   }
 }
 
-namespace {
-
-// A varint at p, as ByteReader reads it; false when it runs past the end or beyond 64 bits.
-bool varintAt(const std::uint8_t*& p, const std::uint8_t* end, std::uint64_t& v) {
-  if (p != end && *p < 0x80) {
-    v = *p++;
-    return true;
-  }
-  v = 0;
-  for (int shift = 0; shift < 64; shift += 7) {
-    if (p == end) return false;
-    const std::uint8_t b = *p++;
-    // The tenth byte holds the top bit only.
-    if (shift == 63 && b > 1) return false;
-    v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
-    if ((b & 0x80) == 0) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 // Decoded straight into items, with the checks fromBytes makes of the filer's own form. Read
 // for every record of a drawing: the bytes are walked by pointer.
 bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
@@ -170,11 +148,11 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
       fits = false;
     } else if (isHandle(type)) {
       std::uint64_t handle = 0;
-      fits = varintAt(p, end, handle);
+      fits = readVarint(p, end, handle);
       item.handle = AcDbHandle(handle);
     } else if (isRun(type)) {
       std::uint64_t length = 0;
-      fits = varintAt(p, end, length) && length <= static_cast<std::uint64_t>(end - p) && length <= UINT32_MAX;
+      fits = readVarint(p, end, length) && length <= static_cast<std::uint64_t>(end - p) && length <= UINT32_MAX;
       if (fits) {
         item.bytes.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
         p += length;
@@ -189,7 +167,7 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
       }
     } else if (const std::size_t width = integerWidth(type); width > 0) {
       std::uint64_t raw = 0;
-      fits = varintAt(p, end, raw);
+      fits = readVarint(p, end, raw);
       const std::int64_t v = isSigned(type) ? unzigzag(raw) : static_cast<std::int64_t>(raw);
       fits = fits && stored(v, width, isSigned(type)) == v;
       item.integer = v;
