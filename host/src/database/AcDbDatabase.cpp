@@ -1,6 +1,7 @@
 #include "AcDbDatabase.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "AcDbHostApplicationServices.h"
@@ -53,11 +54,14 @@ Adesk::UInt32 handleLow(AcDbHandle handle) { return static_cast<Adesk::UInt32>(h
 
 // Handles are mostly made, and met by readers, one after another: runs of 16 handles keep
 // neighbouring slots, so that a large table is not walked at random, and a multiplicative hash
-// spreads the runs. Taken of the low half that a slot keeps, so that growing the table reads
-// no entry.
+// spreads the runs. The run's block is the product's top bits: the golden ratio spaces
+// consecutive runs evenly only there (middle bits piled a million handles into clusters
+// walked 27 slots deep). Taken of the low half that a slot keeps, so that growing the table
+// reads no entry.
 std::size_t slotOfLow(Adesk::UInt32 low, std::size_t mask) {
-  const std::uint64_t run = (std::uint64_t{low >> 4} * 0x9E3779B97F4A7C15ull) >> 32;
-  return static_cast<std::size_t>(run << 4 | (low & 15)) & mask;
+  const int blockBits = std::max(static_cast<int>(std::bit_width(mask)) - 4, 1);
+  const std::uint64_t block = (std::uint64_t{low >> 4} * 0x9E3779B97F4A7C15ull) >> (64 - blockBits);
+  return static_cast<std::size_t>(block << 4 | (low & 15)) & mask;
 }
 std::size_t handleSlot(AcDbHandle handle, std::size_t mask) { return slotOfLow(handleLow(handle), mask); }
 
