@@ -125,6 +125,8 @@ struct RecordPlace {
   std::uint32_t size = 0;  // a section's length is 32 bits
   Adesk::Int32 entry = 0;  // the number of the entry made for its handle, once made
   std::size_t number = 0;
+  // Kept from the scan, so that making the entries does not read the file a third time.
+  AcDbHandle handle;
 };
 
 class NativeReader {
@@ -140,7 +142,6 @@ class NativeReader {
     m_report.add(type, handle, number, message);
   }
   void scanSections();
-  std::size_t countObjectSections() const;
   std::size_t findNextSection(std::size_t from) const;
   void takeSection(const char* tag, const std::uint8_t* payload, std::size_t size, std::size_t number);
   void readHeader(const std::uint8_t* payload, std::size_t size, std::size_t number);
@@ -162,14 +163,6 @@ class NativeReader {
 
   bool load(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target, std::string& error) {
     return loadItems(m_version, data, size, target, m_scratch, error);
-  }
-  // The handle of a record that decoded whole: its first field.
-  AcDbHandle handleOf(const RecordPlace& place) const {
-    ByteReader r(place.payload, place.size);
-    std::uint64_t handle = 0;
-    if (m_version >= 3) r.varint(handle);
-    else r.u64(handle);
-    return AcDbHandle(handle);
   }
 
   const std::uint8_t* m_data;
@@ -211,7 +204,6 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   }
   m_version = version;
 
-  m_records.reserve(countObjectSections());
   scanSections();
   if (!m_sawHeader) problem("HEAD", "", 0, "the header is missing; default settings are used");
   if (!m_sawClasses) problem("CLAS", "", 0, "the class table is missing; no object can be made");
@@ -230,7 +222,7 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   bool handleRead = false;
   for (const RecordPlace& place : m_records) {
     // Only the handle here; the whole header where there is something to report.
-    const AcDbHandle handle = handleOf(place);
+    const AcDbHandle handle = place.handle;
     if (handle.isNull()) {
       decodeObjectRecord(place, record, handleRead);
       problem(typeOf(record), "0", record.number, "the record has the null handle; left out");
@@ -326,20 +318,6 @@ void NativeReader::scanSections() {
   if (!sawEnd) problem("", "", number + 1, "the file ends without its end marker: it is truncated");
 }
 
-// The object records of an undamaged file, counted by hopping from header to header: room
-// for them is made once. Damage ends the count early; the scan then grows the room.
-std::size_t NativeReader::countObjectSections() const {
-  std::size_t count = 0;
-  for (std::size_t at = kPreambleSize; m_size - at >= host::native::kSectionHeaderSize;) {
-    const std::uint8_t* head = m_data + at;
-    const std::uint32_t length = u32At(head + 4);
-    if (!knownTag(head) || length > m_size - at - host::native::kSectionHeaderSize) break;
-    if (isTag(head, host::native::kObjectTag)) ++count;
-    at += host::native::kSectionHeaderSize + length;
-  }
-  return count;
-}
-
 // The next place from which a whole record with a matching checksum follows.
 std::size_t NativeReader::findNextSection(std::size_t from) const {
   for (std::size_t at = from; at + host::native::kSectionHeaderSize <= m_size; ++at) {
@@ -403,7 +381,7 @@ void NativeReader::takeClassTable(const std::uint8_t* payload, std::size_t size,
 }
 
 void NativeReader::readObjectRecord(const std::uint8_t* payload, std::size_t size, std::size_t number) {
-  const RecordPlace place{payload, static_cast<std::uint32_t>(size), 0, number};
+  RecordPlace place{payload, static_cast<std::uint32_t>(size), 0, number, AcDbHandle()};
   ObjectRecord record;
   bool handleRead = false;
   if (!decodeObjectRecord(place, record, handleRead)) {
@@ -411,6 +389,7 @@ void NativeReader::readObjectRecord(const std::uint8_t* payload, std::size_t siz
             "the record's fields do not fill it exactly; left out");
     return;
   }
+  place.handle = record.handle;
   m_records.push_back(place);
 }
 
