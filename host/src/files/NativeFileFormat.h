@@ -34,34 +34,9 @@ struct ClassEntry {
   }
 };
 
-// CRC-32 with the IEEE polynomial, as zip and PNG use it. Eight bytes a step (slice by 8):
-// the checksum of every record is taken on each read.
-struct Crc32Tables {
-  std::uint32_t t[8][256];
-  constexpr Crc32Tables() : t() {
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[0][n] = c;
-    }
-    for (std::uint32_t n = 0; n < 256; ++n)
-      for (int s = 1; s < 8; ++s) t[s][n] = t[0][t[s - 1][n] & 0xFF] ^ (t[s - 1][n] >> 8);
-  }
-};
-inline constexpr Crc32Tables kCrc32Tables{};
-
-inline std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
-  const auto& t = kCrc32Tables.t;
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (; size >= 8; data += 8, size -= 8) {
-    const std::uint32_t lo = c ^ (static_cast<std::uint32_t>(data[0]) | static_cast<std::uint32_t>(data[1]) << 8 |
-                                  static_cast<std::uint32_t>(data[2]) << 16 | static_cast<std::uint32_t>(data[3]) << 24);
-    c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][data[4]] ^
-        t[2][data[5]] ^ t[1][data[6]] ^ t[0][data[7]];
-  }
-  for (; size > 0; ++data, --size) c = t[0][(c ^ *data) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
+// CRC-32 with the IEEE polynomial, as zip and PNG use it: every record's checksum
+// (NativeChecksum.cpp).
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size);
 
 // Appends little-endian numbers and byte runs.
 class ByteWriter {

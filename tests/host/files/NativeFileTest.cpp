@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 
 #include "AcDbSymbolTableRecord.h"
+#include "AcDbText.h"
 #include "AcDbCircle.h"
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
@@ -275,17 +277,23 @@ std::size_t recordOffset(const std::string& bytes, AcDbHandle handle) {
   return 0;
 }
 
+// The CRC-32 of zip, bit by bit.
+std::uint32_t zipCrc(const std::string& bytes, std::size_t from, std::size_t size) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = from; i < from + size; ++i) {
+    crc ^= static_cast<std::uint8_t>(bytes[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
 // The bytes with one byte changed in the record at `record`, whose checksum is made again:
 // the record reads as whole, only its fields are wrong.
 std::string withByte(std::string bytes, std::size_t record, std::size_t offset, char byte) {
   bytes[offset] = byte;
-  std::uint32_t crc = 0xFFFFFFFFu, size = 0;
+  std::uint32_t size = 0;
   std::memcpy(&size, bytes.data() + record + 4, 4);
-  for (std::size_t i = record + 12; i < record + 12 + size; ++i) {
-    crc ^= static_cast<std::uint8_t>(bytes[i]);
-    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-  }
-  crc ^= 0xFFFFFFFFu;
+  const std::uint32_t crc = zipCrc(bytes, record + 12, size);
   std::memcpy(bytes.data() + record + 8, &crc, 4);
   return bytes;
 }
@@ -602,6 +610,33 @@ TEST_F(NativeFile, FilesOfTheFirstVersionWithoutTheClassTableCopyAreRead) {
   EXPECT_TRUE(report.ok()) << report.text();
   EXPECT_EQ(countOf(*db, isThing), 2);
   EXPECT_NE(at<AcDbLine>(*db, sample.line), nullptr);
+}
+
+TEST_F(NativeFile, EveryRecordCarriesTheZipChecksumOfItsPayload) {
+  ASSERT_EQ(zipCrc("123456789", 0, 9), 0xCBF43926u);
+  // Texts of every length up to 300 and one of 5,000: payloads of every size, short and long.
+  Sample sample;
+  for (std::size_t length = 0; length <= 300; ++length) {
+    const std::string text(length, static_cast<char>('a' + length % 26));
+    testsupport::appendEntityId(sample.db->modelSpaceId(), new AcDbText(AcGePoint3d(0, length, 0), text.c_str()));
+  }
+  testsupport::appendEntityId(sample.db->modelSpaceId(), new AcDbText(AcGePoint3d(), std::string(5000, 'z').c_str()));
+  const std::string bytes = write(*sample.db);
+  std::size_t sections = 0, sizes = 0;
+  std::set<std::uint32_t> seen;
+  for (std::size_t at = 20; at + 12 <= bytes.size(); ++sections) {
+    std::uint32_t length = 0, checksum = 0;
+    std::memcpy(&length, bytes.data() + at + 4, 4);
+    std::memcpy(&checksum, bytes.data() + at + 8, 4);
+    ASSERT_LE(at + 12 + length, bytes.size());
+    EXPECT_EQ(checksum, zipCrc(bytes, at + 12, length)) << "section " << sections << " of " << length << " bytes";
+    sizes += seen.insert(length).second;
+    at += 12 + length;
+  }
+  EXPECT_GT(sizes, 300u);
+  HostReadReport report;
+  EXPECT_TRUE(read(bytes, report)) << report.text();
+  EXPECT_TRUE(report.ok()) << report.text();
 }
 
 TEST_F(NativeFile, ALargeDrawingIsWrittenInPiecesThatMakeTheSameFile) {
