@@ -22,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -134,17 +135,15 @@ std::unique_ptr<AcDbDatabase> makeDrawing(Kind kind, int count) {
   return db;
 }
 
-// A drawing with its DXF and native files, built and written on first use and kept: repetitions
-// run interleaved (--benchmark_enable_random_interleaving) come back to it.
+// A drawing with its DXF and native files, built and written once and kept: repetitions run
+// interleaved (--benchmark_enable_random_interleaving) come back to it.
 struct Drawing {
   std::unique_ptr<AcDbDatabase> db;
   std::string dxf, native;
 };
 
-Drawing& drawing(benchmark::State& state) {
+Drawing& drawing(Kind kind, int count) {
   static std::map<std::pair<int, int>, Drawing> drawings;
-  const Kind kind = static_cast<Kind>(state.range(0));
-  const int count = static_cast<int>(state.range(1));
   Drawing& current = drawings[{kind, count}];
   if (!current.db) {
     current.db = makeDrawing(kind, count);
@@ -157,6 +156,11 @@ Drawing& drawing(benchmark::State& state) {
       std::abort();
     }
   }
+  return current;
+}
+
+Drawing& drawing(benchmark::State& state) {
+  Drawing& current = drawing(static_cast<Kind>(state.range(0)), static_cast<int>(state.range(1)));
   acdbHostApplicationServices()->setWorkingDatabase(current.db.get());
   return current;
 }
@@ -309,6 +313,13 @@ void DxflibParse(benchmark::State& state) {
 
 const std::string kTimingOrder[] = {"DxflibParse", "DxfRead", "DxfWrite", "NativeRead", "NativeWrite", "RegenerateSvg"};
 
+struct Registered {
+  std::string name;
+  Kind kind;
+  int count;
+};
+std::vector<Registered> g_registered;
+
 // Registered so that the timings of a drawing follow each other.
 void registerAll() {
   std::vector<long> counts{10000, 100000};
@@ -324,6 +335,9 @@ void registerAll() {
     for (long count : counts)
       for (const auto& [name, function] : timings) {
         if (kind == kRegions && std::string(name) == "DxflibParse") continue;  // dxflib knows no regions
+        g_registered.push_back({std::string(name) + "/kind:" + std::to_string(kind) + "/entities:" +
+                                    std::to_string(count) + "/real_time",
+                                static_cast<Kind>(kind), static_cast<int>(count)});
         benchmark::RegisterBenchmark(name, function)
             ->Args({kind, count})
             ->ArgNames({"kind", "entities"})
@@ -421,6 +435,17 @@ int main(int argc, char** argv) {
   }
   registerAll();
   benchmark::Initialize(&argc, argv);
+  // The drawings the filter selects are built before any timing, one after another, as a
+  // drawing read from its file lies in memory. Built among the memory freed by the timings of
+  // smaller drawings, a 1M drawing's objects lay scattered over the heap, and writing it took
+  // a third longer per entity than writing it built alone.
+  std::string filter = benchmark::GetBenchmarkFilter();
+  const bool negative = !filter.empty() && filter[0] == '-';
+  if (negative) filter.erase(0, 1);
+  if (filter.empty() || filter == "all") filter = ".";
+  const std::regex selects(filter, std::regex::extended);
+  for (const Registered& timing : g_registered)
+    if (std::regex_search(timing.name, selects) != negative) drawing(timing.kind, timing.count);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
