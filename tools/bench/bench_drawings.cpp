@@ -251,12 +251,13 @@ void NativeRead(benchmark::State& state) { timeRead(state, true, readNativeFile)
 void NativeWrite(benchmark::State& state) { timeWrite(state, "written.cdw", writeNativeFile); }
 
 // Model space streamed into a file, as the shell renders it: the stream is opened outside the
-// timing, and the peak is that of one regeneration.
+// timing. The peak is that of one more regeneration outside the timing: a memory probe gives
+// the process's free memory back, which each timed run then took again from the system (a
+// cost of its own, which made small drawings look slower per entity than large ones).
 void RegenerateSvg(benchmark::State& state) {
   Drawing& current = drawing(state);
   const std::string path = (g_directory / "regenerated.svg").string();
   std::string error;
-  long peak = 0;
   firstRun(state, [&] {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     renderLayoutSvg(*current.db, "Model", out, error);
@@ -264,9 +265,15 @@ void RegenerateSvg(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    MemoryProbe probe;
     state.ResumeTiming();
     if (!renderLayoutSvg(*current.db, "Model", out, error)) state.SkipWithError(error.c_str());
+    out.flush();
+  }
+  long peak = 0;
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    MemoryProbe probe;
+    renderLayoutSvg(*current.db, "Model", out, error);
     out.flush();
     peak = probe.peak();
   }
@@ -335,14 +342,17 @@ void registerAll() {
     for (long count : counts)
       for (const auto& [name, function] : timings) {
         if (kind == kRegions && std::string(name) == "DxflibParse") continue;  // dxflib knows no regions
+        // A 1M timing of half a second ran once: one sample of a machine whose speed wanders.
+        const bool large = count >= 1000000;
         g_registered.push_back({std::string(name) + "/kind:" + std::to_string(kind) + "/entities:" +
-                                    std::to_string(count) + "/real_time",
+                                    std::to_string(count) + (large ? "/min_time:2.000" : "") + "/real_time",
                                 static_cast<Kind>(kind), static_cast<int>(count)});
-        benchmark::RegisterBenchmark(name, function)
-            ->Args({kind, count})
-            ->ArgNames({"kind", "entities"})
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+        auto* timing = benchmark::RegisterBenchmark(name, function)
+                           ->Args({kind, count})
+                           ->ArgNames({"kind", "entities"})
+                           ->Unit(benchmark::kMillisecond)
+                           ->UseRealTime();
+        if (large) timing->MinTime(2.0);
       }
 }
 
