@@ -74,6 +74,13 @@ Adesk::Int32 AcDbDatabase::hostFindHandle(AcDbHandle handle) const {
   const bool lowHalfWhole = (m_greatestHandle.value() >> 32) == 0;
   if (lowHalfWhole && (handle.value() >> 32) != 0) return 0;
   const std::size_t mask = m_handleSlots.size() - 1;
+  // Handles are mostly met one after another: halfway through a run, the next run's slots
+  // are fetched, which on a large table lie anywhere.
+  if ((handleLow(handle) & 15) == 8) {
+    const std::size_t next = slotOfLow(handleLow(handle) + 8, mask);
+    __builtin_prefetch(&m_handleSlots[next]);
+    __builtin_prefetch(&m_handleSlots[next | 8]);
+  }
   for (std::size_t i = handleSlot(handle, mask);; i = (i + 1) & mask) {
     const HostHandleSlot& slot = m_handleSlots[i];
     if (slot.serial == 0) return 0;
