@@ -160,6 +160,9 @@ class HOST_API HostDwgItemFiler : public AcDbDwgFiler {
   void rewind();
   // Drops all items and the recorded references; the status is reset.
   void clear();
+  // Room for that many more items: a record of very many (a block's entities) is laid out
+  // once instead of copied at every doubling.
+  void reserveItems(std::size_t more);
   // Takes the given items as its own, as fromBytes does once they are checked (read position
   // and status reset, no recorded references); items receives the former ones, so that a
   // reader decoding record after record reuses their storage.

@@ -36,8 +36,10 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFields(AcDbDwgFiler* filer) const 
   filer->writeSoftPointerId(m_layoutId);
   const bool liveOnly = liveEntitiesOnly(filer->filerType());
   std::vector<AcDbObjectId> entities;
+  entities.reserve(m_entities.size());
   for (AcDbObjectId id : m_entities)
     if (!liveOnly || isLive(id)) entities.push_back(id);
+  if (auto* host = dynamic_cast<HostDwgItemFiler*>(filer)) host->reserveItems(entities.size() + 1);
   filer->writeInt32(static_cast<Adesk::Int32>(entities.size()));
   for (AcDbObjectId id : entities) filer->writeHardOwnershipId(id);
   return filer->filerStatus();

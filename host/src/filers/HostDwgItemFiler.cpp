@@ -447,6 +447,8 @@ void HostDwgItemFiler::rewind() {
   m_status = Acad::eOk;
 }
 
+void HostDwgItemFiler::reserveItems(std::size_t more) { m_items.reserve(m_items.size() + more); }
+
 void HostDwgItemFiler::clear() {
   m_items.clear();
   m_hardPointerIds.clear();
