@@ -442,12 +442,11 @@ class DxfWriter {
     section("OBJECTS");
     const AcDbObjectId named = m_db.namedObjectsDictionaryId();
     if (isLive(named)) record(named.hostObject());
-    // Those the survey noted, unless objects were added since (no writer here adds any).
+    // Those the survey noted; surveyed again when objects were added since (no writer here
+    // adds any), the class list being written already.
     if (m_db.hostObjectIdCount() != m_objectCount) {
-      m_inObjects.clear();
-      for (AcDbObjectId id : m_db.hostObjectIds())
-        if (const AcDbObject* object = id.hostObject(); object != nullptr && inObjectsSection(object))
-          m_inObjects.push_back(id);
+      std::vector<ClassEntry> listedAlready;
+      survey(listedAlready, false);
     }
     for (AcDbObjectId id : m_inObjects) {
       const AcDbObject* object = id.hostObject();
