@@ -44,6 +44,8 @@ class HOST_API AcDbSymbolTable : public AcDbObject {
   const std::vector<AcDbObjectId>& hostRecordIds() const { return m_records; }
   // Takes the records a file reader read for the table, in table order.
   void hostSetRecordIds(std::vector<AcDbObjectId> ids) { m_records = std::move(ids); }
+  // True for a record of the table's kind: a damaged file may list anything in a table.
+  bool hostHoldsRecord(const AcDbObject* object) const;
 
  protected:
   // The record class the table holds.

@@ -37,7 +37,7 @@ class AcDbDatabase;
 //   Bool entity. Every class used by a record is listed, in order of first use; a proxy
 //   lists the class it stands for. A reader takes the first copy that reads whole.
 // OBJ: UInt64 handle, UInt32 class index, UInt64 owner handle (0 for none), UInt8 flags
-//   (bit 0 erased), UInt32 length + the item stream of dwgOutFields with the file filer
+//   (bit 0 erased: earlier builds wrote erased objects, which a reader leaves out), UInt32 length + the item stream of dwgOutFields with the file filer
 //   (HostDwgItemFiler::toBytes), UInt32 length + proxy graphics (empty for host classes).
 // From version 3 on the records are compact: HEAD and CLAS hold the same items as a compact
 //   item stream (NativeFileFormat.h: varint count, per item its type tag and value, integers
@@ -58,8 +58,8 @@ class AcDbDatabase;
 constexpr std::uint32_t hostNativeFormatVersion = 3;
 constexpr char hostNativeFileExtension[] = ".cdw";
 
-// Writes the whole database, erased objects included. The file appears complete or not at
-// all. False with a message naming the object when a record cannot be written.
+// Writes the whole database but its erased objects, which are left out as DXF leaves them
+// out. The file appears complete or not at all. False with a message naming the object when a record cannot be written.
 HOST_API bool writeNativeFile(AcDbDatabase& db, const std::string& path, std::string& error);
 HOST_API bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error);
 // In an earlier format version (2 or the current one), for the readers of older builds.

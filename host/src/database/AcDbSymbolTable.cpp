@@ -21,14 +21,20 @@ AcDbSymbolTable::~AcDbSymbolTable() = default;
 
 AcRxClass* AcDbSymbolTable::hostRecordClass() const { return AcDbSymbolTableRecord::desc(); }
 
+bool AcDbSymbolTable::hostHoldsRecord(const AcDbObject* object) const {
+  return object != nullptr && object->isKindOf(hostRecordClass());
+}
+
 Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& id,
                                          bool getErasedRecord) const {
   id = AcDbObjectId::kNull;
   if (name == nullptr) return Acad::eInvalidInput;
   AcDbObjectId erased;
   for (AcDbObjectId recordId : m_records) {
-    const auto* record = static_cast<const AcDbSymbolTableRecord*>(recordId.hostObject());
-    if (record == nullptr || !hostSameName(record->hostName().c_str(), name)) continue;
+    const AcDbObject* object = recordId.hostObject();
+    if (!hostHoldsRecord(object)) continue;
+    const auto* record = static_cast<const AcDbSymbolTableRecord*>(object);
+    if (!hostSameName(record->hostName().c_str(), name)) continue;
     if (!record->isErased()) {
       id = recordId;
       return Acad::eOk;
@@ -67,7 +73,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* 
   id = AcDbObjectId::kNull;
   if (record == nullptr || record->database() != nullptr || record->hostName().empty())
     return Acad::eInvalidInput;
-  if (!record->isKindOf(hostRecordClass())) return Acad::eNotThatKindOfClass;
+  if (!hostHoldsRecord(record)) return Acad::eNotThatKindOfClass;
   AcDbDatabase* db = database();
   if (db == nullptr) return Acad::eNotInDatabase;
   if (has(record->hostName().c_str())) return Acad::eDuplicateKey;

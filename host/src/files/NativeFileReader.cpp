@@ -6,10 +6,14 @@
 #include <cstring>
 #include <exception>
 #include <map>
+#include <memory>
+#include <set>
 
 #include "FileScopes.h"
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
+#include "AcDbEntity.h"
+#include "AcDbLayout.h"
 #include "AcDbProxyObject.h"
 #include "AcDbSymbolTable.h"
 #include "AcGePoint3d.h"
@@ -153,7 +157,12 @@ class NativeReader {
   std::string typeOf(const ObjectRecord& record) const;
 
   AcRxClass* classFor(std::uint32_t index);
+  bool holdsMembers(std::uint32_t index) const { return m_resolved[index].first && m_holdsMembers[index]; }
   void buildObject(AcDbDatabase& db, const ObjectRecord& record, AcDbObjectId madeId);
+  void placeNeighbours();
+  void nameDamagedRecords(AcDbDatabase& db);
+  void replaceMissingContainers(AcDbDatabase& db);
+  void keepMembersOfTheirKind();
   void applyHeader(AcDbDatabase& db);
   void recoverWellKnownIds(AcDbDatabase& db, AcDbDatabase::HostWellKnownIds& known);
   void applyHeaderIds(AcDbDatabase& db);
@@ -176,6 +185,20 @@ class NativeReader {
   std::map<std::string, HostDwgItem> m_header;
   std::vector<ClassEntry> m_classes;
   std::vector<std::pair<bool, AcRxClass*>> m_resolved;  // by class number: looked up, class
+  std::vector<bool> m_holdsMembers;  // by class number: a table or a block record
+  // Tables and block records read, whose members are checked once every record is read.
+  std::vector<AcDbObjectId> m_containers;
+  // An object record whose checksum failed: its problem in the report, the handle it holds
+  // (0 when unreadable), and the handles of the whole records around it (records come in
+  // handle order), from which its true handle is told again.
+  struct DamagedRecord {
+    std::size_t problem = 0, number = 0;
+    std::uint64_t handle = 0;
+    std::size_t recordsBefore = 0;
+    std::uint64_t previous = 0, next = UINT64_MAX;
+  };
+  std::vector<DamagedRecord> m_damaged;
+  std::map<std::uint64_t, std::size_t> m_damagedNumbers;  // record number by handle told
   std::vector<RecordPlace> m_records;
   AcDbHandle m_lastOwner;
   AcDbObjectId m_lastOwnerId;
@@ -205,6 +228,7 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   m_version = version;
 
   scanSections();
+  placeNeighbours();
   if (!m_sawHeader) problem("HEAD", "", 0, "the header is missing; default settings are used");
   if (!m_sawClasses) problem("CLAS", "", 0, "the class table is missing; no object can be made");
 
@@ -256,6 +280,9 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
       m_filer.swapItems(none);
     }
   }
+  nameDamagedRecords(*db);
+  replaceMissingContainers(*db);
+  keepMembersOfTheirKind();
   applyHeader(*db);
   return db;
 }
@@ -296,14 +323,17 @@ void NativeReader::scanSections() {
     const std::string tag(reinterpret_cast<const char*>(head), 4);
     if (!checksumMatches(payload, length, checksum)) {
       std::string handle;
+      std::uint64_t value = 0;
       if (isTag(head, host::native::kObjectTag) && length >= (m_version >= 3 ? 1 : 8)) {
         ByteReader r(payload, length);
-        std::uint64_t value = 0;
         if (m_version >= 3 ? r.varint(value) : r.u64(value)) handle = handleText(AcDbHandle(value));
       }
       problem(tag == host::native::kObjectTag ? "OBJ" : tag, handle, number,
               handle.empty() ? "checksum mismatch: the record is damaged and left out"
                              : "checksum mismatch: the record is damaged and left out (its handle may be damaged too)");
+      // Its handle is told again once the drawing is read (nameDamagedRecords).
+      if (isTag(head, host::native::kObjectTag))
+        m_damaged.push_back({m_report.problems.size() - 1, number, value, m_records.size(), 0});
     } else if (isTag(head, host::native::kEndTag)) {
       sawEnd = true;
       const std::size_t after = at + host::native::kSectionHeaderSize + length;
@@ -389,6 +419,8 @@ void NativeReader::readObjectRecord(const std::uint8_t* payload, std::size_t siz
             "the record's fields do not fill it exactly; left out");
     return;
   }
+  // Earlier builds saved erased objects; they are left out unread, as they would be now.
+  if ((record.flags & host::native::kErasedFlag) != 0) return;
   place.handle = record.handle;
   m_records.push_back(place);
 }
@@ -447,6 +479,9 @@ AcRxClass* NativeReader::classFor(std::uint32_t index) {
   // A proxy read back stands for the class it keeps, never for the proxy classes themselves.
   if (cls == AcDbProxyObject::desc() || cls == AcDbProxyEntity::desc()) cls = nullptr;
   m_resolved[index] = {true, cls};
+  if (m_holdsMembers.size() < m_classes.size()) m_holdsMembers.resize(m_classes.size());
+  m_holdsMembers[index] = cls != nullptr && (cls->isDerivedFrom(AcDbSymbolTable::desc()) ||
+                                             cls->isDerivedFrom(AcDbBlockTableRecord::desc()));
   return cls;
 }
 
@@ -571,6 +606,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
   obj->cancel();
   obj->hostSetNewObject(false);
   if (es == Acad::eOk) {
+    if (!proxy && holdsMembers(record.classIndex)) m_containers.push_back(madeId);
     if (proxy && !dxfIsStandardRecord(entry.dxfName, entry.appName))
       m_report.notice(entry.name, handle(), record.number,
                       "class " + entry.name + " (application " + entry.appName + ") is not available; kept as a proxy");
@@ -584,6 +620,16 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
     problem(entry.name, handle(), record.number,
             std::string("the record could not be kept (") +
                 (thrown.empty() ? acadErrorStatusText(es) : thrown.c_str()) + ")");
+    return;
+  }
+  // A table or table record that does not read is left out, as the DXF reader leaves it out:
+  // the host takes what a table lists for records of its kind, never for a proxy. What it
+  // owned gets a new container (replaceMissingContainers).
+  if (AcDbSymbolTable::cast(obj) != nullptr || AcDbSymbolTableRecord::cast(obj) != nullptr) {
+    obj->hostSetErased(true);
+    problem(entry.name, handle(), record.number,
+            std::string("does not read (") + (thrown.empty() ? acadErrorStatusText(es) : thrown.c_str()) +
+                "); left out");
     return;
   }
   // The class's reader asked for a proxy or failed: a proxy keeps the record instead.
@@ -601,6 +647,247 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
   else
     m_report.notice(entry.name, handle(), record.number,
                     "a newer record than class " + entry.name + " reads; kept unchanged as a proxy");
+}
+
+// ---- damage ----
+
+// The handles of the whole records around each damaged one, taken before records are left
+// out for other reasons.
+void NativeReader::placeNeighbours() {
+  for (DamagedRecord& damaged : m_damaged) {
+    if (damaged.recordsBefore > 0) damaged.previous = m_records[damaged.recordsBefore - 1].handle.value();
+    if (damaged.recordsBefore < m_records.size()) damaged.next = m_records[damaged.recordsBefore].handle.value();
+  }
+}
+
+// A record whose checksum failed may hold a damaged handle. Its true handle is one that the
+// drawing refers to but no record holds, between the handles of the records around it: the
+// handle it holds when that is such a one, else the only such one. Without either, the
+// report names the handles around it.
+void NativeReader::nameDamagedRecords(AcDbDatabase& db) {
+  if (m_damaged.empty()) return;
+  std::vector<std::uint64_t> missing;
+  for (AcDbObjectId id : db.hostObjectIds())
+    if (id.hostObject() == nullptr) missing.push_back(id.handle().value());
+  std::sort(missing.begin(), missing.end());
+  const auto isMissing = [&](std::uint64_t handle) { return std::binary_search(missing.begin(), missing.end(), handle); };
+  const auto inRange = [](const DamagedRecord& d, std::uint64_t handle) { return d.previous < handle && handle < d.next; };
+  std::set<std::uint64_t> told;
+  const auto name = [&](DamagedRecord& damaged, std::uint64_t handle, std::string message) {
+    HostReadProblem& said = m_report.problems[damaged.problem];
+    said.handle = handle == 0 ? "" : handleText(AcDbHandle(handle));
+    said.message = std::move(message);
+    if (handle == 0) return;
+    told.insert(handle);
+    m_damagedNumbers[handle] = damaged.number;
+  };
+  std::vector<DamagedRecord*> untold;
+  for (DamagedRecord& damaged : m_damaged) {
+    if (damaged.handle != 0 && inRange(damaged, damaged.handle) && isMissing(damaged.handle))
+      name(damaged, damaged.handle, "checksum mismatch: the record is damaged and left out");
+    else
+      untold.push_back(&damaged);
+  }
+  for (DamagedRecord* damaged : untold) {
+    std::vector<std::uint64_t> candidates;
+    if (damaged->previous < damaged->next)
+      for (auto it = std::upper_bound(missing.begin(), missing.end(), damaged->previous);
+           it != missing.end() && *it < damaged->next; ++it)
+        if (told.count(*it) == 0) candidates.push_back(*it);
+    AcDbObjectId held;
+    const bool heldFree = damaged->handle != 0 && inRange(*damaged, damaged->handle) &&
+                          (db.getAcDbObjectId(held, false, AcDbHandle(damaged->handle)) != Acad::eOk ||
+                           held.hostObject() == nullptr);
+    if (candidates.size() == 1) {
+      name(*damaged, candidates[0],
+           "checksum mismatch: the record is damaged and left out (the handle it holds is damaged too; "
+           "this is the handle the drawing refers to it by)");
+    } else if (!heldFree) {
+      std::string where = "a record";
+      if (damaged->previous != 0) where += " after handle " + handleText(AcDbHandle(damaged->previous));
+      if (damaged->next != UINT64_MAX)
+        where += std::string(damaged->previous != 0 ? " and" : "") + " before handle " +
+                 handleText(AcDbHandle(damaged->next));
+      name(*damaged, 0, "checksum mismatch: " + where + " is damaged and left out; its handle cannot be told");
+    }
+  }
+}
+
+// The container a member names as its owner: a block record for an entity, the table of its
+// kind for a table record; empty for any other.
+std::string containerClassOf(const AcDbObject* member) {
+  if (AcDbEntity::cast(member) != nullptr) return AcDbBlockTableRecord::desc()->name();
+  if (AcDbSymbolTableRecord::cast(member) == nullptr) return "";
+  int count = 0;
+  const DxfTableKind* kinds = dxfTableKinds(count);
+  for (int i = 0; i < count; ++i)
+    if (kinds[i].recordClass != nullptr && std::strcmp(kinds[i].recordClass, member->isA()->name()) == 0)
+      return kinds[i].tableClass;
+  return "";
+}
+
+bool isGone(AcDbObjectId id) {
+  const AcDbObject* object = id.hostObject();
+  return object == nullptr || object->isErased();
+}
+
+// Puts a new object under an id whose record is missing, or in the place of one left out.
+bool placeAt(AcDbDatabase& db, AcDbObjectId id, AcDbObject* made) {
+  AcDbObject* leftOut = id.hostObject();
+  if (leftOut == nullptr) return db.hostAddObjectAtEntry(id, made) == Acad::eOk;
+  if (!hostReplaceWithProxy(leftOut, made)) return false;
+  made->hostSetErased(false);
+  return true;
+}
+
+// The name of a block record made again: the spaces' names, a further layout's paper space,
+// or a name that says it was recovered.
+std::string blockNameFor(AcDbDatabase& db, AcDbObjectId block, AcDbObjectId modelSpace, AcDbObjectId paperSpace,
+                         AcDbObjectId& layoutId) {
+  if (const auto* layouts = AcDbDictionary::cast(db.layoutDictionaryId().hostObject())) {
+    std::unique_ptr<AcDbDictionaryIterator> it(layouts->newIterator());
+    for (; !it->done(); it->next())
+      if (const auto* layout = AcDbLayout::cast(it->objectId().hostObject());
+          layout != nullptr && layout->getBlockTableRecordId() == block)
+        layoutId = it->objectId();
+  }
+  if (block == modelSpace) return "*Model_Space";
+  if (block == paperSpace) return "*Paper_Space";
+  const auto* blocks = AcDbBlockTable::cast(db.blockTableId().hostObject());
+  if (!layoutId.isNull() && blocks != nullptr)
+    for (int n = 0;; ++n)
+      if (std::string name = "*Paper_Space" + std::to_string(n); !blocks->has(name.c_str())) return name;
+  return "Recovered_" + handleText(block.handle());
+}
+
+// A container whose record is missing or left out loses nothing it owned: a new container of
+// its kind takes its handle, so that what refers to it finds it again, and holds the members
+// that name it as their owner, as the DXF reader keeps the records of a damaged table. The
+// header's tables and spaces are made again even when they held nothing.
+void NativeReader::replaceMissingContainers(AcDbDatabase& db) {
+  struct Missing {
+    AcDbObjectId id;
+    std::string className;
+    std::vector<AcDbObjectId> members;
+  };
+  std::vector<Missing> missing;
+  std::map<AcDbObjectId, std::size_t> missingAt;
+  AcDbObjectId lastOwner;
+  bool lastGone = false;
+  for (const RecordPlace& place : m_records) {
+    const AcDbObjectId id = AcDbObjectId::fromSerial(place.entry);
+    const AcDbObject* object = id.hostObject();
+    if (object == nullptr || object->isErased() || object->ownerId().isNull()) continue;
+    // Most records have the owner of the record before.
+    if (object->ownerId() != lastOwner) {
+      lastOwner = object->ownerId();
+      lastGone = isGone(lastOwner);
+    }
+    if (!lastGone) continue;
+    auto [at, added] = missingAt.emplace(lastOwner, missing.size());
+    if (added) missing.push_back({lastOwner, "", {}});
+    Missing& owner = missing[at->second];
+    if (owner.className.empty()) owner.className = containerClassOf(object);
+    owner.members.push_back(id);
+  }
+  static const std::pair<const char*, const char*> kHeaderContainers[] = {
+      {"BLOCK_TABLE", "AcDbBlockTable"},         {"LAYER_TABLE", "AcDbLayerTable"},
+      {"LINETYPE_TABLE", "AcDbLinetypeTable"},   {"TEXTSTYLE_TABLE", "AcDbTextStyleTable"},
+      {"DIMSTYLE_TABLE", "AcDbDimStyleTable"},   {"VIEWPORT_TABLE", "AcDbViewportTable"},
+      {"REGAPP_TABLE", "AcDbRegAppTable"},       {"MODEL_SPACE", "AcDbBlockTableRecord"},
+      {"PAPER_SPACE", "AcDbBlockTableRecord"},
+  };
+  for (const auto& [name, className] : kHeaderContainers) {
+    const AcDbObjectId id = headerId(db, name);
+    if (!id.isNull() && isGone(id) && missingAt.emplace(id, missing.size()).second)
+      missing.push_back({id, className, {}});
+  }
+  // The tables first: a block record made again is listed in the block table.
+  std::stable_partition(missing.begin(), missing.end(),
+                        [](const Missing& m) { return m.className != AcDbBlockTableRecord::desc()->name(); });
+  const auto counted = [](std::size_t n, const char* one, const char* more) {
+    return std::to_string(n) + " " + (n == 1 ? one : more);
+  };
+  for (const Missing& container : missing) {
+    AcDbObject* made = container.className.empty() ? nullptr : dxfMakeHostObject(container.className.c_str());
+    if (made == nullptr) continue;  // a dictionary's objects, say: they are kept as they are
+    if (!placeAt(db, container.id, made)) {
+      delete made;
+      continue;
+    }
+    made->hostOpen(AcDb::kForWrite, true);
+    std::vector<AcDbObjectId> kept;
+    std::string what;
+    if (auto* table = AcDbSymbolTable::cast(made)) {
+      for (AcDbObjectId member : container.members)
+        if (table->hostHoldsRecord(member.hostObject())) kept.push_back(member);
+      table->hostSetRecordIds(kept);
+      what = "a new " + container.className + " in its place keeps the " + counted(kept.size(), "record", "records") +
+             " it owned";
+    } else if (auto* block = AcDbBlockTableRecord::cast(made)) {
+      for (AcDbObjectId member : container.members)
+        if (AcDbEntity::cast(member.hostObject()) != nullptr) kept.push_back(member);
+      AcDbObjectId layoutId;
+      const std::string name =
+          blockNameFor(db, container.id, headerId(db, "MODEL_SPACE"), headerId(db, "PAPER_SPACE"), layoutId);
+      block->hostSetName(name);
+      block->setLayoutId(layoutId);
+      block->hostSetEntityIds(kept);
+      block->setOwnerId(db.blockTableId());
+      if (auto* blocks = AcDbBlockTable::cast(db.blockTableId().hostObject())) {
+        std::vector<AcDbObjectId> listed = blocks->hostRecordIds();
+        if (std::find(listed.begin(), listed.end(), container.id) == listed.end()) {
+          listed.push_back(container.id);
+          blocks->hostSetRecordIds(std::move(listed));
+        }
+      }
+      what = "a new block \"" + name + "\" in its place keeps the " + counted(kept.size(), "entity", "entities") +
+             " it owned";
+    }
+    made->cancel();
+    made->hostSetNewObject(false);
+    const auto number = m_damagedNumbers.find(container.id.handle().value());
+    problem(container.className, handleText(container.id.handle()),
+            number == m_damagedNumbers.end() ? 0 : number->second, "damaged or missing; " + what);
+  }
+}
+
+// A table lists records of its kind only and a block its entities only, but a damaged file
+// may list anything there: an object whose record was left out, or another object through a
+// damaged handle. Those are dropped from the list, and a live object of another kind is named.
+void NativeReader::keepMembersOfTheirKind() {
+  const auto keepOfKind = [this](const AcDbObject* container, const std::vector<AcDbObjectId>& members,
+                                 auto holds, const char* kind, std::vector<AcDbObjectId>& kept) {
+    const auto belongs = [&](AcDbObjectId id) {
+      const AcDbObject* member = id.hostObject();
+      return member != nullptr && !member->isErased() && holds(member);
+    };
+    if (std::all_of(members.begin(), members.end(), belongs)) return false;
+    for (AcDbObjectId id : members) {
+      if (belongs(id)) {
+        kept.push_back(id);
+      } else if (const AcDbObject* member = id.hostObject(); member != nullptr && !member->isErased()) {
+        const AcRxClass* cls = member->isA();
+        problem(container->isA()->name(), handleText(container->objectId().handle()), 0,
+                std::string("lists ") + (cls != nullptr ? cls->name() : "an object") + " " +
+                    handleText(id.handle()) + ", which is no " + kind + "; dropped from the list");
+      }
+    }
+    return true;
+  };
+  for (AcDbObjectId id : m_containers) {
+    AcDbObject* container = id.hostObject();
+    if (container == nullptr || container->isErased()) continue;
+    std::vector<AcDbObjectId> kept;
+    if (auto* table = AcDbSymbolTable::cast(container)) {
+      const auto holds = [table](const AcDbObject* member) { return table->hostHoldsRecord(member); };
+      if (keepOfKind(table, table->hostRecordIds(), holds, "record of the table", kept))
+        table->hostSetRecordIds(std::move(kept));
+    } else if (auto* block = AcDbBlockTableRecord::cast(container)) {
+      const auto holds = [](const AcDbObject* member) { return AcDbEntity::cast(member) != nullptr; };
+      if (keepOfKind(block, block->hostEntityIds(), holds, "entity", kept)) block->hostSetEntityIds(std::move(kept));
+    }
+  }
 }
 
 // ---- header ----

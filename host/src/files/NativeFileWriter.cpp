@@ -200,6 +200,36 @@ HostDwgItemFiler headerItems(const AcDbDatabase& db) {
   return h;
 }
 
+// Whether an object is left out of the file: erased, or held by an erased owner up its chain
+// (the entities of an erased block go with it, as in DXF). Records come in handle order, and
+// most share the owner of the record before, so the owner's answer is kept for the next.
+class LeftOut {
+ public:
+  bool operator()(const AcDbObject* obj) {
+    if (obj->isErased()) return true;
+    const AcDbObjectId owner = obj->ownerId();
+    if (owner == m_owner) return m_ownerLeftOut;
+    m_owner = owner;
+    m_ownerLeftOut = false;
+    // Bounded: a damaged drawing may hold an ownership cycle.
+    AcDbObjectId id = owner;
+    for (int depth = 0; depth < 64 && !id.isNull(); ++depth) {
+      const AcDbObject* up = id.hostObject();
+      if (up == nullptr) break;
+      if (up->isErased()) {
+        m_ownerLeftOut = true;
+        break;
+      }
+      id = up->ownerId();
+    }
+    return m_ownerLeftOut;
+  }
+
+ private:
+  AcDbObjectId m_owner;
+  bool m_ownerLeftOut = false;
+};
+
 HostDwgItemFiler classItems(const std::vector<ClassEntry>& classes) {
   HostDwgItemFiler c;
   c.writeUInt32(static_cast<Adesk::UInt32>(classes.size()));
@@ -240,15 +270,22 @@ bool writeNative(AcDbDatabase& db, std::uint32_t version, Sink sink, std::string
 
   // The class table goes before the records, so it is made first. An object whose class
   // cannot be filed fails the write when its turn comes, after the records before it.
-  constexpr std::uint32_t kNoClass = UINT32_MAX;
+  // Nothing of an erased object is saved, as in DXF: owners file their live members only,
+  // and some classes write no record at all once they have erased themselves.
+  constexpr std::uint32_t kNoClass = UINT32_MAX, kLeftOut = UINT32_MAX - 1;
   std::vector<ClassEntry> classes;
   std::map<decltype(ClassEntry().key()), std::uint32_t> classIndex;
   std::unordered_map<const AcRxClass*, std::uint32_t> indexOfClass;  // one lookup per class
   std::vector<std::uint32_t> classOfObject(ids.size(), kNoClass);
+  LeftOut leftOut;
   for (std::size_t i = 0; i < ids.size(); ++i) {
     host::files::fetchAhead(ids, i);
     const AcDbObject* obj = ids[i].hostObject();
     if (obj == nullptr) continue;
+    if (leftOut(obj)) {
+      classOfObject[i] = kLeftOut;
+      continue;
+    }
     const AcRxClass* cls = obj->isAProxy() ? nullptr : obj->isA();
     if (auto known = cls ? indexOfClass.find(cls) : indexOfClass.end(); known != indexOfClass.end()) {
       classOfObject[i] = known->second;
@@ -278,7 +315,8 @@ bool writeNative(AcDbDatabase& db, std::uint32_t version, Sink sink, std::string
   for (std::size_t i = 0; i < ids.size(); ++i) {
     host::files::fetchAhead(ids, i);
     AcDbObject* obj = ids[i].hostObject();
-    if (obj == nullptr) continue;  // a handle referred to but never given an object
+    // A handle referred to but never given an object, or an object left out.
+    if (obj == nullptr || classOfObject[i] == kLeftOut) continue;
     if (classOfObject[i] == kNoClass) {
       ClassEntry entry;
       classOf(obj, entry, error);
@@ -295,7 +333,7 @@ bool writeNative(AcDbDatabase& db, std::uint32_t version, Sink sink, std::string
       out.u32(classOfObject[i]);
       out.u64(obj->ownerId().handle().value());
     }
-    out.u8(obj->isErased() ? host::native::kErasedFlag : 0);
+    out.u8(0);
     if (!recordOf(obj, items, error)) return false;
     if (version >= 3) {
       itemBytes.bytes().clear();

@@ -12,6 +12,7 @@
 #include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayout.h"
+#include "AcDbLine.h"
 #include "AcDbLayoutManager.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbViewport.h"
@@ -188,6 +189,22 @@ TEST_F(TableFixture, LookupsIgnoreCaseAndPassOverErasedRecords) {
   EXPECT_EQ(linetypes->getAt("AUSGEZOGEN", id), Acad::eKeyNotFound);
   EXPECT_TRUE(id.isNull());
   linetypes->close();
+}
+
+// A damaged file may leave a table listing what is no record of it: lookups pass over it.
+TEST_F(TableFixture, LookupsPassOverListedObjectsOfAnotherKind) {
+  const AcDbObjectId line = testsupport::appendEntityId(db.modelSpaceId(), new AcDbLine());
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+  std::vector<AcDbObjectId> listed = layers->hostRecordIds();
+  listed.insert(listed.begin(), {line, db.continuousLinetype()});
+  layers->hostSetRecordIds(listed);
+  AcDbObjectId id;
+  EXPECT_EQ(layers->getAt("Continuous", id, true), Acad::eKeyNotFound);
+  EXPECT_FALSE(layers->has("Continuous"));
+  EXPECT_EQ(layers->getAt("0", id), Acad::eOk);
+  EXPECT_EQ(id, db.layerZero());
+  layers->close();
 }
 
 TEST_F(TableFixture, BlockIterationFollowsAppendOrderAndSkipsErasedEntities) {

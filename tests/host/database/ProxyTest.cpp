@@ -263,6 +263,13 @@ TEST_F(Proxies, FlagsDecideErasingAndPropertyChangesAndAllowedChangesAreKept) {
     EXPECT_EQ(open->setColorIndex(1), Acad::eNotApplicable);
     EXPECT_EQ(open->erase() == Acad::eOk, c.erase);
     open->close();
+    if (c.erase) {
+      // An erased proxy is not saved; brought back, it is saved with its changes.
+      EXPECT_EQ(at<AcDbObject>(*read(write(*db)), shape), nullptr);
+      ASSERT_EQ(acdbOpenObject(open, proxy->objectId(), AcDb::kForWrite, true), Acad::eOk);
+      EXPECT_EQ(open->erase(false), Acad::eOk);
+      open->close();
+    }
 
     const std::string changed = write(*db);
     db.reset();
@@ -270,7 +277,6 @@ TEST_F(Proxies, FlagsDecideErasingAndPropertyChangesAndAllowedChangesAreKept) {
     db = read(changed);
     auto* shapeRead = at<ProxyTestShape>(*db, shape);
     ASSERT_NE(shapeRead, nullptr);
-    EXPECT_EQ(shapeRead->isErased(), c.erase);
     EXPECT_EQ(shapeRead->layerId() == db->layerZero(), c.layer);
     EXPECT_EQ(shapeRead->text, "Pos 1");
   }

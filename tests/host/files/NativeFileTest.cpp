@@ -19,6 +19,7 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbLine.h"
 #include "AcDbProxyObject.h"
+#include "AcDbLayout.h"
 #include "AcDbSymbolTable.h"
 #include "AcRxClass.h"
 #include "AcUt.h"
@@ -28,7 +29,8 @@
 namespace {
 
 // A record with every kind of value; its mode (filed first) makes its reader answer
-// eMakeMeProxy (1), fail (2) or throw (3), and its writer throw (4).
+// eMakeMeProxy (1), fail (2) or throw (3), its writer throw (4) or write nothing at all (5),
+// as objects that only convert older records and then erase themselves do.
 class NativeTestThing : public AcDbObject {
  public:
   HOST_RX_DECLARE_MEMBERS(NativeTestThing);
@@ -40,6 +42,7 @@ class NativeTestThing : public AcDbObject {
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override {
     assertReadEnabled();
     if (mode == 4) throw std::runtime_error("writer threw");
+    if (mode == 5) return filer->filerStatus();
     AcDbObject::dwgOutFields(filer);
     filer->writeInt32(mode);
     filer->writeString(text.c_str());
@@ -298,6 +301,36 @@ std::string withByte(std::string bytes, std::size_t record, std::size_t offset, 
   return bytes;
 }
 
+// Where the items of the record at `record` begin (after its handle, class number and owner
+// as varints, its flag byte and the varint length of the items), that length and where the
+// flag byte lies.
+std::size_t itemsOf(const std::string& bytes, std::size_t record, std::size_t* length = nullptr,
+                    std::size_t* flags = nullptr) {
+  std::size_t place = record + 12;
+  const auto varint = [&] {
+    std::uint64_t v = 0;
+    for (int shift = 0;; shift += 7) {
+      const auto b = static_cast<std::uint8_t>(bytes[place++]);
+      v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+      if ((b & 0x80) == 0) return v;
+    }
+  };
+  varint();
+  varint();
+  varint();
+  if (flags != nullptr) *flags = place;
+  ++place;
+  const std::uint64_t size = varint();
+  if (length != nullptr) *length = static_cast<std::size_t>(size);
+  return place;
+}
+
+std::string handleText(AcDbObjectId id) {
+  char text[17];
+  id.handle().getIntoAsciiBuffer(text);
+  return text;
+}
+
 bool isThing(AcDbObject* obj) { return dynamic_cast<NativeTestThing*>(obj) != nullptr; }
 bool isProxy(AcDbObject* obj) { return obj->isAProxy(); }
 
@@ -317,9 +350,12 @@ TEST_F(NativeFile, RoundTripKeepsObjectsAndWritesTheSameBytes) {
   EXPECT_EQ(line->endPoint(), AcGePoint3d(4, 6, 0));
   EXPECT_EQ(line->ownerId(), db->modelSpaceId());
   EXPECT_FALSE(line->isErased());
-  auto* circle = at<AcDbCircle>(*db, sample.circle);
-  ASSERT_NE(circle, nullptr);
-  EXPECT_TRUE(circle->isErased());
+  // Erased objects are not saved, as in DXF: the circle is gone, and so is its place in
+  // model space.
+  EXPECT_EQ(at<AcDbObject>(*db, sample.circle), nullptr);
+  const auto* space = at<AcDbBlockTableRecord>(*db, sample.db->modelSpaceId());
+  ASSERT_NE(space, nullptr);
+  EXPECT_EQ(space->hostEntityIds(), std::vector<AcDbObjectId>{line->objectId()});
   auto* thing = at<NativeTestThing>(*db, sample.thing);
   ASSERT_NE(thing, nullptr);
   EXPECT_EQ(thing->text, "Stab \xF8" "12");
@@ -440,22 +476,9 @@ TEST_F(NativeFile, DamagedItemsInAWholeRecordAreReportedItemByItem) {
   const std::string good = write(*sample.db);
   const std::size_t thing = recordOffset(good, sample.thing.handle());
   ASSERT_NE(thing, 0u);
-  // The record: handle, class number and owner as varints, a flag byte, then the items' length
-  // and the items: their count, then each item's tag and value.
-  std::size_t place = thing + 12;
-  const auto varint = [&] {
-    std::uint64_t v = 0;
-    for (int shift = 0;; shift += 7) {
-      const auto b = static_cast<std::uint8_t>(good[place++]);
-      v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
-      if ((b & 0x80) == 0) return v;
-    }
-  };
-  varint();
-  varint();
-  varint();
-  ++place;
-  const std::size_t length = varint(), items = place;
+  // The items: their count, then each item's tag and value.
+  std::size_t length = 0;
+  const std::size_t items = itemsOf(good, thing, &length);
   const auto count = static_cast<std::uint8_t>(good[items]);
   ASSERT_EQ(count, 9);  // owner, reactors, dictionary, extended data, then the thing's five
   ASSERT_EQ(good[items + 1], 17);  // the owner, a soft pointer
@@ -521,6 +544,155 @@ TEST_F(NativeFile, RecordsWithoutAHandleOfTheirOwnAreLeftOut) {
     EXPECT_NE(report.text().find(c.said), std::string::npos) << report.text();
     EXPECT_EQ(countOf(*db, isThing), 1);
   }
+}
+
+// Erased objects are not saved, whatever their writers write: an object that writes nothing at
+// all (as one that converts an older record and erases itself does) leaves no record its reader
+// would refuse. Files of earlier builds hold erased records; those are left out unread.
+TEST_F(NativeFile, ErasedObjectsAreLeftOutOfTheFile) {
+  Sample sample;
+  const AcDbObjectId empty = addThing(*sample.db, "EMPTY", 5, AcDbObjectId());
+  AcDbObject* object = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(object, empty, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(object->erase(), Acad::eOk);
+  object->close();
+  const std::string bytes = write(*sample.db);
+  EXPECT_EQ(recordOffset(bytes, empty.handle()), 0u);
+  EXPECT_EQ(recordOffset(bytes, sample.circle.handle()), 0u);
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> db = read(bytes, report);
+  ASSERT_TRUE(db);
+  EXPECT_TRUE(report.ok()) << report.text();
+  EXPECT_EQ(countOf(*db, isProxy), 0);
+  EXPECT_EQ(at<AcDbObject>(*db, empty), nullptr);
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+  EXPECT_FALSE(named->has("EMPTY"));
+  EXPECT_TRUE(named->has("OTHER"));
+  named->close();
+  EXPECT_EQ(write(*db), bytes);
+
+  // An earlier build's file: the other thing's record marked erased, with a mode its reader
+  // refuses.
+  const AcDbHandle otherHandle(sample.thing.handle().value() + 1);
+  const std::size_t other = recordOffset(bytes, otherHandle);
+  ASSERT_NE(other, 0u);
+  std::size_t flags = 0;
+  const std::size_t items = itemsOf(bytes, other, nullptr, &flags);
+  const std::size_t text = bytes.find("Stab \xF8", items);
+  ASSERT_EQ(bytes.substr(text - 4, 2), std::string("\x04\x00", 2));  // the mode, an Int32 0
+  std::string older = withByte(bytes, other, text - 3, 4);           // 2, zigzagged
+  older = withByte(older, other, flags, 1);  // erased
+  HostReadReport olderReport;
+  db = read(older, olderReport);
+  ASSERT_TRUE(db);
+  EXPECT_TRUE(olderReport.ok()) << olderReport.text();
+  EXPECT_EQ(countOf(*db, isThing), 1);
+  EXPECT_EQ(countOf(*db, isProxy), 0);
+}
+
+// A damaged container record loses nothing it owned: a new container of its kind takes its
+// handle, and with it what names it and what it owned. The report names it under the handle
+// the rest of the file gives it, even when the damage hit the handle itself.
+TEST_F(NativeFile, ADamagedContainerIsReplacedAndKeepsWhatItOwned) {
+  Sample sample;
+  AcDbDatabase& source = *sample.db;
+  for (int i = 0; i < 3; ++i)
+    testsupport::appendEntityId(source.modelSpaceId(), new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+  testsupport::appendEntityId(source.paperSpaceId(), new AcDbLine(AcGePoint3d(), AcGePoint3d(1, 1, 0)));
+  const std::string good = write(source);
+  const struct {
+    const char* name;
+    AcDbObjectId container;
+    std::size_t offset;  // of the byte flipped, from the record's start
+  } cases[] = {
+      {"model space's block record", source.modelSpaceId(), 20},
+      {"the handle of model space's block record", source.modelSpaceId(), 12},
+      {"paper space's block record", source.paperSpaceId(), 20},
+      {"the layer table", source.layerTableId(), 20},
+      {"the block table", source.blockTableId(), 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t record = recordOffset(good, c.container.handle());
+    ASSERT_NE(record, 0u);
+    std::string bytes = good;
+    bytes[record + c.offset] = static_cast<char>(bytes[record + c.offset] ^ 0x5A);
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> db = read(bytes, report);
+    ASSERT_TRUE(db);
+    ASSERT_EQ(report.problems.size(), 2u) << report.text();
+    for (const HostReadProblem& p : report.problems) EXPECT_EQ(p.handle, handleText(c.container)) << report.text();
+    EXPECT_NE(report.text().find("in its place"), std::string::npos) << report.text();
+
+    // Every entity is kept in its space, and each space with its layout.
+    const struct {
+      AcDbObjectId space;
+      const char* name;
+      std::size_t entities;
+    } spaces[] = {{db->modelSpaceId(), "*Model_Space", 4}, {db->paperSpaceId(), "*Paper_Space", 1}};
+    for (const auto& space : spaces) {
+      const auto* block = dynamic_cast<const AcDbBlockTableRecord*>(space.space.hostObject());
+      ASSERT_NE(block, nullptr) << space.name;
+      EXPECT_EQ(block->hostName(), space.name);
+      EXPECT_EQ(block->hostEntityIds().size(), space.entities) << space.name;
+      const auto* layout = AcDbLayout::cast(block->getLayoutId().hostObject());
+      ASSERT_NE(layout, nullptr) << space.name;
+      EXPECT_EQ(layout->getBlockTableRecordId(), space.space) << space.name;
+      AcDbObjectId listed;
+      const auto* blocks = dynamic_cast<const AcDbBlockTable*>(db->blockTableId().hostObject());
+      ASSERT_NE(blocks, nullptr);
+      EXPECT_EQ(blocks->getAt(space.name, listed), Acad::eOk);
+      EXPECT_EQ(listed, space.space);
+    }
+    const auto* layers = dynamic_cast<const AcDbLayerTable*>(db->layerTableId().hostObject());
+    ASSERT_NE(layers, nullptr);
+    AcDbObjectId walls;
+    EXPECT_EQ(layers->getAt("WALLS", walls), Acad::eOk);
+    EXPECT_EQ(at<AcDbLine>(*db, sample.line)->layerId(), walls);
+
+    HostReadReport again;
+    std::unique_ptr<AcDbDatabase> reread = read(write(*db), again);
+    ASSERT_TRUE(reread);
+    EXPECT_TRUE(again.ok()) << again.text();
+  }
+}
+
+// A table record whose reader fails is left out, as the DXF reader leaves it out: a table
+// lists records of its own kind only, never a proxy in the place of one.
+TEST_F(NativeFile, ATableRecordThatDoesNotReadIsLeftOutOfItsTable) {
+  Sample sample;
+  auto* dashed = new AcDbLinetypeTableRecord();
+  dashed->setName("DASHED");
+  AcDbLinetypeTable* linetypes = nullptr;
+  ASSERT_EQ(sample.db->getLinetypeTable(linetypes, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId dashedId;
+  ASSERT_EQ(linetypes->add(dashedId, dashed), Acad::eOk);
+  dashed->close();
+  linetypes->close();
+  const std::string good = write(*sample.db);
+  const std::size_t record = recordOffset(good, dashedId.handle());
+  ASSERT_NE(record, 0u);
+  const std::size_t items = itemsOf(good, record);
+  ASSERT_EQ(good[items + 1], 17);  // the owner, a soft pointer
+  // Filed as a plain handle, the owner no longer reads as the pointer the reader expects.
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> db = read(withByte(good, record, items + 1, 16), report);
+  ASSERT_TRUE(db);
+  ASSERT_EQ(report.problems.size(), 1u) << report.text();
+  EXPECT_EQ(report.problems[0].handle, handleText(dashedId));
+  EXPECT_NE(report.problems[0].message.find("left out"), std::string::npos) << report.text();
+  EXPECT_EQ(countOf(*db, isProxy), 0);
+  const auto* table = dynamic_cast<const AcDbLinetypeTable*>(db->linetypeTableId().hostObject());
+  ASSERT_NE(table, nullptr);
+  AcDbObjectId found;
+  EXPECT_EQ(table->getAt("DASHED", found, true), Acad::eKeyNotFound);
+  EXPECT_EQ(table->getAt("Continuous", found), Acad::eOk);
+  for (AcDbObjectId id : table->hostRecordIds())
+    EXPECT_NE(AcDbLinetypeTableRecord::cast(id.hostObject()), nullptr) << handleText(id);
+  HostReadReport again;
+  EXPECT_TRUE(read(write(*db), again));
+  EXPECT_TRUE(again.ok()) << again.text();
 }
 
 TEST_F(NativeFile, EveryKindOfValueKeepsItsRangeInTheCompactRecords) {

@@ -438,8 +438,8 @@ TEST_F(LegacyBars, AnOldDrawingReadsIntoItsBarMarksAndIsSavedWithoutLegacyObject
   EXPECT_EQ(readMark->getChildIds()[0], at(*read, layingView));
   readMark->close();
 
-  // Saved again, the drawing holds no live set list: the native format keeps the erased
-  // object, with the empty record its writer writes.
+  // Saved again, the drawing holds no set list: erased, it is left out of both formats, and
+  // the saved drawing reads back whole.
   std::string again, text;
   ASSERT_TRUE(writeNativeBuffer(*read, again, error)) << error;
   ASSERT_TRUE(writeDxfText(*read, text, error)) << error;
@@ -449,12 +449,10 @@ TEST_F(LegacyBars, AnOldDrawingReadsIntoItsBarMarksAndIsSavedWithoutLegacyObject
   HostReadReport secondReport;
   auto second = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(again.data()), again.size(), secondReport);
   ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(secondReport.ok()) << secondReport.text();
   AcDbObjectId kept;
-  if (second->getAcDbObjectId(kept, false, listId.handle()) == Acad::eOk &&
-      acdbOpenAcDbObject(object, kept, AcDb::kForRead, true) == Acad::eOk) {
-    EXPECT_TRUE(object->isErased());
-    object->close();
-  }
+  second->getAcDbObjectId(kept, false, listId.handle());
+  EXPECT_EQ(kept.hostObject(), nullptr);
 }
 
 }  // namespace
