@@ -50,7 +50,10 @@ class AcDbDatabase;
 // Reading makes each object by its class (demand loading an unknown class first); a class
 // that stays unknown, or a reader that answers eMakeMeProxy or fails, gives a proxy that
 // keeps the record. A record that came from DXF (tagged DXF items, see AcDbProxyObject.h) is
-// read with the class's dxfInFields when the class is known.
+// read with the class's dxfInFields when the class is known. A table or table record whose
+// reader fails is left out instead, as the DXF reader leaves it out: tables list records of
+// their kind only. A table or block record that is damaged or missing is made again under its
+// handle, holding the records or entities that name it as their owner.
 
 // Version 1 files have no copy of the class table; they are read as before. Version 3 writes
 // the records compactly (see NativeFileFormat.h): varints for handles, class numbers, lengths

@@ -202,6 +202,8 @@ class NativeReader {
   std::vector<RecordPlace> m_records;
   AcDbHandle m_lastOwner;
   AcDbObjectId m_lastOwnerId;
+  // The owners records name, once for each run of records of one owner.
+  std::vector<AcDbObjectId> m_owners;
 };
 
 std::unique_ptr<AcDbDatabase> NativeReader::read() {
@@ -575,6 +577,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
     m_lastOwner = record.owner;
     m_lastOwnerId = AcDbObjectId();
     if (!record.owner.isNull()) db.getAcDbObjectId(m_lastOwnerId, true, record.owner);
+    if (!m_lastOwnerId.isNull()) m_owners.push_back(m_lastOwnerId);
   }
   obj->setOwnerId(m_lastOwnerId);
   obj->hostSetErased((record.flags & host::native::kErasedFlag) != 0);
@@ -774,7 +777,11 @@ void NativeReader::replaceMissingContainers(AcDbDatabase& db) {
   std::map<AcDbObjectId, std::size_t> missingAt;
   AcDbObjectId lastOwner;
   bool lastGone = false;
-  for (const RecordPlace& place : m_records) {
+  // The records are walked for their owners only when one of them is gone.
+  const bool ownerGone = std::any_of(m_owners.begin(), m_owners.end(), isGone);
+  std::vector<AcDbObjectId>().swap(m_owners);
+  for (std::size_t i = 0; ownerGone && i < m_records.size(); ++i) {
+    const RecordPlace& place = m_records[i];
     const AcDbObjectId id = AcDbObjectId::fromSerial(place.entry);
     const AcDbObject* object = id.hostObject();
     if (object == nullptr || object->isErased() || object->ownerId().isNull()) continue;
