@@ -485,7 +485,10 @@ Acad::ErrorStatus TRV_CRcStyle::dxfInFields(AcDbDxfFiler* filer) {
     if (es != Acad::eOk) return es;
     // A record without the style's part is damaged: answering eOk would let the defaults
     // replace the drawing's style.
-    if (!filer->atSubclassData(kSubclass)) return Acad::eBadDxfSequence;
+    if (!filer->atSubclassData(kSubclass)) {
+      filer->setError(Acad::eBadDxfSequence, "Error: the record has no %s part", kSubclass);
+      return Acad::eBadDxfSequence;
+    }
     DxfIn in(filer);
     Adesk::Int32 v = 0;
     if (!in.readInt32(v)) return Acad::eBadDxfSequence;
