@@ -1,9 +1,10 @@
 #pragma once
 // The frame around guarded overrides (records, drawing, listing, editing): the open
 // assertion, the catch that turns any exception into the override's status, and the
-// critical-error line reported once per call site. The sites that have reported are kept in
-// one registry, so tests can re-arm them all.
+// critical-error line reported once per call site and class. The sites that have reported are
+// kept in one registry, so tests can re-arm them all.
 #include "trv_sourcesite.h"
+#include <typeinfo>
 #include <utility>
 
 #include "AcDbObject.h"
@@ -11,8 +12,10 @@
 #include "trv_base_api.h"
 #include "trv_messages.h"
 
-// True the first time `site` asks, false afterwards until the registry is re-armed.
-TRV_BASE_API bool trvFirstReportAt(const TRV_SourceSite& site);
+// True the first time `site` asks for `owner`, false afterwards until the registry is
+// re-armed. The owner names the class whose override stands at the site: a line of a
+// template serves every class the template is made for, and each reports once of its own.
+TRV_BASE_API bool trvFirstReportAt(const TRV_SourceSite& site, const char* owner = "");
 // Re-arms every site of every module, and the older-version warning
 // (trv_warnOnNewVersion): the next report at each is shown again.
 TRV_BASE_API void trvRearmReports();
@@ -33,7 +36,7 @@ inline void assertOpen(const void*, TRV_NoOpenCheck) {}
 }  // namespace trv_recordframe_detail
 
 // Runs `body` after the open assertion. Any exception (an Abort in a box included) ends it
-// with `onException` and the critical-error line, once per call site.
+// with `onException` and the critical-error line, once per call site and class of `object`.
 template <class Result, class Object, class Open, class Body>
 Result trvGuarded(Object* object, Open open, Result onException, Body&& body,
                   TRV_SourceSite site = TRV_SourceSite::current()) {
@@ -41,7 +44,7 @@ Result trvGuarded(Object* object, Open open, Result onException, Body&& body,
     trv_recordframe_detail::assertOpen(object, open);
     return std::forward<Body>(body)();
   } catch (...) {
-    trv_reportCriticalError(site);
+    trv_reportCriticalError(site, typeid(Object).name());
     return onException;
   }
 }
@@ -54,7 +57,7 @@ void trvGuarded(Object* object, Open open, Body&& body,
     trv_recordframe_detail::assertOpen(object, open);
     std::forward<Body>(body)();
   } catch (...) {
-    trv_reportCriticalError(site);
+    trv_reportCriticalError(site, typeid(Object).name());
   }
 }
 

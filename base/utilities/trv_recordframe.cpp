@@ -9,9 +9,9 @@
 
 namespace {
 
-// A site by its file, line and column; file names are compared as text, since each module
-// has its own copy of the literal.
-using SiteKey = std::tuple<std::string, unsigned, unsigned>;
+// A site by its file, line and column, and the class reporting there; names are compared as
+// text, since each module has its own copy of the literals.
+using SiteKey = std::tuple<std::string, unsigned, unsigned, std::string>;
 
 struct ReportRegistry {
   std::mutex lock;
@@ -25,10 +25,11 @@ ReportRegistry& registry() {
 
 }  // namespace
 
-bool trvFirstReportAt(const TRV_SourceSite& site) {
+bool trvFirstReportAt(const TRV_SourceSite& site, const char* owner) {
   ReportRegistry& sites = registry();
   const std::lock_guard<std::mutex> guard(sites.lock);
-  return sites.reported.emplace(site.file_name(), site.line(), site.column()).second;
+  return sites.reported.emplace(site.file_name(), site.line(), site.column(), owner != nullptr ? owner : "")
+      .second;
 }
 
 void trvRearmReports() {

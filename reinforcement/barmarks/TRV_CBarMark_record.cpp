@@ -29,8 +29,8 @@
 //  21  reserved block (1 byte)           chunk            310        always
 //  22  end marker 48664173               Int32            90         always, not compared
 //
-// DXF items are taken by position (their kinds are checked); flags and the additional bars
-// by their 16-bit value.
+// DXF items are taken by position (their kinds are checked); flags whole, the additional bars
+// by their 16-bit value (a wider one refuses the record).
 #include <cmath>
 
 #include "AcDbDwgFiler.h"

@@ -54,10 +54,11 @@ class TRV_CValueDxfIn : public TRV_DxfItemReader {
  public:
   TRV_CValueDxfIn(AcDbDxfFiler* filer, const char* sourceName) : TRV_DxfItemReader(filer, sourceName) {}
 
-  // Flags are taken by their 16-bit value.
+  // Flags are taken whole, as the DWG reader takes them: the Boolean writer keeps the full
+  // integer.
   template <typename T>
   void flag(T& field) {
-    readInt16(field);
+    readBoolean(field);
   }
   bool count(int& value) { return readCount(*this, value); }
   // Every reference item is kept, a null one included.

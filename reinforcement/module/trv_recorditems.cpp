@@ -1,5 +1,7 @@
 #include "trv_recorditems.h"
 
+#include <cstdint>
+
 #include "AcGeVector3d.h"
 #include "AcUt.h"
 #include "HostResbuf.h"
@@ -95,6 +97,18 @@ const resbuf* TRV_DxfItemReader::next(bool (*kindFits)(const resbuf&),
   }
   trvCheckFiling(m_pFiler->filerStatus(), m_SourceName, where);
   return nullptr;
+}
+
+bool TRV_DxfItemReader::fitsInt16(const resbuf& item, const TRV_SourceSite& where) {
+  // Integer items carry their whole value in rlong; rint is only its low half.
+  const Adesk::Int32 value = item.resval.rlong;
+  if (value >= INT16_MIN && value <= INT16_MAX) return true;
+  m_Ok = false;
+  if (m_pFiler->filerStatus() == Acad::eOk)
+    m_pFiler->setError(Acad::eBadDxfSequence, "Error: value %d in group %d does not fit 16 bits", int{value},
+                       int{item.restype});
+  trvCheckFiling(m_pFiler->filerStatus(), m_SourceName, where);
+  return false;
 }
 
 void TRV_DxfItemReader::fail(TRV_SourceSite where) {

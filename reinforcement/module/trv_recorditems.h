@@ -113,11 +113,13 @@ class TRV_DxfItemReader {
   Acad::ErrorStatus status() const { return m_pFiler->filerStatus(); }
   AcDbDxfFiler* filer() const { return m_pFiler; }
 
-  // Integer items (any integer group) by their low 16 bits, widened with their sign.
+  // Integer items (any integer group) into a field the record keeps in 16 bits, widened with
+  // their sign. A value beyond 16 bits was not written by the record's writer: rather than
+  // wrap it, the record is refused as a bad sequence that names the group and the value.
   template <typename T>
   bool readInt16(T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
     const resbuf* item = next(isInteger, where);
-    if (item == nullptr) return false;
+    if (item == nullptr || !fitsInt16(*item, where)) return false;
     field = static_cast<T>(item->resval.rint);
     return true;
   }
@@ -158,6 +160,8 @@ class TRV_DxfItemReader {
   static bool isInteger(const resbuf& item);
   // The next item when it has the kind (integers: either width); null after a failure.
   const resbuf* next(bool (*kindFits)(const resbuf&), const TRV_SourceSite& where);
+  // Whether an integer item's whole value fits 16 bits; false fails the record.
+  bool fitsInt16(const resbuf& item, const TRV_SourceSite& where);
 
   AcDbDxfFiler* m_pFiler;
   const char* m_SourceName;

@@ -481,12 +481,17 @@ Acad::ErrorStatus TRV_CRcStyle::dxfOutFields(AcDbDxfFiler* filer) const {
 
 Acad::ErrorStatus TRV_CRcStyle::dxfInFields(AcDbDxfFiler* filer) {
   return trvGuardedRecord(this, kTrvWriteOpen, [&] {
-    Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
-    if (es != Acad::eOk || !filer->atSubclassData(kSubclass)) return filer->filerStatus();
+    const Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
+    if (es != Acad::eOk) return es;
+    // A record without the style's part is damaged: answering eOk would let the defaults
+    // replace the drawing's style.
+    if (!filer->atSubclassData(kSubclass)) {
+      filer->setError(Acad::eBadDxfSequence, "Error: the record has no %s part", kSubclass);
+      return Acad::eBadDxfSequence;
+    }
     DxfIn in(filer);
     Adesk::Int32 v = 0;
-    in.readInt32(v);
-    if (!in.ok()) return filer->filerStatus();
+    if (!in.readInt32(v)) return Acad::eBadDxfSequence;
     if (v > kCurrentVersion) return Acad::eMakeMeProxy;
     trv_warnOnNewVersion(v, kCurrentVersion, kCompanion);
 

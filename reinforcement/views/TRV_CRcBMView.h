@@ -360,6 +360,8 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
   Acad::ErrorStatus audit(AcDbAuditInfo* info) override;
   Acad::ErrorStatus getOffsetCurves(double offsetDist, AcDbVoidPtrArray& offsetCurves) const override;
+  // The companion knows bar-mark views by a class id of their own; without it the host's.
+  Acad::ErrorStatus getClassID(CLSID* classId) const override;
   void list() const override;
   // The curve queries answer from the 3D bar when the view shows one, else from the polyline.
   Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;

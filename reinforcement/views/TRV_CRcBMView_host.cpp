@@ -25,15 +25,21 @@
 namespace {
 
 constexpr const char* kMgSource = "viewbmmgdbx";
+constexpr CLSID kClassId = {0x01351EF3, 0x5EA5, 0x11D3, {0xAD, 0x79, 0x00, 0x00, 0xC0, 0x86, 0x37, 0x2C}};
 
-// Of a view that is no 3D bar every curve query is the polyline's.
+// Of a view that is no 3D bar every curve query is the polyline's. The query's own line is
+// the report site, so each query reports its first exception.
 template <class Bar, class Polyline>
-Acad::ErrorStatus curveQuery(const TRV_CRcBMView* view, Bar&& bar, Polyline&& polyline) {
-  return trvGuarded(view, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    if (view->isA3DBar() == 0) return polyline();
-    bar(view->get3DBarData());
-    return Acad::eOk;
-  });
+Acad::ErrorStatus curveQuery(const TRV_CRcBMView* view, Bar&& bar, Polyline&& polyline,
+                             TRV_SourceSite site = TRV_SourceSite::current()) {
+  return trvGuarded(
+      view, kTrvNoOpenCheck, Acad::eNotApplicable,
+      [&] {
+        if (view->isA3DBar() == 0) return polyline();
+        bar(view->get3DBarData());
+        return Acad::eOk;
+      },
+      site);
 }
 
 // The first or the last parameter of the bar.
@@ -129,6 +135,16 @@ Acad::ErrorStatus TRV_CRcBMView::audit(AcDbAuditInfo* info) {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
     TRV_CViewObject2ARX* protExt = getProtExt();
     return protExt != nullptr ? protExt->audit(this, info) : Acad::eOk;
+  });
+}
+
+Acad::ErrorStatus TRV_CRcBMView::getClassID(CLSID* classId) const {
+  return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
+    if (getProtExt() == nullptr)
+      AcDbPolyline::getClassID(classId);
+    else if (classId != nullptr)
+      *classId = kClassId;
+    return Acad::eOk;
   });
 }
 

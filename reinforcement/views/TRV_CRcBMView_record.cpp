@@ -79,8 +79,9 @@ struct DxfViewOut {
   }
 };
 
-// The items both readers take alike. Flags and symbols are read whole: the DXF Boolean
-// writer keeps the full integer.
+// The items both readers take alike. Flags are read whole: the DXF Boolean writer keeps the
+// full integer. The bending symbols are 16 bits in the DWG record, so a wider one in DXF
+// refuses the record.
 template <class Reader>
 class ViewIn : public Reader {
  public:

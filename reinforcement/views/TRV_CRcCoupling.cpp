@@ -95,7 +95,9 @@ Acad::ErrorStatus readDxf(Kind& kind, AcDbDxfFiler* filer, const char* subclassN
   });
 }
 
-void listKind(const TRV_CAdditions& addition, UINT nameId, const char* nameFallback) {
+// A template like the records, so that each of the three reports its own first exception.
+template <class Kind>
+void listKind(const Kind& addition, UINT nameId, const char* nameFallback) {
   trvGuarded(&addition, kTrvReadOpen, [&] {
     trvBeep << trvLoadString(40178, "Verbindungselement") << ": " << trvLoadString(5289, "Typ") << " "
             << trvLoadString(nameId, nameFallback) << endl;

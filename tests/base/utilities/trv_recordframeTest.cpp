@@ -29,6 +29,14 @@ Acad::ErrorStatus otherFailingWriter(const AcDbObject* object) {
   return trvGuardedRecord(object, kTrvReadOpen, []() -> Acad::ErrorStatus { throw 1; });
 }
 
+// One site, a line of a template, made for two classes.
+template <class Object>
+Acad::ErrorStatus failingFor(const Object* object) {
+  return trvGuardedRecord(object, kTrvNoOpenCheck, []() -> Acad::ErrorStatus { throw 1; });
+}
+struct FirstOwner {};
+struct SecondOwner {};
+
 class RecordFrame : public testing::Test {
  protected:
   void SetUp() override {
@@ -58,6 +66,17 @@ TEST_F(RecordFrame, EachSiteReportsOnceUntilRearmed) {
   failingWriter(m_object);
   EXPECT_EQ(criticalLines(capture.text()), 3u);
   m_object->close();
+}
+
+TEST_F(RecordFrame, ASiteSharedByTwoClassesReportsOnceForEach) {
+  host::CommandLineCapture capture;
+  const FirstOwner first;
+  const SecondOwner second;
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(failingFor(&first), Acad::eNotApplicable);
+    EXPECT_EQ(failingFor(&second), Acad::eNotApplicable);
+  }
+  EXPECT_EQ(criticalLines(capture.text()), 2u);
 }
 
 // The older-version warning is re-armed with the sites.

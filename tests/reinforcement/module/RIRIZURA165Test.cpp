@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "AcRxEvent.h"
 #include "DrawingEntities.h"
 #include "HostMessageBoxes.h"
+#include "HostResources.h"
 #include "RcStyleItems.h"
 #include "TRV_CAcMeshField.h"
 #include "TRV_CBarMark.h"
@@ -29,6 +32,9 @@
 #include "WinLocale.h"
 #include "trv_moduleglue.h"
 #include "trv_registry.h"
+
+// The module's string tables, as the host's resource loader finds them.
+extern "C" const HostModuleResources hostModuleResources_RIRIZURA165;
 
 namespace {
 
@@ -46,6 +52,18 @@ TEST(ReinforcementModule, NamesItsApplicationAndFile) {
   EXPECT_STREQ(trvModuleParams.appName, "VEDEDERI_ROD");
   EXPECT_STREQ(trvModuleParams.moduleFileName, "RIRIZURA165");
   EXPECT_EQ(trvModuleParams.serviceCount, 0u);
+}
+
+// A string that one language's table lacks shows the other language under that locale.
+TEST(ReinforcementModule, TheEnglishAndGermanTablesHoldTheSameStrings) {
+  std::map<LANGID, std::set<UINT>> ids;
+  for (std::size_t t = 0; t < hostModuleResources_RIRIZURA165.count; ++t) {
+    const HostStringTable& table = hostModuleResources_RIRIZURA165.tables[t];
+    for (std::size_t i = 0; i < table.count; ++i) ids[table.language].insert(table.strings[i].id);
+  }
+  const std::set<UINT>& english = ids[MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT)];
+  EXPECT_EQ(english, ids[MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT)]);
+  EXPECT_EQ(english.count(40075), 1u);  // the BREAK warning of views and grids
 }
 
 TEST(ReinforcementModule, TheClassTableKeepsTheRegistrationOrder) {

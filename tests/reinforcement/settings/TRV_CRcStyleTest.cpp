@@ -195,6 +195,33 @@ TEST_F(RcStyleRecord, ANewerVersionStaysAProxyAndNothingMoreIsRead) {
   s->close();
 }
 
+// A record without the style's part is a bad sequence, so that the host keeps it as it came
+// instead of a default style in its place.
+TEST_F(RcStyleRecord, ADxfRecordWithoutTheStylesPartIsABadSequence) {
+  std::vector<Item> otherMarker = storedRecord(kCurrent);
+  otherMarker.insert(otherMarker.begin(), {100, std::string("TRV_CMeshStyle")});
+  const struct {
+    const char* name;
+    std::vector<Item> items;
+  } cases[] = {
+      {"no subclass marker", storedRecord(kCurrent)},
+      {"another class's marker", otherMarker},
+      {"the base part alone", {}},
+      {"the marker alone", withSubclass({})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRV_CRcStyle* s = newStyleInDrawing();
+    s->setDistText("KEEP");
+    HostDxfItemFiler dxf;
+    writeObjectItems(dxf, c.items);
+    dxf.rewind();
+    EXPECT_EQ(s->dxfInFields(&dxf), Acad::eBadDxfSequence);
+    EXPECT_STREQ(s->getDistText(), "KEEP");
+    s->close();
+  }
+}
+
 TEST_F(RcStyleRecord, R12DxfGetsTheBaseFieldsOnly) {
   TRV_CRcStyle* s = newStyleInDrawing();
   HostDxfItemFiler dxf;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -154,6 +155,26 @@ TEST_F(BMViewHost, EveryEditOperationAnswersItsDefaultAloneAndForwardsWithTheCom
   EXPECT_EQ(view->infoEditMultiEnabled(AcDbObjectIdArray()), 1);
   EXPECT_EQ(view->trviExplodeEnabled(), 1);
   EXPECT_EQ(companion.count("infoEdit"), 1);
+}
+
+TEST_F(BMViewHost, TheClassIdIsTheCompanionsOnlyWhileItsViewInterfaceIsInstalled) {
+  TRV_CRcBMView* view = viewOf(View::kOrig_BM);
+  const CLSID companionId = {0x01351EF3, 0x5EA5, 0x11D3, {0xAD, 0x79, 0x00, 0x00, 0xC0, 0x86, 0x37, 0x2C}};
+  const auto classIdOf = [view] {
+    CLSID id;
+    std::memset(&id, 0xAB, sizeof id);
+    EXPECT_EQ(view->getClassID(&id), Acad::eOk);
+    return id;
+  };
+  CLSID hostId{};
+  EXPECT_EQ(AcDbPolyline().getClassID(&hostId), Acad::eOk);
+  EXPECT_NE(std::memcmp(&hostId, &companionId, sizeof(CLSID)), 0);
+  const CLSID alone = classIdOf();
+  EXPECT_EQ(std::memcmp(&alone, &hostId, sizeof(CLSID)), 0);
+  InstalledViewObject companion;
+  const CLSID withCompanion = classIdOf();
+  EXPECT_EQ(std::memcmp(&withCompanion, &companionId, sizeof(CLSID)), 0);
+  EXPECT_EQ(view->getClassID(nullptr), Acad::eOk);
 }
 
 TEST_F(BMViewHost, WithoutTheCompanionAViewCannotBeErased) {

@@ -30,6 +30,7 @@
 #include "TRV_CGiViewportDraw.h"
 #include "TRV_CGiWorldDraw.h"
 #include "TRV_CSaveProxyDbx.h"
+#include "WinLocale.h"
 #include "trv_recordframe.h"
 
 namespace {
@@ -295,12 +296,37 @@ TEST_F(ViewFrame, BreakIsRefusedWithAWarningOnEveryOtherCall) {
     AcGePoint3d closest(7.0, 7.0, 7.0);
     EXPECT_EQ(view->getClosestPointTo(AcGePoint3d(5.0, 3.0, 0.0), closest), Acad::eNotApplicable);
     EXPECT_EQ(closest, AcGePoint3d(0.0, 0.0, 0.0));
-    warned.push_back(output.text().find("BRUCH") != std::string::npos);
+    warned.push_back(!output.text().empty());
   }
   // The toggle lives for the module run: the pattern alternates whichever phase it is in.
   EXPECT_NE(warned[0], warned[1]);
   EXPECT_EQ(warned[0], warned[2]);
   EXPECT_EQ(warned[1], warned[3]);
+}
+
+TEST_F(ViewFrame, TheBreakWarningSpeaksTheThreadsLanguage) {
+  FrameView* view = appended();
+  companion::InstalledViewObject protExt;
+  protExt.currentCommandName = "BREAK";
+  const LCID before = GetThreadLocale();
+  const struct {
+    LCID locale;
+    const char* text;
+  } cases[] = {
+      {0x0409, "With the BREAK command you cannot work on a reinforcement objekt"},
+      {0x0407, "Mit dem BRUCH Kommando k\xF6nnen keine Bewehrungsobjekte bearbeitet werden"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    SetThreadLocale(c.locale);
+    host::CommandLineCapture output;
+    // Two calls: one of them warns, whichever phase the toggle is in.
+    AcGePoint3d closest;
+    view->getClosestPointTo(AcGePoint3d(5.0, 3.0, 0.0), closest);
+    view->getClosestPointTo(AcGePoint3d(5.0, 3.0, 0.0), closest);
+    EXPECT_NE(output.text().find(c.text), std::string::npos) << output.text();
+  }
+  SetThreadLocale(before);
 }
 
 TEST_F(ViewFrame, TrimRefusesOtherViewsThanBarMarkViews) {
