@@ -193,6 +193,9 @@ void putItems(const std::vector<HostDwgItem>& items, ByteWriter& out);
 // the filer unchanged.
 bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
                       std::vector<HostDwgItem>& scratch, std::string& error);
+// The same of the filer's own form (the items of version 2), whose decoding in
+// HostDwgItemFiler::fromBytes keeps every double bit for bit.
+bool itemsFromOwnForm(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target, std::string& error);
 
 // What a DXF file held beyond the host's form (text of DXF groups, kept verbatim), from
 // version 3 on: a varint count of its lines (the pieces between line breaks, the last one

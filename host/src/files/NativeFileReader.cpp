@@ -63,7 +63,7 @@ bool checksumMatches(const std::uint8_t* payload, std::size_t size, std::uint32_
 bool loadItems(std::uint32_t version, const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
                std::vector<HostDwgItem>& scratch, std::string& error) {
   if (version >= 3) return host::native::itemsFromCompact(data, size, target, scratch, error);
-  return HostDwgItemFiler::fromBytes(data, size, target, error);
+  return host::native::itemsFromOwnForm(data, size, target, error);
 }
 
 bool parseClassTable(std::uint32_t version, const std::uint8_t* payload, std::size_t size,

@@ -143,6 +143,11 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
         } else {
           fits = false;
         }
+        // No drawing value is NaN or infinite: such bits are damage.
+        if (fits && !std::isfinite(item.values[i])) {
+          fits = false;
+          wrong = "number is not finite";
+        }
       }
     } else if (masked) {
       fits = false;
@@ -196,6 +201,23 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
     return false;
   }
   target.swapItems(scratch);
+  return true;
+}
+
+bool itemsFromOwnForm(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target, std::string& error) {
+  HostDwgItemFiler decoded;
+  if (!HostDwgItemFiler::fromBytes(data, size, decoded, error)) return false;
+  const std::vector<HostDwgItem>& items = decoded.items();
+  for (std::size_t index = 0; index < items.size(); ++index)
+    for (int i = 0; i < hostDwgItemCoordinates(items[index].type); ++i)
+      if (!std::isfinite(items[index].values[i])) {
+        error = "item " + std::to_string(index) + " (" + hostDwgItemTypeName(items[index].type) +
+                "): number is not finite";
+        return false;
+      }
+  std::vector<HostDwgItem> taken;
+  decoded.swapItems(taken);
+  target.swapItems(taken);
   return true;
 }
 

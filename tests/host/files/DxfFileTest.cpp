@@ -229,6 +229,44 @@ TEST(DxfFile, DamagedFilesKeepWhatIsReadable) {
   EXPECT_TRUE(mentions(missing, "cannot open"));
 }
 
+// A number no drawing holds is damage in every real-valued group, whoever reads it: a host
+// record, a custom object through the DXF filer, extended data. The record is named and left
+// out as a damaged one is (extended data with its object); nothing else is lost.
+TEST(DxfFile, NonFiniteNumbersAreDamage) {
+  auto drawing = testsupport::richDrawing();
+  const std::string good = write(*drawing);
+  const struct {
+    const char* name;
+    std::string group;  // as written, the number last
+    const char* leftOut;
+    int linesLost;
+  } places[] = {
+      {"radius of a circle", " 40\n0.5\n", "CIRCLE", 0},
+      {"number of a custom object", " 40\n0.30000000000000004\n", "TEST_DXF_OBJECT", 0},
+      {"real of extended data", "1040\n0.1\n", "LINE", 1},
+  };
+  for (const auto& place : places) {
+    for (const char* bad : {"nan", "-nan", "inf", "-Infinity", "1e309"}) {
+      SCOPED_TRACE(std::string(place.name) + " \"" + bad + "\"");
+      std::string text = good;
+      const std::size_t at = text.find(place.group);
+      ASSERT_NE(at, std::string::npos);
+      const std::size_t number = place.group.rfind('\n', place.group.size() - 2) + 1;
+      text.replace(at + number, place.group.size() - number - 1, bad);
+      HostReadReport report;
+      std::unique_ptr<AcDbDatabase> read = readDxfText(text, report);
+      ASSERT_NE(read, nullptr) << report.text();
+      EXPECT_TRUE(mentions(report, std::string("bad value \"") + bad + "\"")) << report.text();
+      EXPECT_TRUE(mentions(report, place.leftOut)) << report.text();
+      EXPECT_EQ(countEntities(*read, "AcDbLine"), countEntities(*drawing, "AcDbLine") - place.linesLost);
+      std::string again, error;
+      EXPECT_TRUE(writeDxfText(*read, again, error)) << error;
+      EXPECT_EQ(again.find("\nnan\n"), std::string::npos);
+      EXPECT_EQ(again.find("\ninf\n"), std::string::npos);
+    }
+  }
+}
+
 namespace {
 
 AcDbObject* blankOfClass(const AcDbObject* object) {
