@@ -148,6 +148,13 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obj)
   return es;
 }
 
+AcDbHandle AcDbDatabase::hostNewHandle() {
+  AcDbHandle handle = m_handseed;
+  while (hostFindHandle(handle) != 0) ++handle;
+  m_handseed = AcDbHandle(handle.value() + 1);
+  return handle;
+}
+
 Acad::ErrorStatus AcDbDatabase::hostAddObjectWithHandle(AcDbObjectId& id, AcDbObject* obj,
                                                         AcDbHandle handle) {
   if (obj == nullptr || handle.isNull()) return Acad::eInvalidInput;

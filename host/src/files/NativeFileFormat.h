@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -196,6 +197,13 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
 // The same of the filer's own form (the items of version 2), whose decoding in
 // HostDwgItemFiler::fromBytes keeps every double bit for bit.
 bool itemsFromOwnForm(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target, std::string& error);
+
+// The handles of the records the host keeps no object for, by what they belong to
+// (AcDbDatabase::HostRecordHandles::byOwner), a header setting: a varint count of owners,
+// then per owner its handle, a varint count and the handles (0 = none kept), all varints.
+void putRecordHandles(const std::map<AcDbHandle, std::vector<AcDbHandle>>& byOwner, ByteWriter& out);
+bool recordHandlesFrom(const std::string& bytes, std::map<AcDbHandle, std::vector<AcDbHandle>>& byOwner,
+                       std::string& error);
 
 // What a DXF file held beyond the host's form (text of DXF groups, kept verbatim), from
 // version 3 on: a varint count of its lines (the pieces between line breaks, the last one

@@ -221,6 +221,40 @@ bool itemsFromOwnForm(const std::uint8_t* data, std::size_t size, HostDwgItemFil
   return true;
 }
 
+void putRecordHandles(const std::map<AcDbHandle, std::vector<AcDbHandle>>& byOwner, ByteWriter& out) {
+  out.varint(byOwner.size());
+  for (const auto& [owner, handles] : byOwner) {
+    out.varint(owner.value());
+    out.varint(handles.size());
+    for (AcDbHandle handle : handles) out.varint(handle.value());
+  }
+}
+
+bool recordHandlesFrom(const std::string& bytes, std::map<AcDbHandle, std::vector<AcDbHandle>>& byOwner,
+                       std::string& error) {
+  ByteReader in(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  std::map<AcDbHandle, std::vector<AcDbHandle>> read;
+  std::uint64_t owners = 0;
+  // Every owner takes at least two bytes, every handle one.
+  bool fits = in.varint(owners) && owners <= in.remaining() / 2;
+  for (std::uint64_t i = 0; fits && i < owners; ++i) {
+    std::uint64_t owner = 0, count = 0;
+    fits = in.varint(owner) && in.varint(count) && count <= in.remaining();
+    std::vector<AcDbHandle>& handles = read[AcDbHandle(owner)];
+    for (std::uint64_t k = 0; fits && k < count; ++k) {
+      std::uint64_t handle = 0;
+      fits = in.varint(handle);
+      handles.push_back(AcDbHandle(handle));
+    }
+  }
+  if (!fits || in.remaining() != 0) {
+    error = "damaged handles of records without objects";
+    return false;
+  }
+  byOwner = std::move(read);
+  return true;
+}
+
 namespace {
 
 enum KeptLine : std::uint64_t { kText = 0, kInteger = 1, kPadded = 2, kCoordinate = 3, kNumber = 4, kNegative = 5 };
