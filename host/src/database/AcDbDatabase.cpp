@@ -141,9 +141,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obj)
     m_newHandleHook = nullptr;
     hook(m_newHandleContext);
   }
-  AcDbHandle handle = m_handseed;
-  while (hostFindHandle(handle) != 0) ++handle;
-  Acad::ErrorStatus es = hostAddObjectWithHandle(id, obj, handle);
+  Acad::ErrorStatus es = hostAddObjectWithHandle(id, obj, hostNewHandle());
   if (es == Acad::eOk) obj->hostOpen(AcDb::kForWrite, true);
   return es;
 }

@@ -187,7 +187,7 @@ class ByteReader {
 // varint, UInt16 and UInt32 a varint; doubles, points and vectors their IEEE 754 bits, 8 bytes
 // a coordinate, except that a tag with bit 0x80 is followed by a mask byte, two bits a
 // coordinate (1: 0.0, 2: 1.0, 3: -1.0, 0: its 8 bytes follow); a handle or reference its handle as a varint (0 = null); String, Bytes and
-// BChunk a varint length and the bytes.
+// BChunk a varint length and the bytes. A coordinate that is not finite is damage.
 void putItems(const std::vector<HostDwgItem>& items, ByteWriter& out);
 // Fills the filer with the items of a compact stream, as HostDwgItemFiler::fromBytes does with
 // its own form (scratch is reused from one stream to the next). False with what is damaged,
