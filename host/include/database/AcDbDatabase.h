@@ -58,6 +58,14 @@ class HOST_API AcDbDatabase : public AcRxObject {
   Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound,
                                     const AcDbHandle& handle, Adesk::UInt32 xRefId = 0);
   AcDbHandle handseed() const { return m_handseed; }
+  // Host: the seed moved up to the given one, never down: a file's seed is kept, so that no
+  // new object gets a handle the drawing gave before (to an object erased since, say).
+  void hostRaiseHandseed(AcDbHandle seed) {
+    if (m_handseed < seed) m_handseed = seed;
+  }
+  // Host: a handle no object has, for a record the host keeps no object for; the seed moves
+  // past it, so that no object gets it later.
+  AcDbHandle hostNewHandle();
   // Host: hook(context) runs once, before the next handle addAcDbObject gives (null clears
   // it). A file reader uses it to put new handles above the file's before the first is given.
   using HostNewHandleHook = void (*)(void* context);
@@ -221,6 +229,17 @@ class HOST_API AcDbDatabase : public AcRxObject {
   };
   std::map<AcDbHandle, HostKeptRecord>& hostKeptRecords() { return m_keptRecords; }
   const std::map<AcDbHandle, HostKeptRecord>& hostKeptRecords() const { return m_keptRecords; }
+  // The handles of the records the host keeps no object for, given once and kept, so that
+  // every file written gives them the same ones: under the handle of what they belong to, in
+  // file order, a block's BLOCK and ENDBLK and the records that follow an entity (VERTEX,
+  // ATTRIB, SEQEND); under its name, the head of a table the host keeps no records of (VIEW,
+  // UCS). Whoever stores a handle here raises the seed above it.
+  struct HostRecordHandles {
+    std::map<AcDbHandle, std::vector<AcDbHandle>> byOwner;
+    std::map<std::string, AcDbHandle> tableHeads;
+  };
+  HostRecordHandles& hostRecordHandles() { return m_recordHandles; }
+  const HostRecordHandles& hostRecordHandles() const { return m_recordHandles; }
   // The file's header variables in their order (DXF text); the host's own ones as bare names.
   std::string& hostKeptHeader() { return m_keptHeader; }
   const std::string& hostKeptHeader() const { return m_keptHeader; }
@@ -273,5 +292,6 @@ class HOST_API AcDbDatabase : public AcRxObject {
   double m_ltscale = 1.0;
   bool m_saveProxyGraphics = true;
   std::map<AcDbHandle, HostKeptRecord> m_keptRecords;
+  HostRecordHandles m_recordHandles;
   std::string m_keptHeader;
 };

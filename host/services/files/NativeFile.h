@@ -30,7 +30,10 @@ class AcDbDatabase;
 //   CLAYER, CELTYPE, TEXTSTYLE, DIMSTYLE Handle; and the well-known objects as Handle:
 //   BLOCK_TABLE, LAYER_TABLE, LINETYPE_TABLE, TEXTSTYLE_TABLE, DIMSTYLE_TABLE,
 //   VIEWPORT_TABLE, REGAPP_TABLE, NAMED_OBJECTS, LAYOUTS, MODEL_SPACE, PAPER_SPACE,
-//   BYLAYER_LINETYPE, BYBLOCK_LINETYPE, CONTINUOUS_LINETYPE, LAYER_ZERO.
+//   BYLAYER_LINETYPE, BYBLOCK_LINETYPE, CONTINUOUS_LINETYPE, LAYER_ZERO. Files written since
+//   the handles of records without objects are kept also hold HANDSEED Handle (the seed,
+//   which may lie above every record's handle), TABLE_HEAD <table name> Handle, and
+//   RECORD_HANDLES Bytes (NativeFileFormat.h); older files lack them and read as before.
 //   A reader skips names it does not know; a missing name keeps the new database's default.
 // CLAS: an item stream: UInt32 count, then per class String name, String DXF name, String
 //   application name, Int32 proxy flags, Int32 DWG version, Int32 maintenance release,

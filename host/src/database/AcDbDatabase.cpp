@@ -141,11 +141,16 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obj)
     m_newHandleHook = nullptr;
     hook(m_newHandleContext);
   }
-  AcDbHandle handle = m_handseed;
-  while (hostFindHandle(handle) != 0) ++handle;
-  Acad::ErrorStatus es = hostAddObjectWithHandle(id, obj, handle);
+  Acad::ErrorStatus es = hostAddObjectWithHandle(id, obj, hostNewHandle());
   if (es == Acad::eOk) obj->hostOpen(AcDb::kForWrite, true);
   return es;
+}
+
+AcDbHandle AcDbDatabase::hostNewHandle() {
+  AcDbHandle handle = m_handseed;
+  while (hostFindHandle(handle) != 0) ++handle;
+  m_handseed = AcDbHandle(handle.value() + 1);
+  return handle;
 }
 
 Acad::ErrorStatus AcDbDatabase::hostAddObjectWithHandle(AcDbObjectId& id, AcDbObject* obj,

@@ -2,6 +2,8 @@
 // reader (DxfRead*.cpp), and the drawing completed at the end. DxfReader.h says how it reads.
 #include "DxfReader.h"
 
+#include <algorithm>
+
 #include "AcDbSymbolTable.h"
 #include "DxfKeptGroups.h"
 #include "FileScopes.h"
@@ -49,44 +51,50 @@ std::unique_ptr<AcDbDatabase> DxfReader::read() {
 }
 
 // Objects the reader adds itself (a layer an entity names, a missing standard record) get
-// handles above every record's, so that no record read later finds its handle taken. The
-// records the host keeps no object for, and the records kept with the entity before them
-// (ATTRIB, VERTEX, SEQEND), do not count: their handles are given anew on writing.
-// The highest is found by a pass over the whole text only when the reader adds an object
-// before the end; otherwise the records read have shown it by then (see finishReserve).
+// handles above every record's, so that no record read later finds its handle taken, and
+// above the file's seed. Every record counts, those the host keeps no object for too: the
+// drawing keeps their handles. The highest is found by a pass over the whole text only when
+// the reader adds an object before the end; otherwise the records read have shown it by
+// then (see finishReserve).
 void DxfReader::reserveHandles() {
   if (m_handlesReserved) return;
   m_handlesReserved = true;
   m_db->hostBeforeNewHandle(nullptr, nullptr);
-  const AcDbHandle highest = highestRecordHandle();
-  AcDbObjectId id;
-  if (!highest.isNull() && m_db->getAcDbObjectId(id, true, highest) == Acad::eOk) m_reserved = highest;
+  raiseSeedAbove(highestRecordHandle());
 }
 
 // At the end of the read: the reservation a pass would have made, from the records read
 // when they showed every tag.
 void DxfReader::finishReserve() {
   m_db->hostBeforeNewHandle(nullptr, nullptr);
-  if (m_handlesReserved) return;
+  if (m_handlesReserved) {
+    raiseSeedAbove(AcDbHandle());  // a header after the first object added
+    return;
+  }
   if (m_irregularText) {
     reserveHandles();
     return;
   }
   m_handlesReserved = true;
-  AcDbObjectId id;
-  if (!m_highestRead.isNull() && m_db->getAcDbObjectId(id, true, m_highestRead) == Acad::eOk)
-    m_reserved = m_highestRead;
+  raiseSeedAbove(m_highestRead);
 }
 
-namespace {
-
-bool countsForReserve(std::string_view type) {
-  return type != "BLOCK" && type != "ENDBLK" && type != "VERTEX" && type != "ATTRIB" && type != "SEQEND" &&
-         type != "TABLE" && type != "SECTION";
+// The seed above the handle and at least at the file's $HANDSEED, which lies above the
+// handles the drawing gave to records erased since.
+void DxfReader::raiseSeedAbove(AcDbHandle highest) {
+  if (!highest.isNull()) m_db->hostRaiseHandseed(AcDbHandle(highest.value() + 1));
+  const DxfTag* tag = headerTag("$HANDSEED", 5);
+  AcDbHandle seed;
+  if (tag == nullptr || m_seedTaken) return;
+  m_seedTaken = true;
+  if (!tag->toHandle(seed) || seed.isNull()) {
+    headerProblem("$HANDSEED");
+    return;
+  }
+  m_db->hostRaiseHandseed(seed);
 }
 
-}  // namespace
-
+// The header's variables (its $HANDSEED among them) lie in its SECTION record.
 AcDbHandle DxfReader::highestRecordHandle() const {
   DxfTagReader scan(m_text);
   DxfTag tag;
@@ -99,7 +107,7 @@ AcDbHandle DxfReader::highestRecordHandle() const {
     }
     if (tag.code == 0) type = tag.value;
     AcDbHandle handle;
-    if ((tag.code == 5 || tag.code == 105) && countsForReserve(type) && tag.toHandle(handle) && highest < handle)
+    if ((tag.code == 5 || tag.code == 105) && type != "SECTION" && tag.toHandle(handle) && highest < handle)
       highest = handle;
   }
   return highest;
@@ -107,11 +115,25 @@ AcDbHandle DxfReader::highestRecordHandle() const {
 
 // The same count as highestRecordHandle's, over the records as they are read.
 void DxfReader::noteRecordHandles(std::string_view type, const Record& record) {
-  if (!countsForReserve(type)) return;
+  if (type == "SECTION") return;
   for (const DxfTag& tag : record.tags) {
     AcDbHandle handle;
     if ((tag.code == 5 || tag.code == 105) && tag.toHandle(handle) && m_highestRead < handle) m_highestRead = handle;
   }
+}
+
+// Keeps the handle of a record the host keeps no object for under what the record belongs
+// to, at the slot (SIZE_MAX: after those kept), so that the drawing writes it again; a
+// record without a readable handle keeps the slot for a new one.
+void DxfReader::keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Record& record) {
+  if (owner.isNull()) return;
+  AcDbHandle handle;
+  const auto tag = std::find_if(record.tags.begin(), record.tags.end(), [](const DxfTag& t) { return t.code == 5; });
+  if (tag != record.tags.end() && !tag->toHandle(handle)) handle = AcDbHandle();
+  std::vector<AcDbHandle>& kept = m_db->hostRecordHandles().byOwner[owner.handle()];
+  if (slot == SIZE_MAX) slot = kept.size();
+  if (kept.size() <= slot) kept.resize(slot + 1);
+  kept[slot] = handle;
 }
 
 void DxfReader::problem(const Record& record, const std::string& handle, std::string message) {
@@ -255,7 +277,7 @@ void DxfReader::keepUnmodelledGroups() {
 
 void DxfReader::reportDanglingReferences() {
   for (AcDbObjectId id : m_db->hostObjectIds())
-    if (id.hostObject() == nullptr && id.handle() != m_reserved)
+    if (id.hostObject() == nullptr)
       m_report.add("", dxfHandleText(id.handle()), 0, "handle referred to, but no record of the file has it");
 }
 

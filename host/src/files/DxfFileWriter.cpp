@@ -7,10 +7,11 @@
 // Custom entities carry their proxy graphics (92 byte count, 310 chunks) at the end of their
 // entity part, where other readers look for them.
 //
-// Records the host keeps no object for (BLOCK, ENDBLK, the VIEW and UCS tables, the VERTEX
-// and SEQEND records of 2D polylines) get handles counted on from the database's handle
-// seed, in file order, so that the same drawing gives the same file; $HANDSEED is the
-// handle after the last one given.
+// Records the host keeps no object for (BLOCK, ENDBLK, the VIEW and UCS tables, the records
+// that follow an entity) keep the handles the drawing gave them, which a file read gives
+// (AcDbDatabase::HostRecordHandles); those without one get a new handle, kept from then on,
+// so that the same drawing gives the same file and no handle is given twice. $HANDSEED is
+// the database's seed, which lies above every handle given.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -85,7 +86,7 @@ class ReadScope {
 
 class DxfWriter {
  public:
-  explicit DxfWriter(AcDbDatabase& db) : m_db(db), m_seed(db.handseed().value()) {
+  explicit DxfWriter(AcDbDatabase& db) : m_db(db) {
     m_filer.setDwgVersion(AcDb::kDHL_1015, AcDb::kMReleaseCurrent);
   }
 
@@ -120,7 +121,23 @@ class DxfWriter {
   }
 
  private:
-  AcDbHandle assignHandle() { return AcDbHandle(m_seed++); }
+  // The handle of a record the host keeps no object for: the one kept, unless it has none or
+  // an object or a record written before has it (a damaged file's), then a new one, kept.
+  AcDbHandle keptHandle(AcDbHandle& kept) {
+    AcDbObjectId taken;
+    if (kept.isNull() || m_db.getAcDbObjectId(taken, false, kept) == Acad::eOk || !m_given.insert(kept).second) {
+      kept = m_db.hostNewHandle();
+      m_given.insert(kept);
+    }
+    return kept;
+  }
+
+  // The same for the record at the slot of those that belong to the owner.
+  AcDbHandle recordHandle(AcDbHandle owner, std::size_t slot) {
+    std::vector<AcDbHandle>& kept = m_db.hostRecordHandles().byOwner[owner];
+    if (kept.size() <= slot) kept.resize(slot + 1);
+    return keptHandle(kept[slot]);
+  }
 
   std::string handleOf(AcDbObjectId id) const {
     if (id.isNull() || id.database() != &m_db || !isLive(id)) return "0";
@@ -155,7 +172,7 @@ class DxfWriter {
     const std::vector<std::pair<std::string, std::function<void()>>> own = {
         {"$ACADVER", [&] { variable("$ACADVER"); m_out->write(1, "AC1015"); }},
         {"$DWGCODEPAGE", [&] { variable("$DWGCODEPAGE"); m_out->write(3, "ANSI_1252"); }},
-        {"$HANDSEED", [&] { variable("$HANDSEED"); m_out->writeHandle(5, AcDbHandle(m_seed)); }},
+        {"$HANDSEED", [&] { variable("$HANDSEED"); m_out->writeHandle(5, m_db.handseed()); }},
         {"$UCSORG", [&] { point("$UCSORG", m_db.ucsorg()); }},
         {"$UCSXDIR", [&] { direction("$UCSXDIR", m_db.ucsxdir()); }},
         {"$UCSYDIR", [&] { direction("$UCSYDIR", m_db.ucsydir()); }},
@@ -320,7 +337,7 @@ class DxfWriter {
         // A table the host keeps no records of is written empty, as readers expect it.
         m_out->write(0, "TABLE");
         m_out->write(2, kind.tableName);
-        m_out->writeHandle(5, assignHandle());
+        m_out->writeHandle(5, keptHandle(m_db.hostRecordHandles().tableHeads[kind.tableName]));
         m_out->write(330, "0");
         m_out->write(100, "AcDbSymbolTable");
         m_out->writeInteger(70, 0);
@@ -372,7 +389,7 @@ class DxfWriter {
         m_out->write(8, "0");
       };
       m_out->write(0, "BLOCK");
-      m_out->writeHandle(5, assignHandle());
+      m_out->writeHandle(5, recordHandle(block->objectId().handle(), 0));
       entityPart();
       m_out->write(100, "AcDbBlockBegin");
       m_out->writeText(2, block->hostName());
@@ -387,7 +404,7 @@ class DxfWriter {
       if (block->objectId() != m_db.modelSpaceId() && block->objectId() != m_db.paperSpaceId())
         blockEntities(block);
       m_out->write(0, "ENDBLK");
-      m_out->writeHandle(5, assignHandle());
+      m_out->writeHandle(5, recordHandle(block->objectId().handle(), 1));
       entityPart();
       m_out->write(100, "AcDbBlockEnd");
     }
@@ -408,27 +425,30 @@ class DxfWriter {
     std::vector<HostDxfSubEntity> parts;
     if (Acad::ErrorStatus es = hostDxfSubEntities(entity, parts); es != Acad::eOk)
       fail(entity, "its following records failed with " + hostStatusText(es));
-    const std::string owner = dxfHandleText(entity->objectId().handle());
+    const AcDbHandle handle = entity->objectId().handle();
+    const std::string owner = dxfHandleText(handle);
+    std::size_t slot = 0;
     for (const HostDxfSubEntity& part : parts) {
       m_out->write(0, part.dxfName);
-      m_out->writeHandle(5, assignHandle());
+      m_out->writeHandle(5, recordHandle(handle, slot++));
       m_out->write(330, owner);
       items(part.items);
     }
-    const auto kept = m_db.hostKeptRecords().find(entity->objectId().handle());
-    if (kept != m_db.hostKeptRecords().end() && !kept->second.following.empty()) following(kept->second.following);
+    const auto kept = m_db.hostKeptRecords().find(handle);
+    if (kept != m_db.hostKeptRecords().end() && !kept->second.following.empty())
+      following(kept->second.following, handle, slot);
   }
 
-  // The records kept with the entity before, as they came, with handles of this file, as the
-  // host's own following records get: theirs are not kept free in the drawing.
-  void following(const std::string& text) {
+  // The records kept with the entity before, as they came, with the handles kept for them as
+  // the host's own following records have (the text's are checked by no one).
+  void following(const std::string& text, AcDbHandle entity, std::size_t slot) {
     std::vector<DxfTag> tags;
     if (!host::dxf::tagsOf(text, tags)) return;
     bool renumber = false;
     for (const DxfTag& tag : tags) {
       if (tag.code == 0) renumber = true;
       if (tag.code == 5 && renumber) {
-        m_out->writeHandle(5, assignHandle());
+        m_out->writeHandle(5, recordHandle(entity, slot++));
         renumber = false;
         continue;
       }
@@ -598,7 +618,7 @@ class DxfWriter {
   void items(const std::vector<HostDxfItem>& list) { host::dxf::writeItems(*m_out, list, m_handleText); }
 
   AcDbDatabase& m_db;
-  Adesk::UInt64 m_seed;
+  std::set<AcDbHandle> m_given;  // to the records the host keeps no object for, in this file
   DxfTagWriter* m_out = nullptr;
   std::size_t m_objectCount = 0;
   std::vector<AcDbObjectId> m_inObjects;  // in handle order

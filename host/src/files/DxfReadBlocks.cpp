@@ -9,6 +9,7 @@ void DxfReader::readBlocksRecord(const Record& record) {
   if (record.type == "BLOCK") {
     startBlock(record);
   } else if (record.type == "ENDBLK") {
+    keepRecordHandle(m_block, 1, record);
     m_block = AcDbObjectId::kNull;
     m_lastEntity = nullptr;
     m_keepFollowing = false;
@@ -46,6 +47,7 @@ void DxfReader::startBlock(const Record& record) {
   btr->setOrigin(origin);
   btr->setPathName(path.c_str());
   m_block = block;
+  keepRecordHandle(block, 0, record);
 }
 
 AcDbObjectId DxfReader::blockNamed(const std::string& name) {

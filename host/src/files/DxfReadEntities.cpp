@@ -59,6 +59,9 @@ bool DxfReader::keepFollowingRecord(const Record& record) {
   text.write(0, record.type);
   for (const DxfTag& tag : record.tags) text.write(tag.code, tag.value);
   m_db->hostKeptRecords()[m_lastEntity->objectId().handle()].following += text.text();
+  // The writer gives a handle where the record had one.
+  if (std::any_of(record.tags.begin(), record.tags.end(), [](const DxfTag& tag) { return tag.code == 5; }))
+    keepRecordHandle(m_lastEntity->objectId(), SIZE_MAX, record);
   if (record.type == "SEQEND") {
     m_lastEntity = nullptr;
     m_keepFollowing = false;
@@ -84,6 +87,7 @@ void DxfReader::readFollowingRecord(const Record& record) {
   } catch (const std::exception&) {
     es = Acad::eBadDxfSequence;
   }
+  if (es == Acad::eOk) keepRecordHandle(m_lastEntity->objectId(), SIZE_MAX, record);
   if (es != Acad::eOk)
     problem(record, parsed.handleText,
             es == Acad::eNotApplicable ? "the entity before it has no such records; left out"

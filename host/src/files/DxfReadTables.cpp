@@ -41,7 +41,13 @@ void DxfReader::startTable(const Record& record) {
     return;
   }
   m_table = kind;
-  if (kind->tableClass == nullptr) return;
+  if (kind->tableClass == nullptr) {
+    // The head of a table the host keeps no records of keeps its handle.
+    AcDbHandle& head = m_db->hostRecordHandles().tableHeads[kind->tableName];
+    for (const DxfTag& tag : record.tags)
+      if (tag.code == 5 && tag.toHandle(head)) break;
+    return;
+  }
   AcDbObjectId& known = knownTable(kind->tableClass);
   if (!known.isNull()) {
     problem(record, handleTextOf(record), "second " + name + " table; its records join the first");

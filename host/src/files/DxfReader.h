@@ -109,8 +109,10 @@ class DxfReader {
   // ---- tags and records (DxfFileReader.cpp) ----
   void reserveHandles();
   void finishReserve();
+  void raiseSeedAbove(AcDbHandle highest);
   AcDbHandle highestRecordHandle() const;
   void noteRecordHandles(std::string_view type, const Record& record);
+  void keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Record& record);
   void problem(const Record& record, const std::string& handle, std::string message);
   bool nextRecord(Record& record);
   bool nextRecordStart(DxfTag& tag);
@@ -200,8 +202,8 @@ class DxfReader {
   std::string_view m_text;
   DxfTagReader m_tags;
   HostReadReport& m_report;
-  AcDbHandle m_reserved;
   bool m_handlesReserved = false;
+  bool m_seedTaken = false;  // the header's $HANDSEED
   bool m_irregularText = false;  // damaged or stray groups, or text after EOF: records may not show every handle
   AcDbHandle m_highestRead;      // the highest handle that counts, of the records read
   AcDbDatabase* m_db = nullptr;

@@ -41,7 +41,8 @@ bool DxfTag::toDouble(double& out) const {
   if (text.empty()) return false;
   double parsed = 0.0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  // "nan" and "inf" parse, but no drawing value is one: they are damage, as "1e309" is.
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed)) return false;
   out = parsed;
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -186,13 +187,23 @@ class ByteReader {
 // varint, UInt16 and UInt32 a varint; doubles, points and vectors their IEEE 754 bits, 8 bytes
 // a coordinate, except that a tag with bit 0x80 is followed by a mask byte, two bits a
 // coordinate (1: 0.0, 2: 1.0, 3: -1.0, 0: its 8 bytes follow); a handle or reference its handle as a varint (0 = null); String, Bytes and
-// BChunk a varint length and the bytes.
+// BChunk a varint length and the bytes. A coordinate that is not finite is damage.
 void putItems(const std::vector<HostDwgItem>& items, ByteWriter& out);
 // Fills the filer with the items of a compact stream, as HostDwgItemFiler::fromBytes does with
 // its own form (scratch is reused from one stream to the next). False with what is damaged,
 // the filer unchanged.
 bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
                       std::vector<HostDwgItem>& scratch, std::string& error);
+// The same of the filer's own form (the items of version 2), whose decoding in
+// HostDwgItemFiler::fromBytes keeps every double bit for bit.
+bool itemsFromOwnForm(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target, std::string& error);
+
+// The handles of the records the host keeps no object for, by what they belong to
+// (AcDbDatabase::HostRecordHandles::byOwner), a header setting: a varint count of owners,
+// then per owner its handle, a varint count and the handles (0 = none kept), all varints.
+void putRecordHandles(const std::map<AcDbHandle, std::vector<AcDbHandle>>& byOwner, ByteWriter& out);
+bool recordHandlesFrom(const std::string& bytes, std::map<AcDbHandle, std::vector<AcDbHandle>>& byOwner,
+                       std::string& error);
 
 // What a DXF file held beyond the host's form (text of DXF groups, kept verbatim), from
 // version 3 on: a varint count of its lines (the pieces between line breaks, the last one

@@ -67,7 +67,7 @@ bool checksumMatches(const std::uint8_t* payload, std::size_t size, std::uint32_
 bool loadItems(std::uint32_t version, const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
                std::vector<HostDwgItem>& scratch, std::string& error) {
   if (version >= 3) return host::native::itemsFromCompact(data, size, target, scratch, error);
-  return HostDwgItemFiler::fromBytes(data, size, target, error);
+  return host::native::itemsFromOwnForm(data, size, target, error);
 }
 
 bool parseClassTable(std::uint32_t version, const std::uint8_t* payload, std::size_t size,
@@ -166,6 +166,7 @@ class NativeReader {
   void applyHeader(AcDbDatabase& db);
   void recoverWellKnownIds(AcDbDatabase& db, AcDbDatabase::HostWellKnownIds& known);
   void applyHeaderIds(AcDbDatabase& db);
+  void keepHandles(AcDbDatabase& db);
   AcDbObjectId headerId(AcDbDatabase& db, const char* name) const;
   template <typename IdOf>
   static AcDbDatabase::HostWellKnownIds headerWellKnownIds(IdOf id);
@@ -982,12 +983,37 @@ AcDbDatabase::HostWellKnownIds NativeReader::headerWellKnownIds(IdOf id) {
 // Records read their database's tables and current records while they are read, as they
 // do in a drawing the host opens: the header's ids are set before the first record.
 void NativeReader::applyHeaderIds(AcDbDatabase& db) {
+  keepHandles(db);
   auto id = [&](const char* name) { return headerId(db, name); };
   db.hostSetWellKnownIds(headerWellKnownIds(id));
   db.setClayer(id("CLAYER"));
   db.setCeltype(id("CELTYPE"));
   db.setTextstyle(id("TEXTSTYLE"));
   db.setDimstyle(id("DIMSTYLE"));
+}
+
+// The handle seed and the handles of the records the host keeps no object for, before any
+// object is made: the seed above all of them (files without them: above the records').
+void NativeReader::keepHandles(AcDbDatabase& db) {
+  AcDbDatabase::HostRecordHandles& kept = db.hostRecordHandles();
+  const auto raiseAbove = [&](AcDbHandle handle) {
+    if (!handle.isNull()) db.hostRaiseHandseed(AcDbHandle(handle.value() + 1));
+  };
+  for (const auto& [name, item] : m_header) {
+    if (item.type != HostDwgItemType::kHandle) continue;
+    if (name == "HANDSEED") db.hostRaiseHandseed(item.handle);
+    if (name.rfind("TABLE_HEAD ", 0) == 0) raiseAbove(kept.tableHeads[name.substr(11)] = item.handle);
+  }
+  const auto handles = m_header.find("RECORD_HANDLES");
+  if (handles == m_header.end()) return;
+  std::string error;
+  if (handles->second.type != HostDwgItemType::kBytes ||
+      !host::native::recordHandlesFrom(handles->second.bytes, kept.byOwner, error)) {
+    problem("HEAD", "", 0, "the setting RECORD_HANDLES is damaged; those records get new handles");
+    return;
+  }
+  for (const auto& [owner, list] : kept.byOwner)
+    for (AcDbHandle handle : list) raiseAbove(handle);
 }
 
 // The first live object of the class.

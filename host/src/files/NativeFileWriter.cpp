@@ -197,6 +197,19 @@ HostDwgItemFiler headerItems(const AcDbDatabase& db) {
   handle("BYBLOCK_LINETYPE", db.byBlockLinetype());
   handle("CONTINUOUS_LINETYPE", db.continuousLinetype());
   handle("LAYER_ZERO", db.layerZero());
+  // The seed, which may lie above every handle of the records (erased objects not kept).
+  h.writeString("HANDSEED");
+  h.writeHandle(db.handseed());
+  for (const auto& [table, head] : db.hostRecordHandles().tableHeads) {
+    h.writeString(("TABLE_HEAD " + table).c_str());
+    h.writeHandle(head);
+  }
+  if (!db.hostRecordHandles().byOwner.empty()) {
+    ByteWriter handles;
+    host::native::putRecordHandles(db.hostRecordHandles().byOwner, handles);
+    h.writeString("RECORD_HANDLES");
+    h.writeBytes(handles.bytes().data(), static_cast<Adesk::UInt32>(handles.size()));
+  }
   return h;
 }
 

@@ -143,6 +143,11 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
         } else {
           fits = false;
         }
+        // No drawing value is NaN or infinite: such bits are damage.
+        if (fits && !std::isfinite(item.values[i])) {
+          fits = false;
+          wrong = "number is not finite";
+        }
       }
     } else if (masked) {
       fits = false;
@@ -196,6 +201,57 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
     return false;
   }
   target.swapItems(scratch);
+  return true;
+}
+
+bool itemsFromOwnForm(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target, std::string& error) {
+  HostDwgItemFiler decoded;
+  if (!HostDwgItemFiler::fromBytes(data, size, decoded, error)) return false;
+  const std::vector<HostDwgItem>& items = decoded.items();
+  for (std::size_t index = 0; index < items.size(); ++index)
+    for (int i = 0; i < hostDwgItemCoordinates(items[index].type); ++i)
+      if (!std::isfinite(items[index].values[i])) {
+        error = "item " + std::to_string(index) + " (" + hostDwgItemTypeName(items[index].type) +
+                "): number is not finite";
+        return false;
+      }
+  std::vector<HostDwgItem> taken;
+  decoded.swapItems(taken);
+  target.swapItems(taken);
+  return true;
+}
+
+void putRecordHandles(const std::map<AcDbHandle, std::vector<AcDbHandle>>& byOwner, ByteWriter& out) {
+  out.varint(byOwner.size());
+  for (const auto& [owner, handles] : byOwner) {
+    out.varint(owner.value());
+    out.varint(handles.size());
+    for (AcDbHandle handle : handles) out.varint(handle.value());
+  }
+}
+
+bool recordHandlesFrom(const std::string& bytes, std::map<AcDbHandle, std::vector<AcDbHandle>>& byOwner,
+                       std::string& error) {
+  ByteReader in(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  std::map<AcDbHandle, std::vector<AcDbHandle>> read;
+  std::uint64_t owners = 0;
+  // Every owner takes at least two bytes, every handle one.
+  bool fits = in.varint(owners) && owners <= in.remaining() / 2;
+  for (std::uint64_t i = 0; fits && i < owners; ++i) {
+    std::uint64_t owner = 0, count = 0;
+    fits = in.varint(owner) && in.varint(count) && count <= in.remaining();
+    std::vector<AcDbHandle>& handles = read[AcDbHandle(owner)];
+    for (std::uint64_t k = 0; fits && k < count; ++k) {
+      std::uint64_t handle = 0;
+      fits = in.varint(handle);
+      handles.push_back(AcDbHandle(handle));
+    }
+  }
+  if (!fits || in.remaining() != 0) {
+    error = "damaged handles of records without objects";
+    return false;
+  }
+  byOwner = std::move(read);
   return true;
 }
 

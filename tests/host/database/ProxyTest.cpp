@@ -165,7 +165,8 @@ TEST_F(Proxies, UnknownClassStaysAProxyAndIsWrittenBackByteForByteInBothFormats)
   EXPECT_EQ(write(*db), original);
 
   // In DXF it is an ACAD_PROXY_ENTITY carrying the record; reading that back gives the same
-  // drawing, record for record.
+  // drawing, record for record, as the one written (which from then on keeps the handles
+  // that file gave its block and table heads).
   std::string dxf, error;
   ASSERT_TRUE(writeDxfText(*db, dxf, error)) << error;
   EXPECT_NE(dxf.find("ACAD_PROXY_ENTITY"), std::string::npos);
@@ -176,7 +177,7 @@ TEST_F(Proxies, UnknownClassStaysAProxyAndIsWrittenBackByteForByteInBothFormats)
   auto* proxyFromDxf = at<AcDbProxyEntity>(*fromDxf, shape);
   ASSERT_NE(proxyFromDxf, nullptr);
   EXPECT_STREQ(proxyFromDxf->originalClassName(), "ProxyTestShape");
-  EXPECT_EQ(write(*fromDxf), original);
+  EXPECT_EQ(write(*fromDxf), write(*db));
   db.reset();
   fromDxf.reset();
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -29,6 +30,7 @@
 #include "HostDxfCommon.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
+#include "NativeFile.h"
 #include "RichDrawing.h"
 
 namespace {
@@ -229,6 +231,44 @@ TEST(DxfFile, DamagedFilesKeepWhatIsReadable) {
   EXPECT_TRUE(mentions(missing, "cannot open"));
 }
 
+// A number no drawing holds is damage in every real-valued group, whoever reads it: a host
+// record, a custom object through the DXF filer, extended data. The record is named and left
+// out as a damaged one is (extended data with its object); nothing else is lost.
+TEST(DxfFile, NonFiniteNumbersAreDamage) {
+  auto drawing = testsupport::richDrawing();
+  const std::string good = write(*drawing);
+  const struct {
+    const char* name;
+    std::string group;  // as written, the number last
+    const char* leftOut;
+    int linesLost;
+  } places[] = {
+      {"radius of a circle", " 40\n0.5\n", "CIRCLE", 0},
+      {"number of a custom object", " 40\n0.30000000000000004\n", "TEST_DXF_OBJECT", 0},
+      {"real of extended data", "1040\n0.1\n", "LINE", 1},
+  };
+  for (const auto& place : places) {
+    for (const char* bad : {"nan", "-nan", "inf", "-Infinity", "1e309"}) {
+      SCOPED_TRACE(std::string(place.name) + " \"" + bad + "\"");
+      std::string text = good;
+      const std::size_t at = text.find(place.group);
+      ASSERT_NE(at, std::string::npos);
+      const std::size_t number = place.group.rfind('\n', place.group.size() - 2) + 1;
+      text.replace(at + number, place.group.size() - number - 1, bad);
+      HostReadReport report;
+      std::unique_ptr<AcDbDatabase> read = readDxfText(text, report);
+      ASSERT_NE(read, nullptr) << report.text();
+      EXPECT_TRUE(mentions(report, std::string("bad value \"") + bad + "\"")) << report.text();
+      EXPECT_TRUE(mentions(report, place.leftOut)) << report.text();
+      EXPECT_EQ(countEntities(*read, "AcDbLine"), countEntities(*drawing, "AcDbLine") - place.linesLost);
+      std::string again, error;
+      EXPECT_TRUE(writeDxfText(*read, again, error)) << error;
+      EXPECT_EQ(again.find("\nnan\n"), std::string::npos);
+      EXPECT_EQ(again.find("\ninf\n"), std::string::npos);
+    }
+  }
+}
+
 namespace {
 
 AcDbObject* blankOfClass(const AcDbObject* object) {
@@ -315,16 +355,14 @@ TEST(DxfFile, NewHandlesGoAboveEveryHandleOfTheFile) {
   testsupport::appendEntityId(db->modelSpaceId(), new AcDbLine(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0)));
   testsupport::appendEntityId(db->modelSpaceId(), new AcDbLine(AcGePoint3d(3, 3, 0), AcGePoint3d(4, 4, 0)));
   const std::string good = write(*db);
-  // The handles of the records that become objects (block and table heads, sections and the
-  // records kept with an entity get theirs anew on writing).
+  // The handles of every record (the header's seed is no record's).
   const auto highestHandle = [](const std::string& text) {
-    const std::set<std::string> anew = {"BLOCK", "ENDBLK", "VERTEX", "ATTRIB", "SEQEND", "TABLE", "SECTION"};
     std::istringstream lines(text);
     std::string code, value, type;
     unsigned long long highest = 0;
     while (std::getline(lines, code) && std::getline(lines, value)) {
       if (code == "  0") type = value;
-      if ((code == "  5" || code == "105") && anew.count(type) == 0)
+      if ((code == "  5" || code == "105") && type != "SECTION")
         highest = std::max(highest, std::stoull(value, nullptr, 16));
     }
     return highest;
@@ -361,5 +399,145 @@ TEST(DxfFile, NewHandlesGoAboveEveryHandleOfTheFile) {
     ASSERT_EQ(read->addAcDbObject(line, fresh), Acad::eOk);
     EXPECT_GT(line.handle().value(), c.highest);
     fresh->close();
+  }
+}
+
+namespace {
+
+std::string hexText(unsigned long long value) {
+  std::ostringstream text;
+  text << std::uppercase << std::hex << value;
+  return text.str();
+}
+
+// The text with the handles of the records the host keeps no object for (block heads and
+// ends, the VIEW and UCS table heads, vertices) moved to 900 on, and the seed to 1000 above
+// them, as a file another program saved may have them.
+std::string withHandlesOfAnotherProgram(const std::string& text) {
+  std::istringstream lines(text);
+  std::string code, value, type, name, out;
+  unsigned long long next = 0x900;
+  while (std::getline(lines, code) && std::getline(lines, value)) {
+    if (code == "  0") type = value;
+    if (code == "  2") name = value;
+    const bool noObject = type == "BLOCK" || type == "ENDBLK" || type == "VERTEX" || type == "SEQEND" ||
+                          (type == "TABLE" && (name == "VIEW" || name == "UCS"));
+    if (code == "  5" && noObject) value = hexText(next++);
+    if (code == "  5" && type == "SECTION") value = "1000";
+    out += code + "\n" + value + "\n";
+  }
+  return out;
+}
+
+// Where two texts part, for a readable failure.
+std::string firstDifference(const std::string& a, const std::string& b) {
+  const auto at = static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+  const std::size_t from = at > 60 ? at - 60 : 0;
+  return "after \"" + a.substr(from, at - from) + "\": \"" + a.substr(at, 40) + "\" against \"" + b.substr(at, 40) + "\"";
+}
+
+std::unique_ptr<AcDbDatabase> readDxfOk(const std::string& text) {
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> db = readDxfText(text, report);
+  EXPECT_TRUE(db != nullptr && report.ok()) << report.text();
+  return db;
+}
+
+std::unique_ptr<AcDbDatabase> throughNative(AcDbDatabase& db) {
+  std::string bytes, error;
+  EXPECT_TRUE(writeNativeBuffer(db, bytes, error)) << error;
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> read =
+      readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
+  EXPECT_TRUE(read != nullptr && report.ok()) << report.text();
+  return read;
+}
+
+// The drawing through DXF, through the native format, and through both.
+const struct {
+  const char* name;
+  std::function<std::unique_ptr<AcDbDatabase>(AcDbDatabase&)> trip;
+} kRoundTrips[] = {
+    {"DXF", [](AcDbDatabase& db) { return readDxfOk(write(db)); }},
+    {"native", [](AcDbDatabase& db) { return throughNative(db); }},
+    {"DXF, native", [](AcDbDatabase& db) { return throughNative(*readDxfOk(write(db))); }},
+};
+
+}  // namespace
+
+// The handles a file gives the records the host keeps no object for, and its seed, stay on
+// every round trip, so that no later save gives them to others.
+TEST(DxfFile, RoundTripsKeepTheFilesHandlesAndSeed) {
+  auto drawing = testsupport::richDrawing();
+  // Its custom object files DXF only.
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(drawing->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId customId;
+  ASSERT_EQ(named->getAt("TEST_DXF", customId), Acad::eOk);
+  named->close();
+  AcDbObject* custom = nullptr;
+  ASSERT_EQ(acdbOpenObject(custom, customId, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(custom->erase(), Acad::eOk);
+  custom->close();
+  const std::string original = withHandlesOfAnotherProgram(write(*drawing));
+  ASSERT_NE(original.find("$HANDSEED\n  5\n1000\n"), std::string::npos);
+  ASSERT_NE(original.find("TABLE\n  2\nUCS\n  5\n9"), std::string::npos);
+  ASSERT_NE(original.find("ENDBLK\n  5\n9"), std::string::npos);
+  ASSERT_NE(original.find("SEQEND\n  5\n9"), std::string::npos);
+  for (const auto& roundTrip : kRoundTrips) {
+    SCOPED_TRACE(roundTrip.name);
+    std::unique_ptr<AcDbDatabase> db = readDxfOk(original);
+    for (int round = 1; round <= 2; ++round) {
+      db = roundTrip.trip(*db);
+      ASSERT_TRUE(db);
+      const std::string text = write(*db);
+      EXPECT_TRUE(text == original) << "round " << round << ": " << firstDifference(text, original);
+    }
+    EXPECT_EQ(db->handseed(), AcDbHandle(0x1000));
+  }
+}
+
+// A handle once given is never given again: not to a new object after the one that had it
+// was erased, nor after a record the host keeps nothing of, whatever files lay between.
+TEST(DxfFile, NewObjectsNeverGetAHandleGivenBefore) {
+  auto drawing = std::make_unique<AcDbDatabase>();
+  testsupport::appendEntityId(drawing->modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  const AcDbObjectId erased =
+      testsupport::appendEntityId(drawing->modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 1, 0)));
+  AcDbObject* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, erased, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(line->erase(), Acad::eOk);
+  line->close();
+  const std::string withErased = write(*drawing);
+
+  // A VIEW record, which the host does not keep, with the highest handle of the file.
+  std::string withView = write(*readDxfOk(withErased));
+  const std::size_t viewTable = withView.find("TABLE\n  2\nVIEW\n");
+  const std::size_t end = withView.find("  0\nENDTAB\n", viewTable);
+  ASSERT_NE(end, std::string::npos);
+  withView.insert(end, "  0\nVIEW\n  5\nFFF\n100\nAcDbSymbolTableRecord\n100\nAcDbViewTableRecord\n  2\nTOP\n 70\n0\n");
+
+  const struct {
+    const char* name;
+    std::string text;
+    AcDbHandle given;
+  } cases[] = {
+      {"an erased line", withErased, erased.handle()},
+      {"a VIEW record", withView, AcDbHandle(0xFFF)},
+  };
+  for (const auto& c : cases) {
+    for (const auto& roundTrip : kRoundTrips) {
+      SCOPED_TRACE(std::string(c.name) + ", " + roundTrip.name);
+      HostReadReport report;
+      std::unique_ptr<AcDbDatabase> db = readDxfText(c.text, report);
+      ASSERT_TRUE(db) << report.text();
+      for (int round = 1; round <= 2; ++round) db = roundTrip.trip(*db);
+      ASSERT_TRUE(db);
+      AcDbObjectId added;
+      auto* fresh = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+      ASSERT_EQ(db->addAcDbObject(added, fresh), Acad::eOk);
+      fresh->close();
+      EXPECT_LT(c.given, added.handle());
+    }
   }
 }

@@ -75,6 +75,10 @@ TEST(DxfTextForms, NumbersInTheirWrittenForms) {
       {"0.1", true, 0.1},   {" 0.1\t", true, 0.1}, {"+0.1", true, 0.1}, {"1e-1", true, 0.1},
       {"1E2", true, 100.0}, {"7", true, 7.0},      {"-0", true, -0.0},  {"0.1x", false, 0},
       {"", false, 0},       {"--1", false, 0},     {"0x10", false, 0},  {"1,5", false, 0},
+      // Numbers no drawing holds: beyond a double, or not finite.
+      {"1e309", false, 0},  {"-1e309", false, 0},  {"nan", false, 0},   {"NaN", false, 0},
+      {"-nan", false, 0},   {"nan(1)", false, 0},  {"inf", false, 0},   {"-inf", false, 0},
+      {"INF", false, 0},    {"infinity", false, 0}, {"-Infinity", false, 0},
   };
   for (const auto& number : cases) {
     SCOPED_TRACE(std::string("value \"") + number.value + "\"");

@@ -515,6 +515,47 @@ TEST_F(NativeFile, DamagedItemsInAWholeRecordAreReportedItemByItem) {
   }
 }
 
+// A number that is not finite is damage in any record, a module's or the host's, in the
+// compact items and in those of the second version: the record is named and left out, the
+// rest is read.
+TEST_F(NativeFile, NumbersThatAreNotFiniteAreDamage) {
+  Sample sample;
+  const auto bitsOf = [](double v) {
+    std::string bytes(8, '\0');
+    std::memcpy(bytes.data(), &v, 8);
+    return bytes;
+  };
+  // The file with the first number of the record replaced, its checksum made again.
+  const auto replaced = [](std::string bytes, AcDbHandle handle, const std::string& from, const std::string& to) {
+    const std::size_t record = recordOffset(bytes, handle);
+    std::uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + record + 4, 4);
+    const std::size_t at = bytes.find(from, record);
+    EXPECT_LT(at, record + 12 + length);
+    for (std::size_t i = 0; i < to.size() && at < bytes.size(); ++i) bytes = withByte(bytes, record, at + i, to[i]);
+    return bytes;
+  };
+  for (const std::uint32_t version : {std::uint32_t{2}, hostNativeFormatVersion}) {
+    std::string good, error;
+    ASSERT_TRUE(writeNativeBufferOfVersion(*sample.db, version, good, error)) << error;
+    for (const double bad : {std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+      // The test record's number, and the y of the line's start point.
+      for (const bool inLine : {false, true}) {
+        SCOPED_TRACE("version " + std::to_string(version) + ", " + std::to_string(bad) + (inLine ? " in the line" : ""));
+        const std::string bytes = inLine ? replaced(good, sample.line.handle(), bitsOf(2.0), bitsOf(bad))
+                                         : replaced(good, sample.thing.handle(), bitsOf(0.1), bitsOf(bad));
+        HostReadReport report;
+        std::unique_ptr<AcDbDatabase> db = read(bytes, report);
+        ASSERT_TRUE(db);
+        EXPECT_NE(report.text().find("number is not finite"), std::string::npos) << report.text();
+        EXPECT_NE(report.text().find(inLine ? "AcDbLine" : "NativeTestThing"), std::string::npos) << report.text();
+        EXPECT_EQ(countOf(*db, isThing), inLine ? 2 : 1);
+        EXPECT_EQ(at<AcDbLine>(*db, sample.line) == nullptr, inLine);
+      }
+    }
+  }
+}
+
 // A record with the null handle, or with the handle of a record before it, is left out; the
 // first record of a handle is kept.
 TEST_F(NativeFile, RecordsWithoutAHandleOfTheirOwnAreLeftOut) {
