@@ -292,18 +292,14 @@ TEST_F(BarMark, TheRunningMetreAdditionFallsBackToTheDrawingsAndTheRecordKeepsTh
   for (const Case& c : {Case{0.4, 0.4}, Case{0.0, 0.0}, Case{kUnset, 12.5}, Case{-1.0, 12.5}}) {
     SCOPED_TRACE(c.stored);
     const std::vector<Item> items = plainRecord(807, 3, AcDbObjectId(), {}, c.stored);
-    HostDwgItemFiler dwg;
-    writeRecord(dwg, items);
-    HostDxfItemFiler dxf(AcDb::kFileFiler);
-    writeRecord(dxf, items);
     TRV_CBarMark fromDwg, fromDxf;
-    ASSERT_EQ(fromDwg.dwgInFields(&dwg), Acad::eOk);
-    ASSERT_EQ(fromDxf.dxfInFields(&dxf), Acad::eOk);
+    readFileRecord(items, fromDwg, fromDxf);
     EXPECT_EQ(fromDwg.getVECPRMAddition(), c.answered);
     EXPECT_EQ(fromDxf.getVECPRMAddition(), c.answered);
-    HostDwgItemFiler again;
+    HostDwgItemFiler again, expected;
     fromDwg.dwgOutFields(&again);
-    expectSameItems(again, dwg);
+    writeRecord(expected, items);
+    expectSameItems(again, expected);
   }
 }
 
