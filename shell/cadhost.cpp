@@ -158,7 +158,32 @@ const char* buttonName(int answer) {
   return "?";
 }
 
+// The command line's text on a stream (standard output while list lists, standard error
+// otherwise), remembering whether the last line is complete.
+struct CommandLineOutput {
+  std::FILE* stream = stdout;
+  bool lineOpen = false;
+  std::size_t written = 0;
+  void write(const std::string& text) {
+    if (text.empty()) return;
+    written += text.size();
+    const std::string utf8 = host::cp1252ToUtf8(text);
+    std::fwrite(utf8.data(), 1, utf8.size(), stream);
+    lineOpen = text.back() != '\n';
+  }
+  void endLine() {
+    if (lineOpen) write("\n");
+  }
+};
+
+// What a module prints on the command line is a message, like its boxes: it goes to standard
+// error, so that standard output carries only what the verb makes (an SVG with -o -). The
+// listing of list is the one exception: list puts its own sink in place. The shell's own lines
+// on standard error start on a line of their own.
+CommandLineOutput commandLineMessages{stderr};
+
 int fail(const std::string& message, int status = kExitDamaged) {
+  commandLineMessages.endLine();
   std::fprintf(stderr, "cadhost: %s\n", message.c_str());
   return status;
 }
@@ -232,6 +257,7 @@ void printModules(const std::vector<LoadedModule>& modules) {
 // Damage is named record by record. Notices say what was kept without being understood:
 // one line per kind with its count, or every record with --verbose.
 void printReport(const std::string& path, const HostReadReport& report, bool native) {
+  commandLineMessages.endLine();
   std::vector<std::string> kinds;
   std::map<std::string, std::size_t> counts;
   for (const HostReadProblem& p : report.problems) {
@@ -504,22 +530,6 @@ int infoVerb(const std::string& path) {
   return drawing.status();
 }
 
-// The command line's text on standard output, remembering whether the last line is complete.
-struct CommandLineOutput {
-  bool lineOpen = false;
-  std::size_t written = 0;
-  void write(const std::string& text) {
-    if (text.empty()) return;
-    written += text.size();
-    const std::string utf8 = host::cp1252ToUtf8(text);
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-    lineOpen = text.back() != '\n';
-  }
-  void endLine() {
-    if (lineOpen) write("\n");
-  }
-};
-
 int listVerb(const std::string& path) {
   OpenDrawing drawing(path);
   if (!drawing.db()) return kExitDamaged;
@@ -657,6 +667,7 @@ const Option* findOption(const std::string& name) {
 int errorBoxes = 0;
 
 void showBox(const host::MessageBoxRecord& box) {
+  commandLineMessages.endLine();
   std::fprintf(stderr, "[message box] %s\n[answer] %s\n", host::cp1252ToUtf8(box.text).c_str(),
                buttonName(box.answer));
   if ((box.type & MB_ICONMASK) == MB_ICONHAND) ++errorBoxes;
@@ -724,6 +735,7 @@ int main(int argc, char** argv) {
   }
   verbose = given.count("--verbose") != 0;
   host::MessageBoxes::setObserver(showBox);
+  host::CommandLine::setSink([](const std::string& text) { commandLineMessages.write(text); });
 
   char self[4096] = "";
   GetModuleFileNameA(nullptr, self, sizeof(self));

@@ -76,7 +76,6 @@ class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
   double getBendAngle() const { return m_BendAngle; }
   double getVE_LL() const { return m_VELapLength; }
   double getVECurrentMeter() const { return m_VECurrentMeter; }
-  double getVECPRMAddition() const { return m_VECPRMAddition; }
   double getBendingRadius() const { return m_BendingRadius; }
   double get3DBarRotationX() const { return m_RotateXAxis; }
   double get3DBarRotationY() const { return m_RotateYAxis; }
@@ -128,8 +127,9 @@ class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
   double getDBRHook();
   // "-": the factor of a bending-diameter label of the original view is not counted yet.
   CString getBendingDiam() const;
-  // The mark's running-metre addition, or the drawing's when the mark has none; never unset.
-  double getVECPRMAdditionInUse() const;
+  // The mark's running-metre addition, or the drawing's when the mark has none (a negative
+  // value); never unset. The record keeps the mark's own value as it is.
+  double getVECPRMAddition() const;
   // The bar length: 0 for an erased mark or one without views. With `round` the result is a
   // multiple of the drawing's step for the form (B1, B3, D1 or the rest). The length is taken
   // from `view`, or view 0 when none is given.

@@ -34,9 +34,6 @@ bool inWorkingDrawing(const AcDbObject& object) {
   return object.database() != nullptr && object.database() == acdbHostApplicationServices()->workingDatabase();
 }
 
-// A mark without a view (an empty list, or a null first id) shows nothing and goes.
-bool hasNoView(const AcDbObjectIdArray& views) { return views.isEmpty() || views[0].isNull(); }
-
 void assertStatus(Acad::ErrorStatus es, int line) {
   if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kSource, line);
 }
@@ -135,9 +132,8 @@ Acad::ErrorStatus TRV_CBarMark::subErase(Adesk::Boolean erasing) {
       }
     }
     if (getProtExt() != nullptr) return getProtExt()->subErase(this, erasing);
-    // Without the companion only the mark's own clean-up of a mark without views may go
-    // through: nobody else can reach such a mark.
-    if (hasNoView(m_ViewIdList)) return TRV_CRcBase::subErase(erasing);
+    // Without the companion nobody erases a mark, not even the mark itself once it has lost its
+    // views: it stays and says so.
     return Acad::eCannotBeErasedByCaller;
   });
 }

@@ -77,7 +77,7 @@ CString TRV_CBarMark::getBendingDiam() const {
   return text;
 }
 
-double TRV_CBarMark::getVECPRMAdditionInUse() const {
+double TRV_CBarMark::getVECPRMAddition() const {
   if (m_VECPRMAddition >= 0.0) return m_VECPRMAddition;
   return TRV_CRcParam::instance(database())->getCPRMAddition();
 }

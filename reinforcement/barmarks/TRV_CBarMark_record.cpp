@@ -36,6 +36,7 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcUt.h"
+#include "HostReadNotices.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CBarMark2ARX.h"
 #include "TRV_CDocData.h"
@@ -193,12 +194,16 @@ Acad::ErrorStatus TRV_CBarMark::dwgInFields(AcDbDwgFiler* filer) {
   });
 }
 
-// A mark read from a file without a view erases itself; its diameter and material join the
-// missing bending-roll diameters, and an old record's stirrups wait for conversion.
+// A mark read from a file without a view erases itself, and the reader's report says so;
+// without the companion the erase is refused and the mark stays. Its diameter and material
+// join the missing bending-roll diameters, and an old record's stirrups wait for conversion.
 void TRV_CBarMark::readEffects(AcDbDwgFiler* /*filer*/, long version) {
   if (m_ViewIdList.isEmpty() || m_ViewIdList.first().isNull()) {
     const Acad::ErrorStatus es = erase();
-    if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kSource, __LINE__);
+    if (es == Acad::eOk)
+      HostReadNotices::tell(*this, "bar mark without views erased on reading");
+    else if (es != Acad::eCannotBeErasedByCaller)
+      trvAssertFailed(acadErrorStatusText(es), kSource, __LINE__);
   }
   TRV_CDblStr missing{getDiameter(), m_Material};
   addMissingDBR(missing);

@@ -34,6 +34,13 @@ bool inWorkingDrawing(const TRV_CBarMark& mark) {
   return mark.database() != nullptr && mark.database() == acdbHostApplicationServices()->workingDatabase();
 }
 
+// Whether the mark opens for write now; nothing does while UNDO or REDO runs.
+bool opensForWrite(const TRV_CBarMark& mark) {
+  if (TRV_DAVTransactionManager::getUndoRedoActive()) return false;
+  TRV_DAVTransactionManager scope(mark.database());
+  return trvGetObject<TRV_CBarMark>(scope, mark.objectId(), AcDb::kForWrite) != nullptr;
+}
+
 // Walks the mesh-bar manager with its cursor to the label whose first object is `first` (with
 // null: whose first object carries `label`) and visits the objects after it while visit
 // answers true. The cursor is put back where it was.
@@ -217,10 +224,18 @@ int TRV_CBarMark::correctPM(int flag) {
   }
   TRV_CPM<TRV_CMeshBarBase>* meshBars = trv_getPM();
   if (flag != 0) {
-    const TRV_LabelPair label = meshBars->correctLabel(meshBarPart(*this), &m_LabelSubLabel);
+    TRV_CMeshBarBase* model = nullptr;
+    const TRV_LabelPair label = meshBars->matchLabel(meshBarPart(*this), &m_LabelSubLabel, model);
     TRV_CMeshBarBase* registered = meshBars->find(label, 0);
     TRV_CBarMark* first = registered != nullptr ? static_cast<TRV_CBarMark*>(*registered) : nullptr;
-    if (first != nullptr && first != this) {
+    const bool merge = first != nullptr && first != this;
+    // Taking another mark's bar and giving up the views change this mark and the one it
+    // joins. Where they do not open for write now (the one who draws this mark holds it open
+    // for read), the mark stays unregistered, so that a later regeneration that can write
+    // does it.
+    if ((model != nullptr || merge) && !(opensForWrite(*this) && (!merge || opensForWrite(*first)))) return 1;
+    if (model != nullptr) meshBarPart(*this)->makeLike(*model);
+    if (merge) {
       first->getAllViewsFrom(this, 1);
       return 0;
     }

@@ -194,6 +194,16 @@ class TRV_CPM : private TRV_CPMCommon {
   // the pair itself when it is free and labelled; else the first free label of its
   // sub-label's numbering. Only the first object of each label is compared.
   TRV_LabelPair correctLabel(T* object, const TRV_LabelPair* wanted) {
+    T* model = nullptr;
+    const TRV_LabelPair label = matchLabel(object, wanted, model);
+    if (model != nullptr) object->makeLike(*model);
+    return label;
+  }
+
+  // The pair correctLabel answers, without changing the object: model is the first object of
+  // an alike label that correctLabel would make the object like, else null.
+  TRV_LabelPair matchLabel(T* object, const TRV_LabelPair* wanted, T*& model) {
+    model = nullptr;
     const TRV_LabelPair label = wanted != nullptr ? *wanted : object->getLabelSubLabel();
     const LabelIt entry = m_Registry.find(label);
     if (entry != m_Registry.end() && firstOf(entry)->equal(*object)) return label;
@@ -201,7 +211,7 @@ class TRV_CPM : private TRV_CPMCommon {
       if (firstOf(it)->equal(*object)) return it->first;
     for (LabelIt it = m_Registry.begin(); it != m_Registry.end(); ++it) {
       if (firstOf(it)->like(*object, 1)) {
-        object->makeLike(*firstOf(it));
+        model = firstOf(it);
         return it->first;
       }
     }

@@ -65,6 +65,30 @@ class CadhostTest : public ::testing::Test {
   }
   static std::string sample(const std::string& name) { return std::string(EXAMPLES_DIR) + "/" + name; }
 
+  // The bar-mark sample with a second stirrup mark: a copy of mark "8" (handle 37) under the
+  // handle and label given, with the views of "8" or with none. Answers the file's name.
+  std::string withCopiedStirrupMark(const std::string& handle, const std::string& label, bool views) const {
+    std::string text = readFile(sample("reinforcement-barmarks.dxf"));
+    const std::size_t start = text.find("  0\nTRV_B_CADSRC_BARMARK\n  5\n37\n");
+    EXPECT_NE(start, std::string::npos);
+    if (start == std::string::npos) return "";
+    const std::size_t end = text.find("\n  0\n", start) + 1;
+    std::string copy = text.substr(start, end - start);
+    const auto change = [&copy](const std::string& from, const std::string& to) {
+      copy.replace(copy.find(from), from.size(), to);
+    };
+    change("\n37\n", "\n" + handle + "\n");
+    change("\n  1\n8\n", "\n  1\n" + label + "\n");
+    if (!views) change("\n 90\n2\n330\n38\n330\n39\n", "\n 90\n0\n");
+    text.insert(end, copy);
+    const std::string name = "stirrup-" + handle + ".dxf";
+    std::ofstream(m_folder / name, std::ios::binary) << text;
+    return name;
+  }
+  static bool holdsBarMark(const std::string& dxf, const std::string& handle) {
+    return dxf.find("  0\nTRV_B_CADSRC_BARMARK\n  5\n" + handle + "\n") != std::string::npos;
+  }
+
   // Every file of the test's folder apart from the captured streams and the registry.
   std::vector<std::string> filesLeft() const {
     std::vector<std::string> names;
@@ -218,6 +242,39 @@ TEST_F(CadhostTest, ListShowsTheExtractOfEveryBarMark) {
   }
   // The bar-mark grid lists nothing of its own: the host's header stands for it.
   EXPECT_TRUE(std::regex_search(run.out, std::regex("\n *TRV_B_BARMARK_GRID +Layer: \"BMGRID\""))) << run.out;
+}
+
+// A bar mark without views stays whatever the way through the formats: without the
+// companion nobody, not even the mark itself, erases it.
+TEST_F(CadhostTest, ABarMarkWithoutViewsStaysThroughEitherFormat) {
+  const std::string input = withCopiedStirrupMark("FFF0", "9", false);
+  struct Step {
+    std::string in, out;
+  };
+  for (const Step& step : {Step{input, "direct.dxf"}, Step{input, "copy.cdw"}, Step{"copy.cdw", "back.dxf"}}) {
+    const Result run = cadhost("convert " + step.in + " " + step.out);
+    EXPECT_EQ(run.status, 0) << step.out << "\n" << run.err;
+    EXPECT_EQ(run.err, "") << step.out;
+  }
+  EXPECT_TRUE(holdsBarMark(readFile(m_folder / "direct.dxf"), "FFF0"));
+  EXPECT_TRUE(holdsBarMark(readFile(m_folder / "back.dxf"), "FFF0"));
+}
+
+// Two equal stirrup marks: drawing them raises no box (the merge waits for a regeneration
+// that may change them), and an SVG written to standard output is nothing but the SVG.
+TEST_F(CadhostTest, RenderingTwoEqualBarMarksToStandardOutputWritesAWholeSvgAndNoBox) {
+  const std::string input = withCopiedStirrupMark("FFF1", "8", true);
+  const Result run = sh("exec \"$CADHOST\" render " + input + " -o - >picture.svg");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  std::ofstream(m_folder / "parse.py") << "import sys, xml.dom.minidom\nxml.dom.minidom.parse(sys.argv[1])\n";
+  const Result parsed = sh("exec python3 parse.py picture.svg");
+  EXPECT_EQ(parsed.status, 0) << parsed.err;
+  for (const char* verb : {"audit", "convert"}) {
+    const Result other = cadhost(std::string(verb) + " " + input + (*verb == 'c' ? " copy.dxf" : ""));
+    EXPECT_EQ(other.status, 0) << verb << "\n" << other.err;
+    EXPECT_EQ(other.err, "") << verb;
+  }
 }
 
 }  // namespace

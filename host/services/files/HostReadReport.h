@@ -5,6 +5,7 @@
 
 #include "AcadStatus.h"
 #include "HostApi.h"
+#include "HostReadNotices.h"
 
 // What a drawing reader found. Reading goes on past a damaged record: the record is named
 // here and everything readable is kept. Notices say what was kept without being understood
@@ -35,6 +36,20 @@ struct HOST_API HostReadReport {
   }
   // One line per entry: "line 12: LINE 2A: bad number in group 10"; notices start "notice: ".
   std::string text() const;
+};
+
+// While it lives, what modules tell of the objects they change on reading (HostReadNotices)
+// becomes notices of the report, naming each object's class and handle. The listener before
+// it comes back afterwards.
+class HOST_API HostReadNoticeScope {
+ public:
+  explicit HostReadNoticeScope(HostReadReport& report);
+  ~HostReadNoticeScope();
+  HostReadNoticeScope(const HostReadNoticeScope&) = delete;
+  HostReadNoticeScope& operator=(const HostReadNoticeScope&) = delete;
+
+ private:
+  HostReadNotices::Listener m_previous;
 };
 
 // A status as reports name it: "eBadDxfSequence (52)".

@@ -38,6 +38,8 @@ static std::string unsupported(const std::string& path) {
 }
 
 std::unique_ptr<AcDbDatabase> openDrawing(const std::string& path, HostReadReport& report) {
+  // What the modules do to objects while they are read belongs to this report.
+  const HostReadNoticeScope notices(report);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     report.add("", "", 0, "no such file");

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "AcDbObject.h"
+#include "AcRxClass.h"
+
 std::size_t HostReadReport::damageCount() const {
   return static_cast<std::size_t>(std::count_if(problems.begin(), problems.end(), [](const HostReadProblem& p) {
     return p.kind == HostReadKind::kDamage;
@@ -18,6 +21,18 @@ std::string HostReadReport::text() const {
   }
   return text;
 }
+
+HostReadNoticeScope::HostReadNoticeScope(HostReadReport& report) {
+  m_previous = HostReadNotices::setListener([&report](const AcDbObject& object, const std::string& message) {
+    const AcRxClass* cls = object.isA();
+    const char* type = cls != nullptr && cls->dxfName() != nullptr ? cls->dxfName() : "";
+    char handle[20] = "";
+    if (!object.objectId().isNull()) object.objectId().handle().getIntoAsciiBuffer(handle);
+    report.notice(type, handle, 0, message);
+  });
+}
+
+HostReadNoticeScope::~HostReadNoticeScope() { HostReadNotices::setListener(std::move(m_previous)); }
 
 std::string hostStatusText(Acad::ErrorStatus status) {
   return std::string(acadErrorStatusText(status)) + " (" + std::to_string(static_cast<int>(status)) + ")";

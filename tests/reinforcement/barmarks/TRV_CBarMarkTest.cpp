@@ -3,6 +3,7 @@
 // the consistency check and the per-drawing class state.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,7 @@ class BarMark : public BarMarkValueFixture {
 
   // A whole record of version 700 or later with plain values; the rotations of form 40.
   std::vector<Item> plainRecord(long version, int shape, AcDbObjectId table,
-                                const std::vector<Item>& rotations = {}) const;
+                                const std::vector<Item>& rotations = {}, double addition = kUnset) const;
 
   template <typename Filer>
   static void writeRecord(Filer& filer, const std::vector<Item>& items) {
@@ -140,14 +141,14 @@ std::vector<Item> dimItems(long version) {
 void add(std::vector<Item>& items, const std::vector<Item>& more) { items.insert(items.end(), more.begin(), more.end()); }
 
 std::vector<Item> BarMark::plainRecord(long version, int shape, AcDbObjectId table,
-                                      const std::vector<Item>& rotations) const {
+                                      const std::vector<Item>& rotations, double addition) const {
   std::vector<Item> items = basePart(version);
   add(items, {{1, std::string("9")}, {1, std::string("")}});
   add(items, geoItems(version, shape));
   add(items, dimItems(version));
   add(items, {{330, Id{table}}, {1, std::string("B500B")}, {1, std::string("")}, {70, Bool32{0}}, {70, Bool32{1}},
               {70, I16(0)}, {40, 0.0}, {40, kUnset}, {40, kUnset}});
-  if (version >= 807) items.push_back({40, kUnset});
+  if (version >= 807) items.push_back({40, addition});
   add(items, {{40, 0.0}, {70, Bool32{0}}, {1, std::string("")}, {1, std::string("")}, {1, std::string("")},
               {290, Bool32{0}}, {40, kUnset}});
   add(items, rotations);
@@ -165,7 +166,7 @@ TEST_F(BarMark, DefaultsAndConstruction) {
   EXPECT_EQ(plain.getDisplayComment(), Adesk::kFalse);
   EXPECT_EQ(plain.getVECurrentMeter(), kUnset);
   EXPECT_EQ(plain.getVE_LL(), kUnset);
-  EXPECT_EQ(plain.getVECPRMAddition(), kUnset);
+  EXPECT_EQ(plain.getVECPRMAddition(), TRV_CRcParam::instance()->getCPRMAddition());  // none of its own
   EXPECT_EQ(plain.getSMLength(), kUnset);
   EXPECT_EQ(plain.getSpiralData(), nullptr);
   EXPECT_EQ(plain.isExtract(), 1);
@@ -281,6 +282,27 @@ TEST_F(BarMark, AFree3DBarKeepsItsTwoRotationsAndOtherFormsFileNone) {
   expectSameItems(again, dwg);
 }
 
+// A mark's own running-metre addition counts; without one (unset, or negative) the drawing's
+// does. The record keeps what the mark holds.
+TEST_F(BarMark, TheRunningMetreAdditionFallsBackToTheDrawingsAndTheRecordKeepsTheMarksOwn) {
+  TRV_CRcParam::instanceNc()->setCPRMAddition(12.5);
+  struct Case {
+    double stored, answered;
+  };
+  for (const Case& c : {Case{0.4, 0.4}, Case{0.0, 0.0}, Case{kUnset, 12.5}, Case{-1.0, 12.5}}) {
+    SCOPED_TRACE(c.stored);
+    const std::vector<Item> items = plainRecord(807, 3, AcDbObjectId(), {}, c.stored);
+    TRV_CBarMark fromDwg, fromDxf;
+    readFileRecord(items, fromDwg, fromDxf);
+    EXPECT_EQ(fromDwg.getVECPRMAddition(), c.answered);
+    EXPECT_EQ(fromDxf.getVECPRMAddition(), c.answered);
+    HostDwgItemFiler again, expected;
+    fromDwg.dwgOutFields(&again);
+    writeRecord(expected, items);
+    expectSameItems(again, expected);
+  }
+}
+
 // Older records: every gate of both readers, from item lists (DXF refuses records below 200).
 TEST_F(BarMark, OlderRecordsAreReadThroughEveryVersionGate) {
   struct Case {
@@ -367,7 +389,7 @@ TEST_F(BarMark, OlderRecordsAreReadThroughEveryVersionGate) {
       EXPECT_EQ(read->getAddNumber(), 2);
       EXPECT_EQ(read->getVECurrentMeter(), 3.0);
       EXPECT_EQ(read->getVE_LL(), 0.8);
-      EXPECT_EQ(read->getVECPRMAddition(), kUnset);
+      EXPECT_EQ(read->getVECPRMAddition(), TRV_CRcParam::instance()->getCPRMAddition());  // none filed
       EXPECT_EQ(read->getBendingRadius(), v >= 105 ? 0.024 : kUnset);
       EXPECT_EQ(read->getHookValues().m_HookType[0], v >= 105 && v < 111 ? 1 : 0);
       EXPECT_STREQ(read->getGroup(), v >= 302 ? "G1" : "");
@@ -442,25 +464,46 @@ TEST_F(BarMark, DxfForR12WritesNoBarMarkData) {
 
 // ---- effects of reading a file ----
 
-TEST_F(BarMark, ReadingAFileErasesAViewlessMarkFromDwgOnlyAndNotesItsDiameter) {
-  auto* viewless = new TRV_CBarMark();
-  const AcDbObjectId id = append(viewless);
+// A mark read from a DWG file without a view erases itself, and the read report names it;
+// without the companion the erase is refused and the mark stays, silently. DXF keeps it.
+TEST_F(BarMark, ReadingAFileErasesAViewlessMarkFromDwgOnlyWithTheCompanionAndNotesItsDiameter) {
   TRV_CBarMark* source = demoMark(kDemo[1]);
   source->getViewIdsNc().setLogicalLength(0);
-  HostDwgItemFiler dwg;
-  source->dwgOutFields(&dwg);
-  HostDxfItemFiler dxf(AcDb::kFileFiler);
-  source->dxfOutFields(&dxf);
-  dxf.rewind();
+  for (const bool companionLoaded : {false, true}) {
+    SCOPED_TRACE(companionLoaded);
+    std::unique_ptr<companion::InstalledBarMark> companion;
+    if (companionLoaded) companion = std::make_unique<companion::InstalledBarMark>();
+    auto* viewless = new TRV_CBarMark();
+    const AcDbObjectId id = append(viewless);
+    HostDwgItemFiler dwg;
+    source->dwgOutFields(&dwg);
+    HostDxfItemFiler dxf(AcDb::kFileFiler);
+    source->dxfOutFields(&dxf);
+    dxf.rewind();
 
-  AcDbEntity* opened = nullptr;
-  ASSERT_EQ(acdbOpenObject(opened, id, AcDb::kForWrite), Acad::eOk);
-  EXPECT_EQ(viewless->dxfInFields(&dxf), Acad::eOk);
-  EXPECT_FALSE(viewless->isErased());
-  EXPECT_EQ(viewless->dwgInFields(&dwg), Acad::eOk);
-  EXPECT_TRUE(viewless->isErased());
-  opened->close();
-  EXPECT_EQ(TRV_CRcBase::getMissingDBR().count(TRV_CDblStr{12.0, "B500B"}), 1u);
+    HostReadReport report;
+    const HostReadNoticeScope notices(report);
+    AcDbEntity* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, id, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(viewless->dxfInFields(&dxf), Acad::eOk);
+    EXPECT_FALSE(viewless->isErased());
+    EXPECT_EQ(report.problems.size(), 0u);
+    EXPECT_EQ(viewless->dwgInFields(&dwg), Acad::eOk);
+    EXPECT_EQ(viewless->isErased(), companionLoaded);
+    opened->close();
+    char handle[20] = "";
+    id.handle().getIntoAsciiBuffer(handle);
+    if (companionLoaded) {
+      ASSERT_EQ(report.noticeCount(), 1u);
+      EXPECT_EQ(report.problems[0].recordType, "TRV_B_CADSRC_BARMARK");
+      EXPECT_EQ(report.problems[0].handle, handle);
+    } else {
+      EXPECT_EQ(report.problems.size(), 0u);
+    }
+    EXPECT_TRUE(report.ok());
+    EXPECT_EQ(boxes(), 0u);
+    EXPECT_EQ(TRV_CRcBase::getMissingDBR().count(TRV_CDblStr{12.0, "B500B"}), 1u);
+  }
   delete source;
 }
 

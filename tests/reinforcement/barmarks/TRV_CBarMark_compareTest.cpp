@@ -11,6 +11,7 @@
 #include "AcGePolyline3d.h"
 #include "BarMarkValueFixture.h"
 #include "DrawingEntities.h"
+#include "HostRecordingDraw.h"
 #include "RecordingReinforcement.h"
 #include "TRV_CAcMeshField.h"
 #include "TRV_CBarMark.h"
@@ -484,6 +485,48 @@ TEST_F(BarMarkCompare, AnEqualStirrupMarkIsMergedIntoTheRegisteredOne) {
   EXPECT_EQ(longer->correctPM(1), 1);
   EXPECT_FALSE(longer->isErased());
   EXPECT_EQ(trv_getPM()->countOf({"S3", ""}), 1);
+}
+
+// Drawn by one who holds it open for read (as the shell's renderer does), an equal stirrup
+// mark cannot give up its views: the merge waits, without a box, and the mark stays
+// unregistered until a regeneration that can write merges it.
+TEST_F(BarMarkCompare, AnEqualStirrupMarkDrawnOpenForReadWaitsForTheMerge) {
+  companion::InstalledBarMark companion;
+  companion.likeAnswer = 0;
+  const MarkSpec stirrup = with([](MarkSpec& s) {
+    s.smType = "Q257";
+    s.smLength = 2.0;
+  });
+  const AcDbObjectId firstId = markId(stirrup, "S1");
+  const AcDbObjectId secondId = markId(stirrup, "S1");
+  HostRecordingViewportDraw draw;
+  for (const AcDbObjectId& id : {firstId, secondId}) {
+    TRV_CBarMark* drawn = nullptr;
+    ASSERT_EQ(acdbOpenObject(drawn, id, AcDb::kForRead), Acad::eOk);
+    drawn->viewportDraw(&draw);
+    drawn->close();
+  }
+  TRV_CBarMark* first = nullptr;
+  TRV_CBarMark* second = nullptr;
+  ASSERT_EQ(acdbOpenObject(first, firstId, AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(acdbOpenObject(second, secondId, AcDb::kForRead, true), Acad::eOk);
+  EXPECT_EQ(boxes(), 0u);
+  EXPECT_FALSE(second->isErased());
+  EXPECT_EQ(second->getNrOfViews(), 1);
+  EXPECT_EQ(trv_getPM()->countOf({"S1", ""}), 1);
+  EXPECT_EQ(trv_getPM()->contains(second), 0);
+  first->close();
+  second->close();
+
+  // Drawn where it opens for write, the mark is merged.
+  {
+    TRV_DAVTransactionManager scope(m_db);
+    auto* drawn = trvGetObject<TRV_CBarMark>(scope, secondId, AcDb::kForWrite);
+    ASSERT_NE(drawn, nullptr);
+    drawn->viewportDraw(&draw);
+    EXPECT_TRUE(drawn->isErased());
+  }
+  EXPECT_EQ(boxes(), 0u);
 }
 
 }  // namespace

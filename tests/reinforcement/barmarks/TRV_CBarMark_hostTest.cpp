@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,7 @@ TEST_F(BarMarkInDrawing, AMarkGivingUpItsViewsLosesItsOriginalAndIsErased) {
   a->getAllViewsFrom(b, 1);
   EXPECT_TRUE(b->isErased());
   EXPECT_EQ(companion.count("subErase"), 1);
+  EXPECT_EQ(TRV_CBarMark::getCollected4Redraw().count(b), 0u);
   EXPECT_EQ(b->getNrOfViews(), 0);
   ASSERT_EQ(a->getNrOfViews(), 2);
   EXPECT_EQ(a->getViewIds()[1], bCopy);
@@ -213,9 +215,13 @@ TEST_F(BarMarkInDrawing, TakingOverViewsTurnsAnOriginalIntoAFormworkOrACopy) {
     const TRV_CRcBMView* moved = open<TRV_CRcBMView>(scope, orig);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->getViewType(), *smType ? View::kFormwork_BM : View::kCopy_BM);
-    // Emptied, the other mark goes even without the companion.
-    EXPECT_TRUE(giver->isErased());
+    // Emptied, the other mark refuses to go without the companion: it waits to be redrawn.
+    EXPECT_EQ(giver->getNrOfViews(), 0);
+    EXPECT_FALSE(giver->isErased());
+    EXPECT_EQ(TRV_CBarMark::getCollected4Redraw().count(giver), 1u);
+    TRV_CBarMark::clearCollected4Redraw();
   }
+  EXPECT_EQ(boxes(), 0u);
 }
 
 TEST_F(BarMarkInDrawing, OnlyStirrupMarksCollectTheirLaidMeshes) {
@@ -304,17 +310,22 @@ TEST_F(BarMarkInDrawing, AStandardDisplayRegistersTheMarkAndRedrawsItsChildrenOu
   EXPECT_EQ(bar->getNoChildRedraw(), Adesk::kTrue);
 }
 
-TEST_F(BarMarkInDrawing, AMarkWithoutViewsErasesItselfOnlyAtAStandardDisplayOutsideUndo) {
+// Without the companion the mark's own erase is refused too: it stays, and says nothing.
+TEST_F(BarMarkInDrawing, AMarkWithoutViewsErasesItselfOnlyAtAStandardDisplayOutsideUndoWithTheCompanion) {
   const struct {
+    bool companion;
     bool dragging;
     int regenType;
     const char* command;
     bool erased;
-  } cases[] = {{false, kAcGiStandardDisplay, "", true},
-               {true, kAcGiStandardDisplay, "", false},
-               {false, kAcGiHideOrShadeCommand, "", false},
-               {false, kAcGiStandardDisplay, "UNDO", false}};
+  } cases[] = {{true, false, kAcGiStandardDisplay, "", true},
+               {true, true, kAcGiStandardDisplay, "", false},
+               {true, false, kAcGiHideOrShadeCommand, "", false},
+               {true, false, kAcGiStandardDisplay, "UNDO", false},
+               {false, false, kAcGiStandardDisplay, "", false}};
   for (const auto& c : cases) {
+    std::unique_ptr<companion::InstalledBarMark> companion;
+    if (c.companion) companion = std::make_unique<companion::InstalledBarMark>();
     const AcDbObjectId id = mark("9", {});
     TRV_CBarMark* bar = nullptr;
     ASSERT_EQ(acdbOpenObject(bar, id, AcDb::kForRead), Acad::eOk);
@@ -324,7 +335,7 @@ TEST_F(BarMarkInDrawing, AMarkWithoutViewsErasesItselfOnlyAtAStandardDisplayOuts
     draw.setRegenType(c.regenType);
     bar->viewportDraw(&draw);
     TRV_DAVTransactionManager::setUndoRedoActiveFlag("");
-    EXPECT_EQ(bar->isErased(), c.erased) << c.regenType << c.dragging << c.command;
+    EXPECT_EQ(bar->isErased(), c.erased) << c.companion << c.regenType << c.dragging << c.command;
     EXPECT_FALSE(registered(bar));
     bar->close();
   }

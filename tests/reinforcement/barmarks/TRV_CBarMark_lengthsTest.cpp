@@ -275,7 +275,7 @@ TEST_F(BarMarkLengths, RunningMetresRoundUpToWholeVeBars) {
   // Without a separate supply length the maximum bar length counts.
   TRV_CRcParam::instanceNc(m_db)->setCPRMSupplyLength(0.0);
   EXPECT_DOUBLE_EQ(ve->roundVESum(13.2), 18.0);  // the default maximum of 18 m
-  EXPECT_NEAR(ve->getVECPRMAdditionInUse(), 20.0, 1e-12);  // the drawing's addition
+  EXPECT_NEAR(ve->getVECPRMAddition(), 20.0, 1e-12);  // the drawing's addition
 }
 
 // A drawing read with marks of an older record shows the VE hint once.

@@ -172,6 +172,8 @@ TEST_F(RcBase, DamagedRecordsAnswerTheBadRecordStatus) {
   };
   const Case cases[] = {
       {"negative child count", {{90, I32(807)}, {90, I32(-1)}, {90, I32(-1)}}},
+      {"negative list length", {{90, I32(807)}, {90, I32(-1)}, {90, I32(0)}}},
+      {"negative stored count", {{90, I32(807)}, {90, I32(0)}, {90, I32(-1)}}},
       {"huge child count", {{90, I32(807)}, {90, I32(100000)}, {90, I32(100000)}}},
       {"negative view count", {{90, I32(807)}, {90, I32(0)}, {90, I32(0)}, {90, I32(-5)}}},
       {"text for a count", {{90, I32(807)}, {1, std::string("1")}}},
