@@ -63,6 +63,9 @@ class HOST_API AcDbDatabase : public AcRxObject {
   void hostRaiseHandseed(AcDbHandle seed) {
     if (m_handseed < seed) m_handseed = seed;
   }
+  // Host: the seed raised above a handle in use. The seed stops at the last 64-bit handle
+  // instead of wrapping to null; new handles are then sought from the bottom.
+  void hostRaiseHandseedAbove(AcDbHandle used) { hostRaiseHandseed(handleAfter(used)); }
   // Host: a handle no object has, for a record the host keeps no object for; the seed moves
   // past it, so that no object gets it later.
   AcDbHandle hostNewHandle();
@@ -264,6 +267,10 @@ class HOST_API AcDbDatabase : public AcRxObject {
   mutable std::vector<Adesk::Int32> m_serials;
   mutable bool m_serialsSorted = true;
   AcDbHandle m_greatestHandle;
+  static AcDbHandle handleAfter(AcDbHandle handle) {
+    return handle.value() == ~Adesk::UInt64{0} ? handle : AcDbHandle(handle.value() + 1);
+  }
+
   AcDbHandle m_handseed{1};
   HostNewHandleHook m_newHandleHook = nullptr;
   void* m_newHandleContext = nullptr;

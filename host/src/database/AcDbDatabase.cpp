@@ -148,8 +148,9 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obj)
 
 AcDbHandle AcDbDatabase::hostNewHandle() {
   AcDbHandle handle = m_handseed;
-  while (hostFindHandle(handle) != 0) ++handle;
-  m_handseed = AcDbHandle(handle.value() + 1);
+  // Past the last handle the search wraps round to 1: a handle in use is never given again.
+  while (handle.isNull() || hostFindHandle(handle) != 0) ++handle;
+  hostRaiseHandseedAbove(handle);
   return handle;
 }
 
@@ -168,7 +169,7 @@ Acad::ErrorStatus AcDbDatabase::hostAddObjectWithHandle(AcDbObjectId& id, AcDbOb
   hostIndexHandle(handle, id.asOldId());
   obj->hostSetResidence(this, id);
   obj->hostSetNewObject(true);
-  if (!(handle < m_handseed)) m_handseed = AcDbHandle(handle.value() + 1);
+  hostRaiseHandseedAbove(handle);
   return Acad::eOk;
 }
 
@@ -180,7 +181,7 @@ Acad::ErrorStatus AcDbDatabase::hostAddObjectAtEntry(AcDbObjectId id, AcDbObject
   entry->object = obj;
   obj->hostSetResidence(this, id);
   obj->hostSetNewObject(true);
-  if (!(entry->handle < m_handseed)) m_handseed = AcDbHandle(entry->handle.value() + 1);
+  hostRaiseHandseedAbove(entry->handle);
   return Acad::eOk;
 }
 
@@ -194,7 +195,7 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfN
     if (!createIfNotFound || handle.isNull()) return Acad::eKeyNotFound;
     id = hostNewEntry(this, handle, nullptr);
     hostIndexHandle(handle, id.asOldId());
-    if (!(handle < m_handseed)) m_handseed = AcDbHandle(handle.value() + 1);
+    hostRaiseHandseedAbove(handle);
     return Acad::eOk;
   }
   id = AcDbObjectId::fromSerial(known);

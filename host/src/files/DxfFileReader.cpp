@@ -82,7 +82,7 @@ void DxfReader::finishReserve() {
 // The seed above the handle and at least at the file's $HANDSEED, which lies above the
 // handles the drawing gave to records erased since.
 void DxfReader::raiseSeedAbove(AcDbHandle highest) {
-  if (!highest.isNull()) m_db->hostRaiseHandseed(AcDbHandle(highest.value() + 1));
+  if (!highest.isNull()) m_db->hostRaiseHandseedAbove(highest);
   const DxfTag* tag = headerTag("$HANDSEED", 5);
   AcDbHandle seed;
   if (tag == nullptr || m_seedTaken) return;

@@ -997,7 +997,7 @@ void NativeReader::applyHeaderIds(AcDbDatabase& db) {
 void NativeReader::keepHandles(AcDbDatabase& db) {
   AcDbDatabase::HostRecordHandles& kept = db.hostRecordHandles();
   const auto raiseAbove = [&](AcDbHandle handle) {
-    if (!handle.isNull()) db.hostRaiseHandseed(AcDbHandle(handle.value() + 1));
+    if (!handle.isNull()) db.hostRaiseHandseedAbove(handle);
   };
   for (const auto& [name, item] : m_header) {
     if (item.type != HostDwgItemType::kHandle) continue;

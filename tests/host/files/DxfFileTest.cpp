@@ -541,3 +541,32 @@ TEST(DxfFile, NewObjectsNeverGetAHandleGivenBefore) {
     }
   }
 }
+
+// A damaged file may use the last 64-bit handle: the seed must not wrap round to the null
+// handle, and new objects still get handles no record has.
+TEST(DxfFile, TheLastHandleInUseLeavesNewHandlesFree) {
+  auto drawing = std::make_unique<AcDbDatabase>();
+  testsupport::appendEntityId(drawing->modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  std::string text = write(*drawing);
+  const std::size_t end = text.find("  0\nENDSEC\n", text.find("  2\nENTITIES\n"));
+  ASSERT_NE(end, std::string::npos);
+  text.insert(end, "  0\nPOINT\n  5\nFFFFFFFFFFFFFFFF\n100\nAcDbEntity\n  8\n0\n100\nAcDbPoint\n"
+                   " 10\n1.0\n 20\n2.0\n 30\n0.0\n");
+  for (const auto& roundTrip : kRoundTrips) {
+    SCOPED_TRACE(roundTrip.name);
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> db = readDxfText(text, report);
+    ASSERT_TRUE(db) << report.text();
+    db = roundTrip.trip(*db);
+    ASSERT_TRUE(db);
+    std::set<Adesk::UInt64> given;
+    for (int i = 0; i < 2; ++i) {
+      AcDbObjectId added;
+      auto* fresh = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+      ASSERT_EQ(db->addAcDbObject(added, fresh), Acad::eOk);
+      fresh->close();
+      EXPECT_FALSE(added.handle().isNull());
+      EXPECT_TRUE(given.insert(added.handle().value()).second);
+    }
+  }
+}
