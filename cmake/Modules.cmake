@@ -108,3 +108,24 @@ function(trv_link_module_for_tests binary module)
   target_link_libraries(${binary} PRIVATE ${MOD_OBJECTS})
   target_include_directories(${binary} PRIVATE ${includes})
 endfunction()
+
+# Called once every module is added. Everything that takes all modules takes them from here:
+#  - trv_module_list: the header trv_module_list.h, whose kTrvModules names the modules'
+#    deliverables in the order they were added (the base library first), for programs that
+#    load every module;
+#  - trv_all_modules: that header and every module linked, for programs that build the
+#    modules' objects as a companion application does.
+function(trv_add_module_list)
+  get_property(modules GLOBAL PROPERTY TRV_MODULES)
+  list(JOIN modules "\", \"" names)
+  set(folder ${CMAKE_BINARY_DIR}/generated)
+  file(CONFIGURE OUTPUT ${folder}/trv_module_list.h CONTENT
+"#pragma once
+// Written by CMake from the module list: the modules' deliverables, the base library first.
+inline constexpr const char* kTrvModules[] = {\"${names}\"};
+")
+  add_library(trv_module_list INTERFACE)
+  target_include_directories(trv_module_list INTERFACE ${folder})
+  add_library(trv_all_modules INTERFACE)
+  target_link_libraries(trv_all_modules INTERFACE trv_module_list ${modules})
+endfunction()

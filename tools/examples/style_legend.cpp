@@ -36,6 +36,7 @@
 #include "TRV_CRcStyle.h"
 #include "module_linking.h"
 #include "trv_meshstyles.h"
+#include "trv_module_list.h"
 #include "trv_rcstyles.h"
 
 namespace fs = std::filesystem;
@@ -283,9 +284,11 @@ int main(int argc, char** argv) {
   }
 
   const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
-  for (const char* module : {"VOZIDODA165.dbx", "RIRIZURA165.dbx"}) {
+  for (const char* name : kTrvModules) {
+    const std::string module = std::string(name) + ".dbx";
     if (!acrxDynamicLinker->loadModule((bin / module).c_str(), false)) {
-      std::fprintf(stderr, "style_legend: cannot load %s: %s\n", module, acrxDynamicLinker->lastError().c_str());
+      std::fprintf(stderr, "style_legend: cannot load %s: %s\n", module.c_str(),
+                   acrxDynamicLinker->lastError().c_str());
       return 1;
     }
   }

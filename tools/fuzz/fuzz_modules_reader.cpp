@@ -21,6 +21,7 @@
 #include "HostMessageBoxes.h"
 #include "NativeFile.h"
 #include "WinModules.h"
+#include "trv_module_list.h"
 
 namespace {
 
@@ -63,9 +64,10 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   char self[4096] = "";
   GetModuleFileNameA(nullptr, self, sizeof(self));
   acrxDynamicLinker->setSearchPath({std::filesystem::path(self).parent_path().string()});
-  for (const char* module : {"VOZIDODA165.dbx", "RIRIZURA165.dbx"}) {
-    if (!acrxDynamicLinker->loadModule(module, false)) {
-      std::fprintf(stderr, "cannot load %s: %s\n", module, acrxDynamicLinker->lastError().c_str());
+  for (const char* name : kTrvModules) {
+    const std::string module = std::string(name) + ".dbx";
+    if (!acrxDynamicLinker->loadModule(module.c_str(), false)) {
+      std::fprintf(stderr, "cannot load %s: %s\n", module.c_str(), acrxDynamicLinker->lastError().c_str());
       std::abort();
     }
   }

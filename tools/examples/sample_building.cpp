@@ -1,0 +1,172 @@
+// The helpers and the sample registration of sample_building.h.
+#include "sample_building.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "AcDbSymbolTable.h"
+#include "AcDbSymbolTableRecord.h"
+
+namespace samples {
+
+namespace {
+
+bool g_failed = false;
+
+std::map<std::string, std::vector<Sample>>& registry() {
+  static std::map<std::string, std::vector<Sample>> samples;
+  return samples;
+}
+
+}  // namespace
+
+void check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "make_examples: %s failed\n", what);
+    g_failed = true;
+  }
+}
+
+bool anyCheckFailed() { return g_failed; }
+
+AcDbObjectId addLayer(AcDbDatabase& db, const char* name, Adesk::UInt16 color) {
+  AcDbLayerTable* table = nullptr;
+  AcDbObjectId id;
+  check(db.getLayerTable(table, AcDb::kForWrite) == Acad::eOk, "opening the layer table");
+  if (!table) return id;
+  auto* layer = new AcDbLayerTableRecord();
+  layer->setName(name);
+  AcCmColor color_;
+  color_.setColorIndex(color);
+  layer->setColor(color_);
+  check(table->add(id, layer) == Acad::eOk, name);
+  layer->close();
+  table->close();
+  return id;
+}
+
+AcDbObjectId append(AcDbDatabase& db, AcDbObjectId spaceId, AcDbEntity* entity, const char* layer) {
+  AcDbBlockTableRecord* space = nullptr;
+  AcDbObjectId id;
+  check(acdbOpenObject(space, spaceId, AcDb::kForWrite) == Acad::eOk, "opening a space");
+  if (!space) {
+    delete entity;
+    return id;
+  }
+  if (layer) entity->setLayer(layer);
+  check(space->appendAcDbEntity(id, entity) == Acad::eOk, "appending an entity");
+  entity->close();
+  space->close();
+  return id;
+}
+
+AcDbPolyline* polyline(const std::vector<AcGePoint2d>& points, bool closed, const std::vector<double>& bulges) {
+  auto* pline = new AcDbPolyline();
+  for (unsigned i = 0; i < points.size(); ++i)
+    pline->addVertexAt(i, points[i], i < bulges.size() ? bulges[i] : 0.0);
+  pline->setClosed(closed ? Adesk::kTrue : Adesk::kFalse);
+  return pline;
+}
+
+void addLinetype(AcDbDatabase& db, const char* name, const char* comments, double patternLength) {
+  AcDbLinetypeTable* table = nullptr;
+  check(db.getLinetypeTable(table, AcDb::kForWrite) == Acad::eOk, "opening the linetype table");
+  if (!table) return;
+  auto* linetype = new AcDbLinetypeTableRecord();
+  linetype->setName(name);
+  linetype->setComments(comments);
+  linetype->setPatternLength(patternLength);
+  AcDbObjectId id;
+  check(table->add(id, linetype) == Acad::eOk, name);
+  linetype->close();
+  table->close();
+}
+
+void addTextStyle(AcDbDatabase& db, const char* name, const char* font, double xScale, double oblique) {
+  AcDbTextStyleTable* table = nullptr;
+  check(db.getTextStyleTable(table, AcDb::kForWrite) == Acad::eOk, "opening the text style table");
+  if (!table) return;
+  auto* style = new AcDbTextStyleTableRecord();
+  style->setName(name);
+  style->setFileName(font);
+  style->setXScale(xScale);
+  style->setObliquingAngle(oblique);
+  AcDbObjectId id;
+  check(table->add(id, style) == Acad::eOk, name);
+  style->close();
+  table->close();
+}
+
+AcDbDictionary* namedDictionary(AcDbDatabase& db, const char* name) {
+  AcDbDictionary* named = nullptr;
+  check(db.getNamedObjectsDictionary(named, AcDb::kForWrite) == Acad::eOk, "opening the named objects");
+  if (!named) return nullptr;
+  AcDbObject* entry = nullptr;
+  AcDbDictionary* dictionary = nullptr;
+  if (named->getAt(name, entry, AcDb::kForWrite) == Acad::eOk) {
+    dictionary = AcDbDictionary::cast(entry);
+    if (!dictionary) entry->close();
+  } else {
+    dictionary = new AcDbDictionary();
+    AcDbObjectId id;
+    if (named->setAt(name, dictionary, id) != Acad::eOk) {
+      delete dictionary;
+      dictionary = nullptr;
+    }
+  }
+  check(dictionary != nullptr, name);
+  named->close();
+  return dictionary;
+}
+
+void addToDictionary(AcDbDictionary* dictionary, const char* key, AcDbObject* object) {
+  if (!dictionary) {
+    delete object;
+    return;
+  }
+  AcDbObjectId id;
+  if (dictionary->setAt(key, object, id) == Acad::eOk) object->close();
+  else {
+    check(false, key);
+    delete object;
+  }
+  dictionary->close();
+}
+
+
+void forEachModelSpaceEntity(AcDbDatabase& db, const std::function<bool(AcDbEntity&)>& fn,
+                             AcDb::OpenMode mode) {
+  AcDbBlockTableRecord* space = nullptr;
+  check(acdbOpenObject(space, db.modelSpaceId(), AcDb::kForRead) == Acad::eOk, "opening the model space");
+  if (space == nullptr) return;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  check(space->newIterator(it) == Acad::eOk, "walking the model space");
+  space->close();
+  std::unique_ptr<AcDbBlockTableRecordIterator> walk(it);
+  for (bool more = true; more && walk && !walk->done(); walk->step()) {
+    AcDbEntity* entity = nullptr;
+    if (walk->getEntity(entity, mode) != Acad::eOk) continue;
+    more = fn(*entity);
+    entity->close();
+  }
+}
+
+SampleRegistration::SampleRegistration(const char* module, std::vector<Sample> samples) {
+  std::vector<Sample>& registered = registry()[module];
+  registered.insert(registered.end(), samples.begin(), samples.end());
+}
+
+const std::vector<Sample>& samplesOf(const std::string& module) {
+  static const std::vector<Sample> none;
+  const auto found = registry().find(module);
+  return found != registry().end() ? found->second : none;
+}
+
+std::vector<std::string> modulesWithSamples() {
+  std::vector<std::string> modules;
+  for (const auto& [module, samples] : registry()) modules.push_back(module);
+  return modules;
+}
+
+}  // namespace samples

@@ -1,0 +1,58 @@
+#pragma once
+// What the sample builders of every module share: the checks that make a run fail, helpers
+// that build host entities, tables and dictionaries, and the registration through which each
+// module's sample file hands its samples to the generator, which names no module itself.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
+#include "AcDbPolyline.h"
+
+namespace samples {
+
+// Reports `what` as failed unless ok; the generator then ends with an error.
+void check(bool ok, const char* what);
+bool anyCheckFailed();
+
+AcDbObjectId addLayer(AcDbDatabase& db, const char* name, Adesk::UInt16 color);
+void addLinetype(AcDbDatabase& db, const char* name, const char* comments, double patternLength);
+void addTextStyle(AcDbDatabase& db, const char* name, const char* font, double xScale, double oblique);
+
+// Appends the entity to the space on the layer (none: the current one) and closes it.
+AcDbObjectId append(AcDbDatabase& db, AcDbObjectId spaceId, AcDbEntity* entity, const char* layer);
+AcDbPolyline* polyline(const std::vector<AcGePoint2d>& points, bool closed,
+                       const std::vector<double>& bulges = {});
+
+// The dictionary `name` of the named-objects dictionary, created when missing, open for write.
+AcDbDictionary* namedDictionary(AcDbDatabase& db, const char* name);
+// Puts `object` under `key` of the dictionary and closes both.
+void addToDictionary(AcDbDictionary* dictionary, const char* key, AcDbObject* object);
+
+// Calls fn with every entity of the model space, opened in the mode and closed after it, until
+// fn answers false.
+void forEachModelSpaceEntity(AcDbDatabase& db, const std::function<bool(AcDbEntity&)>& fn,
+                             AcDb::OpenMode mode = AcDb::kForWrite);
+
+// A sample drawing of examples/: its file name, what builds it into an empty drawing, and a
+// change of the written DXF text (may be empty; answers false when it cannot be made).
+struct Sample {
+  const char* file;
+  std::function<void(AcDbDatabase&)> build;
+  std::function<bool(std::string&)> edit;
+};
+
+// One static object per module's sample file registers that module's samples, in the order
+// they are written, under the module's deliverable name (the name of its .dbx).
+struct SampleRegistration {
+  SampleRegistration(const char* module, std::vector<Sample> samples);
+};
+
+// The samples registered for the module, empty when there are none.
+const std::vector<Sample>& samplesOf(const std::string& module);
+// The modules that registered samples.
+std::vector<std::string> modulesWithSamples();
+
+}  // namespace samples
