@@ -17,8 +17,10 @@ install_missing = missing=""; for p in $(1); do \
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
 	fi
 
-# Tests run shuffled and twice, so that no test leans on another's leftovers. Each run
-# prints its seed; `GTEST_RANDOM_SEED=<seed> make test` replays an order.
+# Tests run shuffled, and the unit tests twice, so that no test leans on another's leftovers;
+# the shell and integration binaries, whose tests drive separate processes, run once (ONCE in
+# tests/CMakeLists.txt). Each run prints its seed; `GTEST_RANDOM_SEED=<seed> make test`
+# replays an order.
 test:
 	@$(call install_missing,$(TEST_PACKAGES))
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRV_SANITIZE=ON -DTRV_WERROR=ON

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "EzdxfAudit.h"
 
@@ -42,6 +43,13 @@ Outcome run(const std::string& command, std::string* errors = nullptr) {
   return result;
 }
 
+// The script runs in the binary's one ezdxf process.
+Outcome losslessDrawing(const std::vector<std::string>& arguments) {
+  Outcome result;
+  result.status = testsupport::ezdxfRunScript((kHere / "lossless_drawing.py").string(), arguments, result.output);
+  return result;
+}
+
 class LosslessRoundTrip : public testing::Test {
  protected:
   void SetUp() override {
@@ -69,8 +77,7 @@ class LosslessRoundTrip : public testing::Test {
 
   // Every record and group of the original in the copy.
   void expectSame(const fs::path& original, const fs::path& copy) {
-    const Outcome result = run("/usr/bin/python3 '" + (kHere / "lossless_drawing.py").string() + "' compare '" +
-                           original.string() + "' '" + copy.string() + "'");
+    const Outcome result = losslessDrawing({"compare", original.string(), copy.string()});
     EXPECT_EQ(result.status, 0) << original << " -> " << copy << ":\n" << result.output;
   }
 
@@ -89,8 +96,7 @@ class LosslessRoundTrip : public testing::Test {
 
 TEST_F(LosslessRoundTrip, AnOrdinaryDrawingComesBackWhole) {
   const fs::path original = m_dir / "ordinary.dxf";
-  const Outcome made = run("/usr/bin/python3 '" + (kHere / "lossless_drawing.py").string() + "' make '" +
-                       original.string() + "'");
+  const Outcome made = losslessDrawing({"make", original.string()});
   ASSERT_EQ(made.status, 0) << made.output;
   roundTrip(original);
 }

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -80,9 +79,10 @@ struct EzdxfPicture : ::testing::Test {
       GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf (Debian package python3-ezdxf)";
     const std::string script = temporaryPath("make.py");
     std::ofstream(script) << makeDrawing();
-    const int status = std::system(("/usr/bin/python3 " + script + " " + dxf).c_str());
+    std::string output;
+    const int status = testsupport::ezdxfRunScript(script, {dxf}, output);
     std::remove(script.c_str());
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(status, 0) << output;
   }
   void TearDown() override { std::remove(dxf.c_str()); }
 
