@@ -10,7 +10,7 @@
 #include "AcGiGeometry.h"
 #include "AcGiSubEntityTraits.h"
 #include "CString.h"
-#include "TRV_CAcMeshField.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CBMGrid.h"
 #include "TRV_CBMGrid2ARX.h"
 #include "TRV_CDrawScaler.h"
@@ -137,9 +137,9 @@ Adesk::Boolean TRV_CBMGrid::worldDraw(AcGiWorldDraw*) { return Adesk::kFalse; }
 void TRV_CBMGrid::viewportDraw(AcGiViewportDraw* vd) {
   trvGuarded(this, kTrvNoOpenCheck, [&] {
     const AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
-    if (TRV_CAcMeshField::getLoadComplete() == 0 && working != nullptr && !working->tilemode()) {
+    if (TRV_CModuleState::getLoadComplete() == 0 && working != nullptr && !working->tilemode()) {
       // A layout draws before the drawing has loaded: the module redraws the queue then.
-      TRV_CAcMeshField::addObject2Redraw(this);
+      TRV_CModuleState::addObject2Redraw(this);
       return;
     }
     TRV_CDrawScaler scaler(vd);

@@ -12,7 +12,7 @@
 #include "AcDbObject.h"
 #include "AcDbPolyline.h"
 #include "AcDbSymbolTableRecord.h"
-#include "TRV_CAcMeshField.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CDocData.h"
 #include "TRV_CDrawScaler.h"
 #include "TRV_CMeshField2ARX.h"
@@ -92,7 +92,7 @@ Value cachedByDiameter(TRV_CDocData<std::map<double, Value>>& cache, double nomi
 // table lacks it or there is none).
 const TRV_CStliTab* companionTable(double nominal, int& row) {
   row = -1;
-  const TRV_CStliTab* table = TRV_CAcMeshField::getProtExt()->getStliTab();
+  const TRV_CStliTab* table = TRV_CModuleState::getProtExt()->getStliTab();
   if (table != nullptr) row = table->typeIdDiam(nominal);
   return table;
 }
@@ -189,7 +189,7 @@ double trvRealHookLength(double a, double b, double c, TRV_CNBEnums::HookType ty
 
 double getRealBarDiameter(double nominal) {
   return cachedByDiameter(s_RealDiameters, nominal, [nominal] {
-    if (TRV_CAcMeshField::getProtExt() == nullptr)
+    if (TRV_CModuleState::getProtExt() == nullptr)
       return trvGetRcParamNc()->getSTLIinDWG().getRealDiameter(nominal);
     int row = -1;
     const TRV_CStliTab* table = companionTable(nominal, row);
@@ -209,7 +209,7 @@ double getRealBarDiameter(double nominal) {
 
 CString getBarNumber(double nominal, const TRV_CRcStyle* style) {
   return cachedByDiameter(s_BarNumbers, nominal, [nominal, style] {
-    if (TRV_CAcMeshField::getProtExt() == nullptr)
+    if (TRV_CModuleState::getProtExt() == nullptr)
       return CString(trvGetRcParamNc()->getSTLIinDWG().getBarNumber(nominal));
     int row = -1;
     const TRV_CStliTab* table = companionTable(nominal, row);

@@ -13,7 +13,7 @@
 #include "TRV_CRcParam.h"
 #include "gl_tolerances.h"
 #include "trv_hookcorrection.h"
-#include "trv_meshfunctions.h"
+#include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_polyline.h"
 #include "trv_utilities.h"

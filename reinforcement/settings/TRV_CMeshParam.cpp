@@ -26,12 +26,12 @@
 #include "AcDbDxfFiler.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayoutManager.h"
-#include "TRV_CAcMeshField.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CMeshField2ARX.h"
 #include "TRV_CViewObject.h"
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
-#include "trv_meshfunctions.h"
+#include "trv_materialnames.h"
 #include "trv_moduleglue.h"
 #include "trv_recordframe.h"
 #include "trv_recorditems.h"
@@ -55,7 +55,7 @@ namespace {
 const char* const kCompanion = "VuzudirE.VAD";
 constexpr Adesk::Int32 kOldestVersion = 22;
 
-TRV_CMeshField2ARX* meshCompanion() { return TRV_CAcMeshField::getProtExt(); }
+TRV_CMeshField2ARX* meshCompanion() { return TRV_CModuleState::getProtExt(); }
 
 }  // namespace
 
