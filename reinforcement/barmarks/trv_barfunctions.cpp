@@ -19,7 +19,6 @@
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CStliTab.h"
-#include "TRV_CViewObject.h"
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
@@ -107,19 +106,8 @@ const TRV_CRcParam* trvGetRcParam() { return TRV_CRcParam::instance(nullptr); }
 
 TRV_CRcParam* trvGetRcParamNc() { return TRV_CRcParam::instanceNc(nullptr); }
 
-int avoidR12DXFOUT(const AcDbObject* object, AcDbDxfFiler* filer) {
-  AcDb::AcDbDwgVersion version = AcDb::kDHL_CURRENT;
-  AcDb::MaintenanceReleaseVersion maintenance = AcDb::kMReleaseCurrent;
-  Acad::ErrorStatus es = filer->dwgVersion(version, maintenance);
-  if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
-  if (version > AcDb::kDHL_1012) return 0;
-  es = object->AcDbObject::dxfOutFields(filer);
-  if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
-  return 1;
-}
-
 CString getCurrentCmd() {
-  if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt())
+  if (TRV_CViewObject2ARX* companion = TRV_CModuleState::getViewProtExt())
     return companion->currentCommand();
   return CString();
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The state the whole reinforcement module shares: the companion's mesh-field interface, the
-// fast-load and alternative-numbering switches, the block-edit and label-renaming state of
-// the numbering, and the deferred display of a drawing that loads with a layout current.
-// Low in the module so that settings and bar marks reach it without the mesh field; the mesh
-// field keeps its own names for it.
+// The state the whole reinforcement module shares: the companion's mesh-field and view
+// interfaces, the fast-load and alternative-numbering switches, the block-edit and
+// label-renaming state of the numbering, and the deferred display of a drawing that loads
+// with a layout current. Low in the module so that settings and bar marks reach it without
+// the mesh field or the views; those classes keep their own names for it.
 #include <set>
 #include <utility>
 
@@ -14,6 +14,7 @@
 
 class AcDbEntity;
 class TRV_CMeshField2ARX;
+class TRV_CViewObject2ARX;
 
 class TRV_REIN_API TRV_CModuleState {
  public:
@@ -21,6 +22,9 @@ class TRV_REIN_API TRV_CModuleState {
   // the companion application sets it; the module never owns it.
   static TRV_CMeshField2ARX* getProtExt() { return ms_pProtExt; }
   static void setProtExt(TRV_CMeshField2ARX* protExt) { ms_pProtExt = protExt; }
+  // The companion application's view interface, likewise.
+  static TRV_CViewObject2ARX* getViewProtExt() { return ms_pViewProtExt; }
+  static void setViewProtExt(TRV_CViewObject2ARX* protExt) { ms_pViewProtExt = protExt; }
 
   // Module-wide, not per drawing.
   static int getFastLoad() { return ms_FastLoad; }
@@ -65,6 +69,7 @@ class TRV_REIN_API TRV_CModuleState {
 
  private:
   static TRV_CMeshField2ARX* ms_pProtExt;
+  static TRV_CViewObject2ARX* ms_pViewProtExt;
   static int ms_FastLoad;
   static int ms_TRVU_Active;
 };

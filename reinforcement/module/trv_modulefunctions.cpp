@@ -4,6 +4,7 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
+#include "AcDbDxfFiler.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbViewport.h"
@@ -180,3 +181,13 @@ double trv_GetViewPortTBCorrection(AcGiCommonDraw* draw) {
   return 1000.0 / divisor;
 }
 
+int avoidR12DXFOUT(const AcDbObject* object, AcDbDxfFiler* filer) {
+  AcDb::AcDbDwgVersion version = AcDb::kDHL_CURRENT;
+  AcDb::MaintenanceReleaseVersion maintenance = AcDb::kMReleaseCurrent;
+  Acad::ErrorStatus es = filer->dwgVersion(version, maintenance);
+  if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
+  if (version > AcDb::kDHL_1012) return 0;
+  es = object->AcDbObject::dxfOutFields(filer);
+  if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
+  return 1;
+}

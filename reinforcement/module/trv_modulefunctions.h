@@ -1,13 +1,16 @@
 #pragma once
 // Module-wide helpers of drawing and naming: the viewport a context draws into and its
 // scale and twist, linetypes by name, selection markers, text directions, the foot of a
-// perpendicular and the names of stirrup-mesh types. Low in the module, beside its state.
+// perpendicular, the names of stirrup-mesh types and the DXF output for old versions. Low
+// in the module, beside its state.
 #include "AcDbObjectId.h"
 #include "AcGePoint3d.h"
 #include "CString.h"
 #include "trv_rein_api.h"
 
+class AcDbDxfFiler;
 class AcDbEntity;
+class AcDbObject;
 class AcGiCommonDraw;
 
 // The id of the current viewport as the companion application reports it; the null id
@@ -49,3 +52,8 @@ TRV_REIN_API double getTwistAngle(const AcGiCommonDraw* draw);
 // The factor of text-block sizes in a paper-space viewport: 1000 / (viewport scale x
 // drawing scale); 1.0 in model space and where no viewport is known.
 TRV_REIN_API double trv_GetViewPortTBCorrection(AcGiCommonDraw* draw);
+
+// For a DXF of drawing version 19 (R12) or lower: writes only the object's AcDbObject part
+// and answers 1, so that the caller writes nothing of its own and returns eOk. Otherwise
+// writes nothing and answers 0.
+TRV_REIN_API int avoidR12DXFOUT(const AcDbObject* object, AcDbDxfFiler* filer);

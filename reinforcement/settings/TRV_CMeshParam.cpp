@@ -28,7 +28,6 @@
 #include "AcDbLayoutManager.h"
 #include "TRV_CModuleState.h"
 #include "TRV_CMeshField2ARX.h"
-#include "TRV_CViewObject.h"
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_materialnames.h"
@@ -130,7 +129,7 @@ const CString& TRV_CMeshParam::grade(GradeMap& grades, GradeKind kind, AcDbDatab
   assertWriteEnabled();
   // Each lookup asks the interface it calls; both are installed together by the companion.
   TRV_CMeshField2ARX* meshes = meshCompanion();
-  TRV_CViewObject2ARX* views = TRV_CViewObject::getProtExt();
+  TRV_CViewObject2ARX* views = TRV_CModuleState::getViewProtExt();
   const bool asked = kind == GradeKind::kSteel ? views != nullptr : meshes != nullptr;
   if (asked) {
     CString text;
