@@ -28,43 +28,25 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   TRV_CAcMeshField();
   ~TRV_CAcMeshField() override;
 
-  // The companion application's mesh-field interface; null while none is installed. Only
-  // the companion application sets it; the module never owns it.
+  // The module-wide state under the names the mesh field always gave it; each forwards to
+  // TRV_CModuleState, which says what it holds.
   static TRV_CMeshField2ARX* getProtExt() { return TRV_CModuleState::getProtExt(); }
   static void setProtExt(TRV_CMeshField2ARX* protExt) { TRV_CModuleState::setProtExt(protExt); }
-
-  // Module-wide, not per drawing.
   static int getFastLoad() { return TRV_CModuleState::getFastLoad(); }
   static void setFastLoad(int on) { TRV_CModuleState::setFastLoad(on); }
-  // The alternative numbering mode of the companion application; once on, it stays on.
   static int getTRVU_Active() { return TRV_CModuleState::getTRVU_Active(); }
   static void setTRVU_Active() { TRV_CModuleState::setTRVU_Active(); }
-
-  // ---- numbering state (per working drawing) ----
-  // A block is being edited in place: the position managers register nothing meanwhile.
   static int getBEditActive();
   static void setBEditActive(int active);
-  // Label renamings (old label pair, new label pair) collected for the laid meshes.
   using LabelChange = TRV_CModuleState::LabelChange;
   static void addLabel2Change(const LabelChange& change);
   static const std::set<LabelChange>& getLabels2Change();
   static void clearLabels2Change();
-  // The labels to show; empty means all.
   static std::set<CString>& getStaticVisibleLabels();
-
-  // ---- deferred display (per working drawing) ----
   static int getLoadComplete();
   static void setLoadComplete();
-  // Queues an entity (not an erased one, nor one in no database) by id in the queue of its
-  // own drawing for redrawing when that drawing has loaded; an entity that lies in a block
-  // definition queues its block too.
   static void addObject2Redraw(AcDbEntity* entity);
-  // Outside model space marks the graphics of every queued entity of the working drawing
-  // modified, passing over ids that no longer open; empties the queue in any case,
-  // refreshes the queued blocks and marks the load complete.
   static void redrawObject2Redraw();
-  // Marks the graphics of the direct references of every queued block of the working drawing
-  // modified (blocks that no longer open are passed over) and empties the queue.
   static void redrawBlocks2Redraw();
 
   TRV_CNBEnums::MeshView getMeshView() const { return m_MeshView; }

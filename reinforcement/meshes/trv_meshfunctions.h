@@ -1,20 +1,19 @@
 #pragma once
 // The drawing helpers that need the later subsystems: the secondary-scale correction of a
-// bar-mark view, the line appearance of a view by its styles and the leg length of a bar.
-// The module-wide helpers and the names the settings decide come along for old includers.
+// bar-mark view and the line appearance of a view by its styles. The module-wide helpers,
+// the names the settings decide and the leg lengths come along for old includers.
 #include "AcDbObjectId.h"
 #include "CString.h"
 #include "AcGePoint3d.h"
 #include "TRV_CNBEnums.h"
 #include "TRV_CViewObject.h"
+#include "trv_leglengths.h"
 #include "trv_materialnames.h"
 #include "trv_modulefunctions.h"
 #include "trv_rein_api.h"
 
 class AcDbEntity;
-class AcDbPolyline;
 class AcGiCommonDraw;
-class TRV_CHookValues;
 class TRV_CMeshStyle;
 class TRV_CRcStyle;
 
@@ -30,8 +29,3 @@ TRV_REIN_API double trv_getNM(const AcGePoint3d& point, double fallback, const A
 TRV_REIN_API void setPolyLine(const TRV_CRcStyle* rcStyle, const TRV_CMeshStyle* meshStyle,
                               AcGiCommonDraw* draw, const AcDbEntity* entity,
                               TRV_CViewObject::ViewType viewType);
-
-// The length of leg `leg` of a bar's polyline: a line's length or an arc's length along the
-// arc; 0 for a leg the polyline does not have. With withHooks, a start hook moves the legs
-// on by one segment and an end hook takes the last segment away.
-TRV_REIN_API double trvGetLegLength(const AcDbPolyline& bar, const TRV_CHookValues& hooks, int leg, int withHooks);
