@@ -10,7 +10,7 @@
 #include "AcGiGeometry.h"
 #include "AcGiSubEntityTraits.h"
 #include "CString.h"
-#include "TRV_CAcMeshField.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CBMGrid.h"
 #include "TRV_CBMGrid2ARX.h"
 #include "TRV_CDrawScaler.h"
@@ -18,7 +18,6 @@
 #include "TRV_COStream.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CSimpleDocLockDBX.h"
-#include "TRV_CViewObject.h"
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_barfunctions.h"
@@ -114,7 +113,7 @@ bool TRV_CBMGrid::settleHolder() {
 }
 
 void TRV_CBMGrid::commonDraw(AcGiCommonDraw* draw) {
-  TRV_CViewObject2ARX* viewInterface = TRV_CViewObject::getProtExt();
+  TRV_CViewObject2ARX* viewInterface = TRV_CModuleState::getViewProtExt();
   if (viewInterface != nullptr && viewInterface->drawVeto() != 0) return;
   if (m_InsertPt.x <= -static_cast<double>(FLT_MAX)) return;
   if (!draw->isDragging() && isWorkingDatabase(database()) && isInABlock() == 0 && !isNewObject() &&
@@ -137,9 +136,9 @@ Adesk::Boolean TRV_CBMGrid::worldDraw(AcGiWorldDraw*) { return Adesk::kFalse; }
 void TRV_CBMGrid::viewportDraw(AcGiViewportDraw* vd) {
   trvGuarded(this, kTrvNoOpenCheck, [&] {
     const AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
-    if (TRV_CAcMeshField::getLoadComplete() == 0 && working != nullptr && !working->tilemode()) {
+    if (TRV_CModuleState::getLoadComplete() == 0 && working != nullptr && !working->tilemode()) {
       // A layout draws before the drawing has loaded: the module redraws the queue then.
-      TRV_CAcMeshField::addObject2Redraw(this);
+      TRV_CModuleState::addObject2Redraw(this);
       return;
     }
     TRV_CDrawScaler scaler(vd);
@@ -149,7 +148,7 @@ void TRV_CBMGrid::viewportDraw(AcGiViewportDraw* vd) {
 
 void TRV_CBMGrid::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {
   trvGuarded(this, kTrvNoOpenCheck, [&] {
-    TRV_CViewObject2ARX* viewInterface = TRV_CViewObject::getProtExt();
+    TRV_CViewObject2ARX* viewInterface = TRV_CModuleState::getViewProtExt();
     const int saveCode = viewInterface != nullptr ? viewInterface->saveCode() : 24;
     trvSaveScaledProxyGraphics(this, wd, saveType, saveCode, [&] { commonDraw(wd); });
   });
@@ -232,7 +231,7 @@ Acad::ErrorStatus TRV_CBMGrid::decomposeForSave(AcDb::AcDbDwgVersion version, Ac
 Acad::ErrorStatus TRV_CBMGrid::deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
                                          Adesk::Boolean isPrimary) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    return trvCloneWithCompanionOnly(TRV_CViewObject::getProtExt() != nullptr, this, clone,
+    return trvCloneWithCompanionOnly(TRV_CModuleState::getViewProtExt() != nullptr, this, clone,
                                      [&] { return AcDbObject::deepClone(owner, clone, idMap, isPrimary); });
   });
 }
@@ -240,7 +239,7 @@ Acad::ErrorStatus TRV_CBMGrid::deepClone(AcDbObject* owner, AcDbObject*& clone, 
 Acad::ErrorStatus TRV_CBMGrid::wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
                                            Adesk::Boolean isPrimary) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    return trvCloneWithCompanionOnly(TRV_CViewObject::getProtExt() != nullptr, this, clone,
+    return trvCloneWithCompanionOnly(TRV_CModuleState::getViewProtExt() != nullptr, this, clone,
                                      [&] { return AcDbObject::wblockClone(owner, clone, idMap, isPrimary); });
   });
 }

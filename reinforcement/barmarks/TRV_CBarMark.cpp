@@ -1,7 +1,7 @@
 #include "TRV_CBarMark.h"
 
 #include "AcUt.h"
-#include "TRV_CAcMeshField.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CPM.h"
 #include "TRV_CRcBMStVar.h"
 #include "TRV_CRcBMView.h"
@@ -12,7 +12,7 @@
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_checkscope.h"
-#include "trv_meshfunctions.h"
+#include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_recordframe.h"
@@ -56,7 +56,7 @@ TRV_CBarMark::TRV_CBarMark(const TRV_CExGeoAdds& geo, const TRV_CExDimAdds& dim,
   if (table != nullptr) m_StVarId = table->objectId();
   if (isSpiral(getShape())) takeSpiralTemplate();
   m_Group = TRV_CRcParam::instance()->getActualGroup();
-  if (TRV_CAcMeshField::getTRVU_Active()) m_LabelSubLabel.second = m_Group;
+  if (TRV_CModuleState::getTRVU_Active()) m_LabelSubLabel.second = m_Group;
 }
 
 // The drawing's spiral template serves exactly one construction.
@@ -156,6 +156,6 @@ void TRV_CBarMark::check() const {
              __LINE__);
   getHookValues().check();
   TRV_CRcBase::check();
-  if (TRV_CAcMeshField::getTRVU_Active() && !m_LabelSubLabel.first.IsEmpty())
+  if (TRV_CModuleState::getTRVU_Active() && !m_LabelSubLabel.first.IsEmpty())
     assertThat(!m_LabelSubLabel.second.IsEmpty(), "m_LabelSubLabel.second != _T(\"\")", __LINE__);
 }

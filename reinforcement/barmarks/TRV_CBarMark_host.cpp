@@ -13,7 +13,7 @@
 #include "TRV_COStream.h"
 #include "TRV_CPM.h"
 #include "TRV_CSaveProxyDbx.h"
-#include "TRV_CViewObject.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_barfunctions.h"
@@ -71,7 +71,7 @@ void TRV_CBarMark::viewportDraw(AcGiViewportDraw* vd) {
 }
 
 void TRV_CBarMark::commonDraw(AcGiCommonDraw* draw) {
-  TRV_CViewObject2ARX* viewInterface = TRV_CViewObject::getProtExt();
+  TRV_CViewObject2ARX* viewInterface = TRV_CModuleState::getViewProtExt();
   if (viewInterface != nullptr && viewInterface->drawVeto() != 0) return;
   if (containEraseList(this) != 0 || draw->isDragging() || draw->regenType() != kAcGiStandardDisplay) return;
   TRV_DAVTransactionManager scope(database());
@@ -109,7 +109,7 @@ void TRV_CBarMark::commonDraw(AcGiCommonDraw* draw) {
 
 void TRV_CBarMark::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {
   trvGuarded(this, kTrvNoOpenCheck, [&] {
-    TRV_CViewObject2ARX* viewInterface = TRV_CViewObject::getProtExt();
+    TRV_CViewObject2ARX* viewInterface = TRV_CModuleState::getViewProtExt();
     trvSaveScaledProxyGraphics(this, wd, saveType, viewInterface != nullptr ? viewInterface->saveCode() : 24,
                                [&] { commonDraw(wd); });
   });
@@ -163,7 +163,7 @@ TRV_COStream& operator<<(TRV_COStream& stream, const TRV_CBarMark& mark) {
 Acad::ErrorStatus TRV_CBarMark::deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
                                           Adesk::Boolean isPrimary) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    const bool companion = TRV_CViewObject::getProtExt() != nullptr;
+    const bool companion = TRV_CModuleState::getViewProtExt() != nullptr;
     return trvCloneWithCompanionOnly(companion, this, clone,
                                      [&] { return AcDbObject::deepClone(owner, clone, idMap, isPrimary); });
   });
@@ -172,7 +172,7 @@ Acad::ErrorStatus TRV_CBarMark::deepClone(AcDbObject* owner, AcDbObject*& clone,
 Acad::ErrorStatus TRV_CBarMark::wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
                                             Adesk::Boolean isPrimary) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    const bool companion = TRV_CViewObject::getProtExt() != nullptr;
+    const bool companion = TRV_CModuleState::getViewProtExt() != nullptr;
     return trvCloneWithCompanionOnly(companion, this, clone,
                                      [&] { return AcDbObject::wblockClone(owner, clone, idMap, isPrimary); });
   });
@@ -180,7 +180,7 @@ Acad::ErrorStatus TRV_CBarMark::wblockClone(AcRxObject* owner, AcDbObject*& clon
 
 Acad::ErrorStatus TRV_CBarMark::getClassID(CLSID* classId) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    if (TRV_CViewObject::getProtExt() == nullptr)
+    if (TRV_CModuleState::getViewProtExt() == nullptr)
       AcDbEntity::getClassID(classId);
     else if (classId != nullptr)
       *classId = kClassId;

@@ -22,7 +22,7 @@
 #include "trv_leglengths.h"
 #include "trv_baroutline.h"
 #include "trv_calcdimarray.h"
-#include "trv_meshfunctions.h"
+#include "trv_materialnames.h"
 #include "trv_moduleglue.h"
 #include "trv_polyline.h"
 #include "trv_utilities.h"

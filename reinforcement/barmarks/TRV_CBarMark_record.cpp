@@ -45,7 +45,7 @@
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_barfunctions.h"
-#include "trv_meshfunctions.h"
+#include "trv_materialnames.h"
 #include "trv_moduleglue.h"
 #include "trv_recordframe.h"
 #include "trv_recorditems.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AcDbHostApplicationServices.h"
-#include "TRV_CAcMeshField.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CDocData.h"
@@ -128,13 +128,13 @@ TRV_LabelPair TRV_CBarMark::nextPos(const TRV_LabelPair& pair) {
 TRV_LabelPair TRV_CBarMark::firstPos(const CString& subLabel) {
   const TRV_CRcParam* params = TRV_CRcParam::instance();
   const CString label = params->getPrefix() + params->getCountVar() + params->getSuffix();
-  return {label, TRV_CAcMeshField::getTRVU_Active() ? params->getActualGroup() : subLabel};
+  return {label, TRV_CModuleState::getTRVU_Active() ? params->getActualGroup() : subLabel};
 }
 
 // A "-" label sorts first; two "-" labels fall through to the laid meshes' order, which
 // keeps the order strict.
 bool TRV_CBarMark::posSort(const TRV_LabelPair& a, const TRV_LabelPair& b) {
-  if (TRV_CAcMeshField::getTRVU_Active() && a.second != b.second) return a.second < b.second;
+  if (TRV_CModuleState::getTRVU_Active() && a.second != b.second) return a.second < b.second;
   const bool aDash = a.first == "-";
   const bool bDash = b.first == "-";
   if (aDash != bDash) return aDash;

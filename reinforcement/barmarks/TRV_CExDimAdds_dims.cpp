@@ -18,7 +18,7 @@
 #include "trv_drawhelpers.h"
 #include "trv_leglengths.h"
 #include "trv_stirrupdims.h"
-#include "trv_meshfunctions.h"
+#include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_polyline.h"
 #include "trv_textdirection.h"

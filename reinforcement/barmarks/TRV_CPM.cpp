@@ -1,6 +1,6 @@
 #include "TRV_CPM.h"
 
-#include "TRV_CAcMeshField.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CDocData.h"
 #include "trv_moduleglue.h"
@@ -41,4 +41,4 @@ void TRV_CPMTraits<TRV_CBarMark>::destroyPM() { destroyManagerOf(s_RcEnginePM); 
 
 void TRV_CPMTraits<TRV_CRcSLView>::destroyPM() { destroyManagerOf(s_NSPM); }
 
-int TRV_CPMCommon::blockEditActive() { return TRV_CAcMeshField::getBEditActive(); }
+int TRV_CPMCommon::blockEditActive() { return TRV_CModuleState::getBEditActive(); }

@@ -1,5 +1,4 @@
 // The numbering of bar marks and what a bar mark answers to it.
-#include "TRV_CAcMeshField.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CMeshPlaced.h"
 #include "TRV_CPM.h"

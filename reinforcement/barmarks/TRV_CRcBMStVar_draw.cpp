@@ -13,7 +13,7 @@
 #include "AcGiCommonDraw.h"
 #include "AcGiGeometry.h"
 #include "AcGiTextStyle.h"
-#include "TRV_CAcMeshField.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CDrawScaler.h"
 #include "TRV_CRcBMStVar.h"
@@ -82,8 +82,8 @@ Adesk::Boolean TRV_CRcBMStVar::worldDraw(AcGiWorldDraw* /*wd*/) { return Adesk::
 void TRV_CRcBMStVar::viewportDraw(AcGiViewportDraw* vd) {
   trvGuarded(this, kTrvNoOpenCheck, [&] {
     AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
-    if (TRV_CAcMeshField::getLoadComplete() == 0 && working != nullptr && working->tilemode() != 1) {
-      TRV_CAcMeshField::addObject2Redraw(this);
+    if (TRV_CModuleState::getLoadComplete() == 0 && working != nullptr && working->tilemode() != 1) {
+      TRV_CModuleState::addObject2Redraw(this);
       return;
     }
     TRV_CDrawScaler scaler(vd);

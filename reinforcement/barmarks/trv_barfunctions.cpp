@@ -12,14 +12,13 @@
 #include "AcDbObject.h"
 #include "AcDbPolyline.h"
 #include "AcDbSymbolTableRecord.h"
-#include "TRV_CAcMeshField.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CDocData.h"
 #include "TRV_CDrawScaler.h"
 #include "TRV_CMeshField2ARX.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CStliTab.h"
-#include "TRV_CViewObject.h"
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
@@ -92,7 +91,7 @@ Value cachedByDiameter(TRV_CDocData<std::map<double, Value>>& cache, double nomi
 // table lacks it or there is none).
 const TRV_CStliTab* companionTable(double nominal, int& row) {
   row = -1;
-  const TRV_CStliTab* table = TRV_CAcMeshField::getProtExt()->getStliTab();
+  const TRV_CStliTab* table = TRV_CModuleState::getProtExt()->getStliTab();
   if (table != nullptr) row = table->typeIdDiam(nominal);
   return table;
 }
@@ -107,19 +106,8 @@ const TRV_CRcParam* trvGetRcParam() { return TRV_CRcParam::instance(nullptr); }
 
 TRV_CRcParam* trvGetRcParamNc() { return TRV_CRcParam::instanceNc(nullptr); }
 
-int avoidR12DXFOUT(const AcDbObject* object, AcDbDxfFiler* filer) {
-  AcDb::AcDbDwgVersion version = AcDb::kDHL_CURRENT;
-  AcDb::MaintenanceReleaseVersion maintenance = AcDb::kMReleaseCurrent;
-  Acad::ErrorStatus es = filer->dwgVersion(version, maintenance);
-  if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
-  if (version > AcDb::kDHL_1012) return 0;
-  es = object->AcDbObject::dxfOutFields(filer);
-  if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
-  return 1;
-}
-
 CString getCurrentCmd() {
-  if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt())
+  if (TRV_CViewObject2ARX* companion = TRV_CModuleState::getViewProtExt())
     return companion->currentCommand();
   return CString();
 }
@@ -189,7 +177,7 @@ double trvRealHookLength(double a, double b, double c, TRV_CNBEnums::HookType ty
 
 double getRealBarDiameter(double nominal) {
   return cachedByDiameter(s_RealDiameters, nominal, [nominal] {
-    if (TRV_CAcMeshField::getProtExt() == nullptr)
+    if (TRV_CModuleState::getProtExt() == nullptr)
       return trvGetRcParamNc()->getSTLIinDWG().getRealDiameter(nominal);
     int row = -1;
     const TRV_CStliTab* table = companionTable(nominal, row);
@@ -209,7 +197,7 @@ double getRealBarDiameter(double nominal) {
 
 CString getBarNumber(double nominal, const TRV_CRcStyle* style) {
   return cachedByDiameter(s_BarNumbers, nominal, [nominal, style] {
-    if (TRV_CAcMeshField::getProtExt() == nullptr)
+    if (TRV_CModuleState::getProtExt() == nullptr)
       return CString(trvGetRcParamNc()->getSTLIinDWG().getBarNumber(nominal));
     int row = -1;
     const TRV_CStliTab* table = companionTable(nominal, row);

@@ -7,6 +7,7 @@
 #include "CString.h"
 #include "TRV_CNBEnums.h"
 #include "TRV_CRcEnums.h"
+#include "trv_modulefunctions.h"
 #include "trv_rein_api.h"
 
 class AcDbDxfFiler;
@@ -22,11 +23,6 @@ TRV_REIN_API int insertFactorOfBlock(const AcDbObjectId& blockId);
 // The working drawing's reinforcement parameters (TRV_CRcParam::instance and instanceNc).
 TRV_REIN_API const TRV_CRcParam* trvGetRcParam();
 TRV_REIN_API TRV_CRcParam* trvGetRcParamNc();
-
-// For a DXF of drawing version 19 (R12) or lower: writes only the object's AcDbObject part
-// and answers 1, so that the caller writes nothing of its own and returns eOk. Otherwise
-// writes nothing and answers 0.
-TRV_REIN_API int avoidR12DXFOUT(const AcDbObject* object, AcDbDxfFiler* filer);
 
 // The companion application's current command; empty without it.
 TRV_REIN_API CString getCurrentCmd();

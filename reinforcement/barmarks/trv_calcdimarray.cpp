@@ -9,7 +9,7 @@
 #include "TRV_CBarMark.h"
 #include "TRV_CRcBMView.h"
 #include "gl_tolerances.h"
-#include "trv_meshfunctions.h"
+#include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 
 namespace {

@@ -2,18 +2,21 @@
 #include "trv_leglengths.h"
 
 #include <cmath>
+#include <vector>
 
 #include "AcDbPolyline.h"
 #include "AcDbUcs.h"
 #include "AcGeCircArc3d.h"
 #include "AcGePolyline3d.h"
+#include "AcGeLineSeg3d.h"
+#include "AcGeInterval.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CHookValues.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
 #include "gl_tolerances.h"
 #include "trv_hookcorrection.h"
-#include "trv_meshfunctions.h"
+#include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_polyline.h"
 #include "trv_utilities.h"
@@ -393,4 +396,51 @@ int getPts4Dim(int d, int second, int isLast, TRV_CNBEnums::ShapeForm shape, AcG
     }
   }
   return 1;
+}
+
+// Bar-mark views of three-dimensional bars measure between the control points of their 3D
+// bar; that comes with the views' 3D bars.
+namespace {
+
+// The assertions of the polyline leg length name the unit it came from.
+constexpr const char* kLegSource = "\\src\\b\\DBX\\NBUSERDBX";
+
+// The control points of a bar-mark view drawn as a 3D bar; null for any other polyline. The
+// view's 3D bar is not built yet, so every bar is measured along its polyline so far.
+const std::vector<AcGePoint3d>* controlPointsOf3DBar(const AcDbPolyline& /*bar*/) { return nullptr; }
+
+}  // namespace
+
+double trvGetLegLength(const AcDbPolyline& bar, const TRV_CHookValues& hooks, int leg, int withHooks) {
+  const std::vector<AcGePoint3d>* controlPoints = controlPointsOf3DBar(bar);
+  int points = static_cast<int>(controlPoints != nullptr ? controlPoints->size() : bar.numVerts());
+  if (withHooks != 0) {
+    if (hooks.m_HookType[0] != TRV_CNBEnums::kNoHook) ++leg;
+    if (hooks.m_HookType[1] != TRV_CNBEnums::kNoHook) --points;
+  }
+  // A 3D bar's last leg stays countable with an end hook: only the start hook shifts it.
+  if (controlPoints != nullptr && leg >= 0 && static_cast<std::size_t>(leg) + 1 < controlPoints->size()) {
+    const auto index = static_cast<std::size_t>(leg);
+    return (*controlPoints)[index].distanceTo((*controlPoints)[index + 1]);
+  }
+  if (leg < 0 || leg + 1 >= points) return 0.0;
+  const auto index = static_cast<unsigned>(leg);
+  switch (bar.segType(index)) {
+    case AcDbPolyline::kLine: {
+      AcGeLineSeg3d line;
+      const Acad::ErrorStatus es = bar.getLineSegAt(index, line);
+      if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kLegSource, 1327);
+      return line.length();
+    }
+    case AcDbPolyline::kArc: {
+      AcGeCircArc3d arc;
+      const Acad::ErrorStatus es = bar.getArcSegAt(index, arc);
+      if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kLegSource, 1330);
+      AcGeInterval interval;
+      arc.getInterval(interval);
+      return arc.length(interval.lowerBound(), interval.upperBound());
+    }
+    default:
+      return 0.0;
+  }
 }

@@ -45,3 +45,8 @@ TRV_REIN_API int getPts4Dim(int d, int second, int isLast, TRV_CNBEnums::ShapeFo
                             AcGePoint3d references[2], const AcDbPolyline& shapePolyline, double realDiameter,
                             double diameter, double nm, int mirror, double Rh, double scaleFactor,
                             AcGeVector3d& arcOffset, const TRV_CRcBMView* view);
+
+// The length of leg `leg` of a bar's polyline: a line's length or an arc's length along the
+// arc; 0 for a leg the polyline does not have. With withHooks, a start hook moves the legs
+// on by one segment and an end hook takes the last segment away.
+TRV_REIN_API double trvGetLegLength(const AcDbPolyline& bar, const TRV_CHookValues& hooks, int leg, int withHooks);

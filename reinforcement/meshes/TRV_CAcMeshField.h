@@ -1,8 +1,8 @@
 #pragma once
 // The reinforcement-mesh field: a polyline whose outline is the area that welded-wire meshes
-// cover. Here its mesh type, its run-time mesh style and the class-wide state the settings
-// use: the companion interface, the fast-load switch and the deferred display of a drawing
-// that loads with a layout current.
+// cover. Here its mesh type, its run-time mesh style and its names for the module-wide state
+// (the companion interface, the fast-load switch, the numbering state and the deferred
+// display of a drawing that loads with a layout current), which lives low in the module.
 #include <memory>
 #include <set>
 #include <utility>
@@ -11,6 +11,7 @@
 #include "CString.h"
 #include "TRV_CDocData.h"
 #include "TRV_CMesh.h"
+#include "TRV_CModuleState.h"
 #include "trv_rein_api.h"
 
 class AcDbBlockTableRecord;
@@ -27,43 +28,25 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   TRV_CAcMeshField();
   ~TRV_CAcMeshField() override;
 
-  // The companion application's mesh-field interface; null while none is installed. Only
-  // the companion application sets it; the module never owns it.
-  static TRV_CMeshField2ARX* getProtExt() { return ms_pProtExt; }
-  static void setProtExt(TRV_CMeshField2ARX* protExt) { ms_pProtExt = protExt; }
-
-  // Module-wide, not per drawing.
-  static int getFastLoad() { return ms_FastLoad; }
-  static void setFastLoad(int on) { ms_FastLoad = on; }
-  // The alternative numbering mode of the companion application; once on, it stays on.
-  static int getTRVU_Active() { return ms_TRVU_Active; }
-  static void setTRVU_Active() { ms_TRVU_Active = 1; }
-
-  // ---- numbering state (per working drawing) ----
-  // A block is being edited in place: the position managers register nothing meanwhile.
+  // The module-wide state under the names the mesh field always gave it; each forwards to
+  // TRV_CModuleState, which says what it holds.
+  static TRV_CMeshField2ARX* getProtExt() { return TRV_CModuleState::getProtExt(); }
+  static void setProtExt(TRV_CMeshField2ARX* protExt) { TRV_CModuleState::setProtExt(protExt); }
+  static int getFastLoad() { return TRV_CModuleState::getFastLoad(); }
+  static void setFastLoad(int on) { TRV_CModuleState::setFastLoad(on); }
+  static int getTRVU_Active() { return TRV_CModuleState::getTRVU_Active(); }
+  static void setTRVU_Active() { TRV_CModuleState::setTRVU_Active(); }
   static int getBEditActive();
   static void setBEditActive(int active);
-  // Label renamings (old label pair, new label pair) collected for the laid meshes.
-  using LabelChange = std::pair<std::pair<CString, CString>, std::pair<CString, CString>>;
+  using LabelChange = TRV_CModuleState::LabelChange;
   static void addLabel2Change(const LabelChange& change);
   static const std::set<LabelChange>& getLabels2Change();
   static void clearLabels2Change();
-  // The labels to show; empty means all.
   static std::set<CString>& getStaticVisibleLabels();
-
-  // ---- deferred display (per working drawing) ----
   static int getLoadComplete();
   static void setLoadComplete();
-  // Queues an entity (not an erased one, nor one in no database) by id in the queue of its
-  // own drawing for redrawing when that drawing has loaded; an entity that lies in a block
-  // definition queues its block too.
   static void addObject2Redraw(AcDbEntity* entity);
-  // Outside model space marks the graphics of every queued entity of the working drawing
-  // modified, passing over ids that no longer open; empties the queue in any case,
-  // refreshes the queued blocks and marks the load complete.
   static void redrawObject2Redraw();
-  // Marks the graphics of the direct references of every queued block of the working drawing
-  // modified (blocks that no longer open are passed over) and empties the queue.
   static void redrawBlocks2Redraw();
 
   TRV_CNBEnums::MeshView getMeshView() const { return m_MeshView; }
@@ -91,12 +74,11 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   void setMeshStyle(TRV_CMeshStyle* style);
   const TRV_CMeshStyle* getMeshStyle() const;
 
-  static TRV_CDocData<int> ms_LoadComplete;
-  // Ids, not pointers: a queued object may be gone with its drawing before the queue runs.
-  static TRV_CDocData<std::set<AcDbObjectId>> ms_Objects2Redraw;
-  static TRV_CDocData<std::set<AcDbObjectId>> ms_Blocks2Redraw;
-  static TRV_CDocData<int> ms_BEditActive;
-  static TRV_CDocData<std::set<LabelChange>> ms_Labels2Change;
+  static TRV_CDocData<int>& ms_LoadComplete;
+  static TRV_CDocData<std::set<AcDbObjectId>>& ms_Objects2Redraw;
+  static TRV_CDocData<std::set<AcDbObjectId>>& ms_Blocks2Redraw;
+  static TRV_CDocData<int>& ms_BEditActive;
+  static TRV_CDocData<std::set<LabelChange>>& ms_Labels2Change;
 
  private:
   TRV_CMesh m_Mesh;
@@ -106,8 +88,4 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   mutable TRV_CMeshStyle* m_pMeshStyle = nullptr;
   CString m_MeshStyleName;
   TRV_CMeshPlaced* m_pMesh4Edit = nullptr;
-
-  static TRV_CMeshField2ARX* ms_pProtExt;
-  static int ms_FastLoad;
-  static int ms_TRVU_Active;
 };

@@ -21,7 +21,7 @@
 #include "TRV_CMeshPlaced.h"
 #include "TRV_CPM.h"
 #include "TRV_CStliTab.h"
-#include "trv_meshfunctions.h"
+#include "trv_modulefunctions.h"
 #include "trv_recorditems.h"
 
 // The source name the assertion boxes of this file's records show.

@@ -26,12 +26,11 @@
 #include "AcDbDxfFiler.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayoutManager.h"
-#include "TRV_CAcMeshField.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CMeshField2ARX.h"
-#include "TRV_CViewObject.h"
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
-#include "trv_meshfunctions.h"
+#include "trv_materialnames.h"
 #include "trv_moduleglue.h"
 #include "trv_recordframe.h"
 #include "trv_recorditems.h"
@@ -55,7 +54,7 @@ namespace {
 const char* const kCompanion = "VuzudirE.VAD";
 constexpr Adesk::Int32 kOldestVersion = 22;
 
-TRV_CMeshField2ARX* meshCompanion() { return TRV_CAcMeshField::getProtExt(); }
+TRV_CMeshField2ARX* meshCompanion() { return TRV_CModuleState::getProtExt(); }
 
 }  // namespace
 
@@ -130,7 +129,7 @@ const CString& TRV_CMeshParam::grade(GradeMap& grades, GradeKind kind, AcDbDatab
   assertWriteEnabled();
   // Each lookup asks the interface it calls; both are installed together by the companion.
   TRV_CMeshField2ARX* meshes = meshCompanion();
-  TRV_CViewObject2ARX* views = TRV_CViewObject::getProtExt();
+  TRV_CViewObject2ARX* views = TRV_CModuleState::getViewProtExt();
   const bool asked = kind == GradeKind::kSteel ? views != nullptr : meshes != nullptr;
   if (asked) {
     CString text;

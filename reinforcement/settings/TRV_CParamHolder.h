@@ -16,7 +16,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObject.h"
 #include "TRV_CHeldParams.h"
-#include "trv_barfunctions.h"
+#include "trv_modulefunctions.h"
 #include "trv_recordframe.h"
 #include "trv_recorditems.h"
 

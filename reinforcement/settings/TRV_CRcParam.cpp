@@ -11,7 +11,7 @@
 #include "TRV_CBarMark.h"
 #include "TRV_CBarMark2ARX.h"
 #include "TRV_CDictRcParam.h"
-#include "TRV_CViewObject.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CViewObject2ARX.h"
 #include "gl_tolerances.h"
 #include "trv_moduleglue.h"
@@ -80,7 +80,7 @@ TRV_CRcParam* TRV_CRcParam::instanceNc(AcDbDatabase* db) {
 }
 
 void TRV_CRcParam::assertWriteEnabled() {
-  if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt()) companion->assertRcParamWrite();
+  if (TRV_CViewObject2ARX* companion = TRV_CModuleState::getViewProtExt()) companion->assertRcParamWrite();
 }
 
 void TRV_CRcParam::destroy() {

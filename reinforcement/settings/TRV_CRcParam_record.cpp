@@ -48,7 +48,7 @@
 #include "AcDbDxfFiler.h"
 #include "AcUt.h"
 #include "TRV_CRcParam.h"
-#include "TRV_CViewObject.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CViewObject2ARX.h"
 #include "trv_moduleglue.h"
 #include "trv_recordframe.h"
@@ -229,7 +229,7 @@ Acad::ErrorStatus TRV_CRcParam::writeRecord(Out& out) const {
     out.flag(70, value);
   out.nested(m_STLIinDWG);
   // The companion fills the list first; a DWG record asks it only while it has an index.
-  if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt())
+  if (TRV_CViewObject2ARX* companion = TRV_CModuleState::getViewProtExt())
     if (!Out::kAsksOnlyWithIndex || m_StringIndex >= 0) companion->prepareRcParamStrings();
   out.int32(70, static_cast<Adesk::Int32>(m_StringList.size()));
   for (const CString& text : m_StringList) out.text(text);
@@ -350,7 +350,7 @@ Acad::ErrorStatus TRV_CRcParam::readRecord(In& in) {
       if (in.ok()) m_StringList.push_back(text);
     }
     if (!In::kReplacesStringList && in.ok())
-      if (TRV_CViewObject2ARX* companion = TRV_CViewObject::getProtExt()) companion->rcParamStringsRead();
+      if (TRV_CViewObject2ARX* companion = TRV_CModuleState::getViewProtExt()) companion->rcParamStringsRead();
   }
   if (version >= 700) {
     in.mode(value);

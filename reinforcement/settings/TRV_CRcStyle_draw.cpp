@@ -5,7 +5,7 @@
 #include "AcGiTextStyle.h"
 #include "TRV_CBMGrid.h"
 #include "TRV_CRcStyle.h"
-#include "trv_meshfunctions.h"
+#include "trv_modulefunctions.h"
 #include "trv_rcstyles.h"
 #include "trv_setupaccess.h"
 

@@ -44,7 +44,7 @@
 #include "AcUt.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_DAVTransactionManager.h"
-#include "trv_barfunctions.h"
+#include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_rcstyles.h"

@@ -3,10 +3,10 @@
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
-#include "TRV_CAcMeshField.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CMeshField2ARX.h"
 #include "gl_tolerances.h"
-#include "trv_meshfunctions.h"
+#include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_recorditems.h"
 
@@ -158,7 +158,7 @@ Acad::ErrorStatus TRV_STLI::dxfInFields(AcDbDxfFiler* filer, long /*version*/) {
 TRV_CStliTab* TRV_CStliTab::instance() {
   TRV_CStliTab*& catalogue = ms_pInstance.get();
   if (catalogue == nullptr) catalogue = new TRV_CStliTab();
-  if (TRV_CMeshField2ARX* companion = TRV_CAcMeshField::getProtExt();
+  if (TRV_CMeshField2ARX* companion = TRV_CModuleState::getProtExt();
       companion != nullptr && catalogue->m_Version <= 0)
     companion->fillStliTab(catalogue);
   return catalogue;

@@ -15,14 +15,14 @@
 #include "AcGiSubEntityTraits.h"
 #include "AcGiTextStyle.h"
 #include "AcUt.h"
-#include "TRV_CAcMeshField.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CDocData.h"
 #include "TRV_CMeshField2ARX.h"
 #include "TRV_CMeshStyle.h"
 #include "TRV_CSimpleDocLockDBX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
-#include "trv_meshfunctions.h"
+#include "trv_modulefunctions.h"
 #include "trv_objectopen.h"
 #include "trv_rcstyles.h"
 #include "trv_recorditems.h"
@@ -145,7 +145,7 @@ void init_MeshStyle(AcDbDatabase* db) {
   if (dictionary.get() == nullptr) return;
 
   int& pending = proxyCheckPending().get();
-  if (pending == 1 && dictionary->numEntries() > 0 && TRV_CAcMeshField::getProtExt() != nullptr) {
+  if (pending == 1 && dictionary->numEntries() > 0 && TRV_CModuleState::getProtExt() != nullptr) {
     clear_ProxyMeshStyles(dictionary.get());
     pending = 0;
   }
@@ -261,7 +261,7 @@ CString TRV_CMeshStyle::getMSObjName() const {
 }
 
 CString TRV_CMeshStyle::getLayer() const {
-  if (TRV_CMeshField2ARX* companion = TRV_CAcMeshField::getProtExt())
+  if (TRV_CMeshField2ARX* companion = TRV_CModuleState::getProtExt())
     return companion->getMeshStyleLayer(this);
   return m_Layer;
 }

@@ -12,7 +12,7 @@
 #include "TRV_CBarMark2ARX.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CSimpleDocLockDBX.h"
-#include "trv_meshfunctions.h"
+#include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_setupaccess.h"

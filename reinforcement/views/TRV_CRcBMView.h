@@ -469,5 +469,3 @@ TRV_REIN_API CString trvVELapText(double lapLength, TRV_CNBEnums::Units unit, co
 // in place and, with keepDims, a leg-dimension entry is added for the hook.
 TRV_REIN_API void trvAddHook(TRV_CRcBMView* view, int index, TRV_CNBEnums::HookType type, int otherSide,
                              double length, int keepDims, int mirrored, AcDbPolyline* shape);
-// The running direction of segment i at pt; an arc gives its tangent there turned back.
-TRV_REIN_API void trvGetFirstDeriv(const AcDbPolyline* shape, const AcGePoint3d& pt, int segment, AcGeVector3d& dir);

@@ -235,24 +235,6 @@ AcDbPolyline* TRV_CRcBMView::calcISO_33Correction(AcDbPolyline& shape) const {
 
 // ---- hooks ----
 
-void trvGetFirstDeriv(const AcDbPolyline* shape, const AcGePoint3d& pt, int segment, AcGeVector3d& dir) {
-  if (shape == nullptr || segment < 0) return;
-  const auto index = static_cast<unsigned>(segment);
-  if (shape->segType(index) == AcDbPolyline::kArc) {
-    AcGeCircArc3d arc;
-    failed(shape->getArcSegAt(index, arc), __LINE__);
-    AcGeLine3d line;
-    if (!arc.tangent(pt, line)) {
-      trvAssertFailed("arcSeg3d.tangent ( insertPoint, line )", TRV_CRcBMView::kSource, __LINE__);
-      return;
-    }
-    dir = -line.direction();
-    return;
-  }
-  AcGeLineSeg3d seg;
-  if (!failed(shape->getLineSegAt(index, seg), __LINE__)) dir = seg.direction();
-}
-
 void trvAddHook(TRV_CRcBMView* view, int index, TRV_CNBEnums::HookType type, int otherSide, double length,
                 int keepDims, int mirrored, AcDbPolyline* shape) {
   if (view != nullptr && view->getExInFwReestablish() == 0) return;

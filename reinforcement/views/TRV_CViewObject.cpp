@@ -19,7 +19,6 @@
 #include "trv_polyline.h"
 #include "trv_utilities.h"
 
-TRV_CViewObject2ARX* TRV_CViewObject::ms_pProtExt = nullptr;
 TRV_CViewObjectContextMenu* TRV_CViewObject::ms_pViewObjectContextMenu = nullptr;
 
 namespace {

@@ -15,6 +15,7 @@
 #include "AcGePoint3d.h"
 #include "CString.h"
 #include "TRV_CBinBlock.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CNBEnums.h"
 #include "TRV_CRcEnums.h"
 #include "TRV_CTextBlockVecs.h"
@@ -73,8 +74,8 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
 
   // The companion application's bar-view interface; null while it is not loaded. Only the
   // companion application sets it; the module never owns it.
-  static TRV_CViewObject2ARX* getProtExt() { return ms_pProtExt; }
-  static void setProtExt(TRV_CViewObject2ARX* protExt) { ms_pProtExt = protExt; }
+  static TRV_CViewObject2ARX* getProtExt() { return TRV_CModuleState::getViewProtExt(); }
+  static void setProtExt(TRV_CViewObject2ARX* protExt) { TRV_CModuleState::setViewProtExt(protExt); }
 
   // ---- operations the views define ----
   // The base's answers are the neutral ones; the bar-mark view and the layings answer for
@@ -370,7 +371,6 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   int m_RedrawPending = 0;
 
  private:
-  static TRV_CViewObject2ARX* ms_pProtExt;
   static FrameServices ms_FrameServices;
   static TRV_CViewObjectContextMenu* ms_pViewObjectContextMenu;
 };

@@ -4,7 +4,6 @@
 
 #include "AcGeCircArc3d.h"
 #include "AcGeLineSeg3d.h"
-#include "TRV_CRcBMView.h"
 #include "gl_tolerances.h"
 #include "trv_barfunctions.h"
 #include "trv_moduleglue.h"

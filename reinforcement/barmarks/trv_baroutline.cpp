@@ -23,9 +23,9 @@ constexpr double kStraightTol = 0.01;
 // Below this |bulge| an arc segment is rounded like a line.
 constexpr double kFlatBulge = 0.001;
 
-bool failed(Acad::ErrorStatus es, int line) {
+bool failed(Acad::ErrorStatus es, int line, const char* source = kSource) {
   if (es == Acad::eOk) return false;
-  trvAssertFailed(acadErrorStatusText(es), kSource, line);
+  trvAssertFailed(acadErrorStatusText(es), source, line);
   return true;
 }
 
@@ -522,4 +522,29 @@ void getOutLinePoly(const TRV_BarOutlineInput& input, AcDbPolyline& contour, AcD
   calcRealPoly(input, shape, contour, R, Rh, A, B, F, 1);
   calcRealPoly(input, outline, secondEdge, R, Rh, B, A, F, 0);
   joinEdges(contour, secondEdge, input.closed);
+}
+
+namespace {
+
+// The assertions of the running direction name the bar-mark view's source, where it was first.
+constexpr const char* kViewSource = "rc_vwbmdbx";
+
+}  // namespace
+
+void trvGetFirstDeriv(const AcDbPolyline* shape, const AcGePoint3d& pt, int segment, AcGeVector3d& dir) {
+  if (shape == nullptr || segment < 0) return;
+  const auto index = static_cast<unsigned>(segment);
+  if (shape->segType(index) == AcDbPolyline::kArc) {
+    AcGeCircArc3d arc;
+    failed(shape->getArcSegAt(index, arc), __LINE__, kViewSource);
+    AcGeLine3d line;
+    if (!arc.tangent(pt, line)) {
+      trvAssertFailed("arcSeg3d.tangent ( insertPoint, line )", kViewSource, __LINE__);
+      return;
+    }
+    dir = -line.direction();
+    return;
+  }
+  AcGeLineSeg3d seg;
+  if (!failed(shape->getLineSegAt(index, seg), __LINE__, kViewSource)) dir = seg.direction();
 }

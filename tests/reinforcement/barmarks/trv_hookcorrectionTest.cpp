@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../barmarks/BarMarkValueFixture.h"
+#include "BarMarkValueFixture.h"
 #include "gl_tolerances.h"
 #include "trv_barfunctions.h"
 

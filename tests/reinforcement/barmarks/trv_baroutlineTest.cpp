@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../barmarks/BarMarkValueFixture.h"
+#include "BarMarkValueFixture.h"
 #include "AcGeCircArc3d.h"
 #include "gl_tolerances.h"
 #include "trv_shapebuilders.h"

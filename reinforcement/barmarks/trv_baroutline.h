@@ -4,9 +4,11 @@
 // (the real polylines) and both edges joined into one contour. Pure geometry over the values
 // the view and its bar mark give (TRV_BarOutlineInput); the view's members wrap these
 // functions. Failed host calls raise the assertion box (source unit "viewbmwd") and the
-// computation goes on with what it has.
+// computation goes on with what it has. Here too the running direction of a segment, which
+// the hook correction and the views share.
 #include "AcArray.h"
 #include "AcDbPolyline.h"
+#include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
 #include "TRV_CHookValues.h"
 #include "TRV_CNBEnums.h"
@@ -76,3 +78,6 @@ TRV_REIN_API void calcOutlinePolyLastNC(const TRV_BarOutlineInput& input, const 
 TRV_REIN_API void calcRealPoly(const TRV_BarOutlineInput& input, const AcDbPolyline& edge, AcDbPolyline& realPoly,
                                double R, double Rh, const AcArray<double>& ownAdditions,
                                const AcArray<double>& otherAdditions, const AcArray<int>& sideFlags, int firstEdge);
+
+// The running direction of segment i at pt; an arc gives its tangent there turned back.
+TRV_REIN_API void trvGetFirstDeriv(const AcDbPolyline* shape, const AcGePoint3d& pt, int segment, AcGeVector3d& dir);
