@@ -19,6 +19,7 @@
 #include "trv_barfunctions.h"
 #include "trv_companionclone.h"
 #include "trv_entityframe.h"
+#include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_recordframe.h"
@@ -180,10 +181,7 @@ Acad::ErrorStatus TRV_CBarMark::wblockClone(AcRxObject* owner, AcDbObject*& clon
 
 Acad::ErrorStatus TRV_CBarMark::getClassID(CLSID* classId) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    if (TRV_CModuleState::getViewProtExt() == nullptr)
-      AcDbEntity::getClassID(classId);
-    else if (classId != nullptr)
-      *classId = kClassId;
+    trvCompanionClassId<AcDbEntity>(this, classId, kClassId);
     return Acad::eOk;
   });
 }

@@ -19,6 +19,7 @@
 #include "trv_checkscope.h"
 #include "trv_companionclone.h"
 #include "trv_meshfunctions.h"
+#include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_recordframe.h"
@@ -245,10 +246,7 @@ Acad::ErrorStatus TRV_CRcBMStVar::wblockClone(AcRxObject* owner, AcDbObject*& cl
 
 Acad::ErrorStatus TRV_CRcBMStVar::getClassID(CLSID* classId) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    if (TRV_CViewObject::getProtExt() == nullptr)
-      AcDbEntity::getClassID(classId);
-    else if (classId != nullptr)
-      *classId = kClassId;
+    trvCompanionClassId<AcDbEntity>(this, classId, kClassId);
     return Acad::eOk;
   });
 }

@@ -6,6 +6,8 @@
 #include "AcDbObjectId.h"
 #include "AcGePoint3d.h"
 #include "CString.h"
+#include "TRV_CModuleState.h"
+#include "WinTypes.h"
 #include "trv_rein_api.h"
 
 class AcDbDxfFiler;
@@ -57,3 +59,13 @@ TRV_REIN_API double trv_GetViewPortTBCorrection(AcGiCommonDraw* draw);
 // and answers 1, so that the caller writes nothing of its own and returns eOk. Otherwise
 // writes nothing and answers 0.
 TRV_REIN_API int avoidR12DXFOUT(const AcDbObject* object, AcDbDxfFiler* filer);
+
+// The class id of an object: the companion application's while its view interface is
+// installed, else the one of the object's host class.
+template <class HostClass>
+void trvCompanionClassId(const HostClass* object, CLSID* classId, const CLSID& companionId) {
+  if (TRV_CModuleState::getViewProtExt() == nullptr)
+    object->HostClass::getClassID(classId);
+  else if (classId != nullptr)
+    *classId = companionId;
+}

@@ -16,6 +16,7 @@
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
+#include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_polyline.h"
@@ -140,10 +141,7 @@ Acad::ErrorStatus TRV_CRcBMView::audit(AcDbAuditInfo* info) {
 
 Acad::ErrorStatus TRV_CRcBMView::getClassID(CLSID* classId) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    if (getProtExt() == nullptr)
-      AcDbPolyline::getClassID(classId);
-    else if (classId != nullptr)
-      *classId = kClassId;
+    trvCompanionClassId<AcDbPolyline>(this, classId, kClassId);
     return Acad::eOk;
   });
 }
