@@ -22,7 +22,7 @@ endfunction()
 
 # The entry glue every module compiles in with its own parameters.
 set(TRV_GLUE_INCLUDE ${PROJECT_SOURCE_DIR}/base/glue)
-set(TRV_GLUE_SOURCES ${TRV_GLUE_INCLUDE}/trv_moduleglue.cpp)
+set(TRV_GLUE_SOURCES ${TRV_GLUE_INCLUDE}/trv_moduleglue.cpp ${TRV_GLUE_INCLUDE}/trv_recorditems.cpp)
 
 # trv_add_module(NAME <deliverable> AREAS <area>... [LINKS <target>...]
 #                [OBJECTS <target>] [TESTS <target>] [COMPANION <folder>...] [EXPORTS_GLUE])

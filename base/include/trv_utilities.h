@@ -8,6 +8,8 @@
 #include "trv_base_api.h"
 
 class AcDbDatabase;
+class AcDbDxfFiler;
+class AcDbObject;
 class AcDbEntity;
 class AcGePoint2d;
 class AcGeVector2d;
@@ -26,6 +28,12 @@ TRV_BASE_API void trv_warnOnNewVersion(int storedVersion, int currentVersion,
 // Forgets that the warning was shown and which applications were found (tests only; not
 // exported).
 void trvResetNewVersionWarning();
+
+// ---- records ----
+
+// Whether a DXF writer files only the AcDbObject part of `object`: objects of the modules
+// have no R12 form, so an R12 DXF gets their common part alone (and true).
+TRV_BASE_API bool trvWritesOnlyTheObjectPart(const AcDbObject* object, AcDbDxfFiler* filer);
 
 // ---- numbers ----
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <map>
 
+#include "AcDbDxfFiler.h"
+#include "AcDbObject.h"
 #include "AcRxDynamicLinker.h"
 #include "AcUt.h"
 #include "AfxWin.h"
@@ -132,3 +134,16 @@ TRV_CSavepars1& TRV_CSavepars1::operator=(const TRV_CSavepars1& other) {
   return *this;
 }
 TRV_CSavepars1::~TRV_CSavepars1() = default;
+
+// ---- records ----
+
+bool trvWritesOnlyTheObjectPart(const AcDbObject* object, AcDbDxfFiler* filer) {
+  AcDb::AcDbDwgVersion version = AcDb::kDHL_CURRENT;
+  AcDb::MaintenanceReleaseVersion maintenance = AcDb::kMReleaseCurrent;
+  Acad::ErrorStatus es = filer->dwgVersion(version, maintenance);
+  if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
+  if (version > AcDb::kDHL_1012) return false;
+  es = object->AcDbObject::dxfOutFields(filer);
+  if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
+  return true;
+}

@@ -141,6 +141,9 @@ class TRV_REIN_API TRV_CBMGrid : public AcDbEntity {
   void check() const;
 
  private:
+  // The record's items (TRV_CBMGrid_record.cpp).
+  struct Record;
+
   // The per-document holder of a drawing's grid of one kind. A grid that goes leaves every
   // holder, so no entry points at a freed grid.
   class Holder : public TRV_CDocData<TRV_CBMGrid*> {

@@ -182,12 +182,5 @@ double trv_GetViewPortTBCorrection(AcGiCommonDraw* draw) {
 }
 
 int avoidR12DXFOUT(const AcDbObject* object, AcDbDxfFiler* filer) {
-  AcDb::AcDbDwgVersion version = AcDb::kDHL_CURRENT;
-  AcDb::MaintenanceReleaseVersion maintenance = AcDb::kMReleaseCurrent;
-  Acad::ErrorStatus es = filer->dwgVersion(version, maintenance);
-  if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
-  if (version > AcDb::kDHL_1012) return 0;
-  es = object->AcDbObject::dxfOutFields(filer);
-  if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, __LINE__);
-  return 1;
+  return trvWritesOnlyTheObjectPart(object, filer) ? 1 : 0;
 }

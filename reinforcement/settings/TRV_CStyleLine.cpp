@@ -5,6 +5,7 @@
 #include "AcDbSymbolTable.h"
 #include "trv_moduleglue.h"
 #include "trv_recorditems.h"
+#include "trv_styleelementname.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "AcDbDxfFiler.h"
 #include "AcDbSymbolTable.h"
 #include "trv_recorditems.h"
+#include "trv_styleelementname.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
 #include "AcUt.h"
 #include "HostResbuf.h"
-#include "TRV_COStream.h"
 #include "trv_moduleglue.h"
 
 bool trvCheckFiling(Acad::ErrorStatus status, const char* sourceName, TRV_SourceSite where) {
@@ -61,6 +61,20 @@ bool TRV_DwgItemReader::readString(CString& value, TRV_SourceSite where) {
 bool TRV_DwgItemReader::readSoftPointer(AcDbObjectId& value, TRV_SourceSite where) {
   AcDbSoftPointerId stored;
   if (!m_Ok || !done(m_pFiler->readSoftPointerId(&stored), where)) return false;
+  value = stored;
+  return true;
+}
+
+bool TRV_DwgItemReader::readHardPointer(AcDbObjectId& value, TRV_SourceSite where) {
+  AcDbHardPointerId stored;
+  if (!m_Ok || !done(m_pFiler->readHardPointerId(&stored), where)) return false;
+  value = stored;
+  return true;
+}
+
+bool TRV_DwgItemReader::readPoint3d(AcGePoint3d& value, TRV_SourceSite where) {
+  AcGePoint3d stored = value;
+  if (!m_Ok || !done(m_pFiler->readPoint3d(&stored), where)) return false;
   value = stored;
   return true;
 }
@@ -151,30 +165,4 @@ bool TRV_DxfItemReader::readObjectId(AcDbObjectId& value, TRV_SourceSite where) 
 
 const resbuf* TRV_DxfItemReader::readBinary(TRV_SourceSite where) {
   return next(isBinary, where);
-}
-
-// ---- names of the style elements ----
-
-CString trvCheckStyleElementName(const CString& stored, bool tableLacksName, UINT kindId,
-                                 const char* kindFallback, const CString& replacement,
-                                 CString& lastMissing, int& repeatCount) {
-  if (stored != lastMissing)
-    repeatCount = 0;
-  else
-    ++repeatCount;
-  // An empty name sets no style, so no table lacks it: replacing it would change the
-  // record on every save and read.
-  if (!tableLacksName || stored.IsEmpty()) return stored;
-  if (repeatCount == 0) {
-    // The strings are loaded anew for each hint, in the thread's language of the moment.
-    const CString notFound = trvLoadString(407, "%s nicht gefunden");
-    const CString kind = trvLoadString(kindId, kindFallback);
-    const CString insteadOf = trvLoadString(267, "Verwende an Stelle von '%s' %s");
-    const CString replacedBy = kind + " '" + replacement + "'";
-    CString sentence;
-    sentence.Format(insteadOf, static_cast<const char*>(stored), static_cast<const char*>(replacedBy));
-    trvBeep << setFormat(notFound) << kind << "!\n" << sentence << kTrvHint;
-  }
-  lastMissing = stored;
-  return replacement;
 }

@@ -16,6 +16,7 @@
 #include "AdsTypes.h"
 #include "CString.h"
 
+class AcGePoint3d;
 class AcGeVector3d;
 
 // Raises the assertion box with the status text, the source name and the caller's line for
@@ -89,6 +90,9 @@ class TRV_DwgItemReader {
   bool readVector3d(AcGeVector3d& value, TRV_SourceSite where = TRV_SourceSite::current());
   bool readString(CString& value, TRV_SourceSite where = TRV_SourceSite::current());
   bool readSoftPointer(AcDbObjectId& value, TRV_SourceSite where = TRV_SourceSite::current());
+  bool readHardPointer(AcDbObjectId& value, TRV_SourceSite where = TRV_SourceSite::current());
+  // The point is kept as it was when the item fails.
+  bool readPoint3d(AcGePoint3d& value, TRV_SourceSite where = TRV_SourceSite::current());
   // Records a failure of a call made outside the reader (a binary block, say).
   bool check(Acad::ErrorStatus status, TRV_SourceSite where = TRV_SourceSite::current());
   // Marks the record as damaged (a count out of range): 67, with the box.
@@ -168,14 +172,3 @@ class TRV_DxfItemReader {
   bool m_Ok = true;
   resbuf m_Item{};
 };
-
-// ---- names of the style elements ----
-
-// The linetype or text-style name check of the style elements' DWG readers. `tableLacksName`
-// is true only when a table was given and has no record of `stored`. The repeat count
-// restarts whenever `stored` differs from the last missing name; a missing name is reported
-// (kind word: string `kindId` of the module's table) only when the count is 0, and is
-// replaced by `replacement`. Answers the name the element takes.
-CString trvCheckStyleElementName(const CString& stored, bool tableLacksName, UINT kindId,
-                                 const char* kindFallback, const CString& replacement,
-                                 CString& lastMissing, int& repeatCount);
