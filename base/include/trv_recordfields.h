@@ -43,6 +43,8 @@ struct Int16 {};
 struct Int32 {};
 struct UInt32 {};
 struct Bool {};  // DWG Boolean; DXF the Boolean writer, which keeps the whole integer
+// DXF only: a 16-bit field written by the Boolean writer; read back it must fit 16 bits.
+struct BoolInt16 {};
 struct Real {};
 struct Point {};
 struct Vector {};
@@ -69,6 +71,8 @@ class TRV_RecordPort {
 
   // The record's version: the current one when writing, the stored one once read.
   long version() const { return m_Version; }
+  // A part filed after its parent's part goes by the version the parent's part read.
+  void assumeVersion(long version) { m_Version = version; }
   // False once an item failed or the record stopped; what follows is skipped.
   bool ok() const { return m_Ok && m_Stop == Acad::eOk; }
   // Ends the record with `status` (a newer version: eMakeMeProxy; a wrong subclass: 52).
@@ -92,7 +96,7 @@ class TRV_RecordWriter : public TRV_RecordPort {
   using TRV_RecordPort::TRV_RecordPort;
 
   // The record's version item: the current version, always written.
-  void version(long current, const char* /*companion*/ = nullptr, int code = 90) {
+  void version(long current, const char* /*companion*/ = nullptr, long /*oldest*/ = 0, int code = 90) {
     m_Version = current;
     Adesk::Int32 stored = static_cast<Adesk::Int32>(current);
     self().item(trv_kind::Int32{}, trv_kind::Int32{}, code, stored);
@@ -143,19 +147,19 @@ class TRV_RecordReader : public TRV_RecordPort {
 
   bool ok() const { return TRV_RecordPort::ok() && m_In.ok(); }
 
-  // The record's version item. A version newer than `current` stops the record as a proxy;
-  // an older one is read on (and warned of once, when the companion is named).
-  void version(long current, const char* companion = nullptr, int code = 90) {
+  // The record's version item. A version newer than `current`, or older than `oldest` (a
+  // layout this format cannot hold), stops the record as a proxy; an older one is read on
+  // (and warned of once, when the companion is named).
+  void version(long current, const char* companion = nullptr, long oldest = 0, int /*code*/ = 90) {
     Adesk::Int32 stored = 0;
-    if (!m_In.readInt32(stored)) return;
+    if (!ok() || !m_In.readInt32(stored)) return;
     m_Version = stored;
-    if (m_Version > current) {
+    if (m_Version > current || (oldest != 0 && m_Version < oldest)) {
       stop(Acad::eMakeMeProxy);
       return;
     }
     if (companion != nullptr)
       trv_warnOnNewVersion(static_cast<int>(m_Version), static_cast<int>(current), companion);
-    (void)code;
   }
   using TRV_RecordPort::version;
 
@@ -220,8 +224,8 @@ class TRV_DwgOut : public TRV_RecordWriter<TRV_DwgOut> {
     filed(write(kind, field), where);
   }
   template <class Record>
-  void nested(const Record& record) {
-    record.dwgOutFields(m_pFiler);
+  void nested(const Record& record, TRV_SourceSite where = TRV_SourceSite::current()) {
+    filed(record.dwgOutFields(m_pFiler), where);
   }
   template <class Block>
   void block(const Block& block) {
@@ -306,8 +310,8 @@ class TRV_DxfOut : public TRV_RecordWriter<TRV_DxfOut> {
     filed(write(kind, trvDxfCode(code), field), where);
   }
   template <class Record>
-  void nested(const Record& record) {
-    record.dxfOutFields(m_pFiler);
+  void nested(const Record& record, TRV_SourceSite where = TRV_SourceSite::current()) {
+    filed(record.dxfOutFields(m_pFiler), where);
   }
   template <class Block>
   void block(const Block& block) {
@@ -325,6 +329,8 @@ class TRV_DxfOut : public TRV_RecordWriter<TRV_DxfOut> {
   Acad::ErrorStatus write(trv_kind::UInt32, Code c, const T& v) { return m_pFiler->writeUInt32(c, static_cast<Adesk::UInt32>(v)); }
   template <class T>
   Acad::ErrorStatus write(trv_kind::Bool, Code c, const T& v) { return m_pFiler->writeBool(c, static_cast<Adesk::Int32>(v)); }
+  template <class T>
+  Acad::ErrorStatus write(trv_kind::BoolInt16, Code c, const T& v) { return write(trv_kind::Bool{}, c, v); }
   Acad::ErrorStatus write(trv_kind::Real, Code c, double v) { return m_pFiler->writeDouble(c, v); }
   Acad::ErrorStatus write(trv_kind::Point, Code c, const AcGePoint3d& v) { return m_pFiler->writePoint3d(c, v); }
   Acad::ErrorStatus write(trv_kind::Vector, Code c, const AcGeVector3d& v) { return m_pFiler->writeVector3d(c, v); }
@@ -370,6 +376,8 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
   void read(trv_kind::UInt32, T& f, const TRV_SourceSite& w) { m_In.readUInt32(f, w); }
   template <class T>
   void read(trv_kind::Bool, T& f, const TRV_SourceSite& w) { m_In.readBoolean(f, w); }
+  template <class T>
+  void read(trv_kind::BoolInt16, T& f, const TRV_SourceSite& w) { m_In.readInt16(f, w); }
   void read(trv_kind::Real, double& f, const TRV_SourceSite& w) { m_In.readDouble(f, w); }
   void read(trv_kind::Point, AcGePoint3d& f, const TRV_SourceSite& w) {
     AcGeVector3d read;

@@ -216,10 +216,9 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   void check() const;
 
  private:
-  template <class Out>
-  Acad::ErrorStatus writeRecord(Out& out) const;
-  template <class In>
-  void readRecord(In& in, long version);
+  // The view's own items, after the view-object part (TRV_CRcBMView_record.cpp).
+  template <class Io, class View>
+  static void fields(Io& io, View& view);
   void queueForLegCorrection(long version);
 
   // The pieces of the drawing, each in its own file; the changed-E1 side view and the mesh

@@ -160,6 +160,9 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   Acad::ErrorStatus dxfInFieldsVO(AcDbDxfFiler* filer, const char* subclassName, long& version);
   // Hands a purge filer to the companion's view interface, when it is loaded.
   void dwgOutFieldsPurge(AcDbDwgFiler* filer) const;
+  // The part's items, run by the four functions above (TRV_CViewObject_record.cpp).
+  template <class Io, class View>
+  static void partFields(Io& io, View& view);
 
   // The base's invariants; raises the assertion box for each that fails.
   void check() const;

@@ -26,7 +26,7 @@
 #include "TRV_CViewObject2ARX.h"
 #include "trv_moduleglue.h"
 #include "trv_polyline.h"
-#include "trv_recorditems.h"
+#include "trv_recordfields.h"
 #include "trv_utilities.h"
 
 namespace {
@@ -56,139 +56,106 @@ void resetHugeVertices(AcDbPolyline& pl) {
   }
 }
 
-// The text-block vectors: per viewport from 800 on, before that one record that becomes
-// the null viewport's.
-template <class In>
-bool readTextBlockVecs(In& in, TRV_CVpDepData<TRV_CTextBlockVecs>& map, long version) {
-  if (version >= kFirstPerViewport) return in.take(trvReadNested(map, in.filer(), version));
-  TRV_CTextBlockVecs vecs;
-  if (!in.take(trvReadNested(vecs, in.filer(), version))) return false;
-  map.entriesNc()[AcDbObjectId::kNull] = vecs;
-  return true;
-}
-
-template <class In>
-bool readAdditionIds(In& in, AcDbObjectIdArray& ids) {
-  Adesk::Int32 count = 0;
-  if (!in.readInt32(count)) return false;
-  if (!trvCountFits(count)) {
-    in.fail();
-    return false;
-  }
-  ids.setLogicalLength(count);
-  for (int i = 0; i < count; ++i)
-    if (!trvReadId(in, ids[i])) return false;
-  return true;
-}
-
 }  // namespace
+
+template <class Io, class View>
+void TRV_CViewObject::partFields(Io& io, View& view) {
+  io.version(kCurrentVersion, kCompanion, Io::kDxf ? kFirstNewLayout : 0);
+  if constexpr (Io::kReading && !Io::kDxf)
+    if (io.ok() && io.version() < kFirstClampedVertices) resetHugeVertices(view);
+  io.point(10, view.m_InsertPt);
+  io.real(50, view.m_Angle);
+  io.real(50, view.m_AnglePoly);
+  // The ids of the oldest layout (DWG only: DXF keeps no record that old).
+  AcDbObjectId oldBarMark;
+  AcDbObjectId oldStyle;
+  if (io.version() < kFirstNewLayout) io.softId(330, oldBarMark);
+  io.int32(90, view.m_ViewType);
+  io.real(40, view.m_nmCorrection);
+  // The text-block vectors: per viewport from 800 on, before that one record that becomes
+  // the null viewport's.
+  if (io.version() >= kFirstPerViewport) {
+    io.nested(view.m_TextBlockVecs);
+  } else if constexpr (Io::kReading) {
+    TRV_CTextBlockVecs vecs;
+    io.nested(vecs);
+    if (io.ok()) view.m_TextBlockVecs.entriesNc()[AcDbObjectId::kNull] = vecs;
+  }
+  if (io.version() < kFirstNewLayout) io.hardId(340, oldStyle);
+  // DWG drops the null ids for good before writing them.
+  if constexpr (!Io::kReading && !Io::kDxf) removeNullIds(const_cast<TRV_CViewObject&>(view).m_AdditionsIdList);
+  Adesk::Int32 count = view.m_AdditionsIdList.length();
+  io.count(90, count);
+  if constexpr (Io::kReading)
+    if (io.ok()) view.m_AdditionsIdList.setLogicalLength(count);
+  for (int i = 0; i < count && io.ok(); ++i) io.softId(330, view.m_AdditionsIdList[i]);
+  if constexpr (Io::kReading && !Io::kDxf)
+    if (io.ok()) removeNullIds(view.m_AdditionsIdList);
+  // A copy filer carries the source's id.
+  if (io.filerType() == AcDb::kCopyFiler) {
+    if constexpr (Io::kReading)
+      io.softId(330, view.m_SourceId);
+    else
+      io.softId(330, view.objectId());
+  }
+  if constexpr (Io::kDxf) {
+    // Written always, but only records from version 800 on hold a meaningful value.
+    Adesk::Int16 kind = static_cast<Adesk::Int16>(view.m_KindOfBlock);
+    io.int16(70, kind);
+    if constexpr (Io::kReading)
+      if (io.ok() && io.version() >= kFirstPerViewport) view.m_KindOfBlock = static_cast<TRV_CNBEnums::KindOfBlock>(kind);
+  } else if (io.filerType() != AcDb::kDeepCloneFiler && io.version() >= kFirstPerViewport) {
+    io.int32(90, view.m_KindOfBlock);
+  }
+  io.block(view.m_ReservedBlock);
+  io.marker();
+  if constexpr (Io::kReading) {
+    if (!io.ok()) return;
+    // The ids of the oldest layout belong to the bar-mark view, the style also to a laying line.
+    if (io.version() < kFirstNewLayout) {
+      if (auto* barView = dynamic_cast<TRV_CRcBMView*>(&view)) barView->setBarMarkId(oldBarMark);
+      view.setRcStyleId(oldStyle);
+    }
+    view.setThickness(0.0);
+  }
+}
 
 Acad::ErrorStatus TRV_CViewObject::dwgOutFieldsVO(AcDbDwgFiler* filer) const {
   assertReadEnabled();
   filed(AcDbPolyline::dwgOutFields(filer));
-  filed(filer->writeInt32(static_cast<Adesk::Int32>(kCurrentVersion)));
-  filed(filer->writePoint3d(m_InsertPt));
-  filed(filer->writeDouble(m_Angle));
-  filed(filer->writeDouble(m_AnglePoly));
-  filed(filer->writeInt32(m_ViewType));
-  filed(filer->writeDouble(m_nmCorrection));
-  filed(m_TextBlockVecs.dwgOutFields(filer));
-  // The null entries go for good before the ids are written.
-  removeNullIds(const_cast<TRV_CViewObject*>(this)->m_AdditionsIdList);
-  filed(filer->writeInt32(m_AdditionsIdList.length()));
-  for (int i = 0; i < m_AdditionsIdList.length(); ++i)
-    filed(filer->writeSoftPointerId(AcDbSoftPointerId(m_AdditionsIdList[i])));
-  if (filer->filerType() == AcDb::kCopyFiler) filed(filer->writeSoftPointerId(AcDbSoftPointerId(objectId())));
-  if (filer->filerType() != AcDb::kDeepCloneFiler) filed(filer->writeInt32(m_KindOfBlock));
-  m_ReservedBlock.dwgOutFields(filer);
-  filed(filer->writeInt32(kTrvEndMarker));
-  return filer->filerStatus();
+  TRV_DwgOut io(filer, kSource);
+  partFields(io, *this);
+  return io.status();
 }
 
 Acad::ErrorStatus TRV_CViewObject::dwgInFieldsVO(AcDbDwgFiler* filer, long& version) {
   assertWriteEnabled();
   const Acad::ErrorStatus es = AcDbPolyline::dwgInFields(filer);
   if (!trvCheckFiling(es, kSource)) return es;
-  TRV_DwgItemReader in(filer, kSource);
-  if (!in.readInt32(version)) return Acad::eDwgObjectImproperlyRead;
-  if (version > kCurrentVersion) return Acad::eMakeMeProxy;
-  if (version < kFirstClampedVertices) resetHugeVertices(*this);
-  trv_warnOnNewVersion(static_cast<int>(version), static_cast<int>(kCurrentVersion), kCompanion);
-  in.check(filer->readPoint3d(&m_InsertPt));
-  in.readDouble(m_Angle);
-  in.readDouble(m_AnglePoly);
-  AcDbObjectId oldBarMark;
-  if (version < kFirstNewLayout) in.readSoftPointer(oldBarMark);
-  in.readInt32(m_ViewType);
-  in.readDouble(m_nmCorrection);
-  if (!in.ok() || !readTextBlockVecs(in, m_TextBlockVecs, version)) return Acad::eDwgObjectImproperlyRead;
-  AcDbHardPointerId oldStyle;
-  if (version < kFirstNewLayout) in.check(filer->readHardPointerId(&oldStyle));
-  if (!readAdditionIds(in, m_AdditionsIdList)) return Acad::eDwgObjectImproperlyRead;
-  removeNullIds(m_AdditionsIdList);
-  if (filer->filerType() == AcDb::kCopyFiler) in.readSoftPointer(m_SourceId);
-  if (filer->filerType() != AcDb::kDeepCloneFiler && version >= kFirstPerViewport) in.readInt32(m_KindOfBlock);
-  if (!in.ok() || !in.check(m_ReservedBlock.dwgInFields(filer))) return Acad::eDwgObjectImproperlyRead;
-  Adesk::Int32 marker = 0;
-  if (!in.readInt32(marker)) return Acad::eDwgObjectImproperlyRead;
-  // The ids of the oldest layout belong to the bar-mark view, the style also to a laying line.
-  if (version < kFirstNewLayout) {
-    if (auto* view = dynamic_cast<TRV_CRcBMView*>(this)) view->setBarMarkId(oldBarMark);
-    setRcStyleId(oldStyle);
-  }
-  setThickness(0.0);
-  return filer->filerStatus();
+  TRV_DwgIn io(filer, kSource);
+  partFields(io, *this);
+  version = io.version();
+  return io.status();
 }
 
 Acad::ErrorStatus TRV_CViewObject::dxfOutFieldsVO(AcDbDxfFiler* filer, const char* subclassName) const {
   assertReadEnabled();
   filed(AcDbPolyline::dxfOutFields(filer));
-  filed(filer->writeString(AcDb::kDxfSubclass, subclassName));
-  filed(filer->writeInt32(trvDxfCode(90), static_cast<Adesk::Int32>(kCurrentVersion)));
-  filed(filer->writePoint3d(trvDxfCode(10), m_InsertPt));
-  filed(filer->writeDouble(trvDxfCode(50), m_Angle));
-  filed(filer->writeDouble(trvDxfCode(50), m_AnglePoly));
-  filed(filer->writeInt32(trvDxfCode(90), m_ViewType));
-  filed(filer->writeDouble(trvDxfCode(40), m_nmCorrection));
-  filed(m_TextBlockVecs.dxfOutFields(filer));
-  filed(filer->writeInt32(trvDxfCode(90), m_AdditionsIdList.length()));
-  for (int i = 0; i < m_AdditionsIdList.length(); ++i)
-    filed(filer->writeObjectId(trvDxfCode(330), m_AdditionsIdList[i]));
-  if (filer->filerType() == AcDb::kCopyFiler) filed(filer->writeObjectId(trvDxfCode(330), objectId()));
-  filed(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_KindOfBlock)));
-  m_ReservedBlock.dxfOutFields(filer);
-  filed(filer->writeInt32(trvDxfCode(90), kTrvEndMarker));
-  return filer->filerStatus();
+  TRV_DxfOut io(filer, kSource);
+  io.subclass(subclassName);
+  partFields(io, *this);
+  return io.status();
 }
 
 Acad::ErrorStatus TRV_CViewObject::dxfInFieldsVO(AcDbDxfFiler* filer, const char* subclassName, long& version) {
   assertWriteEnabled();
   const Acad::ErrorStatus es = AcDbPolyline::dxfInFields(filer);
   if (!trvCheckFiling(es, kSource)) return es;
-  if (!filer->atSubclassData(subclassName)) return Acad::eBadDxfSequence;
-  TRV_DxfItemReader in(filer, kSource);
-  if (!in.readInt32(version)) return Acad::eBadDxfSequence;
-  if (version > kCurrentVersion || version < kFirstNewLayout) return Acad::eMakeMeProxy;
-  trv_warnOnNewVersion(static_cast<int>(version), static_cast<int>(kCurrentVersion), kCompanion);
-  AcGeVector3d insert;
-  if (in.readVector3d(insert)) m_InsertPt.set(insert.x, insert.y, insert.z);
-  in.readDouble(m_Angle);
-  in.readDouble(m_AnglePoly);
-  in.readInt32(m_ViewType);
-  in.readDouble(m_nmCorrection);
-  if (!in.ok() || !readTextBlockVecs(in, m_TextBlockVecs, version) || !readAdditionIds(in, m_AdditionsIdList))
-    return Acad::eBadDxfSequence;
-  if (filer->filerType() == AcDb::kCopyFiler) in.readObjectId(m_SourceId);
-  // Written always, but only records from version 800 on hold a meaningful value.
-  Adesk::Int16 kind = 0;
-  if (in.readInt16(kind) && version >= kFirstPerViewport) m_KindOfBlock = static_cast<TRV_CNBEnums::KindOfBlock>(kind);
-  const resbuf* block = in.readBinary();
-  if (block == nullptr) return Acad::eBadDxfSequence;
-  m_ReservedBlock.dxfInFields(*block);
-  Adesk::Int32 marker = 0;
-  if (!in.readInt32(marker)) return Acad::eBadDxfSequence;
-  setThickness(0.0);
-  return filer->filerStatus();
+  TRV_DxfIn io(filer, kSource);
+  io.subclass(subclassName);
+  partFields(io, *this);
+  version = io.version();
+  return io.status();
 }
 
 void TRV_CViewObject::dwgOutFieldsPurge(AcDbDwgFiler* filer) const {
