@@ -11,6 +11,7 @@
 
 #include "AcDbObject.h"
 #include "AcDbObjectId.h"
+#include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
@@ -124,7 +125,8 @@ struct Mode {
 struct Id {
   AcDbObjectId id;
 };
-using ItemValue = std::variant<I16, I32, U32, Flag, Bool32, Mode, double, std::string, AcGeVector3d, Id, Chunk>;
+using ItemValue =
+    std::variant<I16, I32, U32, Flag, Bool32, Mode, double, std::string, AcGeVector3d, AcGePoint3d, Id, Chunk>;
 enum Form { kBoth, kDwgOnly, kDxfOnly };
 // One item of a record with its DXF group; group 0 marks an item of DWG only as well.
 struct Item {
@@ -152,6 +154,7 @@ void writeItems(Filer& filer, const std::vector<Item>& items) {
             else if constexpr (std::is_same_v<T, double>) filer.writeDouble(code, v);
             else if constexpr (std::is_same_v<T, std::string>) filer.writeString(code, v.c_str());
             else if constexpr (std::is_same_v<T, AcGeVector3d>) filer.writeVector3d(code, v);
+            else if constexpr (std::is_same_v<T, AcGePoint3d>) filer.writePoint3d(code, v);
             else if constexpr (std::is_same_v<T, Id>) filer.writeObjectId(code, v.id);
             else filer.writeBinaryChunk(code, {static_cast<short>(v.bytes.size()), const_cast<char*>(v.bytes.data())});
           } else {
@@ -163,6 +166,7 @@ void writeItems(Filer& filer, const std::vector<Item>& items) {
             else if constexpr (std::is_same_v<T, double>) filer.writeDouble(v);
             else if constexpr (std::is_same_v<T, std::string>) filer.writeString(v.c_str());
             else if constexpr (std::is_same_v<T, AcGeVector3d>) filer.writeVector3d(v);
+            else if constexpr (std::is_same_v<T, AcGePoint3d>) filer.writePoint3d(v);
             else if constexpr (std::is_same_v<T, Id>) filer.writeSoftPointerId(AcDbSoftPointerId(v.id));
             else filer.writeBChunk({static_cast<short>(v.bytes.size()), const_cast<char*>(v.bytes.data())});
           }
