@@ -1,0 +1,72 @@
+#pragma once
+// What the model objects (the bar mark and the older model objects) call of their laying
+// children and of their bar-mark views. The bar marks come before the layings and the views
+// and may not include them, so those install these tables when the module loads; without
+// them no child is a laying and no view a bar-mark view.
+#include <map>
+#include <set>
+#include <vector>
+
+#include "AcDb.h"
+#include "AcDbObjectId.h"
+#include "CString.h"
+#include "TRV_CNBEnums.h"
+#include "TRV_CRcEnums.h"
+
+class AcDbExtents;
+class AcDbObject;
+class TRV_CLayingBase;
+class TRV_CRcBMView;
+class TRV_CRcSLView;
+class TRV_CViewObject;
+class TRV_DAVTransactionManager;
+
+struct TRV_LayingServices {
+  // The object as a laying line, or as any laying; null for another class.
+  TRV_CRcSLView* (*asLayingLine)(AcDbObject* object) = nullptr;
+  TRV_CLayingBase* (*asLaying)(AcDbObject* object) = nullptr;
+  // The laying line as the database object it is, and its id.
+  AcDbObject* (*objectOf)(TRV_CRcSLView& line) = nullptr;
+  AcDbObjectId (*objectIdOf)(const TRV_CRcSLView& line) = nullptr;
+  void (*setParentIdDBX)(TRV_CRcSLView& line, const AcDbObjectId& parent) = nullptr;
+  TRV_CRcEnums::LayingType (*getLayingType)(const TRV_CRcSLView& line) = nullptr;
+  // The number of the line's own views, and whether it is a spiral view.
+  int (*getNrOfChildren)(const TRV_CRcSLView& line) = nullptr;
+  bool (*isSpiralView)(const TRV_CRcSLView& line) = nullptr;
+  TRV_CNBEnums::KindOfBlock (*kindOfBlock)(const TRV_CRcSLView& line) = nullptr;
+  const CString& (*getGroup)(const TRV_CRcSLView& line) = nullptr;
+  int (*getDrawTextBlock)(const TRV_CRcSLView& line) = nullptr;
+  int (*getDrawNrOfBars)(const TRV_CRcSLView& line) = nullptr;
+  double (*getRealNumberOfBars)(const TRV_CRcSLView& line, int withMultiplierArea, int withMultiplier) = nullptr;
+  long (*getMulti)(const TRV_CRcSLView& line) = nullptr;
+  double (*getRealMulti)(const TRV_CRcSLView& line, const CString& group) = nullptr;
+  int (*getMultiplier)(const TRV_CRcSLView& line) = nullptr;
+  double (*getVE_CM)(const TRV_CRcSLView& line, int* found, std::map<double, int>* counts) = nullptr;
+  void (*getAllBV1SB)(const TRV_CRcSLView& line, std::set<const TRV_CViewObject*>& result) = nullptr;
+  void (*barsInExtents)(const TRV_CLayingBase& laying, std::vector<TRV_CViewObject*>& result,
+                        const AcDbExtents& extents) = nullptr;
+  void (*check)(const TRV_CLayingBase& laying) = nullptr;
+  // Running-metre frames exist: the VE lengths are then summed from the laying lines.
+  bool (*anyCPRMFrames)() = nullptr;
+};
+
+struct TRV_BMViewServices {
+  TRV_CRcBMView* (*asBMView)(AcDbObject* object) = nullptr;
+  // The view is the view of a distribution (VE) mark.
+  bool (*isVEView)(const TRV_CRcBMView& view) = nullptr;
+  void (*check)(const TRV_CRcBMView& view) = nullptr;
+};
+
+void trvSetLayingServices(const TRV_LayingServices& services);
+const TRV_LayingServices& trvLayingServices();
+void trvSetBMViewServices(const TRV_BMViewServices& services);
+const TRV_BMViewServices& trvBMViewServices();
+
+// Opens id through scope as trvGetObject does and answers it as a laying line, a laying or a
+// bar-mark view; null when it does not open (a proxy does not) or is of another class.
+TRV_CRcSLView* trvOpenLayingLine(TRV_DAVTransactionManager& scope, const AcDbObjectId& id, AcDb::OpenMode mode,
+                                 bool openErased = false);
+TRV_CLayingBase* trvOpenLaying(TRV_DAVTransactionManager& scope, const AcDbObjectId& id, AcDb::OpenMode mode,
+                               bool openErased = false);
+TRV_CRcBMView* trvOpenBMView(TRV_DAVTransactionManager& scope, const AcDbObjectId& id, AcDb::OpenMode mode,
+                             bool openErased = false);
