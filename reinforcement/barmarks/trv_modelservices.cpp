@@ -8,6 +8,7 @@ namespace {
 // Constant-initialised: the installers of other units may run first.
 constinit TRV_LayingServices s_LayingServices;
 constinit TRV_BMViewServices s_BMViewServices;
+constinit TRV_MeshServices s_MeshServices;
 
 // The object opened through scope as trvGetObject opens it, answered as T by cast (null
 // without the cast).
@@ -27,6 +28,10 @@ const TRV_LayingServices& trvLayingServices() { return s_LayingServices; }
 void trvSetBMViewServices(const TRV_BMViewServices& services) { s_BMViewServices = services; }
 
 const TRV_BMViewServices& trvBMViewServices() { return s_BMViewServices; }
+
+void trvSetMeshServices(const TRV_MeshServices& services) { s_MeshServices = services; }
+
+const TRV_MeshServices& trvMeshServices() { return s_MeshServices; }
 
 TRV_CRcSLView* trvOpenLayingLine(TRV_DAVTransactionManager& scope, const AcDbObjectId& id, AcDb::OpenMode mode,
                                  bool openErased) {

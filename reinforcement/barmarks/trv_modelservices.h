@@ -1,8 +1,9 @@
 #pragma once
-// What the model objects (the bar mark and the older model objects) call of their laying
-// children and of their bar-mark views. The bar marks come before the layings and the views
-// and may not include them, so those install these tables when the module loads; without
-// them no child is a laying and no view a bar-mark view.
+// What the bar marks call of the later subsystems: the model objects (the bar mark and the
+// older model objects) of their laying children and bar-mark views, the positions of the
+// laid meshes. The bar marks come before the layings, views and meshes and may not include
+// them, so those install these tables when the module loads; without them no child is a
+// laying, no view a bar-mark view and no position a laid mesh.
 #include <map>
 #include <set>
 #include <vector>
@@ -10,12 +11,16 @@
 #include "AcDb.h"
 #include "AcDbObjectId.h"
 #include "CString.h"
+#include "TRV_CMeshBarBase.h"
 #include "TRV_CNBEnums.h"
 #include "TRV_CRcEnums.h"
 
+class AcDbEntity;
 class AcDbExtents;
 class AcDbObject;
+class TRV_CAcMeshField;
 class TRV_CLayingBase;
+class TRV_CMeshPlaced;
 class TRV_CRcBMView;
 class TRV_CRcSLView;
 class TRV_CViewObject;
@@ -57,10 +62,31 @@ struct TRV_BMViewServices {
   void (*check)(const TRV_CRcBMView& view) = nullptr;
 };
 
+// What a position asks of a laid mesh and of its mesh field.
+struct TRV_MeshServices {
+  // The position as a laid mesh; null for a bar mark.
+  const TRV_CMeshPlaced* (*asMeshPlaced)(const TRV_CMeshBarBase& position) = nullptr;
+  TRV_CMeshPlaced* (*asMeshPlacedNc)(TRV_CMeshBarBase& position) = nullptr;
+  const TRV_CAcMeshField* (*getMeshField)(const TRV_CMeshPlaced& placed) = nullptr;
+  TRV_CAcMeshField* (*getMeshFieldNc)(TRV_CMeshPlaced& placed) = nullptr;
+  const TRV_LabelPair& (*getLabelSubLabel)(const TRV_CMeshPlaced& placed) = nullptr;
+  int (*isAStirrup)(const TRV_CMeshPlaced& placed) = nullptr;
+  int (*equal)(const TRV_CMeshPlaced& placed, const TRV_CMeshPlaced& other) = nullptr;
+  int (*like)(const TRV_CMeshPlaced& placed, const TRV_CMeshPlaced& other, int n) = nullptr;
+  void (*makeLike)(TRV_CMeshPlaced& placed, const TRV_CMeshPlaced& other) = nullptr;
+  double (*getRealMulti)(const TRV_CMeshPlaced& placed, const CString& group) = nullptr;
+  double (*getTotalNr)(const TRV_CMeshPlaced& placed, const TRV_LabelPair& label) = nullptr;
+  // The mesh field as the entity it is, and how it shows its meshes.
+  const AcDbEntity* (*fieldEntity)(const TRV_CAcMeshField& field) = nullptr;
+  TRV_CNBEnums::MeshView (*getMeshView)(const TRV_CAcMeshField& field) = nullptr;
+};
+
 void trvSetLayingServices(const TRV_LayingServices& services);
 const TRV_LayingServices& trvLayingServices();
 void trvSetBMViewServices(const TRV_BMViewServices& services);
 const TRV_BMViewServices& trvBMViewServices();
+void trvSetMeshServices(const TRV_MeshServices& services);
+const TRV_MeshServices& trvMeshServices();
 
 // Opens id through scope as trvGetObject does and answers it as a laying line, a laying or a
 // bar-mark view; null when it does not open (a proxy does not) or is of another class.
