@@ -10,10 +10,10 @@
 #include "TRV_CBarMark.h"
 #include "TRV_CMeshBarBase.h"
 #include "TRV_CPM.h"
-#include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_checkscope.h"
+#include "trv_modelservices.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_utilities.h"
@@ -128,7 +128,7 @@ const TRV_CBMGrid* TRV_CBMGrid::getBMGrid(const TRV_CBarMark* mark) {
 }
 
 const TRV_CBMGrid* TRV_CBMGrid::getBMGrid(const TRV_CRcBMView* view) {
-  return view != nullptr ? getBMGrid(view->getBarMark()) : nullptr;
+  return view != nullptr ? getBMGrid(trvBMViewServices().getBarMark(*view)) : nullptr;
 }
 
 TRV_CBMGrid* TRV_CBMGrid::liveGridOf(GRID_TYPE gridType) {

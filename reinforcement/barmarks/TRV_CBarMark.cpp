@@ -20,7 +20,7 @@
 HOST_RX_DEFINE_MEMBERS(TRV_CBarMark);
 HOST_RX_DEFINE_RXINIT(TRV_CBarMark, AcDbEntity, 25, 76, 0, "TRV_B_CADSRC_BARMARK", "VEDEDERI_ROD");
 
-TRV_CBarMark2ARX* TRV_CBarMark::ms_pProtExt = nullptr;
+TRV_CBarMark2ARX*& TRV_CBarMark::ms_pProtExt = TRV_CModuleState::ms_pBarMarkProtExt;
 
 namespace {
 

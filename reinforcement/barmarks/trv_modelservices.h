@@ -18,11 +18,15 @@
 class AcDbEntity;
 class AcDbExtents;
 class AcDbObject;
+class AcGePoint3d;
+class AcGiCommonDraw;
+class TRV_CBarMark;
 class TRV_CAcMeshField;
 class TRV_CLayingBase;
 class TRV_CMeshPlaced;
 class TRV_CRcBMView;
 class TRV_CRcSLView;
+class TRV_CRcStyle;
 class TRV_CViewObject;
 class TRV_DAVTransactionManager;
 
@@ -60,6 +64,10 @@ struct TRV_BMViewServices {
   // The view is the view of a distribution (VE) mark.
   bool (*isVEView)(const TRV_CRcBMView& view) = nullptr;
   void (*check)(const TRV_CRcBMView& view) = nullptr;
+  const TRV_CBarMark* (*getBarMark)(const TRV_CRcBMView& view) = nullptr;
+  // The view's secondary-scale correction (always > 0) and its bar style.
+  double (*getNmCorrect)(const TRV_CRcBMView& view) = nullptr;
+  const TRV_CRcStyle* (*getRcStyle)(const TRV_CRcBMView& view) = nullptr;
 };
 
 // What a position asks of a laid mesh and of its mesh field.
@@ -79,6 +87,9 @@ struct TRV_MeshServices {
   // The mesh field as the entity it is, and how it shows its meshes.
   const AcDbEntity* (*fieldEntity)(const TRV_CAcMeshField& field) = nullptr;
   TRV_CNBEnums::MeshView (*getMeshView)(const TRV_CAcMeshField& field) = nullptr;
+  // The secondary-scale correction at a point (point, default, entity, draw context).
+  double (*getNM)(const AcGePoint3d& point, double fallback, const AcDbEntity* entity,
+                  const AcGiCommonDraw* draw) = nullptr;
 };
 
 void trvSetLayingServices(const TRV_LayingServices& services);

@@ -2,6 +2,7 @@
 // module loads: the bar marks come before the meshes and cannot include them.
 #include "TRV_CAcMeshField.h"
 #include "TRV_CMeshPlaced.h"
+#include "trv_meshfunctions.h"
 #include "trv_modelservices.h"
 
 namespace {
@@ -31,6 +32,7 @@ const int s_MeshServicesInstalled = [] {
   };
   services.fieldEntity = [](const TRV_CAcMeshField& field) -> const AcDbEntity* { return &field; };
   services.getMeshView = [](const TRV_CAcMeshField& field) { return field.getMeshView(); };
+  services.getNM = &trv_getNM;
   trvSetMeshServices(services);
   return 1;
 }();

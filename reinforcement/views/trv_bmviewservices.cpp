@@ -10,6 +10,9 @@ const int s_ViewServicesInstalled = [] {
   services.asBMView = [](AcDbObject* object) -> TRV_CRcBMView* { return dynamic_cast<TRV_CRcBMView*>(object); };
   services.isVEView = [](const TRV_CRcBMView& view) { return view.getViewType() == TRV_CViewObject::kVE_BM; };
   services.check = [](const TRV_CRcBMView& view) { view.check(); };
+  services.getBarMark = [](const TRV_CRcBMView& view) { return view.getBarMark(); };
+  services.getNmCorrect = [](const TRV_CRcBMView& view) { return view.getNmCorrect(); };
+  services.getRcStyle = [](const TRV_CRcBMView& view) { return view.getRcStyle(); };
   trvSetBMViewServices(services);
   return 1;
 }();
