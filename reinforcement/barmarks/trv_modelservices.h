@@ -25,6 +25,7 @@ class TRV_CAcMeshField;
 class TRV_CLayingBase;
 class TRV_CMeshPlaced;
 class TRV_CRcBMView;
+class TRV_CRcBending;
 class TRV_CRcSLView;
 class TRV_CRcStyle;
 class TRV_CViewObject;
@@ -68,6 +69,9 @@ struct TRV_BMViewServices {
   // The view's secondary-scale correction (always > 0) and its bar style.
   double (*getNmCorrect)(const TRV_CRcBMView& view) = nullptr;
   const TRV_CRcStyle* (*getRcStyle)(const TRV_CRcBMView& view) = nullptr;
+  // The view's first bending-roll label (null without one) and its roll factor.
+  const TRV_CRcBending* (*getAdditionBendSym)(const TRV_CRcBMView& view) = nullptr;
+  double (*getBendingFactor)(const TRV_CRcBending& label) = nullptr;
 };
 
 // What a position asks of a laid mesh and of its mesh field.

@@ -29,6 +29,9 @@ class TRV_REIN_API TRV_CModuleState {
   // The companion application's bar-mark interface, likewise; the settings ask it too.
   static TRV_CBarMark2ARX* getBarMarkProtExt() { return ms_pBarMarkProtExt; }
   static void setBarMarkProtExt(TRV_CBarMark2ARX* protExt) { ms_pBarMarkProtExt = protExt; }
+  // The viewport text-size correction of the bar-mark grid, which the bar styles' texts
+  // follow; 1.0 while the module is loaded, set only by the companion application.
+  static double getBMGridVPCorrect() { return ms_BMGridVPCorrect; }
 
   // Module-wide, not per drawing.
   static int getFastLoad() { return ms_FastLoad; }
@@ -71,6 +74,7 @@ class TRV_REIN_API TRV_CModuleState {
   static TRV_CDocData<int> ms_BEditActive;
   static TRV_CDocData<std::set<LabelChange>> ms_Labels2Change;
   static TRV_CBarMark2ARX* ms_pBarMarkProtExt;
+  static double ms_BMGridVPCorrect;
 
  private:
   static TRV_CMeshField2ARX* ms_pProtExt;

@@ -1,6 +1,7 @@
 // What the model objects ask of their bar-mark views, installed for them when the module
 // loads: the bar marks come before the views and cannot include them.
 #include "TRV_CRcBMView.h"
+#include "TRV_CRcBending.h"
 #include "trv_modelservices.h"
 
 namespace {
@@ -13,6 +14,8 @@ const int s_ViewServicesInstalled = [] {
   services.getBarMark = [](const TRV_CRcBMView& view) { return view.getBarMark(); };
   services.getNmCorrect = [](const TRV_CRcBMView& view) { return view.getNmCorrect(); };
   services.getRcStyle = [](const TRV_CRcBMView& view) { return view.getRcStyle(); };
+  services.getAdditionBendSym = [](const TRV_CRcBMView& view) { return view.getAdditionBendSym(); };
+  services.getBendingFactor = [](const TRV_CRcBending& label) { return label.getFactor(); };
   trvSetBMViewServices(services);
   return 1;
 }();
