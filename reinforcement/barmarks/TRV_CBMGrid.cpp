@@ -9,11 +9,12 @@
 #include "CString.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CMeshBarBase.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CPM.h"
-#include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_checkscope.h"
+#include "trv_modelservices.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_utilities.h"
@@ -21,7 +22,7 @@
 HOST_RX_DEFINE_MEMBERS(TRV_CBMGrid);
 HOST_RX_DEFINE_RXINIT(TRV_CBMGrid, AcDbEntity, 25, 76, 0, "TRV_B_BARMARK_GRID", "VEDEDERI_ROD");
 
-double TRV_CBMGrid::ms_VPCorrect = 1.0;
+double& TRV_CBMGrid::ms_VPCorrect = TRV_CModuleState::ms_BMGridVPCorrect;
 TRV_CBMGrid2ARX* TRV_CBMGrid::ms_pProtExt = nullptr;
 void* TRV_CBMGrid::ms_pBMGridContextMenu = nullptr;
 TRV_CBMGrid::Holder TRV_CBMGrid::ms_pBMGridRCMDI TRV_INIT_RC_GLOBAL(17);
@@ -128,7 +129,7 @@ const TRV_CBMGrid* TRV_CBMGrid::getBMGrid(const TRV_CBarMark* mark) {
 }
 
 const TRV_CBMGrid* TRV_CBMGrid::getBMGrid(const TRV_CRcBMView* view) {
-  return view != nullptr ? getBMGrid(view->getBarMark()) : nullptr;
+  return view != nullptr ? getBMGrid(trvBMViewServices().getBarMark(*view)) : nullptr;
 }
 
 TRV_CBMGrid* TRV_CBMGrid::liveGridOf(GRID_TYPE gridType) {

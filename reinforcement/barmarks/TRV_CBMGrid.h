@@ -165,7 +165,8 @@ class TRV_REIN_API TRV_CBMGrid : public AcDbEntity {
 
   static Holder ms_pBMGridRCMDI;
   static Holder ms_pBMGridSMMDI;
-  static double ms_VPCorrect;
+  // The exported name of the module-wide correction (TRV_CModuleState).
+  static double& ms_VPCorrect;
   static TRV_CBMGrid2ARX* ms_pProtExt;
 
   AcGePoint3d m_InsertPt;

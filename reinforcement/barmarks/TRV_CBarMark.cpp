@@ -4,14 +4,13 @@
 #include "TRV_CModuleState.h"
 #include "TRV_CPM.h"
 #include "TRV_CRcBMStVar.h"
-#include "TRV_CRcBMView.h"
-#include "TRV_CRcBending.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CSpiralData.h"
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_checkscope.h"
+#include "trv_modelservices.h"
 #include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
@@ -20,7 +19,7 @@
 HOST_RX_DEFINE_MEMBERS(TRV_CBarMark);
 HOST_RX_DEFINE_RXINIT(TRV_CBarMark, AcDbEntity, 25, 76, 0, "TRV_B_CADSRC_BARMARK", "VEDEDERI_ROD");
 
-TRV_CBarMark2ARX* TRV_CBarMark::ms_pProtExt = nullptr;
+TRV_CBarMark2ARX*& TRV_CBarMark::ms_pProtExt = TRV_CModuleState::ms_pBarMarkProtExt;
 
 namespace {
 
@@ -108,12 +107,13 @@ CString TRV_CBarMark::getSMTypeNoNaked() const { return m_SMType + (m_SMLong ? "
 CString TRV_CBarMark::getNakedType() const { return makeNakedSMType(m_SMType); }
 
 double TRV_CBarMark::getDBR() {
+  const TRV_BMViewServices& views = trvBMViewServices();
   const TRV_CRcBMView* view = getBMOrig();
-  const TRV_CRcBending* label = view != nullptr ? view->getAdditionBendSym() : nullptr;
-  if (m_BendingRadius < 0.0 && TRV_CViewObject::getProtExt() != nullptr)
-    m_BendingRadius = TRV_CViewObject::getProtExt()->bendingRollRadius(getDiameter(), m_Material, 0);
+  const TRV_CRcBending* label = view != nullptr ? views.getAdditionBendSym(*view) : nullptr;
+  if (m_BendingRadius < 0.0 && TRV_CModuleState::getViewProtExt() != nullptr)
+    m_BendingRadius = TRV_CModuleState::getViewProtExt()->bendingRollRadius(getDiameter(), m_Material, 0);
   // A bending label on the drawing names the roll as a multiple of the diameter (mm).
-  const double radius = label != nullptr ? getDiameter() * label->getFactor() / 2000.0 : m_BendingRadius;
+  const double radius = label != nullptr ? getDiameter() * views.getBendingFactor(*label) / 2000.0 : m_BendingRadius;
   return radius > 0.0 ? radius : 0.0;
 }
 

@@ -368,7 +368,8 @@ class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
   char m_MarkReserved = 0;
   TRV_CBinBlock<1> m_MarkReservedBlock{&m_MarkReserved};
 
-  static TRV_CBarMark2ARX* ms_pProtExt;
+  // The exported name of the module-wide companion interface (TRV_CModuleState).
+  static TRV_CBarMark2ARX*& ms_pProtExt;
 
   friend struct TRV_CBarMarkFields;
 };

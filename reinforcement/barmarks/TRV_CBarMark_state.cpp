@@ -10,7 +10,6 @@
 #include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CDocData.h"
-#include "TRV_CMeshPlaced.h"
 #include "TRV_CPM.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CSpiralData.h"
@@ -138,7 +137,7 @@ bool TRV_CBarMark::posSort(const TRV_LabelPair& a, const TRV_LabelPair& b) {
   const bool aDash = a.first == "-";
   const bool bDash = b.first == "-";
   if (aDash != bDash) return aDash;
-  return TRV_CMeshPlaced::posSort(a, b);
+  return TRV_CMeshBarBase::posSort(a, b);
 }
 
 void TRV_CBarMark::newGreatest() { s_CalculateNewTopPosition.get() = true; }

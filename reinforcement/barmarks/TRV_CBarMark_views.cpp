@@ -3,15 +3,15 @@
 // label (ordinary marks in the bar-mark manager, stirrup-mesh marks in the mesh-bar manager).
 #include "AcDbHostApplicationServices.h"
 #include "AcDbPolyline.h"
-#include "TRV_CAcMeshField.h"
 #include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
-#include "TRV_CMeshPlaced.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CPM.h"
 #include "TRV_CRcBMStVar.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CSimpleDocLockDBX.h"
 #include "TRV_DAVTransactionManager.h"
+#include "trv_modelservices.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_polyline.h"
@@ -190,7 +190,7 @@ void TRV_CBarMark::getAllViewsFrom(TRV_CBarMark* other, int flag) {
   assertWriteEnabled();
   other->assertWriteEnabled();
   if (m_LabelSubLabel != other->m_LabelSubLabel)
-    TRV_CAcMeshField::addLabel2Change({m_LabelSubLabel, other->m_LabelSubLabel});
+    TRV_CModuleState::addLabel2Change({m_LabelSubLabel, other->m_LabelSubLabel});
   // With a grid of this mark's kind the other mark's original view has no cell of its own.
   const bool gridExists =
       (isAStirrup() != 0 ? TRV_CBMGrid::getBMGridSM() : TRV_CBMGrid::getBMGridRC()) != nullptr;
@@ -261,7 +261,7 @@ int TRV_CBarMark::getSMLayed() const {
   walkLabelOf(m_LabelSubLabel, nullptr, [&](TRV_CMeshBarBase* position) {
     const TRV_CAcMeshField* field = *position;
     if (position->getLabelSubLabel() == m_LabelSubLabel && field != nullptr &&
-        field->getMeshView() != static_cast<TRV_CNBEnums::MeshView>(3))
+        trvMeshServices().getMeshView(*field) != static_cast<TRV_CNBEnums::MeshView>(3))
       laid = 1;
     return laid == 0;
   });

@@ -1,15 +1,25 @@
 #include "TRV_CMeshBarBase.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
-#include "TRV_CAcMeshField.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CMeshField2ARX.h"
 #include "TRV_CMeshParam.h"
-#include "TRV_CMeshPlaced.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CPM.h"
+#include "TRV_DAVTransactionManager.h"
 #include "trv_barfunctions.h"
+#include "trv_modelservices.h"
+#include "trv_moduleglue.h"
 #include "trv_utilities.h"
+
+namespace {
+// The laid meshes, which the positions do not see, answer through their services.
+const TRV_MeshServices& meshes() { return trvMeshServices(); }
+}  // namespace
 
 TRV_CMeshBarBase::~TRV_CMeshBarBase() = default;
 
@@ -17,24 +27,28 @@ TRV_CMeshBarBase::operator const TRV_CBarMark*() const { return dynamic_cast<con
 
 TRV_CMeshBarBase::operator TRV_CBarMark*() { return dynamic_cast<TRV_CBarMark*>(this); }
 
-TRV_CMeshBarBase::operator const TRV_CMeshPlaced*() const { return dynamic_cast<const TRV_CMeshPlaced*>(this); }
+TRV_CMeshBarBase::operator const TRV_CMeshPlaced*() const {
+  return meshes().asMeshPlaced != nullptr ? meshes().asMeshPlaced(*this) : nullptr;
+}
 
-TRV_CMeshBarBase::operator TRV_CMeshPlaced*() { return dynamic_cast<TRV_CMeshPlaced*>(this); }
+TRV_CMeshBarBase::operator TRV_CMeshPlaced*() {
+  return meshes().asMeshPlacedNc != nullptr ? meshes().asMeshPlacedNc(*this) : nullptr;
+}
 
 TRV_CMeshBarBase::operator const TRV_CAcMeshField*() const {
   const TRV_CMeshPlaced* placed = *this;
-  return placed != nullptr ? placed->getMeshField() : nullptr;
+  return placed != nullptr ? meshes().getMeshField(*placed) : nullptr;
 }
 
 TRV_CMeshBarBase::operator TRV_CAcMeshField*() {
   TRV_CMeshPlaced* placed = *this;
-  return placed != nullptr ? placed->getMeshFieldNc() : nullptr;
+  return placed != nullptr ? meshes().getMeshFieldNc(*placed) : nullptr;
 }
 
 const TRV_LabelPair& TRV_CMeshBarBase::getLabelSubLabel() const {
   if (const TRV_CBarMark* mark = *this) return mark->getLabelSubLabel();
   const TRV_CMeshPlaced* placed = *this;
-  return placed->getLabelSubLabel();
+  return meshes().getLabelSubLabel(*placed);
 }
 
 int TRV_CMeshBarBase::isExtract() const { return static_cast<const TRV_CBarMark*>(*this) != nullptr ? 1 : 0; }
@@ -42,14 +56,14 @@ int TRV_CMeshBarBase::isExtract() const { return static_cast<const TRV_CBarMark*
 int TRV_CMeshBarBase::isAStirrup() const {
   if (const TRV_CBarMark* mark = *this) return TRV_CPMBarMarkHooks::isAStirrup(*mark);
   const TRV_CMeshPlaced* placed = *this;
-  return placed->isAStirrup();
+  return meshes().isAStirrup(*placed);
 }
 
 int TRV_CMeshBarBase::equal(const TRV_CMeshBarBase& other) const {
   if (this == &other) return 1;
   const TRV_CMeshPlaced* placed = *this;
   const TRV_CMeshPlaced* otherPlaced = other;
-  if (placed != nullptr && otherPlaced != nullptr) return placed->equal(*otherPlaced);
+  if (placed != nullptr && otherPlaced != nullptr) return meshes().equal(*placed, *otherPlaced);
   const TRV_CBarMark* mark = *this;
   const TRV_CBarMark* otherMark = other;
   if (mark != nullptr && otherPlaced != nullptr) return TRV_CPMBarMarkHooks::equal(*mark, *otherPlaced);
@@ -60,7 +74,7 @@ int TRV_CMeshBarBase::equal(const TRV_CMeshBarBase& other) const {
 int TRV_CMeshBarBase::like(const TRV_CMeshBarBase& other, int /*n*/) const {
   const TRV_CMeshPlaced* placed = *this;
   const TRV_CMeshPlaced* otherPlaced = other;
-  if (placed != nullptr && otherPlaced != nullptr) return placed->like(*otherPlaced, 1);
+  if (placed != nullptr && otherPlaced != nullptr) return meshes().like(*placed, *otherPlaced, 1);
   const TRV_CBarMark* mark = *this;
   const TRV_CBarMark* otherMark = other;
   if (mark != nullptr && otherPlaced != nullptr) return TRV_CPMBarMarkHooks::like(*mark, *otherPlaced);
@@ -71,12 +85,12 @@ int TRV_CMeshBarBase::like(const TRV_CMeshBarBase& other, int /*n*/) const {
 void TRV_CMeshBarBase::makeLike(const TRV_CMeshBarBase& other) {
   TRV_CMeshPlaced* placed = *this;
   const TRV_CMeshPlaced* otherPlaced = other;
-  if (placed != nullptr && otherPlaced != nullptr) placed->makeLike(*otherPlaced);
+  if (placed != nullptr && otherPlaced != nullptr) meshes().makeLike(*placed, *otherPlaced);
 }
 
 namespace {
 // The sheet's field lies in a block definition (not in a layout).
-bool fieldInBlock(const TRV_CAcMeshField* field) {
+bool fieldInBlock(const AcDbEntity* field) {
   const char* owner = field != nullptr ? trv_BlockTable(field) : nullptr;
   if (owner == nullptr) return false;
   const CString name(owner);
@@ -87,25 +101,99 @@ bool fieldInBlock(const TRV_CAcMeshField* field) {
 double TRV_CMeshBarBase::getRealMulti(const CString& group) const {
   const TRV_CMeshPlaced* placed = *this;
   if (placed == nullptr) return 0.0;
-  double multi = placed->getRealMulti(group);
-  const TRV_CAcMeshField* field = placed->getMeshField();
+  double multi = meshes().getRealMulti(*placed, group);
+  const TRV_CAcMeshField* meshField = meshes().getMeshField(*placed);
+  const AcDbEntity* field = meshField != nullptr ? meshes().fieldEntity(*meshField) : nullptr;
   if (fieldInBlock(field) && TRV_CMeshParam::instance()->getCountInBlks() != 0)
     multi *= insertFactorOfBlock(field->ownerId());
-  if (placed->isAStirrup() != 0) multi *= placed->getTotalNr(placed->getLabelSubLabel());
+  if (meshes().isAStirrup(*placed) != 0) multi *= meshes().getTotalNr(*placed, meshes().getLabelSubLabel(*placed));
   return multi;
 }
 
-bool TRV_CMeshBarBase::posSort(const TRV_LabelPair& a, const TRV_LabelPair& b) { return TRV_CMeshPlaced::posSort(a, b); }
+// ---- the numbering of laid meshes, which bar marks share ----
 
-TRV_LabelPair TRV_CMeshBarBase::nextPos(const TRV_LabelPair& pos) { return TRV_CMeshPlaced::nextPos(pos); }
+void TRV_CMeshBarBase::newGreatest() {
+  if (TRV_DAVTransactionManager::getUndoRedoActive()) return;
+  if (TRV_CMeshField2ARX* protExt = TRV_CModuleState::getProtExt()) protExt->runCommand("(V:OVIDERUV) ");
+}
 
-TRV_LabelPair TRV_CMeshBarBase::firstPos(const CString& subLabel) { return TRV_CMeshPlaced::firstPos(subLabel); }
+namespace {
 
-void TRV_CMeshBarBase::newGreatest() { TRV_CMeshPlaced::newGreatest(); }
+bool textLess(const CString& a, const CString& b) { return std::strcmp(a, b) < 0; }
 
-void TRV_CMeshBarBase::destroyPM() { TRV_CMeshPlaced::destroyPM(); }
+bool beginsWithDigit(const CString& text) {
+  return !text.IsEmpty() && std::isdigit(static_cast<unsigned char>(text[0])) != 0;
+}
 
-CString TRV_CMeshBarBase::msg4Empty() { return TRV_CMeshPlaced::msg4Empty(); }
+// Takes the leading digits off the text, unless it begins with '0' (nothing is taken then).
+CString takeNumber(CString& text) {
+  if (text.IsEmpty() || text[0] == '0') return CString();
+  int n = 0;
+  while (n < text.GetLength() && std::isdigit(static_cast<unsigned char>(text[n])) != 0) ++n;
+  const CString number = text.Left(n);
+  text = text.Mid(n);
+  return number;
+}
+
+}  // namespace
+
+bool TRV_CMeshBarBase::posSort(const TRV_LabelPair& a, const TRV_LabelPair& b) {
+  if (a.first == b.first && a.second == b.second) return false;
+  if (TRV_CModuleState::getTRVU_Active() != 0 && a.second != b.second) return textLess(a.second, b.second);
+
+  const TRV_CMeshParam* param = TRV_CMeshParam::instance(nullptr);
+  const CString& prefix = param->getPrefix();
+  const CString& suffix = param->getSuffix();
+  const int affixes = prefix.GetLength() + suffix.GetLength();
+  const auto bare = [&](const CString& label) {
+    CString text = label;
+    if (label.Left(prefix.GetLength()) == prefix) text = text.Mid(prefix.GetLength());
+    if (label.Right(suffix.GetLength()) == suffix && text.GetLength() >= suffix.GetLength())
+      text = text.Left(text.GetLength() - suffix.GetLength());
+    return text;
+  };
+  CString x = bare(a.first);
+  CString y = bare(b.first);
+  if (affixes > 0 && x.GetLength() == a.first.GetLength() - affixes && y.GetLength() == b.first.GetLength() - affixes) {
+    if (param->getCountMode() == 0 && beginsWithDigit(x) && beginsWithDigit(y))
+      return std::atoi(x) < std::atoi(y);
+    return textLess(x, y);
+  }
+
+  if (!a.first.IsEmpty() && !b.first.IsEmpty() && beginsWithDigit(a.first) != beginsWithDigit(b.first))
+    return beginsWithDigit(a.first);
+
+  x = a.first;
+  y = b.first;
+  int common = 0;
+  while (common < x.GetLength() && common < y.GetLength() && x[common] == y[common] &&
+         std::isdigit(static_cast<unsigned char>(x[common])) == 0)
+    ++common;
+  x = x.Mid(common);
+  y = y.Mid(common);
+  if (x.IsEmpty() || y.IsEmpty()) return textLess(a.first, b.first);
+  const CString nx = takeNumber(x);
+  const CString ny = takeNumber(y);
+  if (!nx.IsEmpty() && !ny.IsEmpty()) {
+    if (nx == ny) return textLess(x, y);
+    return std::atoi(nx) < std::atoi(ny);
+  }
+  return textLess(a.first, b.first);
+}
+
+TRV_LabelPair TRV_CMeshBarBase::firstPos(const CString& subLabel) {
+  const TRV_CMeshParam* param = TRV_CMeshParam::instance(nullptr);
+  return {param->getPrefix() + param->getCountVar() + param->getSuffix(), subLabel};
+}
+
+CString TRV_CMeshBarBase::msg4Empty() {
+  return trvLoadString(40191, "In der Zeichnung gibt es momentan keine Matten");
+}
+
+TRV_LabelPair TRV_CMeshBarBase::nextPos(const TRV_LabelPair& pos) {
+  const TRV_CMeshParam* param = TRV_CMeshParam::instance();
+  return trvGetNextPos(pos, param->getPrefix(), param->getSuffix(), param->getCountMode(), param->getCountVar());
+}
 
 void TRV_CMeshBarBase::objectAddedToPM(const TRV_CMeshBarBase* position) {
   if (const TRV_CBarMark* mark = *position) TRV_CPMBarMarkHooks::setGridToBeRedrawn(TRV_CPMBarMarkHooks::isAStirrup(*mark));

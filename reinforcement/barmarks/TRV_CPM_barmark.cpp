@@ -1,6 +1,5 @@
 // The numbering of bar marks and what a bar mark answers to it.
 #include "TRV_CBarMark.h"
-#include "TRV_CMeshPlaced.h"
 #include "TRV_CPM.h"
 #include "TRV_CRcParam.h"
 

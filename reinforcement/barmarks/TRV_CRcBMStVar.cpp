@@ -10,15 +10,15 @@
 #include "TRV_CBarMark.h"
 #include "TRV_CGripAppData.h"
 #include "TRV_COStream.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CRcBMStVar2ARX.h"
-#include "TRV_CRcBMView.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_checkscope.h"
 #include "trv_companionclone.h"
-#include "trv_meshfunctions.h"
+#include "trv_modelservices.h"
 #include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
@@ -116,7 +116,8 @@ TRV_CRcBMStVar::TRV_CRcBMStVar(const TRV_CBarMark* mark, short number, const AcG
   setNumber(number);
   if (mark != nullptr) m_BarMarkId = mark->objectId();
   // A table that is not placed has no place to take a correction from.
-  if (isPlaced()) m_nmCorrection = trv_getNM(m_PtInsert, 1.0, this, nullptr);
+  if (isPlaced() && trvMeshServices().getNM != nullptr)
+    m_nmCorrection = trvMeshServices().getNM(m_PtInsert, 1.0, this, nullptr);
 }
 
 void TRV_CRcBMStVar::setAngle(double angle) {
@@ -231,7 +232,7 @@ Acad::ErrorStatus TRV_CRcBMStVar::decomposeForSave(AcDb::AcDbDwgVersion version,
 Acad::ErrorStatus TRV_CRcBMStVar::deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
                                             Adesk::Boolean isPrimary) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    return trvCloneWithCompanionOnly(TRV_CViewObject::getProtExt() != nullptr, this, clone,
+    return trvCloneWithCompanionOnly(TRV_CModuleState::getViewProtExt() != nullptr, this, clone,
                                      [&] { return AcDbEntity::deepClone(owner, clone, idMap, isPrimary); });
   });
 }
@@ -239,7 +240,7 @@ Acad::ErrorStatus TRV_CRcBMStVar::deepClone(AcDbObject* owner, AcDbObject*& clon
 Acad::ErrorStatus TRV_CRcBMStVar::wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
                                               Adesk::Boolean isPrimary) const {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    return trvCloneWithCompanionOnly(TRV_CViewObject::getProtExt() != nullptr, this, clone,
+    return trvCloneWithCompanionOnly(TRV_CModuleState::getViewProtExt() != nullptr, this, clone,
                                      [&] { return AcDbEntity::wblockClone(owner, clone, idMap, isPrimary); });
   });
 }
@@ -268,9 +269,9 @@ void TRV_CRcBMStVar::list() const {
               << endl;
       trvBeep << "\t" << trvLoadString(10707, "Mittlere L\xE4nge") << " : " << setFormat("%.2f")
               << calcMidLen(nullptr) << "\n\t" << trvLoadString(40180, "") << " : " << getAllAddNumber() << endl;
-      if (TRV_CViewObject2ARX* viewInterface = TRV_CViewObject::getProtExt())
+      if (TRV_CViewObject2ARX* viewInterface = TRV_CModuleState::getViewProtExt())
         trvBeep << "\t" << trvLoadString(10728, "Stabstahlstil") << " : "
-                << viewInterface->rcStyleName(view->getRcStyle()) << endl;
+                << viewInterface->rcStyleName(trvBMViewServices().getRcStyle(*view)) << endl;
     }
     trvBeep << "\t" << trvLoadString(515, "Einf\xFCgepunkt") << " : " << m_PtInsert << endl;
     char* layerName = layer();

@@ -8,11 +8,11 @@
 #include "TRV_CBarMark.h"
 #include "TRV_CHookValues.h"
 #include "TRV_CRcBMStVar.h"
-#include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
 #include "gl_tolerances.h"
 #include "trv_barfunctions.h"
+#include "trv_modelservices.h"
 #include "trv_utilities.h"
 
 namespace {
@@ -89,7 +89,7 @@ double TRV_CRcBMStVar::getSumLength(int row, const std::vector<TRV_CStVarLeg>* c
   if (isOneOf(form, {3, 27, 4, 30, 5, 35})) return getSumLengthC(row, cols);
   const int legs = mark->getNumVerts() - 1;
   const int start = mark->getStartVert();
-  const double k = view->getNmCorrect();
+  const double k = trvBMViewServices().getNmCorrect(*view);
   std::size_t c = 0;
   double sum = 0.0;
   for (int i = 0; i < legs; ++i) {
@@ -114,7 +114,7 @@ double TRV_CRcBMStVar::getSumLengthB3(int row, const std::vector<TRV_CStVarLeg>&
   const TRV_CBarMark* mark = getBarMark();
   const TRV_CRcBMView* view = mark != nullptr ? mark->getBMOrig() : nullptr;
   if (view == nullptr) return 0.0;
-  const double k = view->getNmCorrect();
+  const double k = trvBMViewServices().getNmCorrect(*view);
   double sum = 0.0;
   if (hasStartHook(mark->getHookValues())) sum += mark->getLegLength(0, 0, nullptr) / k;
   if (hasEndHook(mark->getHookValues())) sum += mark->getLegLength(mark->getNumVerts() - 2, 0, nullptr) / k;
@@ -129,7 +129,7 @@ double TRV_CRcBMStVar::getSumLengthC(int row, const std::vector<TRV_CStVarLeg>& 
   const TRV_CRcBMView* view = mark != nullptr ? mark->getBMOrig() : nullptr;
   if (view == nullptr) return 0.0;
   const int form = mark->getShape();
-  const double k = view->getNmCorrect();
+  const double k = trvBMViewServices().getNmCorrect(*view);
   const int h = hasStartHook(mark->getHookValues()) ? 1 : 0;
   double sum = 0.0;
   if (h == 1) sum += mark->getLegLength(0, 0, nullptr) / k;
@@ -146,7 +146,7 @@ double TRV_CRcBMStVar::getSumLengthC(int row, const std::vector<TRV_CStVarLeg>& 
 double TRV_CRcBMStVar::toStyleUnit(double length) const {
   const TRV_CBarMark* mark = getBarMark();
   const TRV_CRcBMView* view = mark != nullptr ? mark->getBMOrig() : nullptr;
-  const TRV_CRcStyle* style = view != nullptr ? view->getRcStyle() : nullptr;
+  const TRV_CRcStyle* style = view != nullptr ? trvBMViewServices().getRcStyle(*view) : nullptr;
   if (style == nullptr || style->getUnit() == TRV_CNBEnums::kMeter) return length;
   return correctStyleUnit(length, style, 0);
 }
@@ -221,7 +221,7 @@ CString TRV_CRcBMStVar::getLabel(int row) const {
 CString TRV_CRcBMStVar::getStrPartTable() const {
   const TRV_CBarMark* mark = getBarMark();
   const TRV_CRcBMView* view = mark != nullptr ? mark->getBMOrig() : nullptr;
-  const TRV_CRcStyle* style = view != nullptr ? view->getRcStyle() : nullptr;
+  const TRV_CRcStyle* style = view != nullptr ? trvBMViewServices().getRcStyle(*view) : nullptr;
   // A precision from the drawing is kept to what a number can show.
   unsigned precision = style != nullptr ? static_cast<unsigned>(style->getStVarPrecision()) : 2U;
   if (precision > 16) precision = 16;

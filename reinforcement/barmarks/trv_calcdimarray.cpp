@@ -7,8 +7,8 @@
 
 #include "AcDbPolyline.h"
 #include "TRV_CBarMark.h"
-#include "TRV_CRcBMView.h"
 #include "gl_tolerances.h"
+#include "trv_modelservices.h"
 #include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 
@@ -107,12 +107,12 @@ int calcDimArrayD2(AcArray<double>& legs, const AcDbPolyline& polyline, const TR
 int calcDimArrayD3(AcArray<double>&, const AcDbPolyline&, const TRV_CHookValues&, double) { return 0; }
 
 int calcDimArray12a(AcArray<double>& legs, const TRV_CRcBMView* view) {
-  const TRV_CBarMark* mark = view != nullptr ? view->getBarMark() : nullptr;
+  const TRV_CBarMark* mark = view != nullptr ? trvBMViewServices().getBarMark(*view) : nullptr;
   if (mark == nullptr) {
     legs.setLogicalLength(0);
     return 0;
   }
-  const double s = divisor(view->getNmCorrect());
+  const double s = divisor(trvBMViewServices().getNmCorrect(*view));
   double l[3];
   for (int i = 0; i < 3; ++i) l[i] = mark->getLegLength(i, 1, nullptr) / s;
   // The straight legs reach to the centre of the arc: a quarter circle (25) has the radius

@@ -11,10 +11,7 @@
 #include "gl_tolerances.h"
 #include "trv_regionlookups.h"
 
-TRV_LabelPair TRV_CMeshPlaced::nextPos(const TRV_LabelPair& pos) {
-  const TRV_CMeshParam* param = TRV_CMeshParam::instance();
-  return trvGetNextPos(pos, param->getPrefix(), param->getSuffix(), param->getCountMode(), param->getCountVar());
-}
+TRV_LabelPair TRV_CMeshPlaced::nextPos(const TRV_LabelPair& pos) { return TRV_CMeshBarBase::nextPos(pos); }
 
 // The field keeps no bar group and no count of MPOS items yet: every group counts the sheet,
 // and an MPOS field counts it once. Its first corner stands for its insert point.

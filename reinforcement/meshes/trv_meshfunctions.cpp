@@ -43,26 +43,10 @@
 
 namespace {
 constexpr const char* kUserSource = "\\src\\b\\DBX\\NBUSERDBX";
-// The manager goes with its drawing.
-TRV_CDocDataP<TRV_CPM<TRV_CMeshBarBase>*> s_MeshBarPM TRV_INIT_RC_GLOBAL(35);
-// The managers go when the module unloads (their drawings could not delete them then).
-struct ManagerReleaser {
-  ~ManagerReleaser() { s_MeshBarPM.releaseAll(); }
-} s_ManagerReleaser;
 }  // namespace
 
-TRV_CPM<TRV_CMeshBarBase>* trv_getPM() {
-  TRV_CPM<TRV_CMeshBarBase>*& manager = s_MeshBarPM.get();
-  if (manager == nullptr) manager = new TRV_CPM<TRV_CMeshBarBase>();
-  return manager;
-}
-
-// Here, beside the manager it deletes.
-void TRV_CMeshPlaced::destroyPM() {
-  TRV_CPM<TRV_CMeshBarBase>*& manager = s_MeshBarPM.get();
-  delete manager;
-  manager = nullptr;
-}
+// The manager of bar marks and laid meshes lives with the other position managers.
+void TRV_CMeshPlaced::destroyPM() { TRV_CMeshBarBase::destroyPM(); }
 
 namespace {
 

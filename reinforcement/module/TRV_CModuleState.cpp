@@ -11,6 +11,8 @@
 
 TRV_CMeshField2ARX* TRV_CModuleState::ms_pProtExt = nullptr;
 TRV_CViewObject2ARX* TRV_CModuleState::ms_pViewProtExt = nullptr;
+TRV_CBarMark2ARX* TRV_CModuleState::ms_pBarMarkProtExt = nullptr;
+double TRV_CModuleState::ms_BMGridVPCorrect = 1.0;
 int TRV_CModuleState::ms_FastLoad = 0;
 int TRV_CModuleState::ms_TRVU_Active = 0;
 TRV_CDocData<int> TRV_CModuleState::ms_LoadComplete TRV_INIT_RC_GLOBAL(29)(0);

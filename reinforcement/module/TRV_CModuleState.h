@@ -13,6 +13,7 @@
 #include "trv_rein_api.h"
 
 class AcDbEntity;
+class TRV_CBarMark2ARX;
 class TRV_CMeshField2ARX;
 class TRV_CViewObject2ARX;
 
@@ -25,6 +26,12 @@ class TRV_REIN_API TRV_CModuleState {
   // The companion application's view interface, likewise.
   static TRV_CViewObject2ARX* getViewProtExt() { return ms_pViewProtExt; }
   static void setViewProtExt(TRV_CViewObject2ARX* protExt) { ms_pViewProtExt = protExt; }
+  // The companion application's bar-mark interface, likewise; the settings ask it too.
+  static TRV_CBarMark2ARX* getBarMarkProtExt() { return ms_pBarMarkProtExt; }
+  static void setBarMarkProtExt(TRV_CBarMark2ARX* protExt) { ms_pBarMarkProtExt = protExt; }
+  // The viewport text-size correction of the bar-mark grid, which the bar styles' texts
+  // follow; 1.0 while the module is loaded, set only by the companion application.
+  static double getBMGridVPCorrect() { return ms_BMGridVPCorrect; }
 
   // Module-wide, not per drawing.
   static int getFastLoad() { return ms_FastLoad; }
@@ -66,6 +73,8 @@ class TRV_REIN_API TRV_CModuleState {
   static TRV_CDocData<std::set<AcDbObjectId>> ms_Blocks2Redraw;
   static TRV_CDocData<int> ms_BEditActive;
   static TRV_CDocData<std::set<LabelChange>> ms_Labels2Change;
+  static TRV_CBarMark2ARX* ms_pBarMarkProtExt;
+  static double ms_BMGridVPCorrect;
 
  private:
   static TRV_CMeshField2ARX* ms_pProtExt;

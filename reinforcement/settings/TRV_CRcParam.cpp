@@ -8,7 +8,6 @@
 #include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcUt.h"
-#include "TRV_CBarMark.h"
 #include "TRV_CBarMark2ARX.h"
 #include "TRV_CDictRcParam.h"
 #include "TRV_CModuleState.h"
@@ -62,7 +61,7 @@ TRV_CRcParam::~TRV_CRcParam() = default;
 
 const TRV_CRcParam* TRV_CRcParam::instance(AcDbDatabase* db) {
   TRV_CRcParam*& slot = ms_pInstance.get(db);
-  TRV_CBarMark2ARX* companion = TRV_CBarMark::getProtExt();
+  TRV_CBarMark2ARX* companion = TRV_CModuleState::getBarMarkProtExt();
   if (slot == nullptr) {
     slot = new TRV_CRcParam();
     if (companion != nullptr) companion->initRcParam(slot);

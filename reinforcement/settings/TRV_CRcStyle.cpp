@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "AcGiTextStyle.h"
-#include "TRV_CBarMark.h"
 #include "TRV_CBarMark2ARX.h"
+#include "TRV_CModuleState.h"
 #include "trv_moduleglue.h"
 
 HOST_RX_DEFINE_MEMBERS(TRV_CRcStyle);
@@ -41,14 +41,14 @@ TRV_CRcStyle::TRV_CRcStyle(StyleType type)
   // The block binding zeroed all 24 bytes, the spare bytes 16-23 included.
   setLayDistRound(0.5);
   setBarNumberAsDiam(0);
-  if (TRV_CBarMark2ARX* companion = TRV_CBarMark::getProtExt())
+  if (TRV_CBarMark2ARX* companion = TRV_CModuleState::getBarMarkProtExt())
     companion->initRcStyleDefaults(this, type);
 }
 
 TRV_CRcStyle::~TRV_CRcStyle() { delete m_pTextStyle; }
 
 const CString& TRV_CRcStyle::getLayer() const {
-  if (TRV_CBarMark2ARX* companion = TRV_CBarMark::getProtExt())
+  if (TRV_CBarMark2ARX* companion = TRV_CModuleState::getBarMarkProtExt())
     return companion->getRcStyleLayer(this);
   return m_Layer;
 }

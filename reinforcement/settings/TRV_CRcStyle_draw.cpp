@@ -3,7 +3,7 @@
 #include "AcGiCommonDraw.h"
 #include "AcGiSubEntityTraits.h"
 #include "AcGiTextStyle.h"
-#include "TRV_CBMGrid.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CRcStyle.h"
 #include "trv_modulefunctions.h"
 #include "trv_rcstyles.h"
@@ -40,7 +40,7 @@ const AcGiTextStyle& TRV_CRcStyle::set_RcText(AcGiCommonDraw* draw, TRV_CRcEnums
     m_pTextStyle->loadStyleRec();
   } catch (...) {
   }
-  const double size = getScaledTextSize(draw, factor, text.m_Height) / TRV_CBMGrid::getVPCorrect();
+  const double size = getScaledTextSize(draw, factor, text.m_Height) / TRV_CModuleState::getBMGridVPCorrect();
   m_pTextStyle->setTextSize(size);
   return *m_pTextStyle;
 }

@@ -8,8 +8,8 @@
 #include "AcGiCommonDraw.h"
 #include "AcGiTextStyle.h"
 #include "AcUt.h"
-#include "TRV_CBarMark.h"
 #include "TRV_CBarMark2ARX.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CSimpleDocLockDBX.h"
 #include "trv_modulefunctions.h"
@@ -63,13 +63,13 @@ TRV_CRcStyle* lookUp(const CString& name, AcDbDatabase* db, AcDb::OpenMode mode)
 CString GetDefaultRcName() { return "RC_STANDARD"; }
 
 const TRV_CRcStyle* get_RcStyleObj(const CString& name, AcDbDatabase* db) {
-  if (TRV_CBarMark2ARX* companion = TRV_CBarMark::getProtExt()) companion->prepareRcStyles();
+  if (TRV_CBarMark2ARX* companion = TRV_CModuleState::getBarMarkProtExt()) companion->prepareRcStyles();
   TRV_CSimpleDocLockDBX lock;
   return lookUp(name, orWorking(db), AcDb::kForRead);
 }
 
 TRV_CRcStyle* get_RcStyleObjNc(const CString& name, AcDbDatabase* db) {
-  if (TRV_CBarMark2ARX* companion = TRV_CBarMark::getProtExt()) companion->prepareRcStyles();
+  if (TRV_CBarMark2ARX* companion = TRV_CModuleState::getBarMarkProtExt()) companion->prepareRcStyles();
   db = orWorking(db);
   TRV_CSimpleDocLockDBX lock(db);
   return lookUp(name, db, AcDb::kForWrite);

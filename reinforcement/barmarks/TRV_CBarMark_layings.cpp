@@ -1,12 +1,14 @@
 // What a bar mark does with its laying children: attaching a laying line and opening the
-// children. Kept with the layings, which the bar marks do not see.
+// children. The laying lines are reached through the services the layings install.
 #include "TRV_CBarMark.h"
-#include "TRV_CRcSLView.h"
 #include "TRV_DAVTransactionManager.h"
+#include "trv_modelservices.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 
 namespace {
+
+const TRV_LayingServices& layings() { return trvLayingServices(); }
 
 bool isSpiral(TRV_CNBEnums::ShapeForm form) { return form == 12 || form == 38; }
 
@@ -17,14 +19,15 @@ int TRV_CBarMark::addChildDBX(TRV_CRcSLView* laying) {
   if (trvGetObject<TRV_CRcBase>(scope, objectId(), AcDb::kForWrite, true) == nullptr)
     trvAssertFailed("trvGetObject<TRV_CRcBase>(pTrans, objectId(), AcDb::kForWrite, Adesk::kTrue )",
                     __FILE__, __LINE__);
-  if (trvGetObject<TRV_CRcSLView>(scope, laying->objectId(), AcDb::kForWrite, true) == nullptr)
+  AcDbObject* object = layings().objectOf(*laying);
+  if (trvOpenLayingLine(scope, object->objectId(), AcDb::kForWrite, true) == nullptr)
     trvAssertFailed(
         "trvGetObject<TRV_CRcSLView>(pTrans, pRcSLView->objectId(), AcDb::kForWrite, Adesk::kTrue )",
         __FILE__, __LINE__);
   assertWriteEnabled();
-  laying->assertWriteEnabled();
-  laying->setParentIdDBX(objectId());
-  m_ChildIdList.append(laying->objectId());
+  object->assertWriteEnabled();
+  layings().setParentIdDBX(*laying, objectId());
+  m_ChildIdList.append(object->objectId());
   m_NoChildRedraw = Adesk::kTrue;
   return m_ChildIdList.length();
 }
@@ -32,13 +35,13 @@ int TRV_CBarMark::addChildDBX(TRV_CRcSLView* laying) {
 const TRV_CRcSLView* TRV_CBarMark::getChildNr(int index) const {
   if (index < 0 || index >= m_ChildIdList.length() || m_ChildIdList[index].isNull()) return nullptr;
   TRV_DAVTransactionManager scope(database());
-  return trvGetObject<TRV_CRcSLView>(scope, m_ChildIdList[index], AcDb::kForRead);
+  return trvOpenLayingLine(scope, m_ChildIdList[index], AcDb::kForRead);
 }
 
 TRV_CRcSLView* TRV_CBarMark::getChildNrNc(int index) {
   if (index < 0 || index >= m_ChildIdList.length() || m_ChildIdList[index].isNull()) return nullptr;
   TRV_DAVTransactionManager scope(database());
-  return trvGetObject<TRV_CRcSLView>(scope, m_ChildIdList[index], AcDb::kForWrite);
+  return trvOpenLayingLine(scope, m_ChildIdList[index], AcDb::kForWrite);
 }
 
 // A child that does not open as a laying line is passed over.
@@ -46,7 +49,7 @@ const TRV_CRcSLView* TRV_CBarMark::getSpiralChild() const {
   if (!isSpiral(getShape())) return nullptr;
   for (int i = 0; i < m_ChildIdList.length(); ++i) {
     const TRV_CRcSLView* child = getChildNr(i);
-    if (child != nullptr && child->getNrOfChildren() > 0 && child->getViewType() == TRV_CViewObject::kSpiral)
+    if (child != nullptr && layings().getNrOfChildren(*child) > 0 && layings().isSpiralView(*child))
       return child;
   }
   return nullptr;
@@ -57,7 +60,7 @@ TRV_CRcSLView* TRV_CBarMark::getSpiralChildNc() {
   const TRV_CRcSLView* child = getSpiralChild();
   if (child == nullptr) return nullptr;
   TRV_DAVTransactionManager scope(database());
-  return trvGetObject<TRV_CRcSLView>(scope, child->objectId(), AcDb::kForWrite);
+  return trvOpenLayingLine(scope, layings().objectIdOf(*child), AcDb::kForWrite);
 }
 
 int TRV_CBarMark::getNrSpiralChildren() const {
@@ -65,7 +68,7 @@ int TRV_CBarMark::getNrSpiralChildren() const {
   for (int i = 0; i < m_ChildIdList.length(); ++i) {
     const TRV_CRcSLView* child = getChildNr(i);
     if (child == nullptr) return -1;
-    if (child->getLayingType() == TRV_CRcEnums::kLT_Spiral) ++count;
+    if (layings().getLayingType(*child) == TRV_CRcEnums::kLT_Spiral) ++count;
   }
   return count;
 }

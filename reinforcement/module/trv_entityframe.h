@@ -1,7 +1,8 @@
 #pragma once
-// The frame the drawn entities of the bar views share around their own drawing: the flag that
-// marks a drawing in progress, the proxy graphics under the drawing scale, and the snap,
-// intersection and closest-point answers taken from what the entity draws.
+// The frame the drawn entities of the module (bar marks, their tables and grids, the views)
+// share around their own drawing: the flag that marks a drawing in progress, the proxy
+// graphics under the drawing scale, and the snap, intersection and closest-point answers
+// taken from what the entity draws.
 #include "AcDbEntity.h"
 #include "AcGiGeometry.h"
 #include "AcGiCommonDraw.h"

@@ -1,17 +1,17 @@
 // What a bar mark reads of its laying lines for the bending schedule: the running metres of
-// its VE bars in running-metre frames and the sum of its bar counts. Kept with the layings,
-// which the bar marks do not see.
+// its VE bars in running-metre frames and the sum of its bar counts. The laying lines are
+// read through the services the layings install.
 #include <cmath>
 #include <limits>
 
 #include "TRV_CBarMark.h"
-#include "TRV_CCPRMFrame.h"
-#include "TRV_CRcSLView.h"
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
-#include "trv_objectopen.h"
+#include "trv_modelservices.h"
 
 namespace {
+
+const TRV_LayingServices& layings() { return trvLayingServices(); }
 
 // Each laying line among the mark's children that opens for read (erased ones do not).
 template <typename Visit>
@@ -20,7 +20,7 @@ void forEachLayingLine(const TRV_CBarMark& mark, Visit&& visit) {
   TRV_DAVTransactionManager scope(mark.database());
   for (int i = 0; i < children.length(); ++i) {
     if (children[i].isNull()) continue;
-    if (const auto* line = trvGetObject<TRV_CRcSLView>(scope, children[i], AcDb::kForRead)) visit(*line);
+    if (const auto* line = trvOpenLayingLine(scope, children[i], AcDb::kForRead)) visit(*line);
   }
 }
 
@@ -40,10 +40,10 @@ int truncatedCount(double count) {
 
 double TRV_CBarMark::getVE_CM(int* flag, std::map<double, int>* lengths) const {
   if (flag != nullptr) *flag = 0;
-  if (TRV_CCPRMFrame::getAllCPRMFrames().empty()) return m_VECurrentMeter;
+  if (layings().anyCPRMFrames == nullptr || !layings().anyCPRMFrames()) return m_VECurrentMeter;
   double sum = 0.0;
   forEachLayingLine(*this, [&](const TRV_CRcSLView& line) {
-    if (countsRunningMetres(line.getLayingType())) sum += line.getVE_CM(flag, lengths);
+    if (countsRunningMetres(layings().getLayingType(line))) sum += layings().getVE_CM(line, flag, lengths);
   });
   return roundVESum(sum);
 }
@@ -53,11 +53,11 @@ void TRV_CBarMark::getSumDemerge(CString& text) const {
   // multiplier, so that a large multiplier costs nothing.
   std::map<int, long long> occurrences;
   forEachLayingLine(*this, [&](const TRV_CRcSLView& line) {
-    if (!line.getDrawNrOfBars() || !line.getDrawTextBlock()) return;
+    if (!layings().getDrawNrOfBars(line) || !layings().getDrawTextBlock(line)) return;
     // Counts not above 0 are never written: their multiplier is not looked up.
-    const int count = truncatedCount(line.getRealNumberOfBars(0, 0));
+    const int count = truncatedCount(layings().getRealNumberOfBars(line, 0, 0));
     if (count <= 0) return;
-    const long long multiplier = static_cast<long long>(line.getMulti()) * line.getMultiplier();
+    const long long multiplier = static_cast<long long>(layings().getMulti(line)) * layings().getMultiplier(line);
     if (multiplier > 0) occurrences[count] += multiplier;
   });
   for (const auto& [count, times] : occurrences) {

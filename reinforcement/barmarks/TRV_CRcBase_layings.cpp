@@ -1,17 +1,16 @@
 // What a model object asks of its laying children: their bars, their counts, and the
-// consistency test that walks them. Kept with the layings, which the bar marks do not see.
+// consistency test that walks them and its views. The layings and the bar-mark views are
+// reached through the services they install.
 #include <cmath>
 #include <limits>
 
 #include "TRV_CBarMark.h"
-#include "TRV_CLayingBase.h"
 #include "TRV_CMeshParam.h"
-#include "TRV_CRcBMView.h"
 #include "TRV_CRcBase.h"
-#include "TRV_CRcSLView.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_barfunctions.h"
 #include "trv_checkscope.h"
+#include "trv_modelservices.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 
@@ -22,29 +21,33 @@ constexpr const char* kSource = "rc_basedbx";
 // One flag for the checks of all model objects: a check never runs inside another.
 bool s_CheckRunning = false;
 
+const TRV_LayingServices& layings() { return trvLayingServices(); }
+
 void assertThat(bool holds, const char* text, int line) {
   if (!holds) trvAssertFailed(text, kSource, line);
 }
 
-// The children in list order up to the first null id, each opened as T (or skipped).
+// The children in list order up to the first null id, each opened by open (or skipped).
 template <typename T, typename Visit>
-void forEachChild(const TRV_CRcBase& object, bool openErased, Visit&& visit) {
+void forEachChild(const TRV_CRcBase& object, bool openErased,
+                  T* (*open)(TRV_DAVTransactionManager&, const AcDbObjectId&, AcDb::OpenMode, bool),
+                  Visit&& visit) {
   const AcDbObjectIdArray& children = object.getChildIds();
   TRV_DAVTransactionManager scope(object.database());
   for (int i = 0; i < children.length() && !children[i].isNull(); ++i)
-    if (const T* child = trvGetObject<T>(scope, children[i], AcDb::kForRead, openErased))
-      visit(*child);
+    if (const T* child = open(scope, children[i], AcDb::kForRead, openErased)) visit(*child);
 }
 
 }  // namespace
 
 void TRV_CRcBase::getAllBV1SB(std::set<const TRV_CViewObject*>& result) const {
-  forEachChild<TRV_CRcSLView>(*this, true, [&](const TRV_CRcSLView& laying) { laying.getAllBV1SB(result); });
+  forEachChild(*this, true, &trvOpenLayingLine,
+               [&](const TRV_CRcSLView& laying) { layings().getAllBV1SB(laying, result); });
 }
 
 void TRV_CRcBase::barsInExtents(std::vector<TRV_CViewObject*>& result, const AcDbExtents& extents) const {
-  forEachChild<TRV_CLayingBase>(*this, false,
-                                [&](const TRV_CLayingBase& laying) { laying.barsInExtents(result, extents); });
+  forEachChild(*this, false, &trvOpenLaying,
+               [&](const TRV_CLayingBase& laying) { layings().barsInExtents(laying, result, extents); });
 }
 
 double TRV_CRcBase::getRealNumberOfBars(int a, int b, const CString& group) const {
@@ -52,7 +55,7 @@ double TRV_CRcBase::getRealNumberOfBars(int a, int b, const CString& group) cons
   // smallest int as its "no count" answer.
   if (const TRV_CBarMark* mark = dynamic_cast<const TRV_CBarMark*>(this); mark != nullptr && !group.IsEmpty()) {
     const TRV_CRcBMView* orig = mark->getBMOrig();
-    if (orig != nullptr && orig->getViewType() == TRV_CViewObject::kVE_BM && mark->getGroup() != group)
+    if (orig != nullptr && trvBMViewServices().isVEView(*orig) && mark->getGroup() != group)
       return static_cast<double>(std::numeric_limits<int>::min());
   }
   long long sum = 0;
@@ -60,17 +63,17 @@ double TRV_CRcBase::getRealNumberOfBars(int a, int b, const CString& group) cons
   const bool countInBlocks = meshParam != nullptr && meshParam->getCountInBlks() != 0;
   TRV_DAVTransactionManager scope(database());
   for (int i = 0; i < m_ChildIdList.length(); ++i) {
-    const TRV_CRcSLView* laying = trvGetObject<TRV_CRcSLView>(scope, m_ChildIdList[i], AcDb::kForRead);
-    if (laying == nullptr || !laying->getDrawTextBlock() || !laying->getDrawNrOfBars()) continue;
-    if (!group.IsEmpty() && laying->getGroup() != group) continue;
+    TRV_CRcSLView* laying = trvOpenLayingLine(scope, m_ChildIdList[i], AcDb::kForRead);
+    if (laying == nullptr || !layings().getDrawTextBlock(*laying) || !layings().getDrawNrOfBars(*laying)) continue;
+    if (!group.IsEmpty() && layings().getGroup(*laying) != group) continue;
     // Truncated, and held inside the int range before the conversion.
-    const double count = laying->getRealNumberOfBars(a, b);
+    const double count = layings().getRealNumberOfBars(*laying, a, b);
     if (!std::isfinite(count)) continue;
     long long bars = static_cast<long long>(
         std::fmax(std::fmin(count, std::numeric_limits<int>::max()), std::numeric_limits<int>::min()));
     // A laying inside a block definition counts once per insert of that block.
-    if (countInBlocks && laying->kindOfBlock() == TRV_CNBEnums::kStdBlock)
-      bars *= insertFactorOfBlock(laying->ownerId());
+    if (countInBlocks && layings().kindOfBlock(*laying) == TRV_CNBEnums::kStdBlock)
+      bars *= insertFactorOfBlock(layings().objectOf(*laying)->ownerId());
     sum += bars;
   }
   return static_cast<double>(sum);
@@ -106,7 +109,7 @@ void TRV_CRcBase::check() const {
     }
     if (child->isAProxy()) return;
     const auto* modelChild = dynamic_cast<const TRV_CRcBase*>(child);
-    const auto* layingChild = dynamic_cast<const TRV_CLayingBase*>(child);
+    const TRV_CLayingBase* layingChild = layings().asLaying != nullptr ? layings().asLaying(child) : nullptr;
     assertThat(modelChild != nullptr || layingChild != nullptr, "pRcChild || pLayingChild", __LINE__);
     if (modelChild != nullptr) {
       if (firstModelChild == nullptr) firstModelChild = modelChild;
@@ -115,14 +118,14 @@ void TRV_CRcBase::check() const {
                    "!pRc1stChild || !pRcChild || pRcChild->objectId() != pRc1stChild->objectId()", __LINE__);
       modelChild->check();
     } else if (layingChild != nullptr) {
-      layingChild->check();
+      layings().check(*layingChild);
     }
   }
 
   if (m_pBarMark == nullptr) assertThat(m_ViewIdList.length() <= 1, "m_ViewIdList.length() <= 1", __LINE__);
   for (int i = 0; i < m_ViewIdList.length(); ++i) {
     if (m_ViewIdList[i].isNull() || m_ViewIdList[i].database() != database()) continue;
-    if (const TRV_CRcBMView* view = trvGetObject<TRV_CRcBMView>(scope, m_ViewIdList[i], AcDb::kForRead, true))
-      view->check();
+    if (const TRV_CRcBMView* view = trvOpenBMView(scope, m_ViewIdList[i], AcDb::kForRead, true))
+      trvBMViewServices().check(*view);
   }
 }
