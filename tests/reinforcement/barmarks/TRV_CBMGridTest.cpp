@@ -351,6 +351,19 @@ TEST_F(BMGrid, AReadGridRegistersAtItsFirstDrawAndASecondOneOfItsKindGoesWithThe
   EXPECT_EQ(TRV_CBMGrid::getBMGridSMNc(), nullptr);
 }
 
+// What a mark's views draw must not depend on whether the host drew the grid before them:
+// the first question for a mark's grid takes in the drawing's grid as its own draw would.
+TEST_F(BMGrid, AMarksGridIsKnownBeforeTheGridHasDrawn) {
+  auto* grid = unheldGrid(pt(0, 0));
+  append(grid);
+  auto* mark = new TRV_CBarMark();
+  mark->setLabelSubLabel({"1", ""});
+  append(mark);
+  EXPECT_EQ(TRV_CBMGrid::getBMGrid(mark), grid);
+  EXPECT_EQ(TRV_CBMGrid::getBMGridRC(), grid);
+  EXPECT_EQ(TRV_CBMGrid::getBMGridSM(), nullptr);
+}
+
 // A request to redraw a grid marks the held grid of its kind changed, so that the host draws
 // it again; UNDO and REDO only store the request.
 TEST_F(BMGrid, ARedrawRequestMarksTheHeldGridOfItsKindChanged) {
