@@ -264,7 +264,8 @@ const AcGePoint3d kTable7(31.0, 4.2, 0.0);
 const AcGePoint3d kGrid(0.0, 1.5, 0.0);
 const AcGePoint3d kStirrup(1.0, -0.8, 0.0);
 const AcGePoint3d kStirrupCopy(12.0, -0.8, 0.0);
-const AcGePoint3d kCopy3(24.0, -1.3, 0.0);
+const AcGePoint3d kCopy3(24.0, 0.25, 0.0);
+const AcGeVector3d kStirrupBlock(2.6, 2.2, 0.0);
 // The centres of what each viewport shows.
 const AcGePoint3d kUpperView(17.0, 4.6, 0.0);
 const AcGePoint3d kLowerView(6.0, -40.0, 0.0);
@@ -314,7 +315,8 @@ void addOriginalView(AcDbDatabase& db, TRV_CBarMark* mark, ShapeBuilder builder,
 // The distances of the leg dimensions' texts off their legs, by mark, for the marks whose legs
 // or hooks lie too close for the usual 0.15 m; in the order of the view's segments.
 const std::map<std::string, std::vector<double>> kDimensionsApart = {
-    {"1", {0.15, 0.15, 1.6, 2.2, 1.0, 1.0}}, {"8", {0.5, 0.15, 1.6, 2.2, 1.0, 1.0}}, {"4", {0.5, 0.15, 0.9}}, {"7", {0.15, -0.5}}};
+    {"1", {0.5, 0.15, 1.6, 2.2, 1.0, 1.0}}, {"8", {0.5, 0.15, 1.6, 2.2, 1.0, 1.0}}, {"3", {-0.2, 0.15}},
+    {"4", {0.5, -0.3, 0.9}}, {"5", {0.5}}, {"7", {-0.2, -0.5}}};
 
 // Every bar mark of the drawing gets one shown leg dimension per segment of its original
 // view (a spiral one for its diameter), its text set off the bar as the companion places it.
@@ -485,11 +487,13 @@ void addStirrupWithCopies(AcDbDatabase& db) {
   // The mesh's length across the stirrup: its label block gives it beside the bar's length.
   stirrup->setSMLength(2.40);
   append(db, db.modelSpaceId(), stirrup, nullptr);
-  // A view of the mark in the style: its bar's shape from the insert point, its block above.
+  // A view of the mark in the style: its bar's shape from the insert point, its block above
+  // and to the right, clear of the leg dimensions.
   auto addView = [&db](TRV_CBarMark* mark, TRV_CViewObject::ViewType type, const AcDbObjectId& style,
                        ShapeBuilder builder, const std::vector<double>& legs, const AcGePoint3d& insert,
-                       double angle) {
-    auto* view = new TRV_CRcBMView(nullptr, type, insert, angle, AcGeVector3d(2.6, 2.2, 0.0), 0);
+                       const AcGeVector3d& toBlock) {
+    constexpr double angle = 0.0;
+    auto* view = new TRV_CRcBMView(nullptr, type, insert, angle, toBlock, 0);
     view->reset(Adesk::kFalse, 0);
     buildShape(*view, builder, legs, insert, angle);
     view->setStyleId(style);
@@ -497,9 +501,9 @@ void addStirrupWithCopies(AcDbDatabase& db) {
     check(mark->addViewDBX(view) > 0, "giving a mark a view");
   };
   addView(stirrup, TRV_CViewObject::kOrig_BM, meshStyle->objectId(), createShapeB1, {0.60, 0.40},
-          plan::kStirrup, 0.0);
+          plan::kStirrup, plan::kStirrupBlock);
   addView(stirrup, TRV_CViewObject::kCopy_BM, meshStyle->objectId(), createShapeB1, {0.60, 0.40},
-          plan::kStirrupCopy, 0.0);
+          plan::kStirrupCopy, plan::kStirrupBlock);
   // The host keeps a closed object in memory: the mark found is given its view once closed.
   TRV_CBarMark* three = nullptr;
   forEachModelSpaceEntity(
@@ -513,7 +517,7 @@ void addStirrupWithCopies(AcDbDatabase& db) {
   check(three != nullptr, "finding mark 3");
   if (three != nullptr)
     addView(three, TRV_CViewObject::kCopy_BM, rcStyle->objectId(), createShapeA2, {0.80, 2.40},
-            plan::kCopy3, 0.0);
+            plan::kCopy3, AcGeVector3d(1.0, 1.2, 0.0));
 }
 
 // A drawing in metres with the demonstration bar marks "1" to "6" (shapes B1, C1, A2, form 26,
