@@ -3,11 +3,14 @@
 #include "TRV_CBMGrid.h"
 
 #include <cmath>
+#include <memory>
 
+#include "AcDbSymbolTableRecord.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcGePoint2d.h"
 #include "CString.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CDocData.h"
 #include "TRV_CMeshBarBase.h"
 #include "TRV_CModuleState.h"
 #include "TRV_CPM.h"
@@ -123,8 +126,37 @@ TRV_CBMGrid::Holder& TRV_CBMGrid::holderOf(GRID_TYPE gridType) {
   return gridType == kGridSM ? ms_pBMGridSMMDI : ms_pBMGridRCMDI;
 }
 
+void TRV_CBMGrid::settleDrawing(AcDbDatabase* db) {
+  if (db == nullptr || db != acdbHostApplicationServices()->workingDatabase()) return;
+  static TRV_CDocData<int> settled(0);
+  int& done = settled.get(db);
+  if (done != 0) return;
+  done = 1;
+  TRV_DAVTransactionManager scope(db);
+  auto* modelSpace = trvGetObject<AcDbBlockTableRecord>(scope, db->modelSpaceId(), AcDb::kForRead);
+  if (modelSpace == nullptr) return;
+  AcDbBlockTableRecordIterator* made = nullptr;
+  if (modelSpace->newIterator(made) != Acad::eOk || made == nullptr) return;
+  const std::unique_ptr<AcDbBlockTableRecordIterator> it(made);
+  for (; !it->done(); it->step()) {
+    AcDbObjectId id;
+    if (it->getEntityId(id) != Acad::eOk) continue;
+    AcDbObject* object = nullptr;
+    if (scope.getObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr || object->isErased()) continue;
+    if (auto* grid = TRV_CBMGrid::cast(object)) {
+      // As its own first draw would: a grid of model space that no other grid precedes.
+      TRV_CBMGrid*& held = holderOf(grid->m_GridType).get(db);
+      if (held == nullptr && !grid->isNewObject()) held = grid;
+    } else if (auto* mark = TRV_CBarMark::cast(object)) {
+      // As its own first draw would: a mark with views takes its place among the positions.
+      if (mark->getNrOfViews() > 0) mark->correctPM(TRUE);
+    }
+  }
+}
+
 const TRV_CBMGrid* TRV_CBMGrid::getBMGrid(const TRV_CBarMark* mark) {
   if (mark == nullptr) return nullptr;
+  settleDrawing(mark->database());
   return holderOf(mark->isAStirrup() != 0 ? kGridSM : kGridRC).get(mark->database());
 }
 

@@ -60,6 +60,10 @@ class TRV_REIN_API TRV_CBMGrid : public AcDbEntity {
   // ---- the drawing's grids ----
   // The grid of the mark's kind as held (an erased one included); null for a null mark.
   static const TRV_CBMGrid* getBMGrid(const TRV_CBarMark* mark);
+  // Takes in, once per drawing, the grids and the marks with views of the working drawing's
+  // model space as their own first draws would: what a view or a grid draws, and what the
+  // saved proxy graphics and the extents show, must not depend on which the host drew first.
+  static void settleDrawing(AcDbDatabase* db);
   // The grid of the view's bar mark; null without one.
   static const TRV_CBMGrid* getBMGrid(const TRV_CRcBMView* view);
   // The working drawing's grid of the kind; an erased one is forgotten and null answered.

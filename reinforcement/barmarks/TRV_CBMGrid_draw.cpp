@@ -120,6 +120,7 @@ void TRV_CBMGrid::commonDraw(AcGiCommonDraw* draw) {
       !settleHolder())
     return;
   setLineValues(draw);
+  settleDrawing(database());
   int fullRows = 0;
   int rest = 0;
   getNrOfExtents(fullRows, rest);

@@ -19,7 +19,9 @@ Usage: check_demo.py EXAMPLES OUT
   drawn in a colour too close to it (contrast ratio below 2).
 - the bar sample as a whole: every custom entity that draws carries proxy graphics within
   what the host draws of its layout, the listing names every custom entity, and every text
-  seen through a viewport of its sheet, turned ones included, reads upright.
+  seen through a viewport of its sheet, turned ones included, reads upright;
+- the bar sample's sheets: no two text boxes overlap (each box from the text's position,
+  font size, length and turn in the SVG).
 """
 import glob
 import math
@@ -693,6 +695,109 @@ def check_bar_sample(examples, out):
         fail(f'{name}: no layout shows texts through a turned viewport')
 
 
+# The text boxes of a picture, as the host's font model measures them: a text advances
+# TEXT_WIDTH_FACTOR x its font size per character unless the SVG gives its length
+# (textLength), less its leading and trailing blanks, and runs from its baseline up to its
+# font size. Two boxes that overlap by
+# more than TEXT_TOUCH of the smaller font size overlap on the sheet.
+TEXT_WIDTH_FACTOR = 0.6
+TEXT_TOUCH = 0.05
+
+
+def svg_transform(text):
+    """The affine matrix (a, b, c, d, e, f) of an SVG transform list of translate, rotate,
+    scale and matrix terms."""
+    m = (1.0, 0.0, 0.0, 1.0, 0.0, 0.0)
+    for name, args in re.findall(r'(translate|rotate|scale|matrix)\(([^)]*)\)', text or ''):
+        v = [float(x) for x in re.split(r'[ ,]+', args.strip()) if x]
+        if name == 'translate':
+            t = (1, 0, 0, 1, v[0], v[1] if len(v) > 1 else 0.0)
+        elif name == 'scale':
+            t = (v[0], 0, 0, v[1] if len(v) > 1 else v[0], 0, 0)
+        elif name == 'rotate':
+            r = math.radians(v[0])
+            t = (math.cos(r), math.sin(r), -math.sin(r), math.cos(r), 0, 0)
+            if len(v) == 3:
+                t = compose(compose((1, 0, 0, 1, v[1], v[2]), t), (1, 0, 0, 1, -v[1], -v[2]))
+        else:
+            t = tuple(v)
+        m = compose(m, t)
+    return m
+
+
+def compose(m, t):
+    a, b, c, d, e, f = m
+    a2, b2, c2, d2, e2, f2 = t
+    return (a * a2 + c * b2, b * a2 + d * b2, a * c2 + c * d2, b * c2 + d * d2, a * e2 + c * f2 + e, b * e2 + d * f2 + f)
+
+
+def text_boxes(path):
+    """[(text, font size, [four corners])] of the texts of an SVG, in its own coordinates;
+    a text that its viewport's clip rectangle cuts away entirely is not on the sheet."""
+    root = ElementTree.parse(path).getroot()
+    clips = {c.get('id'): c.find(SVG + 'rect') for c in root.iter(SVG + 'clipPath')}
+    boxes = []
+
+    def visible(corners, clip):
+        if clip is None:
+            return True
+        x, y = float(clip.get('x')), float(clip.get('y'))
+        rect = [(x, y), (x + float(clip.get('width')), y), (x + float(clip.get('width')), y + float(clip.get('height'))),
+                (x, y + float(clip.get('height')))]
+        return overlap_depth(corners, rect) > 0
+
+    def walk(element, matrix, clip=None):
+        matrix = compose(matrix, svg_transform(element.get('transform')))
+        if element.get('clip-path'):
+            clip = clips.get(element.get('clip-path')[len('url(#'):-1])
+        if element.tag == SVG + 'text' and (element.text or '').strip():
+            size = float(element.get('font-size', '0'))
+            length = element.get('textLength')
+            width = float(length) if length else len(element.text) * size * TEXT_WIDTH_FACTOR
+            x, y = float(element.get('x', '0')), float(element.get('y', '0'))
+            x -= {'middle': width / 2, 'end': width}.get(element.get('text-anchor'), 0.0)
+            # The box holds the characters drawn: the blanks that pad a text to its column do not.
+            advance = width / len(element.text)
+            x += advance * (len(element.text) - len(element.text.lstrip()))
+            width = advance * len(element.text.strip())
+            a, b, c, d, e, f = matrix
+            corners = [(a * px + c * py + e, b * px + d * py + f)
+                       for px, py in ((x, y), (x + width, y), (x + width, y - size), (x, y - size))]
+            if visible(corners, clip):
+                boxes.append((element.text, size, corners))
+        for child in element:
+            walk(child, matrix, clip)
+
+    walk(root, (1.0, 0.0, 0.0, 1.0, 0.0, 0.0))
+    return boxes
+
+
+def overlap_depth(one, other):
+    """How far two convex polygons overlap: the least depth over their edges' normals (the
+    separating axes), 0 or less when they are apart."""
+    depth = math.inf
+    for polygon in (one, other):
+        for (x0, y0), (x1, y1) in zip(polygon, polygon[1:] + polygon[:1]):
+            nx, ny = y0 - y1, x1 - x0
+            norm = math.hypot(nx, ny)
+            if norm == 0:
+                continue
+            a = [(px * nx + py * ny) / norm for px, py in one]
+            b = [(px * nx + py * ny) / norm for px, py in other]
+            depth = min(depth, min(max(a), max(b)) - max(min(a), min(b)))
+    return depth
+
+
+def check_texts_apart(name, path):
+    """No two texts of the picture overlap: the sheet reads as a detailer lays it out."""
+    boxes = text_boxes(path)
+    for i, (text, size, corners) in enumerate(boxes):
+        for other, other_size, other_corners in boxes[i + 1:]:
+            if overlap_depth(corners, other_corners) > TEXT_TOUCH * min(size, other_size):
+                fail(f'{name}: {os.path.basename(path)}: "{text.strip()}" overlaps "{other.strip()}" '
+                     f'near {tuple(round(v, 1) for v in corners[0])}')
+
+
 for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     name = os.path.splitext(os.path.basename(source))[0]
     folder = os.path.join(out, name)
@@ -763,6 +868,9 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
             fail(f'{name}: {os.path.basename(layout)} is not a picture')
 
 check_bar_sample(examples, out)
+for layout in sorted(glob.glob(os.path.join(out, BAR_MARK_SAMPLE, BAR_MARK_SAMPLE + '-*.svg'))):
+    if not layout.endswith('-Model.svg'):
+        check_texts_apart(BAR_MARK_SAMPLE, layout)
 
 for message in failures:
     print(message)

@@ -2,6 +2,7 @@
 // the list-mesh store) and one with bar marks, their views, additions, tables and grid.
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,29 @@ void buildReinforcementDrawing(AcDbDatabase& db) {
   setMeshParams(db);
 }
 
+// Where the bar sample puts things, in metres of model space. The upper viewport shows the
+// marks at 1:100, where a text 3.5 mm high is 0.35 m; the lower one, turned, the long bar "6"
+// at 1:200: each label, dimension and table clear of the others at its viewport's scale, as a
+// detailer lays out a sheet.
+namespace plan {
+// The marks, three to a row.
+const AcGePoint3d kMark[] = {{1.0, 8.5, 0.0}, {12.0, 8.5, 0.0}, {24.0, 8.0, 0.0},
+                             {1.0, 3.5, 0.0}, {12.0, 4.5, 0.0}, {0.0, -40.0, 0.0}};
+const AcGePoint3d kTitle(-2.0, 11.0, 0.0);
+// Mark "7" and its table to the right of its view.
+const AcGePoint3d kMark7(24.0, 3.5, 0.0);
+const AcGePoint3d kTable7(31.0, 4.2, 0.0);
+// The stirrup "8" in the cell of its grid, its copy and the copy of "3" in the row below.
+const AcGePoint3d kGrid(0.0, 1.5, 0.0);
+const AcGePoint3d kStirrup(1.0, -0.8, 0.0);
+const AcGePoint3d kStirrupCopy(12.0, -0.8, 0.0);
+const AcGePoint3d kCopy3(24.0, 0.25, 0.0);
+const AcGeVector3d kStirrupBlock(2.6, 2.2, 0.0);
+// The centres of what each viewport shows.
+const AcGePoint3d kUpperView(17.0, 4.6, 0.0);
+const AcGePoint3d kLowerView(6.0, -40.0, 0.0);
+}  // namespace plan
+
 // A shape builder of the catalogue (flag false: a B1 is a stirrup with its lock).
 using ShapeBuilder = void (*)(AcDbPolyline&, const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&,
                               const AcGeMatrix3d&, double, const AcGeDoubleArray&, const AcGeDoubleArray&, bool);
@@ -275,10 +299,8 @@ void buildShape(AcDbPolyline& shape, ShapeBuilder builder, const std::vector<dou
 // The original view of a mark: its bar's bent shape from the insert point along the angle,
 // its text block above, its cap values set, in the drawing's reinforcement style.
 void addOriginalView(AcDbDatabase& db, TRV_CBarMark* mark, ShapeBuilder builder, const std::vector<double>& legs,
-                     const AcGePoint3d& insert, double angle, const double (&capped)[2]) {
-  const AcGeVector3d along(std::cos(angle), std::sin(angle), 0.0);
-  auto* view = new TRV_CRcBMView(nullptr, TRV_CViewObject::kOrig_BM, insert, angle,
-                                 along * 1.5 + AcGeVector3d(0.0, 0.5, 0.0), 0);
+                     const AcGePoint3d& insert, double angle, const double (&capped)[2], const AcGeVector3d& toBlock) {
+  auto* view = new TRV_CRcBMView(nullptr, TRV_CViewObject::kOrig_BM, insert, angle, toBlock, 0);
   // The view starts with its two vertices at the insert point.
   view->reset(Adesk::kFalse, 0);
   buildShape(*view, builder, legs, insert, angle);
@@ -290,6 +312,12 @@ void addOriginalView(AcDbDatabase& db, TRV_CBarMark* mark, ShapeBuilder builder,
   check(mark->addViewDBX(view) == 1, "giving the mark its view");
 }
 
+// The distances of the leg dimensions' texts off their legs, by mark, for the marks whose legs
+// or hooks lie too close for the usual 0.15 m; in the order of the view's segments.
+const std::map<std::string, std::vector<double>> kDimensionsApart = {
+    {"1", {0.5, 0.15, 1.6, 2.2, 1.0, 1.0}}, {"8", {0.5, 0.15, 1.6, 2.2, 1.0, 1.0}}, {"3", {-0.2, 0.15}},
+    {"4", {0.5, -0.3, 0.9}}, {"5", {0.5}}, {"7", {-0.2, -0.5}}};
+
 // Every bar mark of the drawing gets one shown leg dimension per segment of its original
 // view (a spiral one for its diameter), its text set off the bar as the companion places it.
 void addLegDimensions(AcDbDatabase& db) {
@@ -300,7 +328,12 @@ void addLegDimensions(AcDbDatabase& db) {
       const int count = shape == 12 ? 1 : (view != nullptr ? static_cast<int>(view->numVerts()) - 1 : 0);
       TRV_CDimValues beside;
       beside.m_PosLegDim = AcGeVector3d(0.0, 0.15, 0.0);
-      if (count > 0) mark->getDimDataNc().setVecDimValues(std::vector<TRV_CDimValues>(count, beside));
+      std::vector<TRV_CDimValues> dims(count > 0 ? count : 0, beside);
+      // Where legs lie close, their texts stand further off, each clear of the other.
+      const auto apart = kDimensionsApart.find(std::string(mark->getLabel()));
+      for (int i = 0; apart != kDimensionsApart.end() && i < count && i < static_cast<int>(apart->second.size()); ++i)
+        dims[i].m_PosLegDim = AcGeVector3d(0.0, apart->second[i], 0.0);
+      if (count > 0) mark->getDimDataNc().setVecDimValues(dims);
     }
     return true;
   });
@@ -325,10 +358,10 @@ void addEndMarkersAndBendingSymbols(AcDbDatabase& db) {
     if (auto* view = TRV_CRcBMView::cast(&entity)) {
       // Marker vectors are given along the bar's end: x along it, y to its left.
       const CString label = view->getLabel();
-      if (label == "1") view->setEndMarker(0, 1, AcGeVector3d(-0.4, -0.5, 0.0), AcGeVector3d());
-      if (label == "3") view->setEndMarker(1, 1, AcGeVector3d(0.3, 0.5, 0.0), AcGeVector3d());
+      if (label == "1") view->setEndMarker(0, 1, AcGeVector3d(-1.2, -0.6, 0.0), AcGeVector3d());
+      if (label == "3") view->setEndMarker(1, 1, AcGeVector3d(0.8, -0.6, 0.0), AcGeVector3d());
       if (label == "6") {
-        view->setEndMarker(0, 1, AcGeVector3d(-0.5, 0.6, 0.0), AcGeVector3d());
+        view->setEndMarker(0, 1, AcGeVector3d(-1.0, -2.0, 0.0), AcGeVector3d());
         view->setBendingSymbol(TRV_CViewObject::kUpBending, 0);
         view->setBendingSymbol(TRV_CViewObject::kDownBending, 1);
       }
@@ -343,7 +376,7 @@ void addEndMarkersAndBendingSymbols(AcDbDatabase& db) {
 // without their outline (the hooks of the B1 "1" rebuilt from the hook segment its view holds).
 void addBarMarkGrid(AcDbDatabase& db) {
   addLayer(db, "BMGRID", 8);
-  append(db, db.modelSpaceId(), new TRV_CBMGrid(TRV_CBMGrid::kGridRC, AcGePoint3d(24.0, 4.0, 0.0), 1), "BMGRID");
+  append(db, db.modelSpaceId(), new TRV_CBMGrid(TRV_CBMGrid::kGridSM, plan::kGrid, 1), "BMGRID");
 }
 
 // Additions at the bar ends and bends of the marks: a coupler at the start and a thread at
@@ -374,16 +407,16 @@ void addViewAdditions(AcDbDatabase& db) {
   addLayer(db, "ADDITIONS", 2);
   const Addition additions[] = {
       {"6", [](const AcDbObjectId& v) -> TRV_CAdditions* {
-         return new TRV_CRcCoupling(v, 0, AcGePoint3d(-1.0, -3.0, 0), 0.0, "MU25", "B500B");
+         return new TRV_CRcCoupling(v, 0, plan::kMark[5] + AcGeVector3d(-1.0, -1.0, 0), 0.0, "MU25", "B500B");
        }},
       {"6", [](const AcDbObjectId& v) -> TRV_CAdditions* {
-         return new TRV_CRcThread(v, 1, AcGePoint3d(12.3, -3.0, 0), 0.0, "M25", "B500B");
+         return new TRV_CRcThread(v, 1, plan::kMark[5] + AcGeVector3d(12.3, -1.0, 0), 0.0, "M25", "B500B");
        }},
       {"1", [](const AcDbObjectId& v) -> TRV_CAdditions* {
-         return new TRV_CRcNut(v, 0, AcGePoint3d(-1.5, 3.0, 0), 0.0, "AM10", "S235");
+         return new TRV_CRcNut(v, 0, plan::kMark[0] + AcGeVector3d(-2.5, -0.8, 0), 0.0, "AM10", "S235");
        }},
       {"3", [](const AcDbObjectId& v) -> TRV_CAdditions* {
-         return new TRV_CRcBending(v, 1, AcGePoint3d(8.6, 1.2, 0), 0.0, 4.0);
+         return new TRV_CRcBending(v, 1, plan::kMark[2] + AcGeVector3d(0.6, -0.8, 0), 0.0, 4.0);
        }},
   };
   for (const Addition& a : additions) {
@@ -411,7 +444,7 @@ void addViewAdditions(AcDbDatabase& db) {
 // with its variable-length table: B 1.20, 1.35 and 1.50 for 4, 4 (plus 2 additional) and 3
 // bars, a mean bar length of 21.3 / 13 = 1.638 m. The table stands to the right of its view.
 void addVariableLengthTable(AcDbDatabase& db) {
-  auto* table = new TRV_CRcBMStVar(nullptr, 3, AcGePoint3d(7.5, -3.5, 0.0));
+  auto* table = new TRV_CRcBMStVar(nullptr, 3, plan::kTable7);
   TRV_CStVarLeg column(1, 1.20, 1.50);
   column.setLegLength(3);
   const double lengths[] = {1.20, 1.35, 1.50};
@@ -430,7 +463,7 @@ void addVariableLengthTable(AcDbDatabase& db) {
   mark->setLabelSubLabel({"7", ""});
   table->setBarMarkId(append(db, db.modelSpaceId(), mark, nullptr));
   const double notCapped[2] = {0.0, 0.0};
-  addOriginalView(db, mark, createShapeA2, {0.30, 1.20}, AcGePoint3d(4.0, -4.0, 0.0), 0.0, notCapped);
+  addOriginalView(db, mark, createShapeA2, {0.30, 1.20}, plan::kMark7, 0.0, notCapped, AcGeVector3d(0.0, 1.2, 0.0));
 }
 
 // Mark "8", a closed B1 stirrup of the stirrup-mesh type S10, drawn as a mesh bar in the
@@ -454,11 +487,13 @@ void addStirrupWithCopies(AcDbDatabase& db) {
   // The mesh's length across the stirrup: its label block gives it beside the bar's length.
   stirrup->setSMLength(2.40);
   append(db, db.modelSpaceId(), stirrup, nullptr);
-  // A view of the mark in the style: its bar's shape from the insert point, its block above.
+  // A view of the mark in the style: its bar's shape from the insert point, its block above
+  // and to the right, clear of the leg dimensions.
   auto addView = [&db](TRV_CBarMark* mark, TRV_CViewObject::ViewType type, const AcDbObjectId& style,
                        ShapeBuilder builder, const std::vector<double>& legs, const AcGePoint3d& insert,
-                       double angle) {
-    auto* view = new TRV_CRcBMView(nullptr, type, insert, angle, AcGeVector3d(1.0, 0.6, 0.0), 0);
+                       const AcGeVector3d& toBlock) {
+    constexpr double angle = 0.0;
+    auto* view = new TRV_CRcBMView(nullptr, type, insert, angle, toBlock, 0);
     view->reset(Adesk::kFalse, 0);
     buildShape(*view, builder, legs, insert, angle);
     view->setStyleId(style);
@@ -466,9 +501,9 @@ void addStirrupWithCopies(AcDbDatabase& db) {
     check(mark->addViewDBX(view) > 0, "giving a mark a view");
   };
   addView(stirrup, TRV_CViewObject::kOrig_BM, meshStyle->objectId(), createShapeB1, {0.60, 0.40},
-          AcGePoint3d(12.0, -5.0, 0.0), 0.0);
+          plan::kStirrup, plan::kStirrupBlock);
   addView(stirrup, TRV_CViewObject::kCopy_BM, meshStyle->objectId(), createShapeB1, {0.60, 0.40},
-          AcGePoint3d(15.0, -5.0, 0.0), 0.0);
+          plan::kStirrupCopy, plan::kStirrupBlock);
   // The host keeps a closed object in memory: the mark found is given its view once closed.
   TRV_CBarMark* three = nullptr;
   forEachModelSpaceEntity(
@@ -482,7 +517,7 @@ void addStirrupWithCopies(AcDbDatabase& db) {
   check(three != nullptr, "finding mark 3");
   if (three != nullptr)
     addView(three, TRV_CViewObject::kCopy_BM, rcStyle->objectId(), createShapeA2, {0.80, 2.40},
-            AcGePoint3d(18.0, -5.0, 0.0), 0.0);
+            plan::kCopy3, AcGeVector3d(1.0, 1.2, 0.0));
 }
 
 // A drawing in metres with the demonstration bar marks "1" to "6" (shapes B1, C1, A2, form 26,
@@ -490,28 +525,10 @@ void addStirrupWithCopies(AcDbDatabase& db) {
 // "RC_STANDARD": the first five bent in a row along X, turned and with their text blocks
 // placed, the long A1 below them capped at both ends. Bar marks are invisible: info and list
 // show them; their views show them in the drawing.
-// The sheet "Layout1" of the bar sample: an A3 sheet in millimetres with two viewports onto
-// all that model space holds, the upper one as drawn, the lower one turned by 30 degrees, so
-// that texts seen through a turned view can be checked to stay readable. Each shows the
-// model at the largest usual scale that fits its rectangle.
+// The sheet "Layout1" of the bar sample: an A3 sheet in millimetres with two viewports, the
+// upper one onto the marks at 1:100 as drawn, the lower one onto the long bar at 1:200 turned
+// by 30 degrees, so that texts seen through a turned view can be checked to stay readable.
 void addBarMarkLayout(AcDbDatabase& db) {
-  AcDbExtents model;  // as the entities measure themselves; a bar mark has no extents
-  AcDbBlockTableRecord* modelSpace = nullptr;
-  if (acdbOpenObject(modelSpace, db.modelSpaceId(), AcDb::kForRead) == Acad::eOk) {
-    AcDbBlockTableRecordIterator* it = nullptr;
-    modelSpace->newIterator(it);
-    for (; it && !it->done(); it->step()) {
-      AcDbEntity* entity = nullptr;
-      if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
-      AcDbExtents extents;
-      if (entity->getGeomExtents(extents) == Acad::eOk) model.addExt(extents);
-      entity->close();
-    }
-    delete it;
-    modelSpace->close();
-  }
-  check(!model.isEmpty(), "measuring model space");
-  if (model.isEmpty()) return;
   AcDbLayout* layout = nullptr;
   AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
   const AcDbObjectId layoutId = manager ? manager->findLayoutNamed("Layout1", &db) : AcDbObjectId();
@@ -522,25 +539,19 @@ void addBarMarkLayout(AcDbDatabase& db) {
   addLayer(db, "VIEWPORTS", 9);
   append(db, paperId, polyline({{0, 0}, {420, 0}, {420, 297}, {0, 297}}, true), nullptr);
 
-  const AcGePoint3d centre = model.minPoint() + (model.maxPoint() - model.minPoint()) / 2.0;
-  // With a tenth of a margin around what is drawn.
-  const double width = 1.1 * (model.maxPoint().x - model.minPoint().x);
-  const double height = 1.1 * (model.maxPoint().y - model.minPoint().y);
   constexpr double kPaperWidth = 400.0, kPaperHeight = 136.0;
   struct Sheet {
     double paperCentreY;
     double twistDegrees;
+    int scale;  // 1:scale, millimetres of paper per metre of the model: 1000 / scale
+    AcGePoint3d target;
     const char* title;
   };
-  for (const Sheet& sheet : {Sheet{218.0, 0.0, "BAR VIEWS"}, Sheet{79.0, 30.0, "BAR VIEWS TURNED BY 30 DEGREES"}}) {
+  for (const Sheet& sheet : {Sheet{218.0, 0.0, 100, plan::kUpperView, "BAR VIEWS"},
+                             Sheet{79.0, 30.0, 200, plan::kLowerView, "BAR VIEWS TURNED BY 30 DEGREES"}}) {
     const double twist = sheet.twistDegrees * 3.14159265358979323846 / 180.0;
-    const double turnedWidth = width * std::cos(twist) + height * std::sin(twist);
-    const double turnedHeight = width * std::sin(twist) + height * std::cos(twist);
-    int scale = 0;  // 1:scale, millimetres of paper per metre of the model: 1000 / scale
-    for (int usual : {20, 25, 50, 100, 125, 200, 250, 500, 1000}) {
-      scale = usual;
-      if (turnedWidth * 1000.0 / usual <= kPaperWidth && turnedHeight * 1000.0 / usual <= kPaperHeight) break;
-    }
+    const int scale = sheet.scale;
+    const AcGePoint3d centre = sheet.target;
     auto* viewport = new AcDbViewport();
     viewport->setCenterPoint(AcGePoint3d(210, sheet.paperCentreY, 0));
     viewport->setWidth(kPaperWidth);
@@ -570,7 +581,7 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
   addLinetype(db, "CENTER", "Center ____ _ ____", 2.0);
   addRcStyle(db);
   append(db, db.modelSpaceId(),
-         new AcDbText(AcGePoint3d(0, 0, 0), "BAR MARKS", AcDbObjectId::kNull, 0.5, 0.0), "TEXT");
+         new AcDbText(plan::kTitle, "BAR MARKS", AcDbObjectId::kNull, 0.5, 0.0), "TEXT");
   struct Mark {
     const char* label;
     int shape;
@@ -580,16 +591,17 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
     AcGePoint3d insert;
     double angle;
     double capped[2];
+    AcGeVector3d toBlock;
   };
   const Mark marks[] = {
-      {"1", 0, createShapeB1, 10.0, {0.60, 0.40}, AcGePoint3d(0.0, 2.0, 0.0), 0.0, {0.0, 0.0}},
-      {"2", 3, createShapeC1, 12.0, {1.20, 0.60, 0.50}, AcGePoint3d(4.0, 2.0, 0.0), 0.1, {0.0, 0.0}},
-      {"3", 18, createShapeA2, 16.0, {0.80, 2.40}, AcGePoint3d(8.0, 2.0, 0.0), 0.2, {0.0, 0.0}},
-      {"4", 26, createShape13, 20.0, {1.60, 0.40, 1.20}, AcGePoint3d(12.0, 2.0, 0.0), 0.3, {0.0, 0.0}},
-      {"5", 12, createShapeE1, 8.0, {1.00}, AcGePoint3d(16.0, 2.0, 0.0), 0.4, {0.0, 0.0}},
+      {"1", 0, createShapeB1, 10.0, {0.60, 0.40}, plan::kMark[0], 0.0, {0.0, 0.0}, {0.0, 1.5, 0.0}},
+      {"2", 3, createShapeC1, 12.0, {1.20, 0.60, 0.50}, plan::kMark[1], 0.1, {0.0, 0.0}, {0.0, 1.5, 0.0}},
+      {"3", 18, createShapeA2, 16.0, {0.80, 2.40}, plan::kMark[2], 0.2, {0.0, 0.0}, {0.0, 1.5, 0.0}},
+      {"4", 26, createShape13, 20.0, {1.60, 0.40, 1.20}, plan::kMark[3], 0.3, {0.0, 0.0}, {0.0, 1.5, 0.0}},
+      {"5", 12, createShapeE1, 8.0, {1.00}, plan::kMark[4], 0.4, {0.0, 0.0}, {0.0, 1.5, 0.0}},
       // 12 m drawn shortened: each end keeps the style's supernatant beside a break, the
       // length up to its cut is left out (the second cut is read on what the first leaves).
-      {"6", 17, createShapeA1, 25.0, {12.00}, AcGePoint3d(0.0, -2.0, 0.0), 0.0, {0.25, 0.75}},
+      {"6", 17, createShapeA1, 25.0, {12.00}, plan::kMark[5], 0.0, {0.25, 0.75}, {1.5, 2.5, 0.0}},
   };
   for (const Mark& m : marks) {
     TRV_CExGeoAdds geo;
@@ -608,7 +620,7 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
                                   m.diameter * 2.0 / 1000.0);
     mark->setLabelSubLabel({m.label, ""});
     append(db, db.modelSpaceId(), mark, nullptr);
-    addOriginalView(db, mark, m.builder, m.legs, m.insert, m.angle, m.capped);
+    addOriginalView(db, mark, m.builder, m.legs, m.insert, m.angle, m.capped, m.toBlock);
   }
   addVariableLengthTable(db);
   addStirrupWithCopies(db);

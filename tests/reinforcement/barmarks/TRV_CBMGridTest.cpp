@@ -351,6 +351,40 @@ TEST_F(BMGrid, AReadGridRegistersAtItsFirstDrawAndASecondOneOfItsKindGoesWithThe
   EXPECT_EQ(TRV_CBMGrid::getBMGridSMNc(), nullptr);
 }
 
+// What a mark's views draw must not depend on whether the host drew the grid before them:
+// the first question for a mark's grid takes in the drawing's grid as its own draw would.
+TEST_F(BMGrid, AMarksGridIsKnownBeforeTheGridHasDrawn) {
+  auto* grid = unheldGrid(pt(0, 0));
+  append(grid);
+  auto* mark = new TRV_CBarMark();
+  mark->setLabelSubLabel({"1", ""});
+  append(mark);
+  EXPECT_EQ(TRV_CBMGrid::getBMGrid(mark), grid);
+  EXPECT_EQ(TRV_CBMGrid::getBMGridRC(), grid);
+  EXPECT_EQ(TRV_CBMGrid::getBMGridSM(), nullptr);
+}
+
+// Saved or measured before its marks have drawn, a grid still has a cell for each of them.
+TEST_F(BMGrid, AGridCountsTheMarksOfItsDrawingThatHaveNotDrawnYet) {
+  auto* grid = unheldGrid(pt(0, 0));
+  append(grid);
+  for (const char* label : {"1", "2"}) {
+    auto* mark = new TRV_CBarMark();
+    mark->setLabelSubLabel({label, ""});
+    const AcDbObjectId markId = append(mark);
+    auto* view = new TRV_CRcBMView(TRV_CViewObject::kOrig_BM);
+    view->setBarMarkId(markId);
+    append(view);
+    ASSERT_EQ(mark->addViewDBX(view), 1);
+  }
+  // Two cells of a row of three: the top and bottom lines and three verticals.
+  expectLines(drawnLines(*grid), {{pt(0, 0), pt(5, 0)},
+                                  {pt(0, -1.5), pt(5, -1.5)},
+                                  {pt(0, -1.5), pt(0, 0)},
+                                  {pt(2.5, -1.5), pt(2.5, 0)},
+                                  {pt(5, -1.5), pt(5, 0)}});
+}
+
 // A request to redraw a grid marks the held grid of its kind changed, so that the host draws
 // it again; UNDO and REDO only store the request.
 TEST_F(BMGrid, ARedrawRequestMarksTheHeldGridOfItsKindChanged) {
