@@ -39,9 +39,13 @@ class AcDbViewport;
 //    and a stroke's width in user units is the lineweight in mm (0.25 mm draws 0.25).
 //  - Polylines are <polyline>, polygons closed paths (filled when the fill type is always),
 //    circles <circle>, arcs SVG arc commands (sectors and chords closed), meshes and shells
-//    their edges. Texts are <text> at their position turned along their direction, font-size
+//    their edges; a filled shell (a solid hatch) is one path of all its faces with
+//    fill-rule="evenodd", so that its holes stay open. Texts are <text> at their position turned along their direction, font-size
 //    the height, x scaled by the width factor and sheared by the oblique angle, their length
 //    fixed to the host font metric's width; displayed characters in UTF-8, XML-escaped.
+//    A text lower than one unit scales its own coordinate system down by a power of ten and
+//    writes font-size and textLength in it (height 0.25: scale(0.1), font-size 2.5), so that
+//    no viewer lays out a font smaller than one unit.
 //  - Geometry is projected on the plan (x, y): circles and arcs in tilted planes draw as in
 //    plan. Not drawn: unbounded lines (xline, ray: they have no extents), device-coordinate
 //    primitives, raster images, empty texts and texts of height 0.0001 or less or FLT_MAX.

@@ -98,18 +98,26 @@ void writeMesh(const HostDrawRecord& r, ElementWriter& writer) {
   }
 }
 
-// Each face (a hole when its count is negative) as its closed outline.
-void writeShell(const HostDrawRecord& r, ElementWriter& writer) {
+// A filled shell is one area of all its faces (holes, whose counts are negative, included)
+// by the even-odd rule; an open one shows each face's closed outline.
+void writeShell(const HostDrawRecord& r, bool filled, ElementWriter& writer) {
+  std::vector<std::vector<AcGePoint3d>> faces;
   for (std::size_t i = 0; i < r.faceList.size();) {
     const std::size_t n = static_cast<std::size_t>(std::abs(r.faceList[i]));
-    std::vector<AcGePoint3d> face;
+    std::vector<AcGePoint3d>& face = faces.emplace_back();
     for (std::size_t k = 1; k <= n && i + k < r.faceList.size(); ++k) {
       const Adesk::Int32 index = r.faceList[i + k];
       if (index >= 0 && static_cast<std::size_t>(index) < r.points.size()) face.push_back(r.points[index]);
     }
+    i += n + 1;
+  }
+  if (filled) {
+    writer.loops(faces);
+    return;
+  }
+  for (std::vector<AcGePoint3d>& face : faces) {
     if (!face.empty()) face.push_back(face.front());
     writer.polyline(face);
-    i += n + 1;
   }
 }
 
@@ -149,7 +157,7 @@ void writePrimitive(const HostDrawRecord& r, const AcGeMatrix3d& eyeToWorld, Ele
       writeMesh(r, writer);
       break;
     case HostDrawPrimitive::kShell:
-      writeShell(r, writer);
+      writeShell(r, r.traits.fillType == kAcGiFillAlways, writer);
       break;
     default:
       break;  // unbounded lines and device-coordinate output

@@ -201,6 +201,12 @@ void textFrame(const HostDrawRecord& r, AcGeVector3d& dir, AcGeVector3d& up) {
 
 }  // namespace
 
+double textMagnification(double height) {
+  double magnify = 1.0;
+  while (height * magnify < 1.0 && magnify < 1e12) magnify *= 10.0;
+  return magnify;
+}
+
 bool textDrawn(const HostDrawRecord& r) {
   return r.height > 1e-4 && r.height < FLT_MAX && !host::text::displayText(r.text.c_str(), -1, r.raw).empty();
 }
@@ -234,15 +240,34 @@ void ElementWriter::polyline(const std::vector<AcGePoint3d>& points) {
 
 void ElementWriter::polygon(const std::vector<AcGePoint3d>& points) {
   if (points.size() < 2) return;
-  m_out += "<path d=\"M";
+  m_out += "<path d=\"";
+  appendLoop(points);
+  m_out += '"';
+  style(true);
+  m_out += "/>\n";
+}
+
+void ElementWriter::loops(const std::vector<std::vector<AcGePoint3d>>& loops) {
+  std::size_t drawn = 0;
+  for (const std::vector<AcGePoint3d>& loop : loops) {
+    if (loop.size() < 2) continue;
+    m_out += drawn++ == 0 ? "<path d=\"" : " ";
+    appendLoop(loop);
+  }
+  if (drawn == 0) return;
+  m_out += "\" fill-rule=\"evenodd\"";
+  style(true);
+  m_out += "/>\n";
+}
+
+void ElementWriter::appendLoop(const std::vector<AcGePoint3d>& points) {
+  m_out += 'M';
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (i) m_out += " L";
     appendPt(m_out, points[i]);
     m_bounds.add(points[i]);
   }
-  m_out += " Z\"";
-  style(true);
-  m_out += "/>\n";
+  m_out += " Z";
 }
 
 void ElementWriter::arc(const Arc& arc) {
@@ -349,8 +374,16 @@ void ElementWriter::text(const HostDrawRecord& r) {
     step(" scale(", widthFactor);
     m_out += " 1)";
   }
-  step("\" font-size=\"", r.height);
-  step("\" text-anchor=\"start\" textLength=\"", width);
+  // Viewers lay glyphs out in the text's own units, and some (librsvg) hint a font smaller
+  // than one unit into garbage: a small text scales its coordinate system by a power of ten
+  // so that its font size is at least 1 there.
+  const double magnify = textMagnification(r.height);
+  if (magnify != 1.0) {
+    step(" scale(", 1.0 / magnify);
+    m_out += ')';
+  }
+  step("\" font-size=\"", r.height * magnify);
+  step("\" text-anchor=\"start\" textLength=\"", width * magnify);
   m_out += "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"";
   m_out += m_color;
   m_out += "\">";

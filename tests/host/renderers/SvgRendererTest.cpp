@@ -14,6 +14,7 @@
 #include "AcDbCircle.h"
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
+#include "AcDbHatch.h"
 #include "AcDbLine.h"
 #include "AcDbSolid.h"
 #include "AcDbSymbolTable.h"
@@ -198,6 +199,48 @@ TEST_F(SvgFixture, HostEntitiesLandAtTheirFlippedCoordinates) {
   // From (45, 10) counter-clockwise to (40, 15).
   EXPECT_NE(svg.find("<path d=\"M45,-10 A5,5 0 0,0 40,-15\""), std::string::npos) << svg;
   EXPECT_NE(svg.find("transform=\"translate(4 -30)\" font-size=\"2.5\""), std::string::npos) << svg;
+}
+
+// A solid hatch with an inner loop is one path of both loops filled by the even-odd rule,
+// so the hole stays open.
+TEST_F(SvgFixture, ASolidHatchIsOneEvenOddPathSoItsHoleStaysOpen) {
+  auto* hatch = new AcDbHatch();
+  AcGePoint2dArray outer, inner;
+  for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(10, 0), AcGePoint2d(10, 8), AcGePoint2d(0, 8)})
+    outer.append(p);
+  for (const AcGePoint2d& p : {AcGePoint2d(2, 2), AcGePoint2d(8, 2), AcGePoint2d(8, 6), AcGePoint2d(2, 6)})
+    inner.append(p);
+  hatch->appendLoop(AcDbHatch::kExternal, outer, AcGeDoubleArray());
+  hatch->appendLoop(AcDbHatch::kOutermost, inner, AcGeDoubleArray());
+  append(hatch);
+
+  const std::string svg = render();
+  EXPECT_EQ(count(svg, "<path"), 1) << svg;
+  EXPECT_NE(svg.find("<path d=\"M0,0 L10,0 L10,-8 L0,-8 Z M2,-2 L8,-2 L8,-6 L2,-6 Z\" fill-rule=\"evenodd\""),
+            std::string::npos)
+      << svg;
+}
+
+// No viewer lays out a font below one unit: a small text scales its own units by a power of
+// ten, its place, height and length as drawn.
+TEST_F(SvgFixture, ASmallTextScalesItsOwnUnitsSoItsFontIsAtLeastOne) {
+  const struct {
+    double height;
+    const char* expected;
+  } cases[] = {
+      {2.5, "transform=\"translate(0 0)\" font-size=\"2.5\" text-anchor=\"start\" textLength=\"3\""},
+      {1.0, "transform=\"translate(0 -10)\" font-size=\"1\" text-anchor=\"start\" textLength=\"1.2\""},
+      {0.25, "transform=\"translate(0 -20) scale(0.1)\" font-size=\"2.5\" text-anchor=\"start\" textLength=\"3\""},
+      {0.0875,
+       "transform=\"translate(0 -30) scale(0.01)\" font-size=\"8.75\" text-anchor=\"start\" textLength=\"10.5\""},
+  };
+  double y = 0;
+  for (const auto& c : cases) {
+    append(new AcDbText(AcGePoint3d(0, y, 0), "AB", AcDbObjectId::kNull, c.height));
+    y += 10;
+  }
+  const std::string svg = render();
+  for (const auto& c : cases) EXPECT_NE(svg.find(c.expected), std::string::npos) << c.height << "\n" << svg;
 }
 
 TEST_F(SvgFixture, CoordinatesPrintAsTwelveSignificantDigitsWherever) {
