@@ -13,7 +13,7 @@ import ezdxf
 
 
 def make(path):
-    doc = ezdxf.new("R2010", setup=True)
+    doc = ezdxf.new("R2000", setup=True)
     doc.layers.add("WALLS", color=1)
     doc.layers.add("DOORS", color=3)
     doc.layers.add("HIDDEN", color=5, linetype="HIDDEN")

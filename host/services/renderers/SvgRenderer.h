@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -51,7 +52,8 @@ class AcDbViewport;
 //    primitives, raster images, empty texts and texts of height 0.0001 or less or FLT_MAX.
 //  - Primitives on a layer that is off or frozen are not drawn.
 //  - A proxy entity draws its proxy graphics; a proxy without them draws nothing and is
-//    counted (notDrawn()).
+//    counted under its kind (notDrawn()): the DXF name of a standard entity the host keeps
+//    without modelling it (ELLIPSE, DIMENSION ...), else the class it stands for.
 //
 // A paper-space layout draws in paper units: first model space as seen through each viewport
 // of the layout that is on (the layout's own paper-space viewport, number 1, shows nothing),
@@ -66,6 +68,9 @@ class AcDbViewport;
 // The screen a picture is made for. kDefault: dark for model space (as CAD users look at it),
 // light for a paper-space layout (paper).
 enum class SvgBackground { kDefault, kDark, kLight };
+
+// The kinds of entity left undrawn, each with how many: the drawing keeps them unchanged.
+using SvgNotDrawn = std::map<std::string, int>;
 
 class HOST_API SvgRenderer {
  public:
@@ -111,8 +116,8 @@ class HOST_API SvgRenderer {
   // Set before drawing: the colours are resolved as the primitives are converted.
   void setBackground(SvgBackground background) { m_background = background; }
   bool darkBackground() const;
-  // Proxy entities drawn so far that carry no proxy graphics: nothing shows of them.
-  int notDrawn() const { return static_cast<int>(m_notDrawn.size()); }
+  // Proxy entities drawn so far that carry no proxy graphics (nothing shows of them), by kind.
+  SvgNotDrawn notDrawn() const;
 
  private:
   bool layerShown(AcDbObjectId layerId) const;
@@ -126,7 +131,7 @@ class HOST_API SvgRenderer {
   HostRecordingWorldDraw m_worldDraw;  // draws into the viewport draw's recording
   bool m_paperSpace = false;           // drawLayout drew a paper-space layout
   SvgBackground m_background = SvgBackground::kDefault;
-  std::set<AcDbObjectId> m_notDrawn;  // proxies that drew nothing
+  std::map<AcDbObjectId, std::string> m_notDrawn;  // proxies that drew nothing, with their kind
   std::vector<ViewportPicture> m_viewports;
   struct Converted;
   std::shared_ptr<Converted> m_converted;  // set by convertAsDrawn
@@ -134,16 +139,16 @@ class HOST_API SvgRenderer {
 };
 
 // Model space as an SVG document. False with a message when it could not be drawn. notDrawn
-// (when given) receives the number of proxies without graphics.
+// (when given) receives the kinds of proxies without graphics and their numbers.
 HOST_API bool renderModelSpaceSvg(AcDbDatabase& db, std::string& svg, std::string& error,
-                                  SvgBackground background = SvgBackground::kDefault, int* notDrawn = nullptr);
+                                  SvgBackground background = SvgBackground::kDefault, SvgNotDrawn* notDrawn = nullptr);
 // A layout ("Model" or a paper-space layout, by name without regard to case) as an SVG
 // document. False with a message when there is no such layout or it could not be drawn.
 HOST_API bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::string& svg, std::string& error,
-                              SvgBackground background = SvgBackground::kDefault, int* notDrawn = nullptr);
+                              SvgBackground background = SvgBackground::kDefault, SvgNotDrawn* notDrawn = nullptr);
 // The same, written to out as it is made: for large drawings, whose text need not be held.
 HOST_API bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::ostream& out, std::string& error,
-                              SvgBackground background = SvgBackground::kDefault, int* notDrawn = nullptr);
+                              SvgBackground background = SvgBackground::kDefault, SvgNotDrawn* notDrawn = nullptr);
 // The names of the drawing's layouts: "Model" first, then the others by tab order.
 HOST_API std::vector<std::string> hostLayoutNames(AcDbDatabase& db);
 

@@ -8,6 +8,7 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
+#include "AcDbProxyObject.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcRxClass.h"
 #include "DrawOrder.h"
@@ -18,6 +19,16 @@ using namespace host::svg;
 
 namespace {
 constexpr std::string_view kEnd = "</svg>\n";
+
+// A kept standard entity by its DXF name, a custom one by its class.
+std::string proxyKind(const AcDbEntity* entity) {
+  if (const auto* proxy = AcDbProxyEntity::cast(entity)) {
+    if (*proxy->originalClassName() != '\0') return proxy->originalClassName();
+    if (*proxy->originalDxfName() != '\0') return proxy->originalDxfName();
+  }
+  const AcRxClass* cls = entity->isA();
+  return cls != nullptr && cls->dxfName() != nullptr ? cls->dxfName() : "ACAD_PROXY_ENTITY";
+}
 }  // namespace
 
 struct SvgRenderer::Converted {
@@ -80,7 +91,7 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
       const std::size_t before = viewportDraw.records().size();
       if (entityShown(entity)) {
         hostDrawEntity(entity, worldDraw, &viewportDraw);
-        if (entity->isAProxy() && viewportDraw.records().size() == before) m_notDrawn.insert(id);
+        if (entity->isAProxy() && viewportDraw.records().size() == before) m_notDrawn.emplace(id, proxyKind(entity));
       }
     } catch (const std::exception& e) {
       failure = e.what();
@@ -96,6 +107,12 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
     }
   }
   return true;
+}
+
+SvgNotDrawn SvgRenderer::notDrawn() const {
+  SvgNotDrawn kinds;
+  for (const auto& [id, kind] : m_notDrawn) ++kinds[kind];
+  return kinds;
 }
 
 bool SvgRenderer::darkBackground() const {
@@ -149,7 +166,7 @@ void SvgRenderer::writeDocument(std::ostream& out) const {
 }
 
 bool renderModelSpaceSvg(AcDbDatabase& db, std::string& svg, std::string& error, SvgBackground background,
-                         int* notDrawn) {
+                         SvgNotDrawn* notDrawn) {
   SvgRenderer renderer(db);
   renderer.setBackground(background);
   renderer.convertAsDrawn();
