@@ -14,6 +14,8 @@ import ezdxf
 
 def make(path):
     doc = ezdxf.new("R2000", setup=True)
+    if "HIDDEN" not in doc.linetypes:
+        doc.linetypes.add("HIDDEN", pattern=[0.375, 0.25, -0.125], description="Hidden __ __ __")
     doc.layers.add("WALLS", color=1)
     doc.layers.add("DOORS", color=3)
     doc.layers.add("HIDDEN", color=5, linetype="HIDDEN")

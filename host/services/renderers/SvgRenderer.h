@@ -29,6 +29,11 @@ class AcDbViewport;
 //    a dark background and black on a light one. ByLayer takes the layer's colour, ByBlock draws
 //    as 7 (model space has no block around it). A true colour (the entity's or the layer's) is
 //    used as is.
+//  - Linetypes: ByLayer takes the layer's, ByBlock draws Continuous. Open strokes of a
+//    linetype with dashes carry stroke-dasharray (and stroke-dashoffset where the pattern
+//    starts with a gap), in user units: the dashes times LTSCALE times the entity's linetype
+//    scale, and through a viewport times the view's scale. A linetype that gives only its
+//    pattern length draws two thirds dash, one third gap. Filled areas and texts draw solid.
 //  - Lineweights: ByLayer takes the layer's, ByBlock and Default are 0.25 mm, anything thinner
 //    than 0.13 mm (0 included) draws 0.13 mm. Each stroke names its lineweight by a class
 //    (lw25 for 0.25 mm) and the <style> block gives each class used its stroke-width in user

@@ -102,6 +102,7 @@ HostDrawRecord toPaper(HostDrawRecord r, const AcGeMatrix3d& modelToPaper, const
       break;
   }
   toCentreForm(r);
+  r.traits.lineTypeScale *= modelToPaper.scale();  // dashes as long on the sheet as the view shows them
   if (tiltedArcOnPaper(r, modelToPaper)) return r;
   const double scale = modelToPaper.scale();
   for (AcGePoint3d& p : r.points) p = modelToPaper * p;

@@ -20,10 +20,12 @@ using namespace host::svg;
 namespace {
 constexpr std::string_view kEnd = "</svg>\n";
 
-// A kept standard entity by its DXF name, a custom one by its class.
+// A kept standard entity by its DXF name, a custom one by its class, another program's proxy
+// as ACAD_PROXY_ENTITY.
 std::string proxyKind(const AcDbEntity* entity) {
   if (const auto* proxy = AcDbProxyEntity::cast(entity)) {
-    if (*proxy->originalClassName() != '\0') return proxy->originalClassName();
+    const std::string cls = proxy->originalClassName();
+    if (!cls.empty() && cls != AcDbProxyEntity::desc()->name()) return cls;
     if (*proxy->originalDxfName() != '\0') return proxy->originalDxfName();
   }
   const AcRxClass* cls = entity->isA();

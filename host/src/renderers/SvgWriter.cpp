@@ -223,6 +223,52 @@ void ElementWriter::style(bool area) {
   m_out += "\" fill=\"";
   m_out += area && m_filled ? m_color : std::string_view("none");
   m_out += '"';
+  if (m_dash != nullptr && !(area && m_filled)) m_out += *m_dash;  // a filled area has no linetype
+}
+
+std::string dashAttributes(const std::vector<double>& dashes, double scale) {
+  struct Run {
+    bool draws;
+    double length;
+  };
+  std::vector<Run> runs;
+  for (double dash : dashes) {
+    const Run run{dash >= 0.0, std::fabs(dash) * std::fabs(scale)};
+    if (!runs.empty() && runs.back().draws == run.draws) runs.back().length += run.length;
+    else runs.push_back(run);
+  }
+  double period = 0.0;
+  for (const Run& run : runs) period += run.length;
+  if (runs.size() < 2 || !(period > 0.0) || !std::isfinite(period)) return {};
+  // SVG patterns start with a dash and alternate: gaps in front go to the back, and a dash at
+  // the back joins the first; the offset keeps the line starting where the pattern does.
+  double offset = 0.0;
+  if (!runs.front().draws) {
+    offset = period - runs.front().length;
+    runs.push_back(runs.front());
+    runs.erase(runs.begin());
+    if (!runs[runs.size() - 2].draws) {  // the pattern ended in a gap too
+      runs[runs.size() - 2].length += runs.back().length;
+      runs.pop_back();
+    }
+  }
+  if (runs.size() > 2 && runs.back().draws) {
+    offset = std::fmod(offset + runs.back().length, period);
+    runs.front().length += runs.back().length;
+    runs.pop_back();
+  }
+  std::string out = " stroke-dasharray=\"";
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (i) out += ' ';
+    appendNum(out, runs[i].length);
+  }
+  out += '"';
+  if (offset > 0.0) {
+    out += " stroke-dashoffset=\"";
+    appendNum(out, offset);
+    out += '"';
+  }
+  return out;
 }
 
 void ElementWriter::polyline(const std::vector<AcGePoint3d>& points) {
