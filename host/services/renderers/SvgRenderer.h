@@ -174,6 +174,10 @@ HOST_API double strokeWidth(int lineWeight, double unitsPerMm);
 // User units per millimetre of a model-space picture whose viewBox is that wide: the picture is
 // kModelPictureWidth px wide at 96 px per inch.
 HOST_API double modelUnitsPerMm(double viewBoxWidth);
+// stroke-dasharray (and stroke-dashoffset) of a linetype's dashes (positive draws, negative
+// is a gap, 0 a dot) at the scale, starting where the pattern starts; empty for a pattern that
+// draws solid.
+HOST_API std::string dashAttributes(const std::vector<double>& dashes, double scale);
 // Text for XML content and attribute values: & < > " ' escaped.
 HOST_API std::string escapeXml(const std::string& utf8);
 }  // namespace host::svg

@@ -49,7 +49,7 @@ struct Arc {
 class ElementWriter {
  public:
   ElementWriter(const std::string& color, int weight, bool filled, Bounds& bounds, std::string& out);
-  // The dash attributes (dashAttributes) that strokes of open outlines carry; none by default.
+  // The dash attributes (dashAttributes in SvgRenderer.h) that strokes of open outlines carry; none by default.
   void setDash(const std::string& dash) { m_dash = &dash; }
 
   void polyline(const std::vector<AcGePoint3d>& points);
@@ -75,11 +75,6 @@ class ElementWriter {
   std::string& m_out;
   const std::string* m_dash = nullptr;
 };
-
-// stroke-dasharray (and stroke-dashoffset) of a linetype's dashes (positive draws, negative
-// is a gap, 0 a dot) at the scale, starting with the pattern's first dash; empty for a
-// pattern that draws solid.
-std::string dashAttributes(const std::vector<double>& dashes, double scale);
 
 // The power of ten (1 for heights of 1 and more) that brings a text's height to at least 1.
 double textMagnification(double height);

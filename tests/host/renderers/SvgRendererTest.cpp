@@ -18,6 +18,7 @@
 #include "AcDbLine.h"
 #include "AcDbSolid.h"
 #include "AcDbSymbolTable.h"
+#include "AcDbSymbolTableRecord.h"
 #include "AcDbText.h"
 #include "AcGiCommonDraw.h"
 #include "AcGiTextStyle.h"
@@ -241,6 +242,84 @@ TEST_F(SvgFixture, ASmallTextScalesItsOwnUnitsSoItsFontIsAtLeastOne) {
   }
   const std::string svg = render();
   for (const auto& c : cases) EXPECT_NE(svg.find(c.expected), std::string::npos) << c.height << "\n" << svg;
+}
+
+// A line draws its linetype's dashes, ByLayer through its layer, scaled by LTSCALE and its own
+// linetype scale; a linetype known only by its pattern length draws two thirds dash.
+TEST_F(SvgFixture, LinetypesDrawTheirDashesScaledByLtscaleAndTheEntitysScale) {
+  auto addLinetype = [&](const char* name, double length, std::vector<double> dashes) {
+    AcDbLinetypeTable* linetypes = nullptr;
+    EXPECT_EQ(db.getLinetypeTable(linetypes, AcDb::kForWrite), Acad::eOk);
+    auto* linetype = new AcDbLinetypeTableRecord();
+    linetype->setName(name);
+    linetype->setPatternLength(length);
+    linetype->setNumDashes(static_cast<int>(dashes.size()));
+    for (std::size_t i = 0; i < dashes.size(); ++i) linetype->setDashLengthAt(static_cast<int>(i), dashes[i]);
+    AcDbObjectId id;
+    EXPECT_EQ(linetypes->add(id, linetype), Acad::eOk);
+    linetype->close();
+    linetypes->close();
+    return id;
+  };
+  const AcDbObjectId center = addLinetype("CENTER", 2.0, {1.25, -0.25, 0.25, -0.25});
+  const AcDbObjectId dashed = addLinetype("DASHED", 0.75, {});
+  const AcDbObjectId hidden = addLayer("Hidden");
+  {
+    AcDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(acdbOpenObject(layer, hidden, AcDb::kForWrite), Acad::eOk);
+    layer->setLinetypeObjectId(dashed);
+    layer->close();
+  }
+  db.setLtscale(2.0);
+  auto* own = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+  own->setLinetype(center);
+  own->setLinetypeScale(0.5);
+  append(own);
+  auto* byLayer = new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(10, 1, 0));
+  byLayer->setLayer(hidden);
+  append(byLayer);
+  append(new AcDbLine(AcGePoint3d(0, 2, 0), AcGePoint3d(10, 2, 0)));  // Continuous through layer 0
+  auto* filled = new AcDbSolid(AcGePoint3d(0, 3, 0), AcGePoint3d(1, 3, 0), AcGePoint3d(0, 4, 0));
+  filled->setLinetype(center);
+  append(filled);
+
+  const std::string svg = render();
+  EXPECT_NE(svg.find("<polyline points=\"0,0 10,0\" stroke=\"#ffffff\" class=\"lw25\" fill=\"none\""
+                     " stroke-dasharray=\"1.25 0.25 0.25 0.25\"/>"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<polyline points=\"0,-1 10,-1\" stroke=\"#ffffff\" class=\"lw25\" fill=\"none\""
+                     " stroke-dasharray=\"1 0.5\"/>"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<polyline points=\"0,-2 10,-2\" stroke=\"#ffffff\" class=\"lw25\" fill=\"none\"/>"),
+            std::string::npos)
+      << svg;
+  EXPECT_EQ(count(svg, "stroke-dasharray"), 2) << svg;  // the filled solid draws solid
+}
+
+// SVG patterns start with a dash and alternate; the offset keeps each line starting where its
+// pattern starts.
+TEST(SvgDashes, PatternsBecomeAlternatingDashesStartingWhereThePatternStarts) {
+  const struct {
+    std::vector<double> dashes;
+    double scale;
+    const char* expected;
+  } cases[] = {
+      {{0.5, -0.25}, 2.0, " stroke-dasharray=\"1 0.5\""},
+      {{0.5, 0.25, -0.25}, 1.0, " stroke-dasharray=\"0.75 0.25\""},            // dashes in a row join
+      {{-0.25, 0.5}, 1.0, " stroke-dasharray=\"0.5 0.25\" stroke-dashoffset=\"0.5\""},  // a gap first
+      {{-0.25, 0.5, -0.25}, 1.0, " stroke-dasharray=\"0.5 0.5\" stroke-dashoffset=\"0.75\""},
+      {{0.5, -0.25, 0.25}, 1.0, " stroke-dasharray=\"0.75 0.25\" stroke-dashoffset=\"0.25\""},
+      {{0.0, -0.2}, 1.0, " stroke-dasharray=\"0 0.2\""},  // dots: round caps draw them
+      {{0.5, 0.25}, 1.0, ""},                            // no gap: solid
+      {{}, 1.0, ""},
+      {{0.5, -0.25}, 0.0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(host::svg::dashAttributes(c.dashes, c.scale), c.expected);
+  }
 }
 
 TEST_F(SvgFixture, CoordinatesPrintAsTwelveSignificantDigitsWherever) {
