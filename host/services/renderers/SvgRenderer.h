@@ -14,6 +14,9 @@
 class AcDbDatabase;
 class AcDbEntity;
 class AcDbViewport;
+namespace host::svg {
+struct Bounds;
+}
 
 // The host's vector renderer. It draws entities through the host's own world and viewport
 // contexts (the recording ones: they answer isA() with exactly the AcGi descriptors), which
@@ -66,7 +69,9 @@ class AcDbViewport;
 // its layer groups; then the layout's own entities, viewport frames included. Model coordinates reach the sheet through
 // hostModelToPaperTransform (parallel views; perspective is not applied). Circles and arcs
 // that the view tilts are drawn as polylines through points on them. The viewBox is the box
-// of what is drawn (viewport pictures only within their rectangles) with the margin above.
+// of what is drawn (viewport pictures only within their rectangles) with the margin above; a
+// layout that draws nothing is its blank sheet (the rectangle of its own viewport, else A4
+// landscape, 297 x 210 mm).
 // A layout draws as the host shows the current layout, under TILEMODE 0, and model space under
 // TILEMODE 1 (objects follow a viewport's view only while a layout is current); the drawing's
 // own TILEMODE is back when drawing ends.
@@ -130,6 +135,7 @@ class HOST_API SvgRenderer {
   bool drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldDraw, HostRecordingViewportDraw& viewportDraw,
                  std::string& error);
   bool drawViewport(const AcDbViewport& viewport, std::string& error);
+  void addSheet(host::svg::Bounds& bounds) const;
 
   AcDbDatabase* m_db;
   HostRecordingViewportDraw m_viewportDraw;

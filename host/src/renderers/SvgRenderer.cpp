@@ -10,6 +10,7 @@
 #include "AcDbEntity.h"
 #include "AcDbProxyObject.h"
 #include "AcDbSymbolTableRecord.h"
+#include "AcDbViewport.h"
 #include "AcRxClass.h"
 #include "DrawOrder.h"
 #include "SvgLayouts.h"
@@ -151,9 +152,24 @@ std::string SvgRenderer::document() const {
 
   // Viewport pictures first: the layout's own entities, frames included, lie on top.
   const ViewportPictures pictures = viewportPictures(m_viewports, style, bounds);
+  if (bounds.empty) addSheet(bounds);
   std::string svg = documentStart(viewBoxOf(bounds), true, style.dark, style.weights);
   if (!pictures.defs.empty()) svg += "<defs>\n" + pictures.defs + "</defs>\n";
   return svg + pictures.pictures + own.svg() + "</svg>\n";
+}
+
+// An empty layout is a blank sheet: its own viewport's rectangle (the paper), or a sheet of
+// A4 landscape where it has none.
+void SvgRenderer::addSheet(Bounds& bounds) const {
+  const auto* sheet = dynamic_cast<const AcDbViewport*>(m_viewportDraw.view.viewportObjectId.hostObject());
+  if (sheet != nullptr && sheet->width() > 0.0 && sheet->height() > 0.0) {
+    const AcGeVector3d half(sheet->width() / 2.0, sheet->height() / 2.0, 0.0);
+    bounds.add(sheet->centerPoint() - half);
+    bounds.add(sheet->centerPoint() + half);
+    return;
+  }
+  bounds.add(0.0, 0.0);
+  bounds.add(297.0, 210.0);
 }
 
 void SvgRenderer::writeDocument(std::ostream& out) const {

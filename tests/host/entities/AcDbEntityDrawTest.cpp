@@ -122,6 +122,33 @@ const std::vector<DrawCase>& drawCases() {
        {Kind::kText},
        // Three characters of 0.6 x height each.
        [](const auto& r) { EXPECT_POINT(r[0].points[0], 10 - 1.8, 0, 0); }},
+      {"BackwardRightAlignedTextRunsMirroredTheOtherWayFromItsAlignmentPoint",
+       [] {
+         auto* text = new AcDbText(AcGePoint3d(0, 0, 0), "ABC", AcDbObjectId::kNull, 1.0);
+         text->setHorizontalMode(AcDb::kTextRight);
+         text->setAlignmentPoint(AcGePoint3d(10, 0, 0));
+         text->mirrorInX(true);
+         return text;
+       },
+       {Kind::kText},
+       // Seen from the other side, turned about its up direction: it starts right and runs left.
+       [](const auto& r) {
+         EXPECT_POINT(r[0].points[0], 10 + 1.8, 0, 0);
+         EXPECT_POINT(r[0].direction, -1, 0, 0);
+         EXPECT_POINT(r[0].normal, 0, 0, -1);
+       }},
+      {"UpsideDownTextHangsBelowItsBaseline",
+       [] {
+         auto* text = new AcDbText(AcGePoint3d(1, 2, 0), "ABC", AcDbObjectId::kNull, 1.0);
+         text->mirrorInY(true);
+         return text;
+       },
+       {Kind::kText},
+       [](const auto& r) {
+         EXPECT_POINT(r[0].points[0], 1, 2, 0);
+         EXPECT_POINT(r[0].direction, 1, 0, 0);
+         EXPECT_POINT(r[0].normal, 0, 0, -1);
+       }},
       {"MTextDrawsOneTextPerLineDownFromTheTop",
        [] {
          auto* text = new AcDbMText();

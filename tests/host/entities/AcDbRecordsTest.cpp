@@ -211,6 +211,7 @@ struct RecordsTest : ::testing::Test {
            t->setAlignmentPoint(AcGePoint3d(3, 4, 0));
            t->setWidthFactor(0.75);
            t->setOblique(0.125);
+           t->mirrorInX(true);
            return dressed(t);
          }},
         {"attribute definition",

@@ -302,6 +302,19 @@ TEST_F(LayoutFixture, PaperSpaceEntitiesDrawInTheSheetsViewport) {
   expectPoint(renderer.primitives()[0].points[1], 200, 50);
 }
 
+// A layout that draws nothing is its blank sheet: the rectangle of its own viewport, else A4
+// landscape; both with the margin of 5 %.
+TEST_F(LayoutFixture, AnEmptyLayoutIsItsBlankSheet) {
+  std::string svg, error;
+  ASSERT_TRUE(renderLayoutSvg(db, "Layout1", svg, error)) << error;
+  EXPECT_NE(svg.find("width=\"326.7mm\" height=\"239.7mm\" viewBox=\"-14.85 -224.85 326.7 239.7\""),
+            std::string::npos)
+      << svg;
+  addViewport(1, AcGePoint3d(210, 148.5, 0), 420, 297);
+  ASSERT_TRUE(renderLayoutSvg(db, "Layout1", svg, error)) << error;
+  EXPECT_NE(svg.find("width=\"462mm\" height=\"339mm\" viewBox=\"-21 -318 462 339\""), std::string::npos) << svg;
+}
+
 // Objects tell by TILEMODE whether they draw through a viewport of the current layout (texts
 // kept readable under its twist, sizes on paper): a layout draws as the current one, model
 // space under TILEMODE 1, whatever the drawing was saved with, and the drawing keeps its own.
