@@ -141,19 +141,8 @@ std::string unicodeCharacter(const char* text, std::size_t& i, std::size_t n) {
   }
   if (end == i + 1) return "?";
   i = end;
-  std::string utf8;
-  if (codePoint < 0x80) {
-    utf8 += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    utf8 += static_cast<char>(0xC0 | (codePoint >> 6));
-    utf8 += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    utf8 += static_cast<char>(0xE0 | (codePoint >> 12));
-    utf8 += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    utf8 += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-  const std::string shown = host::utf8ToCp1252(utf8);
-  return shown.empty() || shown[0] == '\0' ? "?" : shown;
+  const char shown = host::codePointToCp1252(codePoint);
+  return std::string(1, shown == '\0' ? '?' : shown);
 }
 
 std::vector<Glyph> readGlyphs(const char* text, std::size_t n, double textHeight, double widthFactor) {
