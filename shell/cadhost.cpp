@@ -475,6 +475,8 @@ std::string classNameOf(const AcDbObject* obj, std::string& dxfName, std::string
   if (record != nullptr) {
     dxfName = record->dxfName;
     appName = record->appName;
+    // A standard record the host keeps without modelling it has no class: its DXF name says what it is.
+    if (record->className.empty()) return record->dxfName + " (kept, not modelled)";
     return record->className + " (proxy)";
   }
   const AcRxClass* cls = obj->isA();
@@ -609,15 +611,19 @@ int renderOne(const std::string& path, AcDbDatabase* db, const std::string& layo
   // The picture goes straight into the output as it is written: a large drawing's SVG is never
   // held whole.
   const bool written = writeOutputWith(output, error, [&](std::ostream& out) {
-    int notDrawn = 0;
+    SvgNotDrawn notDrawn;
     if (!renderLayoutSvg(*db, layout, out, error, background, &notDrawn)) {
       error = path + ": " + error;
       return false;
     }
-    // Proxies without proxy graphics show nothing: say so rather than leave them out silently.
-    if (notDrawn > 0)
-      std::fprintf(stderr, "cadhost: %s: notice: layout %s: %d object%s not drawn (proxies without proxy graphics)\n",
-                   path.c_str(), layout.c_str(), notDrawn, notDrawn == 1 ? "" : "s");
+    // What the host keeps but cannot show (standard entities it does not model, proxies
+    // without proxy graphics): say which kinds, rather than leave them out silently.
+    if (!notDrawn.empty()) {
+      std::string kinds;
+      for (const auto& [kind, count] : notDrawn) kinds += std::to_string(count) + " " + kind + ", ";
+      std::fprintf(stderr, "cadhost: %s: notice: layout %s: not drawn: %skept unchanged\n", path.c_str(),
+                   layout.c_str(), kinds.c_str());
+    }
     if (isEmptyLayout(db, layout))
       std::fprintf(stderr, "cadhost: %s: notice: layout %s holds no entities; its picture is empty\n",
                    path.c_str(), layout.c_str());

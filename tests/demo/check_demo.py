@@ -16,7 +16,9 @@ Usage: check_demo.py EXAMPLES OUT
 - the variable-length table of the bar-mark sample draws its captions and rows and lists its
   mean length;
 - the model-space pictures and the legends are on a dark background, and no text in them is
-  drawn in a colour too close to it (contrast ratio below 2).
+  drawn in a colour too close to it (contrast ratio below 2);
+- no text of any picture or legend has a font size below one unit of its own coordinates, and
+  the legends draw the line kinds of dashed linetypes dashed.
 - the bar sample as a whole: every custom entity that draws carries proxy graphics within
   what the host draws of its layout, the listing names every custom entity, and every text
   seen through a viewport of its sheet, turned ones included, reads upright;
@@ -499,6 +501,15 @@ def check_readable(name, path):
             fail(f'{name}: {os.path.basename(path)}: "{text.text}" in {fill} on {background} is hard to read')
 
 
+def check_text_sizes(name, path):
+    """No text below one unit of its own coordinates: some viewers (librsvg) lay such glyphs out
+    as garbage."""
+    for text in ElementTree.parse(path).getroot().iter(SVG + 'text'):
+        size = float(text.get('font-size', '0'))
+        if size < 1:
+            fail(f'{name}: {os.path.basename(path)}: "{text.text}" has font-size {size}, below one unit')
+
+
 def expected_legends(doc):
     """{file name: (line colours, text colours)} of the legends the drawing's styles get."""
     legends, taken = {}, set()
@@ -530,6 +541,18 @@ def check_legend(name, path, line_colors, text_colors):
     for kind, (drawn, wanted) in enumerate(zip(strokes, line_colors)):
         if drawn != wanted:
             fail(f'{legend}: line kind {kind} drawn in {drawn}, its record says {wanted}')
+    # A line kind of a dashed linetype is drawn dashed, a continuous one solid.
+    linetypes = {}
+    for e in root.iter(SVG + 'text'):
+        match = re.match(r'Line (\d+): .* - ([^,]+), colour', e.text or '')
+        if match:
+            linetypes[int(match.group(1))] = match.group(2).upper()
+    for kind, line in enumerate(root.iter(SVG + 'polyline')):
+        dashed = line.get('stroke-dasharray') is not None
+        if linetypes.get(kind) in ('DASHED', 'HIDDEN', 'CENTER') and not dashed:
+            fail(f'{legend}: line kind {kind} ({linetypes[kind]}) is drawn solid')
+        if linetypes.get(kind) == 'CONTINUOUS' and dashed:
+            fail(f'{legend}: line kind {kind} (CONTINUOUS) is drawn dashed')
     samples = {}
     for e in root.iter(SVG + 'text'):
         match = re.match(r'Text (\d+): ', e.text or '')
@@ -866,6 +889,8 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     for layout in glob.glob(os.path.join(folder, '*.svg')):
         if '<svg' not in open(layout, encoding='utf-8').read():
             fail(f'{name}: {os.path.basename(layout)} is not a picture')
+            continue
+        check_text_sizes(name, layout)
 
 check_bar_sample(examples, out)
 for layout in sorted(glob.glob(os.path.join(out, BAR_MARK_SAMPLE, BAR_MARK_SAMPLE + '-*.svg'))):

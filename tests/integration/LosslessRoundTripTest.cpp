@@ -101,6 +101,49 @@ TEST_F(LosslessRoundTrip, AnOrdinaryDrawingComesBackWhole) {
   roundTrip(original);
 }
 
+// A floor plan as a new user draws one (floor_plan_drawing.py): it renders with its wall hatch
+// open over the room, its dashed lines dashed and every cell of its column grid, names the kinds
+// it keeps without drawing them, and comes back whole through both formats.
+TEST_F(LosslessRoundTrip, AFloorPlanRendersNamingWhatItLeavesUndrawnAndComesBackWhole) {
+  const fs::path original = m_dir / "floor-plan.dxf", picture = m_dir / "floor-plan.svg";
+  Outcome made;
+  made.status = testsupport::ezdxfRunScript((kHere / "floor_plan_drawing.py").string(), {original.string()},
+                                            made.output);
+  ASSERT_EQ(made.status, 0) << made.output;
+  const std::string cadhost = "CADHOST_REGISTRY='" + (m_dir / "registry.reg").string() + "' '" + m_cadhost + "' ";
+
+  std::string errors;
+  const Outcome rendered = run(cadhost + "render '" + original.string() + "' -o '" + picture.string() + "'", &errors);
+  EXPECT_EQ(rendered.status, 0) << errors;
+  EXPECT_NE(errors.find("layout Model: not drawn: 1 3DFACE, 1 DIMENSION, 2 ELLIPSE, 1 LEADER, kept unchanged"),
+            std::string::npos)
+      << errors;
+  const Outcome svg = run("cat '" + picture.string() + "'");
+  // The walls: one path of the outline and the room, filled even-odd.
+  EXPECT_NE(svg.output.find("<path d=\"M0,0 L10,0 L10,-8 L0,-8 Z M0.3,-0.3 L9.7,-0.3 L9.7,-7.7 L0.3,-7.7 Z\""
+                            " fill-rule=\"evenodd\" stroke=\"#ff0000\""),
+            std::string::npos)
+      << svg.output;
+  EXPECT_NE(svg.output.find("<polyline points=\"0,-9 10,-9\" stroke=\"#ffffff\" class=\"lw25\" fill=\"none\""
+                            " stroke-dasharray="),
+            std::string::npos);
+  EXPECT_NE(svg.output.find("<polyline points=\"0,-10 10,-10\" stroke=\"#0000ff\" class=\"lw25\" fill=\"none\""
+                            " stroke-dasharray=\"0.25 0.125\""),
+            std::string::npos);
+  for (const char* corner : {"\"1.9,-1.9 2.1,-1.9\"", "\"7.9,-1.9 8.1,-1.9\"", "\"1.9,-3.9 2.1,-3.9\"",
+                             "\"7.9,-3.9 8.1,-3.9\""})
+    EXPECT_NE(svg.output.find(corner), std::string::npos) << corner;
+
+  const Outcome listed = run(cadhost + "list '" + original.string() + "'");
+  EXPECT_EQ(listed.status, 0) << listed.output;
+  for (const char* line : {"ELLIPSE      Layer", "DIMENSION      Layer", "LEADER      Layer", "3DFACE      Layer",
+                           "Kept unchanged (the host does not model or draw ELLIPSE)", "columns 3", "rows 2"})
+    EXPECT_NE(listed.output.find(line), std::string::npos) << line << "\n" << listed.output;
+  EXPECT_EQ(listed.output.find("application unknown"), std::string::npos) << listed.output;
+
+  roundTrip(original);
+}
+
 TEST_F(LosslessRoundTrip, TheCustomObjectsOfTheSamplesComeBackWhole) {
   roundTrip(kHere.parent_path().parent_path() / "examples" / "regions.dxf");
 }

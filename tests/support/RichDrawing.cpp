@@ -62,6 +62,9 @@ std::unique_ptr<AcDbDatabase> richDrawing() {
   auto* dashed = new AcDbLinetypeTableRecord();
   dashed->setComments("Dashed __ __");
   dashed->setPatternLength(0.75);
+  dashed->setNumDashes(2);
+  dashed->setDashLengthAt(0, 0.5);
+  dashed->setDashLengthAt(1, -0.25);
   const AcDbObjectId dashedId = addSymbolTableRecord(db->linetypeTableId(), dashed, "Dashed");
   auto* walls = new AcDbLayerTableRecord();
   walls->setColor(AcCmColor(3));

@@ -127,6 +127,8 @@ class HOST_API AcDbEntity : public AcDbObject, public AcGiDrawable {
   void hostNotifyModified() override;
 
  protected:
+  // The common lines of list() under the given type name.
+  void listAs(const char* typeName) const;
   // A write open of an entity on a locked layer fails with eOnLockedLayer.
   Acad::ErrorStatus hostCheckWriteOpen() const override;
 

@@ -178,6 +178,14 @@ class HOST_API AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
   // The length of one repetition of the dash pattern; 0 for a continuous line.
   double patternLength() const { return m_patternLength; }
   Acad::ErrorStatus setPatternLength(double length);
+  // The pattern's dashes in order: a positive length draws, a negative one is a gap, 0 is a
+  // dot. setNumDashes keeps the first dashes and adds dots; counts outside 0..12 are refused.
+  int numDashes() const { return static_cast<int>(m_dashes.size()); }
+  Acad::ErrorStatus setNumDashes(int count);
+  // 0 for an index out of range.
+  double dashLengthAt(int index) const;
+  Acad::ErrorStatus setDashLengthAt(int index, double length);
+  static constexpr int kMaxDashes = 12;  // the drawing format's limit
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -187,6 +195,7 @@ class HOST_API AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
  private:
   std::string m_comments;
   double m_patternLength = 0.0;
+  std::vector<double> m_dashes;
 };
 
 class HOST_API AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {

@@ -1,6 +1,8 @@
 #pragma once
 #include "AcDbEntity.h"
 
+class AcGiCommonDraw;
+
 // An insertion of a block: the block's entities placed by the block transform, which maps
 // the block's base point to the position, scales by the scale factors, turns by the
 // rotation about the normal and lays the block's XY plane into the plane of the normal.
@@ -47,6 +49,19 @@ class HOST_API AcDbBlockReference : public AcDbEntity {
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   void list() const override;
+
+ protected:
+  // The rows and columns of a multiple insert (AcDbMInsertBlock); one cell for a plain insert.
+  struct Grid {
+    Adesk::UInt16 columns = 1, rows = 1;
+    double columnSpacing = 0.0, rowSpacing = 0.0;
+  };
+  // The DXF groups of the insert under the subclass marker; with a grid, the grid's groups (70,
+  // 71, 44, 45) too, before the normal, where a multiple insert files them.
+  Acad::ErrorStatus dxfOutInsert(AcDbDxfFiler* filer, const char* subclass, const Grid* grid) const;
+  Acad::ErrorStatus dxfInInsert(AcDbDxfFiler* filer, const char* subclass, Grid* grid);
+  // The block's entities placed by the transform.
+  void drawBlockContent(AcGiCommonDraw& draw, const AcGeMatrix3d& placement) const;
 
  private:
   AcGePoint3d blockBasePoint() const;

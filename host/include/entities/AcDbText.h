@@ -73,6 +73,11 @@ class HOST_API AcDbText : public AcDbEntity {
   Acad::ErrorStatus setHorizontalMode(AcDb::TextHorzMode mode);
   AcDb::TextVertMode verticalMode() const { return m_verticalMode; }
   Acad::ErrorStatus setVerticalMode(AcDb::TextVertMode mode);
+  // Backward (mirrored in x: it reads from right to left) and upside down (mirrored in y).
+  bool isMirroredInX() const { return (m_generation & kBackward) != 0; }
+  Acad::ErrorStatus mirrorInX(bool mirror);
+  bool isMirroredInY() const { return (m_generation & kUpsideDown) != 0; }
+  Acad::ErrorStatus mirrorInY(bool mirror);
 
   Adesk::Boolean isPlanar() const override { return Adesk::kTrue; }
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
@@ -108,4 +113,7 @@ class HOST_API AcDbText : public AcDbEntity {
   double m_thickness = 0.0;
   AcDb::TextHorzMode m_horizontalMode = AcDb::kTextLeft;
   AcDb::TextVertMode m_verticalMode = AcDb::kTextBase;
+  // The generation flags of the drawing format (DXF group 71).
+  static constexpr Adesk::Int16 kBackward = 2, kUpsideDown = 4;
+  Adesk::Int16 m_generation = 0;
 };

@@ -101,6 +101,8 @@
 //                                41/42/43 scale factors, 50 rotation (deg), 210. An unknown
 //                                block name answers eKeyNotFound: the block table records
 //                                must exist before the entities that insert them are read.
+//   INSERT     AcDbMInsertBlock  100 AcDbMInsertBlock and the groups of AcDbBlockReference, with
+//                                70 columns, 71 rows, 44 column and 45 row spacing before 210.
 //   VIEWPORT   AcDbViewport      100 AcDbViewport, 10 centre, 40 width, 41 height, 68 0 when off else 1,
 //                                69 number, 12 view centre (2D), 13 snap base, 14 snap and
 //                                15 grid spacing, 16 view direction, 17 view target,

@@ -68,6 +68,7 @@ struct MTextFormat {
   bool underline = false;
   bool overline = false;
   bool strikeThrough = false;
+  double rise = 0.0;  // of the baseline above the line's: superscripts and subscripts
   bool operator==(const MTextFormat&) const = default;
 };
 
@@ -79,7 +80,8 @@ struct MTextRun {
 };
 
 struct MTextLine {
-  std::string text;   // the displayed characters (stacked fractions as "top/bottom")
+  std::string text;   // the displayed characters (stacked fractions as "top/bottom", a
+                      // superscript or subscript as its characters)
   double width = 0.0;
   double height = 0.0;
   double baseline = 0.0;  // distance from the top of the block down to the line's baseline

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -13,6 +14,9 @@
 class AcDbDatabase;
 class AcDbEntity;
 class AcDbViewport;
+namespace host::svg {
+struct Bounds;
+}
 
 // The host's vector renderer. It draws entities through the host's own world and viewport
 // contexts (the recording ones: they answer isA() with exactly the AcGi descriptors), which
@@ -28,6 +32,11 @@ class AcDbViewport;
 //    a dark background and black on a light one. ByLayer takes the layer's colour, ByBlock draws
 //    as 7 (model space has no block around it). A true colour (the entity's or the layer's) is
 //    used as is.
+//  - Linetypes: ByLayer takes the layer's, ByBlock draws Continuous. Open strokes of a
+//    linetype with dashes carry stroke-dasharray (and stroke-dashoffset where the pattern
+//    starts with a gap), in user units: the dashes times LTSCALE times the entity's linetype
+//    scale, and through a viewport times the view's scale. A linetype that gives only its
+//    pattern length draws two thirds dash, one third gap. Filled areas and texts draw solid.
 //  - Lineweights: ByLayer takes the layer's, ByBlock and Default are 0.25 mm, anything thinner
 //    than 0.13 mm (0 included) draws 0.13 mm. Each stroke names its lineweight by a class
 //    (lw25 for 0.25 mm) and the <style> block gives each class used its stroke-width in user
@@ -39,15 +48,20 @@ class AcDbViewport;
 //    and a stroke's width in user units is the lineweight in mm (0.25 mm draws 0.25).
 //  - Polylines are <polyline>, polygons closed paths (filled when the fill type is always),
 //    circles <circle>, arcs SVG arc commands (sectors and chords closed), meshes and shells
-//    their edges. Texts are <text> at their position turned along their direction, font-size
+//    their edges; a filled shell (a solid hatch) is one path of all its faces with
+//    fill-rule="evenodd", so that its holes stay open. Texts are <text> at their position turned along their direction, font-size
 //    the height, x scaled by the width factor and sheared by the oblique angle, their length
 //    fixed to the host font metric's width; displayed characters in UTF-8, XML-escaped.
+//    A text lower than one unit scales its own coordinate system down by a power of ten and
+//    writes font-size and textLength in it (height 0.25: scale(0.1), font-size 2.5), so that
+//    no viewer lays out a font smaller than one unit.
 //  - Geometry is projected on the plan (x, y): circles and arcs in tilted planes draw as in
 //    plan. Not drawn: unbounded lines (xline, ray: they have no extents), device-coordinate
 //    primitives, raster images, empty texts and texts of height 0.0001 or less or FLT_MAX.
 //  - Primitives on a layer that is off or frozen are not drawn.
 //  - A proxy entity draws its proxy graphics; a proxy without them draws nothing and is
-//    counted (notDrawn()).
+//    counted under its kind (notDrawn()): the DXF name of a standard entity the host keeps
+//    without modelling it (ELLIPSE, DIMENSION ...), else the class it stands for.
 //
 // A paper-space layout draws in paper units: first model space as seen through each viewport
 // of the layout that is on (the layout's own paper-space viewport, number 1, shows nothing),
@@ -55,13 +69,18 @@ class AcDbViewport;
 // its layer groups; then the layout's own entities, viewport frames included. Model coordinates reach the sheet through
 // hostModelToPaperTransform (parallel views; perspective is not applied). Circles and arcs
 // that the view tilts are drawn as polylines through points on them. The viewBox is the box
-// of what is drawn (viewport pictures only within their rectangles) with the margin above.
+// of what is drawn (viewport pictures only within their rectangles) with the margin above; a
+// layout that draws nothing is its blank sheet (the rectangle of its own viewport, else A4
+// landscape, 297 x 210 mm).
 // A layout draws as the host shows the current layout, under TILEMODE 0, and model space under
 // TILEMODE 1 (objects follow a viewport's view only while a layout is current); the drawing's
 // own TILEMODE is back when drawing ends.
 // The screen a picture is made for. kDefault: dark for model space (as CAD users look at it),
 // light for a paper-space layout (paper).
 enum class SvgBackground { kDefault, kDark, kLight };
+
+// The kinds of entity left undrawn, each with how many: the drawing keeps them unchanged.
+using SvgNotDrawn = std::map<std::string, int>;
 
 class HOST_API SvgRenderer {
  public:
@@ -107,8 +126,8 @@ class HOST_API SvgRenderer {
   // Set before drawing: the colours are resolved as the primitives are converted.
   void setBackground(SvgBackground background) { m_background = background; }
   bool darkBackground() const;
-  // Proxy entities drawn so far that carry no proxy graphics: nothing shows of them.
-  int notDrawn() const { return static_cast<int>(m_notDrawn.size()); }
+  // Proxy entities drawn so far that carry no proxy graphics (nothing shows of them), by kind.
+  SvgNotDrawn notDrawn() const;
 
  private:
   bool layerShown(AcDbObjectId layerId) const;
@@ -116,13 +135,14 @@ class HOST_API SvgRenderer {
   bool drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldDraw, HostRecordingViewportDraw& viewportDraw,
                  std::string& error);
   bool drawViewport(const AcDbViewport& viewport, std::string& error);
+  void addSheet(host::svg::Bounds& bounds) const;
 
   AcDbDatabase* m_db;
   HostRecordingViewportDraw m_viewportDraw;
   HostRecordingWorldDraw m_worldDraw;  // draws into the viewport draw's recording
   bool m_paperSpace = false;           // drawLayout drew a paper-space layout
   SvgBackground m_background = SvgBackground::kDefault;
-  std::set<AcDbObjectId> m_notDrawn;  // proxies that drew nothing
+  std::map<AcDbObjectId, std::string> m_notDrawn;  // proxies that drew nothing, with their kind
   std::vector<ViewportPicture> m_viewports;
   struct Converted;
   std::shared_ptr<Converted> m_converted;  // set by convertAsDrawn
@@ -130,16 +150,16 @@ class HOST_API SvgRenderer {
 };
 
 // Model space as an SVG document. False with a message when it could not be drawn. notDrawn
-// (when given) receives the number of proxies without graphics.
+// (when given) receives the kinds of proxies without graphics and their numbers.
 HOST_API bool renderModelSpaceSvg(AcDbDatabase& db, std::string& svg, std::string& error,
-                                  SvgBackground background = SvgBackground::kDefault, int* notDrawn = nullptr);
+                                  SvgBackground background = SvgBackground::kDefault, SvgNotDrawn* notDrawn = nullptr);
 // A layout ("Model" or a paper-space layout, by name without regard to case) as an SVG
 // document. False with a message when there is no such layout or it could not be drawn.
 HOST_API bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::string& svg, std::string& error,
-                              SvgBackground background = SvgBackground::kDefault, int* notDrawn = nullptr);
+                              SvgBackground background = SvgBackground::kDefault, SvgNotDrawn* notDrawn = nullptr);
 // The same, written to out as it is made: for large drawings, whose text need not be held.
 HOST_API bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::ostream& out, std::string& error,
-                              SvgBackground background = SvgBackground::kDefault, int* notDrawn = nullptr);
+                              SvgBackground background = SvgBackground::kDefault, SvgNotDrawn* notDrawn = nullptr);
 // The names of the drawing's layouts: "Model" first, then the others by tab order.
 HOST_API std::vector<std::string> hostLayoutNames(AcDbDatabase& db);
 
@@ -160,6 +180,10 @@ HOST_API double strokeWidth(int lineWeight, double unitsPerMm);
 // User units per millimetre of a model-space picture whose viewBox is that wide: the picture is
 // kModelPictureWidth px wide at 96 px per inch.
 HOST_API double modelUnitsPerMm(double viewBoxWidth);
+// stroke-dasharray (and stroke-dashoffset) of a linetype's dashes (positive draws, negative
+// is a gap, 0 a dot) at the scale, starting where the pattern starts; empty for a pattern that
+// draws solid.
+HOST_API std::string dashAttributes(const std::vector<double>& dashes, double scale);
 // Text for XML content and attribute values: & < > " ' escaped.
 HOST_API std::string escapeXml(const std::string& utf8);
 }  // namespace host::svg

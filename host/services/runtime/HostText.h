@@ -14,5 +14,7 @@ HOST_API std::string cp1252ToUtf8(std::string_view text);
 // Characters Windows-1252 cannot represent become '?'; bytes that are not valid UTF-8
 // are taken as Windows-1252 bytes as they are.
 HOST_API std::string utf8ToCp1252(std::string_view text);
+// The Windows-1252 byte of one Unicode character; '?' for a character it cannot represent.
+HOST_API char codePointToCp1252(unsigned codePoint);
 
 }  // namespace host

@@ -122,9 +122,12 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* db) {
 }
 
 void AcDbEntity::list() const {
-  assertReadEnabled();
   const AcRxClass* type = isA();
-  const char* typeName = type == nullptr ? "" : (type->dxfName() ? type->dxfName() : type->name());
+  listAs(type == nullptr ? "" : (type->dxfName() ? type->dxfName() : type->name()));
+}
+
+void AcDbEntity::listAs(const char* typeName) const {
+  assertReadEnabled();
   char* layerName = layer();
   acutPrintf("%22s      Layer: \"%s\"\n", typeName, layerName ? layerName : "");
   acad_free(layerName);

@@ -2,6 +2,7 @@
 // dimension style, viewport and application tables.
 #include "AcDbSymbolTableRecord.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "AcDbSymbolTable.h"
@@ -105,6 +106,24 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::setPatternLength(double length) {
   if (!(length >= 0.0)) return Acad::eInvalidInput;
   assertWriteEnabled();
   m_patternLength = length;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::setNumDashes(int count) {
+  if (count < 0 || count > kMaxDashes) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  m_dashes.resize(static_cast<std::size_t>(count), 0.0);
+  return Acad::eOk;
+}
+
+double AcDbLinetypeTableRecord::dashLengthAt(int index) const {
+  return index >= 0 && index < numDashes() ? m_dashes[static_cast<std::size_t>(index)] : 0.0;
+}
+
+Acad::ErrorStatus AcDbLinetypeTableRecord::setDashLengthAt(int index, double length) {
+  if (index < 0 || index >= numDashes() || !std::isfinite(length)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  m_dashes[static_cast<std::size_t>(index)] = length;
   return Acad::eOk;
 }
 

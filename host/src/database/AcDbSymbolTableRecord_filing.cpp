@@ -8,8 +8,8 @@
 //   100 AcDbSymbolTableRecord
 //   LAYER     100 AcDbLayerTableRecord, 2, 70 (1 frozen, 4 locked), 62 colour (negative
 //             when off), 6 linetype name, 370 lineweight
-//   LTYPE     100 AcDbLinetypeTableRecord, 2, 70 0, 3 description, 72 65, 73 0 (no dashes
-//             kept), 40 pattern length
+//   LTYPE     100 AcDbLinetypeTableRecord, 2, 70 0, 3 description, 72 65, 73 dash count,
+//             40 pattern length, per dash 49 length and 74 0 (DWG: Int32 count, Doubles)
 //   STYLE     100 AcDbTextStyleTableRecord, 2, 70 0, 40 fixed height, 41 width factor,
 //             50 obliquing angle (deg), 71 0, 42 last height, 3 font file, 4 big font ""
 //   DIMSTYLE  100 AcDbDimStyleTableRecord, 2, 70 0, 40 DIMSCALE, 45 DIMRND, 140 DIMTXT,
@@ -196,6 +196,8 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dwgOutFields(AcDbDwgFiler* filer) con
   if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
   filer->writeString(m_comments.c_str());
   filer->writeDouble(m_patternLength);
+  filer->writeInt32(static_cast<Adesk::Int32>(m_dashes.size()));
+  for (double dash : m_dashes) filer->writeDouble(dash);
   return filer->filerStatus();
 }
 
@@ -205,10 +207,18 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   double length = 0.0;
   readDwgString(filer, comments);
   filer->readDouble(&length);
+  Adesk::Int32 count = 0;
+  filer->readInt32(&count);
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
-  if (!(length >= 0.0) || !isFiniteValue(length)) return badDwgRecord(filer);
+  if (!(length >= 0.0) || !isFiniteValue(length) || count < 0 || count > kMaxDashes) return badDwgRecord(filer);
+  std::vector<double> dashes(static_cast<std::size_t>(count));
+  for (double& dash : dashes) filer->readDouble(&dash);
+  if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
+  for (double dash : dashes)
+    if (!isFiniteValue(dash)) return badDwgRecord(filer);
   m_comments = comments;
   m_patternLength = length;
+  m_dashes = std::move(dashes);
   return Acad::eOk;
 }
 
@@ -217,8 +227,12 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dxfOutFields(AcDbDxfFiler* filer) con
   writeRecordStart(filer, "AcDbLinetypeTableRecord", hostName(), 0);
   filer->writeString(code(3), m_comments.c_str());
   filer->writeInt16(code(72), 65);  // alignment code 'A'
-  filer->writeInt16(code(73), 0);
+  filer->writeInt16(code(73), static_cast<Adesk::Int16>(m_dashes.size()));
   filer->writeDouble(code(40), m_patternLength);
+  for (double dash : m_dashes) {
+    filer->writeDouble(code(49), dash);
+    filer->writeInt16(code(74), 0);  // a plain dash: no shape or text in it
+  }
   return filer->filerStatus();
 }
 
@@ -227,17 +241,24 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dxfInFields(AcDbDxfFiler* filer) {
   std::string name, comments;
   Adesk::Int32 flags = 0;
   double length = 0.0;
+  std::vector<double> dashes;
   Acad::ErrorStatus es = readRecordPart(filer, "AcDbLinetypeTableRecord", name, flags, [&](const resbuf& item) {
+    double dash = 0.0;
     switch (item.restype) {
       case 3: return takeText(item, comments);
       case 40: return takeReal(item, length) && length >= 0.0 && isFiniteValue(length);
-      default: return true;  // alignment, dash count and the dashes (the host keeps none)
+      case 49:
+        if (!takeReal(item, dash) || !isFiniteValue(dash) || dashes.size() >= kMaxDashes) return false;
+        dashes.push_back(dash);
+        return true;
+      default: return true;  // alignment, the dash count (the dashes count themselves), shapes in dashes
     }
   });
   if (es != Acad::eOk) return es;
   hostSetName(name);
   m_comments = comments;
   m_patternLength = length;
+  m_dashes = std::move(dashes);
   return Acad::eOk;
 }
 

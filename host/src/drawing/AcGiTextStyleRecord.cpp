@@ -36,3 +36,36 @@ Acad::ErrorStatus toAcDbTextStyle(AcGiTextStyle& style, AcDbObjectId& id) {
   record->close();
   return Acad::eOk;
 }
+
+namespace {
+
+// The record's settings over the defaults.
+AcGiTextStyle styleOf(const AcDbTextStyleTableRecord& record) {
+  AcGiTextStyle style;
+  const char* text = nullptr;
+  if (record.getName(text) == Acad::eOk) style.setStyleName(text);
+  if (record.fileName(text) == Acad::eOk) style.setFileName(text);
+  style.setTextSize(record.textSize());
+  style.setXScale(record.xScale());
+  style.setObliquingAngle(record.obliquingAngle());
+  return style;
+}
+
+}  // namespace
+
+Acad::ErrorStatus fromAcDbTextStyle(AcGiTextStyle& style, const char* name) {
+  style = AcGiTextStyle();
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (db == nullptr) return Acad::eNotInDatabase;
+  AcDbTextStyleTable* table = nullptr;
+  if (Acad::ErrorStatus es = db->getTextStyleTable(table, AcDb::kForRead); es != Acad::eOk) return es;
+  AcDbTextStyleTableRecord* record = nullptr;
+  const bool found = name != nullptr && *name != '\0' && table->getAt(name, record, AcDb::kForRead) == Acad::eOk;
+  if (!found) table->getAt("Standard", record, AcDb::kForRead);
+  table->close();
+  if (record != nullptr) {
+    style = styleOf(*record);
+    record->close();
+  }
+  return found ? Acad::eOk : Acad::eKeyNotFound;
+}

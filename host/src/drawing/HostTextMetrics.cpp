@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "HostText.h"
+
 namespace host::text {
 
 namespace {
@@ -123,6 +125,26 @@ bool applyFormatCode(char code, const char* text, std::size_t& i, std::size_t n,
   }
 }
 
+// Superscripts and subscripts are this part of the text's height.
+constexpr double kStackedHeight = 0.7;
+
+// "\U+XXXX" (read past "\U"): the character in Windows-1252, '?' where it has none. The
+// index moves past the hexadecimal digits.
+std::string unicodeCharacter(const char* text, std::size_t& i, std::size_t n) {
+  if (i >= n || text[i] != '+') return "?";
+  std::size_t end = i + 1;
+  unsigned codePoint = 0;
+  while (end < n && end < i + 5 && std::isxdigit(static_cast<unsigned char>(text[end]))) {
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[end])));
+    codePoint = codePoint * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
+    ++end;
+  }
+  if (end == i + 1) return "?";
+  i = end;
+  const char shown = host::codePointToCp1252(codePoint);
+  return std::string(1, shown == '\0' ? '?' : shown);
+}
+
 std::vector<Glyph> readGlyphs(const char* text, std::size_t n, double textHeight, double widthFactor) {
   std::vector<Glyph> glyphs;
   std::vector<MTextFormat> groups;
@@ -169,14 +191,23 @@ std::vector<Glyph> readGlyphs(const char* text, std::size_t n, double textHeight
           const std::size_t split = stack.find_first_of("^/#");
           const std::string top = displayText(stack.substr(0, split).c_str());
           const std::string bottom = split == std::string::npos ? "" : displayText(stack.substr(split + 1).c_str());
+          // "2^" is a superscript and "^2" a subscript, in the smaller height stacks use;
+          // anything else a fraction on one line.
+          if (split != std::string::npos && stack[split] == '^' && (top.empty() || bottom.empty())) {
+            MTextFormat small = format;
+            small.height = format.height * kStackedHeight;
+            small.rise = top.empty() ? -format.height * (1.0 - kStackedHeight) : format.height * (1.0 - kStackedHeight);
+            const std::string& shown = top.empty() ? bottom : top;
+            glyphs.push_back({shown, advance(shown.size(), small.height, small.widthFactor), small, false, false});
+            break;
+          }
           glyphs.push_back({top + "/" + bottom,
                             advance(std::max(top.size(), bottom.size()), format.height, format.widthFactor), format,
                             false, false});
           break;
         }
         case 'U':
-          i = std::min(n, i + 5);  // "+XXXX"
-          character("?", false);
+          character(unicodeCharacter(text, i, n), false);
           break;
         case 'A':
         case 'T':

@@ -9,14 +9,14 @@ constexpr int kMaxNesting = 32;
 thread_local int g_drawDepth = 0;
 }  // namespace
 
-// The block's entities under the block transform. Each is drawn through the context's
-// nested draw, so in a viewport those that answer false in worldDraw get their viewportDraw.
-static void drawContent(const AcDbBlockReference& reference, AcGiCommonDraw& draw) {
-  const auto* record = AcDbBlockTableRecord::cast(reference.blockTableRecord().hostObject());
+// The block's entities under the placement. Each is drawn through the context's nested draw,
+// so in a viewport those that answer false in worldDraw get their viewportDraw.
+void AcDbBlockReference::drawBlockContent(AcGiCommonDraw& draw, const AcGeMatrix3d& placement) const {
+  const auto* record = AcDbBlockTableRecord::cast(blockTableRecord().hostObject());
   if (record == nullptr || g_drawDepth >= kMaxNesting) return;
   ++g_drawDepth;
   AcGiGeometry& geometry = draw.geometry();
-  geometry.pushModelTransform(reference.blockTransform());
+  geometry.pushModelTransform(placement);
   for (const AcDbObjectId& id : record->hostEntityIds()) {
     if (draw.regenAbort()) break;
     AcDbEntity* entity = AcDbEntity::cast(id.hostObject());
@@ -32,8 +32,8 @@ static void drawContent(const AcDbBlockReference& reference, AcGiCommonDraw& dra
 // proxy graphics get no viewportDraw, so there the world draw carries the content.
 Adesk::Boolean AcDbBlockReference::worldDraw(AcGiWorldDraw* wd) {
   if (wd->regenType() != kAcGiSaveWorldDrawForProxy) return Adesk::kFalse;
-  drawContent(*this, *wd);
+  drawBlockContent(*wd, blockTransform());
   return Adesk::kTrue;
 }
 
-void AcDbBlockReference::viewportDraw(AcGiViewportDraw* vd) { drawContent(*this, *vd); }
+void AcDbBlockReference::viewportDraw(AcGiViewportDraw* vd) { drawBlockContent(*vd, blockTransform()); }

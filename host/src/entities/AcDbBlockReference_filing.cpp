@@ -2,7 +2,8 @@
 //   DWG: block (hard pointer), Point3d position, Vector3d scale factors, Double rotation,
 //        Vector3d normal.
 //   DXF: INSERT (HostDxfCommon.h); the block by name, the position in the object
-//        coordinates of the normal.
+//        coordinates of the normal. A multiple insert files the same groups under the marker
+//        AcDbMInsertBlock, with its columns (70), rows (71) and their spacings (44, 45).
 #include <cmath>
 
 #include "AcDbBlockReference.h"
@@ -17,6 +18,14 @@ namespace {
 bool usableScale(const AcGeVector3d& scale) {
   for (double factor : {scale.x, scale.y, scale.z})
     if (!std::isfinite(factor) || factor == 0.0) return false;
+  return true;
+}
+
+// A row or column count: at least one.
+bool takeCount(const resbuf& item, Adesk::UInt16& count) {
+  Adesk::Int32 value = 0;
+  if (!takeInt(item, value) || value < 1 || value > 32767) return false;
+  count = static_cast<Adesk::UInt16>(value);
   return true;
 }
 }  // namespace
@@ -53,25 +62,40 @@ Acad::ErrorStatus AcDbBlockReference::dwgInFields(AcDbDwgFiler* filer) {
 }
 
 Acad::ErrorStatus AcDbBlockReference::dxfOutFields(AcDbDxfFiler* filer) const {
+  return dxfOutInsert(filer, "AcDbBlockReference", nullptr);
+}
+
+Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
+  return dxfInInsert(filer, "AcDbBlockReference", nullptr);
+}
+
+Acad::ErrorStatus AcDbBlockReference::dxfOutInsert(AcDbDxfFiler* filer, const char* subclass, const Grid* grid) const {
   if (Acad::ErrorStatus es = AcDbEntity::dxfOutFields(filer); es != Acad::eOk) return es;
-  filer->writeString(AcDb::kDxfSubclass, "AcDbBlockReference");
+  filer->writeString(AcDb::kDxfSubclass, subclass);
   filer->writeString(static_cast<AcDb::DxfCode>(2), recordName(m_block).c_str());
   filer->writePoint3d(static_cast<AcDb::DxfCode>(10), worldToObject(m_position, m_normal));
   filer->writeDouble(static_cast<AcDb::DxfCode>(41), m_scale.x);
   filer->writeDouble(static_cast<AcDb::DxfCode>(42), m_scale.y);
   filer->writeDouble(static_cast<AcDb::DxfCode>(43), m_scale.z);
   filer->writeDouble(static_cast<AcDb::DxfCode>(50), toDegrees(m_rotation));
+  if (grid != nullptr) {
+    filer->writeInt16(static_cast<AcDb::DxfCode>(70), static_cast<Adesk::Int16>(grid->columns));
+    filer->writeInt16(static_cast<AcDb::DxfCode>(71), static_cast<Adesk::Int16>(grid->rows));
+    filer->writeDouble(static_cast<AcDb::DxfCode>(44), grid->columnSpacing);
+    filer->writeDouble(static_cast<AcDb::DxfCode>(45), grid->rowSpacing);
+  }
   writeNormal(filer, m_normal);
   return filer->filerStatus();
 }
 
-Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
+Acad::ErrorStatus AcDbBlockReference::dxfInInsert(AcDbDxfFiler* filer, const char* subclass, Grid* grid) {
   if (Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer); es != Acad::eOk) return es;
-  if (Acad::ErrorStatus es = expectSubclass(filer, "AcDbBlockReference"); es != Acad::eOk) return es;
+  if (Acad::ErrorStatus es = expectSubclass(filer, subclass); es != Acad::eOk) return es;
   std::string blockName;
   AcGePoint3d position;
   AcGeVector3d scale(1.0, 1.0, 1.0), normal = AcGeVector3d::kZAxis;
   double rotation = 0.0;
+  Grid cells;
   resbuf item;
   Acad::ErrorStatus es = Acad::eOk;
   while (nextItem(filer, item, es)) {
@@ -83,8 +107,12 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
       case 42: ok = takeReal(item, scale.y); break;
       case 43: ok = takeReal(item, scale.z); break;
       case 50: ok = takeReal(item, rotation); break;
+      case 70: ok = takeCount(item, cells.columns); break;
+      case 71: ok = takeCount(item, cells.rows); break;
+      case 44: ok = takeReal(item, cells.columnSpacing); break;
+      case 45: ok = takeReal(item, cells.rowSpacing); break;
       case 210: ok = takeVector(item, normal) && usableNormal(normal); break;
-      default: break;  // 66, 44/45 and 70/71 (arrays of inserts are not kept)
+      default: break;  // 66: the attributes that follow are kept with the record
     }
     if (!ok) return badDxfRecord(filer, item.restype);
   }
@@ -101,5 +129,6 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
   m_scale = scale;
   m_rotation = toRadians(rotation);
   m_normal = normal;
+  if (grid != nullptr) *grid = cells;
   return Acad::eOk;
 }

@@ -59,14 +59,15 @@ std::vector<AcGePoint3d> edgeLoopPoints(const std::vector<AcGeCurve2d*>& edges, 
 
 }  // namespace
 
-// A solid fill draws each loop as a filled polygon (the renderer's even-odd rule leaves
-// islands open). Pattern lines are not computed, so a patterned hatch shows its loops.
+// A solid fill is one shell of all its loops, each after the first a hole, so that the
+// renderer fills it by the even-odd rule and islands and holes stay open whatever their loop
+// flags say. Pattern lines are not computed, so a patterned hatch shows its loops.
 Adesk::Boolean AcDbHatch::worldDraw(AcGiWorldDraw* wd) {
   AcGiWorldGeometry& geometry = wd->geometry();
   AcGiSubEntityTraits& traits = wd->subEntityTraits();
   const bool solid = isSolidFill();
-  const AcGiFillType previous = traits.fillType();
-  if (solid) traits.setFillType(kAcGiFillAlways);
+  std::vector<AcGePoint3d> shellPoints;
+  std::vector<Adesk::Int32> faces;
   geometry.pushModelTransform(m_normal);
   for (const Loop& loop : m_loops) {
     if (wd->regenAbort()) break;
@@ -74,13 +75,22 @@ Adesk::Boolean AcDbHatch::worldDraw(AcGiWorldDraw* wd) {
                                                         : edgeLoopPoints(loop.edges, loop.edgeTypes, m_elevation);
     if (points.size() < 2) continue;
     if (solid) {
-      geometry.polygon(static_cast<Adesk::UInt32>(points.size()), points.data());
+      const auto count = static_cast<Adesk::Int32>(points.size());
+      faces.push_back(faces.empty() ? count : -count);
+      for (Adesk::Int32 k = 0; k < count; ++k) faces.push_back(static_cast<Adesk::Int32>(shellPoints.size()) + k);
+      shellPoints.insert(shellPoints.end(), points.begin(), points.end());
     } else {
       points.push_back(points.front());
       geometry.polyline(static_cast<Adesk::UInt32>(points.size()), points.data());
     }
   }
+  if (!faces.empty()) {
+    const AcGiFillType previous = traits.fillType();
+    traits.setFillType(kAcGiFillAlways);
+    geometry.shell(static_cast<Adesk::UInt32>(shellPoints.size()), shellPoints.data(),
+                   static_cast<Adesk::UInt32>(faces.size()), faces.data());
+    traits.setFillType(previous);
+  }
   geometry.popModelTransform();
-  if (solid) traits.setFillType(previous);
   return Adesk::kTrue;
 }

@@ -73,7 +73,7 @@ Adesk::Boolean AcDbMText::worldDraw(AcGiWorldDraw* wd) {
     const AcGePoint3d lineStart = m_location + m_direction * x + up * (top - line.baseline);
     for (const host::text::MTextRun& run : line.runs) {
       if (run.text.empty()) continue;
-      const AcGePoint3d start = lineStart + m_direction * run.offset;
+      const AcGePoint3d start = lineStart + m_direction * run.offset + up * run.format.rise;
       if (!(run.format.color == shownColor)) {
         shownColor = run.format.color;
         setRunColor(traits, shownColor, entityIndex, entityColor);

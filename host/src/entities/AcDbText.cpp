@@ -104,6 +104,18 @@ Acad::ErrorStatus AcDbText::setVerticalMode(AcDb::TextVertMode mode) {
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbText::mirrorInX(bool mirror) {
+  host::entities::beginChange(this);
+  m_generation = static_cast<Adesk::Int16>(mirror ? m_generation | kBackward : m_generation & ~kBackward);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::mirrorInY(bool mirror) {
+  host::entities::beginChange(this);
+  m_generation = static_cast<Adesk::Int16>(mirror ? m_generation | kUpsideDown : m_generation & ~kUpsideDown);
+  return Acad::eOk;
+}
+
 void AcDbText::frameCorners(AcGePoint3d corners[4]) const {
   const AcGePoint2d size = host::text::extents(m_text.c_str(), -1, false, m_height, m_widthFactor);
   double w = size.x, h = size.y;

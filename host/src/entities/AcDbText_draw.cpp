@@ -27,7 +27,7 @@ Adesk::Boolean AcDbText::worldDraw(AcGiWorldDraw* wd) {
     }
     width = length;
     direction = span / length;
-    start = m_position;
+    start = isMirroredInX() ? m_alignmentPoint : m_position;
   } else if (m_horizontalMode == AcDb::kTextCenter || m_horizontalMode == AcDb::kTextMid) {
     x0 = -width / 2.0;
   } else if (m_horizontalMode == AcDb::kTextRight) {
@@ -37,8 +37,17 @@ Adesk::Boolean AcDbText::worldDraw(AcGiWorldDraw* wd) {
     y0 = -height / 2.0;
   else if (m_verticalMode == AcDb::kTextTop)
     y0 = -height;
+  // A backward text runs the other way from its point, mirrored; an upside-down one hangs
+  // below its baseline. Both are the text seen from the other side of its plane (the normal
+  // turned over), backward also turned about its up direction.
+  AcGeVector3d normal = m_normal;
+  if (isMirroredInX()) {
+    direction = -direction;
+    normal = -normal;
+  }
+  if (isMirroredInY()) normal = -normal;
   // The start of the baseline; the oblique angle leans the glyphs, not the baseline.
-  start += direction * x0 + m_normal.crossProduct(direction) * y0;
+  start += direction * x0 + normal.crossProduct(direction) * y0;
 
   AcGiTextStyle style;
   if (const auto* record = AcDbTextStyleTableRecord::cast(m_style.hostObject())) {
@@ -49,6 +58,6 @@ Adesk::Boolean AcDbText::worldDraw(AcGiWorldDraw* wd) {
   style.setTextSize(height);
   style.setXScale(widthFactor);
   style.setObliquingAngle(m_oblique);
-  wd->geometry().text(start, m_normal, direction, m_text.c_str(), -1, Adesk::kFalse, style);
+  wd->geometry().text(start, normal, direction, m_text.c_str(), -1, Adesk::kFalse, style);
   return Adesk::kTrue;
 }

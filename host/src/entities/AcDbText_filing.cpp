@@ -1,7 +1,8 @@
 // Records of the text.
 //   DWG: Point3d position, Point3d alignment point, String text, style (hard pointer),
 //        Double height, rotation, width factor, oblique angle, thickness, Vector3d normal,
-//        Int16 horizontal mode, Int16 vertical mode.
+//        Int16 horizontal mode, Int16 vertical mode, Int16 generation flags (2 backward, 4
+//        upside down).
 //   DXF: TEXT (HostDxfCommon.h): two AcDbText parts; attribute definitions share the first.
 #include <cmath>
 
@@ -17,6 +18,8 @@ using namespace host::filing;
 namespace {
 bool validHorizontal(int mode) { return mode >= AcDb::kTextLeft && mode <= AcDb::kTextFit; }
 bool validVertical(int mode) { return mode >= AcDb::kTextBase && mode <= AcDb::kTextTop; }
+// Backward (2) and upside down (4); nothing else.
+bool validGeneration(int flags) { return (flags & ~6) == 0; }
 bool validSizes(double height, double widthFactor) {
   return std::isfinite(height) && height >= 0.0 && std::isfinite(widthFactor) && widthFactor > 0.0;
 }
@@ -42,6 +45,7 @@ Acad::ErrorStatus AcDbText::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writeVector3d(m_normal);
   filer->writeInt16(static_cast<Adesk::Int16>(m_horizontalMode));
   filer->writeInt16(static_cast<Adesk::Int16>(m_verticalMode));
+  filer->writeInt16(m_generation);
   return filer->filerStatus();
 }
 
@@ -52,7 +56,7 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
   AcDbHardPointerId style;
   double height = 0.0, rotation = 0.0, widthFactor = 0.0, oblique = 0.0, thickness = 0.0;
   AcGeVector3d normal;
-  Adesk::Int16 horizontal = 0, vertical = 0;
+  Adesk::Int16 horizontal = 0, vertical = 0, generation = 0;
   filer->readPoint3d(&position);
   filer->readPoint3d(&alignment);
   filer->readString(&text);
@@ -67,9 +71,10 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
   filer->readVector3d(&normal);
   filer->readInt16(&horizontal);
   filer->readInt16(&vertical);
+  filer->readInt16(&generation);
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
   if (!validSizes(height, widthFactor) || !usableNormal(normal) || !validHorizontal(horizontal) ||
-      !validVertical(vertical))
+      !validVertical(vertical) || !validGeneration(generation))
     return badDwgRecord(filer);
   m_position = position;
   m_alignmentPoint = alignment;
@@ -83,6 +88,7 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
   m_normal = normal;
   m_horizontalMode = static_cast<AcDb::TextHorzMode>(horizontal);
   m_verticalMode = static_cast<AcDb::TextVertMode>(vertical);
+  m_generation = generation;
   return Acad::eOk;
 }
 
@@ -97,6 +103,7 @@ Acad::ErrorStatus AcDbText::dxfOutTextPart(AcDbDxfFiler* filer) const {
   filer->writeDouble(code(41), m_widthFactor);
   filer->writeDouble(code(51), toDegrees(m_oblique));
   filer->writeString(code(7), styleName(m_style).c_str());
+  if (m_generation != 0) filer->writeInt16(code(71), m_generation);
   filer->writeInt16(code(72), static_cast<Adesk::Int16>(m_horizontalMode));
   // The alignment point means something only for the other alignments.
   if (!isDefaultAlignment()) filer->writePoint3d(code(11), worldToObject(m_alignmentPoint, m_normal));
@@ -111,7 +118,7 @@ Acad::ErrorStatus AcDbText::dxfInTextPart(AcDbDxfFiler* filer) {
   std::string text, style;
   double height = 0.0, rotation = 0.0, widthFactor = 1.0, oblique = 0.0, thickness = 0.0;
   AcGeVector3d normal = AcGeVector3d::kZAxis;
-  Adesk::Int32 horizontal = 0;
+  Adesk::Int32 horizontal = 0, generation = 0;
   resbuf item;
   Acad::ErrorStatus es = Acad::eOk;
   while (nextItem(filer, item, es)) {
@@ -128,7 +135,8 @@ Acad::ErrorStatus AcDbText::dxfInTextPart(AcDbDxfFiler* filer) {
       case 72: ok = takeInt(item, horizontal) && validHorizontal(horizontal); break;
       case 11: ok = hasAlignment = takePoint(item, alignment); break;
       case 210: ok = takeVector(item, normal) && usableNormal(normal); break;
-      default: break;  // 71 generation flags
+      case 71: ok = takeInt(item, generation) && validGeneration(generation); break;
+      default: break;
     }
     if (!ok) return badDxfRecord(filer, item.restype);
   }
@@ -148,6 +156,7 @@ Acad::ErrorStatus AcDbText::dxfInTextPart(AcDbDxfFiler* filer) {
   m_thickness = thickness;
   m_normal = normal;
   m_horizontalMode = static_cast<AcDb::TextHorzMode>(horizontal);
+  m_generation = static_cast<Adesk::Int16>(generation);
   return Acad::eOk;
 }
 

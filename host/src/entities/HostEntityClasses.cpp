@@ -5,6 +5,7 @@
 #include "AcDbCircle.h"
 #include "AcDbHatch.h"
 #include "AcDbLine.h"
+#include "AcDbMInsertBlock.h"
 #include "AcDbMText.h"
 #include "AcDbPoint.h"
 #include "AcDbPolyline.h"
@@ -39,6 +40,7 @@ void registerEntityClasses(AcRxDictionary* classes) {
       {"AcDbPoint", "AcDbEntity", hostConstruct<AcDbPoint>, "POINT"},
       {"AcDbRegion", "AcDbEntity", hostConstruct<AcDbRegion>, "REGION"},
       {"AcDbBlockReference", "AcDbEntity", hostConstruct<AcDbBlockReference>, "INSERT"},
+      {"AcDbMInsertBlock", "AcDbBlockReference", hostConstruct<AcDbMInsertBlock>, "INSERT"},
       {"AcDbViewport", "AcDbEntity", hostConstruct<AcDbViewport>, "VIEWPORT"},
   };
   hostRegisterBuiltins(classes, kClasses);

@@ -35,6 +35,7 @@ const HostClass kHostClasses[] = {
     {"SPLINE", "AcDbSpline", nullptr},
     {"REGION", "AcDbRegion", nullptr},
     {"INSERT", "AcDbBlockReference", nullptr},
+    {"INSERT", "AcDbMInsertBlock", nullptr},  // an INSERT record whose subclass says so (DxfReader::choose)
     {"VIEWPORT", "AcDbViewport", nullptr},
     {"RAY", "AcDbRay", nullptr},
     {"XLINE", "AcDbXline", nullptr},

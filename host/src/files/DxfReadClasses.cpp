@@ -66,7 +66,13 @@ DxfReader::Choice DxfReader::choose(const Record& record, bool entity) {
   const bool otherPolyline = record.type == "POLYLINE" && std::any_of(record.tags.begin(), record.tags.end(), [](const DxfTag& tag) {
     return tag.code == 100 && tag.value != "AcDbEntity" && tag.value != "AcDb2dPolyline";
   });
-  if (const char* host = dxfHostClassName(record.type.c_str()); host != nullptr && !otherPolyline)
+  // A multiple insert is an INSERT record with a subclass of its own.
+  const bool multipleInsert = record.type == "INSERT" && std::any_of(record.tags.begin(), record.tags.end(), [](const DxfTag& tag) {
+    return tag.code == 100 && tag.value == "AcDbMInsertBlock";
+  });
+  if (multipleInsert)
+    choice.cls = AcRxClass::cast(acrxClassDictionary->at("AcDbMInsertBlock"));
+  else if (const char* host = dxfHostClassName(record.type.c_str()); host != nullptr && !otherPolyline)
     choice.cls = AcRxClass::cast(acrxClassDictionary->at(host));
   if (choice.cls == nullptr && !otherPolyline) choice.cls = registeredByDxfName(record.type);
   choice.proxy = choice.cls == nullptr;

@@ -102,6 +102,7 @@ HostDrawRecord toPaper(HostDrawRecord r, const AcGeMatrix3d& modelToPaper, const
       break;
   }
   toCentreForm(r);
+  r.traits.lineTypeScale *= modelToPaper.scale();  // dashes as long on the sheet as the view shows them
   if (tiltedArcOnPaper(r, modelToPaper)) return r;
   const double scale = modelToPaper.scale();
   for (AcGePoint3d& p : r.points) p = modelToPaper * p;
@@ -219,7 +220,7 @@ namespace {
 // primitives are never all held at once.
 template <typename Write>
 bool renderLayout(AcDbDatabase& db, const std::string& layoutName, std::string& error, SvgBackground background,
-                  int* notDrawn, Write write) {
+                  SvgNotDrawn* notDrawn, Write write) {
   SvgRenderer renderer(db);
   renderer.setBackground(background);
   renderer.convertAsDrawn();
@@ -233,13 +234,13 @@ bool renderLayout(AcDbDatabase& db, const std::string& layoutName, std::string& 
 }  // namespace
 
 bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::string& svg, std::string& error,
-                     SvgBackground background, int* notDrawn) {
+                     SvgBackground background, SvgNotDrawn* notDrawn) {
   return renderLayout(db, layoutName, error, background, notDrawn,
                       [&](const SvgRenderer& renderer) { svg = renderer.document(); });
 }
 
 bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::ostream& out, std::string& error,
-                     SvgBackground background, int* notDrawn) {
+                     SvgBackground background, SvgNotDrawn* notDrawn) {
   return renderLayout(db, layoutName, error, background, notDrawn,
                       [&](const SvgRenderer& renderer) { renderer.writeDocument(out); });
 }

@@ -58,6 +58,26 @@ int lineWeightOf(const HostDrawRecord& r, const AcDbLayerTableRecord* layer) {
   return drawnLineWeight(weight);
 }
 
+// The record's linetype: its own, or its layer's for ByLayer (and none set); ByBlock draws as
+// Continuous, as colours draw as 7 (model space has no block around it). Null for none.
+const AcDbLinetypeTableRecord* linetypeOf(const HostDrawRecord& r, const AcDbLayerTableRecord* layer,
+                                          const AcDbDatabase& db) {
+  AcDbObjectId id = r.traits.lineTypeId;
+  if (id.isNull() || id == db.byLayerLinetype()) id = layer != nullptr ? layer->linetypeObjectId() : AcDbObjectId::kNull;
+  if (id.isNull() || id == db.byBlockLinetype()) return nullptr;
+  return AcDbLinetypeTableRecord::cast(id.hostObject());
+}
+
+// The dashes of a linetype; one that gives only its pattern's length draws a dash of two
+// thirds of it and a gap of the rest (as the common DASHED and HIDDEN patterns do).
+std::vector<double> dashesOf(const AcDbLinetypeTableRecord& linetype) {
+  std::vector<double> dashes;
+  for (int i = 0; i < linetype.numDashes(); ++i) dashes.push_back(linetype.dashLengthAt(i));
+  const double length = linetype.patternLength();
+  if (dashes.empty() && length > 0.0) dashes = {length * 2.0 / 3.0, -length / 3.0};
+  return dashes;
+}
+
 void writeCircleThreePoints(const HostDrawRecord& r, ElementWriter& writer) {
   AcGePoint3d center;
   double radius = 0.0;
@@ -98,18 +118,26 @@ void writeMesh(const HostDrawRecord& r, ElementWriter& writer) {
   }
 }
 
-// Each face (a hole when its count is negative) as its closed outline.
-void writeShell(const HostDrawRecord& r, ElementWriter& writer) {
+// A filled shell is one area of all its faces (holes, whose counts are negative, included)
+// by the even-odd rule; an open one shows each face's closed outline.
+void writeShell(const HostDrawRecord& r, bool filled, ElementWriter& writer) {
+  std::vector<std::vector<AcGePoint3d>> faces;
   for (std::size_t i = 0; i < r.faceList.size();) {
     const std::size_t n = static_cast<std::size_t>(std::abs(r.faceList[i]));
-    std::vector<AcGePoint3d> face;
+    std::vector<AcGePoint3d>& face = faces.emplace_back();
     for (std::size_t k = 1; k <= n && i + k < r.faceList.size(); ++k) {
       const Adesk::Int32 index = r.faceList[i + k];
       if (index >= 0 && static_cast<std::size_t>(index) < r.points.size()) face.push_back(r.points[index]);
     }
+    i += n + 1;
+  }
+  if (filled) {
+    writer.loops(faces);
+    return;
+  }
+  for (std::vector<AcGePoint3d>& face : faces) {
     if (!face.empty()) face.push_back(face.front());
     writer.polyline(face);
-    i += n + 1;
   }
 }
 
@@ -149,7 +177,7 @@ void writePrimitive(const HostDrawRecord& r, const AcGeMatrix3d& eyeToWorld, Ele
       writeMesh(r, writer);
       break;
     case HostDrawPrimitive::kShell:
-      writeShell(r, writer);
+      writeShell(r, r.traits.fillType == kAcGiFillAlways, writer);
       break;
     default:
       break;  // unbounded lines and device-coordinate output
@@ -175,6 +203,15 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
     const AcDbLayerTableRecord* layer = nullptr;
     std::string text;
   } color;
+  // Dash patterns are in the picture's units: LTSCALE, the entity's scale and (through a
+  // viewport) the view's scale, which the record's linetype scale carries.
+  struct Dash {
+    bool resolved = false;
+    const AcDbLinetypeTableRecord* linetype = nullptr;
+    double scale = 0.0;
+    std::string text;
+  } dash;
+  const double ltscale = style.db->ltscale() > 0.0 ? style.db->ltscale() : 1.0;
   for (const HostDrawRecord& r : records) {
     AcDbObjectId layerId = r.traits.layerId.isNull() ? style.db->layerZero() : r.traits.layerId;
     if (!last.resolved || layerId != last.id) {
@@ -195,6 +232,12 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
     }
     style.elements.clear();
     ElementWriter writer(color.text, weight, r.traits.fillType == kAcGiFillAlways, bounds, style.elements);
+    const AcDbLinetypeTableRecord* linetype = linetypeOf(r, layer, *style.db);
+    const double dashScale = ltscale * r.traits.lineTypeScale;
+    if (!dash.resolved || linetype != dash.linetype || dashScale != dash.scale) {
+      dash = Dash{true, linetype, dashScale, linetype != nullptr ? dashAttributes(dashesOf(*linetype), dashScale) : ""};
+    }
+    if (!dash.text.empty()) writer.setDash(dash.text);
     writePrimitive(r, eyeToWorld, writer);
     if (style.elements.empty()) continue;
     if (r.kind != HostDrawPrimitive::kText) style.weights.insert(weight);  // texts are filled, not stroked

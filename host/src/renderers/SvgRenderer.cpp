@@ -8,7 +8,9 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
+#include "AcDbProxyObject.h"
 #include "AcDbSymbolTableRecord.h"
+#include "AcDbViewport.h"
 #include "AcRxClass.h"
 #include "DrawOrder.h"
 #include "SvgLayouts.h"
@@ -18,6 +20,18 @@ using namespace host::svg;
 
 namespace {
 constexpr std::string_view kEnd = "</svg>\n";
+
+// A kept standard entity by its DXF name, a custom one by its class, another program's proxy
+// as ACAD_PROXY_ENTITY.
+std::string proxyKind(const AcDbEntity* entity) {
+  if (const auto* proxy = AcDbProxyEntity::cast(entity)) {
+    const std::string cls = proxy->originalClassName();
+    if (!cls.empty() && cls != AcDbProxyEntity::desc()->name()) return cls;
+    if (*proxy->originalDxfName() != '\0') return proxy->originalDxfName();
+  }
+  const AcRxClass* cls = entity->isA();
+  return cls != nullptr && cls->dxfName() != nullptr ? cls->dxfName() : "ACAD_PROXY_ENTITY";
+}
 }  // namespace
 
 struct SvgRenderer::Converted {
@@ -80,7 +94,7 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
       const std::size_t before = viewportDraw.records().size();
       if (entityShown(entity)) {
         hostDrawEntity(entity, worldDraw, &viewportDraw);
-        if (entity->isAProxy() && viewportDraw.records().size() == before) m_notDrawn.insert(id);
+        if (entity->isAProxy() && viewportDraw.records().size() == before) m_notDrawn.emplace(id, proxyKind(entity));
       }
     } catch (const std::exception& e) {
       failure = e.what();
@@ -96,6 +110,12 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
     }
   }
   return true;
+}
+
+SvgNotDrawn SvgRenderer::notDrawn() const {
+  SvgNotDrawn kinds;
+  for (const auto& [id, kind] : m_notDrawn) ++kinds[kind];
+  return kinds;
 }
 
 bool SvgRenderer::darkBackground() const {
@@ -132,9 +152,24 @@ std::string SvgRenderer::document() const {
 
   // Viewport pictures first: the layout's own entities, frames included, lie on top.
   const ViewportPictures pictures = viewportPictures(m_viewports, style, bounds);
+  if (bounds.empty) addSheet(bounds);
   std::string svg = documentStart(viewBoxOf(bounds), true, style.dark, style.weights);
   if (!pictures.defs.empty()) svg += "<defs>\n" + pictures.defs + "</defs>\n";
   return svg + pictures.pictures + own.svg() + "</svg>\n";
+}
+
+// An empty layout is a blank sheet: its own viewport's rectangle (the paper), or a sheet of
+// A4 landscape where it has none.
+void SvgRenderer::addSheet(Bounds& bounds) const {
+  const auto* sheet = dynamic_cast<const AcDbViewport*>(m_viewportDraw.view.viewportObjectId.hostObject());
+  if (sheet != nullptr && sheet->width() > 0.0 && sheet->height() > 0.0) {
+    const AcGeVector3d half(sheet->width() / 2.0, sheet->height() / 2.0, 0.0);
+    bounds.add(sheet->centerPoint() - half);
+    bounds.add(sheet->centerPoint() + half);
+    return;
+  }
+  bounds.add(0.0, 0.0);
+  bounds.add(297.0, 210.0);
 }
 
 void SvgRenderer::writeDocument(std::ostream& out) const {
@@ -149,7 +184,7 @@ void SvgRenderer::writeDocument(std::ostream& out) const {
 }
 
 bool renderModelSpaceSvg(AcDbDatabase& db, std::string& svg, std::string& error, SvgBackground background,
-                         int* notDrawn) {
+                         SvgNotDrawn* notDrawn) {
   SvgRenderer renderer(db);
   renderer.setBackground(background);
   renderer.convertAsDrawn();

@@ -201,6 +201,12 @@ void textFrame(const HostDrawRecord& r, AcGeVector3d& dir, AcGeVector3d& up) {
 
 }  // namespace
 
+double textMagnification(double height) {
+  double magnify = 1.0;
+  while (height * magnify < 1.0 && magnify < 1e12) magnify *= 10.0;
+  return magnify;
+}
+
 bool textDrawn(const HostDrawRecord& r) {
   return r.height > 1e-4 && r.height < FLT_MAX && !host::text::displayText(r.text.c_str(), -1, r.raw).empty();
 }
@@ -217,6 +223,52 @@ void ElementWriter::style(bool area) {
   m_out += "\" fill=\"";
   m_out += area && m_filled ? m_color : std::string_view("none");
   m_out += '"';
+  if (m_dash != nullptr && !(area && m_filled)) m_out += *m_dash;  // a filled area has no linetype
+}
+
+std::string dashAttributes(const std::vector<double>& dashes, double scale) {
+  struct Run {
+    bool draws;
+    double length;
+  };
+  std::vector<Run> runs;
+  for (double dash : dashes) {
+    const Run run{dash >= 0.0, std::fabs(dash) * std::fabs(scale)};
+    if (!runs.empty() && runs.back().draws == run.draws) runs.back().length += run.length;
+    else runs.push_back(run);
+  }
+  double period = 0.0;
+  for (const Run& run : runs) period += run.length;
+  if (runs.size() < 2 || !(period > 0.0) || !std::isfinite(period)) return {};
+  // SVG patterns start with a dash and alternate: gaps in front go to the back, and a dash at
+  // the back joins the first; the offset keeps the line starting where the pattern does.
+  double offset = 0.0;
+  if (!runs.front().draws) {
+    offset = period - runs.front().length;
+    runs.push_back(runs.front());
+    runs.erase(runs.begin());
+    if (!runs[runs.size() - 2].draws) {  // the pattern ended in a gap too
+      runs[runs.size() - 2].length += runs.back().length;
+      runs.pop_back();
+    }
+  }
+  if (runs.size() > 2 && runs.back().draws) {
+    offset = std::fmod(offset + runs.back().length, period);
+    runs.front().length += runs.back().length;
+    runs.pop_back();
+  }
+  std::string out = " stroke-dasharray=\"";
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (i) out += ' ';
+    appendNum(out, runs[i].length);
+  }
+  out += '"';
+  if (offset > 0.0) {
+    out += " stroke-dashoffset=\"";
+    appendNum(out, offset);
+    out += '"';
+  }
+  return out;
 }
 
 void ElementWriter::polyline(const std::vector<AcGePoint3d>& points) {
@@ -234,15 +286,34 @@ void ElementWriter::polyline(const std::vector<AcGePoint3d>& points) {
 
 void ElementWriter::polygon(const std::vector<AcGePoint3d>& points) {
   if (points.size() < 2) return;
-  m_out += "<path d=\"M";
+  m_out += "<path d=\"";
+  appendLoop(points);
+  m_out += '"';
+  style(true);
+  m_out += "/>\n";
+}
+
+void ElementWriter::loops(const std::vector<std::vector<AcGePoint3d>>& loops) {
+  std::size_t drawn = 0;
+  for (const std::vector<AcGePoint3d>& loop : loops) {
+    if (loop.size() < 2) continue;
+    m_out += drawn++ == 0 ? "<path d=\"" : " ";
+    appendLoop(loop);
+  }
+  if (drawn == 0) return;
+  m_out += "\" fill-rule=\"evenodd\"";
+  style(true);
+  m_out += "/>\n";
+}
+
+void ElementWriter::appendLoop(const std::vector<AcGePoint3d>& points) {
+  m_out += 'M';
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (i) m_out += " L";
     appendPt(m_out, points[i]);
     m_bounds.add(points[i]);
   }
-  m_out += " Z\"";
-  style(true);
-  m_out += "/>\n";
+  m_out += " Z";
 }
 
 void ElementWriter::arc(const Arc& arc) {
@@ -349,8 +420,16 @@ void ElementWriter::text(const HostDrawRecord& r) {
     step(" scale(", widthFactor);
     m_out += " 1)";
   }
-  step("\" font-size=\"", r.height);
-  step("\" text-anchor=\"start\" textLength=\"", width);
+  // Viewers lay glyphs out in the text's own units, and some (librsvg) hint a font smaller
+  // than one unit into garbage: a small text scales its coordinate system by a power of ten
+  // so that its font size is at least 1 there.
+  const double magnify = textMagnification(r.height);
+  if (magnify != 1.0) {
+    step(" scale(", 1.0 / magnify);
+    m_out += ')';
+  }
+  step("\" font-size=\"", r.height * magnify);
+  step("\" text-anchor=\"start\" textLength=\"", width * magnify);
   m_out += "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"";
   m_out += m_color;
   m_out += "\">";

@@ -49,9 +49,13 @@ struct Arc {
 class ElementWriter {
  public:
   ElementWriter(const std::string& color, int weight, bool filled, Bounds& bounds, std::string& out);
+  // The dash attributes (dashAttributes in SvgRenderer.h) that strokes of open outlines carry; none by default.
+  void setDash(const std::string& dash) { m_dash = &dash; }
 
   void polyline(const std::vector<AcGePoint3d>& points);
   void polygon(const std::vector<AcGePoint3d>& points);
+  // Closed loops as one path, filled by the even-odd rule: a loop inside another is a hole.
+  void loops(const std::vector<std::vector<AcGePoint3d>>& loops);
   void arc(const Arc& arc);
   void circle(const AcGePoint3d& center, double radius);
   void text(const HostDrawRecord& r);
@@ -59,6 +63,8 @@ class ElementWriter {
  private:
   // The stroke, lineweight class and fill: closed outlines are filled when the fill type says so.
   void style(bool area);
+  // "M p0 L p1 ... Z" of one closed loop.
+  void appendLoop(const std::vector<AcGePoint3d>& points);
   // The arc's exact box (turning about its unit normal): its ends and where x or y is extreme.
   void addArcExtremes(const Arc& arc, const AcGeVector3d& axis);
 
@@ -67,7 +73,11 @@ class ElementWriter {
   bool m_filled;
   Bounds& m_bounds;
   std::string& m_out;
+  const std::string* m_dash = nullptr;
 };
+
+// The power of ten (1 for heights of 1 and more) that brings a text's height to at least 1.
+double textMagnification(double height);
 
 // False for texts that show nothing: empty, of height 0.0001 or less, or FLT_MAX.
 bool textDrawn(const HostDrawRecord& r);

@@ -72,6 +72,8 @@ std::string cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
+char codePointToCp1252(unsigned codePoint) { return byteOf(codePoint); }
+
 std::string utf8ToCp1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());

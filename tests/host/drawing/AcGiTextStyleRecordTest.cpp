@@ -1,5 +1,6 @@
 // A drawing text style written into the working drawing's text style table: created once,
-// updated after, refused without a name or a drawing.
+// updated after, refused without a name or a drawing; and read back from it, the default's
+// for a name the drawing lacks.
 #include <gtest/gtest.h>
 
 #include "AcDbDatabase.h"
@@ -44,5 +45,41 @@ TEST(TextStyleRecord, IsCreatedOnceAndTakesTheStyleEachTime) {
   services->setWorkingDatabase(nullptr);
   style.setStyleName("COMMENTS");
   EXPECT_EQ(toAcDbTextStyle(style, found), Acad::eNotInDatabase);
+  services->setWorkingDatabase(previous);
+}
+
+// Loading a style replaces all that an earlier load set: a name the drawing lacks gives the
+// drawing's Standard style, never what the style held before.
+TEST(TextStyleRecord, LoadsAWholeStyleOrTheDefaultNeverTheOneBefore) {
+  AcDbDatabase db;
+  AcDbHostApplicationServices* services = acdbHostApplicationServices();
+  AcDbDatabase* previous = services->workingDatabase();
+  services->setWorkingDatabase(&db);
+  AcGiTextStyle italic;
+  italic.setStyleName("ITALIC");
+  italic.setObliquingAngle(0.25);
+  italic.setXScale(0.8);
+  italic.setFileName("italic.shx");
+  AcDbObjectId id;
+  ASSERT_EQ(toAcDbTextStyle(italic, id), Acad::eOk);
+
+  AcGiTextStyle style;
+  ASSERT_EQ(fromAcDbTextStyle(style, "italic"), Acad::eOk);
+  EXPECT_STREQ(style.styleName(), "ITALIC");
+  EXPECT_EQ(style.obliquingAngle(), 0.25);
+  EXPECT_EQ(style.xScale(), 0.8);
+  EXPECT_STREQ(style.fileName(), "italic.shx");
+  for (const char* missing : {"NOSUCHSTYLE", "", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(missing ? missing : "(null)");
+    ASSERT_EQ(fromAcDbTextStyle(style, "ITALIC"), Acad::eOk);
+    EXPECT_EQ(fromAcDbTextStyle(style, missing), Acad::eKeyNotFound);
+    EXPECT_STREQ(style.styleName(), "Standard");
+    EXPECT_EQ(style.obliquingAngle(), 0.0);
+    EXPECT_EQ(style.xScale(), 1.0);
+    EXPECT_STREQ(style.fileName(), "txt");
+  }
+  services->setWorkingDatabase(nullptr);
+  EXPECT_EQ(fromAcDbTextStyle(style, "ITALIC"), Acad::eNotInDatabase);
+  EXPECT_EQ(style.obliquingAngle(), 0.0);
   services->setWorkingDatabase(previous);
 }

@@ -1,4 +1,5 @@
-// Block references: the block transform both ways and the box of the placed block.
+// Block references: the block transform both ways and the box of the placed block; multiple
+// inserts cell by cell.
 #include <gtest/gtest.h>
 
 #include "AcDbBlockReference.h"
@@ -6,8 +7,10 @@
 #include "AcDbDatabase.h"
 #include "AcDbExtents.h"
 #include "AcDbLine.h"
+#include "AcDbMInsertBlock.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
+#include "HostRecordingDraw.h"
 #include "TestGeometry.h"
 
 namespace {
@@ -78,6 +81,30 @@ TEST_F(AcDbBlockReferenceTest, SetBlockTransformTakesItApart) {
   AcDbExtents extents;
   EXPECT_EQ(AcDbBlockReference(AcGePoint3d(0, 0, 0), AcDbObjectId::kNull).getGeomExtents(extents),
             Acad::eInvalidExtents);
+}
+
+// A 3 x 2 grid turned by 90 degrees: columns run up, rows to the left; every cell draws and the
+// box holds them all.
+TEST_F(AcDbBlockReferenceTest, AMultipleInsertDrawsAndBoundsEveryCellAlongItsTurnedAxes) {
+  AcDbMInsertBlock grid(AcGePoint3d(0, 0, 0), blockId, 3, 2, 10.0, 20.0);
+  grid.setRotation(kPi / 2);
+  HostRecordingViewportDraw draw;
+  HostRecordingWorldDraw world(&draw.recording());
+  hostDrawEntity(&grid, world, &draw);
+  ASSERT_EQ(draw.records().size(), 12u);  // a line and a circle per cell
+  // The block's base (1,0) lands on the position, its line then runs up from there.
+  const AcGePoint3d lastLineStart = draw.records()[10].points[0];
+  EXPECT_NEAR(lastLineStart.x, -20.0, kTol);
+  EXPECT_NEAR(lastLineStart.y, 20.0, kTol);
+
+  AcDbExtents extents;
+  ASSERT_EQ(grid.getGeomExtents(extents), Acad::eOk);
+  // One cell: x -2..0 (the circle), y 0..2; the others 10 further up twice and 20 further left.
+  EXPECT_NEAR(extents.minPoint().x, -22.0, kTol);
+  EXPECT_NEAR(extents.maxPoint().x, 0.0, kTol);
+  EXPECT_NEAR(extents.minPoint().y, 0.0, kTol);
+  EXPECT_NEAR(extents.maxPoint().y, 22.0, kTol);
+  EXPECT_EQ(grid.setColumns(0), Acad::eInvalidInput);
 }
 
 }  // namespace

@@ -122,6 +122,33 @@ const std::vector<DrawCase>& drawCases() {
        {Kind::kText},
        // Three characters of 0.6 x height each.
        [](const auto& r) { EXPECT_POINT(r[0].points[0], 10 - 1.8, 0, 0); }},
+      {"BackwardRightAlignedTextRunsMirroredTheOtherWayFromItsAlignmentPoint",
+       [] {
+         auto* text = new AcDbText(AcGePoint3d(0, 0, 0), "ABC", AcDbObjectId::kNull, 1.0);
+         text->setHorizontalMode(AcDb::kTextRight);
+         text->setAlignmentPoint(AcGePoint3d(10, 0, 0));
+         text->mirrorInX(true);
+         return text;
+       },
+       {Kind::kText},
+       // Seen from the other side, turned about its up direction: it starts right and runs left.
+       [](const auto& r) {
+         EXPECT_POINT(r[0].points[0], 10 + 1.8, 0, 0);
+         EXPECT_POINT(r[0].direction, -1, 0, 0);
+         EXPECT_POINT(r[0].normal, 0, 0, -1);
+       }},
+      {"UpsideDownTextHangsBelowItsBaseline",
+       [] {
+         auto* text = new AcDbText(AcGePoint3d(1, 2, 0), "ABC", AcDbObjectId::kNull, 1.0);
+         text->mirrorInY(true);
+         return text;
+       },
+       {Kind::kText},
+       [](const auto& r) {
+         EXPECT_POINT(r[0].points[0], 1, 2, 0);
+         EXPECT_POINT(r[0].direction, 1, 0, 0);
+         EXPECT_POINT(r[0].normal, 0, 0, -1);
+       }},
       {"MTextDrawsOneTextPerLineDownFromTheTop",
        [] {
          auto* text = new AcDbMText();
@@ -214,14 +241,19 @@ const std::vector<DrawCase>& drawCases() {
          hatch->appendLoop(AcDbHatch::kDefault, disk, bulges);
          return hatch;
        },
-       {Kind::kPolygon, Kind::kPolygon},
+       {Kind::kShell},
        [](const auto& r) {
-         ASSERT_EQ(r[0].points.size(), 4u);
-         EXPECT_POINT(r[0].points[2], 4, 4, 0);
+         // One filled shell: the square, then the disk as its hole (a negative count).
+         const std::vector<Adesk::Int32>& faces = r[0].faceList;
+         ASSERT_GE(faces.size(), 5u);
+         EXPECT_EQ(faces[0], 4);
+         EXPECT_POINT(r[0].points[faces[3]], 4, 4, 0);
          EXPECT_EQ(r[0].traits.fillType, kAcGiFillAlways);
-         // The two half circles are cut into chords, every point on the circle about (2,2).
-         ASSERT_GT(r[1].points.size(), 8u);
-         for (const AcGePoint3d& p : r[1].points) EXPECT_NEAR(p.distanceTo(AcGePoint3d(2, 2, 0)), 1.0, kTol);
+         const Adesk::Int32 hole = faces[5];
+         ASSERT_LT(hole, -8);  // the two half circles are cut into chords
+         ASSERT_EQ(faces.size(), 6u + static_cast<std::size_t>(-hole));
+         for (std::size_t k = 6; k < faces.size(); ++k)
+           EXPECT_NEAR(r[0].points[faces[k]].distanceTo(AcGePoint3d(2, 2, 0)), 1.0, kTol);
        }},
       {"PatternHatchShowsItsEdgeLoopsClosed",
        [] {

@@ -19,6 +19,7 @@
 #include "AcDbHatch.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLine.h"
+#include "AcDbMInsertBlock.h"
 #include "AcDbMText.h"
 #include "AcDbPoint.h"
 #include "AcDbPolyline.h"
@@ -210,6 +211,7 @@ struct RecordsTest : ::testing::Test {
            t->setAlignmentPoint(AcGePoint3d(3, 4, 0));
            t->setWidthFactor(0.75);
            t->setOblique(0.125);
+           t->mirrorInX(true);
            return dressed(t);
          }},
         {"attribute definition",
@@ -269,6 +271,7 @@ struct RecordsTest : ::testing::Test {
            r->setRotation(0.5);
            return dressed(r);
          }},
+        {"multiple insert", [&] { return dressed(new AcDbMInsertBlock(AcGePoint3d(1, 2, 0), door, 3, 2, 1.5, 2.5)); }},
         {"viewport",
          [&] {
            auto* v = new AcDbViewport();

@@ -170,6 +170,7 @@ std::string describe(int line, const host::text::MTextRun& run) {
   if (f.underline) out += " L";
   if (f.overline) out += " O";
   if (f.strikeThrough) out += " K";
+  if (f.rise != 0.0) out += " r" + number(f.rise);
   return out;
 }
 
@@ -191,6 +192,11 @@ TEST(HostTextMetrics, InlineCodesFormatTheirOwnRunOfText) {
       {"{\\W2;\\Q15;ab}c", {"0:ab@0 h1 w2 q15", "0:c@2.4 h1"}},
       {"\\A1;1\\S1^2;\\~x", {"0:11/2 x@0 h1"}},                           // stacked and hard spaces are plain text
       {"a\\Pb\\P", {"0:a@0 h1", "1:b@0 h1"}},
+      // A one-sided stack is a superscript or a subscript, smaller and raised or lowered.
+      {"m\\S2^;", {"0:m@0 h1", "0:2@0.6 h0.7 r0.3"}},
+      {"H\\S^2;O", {"0:H@0 h1", "0:2@0.6 h0.7 r-0.3", "0:O@1.02 h1"}},
+      // A Unicode character in Windows-1252; one it lacks as '?'.
+      {"m\\U+00B2 \\U+00e9\\U+4E2D", {"0:m\xB2 \xE9?@0 h1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.contents);

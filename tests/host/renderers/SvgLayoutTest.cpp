@@ -15,6 +15,7 @@
 #include "AcDbEntity.h"
 #include "AcDbLine.h"
 #include "AcDbSymbolTable.h"
+#include "AcDbSymbolTableRecord.h"
 #include "AcDbViewport.h"
 #include "AcGiCommonDraw.h"
 #include "AcRxClass.h"
@@ -210,6 +211,45 @@ TEST_F(LayoutFixture, ASheetIsInMillimetresAndStrokesAreTheLineweightOnPaper) {
   EXPECT_NE(svg.find("<polyline points=\"0,0 100,0\" stroke=\"#000000\" class=\"lw25\""), std::string::npos) << svg;
 }
 
+// Through a 1:2 viewport a model-space dash is half as long on the sheet; on the sheet itself
+// a dash is as long as its pattern says.
+TEST_F(LayoutFixture, DashesThroughAViewportAreAsLongAsTheViewShowsThem) {
+  AcDbLinetypeTable* linetypes = nullptr;
+  ASSERT_EQ(db.getLinetypeTable(linetypes, AcDb::kForWrite), Acad::eOk);
+  auto* dashed = new AcDbLinetypeTableRecord();
+  dashed->setName("DASHED");
+  dashed->setPatternLength(6.0);
+  dashed->setNumDashes(2);
+  dashed->setDashLengthAt(0, 4.0);
+  dashed->setDashLengthAt(1, -2.0);
+  AcDbObjectId dashedId;
+  ASSERT_EQ(linetypes->add(dashedId, dashed), Acad::eOk);
+  dashed->close();
+  linetypes->close();
+  auto* model = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 0, 0));
+  model->setLinetype(dashedId);
+  testsupport::appendEntity(db.modelSpaceId(), model);
+  addViewport(1, AcGePoint3d(148.5, 105, 0), 297, 210);
+  addViewport(2, AcGePoint3d(60, 100, 0), 80, 60, [](AcDbViewport& v) {
+    v.setViewCenter(AcGePoint2d(50, 0));
+    v.setViewHeight(120);
+  });
+  auto* paper = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 0, 0));
+  paper->setLinetype(dashedId);
+  testsupport::appendEntity(db.paperSpaceId(), paper);
+
+  std::string svg, error;
+  ASSERT_TRUE(renderLayoutSvg(db, "Layout1", svg, error)) << error;
+  EXPECT_NE(svg.find("<polyline points=\"35,-100 85,-100\" stroke=\"#000000\" class=\"lw25\" fill=\"none\""
+                     " stroke-dasharray=\"2 1\"/>"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<polyline points=\"0,0 100,0\" stroke=\"#000000\" class=\"lw25\" fill=\"none\""
+                     " stroke-dasharray=\"4 2\"/>"),
+            std::string::npos)
+      << svg;
+}
+
 TEST_F(LayoutFixture, ViewsAlongOtherDirectionsProjectParallelAndTiltCircles) {
   testsupport::appendEntity(db.modelSpaceId(), new ViewedEntity());
   testsupport::appendEntity(db.modelSpaceId(), new ThreePointArcEntity());
@@ -260,6 +300,19 @@ TEST_F(LayoutFixture, PaperSpaceEntitiesDrawInTheSheetsViewport) {
   // Paper coordinates as drawn.
   ASSERT_FALSE(renderer.primitives().empty());
   expectPoint(renderer.primitives()[0].points[1], 200, 50);
+}
+
+// A layout that draws nothing is its blank sheet: the rectangle of its own viewport, else A4
+// landscape; both with the margin of 5 %.
+TEST_F(LayoutFixture, AnEmptyLayoutIsItsBlankSheet) {
+  std::string svg, error;
+  ASSERT_TRUE(renderLayoutSvg(db, "Layout1", svg, error)) << error;
+  EXPECT_NE(svg.find("width=\"326.7mm\" height=\"239.7mm\" viewBox=\"-14.85 -224.85 326.7 239.7\""),
+            std::string::npos)
+      << svg;
+  addViewport(1, AcGePoint3d(210, 148.5, 0), 420, 297);
+  ASSERT_TRUE(renderLayoutSvg(db, "Layout1", svg, error)) << error;
+  EXPECT_NE(svg.find("width=\"462mm\" height=\"339mm\" viewBox=\"-21 -318 462 339\""), std::string::npos) << svg;
 }
 
 // Objects tell by TILEMODE whether they draw through a viewport of the current layout (texts

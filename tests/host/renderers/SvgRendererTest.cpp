@@ -14,9 +14,11 @@
 #include "AcDbCircle.h"
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
+#include "AcDbHatch.h"
 #include "AcDbLine.h"
 #include "AcDbSolid.h"
 #include "AcDbSymbolTable.h"
+#include "AcDbSymbolTableRecord.h"
 #include "AcDbText.h"
 #include "AcGiCommonDraw.h"
 #include "AcGiTextStyle.h"
@@ -198,6 +200,126 @@ TEST_F(SvgFixture, HostEntitiesLandAtTheirFlippedCoordinates) {
   // From (45, 10) counter-clockwise to (40, 15).
   EXPECT_NE(svg.find("<path d=\"M45,-10 A5,5 0 0,0 40,-15\""), std::string::npos) << svg;
   EXPECT_NE(svg.find("transform=\"translate(4 -30)\" font-size=\"2.5\""), std::string::npos) << svg;
+}
+
+// A solid hatch with an inner loop is one path of both loops filled by the even-odd rule,
+// so the hole stays open.
+TEST_F(SvgFixture, ASolidHatchIsOneEvenOddPathSoItsHoleStaysOpen) {
+  auto* hatch = new AcDbHatch();
+  AcGePoint2dArray outer, inner;
+  for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(10, 0), AcGePoint2d(10, 8), AcGePoint2d(0, 8)})
+    outer.append(p);
+  for (const AcGePoint2d& p : {AcGePoint2d(2, 2), AcGePoint2d(8, 2), AcGePoint2d(8, 6), AcGePoint2d(2, 6)})
+    inner.append(p);
+  hatch->appendLoop(AcDbHatch::kExternal, outer, AcGeDoubleArray());
+  hatch->appendLoop(AcDbHatch::kOutermost, inner, AcGeDoubleArray());
+  append(hatch);
+
+  const std::string svg = render();
+  EXPECT_EQ(count(svg, "<path"), 1) << svg;
+  EXPECT_NE(svg.find("<path d=\"M0,0 L10,0 L10,-8 L0,-8 Z M2,-2 L8,-2 L8,-6 L2,-6 Z\" fill-rule=\"evenodd\""),
+            std::string::npos)
+      << svg;
+}
+
+// No viewer lays out a font below one unit: a small text scales its own units by a power of
+// ten, its place, height and length as drawn.
+TEST_F(SvgFixture, ASmallTextScalesItsOwnUnitsSoItsFontIsAtLeastOne) {
+  const struct {
+    double height;
+    const char* expected;
+  } cases[] = {
+      {2.5, "transform=\"translate(0 0)\" font-size=\"2.5\" text-anchor=\"start\" textLength=\"3\""},
+      {1.0, "transform=\"translate(0 -10)\" font-size=\"1\" text-anchor=\"start\" textLength=\"1.2\""},
+      {0.25, "transform=\"translate(0 -20) scale(0.1)\" font-size=\"2.5\" text-anchor=\"start\" textLength=\"3\""},
+      {0.0875,
+       "transform=\"translate(0 -30) scale(0.01)\" font-size=\"8.75\" text-anchor=\"start\" textLength=\"10.5\""},
+  };
+  double y = 0;
+  for (const auto& c : cases) {
+    append(new AcDbText(AcGePoint3d(0, y, 0), "AB", AcDbObjectId::kNull, c.height));
+    y += 10;
+  }
+  const std::string svg = render();
+  for (const auto& c : cases) EXPECT_NE(svg.find(c.expected), std::string::npos) << c.height << "\n" << svg;
+}
+
+// A line draws its linetype's dashes, ByLayer through its layer, scaled by LTSCALE and its own
+// linetype scale; a linetype known only by its pattern length draws two thirds dash.
+TEST_F(SvgFixture, LinetypesDrawTheirDashesScaledByLtscaleAndTheEntitysScale) {
+  auto addLinetype = [&](const char* name, double length, std::vector<double> dashes) {
+    AcDbLinetypeTable* linetypes = nullptr;
+    EXPECT_EQ(db.getLinetypeTable(linetypes, AcDb::kForWrite), Acad::eOk);
+    auto* linetype = new AcDbLinetypeTableRecord();
+    linetype->setName(name);
+    linetype->setPatternLength(length);
+    linetype->setNumDashes(static_cast<int>(dashes.size()));
+    for (std::size_t i = 0; i < dashes.size(); ++i) linetype->setDashLengthAt(static_cast<int>(i), dashes[i]);
+    AcDbObjectId id;
+    EXPECT_EQ(linetypes->add(id, linetype), Acad::eOk);
+    linetype->close();
+    linetypes->close();
+    return id;
+  };
+  const AcDbObjectId center = addLinetype("CENTER", 2.0, {1.25, -0.25, 0.25, -0.25});
+  const AcDbObjectId dashed = addLinetype("DASHED", 0.75, {});
+  const AcDbObjectId hidden = addLayer("Hidden");
+  {
+    AcDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(acdbOpenObject(layer, hidden, AcDb::kForWrite), Acad::eOk);
+    layer->setLinetypeObjectId(dashed);
+    layer->close();
+  }
+  db.setLtscale(2.0);
+  auto* own = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+  own->setLinetype(center);
+  own->setLinetypeScale(0.5);
+  append(own);
+  auto* byLayer = new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(10, 1, 0));
+  byLayer->setLayer(hidden);
+  append(byLayer);
+  append(new AcDbLine(AcGePoint3d(0, 2, 0), AcGePoint3d(10, 2, 0)));  // Continuous through layer 0
+  auto* filled = new AcDbSolid(AcGePoint3d(0, 3, 0), AcGePoint3d(1, 3, 0), AcGePoint3d(0, 4, 0));
+  filled->setLinetype(center);
+  append(filled);
+
+  const std::string svg = render();
+  EXPECT_NE(svg.find("<polyline points=\"0,0 10,0\" stroke=\"#ffffff\" class=\"lw25\" fill=\"none\""
+                     " stroke-dasharray=\"1.25 0.25 0.25 0.25\"/>"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<polyline points=\"0,-1 10,-1\" stroke=\"#ffffff\" class=\"lw25\" fill=\"none\""
+                     " stroke-dasharray=\"1 0.5\"/>"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<polyline points=\"0,-2 10,-2\" stroke=\"#ffffff\" class=\"lw25\" fill=\"none\"/>"),
+            std::string::npos)
+      << svg;
+  EXPECT_EQ(count(svg, "stroke-dasharray"), 2) << svg;  // the filled solid draws solid
+}
+
+// SVG patterns start with a dash and alternate; the offset keeps each line starting where its
+// pattern starts.
+TEST(SvgDashes, PatternsBecomeAlternatingDashesStartingWhereThePatternStarts) {
+  const struct {
+    std::vector<double> dashes;
+    double scale;
+    const char* expected;
+  } cases[] = {
+      {{0.5, -0.25}, 2.0, " stroke-dasharray=\"1 0.5\""},
+      {{0.5, 0.25, -0.25}, 1.0, " stroke-dasharray=\"0.75 0.25\""},            // dashes in a row join
+      {{-0.25, 0.5}, 1.0, " stroke-dasharray=\"0.5 0.25\" stroke-dashoffset=\"0.5\""},  // a gap first
+      {{-0.25, 0.5, -0.25}, 1.0, " stroke-dasharray=\"0.5 0.5\" stroke-dashoffset=\"0.75\""},
+      {{0.5, -0.25, 0.25}, 1.0, " stroke-dasharray=\"0.75 0.25\" stroke-dashoffset=\"0.25\""},
+      {{0.0, -0.2}, 1.0, " stroke-dasharray=\"0 0.2\""},  // dots: round caps draw them
+      {{0.5, 0.25}, 1.0, ""},                            // no gap: solid
+      {{}, 1.0, ""},
+      {{0.5, -0.25}, 0.0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(host::svg::dashAttributes(c.dashes, c.scale), c.expected);
+  }
 }
 
 TEST_F(SvgFixture, CoordinatesPrintAsTwelveSignificantDigitsWherever) {

@@ -49,9 +49,11 @@ std::vector<AcGePoint3d> keyPoints(const std::vector<HostDrawRecord>& records) {
   return unique;
 }
 
-bool hasFilledPolygon(const std::vector<HostDrawRecord>& records) {
+// A filled polygon, or the filled shell a solid hatch (what a filled polygon explodes into) draws.
+bool hasFilledArea(const std::vector<HostDrawRecord>& records) {
   return std::any_of(records.begin(), records.end(), [](const HostDrawRecord& r) {
-    return r.kind == HostDrawPrimitive::kPolygon && r.traits.fillType == kAcGiFillAlways;
+    return (r.kind == HostDrawPrimitive::kPolygon || r.kind == HostDrawPrimitive::kShell) &&
+           r.traits.fillType == kAcGiFillAlways;
   });
 }
 
@@ -60,7 +62,7 @@ TEST_F(CreateMode, ExplodedEntitiesRenderWhereTheEntityDrewAndReadBackInEzdxf) {
   SvgRenderer before(m_db);
   before.drawEntity(fixture);
   const std::vector<HostDrawRecord> drawn = before.primitives();
-  ASSERT_TRUE(hasFilledPolygon(drawn));
+  ASSERT_TRUE(hasFilledArea(drawn));
 
   AcDbVoidPtrArray unused;
   ASSERT_EQ(fixture->explode(unused), Acad::eOk);
@@ -76,7 +78,7 @@ TEST_F(CreateMode, ExplodedEntitiesRenderWhereTheEntityDrewAndReadBackInEzdxf) {
   const std::vector<AcGePoint3d> got = keyPoints(after.primitives());
   ASSERT_EQ(got.size(), expected.size());
   for (std::size_t i = 0; i < got.size(); ++i) EXPECT_LT(got[i].distanceTo(expected[i]), 1e-6) << i;
-  EXPECT_TRUE(hasFilledPolygon(after.primitives()));
+  EXPECT_TRUE(hasFilledArea(after.primitives()));
   const std::string svg = after.document();
   EXPECT_NE(svg.find("<circle"), std::string::npos);
   EXPECT_NE(svg.find(">AB<"), std::string::npos);

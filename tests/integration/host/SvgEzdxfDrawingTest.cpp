@@ -86,7 +86,7 @@ struct EzdxfPicture : ::testing::Test {
   }
   void TearDown() override { std::remove(dxf.c_str()); }
 
-  static std::string render(const std::string& path, int& notDrawn) {
+  static std::string render(const std::string& path, SvgNotDrawn& notDrawn) {
     HostReadReport report;
     std::unique_ptr<AcDbDatabase> db = openDrawing(path, report);
     EXPECT_TRUE(db != nullptr) << path;
@@ -98,7 +98,7 @@ struct EzdxfPicture : ::testing::Test {
 };
 
 TEST_F(EzdxfPicture, ColoursOrderAndProxiesAreDrawnAsOtherViewersDrawThem) {
-  int notDrawn = 0;
+  SvgNotDrawn notDrawn;
   const std::string svg = render(dxf, notDrawn);
   const std::pair<int, const char*> indexColours[] = {
       {1, "#ff0000"},  {2, "#ffff00"},  {3, "#00ff00"},  {5, "#0000ff"},  {7, "#ffffff"},
@@ -121,11 +121,11 @@ TEST_F(EzdxfPicture, ColoursOrderAndProxiesAreDrawnAsOtherViewersDrawThem) {
                      "stroke=\"#0000ff\""),
             std::string::npos)
       << svg;
-  EXPECT_EQ(notDrawn, 1);
+  EXPECT_EQ(notDrawn, (SvgNotDrawn{{"ACAD_PROXY_ENTITY", 1}}));
 }
 
 TEST_F(EzdxfPicture, TrueColoursSurviveBothFileFormats) {
-  int notDrawn = 0;
+  SvgNotDrawn notDrawn;
   const std::string original = render(dxf, notDrawn);
   for (const char* extension : {".cdw", ".dxf"}) {
     SCOPED_TRACE(extension);
@@ -137,7 +137,7 @@ TEST_F(EzdxfPicture, TrueColoursSurviveBothFileFormats) {
     ASSERT_TRUE(saveDrawing(*db, copy, error)) << error;
     // Whole, proxies included: a proxy read from another program's DXF keeps its layer.
     EXPECT_TRUE(render(copy, notDrawn) == original);
-    EXPECT_EQ(notDrawn, 1);
+    EXPECT_EQ(notDrawn, (SvgNotDrawn{{"ACAD_PROXY_ENTITY", 1}}));
     std::remove(copy.c_str());
   }
 }
@@ -160,7 +160,7 @@ TEST_F(EzdxfSortedPicture, SortTableOrdersTheDrawingThroughBothFileFormats) {
   }
   for (const std::string& path : {dxf, cdw, back}) {
     SCOPED_TRACE(path);
-    int notDrawn = 0;
+    SvgNotDrawn notDrawn;
     const std::string svg = render(path, notDrawn);
     const auto hatch = svg.find("<path"), line = svg.find("<polyline points=\"40,-30 60,-30\""),
                text = svg.find(">over the hatch</text>");
