@@ -7,6 +7,7 @@
 #include "AcDbSymbolTableRecord.h"
 #include "AcGiCommonDraw.h"
 #include "AcGiTextStyle.h"
+#include "AcGiTextStyleRecord.h"
 #include "AcUt.h"
 #include "TRV_CBarMark2ARX.h"
 #include "TRV_CModuleState.h"
@@ -92,21 +93,7 @@ double getScaledTextSize(const AcGiCommonDraw* draw, double factor, double heigh
 }
 
 Acad::ErrorStatus trv_fromAcDbTextStyle(AcGiTextStyle& style, const char* name) {
-  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
-  if (working == nullptr || name == nullptr) return Acad::eNotInDatabase;
-  TRV_CClosing<AcDbTextStyleTable> table;
-  Acad::ErrorStatus es = working->getTextStyleTable(table.out(), AcDb::kForRead);
-  if (es != Acad::eOk) return es;
-  TRV_CClosing<AcDbTextStyleTableRecord> record;
-  es = table->getAt(name, record.out(), AcDb::kForRead);
-  table.close();
-  if (es != Acad::eOk) return es;
-  const char* text = nullptr;
-  if (record->getName(text) == Acad::eOk) style.setStyleName(text);
-  if (record->fileName(text) == Acad::eOk) style.setFileName(text);
-  style.setXScale(record->xScale());
-  style.setObliquingAngle(record->obliquingAngle());
-  style.setTextSize(record->textSize());
-  record.close();
-  return Acad::eOk;
+  // Loads the whole record, or the default for a name the drawing lacks: a text never keeps
+  // the style of the text drawn before it.
+  return fromAcDbTextStyle(style, name);
 }

@@ -32,6 +32,6 @@ TRV_REIN_API TRV_CRcStyle* get_RcStyleObjNc(const CString& name, AcDbDatabase* d
 TRV_REIN_API double getScaledTextSize(const AcGiCommonDraw* draw, double factor, double height);
 
 // Fills a drawing text style from the text-style record of that name in the working
-// database (name, font file, width factor, obliquing angle, fixed height). eKeyNotFound
-// leaves the style as it was. Stands in for the host's fromAcDbTextStyle.
+// database, whole (the host's fromAcDbTextStyle); a name the drawing lacks loads the host's
+// default and answers eKeyNotFound.
 Acad::ErrorStatus trv_fromAcDbTextStyle(AcGiTextStyle& style, const char* name);

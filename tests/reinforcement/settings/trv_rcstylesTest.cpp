@@ -300,9 +300,10 @@ TEST_F(RcStyles, TextStylesAreFilledFromTheDrawingsRecordsByName) {
   EXPECT_STREQ(filled.styleName(), "ISO");
   EXPECT_STREQ(filled.fileName(), "isocp.shx");
   EXPECT_EQ(filled.xScale(), 0.8);
-  AcGiTextStyle untouched;
-  EXPECT_NE(trv_fromAcDbTextStyle(untouched, "NOSUCHSTYLE"), Acad::eOk);
-  EXPECT_STREQ(untouched.styleName(), "Standard");
+  // A name the drawing lacks gives the default, never the style loaded before.
+  EXPECT_NE(trv_fromAcDbTextStyle(filled, "NOSUCHSTYLE"), Acad::eOk);
+  EXPECT_STREQ(filled.styleName(), "Standard");
+  EXPECT_EQ(filled.xScale(), 1.0);
 }
 
 }  // namespace
