@@ -173,6 +173,9 @@ constexpr Adesk::Int32 kMaxCount = 16777216;
 
 // Sets eDwgObjectImproperlyRead as the filer status and answers it.
 HOST_API Acad::ErrorStatus badDwgRecord(AcDbDwgFiler* filer);
+// False only when the host's item filer has read the record's last item: a record written
+// before its class gained trailing items ends there, and keeps their defaults.
+HOST_API bool recordHasMoreItems(const AcDbDwgFiler* filer);
 // Reads a count written as Int32: false (and the filer status 67) unless it is from 0 up
 // to kMaxCount and, on the host's item filer, at most the items left divided by the items
 // each element takes.

@@ -207,8 +207,9 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   double length = 0.0;
   readDwgString(filer, comments);
   filer->readDouble(&length);
+  // Records of .cdw files written before linetypes kept their dashes end after the length.
   Adesk::Int32 count = 0;
-  filer->readInt32(&count);
+  if (filer->filerStatus() == Acad::eOk && recordHasMoreItems(filer)) filer->readInt32(&count);
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
   if (!(length >= 0.0) || !isFiniteValue(length) || count < 0 || count > kMaxDashes) return badDwgRecord(filer);
   std::vector<double> dashes(static_cast<std::size_t>(count));

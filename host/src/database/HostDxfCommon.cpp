@@ -27,6 +27,11 @@ Acad::ErrorStatus badDwgRecord(AcDbDwgFiler* filer) {
   return Acad::eDwgObjectImproperlyRead;
 }
 
+bool recordHasMoreItems(const AcDbDwgFiler* filer) {
+  const auto* items = dynamic_cast<const HostDwgItemFiler*>(filer);
+  return items == nullptr || !items->atEnd();
+}
+
 namespace {
 constexpr Adesk::UInt16 kTrueColorFollows = 258;
 }

@@ -71,7 +71,8 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
   filer->readVector3d(&normal);
   filer->readInt16(&horizontal);
   filer->readInt16(&vertical);
-  filer->readInt16(&generation);
+  // Records of .cdw files written before texts kept their generation flags end here.
+  if (filer->filerStatus() == Acad::eOk && recordHasMoreItems(filer)) filer->readInt16(&generation);
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
   if (!validSizes(height, widthFactor) || !usableNormal(normal) || !validHorizontal(horizontal) ||
       !validVertical(vertical) || !validGeneration(generation))

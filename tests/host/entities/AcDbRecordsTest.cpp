@@ -700,4 +700,35 @@ TEST_F(RecordsTest, UndoReReadReplacesWhatTheLiveObjectHolds) {
   expectSameDwg(hatchUndo, again);
 }
 
+// .cdw files written before linetypes kept their dashes and texts their generation flags
+// hold records that end before those items; they read with the defaults.
+TEST_F(RecordsTest, RecordsOfOlderFilesEndBeforeTheirTrailingItemsAndKeepTheirDefaults) {
+  const auto withoutLast = [](const AcDbObject& object, std::size_t dropped) {
+    HostDwgItemFiler written;
+    object.dwgOutFields(&written);
+    std::vector<HostDwgItem> items = written.items();
+    items.resize(items.size() - dropped);
+    auto older = std::make_unique<HostDwgItemFiler>();
+    older->swapItems(items);
+    return older;
+  };
+  AcDbText text;
+  text.setTextString("older");
+  auto textRecord = withoutLast(text, 1);
+  AcDbText readText;
+  readText.mirrorInX(true);
+  ASSERT_EQ(readText.dwgInFields(textRecord.get()), Acad::eOk);
+  EXPECT_FALSE(readText.isMirroredInX());
+  EXPECT_STREQ(readText.textStringConst(), "older");
+
+  AcDbLinetypeTableRecord dashed;
+  dashed.setName("OLDER");
+  dashed.setPatternLength(0.5);
+  auto linetypeRecord = withoutLast(dashed, 1);  // the dash count of an empty pattern
+  AcDbLinetypeTableRecord readLinetype;
+  ASSERT_EQ(readLinetype.dwgInFields(linetypeRecord.get()), Acad::eOk);
+  EXPECT_EQ(readLinetype.patternLength(), 0.5);
+  EXPECT_EQ(readLinetype.numDashes(), 0);
+}
+
 }  // namespace
