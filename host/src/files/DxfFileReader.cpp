@@ -262,11 +262,13 @@ void DxfReader::finishDrawing() {
 }
 
 void DxfReader::keepUnmodelledGroups() {
+  HostDxfItemFiler filer(AcDb::kFileFiler);
+  std::vector<DxfTag> tags;
   for (auto& [id, text] : m_hostRecordGroups) {
     const AcDbObject* object = id.hostObject();
     AcDbDatabase::HostKeptRecord kept;
     if (object == nullptr || object->isErased() || m_repairedRecords.count(id) != 0 ||
-        !keepUnmodelled(object, text, kept))
+        !keepUnmodelled(object, text, filer, tags, kept))
       continue;
     AcDbDatabase::HostKeptRecord& entry = m_db->hostKeptRecords()[id.handle()];
     entry.groups = std::move(kept.groups);
@@ -275,10 +277,16 @@ void DxfReader::keepUnmodelledGroups() {
   m_hostRecordGroups.clear();
 }
 
+// An owner no record has (some writers give every record one placeholder) loses nothing:
+// the record lies where it belongs and keeps the handle it names.
 void DxfReader::reportDanglingReferences() {
-  for (AcDbObjectId id : m_db->hostObjectIds())
-    if (id.hostObject() == nullptr)
+  for (AcDbObjectId id : m_db->hostObjectIds()) {
+    if (id.hostObject() != nullptr) continue;
+    if (m_ownerHandles.count(id.handle()) != 0)
+      m_report.notice("", dxfHandleText(id.handle()), 0, "owner handle of records, but no record of the file has it");
+    else
       m_report.add("", dxfHandleText(id.handle()), 0, "handle referred to, but no record of the file has it");
+  }
 }
 
 }  // namespace host::dxf

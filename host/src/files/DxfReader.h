@@ -211,6 +211,7 @@ class DxfReader {
   std::size_t m_lastLine = 0;
   AcDb::AcDbDwgVersion m_version = AcDb::kDHL_1015;
   std::map<std::string, std::vector<DxfTag>> m_header;
+  std::string m_keptHeaderWithNames;  // the header's variables with the names of records (readHeader)
   std::map<std::string, ClassEntry> m_classes;
   DxfWellKnownIds m_known;
 
@@ -239,6 +240,8 @@ class DxfReader {
   // Records whose file groups are known to be wrong: they keep none of them, so the host's
   // repaired form is what gets written.
   std::set<AcDbObjectId> m_repairedRecords;
+  // The owners records name by handle: one no record has loses nothing (reportDanglingReferences).
+  std::set<AcDbHandle> m_ownerHandles;
 };
 
 }  // namespace host::dxf
