@@ -25,15 +25,17 @@ std::uint64_t fnv1a(const std::string& text) {
 // groups in the subclass it is.
 using Place = std::tuple<int, int, int>;
 
-std::vector<Place> placesOf(const std::vector<DxfTag>& tags) {
+// Tags and the host's items alike.
+template <typename Group>
+std::vector<Place> placesOf(const std::vector<Group>& groups) {
   std::vector<Place> places;
-  places.reserve(tags.size());
+  places.reserve(groups.size());
   std::map<std::pair<int, int>, int> seen;
   int subclass = 0;
-  for (const DxfTag& tag : tags) {
-    if (tag.code == AcDb::kDxfSubclass) ++subclass;
+  for (const Group& group : groups) {
+    if (group.code == AcDb::kDxfSubclass) ++subclass;
     // A dictionary entry is the same entry whether it owns its object (360) or not (350).
-    const int code = tag.code == 360 ? 350 : tag.code;
+    const int code = group.code == 360 ? 350 : group.code;
     places.emplace_back(subclass, code, seen[{subclass, code}]++);
   }
   return places;
@@ -212,20 +214,6 @@ bool isDefaultItem(Default kind, const HostDxfItem& item) {
   return false;
 }
 
-// Places of the host's items, as placesOf gives them for tags.
-std::vector<Place> placesOfItems(const std::vector<HostDxfItem>& items) {
-  std::vector<Place> places;
-  places.reserve(items.size());
-  std::map<std::pair<int, int>, int> seen;
-  int subclass = 0;
-  for (const HostDxfItem& item : items) {
-    if (item.code == AcDb::kDxfSubclass) ++subclass;
-    const int code = item.code == 360 ? 350 : item.code;
-    places.emplace_back(subclass, code, seen[{subclass, code}]++);
-  }
-  return places;
-}
-
 // A place as the kept groups name it: "subclass,code,index"; empty: the end of the record.
 std::string placeText(const std::vector<Place>& places, std::size_t i) {
   if (i >= places.size()) return "";
@@ -260,7 +248,7 @@ bool placeOf(std::string_view text, Place& place) {
 class KeptBuilder {
  public:
   KeptBuilder(const std::vector<HostDxfItem>& items, const std::vector<DxfTag>& tags)
-      : m_places(placesOfItems(items)), m_tags(tags) {}
+      : m_places(placesOf(items)), m_tags(tags) {}
 
   void insert(std::size_t beforeItem, std::size_t from, std::size_t to) {
     if (from >= to) return;
@@ -426,7 +414,7 @@ void writeKeptRuns(DxfTagWriter& out, const std::vector<HostDxfItem>& fresh, con
     for (const Run& run : list)
       for (std::size_t k = run.from; k < run.to; ++k) out.write(kept[k].code, kept[k].value);
   };
-  const std::vector<Place> places = placesOfItems(fresh);
+  const std::vector<Place> places = placesOf(fresh);
   for (std::size_t i = 0; i < fresh.size(); ++i) {
     if (auto it = before.find(places[i]); it != before.end()) {
       runs(it->second);
