@@ -14,6 +14,12 @@ namespace host::dxf {
 std::unique_ptr<AcDbDatabase> DxfReader::read() {
   auto db = std::make_unique<AcDbDatabase>(false, true);
   m_db = db.get();
+  // Room for a handle per record, so that the handle table is not grown and rehashed step by
+  // step on a large drawing: a record starts at each 0 group, as the writers put it.
+  std::size_t records = 0;
+  for (std::size_t at = m_text.find("\n  0\n"); at != std::string_view::npos; at = m_text.find("\n  0\n", at + 5))
+    ++records;
+  m_db->hostReserveObjects(records);
   host::files::ReadingScope scope(m_db);
   // The database calls back before it gives its first new handle; the guard ends that with
   // the read, however it ends.

@@ -65,6 +65,20 @@ struct Parsed {
   std::vector<HostDxfItem> xdata;
   std::vector<std::uint8_t> graphics;
   std::size_t itemsFrom = 0, itemsTo = 0;  // the own items' groups in the record
+
+  // Empty again, its lists keeping their room: one record after another is parsed into it
+  // without asking for memory each time.
+  void clear() {
+    handleText.clear();
+    handle = AcDbHandle();
+    owner.reset();
+    reactors.clear();
+    extensionDictionary = AcDbHandle();
+    items.clear();
+    xdata.clear();
+    graphics.clear();
+    itemsFrom = itemsTo = 0;
+  }
 };
 
 struct ClassEntry {
@@ -223,6 +237,7 @@ class DxfReader {
 
   AcDbObjectId m_block;
   AcDbEntity* m_lastEntity = nullptr;
+  Parsed m_entityParsed;  // serves entity after entity (readEntity)
   // The entity before keeps the records that follow it (attributes of a block reference,
   // vertices of a polyline the host keeps as a proxy) as they came, up to their SEQEND.
   bool m_keepFollowing = false;
