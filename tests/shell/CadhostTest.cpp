@@ -241,6 +241,19 @@ TEST_F(CadhostTest, AnEzdxfDrawingReadsAndConvertsWithNoticesOnly) {
   }
 }
 
+// A drawing dxflib 3.26 wrote (lines, arcs, circles, texts, a polyline with vertices, an
+// ellipse, an insert of a paper-space block) reads and converts without damage.
+TEST_F(CadhostTest, ADxflibDrawingReadsAndConvertsWithNoticesOnly) {
+  const std::string drawing = std::string(EXAMPLES_DIR) + "/../tests/shell/dxflib-drawing.dxf";
+  for (const std::string& verb : {"info " + drawing, "convert " + drawing + " back.dxf"}) {
+    const Result run = cadhost(verb);
+    EXPECT_EQ(run.status, 0) << verb << "\n" << run.err;
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_NE(line.find("notice: "), std::string::npos) << verb << ": " << line;
+  }
+}
+
 TEST_F(CadhostTest, ListStartsEachEntityOnALineOfItsOwn) {
   for (const char* name : {"regions.dxf", "reinforcement-settings.dxf"}) {
     const Result run = cadhost("list " + sample(name));
