@@ -216,6 +216,44 @@ TEST_F(CadhostTest, KeptProxiesAreNoticesAndExitTheSameFromEitherFormat) {
   }
 }
 
+// ezdxf's R2000 template names the dimension style "ISO-25" in its header but writes no such
+// record; such a drawing reads and converts whole, the name going back as it came.
+TEST_F(CadhostTest, AnEzdxfDrawingReadsAndConvertsWithNoticesOnly) {
+  std::ofstream(m_folder / "make.py") << "import ezdxf\n"
+                                         "d = ezdxf.new('R2000')\n"
+                                         "m = d.modelspace()\n"
+                                         "m.add_line((0, 0), (1, 1))\n"
+                                         "m.add_text('T', dxfattribs={'height': 1.0})\n"
+                                         "d.saveas('ez.dxf')\n";
+  const Result made = sh("exec /usr/bin/python3 make.py");
+  if (made.status != 0) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed: " << made.err;
+  for (const std::string verb : {"info ez.dxf", "convert ez.dxf back.dxf", "convert ez.dxf back.cdw"}) {
+    const Result run = cadhost(verb);
+    EXPECT_EQ(run.status, 0) << verb << "\n" << run.err;
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_NE(line.find("notice: "), std::string::npos) << verb << ": " << line;
+    EXPECT_NE(run.err.find("$DIMSTYLE names \"ISO-25\""), std::string::npos) << run.err;
+  }
+  for (const char* back : {"back.dxf", "back.cdw"}) {
+    ASSERT_EQ(cadhost(std::string("convert ") + back + " again.dxf").status, 0) << back;
+    EXPECT_NE(readFile(m_folder / "again.dxf").find("$DIMSTYLE\n  2\nISO-25\n"), std::string::npos) << back;
+  }
+}
+
+// A drawing dxflib 3.26 wrote (lines, arcs, circles, texts, a polyline with vertices, an
+// ellipse, an insert of a paper-space block) reads and converts without damage.
+TEST_F(CadhostTest, ADxflibDrawingReadsAndConvertsWithNoticesOnly) {
+  const std::string drawing = std::string(EXAMPLES_DIR) + "/../tests/shell/dxflib-drawing.dxf";
+  for (const std::string& verb : {"info " + drawing, "convert " + drawing + " back.dxf"}) {
+    const Result run = cadhost(verb);
+    EXPECT_EQ(run.status, 0) << verb << "\n" << run.err;
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_NE(line.find("notice: "), std::string::npos) << verb << ": " << line;
+  }
+}
+
 TEST_F(CadhostTest, ListStartsEachEntityOnALineOfItsOwn) {
   for (const char* name : {"regions.dxf", "reinforcement-settings.dxf"}) {
     const Result run = cadhost("list " + sample(name));

@@ -1,7 +1,10 @@
-// How the drawing files and regeneration grow with the size of the drawing. Two kinds of
+// How the drawing files and regeneration grow with the size of the drawing. Four kinds of
 // drawing: mixed standard entities (LINE, LWPOLYLINE with 4 to 20 vertices and bulges, ARC,
-// CIRCLE, TEXT on a few layers) and the modules' own regions. Each is timed as a DXF file
-// read and written, a native file read and written, and regenerated to SVG; with dxflib
+// CIRCLE, TEXT on a few layers), the modules' own regions, the foreign path (a drawing of
+// lines, arcs, circles, texts and polylines as python3-ezdxf writes it, made once into the
+// folder bench-data beside the benchmark and read from there) and bar marks with two views
+// each (copies of a mark of the bar-mark sample; the count is of marks). Each is timed as a
+// DXF file read and written, a native file read and written, and regenerated to SVG; with dxflib
 // installed, dxflib parsing the same DXF file is the reference, and a table of ratios to it
 // closes the run. Counters: "per_entity" (time per entity), "first" (seconds per entity of the
 // untimed run before the timing), "peak_B" (peak memory growth of one read, bytes per
@@ -20,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -43,6 +47,7 @@
 #include "SvgRenderer.h"
 #include "TRV_CMultiplArea.h"
 #include "TRV_CSecondaryScale.h"
+#include "trv_module_list.h"
 #include "trv_setupaccess.h"
 
 #ifdef TRV_BENCH_DXFLIB
@@ -52,10 +57,11 @@
 
 namespace {
 
-enum Kind { kStandard = 0, kRegions = 1 };
-const char* const kKindNames[] = {"standard", "regions"};
+enum Kind { kStandard = 0, kRegions = 1, kForeign = 2, kBarMarks = 3 };
+const char* const kKindNames[] = {"standard", "regions", "ezdxf", "barmarks"};
 
 std::filesystem::path g_directory;
+std::filesystem::path g_bin;
 
 // ---- drawings ----
 
@@ -135,23 +141,103 @@ std::unique_ptr<AcDbDatabase> makeDrawing(Kind kind, int count) {
   return db;
 }
 
+// The ezdxf drawing of the count, made once into bench-data beside the benchmark (python3
+// with ezdxf, /usr/bin/python3 first) and kept there for later runs.
+std::string foreignDrawing(int count) {
+  const std::filesystem::path folder = g_bin / "bench-data";
+  const std::filesystem::path path = folder / ("ezdxf-" + std::to_string(count) + ".dxf");
+  if (std::filesystem::exists(path)) return path.string();
+  std::filesystem::create_directories(folder);
+  const std::string script = std::string(TRV_BENCH_SOURCE_DIR) + "/ezdxf_drawing.py";
+  const std::string made = path.string() + ".part";
+  for (const char* python : {"/usr/bin/python3", "python3"}) {
+    const std::string command =
+        std::string(python) + " '" + script + "' " + std::to_string(count) + " '" + made + "' 2>/dev/null";
+    if (std::system(command.c_str()) == 0) {
+      std::filesystem::rename(made, path);
+      return path.string();
+    }
+  }
+  std::fprintf(stderr, "bench_drawings: python3 with ezdxf is needed for the foreign drawings\n");
+  std::exit(1);
+}
+
+// The bar-mark sample with `count` copies of its mark 37 and that mark's views 38 and 39, each
+// copy under handles of its own and a label of its own.
+std::string barMarkDrawing(int count) {
+  std::ifstream in(std::string(TRV_BENCH_EXAMPLES_DIR) + "/reinforcement-barmarks.dxf", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto record = [&](const std::string& type, const std::string& handle) {
+    const std::size_t start = text.find("  0\n" + type + "\n  5\n" + handle + "\n");
+    if (start == std::string::npos) {
+      std::fprintf(stderr, "bench_drawings: the bar-mark sample has no %s %s\n", type.c_str(), handle.c_str());
+      std::exit(1);
+    }
+    return text.substr(start, text.find("\n  0\n", start) + 1 - start);
+  };
+  const std::string mark = record("TRV_B_CADSRC_BARMARK", "37");
+  const std::string views[] = {record("TRV_B_CADSRC_BARMARK_VIEW", "38"), record("TRV_B_CADSRC_BARMARK_VIEW", "39")};
+  const auto replaced = [](std::string copy, const std::string& from, const std::string& to) {
+    const std::size_t at = copy.find(from);
+    return at == std::string::npos ? copy : copy.replace(at, from.size(), to);
+  };
+  const auto hex = [](unsigned value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%X", value);
+    return std::string(buffer);
+  };
+  std::string copies;
+  for (int i = 0; i < count; ++i) {
+    const unsigned base = 0x100000u + 3u * static_cast<unsigned>(i);
+    const std::string own = hex(base), first = hex(base + 1), second = hex(base + 2);
+    std::string copy = replaced(mark, "\n  5\n37\n", "\n  5\n" + own + "\n");
+    copy = replaced(copy, "\n330\n38\n330\n39\n", "\n330\n" + first + "\n330\n" + second + "\n");
+    copies += replaced(copy, "\n  1\n8\n", "\n  1\nM" + std::to_string(i) + "\n");
+    copies += replaced(views[0], "\n  5\n38\n", "\n  5\n" + first + "\n");
+    copies += replaced(views[1], "\n  5\n39\n", "\n  5\n" + second + "\n");
+  }
+  const std::size_t end = text.find("  0\nTRV_B_CADSRC_BARMARK\n  5\n37\n");
+  text.insert(end, copies);
+  const std::string path = (g_directory / ("barmarks" + std::to_string(count) + "-source.dxf")).string();
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
 // A drawing with its DXF and native files, built and written once and kept: repetitions run
-// interleaved (--benchmark_enable_random_interleaving) come back to it.
+// interleaved (--benchmark_enable_random_interleaving) come back to it. A drawing made by
+// another program, or from a copied sample, is read from its file as it is.
 struct Drawing {
   std::unique_ptr<AcDbDatabase> db;
   std::string dxf, native;
 };
 
+std::unique_ptr<AcDbDatabase> readWhole(const std::string& path) {
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> db = readDxfFile(path, report);
+  if (!db || !report.ok()) {
+    std::fprintf(stderr, "bench_drawings: %s does not read whole:\n%s", path.c_str(), report.text().c_str());
+    std::exit(1);
+  }
+  return db;
+}
+
 Drawing& drawing(Kind kind, int count) {
   static std::map<std::pair<int, int>, Drawing> drawings;
   Drawing& current = drawings[{kind, count}];
   if (!current.db) {
-    current.db = makeDrawing(kind, count);
     const std::string stem = (g_directory / (std::string(kKindNames[kind]) + std::to_string(count))).string();
     current.dxf = stem + ".dxf";
     current.native = stem + ".cdw";
+    if (kind == kForeign || kind == kBarMarks) {
+      current.dxf = kind == kForeign ? foreignDrawing(count) : barMarkDrawing(count);
+      current.db = readWhole(current.dxf);
+      acdbHostApplicationServices()->setWorkingDatabase(current.db.get());
+    } else {
+      current.db = makeDrawing(kind, count);
+    }
     std::string error;
-    if (!writeDxfFile(*current.db, current.dxf, error) || !writeNativeFile(*current.db, current.native, error)) {
+    const bool dxfMade = kind == kForeign || kind == kBarMarks || writeDxfFile(*current.db, current.dxf, error);
+    if (!dxfMade || !writeNativeFile(*current.db, current.native, error)) {
       std::fprintf(stderr, "bench_drawings: %s\n", error.c_str());
       std::abort();
     }
@@ -338,10 +424,12 @@ void registerAll() {
       {"DxfRead", DxfRead},       {"DxfWrite", DxfWrite},          {"NativeRead", NativeRead},
       {"NativeWrite", NativeWrite}, {"RegenerateSvg", RegenerateSvg},
   };
-  for (long kind : {kStandard, kRegions})
+  for (long kind : {kStandard, kRegions, kForeign, kBarMarks})
     for (long count : counts)
       for (const auto& [name, function] : timings) {
-        if (kind == kRegions && std::string(name) == "DxflibParse") continue;  // dxflib knows no regions
+        // dxflib knows no regions nor bar marks; 1M bar marks take longer than is worth.
+        if ((kind == kRegions || kind == kBarMarks) && std::string(name) == "DxflibParse") continue;
+        if (kind == kBarMarks && count >= 1000000) continue;
         // A 1M timing of half a second ran once: one sample of a machine whose speed wanders.
         const bool large = count >= 1000000;
         g_registered.push_back({std::string(name) + "/kind:" + std::to_string(kind) + "/entities:" +
@@ -439,9 +527,13 @@ int main(int argc, char** argv) {
   g_directory = directory;
   setenv("CADHOST_REGISTRY", registry, 1);
   const std::filesystem::path bin = std::filesystem::canonical("/proc/self/exe").parent_path();
-  if (!acrxDynamicLinker->loadModule((bin / "VOZIDODA165.dbx").c_str(), false)) {
-    std::fprintf(stderr, "bench_drawings: cannot load the base library\n");
-    return 1;
+  g_bin = bin;
+  // Every module of the list, the bar marks' among them; the base library first.
+  for (const char* module : kTrvModules) {
+    if (!acrxDynamicLinker->loadModule((bin / (std::string(module) + ".dbx")).c_str(), false)) {
+      std::fprintf(stderr, "bench_drawings: cannot load %s\n", module);
+      return 1;
+    }
   }
   registerAll();
   benchmark::Initialize(&argc, argv);

@@ -223,8 +223,10 @@ class HOST_API AcDbDatabase : public AcRxObject {
   // Records an object's state for undo at its first write open in an undo group.
   void hostRecordUndo(AcDbObject* obj);
   // What a file held of a record beyond what the host models, written back with it: the
-  // record's own groups as read (DXF text) with a fingerprint of the host's form of them
-  // right after reading, and the records that followed an entity and belong to it.
+  // record's own groups the host's form lacks or holds otherwise, with their places (DXF
+  // text, see DxfKeptGroups.h; drawings kept earlier hold all the record's groups), a
+  // fingerprint of the host's form right after reading, and the records that followed an
+  // entity and belong to it.
   struct HostKeptRecord {
     std::string groups;
     std::uint64_t hostForm = 0;

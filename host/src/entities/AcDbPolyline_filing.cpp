@@ -82,7 +82,8 @@ Acad::ErrorStatus AcDbPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
   filer->writeInt32(static_cast<AcDb::DxfCode>(90), static_cast<Adesk::Int32>(m_vertices.size()));
   filer->writeInt16(static_cast<AcDb::DxfCode>(70),
                     static_cast<Adesk::Int16>((m_closed ? kClosed : 0) | (m_plinegen ? kPlinegen : 0)));
-  filer->writeDouble(static_cast<AcDb::DxfCode>(43), m_constantWidth);
+  if (filer->includesDefaultValues() || m_constantWidth != 0.0)
+    filer->writeDouble(static_cast<AcDb::DxfCode>(43), m_constantWidth);
   if (m_elevation != 0.0) filer->writeDouble(static_cast<AcDb::DxfCode>(38), m_elevation);
   if (m_thickness != 0.0) filer->writeDouble(static_cast<AcDb::DxfCode>(39), m_thickness);
   for (unsigned int i = 0; i < numVerts(); ++i) {

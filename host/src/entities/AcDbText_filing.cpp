@@ -100,12 +100,16 @@ Acad::ErrorStatus AcDbText::dxfOutTextPart(AcDbDxfFiler* filer) const {
   filer->writePoint3d(code(10), worldToObject(m_position, m_normal));
   filer->writeDouble(code(40), m_height);
   filer->writeString(code(1), m_text.c_str());
-  filer->writeDouble(code(50), toDegrees(m_rotation));
-  filer->writeDouble(code(41), m_widthFactor);
-  filer->writeDouble(code(51), toDegrees(m_oblique));
-  filer->writeString(code(7), styleName(m_style).c_str());
-  if (m_generation != 0) filer->writeInt16(code(71), m_generation);
-  filer->writeInt16(code(72), static_cast<Adesk::Int16>(m_horizontalMode));
+  // Groups at their defaults only where the filer wants them, as common writers write text.
+  const bool all = filer->includesDefaultValues();
+  if (all || m_rotation != 0.0) filer->writeDouble(code(50), toDegrees(m_rotation));
+  if (all || m_widthFactor != 1.0) filer->writeDouble(code(41), m_widthFactor);
+  if (all || m_oblique != 0.0) filer->writeDouble(code(51), toDegrees(m_oblique));
+  const std::string style = styleName(m_style);
+  if (all || style != "Standard") filer->writeString(code(7), style.c_str());
+  if (all || m_generation != 0) filer->writeInt16(code(71), m_generation);
+  if (all || m_horizontalMode != AcDb::kTextLeft)
+    filer->writeInt16(code(72), static_cast<Adesk::Int16>(m_horizontalMode));
   // The alignment point means something only for the other alignments.
   if (!isDefaultAlignment()) filer->writePoint3d(code(11), worldToObject(m_alignmentPoint, m_normal));
   writeNormal(filer, m_normal);
@@ -165,7 +169,8 @@ Acad::ErrorStatus AcDbText::dxfOutFields(AcDbDxfFiler* filer) const {
   if (Acad::ErrorStatus es = AcDbEntity::dxfOutFields(filer); es != Acad::eOk) return es;
   if (Acad::ErrorStatus es = dxfOutTextPart(filer); es != Acad::eOk) return es;
   filer->writeString(AcDb::kDxfSubclass, "AcDbText");
-  filer->writeInt16(static_cast<AcDb::DxfCode>(73), static_cast<Adesk::Int16>(m_verticalMode));
+  if (filer->includesDefaultValues() || m_verticalMode != AcDb::kTextBase)
+    filer->writeInt16(static_cast<AcDb::DxfCode>(73), static_cast<Adesk::Int16>(m_verticalMode));
   return filer->filerStatus();
 }
 

@@ -14,6 +14,12 @@ namespace host::dxf {
 std::unique_ptr<AcDbDatabase> DxfReader::read() {
   auto db = std::make_unique<AcDbDatabase>(false, true);
   m_db = db.get();
+  // Room for a handle per record, so that the handle table is not grown and rehashed step by
+  // step on a large drawing: a record starts at each 0 group, as the writers put it.
+  std::size_t records = 0;
+  for (std::size_t at = m_text.find("\n  0\n"); at != std::string_view::npos; at = m_text.find("\n  0\n", at + 5))
+    ++records;
+  m_db->hostReserveObjects(records);
   host::files::ReadingScope scope(m_db);
   // The database calls back before it gives its first new handle; the guard ends that with
   // the read, however it ends.
@@ -262,11 +268,13 @@ void DxfReader::finishDrawing() {
 }
 
 void DxfReader::keepUnmodelledGroups() {
+  HostDxfItemFiler filer(AcDb::kFileFiler);
+  std::vector<DxfTag> tags;
   for (auto& [id, text] : m_hostRecordGroups) {
     const AcDbObject* object = id.hostObject();
     AcDbDatabase::HostKeptRecord kept;
     if (object == nullptr || object->isErased() || m_repairedRecords.count(id) != 0 ||
-        !keepUnmodelled(object, text, kept))
+        !keepUnmodelled(object, text, filer, tags, kept))
       continue;
     AcDbDatabase::HostKeptRecord& entry = m_db->hostKeptRecords()[id.handle()];
     entry.groups = std::move(kept.groups);
@@ -275,10 +283,16 @@ void DxfReader::keepUnmodelledGroups() {
   m_hostRecordGroups.clear();
 }
 
+// An owner no record has (some writers give every record one placeholder) loses nothing:
+// the record lies where it belongs and keeps the handle it names.
 void DxfReader::reportDanglingReferences() {
-  for (AcDbObjectId id : m_db->hostObjectIds())
-    if (id.hostObject() == nullptr)
+  for (AcDbObjectId id : m_db->hostObjectIds()) {
+    if (id.hostObject() != nullptr) continue;
+    if (m_ownerHandles.count(id.handle()) != 0)
+      m_report.notice("", dxfHandleText(id.handle()), 0, "owner handle of records, but no record of the file has it");
+    else
       m_report.add("", dxfHandleText(id.handle()), 0, "handle referred to, but no record of the file has it");
+  }
 }
 
 }  // namespace host::dxf

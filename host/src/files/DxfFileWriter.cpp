@@ -162,12 +162,25 @@ class DxfWriter {
       variable(name);
       m_out->writeInteger(code, value);
     };
-    const auto name = [&](const char* variableName, int code, AcDbObjectId id) {
-      const std::string text = nameOf(id);
+    // The variables of the file read, as they came.
+    std::vector<DxfTag> kept;
+    host::dxf::tagsOf(m_db.hostKeptHeader(), kept);
+    // A name the file gave that no record has goes back as written while the drawing still
+    // has the record the reader took in its place.
+    const auto name = [&](const char* variableName, int code, AcDbObjectId id, AcDbObjectId table,
+                          AcDbObjectId fallback) {
+      std::string text = nameOf(id);
+      const auto at = std::find_if(kept.begin(), kept.end(), [&](const DxfTag& t) { return t.is(9, variableName); });
+      if (at != kept.end() && at + 1 != kept.end() && at[1].code == code && id == fallback) {
+        const std::string written = at[1].text();
+        if (host::filing::findRecord(table, written).isNull()) text = written;
+      }
       if (text.empty()) return;
       variable(variableName);
       m_out->writeText(code, text);
     };
+    const AcDbObjectId standardText = host::filing::findRecord(m_db.textStyleTableId(), "Standard");
+    const AcDbObjectId standardDim = host::filing::findRecord(m_db.dimStyleTableId(), "Standard");
     // The host's own variables, in the order it writes them.
     const std::vector<std::pair<std::string, std::function<void()>>> own = {
         {"$ACADVER", [&] { variable("$ACADVER"); m_out->write(1, "AC1015"); }},
@@ -184,17 +197,15 @@ class DxfWriter {
         {"$AUNITS", [&] { integer("$AUNITS", 70, m_db.aunits()); }},
         {"$LTSCALE", [&] { variable("$LTSCALE"); m_out->writeDouble(40, m_db.ltscale()); }},
         {"$PROXYGRAPHICS", [&] { integer("$PROXYGRAPHICS", 70, m_db.saveProxyGraphics() ? 1 : 0); }},
-        {"$CLAYER", [&] { name("$CLAYER", 8, m_db.clayer()); }},
-        {"$CELTYPE", [&] { name("$CELTYPE", 6, m_db.celtype()); }},
+        {"$CLAYER", [&] { name("$CLAYER", 8, m_db.clayer(), m_db.layerTableId(), m_db.layerZero()); }},
+        {"$CELTYPE", [&] { name("$CELTYPE", 6, m_db.celtype(), m_db.linetypeTableId(), m_db.byLayerLinetype()); }},
         {"$CECOLOR", [&] { integer("$CECOLOR", 62, m_db.cecolor().colorIndex()); }},
-        {"$TEXTSTYLE", [&] { name("$TEXTSTYLE", 7, m_db.textstyle()); }},
-        {"$DIMSTYLE", [&] { name("$DIMSTYLE", 2, m_db.dimstyle()); }},
+        {"$TEXTSTYLE", [&] { name("$TEXTSTYLE", 7, m_db.textstyle(), m_db.textStyleTableId(), standardText); }},
+        {"$DIMSTYLE", [&] { name("$DIMSTYLE", 2, m_db.dimstyle(), m_db.dimStyleTableId(), standardDim); }},
         {"$DIMCLRD", [&] { integer("$DIMCLRD", 70, m_db.dimclrd().colorIndex()); }},
     };
     // The variables of the file read go back in their order, the host's own with its values.
     std::set<std::string> written;
-    std::vector<DxfTag> kept;
-    host::dxf::tagsOf(m_db.hostKeptHeader(), kept);
     for (std::size_t i = 0; i < kept.size(); ++i) {
       if (kept[i].code != 9) continue;
       const auto it = std::find_if(own.begin(), own.end(), [&](const auto& entry) { return entry.first == kept[i].value; });
@@ -556,7 +567,8 @@ class DxfWriter {
     filer.setItemSink(nullptr, nullptr);
     filer.clear();
     filer.setPrecision(AcDbDxfFiler::kDfltPrec);
-    filer.setIncludesDefaultValues(true);
+    // Groups at their defaults are left out, as common writers do.
+    filer.setIncludesDefaultValues(false);
     return filer;
   }
 

@@ -1,5 +1,7 @@
 #include "DxfKeptGroups.h"
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
 #include <map>
 #include <set>
@@ -23,15 +25,17 @@ std::uint64_t fnv1a(const std::string& text) {
 // groups in the subclass it is.
 using Place = std::tuple<int, int, int>;
 
-std::vector<Place> placesOf(const std::vector<DxfTag>& tags) {
+// Tags and the host's items alike.
+template <typename Group>
+std::vector<Place> placesOf(const std::vector<Group>& groups) {
   std::vector<Place> places;
-  places.reserve(tags.size());
+  places.reserve(groups.size());
   std::map<std::pair<int, int>, int> seen;
   int subclass = 0;
-  for (const DxfTag& tag : tags) {
-    if (tag.code == AcDb::kDxfSubclass) ++subclass;
+  for (const Group& group : groups) {
+    if (group.code == AcDb::kDxfSubclass) ++subclass;
     // A dictionary entry is the same entry whether it owns its object (360) or not (350).
-    const int code = tag.code == 360 ? 350 : tag.code;
+    const int code = group.code == 360 ? 350 : group.code;
     places.emplace_back(subclass, code, seen[{subclass, code}]++);
   }
   return places;
@@ -76,11 +80,263 @@ std::string_view groupsSpan(std::string_view text, const std::vector<DxfTag>& ta
   return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
-bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, AcDbDatabase::HostKeptRecord& kept) {
-  HostDxfItemFiler filer(AcDb::kFileFiler);
+namespace {
+
+bool isPointStart(int code) {
+  return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 ||
+         (code >= 1010 && code <= 1013);
+}
+
+// How many tags the group at j takes: a point its y and z groups too.
+std::size_t groupLength(const std::vector<DxfTag>& tags, std::size_t j) {
+  if (!isPointStart(tags[j].code) || j + 1 >= tags.size() || tags[j + 1].code != tags[j].code + 10) return 1;
+  return j + 2 < tags.size() && tags[j + 2].code == tags[j].code + 20 ? 3 : 2;
+}
+
+bool textEquals(const DxfTag& tag, std::string_view text) {
+  if (tag.value.find('^') == std::string_view::npos) return tag.value == text;
+  return tag.text() == text;
+}
+
+bool realEquals(const DxfTag& tag, double value) {
+  double read = 0.0;
+  return tag.toDouble(read) && read == value;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// Whether the host's item and the file's group at j hold the same value, numbers as numbers
+// and a point's missing z as 0; length: the file's tags it takes.
+bool sameGroup(const HostDxfItem& item, const std::vector<DxfTag>& tags, std::size_t j, std::size_t& length) {
+  const DxfTag& tag = tags[j];
+  length = 1;
+  if (tag.code != item.code) return false;
+  std::int64_t integer = 0;
+  AcDbHandle handle;
+  switch (item.value) {
+    case HostDxfItem::Value::kText: return textEquals(tag, item.bytes);
+    case HostDxfItem::Value::kInteger:
+      return tag.toInteger(integer) && static_cast<std::uint32_t>(integer) == static_cast<std::uint32_t>(item.integer);
+    case HostDxfItem::Value::kReal: return realEquals(tag, item.coordinates[0]);
+    case HostDxfItem::Value::kPoint: {
+      length = groupLength(tags, j);
+      if (length < 2 || !realEquals(tag, item.coordinates[0]) || !realEquals(tags[j + 1], item.coordinates[1]))
+        return false;
+      const double z = item.dimensions == 3 ? item.coordinates[2] : 0.0;
+      return length == 3 ? realEquals(tags[j + 2], z) : z == 0.0;
+    }
+    case HostDxfItem::Value::kBinary: {
+      std::string bytes;
+      return tag.toBytes(bytes) && bytes == item.bytes;
+    }
+    case HostDxfItem::Value::kId: return tag.toHandle(handle) && handle == (item.id.isNull() ? AcDbHandle() : item.id.handle());
+    case HostDxfItem::Value::kHandle: return tag.toHandle(handle) && handle == item.handle;
+  }
+  return false;
+}
+
+// The groups a writer may leave out, at the value a reader takes then: what the host leaves
+// out itself and what common writers write all the same.
+enum class Default { kNone, kZero, kOne, kByLayerColor, kByLayerWeight, kByLayerName, kStandard, kNormal };
+
+Default defaultOf(std::string_view subclass, int code) {
+  switch (code) {
+    case 39: return Default::kZero;
+    case 210: return Default::kNormal;
+    default: break;
+  }
+  if (subclass == "AcDbEntity") {
+    switch (code) {
+      case 60: case 67: return Default::kZero;
+      case 48: return Default::kOne;
+      case 62: return Default::kByLayerColor;
+      case 370: return Default::kByLayerWeight;
+      case 6: return Default::kByLayerName;
+      default: return Default::kNone;
+    }
+  }
+  if (subclass == "AcDbPolyline") return code == 38 || code == 43 ? Default::kZero : Default::kNone;
+  if (subclass == "AcDbText") {
+    switch (code) {
+      case 50: case 51: case 71: case 72: case 73: return Default::kZero;
+      case 41: return Default::kOne;
+      case 7: return Default::kStandard;
+      default: return Default::kNone;
+    }
+  }
+  return Default::kNone;
+}
+
+bool isDefaultTag(Default kind, const std::vector<DxfTag>& tags, std::size_t j, std::size_t& length) {
+  length = 1;
+  double number = 0.0;
+  const DxfTag& tag = tags[j];
+  switch (kind) {
+    case Default::kNone: return false;
+    case Default::kZero: return tag.toDouble(number) && number == 0.0;
+    case Default::kOne: return tag.toDouble(number) && number == 1.0;
+    case Default::kByLayerColor: return tag.toDouble(number) && number == 256.0;
+    case Default::kByLayerWeight: return tag.toDouble(number) && number == -1.0;
+    case Default::kByLayerName: return equalsIgnoringCase(tag.value, "ByLayer");
+    case Default::kStandard: return equalsIgnoringCase(tag.value, "Standard");
+    case Default::kNormal: {
+      length = groupLength(tags, j);
+      double y = 0.0, z = 0.0;
+      return length == 3 && tag.toDouble(number) && number == 0.0 && tags[j + 1].toDouble(y) && y == 0.0 &&
+             tags[j + 2].toDouble(z) && z == 1.0;
+    }
+  }
+  return false;
+}
+
+bool isDefaultItem(Default kind, const HostDxfItem& item) {
+  const auto number = [&](double wanted) {
+    if (item.value == HostDxfItem::Value::kReal) return item.coordinates[0] == wanted;
+    return item.value == HostDxfItem::Value::kInteger && item.integer == wanted;
+  };
+  switch (kind) {
+    case Default::kNone: return false;
+    case Default::kZero: return number(0.0);
+    case Default::kOne: return number(1.0);
+    case Default::kByLayerColor: return number(256.0);
+    case Default::kByLayerWeight: return number(-1.0);
+    case Default::kByLayerName: return item.value == HostDxfItem::Value::kText && equalsIgnoringCase(item.bytes, "ByLayer");
+    case Default::kStandard: return item.value == HostDxfItem::Value::kText && equalsIgnoringCase(item.bytes, "Standard");
+    case Default::kNormal:
+      return item.value == HostDxfItem::Value::kPoint && item.coordinates[0] == 0.0 && item.coordinates[1] == 0.0 &&
+             item.coordinates[2] == 1.0;
+  }
+  return false;
+}
+
+// A place as the kept groups name it: "subclass,code,index"; empty: the end of the record.
+std::string placeText(const std::vector<Place>& places, std::size_t i) {
+  if (i >= places.size()) return "";
+  const Place& place = places[i];
+  return std::to_string(std::get<0>(place)) + "," + std::to_string(std::get<1>(place)) + "," +
+         std::to_string(std::get<2>(place));
+}
+
+bool placeOf(std::string_view text, Place& place) {
+  int parts[3] = {0, 0, 0};
+  std::size_t part = 0;
+  for (char c : text) {
+    if (c == ',' && part < 2) {
+      ++part;
+    } else if (c >= '0' && c <= '9') {
+      parts[part] = parts[part] * 10 + (c - '0');
+      if (parts[part] > 1000000) return false;
+    } else {
+      return false;
+    }
+  }
+  if (part != 2) return false;
+  place = Place(parts[0], parts[1], parts[2]);
+  return true;
+}
+
+// The kept groups: each run of the file's groups the host's form lacks goes after a 0 group
+// "@place", the place of the host's item it went before; a host item the file held otherwise
+// (or not at all) is a 0 group "~place", followed by what the file held in its place. Group
+// code 0 never lies inside a record, so the kept text cannot be mistaken for a record's
+// groups (the whole groups of a record, as drawings kept them before).
+class KeptBuilder {
+ public:
+  KeptBuilder(const std::vector<HostDxfItem>& items, const std::vector<DxfTag>& tags)
+      : m_places(placesOf(items)), m_tags(tags) {}
+
+  void insert(std::size_t beforeItem, std::size_t from, std::size_t to) {
+    if (from >= to) return;
+    m_out.write(0, "@" + placeText(m_places, beforeItem));
+    copy(from, to);
+  }
+  void replace(std::size_t item, std::size_t from, std::size_t to) {
+    m_out.write(0, "~" + placeText(m_places, item));
+    copy(from, to);
+  }
+  bool empty() { return m_out.size() == 0; }
+  std::string release() { return m_out.release(); }
+
+ private:
+  void copy(std::size_t from, std::size_t to) {
+    for (std::size_t j = from; j < to; ++j) m_out.write(m_tags[j].code, m_tags[j].value);
+  }
+  const std::vector<Place> m_places;
+  const std::vector<DxfTag>& m_tags;
+  DxfTagWriter m_out;
+};
+
+// The next group of the file, from j on and within the subclass, that holds the item.
+std::size_t findLater(const HostDxfItem& item, const std::vector<DxfTag>& tags, std::size_t j) {
+  for (std::size_t k = j; k < tags.size(); ++k) {
+    std::size_t length = 1;
+    if (sameGroup(item, tags, k, length)) return k;
+    if (tags[k].code == AcDb::kDxfSubclass) break;
+  }
+  return SIZE_MAX;
+}
+
+// The host's items against the file's groups; false when they are the same by value.
+bool compareGroups(const std::vector<HostDxfItem>& items, const std::vector<DxfTag>& tags, KeptBuilder* kept) {
+  std::size_t i = 0, j = 0;
+  std::string_view hostSubclass, fileSubclass;
+  bool differs = false;
+  const auto take = [&](std::size_t k) {
+    if (tags[k].code == AcDb::kDxfSubclass) fileSubclass = tags[k].value;
+  };
+  while (i < items.size() || j < tags.size()) {
+    std::size_t length = 1;
+    if (i < items.size() && j < tags.size() && sameGroup(items[i], tags, j, length)) {
+      if (items[i].code == AcDb::kDxfSubclass) hostSubclass = fileSubclass = tags[j].value;
+      ++i;
+      j += length;
+      continue;
+    }
+    if (j < tags.size() && isDefaultTag(defaultOf(fileSubclass, tags[j].code), tags, j, length)) {
+      j += length;
+      continue;
+    }
+    if (i < items.size() && isDefaultItem(defaultOf(hostSubclass, items[i].code), items[i])) {
+      ++i;
+      continue;
+    }
+    differs = true;
+    if (kept == nullptr) return true;
+    if (i == items.size()) {  // the file's groups past the host's last
+      for (std::size_t k = j; k < tags.size(); ++k) take(k);
+      kept->insert(i, j, tags.size());
+      j = tags.size();
+      continue;
+    }
+    if (const std::size_t later = j < tags.size() ? findLater(items[i], tags, j) : SIZE_MAX; later != SIZE_MAX) {
+      for (std::size_t k = j; k < later; ++k) take(k);
+      kept->insert(i, j, later);
+      j = later;
+      continue;
+    }
+    // The host's item is not in the file as it is: what the file holds in its place, a group
+    // of the same code, stands for it.
+    std::size_t to = j;
+    if (j < tags.size() && tags[j].code == items[i].code && tags[j].code != AcDb::kDxfSubclass) to = j + groupLength(tags, j);
+    kept->replace(i, j, to);
+    j = to;
+    ++i;
+  }
+  return differs;
+}
+
+}  // namespace
+
+bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, HostDxfItemFiler& filer,
+                    std::vector<DxfTag>& tags, AcDbDatabase::HostKeptRecord& kept) {
+  filer.clear();
   filer.setDwgVersion(AcDb::kDHL_1015, AcDb::kMReleaseCurrent);
-  // About a group per 12 bytes of the file's text: the items are placed once, not grown.
-  filer.reserveItems(fileGroups.size() / 12 + 8);
+  filer.setIncludesDefaultValues(false);
   // Written as the file writer writes it: open for read, quietly.
   auto* target = const_cast<AcDbObject*>(object);
   const bool opened = !target->isReadEnabled() && target->hostOpen(AcDb::kForRead, true) == Acad::eOk;
@@ -92,22 +348,16 @@ bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, AcDbD
   }
   if (opened) target->close();
   if (!written) return false;
-  DxfTagWriter host;
-  host.reserve(fileGroups.size() + 64);  // mostly the same text: grown once, not line by line
-  writeItems(host, filer.items(), plainHandle);
-  // Most records come as the host writes them: then their span is the host's text itself.
-  const std::string& hostText = host.text();
-  if (hostText == fileGroups) return false;
-  // Otherwise the groups as read (comments dropped) written as the host writes them.
-  std::vector<DxfTag> tags;
-  tagsOf(fileGroups, tags);
-  DxfTagWriter file;
-  for (const DxfTag& tag : tags)
-    if (tag.code != 999) file.write(tag.code, tag.value);
-  std::string fileText = file.release();
-  if (hostText == fileText) return false;
-  kept.groups = std::move(fileText);
-  kept.hostForm = fnv1a(host.text());
+  tags.clear();
+  if (!tagsOf(fileGroups, tags)) return false;
+  tags.erase(std::remove_if(tags.begin(), tags.end(), [](const DxfTag& tag) { return tag.code == 999; }), tags.end());
+  // Most records come as the host would write them, by value.
+  if (!compareGroups(filer.items(), tags, nullptr)) return false;
+  KeptBuilder builder(filer.items(), tags);
+  compareGroups(filer.items(), tags, &builder);
+  if (builder.empty()) return false;
+  kept.groups = builder.release();
+  kept.hostForm = hostFormFingerprint(filer.items());
   return true;
 }
 
@@ -117,6 +367,10 @@ bool isHostHeaderVariable(const std::string& name) {
       "$PUCSXDIR", "$PUCSYDIR",   "$TILEMODE", "$LUPREC",   "$AUNITS",   "$LTSCALE",    "$PROXYGRAPHICS",
       "$CLAYER",   "$CELTYPE",    "$CECOLOR",  "$TEXTSTYLE", "$DIMSTYLE", "$DIMCLRD"};
   return kWritten.count(name) != 0;
+}
+
+bool isHeaderRecordName(std::string_view name) {
+  return name == "$CLAYER" || name == "$CELTYPE" || name == "$TEXTSTYLE" || name == "$DIMSTYLE";
 }
 
 bool tagsOf(std::string_view text, std::vector<DxfTag>& tags) {
@@ -129,8 +383,65 @@ bool tagsOf(std::string_view text, std::vector<DxfTag>& tags) {
   return true;
 }
 
+namespace {
+
+// The host's items with the kept groups beside them (see KeptBuilder). While the host's form
+// is the one read, what the file held in place of an item stands for it; after a change the
+// host's items win and only the groups it lacks go back, before the items they preceded.
+void writeKeptRuns(DxfTagWriter& out, const std::vector<HostDxfItem>& fresh, const HandleText& handleText,
+                   const std::vector<DxfTag>& kept, bool unchanged) {
+  struct Run {
+    std::size_t from, to;
+  };
+  std::map<Place, std::vector<Run>> before, instead;
+  std::vector<Run> atEnd;
+  for (std::size_t j = 0; j < kept.size();) {
+    std::size_t to = j + 1;
+    while (to < kept.size() && kept[to].code != 0) ++to;
+    const std::string_view marker = kept[j].value;
+    Place place;
+    const bool placed = marker.size() > 1 && placeOf(marker.substr(1), place);
+    if (marker.substr(0, 1) == "~") {
+      if (placed) instead[place].push_back({j + 1, to});
+    } else if (placed) {
+      before[place].push_back({j + 1, to});
+    } else {
+      atEnd.push_back({j + 1, to});
+    }
+    j = to;
+  }
+  const auto runs = [&](const std::vector<Run>& list) {
+    for (const Run& run : list)
+      for (std::size_t k = run.from; k < run.to; ++k) out.write(kept[k].code, kept[k].value);
+  };
+  const std::vector<Place> places = placesOf(fresh);
+  for (std::size_t i = 0; i < fresh.size(); ++i) {
+    if (auto it = before.find(places[i]); it != before.end()) {
+      runs(it->second);
+      before.erase(it);
+    }
+    if (auto it = instead.find(places[i]); unchanged && it != instead.end()) {
+      runs(it->second);
+      continue;
+    }
+    writeItem(out, fresh[i], handleText);
+  }
+  for (const auto& [place, list] : before) runs(list);  // their items are gone: at the end
+  runs(atEnd);
+}
+
+}  // namespace
+
 void writeWithKept(DxfTagWriter& out, const std::vector<HostDxfItem>& fresh, const HandleText& handleText,
                    const AcDbDatabase::HostKeptRecord& kept) {
+  if (kept.groups.compare(0, 3, "  0") == 0) {
+    std::vector<DxfTag> runs;
+    if (tagsOf(kept.groups, runs)) {
+      writeKeptRuns(out, fresh, handleText, runs, hostFormFingerprint(fresh) == kept.hostForm);
+      return;
+    }
+  }
+  // The whole groups of the record, as drawings kept them before.
   if (hostFormFingerprint(fresh) == kept.hostForm) {
     std::vector<DxfTag> tags;
     if (tagsOf(kept.groups, tags)) {

@@ -1,10 +1,10 @@
 #pragma once
 // The groups of a record that the host reads but does not model, kept with the record and
 // written back in place (AcDbDatabase::HostKeptRecord). The host's form of a record is what
-// its dxfOutFields writes; whatever the file held beyond it, or held otherwise, is kept as
-// the file's text. As long as the host's form is the one it had right after reading, the
-// kept text is written as it came; after a change, the host's groups win and the kept ones
-// go back beside the groups they followed.
+// its dxfOutFields writes; a group the file held beyond it, or held otherwise, is kept as
+// the file's text with the place it goes to, and nothing else of the record. As long as the
+// host's form is the one it had right after reading, the record is written as it came;
+// after a change, the host's groups win and the kept ones go back beside them.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,18 +31,24 @@ std::uint64_t hostFormFingerprint(const std::vector<HostDxfItem>& items);
 // the first group code to the last value's line end, to hold until the drawing is read whole.
 std::string_view groupsSpan(std::string_view text, const std::vector<DxfTag>& tags, std::size_t from, std::size_t to);
 
-// The host's form of the object against the record's groups as read (their span of the text,
-// once every record is read, so that references find their objects): true, with kept filled,
-// when the file held more or otherwise.
-bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, AcDbDatabase::HostKeptRecord& kept);
+// The host's form of the object (without the groups at their defaults, as the file writer
+// writes it) against the record's groups as read (their span of the text, once every record
+// is read, so that references find their objects), group by group by value: true, with kept
+// filled, when the file held more or otherwise. Kept are those groups only, with the places
+// they go to. The filer and tags are the caller's, to serve record after record.
+bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, HostDxfItemFiler& filer,
+                    std::vector<DxfTag>& tags, AcDbDatabase::HostKeptRecord& kept);
 
-// The record's own groups to write: the kept text when the host's form is unchanged, else
-// the host's groups with the kept ones beside them.
+// The record's own groups to write: the host's groups with the kept ones in their places;
+// what the file held in place of a host group stands for it while the host's form is
+// unchanged.
 void writeWithKept(DxfTagWriter& out, const std::vector<HostDxfItem>& fresh, const HandleText& handleText,
                    const AcDbDatabase::HostKeptRecord& kept);
 
 // Whether the DXF writer writes the header variable from the database's own settings.
 bool isHostHeaderVariable(const std::string& name);
+// Whether the header variable names a record of a table ($CLAYER, $DIMSTYLE, ...).
+bool isHeaderRecordName(std::string_view name);
 
 // Parses DXF text as the writers make it; false at damaged text.
 bool tagsOf(std::string_view text, std::vector<DxfTag>& tags);

@@ -18,7 +18,8 @@ void DxfReader::readEntity(const Record& record, AcDbObjectId block) {
   }
   m_lastEntity = nullptr;
   m_keepFollowing = false;
-  Parsed parsed;
+  Parsed& parsed = m_entityParsed;
+  parsed.clear();
   // The owner: the block being read, else the record's own, else the space its 67 group names.
   AcDbObjectId owner = block;
   if (owner.isNull()) {

@@ -23,8 +23,10 @@ AcDb::AcDbDwgVersion versionOf(std::string_view acadver) {
 
 void DxfReader::readHeader(const Record& section) {
   std::string name;
-  // Every variable in file order; those the host writes itself by name only.
-  DxfTagWriter kept;
+  // Every variable in file order; those the host writes itself by name only. A second text
+  // also holds the values of the variables naming records, for when one of them names a
+  // record the file does not hold: then it is written back as it came (applyHeader).
+  DxfTagWriter kept, keptWithNames;
   bool keepsAny = false;
   for (std::size_t i = 1; i < section.tags.size(); ++i) {
     const DxfTag& tag = section.tags[i];
@@ -32,15 +34,20 @@ void DxfReader::readHeader(const Record& section) {
       name = tag.value;
       m_header[name].clear();
       kept.write(9, name);
+      keptWithNames.write(9, name);
     } else if (!name.empty()) {
       m_header[name].push_back(tag);
       if (!isHostHeaderVariable(name)) {
         kept.write(tag.code, tag.value);
+        keptWithNames.write(tag.code, tag.value);
         keepsAny = true;
+      } else if (isHeaderRecordName(name)) {
+        keptWithNames.write(tag.code, tag.value);
       }
     }
   }
   if (keepsAny) m_db->hostKeptHeader() = kept.release();
+  m_keptHeaderWithNames = keptWithNames.release();
   if (const DxfTag* version = headerTag("$ACADVER", 1)) {
     m_version = versionOf(version->value);
     if (version->value < "AC1015")
@@ -96,9 +103,14 @@ AcGeVector3d DxfReader::headerVector(const std::string& name, const AcGeVector3d
 AcDbObjectId DxfReader::headerRecord(const std::string& name, int code, AcDbObjectId tableId, AcDbObjectId fallback) {
   const DxfTag* tag = headerTag(name, code);
   if (tag == nullptr) return fallback;
-  const AcDbObjectId id = host::filing::findRecord(tableId, tag->text());
+  const std::string wanted = tag->text();
+  const AcDbObjectId id = host::filing::findRecord(tableId, wanted);
   if (id.isNull()) {
-    headerProblem(name);
+    // Some writers name a record they never write (a dimension style of their template):
+    // nothing of the drawing is lost, and the name goes back as it came.
+    m_report.notice("HEADER", "", 0,
+                    name + " names \"" + wanted + "\", which the file does not hold; kept as written");
+    m_db->hostKeptHeader() = m_keptHeaderWithNames;
     return fallback;
   }
   return id;

@@ -200,6 +200,7 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
   ObjectPart part;
   for (AcDbHandle handle : parsed.reactors) part.reactors.push_back(idOf(handle));
   part.owner = !owner.isNull() ? owner : (parsed.owner ? idOf(*parsed.owner) : AcDbObjectId::kNull);
+  if (owner.isNull() && parsed.owner && !parsed.owner->isNull()) m_ownerHandles.insert(*parsed.owner);
   part.extensionDictionary = idOf(parsed.extensionDictionary);
 
   // The object stays open for write, as a new object, until it is read whole; closing it

@@ -65,6 +65,20 @@ struct Parsed {
   std::vector<HostDxfItem> xdata;
   std::vector<std::uint8_t> graphics;
   std::size_t itemsFrom = 0, itemsTo = 0;  // the own items' groups in the record
+
+  // Empty again, its lists keeping their room: one record after another is parsed into it
+  // without asking for memory each time.
+  void clear() {
+    handleText.clear();
+    handle = AcDbHandle();
+    owner.reset();
+    reactors.clear();
+    extensionDictionary = AcDbHandle();
+    items.clear();
+    xdata.clear();
+    graphics.clear();
+    itemsFrom = itemsTo = 0;
+  }
 };
 
 struct ClassEntry {
@@ -211,6 +225,7 @@ class DxfReader {
   std::size_t m_lastLine = 0;
   AcDb::AcDbDwgVersion m_version = AcDb::kDHL_1015;
   std::map<std::string, std::vector<DxfTag>> m_header;
+  std::string m_keptHeaderWithNames;  // the header's variables with the names of records (readHeader)
   std::map<std::string, ClassEntry> m_classes;
   DxfWellKnownIds m_known;
 
@@ -222,6 +237,7 @@ class DxfReader {
 
   AcDbObjectId m_block;
   AcDbEntity* m_lastEntity = nullptr;
+  Parsed m_entityParsed;  // serves entity after entity (readEntity)
   // The entity before keeps the records that follow it (attributes of a block reference,
   // vertices of a polyline the host keeps as a proxy) as they came, up to their SEQEND.
   bool m_keepFollowing = false;
@@ -239,6 +255,8 @@ class DxfReader {
   // Records whose file groups are known to be wrong: they keep none of them, so the host's
   // repaired form is what gets written.
   std::set<AcDbObjectId> m_repairedRecords;
+  // The owners records name by handle: one no record has loses nothing (reportDanglingReferences).
+  std::set<AcDbHandle> m_ownerHandles;
 };
 
 }  // namespace host::dxf

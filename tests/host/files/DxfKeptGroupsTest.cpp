@@ -10,6 +10,7 @@
 #include "DxfFile.h"
 #include "HostReadReport.h"
 #include "NativeFile.h"
+#include "AcDbLine.h"
 #include "SymbolTableRecords.h"
 
 namespace {
@@ -81,6 +82,92 @@ TEST(DxfKeptGroups, AChangedRecordKeepsItsUnmodelledGroupsBesideTheChange) {
   const std::size_t at = text.find("AcDbLayerTableRecord\n  2\n0\n290\n0\n");
   ASSERT_NE(at, std::string::npos) << text.substr(text.find("AcDbLayerTableRecord"), 200);
   EXPECT_NE(text.find(" 62\n5\n", at), std::string::npos);
+}
+
+// Records as other writers write them: groups at their defaults written out, numbers in
+// other forms. By value they are the host's form, so the host keeps nothing of them.
+TEST(DxfKeptGroups, OrdinaryRecordsOfOtherWritersKeepNothing) {
+  AcDbDatabase db;
+  std::string text = dxfOf(db);
+  const std::string entity = "330\n1F\n100\nAcDbEntity\n  8\n0\n";
+  insertAfter(text, "  0\nSECTION\n  2\nENTITIES\n",
+              "  0\nLINE\n  5\nF010\n" + entity + "  6\nBYLAYER\n 62\n256\n370\n-1\n100\nAcDbLine\n 39\n0\n"
+              " 10\n1\n 20\n2.50\n 30\n0\n 11\n3.0e0\n 21\n4\n210\n0.0\n220\n0.0\n230\n1.0\n"
+              "  0\nTEXT\n  5\nF011\n" + entity + "100\nAcDbText\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n2.5\n"
+              "  1\nT\n 50\n0\n 41\n1\n 51\n0\n  7\nStandard\n 72\n0\n100\nAcDbText\n 73\n0\n"
+              "  0\nLWPOLYLINE\n  5\nF012\n" + entity + "100\nAcDbPolyline\n 90\n2\n 70\n0\n 43\n0.0\n"
+              " 10\n0\n 20\n0\n 10\n1\n 20\n0\n"
+              "  0\nCIRCLE\n  5\nF013\n" + entity + "100\nAcDbCircle\n 10\n0\n 20\n0\n 40\n1\n");
+  auto drawing = read(text);
+  ASSERT_NE(drawing, nullptr);
+  for (const char* handle : {"F010", "F011", "F012", "F013"})
+    EXPECT_EQ(drawing->hostKeptRecords().count(AcDbHandle(handle)), 0u) << handle;
+  // The host's own form leaves the defaults out as well.
+  const std::string whole = dxfOf(*drawing);
+  const std::size_t entities = whole.find("ENTITIES\n");
+  const std::string written = whole.substr(entities, whole.find("ENDSEC", entities) - entities);
+  for (const char* left : {"210\n", " 39\n", " 41\n", " 43\n", " 73\n"}) EXPECT_EQ(written.find(left), std::string::npos) << left;
+}
+
+// Of a record with groups the host does not model, those groups alone are kept, and they go
+// back between the groups they lay between, also after the host changed the record.
+TEST(DxfKeptGroups, ARecordKeepsOnlyTheGroupsTheHostDoesNotModel) {
+  AcDbDatabase db;
+  std::string text = dxfOf(db);
+  insertAfter(text, "  0\nSECTION\n  2\nENTITIES\n",
+              "  0\nLINE\n  5\nF020\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n1.0\n 20\n2.0\n"
+              " 30\n0.0\n1071\n77\n 11\n3.0\n 21\n4.0\n 31\n0.0\n");
+  auto drawing = read(text);
+  ASSERT_NE(drawing, nullptr);
+  const auto kept = drawing->hostKeptRecords().find(AcDbHandle("F020"));
+  ASSERT_NE(kept, drawing->hostKeptRecords().end());
+  EXPECT_NE(kept->second.groups.find("1071\n77\n"), std::string::npos) << kept->second.groups;
+  EXPECT_EQ(kept->second.groups.find("AcDbLine"), std::string::npos) << kept->second.groups;
+  const std::string inPlace = " 30\n0.0\n1071\n77\n 11\n";
+  EXPECT_NE(dxfOf(*drawing).find(inPlace), std::string::npos);
+
+  std::string bytes, error;
+  ASSERT_TRUE(writeNativeBuffer(*drawing, bytes, error)) << error;
+  HostReadReport report;
+  auto back = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
+  ASSERT_NE(back, nullptr);
+  EXPECT_NE(dxfOf(*back).find(inPlace), std::string::npos);
+
+  AcDbObjectId id;
+  ASSERT_EQ(back->getAcDbObjectId(id, false, AcDbHandle("F020")), Acad::eOk);
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
+  line->setEndPoint(AcGePoint3d(5, 6, 0));
+  line->close();
+  EXPECT_NE(dxfOf(*back).find(" 30\n0.0\n1071\n77\n 11\n5.0\n 21\n6.0\n"), std::string::npos);
+}
+
+// A header variable naming a record the file does not hold (ezdxf's "ISO-25" dimension style)
+// and an owner handle no record has (one some writers give every record) lose nothing: they
+// are notices, and the name goes back as written, through either format.
+TEST(DxfKeptGroups, NamesAndOwnersThatNoRecordHasAreNotices) {
+  AcDbDatabase db;
+  std::string text = dxfOf(db);
+  const std::size_t at = text.find("$DIMSTYLE\n  2\n");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, text.find('\n', at + 15) - at, "$DIMSTYLE\n  2\nISO-25");
+  insertAfter(text, "  0\nSECTION\n  2\nOBJECTS\n",
+              "  0\nXRECORD\n  5\nF030\n330\nFFFFFFFF\n100\nAcDbXrecord\n280\n1\n  1\nkept\n");
+  HostReadReport report;
+  auto read = readDxfText(text, report);
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(report.ok()) << report.text();
+  EXPECT_EQ(report.noticeCount(), 2u) << report.text();
+  std::string bytes, error;
+  ASSERT_TRUE(writeNativeBuffer(*read, bytes, error)) << error;
+  HostReadReport nativeReport;
+  auto back = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), nativeReport);
+  ASSERT_NE(back, nullptr);
+  for (AcDbDatabase* drawing : {read.get(), back.get()}) {
+    const std::string written = dxfOf(*drawing);
+    EXPECT_NE(written.find("$DIMSTYLE\n  2\nISO-25\n"), std::string::npos);
+    EXPECT_NE(written.find("XRECORD\n  5\nF030\n"), std::string::npos);
+  }
 }
 
 }  // namespace

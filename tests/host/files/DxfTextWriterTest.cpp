@@ -64,7 +64,7 @@ TEST(DxfTextWriter, AFileWrittenInChunksHoldsTheTextWrittenInMemory) {
   std::string longText;
   for (int i = 0; longText.size() < 5000; ++i) longText += "word" + std::to_string(i) + " ";
   testsupport::appendEntity(model, new AcDbText(AcGePoint3d(1, 2, 0), longText.c_str(), AcDbObjectId::kNull, 2.5, 0));
-  for (int i = 0; i < 15000; ++i)
+  for (int i = 0; i < 17000; ++i)
     testsupport::appendEntity(model, new AcDbLine(AcGePoint3d(i * 0.37, i / 3.0, 0), AcGePoint3d(i, i * 1.5, 1)));
   testsupport::appendEntity(model, new AcDbText(AcGePoint3d(3, 4, 0), longText.c_str(), AcDbObjectId::kNull, 2.5, 0));
 
