@@ -72,6 +72,9 @@ TEST_F(MeshGeometry, PointsAreInsideOutsideOrOnTheOutline) {
     EXPECT_EQ(trvTestPtInside(c.point, *c.outline, c.onBoundary), c.inside);
   }
   EXPECT_TRUE(host::MessageBoxes::log().empty());
+  // An outline without vertices has no closest point: one box, and nothing is inside it.
+  EXPECT_EQ(trvTestPtInside(AcGePoint3d(1, 1, 0), AcDbPolyline(), 1), 0);
+  EXPECT_EQ(host::MessageBoxes::log().size(), 1u);
 }
 
 TEST_F(MeshGeometry, VectorsPointDownAgainstTheWorldZAxis) {
