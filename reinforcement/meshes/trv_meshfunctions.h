@@ -1,7 +1,8 @@
 #pragma once
 // The drawing helpers that need the later subsystems: the secondary-scale correction of a
-// bar-mark view and the line appearance of a view by its styles. The module-wide helpers,
-// the names the settings decide and the leg lengths come along for old includers.
+// bar-mark view and the line appearance of a view by its styles; the working drawing's mesh
+// parameters and the entities of a block. The module-wide helpers, the names the settings
+// decide and the leg lengths come along for old includers.
 #include "AcDbObjectId.h"
 #include "AcadStatus.h"
 #include "CString.h"

@@ -136,8 +136,9 @@ bool samePoint(const AcGePoint3d& a, const AcGePoint3d& b) {
   return gl_equal(a.x, b.x) && gl_equal(a.y, b.y) && gl_equal(a.z, b.z);
 }
 
-// Whether the bar's direction comes from its end points rather than its derivative: a
-// straight bar that is not closed, at a cut point away from its start.
+// Whether the bar's direction runs from its start to the cut point rather than along its
+// derivative: for any curve but a polyline of other than two vertices, when its ends differ
+// and the cut lies away from its start.
 bool directionFromStart(const AcDbCurve& bar, const AcGePoint3d& start, const AcGePoint3d& end,
                         const AcGePoint3d& point) {
   const AcDbPolyline* polyline = AcDbPolyline::cast(&bar);
