@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbSymbolTable.h"
+#include "AcDbSymbolTableRecord.h"
 #include "AcDbViewport.h"
 #include "AcDbPolyline.h"
 #include "AcGeCircArc3d.h"
@@ -104,4 +106,28 @@ void setPolyLine(const TRV_CRcStyle* rcStyle, const TRV_CMeshStyle* meshStyle, A
     rcStyle->set_RcLine(draw, entity, kinds.rc);
   else if (meshStyle != nullptr)
     meshStyle->set_MeshLine(draw, entity, kinds.mesh, 1);
+}
+
+const TRV_CMeshParam* trv_getMeshParam() { return TRV_CMeshParam::instance(nullptr); }
+
+TRV_CMeshParam* trv_getMeshParamNc() { return TRV_CMeshParam::instanceNc(nullptr); }
+
+Acad::ErrorStatus addAllFromBlock(AcDbObjectIdArray& ids, const AcDbObjectId& blockId) {
+  TRV_DAVTransactionManager scope(acdbHostApplicationServices()->workingDatabase());
+  AcDbObject* object = nullptr;
+  const Acad::ErrorStatus es = scope.getObject(object, blockId, AcDb::kForRead);
+  if (es != Acad::eOk) return es;
+  const AcDbBlockTableRecord* block = AcDbBlockTableRecord::cast(object);
+  if (block == nullptr) return Acad::eNotThatKindOfClass;
+  AcDbBlockTableRecordIterator* made = nullptr;
+  const Acad::ErrorStatus iteratorStatus = block->newIterator(made, true, true);
+  if (iteratorStatus != Acad::eOk) return iteratorStatus;
+  const std::unique_ptr<AcDbBlockTableRecordIterator> it(made);
+  for (; !it->done(); it->step()) {
+    AcDbObjectId id;
+    const Acad::ErrorStatus idStatus = it->getEntityId(id);
+    if (idStatus != Acad::eOk) trvAssertFailed(acadErrorStatusText(idStatus), kUserSource, 116);
+    ids.append(id);
+  }
+  return Acad::eOk;
 }

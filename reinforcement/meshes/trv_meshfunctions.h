@@ -1,8 +1,10 @@
 #pragma once
 // The drawing helpers that need the later subsystems: the secondary-scale correction of a
-// bar-mark view and the line appearance of a view by its styles. The module-wide helpers,
-// the names the settings decide and the leg lengths come along for old includers.
+// bar-mark view and the line appearance of a view by its styles; the working drawing's mesh
+// parameters and the entities of a block. The module-wide helpers, the names the settings
+// decide and the leg lengths come along for old includers.
 #include "AcDbObjectId.h"
+#include "AcadStatus.h"
 #include "CString.h"
 #include "AcGePoint3d.h"
 #include "TRV_CNBEnums.h"
@@ -14,6 +16,7 @@
 
 class AcDbEntity;
 class AcGiCommonDraw;
+class TRV_CMeshParam;
 class TRV_CMeshStyle;
 class TRV_CRcStyle;
 
@@ -29,3 +32,12 @@ TRV_REIN_API double trv_getNM(const AcGePoint3d& point, double fallback, const A
 TRV_REIN_API void setPolyLine(const TRV_CRcStyle* rcStyle, const TRV_CMeshStyle* meshStyle,
                               AcGiCommonDraw* draw, const AcDbEntity* entity,
                               TRV_CViewObject::ViewType viewType);
+
+// The working drawing's mesh parameters, read-only or for change; created on first use.
+TRV_REIN_API const TRV_CMeshParam* trv_getMeshParam();
+TRV_REIN_API TRV_CMeshParam* trv_getMeshParamNc();
+
+// Appends the ids of the block's live entities, in the block's order, to ids. eOk; an id
+// that does not open leaves ids as it is and answers the open's status, one that opens as
+// something other than a block eNotThatKindOfClass.
+TRV_REIN_API Acad::ErrorStatus addAllFromBlock(AcDbObjectIdArray& ids, const AcDbObjectId& blockId);

@@ -409,6 +409,42 @@ TEST_F(ReinforcementServices, LinetypesComeFromTheLayerTheEntityOrTheTable) {
   EXPECT_TRUE(host::MessageBoxes::log().empty());
 }
 
+TEST_F(ReinforcementServices, ABlocksLiveEntitiesAreAppendedInOrder) {
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(m_db->getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId emptyId, blockId;
+  for (auto [name, id] : {std::pair{"EMPTY", &emptyId}, std::pair{"DETAIL", &blockId}}) {
+    auto* block = new AcDbBlockTableRecord();
+    block->setName(name);
+    ASSERT_EQ(blocks->add(*id, block), Acad::eOk);
+    block->close();
+  }
+  blocks->close();
+  const AcDbObjectId first = append(new AcDbPolyline(), blockId);
+  const AcDbObjectId erasedId = append(new AcDbPolyline(), blockId);
+  const AcDbObjectId last = append(new AcDbLine(), blockId);
+  AcDbObject* object = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(object, erasedId, AcDb::kForWrite), Acad::eOk);
+  object->erase();
+  object->close();
+
+  const AcDbObjectId before = append(new AcDbPolyline());
+  AcDbObjectIdArray ids;
+  ids.append(before);
+  EXPECT_EQ(addAllFromBlock(ids, emptyId), Acad::eOk);
+  EXPECT_EQ(ids.length(), 1);
+  EXPECT_EQ(addAllFromBlock(ids, blockId), Acad::eOk);
+  ASSERT_EQ(ids.length(), 3);
+  EXPECT_EQ(ids[0], before);
+  EXPECT_EQ(ids[1], first);
+  EXPECT_EQ(ids[2], last);
+  // Ids of other objects, or none, add nothing and say why.
+  EXPECT_EQ(addAllFromBlock(ids, before), Acad::eNotThatKindOfClass);
+  EXPECT_NE(addAllFromBlock(ids, AcDbObjectId::kNull), Acad::eOk);
+  EXPECT_EQ(ids.length(), 3);
+  EXPECT_TRUE(host::MessageBoxes::log().empty());
+}
+
 // ---- module-wide helpers of the bar marks ----
 
 TEST_F(ReinforcementServices, LengthTextsRoundToTheUnitsStep) {
