@@ -200,7 +200,36 @@ class TRV_RecordReader : public TRV_RecordPort {
 
   Reader& items() { return m_In; }
 
+  // An item in the kind of the port's format.
+  template <class DwgKind, class DxfKind, class T>
+  void item(DwgKind dwg, DxfKind dxf, int /*code*/, T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
+    if (!ok()) return;
+    if constexpr (Derived::kDxf)
+      self().read(dxf, field, where);
+    else
+      self().read(dwg, field, where);
+  }
+  // A failed item answers the format's bad-record status (`damaged`), a stop its own status.
+  Acad::ErrorStatus status(Acad::ErrorStatus damaged) const {
+    if (m_Stop != Acad::eOk) return m_Stop;
+    if (!m_In.ok()) return damaged;
+    return m_In.status();
+  }
+
  protected:
+  // The items both formats read alike.
+  template <class T>
+  void read(trv_kind::Int16, T& f, const TRV_SourceSite& w) { m_In.readInt16(f, w); }
+  template <class T>
+  void read(trv_kind::Int32, T& f, const TRV_SourceSite& w) { m_In.readInt32(f, w); }
+  template <class T>
+  void read(trv_kind::UInt32, T& f, const TRV_SourceSite& w) { m_In.readUInt32(f, w); }
+  template <class T>
+  void read(trv_kind::Bool, T& f, const TRV_SourceSite& w) { m_In.readBoolean(f, w); }
+  void read(trv_kind::Real, double& f, const TRV_SourceSite& w) { m_In.readDouble(f, w); }
+  void read(trv_kind::Vector, AcGeVector3d& f, const TRV_SourceSite& w) { m_In.readVector3d(f, w); }
+  void read(trv_kind::Text, CString& f, const TRV_SourceSite& w) { m_In.readString(f, w); }
+
   Reader m_In;
 
  private:
@@ -260,34 +289,16 @@ class TRV_DwgIn : public TRV_RecordReader<TRV_DwgIn, TRV_DwgItemReader> {
   AcDb::FilerType filerType() const { return filer()->filerType(); }
   void subclass(const char* /*name*/) {}
 
-  template <class DwgKind, class DxfKind, class T>
-  void item(DwgKind kind, DxfKind /*dxf*/, int /*code*/, T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
-    if (ok()) read(kind, field, where);
-  }
   template <int N, template <int> class Block>
   void block(Block<N>& block) {
     if (ok()) m_In.check(block.dwgInFields(filer()));
   }
-  // A failed item answers 67 unless the filer has a failure of its own.
-  Acad::ErrorStatus status() const {
-    if (m_Stop != Acad::eOk) return m_Stop;
-    if (!m_In.ok()) return Acad::eDwgObjectImproperlyRead;
-    return filer()->filerStatus();
-  }
+  Acad::ErrorStatus status() const { return TRV_RecordReader::status(Acad::eDwgObjectImproperlyRead); }
 
  private:
-  template <class T>
-  void read(trv_kind::Int16, T& f, const TRV_SourceSite& w) { m_In.readInt16(f, w); }
-  template <class T>
-  void read(trv_kind::Int32, T& f, const TRV_SourceSite& w) { m_In.readInt32(f, w); }
-  template <class T>
-  void read(trv_kind::UInt32, T& f, const TRV_SourceSite& w) { m_In.readUInt32(f, w); }
-  template <class T>
-  void read(trv_kind::Bool, T& f, const TRV_SourceSite& w) { m_In.readBoolean(f, w); }
-  void read(trv_kind::Real, double& f, const TRV_SourceSite& w) { m_In.readDouble(f, w); }
+  friend class TRV_RecordReader;
+  using TRV_RecordReader::read;
   void read(trv_kind::Point, AcGePoint3d& f, const TRV_SourceSite& w) { m_In.readPoint3d(f, w); }
-  void read(trv_kind::Vector, AcGeVector3d& f, const TRV_SourceSite& w) { m_In.readVector3d(f, w); }
-  void read(trv_kind::Text, CString& f, const TRV_SourceSite& w) { m_In.readString(f, w); }
   void read(trv_kind::SoftId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readSoftPointer(f, w); }
   void read(trv_kind::HardId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readHardPointer(f, w); }
 };
@@ -352,39 +363,23 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
     if (ok() && !filer()->atSubclassData(name)) stop(Acad::eBadDxfSequence);
   }
 
-  template <class DwgKind, class DxfKind, class T>
-  void item(DwgKind /*dwg*/, DxfKind kind, int /*code*/, T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
-    if (ok()) read(kind, field, where);
-  }
   template <int N, template <int> class Block>
   void block(Block<N>& block, TRV_SourceSite where = TRV_SourceSite::current()) {
     if (!ok()) return;
     if (const resbuf* chunk = m_In.readBinary(where)) block.dxfInFields(*chunk);
   }
-  Acad::ErrorStatus status() const {
-    if (m_Stop != Acad::eOk) return m_Stop;
-    if (!m_In.ok()) return Acad::eBadDxfSequence;
-    return filer()->filerStatus();
-  }
+  Acad::ErrorStatus status() const { return TRV_RecordReader::status(Acad::eBadDxfSequence); }
 
  private:
-  template <class T>
-  void read(trv_kind::Int16, T& f, const TRV_SourceSite& w) { m_In.readInt16(f, w); }
-  template <class T>
-  void read(trv_kind::Int32, T& f, const TRV_SourceSite& w) { m_In.readInt32(f, w); }
-  template <class T>
-  void read(trv_kind::UInt32, T& f, const TRV_SourceSite& w) { m_In.readUInt32(f, w); }
-  template <class T>
-  void read(trv_kind::Bool, T& f, const TRV_SourceSite& w) { m_In.readBoolean(f, w); }
+  friend class TRV_RecordReader;
+  using TRV_RecordReader::read;
   template <class T>
   void read(trv_kind::BoolInt16, T& f, const TRV_SourceSite& w) { m_In.readInt16(f, w); }
-  void read(trv_kind::Real, double& f, const TRV_SourceSite& w) { m_In.readDouble(f, w); }
+  // A point item is read as the vector item it is in DXF.
   void read(trv_kind::Point, AcGePoint3d& f, const TRV_SourceSite& w) {
     AcGeVector3d read;
     if (m_In.readVector3d(read, w)) f.set(read.x, read.y, read.z);
   }
-  void read(trv_kind::Vector, AcGeVector3d& f, const TRV_SourceSite& w) { m_In.readVector3d(f, w); }
-  void read(trv_kind::Text, CString& f, const TRV_SourceSite& w) { m_In.readString(f, w); }
   void read(trv_kind::SoftId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readObjectId(f, w); }
   void read(trv_kind::HardId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readObjectId(f, w); }
 };

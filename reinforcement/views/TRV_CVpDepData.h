@@ -12,23 +12,16 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbObjectId.h"
+#include "trv_recordfields.h"
 #include "trv_recorditems.h"
 #include "trv_rein_api.h"
 
 class AcGiCommonDraw;
 
-// The rows in which the two formats of a nested record differ, for readers that walk both:
-// an id item, and a nested record read with the owner's version.
+// The row in which the two formats of the entries differ, for readers that walk both: the
+// id item.
 inline bool trvReadId(TRV_DwgItemReader& in, AcDbObjectId& id) { return in.readSoftPointer(id); }
 inline bool trvReadId(TRV_DxfItemReader& in, AcDbObjectId& id) { return in.readObjectId(id); }
-template <class Record>
-Acad::ErrorStatus trvReadNested(Record& record, AcDbDwgFiler* filer, long version) {
-  return record.dwgInFields(filer, version);
-}
-template <class Record>
-Acad::ErrorStatus trvReadNested(Record& record, AcDbDxfFiler* filer, long version) {
-  return record.dxfInFields(filer, version);
-}
 
 // The key of a draw context: the null id while texts are not placed per viewport (the mesh
 // parameters of the working drawing say so); otherwise the viewport drawn through, or the
@@ -108,7 +101,7 @@ class TRV_CVpDepData {
     for (Adesk::Int32 i = 0; i < count; ++i) {
       AcDbObjectId key;
       T record;
-      if (!trvReadId(in, key) || !in.take(trvReadNested(record, in.filer(), version))) return false;
+      if (!trvReadId(in, key) || !in.take(trvReadNestedRecord(record, in.filer(), version))) return false;
       m_Data[key] = record;
     }
     return true;
