@@ -6,6 +6,7 @@
 #include "TRV_CRcBase.h"
 #include "TRV_CRcSoBView.h"
 #include "TRV_CRcStyle.h"
+#include "TRV_CVpDepData_record.h"
 #include "gl_tolerances.h"
 #include "trv_layingitems.h"
 #include "trv_objectopen.h"

@@ -6,6 +6,7 @@
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcStyle.h"
+#include "TRV_CVpDepData_record.h"
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_drawhelpers.h"

@@ -33,6 +33,7 @@
 #include "TRV_CDocData.h"
 #include "TRV_COStream.h"
 #include "TRV_CMesh.h"
+#include "TRV_CVpDepData_record.h"
 #include "gl_tolerances.h"
 #include "trv_checkscope.h"
 #include "trv_moduleglue.h"

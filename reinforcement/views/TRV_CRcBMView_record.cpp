@@ -31,6 +31,7 @@
 #include "TRV_CRcBMView.h"
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_COStream.h"
+#include "TRV_CVpDepData_record.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_recordfields.h"
 #include "trv_utilities.h"

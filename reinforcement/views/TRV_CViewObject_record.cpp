@@ -24,6 +24,7 @@
 #include "TRV_CRcBMView.h"
 #include "TRV_CViewObject.h"
 #include "TRV_CViewObject2ARX.h"
+#include "TRV_CVpDepData_record.h"
 #include "trv_moduleglue.h"
 #include "trv_polyline.h"
 #include "trv_recordfields.h"

@@ -1,27 +1,16 @@
 #pragma once
 // Display data of one object per viewport (label placement, text-block vectors), keyed by
 // the viewport's object id; the null id stands for every viewport at once. Filed inside the
-// owner's record, each entry read with the owner's version.
-//
-//  #  item                       DWG                  DXF
-//  1  n, entries with a null    Int32                90
-//     or valid key
-//  2  per entry: key, record    soft pointer, T's    330, T's groups
+// owner's record (TRV_CVpDepData_record.h, included by the owners' record files).
 #include <map>
 
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
 #include "AcDbObjectId.h"
-#include "trv_recordfields.h"
-#include "trv_recorditems.h"
+#include "AcadStatus.h"
 #include "trv_rein_api.h"
 
+class AcDbDwgFiler;
+class AcDbDxfFiler;
 class AcGiCommonDraw;
-
-// The row in which the two formats of the entries differ, for readers that walk both: the
-// id item.
-inline bool trvReadId(TRV_DwgItemReader& in, AcDbObjectId& id) { return in.readSoftPointer(id); }
-inline bool trvReadId(TRV_DxfItemReader& in, AcDbObjectId& id) { return in.readObjectId(id); }
 
 // The key of a draw context: the null id while texts are not placed per viewport (the mesh
 // parameters of the working drawing say so); otherwise the viewport drawn through, or the
@@ -53,59 +42,15 @@ class TRV_CVpDepData {
   const std::map<AcDbObjectId, T>& entries() const { return m_Data; }
   std::map<AcDbObjectId, T>& entriesNc() { return m_Data; }
 
-  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const {
-    const TRV_FilingCheck filed(kSource);
-    filed(filer->writeInt32(filedCount()));
-    for (const auto& [key, record] : m_Data) {
-      if (!isFiled(key)) continue;
-      filed(filer->writeSoftPointerId(AcDbSoftPointerId(key)));
-      filed(record.dwgOutFields(filer));
-    }
-    return filer->filerStatus();
-  }
-
-  // Entries missing from the record stay: the map is not emptied first.
-  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, long version) {
-    TRV_DwgItemReader in(filer, kSource);
-    return readEntries(in, version) ? filer->filerStatus() : Acad::eDwgObjectImproperlyRead;
-  }
-
-  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const {
-    const TRV_FilingCheck filed(kSource);
-    filed(filer->writeInt32(trvDxfCode(90), filedCount()));
-    for (const auto& [key, record] : m_Data) {
-      if (!isFiled(key)) continue;
-      filed(filer->writeObjectId(trvDxfCode(330), key));
-      filed(record.dxfOutFields(filer));
-    }
-    return filer->filerStatus();
-  }
-
-  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, long version) {
-    TRV_DxfItemReader in(filer, kSource);
-    return readEntries(in, version) ? filer->filerStatus() : Acad::eBadDxfSequence;
-  }
+  // The record; entries missing from a record read stay (the map is not emptied first).
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, long version);
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, long version);
 
  private:
-  static constexpr const char* kSource = "vpdepdata";
-
-  // A record whose key is not read is not stored; reading stops there.
-  template <class In>
-  bool readEntries(In& in, long version) {
-    Adesk::Int32 count = 0;
-    if (!in.readInt32(count)) return false;
-    if (!trvCountFits(count)) {
-      in.fail();
-      return false;
-    }
-    for (Adesk::Int32 i = 0; i < count; ++i) {
-      AcDbObjectId key;
-      T record;
-      if (!trvReadId(in, key) || !in.take(trvReadNestedRecord(record, in.filer(), version))) return false;
-      m_Data[key] = record;
-    }
-    return true;
-  }
+  template <class Io, class Map>
+  static Acad::ErrorStatus fields(Io&& io, Map& map);
 
   // Keys of erased-and-purged or foreign objects are neither counted nor written.
   static bool isFiled(const AcDbObjectId& key) { return key.isNull() || key.isValid(); }

@@ -25,6 +25,7 @@
 #include "TRV_CRcStyle.h"
 #include "trv_checkscope.h"
 #include "trv_recordframe.h"
+#include "trv_recorditems.h"
 
 using companion::RecordingViewObject;
 using namespace recorditems;

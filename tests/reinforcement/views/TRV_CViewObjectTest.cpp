@@ -31,6 +31,7 @@
 #include "gl_tolerances.h"
 #include "trv_checkscope.h"
 #include "trv_recordframe.h"
+#include "trv_recorditems.h"
 
 using namespace recorditems;
 

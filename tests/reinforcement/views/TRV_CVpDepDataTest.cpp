@@ -17,6 +17,7 @@
 #include "RecordingReinforcement.h"
 #include "TRV_CMeshParam.h"
 #include "TRV_CSLSoBData.h"
+#include "TRV_CVpDepData_record.h"
 
 using namespace recorditems;
 
