@@ -221,9 +221,15 @@ std::unique_ptr<AcDbDatabase> readWhole(const std::string& path) {
   return db;
 }
 
+// Freed before main returns: the objects of the modules' classes go while the modules' own
+// per-document state (made at first use, so torn down before a static of this file) is alive.
+std::map<std::pair<int, int>, Drawing>& drawings() {
+  static std::map<std::pair<int, int>, Drawing> kept;
+  return kept;
+}
+
 Drawing& drawing(Kind kind, int count) {
-  static std::map<std::pair<int, int>, Drawing> drawings;
-  Drawing& current = drawings[{kind, count}];
+  Drawing& current = drawings()[{kind, count}];
   if (!current.db) {
     const std::string stem = (g_directory / (std::string(kKindNames[kind]) + std::to_string(count))).string();
     current.dxf = stem + ".dxf";
@@ -551,6 +557,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+  drawings().clear();
   std::filesystem::remove_all(g_directory);
   std::remove(registry);
   std::remove((std::string(registry) + ".lock").c_str());
