@@ -2,6 +2,7 @@
 
 #include "AcDbUcs.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CRcBase.h"
 #include "TRV_CDrawScaler.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
@@ -14,13 +15,52 @@
 #include "TRV_CViewObject2ARX.h"
 #include "trv_barfunctions.h"
 #include "trv_checkscope.h"
+#include "TRV_CDocData.h"
+#include "TRV_COStream.h"
 #include "trv_recordframe.h"
 
 TRV_CLayingBase::TRV_CLayingBase(ViewType viewType) : TRV_CViewObject(viewType) {
   m_ChildIdList.setGrowLength(8);
 }
 
-TRV_CLayingBase::~TRV_CLayingBase() = default;
+namespace {
+
+TRV_CDocData<std::set<TRV_CViewObject*>>& eraseLists() {
+  static TRV_CDocData<std::set<TRV_CViewObject*>> lists;
+  return lists;
+}
+
+TRV_CDocData<std::set<TRV_CDblStr>>& missingDBR() {
+  static TRV_CDocData<std::set<TRV_CDblStr>> missing;
+  return missing;
+}
+
+}  // namespace
+
+// The erase list never keeps a destroyed view.
+TRV_CLayingBase::~TRV_CLayingBase() { eraseLists().get(database()).erase(this); }
+
+void TRV_CLayingBase::addToEraseList(TRV_CViewObject* view) {
+  if (view != nullptr) eraseLists().get(view->database()).insert(view);
+}
+
+int TRV_CLayingBase::containEraseList(const TRV_CViewObject* view) {
+  return eraseLists().get().count(const_cast<TRV_CViewObject*>(view)) != 0 ? 1 : 0;
+}
+
+void TRV_CLayingBase::clearEraseList() { eraseLists().get().clear(); }
+
+const std::set<TRV_CViewObject*>& TRV_CLayingBase::getEraseList() { return eraseLists().get(); }
+
+void TRV_CLayingBase::addMissingDBR(const TRV_CDblStr& entry) { missingDBR().get().insert(entry); }
+
+const std::set<TRV_CDblStr>& TRV_CLayingBase::getMissingDBR() { return missingDBR().get(); }
+
+void TRV_CLayingBase::list() const {
+  trvGuarded(this, kTrvReadOpen, [&] {
+    trvBeep << "\n" << trvLoadString(515, "Einf\xFCgepunkt") << ":               " << getPtInsert() << endl;
+  });
+}
 
 void TRV_CLayingBase::barsInExtents(std::vector<TRV_CViewObject*>& result, const AcDbExtents& extents) const {
   for (int i = 0; i < m_ChildIdList.length() && !m_ChildIdList[i].isNull(); ++i)

@@ -17,6 +17,7 @@
 class AcDbExtents;
 class TRV_CBarMark;
 class TRV_CRcSLView;
+struct TRV_CDblStr;
 
 class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
  public:
@@ -81,6 +82,21 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
   Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
   int infoEditMultiEnabled(const AcDbObjectIdArray& ids) const override;
   int trviExplodeEnabled() const override;
+
+  // Writes the insertion point to the message stream.
+  void list() const override;
+
+  // ---- per-drawing sets offered to the companion application ----
+  // Views to erase: the module never fills the list. A view enters the list of its own
+  // drawing and leaves it when it is destroyed.
+  static void addToEraseList(TRV_CViewObject* view);
+  static int containEraseList(const TRV_CViewObject* view);
+  static void clearEraseList();
+  static const std::set<TRV_CViewObject*>& getEraseList();
+  // The diameter and material pairs of laying lines read from a file whose bending-roll
+  // diameter may be missing; kept apart from the bar marks' set.
+  static void addMissingDBR(const TRV_CDblStr& entry);
+  static const std::set<TRV_CDblStr>& getMissingDBR();
 
   // A child asked for a redraw: the request climbs the tree up to the bar mark.
   void redrawParent();

@@ -10,12 +10,14 @@
 #include "AcDbDictionary.h"
 #include "AcDbLine.h"
 #include "DrawingEntities.h"
+#include "HostCommandLine.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
 #include "RecordItems.h"
 #include "RecordingReinforcement.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CRcBase.h"
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
@@ -645,6 +647,35 @@ TEST_F(LayingRecord, IdsBeyondTheListsLengthAreReadAndDropped) {
     EXPECT_EQ(view.getChildIds()[0], bar);
   }
   EXPECT_EQ(boxes(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayingBase, AViewLeavesTheEraseListWhenDestroyedAndListsItsInsertionPoint) {
+  TRV_CLayingBase::clearEraseList();
+  auto* gone = new TRV_CRcSBView();
+  TRV_CLayingBase::addToEraseList(gone);
+  TRV_CLayingBase::addToEraseList(m_sob);
+  EXPECT_EQ(TRV_CLayingBase::containEraseList(gone), 1);
+  delete gone;
+  EXPECT_EQ(TRV_CLayingBase::getEraseList().size(), 1u);
+  EXPECT_EQ(TRV_CLayingBase::containEraseList(m_sob), 1);
+  TRV_CLayingBase::clearEraseList();
+  EXPECT_EQ(TRV_CLayingBase::containEraseList(m_sob), 0);
+
+  TRV_CLayingBase::addMissingDBR(TRV_CDblStr{12.0, "B500B"});
+  EXPECT_EQ(TRV_CLayingBase::getMissingDBR().count(TRV_CDblStr{12.0, "B500B"}), 1u);
+  EXPECT_EQ(TRV_CRcBase::getMissingDBR().count(TRV_CDblStr{12.0, "B500B"}), 0u);
+
+  append(m_bar);
+  host::CommandLineCapture commandLine;
+  AcDbEntity* opened = nullptr;
+  ASSERT_EQ(acdbOpenObject(opened, m_bar->objectId(), AcDb::kForRead), Acad::eOk);
+  opened->list();
+  opened->close();
+  EXPECT_NE(commandLine.text().find("Insertion point:               X: 0"), std::string::npos) << commandLine.text();
 }
 
 }  // namespace
