@@ -2,6 +2,7 @@
 
 #include "AcDbUcs.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CRcBase.h"
 #include "TRV_CDrawScaler.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
@@ -9,12 +10,57 @@
 #include "trv_regionlookups.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
+#include "TRV_CRcBMView.h"
+#include "TRV_CRcParam.h"
+#include "TRV_CViewObject2ARX.h"
+#include "trv_barfunctions.h"
+#include "trv_checkscope.h"
+#include "TRV_CDocData.h"
+#include "TRV_COStream.h"
+#include "trv_recordframe.h"
 
 TRV_CLayingBase::TRV_CLayingBase(ViewType viewType) : TRV_CViewObject(viewType) {
   m_ChildIdList.setGrowLength(8);
 }
 
-TRV_CLayingBase::~TRV_CLayingBase() = default;
+namespace {
+
+TRV_CDocData<std::set<TRV_CViewObject*>>& eraseLists() {
+  static TRV_CDocData<std::set<TRV_CViewObject*>> lists;
+  return lists;
+}
+
+TRV_CDocData<std::set<TRV_CDblStr>>& missingDBR() {
+  static TRV_CDocData<std::set<TRV_CDblStr>> missing;
+  return missing;
+}
+
+}  // namespace
+
+// The erase list never keeps a destroyed view.
+TRV_CLayingBase::~TRV_CLayingBase() { eraseLists().get(database()).erase(this); }
+
+void TRV_CLayingBase::addToEraseList(TRV_CViewObject* view) {
+  if (view != nullptr) eraseLists().get(view->database()).insert(view);
+}
+
+int TRV_CLayingBase::containEraseList(const TRV_CViewObject* view) {
+  return eraseLists().get().count(const_cast<TRV_CViewObject*>(view)) != 0 ? 1 : 0;
+}
+
+void TRV_CLayingBase::clearEraseList() { eraseLists().get().clear(); }
+
+const std::set<TRV_CViewObject*>& TRV_CLayingBase::getEraseList() { return eraseLists().get(); }
+
+void TRV_CLayingBase::addMissingDBR(const TRV_CDblStr& entry) { missingDBR().get().insert(entry); }
+
+const std::set<TRV_CDblStr>& TRV_CLayingBase::getMissingDBR() { return missingDBR().get(); }
+
+void TRV_CLayingBase::list() const {
+  trvGuarded(this, kTrvReadOpen, [&] {
+    trvBeep << "\n" << trvLoadString(515, "Einf\xFCgepunkt") << ":               " << getPtInsert() << endl;
+  });
+}
 
 void TRV_CLayingBase::barsInExtents(std::vector<TRV_CViewObject*>& result, const AcDbExtents& extents) const {
   for (int i = 0; i < m_ChildIdList.length() && !m_ChildIdList[i].isNull(); ++i)
@@ -30,8 +76,81 @@ void TRV_CLayingBase::getAllBV1SB(std::set<const TRV_CViewObject*>& result) cons
   }
 }
 
-double TRV_CLayingBase::getRealNumberOfBars(int /*withMultiplierArea*/, int /*withMultiplier*/) const {
-  return 0.0;
+double TRV_CLayingBase::getRealNumberOfBars(int withMultiplierArea, int withMultiplier) const {
+  const TRV_CRcEnums::LayingType type = getLayingType();
+  const auto* line = TRV_CRcSLView::cast(this);
+  const auto* sob = dynamic_cast<const TRV_CRcSoBView*>(this);
+  // Spirals, and sections and pointers without their base line, show no bars to count.
+  if (line != nullptr && type == TRV_CRcEnums::kLT_Spiral) return 0.0;
+  if (sob != nullptr && (type == TRV_CRcEnums::kLT_S1 || type == TRV_CRcEnums::kLT_BV3) &&
+      sob->getDrawBaseLine() == 0)
+    return 0.0;
+  double n = 0.0;
+  if (sob != nullptr && type == TRV_CRcEnums::kLT_BV3) {
+    n = sob->getNrOfChildren4CPRM(nullptr);
+  } else {
+    TRV_DAVTransactionManager scope(database());
+    for (int i = 0; i < m_ChildIdList.length(); ++i) {
+      if (m_ChildIdList[i].isNull()) {
+        n += 1.0;
+        continue;
+      }
+      const auto* child = trvGetObject<AcDbObject>(scope, m_ChildIdList[i], AcDb::kForRead, true);
+      if (const TRV_CRcSLView* childLine = TRV_CRcSLView::cast(child)) {
+        if (childLine->getDrawTextBlock() != 0) n += childLine->getRealNumberOfBars(withMultiplierArea, withMultiplier);
+      } else if (const auto* laying = dynamic_cast<const TRV_CLayingBase*>(child)) {
+        n += laying->getRealNumberOfBars(withMultiplierArea, withMultiplier);
+      } else {
+        n += 1.0;
+      }
+    }
+  }
+  if (line != nullptr && n != 0.0 && withMultiplier != 0) n *= line->getMultiplier();
+  if (sob != nullptr && n != 0.0 && withMultiplierArea != 0) n *= multiplierAt(getPtInsert());
+  return n;
+}
+
+int TRV_CLayingBase::isToDelete() const {
+  const auto* sob = dynamic_cast<const TRV_CRcSoBView*>(this);
+  const bool pointerSoB = sob != nullptr && getLayingType() == TRV_CRcEnums::kLT_BV3;
+  int result = m_ChildIdList.isEmpty() && !isErased() && !pointerSoB ? 1 : 0;
+  // A linear laying whose bars are all gone is left with place holders only.
+  if (sob != nullptr && result == 0 && isLinearLaying() != 0 && !isErased()) {
+    bool anyChild = false;
+    for (int i = 0; i < m_ChildIdList.length(); ++i) anyChild = anyChild || !m_ChildIdList[i].isNull();
+    result = anyChild ? 0 : 1;
+  }
+  return result;
+}
+
+int TRV_CLayingBase::isLinearLaying() const {
+  const TRV_CRcEnums::LayingType type = getLayingType();
+  return type == TRV_CRcEnums::kLT_BV1 || type == TRV_CRcEnums::kLT_BV2 || type == TRV_CRcEnums::kLT_Harp ? 1 : 0;
+}
+
+void TRV_CLayingBase::upDateArrowToBM() {
+  const TRV_CRcParam* param = TRV_CRcParam::instance(database());
+  if (param == nullptr || param->getArrowUpdate() == 0) return;
+  const bool passOn = dynamic_cast<const TRV_CRcSoBView*>(this) == nullptr &&
+                      !(TRV_CRcSLView::cast(this) != nullptr && m_ChildIdList.length() > 1);
+  TRV_DAVTransactionManager scope(database());
+  for (int i = 0; i < m_ChildIdList.length() && !m_ChildIdList[i].isNull(); ++i) {
+    auto* child = trvGetObject<TRV_CLayingBase>(scope, m_ChildIdList[i], AcDb::kForRead);
+    if (child != nullptr && passOn) child->upDateArrowToBM();
+  }
+}
+
+void TRV_CLayingBase::redrawParent() {
+  if (objectId().isNull() || m_ParentId.isNull()) return;
+  TRV_DAVTransactionManager scope(database());
+  if (auto* parent = trvGetObject<TRV_CLayingBase>(scope, m_ParentId, AcDb::kForWrite, true)) {
+    parent->setNoChildRedraw(1);
+    parent->recordGraphicsModified();
+    parent->redrawParent();
+  } else if (auto* barMark = trvGetObject<TRV_CRcBase>(scope, m_ParentId, AcDb::kForWrite, true)) {
+    barMark->setNoChildRedraw(1);
+    barMark->recordGraphicsModified();
+  }
 }
 
 const TRV_CLayingBase* TRV_CLayingBase::getChildNr(int i) const {
@@ -96,6 +215,10 @@ long TRV_CLayingBase::getMulti() const {
     TRV_ASSERT(first != nullptr);
     if (first != nullptr) point = first->getPtInsert();
   }
+  return multiplierAt(point);
+}
+
+long TRV_CLayingBase::multiplierAt(AcGePoint3d point) const {
   ads_point ucs = {point.x, point.y, point.z};
   acdbWcs2Ucs(ucs, ucs, Adesk::kFalse);
   point = AcGePoint3d(ucs[0], ucs[1], ucs[2]).transformBy(TRV_CDrawScaler::getScaleMatrix());
@@ -104,3 +227,135 @@ long TRV_CLayingBase::getMulti() const {
 }
 
 double TRV_CLayingBase::getRealMulti(const CString& /*group*/) const { return static_cast<double>(getMulti()); }
+
+double TRV_CLayingBase::getRealDiameter() const {
+  if (const TRV_CBarMark* barMark = getBarMark()) return barMark->getRealDiameter();
+  const TRV_CRcSLView* line = getRcSLView();
+  return line != nullptr ? getRealBarDiameter(line->getDiameterNV()) : 0.0;
+}
+
+const std::pair<CString, CString>& TRV_CLayingBase::getLabelSubLabel() const {
+  static const std::pair<CString, CString> none;
+  if (const TRV_CBarMark* barMark = getBarMark()) return barMark->getLabelSubLabel();
+  const TRV_CRcSLView* line = getRcSLView();
+  return line != nullptr ? line->getLabelSubLabel() : none;
+}
+
+const CString& TRV_CLayingBase::getLabel() const { return getLabelSubLabel().first; }
+
+const CString& TRV_CLayingBase::getSubLabel() const { return getLabelSubLabel().second; }
+
+int TRV_CLayingBase::getChildIndex() const {
+  const TRV_CLayingBase* parent = getParent();
+  if (parent == nullptr) return -1;
+  const AcDbObjectIdArray& siblings = parent->getChildIds();
+  for (int i = 0; i < siblings.length(); ++i)
+    if (siblings[i] == objectId()) return i;
+  return -1;
+}
+
+TRV_CNBEnums::ShapeForm TRV_CLayingBase::getShape() const {
+  const TRV_CBarMark* barMark = getBarMark();
+  return barMark != nullptr ? barMark->getShape() : static_cast<TRV_CNBEnums::ShapeForm>(10);
+}
+
+CString TRV_CLayingBase::getShapeAsStr() const {
+  const TRV_CBarMark* barMark = getBarMark();
+  return barMark != nullptr ? barMark->getShapeAsStr() : CString("-");
+}
+
+// ---- entity operations handed to the companion ----
+
+Acad::ErrorStatus TRV_CLayingBase::subErase(Adesk::Boolean erasing) {
+  return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
+    TRV_CViewObject2ARX* protExt = getProtExt();
+    return protExt != nullptr ? protExt->subErase(this, erasing) : Acad::eCannotBeErasedByCaller;
+  });
+}
+
+Acad::ErrorStatus TRV_CLayingBase::explode(AcDbVoidPtrArray& entitySet) const {
+  constexpr auto kNothingExploded = static_cast<Acad::ErrorStatus>(159);
+  return trvGuarded(this, kTrvNoOpenCheck, kNothingExploded, [&] {
+    TRV_CViewObject2ARX* protExt = getProtExt();
+    return protExt != nullptr ? protExt->explode(this, entitySet) : kNothingExploded;
+  });
+}
+
+int TRV_CLayingBase::infoEditMultiEnabled(const AcDbObjectIdArray& ids) const {
+  TRV_CViewObject2ARX* protExt = getProtExt();
+  return protExt != nullptr ? protExt->infoEditMultiEnabled(this, ids) : 0;
+}
+
+int TRV_CLayingBase::trviExplodeEnabled() const {
+  TRV_CViewObject2ARX* protExt = getProtExt();
+  return protExt != nullptr ? protExt->trviExplodeEnabled(this) : 0;
+}
+
+// ---- consistency ----
+
+namespace {
+
+bool s_CheckRunning = false;
+
+void assertThat(bool holds, const char* text, int line) {
+  if (!holds) trvAssertFailed(text, "\\src\\b\\DBX\\layingbasedbx", line);
+}
+
+}  // namespace
+
+void TRV_CLayingBase::check() const {
+  if (DebugCheckActive == 0) return;
+  const TRV_CCheckScope running(s_CheckRunning);
+  if (running.runs()) checkLaying();
+}
+
+void TRV_CLayingBase::checkLaying() const {
+  TRV_CViewObject::check();
+  assertThat(m_NoChildRedraw == TRUE || m_NoChildRedraw == FALSE, "m_NoChildRedraw ==TRUE || m_NoChildRedraw ==FALSE",
+             __LINE__);
+  assertThat(m_TransformChildren == TRUE || m_TransformChildren == FALSE,
+             "m_TransformChildren==TRUE || m_TransformChildren==FALSE", __LINE__);
+  assertThat(m_ChildIdList.length() >= 0, "m_ChildIdList.length() >= 0", __LINE__);
+  assertThat(m_ChildIdList.length() < 100000, "m_ChildIdList.length() < 100000", __LINE__);
+  for (int i = 0; i < m_ChildIdList.length(); ++i) {
+    const AcDbObjectId& id = m_ChildIdList[i];
+    if (id.isNull() || id.database() == nullptr) continue;
+    int foundAt = -1;
+    assertThat(m_ChildIdList.find(id, foundAt), "m_ChildIdList.find ( m_ChildIdList[i], foundAt )", __LINE__);
+    assertThat(foundAt == i, "foundAt == i", __LINE__);
+  }
+  const TRV_CRcEnums::LayingType type = getLayingType();
+  if (dynamic_cast<const TRV_CRcSoBView*>(this) != nullptr && type == TRV_CRcEnums::kLT_BV3) return;
+  checkChildren();
+}
+
+// The children's own checks run inside this one: the running flag is the class's, so each
+// laying child's tests are run directly.
+void TRV_CLayingBase::checkChildren() const {
+  const bool firstOnly = getLayingType() == TRV_CRcEnums::kUndefined;
+  TRV_DAVTransactionManager scope(database());
+  const TRV_CLayingBase* first = nullptr;
+  for (int i = 0; i < m_ChildIdList.length() && !(firstOnly && i > 0); ++i) {
+    const AcDbObjectId& id = m_ChildIdList[i];
+    if (id.isNull() || id.database() != database()) continue;
+    try {
+      AcDbObject* opened = nullptr;
+      const Acad::ErrorStatus es = acdbOpenObject(opened, id, AcDb::kForRead, true);
+      if (es == Acad::ePermanentlyErased) continue;
+      if (es != Acad::eOk) {
+        trvAssertFailed(acadErrorStatusText(es), "\\src\\b\\DBX\\layingbasedbx", __LINE__);
+        continue;
+      }
+      const auto* child = dynamic_cast<const TRV_CLayingBase*>(opened);
+      assertThat(child != nullptr || dynamic_cast<const TRV_CRcBMView*>(opened) != nullptr,
+                 "pRcChild || pRcBMView", __LINE__);
+      if (child != nullptr && i == 0) first = child;
+      assertThat(first == nullptr || child == nullptr || i == 0 || child->objectId() != first->objectId(),
+                 "!pRc1stChild || !pRcChild || pRcChild->objectId() != pRc1stChild->objectId()", __LINE__);
+      if (child != nullptr) child->checkLaying();
+      opened->close();
+    } catch (...) {
+      // One child's failure does not stop the others' tests.
+    }
+  }
+}

@@ -1,12 +1,15 @@
 #pragma once
 // The common base of the laying views (laying line, set-of-bars and single-bar views): the
-// parent and children of a laying, held by id. Only what the model objects and bar views
-// ask of their layings is here so far; the layings' records and drawing come with them.
+// parent and children of a laying, held by id, the laying's part of their records, the bar
+// counts and the entity operations handed to the companion application. The drawing comes
+// with the views.
 #include <set>
 #include <vector>
 
 #include "AcDbObjectId.h"
 #include "CString.h"
+#include "TRV_CBinBlock.h"
+#include "TRV_CNBEnums.h"
 #include "TRV_CRcEnums.h"
 #include "TRV_CViewObject.h"
 #include "trv_rein_api.h"
@@ -14,6 +17,7 @@
 class AcDbExtents;
 class TRV_CBarMark;
 class TRV_CRcSLView;
+struct TRV_CDblStr;
 
 class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
  public:
@@ -47,8 +51,69 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
   virtual TRV_CViewObject* getParentViewNc();
   // The laying line's parent opened for read as a bar mark; null when there is none.
   const TRV_CBarMark* getBarMark() const;
-  // The laying's real number of bars; none until the layings count their bars.
+  // The bar mark's real diameter, else the real diameter of the laying line's own; 0 without
+  // either.
+  virtual double getRealDiameter() const;
+  // The bars below the laying: a null child counts one bar, a laying child its own bars, a
+  // laying line that shows no text block none, any other child one. A laying line multiplies
+  // by its multiplier (withMultiplier), a set-of-bars view by the multiplier area at its
+  // insertion point (withMultiplierArea).
   virtual double getRealNumberOfBars(int withMultiplierArea, int withMultiplier) const;
+  // The laying has nothing left to show and may go.
+  virtual int isToDelete() const;
+  // Hands the arrow update down the tree while the reinforcement parameters ask for it.
+  virtual void upDateArrowToBM();
+
+  // ---- answers from the bar mark, else from the laying line ----
+  const CString& getLabel() const override;
+  const CString& getSubLabel() const override;
+  const std::pair<CString, CString>& getLabelSubLabel() const override;
+  // The index of the view in its parent laying's child list; -1 when the parent is no laying
+  // view or does not hold the view.
+  int getChildIndex() const override;
+  TRV_CNBEnums::ShapeForm getShape() const;
+  CString getShapeAsStr() const;
+  // 1 for arrow, oblique-stroke and harp layings.
+  int isLinearLaying() const;
+
+  // ---- entity operations: the companion application decides; without it a laying view
+  // refuses erase (105) and explode (159) and enables nothing ----
+  Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
+  Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
+  int infoEditMultiEnabled(const AcDbObjectIdArray& ids) const override;
+  int trviExplodeEnabled() const override;
+
+  // Writes the insertion point to the message stream.
+  void list() const override;
+
+  // ---- per-drawing sets offered to the companion application ----
+  // Views to erase: the module never fills the list. A view enters the list of its own
+  // drawing and leaves it when it is destroyed.
+  static void addToEraseList(TRV_CViewObject* view);
+  static int containEraseList(const TRV_CViewObject* view);
+  static void clearEraseList();
+  static const std::set<TRV_CViewObject*>& getEraseList();
+  // The diameter and material pairs of laying lines read from a file whose bending-roll
+  // diameter may be missing; kept apart from the bar marks' set.
+  static void addMissingDBR(const TRV_CDblStr& entry);
+  static const std::set<TRV_CDblStr>& getMissingDBR();
+
+  // A child asked for a redraw: the request climbs the tree up to the bar mark.
+  void redrawParent();
+  int getNoChildRedraw() const { return m_NoChildRedraw; }
+  // Changed from const code: the flag is display state, not data.
+  void setNoChildRedraw(int redraw) const { m_NoChildRedraw = redraw; }
+  int getTransChildFlag() const { return m_TransformChildren; }
+  void setTransChildFlag() { m_TransformChildren = 1; }
+  void deleteTransChildFlag() { m_TransformChildren = 0; }
+
+  // ---- the laying's record part, filed after the view-object part ----
+  // The readers hand back the version the view-object part read; a newer record stops as a
+  // proxy before the laying's part. Records before 200 have no laying part.
+  Acad::ErrorStatus dwgOutFieldsRc(AcDbDwgFiler* filer) const;
+  Acad::ErrorStatus dwgInFieldsRc(AcDbDwgFiler* filer, long& version);
+  Acad::ErrorStatus dxfOutFieldsRc(AcDbDxfFiler* filer, const char* subclassName) const;
+  Acad::ErrorStatus dxfInFieldsRc(AcDbDxfFiler* filer, const char* subclassName, long& version);
 
   int getNrOfChildren() const { return m_ChildIdList.length(); }
   const AcDbObjectIdArray& getChildIds() const { return m_ChildIdList; }
@@ -64,10 +129,28 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
   // The parent opened for read (not erased) when it is a laying view; null for a bar mark.
   const TRV_CLayingBase* getParent() const;
 
-  // The laying's consistency test; the laying's own invariants come with its record.
-  void check() const {}
+  // The laying's invariants and, in turn, those of its laying children; raises the assertion
+  // box for each that fails.
+  void check() const;
 
  protected:
+  // The number of child ids the record files: all of them, unless a view keeps trailing
+  // place holders that need no filing.
+  virtual int filedChildCount() const { return m_ChildIdList.length(); }
+
   AcDbObjectId m_ParentId;
   AcDbObjectIdArray m_ChildIdList;
+
+ private:
+  template <class Io, class View>
+  static void layingFields(Io& io, View& view);
+  void checkLaying() const;
+  void checkChildren() const;
+  // The multiplier of the multiplier area at a point of the WCS.
+  long multiplierAt(AcGePoint3d point) const;
+
+  char m_Reserved = 0;
+  TRV_CBinBlock<1> m_ReservedBlock{&m_Reserved};
+  mutable int m_NoChildRedraw = 1;
+  int m_TransformChildren = 0;
 };

@@ -114,7 +114,7 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   static CString msg4Empty();
 
   // The label pair of the bar mark, or the laying's own without one.
-  const std::pair<CString, CString>& getLabelSubLabel() const;
+  const std::pair<CString, CString>& getLabelSubLabel() const override;
   void setLabelSubLabel(const std::pair<CString, CString>& label) { m_LabelSubLabel = label; }
   // 1 when the laying has more than one child and a label.
   int drawSetList() const;

@@ -112,6 +112,23 @@ int TRV_CRcSoBView::getNrOfChildren4CPRM(int* flag) const {
   return 0;
 }
 
+int TRV_CRcSoBView::find1stDummyBar() const {
+  for (int i = 0; i < m_ChildIdList.length(); ++i)
+    if (m_ChildIdList[i].isNull()) return i;
+  return -1;
+}
+
+int TRV_CRcSoBView::filedChildCount() const {
+  TRV_CRcEnums::LayingType type = TRV_CRcEnums::kUndefined;
+  try {
+    type = getLayingType();
+  } catch (...) {
+    // An unreadable laying type files every id.
+  }
+  const int dummy = type == TRV_CRcEnums::kLT_BV3 ? find1stDummyBar() : -1;
+  return dummy != -1 ? dummy : m_ChildIdList.length();
+}
+
 double TRV_CRcSoBView::getCPRMLength() const {
   AcGePoint3d reference = getPtInsert();
   if (getLayingType() == TRV_CRcEnums::kLT_S1S) {

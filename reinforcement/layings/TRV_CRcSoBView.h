@@ -68,6 +68,9 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // The number of bars counted for running metres; *flag (when given) tells whether a
   // running-metre frame decided it.
   int getNrOfChildren4CPRM(int* flag) const;
+  // The index of the first null id in the child list (the pointer laying's dummy bars start
+  // there); -1 when there is none.
+  int find1stDummyBar() const;
   // The running-metre length of the group: 0.0 outside every running-metre frame.
   double getCPRMLength() const;
 
@@ -129,6 +132,10 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   Acad::ErrorStatus dwgInFieldsSoB(AcDbDwgFiler* filer, long version);
   Acad::ErrorStatus dxfOutFieldsSoB(AcDbDxfFiler* filer) const;
   Acad::ErrorStatus dxfInFieldsSoB(AcDbDxfFiler* filer, long version);
+
+ protected:
+  // A pointer laying files no ids from its first dummy bar on.
+  int filedChildCount() const override;
 
  private:
   template <class In>

@@ -10,6 +10,7 @@
 #include "AcDbLine.h"
 #include "BarMarkValueFixture.h"
 #include "DrawingEntities.h"
+#include "RecordingReinforcement.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CCPRMFrame.h"
 #include "TRV_CRcSLView.h"
@@ -111,10 +112,14 @@ TEST_F(BarMarkLayings, LargeMultipliersAndChildrenThatAreNoLayings) {
   TRV_CBarMark* mark = markWith({{3.0}, {5.0}, {5.0}});
   mark->getChildIdsNc().append(AcDbObjectId::kNull);
   mark->getChildIdsNc().append(append(new AcDbLine()));
-  AcDbObject* opened = nullptr;
-  ASSERT_EQ(acdbOpenObject(opened, mark->getChildIds()[1], AcDb::kForWrite), Acad::eOk);
-  ASSERT_EQ(opened->erase(), Acad::eOk);
-  ASSERT_EQ(opened->close(), Acad::eOk);
+  {
+    // Only the companion erases a laying view.
+    companion::InstalledViewObject views;
+    AcDbObject* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, mark->getChildIds()[1], AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(opened->erase(), Acad::eOk);
+    ASSERT_EQ(opened->close(), Acad::eOk);
+  }
   EXPECT_STREQ(demerge(*mark), "3+5=");
 }
 

@@ -10,12 +10,21 @@
 #include "AcDbDictionary.h"
 #include "AcDbLine.h"
 #include "DrawingEntities.h"
+#include "HostCommandLine.h"
+#include "HostDwgItemFiler.h"
+#include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
+#include "RecordItems.h"
+#include "RecordingReinforcement.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CRcBase.h"
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
 #include "TRV_CRcStyle.h"
+#include "trv_recorditems.h"
+
+using namespace recorditems;
 
 namespace {
 
@@ -74,10 +83,14 @@ TEST_F(LayingBase, ChildrenAndParentOpenOnlyAsLiveLayingViews) {
   line->getChildIdsNc().append(AcDbObjectId());
   line->getChildIdsNc().append(other);
   line->getChildIdsNc().append(append(erased));
-  AcDbEntity* opened = nullptr;
-  ASSERT_EQ(acdbOpenObject(opened, erased->objectId(), AcDb::kForWrite), Acad::eOk);
-  opened->erase();
-  opened->close();
+  {
+    // Only the companion erases a laying view.
+    companion::InstalledViewObject views;
+    AcDbEntity* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, erased->objectId(), AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(opened->erase(), Acad::eOk);
+    opened->close();
+  }
 
   EXPECT_EQ(line->getNrOfChildren(), 4);
   EXPECT_EQ(line->getChildNr(0), bar);
@@ -264,6 +277,405 @@ TEST_F(LayingBase, OutsideRunningMetreFramesTheChildrenCountAndNoMetresAreFound)
   EXPECT_TRUE(counts.empty());
   EXPECT_EQ(m_line->getVE_CM(nullptr, nullptr), 0.0);
   EXPECT_EQ(m_line->getSpiralData(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- counting, emptiness, the companion's operations ----
+
+TEST_F(LayingBase, ALayingLineCountsTheBarsOfItsSetsWithItsMultiplier) {
+  append(m_line);
+  TRV_CRcEnums::LayingType arrow = TRV_CRcEnums::kLT_BV1;
+  const int multiplier = 2;
+  edit(m_line, [&] {
+    m_line->initNonGeoSL(nullptr, &multiplier, nullptr, nullptr, &arrow, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr);
+  });
+  std::vector<TRV_CRcSoBView*> sets;
+  for (int s = 0; s < 2; ++s) {
+    auto* sob = new TRV_CRcSoBView();
+    sob->setParentIdDBX(m_line->objectId());
+    m_line->getChildIdsNc().append(append(sob));
+    for (int b = 0; b < 3; ++b) {
+      auto* bar = new TRV_CRcSBView();
+      bar->setParentIdDBX(sob->objectId());
+      sob->getChildIdsNc().append(append(bar));
+    }
+    sets.push_back(sob);
+  }
+  EXPECT_EQ(m_line->getRealNumberOfBars(0, 1), 12.0);
+  EXPECT_EQ(m_line->getRealNumberOfBars(0, 0), 6.0);
+  // A place holder stands for one bar.
+  sets[0]->getChildIdsNc().append(AcDbObjectId());
+  EXPECT_EQ(m_line->getRealNumberOfBars(0, 0), 7.0);
+  EXPECT_EQ(sets[1]->getRealNumberOfBars(1, 0), 3.0);  // no multiplier area: 1
+  setLayingType(m_line, TRV_CRcEnums::kLT_Spiral);
+  EXPECT_EQ(m_line->getRealNumberOfBars(0, 1), 0.0);
+}
+
+TEST_F(LayingBase, OnlyEmptyLayingsAndLinearSetsOfPlaceHoldersAreToDelete) {
+  buildTree();
+  struct Case {
+    TRV_CRcEnums::LayingType type;
+    bool placeHoldersOnly;
+    int sob;
+  };
+  for (const Case& c : {Case{TRV_CRcEnums::kLT_BV1, false, 0}, Case{TRV_CRcEnums::kLT_BV1, true, 1},
+                        Case{TRV_CRcEnums::kLT_Harp, true, 1}, Case{TRV_CRcEnums::kLT_S1, true, 0},
+                        Case{TRV_CRcEnums::kLT_BV3, true, 0}}) {
+    setLayingType(m_line, c.type);
+    m_sob->getChildIdsNc().setAt(0, c.placeHoldersOnly ? AcDbObjectId() : m_bar->objectId());
+    EXPECT_EQ(m_sob->isToDelete(), c.sob) << c.type;
+    EXPECT_EQ(m_sob->isLinearLaying(), c.type == TRV_CRcEnums::kLT_BV1 || c.type == TRV_CRcEnums::kLT_Harp ? 1 : 0);
+  }
+  m_sob->removeAllChildren();
+  EXPECT_EQ(m_sob->isToDelete(), 0);  // a pointer set keeps its place without bars
+  setLayingType(m_line, TRV_CRcEnums::kLT_BV1);
+  EXPECT_EQ(m_sob->isToDelete(), 1);
+  EXPECT_EQ(m_line->isToDelete(), 0);
+}
+
+TEST_F(LayingBase, WithoutTheCompanionALayingViewRefusesEraseAndExplode) {
+  buildTree();
+  AcDbEntity* opened = nullptr;
+  ASSERT_EQ(acdbOpenObject(opened, m_bar->objectId(), AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(opened->erase(), Acad::eCannotBeErasedByCaller);
+  AcDbVoidPtrArray pieces;
+  EXPECT_EQ(static_cast<int>(m_sob->explode(pieces)), 159);
+  EXPECT_TRUE(pieces.isEmpty());
+  EXPECT_EQ(m_sob->trviExplodeEnabled(), 0);
+  EXPECT_EQ(m_sob->infoEditMultiEnabled(AcDbObjectIdArray()), 0);
+  {
+    companion::InstalledViewObject views;
+    views.entityStatus = Acad::eInvalidInput;
+    views.enabled = 1;
+    EXPECT_EQ(m_sob->explode(pieces), Acad::eInvalidInput);
+    EXPECT_EQ(m_sob->trviExplodeEnabled(), 1);
+    views.entityStatus = Acad::eOk;
+    EXPECT_EQ(opened->erase(), Acad::eOk);
+    EXPECT_EQ(views.count("subErase"), 1);
+  }
+  opened->close();
+  EXPECT_EQ(m_sob->getChildIndex(), 0);
+  EXPECT_EQ(m_line->getChildIndex(), -1);  // its parent is no laying view
+}
+
+TEST_F(LayingBase, EveryLayingViewAnswersWithItsBarMarksLabelShapeAndDiameter) {
+  buildTree();
+  m_line->setLabelSubLabel({"4", "c"});
+  for (const TRV_CLayingBase* view : std::initializer_list<const TRV_CLayingBase*>{m_line, m_sob, m_bar}) {
+    EXPECT_EQ(view->getLabel(), CString("4"));
+    EXPECT_EQ(view->getSubLabel(), CString("c"));
+    EXPECT_EQ(static_cast<int>(view->getShape()), 10);
+    EXPECT_EQ(view->getShapeAsStr(), CString("-"));
+  }
+  auto* barMark = new TRV_CBarMark();
+  barMark->setLabelSubLabel({"12", "b"});
+  m_line->setParentIdDBX(append(barMark));
+  for (const TRV_CLayingBase* view : std::initializer_list<const TRV_CLayingBase*>{m_line, m_sob, m_bar}) {
+    EXPECT_EQ(view->getLabelSubLabel(), std::make_pair(CString("12"), CString("b")));
+    EXPECT_EQ(view->getRealDiameter(), barMark->getRealDiameter());
+  }
+  EXPECT_EQ(m_bar->getChildIndex(), 0);
+}
+
+TEST_F(LayingBase, ARedrawRequestClimbsToTheTopLaying) {
+  buildTree();
+  m_line->setNoChildRedraw(0);
+  m_sob->setNoChildRedraw(0);
+  edit(m_bar, [&] { m_bar->redrawParent(); });
+  EXPECT_EQ(m_sob->getNoChildRedraw(), 1);
+  EXPECT_EQ(m_line->getNoChildRedraw(), 1);
+}
+
+TEST_F(LayingBase, CheckNamesADoubledChildAndAChildOfAnotherKind) {
+  host::MessageBoxes::reset();
+  host::MessageBoxes::setFixedAnswer(IDIGNORE);
+  buildTree();
+  setLayingType(m_line, TRV_CRcEnums::kLT_BV1);
+  m_line->check();
+  EXPECT_TRUE(host::MessageBoxes::log().empty());
+  m_sob->getChildIdsNc().append(m_bar->objectId());
+  m_line->check();  // the set's own test runs inside the line's
+  // The second entry is found first at 0, and it repeats the first child.
+  ASSERT_EQ(host::MessageBoxes::log().size(), 2u);
+  EXPECT_NE(host::MessageBoxes::log()[0].text.find("foundAt == i"), std::string::npos);
+  EXPECT_NE(host::MessageBoxes::log()[1].text.find("pRcChild->objectId() != pRc1stChild"), std::string::npos);
+  host::MessageBoxes::reset();
+  host::MessageBoxes::setFixedAnswer(IDIGNORE);
+  m_sob->getChildIdsNc().setAt(1, append(new AcDbLine()));
+  m_sob->check();
+  ASSERT_EQ(host::MessageBoxes::log().size(), 1u);
+  EXPECT_NE(host::MessageBoxes::log()[0].text.find("pRcChild || pRcBMView"), std::string::npos);
+  host::MessageBoxes::reset();
+}
+
+// ---- the laying's record part ----
+
+class LayingRecord : public LayingBase {
+ protected:
+  // Writers assert that the view is open.
+  class OpenForRead {
+   public:
+    explicit OpenForRead(AcDbObject* object) { acdbOpenObject(m_opened, object->objectId(), AcDb::kForRead); }
+    ~OpenForRead() {
+      if (m_opened != nullptr) m_opened->close();
+    }
+    OpenForRead(const OpenForRead&) = delete;
+    OpenForRead& operator=(const OpenForRead&) = delete;
+
+   private:
+    AcDbObject* m_opened = nullptr;
+  };
+  // The view-object part of a stored record of the version: no additions, no text lines.
+  template <typename Filer>
+  static void writeViewObjectPart(Filer& filer, long version) {
+    constexpr bool dxf = std::is_same_v<Filer, HostDxfItemFiler>;
+    AcDbPolyline plain;
+    std::vector<Item> items = {{90, I32(version)}, {10, AcGePoint3d(1, 2, 0)}, {50, 0.0}, {50, 0.0}};
+    if (version < 200) items.push_back({0, Id{AcDbObjectId()}, kDwgOnly});
+    items.insert(items.end(), {{90, I32(TRV_CViewObject::kOrig_SoB)}, {40, 1.0}});
+    if (version > 799) items.insert(items.end(), {{90, I32(1)}, {330, Id{AcDbObjectId()}}});
+    for (int line = 0; line < (version >= 400 ? 6 : 5); ++line) {
+      items.push_back({90, Bool32{0}});
+      items.push_back({210, AcGeVector3d(), version > 601 ? kBoth : kDxfOnly});
+    }
+    if (version > 799) items.push_back({210, AcGeVector3d(0, 0, 1)});
+    if constexpr (dxf) {
+      plain.dxfOutFields(&filer);
+      filer.writeString(AcDb::kDxfSubclass, "TRV_CRcSoBView");
+    } else {
+      plain.dwgOutFields(&filer);
+    }
+    writeItems(filer, items);
+    if constexpr (!dxf)
+      if (version < 200) filer.writeHardPointerId(AcDbHardPointerId(AcDbObjectId()));
+    items = {{90, I32(0)}};
+    if (version >= 800) items.push_back({70, I32(0), kDwgOnly});
+    items.insert(items.end(), {{70, I16(0), kDxfOnly}, {310, Chunk{std::string(1, '\0')}}, {90, I32(48664173)}});
+    writeItems(filer, items);
+  }
+  // The laying's part with n entries, m filed ids from `ids`.
+  static std::vector<Item> layingItems(const AcDbObjectId& parent, I32 n, const std::vector<AcDbObjectId>& ids) {
+    std::vector<Item> items = {{330, Id{parent}}, {90, n}, {90, I32(ids.size())}};
+    for (const AcDbObjectId& id : ids) items.push_back({330, Id{id}});
+    items.insert(items.end(), {{310, Chunk{std::string(1, '\0')}}, {90, I32(48664173)}});
+    return items;
+  }
+  // Reads a stored record into a fresh view; the DXF filer is rewound.
+  template <typename Filer>
+  static Acad::ErrorStatus read(TRV_CRcSoBView& view, Filer& filer, long& version) {
+    if constexpr (std::is_same_v<Filer, HostDxfItemFiler>) {
+      filer.rewind();
+      return view.dxfInFieldsRc(&filer, "TRV_CRcSoBView", version);
+    } else {
+      return view.dwgInFieldsRc(&filer, version);
+    }
+  }
+  // Reads a current record whose laying part holds `items`; `whole` tells whether every item
+  // was read.
+  static Acad::ErrorStatus readCurrent(bool dxf, const std::vector<Item>& items, TRV_CRcSoBView& view, bool& whole) {
+    long version = 0;
+    auto run = [&](auto& filer) {
+      writeViewObjectPart(filer, 807);
+      writeItems(filer, items);
+      return read(view, filer, version);
+    };
+    if (dxf) {
+      HostDxfItemFiler filer;
+      const Acad::ErrorStatus es = run(filer);
+      whole = filer.atEOF();
+      return es;
+    }
+    HostDwgItemFiler filer;
+    const Acad::ErrorStatus es = run(filer);
+    whole = filer.atEnd();
+    return es;
+  }
+  template <typename Filer>
+  void expectEveryVersion() {
+    buildTree();
+    const AcDbObjectId bar = m_bar->objectId();
+    struct Case {
+      long version;
+      bool layingPart;
+    };
+    constexpr bool dxf = std::is_same_v<Filer, HostDxfItemFiler>;
+    for (const Case& c : {Case{150, false}, Case{200, true}, Case{400, true}, Case{807, true}}) {
+      if (dxf && c.version < 200) continue;  // the DXF layout starts at 200
+      SCOPED_TRACE(c.version);
+      Filer filer;
+      writeViewObjectPart(filer, c.version);
+      if (c.layingPart) writeItems(filer, layingItems(m_line->objectId(), 3, {bar, AcDbObjectId()}));
+      TRV_CRcSoBView view;
+      long version = 0;
+      ASSERT_EQ(read(view, filer, version), Acad::eOk);
+      EXPECT_EQ(version, c.version);
+      EXPECT_EQ(view.getParentId(), c.layingPart ? m_line->objectId() : AcDbObjectId());
+      ASSERT_EQ(view.getNrOfChildren(), c.layingPart ? 3 : 0);
+      if (c.layingPart) {
+        EXPECT_EQ(view.getChildIds()[0], bar);
+        EXPECT_TRUE(view.getChildIds()[2].isNull());
+      }
+    }
+    EXPECT_LE(boxes(), 1u);  // at most the older-version notice
+  }
+  static std::size_t boxes() { return host::MessageBoxes::log().size(); }
+  void SetUp() override {
+    LayingBase::SetUp();
+    host::MessageBoxes::reset();
+    host::MessageBoxes::setFixedAnswer(IDIGNORE);
+  }
+  void TearDown() override {
+    host::MessageBoxes::reset();
+    LayingBase::TearDown();
+  }
+};
+
+TEST_F(LayingRecord, APointerSetFilesItsIdsUpToItsFirstDummyAndReadsBackEqual) {
+  buildTree();
+  setLayingType(m_line, TRV_CRcEnums::kLT_BV3);
+  AcDbObjectIdArray& children = m_sob->getChildIdsNc();
+  for (int i = 1; i < 6; ++i) children.append(append(new TRV_CRcSBView()));
+  for (int i = 6; i < 10; ++i) children.append(AcDbObjectId());
+  ASSERT_EQ(m_sob->find1stDummyBar(), 6);
+  for (TRV_CRcEnums::LayingType type : {TRV_CRcEnums::kLT_BV3, TRV_CRcEnums::kLT_BV1}) {
+    setLayingType(m_line, type);
+    const int filed = type == TRV_CRcEnums::kLT_BV3 ? 6 : 10;
+    std::vector<AcDbObjectId> ids(children.begin(), children.begin() + filed);
+    HostDwgItemFiler dwg, dwgExpected;
+    HostDxfItemFiler dxf, dxfExpected;
+    const OpenForRead opened(m_sob);
+    ASSERT_EQ(m_sob->dwgOutFieldsRc(&dwg), Acad::eOk);
+    ASSERT_EQ(m_sob->dxfOutFieldsRc(&dxf, "TRV_CRcSoBView"), Acad::eOk);
+    // The laying's items follow the view-object part.
+    m_sob->dwgOutFieldsVO(&dwgExpected);
+    writeItems(dwgExpected, layingItems(m_line->objectId(), 10, ids));
+    expectSameItems(dwg, dwgExpected);
+    m_sob->dxfOutFieldsVO(&dxfExpected, "TRV_CRcSoBView");
+    writeItems(dxfExpected, layingItems(m_line->objectId(), 10, ids));
+    dxf.rewind();
+    expectSameItems(dxf, dxfExpected);
+    TRV_CRcSoBView fromDwg, fromDxf;
+    long version = 0;
+    ASSERT_EQ(read(fromDwg, dwg, version), Acad::eOk);
+    ASSERT_EQ(read(fromDxf, dxf, version), Acad::eOk);
+    for (const TRV_CRcSoBView* back : {&fromDwg, &fromDxf}) {
+      EXPECT_EQ(back->getParentId(), m_line->objectId());
+      ASSERT_EQ(back->getNrOfChildren(), 10);
+      for (int i = 0; i < 10; ++i) EXPECT_EQ(back->getChildIds()[i], children[i]) << i;
+    }
+  }
+  EXPECT_EQ(m_sob->isToDelete(), 0);
+  EXPECT_EQ(boxes(), 0u);
+}
+
+TEST_F(LayingRecord, OlderDwgRecordsAreReadThroughEveryGate) { expectEveryVersion<HostDwgItemFiler>(); }
+
+TEST_F(LayingRecord, OlderDxfRecordsAreReadThroughEveryGate) { expectEveryVersion<HostDxfItemFiler>(); }
+
+TEST_F(LayingRecord, AWblockCloneTakesTheLayingLinesStyleAlong) {
+  buildTree();
+  const AcDbObjectId style = append(new AcDbLine());
+  edit(m_line, [&] { m_line->setRcStyleId(style); });
+  HostDwgItemFiler filer(AcDb::kWblockCloneFiler);
+  const OpenForRead opened(m_sob);
+  ASSERT_EQ(m_sob->dwgOutFieldsRc(&filer), Acad::eOk);
+  HostDwgItemFiler expected(AcDb::kWblockCloneFiler);
+  m_sob->dwgOutFieldsVO(&expected);
+  writeItems(expected, {{330, Id{m_line->objectId()}}});
+  expected.writeHardPointerId(AcDbHardPointerId(style));
+  std::vector<Item> rest = layingItems(m_line->objectId(), 1, {m_bar->objectId()});
+  writeItems(expected, std::vector<Item>(rest.begin() + 1, rest.end()));
+  expectSameItems(filer, expected);
+  TRV_CRcSoBView back;
+  long version = 0;
+  ASSERT_EQ(read(back, filer, version), Acad::eOk);
+  EXPECT_EQ(back.getChildIds()[0], m_bar->objectId());
+}
+
+TEST_F(LayingRecord, ANewerRecordStaysAProxyAndDamagedCountsStopWithOneBox) {
+  buildTree();
+  {
+    HostDwgItemFiler filer;
+    writeViewObjectPart(filer, 808);
+    TRV_CRcSoBView view;
+    long version = 0;
+    EXPECT_EQ(read(view, filer, version), Acad::eMakeMeProxy);
+  }
+  host::MessageBoxes::reset();
+  host::MessageBoxes::setFixedAnswer(IDIGNORE);
+  const AcDbObjectId bar = m_bar->objectId();
+  struct Case {
+    const char* what;
+    std::vector<Item> items;
+    int entries;  // null place holders set up before the damage
+  };
+  const std::vector<Case> cases = {
+      {"negative length", {{330, Id{bar}}, {90, I32(-1)}, {90, I32(0)}}, 0},
+      {"huge length", {{330, Id{bar}}, {90, I32(0x7fffffff)}, {90, I32(0)}}, 0},
+      {"negative filed count", {{330, Id{bar}}, {90, I32(1)}, {90, I32(-5)}, {330, Id{bar}}}, 1},
+      {"a real for the length", {{330, Id{bar}}, {40, 2.0}, {90, I32(0)}}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int f = 0; f < 2; ++f) {
+      host::MessageBoxes::reset();
+      host::MessageBoxes::setFixedAnswer(IDIGNORE);
+      TRV_CRcSoBView view;
+      bool whole = false;
+      EXPECT_EQ(readCurrent(f == 1, c.items, view, whole),
+                f == 1 ? Acad::eBadDxfSequence : Acad::eDwgObjectImproperlyRead);
+      EXPECT_EQ(boxes(), 1u);
+      ASSERT_EQ(view.getNrOfChildren(), c.entries);
+      for (int i = 0; i < c.entries; ++i) EXPECT_TRUE(view.getChildIds()[i].isNull());
+    }
+  }
+}
+
+TEST_F(LayingRecord, IdsBeyondTheListsLengthAreReadAndDropped) {
+  buildTree();
+  const AcDbObjectId bar = m_bar->objectId();
+  std::vector<Item> items = layingItems(m_line->objectId(), 1, {bar, bar, bar});
+  for (int f = 0; f < 2; ++f) {
+    TRV_CRcSoBView view;
+    bool whole = false;
+    EXPECT_EQ(readCurrent(f == 1, items, view, whole), Acad::eOk);
+    EXPECT_TRUE(whole);
+    ASSERT_EQ(view.getNrOfChildren(), 1);
+    EXPECT_EQ(view.getChildIds()[0], bar);
+  }
+  EXPECT_EQ(boxes(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayingBase, AViewLeavesTheEraseListWhenDestroyedAndListsItsInsertionPoint) {
+  TRV_CLayingBase::clearEraseList();
+  auto* gone = new TRV_CRcSBView();
+  TRV_CLayingBase::addToEraseList(gone);
+  TRV_CLayingBase::addToEraseList(m_sob);
+  EXPECT_EQ(TRV_CLayingBase::containEraseList(gone), 1);
+  delete gone;
+  EXPECT_EQ(TRV_CLayingBase::getEraseList().size(), 1u);
+  EXPECT_EQ(TRV_CLayingBase::containEraseList(m_sob), 1);
+  TRV_CLayingBase::clearEraseList();
+  EXPECT_EQ(TRV_CLayingBase::containEraseList(m_sob), 0);
+
+  TRV_CLayingBase::addMissingDBR(TRV_CDblStr{12.0, "B500B"});
+  EXPECT_EQ(TRV_CLayingBase::getMissingDBR().count(TRV_CDblStr{12.0, "B500B"}), 1u);
+  EXPECT_EQ(TRV_CRcBase::getMissingDBR().count(TRV_CDblStr{12.0, "B500B"}), 0u);
+
+  append(m_bar);
+  host::CommandLineCapture commandLine;
+  AcDbEntity* opened = nullptr;
+  ASSERT_EQ(acdbOpenObject(opened, m_bar->objectId(), AcDb::kForRead), Acad::eOk);
+  opened->list();
+  opened->close();
+  EXPECT_NE(commandLine.text().find("Insertion point:               X: 0"), std::string::npos) << commandLine.text();
 }
 
 }  // namespace
