@@ -6,8 +6,10 @@
 #include "AcUt.h"
 #include "TRV_CExtractAdds.h"
 #include "TRV_CMeshStyle.h"
+#include "TRV_CRcParam.h"
 #include "TRV_DAVTransactionManager.h"
 #include "TRV_CViewObject.h"
+#include "trv_barfunctions.h"
 #include "trv_meshblock.h"
 #include "trv_meshframes.h"
 #include "trv_meshfunctions.h"
@@ -47,7 +49,26 @@ const int s_FrameServicesInstalled = [] {
 }();
 }  // namespace
 
-TRV_CAcMeshField::TRV_CAcMeshField() = default;
+TRV_CAcMeshField::TRV_CAcMeshField(const CString* type, const CString* material, const double* maxLength,
+                                   const double* maxWidth, const int* onlyAsFullMesh)
+    : m_Mesh(type, material, maxLength, maxWidth, onlyAsFullMesh) {
+  // A field starts as a degenerate outline at the origin; the companion lays it out.
+  for (unsigned int index = 0; index < 2; ++index)
+    if (addVertexAt(index, AcGePoint2d(0.0, 0.0), 0.0, -1.0, -1.0) != Acad::eOk)
+      trvAssertFailed("addVertexAt", kSource, __LINE__);
+  if (setNormal(AcGeVector3d(0.0, 0.0, 1.0)) != Acad::eOk) trvAssertFailed("setNormal", kSource, __LINE__);
+  setElevation(0.0);
+  for (int direction = 0; direction < 2; ++direction) m_MinLapLength[direction] = m_Mesh.getLapLength(direction);
+  m_MeshRowArray.emplace_back(this);
+  if (acdbHostApplicationServices()->workingDatabase() != nullptr) m_Group = trvGetRcParam()->getActualGroup();
+}
+
+void TRV_CAcMeshField::saveOldGeoValues() {
+  if (m_SizeChanged != 0) return;
+  m_OldPtInsert = m_PtInsert;
+  m_OldWidth = m_Width;
+  m_OldLength = m_Length;
+}
 
 int TRV_CAcMeshField::getBEditActive() { return TRV_CModuleState::getBEditActive(); }
 
