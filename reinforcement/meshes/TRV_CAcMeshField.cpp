@@ -1,5 +1,7 @@
 #include "TRV_CAcMeshField.h"
 
+#include <vector>
+
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbSymbolTableRecord.h"
@@ -10,6 +12,7 @@
 #include "TRV_DAVTransactionManager.h"
 #include "TRV_CViewObject.h"
 #include "trv_barfunctions.h"
+#include "trv_stirrupdims.h"
 #include "trv_meshblock.h"
 #include "trv_meshframes.h"
 #include "trv_meshfunctions.h"
@@ -29,7 +32,16 @@ TRV_CDocData<std::set<TRV_CAcMeshField::LabelChange>>& TRV_CAcMeshField::ms_Labe
 TRV_CDocData<std::set<AcDbObjectId>>& TRV_CAcMeshField::ms_Objects2Redraw = TRV_CModuleState::ms_Objects2Redraw;
 TRV_CDocData<std::set<AcDbObjectId>>& TRV_CAcMeshField::ms_Blocks2Redraw = TRV_CModuleState::ms_Blocks2Redraw;
 
+int TRV_CAcMeshField::ms_BlockInsert = 0;
+int TRV_CAcMeshField::ms_checkStirrup = 0;
+int TRV_CAcMeshField::ms_BGFM = 0;
+int TRV_CAcMeshField::ms_DwgIsClosing = 0;
+
 namespace {
+TRV_CDocData<int> s_ImportMS TRV_INIT_RC_GLOBAL(43)(0);
+TRV_CDocData<std::vector<TRV_CAcMeshField*>> s_MeshCorrDim TRV_INIT_RC_GLOBAL(44);
+TRV_CDocData<std::set<TRV_CAcMeshField*>> s_PolygonalsToReInit TRV_INIT_RC_GLOBAL(45);
+
 // The bar views' draw frame reads the load state through these; the views cannot include
 // the meshes.
 const int s_FrameServicesInstalled = [] {
@@ -85,6 +97,36 @@ void TRV_CAcMeshField::clearLabels2Change() { TRV_CModuleState::clearLabels2Chan
 std::set<CString>& TRV_CAcMeshField::getStaticVisibleLabels() { return TRV_CModuleState::getStaticVisibleLabels(); }
 
 TRV_CAcMeshField::~TRV_CAcMeshField() = default;
+
+int TRV_CAcMeshField::getImportMS() { return s_ImportMS.get(); }
+
+void TRV_CAcMeshField::setImportMS(int import) { s_ImportMS.get() = import; }
+
+void TRV_CAcMeshField::addMeshCorrDim(TRV_CAcMeshField* field) { s_MeshCorrDim.get().push_back(field); }
+
+void TRV_CAcMeshField::meshCorrDim() {
+  std::vector<TRV_CAcMeshField*>& corrections = s_MeshCorrDim.get();
+  for (TRV_CAcMeshField* field : corrections) {
+    TRV_CExtractAdds* adds = field->m_pExtractAdds.get();
+    if (adds == nullptr) continue;
+    trvCorrOldDim(field, field->m_nmCorrection, adds->getShape(), adds->getVecDimValuesNc(),
+                  adds->getHookValues());
+  }
+  corrections.clear();
+}
+
+int TRV_CAcMeshField::meshCorrDimLength() { return static_cast<int>(s_MeshCorrDim.get().size()); }
+
+void TRV_CAcMeshField::addPolygonalsToReInit(TRV_CAcMeshField* field) { s_PolygonalsToReInit.get().insert(field); }
+
+const std::set<TRV_CAcMeshField*>& TRV_CAcMeshField::getPolygonalsToReInit() { return s_PolygonalsToReInit.get(); }
+
+void TRV_CAcMeshField::delPolygonalsToReInit() { s_PolygonalsToReInit.get().clear(); }
+
+std::set<TRV_CAcMeshField*>& TRV_CAcMeshField::getStaticEraseList() {
+  static std::set<TRV_CAcMeshField*> eraseList;
+  return eraseList;
+}
 
 void TRV_CAcMeshField::setExtractAdds(TRV_CExtractAdds* adds) {
   if (adds != m_pExtractAdds.get()) m_pExtractAdds.reset(adds);

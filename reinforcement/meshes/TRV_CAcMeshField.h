@@ -146,6 +146,35 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   static void redrawObject2Redraw();
   static void redrawBlocks2Redraw();
 
+  // ---- the field's own state ----
+  // Per working drawing: a field read without its mesh style asks the companion to import it.
+  static int getImportMS();
+  static void setImportMS(int import);
+  // Per working drawing: stirrup fields of old records whose dimension texts still sit at the
+  // old reference; the companion has them corrected once the drawing is read.
+  static void addMeshCorrDim(TRV_CAcMeshField* field);
+  static void meshCorrDim();
+  static int meshCorrDimLength();
+  // Per working drawing: polygonal fields whose size changed, queued for the companion.
+  static void addPolygonalsToReInit(TRV_CAcMeshField* field);
+  static const std::set<TRV_CAcMeshField*>& getPolygonalsToReInit();
+  static void delPolygonalsToReInit();
+  // Fields the companion wants erased at their next display; one set for the process.
+  static std::set<TRV_CAcMeshField*>& getStaticEraseList();
+  static std::set<TRV_CAcMeshField*>* getEraseList() { return &getStaticEraseList(); }
+  static void clearEraseList() { getStaticEraseList().clear(); }
+  // Flags only the companion gives a meaning; the module keeps them for it.
+  static int getBlockInsert() { return ms_BlockInsert; }
+  static void setBlockInsert(int value) { ms_BlockInsert = value; }
+  static int getCheckStirrup() { return ms_checkStirrup; }
+  static void setCheckStirrup(int value) { ms_checkStirrup = value; }
+  static int getBGFM() { return ms_BGFM; }
+  static void setBGFM(int value) { ms_BGFM = value; }
+  // Once the drawing is closing it stays so.
+  static int getDwgIsCloseing() { return ms_DwgIsClosing; }
+  static void setDwgIsCloseing() { ms_DwgIsClosing = 1; }
+  static void setDesc(const CString& /*desc*/) {}
+
   TRV_CNBEnums::MeshView getMeshView() const { return m_MeshView; }
 
   // Non-zero for a stirrup-mesh field: a bent mesh that is made into bars.
@@ -181,6 +210,11 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   static TRV_CDocData<std::set<LabelChange>>& ms_Labels2Change;
 
  private:
+  static int ms_BlockInsert;
+  static int ms_checkStirrup;
+  static int ms_BGFM;
+  static int ms_DwgIsClosing;
+
   struct Record;
   friend struct Record;
 

@@ -122,3 +122,37 @@ TEST(AcMeshField, TheClassIdIsTheCompanionsWhileItIsInstalled) {
 }
 
 }  // namespace
+
+namespace {
+
+// The state the field keeps for the companion: per drawing, for the process, and the flags
+// that can only be set.
+TEST(AcMeshFieldState, QueuesAndFlagsKeepWhatTheCompanionPutsAndEmptyOnRequest) {
+  TRV_CAcMeshField field;
+  TRV_CAcMeshField::addPolygonalsToReInit(&field);
+  TRV_CAcMeshField::addPolygonalsToReInit(&field);
+  EXPECT_EQ(TRV_CAcMeshField::getPolygonalsToReInit().size(), 1u);
+  TRV_CAcMeshField::delPolygonalsToReInit();
+  EXPECT_TRUE(TRV_CAcMeshField::getPolygonalsToReInit().empty());
+
+  TRV_CAcMeshField::getEraseList()->insert(&field);
+  EXPECT_EQ(TRV_CAcMeshField::getStaticEraseList().count(&field), 1u);
+  TRV_CAcMeshField::clearEraseList();
+  EXPECT_TRUE(TRV_CAcMeshField::getStaticEraseList().empty());
+
+  // A queued field without bending data has nothing to correct; the queue empties all the same.
+  TRV_CAcMeshField::addMeshCorrDim(&field);
+  EXPECT_EQ(TRV_CAcMeshField::meshCorrDimLength(), 1);
+  TRV_CAcMeshField::meshCorrDim();
+  EXPECT_EQ(TRV_CAcMeshField::meshCorrDimLength(), 0);
+
+  TRV_CAcMeshField::setImportMS(1);
+  EXPECT_EQ(TRV_CAcMeshField::getImportMS(), 1);
+  TRV_CAcMeshField::setImportMS(0);
+  EXPECT_EQ(TRV_CAcMeshField::getImportMS(), 0);
+
+  TRV_CAcMeshField::setDwgIsCloseing();
+  EXPECT_EQ(TRV_CAcMeshField::getDwgIsCloseing(), 1);
+}
+
+}  // namespace
