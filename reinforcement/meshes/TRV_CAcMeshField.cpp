@@ -1,13 +1,18 @@
 #include "TRV_CAcMeshField.h"
 
+#include <vector>
+
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcUt.h"
 #include "TRV_CExtractAdds.h"
 #include "TRV_CMeshStyle.h"
+#include "TRV_CRcParam.h"
 #include "TRV_DAVTransactionManager.h"
 #include "TRV_CViewObject.h"
+#include "trv_barfunctions.h"
+#include "trv_stirrupdims.h"
 #include "trv_meshblock.h"
 #include "trv_meshframes.h"
 #include "trv_meshfunctions.h"
@@ -27,7 +32,16 @@ TRV_CDocData<std::set<TRV_CAcMeshField::LabelChange>>& TRV_CAcMeshField::ms_Labe
 TRV_CDocData<std::set<AcDbObjectId>>& TRV_CAcMeshField::ms_Objects2Redraw = TRV_CModuleState::ms_Objects2Redraw;
 TRV_CDocData<std::set<AcDbObjectId>>& TRV_CAcMeshField::ms_Blocks2Redraw = TRV_CModuleState::ms_Blocks2Redraw;
 
+int TRV_CAcMeshField::ms_BlockInsert = 0;
+int TRV_CAcMeshField::ms_checkStirrup = 0;
+int TRV_CAcMeshField::ms_BGFM = 0;
+int TRV_CAcMeshField::ms_DwgIsClosing = 0;
+
 namespace {
+TRV_CDocData<int> s_ImportMS TRV_INIT_RC_GLOBAL(43)(0);
+TRV_CDocData<std::vector<TRV_CAcMeshField*>> s_MeshCorrDim TRV_INIT_RC_GLOBAL(44);
+TRV_CDocData<std::set<TRV_CAcMeshField*>> s_PolygonalsToReInit TRV_INIT_RC_GLOBAL(45);
+
 // The bar views' draw frame reads the load state through these; the views cannot include
 // the meshes.
 const int s_FrameServicesInstalled = [] {
@@ -47,7 +61,26 @@ const int s_FrameServicesInstalled = [] {
 }();
 }  // namespace
 
-TRV_CAcMeshField::TRV_CAcMeshField() = default;
+TRV_CAcMeshField::TRV_CAcMeshField(const CString* type, const CString* material, const double* maxLength,
+                                   const double* maxWidth, const int* onlyAsFullMesh)
+    : m_Mesh(type, material, maxLength, maxWidth, onlyAsFullMesh) {
+  // A field starts as a degenerate outline at the origin; the companion lays it out.
+  for (unsigned int index = 0; index < 2; ++index)
+    if (addVertexAt(index, AcGePoint2d(0.0, 0.0), 0.0, -1.0, -1.0) != Acad::eOk)
+      trvAssertFailed("addVertexAt", kSource, __LINE__);
+  if (setNormal(AcGeVector3d(0.0, 0.0, 1.0)) != Acad::eOk) trvAssertFailed("setNormal", kSource, __LINE__);
+  setElevation(0.0);
+  for (int direction = 0; direction < 2; ++direction) m_MinLapLength[direction] = m_Mesh.getLapLength(direction);
+  m_MeshRowArray.emplace_back(this);
+  if (acdbHostApplicationServices()->workingDatabase() != nullptr) m_Group = trvGetRcParam()->getActualGroup();
+}
+
+void TRV_CAcMeshField::saveOldGeoValues() {
+  if (m_SizeChanged != 0) return;
+  m_OldPtInsert = m_PtInsert;
+  m_OldWidth = m_Width;
+  m_OldLength = m_Length;
+}
 
 int TRV_CAcMeshField::getBEditActive() { return TRV_CModuleState::getBEditActive(); }
 
@@ -64,6 +97,36 @@ void TRV_CAcMeshField::clearLabels2Change() { TRV_CModuleState::clearLabels2Chan
 std::set<CString>& TRV_CAcMeshField::getStaticVisibleLabels() { return TRV_CModuleState::getStaticVisibleLabels(); }
 
 TRV_CAcMeshField::~TRV_CAcMeshField() = default;
+
+int TRV_CAcMeshField::getImportMS() { return s_ImportMS.get(); }
+
+void TRV_CAcMeshField::setImportMS(int import) { s_ImportMS.get() = import; }
+
+void TRV_CAcMeshField::addMeshCorrDim(TRV_CAcMeshField* field) { s_MeshCorrDim.get().push_back(field); }
+
+void TRV_CAcMeshField::meshCorrDim() {
+  std::vector<TRV_CAcMeshField*>& corrections = s_MeshCorrDim.get();
+  for (TRV_CAcMeshField* field : corrections) {
+    TRV_CExtractAdds* adds = field->m_pExtractAdds.get();
+    if (adds == nullptr) continue;
+    trvCorrOldDim(field, field->m_nmCorrection, adds->getShape(), adds->getVecDimValuesNc(),
+                  adds->getHookValues());
+  }
+  corrections.clear();
+}
+
+int TRV_CAcMeshField::meshCorrDimLength() { return static_cast<int>(s_MeshCorrDim.get().size()); }
+
+void TRV_CAcMeshField::addPolygonalsToReInit(TRV_CAcMeshField* field) { s_PolygonalsToReInit.get().insert(field); }
+
+const std::set<TRV_CAcMeshField*>& TRV_CAcMeshField::getPolygonalsToReInit() { return s_PolygonalsToReInit.get(); }
+
+void TRV_CAcMeshField::delPolygonalsToReInit() { s_PolygonalsToReInit.get().clear(); }
+
+std::set<TRV_CAcMeshField*>& TRV_CAcMeshField::getStaticEraseList() {
+  static std::set<TRV_CAcMeshField*> eraseList;
+  return eraseList;
+}
 
 void TRV_CAcMeshField::setExtractAdds(TRV_CExtractAdds* adds) {
   if (adds != m_pExtractAdds.get()) m_pExtractAdds.reset(adds);

@@ -3,15 +3,22 @@
 // cover. Here its mesh type, its run-time mesh style and its names for the module-wide state
 // (the companion interface, the fast-load switch, the numbering state and the deferred
 // display of a drawing that loads with a layout current), which lives low in the module.
+#include <cfloat>
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "AcDbPolyline.h"
 #include "CString.h"
 #include "TRV_CDocData.h"
+#include "AcGePoint2d.h"
+#include "TRV_CBinBlock.h"
 #include "TRV_CMesh.h"
+#include "TRV_CMeshFieldData.h"
+#include "TRV_CMeshRow.h"
 #include "TRV_CModuleState.h"
+#include "TRV_CVpDepData.h"
 #include "trv_rein_api.h"
 
 class AcDbBlockTableRecord;
@@ -21,12 +28,102 @@ class TRV_CMeshField2ARX;
 class TRV_CMeshPlaced;
 class TRV_CMeshStyle;
 
+// An arrow of a position-mark block: distance from the insert point (over the scale
+// correction) and angle from the field's first edge; both unset in a new arrow.
+struct TRV_CMPOSArrow {
+  double m_Dist = -FLT_MAX;
+  double m_Angle = -FLT_MAX;
+};
+
+// A cut mark of a row.
+struct TRV_CMeshCutMark {
+  int m_DrawCut = 0;
+  AcGePoint3d m_PtCut;
+};
+
 class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
  public:
   HOST_RX_DECLARE_MEMBERS(TRV_CAcMeshField);
 
-  TRV_CAcMeshField();
+  static constexpr const char* kSource = "\\src\\b\\DBX\\meshfldbx";
+  static constexpr long kCurrentVersion = 807;
+
+  // Each argument may be null; they build the mesh type (the companion fills the catalogue
+  // values). The class factory passes none before a record is read.
+  explicit TRV_CAcMeshField(const CString* type = nullptr, const CString* material = nullptr,
+                            const double* maxLength = nullptr, const double* maxWidth = nullptr,
+                            const int* onlyAsFullMesh = nullptr);
   ~TRV_CAcMeshField() override;
+
+  // Raises the assertion box per broken invariant, then checks the mesh type.
+  void check() const;
+
+  // Left to the companion; without it the field keeps still, has no grips and refuses to be
+  // erased (a stirrup field in the old form excepted) or exploded.
+  Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
+  Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
+  Acad::ErrorStatus audit(AcDbAuditInfo* info) override;
+  Acad::ErrorStatus decomposeForSave(AcDb::AcDbDwgVersion version, AcDbObject*& replaceObj,
+                                     AcDbObjectId& replaceId, Adesk::Boolean& exchangeXData) override;
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                  AcDbIntArray& geomIds) const override;
+  Acad::ErrorStatus getGripPoints(AcDbGripDataPtrArray& grips, const double curViewUnitSize, const int gripSize,
+                                  const AcGeVector3d& curViewDir, const int bitflags) const override;
+  using AcDbPolyline::moveGripPointsAt;
+  Acad::ErrorStatus moveGripPointsAt(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
+                                     const int bitflags) override;
+  Acad::ErrorStatus getClassID(CLSID* classId) const override;
+
+  // ---- data ----
+  const AcGePoint3d& getPtInsert() const { return m_PtInsert; }
+  double getAngle() const { return m_Angle; }
+  double getWidth() const { return m_Width; }
+  double getLength() const { return m_Length; }
+  int initMesh(const TRV_CMesh& mesh) {
+    m_Mesh = mesh;
+    return 0;
+  }
+  int getSize() const { return static_cast<int>(m_MeshRowArray.size()); }
+  const TRV_CMeshRow& operator[](int row) const { return m_MeshRowArray[row]; }
+  double getMinLapLength(int direction) const { return m_MinLapLength[direction]; }
+  int getLayout(int direction) const { return m_Layout[direction]; }
+  int getDisplace2nd() const { return m_Displace2nd; }
+  int getSideView() const { return m_SideView; }
+  int getRectangular() const { return m_Rectangular; }
+  // 0 for a polygonal field, which has polygon data.
+  void setRectangular(int rectangular) { m_Rectangular = rectangular; }
+  Adesk::Int16 getMultArea() const { return m_MultArea; }
+  double getNmCorrect() const { return m_nmCorrection; }
+  Adesk::Int16 getMFDT() const { return m_MFDT; }
+  Adesk::Int16 getNrMPOS() const { return m_NrMPOS; }
+  double getBSdbr() const { return m_BSdbr; }
+  const std::vector<TRV_CMPOSArrow>& getArrows4MPOS() const { return m_Arrows4MPOS; }
+  int getLapLengthSize() const { return static_cast<int>(m_LapLengthVecs.size()); }
+  const AcGeVector3d& getLapLengthVec(int index) const { return m_LapLengthVecs[index]; }
+  void lapLengthVecAdd() { m_LapLengthVecs.push_back(AcGeVector3d()); }
+  double getDistBothSides() const { return m_DistBothSides; }
+  void setSizeMBMPOS(double x, double y) { m_SizeMBMPOS.set(x, y); }
+  const CString& getGroup() const { return m_Group; }
+  int getDrawFrame() const { return m_DrawFrame; }
+  void setDrawFrame(int draw) { m_DrawFrame = draw; }
+  int getDrawZMDim() const { return m_DrawZMDim; }
+  void setDrawZMDim(int draw) { m_DrawZMDim = draw; }
+  const std::vector<AcDbObjectId>& getMPOSMeshlines() const { return m_MPOSMeshlines; }
+  std::vector<AcDbObjectId>& getMPOSMeshlinesNc() { return m_MPOSMeshlines; }
+  int hasMPOSaMeshline() const { return m_MPOSMeshlines.empty() ? 0 : 1; }
+  const TRV_CMeshFieldData& getMeshFieldData(const AcGiCommonDraw* draw) const { return m_VpData.getData(draw); }
+  TRV_CMeshFieldData& getMeshFieldDataNc(const AcGiCommonDraw* draw) { return m_VpData.getDataNc(draw); }
+  const TRV_CMeshFieldData& getMeshFieldDataId() const { return m_VpData.getDataId(AcDbObjectId::kNull); }
+  TRV_CMeshFieldData& getMeshFieldDataIdNc() { return m_VpData.getDataIdNc(AcDbObjectId::kNull); }
+  double getOldDistBothSides() const { return m_OldDistBothSides; }
+  int getSizeChanged() const { return m_SizeChanged; }
+  // Keeps the geometry before a resize, unless a resize is already pending.
+  void saveOldGeoValues();
+  int getKindOfBlock() const { return m_KindOfBlock; }
+  int getUnequal4Explode() const { return m_Unequal4Explode; }
+  const std::vector<std::vector<TRV_CMeshCutMark>>& getCutMarks() const { return m_CutMarks; }
+  std::vector<std::vector<TRV_CMeshCutMark>>& getCutMarksNc() { return m_CutMarks; }
 
   // The module-wide state under the names the mesh field always gave it; each forwards to
   // TRV_CModuleState, which says what it holds.
@@ -49,6 +146,35 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   static void redrawObject2Redraw();
   static void redrawBlocks2Redraw();
 
+  // ---- the field's own state ----
+  // Per working drawing: a field read without its mesh style asks the companion to import it.
+  static int getImportMS();
+  static void setImportMS(int import);
+  // Per working drawing: stirrup fields of old records whose dimension texts still sit at the
+  // old reference; the companion has them corrected once the drawing is read.
+  static void addMeshCorrDim(TRV_CAcMeshField* field);
+  static void meshCorrDim();
+  static int meshCorrDimLength();
+  // Per working drawing: polygonal fields whose size changed, queued for the companion.
+  static void addPolygonalsToReInit(TRV_CAcMeshField* field);
+  static const std::set<TRV_CAcMeshField*>& getPolygonalsToReInit();
+  static void delPolygonalsToReInit();
+  // Fields the companion wants erased at their next display; one set for the process.
+  static std::set<TRV_CAcMeshField*>& getStaticEraseList();
+  static std::set<TRV_CAcMeshField*>* getEraseList() { return &getStaticEraseList(); }
+  static void clearEraseList() { getStaticEraseList().clear(); }
+  // Flags only the companion gives a meaning; the module keeps them for it.
+  static int getBlockInsert() { return ms_BlockInsert; }
+  static void setBlockInsert(int value) { ms_BlockInsert = value; }
+  static int getCheckStirrup() { return ms_checkStirrup; }
+  static void setCheckStirrup(int value) { ms_checkStirrup = value; }
+  static int getBGFM() { return ms_BGFM; }
+  static void setBGFM(int value) { ms_BGFM = value; }
+  // Once the drawing is closing it stays so.
+  static int getDwgIsCloseing() { return ms_DwgIsClosing; }
+  static void setDwgIsCloseing() { ms_DwgIsClosing = 1; }
+  static void setDesc(const CString& /*desc*/) {}
+
   TRV_CNBEnums::MeshView getMeshView() const { return m_MeshView; }
 
   // Non-zero for a stirrup-mesh field: a bent mesh that is made into bars.
@@ -65,7 +191,10 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   TRV_CMesh& getMeshNc() { return m_Mesh; }
   // The laid mesh being edited alone (not owned, not filed); null when none.
   const TRV_CMeshPlaced* getMesh4Edit() const { return m_pMesh4Edit; }
-  void setMesh4Edit(TRV_CMeshPlaced* placed) { m_pMesh4Edit = placed; }
+  // Only a polygonal field edits a laid mesh alone.
+  void setMesh4Edit(TRV_CMeshPlaced* placed) {
+    if (m_Rectangular == 0) m_pMesh4Edit = placed;
+  }
 
   // The run-time pointer to the field's mesh style: not filed, no open-mode check. Null
   // detaches the field from a style that is being destroyed. The style's name is kept with
@@ -81,8 +210,50 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   static TRV_CDocData<std::set<LabelChange>>& ms_Labels2Change;
 
  private:
+  static int ms_BlockInsert;
+  static int ms_checkStirrup;
+  static int ms_BGFM;
+  static int ms_DwgIsClosing;
+
+  struct Record;
+  friend struct Record;
+
+  AcGePoint3d m_PtInsert;
+  double m_Angle = 0.0;
+  double m_Width = 0.0;
+  double m_Length = 0.0;
   TRV_CMesh m_Mesh;
+  std::vector<TRV_CMeshRow> m_MeshRowArray;
+  double m_MinLapLength[2] = {0.0, 0.0};
+  int m_Layout[2] = {13, 13};
+  int m_Displace2nd = 0;
   TRV_CNBEnums::MeshView m_MeshView = static_cast<TRV_CNBEnums::MeshView>(0);
+  int m_SideView = 1;
+  int m_Rectangular = 1;
+  Adesk::Int16 m_MultArea = 1;
+  double m_nmCorrection = 1.0;
+  Adesk::Int16 m_MFDT = -1;
+  Adesk::Int16 m_NrMPOS = 0;
+  double m_BSdbr = -FLT_MAX;
+  std::vector<TRV_CMPOSArrow> m_Arrows4MPOS;
+  std::vector<AcGeVector3d> m_LapLengthVecs;
+  double m_DistBothSides = 0.0;
+  Adesk::Int16 m_LabelDistSelector = 1;
+  AcGePoint2d m_SizeMBMPOS;
+  CString m_Group;
+  int m_DrawFrame = 1;
+  int m_DrawZMDim = 0;
+  std::vector<AcDbObjectId> m_MPOSMeshlines;
+  TRV_CVpDepData<TRV_CMeshFieldData> m_VpData;
+  double m_OldDistBothSides = 0.0;
+  TRV_CBinBlock<8> m_OldDistBlock{reinterpret_cast<char*>(&m_OldDistBothSides)};
+  int m_SizeChanged = 0;
+  AcGePoint3d m_OldPtInsert;
+  double m_OldWidth = 0.0;
+  double m_OldLength = 0.0;
+  int m_KindOfBlock = TRV_CNBEnums::kNoBlock;
+  int m_Unequal4Explode = 0;
+  std::vector<std::vector<TRV_CMeshCutMark>> m_CutMarks;
   int m_IsAStirrup = 0;
   std::unique_ptr<TRV_CExtractAdds> m_pExtractAdds;
   mutable TRV_CMeshStyle* m_pMeshStyle = nullptr;

@@ -31,6 +31,8 @@ class TRV_REIN_API TRV_CMesh {
   double getMaxLength() const { return m_MaxLength; }
   double getMaxWidth() const { return m_MaxWidth; }
   int onlyAsFullMesh() const { return m_OnlyAsFullMesh; }
+  // The catalogue lap length in bar direction 0 or 1.
+  double getLapLength(int direction) const { return m_LapLength[direction]; }
 
   // Filed inside the record of the mesh field or the laid mesh, read with its version.
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;

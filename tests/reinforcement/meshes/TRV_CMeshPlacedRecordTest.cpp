@@ -256,6 +256,7 @@ TEST_F(MeshPlacedRecord, ListMeshWarningOncePerDrawingAndFilerKind) {
 
 TEST_F(MeshPlacedRecord, CopyFilerCarriesTheSheetBeingEdited) {
   TRV_CAcMeshField field;
+  field.setRectangular(0);  // only a polygonal field edits a sheet alone
   TRV_CMeshRow row(&field);
   TRV_CMeshPlaced* sheet = row[0];
   field.setMesh4Edit(sheet);
