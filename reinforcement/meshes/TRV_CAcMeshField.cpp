@@ -38,9 +38,26 @@ int TRV_CAcMeshField::ms_BGFM = 0;
 int TRV_CAcMeshField::ms_DwgIsClosing = 0;
 
 namespace {
+
+// A per-drawing queue of fields; a field that goes leaves the queues of every drawing, so
+// that none holds a freed field.
+template <class Container>
+class FieldQueue : public TRV_CDocData<Container> {
+ public:
+  void forget(const TRV_CAcMeshField* field) {
+    if (this->m_pMap == nullptr) return;
+    for (auto& entry : *this->m_pMap) std::erase_if(entry.second, [&](const TRV_CAcMeshField* f) { return f == field; });
+  }
+};
+
 TRV_CDocData<int> s_ImportMS TRV_INIT_RC_GLOBAL(43)(0);
-TRV_CDocData<std::vector<TRV_CAcMeshField*>> s_MeshCorrDim TRV_INIT_RC_GLOBAL(44);
-TRV_CDocData<std::set<TRV_CAcMeshField*>> s_PolygonalsToReInit TRV_INIT_RC_GLOBAL(45);
+FieldQueue<std::vector<TRV_CAcMeshField*>> s_MeshCorrDim TRV_INIT_RC_GLOBAL(44);
+FieldQueue<std::set<TRV_CAcMeshField*>> s_PolygonalsToReInit TRV_INIT_RC_GLOBAL(45);
+
+// The queue of the field's own drawing (the working one for a field of none).
+AcDbDatabase* drawingOf(const TRV_CAcMeshField* field) {
+  return field->database() != nullptr ? field->database() : acdbHostApplicationServices()->workingDatabase();
+}
 
 // The bar views' draw frame reads the load state through these; the views cannot include
 // the meshes.
@@ -96,13 +113,19 @@ void TRV_CAcMeshField::clearLabels2Change() { TRV_CModuleState::clearLabels2Chan
 
 std::set<CString>& TRV_CAcMeshField::getStaticVisibleLabels() { return TRV_CModuleState::getStaticVisibleLabels(); }
 
-TRV_CAcMeshField::~TRV_CAcMeshField() = default;
+TRV_CAcMeshField::~TRV_CAcMeshField() {
+  s_MeshCorrDim.forget(this);
+  s_PolygonalsToReInit.forget(this);
+  getStaticEraseList().erase(this);
+}
 
 int TRV_CAcMeshField::getImportMS() { return s_ImportMS.get(); }
 
 void TRV_CAcMeshField::setImportMS(int import) { s_ImportMS.get() = import; }
 
-void TRV_CAcMeshField::addMeshCorrDim(TRV_CAcMeshField* field) { s_MeshCorrDim.get().push_back(field); }
+void TRV_CAcMeshField::addMeshCorrDim(TRV_CAcMeshField* field) {
+  s_MeshCorrDim.get(drawingOf(field)).push_back(field);
+}
 
 void TRV_CAcMeshField::meshCorrDim() {
   std::vector<TRV_CAcMeshField*>& corrections = s_MeshCorrDim.get();
@@ -117,7 +140,9 @@ void TRV_CAcMeshField::meshCorrDim() {
 
 int TRV_CAcMeshField::meshCorrDimLength() { return static_cast<int>(s_MeshCorrDim.get().size()); }
 
-void TRV_CAcMeshField::addPolygonalsToReInit(TRV_CAcMeshField* field) { s_PolygonalsToReInit.get().insert(field); }
+void TRV_CAcMeshField::addPolygonalsToReInit(TRV_CAcMeshField* field) {
+  s_PolygonalsToReInit.get(drawingOf(field)).insert(field);
+}
 
 const std::set<TRV_CAcMeshField*>& TRV_CAcMeshField::getPolygonalsToReInit() { return s_PolygonalsToReInit.get(); }
 

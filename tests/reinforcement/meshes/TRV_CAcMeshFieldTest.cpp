@@ -155,4 +155,17 @@ TEST(AcMeshFieldState, QueuesAndFlagsKeepWhatTheCompanionPutsAndEmptyOnRequest) 
   EXPECT_EQ(TRV_CAcMeshField::getDwgIsCloseing(), 1);
 }
 
+// A field that goes leaves every queue: none holds a freed field for a later pass.
+TEST(AcMeshFieldState, AFieldThatGoesLeavesTheQueues) {
+  {
+    TRV_CAcMeshField gone;
+    TRV_CAcMeshField::addMeshCorrDim(&gone);
+    TRV_CAcMeshField::addPolygonalsToReInit(&gone);
+    TRV_CAcMeshField::getEraseList()->insert(&gone);
+  }
+  EXPECT_EQ(TRV_CAcMeshField::meshCorrDimLength(), 0);
+  EXPECT_TRUE(TRV_CAcMeshField::getPolygonalsToReInit().empty());
+  EXPECT_TRUE(TRV_CAcMeshField::getStaticEraseList().empty());
+}
+
 }  // namespace
