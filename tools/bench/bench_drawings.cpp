@@ -2,8 +2,8 @@
 // drawing: mixed standard entities (LINE, LWPOLYLINE with 4 to 20 vertices and bulges, ARC,
 // CIRCLE, TEXT on a few layers), the modules' own regions, the foreign path (a drawing of
 // lines, arcs, circles, texts and polylines as python3-ezdxf writes it, made once into the
-// folder bench-data beside the benchmark and read from there) and bar marks with two views
-// each (copies of a mark of the bar-mark sample; the count is of marks). Each is timed as a
+// folder bench-data beside the benchmark and read from there) and bar marks with a view
+// each (copies of a plain mark of the bar-mark sample; the count is of marks). Each is timed as a
 // DXF file read and written, a native file read and written, and regenerated to SVG; with dxflib
 // installed, dxflib parsing the same DXF file is the reference, and a table of ratios to it
 // closes the run. Counters: "per_entity" (time per entity), "first" (seconds per entity of the
@@ -162,8 +162,9 @@ std::string foreignDrawing(int count) {
   std::exit(1);
 }
 
-// The bar-mark sample with `count` copies of its mark 37 and that mark's views 38 and 39, each
-// copy under handles of its own and a label of its own.
+// The bar-mark sample with `count` copies of its plain mark 24 (label 2) and that mark's view 25,
+// each copy under handles of its own and a label of its own. A plain mark: equal stirrups would
+// merge into the first one as they register.
 std::string barMarkDrawing(int count) {
   std::ifstream in(std::string(TRV_BENCH_EXAMPLES_DIR) + "/reinforcement-barmarks.dxf", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -175,8 +176,8 @@ std::string barMarkDrawing(int count) {
     }
     return text.substr(start, text.find("\n  0\n", start) + 1 - start);
   };
-  const std::string mark = record("TRV_B_CADSRC_BARMARK", "37");
-  const std::string views[] = {record("TRV_B_CADSRC_BARMARK_VIEW", "38"), record("TRV_B_CADSRC_BARMARK_VIEW", "39")};
+  const std::string mark = record("TRV_B_CADSRC_BARMARK", "24");
+  const std::string view = record("TRV_B_CADSRC_BARMARK_VIEW", "25");
   const auto replaced = [](std::string copy, const std::string& from, const std::string& to) {
     const std::size_t at = copy.find(from);
     return at == std::string::npos ? copy : copy.replace(at, from.size(), to);
@@ -188,15 +189,14 @@ std::string barMarkDrawing(int count) {
   };
   std::string copies;
   for (int i = 0; i < count; ++i) {
-    const unsigned base = 0x100000u + 3u * static_cast<unsigned>(i);
-    const std::string own = hex(base), first = hex(base + 1), second = hex(base + 2);
-    std::string copy = replaced(mark, "\n  5\n37\n", "\n  5\n" + own + "\n");
-    copy = replaced(copy, "\n330\n38\n330\n39\n", "\n330\n" + first + "\n330\n" + second + "\n");
-    copies += replaced(copy, "\n  1\n8\n", "\n  1\nM" + std::to_string(i) + "\n");
-    copies += replaced(views[0], "\n  5\n38\n", "\n  5\n" + first + "\n");
-    copies += replaced(views[1], "\n  5\n39\n", "\n  5\n" + second + "\n");
+    const unsigned base = 0x100000u + 2u * static_cast<unsigned>(i);
+    const std::string own = hex(base), viewHandle = hex(base + 1);
+    std::string copy = replaced(mark, "\n  5\n24\n", "\n  5\n" + own + "\n");
+    copy = replaced(copy, "\n330\n25\n", "\n330\n" + viewHandle + "\n");
+    copies += replaced(copy, "\n  1\n2\n", "\n  1\nM" + std::to_string(i) + "\n");
+    copies += replaced(view, "\n  5\n25\n", "\n  5\n" + viewHandle + "\n");
   }
-  const std::size_t end = text.find("  0\nTRV_B_CADSRC_BARMARK\n  5\n37\n");
+  const std::size_t end = text.find("  0\nTRV_B_CADSRC_BARMARK\n  5\n24\n");
   text.insert(end, copies);
   const std::string path = (g_directory / ("barmarks" + std::to_string(count) + "-source.dxf")).string();
   std::ofstream(path, std::ios::binary) << text;
