@@ -13,7 +13,7 @@
 // and the four ports run it: TRV_DwgOut and TRV_DxfOut write the object (Self is const),
 // TRV_DwgIn and TRV_DxfIn read it. An item names its DXF group code and the kind of its
 // value; where the formats file an item in different kinds, `item` names both. Where the
-// formats differ in what they file, the declaration says so with `io.kDxf`.
+// formats differ in what they file, the declaration says so with `Io::kDxf`.
 //
 // The checks every reader owes a file live in the ports: a DXF item's value kind is checked
 // before its member is read, a 16-bit field refuses a wider value, a count is bounded, and
@@ -79,7 +79,6 @@ class TRV_RecordPort {
   void stop(Acad::ErrorStatus status) {
     if (m_Stop == Acad::eOk) m_Stop = status;
   }
-  const char* sourceName() const { return m_SourceName; }
 
  protected:
   const char* m_SourceName;
@@ -194,11 +193,6 @@ class TRV_RecordReader : public TRV_RecordPort {
   void nested(Record& record) {
     if (ok()) m_In.take(trvReadNestedRecord(record, m_In.filer(), m_Version));
   }
-
-  // Marks the record as damaged (an entry beyond its bound): the format's bad-record status.
-  void fail(TRV_SourceSite where = TRV_SourceSite::current()) { m_In.fail(where); }
-
-  Reader& items() { return m_In; }
 
   // An item in the kind of the port's format.
   template <class DwgKind, class DxfKind, class T>
