@@ -12,6 +12,7 @@
 #include "AcDbDxfFiler.h"
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
+#include "BV3CutMark.h"
 #include "TRV_CBinBlock.h"
 #include "TRV_CLayingBase.h"
 #include "TRV_CSLSoBData.h"
@@ -24,12 +25,6 @@ class AcGiCommonDraw;
 class TRV_CCPRMFrame;
 class TRV_CRcSBView;
 class TRV_CRcStyle;
-
-// A remembered cut point of a pointer and whether its marker is drawn.
-struct BV3CutMark {
-  int m_DrawCut = 0;
-  AcGePoint3d m_PtCut;
-};
 
 class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
  public:
