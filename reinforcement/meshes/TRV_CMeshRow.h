@@ -2,6 +2,8 @@
 // A row of laid meshes of a mesh field, in their order along the row.
 #include <vector>
 
+#include "AcDbDwgFiler.h"
+#include "AcDbDxfFiler.h"
 #include "trv_rein_api.h"
 
 class TRV_CAcMeshField;
@@ -27,6 +29,12 @@ class TRV_REIN_API TRV_CMeshRow {
   const TRV_CMesh& getMesh() const;
   TRV_CMesh& getMeshNc();
   const TRV_CMeshStyle* getMS() const;
+
+  // The row's part of its field's record, read with the field's stored version.
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, TRV_CAcMeshField* field, long& version);
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, TRV_CAcMeshField* field, long& version);
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
 
  private:
   void copyPlacedArray(const TRV_CMeshRow& other);
