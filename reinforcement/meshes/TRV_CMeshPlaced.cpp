@@ -27,6 +27,7 @@ TRV_CMeshPlaced::TRV_CMeshPlaced(const TRV_CMeshPlaced& other)
       m_ShownAngle(other.m_ShownAngle),
       m_ShownLength(other.m_ShownLength),
       m_ShownIndex(other.m_ShownIndex),
+      m_GSMarker(other.m_GSMarker),
       m_PlData(other.m_PlData),
       m_TextBlockVecs(other.m_TextBlockVecs) {
   m_Reserved = other.m_Reserved;  // after the block bound (and zeroed) its byte
@@ -46,6 +47,7 @@ TRV_CMeshPlaced& TRV_CMeshPlaced::operator=(const TRV_CMeshPlaced& other) {
   m_ShownAngle = other.m_ShownAngle;
   m_ShownLength = other.m_ShownLength;
   m_ShownIndex = other.m_ShownIndex;
+  m_GSMarker = other.m_GSMarker;
   m_PlData = other.m_PlData;
   m_TextBlockVecs = other.m_TextBlockVecs;
   m_Reserved = other.m_Reserved;

@@ -65,6 +65,11 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   void setShownLength(double length) { m_ShownLength = length; }
   short getShownIndex() const { return m_ShownIndex; }
   void setShownIndex(short index) { m_ShownIndex = index; }
+  // The selection marker the sheet was drawn under last; set while drawing, not filed.
+  Adesk::Int32 getGSMarker() const { return m_GSMarker; }
+  void setGSMarker(long marker) const { m_GSMarker = static_cast<Adesk::Int32>(marker); }
+  // Whether the sheet has a mesh type of its own instead of its field's.
+  int hasOwnMesh() const { return m_pMesh != nullptr ? 1 : 0; }
   // Per-viewport maps keyed by viewport id, the null id standing for every viewport: by draw
   // context (the viewport it draws through, or the shared entry while labels are not kept
   // per viewport) or by id. A missing entry starts as a copy of the first.
@@ -154,6 +159,7 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   double m_ShownAngle = -1.0;
   double m_ShownLength = -1.0;
   short m_ShownIndex = -1;
+  mutable Adesk::Int32 m_GSMarker = -1;
   TRV_CVpDepData<TRV_CMeshRwPlData> m_PlData;
   TRV_CVpDepData<TRV_CTextBlockVecs> m_TextBlockVecs;
   std::int32_t m_Reserved = 0;

@@ -15,13 +15,15 @@ class AcDbPolyline;
 class TRV_REIN_API TRV_CPolyMesh {
  public:
   TRV_CPolyMesh();
-  // Owned by value by a field, which is never copied; the holes are database polylines.
+  // Owned by value by a field, which is never copied; it owns its hole polylines.
   TRV_CPolyMesh(const TRV_CPolyMesh&) = delete;
   TRV_CPolyMesh& operator=(const TRV_CPolyMesh&) = delete;
   virtual ~TRV_CPolyMesh();
 
+  // Raises the assertion box per broken invariant.
   void check() const;
 
+  // Nested in the field's record; the version is not used. Reading replaces the holes.
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, int version);
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, int version);
@@ -33,8 +35,20 @@ class TRV_REIN_API TRV_CPolyMesh {
   const AcGePoint2d& getMinimalSize() const { return m_MinimalSize; }
   int getMinSizeRaster() const { return m_MinSizeRaster; }
 
+  // The companion application's layout fills these. A hole is taken over; it must belong to
+  // no database.
+  void setDrawExcess(int draw) { m_DrawExcess = draw; }
+  void addHole(AcDbPolyline* hole) { m_vecOfHoles.push_back(hole); }
+  void setMinimalSize(const AcGePoint2d& size) { m_MinimalSize = size; }
+  void setMinSizeRaster(int raster) { m_MinSizeRaster = raster; }
+
  private:
   void deleteHoles();
+  // The record's items in filing order, for the four directions.
+  template <class Io, class Self>
+  static void fields(Io& io, Self& poly);
+  template <class Io>
+  void readHoles(Io& io, Adesk::Int32 count);
 
   int m_DrawExcess = 1;
   // Owned; the holes belong to no database.
