@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../barmarks/BarMarkValueFixture.h"
+#include "DrawingEntities.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
@@ -175,6 +176,17 @@ TEST_F(MeshRow, CopiesOwnTheirSheetsAndTakeEveryValue) {
   row.resize(1);  // surplus sheets are deleted, the copies stay
   EXPECT_EQ(copy[1]->getLabel(), "M2");
   EXPECT_EQ(boxes(), 0u);
+}
+
+TEST_F(MeshRow, ARowKnowsWhetherItLeadsItsField) {
+  auto* field = new TRV_CAcMeshField();
+  const AcDbObjectId id = testsupport::appendEntityId(m_db->modelSpaceId(), field);
+  EXPECT_EQ((*field)[0].is1stInField(), 1);
+  EXPECT_EQ((*field)[0].objectId(), id);
+  TRV_CMeshRow other(field);
+  EXPECT_EQ(other.is1stInField(), 0);
+  EXPECT_EQ(TRV_CMeshRow().is1stInField(), 0);
+  EXPECT_TRUE(TRV_CMeshRow().objectId().isNull());
 }
 
 TEST_F(MeshRow, CheckNamesAMissingFieldAndAnEmptyRow) {
@@ -358,11 +370,21 @@ TEST_F(MeshRow, DwgReadDropsTinyNonStirrupSheetsAndDxfKeepsThem) {
   EXPECT_EQ(boxes(), 0u);
 }
 
-TEST_F(MeshRow, DamagedSheetCountsStopTheReadWithOneBox) {
-  for (const I32 count : {I32(-1), I32(100000), I32(INT32_MIN)}) {
-    SCOPED_TRACE(count);
+// Damaged counts and a sheet of the wrong kinds: the read stops there with one box.
+TEST_F(MeshRow, DamagedRecordsStopTheReadWithOneBox) {
+  struct Case {
+    const char* name;
+    I32 count;
+    Item firstSheetItem;
+  };
+  const Case cases[] = {{"negative count", I32(-1), {40, 5.0}},
+                        {"huge count", I32(100000), {40, 5.0}},
+                        {"least count", I32(INT32_MIN), {40, 5.0}},
+                        {"sheet displacement a text", I32(2), {1, std::string("not a sheet")}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     host::MessageBoxes::reset();
-    const std::vector<Item> items = {{210, AcGeVector3d(0, 1, 0)}, {90, count}, {40, 5.0}};
+    const std::vector<Item> items = {{210, AcGeVector3d(0, 1, 0)}, {90, c.count}, c.firstSheetItem, {90, I32(0)}};
     HostDwgItemFiler dwg;
     HostDxfItemFiler dxf;
     writeItems(dwg, items);
@@ -373,30 +395,12 @@ TEST_F(MeshRow, DamagedSheetCountsStopTheReadWithOneBox) {
     EXPECT_EQ(fromDwg.dwgInFields(&dwg, &field, version), Acad::eDwgObjectImproperlyRead);
     EXPECT_EQ(fromDxf.dxfInFields(&dxf, &field, version), Acad::eBadDxfSequence);
     EXPECT_EQ(boxes(), 2u);
-    EXPECT_FALSE(dwg.atEnd());  // nothing read past the count
+    EXPECT_FALSE(dwg.atEnd());  // nothing read past the damage
     EXPECT_FALSE(dxf.atEOF());
-    // The held sheet stays.
+    // A bad count keeps the held sheet; a bad sheet is the only one read.
     EXPECT_EQ(fromDwg.getSize(), 1);
     EXPECT_EQ(fromDxf.getSize(), 1);
   }
-}
-
-TEST_F(MeshRow, ADamagedSheetEndsTheRowWithItsOwnBox) {
-  // The sheet's displacement is a text.
-  const std::vector<Item> items = {{210, AcGeVector3d()}, {90, I32(2)}, {1, std::string("not a sheet")},
-                                   {90, I32(0)}};
-  HostDwgItemFiler dwg;
-  HostDxfItemFiler dxf;
-  writeItems(dwg, items);
-  writeItems(dxf, items);
-  TRV_CAcMeshField field;
-  TRV_CMeshRow fromDwg(&field), fromDxf(&field);
-  long version = 807;
-  EXPECT_EQ(fromDwg.dwgInFields(&dwg, &field, version), Acad::eDwgObjectImproperlyRead);
-  EXPECT_EQ(fromDxf.dxfInFields(&dxf, &field, version), Acad::eBadDxfSequence);
-  EXPECT_EQ(boxes(), 2u);
-  EXPECT_FALSE(dwg.atEnd());
-  EXPECT_FALSE(dxf.atEOF());
 }
 
 // ---- queries ----
