@@ -14,6 +14,10 @@ const HostStringResource kEnglish[] = {
     {295, "NO"},
     {297, "Distance"},
     {319, "DASHED"},
+    {321,
+     "The calculation of the number of stirrup meshes has changed in this Tarplan version compared "
+     "to the version this drawing was created. By changes, the new functionality will be used. More "
+     "information you will find in the manual"},
     {407, "%s not found"},
     {515, "Insertion point"},
     {1036, "Line type"},
@@ -85,6 +89,15 @@ const HostStringResource kGerman[] = {
     {295, "NEIN"},
     {297, "Abstand"},
     {319, "STRICHLINIE"},
+    {321,
+     "Die St\xFC"
+     "ckzahlermittlung der B\xFC"
+     "gelmatten hat sich in der vorliegenden Version gegen\xFC"
+     "ber der Version mit der diese Zeichnung erstellt wurde ge\xE4"
+     "ndert. Bei \xC4"
+     "nderungen wird die neue Funktionalit\xE4"
+     "t angewandt. N\xE4"
+     "here Informationen dazu finden Sie in der Hilfe bzw. im Handbuch"},
     {407, "%s nicht gefunden"},
     {515, "Einf\xFCgepunkt"},
     {1036, "Linientyp"},
