@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "AcDbLine.h"
 #include "DrawingEntities.h"
 #include "DxfFile.h"
+#include "HostCommandLine.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostReadReport.h"
@@ -403,6 +405,51 @@ TEST_F(AcMeshFieldRecord, DamagedRecordsStopWithOneBoxAndNothingReadPastTheDamag
       EXPECT_EQ(field.getOldDistBothSides(), 0.0) << dxf;
     }
   }
+}
+
+// Filers that throw at an item of the field's own: the MPOS block size in DWG, the mesh style
+// name in DXF.
+struct DwgReadThrows : HostDwgItemFiler {
+  Acad::ErrorStatus readPoint2d(AcGePoint2d*) override { throw std::runtime_error("read"); }
+};
+struct DwgWriteThrows : HostDwgItemFiler {
+  Acad::ErrorStatus writePoint2d(const AcGePoint2d&) override { throw std::runtime_error("write"); }
+};
+bool isStyleName(int code, const char* value) {
+  return code == AcDb::kDxfText && std::strcmp(value, "STANDARD") == 0;
+}
+struct DxfReadThrows : HostDxfItemFiler {
+  Acad::ErrorStatus readItem(resbuf* item) override {
+    const Acad::ErrorStatus es = HostDxfItemFiler::readItem(item);
+    if (isStyleName(item->restype, item->resval.rstring)) throw std::runtime_error("read");
+    return es;
+  }
+};
+struct DxfWriteThrows : HostDxfItemFiler {
+  Acad::ErrorStatus writeString(AcDb::DxfCode code, const char* value) override {
+    if (isStyleName(code, value)) throw std::runtime_error("write");
+    return HostDxfItemFiler::writeString(code, value);
+  }
+};
+
+// Each filing override catches what is thrown, says so on the command line and answers its
+// own status: a DWG record becomes a proxy.
+TEST_F(AcMeshFieldRecord, AnExceptionWhileFilingGivesEachOverridesStatus) {
+  TRV_CAcMeshField field;
+  host::CommandLineCapture output;
+  DwgWriteThrows dwgOut;
+  EXPECT_EQ(field.dwgOutFields(&dwgOut), Acad::eAmbiguousOutput);
+  DxfWriteThrows dxfOut;
+  EXPECT_EQ(field.dxfOutFields(&dxfOut), Acad::eAmbiguousOutput);
+  DwgReadThrows dwgIn;
+  writeField(static_cast<HostDwgItemFiler&>(dwgIn), Stored());
+  EXPECT_EQ(field.dwgInFields(&dwgIn), Acad::eMakeMeProxy);
+  DxfReadThrows dxfIn;
+  writeField(static_cast<HostDxfItemFiler&>(dxfIn), Stored());
+  dxfIn.rewind();
+  EXPECT_EQ(field.dxfInFields(&dxfIn), Acad::eAmbiguousInput);
+  EXPECT_FALSE(output.text().empty());
+  EXPECT_EQ(boxes(), 0u);
 }
 
 template <typename Filer>
