@@ -86,6 +86,15 @@ constexpr bool isDxf() {
   return std::is_same_v<Filer, HostDxfItemFiler>;
 }
 
+// A sub-record as its own writer files it.
+template <typename Filer, class Record>
+void writeSubRecord(Filer& filer, const Record& record) {
+  if constexpr (isDxf<Filer>())
+    record.dxfOutFields(&filer);
+  else
+    record.dwgOutFields(&filer);
+}
+
 // A record as the stored values say, after the polyline part of `base`; the sub-records are
 // written by their own writers.
 template <typename Filer>
@@ -137,32 +146,30 @@ void writeField(Filer& filer, const Stored& s, const AcDbPolyline& base = AcDbPo
   TRV_CAcMeshField owner;
   for (int i = 0; i < s.rows; ++i) {
     const TRV_CMeshRow row(&owner);
-    if constexpr (dxf) row.dxfOutFields(&filer); else row.dwgOutFields(&filer);
+    writeSubRecord(filer, row);
   }
   writeItems(filer, {{90, Bool32{s.stirrup}}});
   if ((s.stirrup != 0 && v < 29) || (s.view == 4 && v >= 29)) {
     const TRV_CExtractAdds adds;
     if (!s.bendingData.empty())
       writeItems(filer, s.bendingData);
-    else if constexpr (dxf)
-      adds.dxfOutFields(&filer);
     else
-      adds.dwgOutFields(&filer);
+      writeSubRecord(filer, adds);
   }
   if (v >= 300) writeItems(filer, {{1, std::string("G7")}});
   if (v >= 600) {
     writeItems(filer, {{70, Flag{1}}});
     const TRV_CDrawingMesh drawingMesh;
-    if constexpr (dxf) drawingMesh.dxfOutFields(&filer); else drawingMesh.dwgOutFields(&filer);
+    writeSubRecord(filer, drawingMesh);
     writeItems(filer, {{290, Bool32{0}}, {290, Bool32{1}}, {70, s.dimensions}});
     for (int i = 0; i < s.dimensions; ++i) {
       const TRV_CPosZMDim position;
-      if constexpr (dxf) position.dxfOutFields(&filer); else position.dwgOutFields(&filer);
+      writeSubRecord(filer, position);
     }
   }
   if (v >= 700) {
     const TRV_CPolyMesh polygon;
-    if constexpr (dxf) polygon.dxfOutFields(&filer); else polygon.dwgOutFields(&filer);
+    writeSubRecord(filer, polygon);
   }
   items.clear();
   if (v >= 806) {
