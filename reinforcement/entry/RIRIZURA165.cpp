@@ -41,6 +41,7 @@ const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CDictRcParam::rxInit(); }, [] { return TRV_CDictRcParam::desc(); }},
     {[] { TRV_CMeshStyle::rxInit(); }, [] { return TRV_CMeshStyle::desc(); }},
     {[] { TRV_CRcStyle::rxInit(); }, [] { return TRV_CRcStyle::desc(); }},
+    {[] { TRV_CAcMeshField::rxInit(); }, [] { return TRV_CAcMeshField::desc(); }},
     {[] { TRV_CBarMark::rxInit(); }, [] { return TRV_CBarMark::desc(); }},
     {[] { TRV_CRcBMView::rxInit(); }, [] { return TRV_CRcBMView::desc(); }},
     {[] { TRV_CRcCoupling::rxInit(); }, [] { return TRV_CRcCoupling::desc(); }},

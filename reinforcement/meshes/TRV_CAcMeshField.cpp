@@ -6,8 +6,11 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcUt.h"
+#include "TRV_CDrawingMesh.h"
 #include "TRV_CExtractAdds.h"
+#include "TRV_CMeshPlaced.h"
 #include "TRV_CMeshStyle.h"
+#include "TRV_CPM.h"
 #include "TRV_CRcParam.h"
 #include "TRV_DAVTransactionManager.h"
 #include "TRV_CViewObject.h"
@@ -114,6 +117,13 @@ void TRV_CAcMeshField::clearLabels2Change() { TRV_CModuleState::clearLabels2Chan
 std::set<CString>& TRV_CAcMeshField::getStaticVisibleLabels() { return TRV_CModuleState::getStaticVisibleLabels(); }
 
 TRV_CAcMeshField::~TRV_CAcMeshField() {
+  // The laid meshes go with their rows; the numbering must not keep them.
+  if (acdbHostApplicationServices()->workingDatabase() != nullptr) {
+    TRV_CPM<TRV_CMeshBarBase>* positions = trv_getPM();
+    for (const TRV_CMeshRow& row : m_MeshRowArray)
+      for (int index = 0; index < row.getSize(); ++index)
+        if (positions->contains(row[index]) != 0) positions->remove(row[index]);
+  }
   s_MeshCorrDim.forget(this);
   s_PolygonalsToReInit.forget(this);
   getStaticEraseList().erase(this);
@@ -156,6 +166,40 @@ std::set<TRV_CAcMeshField*>& TRV_CAcMeshField::getStaticEraseList() {
 void TRV_CAcMeshField::setExtractAdds(TRV_CExtractAdds* adds) {
   if (adds != m_pExtractAdds.get()) m_pExtractAdds.reset(adds);
   if (adds != nullptr) m_IsAStirrup = 1;
+}
+
+void TRV_CAcMeshField::setDrawingMesh(TRV_CDrawingMesh* mesh) {
+  if (mesh != m_pDrawingMesh.get()) m_pDrawingMesh.reset(mesh);
+  if (mesh != nullptr) mesh->setMeshField(this);
+}
+
+double TRV_CAcMeshField::getTotalNr(const std::pair<CString, CString>& label) const {
+  if (m_MeshRowArray.empty()) return 0.0;
+  const TRV_CMeshRow& first = m_MeshRowArray.front();
+  double total = 0.0;
+  for (int index = 0; index < first.getSize(); ++index) total += first[index]->getTotalNr(label);
+  return total;
+}
+
+// The laid meshes register themselves in the numbering once they can; until then the
+// field has nothing to correct.
+int TRV_CAcMeshField::correctPM(const AcGiCommonDraw* /*draw*/) { return 1; }
+
+void TRV_CAcMeshField::makeEqual(const TRV_CMeshPlaced& model, const TRV_CMeshPlaced& size) {
+  for (TRV_CMeshRow& row : m_MeshRowArray)
+    for (int index = 0; index < row.getSize(); ++index) {
+      TRV_CMeshPlaced* placed = row[index];
+      if (placed != &model && placed->equal(model) != 0) placed->makeEqual(size);
+    }
+}
+
+unsigned int TRV_CAcMeshField::nrInBlcRefTbl() const {
+  AcDbBlockTableRecord* owner = nullptr;
+  if (acdbOpenObject(owner, ownerId(), AcDb::kForRead) != Acad::eOk) return 0;
+  AcDbObjectIdArray references;
+  owner->getBlockReferenceIds(references);
+  owner->close();
+  return 0;
 }
 
 void TRV_CAcMeshField::setMeshStyle(TRV_CMeshStyle* style) {

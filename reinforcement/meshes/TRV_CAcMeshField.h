@@ -13,16 +13,20 @@
 #include "CString.h"
 #include "TRV_CDocData.h"
 #include "AcGePoint2d.h"
+#include "BV3CutMark.h"
 #include "TRV_CBinBlock.h"
 #include "TRV_CMesh.h"
 #include "TRV_CMeshFieldData.h"
 #include "TRV_CMeshRow.h"
 #include "TRV_CModuleState.h"
+#include "TRV_CPolyMesh.h"
+#include "TRV_CPosZMDim.h"
 #include "TRV_CVpDepData.h"
 #include "trv_rein_api.h"
 
 class AcDbBlockTableRecord;
 class AcDbEntity;
+class TRV_CDrawingMesh;
 class TRV_CExtractAdds;
 class TRV_CMeshField2ARX;
 class TRV_CMeshPlaced;
@@ -33,12 +37,6 @@ class TRV_CMeshStyle;
 struct TRV_CMPOSArrow {
   double m_Dist = -FLT_MAX;
   double m_Angle = -FLT_MAX;
-};
-
-// A cut mark of a row.
-struct TRV_CMeshCutMark {
-  int m_DrawCut = 0;
-  AcGePoint3d m_PtCut;
 };
 
 class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
@@ -74,6 +72,19 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   Acad::ErrorStatus moveGripPointsAt(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
                                      const int bitflags) override;
   Acad::ErrorStatus getClassID(CLSID* classId) const override;
+
+  // The record: the polyline's own part (for undo only the entity part, without the
+  // vertices), then the field's items. A record the code cannot read stays a proxy.
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  // Names the linetypes and text styles of the field's mesh style to a purge filer, so
+  // that purging keeps them.
+  void dwgOutFieldsPurge(AcDbDwgFiler* filer) const;
+  // Collects the block references of the block definition the field lies in; answers 0
+  // whatever it finds (the companion gives the number its meaning).
+  unsigned int nrInBlcRefTbl() const;
 
   // ---- data ----
   const AcGePoint3d& getPtInsert() const { return m_PtInsert; }
@@ -122,8 +133,29 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   void saveOldGeoValues();
   int getKindOfBlock() const { return m_KindOfBlock; }
   int getUnequal4Explode() const { return m_Unequal4Explode; }
-  const std::vector<std::vector<TRV_CMeshCutMark>>& getCutMarks() const { return m_CutMarks; }
-  std::vector<std::vector<TRV_CMeshCutMark>>& getCutMarksNc() { return m_CutMarks; }
+  const std::vector<std::vector<BV3CutMark>>& getCutMarks() const { return m_CutMarks; }
+  std::vector<std::vector<BV3CutMark>>& getCutMarksNc() { return m_CutMarks; }
+  const std::vector<BV3CutMark>& getCutMarks(int row) const { return m_CutMarks[row]; }
+  std::vector<BV3CutMark>& getCutMarksNc(int row) { return m_CutMarks[row]; }
+  // Where the dimensions of the drawing mesh stand; setting them also draws them.
+  const std::vector<TRV_CPosZMDim>& getVecPosZMDim() const { return m_VecPosZMDim; }
+  std::vector<TRV_CPosZMDim>& getVecPosZMDimNc() { return m_VecPosZMDim; }
+  void setDrawZMDim(const std::vector<TRV_CPosZMDim>& positions) { m_VecPosZMDim = positions; }
+  // The holes, excess drawing and minimal sizes of a polygonal field.
+  const TRV_CPolyMesh& getPolyMeshData() const { return m_PolyMesh; }
+  TRV_CPolyMesh& getPolyMeshDataNc() { return m_PolyMesh; }
+  // The list mesh drawn as single bars; null when the field has none. The field owns it.
+  const TRV_CDrawingMesh* getDrawingMesh() const { return m_pDrawingMesh.get(); }
+  TRV_CDrawingMesh* getDrawingMeshNc() { return m_pDrawingMesh.get(); }
+  // Hands the field a drawing mesh (null: none); the one it had goes.
+  void setDrawingMesh(TRV_CDrawingMesh* mesh);
+
+  // The stirrup pieces the first row counts for the label.
+  double getTotalNr(const std::pair<CString, CString>& label) const;
+  // Keeps the position numbering of the laid meshes complete while the field draws.
+  int correctPM(const AcGiCommonDraw* draw);
+  // Every laid mesh that equals `model` (the model itself excepted) takes the size of `size`.
+  void makeEqual(const TRV_CMeshPlaced& model, const TRV_CMeshPlaced& size);
 
   // The module-wide state under the names the mesh field always gave it; each forwards to
   // TRV_CModuleState, which says what it holds.
@@ -217,6 +249,11 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
 
   struct Record;
   friend struct Record;
+  // Parts of reading a record (TRV_CAcMeshField_record.cpp).
+  void emptyFiledLists();
+  CString styleNameToFile() const;
+  void resolveMeshStyle(const CString& name);
+  void takeAreaMultiplier();
 
   AcGePoint3d m_PtInsert;
   double m_Angle = 0.0;
@@ -253,7 +290,10 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   double m_OldLength = 0.0;
   int m_KindOfBlock = TRV_CNBEnums::kNoBlock;
   int m_Unequal4Explode = 0;
-  std::vector<std::vector<TRV_CMeshCutMark>> m_CutMarks;
+  std::vector<std::vector<BV3CutMark>> m_CutMarks;
+  std::vector<TRV_CPosZMDim> m_VecPosZMDim;
+  TRV_CPolyMesh m_PolyMesh;
+  std::unique_ptr<TRV_CDrawingMesh> m_pDrawingMesh;
   int m_IsAStirrup = 0;
   std::unique_ptr<TRV_CExtractAdds> m_pExtractAdds;
   mutable TRV_CMeshStyle* m_pMeshStyle = nullptr;

@@ -114,10 +114,10 @@ void TRV_CAllLima::removeZeimaData(const CString& name) {
 
 // ---- meshes in use ----
 
-// Until both bar marks and mesh fields are registered, some of a drawing's positions are
-// proxies that the position manager never sees; an empty manager then says nothing about use.
+// The position manager does not see every position of a drawing: proxies of classes that
+// are not registered never enter it, and laid meshes enter it only as their fields draw. An
+// empty manager therefore says nothing about use.
 bool TRV_CAllLima::positionsUnknown() {
-  if (TRV_CBarMark::desc() != nullptr && TRV_CAcMeshField::desc() != nullptr) return false;
   TRV_CPM<TRV_CMeshBarBase>* positions = trv_getPM();
   positions->start();
   return positions->nextLabel() == 0;

@@ -61,9 +61,28 @@ def after_native_reading(original):
     return kept
 
 
+def mesh_field_views(original):
+    """The mesh view of every mesh-field record: the ninth 90 group after its subclass marker
+    (the version, the mesh type's two flags, kind and marker, the two layouts and the
+    displacement come first)."""
+    views = []
+    for groups in original.values():
+        if groups[0] != (0, "TRV_B_REINFORCEMENT_MESH"):
+            continue
+        at = groups.index((100, "TRV_CAcMeshField"))
+        views.append([value for code, value in groups[at:] if code == 90][8])
+    return views
+
+
 def expected_content(name, original):
     """What a sample must hold for its round trip to test it: in the bar-mark sample every
-    mark has its views (at least its original view), each filed as a view record."""
+    mark has its views (at least its original view), each filed as a view record; the mesh
+    sample has mesh fields in plan and a position-mark block."""
+    if name == "reinforcement-meshes.dxf":
+        views = mesh_field_views(original)
+        if len(views) >= 3 and "3" in views and "0" in views:
+            return []
+        return [f"{name}: mesh fields of views {views}; fields in plan and a position mark expected"]
     if name != "reinforcement-barmarks.dxf":
         return []
     marks = [groups for groups in original.values() if groups[0] == (0, "TRV_B_CADSRC_BARMARK")]

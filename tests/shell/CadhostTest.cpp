@@ -255,7 +255,7 @@ TEST_F(CadhostTest, ADxflibDrawingReadsAndConvertsWithNoticesOnly) {
 }
 
 TEST_F(CadhostTest, ListStartsEachEntityOnALineOfItsOwn) {
-  for (const char* name : {"regions.dxf", "reinforcement-settings.dxf"}) {
+  for (const char* name : {"regions.dxf", "reinforcement-settings.dxf", "reinforcement-meshes.dxf"}) {
     const Result run = cadhost("list " + sample(name));
     ASSERT_EQ(run.status, 0) << run.err;
     std::istringstream lines(run.out);
@@ -280,6 +280,15 @@ TEST_F(CadhostTest, ListShowsTheExtractOfEveryBarMark) {
   }
   // The bar-mark grid lists nothing of its own: the host's header stands for it.
   EXPECT_TRUE(std::regex_search(run.out, std::regex("\n *TRV_B_BARMARK_GRID +Layer: \"BMGRID\""))) << run.out;
+}
+
+// Mesh fields are listed with their outlines, each under its class's name.
+TEST_F(CadhostTest, ListShowsEveryMeshField) {
+  const Result run = cadhost("list " + sample("reinforcement-meshes.dxf"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::regex header("\n *TRV_B_REINFORCEMENT_MESH +Layer: \"MESHES\"");
+  const auto found = std::distance(std::sregex_iterator(run.out.begin(), run.out.end(), header), std::sregex_iterator());
+  EXPECT_EQ(found, 3) << run.out;
 }
 
 // A bar mark without views stays whatever the way through the formats: without the

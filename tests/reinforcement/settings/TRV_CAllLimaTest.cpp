@@ -15,6 +15,8 @@
 #include "HostMessageBoxes.h"
 #include "RecordItems.h"
 #include "RecordingReinforcement.h"
+#include "TRV_CAcMeshField.h"
+#include "TRV_CBarMark.h"
 #include "TRV_CDrawingMesh.h"
 #include "TRV_CMesh.h"
 #include "TRV_CMeshParam.h"
@@ -209,6 +211,19 @@ TEST_F(AllLima, SavingToAFileLeavesUnusedMeshesOutAndCopiesKeepThemAll) {
   // The store itself keeps everything.
   EXPECT_EQ(listNames(*m_store), (std::vector<std::string>{"L1", "L2"}));
   EXPECT_TRUE(m_store->doesZeimaExist("Z1"));
+}
+
+// Laid meshes enter the numbering only as their fields draw: a drawing saved before that keeps
+// its list meshes, whatever classes are registered.
+TEST_F(AllLima, AnEmptyNumberingKeepsEveryListMeshOnSavingToAFile) {
+  TRV_CBarMark::rxInit();
+  TRV_CAcMeshField::rxInit();
+  acrxBuildClassHierarchy();
+  m_store->addLimaData(listMesh("L1"));
+  HostDwgItemFiler dwg(AcDb::kFileFiler);
+  m_store->dwgOutFields(&dwg);
+  ASSERT_FALSE(dwg.items().empty());
+  EXPECT_EQ(dwg.items()[0].integer, 1);
 }
 
 TEST_F(AllLima, WithoutListMeshesAnUnusedDrawingMeshIsWrittenEvenToAFile) {

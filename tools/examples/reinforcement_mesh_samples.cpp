@@ -1,0 +1,180 @@
+// The mesh sample of the reinforcement module: mesh fields covering a rectangle and a polygon
+// with rows of laid meshes, one with a drawing mesh and its dimensions, and a position-mark
+// block with its arrows and a mesh line.
+#include <string>
+#include <vector>
+
+#include "AcDbLine.h"
+#include "AcDbText.h"
+#include "HostDxfItemFiler.h"
+#include "TRV_CAcMeshField.h"
+#include "TRV_CDrawingMesh.h"
+#include "TRV_CMesh.h"
+#include "TRV_CMeshStyle.h"
+#include "sample_building.h"
+#include "trv_meshstyles.h"
+#include "trv_setupaccess.h"
+
+namespace {
+
+using namespace samples;
+
+AcDb::DxfCode code(int value) { return static_cast<AcDb::DxfCode>(value); }
+
+// What the companion application lays out for a field.
+struct FieldLook {
+  std::vector<AcGePoint2d> outline;
+  double width = 0.0;
+  double length = 0.0;
+  int layout[2] = {13, 13};
+  int view = 0;
+  int rectangular = 1;
+  int rows = 1;
+  std::vector<TRV_CMPOSArrow> arrows;
+  std::vector<std::vector<BV3CutMark>> cuts;
+  std::vector<AcGeVector3d> lapVectors;
+  bool drawingMesh = false;
+  int dimensions = 0;
+  std::vector<AcDbObjectId> meshLines;
+  AcGePoint2d blockSize;
+};
+
+// The mesh field has no setters for what the companion lays out: the companion writes it
+// through the field's own record. The record is written here as the field files it, after the
+// field's polyline part, and read back into the field.
+bool fileField(TRV_CAcMeshField& field, const FieldLook& look) {
+  HostDxfItemFiler out(AcDb::kFileFiler);
+  field.AcDbPolyline::dxfOutFields(&out);
+  out.writeString(AcDb::kDxfSubclass, "TRV_CAcMeshField");
+  out.writeInt32(code(90), static_cast<Adesk::Int32>(TRV_CAcMeshField::kCurrentVersion));
+  AcGePoint3d insert(look.outline.front().x, look.outline.front().y, 0.0);
+  out.writePoint3d(code(10), insert);
+  out.writeDouble(code(50), 0.0);
+  out.writeDouble(code(40), look.width);
+  out.writeDouble(code(40), look.length);
+  const CString type("Q188A"), material("B500A");
+  const double maxLength = 6.0, maxWidth = 2.35;
+  TRV_CMesh mesh(&type, &material, &maxLength, &maxWidth);
+  mesh.setType(type);
+  mesh.setMaterial(material);
+  mesh.dxfOutFields(&out);
+  for (double lap : {0.3, 0.3}) out.writeDouble(code(40), lap);
+  for (int value : {look.layout[0], look.layout[1], 0, look.view, 1}) out.writeInt32(code(90), value);
+  out.writeBool(code(90), look.rectangular);
+  out.writeInt16(code(70), 1);
+  out.writeDouble(code(40), 1.0);
+  out.writeInt16(code(70), -1);
+  out.writeInt16(code(70), static_cast<Adesk::Int16>(look.arrows.size()));
+  out.writeDouble(code(40), -3.4028234663852886e38);
+  out.writeInt32(code(90), static_cast<Adesk::Int32>(look.arrows.size()));
+  for (const TRV_CMPOSArrow& arrow : look.arrows) {
+    out.writeDouble(code(40), arrow.m_Dist);
+    out.writeDouble(code(40), arrow.m_Angle);
+  }
+  out.writeInt32(code(90), static_cast<Adesk::Int32>(look.cuts.size()));
+  for (const std::vector<BV3CutMark>& row : look.cuts) {
+    out.writeInt32(code(90), static_cast<Adesk::Int32>(row.size()));
+    for (const BV3CutMark& mark : row) {
+      out.writeInt16(code(70), static_cast<Adesk::Int16>(mark.m_DrawCut));
+      out.writePoint3d(code(10), mark.m_PtCut);
+    }
+  }
+  out.writeInt32(code(90), static_cast<Adesk::Int32>(look.lapVectors.size()));
+  for (const AcGeVector3d& vector : look.lapVectors) out.writeVector3d(code(210), vector);
+  out.writeString(code(1), GetDefaultName());
+  out.writeDouble(code(40), 0.0);
+  out.writeInt16(code(70), 1);
+  out.writeDouble(code(40), look.blockSize.x);
+  out.writeDouble(code(40), look.blockSize.y);
+  out.writeInt32(code(90), look.rows);
+  for (int i = 0; i < look.rows; ++i) TRV_CMeshRow(&field).dxfOutFields(&out);
+  out.writeBool(code(90), 0);
+  out.writeString(code(1), "");
+  out.writeInt16(code(70), look.drawingMesh ? 1 : 0);
+  if (look.drawingMesh) {
+    TRV_CDrawingMesh drawing(&field);
+    drawing.setName("LM-1");
+    drawing.dxfOutFields(&out);
+  }
+  out.writeBool(code(290), 1);
+  out.writeBool(code(290), look.dimensions > 0 ? 1 : 0);
+  out.writeInt16(code(70), static_cast<Adesk::Int16>(look.dimensions));
+  for (int i = 0; i < look.dimensions; ++i) {
+    TRV_CPosZMDim position;
+    position.m_Direction = i;
+    position.dxfOutFields(&out);
+  }
+  TRV_CPolyMesh().dxfOutFields(&out);
+  out.writeInt32(code(90), static_cast<Adesk::Int32>(look.meshLines.size()));
+  for (const AcDbObjectId& id : look.meshLines) out.writeObjectId(code(330), id);
+  out.writeInt32(code(90), 1);
+  out.writeObjectId(code(330), AcDbObjectId());
+  for (double distance : {0.5, 0.5}) out.writeDouble(code(40), distance);
+  double oldDistance = 0.0;
+  out.writeBinaryChunk(code(310), {8, reinterpret_cast<char*>(&oldDistance)});
+  out.writeInt32(code(90), 12345663);
+  out.rewind();
+  return field.dxfInFields(&out) == Acad::eOk;
+}
+
+AcDbObjectId addField(AcDbDatabase& db, const FieldLook& look) {
+  auto* field = new TRV_CAcMeshField();
+  for (unsigned int i = 0; i < look.outline.size(); ++i) {
+    if (i < 2)
+      field->setPointAt(i, look.outline[i]);
+    else
+      field->addVertexAt(i, look.outline[i]);
+  }
+  field->setClosed(look.outline.size() > 2);
+  check(fileField(*field, look), "laying out a mesh field");
+  return append(db, db.modelSpaceId(), field, "MESHES");
+}
+
+// A slab in metres at 1:100: a rectangle covered by two rows of meshes with a drawing mesh,
+// an L-shaped polygonal field with cut marks, and a position-mark block for a third field.
+void buildMeshDrawing(AcDbDatabase& db) {
+  check(trv_setScaleFacToSetup(1.0, &db) == Acad::eOk, "setting metres");
+  check(trv_setDwgScaleToSetup(100.0, &db) == Acad::eOk, "setting the drawing scale");
+  addLayer(db, "TEXT", 3);
+  addLayer(db, "MESHES", 4);
+  init_MeshStyle(&db);
+  check(get_MeshStyleObj(GetDefaultName(), &db) != nullptr, "creating the mesh styles");
+  append(db, db.modelSpaceId(), new AcDbText(AcGePoint3d(0, 11, 0), "MESH FIELDS", AcDbObjectId::kNull, 0.5, 0.0),
+         "TEXT");
+
+  FieldLook rectangle;
+  rectangle.outline = {{0, 0}, {6, 0}, {6, 4.7}, {0, 4.7}};
+  rectangle.width = 6.0;
+  rectangle.length = 4.7;
+  rectangle.layout[0] = rectangle.layout[1] = 0;
+  rectangle.rows = 2;
+  rectangle.lapVectors = {AcGeVector3d(0.0, 0.3, 0.0)};
+  rectangle.drawingMesh = true;
+  rectangle.dimensions = 2;
+  addField(db, rectangle);
+
+  FieldLook polygon;
+  polygon.outline = {{8, 0}, {16, 0}, {16, 3}, {12, 3}, {12, 7}, {8, 7}};
+  polygon.width = 8.0;
+  polygon.length = 7.0;
+  polygon.layout[0] = polygon.layout[1] = 12;
+  polygon.rectangular = 0;
+  polygon.rows = 3;
+  polygon.cuts = {{BV3CutMark{1, AcGePoint3d(12, 3, 0)}}, {}, {BV3CutMark{0, AcGePoint3d(16, 2.35, 0)}}};
+  addField(db, polygon);
+
+  // A field elsewhere on the slab stands for itself as a position mark, its mesh line drawn.
+  const AcDbObjectId line = append(db, db.modelSpaceId(), new AcDbLine(AcGePoint3d(19, 1, 0), AcGePoint3d(23, 5, 0)),
+                                   "MESHES");
+  FieldLook mark;
+  mark.outline = {{21, 3}, {21, 3}};
+  mark.view = TRV_CNBEnums::kMPOS;
+  mark.arrows = {TRV_CMPOSArrow{1.5, 0.7853981633974483}, TRV_CMPOSArrow{2.0, 3.9269908169872414}};
+  mark.meshLines = {line};
+  mark.blockSize = AcGePoint2d(1.2, 0.6);
+  addField(db, mark);
+}
+
+const SampleRegistration kSamples("RIRIZURA165", {{"reinforcement-meshes.dxf", buildMeshDrawing, nullptr}});
+
+}  // namespace
