@@ -174,11 +174,7 @@ void TRV_CAcMeshField::setDrawingMesh(TRV_CDrawingMesh* mesh) {
 }
 
 double TRV_CAcMeshField::getTotalNr(const std::pair<CString, CString>& label) const {
-  if (m_MeshRowArray.empty()) return 0.0;
-  const TRV_CMeshRow& first = m_MeshRowArray.front();
-  double total = 0.0;
-  for (int index = 0; index < first.getSize(); ++index) total += first[index]->getTotalNr(label);
-  return total;
+  return m_MeshRowArray.empty() ? 0.0 : m_MeshRowArray.front().getTotalNr(label);
 }
 
 // The laid meshes register themselves in the numbering once they can; until then the
@@ -186,11 +182,7 @@ double TRV_CAcMeshField::getTotalNr(const std::pair<CString, CString>& label) co
 int TRV_CAcMeshField::correctPM(const AcGiCommonDraw* /*draw*/) { return 1; }
 
 void TRV_CAcMeshField::makeEqual(const TRV_CMeshPlaced& model, const TRV_CMeshPlaced& size) {
-  for (TRV_CMeshRow& row : m_MeshRowArray)
-    for (int index = 0; index < row.getSize(); ++index) {
-      TRV_CMeshPlaced* placed = row[index];
-      if (placed != &model && placed->equal(model) != 0) placed->makeEqual(size);
-    }
+  for (TRV_CMeshRow& row : m_MeshRowArray) row.makeEqual(model, size);
 }
 
 unsigned int TRV_CAcMeshField::nrInBlcRefTbl() const {

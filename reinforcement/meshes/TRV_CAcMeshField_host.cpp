@@ -127,5 +127,6 @@ void TRV_CAcMeshField::check() const {
   assertThat(m_Displace2nd >= 0 && m_Displace2nd <= 2, "m_Displace2nd in kInX..kNoDisplace", __LINE__);
   for (int layout : m_Layout) assertThat(layout >= 0 && layout <= 13, "m_Layout[i] in 0..13", __LINE__);
   m_Mesh.check();
+  for (const TRV_CMeshRow& row : m_MeshRowArray) row.check();
   m_PolyMesh.check();
 }

@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "AcDbLine.h"
+#include "AcDbPolyline.h"
 #include "AcDbText.h"
 #include "HostDxfItemFiler.h"
 #include "TRV_CAcMeshField.h"
 #include "TRV_CDrawingMesh.h"
 #include "TRV_CMesh.h"
+#include "TRV_CMeshPlaced.h"
+#include "TRV_CMeshRow.h"
+#include "TRV_CPolyMesh.h"
 #include "TRV_CMeshStyle.h"
 #include "sample_building.h"
 #include "trv_meshstyles.h"
@@ -30,6 +34,14 @@ struct FieldLook {
   int view = 0;
   int rectangular = 1;
   int rows = 1;
+  // Sheets per row, each with its real length, width and label.
+  struct Sheet {
+    double length;
+    double width;
+    const char* label;
+  };
+  std::vector<Sheet> sheets;
+  std::vector<std::vector<AcGePoint2d>> holes;
   std::vector<TRV_CMPOSArrow> arrows;
   std::vector<std::vector<BV3CutMark>> cuts;
   std::vector<AcGeVector3d> lapVectors;
@@ -87,7 +99,16 @@ bool fileField(TRV_CAcMeshField& field, const FieldLook& look) {
   out.writeDouble(code(40), look.blockSize.x);
   out.writeDouble(code(40), look.blockSize.y);
   out.writeInt32(code(90), look.rows);
-  for (int i = 0; i < look.rows; ++i) TRV_CMeshRow(&field).dxfOutFields(&out);
+  for (int i = 0; i < look.rows; ++i) {
+    TRV_CMeshRow row(&field);
+    if (!look.sheets.empty()) row.resize(static_cast<unsigned>(look.sheets.size()));
+    for (int k = 0; k < row.getSize() && k < static_cast<int>(look.sheets.size()); ++k) {
+      const FieldLook::Sheet& sheet = look.sheets[static_cast<std::size_t>(k)];
+      row[k]->initGeoPL(nullptr, &sheet.length, &sheet.width);
+      row[k]->setLabelSubLabel({sheet.label, ""});
+    }
+    row.dxfOutFields(&out);
+  }
   out.writeBool(code(90), 0);
   out.writeString(code(1), "");
   out.writeInt16(code(70), look.drawingMesh ? 1 : 0);
@@ -104,7 +125,14 @@ bool fileField(TRV_CAcMeshField& field, const FieldLook& look) {
     position.m_Direction = i;
     position.dxfOutFields(&out);
   }
-  TRV_CPolyMesh().dxfOutFields(&out);
+  TRV_CPolyMesh polygon;
+  for (const std::vector<AcGePoint2d>& outline : look.holes) {
+    auto* hole = new AcDbPolyline();
+    for (unsigned int i = 0; i < outline.size(); ++i) hole->addVertexAt(i, outline[i]);
+    hole->setClosed(true);
+    polygon.addHole(hole);
+  }
+  polygon.dxfOutFields(&out);
   out.writeInt32(code(90), static_cast<Adesk::Int32>(look.meshLines.size()));
   for (const AcDbObjectId& id : look.meshLines) out.writeObjectId(code(330), id);
   out.writeInt32(code(90), 1);
@@ -148,6 +176,7 @@ void buildMeshDrawing(AcDbDatabase& db) {
   rectangle.length = 4.7;
   rectangle.layout[0] = rectangle.layout[1] = 0;
   rectangle.rows = 2;
+  rectangle.sheets = {{4.0, 2.35, "1"}, {2.3, 2.35, "2"}};
   rectangle.lapVectors = {AcGeVector3d(0.0, 0.3, 0.0)};
   rectangle.drawingMesh = true;
   rectangle.dimensions = 2;
@@ -160,6 +189,8 @@ void buildMeshDrawing(AcDbDatabase& db) {
   polygon.layout[0] = polygon.layout[1] = 12;
   polygon.rectangular = 0;
   polygon.rows = 3;
+  polygon.sheets = {{6.0, 2.35, "1"}, {2.3, 2.35, "3"}};
+  polygon.holes = {{{9, 4}, {10, 4}, {10, 5}, {9, 5}}};
   polygon.cuts = {{BV3CutMark{1, AcGePoint3d(12, 3, 0)}}, {}, {BV3CutMark{0, AcGePoint3d(16, 2.35, 0)}}};
   addField(db, polygon);
 
@@ -172,6 +203,7 @@ void buildMeshDrawing(AcDbDatabase& db) {
   mark.arrows = {TRV_CMPOSArrow{1.5, 0.7853981633974483}, TRV_CMPOSArrow{2.0, 3.9269908169872414}};
   mark.meshLines = {line};
   mark.blockSize = AcGePoint2d(1.2, 0.6);
+  mark.sheets = {{6.0, 2.35, "4"}};
   addField(db, mark);
 }
 
