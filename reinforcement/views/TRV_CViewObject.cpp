@@ -9,6 +9,7 @@
 #include "AcGePoint2d.h"
 #include "TRV_CAdditions.h"
 #include "TRV_CDocData.h"
+#include "TRV_CRcBMView.h"
 #include "TRV_COStream.h"
 #include "TRV_CSimpleDocLockDBX.h"
 #include "TRV_DAVTransactionManager.h"
@@ -102,6 +103,24 @@ const CString& TRV_CViewObject::getSubLabel() const { return getLabel(); }
 const std::pair<CString, CString>& TRV_CViewObject::getLabelSubLabel() const {
   static const std::pair<CString, CString> none;
   return none;
+}
+
+Acad::ErrorStatus TRV_CViewObject::getPointAt(unsigned int index, AcGePoint3d& point) const {
+  const TRV_CRcBMView* view = TRV_CRcBMView::cast(this);
+  if (view == nullptr || !view->isA3DBar()) return AcDbPolyline::getPointAt(index, point);
+  const AcGePolyline3d& bar = view->get3DBarData();
+  if (index >= static_cast<unsigned int>(bar.numControlPoints())) return Acad::eInvalidInput;
+  point = bar.controlPointAt(static_cast<int>(index));
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus TRV_CViewObject::getPointAt(unsigned int index, AcGePoint2d& point) const {
+  const TRV_CRcBMView* view = TRV_CRcBMView::cast(this);
+  if (view == nullptr || !view->isA3DBar()) return AcDbPolyline::getPointAt(index, point);
+  AcGePoint3d spatial;
+  const Acad::ErrorStatus es = getPointAt(index, spatial);
+  if (es == Acad::eOk) point.set(spatial.x, spatial.y);
+  return es;
 }
 
 void TRV_CViewObject::initGeoVO(const AcGePoint3d* insert, const double* angle, const AcGeVector3d* normal,
