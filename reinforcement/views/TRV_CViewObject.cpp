@@ -80,8 +80,9 @@ TRV_CViewObject::TRV_CViewObject(TRV_CRcBase* owner, ViewType viewType, const Ac
     const Acad::ErrorStatus es = trvAddVertexAt(*this, i, insert, 0.0, -1.0, -1.0);
     if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kSource, __LINE__);
   }
-  // The secondary-scale correction at the insert point comes with the laid-mesh services;
-  // until then a view is drawn at the correction 1.
+  // The secondary-scale correction at the insert point comes from the mesh services; before
+  // the mesh field installed them a view is drawn at the correction 1.
+  if (ms_FrameServices.getNM != nullptr) m_nmCorrection = ms_FrameServices.getNM(insert, 1.0, this, nullptr);
   if (kind == TRV_CNBEnums::kNoBlock) calcKindOfBlock();
 }
 

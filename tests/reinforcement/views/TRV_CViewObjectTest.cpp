@@ -441,6 +441,24 @@ TEST_F(ViewObject, ConstructionPutsTwoVerticesAtTheInsertPointAndWorksOutTheBloc
   }
 }
 
+// A new view takes the secondary-scale correction at its insert point from the mesh
+// services; before they are there it keeps 1.
+TEST_F(ViewObject, ConstructionTakesTheSecondaryScaleCorrectionAtTheInsertPoint) {
+  const TRV_CViewObject::FrameServices installed = TRV_CViewObject::getFrameServices();
+  TRV_CViewObject::FrameServices services = installed;
+  services.getNM = nullptr;
+  TRV_CViewObject::setFrameServices(services);
+  EXPECT_EQ(ViewFixture(nullptr, TRV_CViewObject::kOrig_BM, kInsert, 0.0, 0.0, TRV_CNBEnums::kNoBlock).getNmCorrect(),
+            1.0);
+  services.getNM = [](const AcGePoint3d& point, double fallback, const AcDbEntity* entity, const AcGiCommonDraw* draw) {
+    return point == kInsert && fallback == 1.0 && entity != nullptr && draw == nullptr ? 2.5 : 0.0;
+  };
+  TRV_CViewObject::setFrameServices(services);
+  EXPECT_EQ(ViewFixture(nullptr, TRV_CViewObject::kOrig_BM, kInsert, 0.0, 0.0, TRV_CNBEnums::kNoBlock).getNmCorrect(),
+            2.5);
+  TRV_CViewObject::setFrameServices(installed);
+}
+
 TEST_F(ViewObject, InitGeoChangesOnlyTheGivenPartsAndPlacesUnplacedVertices) {
   ViewFixture view(nullptr, TRV_CViewObject::kOrig_BM, kInsert, 0.5, 0.25, TRV_CNBEnums::kNoBlock);
   view.addVertexAt(2, AcGePoint2d(-DBL_MAX, 3.0));
