@@ -324,6 +324,9 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   // ---- text block: drawing (TRV_CRcBMView_textblock.cpp) ----
   // Draws the block; frameOutline gets the frame's outline. 1.
   int drawBlock(AcGiCommonDraw* draw, AcDbPolyline& frameOutline) const;
+  // The leader of a laying view: from the frame outline, at most the style's arrow length
+  // long, towards the label block of its bar mark's original view. 1.
+  int drawArrowToBM(AcGiCommonDraw* draw, const AcDbPolyline& frameOutline, const AcGePoint3d& framePoint) const;
 
  private:
   struct TextBlockLayout;
