@@ -164,7 +164,9 @@ void trvAssertFailed(const char* text, const char* file, int line) {
     trvModuleHook(1);
 }
 
-CString trvLoadString(UINT id, CString fallback) {
+// Weak: a module with a string loader of its own (the reinforcement module announces missing
+// texts) defines it, and that definition replaces this one when the module is linked.
+__attribute__((weak)) CString trvLoadString(UINT id, CString fallback) {
   ResourceSwitch toModule(trvModuleInstance());
   CString text;
   if (text.LoadString(id)) return text;

@@ -55,7 +55,7 @@ extern "C" TRV_MODULE_EXPORT short language();
 
 void trvAssertFailed(const char* text, const char* file, int line);
 int trvAssertMessageBox(const char* text, UINT type, UINT helpId);
-// The string of the module's own table, or the fallback.
+// The string of the module's own table, or the fallback. A module may define its own.
 CString trvLoadString(UINT id, CString fallback);
 
 // Steps of kInitAppMsg and kUnloadAppMsg, for modules that run them in their own steps.

@@ -7,6 +7,8 @@
 #include "trv_rein_api.h"
 
 class AcDbDwgFiler;
+class AcGePoint3d;
+class AcGiCommonDraw;
 class TRV_CMeshStyle;
 class TRV_CRcBMView;
 class TRV_CRcStyle;
@@ -62,4 +64,7 @@ class TRV_REIN_API TRV_CViewObject2ARX : public TRV_CGripDataRx<TRV_CRcBMView> {
   // The bending-roll radius of a diameter and material; callers pass flag 0 (without: the
   // mark keeps its own radius).
   virtual double bendingRollRadius(double diameter, const CString& material, int flag) = 0;
+  // While a laying view is dragged, the arrow line from its laying line (pts[0]) towards its
+  // label (pts[1]); the view then draws no arrow of its own (without: the view draws it).
+  virtual void drawArrows(const TRV_CViewObject* view, AcGiCommonDraw* draw, AcGePoint3d pts[2]) = 0;
 };

@@ -12,10 +12,12 @@
 #include "AcGiCommonDraw.h"
 #include "AcGiSubEntityTraits.h"
 #include "AcUt.h"
+#include "AfxWin.h"
 #include "TRV_CDocData.h"
 #include "TRV_CDrawScaler.h"
 #include "TRV_CMeshField2ARX.h"
 #include "TRV_CModuleState.h"
+#include "TRV_COStream.h"
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "AcDbUcs.h"
@@ -34,7 +36,33 @@ TRV_CDocData<AcDbObjectId> s_LastViewportId;
 void assertStatus(Acad::ErrorStatus es, int line) {
   if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, line);
 }
+// Makes the module's own resources current for its lifetime.
+class ModuleResources {
+ public:
+  ModuleResources() : m_previous(AfxGetResourceHandle()) { AfxSetResourceHandle(trvModuleInstance()); }
+  ~ModuleResources() { AfxSetResourceHandle(m_previous); }
+  ModuleResources(const ModuleResources&) = delete;
+  ModuleResources& operator=(const ModuleResources&) = delete;
+
+ private:
+  HINSTANCE m_previous;
+};
 }  // namespace
+
+// The module's own string loader, in place of the glue's silent one: a text missing from the
+// table is announced on the command line, so that a forgotten string shows at once.
+CString trvLoadString(UINT id, CString fallback) {
+  CString text;
+  {
+    const ModuleResources ownTable;
+    if (text.LoadString(id)) return text;
+  }
+  const char* const stars = "****************************************************";
+  CString notice;
+  notice.Format("Achtung String \"%s\" nicht gefunden", static_cast<const char*>(fallback));
+  trvBeep << stars << endl << notice << endl << stars << endl;
+  return fallback;
+}
 
 AcDbObjectId getCurViewportObjectIdDBX() {
   if (TRV_CMeshField2ARX* protExt = TRV_CModuleState::getProtExt())

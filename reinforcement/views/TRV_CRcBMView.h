@@ -463,6 +463,11 @@ TRV_REIN_API CString trvVEDistText(const TRV_VEDistInput& input);
 // The lap-length text of a VE view: the style's text, the length in the unit, the unit.
 TRV_REIN_API CString trvVELapText(double lapLength, TRV_CNBEnums::Units unit, const CString& lapText);
 
+// The scale the views draw at in the draw context: 1000 / the custom scale of its viewport (the
+// context's own, else the companion's current one); the working drawing's scale when no
+// viewport is known or its scale is no positive number. Answers 1.
+TRV_REIN_API int getScale(const AcGiCommonDraw* draw, double& scale);
+
 // A hook of the given type and length (times nm for a view) added at vertex index (0 or
 // numVerts) of the polyline (the view itself when null); with a view, its text block stays
 // in place and, with keepDims, a leg-dimension entry is added for the hook.

@@ -19,6 +19,7 @@
 #include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
+#include "trv_modulefunctions.h"
 #include "trv_objectopen.h"
 #include "trv_recordframe.h"
 #include "trv_setupaccess.h"
@@ -38,12 +39,6 @@ TRV_CDocData<double>& lastScale() {
 TRV_CDocData<int>& hotGripBMMG() {
   static TRV_CDocData<int> index(-1);
   return index;
-}
-
-// The drawing scale of the working drawing's setup; always answers 1.
-int getScale(const AcGiCommonDraw* /*draw*/, double& scale) {
-  scale = trv_getDwgScaleFromSetup(acdbHostApplicationServices()->workingDatabase());
-  return 1;
 }
 
 // An original view whose bar mark has a grid stands in a cell of that grid.
@@ -71,6 +66,17 @@ class TemporaryValue {
 };
 
 }  // namespace
+
+int getScale(const AcGiCommonDraw* draw, double& scale) {
+  const AcGiViewportDraw* viewportDraw = AcGiViewportDraw::cast(draw);
+  const AcDbObjectId viewportId =
+      viewportDraw != nullptr ? viewportDraw->viewportObjectId() : getCurViewportObjectIdDBX();
+  // A viewport scale of 0 would give no finite scale; it counts as no viewport scale.
+  const double viewportScale = viewportId.isNull() ? -1.0 : getViewportScale(draw);
+  scale = viewportScale > GL_EPS ? 1000.0 / viewportScale : -1.0;
+  if (scale < 0.0) scale = trv_getDwgScaleFromSetup(acdbHostApplicationServices()->workingDatabase());
+  return 1;
+}
 
 int TRV_CRcBMView::getHotGripBMMG() { return hotGripBMMG().get(); }
 void TRV_CRcBMView::setHotGripBMMG(int grip) { hotGripBMMG().get() = grip; }

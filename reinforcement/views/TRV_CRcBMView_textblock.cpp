@@ -1,15 +1,17 @@
 // The drawing of a view's text block at the points its layout computed: the framed label,
 // the one-line parts centred on their points, and the comment as multi-line text.
 //
-// The laying views add the arrows of some sets of bars (drawSoBSpecial) and a leader from
-// their frame to the bar mark's own block (drawArrowToBM); they come later than the views.
-// LEAD: once the laying views draw, call drawSoBSpecial after the frame and drawArrowToBM
-// from drawFramePart for views that are no bar-mark views.
+// A view that is no bar-mark view but has a bar mark (a laying view) adds a leader from its
+// frame to the bar mark's own block (drawArrowToBM).
+// LEAD: once the set-of-bars views draw their arrows, call drawSoBSpecial after the frame,
+// and skip the block of a laying whose laying line hides it (getDrawTextBlock) unless dragged.
 #include <algorithm>
 #include <memory>
 
+#include "AcDbLine.h"
 #include "AcDbMText.h"
 #include "AcDbViewport.h"
+#include "AcGePlane.h"
 
 #include "AcGiCommonDraw.h"
 #include "AcGiContext.h"
@@ -22,12 +24,14 @@
 #include "TRV_CStyleText.h"
 #include "TRV_CViewObject.h"
 #include "TRV_DAVTransactionManager.h"
+#include "gl_tolerances.h"
 #include "trv_drawhelpers.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_rcstyles.h"
 #include "trv_textblock.h"
 #include "trv_textdirection.h"
+#include "trv_utilities.h"
 
 namespace {
 
@@ -138,6 +142,42 @@ int TRV_CViewObject::drawFramePart(AcGiCommonDraw* draw, const AcGePoint3d& poin
   if (form != TRV_CMSEnums::kFrameForm3) radius *= 4.0;
   if (ms_TextBlockServices.drawFrame != nullptr)
     ms_TextBlockServices.drawFrame(draw, n, point, frameSize, radius, textBlockSystem, form, frameOutline);
+  if (!isKindOf(TRV_CRcBMView::desc()) && getBarMark() != nullptr && frameOutline.numVerts() > 0)
+    drawArrowToBM(draw, frameOutline, point);
+  return 1;
+}
+
+int TRV_CViewObject::drawArrowToBM(AcGiCommonDraw* draw, const AcDbPolyline& frameOutline,
+                                   const AcGePoint3d& framePoint) const {
+  const TRV_CRcStyle* style = getRcStyle();
+  const TRV_CBarMark* mark = getBarMark();
+  if (style == nullptr || mark == nullptr) return 1;
+  const double maxLength = style->set_RcLine(draw, this, TRV_CRcEnums::kLnArrowToBarMark) * m_ViewportTBCorrection;
+  if (maxLength <= GL_EPS) return 1;
+  const TRV_CRcBMView* original = mark->getViewNr(0);
+  if (original == nullptr || original->getViewType() != kOrig_BM) return 1;
+  const double f = style->getAdjSize() != 0 ? m_nmCorrection : 1.0;
+  AcGePoint3d target = original->getPtInsert() + original->getBMViewData(draw).getVecToBlock() +
+                       original->getTextBlockVecs(draw).getVector(0) * f;
+  AcGePlane plane;
+  AcDb::Planarity planarity;
+  const Acad::ErrorStatus es = frameOutline.getPlane(plane, planarity);
+  if (es == Acad::eOk)
+    target = plane.closestPointTo(target);
+  else
+    reported(es, 1157);
+  AcDbLine toTarget(framePoint, target);
+  AcGePoint3dArray crossings;
+  toTarget.intersectWith(&frameOutline, AcDb::kOnBothOperands, crossings);
+  const AcGePoint3d start = crossings.isEmpty() ? target : crossings[0];
+  double distance = start.distanceTo(target);
+  if (style->getAdjSize() != 0) distance /= m_nmCorrection;
+  // A leader of no length is not drawn.
+  if (distance <= GL_EPS) return 1;
+  AcGePoint3d pts[2] = {start, target};
+  const double ratio = maxLength / distance;
+  if (ratio < 1.0) trv_pzzpRX(start, target, ratio, pts[1]);
+  trv_CommonDrawPolyline(draw, 2, pts, nullptr, -1);
   return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "AcGePoint2d.h"
 #include "TRV_CAdditions.h"
 #include "TRV_CDocData.h"
+#include "TRV_CRcBMView.h"
 #include "TRV_COStream.h"
 #include "TRV_CSimpleDocLockDBX.h"
 #include "TRV_DAVTransactionManager.h"
@@ -79,8 +80,9 @@ TRV_CViewObject::TRV_CViewObject(TRV_CRcBase* owner, ViewType viewType, const Ac
     const Acad::ErrorStatus es = trvAddVertexAt(*this, i, insert, 0.0, -1.0, -1.0);
     if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kSource, __LINE__);
   }
-  // The secondary-scale correction at the insert point comes with the laid-mesh services;
-  // until then a view is drawn at the correction 1.
+  // The secondary-scale correction at the insert point comes from the mesh services; before
+  // the mesh field installed them a view is drawn at the correction 1.
+  if (ms_FrameServices.getNM != nullptr) m_nmCorrection = ms_FrameServices.getNM(insert, 1.0, this, nullptr);
   if (kind == TRV_CNBEnums::kNoBlock) calcKindOfBlock();
 }
 
@@ -102,6 +104,24 @@ const CString& TRV_CViewObject::getSubLabel() const { return getLabel(); }
 const std::pair<CString, CString>& TRV_CViewObject::getLabelSubLabel() const {
   static const std::pair<CString, CString> none;
   return none;
+}
+
+Acad::ErrorStatus TRV_CViewObject::getPointAt(unsigned int index, AcGePoint3d& point) const {
+  const TRV_CRcBMView* view = TRV_CRcBMView::cast(this);
+  if (view == nullptr || !view->isA3DBar()) return AcDbPolyline::getPointAt(index, point);
+  const AcGePolyline3d& bar = view->get3DBarData();
+  if (index >= static_cast<unsigned int>(bar.numControlPoints())) return Acad::eInvalidInput;
+  point = bar.controlPointAt(static_cast<int>(index));
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus TRV_CViewObject::getPointAt(unsigned int index, AcGePoint2d& point) const {
+  const TRV_CRcBMView* view = TRV_CRcBMView::cast(this);
+  if (view == nullptr || !view->isA3DBar()) return AcDbPolyline::getPointAt(index, point);
+  AcGePoint3d spatial;
+  const Acad::ErrorStatus es = getPointAt(index, spatial);
+  if (es == Acad::eOk) point.set(spatial.x, spatial.y);
+  return es;
 }
 
 void TRV_CViewObject::initGeoVO(const AcGePoint3d* insert, const double* angle, const AcGeVector3d* normal,

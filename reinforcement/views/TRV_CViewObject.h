@@ -125,6 +125,11 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   // kStdBlock when the view's owner is a block other than the two layout blocks; a view
   // without owner keeps its value.
   TRV_CNBEnums::KindOfBlock calcKindOfBlock();
+  // Vertex index of the view: for a bar-mark view holding a 3D bar the control point of its
+  // 3D bar (x and y only in the 2D form), else the polyline's vertex. eInvalidInput for an
+  // index beyond the points.
+  Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint3d& point) const;
+  Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint2d& point) const;
 
   // FALSE after setTransYourselfFlag, TRUE after deleteTransYourselfFlag.
   int getTransYourselfFlag() const { return m_TransformYourself; }
@@ -319,6 +324,9 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   // ---- text block: drawing (TRV_CRcBMView_textblock.cpp) ----
   // Draws the block; frameOutline gets the frame's outline. 1.
   int drawBlock(AcGiCommonDraw* draw, AcDbPolyline& frameOutline) const;
+  // The leader of a laying view: from the frame outline, at most the style's arrow length
+  // long, towards the label block of its bar mark's original view. 1.
+  int drawArrowToBM(AcGiCommonDraw* draw, const AcDbPolyline& frameOutline, const AcGePoint3d& framePoint) const;
 
  private:
   struct TextBlockLayout;

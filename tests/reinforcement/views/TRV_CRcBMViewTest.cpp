@@ -26,6 +26,7 @@
 #include "trv_checkscope.h"
 #include "trv_recordframe.h"
 #include "trv_recorditems.h"
+#include "trv_setupaccess.h"
 
 using companion::RecordingViewObject;
 using namespace recorditems;
@@ -493,6 +494,34 @@ TEST_F(BMView, TheDriverStopsAtVetoOrphanAndMissingStyleAndDrawsPerViewport) {
   alone->viewportDraw(&draw);
   EXPECT_FALSE(alone->isErased());
   EXPECT_TRUE(draw.records().empty());
+}
+
+// The views draw at 1000 / the viewport's scale; without a viewport, or with an id that is
+// none, at the drawing's scale.
+TEST_F(BMView, TheDrawingScaleComesFromTheViewportElseFromTheDrawing) {
+  const double drawingScale = trv_getDwgScaleFromSetup(m_db);
+  companion::InstalledMeshField meshField;
+  auto* viewport = new AcDbViewport();
+  viewport->setHeight(10.0);
+  viewport->setCustomScale(0.02);
+  const AcDbObjectId scaled = testsupport::appendEntityId(m_db->paperSpaceId(), viewport);
+  struct Case {
+    const char* what;
+    AcDbObjectId current;
+    double scale;
+  };
+  const Case cases[] = {
+      {"no viewport known", AcDbObjectId::kNull, drawingScale},
+      {"the companion's current viewport", scaled, 1000.0 / 0.02},
+      {"a current id that is no viewport", m_Ids[0], drawingScale},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    meshField.currentViewport = c.current;
+    double scale = 0.0;
+    EXPECT_EQ(getScale(nullptr, scale), 1);
+    EXPECT_NEAR(scale, c.scale, 1e-9);
+  }
 }
 
 TEST_F(BMView, AThrowWhileDrawingLeavesTheFiledScaleFactor) {

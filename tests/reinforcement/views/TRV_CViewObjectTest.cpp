@@ -441,6 +441,24 @@ TEST_F(ViewObject, ConstructionPutsTwoVerticesAtTheInsertPointAndWorksOutTheBloc
   }
 }
 
+// A new view takes the secondary-scale correction at its insert point from the mesh
+// services; before they are there it keeps 1.
+TEST_F(ViewObject, ConstructionTakesTheSecondaryScaleCorrectionAtTheInsertPoint) {
+  const TRV_CViewObject::FrameServices installed = TRV_CViewObject::getFrameServices();
+  TRV_CViewObject::FrameServices services = installed;
+  services.getNM = nullptr;
+  TRV_CViewObject::setFrameServices(services);
+  EXPECT_EQ(ViewFixture(nullptr, TRV_CViewObject::kOrig_BM, kInsert, 0.0, 0.0, TRV_CNBEnums::kNoBlock).getNmCorrect(),
+            1.0);
+  services.getNM = [](const AcGePoint3d& point, double fallback, const AcDbEntity* entity, const AcGiCommonDraw* draw) {
+    return point == kInsert && fallback == 1.0 && entity != nullptr && draw == nullptr ? 2.5 : 0.0;
+  };
+  TRV_CViewObject::setFrameServices(services);
+  EXPECT_EQ(ViewFixture(nullptr, TRV_CViewObject::kOrig_BM, kInsert, 0.0, 0.0, TRV_CNBEnums::kNoBlock).getNmCorrect(),
+            2.5);
+  TRV_CViewObject::setFrameServices(installed);
+}
+
 TEST_F(ViewObject, InitGeoChangesOnlyTheGivenPartsAndPlacesUnplacedVertices) {
   ViewFixture view(nullptr, TRV_CViewObject::kOrig_BM, kInsert, 0.5, 0.25, TRV_CNBEnums::kNoBlock);
   view.addVertexAt(2, AcGePoint2d(-DBL_MAX, 3.0));
@@ -465,6 +483,43 @@ TEST_F(ViewObject, InitGeoChangesOnlyTheGivenPartsAndPlacesUnplacedVertices) {
   const AcGeVector3d normal(0, 0, -1);
   view.initGeoVO(nullptr, nullptr, &normal, nullptr);
   EXPECT_EQ(view.normal(), normal);
+}
+
+// A bar-mark view holding a 3D bar answers its vertices from the bar, every other view from
+// its polyline; an index beyond the points is refused, not read.
+TEST_F(ViewObject, VerticesOfA3DBarComeFromTheBar) {
+  TRV_CRcBMView plain;
+  TRV_CRcBMView spatial;
+  AcGePoint3dArray points;
+  points.append(AcGePoint3d(1, 2, 3));
+  points.append(AcGePoint3d(4, 5, 6));
+  points.append(AcGePoint3d(7, 8, 9));
+  spatial.get3DBarDataNc() = AcGePolyline3d(points);
+  ViewFixture fixture(nullptr, TRV_CViewObject::kOrig_BM, kInsert, 0.0, 0.0, TRV_CNBEnums::kNoBlock);
+  struct Case {
+    const char* what;
+    const TRV_CViewObject* view;
+    unsigned index;
+    Acad::ErrorStatus status;
+    AcGePoint3d point;
+  };
+  const Case cases[] = {
+      {"3D bar, first point", &spatial, 0, Acad::eOk, {1, 2, 3}},
+      {"3D bar, beyond the polyline's two vertices", &spatial, 2, Acad::eOk, {7, 8, 9}},
+      {"3D bar, beyond its points", &spatial, 3, Acad::eInvalidInput, {-1, -1, -1}},
+      {"bar-mark view without 3D bar", &plain, 1, Acad::eOk, {0, 0, 0}},
+      {"other view", &fixture, 1, Acad::eOk, kInsert},
+      {"other view, beyond its vertices", &fixture, 2, Acad::eInvalidInput, {-1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AcGePoint3d point(-1, -1, -1);
+    EXPECT_EQ(c.view->getPointAt(c.index, point), c.status);
+    EXPECT_EQ(point, c.point);
+    AcGePoint2d flat(-1, -1);
+    EXPECT_EQ(c.view->getPointAt(c.index, flat), c.status);
+    EXPECT_EQ(flat, AcGePoint2d(c.point.x, c.point.y));
+  }
 }
 
 TEST_F(ViewObject, TransformFlagsSetAndDeleteAsNamed) {

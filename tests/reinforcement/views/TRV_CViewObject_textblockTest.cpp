@@ -242,3 +242,74 @@ TEST_F(TextBlock, ALabelAtAngleZeroRunsAlongTheSheetOfItsViewport) {
     EXPECT_TRUE(drawn[0].direction.isEqualTo(c.direction)) << drawn[0].direction.x << "," << drawn[0].direction.y;
   }
 }
+
+namespace {
+
+// A view that is no bar-mark view but shows a bar mark in the fixture's style, as a laying
+// view does.
+class LeaderView : public TRV_CViewObject {
+ public:
+  LeaderView(const TRV_CBarMark* mark, const TRV_CRcStyle* style)
+      : TRV_CViewObject(nullptr, kOrig_SL, AcGePoint3d::kOrigin, 0.0, 0.0, TRV_CNBEnums::kNoBlock),
+        m_Mark(mark),
+        m_RcStyle(style) {}
+  const TRV_CBarMark* getBarMark() const override { return m_Mark; }
+  const TRV_CRcStyle* getRcStyle() const override { return m_RcStyle; }
+
+ private:
+  const TRV_CBarMark* m_Mark;
+  const TRV_CRcStyle* m_RcStyle;
+};
+
+class Leader : public LabelViewFixture {
+ protected:
+  void styleLook(TRV_CRcStyle& style) override {
+    TRV_CStyleLine arrow = style.getRcLine(TRV_CRcEnums::kLnArrowToBarMark);
+    arrow.m_Length = 1.0;
+    style.setRcLine(TRV_CRcEnums::kLnArrowToBarMark, arrow);
+  }
+  // A square frame of half side 0.1 around the point.
+  static void frameAround(const AcGePoint2d& centre, AcDbPolyline& frame) {
+    const double corners[4][2] = {{-0.1, -0.1}, {0.1, -0.1}, {0.1, 0.1}, {-0.1, 0.1}};
+    for (unsigned i = 0; i < 4; ++i) frame.addVertexAt(i, centre + AcGeVector2d(corners[i][0], corners[i][1]));
+    frame.setClosed(Adesk::kTrue);
+  }
+};
+
+}  // namespace
+
+// The leader runs from where the line to the original view's block leaves the frame, and
+// is cut to the style's arrow length; a frame round the block itself has none.
+TEST_F(Leader, TheLeaderLeavesTheFrameTowardsTheBlockAndIsCutToTheArrowLength) {
+  markOf(kA2, 16.0, 8.0);
+  const AcGePoint3d block = m_Orig->getPtInsert();
+  LeaderView view(m_Orig->getBarMark(), m_Style);
+  HostRecordingViewportDraw probe;
+  const double arrowLength = m_Style->set_RcLine(&probe, &view, TRV_CRcEnums::kLnArrowToBarMark);
+  ASSERT_GT(arrowLength, 0.3);
+  struct Case {
+    const char* what;
+    double frameX;  // the frame's centre, level with the block
+    std::vector<AcGePoint3d> leader;
+  };
+  const Case cases[] = {
+      {"near: the whole way to the block", block.x + 0.3, {block + AcGeVector3d(0.2, 0, 0), block}},
+      {"far: cut to the arrow length", block.x + 5.0,
+       {block + AcGeVector3d(4.9, 0, 0), block + AcGeVector3d(4.9 - arrowLength, 0, 0)}},
+      {"round the block: no leader", block.x, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AcGePoint2d centre(c.frameX, block.y);
+    AcDbPolyline frame;
+    frameAround(centre, frame);
+    HostRecordingViewportDraw draw;
+    EXPECT_EQ(view.drawArrowToBM(&draw, frame, AcGePoint3d(centre.x, centre.y, 0.0)), 1);
+    std::vector<AcGePoint3d> leader;
+    for (const HostDrawRecord& r : draw.records())
+      if (r.kind == HostDrawPrimitive::kPolyline) leader = r.points;
+    ASSERT_EQ(leader.size(), c.leader.size());
+    for (std::size_t i = 0; i < leader.size(); ++i)
+      EXPECT_TRUE(leader[i].isEqualTo(c.leader[i])) << i << ": " << leader[i].x << "," << leader[i].y;
+  }
+}

@@ -91,6 +91,8 @@ int RecordingViewObject::drawVeto() {
   return veto;
 }
 
+void RecordingViewObject::drawArrows(const TRV_CViewObject*, AcGiCommonDraw*, AcGePoint3d*) { record("drawArrows"); }
+
 void RecordingViewObject::purgeReferences(const TRV_CViewObject*, AcDbDwgFiler*) {
   record("purgeReferences");
 }

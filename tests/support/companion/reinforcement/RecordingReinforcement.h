@@ -154,6 +154,7 @@ class RecordingViewObject : public RecordingGripSlots<TRV_CViewObject2ARX, TRV_C
   void rcStyleNamed(TRV_CViewObject* view, const CString& name) override;
   void styleIdChanged(TRV_CViewObject* view, int flag) override;
   double bendingRollRadius(double diameter, const CString& material, int flag) override;
+  void drawArrows(const TRV_CViewObject* view, AcGiCommonDraw* draw, AcGePoint3d pts[2]) override;
 
   CString steelGrade = "B500B";
   int veto = 0;
