@@ -71,6 +71,7 @@ const int s_FrameServicesInstalled = [] {
   services.getFastLoad = &TRV_CAcMeshField::getFastLoad;
   services.addObject2Redraw = &TRV_CAcMeshField::addObject2Redraw;
   services.getViewportTBCorrection = &trv_GetViewPortTBCorrection;
+  services.getNM = &trv_getNM;
   TRV_CViewObject::setFrameServices(services);
   TRV_CViewObject::TextBlockServices textBlock;
   textBlock.turnTextDir = &turnTextDir;
