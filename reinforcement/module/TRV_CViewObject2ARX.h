@@ -7,6 +7,8 @@
 #include "trv_rein_api.h"
 
 class AcDbDwgFiler;
+class AcGiCommonDraw;
+class AcGePoint3d;
 class TRV_CMeshStyle;
 class TRV_CRcBMView;
 class TRV_CRcStyle;
@@ -62,4 +64,8 @@ class TRV_REIN_API TRV_CViewObject2ARX : public TRV_CGripDataRx<TRV_CRcBMView> {
   // The bending-roll radius of a diameter and material; callers pass flag 0 (without: the
   // mark keeps its own radius).
   virtual double bendingRollRadius(double diameter, const CString& material, int flag) = 0;
+  // The arrow line of a laying view while it is dragged, from pts[0] towards pts[1]
+  // (without: nothing is drawn while dragging).
+  virtual void drawLayingArrows(const TRV_CViewObject* /*view*/, AcGiCommonDraw* /*draw*/,
+                                const AcGePoint3d* /*pts*/) {}
 };

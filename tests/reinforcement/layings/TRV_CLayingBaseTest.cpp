@@ -14,6 +14,7 @@
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
+#include "LayingRecordItems.h"
 #include "RecordItems.h"
 #include "RecordingReinforcement.h"
 #include "TRV_CBarMark.h"
@@ -429,40 +430,12 @@ class LayingRecord : public LayingBase {
    private:
     AcDbObject* m_opened = nullptr;
   };
-  // The view-object part of a stored record of the version: no additions, no text lines.
   template <typename Filer>
   static void writeViewObjectPart(Filer& filer, long version) {
-    constexpr bool dxf = std::is_same_v<Filer, HostDxfItemFiler>;
-    AcDbPolyline plain;
-    std::vector<Item> items = {{90, I32(version)}, {10, AcGePoint3d(1, 2, 0)}, {50, 0.0}, {50, 0.0}};
-    if (version < 200) items.push_back({0, Id{AcDbObjectId()}, kDwgOnly});
-    items.insert(items.end(), {{90, I32(TRV_CViewObject::kOrig_SoB)}, {40, 1.0}});
-    if (version > 799) items.insert(items.end(), {{90, I32(1)}, {330, Id{AcDbObjectId()}}});
-    for (int line = 0; line < (version >= 400 ? 6 : 5); ++line) {
-      items.push_back({90, Bool32{0}});
-      items.push_back({210, AcGeVector3d(), version > 601 ? kBoth : kDxfOnly});
-    }
-    if (version > 799) items.push_back({210, AcGeVector3d(0, 0, 1)});
-    if constexpr (dxf) {
-      plain.dxfOutFields(&filer);
-      filer.writeString(AcDb::kDxfSubclass, "TRV_CRcSoBView");
-    } else {
-      plain.dwgOutFields(&filer);
-    }
-    writeItems(filer, items);
-    if constexpr (!dxf)
-      if (version < 200) filer.writeHardPointerId(AcDbHardPointerId(AcDbObjectId()));
-    items = {{90, I32(0)}};
-    if (version >= 800) items.push_back({70, I32(0), kDwgOnly});
-    items.insert(items.end(), {{70, I16(0), kDxfOnly}, {310, Chunk{std::string(1, '\0')}}, {90, I32(48664173)}});
-    writeItems(filer, items);
+    layingitems::writeViewObjectPart(filer, version, "TRV_CRcSoBView", TRV_CViewObject::kOrig_SoB);
   }
-  // The laying's part with n entries, m filed ids from `ids`.
   static std::vector<Item> layingItems(const AcDbObjectId& parent, I32 n, const std::vector<AcDbObjectId>& ids) {
-    std::vector<Item> items = {{330, Id{parent}}, {90, n}, {90, I32(ids.size())}};
-    for (const AcDbObjectId& id : ids) items.push_back({330, Id{id}});
-    items.insert(items.end(), {{310, Chunk{std::string(1, '\0')}}, {90, I32(48664173)}});
-    return items;
+    return layingitems::layingItems(parent, n, ids);
   }
   // Reads a stored record into a fresh view; the DXF filer is rewound.
   template <typename Filer>
