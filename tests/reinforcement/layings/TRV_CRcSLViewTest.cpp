@@ -237,6 +237,36 @@ class SLRecord : public RcSLView {
     line->close();
     return es;
   }
+  // Reads a stored record of the version (view-object part, the laying's part when the
+  // version has one, the view's own items) from a file filer into a new laying line;
+  // `whole` tells whether every item was read.
+  struct Stored {
+    Acad::ErrorStatus status = Acad::eOk;
+    TRV_CRcSLView* line = nullptr;
+    bool whole = false;
+  };
+  Stored readStored(bool dxf, long version, const std::vector<Item>& layingPart, const std::vector<Item>& own) {
+    Stored stored;
+    auto run = [&](auto& filer) {
+      layingitems::writeViewObjectPart(filer, version, "TRV_CRcSLView", TRV_CViewObject::kOrig_SL);
+      if (version >= 200) writeItems(filer, layingPart);
+      writeSLItems(filer, own);
+      stored.status = readInto(filer, stored.line);
+      if constexpr (std::is_same_v<std::decay_t<decltype(filer)>, HostDxfItemFiler>)
+        stored.whole = filer.atEOF();
+      else
+        stored.whole = filer.atEnd();
+    };
+    if (dxf) {
+      HostDxfItemFiler filer(AcDb::kFileFiler);
+      run(filer);
+    } else {
+      HostDwgItemFiler filer(AcDb::kFileFiler, m_db);
+      run(filer);
+    }
+    return stored;
+  }
+
   // Writes the record with the view open for read.
   template <class Filer>
   static void write(const TRV_CRcSLView* line, Filer& filer) {
@@ -384,27 +414,12 @@ TEST_F(SLRecord, OlderRecordsAreReadThroughEveryGate) {
       SCOPED_TRACE(testing::Message() << c.version << (dxf ? " DXF" : " DWG"));
       TRV_CRcSLView::clearConvertS2ToS1();
       TRV_CRcSLView::clearCalcDistTo1stBar();
-      TRV_CRcSLView* read = nullptr;
-      bool whole = false;
-      auto run = [&](auto& filer) {
-        layingitems::writeViewObjectPart(filer, c.version, "TRV_CRcSLView", TRV_CViewObject::kOrig_SL);
-        if (c.version >= 200) writeItems(filer, layingitems::layingItems(AcDbObjectId(), 1, {child}));
-        writeSLItems(filer, storedItems(c.version, c.stored));
-        EXPECT_EQ(readInto(filer, read), Acad::eOk);
-        if constexpr (std::is_same_v<std::decay_t<decltype(filer)>, HostDxfItemFiler>)
-          whole = filer.atEOF();
-        else
-          whole = filer.atEnd();
-      };
-      if (dxf) {
-        HostDxfItemFiler filer(AcDb::kFileFiler);
-        run(filer);
-      } else {
-        HostDwgItemFiler filer(AcDb::kFileFiler, m_db);
-        run(filer);
-      }
+      const Stored stored =
+          readStored(dxf, c.version, layingitems::layingItems(AcDbObjectId(), 1, {child}), storedItems(c.version, c.stored));
+      EXPECT_EQ(stored.status, Acad::eOk);
+      EXPECT_TRUE(stored.whole);
+      TRV_CRcSLView* read = stored.line;
       ASSERT_NE(read, nullptr);
-      EXPECT_TRUE(whole);
       const long v = c.version;
       EXPECT_EQ(read->getLLOffsets().size(), 1u);
       EXPECT_EQ(read->getSLSoBDataId(AcDbObjectId::kNull).m_Angle4Block, 0.25);
@@ -442,12 +457,8 @@ TEST_F(SLRecord, OlderRecordsAreReadThroughEveryGate) {
 // viewport's while labels are kept per viewport.
 TEST_F(SLRecord, AnOldAngleGoesToTheCurrentViewportWhileLabelsArePerViewport) {
   TRV_CMeshParam::instanceNc()->setTbPerVp(1);
-  HostDwgItemFiler filer(AcDb::kFileFiler, m_db);
-  layingitems::writeViewObjectPart(filer, 799, "TRV_CRcSLView", TRV_CViewObject::kOrig_SL);
-  writeItems(filer, layingitems::layingItems(AcDbObjectId(), 0, {}));
-  writeSLItems(filer, storedItems(799, 1));
-  TRV_CRcSLView* read = nullptr;
-  EXPECT_EQ(readInto(filer, read), Acad::eOk);
+  const TRV_CRcSLView* read =
+      readStored(false, 799, layingitems::layingItems(AcDbObjectId(), 0, {}), storedItems(799, 1)).line;
   TRV_CMeshParam::instanceNc()->setTbPerVp(0);
   ASSERT_EQ(read->getSLSoBDataMap().entries().size(), 1u);
   EXPECT_EQ(read->getSLSoBDataMap().entries().begin()->second.m_Angle4Block, 0.25);
@@ -455,21 +466,9 @@ TEST_F(SLRecord, AnOldAngleGoesToTheCurrentViewportWhileLabelsArePerViewport) {
 
 TEST_F(SLRecord, ANewerRecordIsLeftToTheProxy) {
   for (bool dxf : {false, true}) {
-    TRV_CRcSLView* read = nullptr;
-    auto run = [&](auto& filer) {
-      layingitems::writeViewObjectPart(filer, 808, "TRV_CRcSLView", TRV_CViewObject::kOrig_SL);
-      writeItems(filer, layingitems::layingItems(AcDbObjectId(), 0, {}));
-      writeSLItems(filer, storedItems(807, 1));
-      EXPECT_EQ(readInto(filer, read), Acad::eMakeMeProxy);
-    };
-    if (dxf) {
-      HostDxfItemFiler filer(AcDb::kFileFiler);
-      run(filer);
-    } else {
-      HostDwgItemFiler filer(AcDb::kFileFiler, m_db);
-      run(filer);
-    }
-    EXPECT_EQ(read->getMaterialNV(), "500S");
+    const Stored stored = readStored(dxf, 808, layingitems::layingItems(AcDbObjectId(), 0, {}), storedItems(807, 1));
+    EXPECT_EQ(stored.status, Acad::eMakeMeProxy);
+    EXPECT_EQ(stored.line->getMaterialNV(), "500S");
   }
 }
 
@@ -480,16 +479,15 @@ TEST_F(SLRecord, DamagedRecordsStopWithOneBoxAndReadNothingPastTheDamage) {
     const char* what;
     std::size_t at;  // the damaged item of the stored list
     Item item;
-    AcDb::FilerType type;
   };
   const std::vector<Item> good = storedItems(807, 1);
   const Case cases[] = {
-      {"negative offset count", 0, {90, I32(-1)}, AcDb::kFileFiler},
-      {"huge offset count", 0, {90, I32(100000)}, AcDb::kFileFiler},
-      {"negative viewport count", 2, {90, I32(-3)}, AcDb::kFileFiler},
-      {"a text for the diameter", 5, {1, std::string("x")}, AcDb::kFileFiler},
-      {"a real for the laying type", 11, {40, 1.5}, AcDb::kFileFiler},
-      {"a wide value for a 16-bit symbol", 24, {70, I32(70000)}, AcDb::kFileFiler},
+      {"negative offset count", 0, {90, I32(-1)}},
+      {"huge offset count", 0, {90, I32(100000)}},
+      {"negative viewport count", 2, {90, I32(-3)}},
+      {"a text for the diameter", 5, {1, std::string("x")}},
+      {"a real for the laying type", 11, {40, 1.5}},
+      {"a wide value for a 16-bit symbol", 24, {70, I32(70000)}},
   };
   for (const Case& c : cases) {
     for (bool dxf : {false, true}) {
@@ -498,22 +496,9 @@ TEST_F(SLRecord, DamagedRecordsStopWithOneBoxAndReadNothingPastTheDamage) {
       host::MessageBoxes::setFixedAnswer(IDIGNORE);
       std::vector<Item> items = good;
       items[c.at] = c.item;
-      TRV_CRcSLView* read = nullptr;
-      Acad::ErrorStatus es = Acad::eOk;
-      auto run = [&](auto& filer) {
-        layingitems::writeViewObjectPart(filer, 807, "TRV_CRcSLView", TRV_CViewObject::kOrig_SL);
-        writeItems(filer, layingitems::layingItems(AcDbObjectId(), 0, {}));
-        writeSLItems(filer, items);
-        es = readInto(filer, read);
-      };
-      if (dxf) {
-        HostDxfItemFiler filer(c.type);
-        run(filer);
-      } else {
-        HostDwgItemFiler filer(c.type, m_db);
-        run(filer);
-      }
-      EXPECT_EQ(es, dxf ? Acad::eBadDxfSequence : Acad::eDwgObjectImproperlyRead);
+      const Stored stored = readStored(dxf, 807, layingitems::layingItems(AcDbObjectId(), 0, {}), items);
+      const TRV_CRcSLView* read = stored.line;
+      EXPECT_EQ(stored.status, dxf ? Acad::eBadDxfSequence : Acad::eDwgObjectImproperlyRead);
       EXPECT_EQ(boxes(), 1u);
       EXPECT_EQ(read->getCreateVersion(), 807);  // never reached
       EXPECT_EQ(read->getLenFromVertex(), -1);
@@ -560,21 +545,10 @@ TEST_F(SLRecord, AnEmptyLayingReadFromADwgFileGoesOnlyWithTheCompanion) {
     SCOPED_TRACE(testing::Message() << c.companion << c.dxf << c.length);
     std::optional<companion::InstalledViewObject> views;
     if (c.companion) views.emplace();
-    TRV_CRcSLView* read = nullptr;
-    auto run = [&](auto& filer) {
-      layingitems::writeViewObjectPart(filer, 807, "TRV_CRcSLView", TRV_CViewObject::kOrig_SL);
-      writeItems(filer, layingitems::layingItems(AcDbObjectId(), c.length, c.children));
-      writeSLItems(filer, storedItems(807, 1));
-      EXPECT_EQ(readInto(filer, read), Acad::eOk);
-    };
-    if (c.dxf) {
-      HostDxfItemFiler filer(AcDb::kFileFiler);
-      run(filer);
-    } else {
-      HostDwgItemFiler filer(AcDb::kFileFiler, m_db);
-      run(filer);
-    }
-    EXPECT_EQ(read->isErased(), c.erased);
+    const Stored stored =
+        readStored(c.dxf, 807, layingitems::layingItems(AcDbObjectId(), c.length, c.children), storedItems(807, 1));
+    EXPECT_EQ(stored.status, Acad::eOk);
+    EXPECT_EQ(stored.line->isErased(), c.erased);
   }
 }
 
