@@ -8,10 +8,15 @@
 #include "TRV_CPM.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcSoBView.h"
+#include "TRV_COStream.h"
 #include "TRV_CRcStyle.h"
+#include "TRV_CViewObject2ARX.h"
+#include "trv_barfunctions.h"
+#include "trv_drawhelpers.h"
 #include "gl_tolerances.h"
 #include "trv_checkscope.h"
 #include "trv_objectopen.h"
+#include "trv_recordframe.h"
 #include "trv_moduleglue.h"
 #include "trv_utilities.h"
 
@@ -241,6 +246,30 @@ void TRV_CRcSLView::toggleTurnStVarDir() {
 void TRV_CRcSLView::setCreateVersion() {
   assertWriteEnabled();
   m_CreateVersion = kCurrentVersion;
+}
+
+// ---- listing and drawing ----
+
+void TRV_CRcSLView::list() const {
+  trvGuarded(this, kTrvReadOpen, [&] {
+    trvBeep << "\n" << trvLoadString(10759, "Stabstahlverlegung") << endl;
+    if (getBarMark() == nullptr) trvBeep << trvLoadString(40188, "") << endl;
+    trvBeep << trvLoadString(1224, "Position") << " : " << getLabel() << endl;
+    trvBeep << trvLoadString(10035, "Verlegeart") << " : " << layingTypeAsStr(getLayingType()) << ", "
+            << getNrOfChildren() << " " << trvLoadString(40189, "") << endl;
+    if (TRV_CViewObject2ARX* protExt = getProtExt())
+      trvBeep << trvLoadString(10728, "Stabstahlstil") << " : " << protExt->rcStyleName(getRcStyle()) << endl;
+    trvBeep << trvLoadString(515, "Einf\xFCgepunkt") << " : " << getPtInsert() << endl;
+    char* layerName = layer();
+    const CString layerText(layerName != nullptr ? layerName : "");
+    if (layerName != nullptr) acad_free(layerName);
+    trvBeep << trvLoadString(1041, "Layer") << " : " << layerText << endl;
+  });
+}
+
+void TRV_CRcSLView::commonDraw(AcGiCommonDraw* draw) {
+  if (commonDrawBase(draw) == 0) return;
+  trv_CommonDrawPline(draw, *this, m_SelMarker);
 }
 
 // ---- consistency ----

@@ -137,6 +137,12 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   // The hint that the drawing has no layings without a bar mark.
   static CString msg4Empty();
 
+  // The laying's listing: its kind, whether it has an extract, label, laying type with its
+  // number of part lengths, style (with the companion), insertion point and layer.
+  void list() const override;
+  // Until the laying's own drawing comes, the laying line is drawn as its polyline.
+  void commonDraw(AcGiCommonDraw* draw) override;
+
   // The label pair of the bar mark, or the laying's own without one.
   const std::pair<CString, CString>& getLabelSubLabel() const override;
   void setLabelSubLabel(const std::pair<CString, CString>& label) { m_LabelSubLabel = label; }

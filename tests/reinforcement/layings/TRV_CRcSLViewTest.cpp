@@ -26,6 +26,7 @@
 #include <optional>
 
 #include "AcDbProxyObject.h"
+#include "HostCommandLine.h"
 #include "HostReadReport.h"
 #include "NativeFile.h"
 
@@ -149,6 +150,7 @@ class SLRecord : public RcSLView {
   // default.
   TRV_CRcSLView* fullLine() {
     auto* mark = new TRV_CBarMark();
+    mark->setLabelSubLabel({"5", ""});
     append(mark);
     auto* line = new TRV_CRcSLView(TRV_CViewObject::kOrig_SL, AcGePoint3d(1, 2, 0), 0.5, mark, TRV_CNBEnums::kNoBlock,
                                    0.012, 3, "B500B", "5", "free", TRV_CRcEnums::kLT_Harp, 0, 1);
@@ -622,6 +624,26 @@ TEST_F(SLRecord, ANewerRecordInADrawingStaysAProxyAndComesBackUnchanged) {
     EXPECT_EQ(proxy->record().dwgBytes, record.dwgBytes);
     object->close();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The listing names the laying, its label, laying type and part lengths, insertion point and
+// layer; a laying without bar mark says so first.
+TEST_F(SLRecord, ListsKindLabelTypePointAndLayer) {
+  const TRV_CRcSLView* line = fullLine();
+  host::CommandLineCapture commandLine;
+  AcDbEntity* opened = nullptr;
+  ASSERT_EQ(acdbOpenObject(opened, line->objectId(), AcDb::kForRead), Acad::eOk);
+  opened->list();
+  opened->close();
+  const std::string text = commandLine.text();
+  for (const char* expected : {"\nStabstahlverlegung\n", "Position : 5\n", ", 2 ", "Insertion point : X: 1.000000 Y: 2",
+                               "Layer : 0\n"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+  EXPECT_EQ(boxes(), 0u);
 }
 
 }  // namespace
