@@ -19,6 +19,7 @@
 #include "TRV_CRcBending.h"
 #include "TRV_CRcCoupling.h"
 #include "TRV_CRcParam.h"
+#include "TRV_CRcSLView.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CSetList.h"
 #include "TRV_CSetOfBars.h"
@@ -44,6 +45,7 @@ const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CAcMeshField::rxInit(); }, [] { return TRV_CAcMeshField::desc(); }},
     {[] { TRV_CBarMark::rxInit(); }, [] { return TRV_CBarMark::desc(); }},
     {[] { TRV_CRcBMView::rxInit(); }, [] { return TRV_CRcBMView::desc(); }},
+    {[] { TRV_CRcSLView::rxInit(); }, [] { return TRV_CRcSLView::desc(); }},
     {[] { TRV_CRcCoupling::rxInit(); }, [] { return TRV_CRcCoupling::desc(); }},
     {[] { TRV_CRcThread::rxInit(); }, [] { return TRV_CRcThread::desc(); }},
     {[] { TRV_CRcNut::rxInit(); }, [] { return TRV_CRcNut::desc(); }},

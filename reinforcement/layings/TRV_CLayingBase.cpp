@@ -12,6 +12,8 @@
 #include "trv_objectopen.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
+#include "TRV_CSaveProxyDbx.h"
+#include "TRV_CSpiralData.h"
 #include "TRV_CViewObject2ARX.h"
 #include "trv_barfunctions.h"
 #include "trv_checkscope.h"
@@ -20,6 +22,12 @@
 #include "trv_recordframe.h"
 
 TRV_CLayingBase::TRV_CLayingBase(ViewType viewType) : TRV_CViewObject(viewType) {
+  m_ChildIdList.setGrowLength(8);
+}
+
+TRV_CLayingBase::TRV_CLayingBase(TRV_CBarMark* barMark, TRV_CNBEnums::KindOfBlock kind, ViewType viewType,
+                                 const AcGePoint3d& insert, double angle, double anglePoly)
+    : TRV_CViewObject(nullptr, viewType, insert, angle, anglePoly, kind), m_pBarMark(barMark) {
   m_ChildIdList.setGrowLength(8);
 }
 
@@ -56,10 +64,39 @@ void TRV_CLayingBase::addMissingDBR(const TRV_CDblStr& entry) { missingDBR().get
 
 const std::set<TRV_CDblStr>& TRV_CLayingBase::getMissingDBR() { return missingDBR().get(); }
 
+TRV_COStream& operator<<(TRV_COStream& stream, const TRV_CLayingBase& view) {
+  return stream << "\n" << trvLoadString(515, "Einf\xFCgepunkt") << ":               " << view.getPtInsert();
+}
+
 void TRV_CLayingBase::list() const {
-  trvGuarded(this, kTrvReadOpen, [&] {
-    trvBeep << "\n" << trvLoadString(515, "Einf\xFCgepunkt") << ":               " << getPtInsert() << endl;
-  });
+  trvGuarded(this, kTrvReadOpen, [&] { trvBeep << *this << endl; });
+}
+
+void TRV_CLayingBase::saveAsAllLaying(AcGiWorldDraw* draw, AcDb::SaveType saveType) {
+  if (trv_getSaveProxy() == 0) return;
+  saveAs(draw, saveType);
+  TRV_DAVTransactionManager scope(database());
+  for (int i = 0; i < m_ChildIdList.length(); ++i) {
+    if (m_ChildIdList[i].isNull()) continue;
+    if (auto* child = trvGetObject<TRV_CLayingBase>(scope, m_ChildIdList[i], AcDb::kForWrite))
+      child->saveAsAllLaying(draw, saveType);
+  }
+}
+
+const TRV_CSpiralData* TRV_CLayingBase::getSpiralData() const {
+  const TRV_CRcSLView* line = getRcSLView();
+  return line != nullptr && line != this ? line->getSpiralData() : nullptr;
+}
+
+TRV_CSpiralData* TRV_CLayingBase::getSpiralDataNc() {
+  auto* data = const_cast<TRV_CSpiralData*>(getSpiralData());
+  // The owner records its state for undo before the caller changes the data.
+  if (data != nullptr && data->getOwner() != nullptr && !data->getOwner()->objectId().isNull()) {
+    TRV_DAVTransactionManager scope(data->getOwner()->database());
+    if (auto* owner = trvGetObject<TRV_CBarMark>(scope, data->getOwner()->objectId(), AcDb::kForWrite))
+      owner->assertWriteEnabled();
+  }
+  return data;
 }
 
 void TRV_CLayingBase::barsInExtents(std::vector<TRV_CViewObject*>& result, const AcDbExtents& extents) const {
@@ -78,7 +115,7 @@ void TRV_CLayingBase::getAllBV1SB(std::set<const TRV_CViewObject*>& result) cons
 
 double TRV_CLayingBase::getRealNumberOfBars(int withMultiplierArea, int withMultiplier) const {
   const TRV_CRcEnums::LayingType type = getLayingType();
-  const auto* line = TRV_CRcSLView::cast(this);
+  const auto* line = dynamic_cast<const TRV_CRcSLView*>(this);
   const auto* sob = dynamic_cast<const TRV_CRcSoBView*>(this);
   // Spirals, and sections and pointers without their base line, show no bars to count.
   if (line != nullptr && type == TRV_CRcEnums::kLT_Spiral) return 0.0;
@@ -96,7 +133,7 @@ double TRV_CLayingBase::getRealNumberOfBars(int withMultiplierArea, int withMult
         continue;
       }
       const auto* child = trvGetObject<AcDbObject>(scope, m_ChildIdList[i], AcDb::kForRead, true);
-      if (const TRV_CRcSLView* childLine = TRV_CRcSLView::cast(child)) {
+      if (const auto* childLine = dynamic_cast<const TRV_CRcSLView*>(child)) {
         if (childLine->getDrawTextBlock() != 0) n += childLine->getRealNumberOfBars(withMultiplierArea, withMultiplier);
       } else if (const auto* laying = dynamic_cast<const TRV_CLayingBase*>(child)) {
         n += laying->getRealNumberOfBars(withMultiplierArea, withMultiplier);
@@ -132,7 +169,7 @@ void TRV_CLayingBase::upDateArrowToBM() {
   const TRV_CRcParam* param = TRV_CRcParam::instance(database());
   if (param == nullptr || param->getArrowUpdate() == 0) return;
   const bool passOn = dynamic_cast<const TRV_CRcSoBView*>(this) == nullptr &&
-                      !(TRV_CRcSLView::cast(this) != nullptr && m_ChildIdList.length() > 1);
+                      !(dynamic_cast<const TRV_CRcSLView*>(this) != nullptr && m_ChildIdList.length() > 1);
   TRV_DAVTransactionManager scope(database());
   for (int i = 0; i < m_ChildIdList.length() && !m_ChildIdList[i].isNull(); ++i) {
     auto* child = trvGetObject<TRV_CLayingBase>(scope, m_ChildIdList[i], AcDb::kForRead);

@@ -15,13 +15,20 @@
 #include "trv_rein_api.h"
 
 class AcDbExtents;
+class AcGiCommonDraw;
+class AcGiWorldDraw;
 class TRV_CBarMark;
+class TRV_COStream;
 class TRV_CRcSLView;
+class TRV_CSpiralData;
 struct TRV_CDblStr;
 
 class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
  public:
   explicit TRV_CLayingBase(ViewType viewType = kUndefined);
+  // The view object is built without owner; the bar mark is only remembered.
+  TRV_CLayingBase(TRV_CBarMark* barMark, TRV_CNBEnums::KindOfBlock kind, ViewType viewType,
+                  const AcGePoint3d& insert, double angle, double anglePoly);
   ~TRV_CLayingBase() override;
 
   // Appends the bars below this laying that lie in the extents; children up to the first
@@ -59,6 +66,11 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
   // by its multiplier (withMultiplier), a set-of-bars view by the multiplier area at its
   // insertion point (withMultiplierArea).
   virtual double getRealNumberOfBars(int withMultiplierArea, int withMultiplier) const;
+  // The spiral data the laying draws with: its laying line's; null without one.
+  virtual const TRV_CSpiralData* getSpiralData() const;
+  // The same for a change: the bar mark that owns the data is opened for write first, so
+  // that the change is recorded for undo.
+  TRV_CSpiralData* getSpiralDataNc();
   // The laying has nothing left to show and may go.
   virtual int isToDelete() const;
   // Hands the arrow update down the tree while the reinforcement parameters ask for it.
@@ -85,6 +97,16 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
 
   // Writes the insertion point to the message stream.
   void list() const override;
+
+  // Saves the proxy graphics of the laying and of every laying below it, while the drawing
+  // saves proxy graphics.
+  void saveAsAllLaying(AcGiWorldDraw* draw, AcDb::SaveType saveType);
+  // The arrow line from the laying line `line` towards pts[1]: pts[0] moves onto the line
+  // (flag 0: onto its first crossing, else pts[1]; flag not 0: the crossing, else it stays)
+  // and pts[1] to at most maxLength from it. Nothing is drawn for an unset start or a
+  // laying line without text block; while dragging (flag 0) the companion draws instead.
+  void cDrawArrows(AcGiCommonDraw* draw, AcGePoint3d* pts, const AcDbPolyline& line, int flag,
+                   double maxLength) const;
 
   // ---- per-drawing sets offered to the companion application ----
   // Views to erase: the module never fills the list. A view enters the list of its own
@@ -149,8 +171,17 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
   // The multiplier of the multiplier area at a point of the WCS.
   long multiplierAt(AcGePoint3d point) const;
 
+  // The pieces of an arrow line: the segments between the bars of a section set along its
+  // first arrow, else the line itself.
+  void drawArrowLine(AcGiCommonDraw* draw, const AcGePoint3d* pts, bool crossed, int flag) const;
+
+  // The bar mark the view was built for; never filed, never read back.
+  TRV_CBarMark* m_pBarMark = nullptr;
   char m_Reserved = 0;
   TRV_CBinBlock<1> m_ReservedBlock{&m_Reserved};
   mutable int m_NoChildRedraw = 1;
   int m_TransformChildren = 0;
 };
+
+// What list writes of a laying view: the insertion point.
+TRV_REIN_API TRV_COStream& operator<<(TRV_COStream& stream, const TRV_CLayingBase& view);

@@ -1,24 +1,70 @@
+// The set-list view: registration, construction, the description, the queues, the position
+// manager of layings without bar mark and the invariants.
 #include "TRV_CRcSLView.h"
 
 #include "AcDbHostApplicationServices.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CModuleState.h"
 #include "TRV_CPM.h"
-#include "TRV_CRcBase.h"
+#include "TRV_CRcParam.h"
 #include "TRV_CRcSoBView.h"
+#include "TRV_COStream.h"
 #include "TRV_CRcStyle.h"
-#include "TRV_CVpDepData_record.h"
+#include "TRV_CViewObject2ARX.h"
+#include "trv_barfunctions.h"
+#include "trv_drawhelpers.h"
 #include "gl_tolerances.h"
-#include "trv_layingitems.h"
+#include "trv_checkscope.h"
 #include "trv_objectopen.h"
-#include "trv_moduleglue.h"
 #include "trv_recordframe.h"
+#include "trv_moduleglue.h"
 #include "trv_utilities.h"
+
+HOST_RX_DEFINE_MEMBERS(TRV_CRcSLView);
+HOST_RX_DEFINE_RXINIT(TRV_CRcSLView, AcDbPolyline, 25, 76, 0, "TRV_B_CADSRC_SETLIST_VIEW", "VEDEDERI_ROD");
 
 namespace {
 
-constexpr const char* kSource = "\\src\\b\\DBX\\rcsldbx";
+constexpr const char* kSource = TRV_CRcSLView::kSource;
+
+bool s_CheckRunning = false;
+
+void assertThat(bool holds, const char* text, int line) {
+  if (!holds) trvAssertFailed(text, kSource, line);
+}
+
+bool isFlag(int value) { return value == 0 || value == 1; }
+
+// The group a new laying starts in: the working drawing's current one.
+CString currentGroup() {
+  const TRV_CRcParam* param = TRV_CRcParam::instance(nullptr);
+  return param != nullptr ? param->getActualGroup() : CString();
+}
 
 }  // namespace
+
+TRV_CRcSLView::TRV_CRcSLView()
+    : TRV_CRcSLView(kUndefined, AcGePoint3d::kOrigin, 0.0, nullptr, TRV_CNBEnums::kNoBlock, 0.0, 1, "500S", "", "",
+                    TRV_CRcEnums::kUndefined, 1, 0) {}
+
+TRV_CRcSLView::TRV_CRcSLView(ViewType viewType, const AcGePoint3d& insert, double angle, TRV_CBarMark* barMark,
+                             TRV_CNBEnums::KindOfBlock kind, double diameter, int multiplier, const CString& material,
+                             const CString& label, const CString& text, TRV_CRcEnums::LayingType layingType,
+                             int drawTextBlock, int drawAsExtract)
+    : TRV_CLayingBase(barMark, kind, viewType, insert, angle, 0.0),
+      m_Group(currentGroup()),
+      m_DrawTextBlock(drawTextBlock),
+      m_Material(material),
+      m_LabelSubLabel(label, CString()),
+      m_Diameter(diameter),
+      m_Multiplier(multiplier),
+      m_Text(text),
+      m_LayingType(layingType),
+      m_DrawAsExtract(drawAsExtract) {
+  // Binding the block zeroed it.
+  m_Extension = Extension();
+  if (TRV_CModuleState::getTRVU_Active() != 0) m_LabelSubLabel.second = m_Group;
+}
 
 TRV_CDocData<std::set<TRV_CRcSLView*>> TRV_CRcSLView::ms_ConvertS2ToS1 TRV_INIT_RC_GLOBAL(42);
 TRV_CDocData<std::set<TRV_CRcSLView*>> TRV_CRcSLView::ms_CalcDistTo1stBar TRV_INIT_RC_GLOBAL(41);
@@ -187,170 +233,107 @@ void TRV_CPMTraits<TRV_CRcSLView>::objectDeletedFromPM(const TRV_CRcSLView* obje
   TRV_CRcSLView::objectDeletedFromPM(object);
 }
 
-// ---- the view's own part of the record ----
-//
-//  #   item                            DWG             DXF        read when
-//  1   n, n lap-length text offsets    Int32, Vector   90, 10     always
-//  2   label data per viewport         map             90, 330    v > 799; before, one
-//                                                                 Double into the shared entry
-//  3   diameter, multiplier, material, Double, Int32,  40, 90,    v > 199; sub-label v > 499;
-//      label, sub-label, text, type    4 String, Int32 1 x4, 90   types 4, 6, 8 converted
-//                                                                 below 400
-//  4   text block, as extract,         Boolean,        70, 70,    v > 199; as extract and
-//      direction in the formwork,      Boolean, Vector, 10, 70    direction v > 299, single
-//      single bars                     Boolean                    bars v > 399
-//  5   retired link, style, formwork   soft, hard,     330, 340,  v > 199 (link v > 111);
-//                                      soft pointer    330        formwork v > 299
-//  6   lap length, alignment, group,   Double, Boolean, 40, 70,   v > 299; distance v > 300
-//      distance to the first bar       String, Double  1, 40
-//  7   harp long, bending symbols,     Boolean, 2      70 x4      v > 399
-//      double shear                    Int16, Boolean
-//  8   part-length dimensions, group   Boolean x3      290 x3     v > 700; bars v > 801
-//      line, number of bars
-//  9   length from vertex              Int16           70         v > 599
-//  10  create version                  Int32           90         v > 699; before, v
-//  11  extension block                 chunk 24        310        always
-//  12  copy points                     Int32, Point3d  -          copy filers, v > 399
-//  13  marker 48664173                 Int32           90         always (not compared)
-
-template <class Out>
-void TRV_CRcSLView::writeFields(const Out& out) const {
-  out.int32(static_cast<Adesk::Int32>(m_LLOffsets.size()));
-  for (const AcGeVector3d& offset : m_LLOffsets) out.vector(offset);
-  out.nested(m_SLSoBData);
-  out.real(m_Diameter);
-  out.int32(m_Multiplier);
-  out.text(m_Material);
-  out.text(m_LabelSubLabel.first);
-  out.text(m_LabelSubLabel.second);
-  out.text(m_Text);
-  out.int32(m_LayingType);
-  out.flag(m_DrawTextBlock);
-  out.flag(m_DrawAsExtract);
-  out.vector(m_ExInFwViewDir);
-  out.flag(m_AsSingleBarLay);
-  out.softId(m_ConnectedTo);
-  out.hardId(m_RcStyleId);
-  out.softId(m_FrameWorkId);
-  out.real(m_LapLength);
-  out.flag(m_Alignment);
-  out.text(m_Group);
-  out.real(m_DistTo1stBar);
-  out.flag(m_HarpLong);
-  out.int16(static_cast<Adesk::Int16>(m_BendingSymbol[0]));
-  out.int16(static_cast<Adesk::Int16>(m_BendingSymbol[1]));
-  out.flag(m_bDoubleShear);
-  out.flag290(m_bDrawPartLenDim);
-  out.flag290(m_bDrawGroupLine);
-  out.flag290(m_DrawNrOfBars);
-  out.int16(m_LenFromVertex);
-  out.int32(static_cast<Adesk::Int32>(m_CreateVersion));
-  out.nested(m_ExtensionBlock);
-  out.copyPoints(m_CopyPoints);
-  out.int32(kTrvEndMarker);
+void TRV_CRcSLView::setTurnStVarDir(int turn) {
+  assertWriteEnabled();
+  m_Extension.m_TurnStVarDir = turn;
 }
 
-template <class In>
-void TRV_CRcSLView::readFields(In& in, long version) {
-  int offsets = 0;
-  if (!trvReadEntryCount(in, offsets)) return;
-  m_LLOffsets.assign(offsets, AcGeVector3d());
-  for (AcGeVector3d& offset : m_LLOffsets) in.readVector3d(offset);
-  if (version > 799) {
-    in.nested(m_SLSoBData, version);
-  } else if (in.ok()) {
-    in.readDouble(m_SLSoBData.getDataNc(nullptr).m_Angle4Block);
-  }
-  if (version > 199) {
-    in.readDouble(m_Diameter);
-    in.readInt32(m_Multiplier);
-    in.readString(m_Material);
-    in.readString(m_LabelSubLabel.first);
-    if (version > 499) in.readString(m_LabelSubLabel.second);
-    in.readString(m_Text);
-    Adesk::Int32 type = m_LayingType;
-    if (in.readInt32(type)) m_LayingType = static_cast<TRV_CRcEnums::LayingType>(type);
-    if (version < 400 && in.ok()) {
-      // Old laying types: 4 is an arrow laying whose double shear is found later, 6 and 8
-      // are S2 layings converted to S1 after the drawing opens.
-      if (type == 4) {
-        m_LayingType = TRV_CRcEnums::kLT_BV1;
-        m_bDoubleShearStillUndefined = 1;
-      } else if (type == 6 || type == 8) {
-        m_LayingType = type == 6 ? TRV_CRcEnums::kLT_S1 : TRV_CRcEnums::kLT_S1S;
-        addConvertS2ToS1(this);
-      }
-    }
-    if (version > 104) in.flag(m_DrawTextBlock);
-    if (version > 299) {
-      in.flag(m_DrawAsExtract);
-      in.readVector3d(m_ExInFwViewDir);
-    }
-    if (version > 399) in.flag(m_AsSingleBarLay);
-    if (version > 111) in.softId(m_ConnectedTo);
-    in.hardId(m_RcStyleId);
-  }
-  if (version > 299) {
-    in.softId(m_FrameWorkId);
-    in.readDouble(m_LapLength);
-    in.flag(m_Alignment);
-    in.readString(m_Group);
-    if (version > 300) in.readDouble(m_DistTo1stBar);
-  }
-  if (version > 399) {
-    in.flag(m_HarpLong);
-    in.readInt16(m_BendingSymbol[0]);
-    in.readInt16(m_BendingSymbol[1]);
-    in.flag(m_bDoubleShear);
-  }
-  if (version > 700) {
-    in.flag290(m_bDrawPartLenDim);
-    in.flag290(m_bDrawGroupLine);
-  }
-  if (version > 801) in.flag290(m_DrawNrOfBars);
-  if (version > 599) in.readInt16(m_LenFromVertex);
-  if (version > 699)
-    in.readInt32(m_CreateVersion);
-  else
-    m_CreateVersion = version;
-  in.block(m_ExtensionBlock);
-  in.copyPoints(m_CopyPoints, version);
-  Adesk::Int32 marker = 0;
-  in.readInt32(marker);
-  if (in.ok() && in.fileFiler()) {
-    if (m_LayingType == TRV_CRcEnums::kLT_Harp) addCalcDistTo1stBar(this);
-    TRV_CDblStr missing{getDiameter(), m_Material};
-    TRV_CRcBase::addMissingDBR(missing);
-  }
+void TRV_CRcSLView::toggleTurnStVarDir() {
+  assertWriteEnabled();
+  m_Extension.m_TurnStVarDir = m_Extension.m_TurnStVarDir != 0 ? 0 : 1;
 }
 
-Acad::ErrorStatus TRV_CRcSLView::dwgOutFieldsSL(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    writeFields(TRV_LayingDwgOut{filer, TRV_FilingCheck(kSource)});
-    return filer->filerStatus();
+void TRV_CRcSLView::setCreateVersion() {
+  assertWriteEnabled();
+  m_CreateVersion = kCurrentVersion;
+}
+
+// ---- listing and drawing ----
+
+void TRV_CRcSLView::list() const {
+  trvGuarded(this, kTrvReadOpen, [&] {
+    trvBeep << "\n" << trvLoadString(10759, "Stabstahlverlegung") << endl;
+    if (getBarMark() == nullptr) trvBeep << trvLoadString(40188, "") << endl;
+    trvBeep << trvLoadString(1224, "Position") << " : " << getLabel() << endl;
+    trvBeep << trvLoadString(10035, "Verlegeart") << " : " << layingTypeAsStr(getLayingType()) << ", "
+            << getNrOfChildren() << " " << trvLoadString(40189, "") << endl;
+    if (TRV_CViewObject2ARX* protExt = getProtExt())
+      trvBeep << trvLoadString(10728, "Stabstahlstil") << " : " << protExt->rcStyleName(getRcStyle()) << endl;
+    trvBeep << trvLoadString(515, "Einf\xFCgepunkt") << " : " << getPtInsert() << endl;
+    char* layerName = layer();
+    const CString layerText(layerName != nullptr ? layerName : "");
+    if (layerName != nullptr) acad_free(layerName);
+    trvBeep << trvLoadString(1041, "Layer") << " : " << layerText << endl;
   });
 }
 
-Acad::ErrorStatus TRV_CRcSLView::dwgInFieldsSL(AcDbDwgFiler* filer, long version) {
-  return trvGuardedRecord(this, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    TRV_LayingDwgIn in(filer, kSource);
-    readFields(in, version);
-    return in.status();
-  });
+void TRV_CRcSLView::commonDraw(AcGiCommonDraw* draw) {
+  if (commonDrawBase(draw) == 0) return;
+  trv_CommonDrawPline(draw, *this, m_SelMarker);
 }
 
-// The DXF record answers 2 after an exception, as it always has.
-Acad::ErrorStatus TRV_CRcSLView::dxfOutFieldsSL(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, static_cast<Acad::ErrorStatus>(2), [&] {
-    writeFields(TRV_LayingDxfOut{filer, TRV_FilingCheck(kSource)});
-    return filer->filerStatus();
-  });
+// ---- consistency ----
+
+void TRV_CRcSLView::check() const {
+  assertThat(TRV_CRcSLView::cast(this) != nullptr, "TRV_CRcSLView::cast(this)", __LINE__);
+  if (DebugCheckActive == 0) return;
+  const TRV_CCheckScope running(s_CheckRunning);
+  if (!running.runs()) return;
+  TRV_CLayingBase::check();
+  checkDescription();
 }
 
-Acad::ErrorStatus TRV_CRcSLView::dxfInFieldsSL(AcDbDxfFiler* filer, long version) {
-  return trvGuardedRecord(this, kTrvWriteOpen, static_cast<Acad::ErrorStatus>(2), [&] {
-    TRV_LayingDxfIn in(filer, kSource);
-    readFields(in, version);
-    return in.status();
-  });
+void TRV_CRcSLView::checkDescription() const {
+  assertThat(m_ViewType == kUndefined || m_ViewType == kSpiral || m_ViewType == kOrig_SL,
+             "m_ViewType == kUndefined|| m_ViewType == kSpiral || m_ViewType == kOrig_SL", __LINE__);
+  assertThat(m_Diameter >= 0. && m_Diameter < 1000000., "m_Diameter >= 0. && m_Diameter < 1000000.", __LINE__);
+  assertThat(m_Multiplier >= 0 && m_Multiplier < 1000000, "m_Multiplier >= 0 && m_Multiplier < 1000000", __LINE__);
+  switch (m_LayingType) {
+    case TRV_CRcEnums::kLT_BV1:
+    case TRV_CRcEnums::kLT_BV2:
+    case TRV_CRcEnums::kLT_BV3:
+    case TRV_CRcEnums::kLT_Harp:
+    case TRV_CRcEnums::kLT_S1:
+    case TRV_CRcEnums::kLT_S1S:
+    case TRV_CRcEnums::kLT_Spiral:
+    case TRV_CRcEnums::kLT_VE:
+    case TRV_CRcEnums::kUndefined:
+      break;
+    default:
+      trvAssertFailed(
+          "m_LayingType == kLT_BV1 || m_LayingType == kLT_BV2 || m_LayingType == kLT_Harp || m_LayingType == kLT_BV3 "
+          "|| m_LayingType == kLT_S1 || m_LayingType == kLT_S1S || m_LayingType == kLT_Spiral || m_LayingType == "
+          "kLT_VE || m_LayingType == kUndefined",
+          kSource, __LINE__);
+  }
+  const std::pair<int, const char*> flags[] = {
+      {m_DrawTextBlock, "m_DrawTextBlock ==TRUE || m_DrawTextBlock ==FALSE"},
+      {m_DrawAsExtract, "m_DrawAsExtract ==TRUE || m_DrawAsExtract ==FALSE"},
+      {m_AsSingleBarLay, "m_AsSingleBarLay ==TRUE || m_AsSingleBarLay ==FALSE"},
+      {m_NoRealWorldDraw, "m_NoRealWorldDraw ==TRUE || m_NoRealWorldDraw ==FALSE"},
+      {m_Alignment, "m_Alignment ==TRUE || m_Alignment ==FALSE"},
+      {m_HarpLong, "m_HarpLong ==TRUE || m_HarpLong ==FALSE"},
+      {m_bDoubleShear, "m_bDoubleShear ==TRUE || m_bDoubleShear ==FALSE"},
+      {m_bDrawPartLenDim, "m_bDrawPartLenDim ==TRUE || m_bDrawPartLenDim ==FALSE"},
+      {m_bDrawGroupLine, "m_bDrawGroupLine ==TRUE || m_bDrawGroupLine ==FALSE"},
+      {m_DrawNrOfBars, "m_bDrawNrOfBars ==TRUE || m_bDrawNrOfBars ==FALSE"},
+      {m_bDoubleShearStillUndefined,
+       "m_bDoubleShearStillUndefined ==TRUE || m_bDoubleShearStillUndefined ==FALSE"}};
+  for (const auto& [value, text] : flags) assertThat(isFlag(value), text, __LINE__);
+  assertThat(m_LenFromVertex >= -1, "m_LenFromVertex >=-1", __LINE__);
+  assertThat(m_CreateVersion >= 0, "m_CreateVersion >= 0", __LINE__);
+  assertThat(m_ConnectedTo == AcDbObjectId::kNull, "m_ConnectedTo == AcDbObjectId::kNull", __LINE__);
+  for (int symbol : m_BendingSymbol)
+    assertThat(symbol >= kNoSymbol && symbol <= kLeftDown,
+               "m_BendingSymbol[i] == kNoSymbol || m_BendingSymbol[i] == kUpBending || m_BendingSymbol[i] == "
+               "kDownBending || m_BendingSymbol[i] == kRightDown || m_BendingSymbol[i] == kLeftDown",
+               __LINE__);
+  assertThat(gl_equal(m_DistTo1stBar, -FLT_MAX, GL_EPS) || (m_DistTo1stBar > -1000000. && m_DistTo1stBar < 1000000.),
+             "EQUAL ( m_DistTo1stBar, -FLT_MAX, GL_EPS ) || (m_DistTo1stBar > -1000000. && (m_DistTo1stBar < "
+             "1000000.))",
+             __LINE__);
+  if (TRV_CModuleState::getTRVU_Active() != 0 && !m_LabelSubLabel.first.IsEmpty())
+    assertThat(!m_LabelSubLabel.second.IsEmpty(), "m_LabelSubLabel.second != _T(\"\")", __LINE__);
+  if (const TRV_CBarMark* barMark = getBarMark())
+    assertThat(barMark->getSMType().IsEmpty(), "pBarMark->getSMType() == _T(\"\")", __LINE__);
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The set-list view (laying line). Only what the module's start-up and the bar marks need is
-// here so far: the laying's drawing style, its group and text-block switches, its place in
-// the position manager of layings without bar mark, its own part of the record (the laying
-// base's part and the class registration come with the layings' records), and the working
-// drawing's queue of old S2 layings that the readers mark for conversion to S1 layings.
+// The set-list view (laying line): the top of a laying's tree below its bar mark, with the
+// description that lets a laying stand without bar mark (laying type, diameter, material,
+// label, display switches), its place in the position manager of layings without bar mark,
+// its record, its invariants, and the working drawing's queues of layings that the readers
+// mark for the companion (old S2 layings, harp layings' distance to the first bar).
 #include <cfloat>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
@@ -29,13 +30,19 @@ class TRV_CSpiralData;
 
 class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
  public:
-  TRV_CRcSLView() : TRV_CLayingBase(kOrig_SL) {}
-  ~TRV_CRcSLView() override;
+  HOST_RX_DECLARE_MEMBERS(TRV_CRcSLView);
 
-  // The object as a laying line, or null.
-  static TRV_CRcSLView* cast(const AcRxObject* object) {
-    return dynamic_cast<TRV_CRcSLView*>(const_cast<AcRxObject*>(object));
-  }
+  // The record's source name in assertion boxes.
+  static constexpr const char* kSource = "\\src\\b\\DBX\\rcsldbx";
+
+  // The host's creation: undefined view type, at the origin, no bar mark, diameter 0,
+  // multiplier 1, material "500S", no label or text, undefined laying type, text block drawn.
+  TRV_CRcSLView();
+  TRV_CRcSLView(ViewType viewType, const AcGePoint3d& insert, double angle, TRV_CBarMark* barMark,
+                TRV_CNBEnums::KindOfBlock kind, double diameter, int multiplier, const CString& material,
+                const CString& label, const CString& text, TRV_CRcEnums::LayingType layingType, int drawTextBlock,
+                int drawAsExtract);
+  ~TRV_CRcSLView() override;
 
   // The laying's style, opened for read by its id (erased included) through a transaction
   // scope of the view's database (the working one for a view in none); null without an id
@@ -65,7 +72,7 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   double getVE_CM(int* found, std::map<double, int>* counts) const;
   // The spiral data of its bar mark, else the drawing's spiral template; null when neither
   // exists.
-  virtual const TRV_CSpiralData* getSpiralData() const;
+  const TRV_CSpiralData* getSpiralData() const override;
 
   // The description of a laying without bar mark. Each member whose pointer is not null
   // takes the pointed value; the view must be open for write.
@@ -73,6 +80,7 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
                     TRV_CRcEnums::LayingType* layingType, int* drawTextBlock, int* drawAsExtract,
                     AcGeVector3d* exInFwViewDir, int* asSingleBarLay, int* harpLong, int* doubleShear,
                     short* lenFromVertex);
+  // ---- the description ----
   double getDiameterNV() const { return m_Diameter; }
   const CString& getMaterialNV() const { return m_Material; }
   int getMultiplier() const { return m_Multiplier; }
@@ -87,6 +95,22 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   // The flag keeps its inverted name: 1 once the double shear still has to be determined.
   int getDoubleShearStillDefined() const { return m_bDoubleShearStillUndefined; }
   void setDoubleShearNowDefined() { m_bDoubleShearStillUndefined = 1; }
+  int getDoubleShear() const { return m_bDoubleShear; }
+  int getNoRealWD() const { return m_NoRealWorldDraw; }
+  void setNoRealWD(int flag) { m_NoRealWorldDraw = flag; }
+  int getTransFormFW() const { return m_TransFormFW; }
+  void setTransFormFW(int flag) { m_TransFormFW = flag; }
+  void setDrawPartLenDim(int draw) { m_bDrawPartLenDim = draw; }
+  void setDrawGroupLine(int draw) { m_bDrawGroupLine = draw; }
+  // A laying line is never a stirrup.
+  int isAStirrup() const { return 0; }
+  // ---- the extension block ----
+  // The laying's angle in its old representation.
+  double getAngle4LayingOld() const { return m_Extension.m_Angle4LayingOld; }
+  // The direction of the variable-length table is turned; the setters check the write open.
+  int getTurnStVarDir() const { return m_Extension.m_TurnStVarDir; }
+  void setTurnStVarDir(int turn);
+  void toggleTurnStVarDir();
   // The bending symbols at the start (0) and end (1) of the laying's bars; another end
   // index raises the assertion box, answers no symbol and stores nothing.
   int getBendingSymbol(int end) const;
@@ -113,6 +137,12 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   // The hint that the drawing has no layings without a bar mark.
   static CString msg4Empty();
 
+  // The laying's listing: its kind, whether it has an extract, label, laying type with its
+  // number of part lengths, style (with the companion), insertion point and layer.
+  void list() const override;
+  // Until the laying's own drawing comes, the laying line is drawn as its polyline.
+  void commonDraw(AcGiCommonDraw* draw) override;
+
   // The label pair of the bar mark, or the laying's own without one.
   const std::pair<CString, CString>& getLabelSubLabel() const override;
   void setLabelSubLabel(const std::pair<CString, CString>& label) { m_LabelSubLabel = label; }
@@ -133,22 +163,34 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   TRV_CSLSoBData& getSLSoBDataNc(const AcGiCommonDraw* draw) { return m_SLSoBData.getDataNc(draw); }
   const TRV_CSLSoBData& getSLSoBDataId(const AcDbObjectId& id) const { return m_SLSoBData.getDataId(id); }
   TRV_CSLSoBData& getSLSoBDataIdNc(const AcDbObjectId& id) { return m_SLSoBData.getDataIdNc(id); }
+  const TRV_CVpDepData<TRV_CSLSoBData>& getSLSoBDataMap() const { return m_SLSoBData; }
 
-  // ---- the view's own part of the record, after the laying base's part ----
-  // Readers of a file filer queue harp layings for their distance to the first bar; records
-  // before version 400 convert the old laying types 4, 6 and 8 (the last two queued for
-  // conversion to S1 layings).
-  Acad::ErrorStatus dwgOutFieldsSL(AcDbDwgFiler* filer) const;
-  Acad::ErrorStatus dwgInFieldsSL(AcDbDwgFiler* filer, long version);
-  Acad::ErrorStatus dxfOutFieldsSL(AcDbDxfFiler* filer) const;
-  Acad::ErrorStatus dxfInFieldsSL(AcDbDxfFiler* filer, long version);
+  // ---- the record (TRV_CRcSLView_record.cpp) ----
+  // The view-object part, the laying's part, then the view's own items. Readers of a file
+  // filer queue harp layings for their distance to the first bar and add the laying's
+  // diameter and material to the layings' missing roll diameters; records before version
+  // 400 convert the old laying types 4, 6 and 8 (the last two queued for conversion to S1
+  // layings). With the companion, an empty laying read from a DWG file erases itself.
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+
+  // The invariants of the laying and of its description; raises the assertion box for each
+  // that fails. The first test runs even while checks are off.
+  void check() const;
+
   const std::vector<AcGeVector3d>& getLLOffsets() const { return m_LLOffsets; }
   std::vector<AcGeVector3d>& getLLOffsetsNc() { return m_LLOffsets; }
+  void clearLLOffset() { m_LLOffsets.clear(); }
   double getLapLength() const { return m_LapLength; }
   int getAlignment() const { return m_Alignment; }
   const AcDbObjectId& getFrameWorkId() const { return m_FrameWorkId; }
   void setFrameWorkIdDBX(const AcDbObjectId& id) { m_FrameWorkId = id; }
   long getCreateVersion() const override { return m_CreateVersion; }
+  // The laying counts as made by the current version; the view must be open for write.
+  void setCreateVersion() override;
+  const AcDbObjectId& getConnectedTo() const { return m_ConnectedTo; }
   int getDrawPartLenDim() const { return m_bDrawPartLenDim; }
   int getDrawGroupLine() const { return m_bDrawGroupLine; }
   const std::vector<AcGePoint3d>& getCopyPoints() const { return m_CopyPoints; }
@@ -171,10 +213,22 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   static TRV_CDocData<std::set<TRV_CRcSLView*>> ms_CalcDistTo1stBar;
 
  private:
-  template <class In>
-  void readFields(In& in, long version);
-  template <class Out>
-  void writeFields(const Out& out) const;
+  struct Record;
+  // Records before 400: the old laying types 4, 6 and 8 take their current values.
+  void convertOldLayingType();
+  // What a reader does once the record is read from a file.
+  void afterFileRead();
+  void checkDescription() const;
+
+  // The extension block, filed as one 24-byte chunk. The spare bytes stay zero.
+  struct Extension {
+    double m_Angle4LayingOld = 0.0;
+    std::int32_t m_TurnStVarDir = 0;
+    std::int32_t m_Spare1 = 0;
+    std::int32_t m_One = 1;
+    std::int32_t m_Spare2 = 0;
+  };
+  static_assert(sizeof(Extension) == 24, "the extension block is filed as 24 bytes");
 
   AcDbObjectId m_RcStyleId;
   std::vector<AcGeVector3d> m_LLOffsets;
@@ -186,8 +240,8 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   int m_bDrawGroupLine = 1;
   long m_CreateVersion = kCurrentVersion;
   std::vector<AcGePoint3d> m_CopyPoints;
-  char m_Extension[24] = {};
-  TRV_CBinBlock<24> m_ExtensionBlock{m_Extension};
+  Extension m_Extension;
+  TRV_CBinBlock<24> m_ExtensionBlock{reinterpret_cast<char*>(&m_Extension)};
   CString m_Group;
   int m_DrawTextBlock = 1;
   int m_DrawNrOfBars = 1;
@@ -206,5 +260,7 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   int m_bDoubleShear = 0;
   short m_LenFromVertex = -1;
   int m_bDoubleShearStillUndefined = 0;
+  int m_NoRealWorldDraw = 0;
+  int m_TransFormFW = 0;
   TRV_CVpDepData<TRV_CSLSoBData> m_SLSoBData;
 };

@@ -611,6 +611,7 @@ LISTED_AS = {
     'TRV_B_CADSRC_THREAD': r'(Verbindungselement|Connecting element): (Typ|Type) (Gewinde|Thread)',
     'TRV_B_CADSRC_NUT': r'(Verbindungselement|Connecting element): (Typ|Type) (Ankermutter|Anchor)',
     'TRV_B_CADSRC_BENDING': r'(Biegerollendurchmesser|Bending diameter) \[ds\]',
+    'TRV_B_CADSRC_SETLIST_VIEW': r'(Stabstahlverlegung|Steelbar laying)$',
 }
 # The base library's readable directions (trv_textdirection.cpp): a text whose direction on
 # the sheet lies in (91° + d, 271° + d], d = 0.0011920928955078125 rad (about 0.068°), would

@@ -30,6 +30,7 @@
 #include "TRV_CRcBending.h"
 #include "TRV_CRcCoupling.h"
 #include "TRV_CRcParam.h"
+#include "TRV_CRcSLView.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CSpiralData.h"
 #include "TRV_CStliTab.h"
@@ -520,6 +521,48 @@ void addStirrupWithCopies(AcDbDatabase& db) {
             plan::kCopy3, AcGeVector3d(1.0, 1.2, 0.0));
 }
 
+// Layings of two marks: the laying line of an arrow laying of the C1 "2" along a slab edge
+// below the row of marks, and an oblique-stroke laying of the long A1 "6" in two zones of 4 m
+// along its bar (with the lap-length text of the gap set off), both in the drawing's
+// reinforcement style. Each hangs below its mark; their sets of bars come with the companion.
+void addLayings(AcDbDatabase& db) {
+  addLayer(db, "LAYINGS", 4);
+  const TRV_CRcStyle* style = get_RcStyleObj(GetDefaultRcName(), &db);
+  check(style != nullptr, "finding the reinforcement style for the layings");
+  struct Laying {
+    const char* label;
+    TRV_CRcEnums::LayingType type;
+    AcGePoint3d from, to;
+    int multiplier;
+    const char* text;
+  };
+  const Laying layings[] = {
+      {"2", TRV_CRcEnums::kLT_BV1, {10.0, 6.5, 0.0}, {17.0, 6.5, 0.0}, 1, "slab edge"},
+      {"6", TRV_CRcEnums::kLT_BV2, {0.0, -43.0, 0.0}, {8.0, -43.0, 0.0}, 2, "two zones"},
+  };
+  for (const Laying& l : layings) {
+    TRV_CBarMark* mark = nullptr;
+    forEachModelSpaceEntity(db, [&](AcDbEntity& entity) {
+      auto* found = TRV_CBarMark::cast(&entity);
+      if (found != nullptr && found->getLabel() == l.label) mark = found;
+      return mark == nullptr;
+    });
+    check(mark != nullptr, "finding the mark of a laying");
+    if (mark == nullptr) continue;
+    auto* line = new TRV_CRcSLView(TRV_CViewObject::kOrig_SL, l.from, 0.0, mark, TRV_CNBEnums::kNoBlock,
+                                   mark->getDiameter(), l.multiplier, mark->getMaterial(), l.label, l.text, l.type,
+                                   1, 0);
+    line->reset(Adesk::kFalse, 0);
+    line->addVertexAt(0, AcGePoint2d(l.from.x, l.from.y));
+    line->addVertexAt(1, AcGePoint2d(l.to.x, l.to.y));
+    if (style != nullptr) line->setRcStyleId(style->objectId());
+    if (l.type == TRV_CRcEnums::kLT_BV2) line->getLLOffsetsNc().push_back(AcGeVector3d(0.0, 0.4, 0.0));
+    line->getSLSoBDataIdNc(AcDbObjectId::kNull).m_Angle4Block = 0.0;
+    append(db, db.modelSpaceId(), line, "LAYINGS");
+    check(mark->addChildDBX(line) > 0, "hanging a laying below its mark");
+  }
+}
+
 // A drawing in metres with the demonstration bar marks "1" to "6" (shapes B1, C1, A2, form 26,
 // the spiral E1 and a straight A1) of steel B500B, each with its original view in style
 // "RC_STANDARD": the first five bent in a row along X, turned and with their text blocks
@@ -628,6 +671,7 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
   addEndMarkersAndBendingSymbols(db);
   addBarMarkGrid(db);
   addViewAdditions(db);
+  addLayings(db);
   // The sheet frames whatever model space holds: it comes last.
   addBarMarkLayout(db);
 }

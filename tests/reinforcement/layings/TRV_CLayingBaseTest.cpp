@@ -14,6 +14,11 @@
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
+#include "HostRecordingDraw.h"
+#include "TRV_COStream.h"
+#include "TRV_CSaveProxyDbx.h"
+#include "TRV_CSpiralData.h"
+#include "LayingRecordItems.h"
 #include "RecordItems.h"
 #include "RecordingReinforcement.h"
 #include "TRV_CBarMark.h"
@@ -33,6 +38,8 @@ class LayingBase : public testing::Test {
   void SetUp() override {
     m_previous = acdbHostApplicationServices()->workingDatabase();
     acdbHostApplicationServices()->setWorkingDatabase(&m_db);
+    TRV_CRcSLView::rxInit();
+    acrxBuildClassHierarchy();
   }
   void TearDown() override {
     // Views a test left outside the drawing are not the drawing's to delete.
@@ -429,40 +436,12 @@ class LayingRecord : public LayingBase {
    private:
     AcDbObject* m_opened = nullptr;
   };
-  // The view-object part of a stored record of the version: no additions, no text lines.
   template <typename Filer>
   static void writeViewObjectPart(Filer& filer, long version) {
-    constexpr bool dxf = std::is_same_v<Filer, HostDxfItemFiler>;
-    AcDbPolyline plain;
-    std::vector<Item> items = {{90, I32(version)}, {10, AcGePoint3d(1, 2, 0)}, {50, 0.0}, {50, 0.0}};
-    if (version < 200) items.push_back({0, Id{AcDbObjectId()}, kDwgOnly});
-    items.insert(items.end(), {{90, I32(TRV_CViewObject::kOrig_SoB)}, {40, 1.0}});
-    if (version > 799) items.insert(items.end(), {{90, I32(1)}, {330, Id{AcDbObjectId()}}});
-    for (int line = 0; line < (version >= 400 ? 6 : 5); ++line) {
-      items.push_back({90, Bool32{0}});
-      items.push_back({210, AcGeVector3d(), version > 601 ? kBoth : kDxfOnly});
-    }
-    if (version > 799) items.push_back({210, AcGeVector3d(0, 0, 1)});
-    if constexpr (dxf) {
-      plain.dxfOutFields(&filer);
-      filer.writeString(AcDb::kDxfSubclass, "TRV_CRcSoBView");
-    } else {
-      plain.dwgOutFields(&filer);
-    }
-    writeItems(filer, items);
-    if constexpr (!dxf)
-      if (version < 200) filer.writeHardPointerId(AcDbHardPointerId(AcDbObjectId()));
-    items = {{90, I32(0)}};
-    if (version >= 800) items.push_back({70, I32(0), kDwgOnly});
-    items.insert(items.end(), {{70, I16(0), kDxfOnly}, {310, Chunk{std::string(1, '\0')}}, {90, I32(48664173)}});
-    writeItems(filer, items);
+    layingitems::writeViewObjectPart(filer, version, "TRV_CRcSoBView", TRV_CViewObject::kOrig_SoB);
   }
-  // The laying's part with n entries, m filed ids from `ids`.
   static std::vector<Item> layingItems(const AcDbObjectId& parent, I32 n, const std::vector<AcDbObjectId>& ids) {
-    std::vector<Item> items = {{330, Id{parent}}, {90, n}, {90, I32(ids.size())}};
-    for (const AcDbObjectId& id : ids) items.push_back({330, Id{id}});
-    items.insert(items.end(), {{310, Chunk{std::string(1, '\0')}}, {90, I32(48664173)}});
-    return items;
+    return layingitems::layingItems(parent, n, ids);
   }
   // Reads a stored record into a fresh view; the DXF filer is rewound.
   template <typename Filer>
@@ -675,6 +654,126 @@ TEST_F(LayingBase, AViewLeavesTheEraseListWhenDestroyedAndListsItsInsertionPoint
   ASSERT_EQ(acdbOpenObject(opened, m_bar->objectId(), AcDb::kForRead), Acad::eOk);
   opened->list();
   opened->close();
+  EXPECT_NE(commandLine.text().find("Insertion point:               X: 0"), std::string::npos) << commandLine.text();
+}
+
+}  // namespace
+
+namespace {
+
+// The companion's arrow drawing while a laying is dragged.
+class ArrowDrawingCompanion : public companion::RecordingViewObject {
+ public:
+  void drawArrows(const TRV_CViewObject* view, AcGiCommonDraw*, AcGePoint3d* pts) override {
+    views.push_back(view);
+    from = pts[0];
+  }
+  std::vector<const TRV_CViewObject*> views;
+  AcGePoint3d from;
+};
+
+// The arrow line from a laying line along x (0 to 10) towards a label: where it starts, how
+// long it may be, and when the view draws nothing or leaves it to the companion.
+TEST_F(LayingBase, TheArrowLineStartsOnTheLayingLineAndKeepsToItsLength) {
+  buildTree();
+  AcDbPolyline line;
+  line.addVertexAt(0, AcGePoint2d(0, 0));
+  line.addVertexAt(1, AcGePoint2d(10, 0));
+  const AcGePoint3d unset(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+  struct Case {
+    const char* what;
+    const TRV_CLayingBase* view;
+    AcGePoint3d from, to;
+    int flag;
+    double maxLength;
+    TRV_CRcEnums::LayingType type;
+    bool dragging;
+    AcGePoint3d expectedFrom, expectedTo;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"crossing", m_sob, {5, -5, 0}, {5, 5, 0}, 0, 100, TRV_CRcEnums::kLT_BV1, false, {5, 0, 0}, {5, 5, 0}, true},
+      {"too long", m_sob, {5, -5, 0}, {5, 5, 0}, 1, 2, TRV_CRcEnums::kLT_BV1, false, {5, 0, 0}, {5, 2, 0}, true},
+      {"lifted onto the plane", m_bar, {5, -5, 3}, {5, 5, 3}, 1, 100, TRV_CRcEnums::kLT_BV1, false, {5, 0, 0},
+       {5, 5, 0}, true},
+      {"no crossing, flag 0", m_sob, {20, -5, 0}, {20, 5, 0}, 0, 100, TRV_CRcEnums::kLT_BV1, false, {20, 5, 0},
+       {20, 5, 0}, true},
+      {"no crossing, a set", m_sob, {20, -5, 0}, {20, 5, 0}, 1, 100, TRV_CRcEnums::kLT_BV1, false, {20, -5, 0},
+       {20, 5, 0}, false},
+      {"no crossing, a bar", m_bar, {20, -5, 0}, {20, 5, 0}, 1, 100, TRV_CRcEnums::kLT_BV1, false, {20, -5, 0},
+       {20, 5, 0}, true},
+      {"unset start", m_sob, unset, {5, 5, 0}, 0, 100, TRV_CRcEnums::kLT_BV1, false, unset, {5, 5, 0}, false},
+      {"section set, flag 0", m_sob, {5, -5, 0}, {5, 5, 0}, 0, 100, TRV_CRcEnums::kLT_S1, false, {5, -5, 0},
+       {5, 5, 0}, false},
+      {"dragged", m_sob, {5, -5, 0}, {5, 5, 0}, 0, 100, TRV_CRcEnums::kLT_BV1, true, {5, -5, 0}, {5, 5, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setLayingType(m_line, c.type);
+    companion::Installed<ArrowDrawingCompanion, TRV_CViewObject> views;
+    HostRecordingWorldDraw draw;
+    draw.settings.dragging = c.dragging;
+    AcGePoint3d pts[2] = {c.from, c.to};
+    c.view->cDrawArrows(&draw, pts, line, c.flag, c.maxLength);
+    EXPECT_EQ(pts[0], c.expectedFrom);
+    EXPECT_EQ(pts[1], c.expectedTo);
+    ASSERT_EQ(draw.records().size(), c.drawn ? 1u : 0u);
+    if (c.drawn) {
+      EXPECT_EQ(draw.records()[0].points[0], c.expectedFrom);
+      EXPECT_EQ(draw.records()[0].points[1], c.expectedTo);
+    }
+    EXPECT_EQ(views.views.size(), c.dragging ? 1u : 0u);
+  }
+  // A laying line that shows no text block leads no arrow to it.
+  int noBlock = 0;
+  edit(m_line, [&] {
+    m_line->initNonGeoSL(nullptr, nullptr, nullptr, nullptr, nullptr, &noBlock, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr);
+  });
+  HostRecordingWorldDraw draw;
+  AcGePoint3d pts[2] = {{5, -5, 0}, {5, 5, 0}};
+  m_sob->cDrawArrows(&draw, pts, line, 0, 100);
+  EXPECT_TRUE(draw.records().empty());
+  EXPECT_EQ(pts[0], AcGePoint3d(5, -5, 0));
+}
+
+// The spiral data comes from the laying line's bar mark; asked for a change, the bar mark is
+// opened for write first.
+TEST_F(LayingBase, SpiralDataComesFromTheBarMarkWhichOpensForAChange) {
+  buildTree();
+  EXPECT_EQ(m_bar->getSpiralData(), TRV_CBarMark::getStaticSpiralData());
+  TRV_CBarMark::getStaticSpiralData() = new TRV_CSpiralData(nullptr);
+  TRV_CExGeoAdds geo;
+  geo.setShape(static_cast<TRV_CNBEnums::ShapeForm>(12));  // a spiral
+  auto* mark = new TRV_CBarMark(geo, TRV_CExDimAdds(), 0.0, "B500B");
+  append(mark);
+  ASSERT_NE(mark->getSpiralData(), nullptr);
+  m_line->setParentIdDBX(mark->objectId());
+  EXPECT_EQ(m_bar->getSpiralData(), mark->getSpiralData());
+  TRV_CSpiralData* data = m_sob->getSpiralDataNc();
+  EXPECT_EQ(data, mark->getSpiralData());
+  // The operation's transaction is over: the mark is closed again.
+  AcDbObject* opened = nullptr;
+  EXPECT_EQ(acdbOpenObject(opened, mark->objectId(), AcDb::kForWrite), Acad::eOk);
+  if (opened != nullptr) opened->close();
+}
+
+// Proxy graphics are saved down the tree only while the drawing saves them.
+TEST_F(LayingBase, TheProxySaveRunsDownTheTreeOnlyWhileProxiesAreSaved) {
+  buildTree();
+  for (int save : {0, 1}) {
+    SCOPED_TRACE(save);
+    const int previous = trv_getSaveProxy();
+    trv_setSaveProxy(save);
+    companion::InstalledViewObject views;
+    HostRecordingWorldDraw draw;
+    edit(m_line, [&] { m_line->saveAsAllLaying(&draw, AcDb::kR13Save); });
+    trv_setSaveProxy(previous);
+    // Each view of the tree asks the companion how to save.
+    EXPECT_EQ(std::count(views.calls().begin(), views.calls().end(), "saveCode"), save == 0 ? 0 : 3);
+  }
+  host::CommandLineCapture commandLine;
+  trvBeep << *m_bar << endl;
   EXPECT_NE(commandLine.text().find("Insertion point:               X: 0"), std::string::npos) << commandLine.text();
 }
 

@@ -42,6 +42,7 @@ class LegacyBars : public BarMarkValueFixture {
     TRV_CSetList::rxInit();
     TRV_CSetOfBars::rxInit();
     TRV_CSingleBar::rxInit();
+    TRV_CRcSLView::rxInit();
     acrxBuildClassHierarchy();
   }
   void TearDown() override {
@@ -407,8 +408,8 @@ AcDbProxyEntity* proxyOf(AcDbDatabase* db, const char* className, const char* dx
 
 TEST_F(LegacyBars, AnOldDrawingReadsIntoItsBarMarksAndIsSavedWithoutLegacyObjects) {
   TRV_CBarMark* mark = barMark("5");
-  // The laying view of the old drawing: a class not read yet, kept as a proxy.
-  const AcDbObjectId layingView = append(proxyOf(m_db, "TRV_CRcSLView", "TRV_B_CADSRC_SETLISTVIEW", {}));
+  // The laying view of the old drawing, still without its description.
+  const AcDbObjectId layingView = append(new TRV_CRcSLView());
   // The set list's record needs its own id among the mark's children: a placeholder first.
   const AcDbObjectId listId = append(proxyOf(
       m_db, "TRV_CSetList", "TRV_B_CADSRC_SETLIST",
@@ -437,6 +438,18 @@ TEST_F(LegacyBars, AnOldDrawingReadsIntoItsBarMarksAndIsSavedWithoutLegacyObject
   ASSERT_EQ(readMark->getNrOfChildren(), 1);
   EXPECT_EQ(readMark->getChildIds()[0], at(*read, layingView));
   readMark->close();
+  // The view read from the drawing holds the set list's description, hangs below the mark
+  // and waits for its conversion to an S1 laying.
+  TRV_CRcSLView* view = nullptr;
+  ASSERT_EQ(acdbOpenObject(view, at(*read, layingView), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(view->getLayingType(), TRV_CRcEnums::kLT_S1);
+  EXPECT_EQ(view->getDiameterNV(), 12.0);
+  EXPECT_EQ(view->getMultiplier(), 3);
+  EXPECT_EQ(view->getMaterialNV(), "B500A");
+  EXPECT_EQ(view->getText(), "over the door");
+  EXPECT_EQ(view->getParentId(), at(*read, mark->objectId()));
+  EXPECT_EQ(TRV_CRcSLView::ms_ConvertS2ToS1.get(read.get()).count(view), 1u);
+  view->close();
 
   // Saved again, the drawing holds no set list: erased, it is left out of both formats, and
   // the saved drawing reads back whole.

@@ -15,6 +15,20 @@
 #include "TRV_CRcBase.h"
 #include "HostRecordingDraw.h"
 #include "TRV_CMeshParam.h"
+#include "AcDbLine.h"
+#include "ClassRegistration.h"
+#include "LayingRecordItems.h"
+#include "RecordingReinforcement.h"
+#include "TRV_CRcParam.h"
+#include "TRV_CRcSoBView.h"
+
+#include <memory>
+#include <optional>
+
+#include "AcDbProxyObject.h"
+#include "HostCommandLine.h"
+#include "HostReadReport.h"
+#include "NativeFile.h"
 
 using namespace recorditems;
 
@@ -115,142 +129,521 @@ TEST_F(RcSLView, KeepsItsLabelAnglePerViewportOnlyWhileLabelsArePerViewport) {
   EXPECT_EQ(line.getSLSoBData(&inViewport).m_Angle4Block, 0.5);
 }
 
-// ---- the laying line's own part of the record ----
+// ---- registration, construction and the record ----
 
-TEST_F(RcSLView, OwnRecordReadsBackEqualInBothFormatsAndCopiesCarryTheCopyPoints) {
-  TRV_CRcSLView line;
-  const double diameter = 0.012;
-  const int multiplier = 3;
-  const CString material = "B500B", text = "free";
-  TRV_CRcEnums::LayingType type = TRV_CRcEnums::kLT_BV2;
-  short fromVertex = 2;
-  line.initNonGeoSL(&diameter, &multiplier, &material, &text, &type, nullptr, nullptr, nullptr, nullptr, nullptr,
-                    nullptr, &fromVertex);
-  line.setLabelSubLabel({"5", "EG"});
-  line.setGroup("G1");
-  line.setBendingSymbol(2, 1);
-  line.getLLOffsetsNc().push_back(AcGeVector3d(1, 2, 0));
-  line.getSLSoBDataIdNc(AcDbObjectId::kNull).setAngle4Block(0.5);
-  line.getCopyPointsNc().push_back(AcGePoint3d(4, 5, 6));
-
-  HostDwgItemFiler dwg;
-  HostDxfItemFiler dxf;
-  HostDwgItemFiler copy(AcDb::kCopyFiler);
-  ASSERT_EQ(line.dwgOutFieldsSL(&dwg), Acad::eOk);
-  ASSERT_EQ(line.dxfOutFieldsSL(&dxf), Acad::eOk);
-  ASSERT_EQ(line.dwgOutFieldsSL(&copy), Acad::eOk);
-  dxf.rewind();
-  TRV_CRcSLView fromDwg, fromDxf, fromCopy;
-  ASSERT_EQ(fromDwg.dwgInFieldsSL(&dwg, 807), Acad::eOk);
-  ASSERT_EQ(fromDxf.dxfInFieldsSL(&dxf, 807), Acad::eOk);
-  ASSERT_EQ(fromCopy.dwgInFieldsSL(&copy, 807), Acad::eOk);
-  for (const TRV_CRcSLView* read : {&fromDwg, &fromDxf, &fromCopy}) {
-    EXPECT_EQ(read->getDiameterNV(), diameter);
-    EXPECT_EQ(read->getMultiplier(), 3);
-    EXPECT_EQ(read->getMaterialNV(), "B500B");
-    EXPECT_EQ(read->getLabelSubLabel(), std::make_pair(CString("5"), CString("EG")));
-    EXPECT_EQ(read->getText(), "free");
-    EXPECT_EQ(read->getLayingType(), TRV_CRcEnums::kLT_BV2);
-    EXPECT_EQ(read->getGroup(), "G1");
-    EXPECT_EQ(read->getBendingSymbol(1), 2);
-    EXPECT_EQ(read->getLenFromVertex(), 2);
-    EXPECT_EQ(read->getAlignment(), 1);
-    EXPECT_EQ(read->getDrawGroupLine(), 1);
-    EXPECT_EQ(read->getCreateVersion(), 807);
-    ASSERT_EQ(read->getLLOffsets().size(), 1u);
-    EXPECT_EQ(read->getSLSoBDataId(AcDbObjectId::kNull).getAngle4Block(), 0.5);
+class SLRecord : public RcSLView {
+ protected:
+  void SetUp() override {
+    RcSLView::SetUp();
+    registerBarClasses();
+    TRV_CRcSLView::rxInit();
+    acrxBuildClassHierarchy();
   }
-  EXPECT_TRUE(fromDwg.getCopyPoints().empty());
-  ASSERT_EQ(fromCopy.getCopyPoints().size(), 1u);
-  EXPECT_EQ(fromCopy.getCopyPoints()[0], AcGePoint3d(4, 5, 6));
+  void TearDown() override {
+    TRV_CRcSLView::clearConvertS2ToS1();
+    TRV_CRcSLView::clearCalcDistTo1stBar();
+    RcSLView::TearDown();
+  }
+  AcDbObjectId append(AcDbEntity* entity) { return testsupport::appendEntityId(m_db->modelSpaceId(), entity); }
+
+  // A laying line below a bar mark with two set-of-bars views, every member away from its
+  // default.
+  TRV_CRcSLView* fullLine() {
+    auto* mark = new TRV_CBarMark();
+    mark->setLabelSubLabel({"5", ""});
+    append(mark);
+    auto* line = new TRV_CRcSLView(TRV_CViewObject::kOrig_SL, AcGePoint3d(1, 2, 0), 0.5, mark, TRV_CNBEnums::kNoBlock,
+                                   0.012, 3, "B500B", "5", "free", TRV_CRcEnums::kLT_Harp, 0, 1);
+    append(line);
+    line->setParentIdDBX(mark->objectId());
+    for (int i = 0; i < 2; ++i) {
+      auto* set = new TRV_CRcSoBView();
+      set->setParentIdDBX(line->objectId());
+      line->getChildIdsNc().append(append(set));
+    }
+    TRV_CRcSLView* open = nullptr;
+    EXPECT_EQ(acdbOpenObject(open, line->objectId(), AcDb::kForWrite), Acad::eOk);
+    AcGeVector3d direction(0, 1, 0);
+    int on = 1;
+    short fromVertex = 2;
+    line->initNonGeoSL(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &direction, &on, &on, &on,
+                       &fromVertex);
+    line->setLabelSubLabel({"5", "EG"});
+    line->setGroup("G1");
+    line->setDrawNrOfBars(0);
+    line->setDrawPartLenDim(0);
+    line->setDrawGroupLine(0);
+    line->setBendingSymbol(TRV_CViewObject::kLeftDown, 0);
+    line->setBendingSymbol(TRV_CViewObject::kUpBending, 1);
+    line->setRcStyleId(append(new AcDbLine()));
+    line->setFrameWorkIdDBX(append(new AcDbLine()));
+    line->setTurnStVarDir(1);
+    line->getLLOffsetsNc().push_back(AcGeVector3d(1, 2, 0));
+    line->getLLOffsetsNc().push_back(AcGeVector3d(0, -1, 0));
+    line->getSLSoBDataIdNc(AcDbObjectId::kNull).m_Angle4Block = 0.5;
+    line->getSLSoBDataIdNc(append(new AcDbViewport())).m_Angle4Block = 1.5;
+    line->getCopyPointsNc().push_back(AcGePoint3d(4, 5, 6));
+    line->close();
+    return line;
+  }
+
+  // The view's own items of the full line, current version (DXF has no copy points).
+  static std::vector<Item> fullItems(const TRV_CRcSLView& line, bool copy) {
+    std::vector<Item> items = {{90, I32(2)}, {10, AcGeVector3d(1, 2, 0)}, {10, AcGeVector3d(0, -1, 0)}, {90, I32(2)}};
+    for (const auto& [key, data] : line.getSLSoBDataMap().entries())
+      items.insert(items.end(), {{330, Id{key}}, {40, data.m_Angle4Block}});
+    std::string extension(24, '\0');
+    extension[8] = 1;   // the turned table
+    extension[16] = 1;  // the value without reader
+    items.insert(items.end(),
+                 {{40, 0.012}, {90, I32(3)}, {1, std::string("B500B")}, {1, std::string("5")},
+                  {1, std::string("EG")}, {1, std::string("free")}, {90, I32(TRV_CRcEnums::kLT_Harp)}, {70, Flag{0}},
+                  {70, Flag{1}}, {10, AcGeVector3d(0, 1, 0)}, {70, Flag{1}}, {330, Id{}}, {340, Id{line.getRcStyleId()}},
+                  {330, Id{line.getFrameWorkId()}}, {40, 0.0}, {70, Flag{1}}, {1, std::string("G1")},
+                  {40, -FLT_MAX}, {70, Flag{1}}, {70, I16(4)}, {70, I16(1)}, {70, Flag{1}}, {290, Bool32{0}},
+                  {290, Bool32{0}}, {290, Bool32{0}}, {70, I16(2)}, {90, I32(807)}, {310, Chunk{extension}}});
+    if (copy) items.insert(items.end(), {{90, I32(1), kDwgOnly}, {10, AcGePoint3d(4, 5, 6), kDwgOnly}});
+    items.push_back({90, I32(48664173)});
+    return items;
+  }
+
+  // The items of a laying line's own part: the style (group 340) is a hard pointer in DWG.
+  template <class Filer>
+  static void writeSLItems(Filer& filer, const std::vector<Item>& items) {
+    if constexpr (std::is_same_v<Filer, HostDxfItemFiler>) {
+      writeItems(filer, items);
+    } else {
+      for (const Item& item : items) {
+        if (item.code == 340)
+          filer.writeHardPointerId(AcDbHardPointerId(std::get<Id>(item.value).id));
+        else
+          writeItems(filer, {item});
+      }
+    }
+  }
+
+  // Reads a record into a new laying line of the drawing, open for write as a file does.
+  template <class Filer>
+  Acad::ErrorStatus readInto(Filer& filer, TRV_CRcSLView*& line) {
+    line = new TRV_CRcSLView();
+    append(line);
+    TRV_CRcSLView* open = nullptr;
+    EXPECT_EQ(acdbOpenObject(open, line->objectId(), AcDb::kForWrite), Acad::eOk);
+    Acad::ErrorStatus es = Acad::eNotApplicable;
+    if constexpr (std::is_same_v<Filer, HostDxfItemFiler>) {
+      filer.rewind();
+      es = line->dxfInFields(&filer);
+    } else {
+      es = line->dwgInFields(&filer);
+    }
+    line->close();
+    return es;
+  }
+  // Reads a stored record of the version (view-object part, the laying's part when the
+  // version has one, the view's own items) from a file filer into a new laying line;
+  // `whole` tells whether every item was read.
+  struct Stored {
+    Acad::ErrorStatus status = Acad::eOk;
+    TRV_CRcSLView* line = nullptr;
+    bool whole = false;
+  };
+  Stored readStored(bool dxf, long version, const std::vector<Item>& layingPart, const std::vector<Item>& own) {
+    Stored stored;
+    auto run = [&](auto& filer) {
+      layingitems::writeViewObjectPart(filer, version, "TRV_CRcSLView", TRV_CViewObject::kOrig_SL);
+      if (version >= 200) writeItems(filer, layingPart);
+      writeSLItems(filer, own);
+      stored.status = readInto(filer, stored.line);
+      if constexpr (std::is_same_v<std::decay_t<decltype(filer)>, HostDxfItemFiler>)
+        stored.whole = filer.atEOF();
+      else
+        stored.whole = filer.atEnd();
+    };
+    if (dxf) {
+      HostDxfItemFiler filer(AcDb::kFileFiler);
+      run(filer);
+    } else {
+      HostDwgItemFiler filer(AcDb::kFileFiler, m_db);
+      run(filer);
+    }
+    return stored;
+  }
+
+  // Writes the record with the view open for read.
+  template <class Filer>
+  static void write(const TRV_CRcSLView* line, Filer& filer) {
+    AcDbObject* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, line->objectId(), AcDb::kForRead), Acad::eOk);
+    if constexpr (std::is_same_v<Filer, HostDxfItemFiler>)
+      EXPECT_EQ(line->dxfOutFields(&filer), Acad::eOk);
+    else
+      EXPECT_EQ(line->dwgOutFields(&filer), Acad::eOk);
+    open->close();
+  }
+};
+
+TEST_F(SLRecord, RegistersAsTheSetListViewAndStartsFromItsDefaults) {
+  testsupport::expectClassRegistration(
+      TRV_CRcSLView::desc(), {"TRV_CRcSLView", "AcDbPolyline", "TRV_B_CADSRC_SETLIST_VIEW", "VEDEDERI_ROD", 25, 76, 0});
+  TRV_CRcSLView line;
+  EXPECT_EQ(line.getViewType(), TRV_CViewObject::kUndefined);
+  EXPECT_EQ(line.getMaterialNV(), "500S");
+  EXPECT_EQ(line.getMultiplier(), 1);
+  EXPECT_EQ(line.getLayingType(), TRV_CRcEnums::kUndefined);
+  EXPECT_EQ(line.getDrawTextBlock(), 1);
+  EXPECT_EQ(line.getDrawAsExtract(), 0);
+  EXPECT_EQ(line.getAlignment(), 1);
+  EXPECT_EQ(line.getDistTo1stBar(), -FLT_MAX);
+  EXPECT_EQ(line.getLenFromVertex(), -1);
+  EXPECT_EQ(line.getCreateVersion(), 807);
+  EXPECT_EQ(line.getTurnStVarDir(), 0);
+  EXPECT_EQ(line.getAngle4LayingOld(), 0.0);
+  EXPECT_EQ(line.isAStirrup(), 0);
+  EXPECT_EQ(line.getGroup(), TRV_CRcParam::instance(nullptr)->getActualGroup());
+  TRV_CRcSLView built(TRV_CViewObject::kOrig_SL, AcGePoint3d(1, 2, 3), 0.5, nullptr, TRV_CNBEnums::kNoBlock, 0.012,
+                      2, "B500A", "7", "text", TRV_CRcEnums::kLT_BV2, 0, 1);
+  EXPECT_EQ(built.getPtInsert(), AcGePoint3d(1, 2, 3));
+  EXPECT_EQ(built.getAngle(), 0.5);
+  EXPECT_EQ(built.getLabelSubLabel(), std::make_pair(CString("7"), CString()));
+  EXPECT_EQ(built.getDrawAsExtract(), 1);
+  EXPECT_EQ(built.getDrawTextBlock(), 0);
+}
+
+// The items in table order in both formats; read back, the laying writes the same items
+// again. Copies alone carry the copy points.
+TEST_F(SLRecord, WritesItsItemsInTableOrderAndReadsBackEqual) {
+  const TRV_CRcSLView* line = fullLine();
+  for (AcDb::FilerType type : {AcDb::kFileFiler, AcDb::kCopyFiler}) {
+    SCOPED_TRACE(type);
+    const bool copy = type == AcDb::kCopyFiler;
+    HostDwgItemFiler dwg(type, m_db);
+    HostDxfItemFiler dxf(type);
+    write(line, dwg);
+    write(line, dxf);
+    HostDwgItemFiler dwgExpected(type);
+    HostDxfItemFiler dxfExpected(type);
+    {
+      AcDbObject* open = nullptr;
+      ASSERT_EQ(acdbOpenObject(open, line->objectId(), AcDb::kForRead), Acad::eOk);
+      line->dwgOutFieldsRc(&dwgExpected);
+      line->dxfOutFieldsRc(&dxfExpected, "TRV_CRcSLView");
+      open->close();
+    }
+    const std::vector<Item> items = fullItems(*line, copy);
+    writeSLItems(dwgExpected, items);
+    writeSLItems(dxfExpected, items);
+    expectSameItems(dwg, dwgExpected);
+    dxf.rewind();
+    expectSameItems(dxf, dxfExpected);
+    TRV_CRcSLView *fromDwg = nullptr, *fromDxf = nullptr;
+    ASSERT_EQ(readInto(dwg, fromDwg), Acad::eOk);
+    ASSERT_EQ(readInto(dxf, fromDxf), Acad::eOk);
+    if (!copy) {  // a copy files its own id
+      HostDwgItemFiler dwgAgain(type, m_db);
+      HostDxfItemFiler dxfAgain(type);
+      write(fromDwg, dwgAgain);
+      write(fromDxf, dxfAgain);
+      expectSameItems(dwgAgain, dwgExpected);
+      dxfAgain.rewind();
+      expectSameItems(dxfAgain, dxfExpected);
+    }
+    EXPECT_EQ(fromDxf->getCopyPoints().size(), 0u);
+    EXPECT_EQ(fromDwg->getCopyPoints().size(), copy ? 1u : 0u);
+    EXPECT_EQ(fromDwg->getChildIds().length(), 2);
+    EXPECT_EQ(fromDwg->getParentId(), line->getParentId());
+    EXPECT_EQ(fromDwg->getTurnStVarDir(), 1);
+    EXPECT_EQ(fromDwg->getSLSoBDataMap().entries().size(), 2u);
+  }
   EXPECT_EQ(boxes(), 0u);
 }
 
-// Items of a laying-line record of the version with the stored laying type.
-std::vector<Item> slItems(long version, I32 type) {
-  std::vector<Item> items = {{90, I32(0)}};
-  if (version > 799)
+// The view's own items of a stored record of the version, with the stored laying type.
+std::vector<Item> storedItems(long version, I32 type) {
+  std::vector<Item> items = {{90, I32(1)}, {10, AcGeVector3d(0, 1, 0)}};
+  if (version >= 800)
     items.insert(items.end(), {{90, I32(1)}, {330, Id{}}, {40, 0.25}});
   else
     items.push_back({40, 0.25});
-  items.insert(items.end(), {{40, 0.01}, {90, I32(2)}, {1, std::string("B500A")}, {1, std::string("7")}});
-  if (version > 499) items.push_back({1, std::string("EG")});
-  items.insert(items.end(), {{1, std::string("")}, {90, type}, {70, Flag{1}}});
-  if (version > 299) items.insert(items.end(), {{70, Flag{0}}, {10, AcGeVector3d(0, 0, 1)}});
-  if (version > 399) items.push_back({70, Flag{0}});
-  items.insert(items.end(), {{330, Id{}}, {340, Id{}}});
-  items.insert(items.end(), {{330, Id{}}, {40, 0.5}, {70, Flag{0}}, {1, std::string("G")}});
-  if (version > 300) items.push_back({40, 0.1});
-  if (version > 399) items.insert(items.end(), {{70, Flag{1}}, {70, I16(1)}, {70, I16(2)}, {70, Flag{0}}});
-  if (version > 700) items.insert(items.end(), {{290, Flag{0}}, {290, Flag{0}}});
-  if (version > 599) items.push_back({70, I16(3)});
-  if (version > 699) items.push_back({90, I32(version)});
-  items.push_back({310, Chunk{std::string(24, '\0')}});
+  if (version >= 200) {
+    items.insert(items.end(), {{40, 0.01}, {90, I32(2)}, {1, std::string("B500A")}, {1, std::string("7")}});
+    if (version >= 500) items.push_back({1, std::string("EG")});
+    items.insert(items.end(), {{1, std::string("text")}, {90, type}, {70, Flag{0}}});
+    if (version >= 300) items.insert(items.end(), {{70, Flag{1}}, {10, AcGeVector3d(0, 0, 1)}});
+    if (version >= 400) items.push_back({70, Flag{1}});
+    items.insert(items.end(), {{330, Id{}}, {340, Id{}}});
+  }
+  if (version >= 300) {
+    items.insert(items.end(), {{330, Id{}}, {40, 0.5}, {70, Flag{0}}, {1, std::string("G")}});
+    if (version >= 301) items.push_back({40, 0.1});
+  }
+  if (version >= 400) items.insert(items.end(), {{70, Flag{1}}, {70, I16(1)}, {70, I16(2)}, {70, Flag{1}}});
+  if (version >= 701) items.insert(items.end(), {{290, Bool32{0}}, {290, Bool32{0}}});
+  if (version >= 802) items.push_back({290, Bool32{0}});
+  if (version >= 600) items.push_back({70, I16(3)});
+  if (version >= 700) items.push_back({90, I32(777)});
+  std::string extension(24, '\0');
+  extension[0] = 0x7f;  // a byte of the old angle
+  items.push_back({310, Chunk{extension}});
   items.push_back({90, I32(48664173)});
   return items;
 }
 
-// The DWG items, the style (group 340) as the hard pointer it is there.
-void writeDwgItems(HostDwgItemFiler& dwg, const std::vector<Item>& items) {
-  for (const Item& item : items) {
-    if (item.code == 340)
-      dwg.writeHardPointerId(AcDbHardPointerId());
-    else
-      writeItems(dwg, {item});
-  }
-}
-
-TEST_F(RcSLView, OlderVersionsKeepTheirLayoutsAndConvertOldLayingTypes) {
+// Every gate of both readers from item lists: what a version does not store keeps its
+// default, the create version of older records is theirs, and the old laying types convert.
+TEST_F(SLRecord, OlderRecordsAreReadThroughEveryGate) {
   struct Case {
     long version;
     I32 stored;
     TRV_CRcEnums::LayingType type;
     int stillUndefined;
-    bool queued;
+    bool s2Queued;
   };
-  for (const Case& c : {Case{350, 6, TRV_CRcEnums::kLT_S1, 0, true}, Case{350, 8, TRV_CRcEnums::kLT_S1S, 0, true},
-                        Case{399, 4, TRV_CRcEnums::kLT_BV1, 1, false}, Case{650, 1, TRV_CRcEnums::kLT_BV2, 0, false},
-                        Case{750, 1, TRV_CRcEnums::kLT_BV2, 0, false}}) {
-    SCOPED_TRACE(testing::Message() << c.version << " " << c.stored);
-    TRV_CRcSLView::clearConvertS2ToS1();
-    TRV_CRcSLView fromDwg, fromDxf;
-    HostDwgItemFiler dwg;
-    writeDwgItems(dwg, slItems(c.version, c.stored));
-    ASSERT_EQ(fromDwg.dwgInFieldsSL(&dwg, c.version), Acad::eOk);
-    HostDxfItemFiler dxf;
-    writeItems(dxf, slItems(c.version, c.stored));
-    ASSERT_EQ(fromDxf.dxfInFieldsSL(&dxf, c.version), Acad::eOk);
-    for (const TRV_CRcSLView* read : {&fromDwg, &fromDxf}) {
+  const Case cases[] = {
+      {150, 3, TRV_CRcEnums::kUndefined, 0, false}, {199, 3, TRV_CRcEnums::kUndefined, 0, false},
+      {200, 3, TRV_CRcEnums::kLT_Harp, 0, false},   {299, 6, TRV_CRcEnums::kLT_S1, 0, true},
+      {300, 8, TRV_CRcEnums::kLT_S1S, 0, true},     {350, 6, TRV_CRcEnums::kLT_S1, 0, true},
+      {399, 4, TRV_CRcEnums::kLT_BV1, 1, false},    {400, 4, static_cast<TRV_CRcEnums::LayingType>(4), 0, false},
+      {499, 3, TRV_CRcEnums::kLT_Harp, 0, false},   {500, 3, TRV_CRcEnums::kLT_Harp, 0, false},
+      {599, 3, TRV_CRcEnums::kLT_Harp, 0, false},   {600, 3, TRV_CRcEnums::kLT_Harp, 0, false},
+      {699, 3, TRV_CRcEnums::kLT_Harp, 0, false},   {700, 3, TRV_CRcEnums::kLT_Harp, 0, false},
+      {701, 3, TRV_CRcEnums::kLT_Harp, 0, false},   {799, 3, TRV_CRcEnums::kLT_Harp, 0, false},
+      {800, 3, TRV_CRcEnums::kLT_Harp, 0, false},   {801, 3, TRV_CRcEnums::kLT_Harp, 0, false},
+      {802, 3, TRV_CRcEnums::kLT_Harp, 0, false},   {807, 3, TRV_CRcEnums::kLT_Harp, 0, false}};
+  const AcDbObjectId child = append(new TRV_CRcSoBView());
+  for (const Case& c : cases) {
+    for (bool dxf : {false, true}) {
+      if (dxf && c.version < 200) continue;  // the DXF layout starts at 200
+      SCOPED_TRACE(testing::Message() << c.version << (dxf ? " DXF" : " DWG"));
+      TRV_CRcSLView::clearConvertS2ToS1();
+      TRV_CRcSLView::clearCalcDistTo1stBar();
+      const Stored stored =
+          readStored(dxf, c.version, layingitems::layingItems(AcDbObjectId(), 1, {child}), storedItems(c.version, c.stored));
+      EXPECT_EQ(stored.status, Acad::eOk);
+      EXPECT_TRUE(stored.whole);
+      TRV_CRcSLView* read = stored.line;
+      ASSERT_NE(read, nullptr);
+      const long v = c.version;
+      EXPECT_EQ(read->getLLOffsets().size(), 1u);
+      EXPECT_EQ(read->getSLSoBDataId(AcDbObjectId::kNull).m_Angle4Block, 0.25);
+      EXPECT_EQ(read->getDiameterNV(), v >= 200 ? 0.01 : 0.0);
+      EXPECT_EQ(read->getMultiplier(), v >= 200 ? 2 : 1);
+      EXPECT_EQ(read->getLabelSubLabel().second, v >= 500 ? "EG" : "");
       EXPECT_EQ(read->getLayingType(), c.type);
       EXPECT_EQ(read->getDoubleShearStillDefined(), c.stillUndefined);
-      EXPECT_EQ(TRV_CRcSLView::getConvertS2ToS1().count(const_cast<TRV_CRcSLView*>(read)), c.queued ? 1u : 0u);
-      EXPECT_EQ(read->getLabelSubLabel().second, c.version > 499 ? "EG" : "");
-      EXPECT_EQ(read->getHarpLong(), c.version > 399 ? 1 : 0);
-      EXPECT_EQ(read->getBendingSymbol(1), c.version > 399 ? 2 : 0);
-      EXPECT_EQ(read->getLenFromVertex(), c.version > 599 ? 3 : -1);
-      EXPECT_EQ(read->getCreateVersion(), c.version);
-      EXPECT_EQ(read->getSLSoBDataId(AcDbObjectId::kNull).getAngle4Block(), 0.25);
-      EXPECT_EQ(read->getDistTo1stBar(), c.version > 300 ? 0.1 : -FLT_MAX);
+      EXPECT_EQ(TRV_CRcSLView::getConvertS2ToS1().count(read), c.s2Queued ? 1u : 0u);
+      // A harp laying read from a file waits for its distance to the first bar.
+      EXPECT_EQ(TRV_CRcSLView::getCalcDistTo1stBar().count(read), c.type == TRV_CRcEnums::kLT_Harp ? 1u : 0u);
+      EXPECT_EQ(read->getDrawTextBlock(), v >= 200 ? 0 : 1);
+      EXPECT_EQ(read->getDrawAsExtract(), v >= 300 ? 1 : 0);
+      EXPECT_EQ(read->getAsSingleBarLay(), v >= 400 ? 1 : 0);
+      EXPECT_EQ(read->getLapLength(), v >= 300 ? 0.5 : 0.0);
+      EXPECT_EQ(read->getGroup(), v >= 300 ? "G" : TRV_CRcParam::instance(nullptr)->getActualGroup());
+      EXPECT_EQ(read->getDistTo1stBar(), v >= 301 ? 0.1 : -FLT_MAX);
+      EXPECT_EQ(read->getHarpLong(), v >= 400 ? 1 : 0);
+      EXPECT_EQ(read->getBendingSymbol(1), v >= 400 ? 2 : 0);
+      EXPECT_EQ(read->getDoubleShear(), v >= 400 ? 1 : 0);
+      EXPECT_EQ(read->getDrawPartLenDim(), v >= 701 ? 0 : 1);
+      EXPECT_EQ(read->getDrawNrOfBars(), v >= 802 ? 0 : 1);
+      EXPECT_EQ(read->getLenFromVertex(), v >= 600 ? 3 : -1);
+      EXPECT_EQ(read->getCreateVersion(), v >= 700 ? 777 : v);
+      EXPECT_NE(read->getAngle4LayingOld(), 0.0);
+      EXPECT_EQ(read->getNrOfChildren(), v >= 200 ? 1 : 0);
+      // Read from a file, the diameter and material join the layings' missing roll diameters.
+      EXPECT_EQ(TRV_CLayingBase::getMissingDBR().count(TRV_CDblStr{read->getDiameterNV(), read->getMaterialNV()}), 1u);
     }
-    // Read from a file, the laying's diameter and material join the missing roll diameters.
-    EXPECT_EQ(TRV_CRcBase::getMissingDBR().count(TRV_CDblStr{0.01, "B500A"}), 1u);
   }
-  TRV_CRcSLView::clearConvertS2ToS1();
+  EXPECT_LE(boxes(), 1u);  // at most the older-version notice
+}
+
+// Before version 800 the one angle goes to the entry a null draw context uses: the current
+// viewport's while labels are kept per viewport.
+TEST_F(SLRecord, AnOldAngleGoesToTheCurrentViewportWhileLabelsArePerViewport) {
+  TRV_CMeshParam::instanceNc()->setTbPerVp(1);
+  const TRV_CRcSLView* read =
+      readStored(false, 799, layingitems::layingItems(AcDbObjectId(), 0, {}), storedItems(799, 1)).line;
+  TRV_CMeshParam::instanceNc()->setTbPerVp(0);
+  ASSERT_EQ(read->getSLSoBDataMap().entries().size(), 1u);
+  EXPECT_EQ(read->getSLSoBDataMap().entries().begin()->second.m_Angle4Block, 0.25);
+}
+
+TEST_F(SLRecord, ANewerRecordIsLeftToTheProxy) {
+  for (bool dxf : {false, true}) {
+    const Stored stored = readStored(dxf, 808, layingitems::layingItems(AcDbObjectId(), 0, {}), storedItems(807, 1));
+    EXPECT_EQ(stored.status, Acad::eMakeMeProxy);
+    EXPECT_EQ(stored.line->getMaterialNV(), "500S");
+  }
+}
+
+// Damage in the view's own part stops the reader at that item with one box: what follows
+// keeps its value, and the improperly-read status (DXF: bad sequence) is answered.
+TEST_F(SLRecord, DamagedRecordsStopWithOneBoxAndReadNothingPastTheDamage) {
+  struct Case {
+    const char* what;
+    std::size_t at;  // the damaged item of the stored list
+    Item item;
+  };
+  const std::vector<Item> good = storedItems(807, 1);
+  const Case cases[] = {
+      {"negative offset count", 0, {90, I32(-1)}},
+      {"huge offset count", 0, {90, I32(100000)}},
+      {"negative viewport count", 2, {90, I32(-3)}},
+      {"a text for the diameter", 5, {1, std::string("x")}},
+      {"a real for the laying type", 11, {40, 1.5}},
+      {"a wide value for a 16-bit symbol", 24, {70, I32(70000)}},
+  };
+  for (const Case& c : cases) {
+    for (bool dxf : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.what << (dxf ? " DXF" : " DWG"));
+      host::MessageBoxes::reset();
+      host::MessageBoxes::setFixedAnswer(IDIGNORE);
+      std::vector<Item> items = good;
+      items[c.at] = c.item;
+      const Stored stored = readStored(dxf, 807, layingitems::layingItems(AcDbObjectId(), 0, {}), items);
+      const TRV_CRcSLView* read = stored.line;
+      EXPECT_EQ(stored.status, dxf ? Acad::eBadDxfSequence : Acad::eDwgObjectImproperlyRead);
+      EXPECT_EQ(boxes(), 1u);
+      EXPECT_EQ(read->getCreateVersion(), 807);  // never reached
+      EXPECT_EQ(read->getLenFromVertex(), -1);
+      if (c.at <= 5) {
+        EXPECT_EQ(read->getMaterialNV(), "500S");
+      }
+    }
+  }
+  // The copy points of a copy: a negative count.
+  std::vector<Item> copied = good;
+  copied.insert(copied.end() - 1, {{90, I32(-1)}, {10, AcGePoint3d()}});
+  host::MessageBoxes::reset();
+  host::MessageBoxes::setFixedAnswer(IDIGNORE);
+  HostDwgItemFiler filer(AcDb::kCopyFiler, m_db);
+  auto* source = new TRV_CRcSLView();
+  append(source);
+  {
+    AcDbObject* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, source->objectId(), AcDb::kForRead), Acad::eOk);
+    source->dwgOutFieldsRc(&filer);
+    open->close();
+  }
+  writeSLItems(filer, copied);
+  TRV_CRcSLView* read = nullptr;
+  EXPECT_EQ(readInto(filer, read), Acad::eDwgObjectImproperlyRead);
+  EXPECT_EQ(boxes(), 1u);
+  EXPECT_TRUE(read->getCopyPoints().empty());
+}
+
+// With the companion, a laying read from a DWG file without its first child erases itself;
+// without the companion, from DXF, or with its first child, it stays.
+TEST_F(SLRecord, AnEmptyLayingReadFromADwgFileGoesOnlyWithTheCompanion) {
+  const AcDbObjectId child = append(new TRV_CRcSoBView());
+  struct Case {
+    bool companion, dxf;
+    std::vector<AcDbObjectId> children;
+    I32 length;
+    bool erased;
+  };
+  const Case cases[] = {{true, false, {}, 0, true},       {true, false, {}, 2, true},
+                        {true, false, {child}, 1, false}, {false, false, {}, 0, false},
+                        {true, true, {}, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.companion << c.dxf << c.length);
+    std::optional<companion::InstalledViewObject> views;
+    if (c.companion) views.emplace();
+    const Stored stored =
+        readStored(c.dxf, 807, layingitems::layingItems(AcDbObjectId(), c.length, c.children), storedItems(807, 1));
+    EXPECT_EQ(stored.status, Acad::eOk);
+    EXPECT_EQ(stored.line->isErased(), c.erased);
+  }
+}
+
+// Each broken invariant raises its box and the check goes on.
+TEST_F(SLRecord, CheckRaisesOneBoxPerBrokenInvariant) {
+  auto* line = new TRV_CRcSLView(TRV_CViewObject::kOrig_SoB, AcGePoint3d(), 0.0, nullptr, TRV_CNBEnums::kNoBlock,
+                                 -1.0, -1, "B500A", "", "", static_cast<TRV_CRcEnums::LayingType>(4), 2, 0);
+  append(line);
+  short fromVertex = -2;
+  int two = 2;
+  TRV_CRcSLView* open = nullptr;
+  ASSERT_EQ(acdbOpenObject(open, line->objectId(), AcDb::kForWrite), Acad::eOk);
+  line->initNonGeoSL(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &two, nullptr,
+                     &fromVertex);
+  line->setBendingSymbol(7, 1);
+  line->close();
+  host::MessageBoxes::reset();
+  host::MessageBoxes::setFixedAnswer(IDIGNORE);
+  line->check();
+  std::string texts;
+  for (const auto& box : host::MessageBoxes::log()) texts += box.text + "|";
+  for (const char* text : {"m_ViewType == kUndefined", "m_Diameter >= 0.", "m_Multiplier >= 0", "m_LayingType == kLT_BV1",
+                           "m_DrawTextBlock ==TRUE", "m_HarpLong ==TRUE", "m_LenFromVertex >=-1",
+                           "m_BendingSymbol[i] == kNoSymbol"})
+    EXPECT_NE(texts.find(text), std::string::npos) << text;
+  EXPECT_EQ(host::MessageBoxes::log().size(), 8u) << texts;
+
+  // A sound laying passes.
+  host::MessageBoxes::reset();
+  fullLine()->check();
   EXPECT_EQ(boxes(), 0u);
 }
 
-TEST_F(RcSLView, DamagedCountsAnswerTheBadRecordStatus) {
-  for (const I32 count : {I32(-1), I32(100000)}) {
-    std::vector<Item> items = slItems(807, 1);
-    items[0] = {90, count};
-    TRV_CRcSLView fromDwg, fromDxf;
-    HostDwgItemFiler dwg;
-    writeDwgItems(dwg, items);
-    EXPECT_NE(fromDwg.dwgInFieldsSL(&dwg, 807), Acad::eOk) << count;
-    HostDxfItemFiler dxf;
-    writeItems(dxf, items);
-    EXPECT_NE(fromDxf.dxfInFieldsSL(&dxf, 807), Acad::eOk) << count;
+}  // namespace
+
+namespace {
+
+// A drawing holding a laying line of a newer version: read, it stays a proxy, and saved
+// again, its record is the one read.
+TEST_F(SLRecord, ANewerRecordInADrawingStaysAProxyAndComesBackUnchanged) {
+  HostDwgItemFiler filer(AcDb::kFileFiler, m_db);
+  layingitems::writeViewObjectPart(filer, 808, "TRV_CRcSLView", TRV_CViewObject::kOrig_SL);
+  writeItems(filer, {{90, I32(12345)}});
+  HostProxyRecord record;
+  record.className = "TRV_CRcSLView";
+  record.dxfName = "TRV_B_CADSRC_SETLIST_VIEW";
+  record.appName = "VEDEDERI_ROD";
+  record.isEntity = true;
+  record.dwgVersion = 25;
+  record.maintenanceVersion = 76;
+  record.dwgBytes = filer.toBytes();
+  const AcDbObjectId id = append(AcDbProxyEntity::make(record));
+  std::string bytes, error;
+  AcDbDatabase* source = m_db;
+  std::unique_ptr<AcDbDatabase> read;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(writeNativeBuffer(*source, bytes, error)) << error;
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> next =
+        readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
+    ASSERT_NE(next, nullptr);
+    read = std::move(next);
+    source = read.get();
+    AcDbObjectId at;
+    read->getAcDbObjectId(at, false, id.handle());
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(object, at, AcDb::kForRead), Acad::eOk);
+    auto* proxy = dynamic_cast<AcDbProxyEntity*>(object);
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->record().dwgBytes, record.dwgBytes);
+    object->close();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The listing names the laying, its label, laying type and part lengths, insertion point and
+// layer; a laying without bar mark says so first.
+TEST_F(SLRecord, ListsKindLabelTypePointAndLayer) {
+  const TRV_CRcSLView* line = fullLine();
+  host::CommandLineCapture commandLine;
+  AcDbEntity* opened = nullptr;
+  ASSERT_EQ(acdbOpenObject(opened, line->objectId(), AcDb::kForRead), Acad::eOk);
+  opened->list();
+  opened->close();
+  const std::string text = commandLine.text();
+  for (const char* expected : {"\nStabstahlverlegung\n", "Position : 5\n", ", 2 ", "Insertion point : X: 1.000000 Y: 2",
+                               "Layer : 0\n"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+  EXPECT_EQ(boxes(), 0u);
 }
 
 }  // namespace

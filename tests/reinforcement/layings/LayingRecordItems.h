@@ -1,0 +1,52 @@
+#pragma once
+// Stored records of laying views built from item lists: the view-object part of a version
+// (no additions, no text lines) and the laying's part, for the layings' record tests.
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "AcDbPolyline.h"
+#include "RecordItems.h"
+
+namespace layingitems {
+
+using namespace recorditems;
+
+// The host's polyline part and the view-object part of a stored record of the version.
+template <typename Filer>
+void writeViewObjectPart(Filer& filer, long version, const char* subclass, Adesk::Int32 viewType) {
+  constexpr bool dxf = std::is_same_v<Filer, HostDxfItemFiler>;
+  AcDbPolyline plain;
+  std::vector<Item> items = {{90, I32(version)}, {10, AcGePoint3d(1, 2, 0)}, {50, 0.0}, {50, 0.0}};
+  if (version < 200) items.push_back({0, Id{AcDbObjectId()}, kDwgOnly});
+  items.insert(items.end(), {{90, I32(viewType)}, {40, 1.0}});
+  if (version > 799) items.insert(items.end(), {{90, I32(1)}, {330, Id{AcDbObjectId()}}});
+  for (int line = 0; line < (version >= 400 ? 6 : 5); ++line) {
+    items.push_back({90, Bool32{0}});
+    items.push_back({210, AcGeVector3d(), version > 601 ? kBoth : kDxfOnly});
+  }
+  if (version > 799) items.push_back({210, AcGeVector3d(0, 0, 1)});
+  if constexpr (dxf) {
+    plain.dxfOutFields(&filer);
+    filer.writeString(AcDb::kDxfSubclass, subclass);
+  } else {
+    plain.dwgOutFields(&filer);
+  }
+  writeItems(filer, items);
+  if constexpr (!dxf)
+    if (version < 200) filer.writeHardPointerId(AcDbHardPointerId(AcDbObjectId()));
+  items = {{90, I32(0)}};
+  if (version >= 800) items.push_back({70, I32(0), kDwgOnly});
+  items.insert(items.end(), {{70, I16(0), kDxfOnly}, {310, Chunk{std::string(1, '\0')}}, {90, I32(48664173)}});
+  writeItems(filer, items);
+}
+
+// The laying's part with n entries and the filed ids.
+inline std::vector<Item> layingItems(const AcDbObjectId& parent, I32 n, const std::vector<AcDbObjectId>& ids) {
+  std::vector<Item> items = {{330, Id{parent}}, {90, n}, {90, I32(ids.size())}};
+  for (const AcDbObjectId& id : ids) items.push_back({330, Id{id}});
+  items.insert(items.end(), {{310, Chunk{std::string(1, '\0')}}, {90, I32(48664173)}});
+  return items;
+}
+
+}  // namespace layingitems
