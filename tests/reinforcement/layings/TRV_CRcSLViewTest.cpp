@@ -640,8 +640,8 @@ TEST_F(SLRecord, ListsKindLabelTypePointAndLayer) {
   opened->list();
   opened->close();
   const std::string text = commandLine.text();
-  for (const char* expected : {"\nStabstahlverlegung\n", "Position : 5\n", ", 2 ", "Insertion point : X: 1.000000 Y: 2",
-                               "Layer : 0\n"})
+  for (const char* expected : {"\nSteelbar laying\n", "Position : 5\n", ", 2 Part lengths",
+                               "Insertion point : X: 1.000000 Y: 2", "Layer : 0\n"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
   EXPECT_EQ(boxes(), 0u);
 }
