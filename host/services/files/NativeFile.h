@@ -60,15 +60,16 @@ class AcDbDatabase;
 
 // Version 1 files have no copy of the class table; they are read as before. Version 3 writes
 // the records compactly (see NativeFileFormat.h): varints for handles, class numbers, lengths
-// and integers, item streams without their own headers.
-constexpr std::uint32_t hostNativeFormatVersion = 3;
+// and integers, item streams without their own headers. Version 4 stores most doubles in a
+// few bytes (small integers, short decimals, angles of whole degrees), bit for bit.
+constexpr std::uint32_t hostNativeFormatVersion = 4;
 constexpr char hostNativeFileExtension[] = ".cdw";
 
 // Writes the whole database but its erased objects, which are left out as DXF leaves them
 // out. The file appears complete or not at all. False with a message naming the object when a record cannot be written.
 HOST_API bool writeNativeFile(AcDbDatabase& db, const std::string& path, std::string& error);
 HOST_API bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error);
-// In an earlier format version (2 or the current one), for the readers of older builds.
+// In an earlier format version (2 to the current one), for the readers of older builds.
 HOST_API bool writeNativeBufferOfVersion(AcDbDatabase& db, std::uint32_t version, std::string& bytes,
                                          std::string& error);
 

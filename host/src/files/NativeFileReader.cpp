@@ -66,7 +66,7 @@ bool checksumMatches(const std::uint8_t* payload, std::size_t size, std::uint32_
 // An item stream in the form of the version: compact from version 3 on.
 bool loadItems(std::uint32_t version, const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
                std::vector<HostDwgItem>& scratch, std::string& error) {
-  if (version >= 3) return host::native::itemsFromCompact(data, size, target, scratch, error);
+  if (version >= 3) return host::native::itemsFromCompact(data, size, version, target, scratch, error);
   return host::native::itemsFromOwnForm(data, size, target, error);
 }
 

@@ -110,7 +110,7 @@ void putRun(const void* data, std::size_t size, std::uint32_t version, ByteWrite
 void section(ByteWriter& out, const char* tag, const HostDwgItemFiler& items, std::uint32_t version) {
   const std::size_t at = out.beginSection(tag);
   if (version >= 3) {
-    host::native::putItems(items.items(), out);
+    host::native::putItems(items.items(), version, out);
   } else {
     const std::vector<std::uint8_t> bytes = items.toBytes();
     out.raw(bytes.data(), bytes.size());
@@ -350,7 +350,7 @@ bool writeNative(AcDbDatabase& db, std::uint32_t version, Sink sink, std::string
     if (!recordOf(obj, items, error)) return false;
     if (version >= 3) {
       itemBytes.bytes().clear();
-      host::native::putItems(items.items(), itemBytes);
+      host::native::putItems(items.items(), version, itemBytes);
       out.run(itemBytes.bytes().data(), itemBytes.size());
     } else {
       out.block(items.toBytes());
