@@ -22,6 +22,7 @@
 #include "AcUt.h"
 #include "DxfClasses.h"
 #include "HostDwgItemFiler.h"
+#include "HostObjectHeap.h"
 #include "MappedFile.h"
 #include "NativeFile.h"
 #include "NativeFileFormat.h"
@@ -146,6 +147,7 @@ class NativeReader {
     m_report.add(type, handle, number, message);
   }
   void scanSections();
+  std::size_t countSections() const;
   std::size_t findNextSection(std::size_t from) const;
   void takeSection(const char* tag, const std::uint8_t* payload, std::size_t size, std::size_t number);
   void readHeader(const std::uint8_t* payload, std::size_t size, std::size_t number);
@@ -292,7 +294,21 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
 
 // ---- sections ----
 
+// The sections the file holds by their lengths, so that the list of records is made once; a
+// damaged header ends the count early, and the list then grows as it must.
+std::size_t NativeReader::countSections() const {
+  std::size_t count = 0;
+  for (std::size_t at = kPreambleSize; m_size - at >= host::native::kSectionHeaderSize; ++count) {
+    const std::uint32_t length = u32At(m_data + at + 4);
+    if (length > m_size - at - host::native::kSectionHeaderSize) break;
+    at += host::native::kSectionHeaderSize + length;
+  }
+  return count;
+}
+
 void NativeReader::scanSections() {
+  m_records.reserve(countSections());
+  hostPreferLargePages(m_records.data(), m_records.capacity() * sizeof(RecordPlace));
   std::size_t at = kPreambleSize;
   std::size_t number = 0;
   bool sawEnd = false;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "HostObjectHeap.h"
 #include "NativeFileFormat.h"
 
 namespace host::native {
@@ -68,6 +69,8 @@ constexpr double kPowersOfTen[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 constexpr double kLargestWhole = 9007199254740992.0;  // 2^53: every integer up to it is a double
 // Fixed here rather than taken from the DXF code: the numbers of a file must not change with it.
 constexpr double kPi = 3.141592653589793;
+
+constexpr std::size_t kLargeItemList = std::size_t{4} << 20;
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
 
@@ -233,6 +236,11 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, std::uint32_t 
   // Items left from the stream before are overwritten in place, keeping their text storage;
   // the ones made now are empty already.
   const std::size_t reused = std::min<std::size_t>(scratch.size(), static_cast<std::size_t>(count));
+  // A block's list of a million entities takes a hundred megabytes of items.
+  if (count > scratch.capacity() && count * sizeof(HostDwgItem) >= kLargeItemList) {
+    scratch.reserve(static_cast<std::size_t>(count));
+    hostPreferLargePages(scratch.data(), scratch.capacity() * sizeof(HostDwgItem));
+  }
   scratch.resize(static_cast<std::size_t>(count));
   HostDwgItem* const items = scratch.data();
   const std::uint8_t* p = data + in.at();
