@@ -48,6 +48,11 @@ class AcDbDatabase;
 //   handle, UInt8 flags, varint length + the compact item stream, varint length + proxy
 //   graphics, then optionally what a DXF file held beyond the host's form (varint length +
 //   groups, varint host form, varint length + following groups).
+// From version 4 on doubles, points and vectors are compact too (NativeFileFormat.h), and OBJ
+//   flags say what follows the items (bit 1 proxy graphics, bit 2 what a DXF file held beyond
+//   the host's form): with neither, the items fill the rest of the record without a length;
+//   otherwise they have their varint length, and the graphics and the DXF groups follow as
+//   above where their bits are set.
 // Lengths and checksums let a reader leave out a damaged record and go on with the next.
 //
 // Reading makes each object by its class (demand loading an unknown class first); a class
@@ -61,7 +66,8 @@ class AcDbDatabase;
 // Version 1 files have no copy of the class table; they are read as before. Version 3 writes
 // the records compactly (see NativeFileFormat.h): varints for handles, class numbers, lengths
 // and integers, item streams without their own headers. Version 4 stores most doubles in a
-// few bytes (small integers, short decimals, angles of whole degrees), bit for bit.
+// few bytes (small integers, short decimals, angles of whole degrees), bit for bit, and
+// leaves out the lengths an object record does not need.
 constexpr std::uint32_t hostNativeFormatVersion = 4;
 constexpr char hostNativeFileExtension[] = ".cdw";
 

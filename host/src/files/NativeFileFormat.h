@@ -23,6 +23,10 @@ constexpr char kObjectTag[] = "OBJ ";
 constexpr char kEndTag[] = "END ";
 
 constexpr std::uint8_t kErasedFlag = 0x01;
+// From version 4 on an object record says by flags what follows its items; with neither, the
+// items fill the rest of the record and carry no length.
+constexpr std::uint8_t kGraphicsFlag = 0x02;
+constexpr std::uint8_t kKeptFlag = 0x04;
 
 // One entry of the class table.
 struct ClassEntry {
@@ -164,6 +168,11 @@ class ByteReader {
   bool raw(void* out, std::size_t size) {
     if (!need(size)) return false;
     std::memcpy(out, m_data + m_at, size);
+    m_at += size;
+    return true;
+  }
+  bool skip(std::size_t size) {
+    if (!need(size)) return false;
     m_at += size;
     return true;
   }

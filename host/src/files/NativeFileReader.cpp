@@ -450,10 +450,30 @@ bool NativeReader::decodeObjectRecord(const RecordPlace& place, ObjectRecord& re
   const std::size_t size = place.size;
   ByteReader r(place.payload, size);
   std::uint64_t handle = 0, owner = 0;
-  if (m_version >= 3) {
+  if (m_version >= 4) {
     std::uint64_t classIndex = 0;
     r.varint(handle);
     // A number no table holds reads as out of the table, and is reported so.
+    if (r.varint(classIndex)) record.classIndex = static_cast<std::uint32_t>(std::min<std::uint64_t>(classIndex, UINT32_MAX));
+    r.varint(owner);
+    r.u8(record.flags);
+    using host::native::kGraphicsFlag, host::native::kKeptFlag;
+    if (!r.ok() || (record.flags & (kGraphicsFlag | kKeptFlag)) != 0) {
+      r.run(record.items);
+    } else {
+      // The items to the end of the record.
+      record.items = {place.payload + r.at(), r.remaining()};
+      r.skip(r.remaining());
+    }
+    if ((record.flags & kGraphicsFlag) != 0) r.run(record.graphics);
+    if ((record.flags & kKeptFlag) != 0) {
+      r.run(record.keptGroups);
+      r.varint(record.keptForm);
+      r.run(record.keptFollowing);
+    }
+  } else if (m_version == 3) {
+    std::uint64_t classIndex = 0;
+    r.varint(handle);
     if (r.varint(classIndex)) record.classIndex = static_cast<std::uint32_t>(std::min<std::uint64_t>(classIndex, UINT32_MAX));
     r.varint(owner);
     r.u8(record.flags);

@@ -349,8 +349,8 @@ std::string withByte(std::string bytes, std::size_t record, std::size_t offset, 
 }
 
 // Where the items of the record at `record` begin (after its handle, class number and owner
-// as varints, its flag byte and the varint length of the items), that length and where the
-// flag byte lies.
+// as varints, its flag byte and the varint length of the items where it has one), their
+// length and where the flag byte lies.
 std::size_t itemsOf(const std::string& bytes, std::size_t record, std::size_t* length = nullptr,
                     std::size_t* flags = nullptr) {
   std::size_t place = record + 12;
@@ -366,8 +366,12 @@ std::size_t itemsOf(const std::string& bytes, std::size_t record, std::size_t* l
   varint();
   varint();
   if (flags != nullptr) *flags = place;
+  // From version 4 on, a record of items alone gives them no length: they fill it.
+  const bool itemsAlone = bytes[16] >= 4 && (bytes[place] & 0x06) == 0;
   ++place;
-  const std::uint64_t size = varint();
+  std::uint32_t recordSize = 0;
+  std::memcpy(&recordSize, bytes.data() + record + 4, 4);
+  const std::uint64_t size = itemsAlone ? record + 12 + recordSize - place : varint();
   if (length != nullptr) *length = static_cast<std::size_t>(size);
   return place;
 }
