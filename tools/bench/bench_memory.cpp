@@ -25,14 +25,16 @@
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbText.h"
 #include "DxfFile.h"
+#include "HostObjectHeap.h"
 #include "HostReadReport.h"
 #include "NativeFile.h"
 
 namespace {
 
+// The global heap and the host's heap of drawing objects.
 std::size_t heapInUse() {
   malloc_trim(0);
-  return mallinfo2().uordblks;
+  return mallinfo2().uordblks + HostObjectHeap::objectBytesInUse();
 }
 
 const char* const kLayers[] = {"WALLS", "AXES", "TEXT", "DIMS"};

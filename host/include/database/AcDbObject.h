@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,6 +26,10 @@ class HOST_API AcDbObject : public AcRxObject {
   ~AcDbObject() override;
   AcDbObject(const AcDbObject&) = delete;
   AcDbObject& operator=(const AcDbObject&) = delete;
+  // Objects come from the host's object heap, which hands memory out in large pages.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t, void* place) noexcept { return place; }
+  static void operator delete(void* block, std::size_t size) noexcept;
 
   // A copy outside any database, made by the class's pseudo-constructor (the host's
   // symbol-table records directly) and filled through the object's own filing with the copy

@@ -48,6 +48,11 @@ class AcDbDatabase;
 //   handle, UInt8 flags, varint length + the compact item stream, varint length + proxy
 //   graphics, then optionally what a DXF file held beyond the host's form (varint length +
 //   groups, varint host form, varint length + following groups).
+// From version 4 on doubles, points and vectors are compact too (NativeFileFormat.h), and OBJ
+//   flags say what follows the items (bit 1 proxy graphics, bit 2 what a DXF file held beyond
+//   the host's form): with neither, the items fill the rest of the record without a length;
+//   otherwise they have their varint length, and the graphics and the DXF groups follow as
+//   above where their bits are set.
 // Lengths and checksums let a reader leave out a damaged record and go on with the next.
 //
 // Reading makes each object by its class (demand loading an unknown class first); a class
@@ -60,15 +65,17 @@ class AcDbDatabase;
 
 // Version 1 files have no copy of the class table; they are read as before. Version 3 writes
 // the records compactly (see NativeFileFormat.h): varints for handles, class numbers, lengths
-// and integers, item streams without their own headers.
-constexpr std::uint32_t hostNativeFormatVersion = 3;
+// and integers, item streams without their own headers. Version 4 stores most doubles in a
+// few bytes (small integers, short decimals, angles of whole degrees), bit for bit, and
+// leaves out the lengths an object record does not need.
+constexpr std::uint32_t hostNativeFormatVersion = 4;
 constexpr char hostNativeFileExtension[] = ".cdw";
 
 // Writes the whole database but its erased objects, which are left out as DXF leaves them
 // out. The file appears complete or not at all. False with a message naming the object when a record cannot be written.
 HOST_API bool writeNativeFile(AcDbDatabase& db, const std::string& path, std::string& error);
 HOST_API bool writeNativeBuffer(AcDbDatabase& db, std::string& bytes, std::string& error);
-// In an earlier format version (2 or the current one), for the readers of older builds.
+// In an earlier format version (2 to the current one), for the readers of older builds.
 HOST_API bool writeNativeBufferOfVersion(AcDbDatabase& db, std::uint32_t version, std::string& bytes,
                                          std::string& error);
 

@@ -10,6 +10,7 @@
 #include "AcRxClass.h"
 #include "AcRxEvent.h"
 #include "HostDwgItemFiler.h"
+#include "HostObjectHeap.h"
 #include "HostObjectTable.h"
 
 namespace {
@@ -90,7 +91,11 @@ Adesk::Int32 AcDbDatabase::hostFindHandle(AcDbHandle handle) const {
 }
 
 void AcDbDatabase::hostRehashHandles(std::size_t slotCount) {
-  std::vector<HostHandleSlot> slots(slotCount, HostHandleSlot{0, 0});
+  std::vector<HostHandleSlot> slots;
+  slots.reserve(slotCount);
+  // A drawing of a million objects has a table of tens of megabytes, touched all over.
+  hostPreferLargePages(slots.data(), slotCount * sizeof(HostHandleSlot));
+  slots.assign(slotCount, HostHandleSlot{0, 0});
   const std::size_t mask = slots.size() - 1;
   for (const HostHandleSlot& slot : m_handleSlots) {
     if (slot.serial == 0) continue;
@@ -119,7 +124,10 @@ void AcDbDatabase::hostReserveObjects(std::size_t count) {
   std::size_t slots = std::max<std::size_t>(64, m_handleSlots.size());
   while (total * 4 > slots * 3) slots *= 2;
   if (slots > m_handleSlots.size()) hostRehashHandles(slots);
-  m_serials.reserve(total);
+  if (total > m_serials.capacity()) {
+    m_serials.reserve(total);
+    hostPreferLargePages(m_serials.data(), total * sizeof(Adesk::Int32));
+  }
 }
 
 const std::vector<Adesk::Int32>& AcDbDatabase::hostSerialsInHandleOrder() const {

@@ -8,6 +8,7 @@
 #include "AcDbDatabase.h"
 #include "AcRxClass.h"
 #include "AcUt.h"
+#include "HostObjectHeap.h"
 #include "HostResbuf.h"
 
 HOST_RX_DEFINE_MEMBERS(AcDbObject)
@@ -33,6 +34,9 @@ AcDbObjectId acdbPersistentReactorObjectId(void* reactor) {
 }
 
 AcDbObject::AcDbObject() = default;
+
+void* AcDbObject::operator new(std::size_t size) { return HostObjectHeap::allocateObject(size); }
+void AcDbObject::operator delete(void* block, std::size_t size) noexcept { HostObjectHeap::releaseObject(block, size); }
 
 AcDbObject::~AcDbObject() {
   if (m_extras) acutRelRb(m_extras->xdata);

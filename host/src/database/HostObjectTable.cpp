@@ -5,22 +5,33 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "AcDbDatabase.h"
 #include "AcDbObject.h"
+#include "HostObjectHeap.h"
 
 namespace {
 // Entries live in pages indexed by entry number, so that an entry costs its 24 bytes and
 // stays where it is; a page goes once every entry in it is dropped. An entry without a
-// database is free (never made, or dropped).
-constexpr int kPageShift = 12;
-constexpr Adesk::Int32 kPageSize = 1 << kPageShift;
+// database is free (never made, or dropped). A page fills one large page of the system, which
+// a drawing of a million objects touches far faster than small ones.
+constexpr std::size_t kLargePage = HostObjectHeap::kChunk;
+constexpr Adesk::Int32 kPageSize = static_cast<Adesk::Int32>((kLargePage - 64) / sizeof(HostObjectEntry));
 
-struct Page {
+struct alignas(kLargePage) Page {
   std::array<HostObjectEntry, kPageSize> entries{};
   Adesk::Int32 live = 0;
 };
+
+static_assert(sizeof(Page) == kLargePage);
+
+std::unique_ptr<Page> newPage() {
+  void* memory = ::operator new(sizeof(Page), std::align_val_t{alignof(Page)});
+  hostPreferLargePages(memory, sizeof(Page));
+  return std::unique_ptr<Page>(new (memory) Page());
+}
 
 struct Table {
   std::vector<std::unique_ptr<Page>> pages;
@@ -35,9 +46,9 @@ Table& table() {
 HostObjectEntry* hostFindEntry(Adesk::Int32 serial) {
   Table& t = table();
   if (serial <= 0 || serial > t.lastSerial) return nullptr;
-  Page* page = t.pages[static_cast<std::size_t>(serial >> kPageShift)].get();
+  Page* page = t.pages[static_cast<std::size_t>(serial / kPageSize)].get();
   if (page == nullptr) return nullptr;
-  HostObjectEntry& entry = page->entries[static_cast<std::size_t>(serial & (kPageSize - 1))];
+  HostObjectEntry& entry = page->entries[static_cast<std::size_t>(serial % kPageSize)];
   return entry.database != nullptr ? &entry : nullptr;
 }
 
@@ -49,11 +60,11 @@ AcDbObjectId hostNewEntry(AcDbDatabase* db, AcDbHandle handle, AcDbObject* objec
     std::abort();
   }
   const Adesk::Int32 serial = ++t.lastSerial;
-  const auto pageIndex = static_cast<std::size_t>(serial >> kPageShift);
+  const auto pageIndex = static_cast<std::size_t>(serial / kPageSize);
   if (pageIndex >= t.pages.size()) t.pages.resize(pageIndex + 1);
   std::unique_ptr<Page>& page = t.pages[pageIndex];
-  if (!page) page = std::make_unique<Page>();
-  page->entries[static_cast<std::size_t>(serial & (kPageSize - 1))] = HostObjectEntry{db, handle, object};
+  if (!page) page = newPage();
+  page->entries[static_cast<std::size_t>(serial % kPageSize)] = HostObjectEntry{db, handle, object};
   ++page->live;
   return AcDbObjectId::fromSerial(serial);
 }
@@ -62,7 +73,7 @@ void hostDropEntry(Adesk::Int32 serial) {
   HostObjectEntry* entry = hostFindEntry(serial);
   if (entry == nullptr) return;
   *entry = HostObjectEntry{};
-  std::unique_ptr<Page>& page = table().pages[static_cast<std::size_t>(serial >> kPageShift)];
+  std::unique_ptr<Page>& page = table().pages[static_cast<std::size_t>(serial / kPageSize)];
   if (--page->live == 0) page.reset();
 }
 

@@ -7,6 +7,7 @@
 #include "AcDbSymbolTable.h"
 #include "DxfKeptGroups.h"
 #include "FileScopes.h"
+#include "HostObjectHeap.h"
 #include "MappedFile.h"
 
 namespace host::dxf {
@@ -20,6 +21,8 @@ std::unique_ptr<AcDbDatabase> DxfReader::read() {
   for (std::size_t at = m_text.find("\n  0\n"); at != std::string_view::npos; at = m_text.find("\n  0\n", at + 5))
     ++records;
   m_db->hostReserveObjects(records);
+  m_hostRecordGroups.reserve(records);
+  hostPreferLargePages(m_hostRecordGroups.data(), records * sizeof(m_hostRecordGroups[0]));
   host::files::ReadingScope scope(m_db);
   // The database calls back before it gives its first new handle; the guard ends that with
   // the read, however it ends.

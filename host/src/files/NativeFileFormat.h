@@ -23,6 +23,10 @@ constexpr char kObjectTag[] = "OBJ ";
 constexpr char kEndTag[] = "END ";
 
 constexpr std::uint8_t kErasedFlag = 0x01;
+// From version 4 on an object record says by flags what follows its items; with neither, the
+// items fill the rest of the record and carry no length.
+constexpr std::uint8_t kGraphicsFlag = 0x02;
+constexpr std::uint8_t kKeptFlag = 0x04;
 
 // One entry of the class table.
 struct ClassEntry {
@@ -167,6 +171,11 @@ class ByteReader {
     m_at += size;
     return true;
   }
+  bool skip(std::size_t size) {
+    if (!need(size)) return false;
+    m_at += size;
+    return true;
+  }
   std::size_t at() const { return m_at; }
   std::size_t remaining() const { return m_size - m_at; }
   bool ok() const { return m_ok; }
@@ -184,15 +193,25 @@ class ByteReader {
 
 // Item streams from version 3 on: a varint item count, then per item its type tag
 // (HostDwgItemType) and its value: Int8 and Bool one byte; Int16, Int32 and Boolean a zigzag
-// varint, UInt16 and UInt32 a varint; doubles, points and vectors their IEEE 754 bits, 8 bytes
-// a coordinate, except that a tag with bit 0x80 is followed by a mask byte, two bits a
-// coordinate (1: 0.0, 2: 1.0, 3: -1.0, 0: its 8 bytes follow); a handle or reference its handle as a varint (0 = null); String, Bytes and
-// BChunk a varint length and the bytes. A coordinate that is not finite is damage.
-void putItems(const std::vector<HostDwgItem>& items, ByteWriter& out);
-// Fills the filer with the items of a compact stream, as HostDwgItemFiler::fromBytes does with
-// its own form (scratch is reused from one stream to the next). False with what is damaged,
-// the filer unchanged.
-bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
+// varint, UInt16 and UInt32 a varint; a handle or reference its handle as a varint (0 = null);
+// String, Bytes and BChunk a varint length and the bytes. Doubles, points and vectors:
+//   version 3: their IEEE 754 bits, 8 bytes a coordinate, except that a tag with bit 0x80 is
+//     followed by a mask byte, two bits a coordinate (1: 0.0, 2: 1.0, 3: -1.0, 0: its 8 bytes
+//     follow);
+//   from version 4 on: two bits a coordinate give its form, for a double in bits 5 and 6 of
+//     its tag, for a point or vector in a byte after the tag (first coordinate lowest):
+//       0  0.0 (not -0.0), nothing follows
+//       1  an integer m, a zigzag varint: the value m
+//       2  a zigzag varint of m, shifted left by 4 above a scale s: the value m / 10^(s+1) for
+//          s < 8, (m / 10^(s-8)) * pi / 180 otherwise (an angle of degrees, as DXF holds it)
+//       3  its IEEE 754 bits, 8 bytes
+//     A writer takes a form only where it gives the number back bit for bit.
+// A coordinate that is not finite is damage.
+void putItems(const std::vector<HostDwgItem>& items, std::uint32_t version, ByteWriter& out);
+// Fills the filer with the items of a compact stream of the version, as
+// HostDwgItemFiler::fromBytes does with its own form (scratch is reused from one stream to the
+// next). False with what is damaged, the filer unchanged.
+bool itemsFromCompact(const std::uint8_t* data, std::size_t size, std::uint32_t version, HostDwgItemFiler& target,
                       std::vector<HostDwgItem>& scratch, std::string& error);
 // The same of the filer's own form (the items of version 2), whose decoding in
 // HostDwgItemFiler::fromBytes keeps every double bit for bit.

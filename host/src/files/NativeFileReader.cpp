@@ -22,6 +22,7 @@
 #include "AcUt.h"
 #include "DxfClasses.h"
 #include "HostDwgItemFiler.h"
+#include "HostObjectHeap.h"
 #include "MappedFile.h"
 #include "NativeFile.h"
 #include "NativeFileFormat.h"
@@ -66,7 +67,7 @@ bool checksumMatches(const std::uint8_t* payload, std::size_t size, std::uint32_
 // An item stream in the form of the version: compact from version 3 on.
 bool loadItems(std::uint32_t version, const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
                std::vector<HostDwgItem>& scratch, std::string& error) {
-  if (version >= 3) return host::native::itemsFromCompact(data, size, target, scratch, error);
+  if (version >= 3) return host::native::itemsFromCompact(data, size, version, target, scratch, error);
   return host::native::itemsFromOwnForm(data, size, target, error);
 }
 
@@ -146,6 +147,7 @@ class NativeReader {
     m_report.add(type, handle, number, message);
   }
   void scanSections();
+  std::size_t countSections() const;
   std::size_t findNextSection(std::size_t from) const;
   void takeSection(const char* tag, const std::uint8_t* payload, std::size_t size, std::size_t number);
   void readHeader(const std::uint8_t* payload, std::size_t size, std::size_t number);
@@ -292,7 +294,21 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
 
 // ---- sections ----
 
+// The sections the file holds by their lengths, so that the list of records is made once; a
+// damaged header ends the count early, and the list then grows as it must.
+std::size_t NativeReader::countSections() const {
+  std::size_t count = 0;
+  for (std::size_t at = kPreambleSize; m_size - at >= host::native::kSectionHeaderSize; ++count) {
+    const std::uint32_t length = u32At(m_data + at + 4);
+    if (length > m_size - at - host::native::kSectionHeaderSize) break;
+    at += host::native::kSectionHeaderSize + length;
+  }
+  return count;
+}
+
 void NativeReader::scanSections() {
+  m_records.reserve(countSections());
+  hostPreferLargePages(m_records.data(), m_records.capacity() * sizeof(RecordPlace));
   std::size_t at = kPreambleSize;
   std::size_t number = 0;
   bool sawEnd = false;
@@ -434,10 +450,30 @@ bool NativeReader::decodeObjectRecord(const RecordPlace& place, ObjectRecord& re
   const std::size_t size = place.size;
   ByteReader r(place.payload, size);
   std::uint64_t handle = 0, owner = 0;
-  if (m_version >= 3) {
+  if (m_version >= 4) {
     std::uint64_t classIndex = 0;
     r.varint(handle);
     // A number no table holds reads as out of the table, and is reported so.
+    if (r.varint(classIndex)) record.classIndex = static_cast<std::uint32_t>(std::min<std::uint64_t>(classIndex, UINT32_MAX));
+    r.varint(owner);
+    r.u8(record.flags);
+    using host::native::kGraphicsFlag, host::native::kKeptFlag;
+    if (!r.ok() || (record.flags & (kGraphicsFlag | kKeptFlag)) != 0) {
+      r.run(record.items);
+    } else {
+      // The items to the end of the record.
+      record.items = {place.payload + r.at(), r.remaining()};
+      r.skip(r.remaining());
+    }
+    if ((record.flags & kGraphicsFlag) != 0) r.run(record.graphics);
+    if ((record.flags & kKeptFlag) != 0) {
+      r.run(record.keptGroups);
+      r.varint(record.keptForm);
+      r.run(record.keptFollowing);
+    }
+  } else if (m_version == 3) {
+    std::uint64_t classIndex = 0;
+    r.varint(handle);
     if (r.varint(classIndex)) record.classIndex = static_cast<std::uint32_t>(std::min<std::uint64_t>(classIndex, UINT32_MAX));
     r.varint(owner);
     r.u8(record.flags);

@@ -110,7 +110,7 @@ void putRun(const void* data, std::size_t size, std::uint32_t version, ByteWrite
 void section(ByteWriter& out, const char* tag, const HostDwgItemFiler& items, std::uint32_t version) {
   const std::size_t at = out.beginSection(tag);
   if (version >= 3) {
-    host::native::putItems(items.items(), out);
+    host::native::putItems(items.items(), version, out);
   } else {
     const std::vector<std::uint8_t> bytes = items.toBytes();
     out.raw(bytes.data(), bytes.size());
@@ -346,17 +346,33 @@ bool writeNative(AcDbDatabase& db, std::uint32_t version, Sink sink, std::string
       out.u32(classOfObject[i]);
       out.u64(obj->ownerId().handle().value());
     }
-    out.u8(0);
     if (!recordOf(obj, items, error)) return false;
-    if (version >= 3) {
-      itemBytes.bytes().clear();
-      host::native::putItems(items.items(), itemBytes);
-      out.run(itemBytes.bytes().data(), itemBytes.size());
-    } else {
-      out.block(items.toBytes());
-    }
     const std::vector<std::uint8_t>& graphics = graphicsOf(obj);
-    putRun(graphics.data(), graphics.size(), version, out);
+    const bool kept = db.hostKeptRecords().count(ids[i].handle()) != 0;
+    if (version >= 4) {
+      // What follows the items: with nothing, they fill the record and need no length.
+      const auto flags = static_cast<std::uint8_t>((graphics.empty() ? 0 : host::native::kGraphicsFlag) |
+                                                   (kept ? host::native::kKeptFlag : 0));
+      out.u8(flags);
+      if (flags == 0) {
+        host::native::putItems(items.items(), version, out);
+      } else {
+        itemBytes.bytes().clear();
+        host::native::putItems(items.items(), version, itemBytes);
+        out.run(itemBytes.bytes().data(), itemBytes.size());
+        if (!graphics.empty()) out.run(graphics.data(), graphics.size());
+      }
+    } else {
+      out.u8(0);
+      if (version >= 3) {
+        itemBytes.bytes().clear();
+        host::native::putItems(items.items(), version, itemBytes);
+        out.run(itemBytes.bytes().data(), itemBytes.size());
+      } else {
+        out.block(items.toBytes());
+      }
+      putRun(graphics.data(), graphics.size(), version, out);
+    }
     keptOf(db, ids[i].handle(), version, items, itemBytes, out);
     out.endSection(at);
     if (out.size() >= kPiece) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "HostObjectHeap.h"
 #include "NativeFileFormat.h"
 
 namespace host::native {
@@ -48,8 +49,8 @@ std::uint64_t zigzag(std::int64_t v) {
 }
 std::int64_t unzigzag(std::uint64_t v) { return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1); }
 
-// A coordinate item's tag with this bit is followed by a mask byte: two bits a coordinate,
-// the index of its value in kCommonValues, 0 for the 8 bytes that follow.
+// Version 3: a coordinate item's tag with this bit is followed by a mask byte: two bits a
+// coordinate, the index of its value in kCommonValues, 0 for the 8 bytes that follow.
 constexpr std::uint8_t kMasked = 0x80;
 constexpr double kCommonValues[4] = {0.0, 0.0, 1.0, -1.0};
 
@@ -60,12 +61,142 @@ std::uint8_t commonValue(double v) {
   return 0;
 }
 
+// From version 4 on every coordinate takes one of four forms (NativeFileFormat.h).
+enum NumberForm : std::uint8_t { kZero = 0, kWhole = 1, kScaled = 2, kBits = 3 };
+constexpr unsigned kFormShift = 5;  // a double's form lies in its tag byte, above the type
+constexpr std::uint8_t kTypeBits = 0x1F;
+constexpr double kPowersOfTen[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+constexpr double kLargestWhole = 9007199254740992.0;  // 2^53: every integer up to it is a double
+// Fixed here rather than taken from the DXF code: the numbers of a file must not change with it.
+constexpr double kPi = 3.141592653589793;
+
+constexpr std::size_t kLargeItemList = std::size_t{4} << 20;
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
+
+// The value of a scaled number: scales 0 to 7 are decimals of 1 to 8 places, 8 to 15
+// degrees of 0 to 7 places turned into radians as the DXF reader turns its angles.
+double scaledValue(std::int64_t m, unsigned scale) {
+  if (scale < 8) return static_cast<double>(m) / kPowersOfTen[scale + 1];
+  return static_cast<double>(m) / kPowersOfTen[scale - 8] * kPi / 180.0;
+}
+
+struct CompactNumber {
+  NumberForm form = kBits;
+  std::uint64_t payload = 0;  // the varint that follows a whole or scaled number
+};
+
+// The first of the eight scales from `first` on whose integer gives v back bit for bit;
+// false when none does.
+bool findScale(double v, double unscaled, unsigned first, CompactNumber& out) {
+  for (unsigned scale = first; scale < first + 8; ++scale) {
+    const double scaled = unscaled * kPowersOfTen[scale < 8 ? scale + 1 : scale - 8];
+    if (!(std::fabs(scaled) <= kLargestWhole)) return false;
+    const double whole = std::nearbyint(scaled);
+    // Far from an integer: no need to divide to know that it does not come back.
+    if (std::fabs(scaled - whole) > std::fabs(scaled) * 1e-9) continue;
+    const auto m = static_cast<std::int64_t>(whole);
+    if (sameBits(scaledValue(m, scale), v)) {
+      out = {kScaled, zigzag(m) << 4 | scale};
+      return true;
+    }
+  }
+  return false;
+}
+
+// The shortest form that gives v back bit for bit: most numbers of a drawing are small
+// integers, short decimals or angles of whole or decimal degrees.
+CompactNumber compactNumber(double v) {
+  if (sameBits(v, 0.0)) return {kZero, 0};
+  // Beyond 2^53, NaN, infinities and -0.0 keep their bits.
+  if (!(std::fabs(v) <= kLargestWhole) || v == 0.0) return {kBits, 0};
+  if (v == std::trunc(v)) return {kWhole, zigzag(static_cast<std::int64_t>(v))};
+  CompactNumber found;
+  if (!findScale(v, v, 0, found)) findScale(v, v * 180.0 / kPi, 8, found);
+  return found;
+}
+
+void putNumber(double v, const CompactNumber& number, ByteWriter& out) {
+  if (number.form == kWhole || number.form == kScaled) out.varint(number.payload);
+  else if (number.form == kBits) out.raw(&v, sizeof(double));
+}
+
+// A coordinate of the form given, p moved past it; false when the stream ends inside it or
+// its bits are not finite (then wrong says so).
+bool readNumber(unsigned form, const std::uint8_t*& p, const std::uint8_t* end, double& v, const char*& wrong) {
+  std::uint64_t payload = 0;
+  switch (form) {
+    case kZero: v = 0.0; return true;
+    case kWhole:
+      if (!readVarint(p, end, payload)) return false;
+      v = static_cast<double>(unzigzag(payload));
+      return true;
+    case kScaled:
+      if (!readVarint(p, end, payload)) return false;
+      v = scaledValue(unzigzag(payload >> 4), static_cast<unsigned>(payload & 15));
+      return true;
+    default:
+      if (end - p < 8) return false;
+      std::memcpy(&v, p, sizeof(double));
+      p += 8;
+      // No drawing value is NaN or infinite: such bits are damage.
+      if (std::isfinite(v)) return true;
+      wrong = "number is not finite";
+      return false;
+  }
+}
+
+// The coordinates of a version 3 item: a mask byte when the tag says so, then the numbers
+// the mask does not give.
+bool readMaskedCoordinates(bool masked, int n, const std::uint8_t*& p, const std::uint8_t* end, double* values,
+                           const char*& wrong) {
+  std::uint8_t mask = 0;
+  if (masked) {
+    if (p == end) return false;
+    mask = *p++;
+    if (mask == 0 || (mask >> (2 * n)) != 0) return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    const int common = (mask >> (2 * i)) & 3;
+    if (common != 0) values[i] = kCommonValues[common];
+    else if (!readNumber(kBits, p, end, values[i], wrong)) return false;
+  }
+  return true;
+}
+
+// The coordinates of an item from version 4 on, of the forms given two bits each.
+bool readFormedCoordinates(unsigned forms, int n, const std::uint8_t*& p, const std::uint8_t* end, double* values,
+                           const char*& wrong) {
+  if ((forms >> (2 * n)) != 0) return false;
+  for (int i = 0; i < n; ++i)
+    if (!readNumber((forms >> (2 * i)) & 3, p, end, values[i], wrong)) return false;
+  return true;
+}
+
 }  // namespace
 
-void putItems(const std::vector<HostDwgItem>& items, ByteWriter& out) {
+void putItems(const std::vector<HostDwgItem>& items, std::uint32_t version, ByteWriter& out) {
   out.varint(items.size());
   for (const HostDwgItem& item : items) {
-    if (const int n = hostDwgItemCoordinates(item.type); n > 0) {
+    const int n = hostDwgItemCoordinates(item.type);
+    if (n > 0 && version >= 4) {
+      CompactNumber numbers[3];
+      unsigned forms = 0;
+      for (int i = 0; i < n; ++i) {
+        numbers[i] = compactNumber(item.values[i]);
+        forms |= static_cast<unsigned>(numbers[i].form) << (2 * i);
+      }
+      // A double's form rides in its tag byte; points and vectors have a byte of forms.
+      if (n == 1) {
+        out.u8(static_cast<std::uint8_t>(static_cast<unsigned>(item.type) | forms << kFormShift));
+      } else {
+        out.u8(static_cast<std::uint8_t>(item.type));
+        out.u8(static_cast<std::uint8_t>(forms));
+      }
+      for (int i = 0; i < n; ++i) putNumber(item.values[i], numbers[i], out);
+      continue;
+    }
+    if (n > 0) {
       // Zeros and units (most normals, z values, widths and scales) by a mask, the rest as bits.
       std::uint8_t mask = 0;
       for (int i = 0; i < n; ++i) mask |= static_cast<std::uint8_t>(commonValue(item.values[i]) << (2 * i));
@@ -91,19 +222,25 @@ void putItems(const std::vector<HostDwgItem>& items, ByteWriter& out) {
 
 // Decoded straight into items, with the checks fromBytes makes of the filer's own form. Read
 // for every record of a drawing: the bytes are walked by pointer.
-bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target,
+bool itemsFromCompact(const std::uint8_t* data, std::size_t size, std::uint32_t version, HostDwgItemFiler& target,
                       std::vector<HostDwgItem>& scratch, std::string& error) {
   static_assert(sizeof(double) == 8);
+  const bool formed = version >= 4;
   ByteReader in(data, size);
   std::uint64_t count = 0;
-  // Every item takes at least two bytes.
-  if (!in.varint(count) || count > in.remaining() / 2) {
+  // Every item takes at least two bytes, from version 4 on one (a double of 0).
+  if (!in.varint(count) || count > in.remaining() / (formed ? 1 : 2)) {
     error = "damaged item count";
     return false;
   }
   // Items left from the stream before are overwritten in place, keeping their text storage;
   // the ones made now are empty already.
   const std::size_t reused = std::min<std::size_t>(scratch.size(), static_cast<std::size_t>(count));
+  // A block's list of a million entities takes a hundred megabytes of items.
+  if (count > scratch.capacity() && count * sizeof(HostDwgItem) >= kLargeItemList) {
+    scratch.reserve(static_cast<std::size_t>(count));
+    hostPreferLargePages(scratch.data(), scratch.capacity() * sizeof(HostDwgItem));
+  }
   scratch.resize(static_cast<std::size_t>(count));
   HostDwgItem* const items = scratch.data();
   const std::uint8_t* p = data + in.at();
@@ -112,9 +249,15 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
     const std::size_t offset = static_cast<std::size_t>(p - data);
     // Past the end the tag reads as 0, which no type has.
     const std::uint8_t byte = p != end ? *p++ : 0;
-    const bool masked = (byte & kMasked) != 0;
-    const auto tag = static_cast<std::uint8_t>(byte & ~kMasked);
+    // The bits above the type: version 3's mask flag, or from version 4 on a double's form.
+    const auto tag = static_cast<std::uint8_t>(byte & (formed ? kTypeBits : ~kMasked));
+    const unsigned above = formed ? byte >> kFormShift : byte >> 7;
     const auto type = static_cast<HostDwgItemType>(tag);
+    if (type < HostDwgItemType::kInt8 || type > HostDwgItemType::kHardOwnershipId) {
+      error = "item " + std::to_string(index) + " at offset " + std::to_string(offset) + ": unknown type tag " +
+              std::to_string(byte);
+      return false;
+    }
     HostDwgItem& item = items[index];
     item.type = type;
     if (index < reused) {
@@ -127,29 +270,15 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
     bool fits = true;
     const char* wrong = "damaged value or stream ends";
     if (const int n = hostDwgItemCoordinates(type); n > 0) {
-      std::uint8_t mask = 0;
-      if (masked) {
-        fits = p != end;
-        if (fits) mask = *p++;
-        fits = fits && mask != 0 && (mask >> (2 * n)) == 0;
+      if (!formed) {
+        fits = readMaskedCoordinates(above != 0, n, p, end, item.values, wrong);
+      } else if (n == 1) {
+        fits = readFormedCoordinates(above, n, p, end, item.values, wrong);
+      } else {
+        fits = above == 0 && p != end;
+        if (fits) fits = readFormedCoordinates(*p++, n, p, end, item.values, wrong);
       }
-      for (int i = 0; fits && i < n; ++i) {
-        const int common = (mask >> (2 * i)) & 3;
-        if (common != 0) {
-          item.values[i] = kCommonValues[common];
-        } else if (end - p >= 8) {
-          std::memcpy(&item.values[i], p, sizeof(double));
-          p += 8;
-        } else {
-          fits = false;
-        }
-        // No drawing value is NaN or infinite: such bits are damage.
-        if (fits && !std::isfinite(item.values[i])) {
-          fits = false;
-          wrong = "number is not finite";
-        }
-      }
-    } else if (masked) {
+    } else if (above != 0) {
       fits = false;
     } else if (isHandle(type)) {
       std::uint64_t handle = 0;
@@ -176,7 +305,7 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
       const std::int64_t v = isSigned(type) ? unzigzag(raw) : static_cast<std::int64_t>(raw);
       fits = fits && stored(v, width, isSigned(type)) == v;
       item.integer = v;
-    } else if (type == HostDwgItemType::kInt8 || type == HostDwgItemType::kBool) {
+    } else {  // Int8, Bool
       std::uint8_t v = 0;
       fits = p != end;
       if (fits) v = *p++;
@@ -185,10 +314,6 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, HostDwgItemFil
         wrong = "value is not 0 or 1";
       }
       item.integer = type == HostDwgItemType::kInt8 ? static_cast<Adesk::Int8>(v) : v;
-    } else {
-      error = "item " + std::to_string(index) + " at offset " + std::to_string(offset) + ": unknown type tag " +
-              std::to_string(tag);
-      return false;
     }
     if (!fits) {
       error = "item " + std::to_string(index) + " (" + hostDwgItemTypeName(type) + ") at offset " +

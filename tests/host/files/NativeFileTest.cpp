@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbText.h"
@@ -162,6 +164,49 @@ class NativeRangeThing : public AcDbObject {
 HOST_RX_DEFINE_MEMBERS(NativeRangeThing)
 HOST_RX_DEFINE_RXINIT(NativeRangeThing, AcDbObject, 25, 76, 0, "NATIVERANGETHING", "NATIVETEST_APP")
 
+// Numbers filed as doubles, or three by three as points, and read back as they came.
+class NativeNumbersThing : public AcDbObject {
+ public:
+  HOST_RX_DECLARE_MEMBERS(NativeNumbersThing);
+  std::vector<double> numbers;
+  bool asPoints = false;
+
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override {
+    assertReadEnabled();
+    AcDbObject::dwgOutFields(filer);
+    filer->writeBool(asPoints);
+    filer->writeUInt32(static_cast<Adesk::UInt32>(numbers.size()));
+    if (!asPoints) {
+      for (double v : numbers) filer->writeDouble(v);
+    } else {
+      for (std::size_t i = 0; i + 3 <= numbers.size(); i += 3)
+        filer->writePoint3d(AcGePoint3d(numbers[i], numbers[i + 1], numbers[i + 2]));
+    }
+    return filer->filerStatus();
+  }
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override {
+    assertWriteEnabled();
+    AcDbObject::dwgInFields(filer);
+    Adesk::UInt32 count = 0;
+    filer->readBool(&asPoints);
+    filer->readUInt32(&count);
+    numbers.assign(count, 0.0);
+    if (!asPoints) {
+      for (double& v : numbers) filer->readDouble(&v);
+    } else {
+      for (std::size_t i = 0; i + 3 <= numbers.size(); i += 3) {
+        AcGePoint3d p;
+        filer->readPoint3d(&p);
+        numbers[i] = p.x, numbers[i + 1] = p.y, numbers[i + 2] = p.z;
+      }
+    }
+    return filer->filerStatus();
+  }
+};
+
+HOST_RX_DEFINE_MEMBERS(NativeNumbersThing)
+HOST_RX_DEFINE_RXINIT(NativeNumbersThing, AcDbObject, 25, 76, 0, "NATIVENUMBERSTHING", "NATIVETEST_APP")
+
 std::string write(AcDbDatabase& db) {
   std::string bytes, error;
   EXPECT_TRUE(writeNativeBuffer(db, bytes, error)) << error;
@@ -176,7 +221,7 @@ AcDbObjectId addThing(AcDbDatabase& db, const char* key, int mode, AcDbObjectId 
   auto* thing = new NativeTestThing();
   thing->mode = mode;
   thing->text = "Stab \xF8" "12";
-  thing->value = 0.1;
+  thing->value = 1.0 / 3.0;  // kept as its bits in every version, as is the line's start y
   thing->reference = reference;
   AcDbDictionary* named = nullptr;
   EXPECT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
@@ -204,7 +249,7 @@ struct Sample {
     layers->add(wallsId, walls);
     walls->close();
     layers->close();
-    auto* l = new AcDbLine(AcGePoint3d(1, 2, 0), AcGePoint3d(4, 6, 0));
+    auto* l = new AcDbLine(AcGePoint3d(1, std::sqrt(2.0), 0), AcGePoint3d(4, 6, 0));
     l->setLayer(wallsId);
     line = testsupport::appendEntityId(db->modelSpaceId(), l);
     circle = testsupport::appendEntityId(db->modelSpaceId(), new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 5));
@@ -222,10 +267,12 @@ class NativeFile : public testing::Test {
   void SetUp() override {
     NativeTestThing::rxInit();
     NativeRangeThing::rxInit();
+    NativeNumbersThing::rxInit();
   }
   void TearDown() override {
     if (NativeTestThing::desc()) deleteAcRxClass(NativeTestThing::desc());
     if (NativeRangeThing::desc()) deleteAcRxClass(NativeRangeThing::desc());
+    if (NativeNumbersThing::desc()) deleteAcRxClass(NativeNumbersThing::desc());
   }
 
   // The object of a handle in a database that was read.
@@ -302,8 +349,8 @@ std::string withByte(std::string bytes, std::size_t record, std::size_t offset, 
 }
 
 // Where the items of the record at `record` begin (after its handle, class number and owner
-// as varints, its flag byte and the varint length of the items), that length and where the
-// flag byte lies.
+// as varints, its flag byte and the varint length of the items where it has one), their
+// length and where the flag byte lies.
 std::size_t itemsOf(const std::string& bytes, std::size_t record, std::size_t* length = nullptr,
                     std::size_t* flags = nullptr) {
   std::size_t place = record + 12;
@@ -319,8 +366,12 @@ std::size_t itemsOf(const std::string& bytes, std::size_t record, std::size_t* l
   varint();
   varint();
   if (flags != nullptr) *flags = place;
+  // From version 4 on, a record of items alone gives them no length: they fill it.
+  const bool itemsAlone = bytes[16] >= 4 && (bytes[place] & 0x06) == 0;
   ++place;
-  const std::uint64_t size = varint();
+  std::uint32_t recordSize = 0;
+  std::memcpy(&recordSize, bytes.data() + record + 4, 4);
+  const std::uint64_t size = itemsAlone ? record + 12 + recordSize - place : varint();
   if (length != nullptr) *length = static_cast<std::size_t>(size);
   return place;
 }
@@ -496,7 +547,7 @@ TEST_F(NativeFile, DamagedItemsInAWholeRecordAreReportedItemByItem) {
       {"a count beyond the bytes", damaged(items, 0x7F), "damaged item count"},
       {"one item fewer", damaged(items, 8), "6 bytes follow the last item at offset " + itemsEnd},
       {"a tag no type has", damaged(items + 1, 0x7F), "item 0 at offset 1: unknown type tag 127"},
-      {"a mask on a handle", damaged(items + 1, static_cast<char>(0x80 | 17)),
+      {"a number's form on a handle", damaged(items + 1, static_cast<char>(0x20 | 17)),
        "item 0 (SoftPointerId) at offset 1: damaged value or stream ends"},
       {"a zero byte in a text", damaged(text + 2, '\0'),
        "item 5 (String) at offset " + std::to_string(text - 2 - items) + ": text holds a zero byte"},
@@ -535,15 +586,15 @@ TEST_F(NativeFile, NumbersThatAreNotFiniteAreDamage) {
     for (std::size_t i = 0; i < to.size() && at < bytes.size(); ++i) bytes = withByte(bytes, record, at + i, to[i]);
     return bytes;
   };
-  for (const std::uint32_t version : {std::uint32_t{2}, hostNativeFormatVersion}) {
+  for (const std::uint32_t version : {std::uint32_t{2}, std::uint32_t{3}, hostNativeFormatVersion}) {
     std::string good, error;
     ASSERT_TRUE(writeNativeBufferOfVersion(*sample.db, version, good, error)) << error;
     for (const double bad : {std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL}) {
       // The test record's number, and the y of the line's start point.
       for (const bool inLine : {false, true}) {
         SCOPED_TRACE("version " + std::to_string(version) + ", " + std::to_string(bad) + (inLine ? " in the line" : ""));
-        const std::string bytes = inLine ? replaced(good, sample.line.handle(), bitsOf(2.0), bitsOf(bad))
-                                         : replaced(good, sample.thing.handle(), bitsOf(0.1), bitsOf(bad));
+        const std::string bytes = inLine ? replaced(good, sample.line.handle(), bitsOf(std::sqrt(2.0)), bitsOf(bad))
+                                         : replaced(good, sample.thing.handle(), bitsOf(1.0 / 3.0), bitsOf(bad));
         HostReadReport report;
         std::unique_ptr<AcDbDatabase> db = read(bytes, report);
         ASSERT_TRUE(db);
@@ -756,6 +807,111 @@ TEST_F(NativeFile, EveryKindOfValueKeepsItsRangeInTheCompactRecords) {
   EXPECT_EQ(back->reference.handle(), sample.line.handle());
 }
 
+// Every double comes back bit for bit in every version; from version 4 on, small integers,
+// short decimals and angles of whole or decimal degrees take a few bytes, anything else its
+// 8 bytes of bits.
+TEST_F(NativeFile, EveryNumberComesBackBitForBitAndCommonOnesTakeFewBytes) {
+  // Angles as the DXF reader makes them of degrees.
+  const auto radians = [](double degrees) { return degrees * 3.141592653589793 / 180.0; };
+  const auto bitsOf = [](double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, 8);
+    return bits;
+  };
+  const auto fromBits = [](std::uint64_t bits) {
+    double v = 0.0;
+    std::memcpy(&v, &bits, 8);
+    return v;
+  };
+  const double twoTo53 = 9007199254740992.0;
+  // Each number, and the bytes it takes beyond its tag in a file of the current version.
+  const struct {
+    const char* name;
+    double value;
+    std::size_t bytes;
+  } cases[] = {
+      {"zero", 0.0, 0},
+      {"negative zero", -0.0, 8},
+      {"one", 1.0, 1},
+      {"minus one", -1.0, 1},
+      {"the largest one-byte integer", 63.0, 1},
+      {"the least two-byte integer", 64.0, 2},
+      {"the least negative one-byte integer", -64.0, 1},
+      {"the largest two-byte integer", 8191.0, 2},
+      {"the least three-byte integer", 8192.0, 3},
+      {"the largest integer of 32 bits", 2147483647.0, 5},
+      {"the least integer of 32 bits", -2147483648.0, 5},
+      {"2^53, the largest integer a double holds exactly", twoTo53, 8},
+      {"-2^53", -twoTo53, 8},
+      {"2^53 + 2, beyond every integer form", twoTo53 + 2.0, 8},
+      {"2^63", 9223372036854775808.0, 8},
+      {"a tenth", 0.1, 1},
+      {"minus a tenth", -0.1, 1},
+      {"a short decimal", 123.456, 4},
+      {"eight decimal places", 0.12345678, 5},
+      {"nine decimal places", 0.123456789, 8},
+      {"the next number after one", 1.0000000000000002, 8},
+      {"an angle of ten degrees", radians(10.0), 2},
+      {"an angle of minus ninety degrees", radians(-90.0), 2},
+      {"an angle of 22.5 degrees", radians(22.5), 2},
+      {"pi", 3.141592653589793, 2},
+      {"a third", 1.0 / 3.0, 8},
+      {"the square root of two", std::sqrt(2.0), 8},
+      {"the least normal number", std::numeric_limits<double>::min(), 8},
+      {"the least denormal", std::numeric_limits<double>::denorm_min(), 8},
+      {"the largest denormal", fromBits(0x000FFFFFFFFFFFFFu), 8},
+      {"the largest finite number", std::numeric_limits<double>::max(), 8},
+      {"minus the largest finite number", -std::numeric_limits<double>::max(), 8},
+      {"1e22, the largest exact power of ten", 1e22, 8},
+      {"1e-9", 1e-9, 8},
+  };
+  const auto withNumbers = [](std::vector<double> numbers, bool asPoints) {
+    auto db = std::make_unique<AcDbDatabase>();
+    auto* thing = new NativeNumbersThing();
+    thing->numbers = std::move(numbers);
+    thing->asPoints = asPoints;
+    AcDbDictionary* named = nullptr;
+    EXPECT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId id;
+    named->setAt("NUMBERS", thing, id);
+    thing->close();
+    named->close();
+    return std::make_pair(std::move(db), id);
+  };
+  const auto readBack = [&](AcDbDatabase& db, AcDbObjectId id, std::uint32_t version) {
+    std::string bytes, error;
+    EXPECT_TRUE(writeNativeBufferOfVersion(db, version, bytes, error)) << error;
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> back = read(bytes, report);
+    EXPECT_TRUE(back && report.ok()) << report.text();
+    auto* thing = back ? at<NativeNumbersThing>(*back, id) : nullptr;
+    return thing != nullptr ? thing->numbers : std::vector<double>();
+  };
+  const std::size_t zeroSize = write(*withNumbers({0.0}, false).first).size();
+  std::vector<double> all;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto [db, id] = withNumbers({c.value}, false);
+    EXPECT_EQ(write(*db).size() - zeroSize, c.bytes);
+    const std::vector<double> back = readBack(*db, id, hostNativeFormatVersion);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(bitsOf(back[0]), bitsOf(c.value));
+    all.push_back(c.value);
+  }
+  // All of them at once, as doubles and as the coordinates of points (whose forms share a
+  // byte), in every version this build writes.
+  while (all.size() % 3 != 0) all.push_back(-0.0);
+  for (const std::uint32_t version : {std::uint32_t{2}, std::uint32_t{3}, hostNativeFormatVersion}) {
+    for (const bool asPoints : {false, true}) {
+      SCOPED_TRACE("version " + std::to_string(version) + (asPoints ? ", points" : ", doubles"));
+      auto [db, id] = withNumbers(all, asPoints);
+      const std::vector<double> back = readBack(*db, id, version);
+      ASSERT_EQ(back.size(), all.size());
+      for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(bitsOf(back[i]), bitsOf(all[i])) << "number " << i;
+    }
+  }
+}
+
 // The DXF groups kept with a record come back byte for byte, whatever their lines hold: the
 // compact form takes integers, padded codes and numbers only where it gives them back exactly.
 TEST_F(NativeFile, GroupsKeptFromDxfComeBackByteForByte) {
@@ -855,7 +1011,7 @@ TEST_F(NativeFile, EveryRecordCarriesTheZipChecksumOfItsPayload) {
 TEST_F(NativeFile, ALargeDrawingIsWrittenInPiecesThatMakeTheSameFile) {
   // More than the megabyte a file is written in at a time.
   Sample sample;
-  for (int i = 0; i < 30000; ++i)
+  for (int i = 0; i < 40000; ++i)
     testsupport::appendEntityId(sample.db->modelSpaceId(),
                                 new AcDbLine(AcGePoint3d(i * 0.37, 1.5, 0), AcGePoint3d(i * 0.37, -2.25, 0)));
   std::string bytes, error;
