@@ -3,8 +3,8 @@
 .PHONY: test demo
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# The benchmark (tools/bench) is built with the demo; dxflib is its reference only.
-BENCH_PACKAGES := libbenchmark-dev libdxflib-dev
+# The benchmark (tools/bench) is built with the demo; dxflib and dime are its references only.
+BENCH_PACKAGES := libbenchmark-dev libdxflib-dev libdime-dev
 DEMO_PACKAGES := cmake ninja-build g++ $(BENCH_PACKAGES)
 TEST_PACKAGES := $(DEMO_PACKAGES) libgtest-dev python3-ezdxf
 
