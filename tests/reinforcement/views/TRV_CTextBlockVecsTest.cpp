@@ -107,6 +107,42 @@ TEST_F(TextBlockVecs, OwnerVersionsDecideTheLinesVectorsAndNormal) {
   EXPECT_EQ(boxes(), 0u);
 }
 
+// A damaged record stops at the first bad item with one box; what follows it stays unread.
+TEST_F(TextBlockVecs, ADamagedRecordStopsAtTheFirstBadItemWithOneBox) {
+  struct Case {
+    const char* what;
+    std::vector<Item> items;
+  };
+  const std::vector<Case> cases = {
+      {"cut after two lines", {{90, Flag{1}}, {210, kMoved}, {90, Flag{1}}, {210, kMoved}}},
+      {"a real where a flag belongs", {{90, Flag{1}}, {210, kMoved}, {40, 2.5}, {210, kMoved}, {90, Flag{1}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool dxf : {false, true}) {
+      host::MessageBoxes::reset();
+      host::MessageBoxes::setFixedAnswer(IDIGNORE);
+      TRV_CTextBlockVecs vecs;
+      vecs.setNeeded(4, 1);
+      Acad::ErrorStatus es;
+      if (dxf) {
+        HostDxfItemFiler filer;
+        writeItems(filer, c.items);
+        es = vecs.dxfInFields(&filer, 807);
+      } else {
+        HostDwgItemFiler filer;
+        writeItems(filer, c.items);
+        es = vecs.dwgInFields(&filer, 807);
+      }
+      EXPECT_NE(es, Acad::eOk) << dxf;
+      EXPECT_EQ(boxes(), 1u) << dxf;
+      EXPECT_EQ(vecs.getVector(0), kMoved) << dxf;
+      EXPECT_EQ(vecs.getNeeded(4), 1) << dxf;
+      EXPECT_EQ(vecs.getNormal(), AcGeVector3d(0, 0, 1)) << dxf;
+    }
+  }
+}
+
 TEST_F(TextBlockVecs, CheckAcceptsANearlyUnitNormalAndReportsBrokenValues) {
   TRV_CTextBlockVecs vecs;
   vecs.getNormalNc() = AcGeVector3d(0, 0, 1.001);
