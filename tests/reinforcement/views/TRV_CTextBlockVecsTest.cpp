@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
 #include "RecordItems.h"
+#include "TRV_DAVTransactionManager.h"
+#include "trv_checkscope.h"
 
 using namespace recorditems;
 
@@ -63,6 +67,10 @@ TEST_F(TextBlockVecs, WritesSixLinesAndTheNormalAndReadsThemBack) {
     EXPECT_EQ(read->getNormal(), AcGeVector3d(0, 0, -1));
     EXPECT_EQ(read->getWidthToLeft(), 0.0);  // not filed
   }
+  // A copy takes the widths along, unlike the record.
+  const TRV_CTextBlockVecs copy(vecs);
+  EXPECT_EQ(copy.getWidthToLeft(), 3.0);
+  EXPECT_EQ(copy.getVector(5), kMoved);
 }
 
 // Lines 0 and 2 drawn (with vectors), line 1 not: what each owner version stores.
@@ -154,6 +162,24 @@ TEST_F(TextBlockVecs, CheckAcceptsANearlyUnitNormalAndReportsBrokenValues) {
   vecs.check();
   ASSERT_EQ(boxes(), 3u);
   EXPECT_NE(host::MessageBoxes::log()[2].text.find("EQUAL( m_Normal.length(), 1., GL_EPS_F )"), std::string::npos);
+}
+
+TEST_F(TextBlockVecs, CheckIsQuietWhileSwitchedOffOrDuringUndo) {
+  TRV_CTextBlockVecs broken;
+  broken.setNeeded(0, 2);
+  DebugCheckActive = 0;
+  broken.check();
+  DebugCheckActive = 1;
+  AcDbDatabase* previous = acdbHostApplicationServices()->workingDatabase();
+  AcDbDatabase db;
+  acdbHostApplicationServices()->setWorkingDatabase(&db);
+  TRV_DAVTransactionManager::setUndoRedoActiveFlag("UNDO");
+  broken.check();
+  TRV_DAVTransactionManager::setUndoRedoActiveFlag("LINE");
+  EXPECT_EQ(boxes(), 0u);
+  broken.check();
+  EXPECT_EQ(boxes(), 1u);
+  acdbHostApplicationServices()->setWorkingDatabase(previous);
 }
 
 }  // namespace
