@@ -1,5 +1,6 @@
 // Text-block vectors: the record in both formats for every owner version that changes its
-// layout, and the consistency check.
+// layout, and the consistency check; the placement of a drawing-mesh dimension and what each
+// filer carries of it.
 #include "TRV_CTextBlockVecs.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
 #include "RecordItems.h"
+#include "TRV_CPosZMDim.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_checkscope.h"
 
@@ -28,6 +30,19 @@ class TextBlockVecs : public testing::Test {
 };
 
 const AcGeVector3d kMoved(1.0, 2.0, 0.0);
+
+// Reads the items in either format as a record nested in an owner of the current version.
+template <class Record>
+Acad::ErrorStatus readItems(Record& record, const std::vector<Item>& items, bool dxf) {
+  if (dxf) {
+    HostDxfItemFiler filer;
+    writeItems(filer, items);
+    return record.dxfInFields(&filer, 807);
+  }
+  HostDwgItemFiler filer;
+  writeItems(filer, items);
+  return record.dwgInFields(&filer, 807);
+}
 
 TEST_F(TextBlockVecs, WritesSixLinesAndTheNormalAndReadsThemBack) {
   TRV_CTextBlockVecs vecs;
@@ -132,17 +147,7 @@ TEST_F(TextBlockVecs, ADamagedRecordStopsAtTheFirstBadItemWithOneBox) {
       host::MessageBoxes::setFixedAnswer(IDIGNORE);
       TRV_CTextBlockVecs vecs;
       vecs.setNeeded(4, 1);
-      Acad::ErrorStatus es;
-      if (dxf) {
-        HostDxfItemFiler filer;
-        writeItems(filer, c.items);
-        es = vecs.dxfInFields(&filer, 807);
-      } else {
-        HostDwgItemFiler filer;
-        writeItems(filer, c.items);
-        es = vecs.dwgInFields(&filer, 807);
-      }
-      EXPECT_NE(es, Acad::eOk) << dxf;
+      EXPECT_NE(readItems(vecs, c.items, dxf), Acad::eOk) << dxf;
       EXPECT_EQ(boxes(), 1u) << dxf;
       EXPECT_EQ(vecs.getVector(0), kMoved) << dxf;
       EXPECT_EQ(vecs.getNeeded(4), 1) << dxf;
@@ -180,6 +185,61 @@ TEST_F(TextBlockVecs, CheckIsQuietWhileSwitchedOffOrDuringUndo) {
   broken.check();
   EXPECT_EQ(boxes(), 1u);
   acdbHostApplicationServices()->setWorkingDatabase(previous);
+}
+
+// The placement of a drawing-mesh dimension, the other value record filed this way.
+class PosZMDim : public TextBlockVecs {
+ protected:
+  static TRV_CPosZMDim placed() {
+    TRV_CPosZMDim dim;
+    dim.m_Dist = 0.45;
+    dim.m_TextShift = AcGeVector3d(1, -2, 0);
+    dim.m_Direction = 3;
+    return dim;
+  }
+};
+
+// The direction is worked out at each drawing: only a copy takes it along.
+TEST_F(PosZMDim, OnlyACopyCarriesTheDirection) {
+  for (const AcDb::FilerType type : {AcDb::kFileFiler, AcDb::kUndoFiler, AcDb::kCopyFiler}) {
+    SCOPED_TRACE(type);
+    HostDwgItemFiler filer(type);
+    ASSERT_EQ(placed().dwgOutFields(&filer), Acad::eOk);
+    std::vector<Item> items = {{40, 0.45}, {210, AcGeVector3d(1, -2, 0)}};
+    if (type == AcDb::kCopyFiler) items.push_back({90, I32(3)});
+    expectSameItems(filer, items);
+    TRV_CPosZMDim read;
+    EXPECT_EQ(read.dwgInFields(&filer, 807), Acad::eOk);
+    EXPECT_TRUE(filer.atEnd());
+    EXPECT_EQ(read.m_Dist, 0.45);
+    EXPECT_EQ(read.m_TextShift, AcGeVector3d(1, -2, 0));
+    EXPECT_EQ(read.m_Direction, type == AcDb::kCopyFiler ? 3 : 0);
+  }
+  HostDxfItemFiler dxf;
+  ASSERT_EQ(placed().dxfOutFields(&dxf), Acad::eOk);
+  expectSameItems(dxf, {{40, 0.45}, {210, AcGeVector3d(1, -2, 0)}});
+  dxf.rewind();
+  TRV_CPosZMDim read;
+  EXPECT_EQ(read.dxfInFields(&dxf, 807), Acad::eOk);
+  EXPECT_EQ(read.m_Dist, 0.45);
+  EXPECT_EQ(read.m_TextShift, AcGeVector3d(1, -2, 0));
+  EXPECT_EQ(read.m_Direction, 0);
+  EXPECT_EQ(boxes(), 0u);
+}
+
+TEST_F(PosZMDim, ADamagedRecordFailsWithOneBox) {
+  for (const bool dxf : {false, true}) {
+    SCOPED_TRACE(dxf);
+    host::MessageBoxes::reset();
+    host::MessageBoxes::setFixedAnswer(IDIGNORE);
+    // A point where the distance belongs, then nothing more.
+    const std::vector<Item> items = {{210, AcGeVector3d(1, 1, 0)}};
+    TRV_CPosZMDim read;
+    EXPECT_NE(readItems(read, items, dxf), Acad::eOk);
+    EXPECT_EQ(boxes(), 1u);
+    EXPECT_EQ(read.m_Dist, 0.2);
+    EXPECT_EQ(read.m_TextShift, AcGeVector3d());
+  }
 }
 
 }  // namespace
