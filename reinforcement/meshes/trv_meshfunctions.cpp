@@ -71,7 +71,10 @@ double trv_getNM(const AcGePoint3d& point, double fallback, const AcDbEntity* en
     acdbWcs2Ucs(world, user, Adesk::kFalse);
     const bool inBlock = entity != nullptr && !entity->blockId().isNull();
     if (db->tilemode() == Adesk::kFalse && !inBlock) return 1.0;
-    return 1.0 / trv_nm_checkEnt(user, 0, inBlock ? entity : nullptr);
+    // A region of scale 0 (a damaged file) has no ratio to invert: no correction.
+    const double factor = trv_nm_checkEnt(user, 0, inBlock ? entity : nullptr);
+    if (!std::isfinite(factor) || factor <= GL_EPS) return 1.0;
+    return 1.0 / factor;
   } catch (...) {
     return fallback;
   }

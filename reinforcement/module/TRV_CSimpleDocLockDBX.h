@@ -14,6 +14,8 @@ class TRV_REIN_API TRV_CSimpleDocLockDBX {
   explicit TRV_CSimpleDocLockDBX(const AcDbDatabase* db);
   // Unlocks through whichever interface is installed by then.
   ~TRV_CSimpleDocLockDBX();
+  // A copy would unlock without having locked: locks are not copied.
   TRV_CSimpleDocLockDBX(const TRV_CSimpleDocLockDBX&) = delete;
-  TRV_CSimpleDocLockDBX& operator=(const TRV_CSimpleDocLockDBX&) = delete;
+  // Each lock stays balanced on its own, so assigning one takes nothing over.
+  TRV_CSimpleDocLockDBX& operator=(const TRV_CSimpleDocLockDBX&) { return *this; }
 };

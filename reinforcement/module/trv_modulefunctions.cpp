@@ -175,8 +175,8 @@ TRV_CDocData<LastHostDraw> s_LastHostDraw;
 
 double getTwistAngle(const AcGiCommonDraw* draw) {
   const AcGiViewportDraw* viewportDraw = AcGiViewportDraw::cast(draw);
-  if (viewportDraw == nullptr) return 0.0;
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (viewportDraw == nullptr || db == nullptr) return 0.0;
   const AcDbObjectId id = viewportDraw->viewportObjectId();
   if (id.isValid()) {
     TRV_DAVTransactionManager scope(db);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,15 @@
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
+#include "HostRecordingDraw.h"
 #include "RecordingReinforcement.h"
+#include "ScopedInstall.h"
 #include "TRV_CAcMeshField.h"
 #include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CDrawingMesh.h"
 #include "TRV_CExtractAdds.h"
+#include "TRV_CGiViewportDraw.h"
 #include "TRV_CHookValues.h"
 #include "TRV_CMesh.h"
 #include "TRV_CMeshParam.h"
@@ -41,6 +45,8 @@
 #include "TRV_CSimpleDocLockDBX.h"
 #include "trv_barfunctions.h"
 #include "trv_meshfunctions.h"
+#include "trv_modulefunctions.h"
+#include "trv_objectopen.h"
 #include "trv_setupaccess.h"
 
 namespace {
@@ -338,6 +344,42 @@ TEST_F(ReinforcementServices, TheDocumentLockAsksTheCompanionWhenItIsThere) {
   EXPECT_EQ(meshField.calls(), (std::vector<std::string>{"lockCurrentDocument", "lockDocument",
                                                           "unlockDocument", "unlockDocument"}));
   EXPECT_EQ(meshField.lockedDatabases, (std::vector<const AcDbDatabase*>{nullptr, m_db}));
+}
+
+// The lock keeps no record of what it locked: each end asks whether the companion is there.
+TEST_F(ReinforcementServices, EachEndOfTheDocumentLockAsksForTheCompanionAfresh) {
+  using Install = companion::ScopedInstall<TRV_CMeshField2ARX>;
+  struct Case {
+    const char* name;
+    bool installedAtStart;
+    bool installedAtEnd;
+    std::vector<std::string> calls;
+  };
+  for (const Case& c : {Case{"installed late", false, true, {"unlockDocument"}},
+                        Case{"removed inside", true, false, {"lockDocument"}},
+                        Case{"never there", false, false, {}}}) {
+    SCOPED_TRACE(c.name);
+    companion::RecordingMeshField meshField;
+    std::optional<Install> install;
+    if (c.installedAtStart) install.emplace(&meshField, &TRV_CAcMeshField::getProtExt, &TRV_CAcMeshField::setProtExt);
+    {
+      TRV_CSimpleDocLockDBX lock(nullptr);
+      if (c.installedAtEnd != install.has_value()) {
+        if (c.installedAtEnd)
+          install.emplace(&meshField, &TRV_CAcMeshField::getProtExt, &TRV_CAcMeshField::setProtExt);
+        else
+          install.reset();
+      }
+    }
+    install.reset();
+    EXPECT_EQ(meshField.calls(), c.calls);
+    // The database form passes its pointer on as it is, null included.
+    EXPECT_EQ(meshField.lockedDatabases.size(), c.installedAtStart ? 1u : 0u);
+    if (!meshField.lockedDatabases.empty()) {
+      EXPECT_EQ(meshField.lockedDatabases[0], nullptr);
+    }
+  }
+  EXPECT_EQ(TRV_CAcMeshField::getProtExt(), nullptr);
 }
 
 TEST_F(ReinforcementServices, TheCurrentViewportComesFromTheCompanion) {
@@ -645,6 +687,11 @@ TEST_F(ReinforcementServices, SecondaryScaleCorrectionIsTheInverseOfTheRegionsRa
   ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForRead), Acad::eOk);
   EXPECT_DOUBLE_EQ(trv_getNM(AcGePoint3d(2, 2, 0), 7.0, line, nullptr), 5.0);
   EXPECT_DOUBLE_EQ(trv_getNM(AcGePoint3d(20, 2, 0), 7.0, line, nullptr), 1.0);
+  // A region of scale 0 gives no ratio to invert.
+  const AcDbObjectId flat = append(new TRV_CSecondaryScale(AcGePoint2d(30, 0), AcGePoint2d(40, 5), 0.0, 0));
+  get_SecScaleList().append(flat);
+  EXPECT_DOUBLE_EQ(trv_getNM(AcGePoint3d(32, 2, 0), 7.0, line, nullptr), 1.0);
+  get_SecScaleList().remove(flat);
   // Paper space outside any block: no correction; without a drawing scale: the fallback.
   m_db->setTilemode(Adesk::kFalse);
   EXPECT_DOUBLE_EQ(trv_getNM(AcGePoint3d(2, 2, 0), 7.0, nullptr, nullptr), 1.0);
@@ -671,6 +718,81 @@ TEST_F(ReinforcementServices, TextBlockCorrectionFollowsTheViewportInPaperSpaceO
   meshField.currentViewport = AcDbObjectId::kNull;
   EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(nullptr), 1.0);  // no viewport known
   EXPECT_DOUBLE_EQ(getTwistAngle(nullptr), 0.0);
+}
+
+// Where the viewport or drawing scale gives no ratio, text blocks keep their size.
+TEST_F(ReinforcementServices, TextBlockCorrectionOfAViewportDrawIsOneWithoutARatio) {
+  auto* viewport = new AcDbViewport();
+  viewport->setHeight(10.0);
+  const AcDbObjectId viewportId = append(viewport, m_db->paperSpaceId());
+  m_db->setTilemode(Adesk::kFalse);
+  struct Case {
+    double viewportScale;
+    double drawingScale;
+    bool ofViewport;  // else the id names the model-space record (scale -1)
+    double correction;
+  };
+  for (const Case& c : {Case{0.02, 50.0, true, 1000.0}, Case{0.5, 20.0, true, 100.0},
+                        Case{0.02, 0.0, true, 1.0}, Case{0.02, -1.0, true, 1.0}, Case{0.02, 50.0, false, 1.0}}) {
+    SCOPED_TRACE(testing::Message() << c.viewportScale << " " << c.drawingScale << " " << c.ofViewport);
+    TRV_CClosing<AcDbViewport> open;
+    ASSERT_EQ(acdbOpenObject(open.out(), viewportId, AcDb::kForWrite), Acad::eOk);
+    open->setCustomScale(c.viewportScale);
+    open.close();
+    ASSERT_EQ(trv_setDwgScaleToSetup(c.drawingScale, m_db), Acad::eOk);
+    HostRecordingViewportDraw draw;
+    draw.view.viewportObjectId = c.ofViewport ? viewportId : m_db->modelSpaceId();
+    EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(&draw), c.correction);
+  }
+}
+
+// A capturing context has no viewport of its own: it takes the one the host drew last,
+// unless the host's last context was a world draw.
+TEST_F(ReinforcementServices, ACapturingContextTakesTheViewportOfTheHostsLastViewportDraw) {
+  auto* viewport = new AcDbViewport();
+  viewport->setHeight(10.0);
+  viewport->setCustomScale(0.02);
+  const AcDbObjectId viewportId = append(viewport, m_db->paperSpaceId());
+  m_db->setTilemode(Adesk::kFalse);
+  ASSERT_EQ(trv_setDwgScaleToSetup(50.0, m_db), Acad::eOk);
+  TRV_CGiViewportDraw capture(viewportId);
+  EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(&capture), 1.0);  // no host draw seen yet
+  HostRecordingViewportDraw hostDraw;
+  hostDraw.view.viewportObjectId = viewportId;
+  EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(&hostDraw), 1000.0);
+  EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(&capture), 1000.0);
+  HostRecordingWorldDraw worldDraw;
+  EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(&worldDraw), 1.0);
+  EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(&capture), 1.0);
+  m_db->setTilemode(Adesk::kTrue);
+  EXPECT_DOUBLE_EQ(trv_GetViewPortTBCorrection(&hostDraw), 1.0);  // model space
+}
+
+TEST_F(ReinforcementServices, TheTwistComesFromTheViewportOrTheUserCoordinateSystem) {
+  auto* viewport = new AcDbViewport();
+  viewport->setHeight(10.0);
+  viewport->setTwistAngle(0.3);
+  const AcDbObjectId viewportId = append(viewport, m_db->paperSpaceId());
+  m_db->setUcs(AcGePoint3d::kOrigin, AcGeVector3d(std::cos(0.5), std::sin(0.5), 0),
+               AcGeVector3d(-std::sin(0.5), std::cos(0.5), 0));
+  HostRecordingWorldDraw worldDraw;
+  EXPECT_DOUBLE_EQ(getTwistAngle(&worldDraw), 0.0);
+  HostRecordingViewportDraw draw;
+  draw.view.viewportObjectId = viewportId;
+  EXPECT_DOUBLE_EQ(getTwistAngle(&draw), 0.3);
+  draw.view.viewportObjectId = AcDbObjectId::kNull;
+  EXPECT_NEAR(getTwistAngle(&draw), -0.5, 1e-12);
+  EXPECT_TRUE(host::MessageBoxes::log().empty());
+  // An erased viewport does not open: the box names the place, and there is no twist.
+  host::MessageBoxes::setFixedAnswer(IDIGNORE);
+  TRV_CClosing<AcDbViewport> open;
+  ASSERT_EQ(acdbOpenObject(open.out(), viewportId, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(open->erase(), Acad::eOk);
+  open.close();
+  draw.view.viewportObjectId = viewportId;
+  EXPECT_DOUBLE_EQ(getTwistAngle(&draw), 0.0);
+  ASSERT_EQ(host::MessageBoxes::log().size(), 1u);
+  EXPECT_NE(host::MessageBoxes::log()[0].text.find("Line 669"), std::string::npos);
 }
 
 TEST_F(ReinforcementServices, NumberingStateIsKeptPerDrawing) {

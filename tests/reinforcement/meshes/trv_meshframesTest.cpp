@@ -82,6 +82,7 @@ TEST_F(MeshFrames, EachFormGivesItsVerticesAndReferencePoint) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
     AcDbPolyline outline;
+    outline.addVertexAt(0, AcGePoint2d(7, 7));  // an earlier frame's vertices go
     HostRecordingWorldDraw draw;
     const AcGePoint3d reference =
         drawFrame(&draw, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin, AcGePoint2d(c.w, c.h), 0.5,

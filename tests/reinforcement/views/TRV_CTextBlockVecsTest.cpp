@@ -1,13 +1,19 @@
 // Text-block vectors: the record in both formats for every owner version that changes its
-// layout, and the consistency check.
+// layout, and the consistency check; the placement of a drawing-mesh dimension and what each
+// filer carries of it.
 #include "TRV_CTextBlockVecs.h"
 
 #include <gtest/gtest.h>
 
+#include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
 #include "RecordItems.h"
+#include "TRV_CPosZMDim.h"
+#include "TRV_DAVTransactionManager.h"
+#include "trv_checkscope.h"
 
 using namespace recorditems;
 
@@ -24,6 +30,19 @@ class TextBlockVecs : public testing::Test {
 };
 
 const AcGeVector3d kMoved(1.0, 2.0, 0.0);
+
+// Reads the items in either format as a record nested in an owner of the current version.
+template <class Record>
+Acad::ErrorStatus readItems(Record& record, const std::vector<Item>& items, bool dxf) {
+  if (dxf) {
+    HostDxfItemFiler filer;
+    writeItems(filer, items);
+    return record.dxfInFields(&filer, 807);
+  }
+  HostDwgItemFiler filer;
+  writeItems(filer, items);
+  return record.dwgInFields(&filer, 807);
+}
 
 TEST_F(TextBlockVecs, WritesSixLinesAndTheNormalAndReadsThemBack) {
   TRV_CTextBlockVecs vecs;
@@ -63,6 +82,10 @@ TEST_F(TextBlockVecs, WritesSixLinesAndTheNormalAndReadsThemBack) {
     EXPECT_EQ(read->getNormal(), AcGeVector3d(0, 0, -1));
     EXPECT_EQ(read->getWidthToLeft(), 0.0);  // not filed
   }
+  // A copy takes the widths along, unlike the record.
+  const TRV_CTextBlockVecs copy(vecs);
+  EXPECT_EQ(copy.getWidthToLeft(), 3.0);
+  EXPECT_EQ(copy.getVector(5), kMoved);
 }
 
 // Lines 0 and 2 drawn (with vectors), line 1 not: what each owner version stores.
@@ -107,6 +130,32 @@ TEST_F(TextBlockVecs, OwnerVersionsDecideTheLinesVectorsAndNormal) {
   EXPECT_EQ(boxes(), 0u);
 }
 
+// A damaged record stops at the first bad item with one box; what follows it stays unread.
+TEST_F(TextBlockVecs, ADamagedRecordStopsAtTheFirstBadItemWithOneBox) {
+  struct Case {
+    const char* what;
+    std::vector<Item> items;
+  };
+  const std::vector<Case> cases = {
+      {"cut after two lines", {{90, Flag{1}}, {210, kMoved}, {90, Flag{1}}, {210, kMoved}}},
+      {"a real where a flag belongs", {{90, Flag{1}}, {210, kMoved}, {40, 2.5}, {210, kMoved}, {90, Flag{1}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool dxf : {false, true}) {
+      host::MessageBoxes::reset();
+      host::MessageBoxes::setFixedAnswer(IDIGNORE);
+      TRV_CTextBlockVecs vecs;
+      vecs.setNeeded(4, 1);
+      EXPECT_NE(readItems(vecs, c.items, dxf), Acad::eOk) << dxf;
+      EXPECT_EQ(boxes(), 1u) << dxf;
+      EXPECT_EQ(vecs.getVector(0), kMoved) << dxf;
+      EXPECT_EQ(vecs.getNeeded(4), 1) << dxf;
+      EXPECT_EQ(vecs.getNormal(), AcGeVector3d(0, 0, 1)) << dxf;
+    }
+  }
+}
+
 TEST_F(TextBlockVecs, CheckAcceptsANearlyUnitNormalAndReportsBrokenValues) {
   TRV_CTextBlockVecs vecs;
   vecs.getNormalNc() = AcGeVector3d(0, 0, 1.001);
@@ -118,6 +167,79 @@ TEST_F(TextBlockVecs, CheckAcceptsANearlyUnitNormalAndReportsBrokenValues) {
   vecs.check();
   ASSERT_EQ(boxes(), 3u);
   EXPECT_NE(host::MessageBoxes::log()[2].text.find("EQUAL( m_Normal.length(), 1., GL_EPS_F )"), std::string::npos);
+}
+
+TEST_F(TextBlockVecs, CheckIsQuietWhileSwitchedOffOrDuringUndo) {
+  TRV_CTextBlockVecs broken;
+  broken.setNeeded(0, 2);
+  DebugCheckActive = 0;
+  broken.check();
+  DebugCheckActive = 1;
+  AcDbDatabase* previous = acdbHostApplicationServices()->workingDatabase();
+  AcDbDatabase db;
+  acdbHostApplicationServices()->setWorkingDatabase(&db);
+  TRV_DAVTransactionManager::setUndoRedoActiveFlag("UNDO");
+  broken.check();
+  TRV_DAVTransactionManager::setUndoRedoActiveFlag("LINE");
+  EXPECT_EQ(boxes(), 0u);
+  broken.check();
+  EXPECT_EQ(boxes(), 1u);
+  acdbHostApplicationServices()->setWorkingDatabase(previous);
+}
+
+// The placement of a drawing-mesh dimension, the other value record filed this way.
+class PosZMDim : public TextBlockVecs {
+ protected:
+  static TRV_CPosZMDim placed() {
+    TRV_CPosZMDim dim;
+    dim.m_Dist = 0.45;
+    dim.m_TextShift = AcGeVector3d(1, -2, 0);
+    dim.m_Direction = 3;
+    return dim;
+  }
+};
+
+// The direction is worked out at each drawing: only a copy takes it along.
+TEST_F(PosZMDim, OnlyACopyCarriesTheDirection) {
+  for (const AcDb::FilerType type : {AcDb::kFileFiler, AcDb::kUndoFiler, AcDb::kCopyFiler}) {
+    SCOPED_TRACE(type);
+    HostDwgItemFiler filer(type);
+    ASSERT_EQ(placed().dwgOutFields(&filer), Acad::eOk);
+    std::vector<Item> items = {{40, 0.45}, {210, AcGeVector3d(1, -2, 0)}};
+    if (type == AcDb::kCopyFiler) items.push_back({90, I32(3)});
+    expectSameItems(filer, items);
+    TRV_CPosZMDim read;
+    EXPECT_EQ(read.dwgInFields(&filer, 807), Acad::eOk);
+    EXPECT_TRUE(filer.atEnd());
+    EXPECT_EQ(read.m_Dist, 0.45);
+    EXPECT_EQ(read.m_TextShift, AcGeVector3d(1, -2, 0));
+    EXPECT_EQ(read.m_Direction, type == AcDb::kCopyFiler ? 3 : 0);
+  }
+  HostDxfItemFiler dxf;
+  ASSERT_EQ(placed().dxfOutFields(&dxf), Acad::eOk);
+  expectSameItems(dxf, {{40, 0.45}, {210, AcGeVector3d(1, -2, 0)}});
+  dxf.rewind();
+  TRV_CPosZMDim read;
+  EXPECT_EQ(read.dxfInFields(&dxf, 807), Acad::eOk);
+  EXPECT_EQ(read.m_Dist, 0.45);
+  EXPECT_EQ(read.m_TextShift, AcGeVector3d(1, -2, 0));
+  EXPECT_EQ(read.m_Direction, 0);
+  EXPECT_EQ(boxes(), 0u);
+}
+
+TEST_F(PosZMDim, ADamagedRecordFailsWithOneBox) {
+  for (const bool dxf : {false, true}) {
+    SCOPED_TRACE(dxf);
+    host::MessageBoxes::reset();
+    host::MessageBoxes::setFixedAnswer(IDIGNORE);
+    // A point where the distance belongs, then nothing more.
+    const std::vector<Item> items = {{210, AcGeVector3d(1, 1, 0)}};
+    TRV_CPosZMDim read;
+    EXPECT_NE(readItems(read, items, dxf), Acad::eOk);
+    EXPECT_EQ(boxes(), 1u);
+    EXPECT_EQ(read.m_Dist, 0.2);
+    EXPECT_EQ(read.m_TextShift, AcGeVector3d());
+  }
 }
 
 }  // namespace
