@@ -7,14 +7,19 @@
 #include "AcGiCommonDraw.h"
 #include "TRV_CCPRMFrame.h"
 #include "TRV_CRcSBView.h"
+#include "TRV_COStream.h"
+#include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CVpDepData_record.h"
+#include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
+#include "trv_barfunctions.h"
 #include "trv_checkscope.h"
 #include "trv_drawhelpers.h"
+#include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_polyline.h"
@@ -26,6 +31,7 @@ namespace {
 // The single-precision tolerance of a spacing.
 constexpr double kEpsF = 0.0011920928955078125;
 constexpr const char* kSource = TRV_CRcSoBView::kSource;
+constexpr CLSID kClassId = {0x5710D775, 0x44EC, 0x11D3, {0xAD, 0x6A, 0x00, 0x00, 0xC0, 0x86, 0x37, 0x2C}};
 
 AcGePoint3d ucsPoint(const AcGePoint3d& point, bool toUcs) {
   ads_point p = {point.x, point.y, point.z};
@@ -455,4 +461,61 @@ void TRV_CRcSoBView::check() const {
   if (TRV_CRcSoBView::cast(this) == nullptr) trvAssertFailed("this && TRV_CRcSoBView::cast(this)", kSource, __LINE__);
   // The view's invariants are not tested by the module: its check turns the checks off.
   DebugCheckActive = 0;
+}
+
+// ---- host and listing ----
+
+Acad::ErrorStatus TRV_CRcSoBView::getClassID(CLSID* classId) const {
+  return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
+    trvCompanionClassId<AcDbEntity>(this, classId, kClassId);
+    return Acad::eOk;
+  });
+}
+
+void TRV_CRcSoBView::list() const {
+  trvGuarded(this, kTrvReadOpen, [&] {
+    trvBeep << "\n" << trvLoadString(10759, "Stabstahlverlegung") << endl;
+    if (getBarMark() == nullptr) trvBeep << trvLoadString(40188, "Kein Auszug zugeordnet") << endl;
+    trvBeep << trvLoadString(1224, "Position") << " : " << getLabel() << endl;
+    trvBeep << trvLoadString(10035, "Verlegeart") << " : " << layingTypeAsStr(getLayingType());
+    const TRV_CRcSLView* line = getRcSLView();
+    if (line != nullptr && line->getNrOfChildren() > 1)
+      trvBeep << ", " << line->getNrOfChildren() << " " << trvLoadString(40189, "Teill\xE4ngen");
+    trvBeep << endl;
+    if (TRV_CViewObject2ARX* protExt = getProtExt())
+      trvBeep << trvLoadString(10728, "Stabstahlstil") << " : " << protExt->rcStyleName(getRcStyle()) << endl;
+    trvBeep << trvLoadString(515, "Einf\xFCgepunkt") << " : " << getPtInsert() << endl;
+    char* layerName = layer();
+    const CString layerText(layerName != nullptr ? layerName : "");
+    if (layerName != nullptr) acad_free(layerName);
+    trvBeep << trvLoadString(1041, "Layer") << " : " << layerText << endl;
+  });
+}
+
+int TRV_CRcSoBView::offset2Inside(const AcGiCommonDraw* draw) const {
+  const TRV_CRcParam* param = TRV_CRcParam::instance(nullptr);
+  if (param == nullptr) return 0;
+  if ((m_DrawCutDisplay != 0 ? param->getLinLay2InsideCut() : param->getLinLay2Inside()) == 0) return 0;
+  if (m_DrawCutDisplay != 0) return 1;
+  const TRV_CRcSLView* line = getRcSLView();
+  if (line != nullptr && line->getDrawAsExtract() != 0) return 0;
+  double scale = 0.0;
+  if (getScale(draw, scale) == 0) return 0;
+  const TRV_CRcStyle* style = getRcStyle();
+  if (style == nullptr) return 0;
+  if (style->getAlways() != 0) return 1;
+  // A correction that is no positive number leaves the scale as it is.
+  const double correction = m_nmCorrection > GL_EPS && std::isfinite(m_nmCorrection) ? m_nmCorrection : 1.0;
+  return style->getFromScale() >= scale / correction - kEpsF ? 1 : 0;
+}
+
+void TRV_CRcSoBView::calcInsertVecSpiral(const std::vector<AcGePoint3d>& /*outline*/) {
+  if (!m_VecArrowsSoBBV3.empty()) return;
+  assertWriteEnabled();
+  const double correction = m_nmCorrection > GL_EPS && std::isfinite(m_nmCorrection) ? m_nmCorrection : 1.0;
+  for (int i = 0; i < 2; ++i) {
+    m_VecArrowsSoBBV3.emplace_back(0.4 / correction, 0.0, 0.0);
+    m_CutMarks.emplace_back();
+  }
+  m_BV2LapText.assign(4, AcGeVector3d());
 }

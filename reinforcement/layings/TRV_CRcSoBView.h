@@ -177,6 +177,18 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   double getLengthTMP() const { return m_LengthTMP; }
   void deleteLengthTMP() { m_LengthTMP = -DBL_MAX; }
 
+  // ---- host and listing ----
+  // The companion's class id while it is installed, else the host's.
+  Acad::ErrorStatus getClassID(CLSID* classId) const override;
+  // The laying: kind, a missing extract, label, laying type with the laying line's number of
+  // part lengths when it has several, style (with the companion), insertion point and layer.
+  void list() const override;
+  // Whether the laying line of a bar is drawn offset to the inside in the draw context.
+  int offset2Inside(const AcGiCommonDraw* draw) const;
+  // A spiral view without arrows gets its two label arrows and four empty dimension-text
+  // offsets.
+  void calcInsertVecSpiral(const std::vector<AcGePoint3d>& outline);
+
   // ---- the record (TRV_CRcSoBView_record.cpp) ----
   // The view-object part, the laying's part, then the view's own items. The number of
   // cut-mark lists follows the laying line's type: a DWG reader needs the laying line open

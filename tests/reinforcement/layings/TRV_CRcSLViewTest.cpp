@@ -591,39 +591,8 @@ namespace {
 // A drawing holding a laying line of a newer version: read, it stays a proxy, and saved
 // again, its record is the one read.
 TEST_F(SLRecord, ANewerRecordInADrawingStaysAProxyAndComesBackUnchanged) {
-  HostDwgItemFiler filer(AcDb::kFileFiler, m_db);
-  layingitems::writeViewObjectPart(filer, 808, "TRV_CRcSLView", TRV_CViewObject::kOrig_SL);
-  writeItems(filer, {{90, I32(12345)}});
-  HostProxyRecord record;
-  record.className = "TRV_CRcSLView";
-  record.dxfName = "TRV_B_CADSRC_SETLIST_VIEW";
-  record.appName = "VEDEDERI_ROD";
-  record.isEntity = true;
-  record.dwgVersion = 25;
-  record.maintenanceVersion = 76;
-  record.dwgBytes = filer.toBytes();
-  const AcDbObjectId id = append(AcDbProxyEntity::make(record));
-  std::string bytes, error;
-  AcDbDatabase* source = m_db;
-  std::unique_ptr<AcDbDatabase> read;
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE(round);
-    ASSERT_TRUE(writeNativeBuffer(*source, bytes, error)) << error;
-    HostReadReport report;
-    std::unique_ptr<AcDbDatabase> next =
-        readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
-    ASSERT_NE(next, nullptr);
-    read = std::move(next);
-    source = read.get();
-    AcDbObjectId at;
-    read->getAcDbObjectId(at, false, id.handle());
-    AcDbObject* object = nullptr;
-    ASSERT_EQ(acdbOpenAcDbObject(object, at, AcDb::kForRead), Acad::eOk);
-    auto* proxy = dynamic_cast<AcDbProxyEntity*>(object);
-    ASSERT_NE(proxy, nullptr);
-    EXPECT_EQ(proxy->record().dwgBytes, record.dwgBytes);
-    object->close();
-  }
+  layingitems::expectNewerRecordStaysAProxy(m_db, "TRV_CRcSLView", "TRV_B_CADSRC_SETLIST_VIEW",
+                                            TRV_CViewObject::kOrig_SL);
 }
 
 }  // namespace

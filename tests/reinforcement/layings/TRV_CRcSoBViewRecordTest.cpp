@@ -4,19 +4,19 @@
 // counts of bars and the label block's point.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "../barmarks/BarMarkValueFixture.h"
-#include "AcDbProxyObject.h"
 #include "AcDbViewport.h"
 #include "ClassRegistration.h"
 #include "DrawingEntities.h"
 #include "DxfFile.h"
 #include "HostDwgItemFiler.h"
+#include "HostCommandLine.h"
 #include "HostDxfItemFiler.h"
 #include "HostReadReport.h"
 #include "LayingRecordItems.h"
-#include "NativeFile.h"
 #include "RecordItems.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcSLView.h"
@@ -318,39 +318,8 @@ TEST_F(SoBRecord, ANewerRecordIsLeftToTheProxy) {
 // A drawing holding a view of a newer version: read, it stays a proxy, and saved again, its
 // record is the one read.
 TEST_F(SoBRecord, ANewerRecordInADrawingStaysAProxyAndComesBackUnchanged) {
-  HostDwgItemFiler filer(AcDb::kFileFiler, m_db);
-  layingitems::writeViewObjectPart(filer, 808, "TRV_CRcSoBView", TRV_CViewObject::kOrig_SoB);
-  writeItems(filer, {{90, I32(12345)}});
-  HostProxyRecord record;
-  record.className = "TRV_CRcSoBView";
-  record.dxfName = "TRV_B_CADSRC_SETOFBARS_VIEW";
-  record.appName = "VEDEDERI_ROD";
-  record.isEntity = true;
-  record.dwgVersion = 25;
-  record.maintenanceVersion = 76;
-  record.dwgBytes = filer.toBytes();
-  const AcDbObjectId id = append(AcDbProxyEntity::make(record));
-  std::string bytes, error;
-  AcDbDatabase* source = m_db;
-  std::unique_ptr<AcDbDatabase> read;
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE(round);
-    ASSERT_TRUE(writeNativeBuffer(*source, bytes, error)) << error;
-    HostReadReport report;
-    std::unique_ptr<AcDbDatabase> next =
-        readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
-    ASSERT_NE(next, nullptr);
-    read = std::move(next);
-    source = read.get();
-    AcDbObjectId at;
-    read->getAcDbObjectId(at, false, id.handle());
-    AcDbObject* object = nullptr;
-    ASSERT_EQ(acdbOpenAcDbObject(object, at, AcDb::kForRead), Acad::eOk);
-    auto* proxy = dynamic_cast<AcDbProxyEntity*>(object);
-    ASSERT_NE(proxy, nullptr);
-    EXPECT_EQ(proxy->record().dwgBytes, record.dwgBytes);
-    object->close();
-  }
+  layingitems::expectNewerRecordStaysAProxy(m_db, "TRV_CRcSoBView", "TRV_B_CADSRC_SETOFBARS_VIEW",
+                                            TRV_CViewObject::kOrig_SoB);
 }
 
 // Damage stops the reader at that item with one box: what follows keeps its value, and the
@@ -592,6 +561,69 @@ TEST_F(SoBRecord, TheLabelBlockSitsAtItsConnection) {
   EXPECT_TRUE(view->getPt4TextBlock().isEqualTo(AcGePoint3d(3, 2, 0)));
   EXPECT_EQ(view->getAngle4Object(), 0.0);
   delete view;
+}
+
+// Without the companion: the host's class id, and a listing without style line; the part
+// lengths only when the laying line has several set-of-bars views.
+TEST_F(SoBRecord, ListsTheLayingWithoutStyleAndAnswersTheHostsClassId) {
+  TRV_CRcSoBView* view = pointerView(TRV_CViewObject::kOrig_SoB, TRV_CRcEnums::kLT_BV1);
+  CLSID own{}, host{};
+  EXPECT_EQ(view->getClassID(&own), Acad::eOk);
+  view->AcDbEntity::getClassID(&host);
+  EXPECT_EQ(std::memcmp(&own, &host, sizeof own), 0);
+  for (const int sets : {1, 2}) {
+    SCOPED_TRACE(sets);
+    {
+      TRV_CRcSLView* line = nullptr;
+      ASSERT_EQ(acdbOpenObject(line, view->getParentId(), AcDb::kForWrite), Acad::eOk);
+      line->getChildIdsNc().append(AcDbObjectId());
+      line->close();
+    }
+    host::CommandLineCapture commandLine;
+    AcDbEntity* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, view->objectId(), AcDb::kForRead), Acad::eOk);
+    opened->list();
+    opened->close();
+    const std::string text = commandLine.text();
+    for (const char* expected : {"\nSteelbar laying\n", "Position : ", "Insertion point : X: 0.000000", "Layer : 0\n"})
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+    EXPECT_EQ(text.find("Steelbar style"), std::string::npos) << text;
+    EXPECT_EQ(text.find("2 Part lengths") != std::string::npos, sets == 2) << text;
+  }
+  EXPECT_EQ(boxes(), 0u);
+}
+
+// The step between bars over the view's length, arrows removed one or all with their lists,
+// and the spiral's label arrows given once.
+TEST_F(SoBRecord, StepsArrowsAndTheSpiralsLabelArrows) {
+  TRV_CRcSoBView view(TRV_CViewObject::kOrig_SoB, AcGePoint3d(), M_PI / 2, 0.0, nullptr, 0, 0, 1, 1, nullptr,
+                      TRV_CNBEnums::kNoBlock, 100.0, 20.0, 0.0);
+  int n = 0;
+  EXPECT_TRUE(view.getVecBV2(n).isEqualTo(AcGeVector3d(0, 20, 0)));
+  EXPECT_EQ(n, 6);
+  TRV_CRcSoBView empty;
+  EXPECT_TRUE(empty.getVecBV2(n).isEqualTo(AcGeVector3d(0, 0, 0)));  // one bar, no step
+  EXPECT_EQ(n, 1);
+
+  for (int i = 0; i < 3; ++i) view.addArrow(AcGeVector3d(0, i + 1.0, 0), -1);
+  view.deleteArrow(1);
+  ASSERT_EQ(view.getNrOfArrows(), 2);
+  EXPECT_EQ(view.getCutMarks().size(), 2u);
+  EXPECT_TRUE(view.getVecArrowNr(1).isEqualTo(AcGeVector3d(0, 3, 0)));
+  view.deleteArrow(-1);
+  EXPECT_EQ(view.getNrOfArrows(), 0);
+  EXPECT_TRUE(view.getCutMarks().empty());
+
+  TRV_CRcSoBView spiral(TRV_CViewObject::kSpiral, AcGePoint3d(), 0.0, 0.0, nullptr, 0, 0, 1, 1, nullptr,
+                        TRV_CNBEnums::kNoBlock, 0.0, 0.0, 0.0);
+  spiral.setNmCorrect(2.0);
+  spiral.calcInsertVecSpiral({});
+  ASSERT_EQ(spiral.getNrOfArrows(), 2);
+  EXPECT_TRUE(spiral.getVecArrowNr(1).isEqualTo(AcGeVector3d(0.4, 0, 0)));
+  EXPECT_EQ(spiral.getBV2LapText().size(), 4u);
+  spiral.addArrow(AcGeVector3d(1, 0, 0), 0);
+  spiral.calcInsertVecSpiral({});  // it has arrows: unchanged
+  EXPECT_TRUE(spiral.getVecArrowNr(0).isEqualTo(AcGeVector3d(2, 0, 0)));  // the correction applied
 }
 
 }  // namespace
