@@ -39,6 +39,7 @@ class LayingBase : public testing::Test {
     m_previous = acdbHostApplicationServices()->workingDatabase();
     acdbHostApplicationServices()->setWorkingDatabase(&m_db);
     TRV_CRcSLView::rxInit();
+    TRV_CRcSoBView::rxInit();
     acrxBuildClassHierarchy();
   }
   void TearDown() override {

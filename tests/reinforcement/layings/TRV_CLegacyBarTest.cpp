@@ -43,6 +43,7 @@ class LegacyBars : public BarMarkValueFixture {
     TRV_CSetOfBars::rxInit();
     TRV_CSingleBar::rxInit();
     TRV_CRcSLView::rxInit();
+    TRV_CRcSoBView::rxInit();
     acrxBuildClassHierarchy();
   }
   void TearDown() override {

@@ -137,6 +137,7 @@ class SLRecord : public RcSLView {
     RcSLView::SetUp();
     registerBarClasses();
     TRV_CRcSLView::rxInit();
+    TRV_CRcSoBView::rxInit();
     acrxBuildClassHierarchy();
   }
   void TearDown() override {

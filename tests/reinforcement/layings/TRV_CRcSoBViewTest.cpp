@@ -32,6 +32,13 @@ class SoB : public TRV_CRcSoBView {
 
 class RcSoBView : public BarMarkValueFixture {
  protected:
+  // Registered as the module registers it: an object of a class the host does not know is
+  // kind of every class.
+  void SetUp() override {
+    BarMarkValueFixture::SetUp();
+    TRV_CRcSoBView::rxInit();
+    acrxBuildClassHierarchy();
+  }
   AcDbObjectId append(AcDbEntity* entity) { return testsupport::appendEntityId(m_db->modelSpaceId(), entity); }
   // A laying line of the type in the drawing, the parent of the view (kept outside the
   // drawing, so that the test may change it).
