@@ -450,6 +450,32 @@ TEST_F(SoBRecord, ThePointerViewReadsRightWhenItsLayingLineComesLaterInADxfFile)
   back->close();
 }
 
+// In a native file the laying line that comes later cannot be opened while the view is read:
+// the view refuses its record with one box and stays a proxy, its data kept.
+TEST_F(SoBRecord, ThePointerViewStaysAProxyWhenItsLayingLineComesLaterInANativeFile) {
+  TRV_CRcSoBView* view = pointerView(TRV_CViewObject::kOrig_SoB, TRV_CRcEnums::kLT_BV3);
+  const AcDbObjectId later = laying(TRV_CRcEnums::kLT_BV3);
+  {
+    TRV_CRcSoBView* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, view->objectId(), AcDb::kForWrite), Acad::eOk);
+    view->setParentIdDBX(later);
+    view->close();
+  }
+  std::string bytes, error;
+  ASSERT_TRUE(writeNativeBuffer(*m_db, bytes, error)) << error;
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> read =
+      readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
+  ASSERT_NE(read, nullptr);
+  AcDbObjectId at;
+  ASSERT_EQ(read->getAcDbObjectId(at, false, view->objectId().handle()), Acad::eOk);
+  AcDbObject* back = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(back, at, AcDb::kForRead), Acad::eOk);
+  EXPECT_NE(dynamic_cast<AcDbProxyEntity*>(back), nullptr);
+  EXPECT_EQ(boxes(), 1u);
+  back->close();
+}
+
 // The view's own check leaves its invariants to the companion: it turns the module's checks
 // off, and names only a view of another class.
 TEST_F(SoBRecord, CheckTurnsTheModulesChecksOff) {
