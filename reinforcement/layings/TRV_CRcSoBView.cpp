@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AcDbHostApplicationServices.h"
 #include "AcDbUcs.h"
+#include "TRV_CBarMark.h"
 #include "AcGiCommonDraw.h"
 #include "TRV_CCPRMFrame.h"
 #include "TRV_CRcSBView.h"
@@ -91,6 +93,40 @@ TRV_CRcSoBView::~TRV_CRcSoBView() = default;
 const TRV_CRcStyle* TRV_CRcSoBView::getRcStyle() const {
   const TRV_CRcSLView* line = getRcSLView();
   return line != nullptr ? line->getRcStyle() : nullptr;
+}
+
+const AcDbObjectId& TRV_CRcSoBView::getRcStyleId() const {
+  const TRV_CRcSLView* line = getRcSLView();
+  return line != nullptr ? line->getRcStyleId() : AcDbObjectId::kNull;
+}
+
+void TRV_CRcSoBView::setRcStyleId(const AcDbObjectId& id) {
+  // The laying line stays open for write while it takes the change.
+  TRV_DAVTransactionManager scope(database());
+  if (TRV_CRcSLView* line = getRcSLViewNc()) line->setRcStyleId(id);
+}
+
+void TRV_CRcSoBView::setRcStyle(const CString& name) {
+  // The laying line stays open for write while it takes the change.
+  TRV_DAVTransactionManager scope(database());
+  if (TRV_CRcSLView* line = getRcSLViewNc()) line->setRcStyle(name);
+}
+
+long TRV_CRcSoBView::getCreateVersion() const {
+  const TRV_CRcSLView* line = getRcSLView();
+  return line != nullptr ? line->getCreateVersion() : TRV_CLayingBase::getCreateVersion();
+}
+
+void TRV_CRcSoBView::setCreateVersion() {
+  TRV_DAVTransactionManager scope(acdbHostApplicationServices()->workingDatabase());
+  if (TRV_CRcSLView* line = getRcSLViewNc()) line->setCreateVersion();
+}
+
+TRV_CBarMark* TRV_CRcSoBView::getBarMarkNc() {
+  const TRV_CRcSLView* line = getRcSLView();
+  if (line == nullptr || line->getParentId().isNull()) return nullptr;
+  TRV_DAVTransactionManager scope(line->database());
+  return trvGetObject<TRV_CBarMark>(scope, line->getParentId(), AcDb::kForWrite, true);
 }
 
 double TRV_CRcSoBView::getMaxDistOfBars(int unitFlag, int keepFlag) const {

@@ -47,6 +47,18 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
 
   // The laying line's style; null without a laying line.
   const TRV_CRcStyle* getRcStyle() const override;
+  // ---- what the laying line answers for the view ----
+  // Its style id (null without laying line); the setters go to the laying line opened for
+  // write.
+  const AcDbObjectId& getRcStyleId() const override;
+  void setRcStyleId(const AcDbObjectId& id) override;
+  void setRcStyle(const CString& name) override;
+  // The laying line's create version (the current one without laying line); the setter marks
+  // the laying line as made by the current version.
+  long getCreateVersion() const override;
+  void setCreateVersion() override;
+  // The laying line's bar mark opened for write; null without either.
+  TRV_CBarMark* getBarMarkNc() override;
 
   // The spacing of the bars, stored in metres. 0 when the laying line lays single bars and
   // keepFlag is 0; with unitFlag the value is given in the laying style's unit.

@@ -652,4 +652,21 @@ TEST_F(SoBRecord, StepsArrowsAndTheSpiralsLabelArrows) {
   EXPECT_TRUE(spiral.getVecArrowNr(0).isEqualTo(AcGeVector3d(2, 0, 0)));  // the correction applied
 }
 
+// The view answers with its laying line's style and create version and hands changes to it;
+// without laying line it answers the defaults.
+TEST_F(SoBRecord, StyleAndCreateVersionAreTheLayingLines) {
+  TRV_CRcSoBView* view = pointerView(TRV_CViewObject::kOrig_SoB, TRV_CRcEnums::kLT_BV1);
+  const AcDbObjectId style = append(new AcDbViewport());
+  view->setRcStyleId(style);
+  EXPECT_EQ(view->getRcStyleId(), style);
+  const TRV_CRcSLView* line = view->getRcSLView();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->getRcStyleId(), style);
+  EXPECT_EQ(view->getCreateVersion(), line->getCreateVersion());
+  EXPECT_EQ(view->getBarMarkNc(), nullptr);  // a laying without bar mark
+  TRV_CRcSoBView alone;
+  EXPECT_TRUE(alone.getRcStyleId().isNull());
+  EXPECT_EQ(alone.getCreateVersion(), 807);
+}
+
 }  // namespace
