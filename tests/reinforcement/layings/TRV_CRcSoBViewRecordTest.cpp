@@ -67,6 +67,18 @@ class SoBRecord : public BarMarkValueFixture {
     return view;
   }
 
+  // A pointer view whose laying line is made after it (a later handle).
+  TRV_CRcSoBView* viewBeforeItsLayingLine() {
+    TRV_CRcSoBView* view = pointerView(TRV_CViewObject::kOrig_SoB, TRV_CRcEnums::kLT_BV3);
+    const AcDbObjectId later = laying(TRV_CRcEnums::kLT_BV3);
+    TRV_CRcSoBView* open = nullptr;
+    EXPECT_EQ(acdbOpenObject(open, view->objectId(), AcDb::kForWrite), Acad::eOk);
+    view->setParentIdDBX(later);
+    view->close();
+    EXPECT_LT(view->objectId().handle().value(), later.handle().value());
+    return view;
+  }
+
   template <class Filer>
   static void write(const TRV_CRcSoBView* view, Filer& filer) {
     AcDbObject* open = nullptr;
@@ -78,52 +90,20 @@ class SoBRecord : public BarMarkValueFixture {
     open->close();
   }
 
-  // Reads a record into a new view of the drawing, open for write as a file does.
   template <class Filer>
   Acad::ErrorStatus readInto(Filer& filer, TRV_CRcSoBView*& view) {
-    view = new TRV_CRcSoBView();
-    append(view);
-    TRV_CRcSoBView* open = nullptr;
-    EXPECT_EQ(acdbOpenObject(open, view->objectId(), AcDb::kForWrite), Acad::eOk);
-    Acad::ErrorStatus es = Acad::eNotApplicable;
-    if constexpr (std::is_same_v<Filer, HostDxfItemFiler>) {
-      filer.rewind();
-      es = view->dxfInFields(&filer);
-    } else {
-      es = view->dwgInFields(&filer);
-    }
-    view->close();
-    return es;
+    return layingitems::readIntoNewView(m_db, filer, view);
   }
-
   // A stored record of the version below the laying line `parent`: view-object part (a
-  // polyline without vertices), the laying's part, the view's own items.
-  struct Stored {
-    Acad::ErrorStatus status = Acad::eOk;
-    TRV_CRcSoBView* view = nullptr;
-    bool whole = false;
-  };
+  // polyline without vertices), the laying's part with `children` entries, the view's own
+  // items.
+  using Stored = layingitems::StoredView<TRV_CRcSoBView>;
   Stored readStored(bool dxf, long version, const AcDbObjectId& parent, const std::vector<Item>& own,
                     I32 children = 0) {
-    Stored stored;
-    auto run = [&](auto& filer) {
-      layingitems::writeViewObjectPart(filer, version, "TRV_CRcSoBView", TRV_CViewObject::kOrig_SoB);
-      if (version >= 200) writeItems(filer, layingitems::layingItems(parent, children, {}));
-      writeItems(filer, own);
-      stored.status = readInto(filer, stored.view);
-      if constexpr (std::is_same_v<std::decay_t<decltype(filer)>, HostDxfItemFiler>)
-        stored.whole = filer.atEOF();
-      else
-        stored.whole = filer.atEnd();
-    };
-    if (dxf) {
-      HostDxfItemFiler filer(AcDb::kFileFiler);
-      run(filer);
-    } else {
-      HostDwgItemFiler filer(AcDb::kFileFiler, m_db);
-      run(filer);
-    }
-    return stored;
+    return layingitems::readStoredView<TRV_CRcSoBView>(m_db, dxf, version, "TRV_CRcSoBView",
+                                                       TRV_CViewObject::kOrig_SoB,
+                                                       layingitems::layingItems(parent, children, {}),
+                                                       [&](auto& filer) { writeItems(filer, own); });
   }
 };
 
@@ -423,16 +403,7 @@ TEST_F(SoBRecord, TheExtraCutMarkListNeedsNoLayingLineInDxf) {
 // A drawing in which the laying line comes after its pointer view: the view's cut-mark lists
 // read right through a DXF file.
 TEST_F(SoBRecord, ThePointerViewReadsRightWhenItsLayingLineComesLaterInADxfFile) {
-  TRV_CRcSoBView* view = pointerView(TRV_CViewObject::kOrig_SoB, TRV_CRcEnums::kLT_BV3);
-  // A laying line made after the view, its parent.
-  const AcDbObjectId later = laying(TRV_CRcEnums::kLT_BV3);
-  {
-    TRV_CRcSoBView* open = nullptr;
-    ASSERT_EQ(acdbOpenObject(open, view->objectId(), AcDb::kForWrite), Acad::eOk);
-    view->setParentIdDBX(later);
-    view->close();
-  }
-  ASSERT_LT(view->objectId().handle().value(), later.handle().value());
+  const TRV_CRcSoBView* view = viewBeforeItsLayingLine();
   std::string text, error;
   ASSERT_TRUE(writeDxfText(*m_db, text, error)) << error;
   HostReadReport report;
@@ -453,14 +424,7 @@ TEST_F(SoBRecord, ThePointerViewReadsRightWhenItsLayingLineComesLaterInADxfFile)
 // In a native file the laying line that comes later cannot be opened while the view is read:
 // the view refuses its record with one box and stays a proxy, its data kept.
 TEST_F(SoBRecord, ThePointerViewStaysAProxyWhenItsLayingLineComesLaterInANativeFile) {
-  TRV_CRcSoBView* view = pointerView(TRV_CViewObject::kOrig_SoB, TRV_CRcEnums::kLT_BV3);
-  const AcDbObjectId later = laying(TRV_CRcEnums::kLT_BV3);
-  {
-    TRV_CRcSoBView* open = nullptr;
-    ASSERT_EQ(acdbOpenObject(open, view->objectId(), AcDb::kForWrite), Acad::eOk);
-    view->setParentIdDBX(later);
-    view->close();
-  }
+  const TRV_CRcSoBView* view = viewBeforeItsLayingLine();
   std::string bytes, error;
   ASSERT_TRUE(writeNativeBuffer(*m_db, bytes, error)) << error;
   HostReadReport report;
