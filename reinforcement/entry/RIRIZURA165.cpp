@@ -20,6 +20,7 @@
 #include "TRV_CRcCoupling.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcSLView.h"
+#include "TRV_CRcSoBView.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CSetList.h"
 #include "TRV_CSetOfBars.h"
@@ -46,6 +47,7 @@ const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CBarMark::rxInit(); }, [] { return TRV_CBarMark::desc(); }},
     {[] { TRV_CRcBMView::rxInit(); }, [] { return TRV_CRcBMView::desc(); }},
     {[] { TRV_CRcSLView::rxInit(); }, [] { return TRV_CRcSLView::desc(); }},
+    {[] { TRV_CRcSoBView::rxInit(); }, [] { return TRV_CRcSoBView::desc(); }},
     {[] { TRV_CRcCoupling::rxInit(); }, [] { return TRV_CRcCoupling::desc(); }},
     {[] { TRV_CRcThread::rxInit(); }, [] { return TRV_CRcThread::desc(); }},
     {[] { TRV_CRcNut::rxInit(); }, [] { return TRV_CRcNut::desc(); }},

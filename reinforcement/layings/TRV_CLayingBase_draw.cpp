@@ -39,7 +39,7 @@ void TRV_CLayingBase::cDrawArrows(AcGiCommonDraw* draw, AcGePoint3d* pts, const 
       return;
     }
   }
-  const auto* sob = TRV_CRcSoBView::cast(this);
+  const auto* sob = dynamic_cast<const TRV_CRcSoBView*>(this);
   const bool section = sob != nullptr && getLayingType() == TRV_CRcEnums::kLT_S1;
   if (section && flag == 0) return;
 
@@ -66,7 +66,7 @@ void TRV_CLayingBase::cDrawArrows(AcGiCommonDraw* draw, AcGePoint3d* pts, const 
 }
 
 void TRV_CLayingBase::drawArrowLine(AcGiCommonDraw* draw, const AcGePoint3d* pts, bool crossed, int flag) const {
-  const auto* sob = TRV_CRcSoBView::cast(this);
+  const auto* sob = dynamic_cast<const TRV_CRcSoBView*>(this);
   if (sob != nullptr && flag != 0 && !crossed) {
     // A section set without crossing joins its bars along its first arrow, when its label
     // has been moved off the view.

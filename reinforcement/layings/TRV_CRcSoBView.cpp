@@ -1,24 +1,39 @@
 #include "TRV_CRcSoBView.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "AcDbHostApplicationServices.h"
 #include "AcDbUcs.h"
+#include "TRV_CBarMark.h"
 #include "AcGiCommonDraw.h"
 #include "TRV_CCPRMFrame.h"
 #include "TRV_CRcSBView.h"
+#include "TRV_COStream.h"
+#include "TRV_CRcBMView.h"
+#include "TRV_CRcParam.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CVpDepData_record.h"
+#include "TRV_CViewObject2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
+#include "trv_barfunctions.h"
+#include "trv_checkscope.h"
 #include "trv_drawhelpers.h"
-#include "trv_layingitems.h"
+#include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
+#include "trv_polyline.h"
+#include "trv_recorditems.h"
 #include "trv_recordframe.h"
+#include "trv_utilities.h"
 
 namespace {
 // The single-precision tolerance of a spacing.
 constexpr double kEpsF = 0.0011920928955078125;
-constexpr const char* kSource = "\\src\\b\\DBX\\rcsobdbx";
+constexpr const char* kSource = TRV_CRcSoBView::kSource;
+constexpr CLSID kClassId = {0x5710D775, 0x44EC, 0x11D3, {0xAD, 0x6A, 0x00, 0x00, 0xC0, 0x86, 0x37, 0x2C}};
 
 AcGePoint3d ucsPoint(const AcGePoint3d& point, bool toUcs) {
   ads_point p = {point.x, point.y, point.z};
@@ -45,13 +60,73 @@ void drawLine(AcGiCommonDraw* draw, const AcGePoint3d& from, const AcGePoint3d& 
 
 }  // namespace
 
-TRV_CRcSoBView::TRV_CRcSoBView(ViewType viewType) : TRV_CLayingBase(viewType) {}
+HOST_RX_DEFINE_MEMBERS(TRV_CRcSoBView);
+HOST_RX_DEFINE_RXINIT(TRV_CRcSoBView, AcDbPolyline, 25, 76, 0, "TRV_B_CADSRC_SETOFBARS_VIEW", "VEDEDERI_ROD");
+
+TRV_CRcSoBView::TRV_CRcSoBView()
+    : TRV_CRcSoBView(kUndefined, AcGePoint3d::kOrigin, 0.0, 0.0, nullptr, 1, 0, 1, 1, nullptr, TRV_CNBEnums::kNoBlock,
+                     0.0, 0.0, 0.0) {}
+
+TRV_CRcSoBView::TRV_CRcSoBView(ViewType viewType, const AcGePoint3d& insert, double angle, double shownLength,
+                               const std::vector<AcGeVector3d>* arrows, int drawAllBars, int drawCutDisplay,
+                               int drawFilled, int drawBaseLine, TRV_CBarMark* barMark, TRV_CNBEnums::KindOfBlock kind,
+                               double length, double maxDistOfBars, double lapLength)
+    : TRV_CLayingBase(barMark, kind, viewType, insert, angle, 0.0),
+      m_ShownLength(shownLength),
+      m_DrawAllBars(drawAllBars),
+      m_DrawCutDisplay(drawCutDisplay),
+      m_DrawFilled(drawFilled),
+      m_DrawBaseLine(drawBaseLine),
+      m_Length(length),
+      m_MaxDistOfBars(maxDistOfBars),
+      m_LapLength(lapLength) {
+  // Binding the block zeroed it; the unused bytes stay zero.
+  m_Extension = Extension();
+  if (const TRV_CRcParam* param = TRV_CRcParam::instance(nullptr))
+    for (int i = 0; i < 3; ++i) m_NrBarsDispl[i] = param->getNrBarsDispl(i);
+  if (arrows != nullptr)
+    for (const AcGeVector3d& arrow : *arrows) addArrow(arrow, -1);
+}
 
 TRV_CRcSoBView::~TRV_CRcSoBView() = default;
 
 const TRV_CRcStyle* TRV_CRcSoBView::getRcStyle() const {
   const TRV_CRcSLView* line = getRcSLView();
   return line != nullptr ? line->getRcStyle() : nullptr;
+}
+
+const AcDbObjectId& TRV_CRcSoBView::getRcStyleId() const {
+  const TRV_CRcSLView* line = getRcSLView();
+  return line != nullptr ? line->getRcStyleId() : AcDbObjectId::kNull;
+}
+
+void TRV_CRcSoBView::setRcStyleId(const AcDbObjectId& id) {
+  // The laying line stays open for write while it takes the change.
+  TRV_DAVTransactionManager scope(database());
+  if (TRV_CRcSLView* line = getRcSLViewNc()) line->setRcStyleId(id);
+}
+
+void TRV_CRcSoBView::setRcStyle(const CString& name) {
+  // The laying line stays open for write while it takes the change.
+  TRV_DAVTransactionManager scope(database());
+  if (TRV_CRcSLView* line = getRcSLViewNc()) line->setRcStyle(name);
+}
+
+long TRV_CRcSoBView::getCreateVersion() const {
+  const TRV_CRcSLView* line = getRcSLView();
+  return line != nullptr ? line->getCreateVersion() : TRV_CLayingBase::getCreateVersion();
+}
+
+void TRV_CRcSoBView::setCreateVersion() {
+  TRV_DAVTransactionManager scope(acdbHostApplicationServices()->workingDatabase());
+  if (TRV_CRcSLView* line = getRcSLViewNc()) line->setCreateVersion();
+}
+
+TRV_CBarMark* TRV_CRcSoBView::getBarMarkNc() {
+  const TRV_CRcSLView* line = getRcSLView();
+  if (line == nullptr || line->getParentId().isNull()) return nullptr;
+  TRV_DAVTransactionManager scope(line->database());
+  return trvGetObject<TRV_CBarMark>(scope, line->getParentId(), AcDb::kForWrite, true);
 }
 
 double TRV_CRcSoBView::getMaxDistOfBars(int unitFlag, int keepFlag) const {
@@ -83,6 +158,11 @@ TRV_CRcEnums::PartLengthType TRV_CRcSoBView::getPartLengthType() const {
 }
 
 long TRV_CRcSoBView::getNrBarsDispl(int i) const { return i >= 0 && i < 3 ? m_NrBarsDispl[i] : 0; }
+
+void TRV_CRcSoBView::setNrBarsDispl(int i, long shown) {
+  assertWriteEnabled();
+  if (i >= 0 && i < 3) m_NrBarsDispl[i] = shown;
+}
 
 void TRV_CRcSoBView::initGeoSoB(const double* length) {
   assertWriteEnabled();
@@ -161,11 +241,14 @@ AcGeVector3d TRV_CRcSoBView::getVecArrowNr(int i) const {
   return (m_VecArrowsSoBBV3[i] * m_nmCorrection).rotateBy(m_Angle, normal());
 }
 
-int TRV_CRcSoBView::hasABV3PtrSpecial() const {
-  if (getLayingType() != TRV_CRcEnums::kLT_BV3) return 0;
+int TRV_CRcSoBView::ownPolylineLeavesInsert() const {
   AcGePoint3d start, end;
   if (getStartPoint(start) != Acad::eOk || getEndPoint(end) != Acad::eOk) return 0;
   return start != end && start != AcGePoint3d::kOrigin ? 1 : 0;
+}
+
+int TRV_CRcSoBView::hasABV3PtrSpecial() const {
+  return ownPolylineLeavesInsert() != 0 && getLayingType() == TRV_CRcEnums::kLT_BV3 ? 1 : 0;
 }
 
 // ---- spiral layings ----
@@ -240,154 +323,235 @@ int TRV_CRcSoBView::drawS1Arrows(AcGiCommonDraw* draw, const AcDbPolyline& /*fra
   return 1;
 }
 
-// ---- the view's own part of the record ----
-//
-//  #   item                          DWG            DXF       read when
-//  1   n arrows                      Int32          90        always
-//  2   per arrow (and the extra      Vector3d       10        arrows only
-//      pointer): the arrow; unless
-//      a spiral view, k cut marks    Int32, k x     90, 70 10
-//                                    (Boolean,
-//                                    Point3d)
-//  3   shown length                  Double         40        always
-//  4   distance to the first bar     Double         40        v > 399
-//  5   bars displayed (3)            Int32 each     90        always
-//  6   draw all bars, no bars, cut   Boolean each   70        no bars and linear distance
-//      display, filled, base line,                            v > 599
-//      linear distance
-//  7   label data per viewport       map            90, 330   v > 799; before, one Double
-//                                                             into the shared entry
-//  8   n, n lap-text offsets         Int32, Vector  90, 10    always
-//  9   length, spacing               Double each    40        v > 199
-//  10  angle of the laying           Double         40        v > 699
-//  11  text-block connection         Int16          70        v > 399; before, harp
-//                                                             layings kEnd
-//  12  extension block               chunk 12       310       always
-//  13  marker 48664173               Int32          90        always (not compared)
+// ---- counts ----
 
-template <class Out>
-void TRV_CRcSoBView::writeFields(const Out& out) const {
-  const int arrows = getNrOfArrows();
-  out.int32(arrows);
-  const int lists = arrows + hasABV3PtrSpecial();
-  for (int i = 0; i < lists; ++i) {
-    if (i < arrows) out.vector(m_VecArrowsSoBBV3[i]);
-    if (m_ViewType == kSpiral) continue;
-    static const std::vector<BV3CutMark> kNone;
-    const std::vector<BV3CutMark>& marks = i < static_cast<int>(m_CutMarks.size()) ? m_CutMarks[i] : kNone;
-    out.int32(static_cast<Adesk::Int32>(marks.size()));
-    for (const BV3CutMark& mark : marks) {
-      out.flag(mark.m_DrawCut);
-      out.point(mark.m_PtCut);
+int TRV_CRcSoBView::calcNrOfBars(double d, double length) const {
+  const TRV_CRcSLView* line = getRcSLView();
+  if (line != nullptr && line->getAsSingleBarLay() != 0) return getNrOfChildren();
+  const double spacing = gl_equal(d, 0.0, kEpsF) ? m_MaxDistOfBars : d / 100.0;
+  if (length == -DBL_MAX) length = m_Length;
+  double q = spacing > GL_EPS && std::isfinite(spacing) && std::isfinite(length) ? length / spacing : 0.0;
+  // A tiny spacing from a file must not make a count that overflows or a loop without end:
+  // no group holds more bars than a child list may.
+  q = std::clamp(q, -static_cast<double>(kTrvCountBound), static_cast<double>(kTrvCountBound - 1));
+  const double remainder = q - std::trunc(q);
+  int n = static_cast<int>(std::ceil(q + 1.0 - GL_EPS));
+  const TRV_CRcParam* param = TRV_CRcParam::instance(nullptr);
+  const double limit = param != nullptr ? param->getRndLimit() : 0.0;
+  // A small remainder adds no bar.
+  if (remainder > GL_EPS && remainder < limit && n >= 3) --n;
+  return n < 0 ? 1 : n;
+}
+
+int TRV_CRcSoBView::drawBarNr(int i) const {
+  if (m_DrawNoBars != 0 && isLinearLaying() != 0) return 0;
+  if (m_DrawAllBars != 0) return 1;
+  const int n = std::min(calcNrOfBars(0.0), getNrOfChildren());
+  const long first = m_NrBarsDispl[0], mid = m_NrBarsDispl[1], last = m_NrBarsDispl[2];
+  const long half = n / 2;
+  const bool inMiddle = mid > 0 && half - mid / 2 <= i && i <= half + (mid - 1) / 2;
+  const bool shown = i >= n || first == -1 || last == -1 || i < first || i >= n - last || inMiddle;
+  if (first == 0 && mid == 0 && last == 0) return 0;
+  return shown ? 1 : 0;
+}
+
+AcGeVector3d TRV_CRcSoBView::getVecBV2(int& n) const {
+  n = calcNrOfBars(0.0);
+  const int steps = n > 1 ? n - 1 : n;
+  if (steps <= 0) return AcGeVector3d::kIdentity;
+  return AcGeVector3d(m_Length * m_nmCorrection / steps, 0.0, 0.0).rotateBy(m_Angle, normal());
+}
+
+int TRV_CRcSoBView::getNrOfBarsBefore() const {
+  const TRV_CRcSLView* line = getRcSLView();
+  if (line == nullptr) return 0;
+  const int index = getChildIndex();
+  int bars = 0;
+  for (int j = 0; j < index; ++j)
+    if (const TRV_CRcSoBView* before = line->getChildNrView(j)) bars += before->getNrOfChildren();
+  return bars;
+}
+
+void TRV_CRcSoBView::getAllVisibleSB(std::set<const TRV_CViewObject*>& result) const {
+  for (int i = 0; i < getNrOfChildren(); ++i)
+    if (const TRV_CRcSBView* bar = getChildNrView(i)) result.insert(bar);
+}
+
+void TRV_CRcSoBView::deleteArrow(int index) {
+  assertWriteEnabled();
+  if (index < 0) {
+    m_VecArrowsSoBBV3.clear();
+    m_CutMarks.clear();
+  } else {
+    if (index < getNrOfArrows()) m_VecArrowsSoBBV3.erase(m_VecArrowsSoBBV3.begin() + index);
+    if (index < static_cast<int>(m_CutMarks.size())) m_CutMarks.erase(m_CutMarks.begin() + index);
+  }
+  recordGraphicsModified();
+}
+
+// ---- the label block ----
+
+double TRV_CRcSoBView::courseAngle(double parameter) const {
+  AcGeVector3d derivative;
+  const Acad::ErrorStatus es = getFirstDeriv(parameter, derivative);
+  if (es != Acad::eOk) {
+    trvAssertFailed(acadErrorStatusText(es), kSource, __LINE__);
+    return m_Angle;
+  }
+  return trv_GetArbitraryXAxis(normal()).angleTo(derivative, normal());
+}
+
+double TRV_CRcSoBView::startAngle() const {
+  return getPartLengthType() == TRV_CRcEnums::kPLArc ? courseAngle(0.0) : m_Angle;
+}
+
+double TRV_CRcSoBView::endAngle() const {
+  return getPartLengthType() == TRV_CRcEnums::kPLArc ? courseAngle(1.0) : m_Angle;
+}
+
+AcGePoint3d TRV_CRcSoBView::endPoint() const {
+  if (getPartLengthType() == TRV_CRcEnums::kPLArc) {
+    AcGePoint3d end;
+    const Acad::ErrorStatus es = getEndPoint(end);
+    if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kSource, __LINE__);
+    return end;
+  }
+  return m_InsertPt + (trv_GetArbitraryXAxis(normal()) * (m_Length * m_nmCorrection)).rotateBy(m_Angle, normal());
+}
+
+AcGePoint3d TRV_CRcSoBView::endPointSoB() const {
+  if (m_LengthTMP == -DBL_MAX || getPartLengthType() == TRV_CRcEnums::kPLArc) return endPoint();
+  return m_InsertPt + (trv_GetArbitraryXAxis(normal()) * (m_LengthTMP * m_nmCorrection)).rotateBy(m_Angle, normal());
+}
+
+AcGePoint3d TRV_CRcSoBView::getPtTBConnection(TRV_CRcEnums::TBConnection connection) const {
+  const TRV_CRcSLView* line = getRcSLView();
+  if (line != nullptr && line->getNrOfChildren() > 1) connection = TRV_CRcEnums::kMid;
+  switch (connection) {
+    case TRV_CRcEnums::kFront:
+      return m_InsertPt;
+    case TRV_CRcEnums::kMid: {
+      if (getPartLengthType() == TRV_CRcEnums::kPLArc) {
+        AcGePoint3d middle;
+        if (getPointAtParam(0.5, middle) != Acad::eOk)
+          trvAssertFailed("circArc3d.hasEndPoint ( ptEnd )", kSource, __LINE__);
+        return middle;
+      }
+      AcGePoint3d middle;
+      trv_pzzpRX(m_InsertPt, endPointSoB(), 0.5, middle);
+      return middle;
     }
+    case TRV_CRcEnums::kEnd:
+      return endPointSoB();
   }
-  out.real(m_ShownLength);
-  out.real(m_DistTo1stBar);
-  for (const long shown : m_NrBarsDispl) out.int32(static_cast<Adesk::Int32>(shown));
-  for (const int flag : {m_DrawAllBars, m_DrawNoBars, m_DrawCutDisplay, m_DrawFilled, m_DrawBaseLine, m_DrawLinLayDist})
-    out.flag(flag);
-  out.nested(m_SLSoBData);
-  out.int32(static_cast<Adesk::Int32>(m_BV2LapText.size()));
-  for (const AcGeVector3d& offset : m_BV2LapText) out.vector(offset);
-  out.real(m_Length);
-  out.real(m_MaxDistOfBars);
-  out.real(m_Angle4Laying);
-  out.int16(static_cast<Adesk::Int16>(m_TBConnection));
-  out.nested(m_ExtensionBlock);
-  out.int32(kTrvEndMarker);
+  return AcGePoint3d::kOrigin;
 }
 
-template <class In>
-void TRV_CRcSoBView::readFields(In& in, long version) {
-  int arrows = 0;
-  if (!trvReadEntryCount(in, arrows)) return;
-  // The extra pointer's list follows the view as it stands: polyline and laying type.
-  const int lists = arrows + hasABV3PtrSpecial();
-  m_VecArrowsSoBBV3.assign(arrows, AcGeVector3d());
-  m_CutMarks.assign(lists, {});
-  for (int i = 0; i < lists && in.ok(); ++i) {
-    if (i < arrows) in.readVector3d(m_VecArrowsSoBBV3[i]);
-    if (m_ViewType == kSpiral) continue;
-    int marks = 0;
-    if (!trvReadEntryCount(in, marks)) return;
-    m_CutMarks[i].assign(marks, BV3CutMark());
-    for (BV3CutMark& mark : m_CutMarks[i]) {
-      in.flag(mark.m_DrawCut);
-      in.point(mark.m_PtCut);
-    }
+AcGePoint3d TRV_CRcSoBView::getPt4TextBlock() const {
+  switch (getLayingType()) {
+    case TRV_CRcEnums::kLT_BV1:
+    case TRV_CRcEnums::kLT_BV2:
+    case TRV_CRcEnums::kLT_Harp:
+      return getPtTBConnection(m_TBConnection);
+    case TRV_CRcEnums::kLT_BV3:
+    case TRV_CRcEnums::kLT_S1:
+    case TRV_CRcEnums::kLT_S1S:
+      return m_InsertPt;
+    default:
+      return AcGePoint3d::kOrigin;
   }
-  in.readDouble(m_ShownLength);
-  if (version > 399) in.readDouble(m_DistTo1stBar);
-  for (long& shown : m_NrBarsDispl) in.readInt32(shown);
-  in.flag(m_DrawAllBars);
-  if (version > 599) in.flag(m_DrawNoBars);
-  in.flag(m_DrawCutDisplay);
-  in.flag(m_DrawFilled);
-  in.flag(m_DrawBaseLine);
-  if (version > 599) in.flag(m_DrawLinLayDist);
-  if (version > 799) {
-    in.nested(m_SLSoBData, version);
-  } else if (in.ok()) {
-    in.readDouble(m_SLSoBData.getDataNc(nullptr).m_Angle4Block);
-  }
-  int offsets = 0;
-  if (!trvReadEntryCount(in, offsets)) return;
-  m_BV2LapText.assign(offsets, AcGeVector3d());
-  for (AcGeVector3d& offset : m_BV2LapText) in.readVector3d(offset);
-  if (version > 199) {
-    in.readDouble(m_Length);
-    in.readDouble(m_MaxDistOfBars);
-  }
-  // The laying line keeps no angle of old layings yet: they start at 0.
-  if (version > 699)
-    in.readDouble(m_Angle4Laying);
-  else
-    m_Angle4Laying = 0.0;
-  if (version > 399) {
-    Adesk::Int16 connection = 0;
-    if (in.readInt16(connection)) {
-      m_TBConnection = static_cast<TRV_CRcEnums::TBConnection>(connection);
-      if (connection < TRV_CRcEnums::kFront || connection > TRV_CRcEnums::kEnd)
-        trvAssertFailed(
-            "m_TBConnection == TRV_CRcEnums::kFront || m_TBConnection == TRV_CRcEnums::kMid || m_TBConnection == "
-            "TRV_CRcEnums::kEnd",
-            kSource, __LINE__);
-    }
-  } else if (getLayingType() == TRV_CRcEnums::kLT_Harp) {
-    m_TBConnection = TRV_CRcEnums::kEnd;
-  }
-  in.block(m_ExtensionBlock);
-  Adesk::Int32 marker = 0;
-  in.readInt32(marker);
 }
 
-Acad::ErrorStatus TRV_CRcSoBView::dwgOutFieldsSoB(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    writeFields(TRV_LayingDwgOut{filer, TRV_FilingCheck(kSource)});
-    return filer->filerStatus();
+double TRV_CRcSoBView::getAngle4TextBlock() const {
+  const double block = getSLSoBData(nullptr).getAngle4Block();
+  if (getPartLengthType() != TRV_CRcEnums::kPLArc) return trv_wmod(block + m_Angle + GL_EPS);
+  const TRV_CRcSLView* line = getRcSLView();
+  const bool several = line != nullptr && line->getNrOfChildren() > 1;
+  double parameter = 0.5;
+  if (!several && m_TBConnection != TRV_CRcEnums::kMid) parameter = m_TBConnection == TRV_CRcEnums::kEnd ? 1.0 : 0.0;
+  double angle = courseAngle(parameter);
+  // Read along the arc, the block faces away from its centre unless it sits at the end.
+  if (m_TBConnection == TRV_CRcEnums::kMid || m_TBConnection == TRV_CRcEnums::kFront) angle = trv_wmod(angle + M_PI);
+  angle = trv_wmod(block + angle + GL_EPS);
+  if (m_Extension.m_NewTextPosBlckAtArc != 0) angle = trv_wmod(angle + M_PI);
+  return angle;
+}
+
+double TRV_CRcSoBView::getAngle4Object() const {
+  switch (getLayingType()) {
+    case TRV_CRcEnums::kLT_BV3:
+    case TRV_CRcEnums::kLT_S1:
+    case TRV_CRcEnums::kLT_S1S:
+      return getAngle4TextBlock();
+    default:
+      return m_Angle;
+  }
+}
+
+double TRV_CRcSoBView::getLapLength() const {
+  // The companion offers no lap-length operation to this module: the stored value answers.
+  return m_LapLength;
+}
+
+void TRV_CRcSoBView::check() const {
+  if (TRV_CRcSoBView::cast(this) == nullptr) trvAssertFailed("this && TRV_CRcSoBView::cast(this)", kSource, __LINE__);
+  // The view's invariants are not tested by the module: its check turns the checks off.
+  DebugCheckActive = 0;
+}
+
+// ---- host and listing ----
+
+Acad::ErrorStatus TRV_CRcSoBView::getClassID(CLSID* classId) const {
+  return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
+    trvCompanionClassId<AcDbEntity>(this, classId, kClassId);
+    return Acad::eOk;
   });
 }
 
-Acad::ErrorStatus TRV_CRcSoBView::dwgInFieldsSoB(AcDbDwgFiler* filer, long version) {
-  return trvGuardedRecord(this, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    TRV_LayingDwgIn in(filer, kSource);
-    readFields(in, version);
-    return in.status();
+void TRV_CRcSoBView::list() const {
+  trvGuarded(this, kTrvReadOpen, [&] {
+    trvBeep << "\n" << trvLoadString(10759, "Stabstahlverlegung") << endl;
+    if (getBarMark() == nullptr) trvBeep << trvLoadString(40188, "Kein Auszug zugeordnet") << endl;
+    trvBeep << trvLoadString(1224, "Position") << " : " << getLabel() << endl;
+    trvBeep << trvLoadString(10035, "Verlegeart") << " : " << layingTypeAsStr(getLayingType());
+    const TRV_CRcSLView* line = getRcSLView();
+    if (line != nullptr && line->getNrOfChildren() > 1)
+      trvBeep << ", " << line->getNrOfChildren() << " " << trvLoadString(40189, "Teill\xE4ngen");
+    trvBeep << endl;
+    if (TRV_CViewObject2ARX* protExt = getProtExt())
+      trvBeep << trvLoadString(10728, "Stabstahlstil") << " : " << protExt->rcStyleName(getRcStyle()) << endl;
+    trvBeep << trvLoadString(515, "Einf\xFCgepunkt") << " : " << getPtInsert() << endl;
+    char* layerName = layer();
+    const CString layerText(layerName != nullptr ? layerName : "");
+    if (layerName != nullptr) acad_free(layerName);
+    trvBeep << trvLoadString(1041, "Layer") << " : " << layerText << endl;
   });
 }
 
-Acad::ErrorStatus TRV_CRcSoBView::dxfOutFieldsSoB(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, Acad::eBadDxfSequence, [&] {
-    writeFields(TRV_LayingDxfOut{filer, TRV_FilingCheck(kSource)});
-    return filer->filerStatus();
-  });
+int TRV_CRcSoBView::offset2Inside(const AcGiCommonDraw* draw) const {
+  const TRV_CRcParam* param = TRV_CRcParam::instance(nullptr);
+  if (param == nullptr) return 0;
+  if ((m_DrawCutDisplay != 0 ? param->getLinLay2InsideCut() : param->getLinLay2Inside()) == 0) return 0;
+  if (m_DrawCutDisplay != 0) return 1;
+  const TRV_CRcSLView* line = getRcSLView();
+  if (line != nullptr && line->getDrawAsExtract() != 0) return 0;
+  double scale = 0.0;
+  if (getScale(draw, scale) == 0) return 0;
+  const TRV_CRcStyle* style = getRcStyle();
+  if (style == nullptr) return 0;
+  if (style->getAlways() != 0) return 1;
+  // A correction that is no positive number leaves the scale as it is.
+  const double correction = m_nmCorrection > GL_EPS && std::isfinite(m_nmCorrection) ? m_nmCorrection : 1.0;
+  return style->getFromScale() >= scale / correction - kEpsF ? 1 : 0;
 }
 
-Acad::ErrorStatus TRV_CRcSoBView::dxfInFieldsSoB(AcDbDxfFiler* filer, long version) {
-  // 63: the status this reader has always answered after an exception.
-  return trvGuardedRecord(this, kTrvWriteOpen, static_cast<Acad::ErrorStatus>(63), [&] {
-    TRV_LayingDxfIn in(filer, kSource);
-    readFields(in, version);
-    return in.status();
-  });
+void TRV_CRcSoBView::calcInsertVecSpiral(const std::vector<AcGePoint3d>& /*outline*/) {
+  if (!m_VecArrowsSoBBV3.empty()) return;
+  assertWriteEnabled();
+  const double correction = m_nmCorrection > GL_EPS && std::isfinite(m_nmCorrection) ? m_nmCorrection : 1.0;
+  for (int i = 0; i < 2; ++i) {
+    m_VecArrowsSoBBV3.emplace_back(0.4 / correction, 0.0, 0.0);
+    m_CutMarks.emplace_back();
+  }
+  m_BV2LapText.assign(4, AcGeVector3d());
 }

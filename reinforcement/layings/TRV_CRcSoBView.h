@@ -1,11 +1,13 @@
 #pragma once
-// The set-of-bars view: one stretch of a laying line along which its single-bar views lie.
-// Only what the bar marks and bar views read of it is here so far: its spacing, text-block
-// connection, drawing switches, length, children, running metres, arrows, the pointers and
-// arrows its label drawing calls back for, and its own part of the record (the laying
-// base's part and the class registration come with the layings' records).
+// The set-of-bars view: one group of equally treated bars inside a laying, below its laying
+// line (set-list view), owning the single-bar views of its bars. It keeps its arrows and
+// their cut marks, its display switches, its length and spacing and the label block's
+// connection; everything else (laying type, style, bar mark, spiral data) comes from the
+// laying line. Its record, its counts of bars, the label block's point and angle and the
+// spiral helpers are here; the drawing lives with the layings' drawing.
 #include <cfloat>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "AcDbDwgFiler.h"
@@ -28,16 +30,35 @@ class TRV_CRcStyle;
 
 class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
  public:
-  explicit TRV_CRcSoBView(ViewType viewType = kOrig_SoB);
-  ~TRV_CRcSoBView() override;
+  HOST_RX_DECLARE_MEMBERS(TRV_CRcSoBView);
 
-  // The object as a set-of-bars view, or null.
-  static TRV_CRcSoBView* cast(const AcRxObject* object) {
-    return dynamic_cast<TRV_CRcSoBView*>(const_cast<AcRxObject*>(object));
-  }
+  // The record's source name in assertion boxes.
+  static constexpr const char* kSource = "\\src\\b\\DBX\\rcsobdbx";
+
+  // The host's creation: undefined view type at the origin, no arrows, every bar and the
+  // base line drawn, filled, no bar mark, lengths 0.
+  TRV_CRcSoBView();
+  // The arrows (may be null) are added last, each as addArrow(v, -1) would.
+  TRV_CRcSoBView(ViewType viewType, const AcGePoint3d& insert, double angle, double shownLength,
+                 const std::vector<AcGeVector3d>* arrows, int drawAllBars, int drawCutDisplay, int drawFilled,
+                 int drawBaseLine, TRV_CBarMark* barMark, TRV_CNBEnums::KindOfBlock kind, double length,
+                 double maxDistOfBars, double lapLength);
+  ~TRV_CRcSoBView() override;
 
   // The laying line's style; null without a laying line.
   const TRV_CRcStyle* getRcStyle() const override;
+  // ---- what the laying line answers for the view ----
+  // Its style id (null without laying line); the setters go to the laying line opened for
+  // write.
+  const AcDbObjectId& getRcStyleId() const override;
+  void setRcStyleId(const AcDbObjectId& id) override;
+  void setRcStyle(const CString& name) override;
+  // The laying line's create version (the current one without laying line); the setter marks
+  // the laying line as made by the current version.
+  long getCreateVersion() const override;
+  void setCreateVersion() override;
+  // The laying line's bar mark opened for write; null without either.
+  TRV_CBarMark* getBarMarkNc() override;
 
   // The spacing of the bars, stored in metres. 0 when the laying line lays single bars and
   // keepFlag is 0; with unitFlag the value is given in the laying style's unit.
@@ -53,6 +74,9 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   int getDrawAllBars() const { return m_DrawAllBars; }
   // The number of bars shown for entry i (0 to 2); 0 for another index.
   long getNrBarsDispl(int i) const;
+  // Sets the number shown for entry i (0 to 2; another index changes nothing); the view must
+  // be open for write.
+  void setNrBarsDispl(int i, long shown);
   // The stored offsets of its lap and dimension texts; entry 3 belongs to the spiral summary
   // dimension.
   const std::vector<AcGeVector3d>& getBV2LapText() const { return m_BV2LapText; }
@@ -101,6 +125,10 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   int getDrawCutDisplay() const { return m_DrawCutDisplay; }
   int getDrawFilled() const { return m_DrawFilled; }
   double getAngle4Laying() const { return m_Angle4Laying; }
+  // The lap length; while unset (-FLT_MAX) the companion application is asked to fill it.
+  double getLapLength() const;
+  int getRecalcS1Harp() const { return m_RecalcS1Harp; }
+  void setRecalcS1Harp() { m_RecalcS1Harp = 1; }
   int getNewTextPosBlckAtArc() const { return m_Extension.m_NewTextPosBlckAtArc; }
   void setNewTextPosBlckAtArc() { m_Extension.m_NewTextPosBlckAtArc = 1; }
   long getLL2LLOffset() const { return m_Extension.m_LL2LLOffset; }
@@ -122,24 +150,85 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // line, while dragging, the stroke from the harp line to each bar instead. Always 1.
   int drawS1Arrows(AcGiCommonDraw* draw, const AcDbPolyline& frame) const;
 
-  // ---- the view's own part of the record, after the laying base's part ----
-  Acad::ErrorStatus dwgOutFieldsSoB(AcDbDwgFiler* filer) const;
-  Acad::ErrorStatus dwgInFieldsSoB(AcDbDwgFiler* filer, long version);
-  Acad::ErrorStatus dxfOutFieldsSoB(AcDbDxfFiler* filer) const;
-  Acad::ErrorStatus dxfInFieldsSoB(AcDbDxfFiler* filer, long version);
+  // ---- counts ----
+  // The number of bars of a group `length` long (unset: the view's length) laid at the
+  // spacing d (hundredths of the stored unit; 0: the view's spacing). A laying of single
+  // bars counts its children. A small remainder below the rounding limit adds no bar once
+  // there are three; a spacing of 0 (or below GL_EPS) gives one bar.
+  int calcNrOfBars(double d, double length = -DBL_MAX) const;
+  // Whether bar i of the group is shown under the numbers shown at start, middle and end.
+  int drawBarNr(int i) const;
+  // The step from one bar to the next as a world vector; n gets the number of bars.
+  AcGeVector3d getVecBV2(int& n) const;
+  // The middle child's index (child count / 2) and the middle child.
+  int getNrMiddle() const { return getNrOfChildren() / 2; }
+  const TRV_CRcSBView* getMiddleBar() const { return getChildNrView(getNrMiddle()); }
+  // The bars of the set-of-bars views before this one in its laying line.
+  int getNrOfBarsBefore() const;
+  // Adds every child that opens as a single-bar view.
+  void getAllVisibleSB(std::set<const TRV_CViewObject*>& result) const;
+  // Removes arrow `index` with its cut-mark list; a negative index removes all of them.
+  void deleteArrow(int index);
+
+  // ---- the label block ----
+  // The point of the view's course where the label block attaches.
+  AcGePoint3d getPtTBConnection(TRV_CRcEnums::TBConnection connection) const;
+  // The label block's point: arrow, oblique and harp layings at their connection; pointer,
+  // section and section-schema layings at the insertion point; others at the origin.
+  AcGePoint3d getPt4TextBlock() const;
+  // The label block's angle, and the angle the view is turned by.
+  double getAngle4TextBlock() const;
+  double getAngle4Object() const;
+  // The end of the view's course: the polyline's end on an arc, else the insertion point
+  // moved by the length along the view angle; endPointSoB uses the dragged length while set.
+  AcGePoint3d endPoint() const;
+  AcGePoint3d endPointSoB() const;
+  // The course's direction at its start and end (the view angle unless it runs on an arc).
+  double startAngle() const;
+  double endAngle() const;
+  double getLengthTMP() const { return m_LengthTMP; }
+  void deleteLengthTMP() { m_LengthTMP = -DBL_MAX; }
+
+  // ---- host and listing ----
+  // The companion's class id while it is installed, else the host's.
+  Acad::ErrorStatus getClassID(CLSID* classId) const override;
+  // The laying: kind, a missing extract, label, laying type with the laying line's number of
+  // part lengths when it has several, style (with the companion), insertion point and layer.
+  void list() const override;
+  // Whether the laying line of a bar is drawn offset to the inside in the draw context.
+  int offset2Inside(const AcGiCommonDraw* draw) const;
+  // A spiral view without arrows gets its two label arrows and four empty dimension-text
+  // offsets.
+  void calcInsertVecSpiral(const std::vector<AcGePoint3d>& outline);
+
+  // ---- the record (TRV_CRcSoBView_record.cpp) ----
+  // The view-object part, the laying's part, then the view's own items. The number of
+  // cut-mark lists follows the laying line's type: a DWG reader needs the laying line open
+  // when the view's own polyline could carry the extra pointer, a DXF reader tells the
+  // extra list by its next item.
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+
+  // Asserts the class and turns the module's checks off: the view's invariants are left to
+  // the companion application.
+  void check() const;
 
  protected:
   // A pointer laying files no ids from its first dummy bar on.
   int filedChildCount() const override;
 
  private:
-  template <class In>
-  void readFields(In& in, long version);
-  template <class Out>
-  void writeFields(const Out& out) const;
+  struct Record;
   // One line of the section drawing: a straight line, or while dragging with a harp line
   // the stroke from the harp line.
   void drawLineTo(AcGiCommonDraw* draw, const AcGePoint3d& to, int fromHarp) const;
+  // The course's direction at the polyline parameter, measured about the normal from the
+  // arbitrary X axis.
+  double courseAngle(double parameter) const;
+  // 1 when the own polyline starts elsewhere than it ends and not at the origin.
+  int ownPolylineLeavesInsert() const;
 
   // The extension block, filed as one 12-byte chunk.
   struct Extension {
@@ -153,21 +242,25 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   std::vector<std::vector<BV3CutMark>> m_CutMarks;
   double m_ShownLength = 0.0;
   double m_DistTo1stBar = -FLT_MAX;
+  long m_NrBarsDispl[3] = {0, 0, 0};
+  int m_DrawAllBars = 1;
   int m_DrawNoBars = 0;
   int m_DrawCutDisplay = 0;
   int m_DrawFilled = 1;
-  TRV_CVpDepData<TRV_CSLSoBData> m_SLSoBData;
-  double m_Angle4Laying = -DBL_MAX;
-  Extension m_Extension;
-  TRV_CBinBlock<12> m_ExtensionBlock{reinterpret_cast<char*>(&m_Extension)};
-  double m_MaxDistOfBars = 0.0;
-  TRV_CRcEnums::TBConnection m_TBConnection = TRV_CRcEnums::kMid;
   int m_DrawBaseLine = 1;
   int m_DrawLinLayDist = 1;
-  int m_DrawAllBars = 0;
-  long m_NrBarsDispl[3] = {0, 0, 0};
+  TRV_CVpDepData<TRV_CSLSoBData> m_SLSoBData;
   std::vector<AcGeVector3d> m_BV2LapText;
   double m_Length = 0.0;
+  double m_MaxDistOfBars = 0.0;
+  double m_Angle4Laying = -DBL_MAX;
+  TRV_CRcEnums::TBConnection m_TBConnection = TRV_CRcEnums::kMid;
+  Extension m_Extension;
+  TRV_CBinBlock<12> m_ExtensionBlock{reinterpret_cast<char*>(&m_Extension)};
+  double m_LapLength = 0.0;
+  // Not filed: the length while the view is dragged.
+  double m_LengthTMP = -DBL_MAX;
+  int m_RecalcS1Harp = 1;
 };
 
 // The first running-metre frame of the working drawing that holds the point; null when none.

@@ -39,6 +39,7 @@ class LayingBase : public testing::Test {
     m_previous = acdbHostApplicationServices()->workingDatabase();
     acdbHostApplicationServices()->setWorkingDatabase(&m_db);
     TRV_CRcSLView::rxInit();
+    TRV_CRcSoBView::rxInit();
     acrxBuildClassHierarchy();
   }
   void TearDown() override {
@@ -413,7 +414,8 @@ TEST_F(LayingBase, CheckNamesADoubledChildAndAChildOfAnotherKind) {
   host::MessageBoxes::reset();
   host::MessageBoxes::setFixedAnswer(IDIGNORE);
   m_sob->getChildIdsNc().setAt(1, append(new AcDbLine()));
-  m_sob->check();
+  // The set-of-bars view's own check leaves its tests to the companion: the laying's run.
+  m_sob->TRV_CLayingBase::check();
   ASSERT_EQ(host::MessageBoxes::log().size(), 1u);
   EXPECT_NE(host::MessageBoxes::log()[0].text.find("pRcChild || pRcBMView"), std::string::npos);
   host::MessageBoxes::reset();

@@ -43,6 +43,7 @@ class LegacyBars : public BarMarkValueFixture {
     TRV_CSetOfBars::rxInit();
     TRV_CSingleBar::rxInit();
     TRV_CRcSLView::rxInit();
+    TRV_CRcSoBView::rxInit();
     acrxBuildClassHierarchy();
   }
   void TearDown() override {
@@ -286,7 +287,11 @@ TEST_F(LegacyBars, SetsOfBarsAndSingleBarsTakeTheirValuesAndTheirParentsViews) {
     auto* list = new TRV_CSetList();
     list->getViewIdsNc().append(l.listView);
     l.list = append(list);
-    l.barsView = append(new TRV_CRcSoBView());
+    // A set-of-bars view that shows no single bars (the host's creation shows all).
+    auto* noBars = new TRV_CRcSoBView(TRV_CViewObject::kOrig_SoB, AcGePoint3d::kOrigin, 0.0, 0.0, nullptr, 0, 0, 1, 1,
+                                      nullptr, TRV_CNBEnums::kNoBlock, 0.0, 0.0, 0.0);
+    for (int i = 0; i < 3; ++i) noBars->setNrBarsDispl(i, 0);
+    l.barsView = append(noBars);
     l.barView = append(new TRV_CRcSBView());
     // The single bar is read first here, its set of bars not converted yet.
     AcDbObjectId barsId;

@@ -137,6 +137,7 @@ class SLRecord : public RcSLView {
     RcSLView::SetUp();
     registerBarClasses();
     TRV_CRcSLView::rxInit();
+    TRV_CRcSoBView::rxInit();
     acrxBuildClassHierarchy();
   }
   void TearDown() override {
@@ -222,51 +223,15 @@ class SLRecord : public RcSLView {
     }
   }
 
-  // Reads a record into a new laying line of the drawing, open for write as a file does.
   template <class Filer>
   Acad::ErrorStatus readInto(Filer& filer, TRV_CRcSLView*& line) {
-    line = new TRV_CRcSLView();
-    append(line);
-    TRV_CRcSLView* open = nullptr;
-    EXPECT_EQ(acdbOpenObject(open, line->objectId(), AcDb::kForWrite), Acad::eOk);
-    Acad::ErrorStatus es = Acad::eNotApplicable;
-    if constexpr (std::is_same_v<Filer, HostDxfItemFiler>) {
-      filer.rewind();
-      es = line->dxfInFields(&filer);
-    } else {
-      es = line->dwgInFields(&filer);
-    }
-    line->close();
-    return es;
+    return layingitems::readIntoNewView(m_db, filer, line);
   }
-  // Reads a stored record of the version (view-object part, the laying's part when the
-  // version has one, the view's own items) from a file filer into a new laying line;
-  // `whole` tells whether every item was read.
-  struct Stored {
-    Acad::ErrorStatus status = Acad::eOk;
-    TRV_CRcSLView* line = nullptr;
-    bool whole = false;
-  };
+  // A stored record of the version with the laying's part and the view's own items.
+  using Stored = layingitems::StoredView<TRV_CRcSLView>;
   Stored readStored(bool dxf, long version, const std::vector<Item>& layingPart, const std::vector<Item>& own) {
-    Stored stored;
-    auto run = [&](auto& filer) {
-      layingitems::writeViewObjectPart(filer, version, "TRV_CRcSLView", TRV_CViewObject::kOrig_SL);
-      if (version >= 200) writeItems(filer, layingPart);
-      writeSLItems(filer, own);
-      stored.status = readInto(filer, stored.line);
-      if constexpr (std::is_same_v<std::decay_t<decltype(filer)>, HostDxfItemFiler>)
-        stored.whole = filer.atEOF();
-      else
-        stored.whole = filer.atEnd();
-    };
-    if (dxf) {
-      HostDxfItemFiler filer(AcDb::kFileFiler);
-      run(filer);
-    } else {
-      HostDwgItemFiler filer(AcDb::kFileFiler, m_db);
-      run(filer);
-    }
-    return stored;
+    return layingitems::readStoredView<TRV_CRcSLView>(m_db, dxf, version, "TRV_CRcSLView", TRV_CViewObject::kOrig_SL,
+                                                      layingPart, [&](auto& filer) { writeSLItems(filer, own); });
   }
 
   // Writes the record with the view open for read.
@@ -420,7 +385,7 @@ TEST_F(SLRecord, OlderRecordsAreReadThroughEveryGate) {
           readStored(dxf, c.version, layingitems::layingItems(AcDbObjectId(), 1, {child}), storedItems(c.version, c.stored));
       EXPECT_EQ(stored.status, Acad::eOk);
       EXPECT_TRUE(stored.whole);
-      TRV_CRcSLView* read = stored.line;
+      TRV_CRcSLView* read = stored.view;
       ASSERT_NE(read, nullptr);
       const long v = c.version;
       EXPECT_EQ(read->getLLOffsets().size(), 1u);
@@ -460,7 +425,7 @@ TEST_F(SLRecord, OlderRecordsAreReadThroughEveryGate) {
 TEST_F(SLRecord, AnOldAngleGoesToTheCurrentViewportWhileLabelsArePerViewport) {
   TRV_CMeshParam::instanceNc()->setTbPerVp(1);
   const TRV_CRcSLView* read =
-      readStored(false, 799, layingitems::layingItems(AcDbObjectId(), 0, {}), storedItems(799, 1)).line;
+      readStored(false, 799, layingitems::layingItems(AcDbObjectId(), 0, {}), storedItems(799, 1)).view;
   TRV_CMeshParam::instanceNc()->setTbPerVp(0);
   ASSERT_EQ(read->getSLSoBDataMap().entries().size(), 1u);
   EXPECT_EQ(read->getSLSoBDataMap().entries().begin()->second.m_Angle4Block, 0.25);
@@ -470,7 +435,7 @@ TEST_F(SLRecord, ANewerRecordIsLeftToTheProxy) {
   for (bool dxf : {false, true}) {
     const Stored stored = readStored(dxf, 808, layingitems::layingItems(AcDbObjectId(), 0, {}), storedItems(807, 1));
     EXPECT_EQ(stored.status, Acad::eMakeMeProxy);
-    EXPECT_EQ(stored.line->getMaterialNV(), "500S");
+    EXPECT_EQ(stored.view->getMaterialNV(), "500S");
   }
 }
 
@@ -499,7 +464,7 @@ TEST_F(SLRecord, DamagedRecordsStopWithOneBoxAndReadNothingPastTheDamage) {
       std::vector<Item> items = good;
       items[c.at] = c.item;
       const Stored stored = readStored(dxf, 807, layingitems::layingItems(AcDbObjectId(), 0, {}), items);
-      const TRV_CRcSLView* read = stored.line;
+      const TRV_CRcSLView* read = stored.view;
       EXPECT_EQ(stored.status, dxf ? Acad::eBadDxfSequence : Acad::eDwgObjectImproperlyRead);
       EXPECT_EQ(boxes(), 1u);
       EXPECT_EQ(read->getCreateVersion(), 807);  // never reached
@@ -550,7 +515,7 @@ TEST_F(SLRecord, AnEmptyLayingReadFromADwgFileGoesOnlyWithTheCompanion) {
     const Stored stored =
         readStored(c.dxf, 807, layingitems::layingItems(AcDbObjectId(), c.length, c.children), storedItems(807, 1));
     EXPECT_EQ(stored.status, Acad::eOk);
-    EXPECT_EQ(stored.line->isErased(), c.erased);
+    EXPECT_EQ(stored.view->isErased(), c.erased);
   }
 }
 
@@ -591,39 +556,8 @@ namespace {
 // A drawing holding a laying line of a newer version: read, it stays a proxy, and saved
 // again, its record is the one read.
 TEST_F(SLRecord, ANewerRecordInADrawingStaysAProxyAndComesBackUnchanged) {
-  HostDwgItemFiler filer(AcDb::kFileFiler, m_db);
-  layingitems::writeViewObjectPart(filer, 808, "TRV_CRcSLView", TRV_CViewObject::kOrig_SL);
-  writeItems(filer, {{90, I32(12345)}});
-  HostProxyRecord record;
-  record.className = "TRV_CRcSLView";
-  record.dxfName = "TRV_B_CADSRC_SETLIST_VIEW";
-  record.appName = "VEDEDERI_ROD";
-  record.isEntity = true;
-  record.dwgVersion = 25;
-  record.maintenanceVersion = 76;
-  record.dwgBytes = filer.toBytes();
-  const AcDbObjectId id = append(AcDbProxyEntity::make(record));
-  std::string bytes, error;
-  AcDbDatabase* source = m_db;
-  std::unique_ptr<AcDbDatabase> read;
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE(round);
-    ASSERT_TRUE(writeNativeBuffer(*source, bytes, error)) << error;
-    HostReadReport report;
-    std::unique_ptr<AcDbDatabase> next =
-        readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
-    ASSERT_NE(next, nullptr);
-    read = std::move(next);
-    source = read.get();
-    AcDbObjectId at;
-    read->getAcDbObjectId(at, false, id.handle());
-    AcDbObject* object = nullptr;
-    ASSERT_EQ(acdbOpenAcDbObject(object, at, AcDb::kForRead), Acad::eOk);
-    auto* proxy = dynamic_cast<AcDbProxyEntity*>(object);
-    ASSERT_NE(proxy, nullptr);
-    EXPECT_EQ(proxy->record().dwgBytes, record.dwgBytes);
-    object->close();
-  }
+  layingitems::expectNewerRecordStaysAProxy(m_db, "TRV_CRcSLView", "TRV_B_CADSRC_SETLIST_VIEW",
+                                            TRV_CViewObject::kOrig_SL);
 }
 
 }  // namespace
