@@ -209,3 +209,20 @@ int trvCalcCutMarker(const AcGePoint3d& point, const AcDbCurve* bar, const AcDbP
 }
 
 bool trvSameCutPoint(const AcGePoint3d& a, const AcGePoint3d& b) { return samePoint(a, b); }
+
+void trvRecalcNewCutMark(AcGiRegenType regen, int index, const AcGePoint3d& cut,
+                         const std::vector<BV3CutMark>& oldMarks, std::vector<BV3CutMark>& newMarks) {
+  constexpr int kLastHostRegenType = kAcGiSaveWorldDrawForProxy;
+  if (regen <= kLastHostRegenType) {
+    for (const BV3CutMark& mark : oldMarks)
+      if (trvSameCutPoint(mark.m_PtCut, cut)) {
+        newMarks.push_back(mark);
+        return;
+      }
+  } else if (index >= 0 && static_cast<std::size_t>(index) < oldMarks.size()) {
+    const std::size_t position = newMarks.size() < oldMarks.size() ? newMarks.size() : static_cast<std::size_t>(index);
+    newMarks.push_back(oldMarks[position]);
+    return;
+  }
+  newMarks.push_back(BV3CutMark{1, cut});
+}

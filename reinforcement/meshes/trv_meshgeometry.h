@@ -10,6 +10,7 @@
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
 #include "AcGi.h"
+#include "BV3CutMark.h"
 #include "trv_rein_api.h"
 
 class AcDbCurve;
@@ -55,26 +56,6 @@ TRV_REIN_API bool trvSameCutPoint(const AcGePoint3d& a, const AcGePoint3d& b);
 // mark of oldMarks at that point is kept (so is whether it is drawn), else a new drawn one.
 // Capturing contexts pass higher codes and keep the marks by position: while newMarks is
 // shorter than oldMarks the next old one, else the one at index; a new drawn mark when index
-// is not a position of oldMarks. Mark is the cut-mark record (m_DrawCut, m_PtCut) of the
-// set-of-bars views and mesh fields; it is declared with the set-of-bars view, which the
-// meshes do not include.
-template <class Mark>
-void trvRecalcNewCutMark(AcGiRegenType regen, int index, const AcGePoint3d& cut, const std::vector<Mark>& oldMarks,
-                         std::vector<Mark>& newMarks) {
-  constexpr int kLastHostRegenType = kAcGiSaveWorldDrawForProxy;
-  if (regen <= kLastHostRegenType) {
-    for (const Mark& mark : oldMarks)
-      if (trvSameCutPoint(mark.m_PtCut, cut)) {
-        newMarks.push_back(mark);
-        return;
-      }
-  } else if (index >= 0 && static_cast<std::size_t>(index) < oldMarks.size()) {
-    const std::size_t position = newMarks.size() < oldMarks.size() ? newMarks.size() : static_cast<std::size_t>(index);
-    newMarks.push_back(oldMarks[position]);
-    return;
-  }
-  Mark mark{};
-  mark.m_DrawCut = 1;
-  mark.m_PtCut = cut;
-  newMarks.push_back(mark);
-}
+// is not a position of oldMarks.
+TRV_REIN_API void trvRecalcNewCutMark(AcGiRegenType regen, int index, const AcGePoint3d& cut,
+                                      const std::vector<BV3CutMark>& oldMarks, std::vector<BV3CutMark>& newMarks);
