@@ -62,7 +62,6 @@ struct TRV_CRcSLView::Record {
     }
     for (auto& offset : view.m_LLOffsets) io.vector(10, offset);
     if (io.version() >= 800) {
-      if constexpr (Io::kReading) view.m_SLSoBData.entriesNc().clear();
       io.nested(view.m_SLSoBData);
     } else if constexpr (Io::kReading) {
       view.m_SLSoBData.entriesNc().clear();

@@ -133,10 +133,10 @@ struct TRV_CRcSoBView::Record {
     flag(io, view.m_DrawFilled);
     flag(io, view.m_DrawBaseLine);
     if (io.version() > 599) flag(io, view.m_DrawLinLayDist);
-    if constexpr (Io::kReading) view.m_SLSoBData.entriesNc().clear();
     if (io.version() > 799) {
       io.nested(view.m_SLSoBData);
     } else if constexpr (Io::kReading) {
+      view.m_SLSoBData.entriesNc().clear();
       io.real(40, view.m_SLSoBData.getDataNc(nullptr).m_Angle4Block);
     }
     Adesk::Int32 offsets = static_cast<Adesk::Int32>(view.m_BV2LapText.size());

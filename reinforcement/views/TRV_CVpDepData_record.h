@@ -7,7 +7,8 @@
 //     or valid key
 //  2  per entry: key, record    soft pointer, T's    330, T's groups
 //
-// An entry whose key or record is not read is not stored; reading stops there.
+// Reading replaces the entries held once the count is read; an entry whose key or record is
+// not read is not stored, and reading stops there.
 #include "TRV_CVpDepData.h"
 #include "trv_recordfields.h"
 
@@ -17,6 +18,8 @@ Acad::ErrorStatus TRV_CVpDepData<T>::fields(Io&& io, Map& map) {
   Adesk::Int32 count = map.filedCount();
   io.count(90, count);
   if constexpr (std::decay_t<Io>::kReading) {
+    // A live owner (undo, a DXF re-read) gets the record's entries, not its old ones as well.
+    if (io.ok()) map.m_Data.clear();
     for (Adesk::Int32 i = 0; i < count && io.ok(); ++i) {
       AcDbObjectId key;
       T record;

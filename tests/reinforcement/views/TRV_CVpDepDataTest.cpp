@@ -114,7 +114,7 @@ TEST_F(VpDepData, WritesNullAndValidKeysOnlyAndBothFormatsReadBack) {
   expectSameItems(dwg, expected);
   expectSameItems(dxf, expected);
 
-  // Reading adds to what the map holds; it does not empty it first.
+  // Reading replaces what the map holds, as an undo or a DXF re-read of a live owner needs.
   dxf.rewind();
   AngleMap fromDwg = withAngles({{m_ViewportB, 3.0}, {m_ViewportA, 0.0}});
   AngleMap fromDxf = withAngles({{m_ViewportB, 3.0}});
@@ -122,10 +122,10 @@ TEST_F(VpDepData, WritesNullAndValidKeysOnlyAndBothFormatsReadBack) {
   EXPECT_EQ(fromDxf.dxfInFields(&dxf, 807), Acad::eOk);
   EXPECT_TRUE(dwg.atEnd());
   for (const AngleMap* read : {&fromDwg, &fromDxf}) {
-    EXPECT_EQ(read->size(), 3);
+    EXPECT_EQ(read->size(), 2);
     EXPECT_EQ(read->getDataId(null).m_Angle4Block, 0.25);
     EXPECT_EQ(read->getDataId(m_ViewportA).m_Angle4Block, 1.5);
-    EXPECT_EQ(read->getDataId(m_ViewportB).m_Angle4Block, 3.0);
+    EXPECT_EQ(read->entries().count(m_ViewportB), 0u);
   }
   EXPECT_EQ(boxes(), 0u);
 }
