@@ -522,7 +522,7 @@ void addStirrupWithCopies(AcDbDatabase& db) {
 }
 
 // Layings of two marks: the laying line of an arrow laying of the C1 "2" along a slab edge
-// below the row of marks, and an oblique-stroke laying of the long A1 "6" in two zones of 4 m
+// between its label and its view, clear of the labels below, and an oblique-stroke laying of the long A1 "6" in two zones of 4 m
 // along its bar (with the lap-length text of the gap set off), both in the drawing's
 // reinforcement style. Each hangs below its mark; their sets of bars come with the companion.
 void addLayings(AcDbDatabase& db) {
@@ -537,7 +537,7 @@ void addLayings(AcDbDatabase& db) {
     const char* text;
   };
   const Laying layings[] = {
-      {"2", TRV_CRcEnums::kLT_BV1, {10.0, 6.5, 0.0}, {17.0, 6.5, 0.0}, 1, "slab edge"},
+      {"2", TRV_CRcEnums::kLT_BV1, {10.0, 9.25, 0.0}, {16.0, 9.25, 0.0}, 1, "slab edge"},
       {"6", TRV_CRcEnums::kLT_BV2, {0.0, -43.0, 0.0}, {8.0, -43.0, 0.0}, 2, "two zones"},
   };
   for (const Laying& l : layings) {
