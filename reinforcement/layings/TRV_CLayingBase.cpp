@@ -72,6 +72,16 @@ void TRV_CLayingBase::list() const {
   trvGuarded(this, kTrvReadOpen, [&] { trvBeep << *this << endl; });
 }
 
+void TRV_CLayingBase::listStylePointAndLayer() const {
+  if (TRV_CViewObject2ARX* protExt = getProtExt())
+    trvBeep << trvLoadString(10728, "Stabstahlstil") << " : " << protExt->rcStyleName(getRcStyle()) << endl;
+  trvBeep << trvLoadString(515, "Einf\xFCgepunkt") << " : " << getPtInsert() << endl;
+  char* layerName = layer();
+  const CString layerText(layerName != nullptr ? layerName : "");
+  if (layerName != nullptr) acad_free(layerName);
+  trvBeep << trvLoadString(1041, "Layer") << " : " << layerText << endl;
+}
+
 void TRV_CLayingBase::saveAsAllLaying(AcGiWorldDraw* draw, AcDb::SaveType saveType) {
   if (trv_getSaveProxy() == 0) return;
   saveAs(draw, saveType);

@@ -97,6 +97,9 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
 
   // Writes the insertion point to the message stream.
   void list() const override;
+  // The closing lines of a laying view's own listing: its style (with the companion), its
+  // insertion point and its layer.
+  void listStylePointAndLayer() const;
 
   // Saves the proxy graphics of the laying and of every laying below it, while the drawing
   // saves proxy graphics.

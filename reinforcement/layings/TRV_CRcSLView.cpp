@@ -257,13 +257,7 @@ void TRV_CRcSLView::list() const {
     trvBeep << trvLoadString(1224, "Position") << " : " << getLabel() << endl;
     trvBeep << trvLoadString(10035, "Verlegeart") << " : " << layingTypeAsStr(getLayingType()) << ", "
             << getNrOfChildren() << " " << trvLoadString(40189, "") << endl;
-    if (TRV_CViewObject2ARX* protExt = getProtExt())
-      trvBeep << trvLoadString(10728, "Stabstahlstil") << " : " << protExt->rcStyleName(getRcStyle()) << endl;
-    trvBeep << trvLoadString(515, "Einf\xFCgepunkt") << " : " << getPtInsert() << endl;
-    char* layerName = layer();
-    const CString layerText(layerName != nullptr ? layerName : "");
-    if (layerName != nullptr) acad_free(layerName);
-    trvBeep << trvLoadString(1041, "Layer") << " : " << layerText << endl;
+    listStylePointAndLayer();
   });
 }
 

@@ -518,13 +518,7 @@ void TRV_CRcSoBView::list() const {
     if (line != nullptr && line->getNrOfChildren() > 1)
       trvBeep << ", " << line->getNrOfChildren() << " " << trvLoadString(40189, "Teill\xE4ngen");
     trvBeep << endl;
-    if (TRV_CViewObject2ARX* protExt = getProtExt())
-      trvBeep << trvLoadString(10728, "Stabstahlstil") << " : " << protExt->rcStyleName(getRcStyle()) << endl;
-    trvBeep << trvLoadString(515, "Einf\xFCgepunkt") << " : " << getPtInsert() << endl;
-    char* layerName = layer();
-    const CString layerText(layerName != nullptr ? layerName : "");
-    if (layerName != nullptr) acad_free(layerName);
-    trvBeep << trvLoadString(1041, "Layer") << " : " << layerText << endl;
+    listStylePointAndLayer();
   });
 }
 
