@@ -25,10 +25,13 @@ set(TRV_GLUE_INCLUDE ${PROJECT_SOURCE_DIR}/base/glue)
 set(TRV_GLUE_SOURCES ${TRV_GLUE_INCLUDE}/trv_moduleglue.cpp ${TRV_GLUE_INCLUDE}/trv_recorditems.cpp)
 
 # trv_add_module(NAME <deliverable> AREAS <area>... [LINKS <target>...]
-#                [OBJECTS <target>] [TESTS <target>] [COMPANION <folder>...] [EXPORTS_GLUE])
+#                [OBJECTS <target>] [TESTS <target>] [COMPANION <folder>...] [EXPORTS_GLUE]
+#                [OWN_ENTRY])
 #
 # Called from the module's folder. Builds the object library OBJECTS (default
 # trv_<folder>_objects) from <area>/*.cpp and the glue, and the module NAME.dbx from it.
+# A module with OWN_ENTRY has an entry point of its own and compiles in no glue (the macro
+# module, which does not build on the base library).
 # Private headers sit beside their sources, every area folder is on the module's include
 # path. A module with an include/ folder exports only that (and the glue) to what links it;
 # one without exports its area folders to the programs that link it as a companion would.
@@ -36,7 +39,7 @@ set(TRV_GLUE_SOURCES ${TRV_GLUE_INCLUDE}/trv_moduleglue.cpp ${TRV_GLUE_INCLUDE}/
 # trv_add_module_tests from tests/<folder>/** with the objects linked in directly, plus the
 # sources of the companion-double folders named (relative to tests/support).
 function(trv_add_module)
-  cmake_parse_arguments(PARSE_ARGV 0 MOD "EXPORTS_GLUE" "NAME;OBJECTS;TESTS"
+  cmake_parse_arguments(PARSE_ARGV 0 MOD "EXPORTS_GLUE;OWN_ENTRY" "NAME;OBJECTS;TESTS"
                         "AREAS;LINKS;COMPANION")
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   if(NOT MOD_OBJECTS)
@@ -54,13 +57,19 @@ function(trv_add_module)
     list(APPEND areas ${CMAKE_CURRENT_SOURCE_DIR}/${area})
   endforeach()
 
-  add_library(${MOD_OBJECTS} OBJECT ${sources} ${TRV_GLUE_SOURCES})
+  set(glue_sources ${TRV_GLUE_SOURCES})
+  set(glue_include ${TRV_GLUE_INCLUDE})
+  if(MOD_OWN_ENTRY)
+    set(glue_sources)
+    set(glue_include)
+  endif()
+  add_library(${MOD_OBJECTS} OBJECT ${sources} ${glue_sources})
   trv_module_objects(${MOD_OBJECTS})
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
     target_include_directories(${MOD_OBJECTS} PRIVATE ${areas}
-                               PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include ${TRV_GLUE_INCLUDE})
+                               PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include ${glue_include})
   else()
-    target_include_directories(${MOD_OBJECTS} PUBLIC ${areas} ${TRV_GLUE_INCLUDE})
+    target_include_directories(${MOD_OBJECTS} PUBLIC ${areas} ${glue_include})
   endif()
   if(MOD_EXPORTS_GLUE)
     # Only the base library exports the glue's abort functions.
