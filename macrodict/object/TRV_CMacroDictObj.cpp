@@ -2,9 +2,28 @@
 
 #include "AcDbAuditInfo.h"
 #include "AcRxClass.h"
+#include "AcRxDictionary.h"
 
 HOST_RX_DEFINE_MEMBERS(TRV_CMacroDictObj)
-HOST_RX_DEFINE_RXINIT(TRV_CMacroDictObj, AcDbObject, 25, 76, 0x81, "TRV_MACRO_DICT_OBJ", "TRV_MacroDict")
+
+namespace {
+
+AcRxObject* makeMacroDictObj() { return new TRV_CMacroDictObj(); }
+
+}  // namespace
+
+void TRV_CMacroDictObj::rxInit() { rxInit(nullptr); }
+
+// Stricter than the host's usual registration: any class under the name that is not the one
+// this module registered is a clash, also when the module has not registered one yet.
+void TRV_CMacroDictObj::rxInit(AppNameChangeFuncPtr appNameChange) {
+  const AcRxObject* held = acrxClassDictionary->at("TRV_CMacroDictObj");
+  if (gpDesc != nullptr && held == gpDesc) return;
+  if (held != nullptr) acrx_abort("Class mismatch");
+  gpDesc = newAcRxClass("TRV_CMacroDictObj", "AcDbObject", 25, 76, 0x81, makeMacroDictObj, "TRV_MACRO_DICT_OBJ",
+                        "TRV_MacroDict", appNameChange);
+  gpDesc->bindDescCache(&gpDesc);
+}
 
 TRV_CMacroDictObj::TRV_CMacroDictObj(const TRV_CMacroDictObj& other) : AcDbObject() { copyBlocks(other); }
 
