@@ -42,7 +42,13 @@ void TRV_CMacroDictObj::copyBlocks(const TRV_CMacroDictObj& other) {
   m_MacroKind = other.m_MacroKind;
 }
 
+// The host opens objects for write only for an audit that fixes errors, for read for one that
+// only checks. The audit changes nothing, so the check neither records undo nor marks the
+// object modified.
 Acad::ErrorStatus TRV_CMacroDictObj::audit(AcDbAuditInfo* info) {
-  assertWriteEnabled();
+  if (info != nullptr && info->fixErrors())
+    assertWriteEnabled(Adesk::kFalse, Adesk::kFalse);
+  else
+    assertReadEnabled();
   return AcDbObject::audit(info);
 }

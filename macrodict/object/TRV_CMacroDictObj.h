@@ -72,7 +72,8 @@ class TRV_MACRODICT_API TRV_CMacroDictObj : public AcDbObject {
   TRV_CMacroDictObj& operator=(const TRV_CMacroDictObj& other);
   ~TRV_CMacroDictObj() override;
 
-  // Checks nothing of its own: the host's audit of the object.
+  // Checks nothing of its own: the host's audit of the object, open for write when the audit
+  // fixes errors.
   Acad::ErrorStatus audit(AcDbAuditInfo* info) override;
 
   // DWG: version, kind and the records of the current kind. DXF: the version only; the

@@ -74,20 +74,28 @@ TEST_F(MacroDictObj, CopiesTakeEveryBlockButNotTheDatabaseIdentity) {
   EXPECT_EQ(copy.m_Kind0.wdi.size(), 2u);
 }
 
-TEST_F(MacroDictObj, AuditChecksNothingOfItsOwnButWantsAWriteOpen) {
+// An audit that fixes errors runs on objects open for write, one that only checks on objects
+// open for read.
+TEST_F(MacroDictObj, AuditChecksNothingOfItsOwnAndWantsTheOpenModeOfItsKind) {
   AcDbDatabase db;
   AcDbObjectId id;
   TRV_CMacroDictObj* obj = new TRV_CMacroDictObj();
   ASSERT_EQ(db.addAcDbObject(id, obj), Acad::eOk);
   obj->close();
-  AcDbAuditInfo info(true);
+  AcDbAuditInfo fixing(true), checking(false);
   ASSERT_EQ(acdbOpenObject(obj, id, AcDb::kForWrite), Acad::eOk);
-  EXPECT_EQ(obj->audit(&info), Acad::eOk);
-  EXPECT_EQ(info.numErrors(), 0);
+  EXPECT_EQ(obj->audit(&fixing), Acad::eOk);
+  EXPECT_EQ(obj->audit(&checking), Acad::eOk);
+  EXPECT_FALSE(obj->isModified());
   obj->close();
   ASSERT_EQ(acdbOpenObject(obj, id, AcDb::kForRead), Acad::eOk);
-  EXPECT_THROW(obj->audit(&info), HostAbort);
+  EXPECT_EQ(obj->audit(&checking), Acad::eOk);
+  EXPECT_THROW(obj->audit(&fixing), HostAbort);
   obj->close();
+  EXPECT_EQ(fixing.numErrors() + checking.numErrors(), 0);
+  // The drawing's audit either way.
+  EXPECT_EQ(db.auditDatabase(checking), Acad::eOk);
+  EXPECT_EQ(db.auditDatabase(fixing), Acad::eOk);
 }
 
 }  // namespace
