@@ -228,4 +228,23 @@ inline void fillKind(TRV_CMacroDictObj& obj, int kind) {
   }
 }
 
+// What an object filled for the kind reads back as from its DWG record into a new object: the
+// block of the kind, the version in the kind-0 block, and a WAB's number1 of -1, filed as
+// UInt16, as 65535.
+inline TRV_CMacroDictObj readBack(int kind) {
+  TRV_CMacroDictObj expected;
+  fillKind(expected, kind);
+  expected.m_Kind0.version = 1;
+  if (kind == 0) expected.m_Kind0.wab[0].number1 = 65535;
+  return expected;
+}
+
+inline void expectSameBlocks(const TRV_CMacroDictObj& actual, const TRV_CMacroDictObj& expected) {
+  EXPECT_EQ(actual.m_MacroKind, expected.m_MacroKind);
+  EXPECT_EQ(actual.m_Kind0, expected.m_Kind0);
+  EXPECT_EQ(actual.m_Kind1, expected.m_Kind1);
+  EXPECT_EQ(actual.m_Kind2, expected.m_Kind2);
+  EXPECT_EQ(actual.m_Kind3, expected.m_Kind3);
+}
+
 }  // namespace macrosamples

@@ -76,14 +76,7 @@ TEST_F(MacroDictRecord, ReadingBackGivesTheBlockOfTheKindAndLeavesTheOthers) {
 
     // The version lands in the kind-0 block; a WAB's number1 of -1 is filed as UInt16 and
     // comes back as 65535, while a negative Int16 keeps its sign.
-    TRV_CMacroDictObj expected;
-    fillKind(expected, kind);
-    expected.m_Kind0.version = 1;
-    if (kind == 0) expected.m_Kind0.wab[0].number1 = 65535;
-    EXPECT_EQ(read.m_Kind0, expected.m_Kind0);
-    EXPECT_EQ(read.m_Kind1, expected.m_Kind1);
-    EXPECT_EQ(read.m_Kind2, expected.m_Kind2);
-    EXPECT_EQ(read.m_Kind3, expected.m_Kind3);
+    expectSameBlocks(read, readBack(kind));
 
     HostDwgItemFiler again;
     ASSERT_EQ(read.dwgOutFields(&again), Acad::eOk);
@@ -97,14 +90,6 @@ void markUnfiled(ciReinf& r) {
   r.number1 = 77;
   r.real7 = 7.7;
   r.real8 = 8.8;
-}
-
-void expectSameBlocks(const TRV_CMacroDictObj& actual, const TRV_CMacroDictObj& expected) {
-  EXPECT_EQ(actual.m_MacroKind, expected.m_MacroKind);
-  EXPECT_EQ(actual.m_Kind0, expected.m_Kind0);
-  EXPECT_EQ(actual.m_Kind1, expected.m_Kind1);
-  EXPECT_EQ(actual.m_Kind2, expected.m_Kind2);
-  EXPECT_EQ(actual.m_Kind3, expected.m_Kind3);
 }
 
 TEST_F(MacroDictRecord, MembersThatAreNotFiledKeepTheirValuesThroughARead) {
