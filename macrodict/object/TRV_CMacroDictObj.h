@@ -16,8 +16,8 @@ class TRV_MACRODICT_API TRV_CMacroDictObj : public AcDbObject {
 
   // The record version written; a newer stored one makes the object a proxy.
   static constexpr Adesk::UInt16 kCurrentVersion = 1;
-  // No list of a record holds more entries than this: the reader of the first files counted
-  // them in 16 bits, so a longer list was never readable. A stored count above it is damage.
+  // No list of a record holds more entries than this: the original reader counted list
+  // records in 16 bits, so a longer list never read back. A stored count above it is damage.
   static constexpr Adesk::UInt32 kMaxListEntries = 65535;
 
   // The block of kind 0; `version` receives the version of the record last read.
