@@ -7,6 +7,8 @@
 // spiral helpers are here; the drawing lives with the layings' drawing.
 #include <cfloat>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -21,10 +23,12 @@
 #include "TRV_CVpDepData.h"
 #include "trv_rein_api.h"
 
+class AcDbExtents;
 class AcDbPolyline;
 class AcGiCommonDraw;
 
 class TRV_CCPRMFrame;
+class TRV_CRcBMView;
 class TRV_CRcSBView;
 class TRV_CRcStyle;
 
@@ -45,8 +49,9 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
                  double maxDistOfBars, double lapLength);
   ~TRV_CRcSoBView() override;
 
-  // The laying line's style; null without a laying line.
+  // The laying line's style; null without a laying line. The Nc form opens it for write.
   const TRV_CRcStyle* getRcStyle() const override;
+  TRV_CRcStyle* getRcStyleNc() override;
   // ---- what the laying line answers for the view ----
   // Its style id (null without laying line); the setters go to the laying line opened for
   // write.
@@ -93,9 +98,14 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // The running-metre length of the group: 0.0 outside every running-metre frame.
   double getCPRMLength() const;
 
-  // Its i-th single-bar view opened for read; null for an index outside the list, a null id
-  // or another class.
+  // Its i-th single-bar view opened for read (or write); null for an index outside the list,
+  // a null id or another class.
   const TRV_CRcSBView* getChildNrView(int i) const;
+  TRV_CRcSBView* getChildNrViewNc(int i);
+  // Its i-th child as a bar shown as extract in the formwork (a bar-mark view), opened for
+  // read (or write); null for an index outside the list, a null id or another class.
+  const TRV_CRcBMView* getExInFwNrView(int i) const;
+  TRV_CRcBMView* getExInFwNrViewNc(int i);
 
   // ---- arrows ----
   // Stores v (a world vector already free of the secondary-scale correction) in the view's
@@ -200,6 +210,39 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // A spiral view without arrows gets its two label arrows and four empty dimension-text
   // offsets.
   void calcInsertVecSpiral(const std::vector<AcGePoint3d>& outline);
+  // Gives the spiral's outline to its first child: the child's polyline runs through the
+  // points, it is placed at the first one along its first corner edge and put on the style's
+  // layer; the view gets its label arrows. A view without children, or a null or empty
+  // outline, changes nothing.
+  void createChildrenSpiral(const std::vector<AcGePoint3d>* outline);
+
+  // ---- the label frames, per viewport (not filed) ----
+  // The frame polyline of the label block in the draw context's viewport (key: the viewport
+  // drawn through, else the null id); made empty when the viewport has none yet.
+  const AcDbPolyline& getLabelFrame(const AcGiCommonDraw* draw) const;
+  AcDbPolyline& getLabelFrameNc(AcGiCommonDraw* draw);
+  // The view's extents as getGeomExtents gives them, with the base line held off: the
+  // label block's extents. The base line's switch is restored on every path.
+  Acad::ErrorStatus getGeomExtentsOnlyTextBlock(AcDbExtents& extents, double angle, AcGePoint3d& basePoint);
+
+  // ---- per-drawing values offered to the companion application ----
+  // Views to re-establish: a view enters the set of its own drawing when it is in one (not
+  // new, with an id). The getter answers the working drawing's set, without views erased
+  // meanwhile; a view leaves every set when it is destroyed.
+  static void addSOB2Reestablish(TRV_CRcSoBView* view);
+  static const std::set<TRV_CRcSoBView*>& getSOB2Reestablish();
+  static void deleteSOB2Reestablish();
+  // Views to delete: filled by the companion application alone, under the same rules.
+  static void addSOB2Delete(TRV_CRcSoBView* view);
+  static const std::set<TRV_CRcSoBView*>& getSOB2Delete();
+  static void deleteSOB2Delete();
+  // How far the section-schema drawing spreads the copies of a label frame (1.0 at start;
+  // the same in every drawing).
+  static double getStretchFactor() { return ms_StretchFactor; }
+  static void setStretchFactor(double factor) { ms_StretchFactor = factor; }
+  // The grip the companion application works on, per drawing; -1 for none.
+  static int getHotGripSOB();
+  static void setHotGripSOB(int grip);
 
   // ---- the record (TRV_CRcSoBView_record.cpp) ----
   // The view-object part, the laying's part, then the view's own items. The number of
@@ -221,6 +264,19 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
 
  private:
   struct Record;
+  // Holds the base-line switch at 0 while the label alone is drawn or captured, and gives the
+  // filed value back however the scope is left.
+  class BaseLineHeld {
+   public:
+    explicit BaseLineHeld(const TRV_CRcSoBView& view);
+    ~BaseLineHeld();
+    BaseLineHeld(const BaseLineHeld&) = delete;
+    BaseLineHeld& operator=(const BaseLineHeld&) = delete;
+
+   private:
+    int& m_Flag;
+    int m_Old;
+  };
   // One line of the section drawing: a straight line, or while dragging with a harp line
   // the stroke from the harp line.
   void drawLineTo(AcGiCommonDraw* draw, const AcGePoint3d& to, int fromHarp) const;
@@ -229,6 +285,10 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   double courseAngle(double parameter) const;
   // 1 when the own polyline starts elsewhere than it ends and not at the origin.
   int ownPolylineLeavesInsert() const;
+  // Child i opened through a transaction scope as T; null for an index outside the list, a
+  // null id or another class.
+  template <class T>
+  T* openChild(int i, AcDb::OpenMode mode) const;
 
   // The extension block, filed as one 12-byte chunk.
   struct Extension {
@@ -261,6 +321,10 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // Not filed: the length while the view is dragged.
   double m_LengthTMP = -DBL_MAX;
   int m_RecalcS1Harp = 1;
+  // Not filed: the label frame of each viewport, rebuilt by the drawing.
+  mutable std::map<AcDbObjectId, std::unique_ptr<AcDbPolyline>> m_LabelFrames;
+
+  static double ms_StretchFactor;
 };
 
 // The first running-metre frame of the working drawing that holds the point; null when none.
