@@ -145,14 +145,6 @@ void TRV_CRcSoBView::deleteSOB2Delete() { s_SOB2Delete.get().clear(); }
 int TRV_CRcSoBView::getHotGripSOB() { return s_HotGripSOB.get(); }
 void TRV_CRcSoBView::setHotGripSOB(int grip) { s_HotGripSOB.get() = grip; }
 
-TRV_CRcSoBView::BaseLineHeld::BaseLineHeld(const TRV_CRcSoBView& view)
-    // The switch is display state while it is held: a view drawn open for read holds it too.
-    : m_Flag(const_cast<TRV_CRcSoBView&>(view).m_DrawBaseLine), m_Old(m_Flag) {
-  m_Flag = 0;
-}
-
-TRV_CRcSoBView::BaseLineHeld::~BaseLineHeld() { m_Flag = m_Old; }
-
 const AcDbPolyline& TRV_CRcSoBView::getLabelFrame(const AcGiCommonDraw* draw) const {
   std::unique_ptr<AcDbPolyline>& frame = m_LabelFrames[labelFrameKey(draw)];
   if (frame == nullptr) frame = std::make_unique<AcDbPolyline>();
@@ -164,8 +156,8 @@ AcDbPolyline& TRV_CRcSoBView::getLabelFrameNc(AcGiCommonDraw* draw) {
 }
 
 Acad::ErrorStatus TRV_CRcSoBView::getGeomExtentsOnlyTextBlock(AcDbExtents& extents, double angle,
-                                                              AcGePoint3d& basePoint) {
-  const BaseLineHeld held(*this);
+                                                              AcGePoint3d& basePoint) const {
+  const Held<int> baseLine(m_DrawBaseLine, 0);
   return getGeomExtents(extents, angle, basePoint);
 }
 

@@ -14,6 +14,7 @@
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
+#include "AcGeArrays.h"
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
 #include "BV3CutMark.h"
@@ -223,7 +224,7 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   AcDbPolyline& getLabelFrameNc(AcGiCommonDraw* draw);
   // The view's extents as getGeomExtents gives them, with the base line held off: the
   // label block's extents. The base line's switch is restored on every path.
-  Acad::ErrorStatus getGeomExtentsOnlyTextBlock(AcDbExtents& extents, double angle, AcGePoint3d& basePoint);
+  Acad::ErrorStatus getGeomExtentsOnlyTextBlock(AcDbExtents& extents, double angle, AcGePoint3d& basePoint) const;
 
   // ---- per-drawing values offered to the companion application ----
   // Views to re-establish: a view enters the set of its own drawing when it is in one (not
@@ -243,6 +244,37 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // The grip the companion application works on, per drawing; -1 for none.
   static int getHotGripSOB();
   static void setHotGripSOB(int grip);
+
+  // ---- drawing of arrow, oblique-stroke and harp layings (TRV_CRcSoBView_arrowlayings.cpp) ----
+  // Each draws nothing for a laying without style. `cut` is set once the laying line under
+  // the label is drawn: the leader is then left out.
+  // A straight group: while dragging (at the dragged length) or with its base line on, the
+  // base line and the marks of its laying type; always the label block. Always 1.
+  int commonDrawBV1(AcGiCommonDraw* draw);
+  // The same for a group along an arc: the view's own polyline is the base line.
+  int commonDrawArc(AcGiCommonDraw* draw);
+  // The arrows of an arrow laying at pts[0] and pts[1], pointing outwards; with arrowOnly the
+  // first arrowhead alone. A laying of one group whose label is not attached in the middle
+  // gets its leader.
+  void drawArrows(AcGiCommonDraw* draw, int cut, const AcGePoint3d* pts, int arrowOnly) const;
+  // One arrow at pts[index]: the stroke across the base line (not with arrowOnly) and the
+  // two wings turned by angle about the normal.
+  void drawOneArrow(AcGiCommonDraw* draw, int index, const AcGePoint3d* pts, AcGeVector3d& stroke,
+                    const AcGeVector3d& wing1, const AcGeVector3d& wing2, double angle, int arrowOnly) const;
+  // The oblique strokes at both ends of an oblique laying, then its leader.
+  void drawBV2Marks(AcGiCommonDraw* draw, const AcGePoint3d* pts, int cut) const;
+  // The lap text between a and b, offset by lap-text entry index.
+  void drawBV2Laps(AcGiCommonDraw* draw, const AcGePoint3d& a, const AcGePoint3d& b, double raise, int index) const;
+  // The strokes of a harp laying at the first, the last and every shown bar, on the side of
+  // its first bar, then its leader.
+  void drawHarpMarks(AcGiCommonDraw* draw, const AcGePoint3d* pts, int cut) const;
+  // The stroke of bar i of n: at the bar itself when the laying lays single bars, else at
+  // its share of the base line (a single bar at the start).
+  void drawHarpMark(AcGiCommonDraw* draw, int i, int n, double angleStep, const AcGeVector3d& step,
+                    AcGeVector3d stroke, const AcGePoint3d* pts) const;
+  // The leader from the base line's end nearer the label to the label's outline, or to the
+  // label's place with a tick when it does not reach the outline.
+  void drawHarpLine2Pos(AcGiCommonDraw* draw, const AcGePoint3d* pts, double dist, AcGeVector3d& tick, int cut) const;
 
   // ---- the record (TRV_CRcSoBView_record.cpp) ----
   // The view-object part, the laying's part, then the view's own items. The number of
@@ -264,18 +296,21 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
 
  private:
   struct Record;
-  // Holds the base-line switch at 0 while the label alone is drawn or captured, and gives the
-  // filed value back however the scope is left.
-  class BaseLineHeld {
+  // Holds a member of the view at a value (or at the one it has) while the label alone is
+  // drawn or captured, and gives the old value back however the scope is left. It is display
+  // state while held, so a view drawn open for read holds it too.
+  template <class T>
+  class Held {
    public:
-    explicit BaseLineHeld(const TRV_CRcSoBView& view);
-    ~BaseLineHeld();
-    BaseLineHeld(const BaseLineHeld&) = delete;
-    BaseLineHeld& operator=(const BaseLineHeld&) = delete;
+    explicit Held(const T& member) : m_Member(const_cast<T&>(member)), m_Old(member) {}
+    Held(const T& member, T value) : Held(member) { m_Member = value; }
+    ~Held() { m_Member = m_Old; }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
 
    private:
-    int& m_Flag;
-    int m_Old;
+    T& m_Member;
+    T m_Old;
   };
   // One line of the section drawing: a straight line, or while dragging with a harp line
   // the stroke from the harp line.
@@ -285,6 +320,18 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   double courseAngle(double parameter) const;
   // 1 when the own polyline starts elsewhere than it ends and not at the origin.
   int ownPolylineLeavesInsert() const;
+  // ---- helpers of the linear layings' drawing ----
+  // Counts the view's selection marker on and sets it on the draw context.
+  void nextMarker(const AcGiCommonDraw* draw) const;
+  // 1 when the group draws its leader: not dragged, the only group of its laying, its label
+  // not attached in the middle.
+  int drawsLeader(const AcGiCommonDraw* draw) const;
+  // The marks of the laying type along the base line pts.
+  void drawLinearMarks(AcGiCommonDraw* draw, const AcGePoint3d* pts) const;
+  // Where the segment crosses the label's outline (the outline extended when asked): the
+  // label's extents with frame form 5, else the view's own captured label.
+  AcGePoint3dArray labelCrossings(const AcGePoint3d& from, const AcGePoint3d& to, bool extendOutline,
+                                  const TRV_CRcStyle& style) const;
   // Child i opened through a transaction scope as T; null for an index outside the list, a
   // null id or another class.
   template <class T>
