@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AcDbExtents.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbUcs.h"
+#include "TRV_CDocData.h"
 #include "TRV_CBarMark.h"
 #include "AcGiCommonDraw.h"
 #include "TRV_CCPRMFrame.h"
@@ -44,6 +46,12 @@ AcGePoint3d ucsPoint(const AcGePoint3d& point, bool toUcs) {
   return {p[0], p[1], p[2]};
 }
 
+AcGeVector3d ucsVector(const AcGeVector3d& v) {
+  ads_point p = {v.x, v.y, v.z};
+  acdbWcs2Ucs(p, p, Adesk::kTrue);
+  return {p[0], p[1], p[2]};
+}
+
 // The point of the segment from a to b nearest to q (the segment not extended).
 AcGePoint3d nearestOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& q) {
   const AcGeVector3d ab = b - a;
@@ -58,10 +66,44 @@ void drawLine(AcGiCommonDraw* draw, const AcGePoint3d& from, const AcGePoint3d& 
   trv_CommonDrawPolyline(draw, 2, points, nullptr, -1);
 }
 
+// A per-drawing set of views. A view that goes leaves the sets of every drawing, and does so
+// without making an entry: a view destroyed with its drawing must not bring the drawing's
+// entry back after the drawing's entries went.
+class ViewSets : public TRV_CDocData<std::set<TRV_CRcSoBView*>> {
+ public:
+  void forget(const TRV_CRcSoBView* view) {
+    if (m_pMap == nullptr) return;
+    for (auto& entry : *m_pMap) entry.second.erase(const_cast<TRV_CRcSoBView*>(view));
+  }
+  // The working drawing's set without the views erased since they entered it.
+  const std::set<TRV_CRcSoBView*>& live() {
+    std::set<TRV_CRcSoBView*>& views = get();
+    std::erase_if(views, [](const TRV_CRcSoBView* view) { return view->isErased(); });
+    return views;
+  }
+  // Only a view that is in a drawing enters, and only that drawing's set.
+  void add(TRV_CRcSoBView* view) {
+    if (view == nullptr || view->isNewObject() || view->objectId().isNull() || view->database() == nullptr) return;
+    get(view->database()).insert(view);
+  }
+};
+
+ViewSets s_SOB2Delete TRV_INIT_RC_GLOBAL(45);
+ViewSets s_SOB2Reestablish TRV_INIT_RC_GLOBAL(46);
+TRV_CDocData<int> s_HotGripSOB TRV_INIT_RC_GLOBAL(47)(-1);
+
+// The key of a draw context's label frame: the viewport it draws through, else the null id.
+AcDbObjectId labelFrameKey(const AcGiCommonDraw* draw) {
+  const AcGiViewportDraw* viewportDraw = AcGiViewportDraw::cast(draw);
+  return viewportDraw != nullptr ? viewportDraw->viewportObjectId() : AcDbObjectId::kNull;
+}
+
 }  // namespace
 
 HOST_RX_DEFINE_MEMBERS(TRV_CRcSoBView);
 HOST_RX_DEFINE_RXINIT(TRV_CRcSoBView, AcDbPolyline, 25, 76, 0, "TRV_B_CADSRC_SETOFBARS_VIEW", "VEDEDERI_ROD");
+
+double TRV_CRcSoBView::ms_StretchFactor = 1.0;
 
 TRV_CRcSoBView::TRV_CRcSoBView()
     : TRV_CRcSoBView(kUndefined, AcGePoint3d::kOrigin, 0.0, 0.0, nullptr, 1, 0, 1, 1, nullptr, TRV_CNBEnums::kNoBlock,
@@ -88,11 +130,47 @@ TRV_CRcSoBView::TRV_CRcSoBView(ViewType viewType, const AcGePoint3d& insert, dou
     for (const AcGeVector3d& arrow : *arrows) addArrow(arrow, -1);
 }
 
-TRV_CRcSoBView::~TRV_CRcSoBView() = default;
+// No set of the companion keeps a destroyed view; the label frames go with the view.
+TRV_CRcSoBView::~TRV_CRcSoBView() {
+  s_SOB2Delete.forget(this);
+  s_SOB2Reestablish.forget(this);
+}
+
+void TRV_CRcSoBView::addSOB2Reestablish(TRV_CRcSoBView* view) { s_SOB2Reestablish.add(view); }
+const std::set<TRV_CRcSoBView*>& TRV_CRcSoBView::getSOB2Reestablish() { return s_SOB2Reestablish.live(); }
+void TRV_CRcSoBView::deleteSOB2Reestablish() { s_SOB2Reestablish.get().clear(); }
+void TRV_CRcSoBView::addSOB2Delete(TRV_CRcSoBView* view) { s_SOB2Delete.add(view); }
+const std::set<TRV_CRcSoBView*>& TRV_CRcSoBView::getSOB2Delete() { return s_SOB2Delete.live(); }
+void TRV_CRcSoBView::deleteSOB2Delete() { s_SOB2Delete.get().clear(); }
+int TRV_CRcSoBView::getHotGripSOB() { return s_HotGripSOB.get(); }
+void TRV_CRcSoBView::setHotGripSOB(int grip) { s_HotGripSOB.get() = grip; }
+
+const AcDbPolyline& TRV_CRcSoBView::getLabelFrame(const AcGiCommonDraw* draw) const {
+  std::unique_ptr<AcDbPolyline>& frame = m_LabelFrames[labelFrameKey(draw)];
+  if (frame == nullptr) frame = std::make_unique<AcDbPolyline>();
+  return *frame;
+}
+
+AcDbPolyline& TRV_CRcSoBView::getLabelFrameNc(AcGiCommonDraw* draw) {
+  return const_cast<AcDbPolyline&>(getLabelFrame(draw));
+}
+
+Acad::ErrorStatus TRV_CRcSoBView::getGeomExtentsOnlyTextBlock(AcDbExtents& extents, double angle,
+                                                              AcGePoint3d& basePoint) const {
+  const Held<int> baseLine(m_DrawBaseLine, 0);
+  return getGeomExtents(extents, angle, basePoint);
+}
 
 const TRV_CRcStyle* TRV_CRcSoBView::getRcStyle() const {
   const TRV_CRcSLView* line = getRcSLView();
   return line != nullptr ? line->getRcStyle() : nullptr;
+}
+
+TRV_CRcStyle* TRV_CRcSoBView::getRcStyleNc() {
+  const AcDbObjectId& id = getRcStyleId();
+  if (id.isNull()) return nullptr;
+  TRV_DAVTransactionManager scope(database());
+  return trvGetObject<TRV_CRcStyle>(scope, id, AcDb::kForWrite, true, 1);
 }
 
 const AcDbObjectId& TRV_CRcSoBView::getRcStyleId() const {
@@ -169,11 +247,23 @@ void TRV_CRcSoBView::initGeoSoB(const double* length) {
   if (length != nullptr) m_Length = *length;
 }
 
-const TRV_CRcSBView* TRV_CRcSoBView::getChildNrView(int i) const {
+template <class T>
+T* TRV_CRcSoBView::openChild(int i, AcDb::OpenMode mode) const {
   if (i < 0 || i >= m_ChildIdList.length() || m_ChildIdList[i].isNull()) return nullptr;
   TRV_DAVTransactionManager scope(database());
-  return trvGetObject<TRV_CRcSBView>(scope, m_ChildIdList[i], AcDb::kForRead);
+  return trvGetObject<T>(scope, m_ChildIdList[i], mode);
 }
+
+const TRV_CRcSBView* TRV_CRcSoBView::getChildNrView(int i) const { return openChild<TRV_CRcSBView>(i, AcDb::kForRead); }
+
+TRV_CRcSBView* TRV_CRcSoBView::getChildNrViewNc(int i) { return openChild<TRV_CRcSBView>(i, AcDb::kForWrite); }
+
+// The index is the caller's to check; one outside the list opens nothing.
+const TRV_CRcBMView* TRV_CRcSoBView::getExInFwNrView(int i) const {
+  return openChild<TRV_CRcBMView>(i, AcDb::kForRead);
+}
+
+TRV_CRcBMView* TRV_CRcSoBView::getExInFwNrViewNc(int i) { return openChild<TRV_CRcBMView>(i, AcDb::kForWrite); }
 
 TRV_CCPRMFrame* getCPRMFrame4Pt(const AcGePoint3d& /*point*/) {
   // A frame's outline test and the lengths of its layings come with the running-metre
@@ -537,6 +627,29 @@ int TRV_CRcSoBView::offset2Inside(const AcGiCommonDraw* draw) const {
   // A correction that is no positive number leaves the scale as it is.
   const double correction = m_nmCorrection > GL_EPS && std::isfinite(m_nmCorrection) ? m_nmCorrection : 1.0;
   return style->getFromScale() >= scale / correction - kEpsF ? 1 : 0;
+}
+
+void TRV_CRcSoBView::createChildrenSpiral(const std::vector<AcGePoint3d>* outline) {
+  if (outline == nullptr || outline->empty()) return;
+  TRV_DAVTransactionManager scope(database());
+  assertWriteEnabled();
+  // A view without children would ask the companion application for its first one; the
+  // interface offers no such request, so such a view stays as it is.
+  TRV_CRcSBView* child = getChildNrViewNc(0);
+  if (child == nullptr) return;
+  AcDbPolyline course;
+  for (unsigned i = 0; i < outline->size(); ++i) trvAddVertexAt(course, i, (*outline)[i], 0.0, -1.0, -1.0);
+  trv_copyPoly(course, *child);
+  AcGePoint3d corners[5];
+  child->getSpiralCornerPts(corners);
+  const AcGeVector3d childNormal = child->normal();
+  double angle = trv_GetArbitraryXAxis(childNormal).angleTo(ucsVector(corners[1] - corners[0]), childNormal);
+  child->initGeoVO(&outline->front(), &angle, nullptr, nullptr);
+  calcInsertVecSpiral(*outline);
+  if (const TRV_CRcStyle* style = getRcStyle()) {
+    const Acad::ErrorStatus es = child->setLayer(style->getLayer());
+    if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kSource, __LINE__);
+  }
 }
 
 void TRV_CRcSoBView::calcInsertVecSpiral(const std::vector<AcGePoint3d>& /*outline*/) {

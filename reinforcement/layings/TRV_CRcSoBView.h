@@ -7,11 +7,14 @@
 // spiral helpers are here; the drawing lives with the layings' drawing.
 #include <cfloat>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
+#include "AcGeArrays.h"
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
 #include "BV3CutMark.h"
@@ -21,10 +24,12 @@
 #include "TRV_CVpDepData.h"
 #include "trv_rein_api.h"
 
+class AcDbExtents;
 class AcDbPolyline;
 class AcGiCommonDraw;
 
 class TRV_CCPRMFrame;
+class TRV_CRcBMView;
 class TRV_CRcSBView;
 class TRV_CRcStyle;
 
@@ -45,8 +50,9 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
                  double maxDistOfBars, double lapLength);
   ~TRV_CRcSoBView() override;
 
-  // The laying line's style; null without a laying line.
+  // The laying line's style; null without a laying line. The Nc form opens it for write.
   const TRV_CRcStyle* getRcStyle() const override;
+  TRV_CRcStyle* getRcStyleNc() override;
   // ---- what the laying line answers for the view ----
   // Its style id (null without laying line); the setters go to the laying line opened for
   // write.
@@ -93,9 +99,14 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // The running-metre length of the group: 0.0 outside every running-metre frame.
   double getCPRMLength() const;
 
-  // Its i-th single-bar view opened for read; null for an index outside the list, a null id
-  // or another class.
+  // Its i-th single-bar view opened for read (or write); null for an index outside the list,
+  // a null id or another class.
   const TRV_CRcSBView* getChildNrView(int i) const;
+  TRV_CRcSBView* getChildNrViewNc(int i);
+  // Its i-th child as a bar shown as extract in the formwork (a bar-mark view), opened for
+  // read (or write); null for an index outside the list, a null id or another class.
+  const TRV_CRcBMView* getExInFwNrView(int i) const;
+  TRV_CRcBMView* getExInFwNrViewNc(int i);
 
   // ---- arrows ----
   // Stores v (a world vector already free of the secondary-scale correction) in the view's
@@ -200,6 +211,70 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // A spiral view without arrows gets its two label arrows and four empty dimension-text
   // offsets.
   void calcInsertVecSpiral(const std::vector<AcGePoint3d>& outline);
+  // Gives the spiral's outline to its first child: the child's polyline runs through the
+  // points, it is placed at the first one along its first corner edge and put on the style's
+  // layer; the view gets its label arrows. A view without children, or a null or empty
+  // outline, changes nothing.
+  void createChildrenSpiral(const std::vector<AcGePoint3d>* outline);
+
+  // ---- the label frames, per viewport (not filed) ----
+  // The frame polyline of the label block in the draw context's viewport (key: the viewport
+  // drawn through, else the null id); made empty when the viewport has none yet.
+  const AcDbPolyline& getLabelFrame(const AcGiCommonDraw* draw) const;
+  AcDbPolyline& getLabelFrameNc(AcGiCommonDraw* draw);
+  // The view's extents as getGeomExtents gives them, with the base line held off: the
+  // label block's extents. The base line's switch is restored on every path.
+  Acad::ErrorStatus getGeomExtentsOnlyTextBlock(AcDbExtents& extents, double angle, AcGePoint3d& basePoint) const;
+
+  // ---- per-drawing values offered to the companion application ----
+  // Views to re-establish: a view enters the set of its own drawing when it is in one (not
+  // new, with an id). The getter answers the working drawing's set, without views erased
+  // meanwhile; a view leaves every set when it is destroyed.
+  static void addSOB2Reestablish(TRV_CRcSoBView* view);
+  static const std::set<TRV_CRcSoBView*>& getSOB2Reestablish();
+  static void deleteSOB2Reestablish();
+  // Views to delete: filled by the companion application alone, under the same rules.
+  static void addSOB2Delete(TRV_CRcSoBView* view);
+  static const std::set<TRV_CRcSoBView*>& getSOB2Delete();
+  static void deleteSOB2Delete();
+  // How far the section-schema drawing spreads the copies of a label frame (1.0 at start;
+  // the same in every drawing).
+  static double getStretchFactor() { return ms_StretchFactor; }
+  static void setStretchFactor(double factor) { ms_StretchFactor = factor; }
+  // The grip the companion application works on, per drawing; -1 for none.
+  static int getHotGripSOB();
+  static void setHotGripSOB(int grip);
+
+  // ---- drawing of arrow, oblique-stroke and harp layings (TRV_CRcSoBView_arrowlayings.cpp) ----
+  // Each draws nothing for a laying without style. `cut` is set once the laying line under
+  // the label is drawn: the leader is then left out.
+  // A straight group: while dragging (at the dragged length) or with its base line on, the
+  // base line and the marks of its laying type; always the label block. Always 1.
+  int commonDrawBV1(AcGiCommonDraw* draw);
+  // The same for a group along an arc: the view's own polyline is the base line.
+  int commonDrawArc(AcGiCommonDraw* draw);
+  // The arrows of an arrow laying at pts[0] and pts[1], pointing outwards; with arrowOnly the
+  // first arrowhead alone. A laying of one group whose label is not attached in the middle
+  // gets its leader.
+  void drawArrows(AcGiCommonDraw* draw, int cut, const AcGePoint3d* pts, int arrowOnly) const;
+  // One arrow at pts[index]: the stroke across the base line (not with arrowOnly) and the
+  // two wings turned by angle about the normal.
+  void drawOneArrow(AcGiCommonDraw* draw, int index, const AcGePoint3d* pts, AcGeVector3d& stroke,
+                    const AcGeVector3d& wing1, const AcGeVector3d& wing2, double angle, int arrowOnly) const;
+  // The oblique strokes at both ends of an oblique laying, then its leader.
+  void drawBV2Marks(AcGiCommonDraw* draw, const AcGePoint3d* pts, int cut) const;
+  // The lap text between a and b, offset by lap-text entry index.
+  void drawBV2Laps(AcGiCommonDraw* draw, const AcGePoint3d& a, const AcGePoint3d& b, double raise, int index) const;
+  // The strokes of a harp laying at the first, the last and every shown bar, on the side of
+  // its first bar, then its leader.
+  void drawHarpMarks(AcGiCommonDraw* draw, const AcGePoint3d* pts, int cut) const;
+  // The stroke of bar i of n: at the bar itself when the laying lays single bars, else at
+  // its share of the base line (a single bar at the start).
+  void drawHarpMark(AcGiCommonDraw* draw, int i, int n, double angleStep, const AcGeVector3d& step,
+                    AcGeVector3d stroke, const AcGePoint3d* pts) const;
+  // The leader from the base line's end nearer the label to the label's outline, or to the
+  // label's place with a tick when it does not reach the outline.
+  void drawHarpLine2Pos(AcGiCommonDraw* draw, const AcGePoint3d* pts, double dist, AcGeVector3d& tick, int cut) const;
 
   // ---- the record (TRV_CRcSoBView_record.cpp) ----
   // The view-object part, the laying's part, then the view's own items. The number of
@@ -221,6 +296,22 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
 
  private:
   struct Record;
+  // Holds a member of the view at a value (or at the one it has) while the label alone is
+  // drawn or captured, and gives the old value back however the scope is left. It is display
+  // state while held, so a view drawn open for read holds it too.
+  template <class T>
+  class Held {
+   public:
+    explicit Held(const T& member) : m_Member(const_cast<T&>(member)), m_Old(member) {}
+    Held(const T& member, T value) : Held(member) { m_Member = value; }
+    ~Held() { m_Member = m_Old; }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+   private:
+    T& m_Member;
+    T m_Old;
+  };
   // One line of the section drawing: a straight line, or while dragging with a harp line
   // the stroke from the harp line.
   void drawLineTo(AcGiCommonDraw* draw, const AcGePoint3d& to, int fromHarp) const;
@@ -229,6 +320,22 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   double courseAngle(double parameter) const;
   // 1 when the own polyline starts elsewhere than it ends and not at the origin.
   int ownPolylineLeavesInsert() const;
+  // ---- helpers of the linear layings' drawing ----
+  // Counts the view's selection marker on and sets it on the draw context.
+  void nextMarker(const AcGiCommonDraw* draw) const;
+  // 1 when the group draws its leader: not dragged, the only group of its laying, its label
+  // not attached in the middle.
+  int drawsLeader(const AcGiCommonDraw* draw) const;
+  // The marks of the laying type along the base line pts.
+  void drawLinearMarks(AcGiCommonDraw* draw, const AcGePoint3d* pts) const;
+  // Where the segment crosses the label's outline (the outline extended when asked): the
+  // label's extents with frame form 5, else the view's own captured label.
+  AcGePoint3dArray labelCrossings(const AcGePoint3d& from, const AcGePoint3d& to, bool extendOutline,
+                                  const TRV_CRcStyle& style) const;
+  // Child i opened through a transaction scope as T; null for an index outside the list, a
+  // null id or another class.
+  template <class T>
+  T* openChild(int i, AcDb::OpenMode mode) const;
 
   // The extension block, filed as one 12-byte chunk.
   struct Extension {
@@ -261,6 +368,10 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // Not filed: the length while the view is dragged.
   double m_LengthTMP = -DBL_MAX;
   int m_RecalcS1Harp = 1;
+  // Not filed: the label frame of each viewport, rebuilt by the drawing.
+  mutable std::map<AcDbObjectId, std::unique_ptr<AcDbPolyline>> m_LabelFrames;
+
+  static double ms_StretchFactor;
 };
 
 // The first running-metre frame of the working drawing that holds the point; null when none.

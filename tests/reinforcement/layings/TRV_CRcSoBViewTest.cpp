@@ -1,21 +1,29 @@
-// The set-of-bars view's arrows, the spiral's insertion point and the pointers and arrows its
-// label drawing calls back for. The record and the counts: TRV_CRcSoBViewRecordTest.cpp.
+// The set-of-bars view's arrows, children, label frames, the sets it offers the companion,
+// the spiral's insertion point and children, and the pointers and arrows its label drawing
+// calls back for. The record and the counts: TRV_CRcSoBViewRecordTest.cpp.
 #include "TRV_CRcSoBView.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "../barmarks/BarMarkValueFixture.h"
+#include "AcDbExtents.h"
 #include "AcDbPolyline.h"
 #include "DrawingEntities.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostRecordingDraw.h"
 #include "RecordItems.h"
+#include "RecordingReinforcement.h"
+#include "TRV_CRcBMView.h"
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
+#include "TRV_DAVTransactionManager.h"
+#include "trv_drawhelpers.h"
 
 using namespace recorditems;
 
@@ -177,6 +185,177 @@ TEST_F(RcSoBView, SectionLayingDrawsArrowsOrHarpStrokesToItsBars) {
       EXPECT_EQ(drawn[0], std::make_pair(insert + AcGeVector3d(2, 0, 0), AcGePoint3d(2, 1, 0)));
     }
   }
+}
+
+// Every view that enters a set is one of its own drawing: none that is new, and none of
+// another drawing in the working drawing's set. An erased view is dropped by the next look,
+// and a view destroyed with its drawing leaves nothing behind.
+TEST_F(RcSoBView, TheCompanionsSetsHoldOnlyLiveViewsOfTheirOwnDrawing) {
+  struct Set {
+    const char* name;
+    void (*add)(TRV_CRcSoBView*);
+    const std::set<TRV_CRcSoBView*>& (*get)();
+    void (*clear)();
+  };
+  const Set sets[] = {
+      {"reestablish", &TRV_CRcSoBView::addSOB2Reestablish, &TRV_CRcSoBView::getSOB2Reestablish,
+       &TRV_CRcSoBView::deleteSOB2Reestablish},
+      {"delete", &TRV_CRcSoBView::addSOB2Delete, &TRV_CRcSoBView::getSOB2Delete, &TRV_CRcSoBView::deleteSOB2Delete},
+  };
+  const companion::InstalledViewObject companion;  // lets a laying view be erased
+  for (const Set& set : sets) {
+    SCOPED_TRACE(set.name);
+    auto* kept = new TRV_CRcSoBView();
+    append(kept);
+    auto* erased = new TRV_CRcSoBView();
+    const AcDbObjectId erasedId = append(erased);
+    TRV_CRcSoBView fresh;  // in no drawing
+    set.add(kept);
+    set.add(erased);
+    set.add(&fresh);
+    set.add(nullptr);
+    EXPECT_EQ(set.get(), (std::set<TRV_CRcSoBView*>{kept, erased}));
+
+    AcDbObject* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, erasedId, AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(opened->erase(), Acad::eOk);
+    opened->close();
+    EXPECT_EQ(set.get(), (std::set<TRV_CRcSoBView*>{kept}));
+
+    auto* side = new AcDbDatabase();
+    auto* other = new TRV_CRcSoBView();
+    testsupport::appendEntity(side->modelSpaceId(), other);
+    set.add(other);
+    EXPECT_EQ(set.get(), (std::set<TRV_CRcSoBView*>{kept}));
+    acdbHostApplicationServices()->setWorkingDatabase(side);
+    EXPECT_EQ(set.get(), (std::set<TRV_CRcSoBView*>{other}));
+    acdbHostApplicationServices()->setWorkingDatabase(m_db);
+    delete side;  // its view goes with it
+    EXPECT_EQ(set.get(), (std::set<TRV_CRcSoBView*>{kept}));
+    set.clear();
+    EXPECT_TRUE(set.get().empty());
+  }
+}
+
+TEST_F(RcSoBView, TheHotGripIsKeptPerDrawingAndTheStretchFactorForAll) {
+  EXPECT_EQ(TRV_CRcSoBView::getHotGripSOB(), -1);
+  TRV_CRcSoBView::setHotGripSOB(3);
+  EXPECT_EQ(TRV_CRcSoBView::getHotGripSOB(), 3);
+  AcDbDatabase side;
+  acdbHostApplicationServices()->setWorkingDatabase(&side);
+  EXPECT_EQ(TRV_CRcSoBView::getHotGripSOB(), -1);
+  TRV_CRcSoBView::setStretchFactor(2.0);
+  acdbHostApplicationServices()->setWorkingDatabase(m_db);
+  EXPECT_EQ(TRV_CRcSoBView::getHotGripSOB(), 3);
+  EXPECT_EQ(TRV_CRcSoBView::getStretchFactor(), 2.0);
+  TRV_CRcSoBView::setStretchFactor(1.0);
+}
+
+// Each viewport drawn through has a frame of its own; every other context shares one.
+TEST_F(RcSoBView, EachViewportKeepsItsOwnLabelFrame) {
+  TRV_CRcSoBView view;
+  HostRecordingWorldDraw world;
+  HostRecordingViewportDraw first, second, model;
+  first.view.viewportObjectId = append(new AcDbPolyline());
+  second.view.viewportObjectId = append(new AcDbPolyline());
+  AcDbPolyline& firstFrame = view.getLabelFrameNc(&first);
+  EXPECT_EQ(firstFrame.numVerts(), 0u);
+  firstFrame.addVertexAt(0, AcGePoint2d(1, 2));
+  EXPECT_EQ(view.getLabelFrame(&first).numVerts(), 1u);
+  EXPECT_EQ(&view.getLabelFrame(&first), &firstFrame);
+  EXPECT_NE(&view.getLabelFrame(&second), &firstFrame);
+  EXPECT_EQ(view.getLabelFrame(&second).numVerts(), 0u);
+  EXPECT_EQ(&view.getLabelFrameNc(&model), &view.getLabelFrameNc(&world));
+  EXPECT_EQ(&view.getLabelFrame(nullptr), &view.getLabelFrameNc(&world));
+}
+
+// Draws a label part (0, 0)-(0, 2) and, while its base line is on, the base line to (10, 0),
+// per viewport as the view does; a throwing view throws after the label.
+class LabelledSoB : public TRV_CRcSoBView {
+ public:
+  void viewportDraw(AcGiViewportDraw* draw) override { commonDraw(draw); }
+  void commonDraw(AcGiCommonDraw* draw) override {
+    const AcGePoint3d label[2] = {AcGePoint3d(0, 0, 0), AcGePoint3d(0, 2, 0)};
+    trv_CommonDrawPolyline(draw, 2, label, nullptr, -1);
+    if (getDrawBaseLine() != 0) {
+      const AcGePoint3d base[2] = {AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)};
+      trv_CommonDrawPolyline(draw, 2, base, nullptr, -1);
+    }
+    if (throwing) throw 1;
+  }
+  bool throwing = false;
+};
+
+TEST_F(RcSoBView, TheLabelsExtentsLeaveTheBaseLineOutAndItsSwitchAsItWas) {
+  for (const bool throwing : {false, true}) {
+    SCOPED_TRACE(throwing);
+    auto* view = new LabelledSoB();
+    view->throwing = throwing;
+    AcDbObject* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, append(view), AcDb::kForRead), Acad::eOk);
+    AcDbExtents extents;
+    AcGePoint3d base;
+    view->getGeomExtentsOnlyTextBlock(extents, 0.0, base);
+    EXPECT_EQ(view->getDrawBaseLine(), 1);
+    if (!throwing) {
+      EXPECT_TRUE(extents.maxPoint().isEqualTo(AcGePoint3d(0, 2, 0)));
+      AcDbExtents all;
+      view->getGeomExtents(all);
+      EXPECT_TRUE(all.maxPoint().isEqualTo(AcGePoint3d(10, 2, 0)));
+    }
+    opened->close();
+  }
+}
+
+// A set of bars holds single-bar views, or bars shown as extracts in the formwork; each
+// opens only as its own kind.
+TEST_F(RcSoBView, ChildrenOpenAsSingleBarsOrAsFormworkExtracts) {
+  registerBarClasses();
+  acrxBuildClassHierarchy();
+  auto owned = std::make_unique<TRV_CRcSoBView>();
+  TRV_CRcSoBView* view = owned.get();
+  addBar(view, {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)});
+  view->getChildIdsNc().append(append(new TRV_CRcBMView()));
+  view->getChildIdsNc().append(AcDbObjectId::kNull);
+  TRV_DAVTransactionManager scope(m_db);  // keeps what the view opens open
+  EXPECT_NE(view->getChildNrView(0), nullptr);
+  EXPECT_EQ(view->getExInFwNrView(0), nullptr);
+  EXPECT_EQ(view->getChildNrView(1), nullptr);
+  EXPECT_NE(view->getExInFwNrView(1), nullptr);
+  TRV_CRcBMView* extract = view->getExInFwNrViewNc(1);
+  ASSERT_NE(extract, nullptr);
+  EXPECT_TRUE(extract->isWriteEnabled());
+  TRV_CRcSBView* bar = view->getChildNrViewNc(0);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isWriteEnabled());
+  for (const int i : {2, 3, -1}) {
+    EXPECT_EQ(view->getExInFwNrView(i), nullptr) << i;
+    EXPECT_EQ(view->getChildNrViewNc(i), nullptr) << i;
+  }
+}
+
+TEST_F(RcSoBView, TheSpiralsOutlineGoesToItsFirstBar) {
+  auto owned = std::make_unique<SoB>(TRV_CViewObject::kSpiral);
+  TRV_CRcSoBView* view = owned.get();
+  const std::vector<AcGePoint3d> outline = {AcGePoint3d(5, 5, 0), AcGePoint3d(6, 6, 0), AcGePoint3d(7, 5, 0)};
+  view->createChildrenSpiral(&outline);  // no child: nothing changes
+  EXPECT_EQ(view->getNrOfArrows(), 0);
+
+  TRV_CRcSBView* bar = addBar(view, {AcGePoint3d(0, 0, 0), AcGePoint3d(9, 0, 0)});
+  view->createChildrenSpiral(nullptr);
+  view->createChildrenSpiral(&outline);
+  ASSERT_EQ(bar->numVerts(), 3u);
+  for (unsigned i = 0; i < 3; ++i) {
+    AcGePoint3d p;
+    bar->getPointAt(i, p);
+    EXPECT_TRUE(p.isEqualTo(outline[i])) << i;
+  }
+  EXPECT_TRUE(bar->getPtInsert().isEqualTo(outline[0]));
+  // Its first corner edge runs from (5, 4) to (5, 6).
+  EXPECT_NEAR(bar->getAngle(), M_PI / 2, 1e-9);
+  ASSERT_EQ(view->getNrOfArrows(), 2);
+  EXPECT_TRUE(view->getVecArrowNr(1).isEqualTo(AcGeVector3d(0.4, 0, 0)));
+  EXPECT_EQ(view->getBV2LapText().size(), 4u);
 }
 
 }  // namespace
