@@ -48,6 +48,16 @@ CString currentGroup() {
   return param != nullptr ? param->getActualGroup() : CString();
 }
 
+// The object of a link of the view as a T through a transaction scope of the view's drawing;
+// null for a null id.
+template <class T>
+T* openLink(const TRV_CRcSLView& view, const AcDbObjectId& id, AcDb::OpenMode mode, bool openErased,
+            int unlockLayer = 0) {
+  if (id.isNull()) return nullptr;
+  TRV_DAVTransactionManager scope(view.database());
+  return trvGetObject<T>(scope, id, mode, openErased, unlockLayer);
+}
+
 }  // namespace
 
 TRV_CRcSLView::TRV_CRcSLView()
@@ -103,15 +113,12 @@ const TRV_CRcStyle* TRV_CRcSLView::getRcStyle() const {
   if (m_RcStyleId.isNull()) {
     if (TRV_CViewObject2ARX* protExt = getProtExt()) m_RcStyleId = protExt->defaultRcStyleId(this);
   }
-  if (m_RcStyleId.isNull()) return nullptr;
-  TRV_DAVTransactionManager scope(database());
-  return trvGetObject<TRV_CRcStyle>(scope, m_RcStyleId, AcDb::kForRead, true, 1);
+  return openLink<TRV_CRcStyle>(*this, m_RcStyleId, AcDb::kForRead, true, 1);
 }
 
 TRV_CRcStyle* TRV_CRcSLView::getRcStyleNc() {
   if (getRcStyle() == nullptr) return nullptr;
-  TRV_DAVTransactionManager scope(database());
-  return trvGetObject<TRV_CRcStyle>(scope, m_RcStyleId, AcDb::kForWrite, true, 1);
+  return openLink<TRV_CRcStyle>(*this, m_RcStyleId, AcDb::kForWrite, true, 1);
 }
 
 void TRV_CRcSLView::setRcStyleId(const AcDbObjectId& id) {
@@ -154,22 +161,14 @@ const std::set<TRV_CRcSLView*>& TRV_CRcSLView::getCollected4Redraw() { return ms
 void TRV_CRcSLView::clearCollected4Redraw() { ms_Collected4Redraw.get().clear(); }
 
 const TRV_CViewObject* TRV_CRcSLView::getParentView() const {
-  if (m_ParentId.isNull()) return nullptr;
-  TRV_DAVTransactionManager scope(database());
-  return trvGetObject<TRV_CRcBMView>(scope, m_ParentId, AcDb::kForRead, true, 1);
+  return openLink<TRV_CRcBMView>(*this, m_ParentId, AcDb::kForRead, true, 1);
 }
 
 TRV_CViewObject* TRV_CRcSLView::getParentViewNc() {
-  if (m_ParentId.isNull()) return nullptr;
-  TRV_DAVTransactionManager scope(database());
-  return trvGetObject<TRV_CRcBMView>(scope, m_ParentId, AcDb::kForWrite, true, 1);
+  return openLink<TRV_CRcBMView>(*this, m_ParentId, AcDb::kForWrite, true, 1);
 }
 
-TRV_CBarMark* TRV_CRcSLView::getBarMarkNc() {
-  if (m_ParentId.isNull()) return nullptr;
-  TRV_DAVTransactionManager scope(database());
-  return trvGetObject<TRV_CBarMark>(scope, m_ParentId, AcDb::kForWrite, true);
-}
+TRV_CBarMark* TRV_CRcSLView::getBarMarkNc() { return openLink<TRV_CBarMark>(*this, m_ParentId, AcDb::kForWrite, true); }
 
 int TRV_CRcSLView::getChildIndex() const {
   const TRV_CBarMark* barMark = getBarMark();
@@ -187,16 +186,10 @@ double TRV_CRcSLView::getAngle4TextBlock() const {
 }
 
 const AcDbCurve* TRV_CRcSLView::getFrameWork() const {
-  if (m_FrameWorkId.isNull()) return nullptr;
-  TRV_DAVTransactionManager scope(database());
-  return trvGetObject<AcDbCurve>(scope, m_FrameWorkId, AcDb::kForRead);
+  return openLink<AcDbCurve>(*this, m_FrameWorkId, AcDb::kForRead, false);
 }
 
-AcDbCurve* TRV_CRcSLView::getFrameWorkNc() {
-  if (m_FrameWorkId.isNull()) return nullptr;
-  TRV_DAVTransactionManager scope(database());
-  return trvGetObject<AcDbCurve>(scope, m_FrameWorkId, AcDb::kForWrite);
-}
+AcDbCurve* TRV_CRcSLView::getFrameWorkNc() { return openLink<AcDbCurve>(*this, m_FrameWorkId, AcDb::kForWrite, false); }
 
 int TRV_CRcSLView::isItVELaying() const {
   const TRV_CBarMark* barMark = getBarMark();

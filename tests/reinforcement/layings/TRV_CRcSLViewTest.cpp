@@ -655,13 +655,6 @@ class SLBehaviour : public SLRecord {
     styles->close();
     return id;
   }
-  template <class Change>
-  static void edit(AcDbObject* object, Change change) {
-    AcDbObject* opened = nullptr;
-    ASSERT_EQ(acdbOpenObject(opened, object->objectId(), AcDb::kForWrite), Acad::eOk);
-    change();
-    opened->close();
-  }
 };
 
 // Each entity operation goes to the companion with the laying; without it the laying stays
@@ -818,12 +811,12 @@ TEST_F(SLBehaviour, TheStyleComesByIdByNameOrFromTheCompanion) {
   EXPECT_EQ(line->getRcStyleId(), standard);
   TRV_CViewObject::setProtExt(nullptr);
 
-  edit(line, [&] { line->setRcStyleId(standard); });
+  testsupport::whileOpenForWrite(line, [&] { line->setRcStyleId(standard); });
   EXPECT_TRUE(TRV_CRcSLView::getCollected4Redraw().empty());
-  edit(line, [&] { line->setRcStyle("RC_OTHER"); });
+  testsupport::whileOpenForWrite(line, [&] { line->setRcStyle("RC_OTHER"); });
   EXPECT_EQ(line->getRcStyleId(), other);
   EXPECT_EQ(TRV_CRcSLView::getCollected4Redraw(), std::set<TRV_CRcSLView*>{line});
-  edit(line, [&] { line->setRcStyle("RC_UNKNOWN"); });
+  testsupport::whileOpenForWrite(line, [&] { line->setRcStyle("RC_UNKNOWN"); });
   EXPECT_EQ(line->getRcStyleId(), other);
   EXPECT_NE(line->getRcStyleNc(), nullptr);
 }
@@ -851,7 +844,7 @@ TEST_F(SLBehaviour, EachDrawingsQueuesHoldOnlyItsOwnLiveLayings) {
 
   {
     companion::InstalledViewObject companion;  // lets the laying be erased
-    edit(erased, [&] { EXPECT_EQ(erased->erase(), Acad::eOk); });
+    testsupport::whileOpenForWrite(erased, [&] { EXPECT_EQ(erased->erase(), Acad::eOk); });
   }
   EXPECT_EQ(TRV_CRcSLView::getCollected4Redraw(), std::set<TRV_CRcSLView*>{kept});
 

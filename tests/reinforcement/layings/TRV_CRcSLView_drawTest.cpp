@@ -157,12 +157,7 @@ TEST_F(SLViewDraw, ALayingWithoutItsSetListDrawsNothingOfItsOwn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TRV_CRcSLView* line = laying(c.sets, c.label, c.type);
-    if (!c.styled) {
-      AcDbObject* opened = nullptr;
-      ASSERT_EQ(acdbOpenObject(opened, line->objectId(), AcDb::kForWrite), Acad::eOk);
-      line->setRcStyleId(AcDbObjectId::kNull);
-      opened->close();
-    }
+    if (!c.styled) testsupport::whileOpenForWrite(line, [&] { line->setRcStyleId(AcDbObjectId::kNull); });
     EXPECT_TRUE(draw(line).empty());
     EXPECT_TRUE(draw(line, true).empty());
   }
@@ -268,12 +263,7 @@ TEST_F(SLViewDraw, TheGroupLineEndsWhereItFirstMeetsTheLayingsGraphics) {
     SCOPED_TRACE(c.name);
     m_Style->setFrameForm(c.frameForm5 ? TRV_CMSEnums::kFrameForm5 : TRV_CMSEnums::kFrameForm0);
     TRV_CRcSLView* line = laying(*c.sets);
-    if (c.bent) {
-      AcDbObject* opened = nullptr;
-      ASSERT_EQ(acdbOpenObject(opened, line->objectId(), AcDb::kForWrite), Acad::eOk);
-      line->addVertexAt(2, AcGePoint2d(10, 5));
-      opened->close();
-    }
+    if (c.bent) testsupport::whileOpenForWrite(line, [&] { line->addVertexAt(2, AcGePoint2d(10, 5)); });
     line->setDrawPartLenDim(0);
     draw(line);
     EXPECT_TRUE(drewPolyline(c.groupLine));
