@@ -582,6 +582,17 @@ TEST_F(SLRecord, ListsKindLabelTypePointAndLayer) {
   for (const char* expected : {"\nSteelbar laying\n", "Position : 5\n", ", 2 Part lengths",
                                "Insertion point : X: 1.000000 Y: 2", "Layer : 0\n"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+  EXPECT_EQ(text.find("No extract assigned"), std::string::npos);
+
+  auto* loose = new TRV_CRcSLView();
+  loose->setLabelSubLabel({"7", ""});
+  append(loose);
+  host::CommandLineCapture looseLine;
+  ASSERT_EQ(acdbOpenObject(opened, loose->objectId(), AcDb::kForRead), Acad::eOk);
+  opened->list();
+  opened->close();
+  EXPECT_NE(looseLine.text().find("Steelbar laying\nNo extract assigned\nPosition : 7\n"), std::string::npos)
+      << looseLine.text();
   EXPECT_EQ(boxes(), 0u);
 }
 
