@@ -2,8 +2,14 @@
 // manager of layings without bar mark and the invariants.
 #include "TRV_CRcSLView.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CBarMark2ARX.h"
+#include "TRV_CRcBMView.h"
 #include "TRV_CModuleState.h"
 #include "TRV_CPM.h"
 #include "TRV_CRcParam.h"
@@ -19,6 +25,7 @@
 #include "trv_recordframe.h"
 #include "trv_moduleglue.h"
 #include "trv_utilities.h"
+#include "trv_rcstyles.h"
 
 HOST_RX_DEFINE_MEMBERS(TRV_CRcSLView);
 HOST_RX_DEFINE_RXINIT(TRV_CRcSLView, AcDbPolyline, 25, 76, 0, "TRV_B_CADSRC_SETLIST_VIEW", "VEDEDERI_ROD");
@@ -39,6 +46,16 @@ bool isFlag(int value) { return value == 0 || value == 1; }
 CString currentGroup() {
   const TRV_CRcParam* param = TRV_CRcParam::instance(nullptr);
   return param != nullptr ? param->getActualGroup() : CString();
+}
+
+// The object of a link of the view as a T through a transaction scope of the view's drawing;
+// null for a null id.
+template <class T>
+T* openLink(const TRV_CRcSLView& view, const AcDbObjectId& id, AcDb::OpenMode mode, bool openErased,
+            int unlockLayer = 0) {
+  if (id.isNull()) return nullptr;
+  TRV_DAVTransactionManager scope(view.database());
+  return trvGetObject<T>(scope, id, mode, openErased, unlockLayer);
 }
 
 }  // namespace
@@ -66,24 +83,42 @@ TRV_CRcSLView::TRV_CRcSLView(ViewType viewType, const AcGePoint3d& insert, doubl
   if (TRV_CModuleState::getTRVU_Active() != 0) m_LabelSubLabel.second = m_Group;
 }
 
-TRV_CDocData<std::set<TRV_CRcSLView*>> TRV_CRcSLView::ms_ConvertS2ToS1 TRV_INIT_RC_GLOBAL(42);
-TRV_CDocData<std::set<TRV_CRcSLView*>> TRV_CRcSLView::ms_CalcDistTo1stBar TRV_INIT_RC_GLOBAL(41);
+TRV_CRcSLView::Queue TRV_CRcSLView::ms_ConvertS2ToS1 TRV_INIT_RC_GLOBAL(42);
+TRV_CRcSLView::Queue TRV_CRcSLView::ms_CalcDistTo1stBar TRV_INIT_RC_GLOBAL(41);
+TRV_CRcSLView::Queue TRV_CRcSLView::ms_Collected4Redraw TRV_INIT_RC_GLOBAL(40);
+TRV_CDocData<int> TRV_CRcSLView::HotGripSL TRV_INIT_RC_GLOBAL(46)(-1);
 
-// The queues (of the view's drawing, or the working one) and the working drawing's manager
-// must never keep a destroyed view.
+void TRV_CRcSLView::Queue::forget(const TRV_CRcSLView* view) {
+  if (m_pMap == nullptr) return;
+  for (auto& entry : *m_pMap) entry.second.erase(const_cast<TRV_CRcSLView*>(view));
+}
+
+const std::set<TRV_CRcSLView*>& TRV_CRcSLView::Queue::live() {
+  std::set<TRV_CRcSLView*>& views = get();
+  std::erase_if(views, [](const TRV_CRcSLView* view) { return view->isErased(); });
+  return views;
+}
+
+// The queues of every drawing and the working drawing's manager must never keep a destroyed
+// view (a view may have been queued before it moved into its drawing).
 TRV_CRcSLView::~TRV_CRcSLView() {
   if (m_ParentId.isNull() && acdbHostApplicationServices()->workingDatabase() != nullptr) {
     TRV_CPM<TRV_CRcSLView>* positions = trv_getNSPM();
     if (positions->contains(this)) positions->remove(this);
   }
-  ms_ConvertS2ToS1.get(database()).erase(this);
-  ms_CalcDistTo1stBar.get(database()).erase(this);
+  for (Queue* queue : {&ms_ConvertS2ToS1, &ms_CalcDistTo1stBar, &ms_Collected4Redraw}) queue->forget(this);
 }
 
 const TRV_CRcStyle* TRV_CRcSLView::getRcStyle() const {
-  if (m_RcStyleId.isNull()) return nullptr;
-  TRV_DAVTransactionManager scope(database());
-  return trvGetObject<TRV_CRcStyle>(scope, m_RcStyleId, AcDb::kForRead, true, 1);
+  if (m_RcStyleId.isNull()) {
+    if (TRV_CViewObject2ARX* protExt = getProtExt()) m_RcStyleId = protExt->defaultRcStyleId(this);
+  }
+  return openLink<TRV_CRcStyle>(*this, m_RcStyleId, AcDb::kForRead, true, 1);
+}
+
+TRV_CRcStyle* TRV_CRcSLView::getRcStyleNc() {
+  if (getRcStyle() == nullptr) return nullptr;
+  return openLink<TRV_CRcStyle>(*this, m_RcStyleId, AcDb::kForWrite, true, 1);
 }
 
 void TRV_CRcSLView::setRcStyleId(const AcDbObjectId& id) {
@@ -91,18 +126,95 @@ void TRV_CRcSLView::setRcStyleId(const AcDbObjectId& id) {
   if (id != m_RcStyleId && database() != nullptr && database() == working) {
     assertWriteEnabled();
     recordGraphicsModified();
+    completeRedraw();
   }
   m_RcStyleId = id;
 }
 
-const std::set<TRV_CRcSLView*>& TRV_CRcSLView::getConvertS2ToS1() {
-  return ms_ConvertS2ToS1.get();
+void TRV_CRcSLView::setRcStyle(const CString& name) {
+  if (TRV_CBarMark2ARX* companion = TRV_CModuleState::getBarMarkProtExt()) companion->prepareRcStyles();
+  if (const TRV_CRcStyle* style = get_RcStyleObj(name, nullptr)) setRcStyleId(style->objectId());
 }
+
+void TRV_CRcSLView::completeRedraw(int /*flag*/) const { addCollected4Redraw(this); }
+
+const std::set<TRV_CRcSLView*>& TRV_CRcSLView::getConvertS2ToS1() { return ms_ConvertS2ToS1.live(); }
 
 void TRV_CRcSLView::clearConvertS2ToS1() { ms_ConvertS2ToS1.get().clear(); }
 
+// The readers queue the view in the queue of the drawing they read into.
 void TRV_CRcSLView::addConvertS2ToS1(TRV_CRcSLView* view) {
-  ms_ConvertS2ToS1.get(view->database()).insert(view);
+  if (view != nullptr) ms_ConvertS2ToS1.get(view->database()).insert(view);
+}
+
+void TRV_CRcSLView::addCollected4Redraw(const TRV_CRcSLView* view) {
+  if (view == nullptr || view->database() == nullptr ||
+      view->database() != acdbHostApplicationServices()->workingDatabase())
+    return;
+  const TRV_CNBEnums::KindOfBlock kind = view->kindOfBlock();
+  if (kind == TRV_CNBEnums::kNoBlock || kind == TRV_CNBEnums::kStdBlock)
+    ms_Collected4Redraw.get().insert(const_cast<TRV_CRcSLView*>(view));
+}
+
+const std::set<TRV_CRcSLView*>& TRV_CRcSLView::getCollected4Redraw() { return ms_Collected4Redraw.live(); }
+
+void TRV_CRcSLView::clearCollected4Redraw() { ms_Collected4Redraw.get().clear(); }
+
+const TRV_CViewObject* TRV_CRcSLView::getParentView() const {
+  return openLink<TRV_CRcBMView>(*this, m_ParentId, AcDb::kForRead, true, 1);
+}
+
+TRV_CViewObject* TRV_CRcSLView::getParentViewNc() {
+  return openLink<TRV_CRcBMView>(*this, m_ParentId, AcDb::kForWrite, true, 1);
+}
+
+TRV_CBarMark* TRV_CRcSLView::getBarMarkNc() { return openLink<TRV_CBarMark>(*this, m_ParentId, AcDb::kForWrite, true); }
+
+int TRV_CRcSLView::getChildIndex() const {
+  const TRV_CBarMark* barMark = getBarMark();
+  if (barMark == nullptr) return -1;
+  int index = -1;
+  if (!barMark->getChildIds().find(objectId(), index)) {
+    trvAssertFailed("viewIds.find ( objectId(), index )", kSource, __LINE__);
+    return -1;
+  }
+  return index;
+}
+
+double TRV_CRcSLView::getAngle4TextBlock() const {
+  return trv_wmod(getSLSoBData(nullptr).m_Angle4Block + m_Angle);
+}
+
+const AcDbCurve* TRV_CRcSLView::getFrameWork() const {
+  return openLink<AcDbCurve>(*this, m_FrameWorkId, AcDb::kForRead, false);
+}
+
+AcDbCurve* TRV_CRcSLView::getFrameWorkNc() { return openLink<AcDbCurve>(*this, m_FrameWorkId, AcDb::kForWrite, false); }
+
+int TRV_CRcSLView::isItVELaying() const {
+  const TRV_CBarMark* barMark = getBarMark();
+  const TRV_CRcBMView* first = barMark != nullptr ? barMark->getViewNr(0) : nullptr;
+  return first != nullptr && first->getViewType() == kVE_BM ? 1 : 0;
+}
+
+const CString& TRV_CRcSLView::getGroup() const {
+  if (isItVELaying() != 0) return getBarMark()->getGroup();
+  return m_Group;
+}
+
+int TRV_CRcSLView::isDoubleShear() const {
+  if (m_bDoubleShearStillUndefined != 0) {
+    const TRV_CRcSoBView* first = getChildNrView(0);
+    if (first != nullptr && first->getPartLengthType() == TRV_CRcEnums::kPLArc &&
+        std::fabs(first->getShownLength()) > GL_EPS)
+      m_bDoubleShear = 1;
+    m_bDoubleShearStillUndefined = 0;
+  }
+  return m_bDoubleShear;
+}
+
+int TRV_CRcSLView::equal(const TRV_CRcSLView& other) const {
+  return gl_equal(getDiameter(), other.getDiameter(), GL_EPS) ? 1 : 0;
 }
 
 const TRV_CRcSoBView* TRV_CRcSLView::getChildNrView(int n) const {
@@ -248,7 +360,7 @@ void TRV_CRcSLView::setCreateVersion() {
   m_CreateVersion = kCurrentVersion;
 }
 
-// ---- listing and drawing ----
+// ---- listing ----
 
 void TRV_CRcSLView::list() const {
   trvGuarded(this, kTrvReadOpen, [&] {
@@ -259,11 +371,6 @@ void TRV_CRcSLView::list() const {
             << getNrOfChildren() << " " << trvLoadString(40189, "") << endl;
     listStylePointAndLayer();
   });
-}
-
-void TRV_CRcSLView::commonDraw(AcGiCommonDraw* draw) {
-  if (commonDrawBase(draw) == 0) return;
-  trv_CommonDrawPline(draw, *this, m_SelMarker);
 }
 
 // ---- consistency ----

@@ -16,6 +16,7 @@
 #include "AcDbObjectId.h"
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
+#include "AcGiCommonDraw.h"
 #include "TRV_CBinBlock.h"
 #include "TRV_CDocData.h"
 #include "CString.h"
@@ -24,6 +25,8 @@
 #include "TRV_CVpDepData.h"
 #include "trv_rein_api.h"
 
+class AcDbCurve;
+class AcGeRay3d;
 class TRV_CRcSoBView;
 class TRV_CRcStyle;
 class TRV_CSpiralData;
@@ -44,24 +47,43 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
                 int drawAsExtract);
   ~TRV_CRcSLView() override;
 
-  // The laying's style, opened for read by its id (erased included) through a transaction
-  // scope of the view's database (the working one for a view in none); null without an id
-  // or when it does not open as a style. Within an enclosing transaction the style stays
-  // open until that ends.
-  virtual const TRV_CRcStyle* getRcStyle() const;
+  // The laying's style, opened for read (Nc: for write) by its id (erased included) through
+  // a transaction scope of the view's database (the working one for a view in none); null
+  // without an id or when it does not open as a style. A laying without style first takes
+  // the companion's default. Within an enclosing transaction the style stays open until
+  // that ends.
+  const TRV_CRcStyle* getRcStyle() const override;
+  TRV_CRcStyle* getRcStyleNc() override;
   // Stores the style id. When it changes, a view of the working drawing (which must be open
-  // for write) is marked modified and its graphics for redraw; for another drawing the id
-  // is only stored.
-  virtual void setRcStyleId(const AcDbObjectId& id);
-  const AcDbObjectId& getRcStyleId() const { return m_RcStyleId; }
+  // for write) is marked modified and queued for a complete redraw; for another drawing the
+  // id is only stored.
+  void setRcStyleId(const AcDbObjectId& id) override;
+  const AcDbObjectId& getRcStyleId() const override { return m_RcStyleId; }
+  // The style of that name in the working drawing; an unknown name leaves the style as it is.
+  void setRcStyle(const CString& name) override;
+  // Queues the laying for a complete redraw by the companion.
+  void completeRedraw(int flag = 0) const;
 
   // The laying line is its own laying line.
   const TRV_CRcSLView* getRcSLView() const override { return this; }
   TRV_CRcSLView* getRcSLViewNc() override { return this; }
   TRV_CRcEnums::LayingType getLayingType() const override { return m_LayingType; }
-  // Its parent is a bar mark, never a bar-mark view: there is no parent view.
-  const TRV_CViewObject* getParentView() const override { return nullptr; }
-  TRV_CViewObject* getParentViewNc() override { return nullptr; }
+  // Its parent opened as a bar-mark view (erased included); null when the parent is none,
+  // as it is for a laying below a bar mark.
+  const TRV_CViewObject* getParentView() const override;
+  TRV_CViewObject* getParentViewNc() override;
+  // The bar mark opened for write (erased included); null without one.
+  TRV_CBarMark* getBarMarkNc() override;
+  // The laying's place in its bar mark's child list; -1 without bar mark, or (with the
+  // assertion box) when the bar mark does not hold it.
+  int getChildIndex() const override;
+  // The label block turns by the stored block angle of the shared entry (or the current
+  // viewport's) on top of the view's angle.
+  double getAngle4TextBlock() const override;
+  // The formwork curve opened for read or write (not erased); null without one or for an
+  // object that is no curve.
+  const AcDbCurve* getFrameWork() const;
+  AcDbCurve* getFrameWorkNc();
   // Its n-th set-of-bars view opened for read (erased included); null for an index outside
   // the list, a null id or another class.
   const TRV_CRcSoBView* getChildNrView(int n) const;
@@ -70,6 +92,13 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   // not 0, *found becomes 1 and counts[length per multiplier, to 2 places] grows by the
   // multiplier (each when given).
   double getVE_CM(int* found, std::map<double, int>* counts) const;
+  // 1 when the bar mark shows its bars as distribution bars (its first view is a VE view).
+  int isItVELaying() const;
+  // Determined once from the first set-of-bars view: double shear when it starts with an arc
+  // of a shown length. The two members are display state and change from const code.
+  int isDoubleShear() const;
+  // 1 when the two layings' diameters are equal.
+  int equal(const TRV_CRcSLView& other) const;
   // The spiral data of its bar mark, else the drawing's spiral template; null when neither
   // exists.
   const TRV_CSpiralData* getSpiralData() const override;
@@ -140,8 +169,51 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   // The laying's listing: its kind, whether it has an extract, label, laying type with its
   // number of part lengths, style (with the companion), insertion point and layer.
   void list() const override;
-  // Until the laying's own drawing comes, the laying line is drawn as its polyline.
+  // The class id of the laying views while the companion is loaded, else the host's.
+  Acad::ErrorStatus getClassID(CLSID* classId) const override;
+
+  // ---- entity operations handed to the companion (TRV_CRcSLView_host.cpp); without it
+  // the laying answers eOk and stays as it is ----
+  Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
+  Acad::ErrorStatus audit(AcDbAuditInfo* info) override;
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  using AcDbPolyline::getGripPoints;
+  using AcDbPolyline::moveGripPointsAt;
+  Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                  AcDbIntArray& geomIds) const override;
+  Acad::ErrorStatus getGripPoints(AcDbGripDataPtrArray& grips, const double curViewUnitSize, const int gripSize,
+                                  const AcGeVector3d& curViewDir, const int bitflags) const override;
+  Acad::ErrorStatus moveGripPointsAt(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
+                                     const int bitflags) override;
+  Acad::ErrorStatus getStretchPoints(AcGePoint3dArray& stretchPoints) const override;
+  Acad::ErrorStatus moveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+  void infoEdit() override;
+
+  // ---- drawing (TRV_CRcSLView_draw.cpp) ----
+  // The host's display: the view draws under the drawing scale with its drawing flag set.
+  void viewportDraw(AcGiViewportDraw* vd) override;
+  // The group line, the connectors between the sets of bars, the lap-length texts and the
+  // label block.
   void commonDraw(AcGiCommonDraw* draw) override;
+  // The group line of a straight laying: from its start to where it first meets the
+  // laying's own graphics, else the whole polyline.
+  void drawGroupLine(AcGiCommonDraw* draw);
+  // The connectors between consecutive sets of bars.
+  void commonDrawSpacing(AcGiCommonDraw* draw);
+  // The ray a connector leaves set k along (which 0: from its end onwards; 1: from its start
+  // backwards); 1 when set. A set that is missing, neither straight nor an arc, or of no
+  // length leaves the ray as it is and answers 0.
+  int getIntersectionRays(int k, int which, AcGeRay3d& ray) const;
+  // 1 when any set of bars draws its base line.
+  int drawSLBaseLine() const;
+  // The lap-length text of each gap between two straight sets in line with the laying. 1.
+  int drawLapLength(AcGiCommonDraw* draw);
+  // Per gap the text's point (the unset point where there is no text), and the texts' normal
+  // and direction; texts, when given, get the text of each gap ("" where there is none).
+  void calcLapLengthPts(AcGiCommonDraw* draw, std::vector<AcGePoint3d>& pts, AcGeVector3d& normal,
+                        AcGeVector3d& direction, std::vector<CString>* texts) const;
+  // The hot grip of the set-list views, per drawing; each standard regeneration resets it.
+  static TRV_CDocData<int> HotGripSL;
 
   // The label pair of the bar mark, or the laying's own without one.
   const std::pair<CString, CString>& getLabelSubLabel() const override;
@@ -149,7 +221,8 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   // 1 when the laying has more than one child and a label.
   int drawSetList() const;
 
-  const CString& getGroup() const { return m_Group; }
+  // The bar mark's group for a distribution-bar laying, else the laying's own.
+  const CString& getGroup() const;
   void setGroup(const CString& group) { m_Group = group; }
   // The laying shows its text block, and in it its number of bars.
   int getDrawTextBlock() const { return m_DrawTextBlock; }
@@ -196,6 +269,15 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   const std::vector<AcGePoint3d>& getCopyPoints() const { return m_CopyPoints; }
   std::vector<AcGePoint3d>& getCopyPointsNc() { return m_CopyPoints; }
 
+  // The per-drawing queues hold views of their own drawing only. A view that goes leaves
+  // every drawing's queue; an erased one is dropped when its queue is read.
+  class Queue : public TRV_CDocData<std::set<TRV_CRcSLView*>> {
+   public:
+    void forget(const TRV_CRcSLView* view);
+    // The working drawing's queue without its erased views.
+    const std::set<TRV_CRcSLView*>& live();
+  };
+
   // The working drawing's queue of old S2 layings, and emptying it.
   static const std::set<TRV_CRcSLView*>& getConvertS2ToS1();
   static void clearConvertS2ToS1();
@@ -209,8 +291,15 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   static const std::set<TRV_CRcSLView*>& getCalcDistTo1stBar();
   static void clearCalcDistTo1stBar();
 
-  static TRV_CDocData<std::set<TRV_CRcSLView*>> ms_ConvertS2ToS1;
-  static TRV_CDocData<std::set<TRV_CRcSLView*>> ms_CalcDistTo1stBar;
+  // The working drawing's queue of layings whose complete redraw is requested: only layings
+  // of the working drawing (of either kind of block) enter it.
+  static void addCollected4Redraw(const TRV_CRcSLView* view);
+  static const std::set<TRV_CRcSLView*>& getCollected4Redraw();
+  static void clearCollected4Redraw();
+
+  static Queue ms_ConvertS2ToS1;
+  static Queue ms_CalcDistTo1stBar;
+  static Queue ms_Collected4Redraw;
 
  private:
   struct Record;
@@ -230,7 +319,8 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   };
   static_assert(sizeof(Extension) == 24, "the extension block is filed as 24 bytes");
 
-  AcDbObjectId m_RcStyleId;
+  // A laying without style takes the companion's default when it is first asked for it.
+  mutable AcDbObjectId m_RcStyleId;
   std::vector<AcGeVector3d> m_LLOffsets;
   AcDbObjectId m_ConnectedTo;
   AcDbObjectId m_FrameWorkId;
@@ -257,9 +347,9 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   double m_DistTo1stBar = -FLT_MAX;
   int m_HarpLong = 0;
   int m_BendingSymbol[2] = {0, 0};
-  int m_bDoubleShear = 0;
+  mutable int m_bDoubleShear = 0;
   short m_LenFromVertex = -1;
-  int m_bDoubleShearStillUndefined = 0;
+  mutable int m_bDoubleShearStillUndefined = 0;
   int m_NoRealWorldDraw = 0;
   int m_TransFormFW = 0;
   TRV_CVpDepData<TRV_CSLSoBData> m_SLSoBData;

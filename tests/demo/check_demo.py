@@ -55,6 +55,9 @@ def custom_entities(doc):
 
 # Custom entities that never draw: a bar mark is shown by its views only.
 INVISIBLE = {'TRV_B_CADSRC_BARMARK'}
+# Custom entities that may draw nothing of their own: a laying line draws its group line,
+# connectors, lap lengths and label only over two sets of bars or more; its sets draw the bars.
+MAY_DRAW_NOTHING = INVISIBLE | {'TRV_B_CADSRC_SETLIST_VIEW'}
 # A bar-mark view draws its bar about its own polyline: the contour lies at most one bar
 # thickness beside it (drawings in metres, no bar thicker than this).
 BAR_MARGIN = 0.1
@@ -672,7 +675,7 @@ def check_bar_sample(examples, out):
         for entity in custom:
             data = getattr(entity, 'proxy_graphic', None)
             if not data:
-                if entity.dxftype() not in INVISIBLE:
+                if entity.dxftype() not in MAY_DRAW_NOTHING:
                     fail(f'{name}: {entity.dxftype()} {entity.dxf.handle} carries no proxy graphics')
                 continue
             points = [p for drawn in ProxyGraphic(data, doc).virtual_entities() for p in plan_points(drawn)]

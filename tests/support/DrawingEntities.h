@@ -29,6 +29,15 @@ inline AcDbObjectId appendEntityId(AcDbObjectId blockId, AcDbEntity* entity) {
   return appendEntity(blockId, entity)->objectId();
 }
 
+// Runs the change while the object of the drawing is open for write.
+template <class Change>
+void whileOpenForWrite(AcDbObject* object, Change&& change) {
+  AcDbObject* opened = nullptr;
+  ASSERT_EQ(acdbOpenObject(opened, object->objectId(), AcDb::kForWrite), Acad::eOk);
+  change();
+  opened->close();
+}
+
 // Reads a record into the object of the drawing opened for write (reading), or writes the
 // record of the object opened for read; a DXF filer files its DXF record, any other its DWG one.
 template <typename Filer>

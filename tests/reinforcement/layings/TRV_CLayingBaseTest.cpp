@@ -52,10 +52,7 @@ class LayingBase : public testing::Test {
   // Runs the change with the object open for write.
   template <class Change>
   static void edit(AcDbObject* object, Change change) {
-    AcDbObject* opened = nullptr;
-    ASSERT_EQ(acdbOpenObject(opened, object->objectId(), AcDb::kForWrite), Acad::eOk);
-    change();
-    opened->close();
+    testsupport::whileOpenForWrite(object, change);
   }
   static void setLayingType(TRV_CRcSLView* line, TRV_CRcEnums::LayingType type) {
     edit(line, [&] {

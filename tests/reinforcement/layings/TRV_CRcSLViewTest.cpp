@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AcDbDictionary.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbViewport.h"
 #include "TRV_CBarMark.h"
@@ -21,9 +22,13 @@
 #include "RecordingReinforcement.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcSoBView.h"
+#include "TRV_CRcBMView.h"
+#include "TRV_CRcStyle.h"
 
 #include <memory>
 #include <optional>
+#include <set>
+#include <stdexcept>
 
 #include "AcDbProxyObject.h"
 #include "HostCommandLine.h"
@@ -577,7 +582,289 @@ TEST_F(SLRecord, ListsKindLabelTypePointAndLayer) {
   for (const char* expected : {"\nSteelbar laying\n", "Position : 5\n", ", 2 Part lengths",
                                "Insertion point : X: 1.000000 Y: 2", "Layer : 0\n"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+  EXPECT_EQ(text.find("No extract assigned"), std::string::npos);
+
+  auto* loose = new TRV_CRcSLView();
+  loose->setLabelSubLabel({"7", ""});
+  append(loose);
+  host::CommandLineCapture looseLine;
+  ASSERT_EQ(acdbOpenObject(opened, loose->objectId(), AcDb::kForRead), Acad::eOk);
+  opened->list();
+  opened->close();
+  EXPECT_NE(looseLine.text().find("Steelbar laying\nNo extract assigned\nPosition : 7\n"), std::string::npos)
+      << looseLine.text();
   EXPECT_EQ(boxes(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- behaviour: the companion's operations, navigation, style and the per-drawing queues ----
+
+// A companion whose entity operations fail while `fail` is set.
+class FailingViewObject : public companion::RecordingViewObject {
+ public:
+  using companion::RecordingViewObject::getGripPoints;
+  using companion::RecordingViewObject::moveGripPointsAt;
+
+  Acad::ErrorStatus audit(AcDbObject* o, AcDbAuditInfo* i) override { return failOr(RecordingViewObject::audit(o, i)); }
+  Acad::ErrorStatus subErase(AcDbObject* o, int e) override { return failOr(RecordingViewObject::subErase(o, e)); }
+  Acad::ErrorStatus transformBy(AcDbEntity* e, const AcGeMatrix3d& m) override {
+    return failOr(RecordingViewObject::transformBy(e, m));
+  }
+  Acad::ErrorStatus getStretchPoints(const AcDbEntity* e, AcGePoint3dArray& p) override {
+    return failOr(RecordingViewObject::getStretchPoints(e, p));
+  }
+  Acad::ErrorStatus moveStretchPointsAt(AcDbEntity* e, const AcDbIntArray& i, const AcGeVector3d& v) override {
+    return failOr(RecordingViewObject::moveStretchPointsAt(e, i, v));
+  }
+  Acad::ErrorStatus moveGripPointsAt(AcDbEntity*, const AcDbIntArray& indices, const AcGeVector3d&) override {
+    movedIndices = indices;
+    return failOr(answer("moveGripPointsAt"));
+  }
+
+  bool fail = false;
+
+ private:
+  Acad::ErrorStatus failOr(Acad::ErrorStatus status) {
+    if (fail) throw std::runtime_error("companion failed");
+    return status;
+  }
+};
+
+class SLBehaviour : public SLRecord {
+ protected:
+  void SetUp() override {
+    SLRecord::SetUp();
+    TRV_CRcStyle::rxInit();
+    acrxBuildClassHierarchy();
+  }
+  void TearDown() override {
+    TRV_CViewObject::setProtExt(nullptr);
+    TRV_CRcSLView::clearCollected4Redraw();
+    SLRecord::TearDown();
+  }
+  // A style of the name in the drawing's style dictionary.
+  AcDbObjectId addStyle(const char* name) {
+    AcDbDictionary* named = nullptr;
+    EXPECT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+    AcDbObject* found = nullptr;
+    AcDbDictionary* styles = nullptr;
+    if (named->getAt("TRV_RCSTYLE", found, AcDb::kForWrite) == Acad::eOk) {
+      styles = AcDbDictionary::cast(found);
+    } else {
+      styles = new AcDbDictionary();
+      AcDbObjectId stylesId;
+      EXPECT_EQ(named->setAt("TRV_RCSTYLE", styles, stylesId), Acad::eOk);
+    }
+    named->close();
+    AcDbObjectId id;
+    auto* style = new TRV_CRcStyle();
+    EXPECT_EQ(styles->setAt(name, style, id), Acad::eOk);
+    style->close();
+    styles->close();
+    return id;
+  }
+};
+
+// Each entity operation goes to the companion with the laying; without it the laying stays
+// as it is (erase refused), and a failing companion is answered with the operation's status.
+TEST_F(SLBehaviour, EntityOperationsGoToTheCompanionOrLeaveTheLayingAsItIs) {
+  TRV_CRcSLView* line = fullLine();
+  const AcGePoint3d insert = line->getPtInsert();
+  struct Case {
+    const char* name;
+    Acad::ErrorStatus (*run)(TRV_CRcSLView&);
+    Acad::ErrorStatus without;
+    Acad::ErrorStatus failing;
+  };
+  const auto kRefused = Acad::eCannotBeErasedByCaller;
+  const Case cases[] = {
+      {"subErase", [](TRV_CRcSLView& v) { return v.subErase(Adesk::kTrue); }, kRefused, kRefused},
+      {"audit", [](TRV_CRcSLView& v) { return v.audit(nullptr); }, Acad::eOk, Acad::eNotApplicable},
+      {"transformBy",
+       [](TRV_CRcSLView& v) { return v.transformBy(AcGeMatrix3d::translation(AcGeVector3d(5, 0, 0))); }, Acad::eOk,
+       Acad::eNotApplicable},
+      {"getStretchPoints",
+       [](TRV_CRcSLView& v) {
+         AcGePoint3dArray points;
+         return v.getStretchPoints(points);
+       },
+       Acad::eOk, Acad::eNotApplicable},
+      {"moveStretchPointsAt", [](TRV_CRcSLView& v) { return v.moveStretchPointsAt(AcDbIntArray(), AcGeVector3d(1, 0, 0)); },
+       Acad::eOk, Acad::eNotApplicable},
+      {"moveGripPointsAt",
+       [](TRV_CRcSLView& v) { return v.moveGripPointsAt(AcDbVoidPtrArray(), AcGeVector3d(1, 0, 0), 0); }, Acad::eOk,
+       Acad::eNotApplicable},
+  };
+  FailingViewObject companion;
+  companion.entityStatus = Acad::eInvalidInput;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRV_CViewObject::setProtExt(nullptr);
+    EXPECT_EQ(c.run(*line), c.without);
+    TRV_CViewObject::setProtExt(&companion);
+    companion.clear();
+    companion.fail = false;
+    EXPECT_EQ(c.run(*line), Acad::eInvalidInput);
+    EXPECT_EQ(companion.calls(), std::vector<std::string>{c.name});
+    companion.fail = true;
+    EXPECT_EQ(c.run(*line), c.failing);
+  }
+  TRV_CViewObject::setProtExt(nullptr);
+  EXPECT_EQ(line->getPtInsert(), insert);
+  EXPECT_FALSE(line->isErased());
+
+  // A grip let go where it was picked moves nothing and asks nobody; grips are none.
+  TRV_CViewObject::setProtExt(&companion);
+  companion.clear();
+  companion.fail = false;
+  EXPECT_EQ(line->moveGripPointsAt(AcDbVoidPtrArray(), AcGeVector3d(), 0), Acad::eOk);
+  AcDbGripDataPtrArray grips;
+  EXPECT_EQ(line->getGripPoints(grips, 1.0, 3, AcGeVector3d::kZAxis, 0), Acad::eOk);
+  EXPECT_TRUE(grips.isEmpty());
+  EXPECT_TRUE(companion.calls().empty());
+  CLSID id{};
+  EXPECT_EQ(line->getClassID(&id), Acad::eOk);
+  EXPECT_EQ(id.Data1, 0x5710D775u);
+  TRV_CViewObject::setProtExt(nullptr);
+}
+
+// A laying below a bar mark answers the mark's group (a distribution-bar mark's), its place
+// in the mark's children and no parent view; without a mark it answers for itself.
+TEST_F(SLBehaviour, ALayingFindsItsBarMarkItsPlaceInItAndItsGroup) {
+  TRV_CRcSLView* line = fullLine();
+  auto* mark = const_cast<TRV_CBarMark*>(line->getBarMark());
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(line->getBarMarkNc(), mark);
+  EXPECT_EQ(line->getParentView(), nullptr);
+  EXPECT_EQ(line->getChildIndex(), -1);  // the mark does not list it yet: a box
+  EXPECT_EQ(boxes(), 1u);
+  mark->getChildIdsNc().append(append(new TRV_CRcSLView()));
+  mark->getChildIdsNc().append(line->objectId());
+  EXPECT_EQ(line->getChildIndex(), 1);
+
+  EXPECT_EQ(line->isItVELaying(), 0);
+  EXPECT_EQ(line->getGroup(), "G1");
+  auto* veView = new TRV_CRcBMView(nullptr, TRV_CViewObject::kVE_BM, AcGePoint3d(), 0.0, AcGeVector3d(), 0);
+  append(veView);
+  mark->addViewDBX(veView);
+  EXPECT_EQ(line->isItVELaying(), 1);
+  EXPECT_EQ(line->getGroup(), "");  // the mark's
+
+  TRV_CRcSLView loose;
+  EXPECT_EQ(loose.getChildIndex(), -1);
+  EXPECT_EQ(loose.isItVELaying(), 0);
+  EXPECT_EQ(boxes(), 1u);
+}
+
+// Double shear is found once, from a first set that starts with an arc of a shown length.
+TEST_F(SLBehaviour, DoubleShearIsDeterminedOnceFromAFirstSetStartingWithAnArc) {
+  struct Case {
+    bool arc;
+    double shown;
+    int doubleShear;
+  };
+  const Case cases[] = {{true, 0.0, 0}, {true, 0.4, 1}, {false, 0.4, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.arc << " " << c.shown);
+    TRV_CRcEnums::LayingType arrow = TRV_CRcEnums::kLT_BV1;
+    auto* line = new TRV_CRcSLView();
+    line->initNonGeoSL(nullptr, nullptr, nullptr, nullptr, &arrow, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       nullptr, nullptr);
+    line->setDoubleShearNowDefined();
+    append(line);
+    auto* set = new TRV_CRcSoBView(TRV_CViewObject::kOrig_SoB, AcGePoint3d(), 0.0, c.shown, nullptr, 1, 0, 1, 1,
+                                   nullptr, TRV_CNBEnums::kNoBlock, 1.0, 0.0, 0.0);
+    set->setPointAt(1, AcGePoint2d(1, 0));
+    if (c.arc) set->setBulgeAt(0, 1.0);
+    set->setParentIdDBX(line->objectId());
+    line->getChildIdsNc().append(append(set));
+    EXPECT_EQ(line->isDoubleShear(), c.doubleShear);
+    EXPECT_EQ(line->getDoubleShearStillDefined(), 0);
+  }
+}
+
+// The formwork opens only as a live curve; layings of equal diameters are equal; the label
+// block turns by the stored block angle on top of the view's.
+TEST_F(SLBehaviour, FormworkEqualityAndLabelAngle) {
+  TRV_CRcSLView* line = fullLine();
+  EXPECT_NE(line->getFrameWork(), nullptr);
+  auto* notACurve = new TRV_CRcSLView();
+  notACurve->setFrameWorkIdDBX(append(new AcDbViewport()));
+  EXPECT_EQ(notACurve->getFrameWork(), nullptr);
+  delete notACurve;
+
+  auto ofDiameter = [](double diameter) {
+    return std::make_unique<TRV_CRcSLView>(TRV_CViewObject::kOrig_SL, AcGePoint3d(), 0.0, nullptr,
+                                           TRV_CNBEnums::kNoBlock, diameter, 1, "B500A", "", "",
+                                           TRV_CRcEnums::kLT_BV1, 1, 0);
+  };
+  EXPECT_EQ(ofDiameter(0.012)->equal(*ofDiameter(0.012)), 1);
+  EXPECT_EQ(ofDiameter(0.012)->equal(*ofDiameter(0.014)), 0);
+
+  EXPECT_DOUBLE_EQ(line->getAngle4TextBlock(), 1.0);  // 0.5 stored + 0.5 of the view
+}
+
+// Without a style the laying takes the companion's default; a new style id queues the
+// laying for a complete redraw, the same id does not; a name finds the drawing's style.
+TEST_F(SLBehaviour, TheStyleComesByIdByNameOrFromTheCompanion) {
+  const AcDbObjectId standard = addStyle("RC_STANDARD");
+  const AcDbObjectId other = addStyle("RC_OTHER");
+  auto* line = new TRV_CRcSLView();
+  append(line);
+  EXPECT_EQ(line->getRcStyle(), nullptr);
+  companion::RecordingViewObject companion;
+  companion.defaultRcStyle = standard;
+  TRV_CViewObject::setProtExt(&companion);
+  ASSERT_NE(line->getRcStyle(), nullptr);
+  EXPECT_EQ(line->getRcStyleId(), standard);
+  TRV_CViewObject::setProtExt(nullptr);
+
+  testsupport::whileOpenForWrite(line, [&] { line->setRcStyleId(standard); });
+  EXPECT_TRUE(TRV_CRcSLView::getCollected4Redraw().empty());
+  testsupport::whileOpenForWrite(line, [&] { line->setRcStyle("RC_OTHER"); });
+  EXPECT_EQ(line->getRcStyleId(), other);
+  EXPECT_EQ(TRV_CRcSLView::getCollected4Redraw(), std::set<TRV_CRcSLView*>{line});
+  testsupport::whileOpenForWrite(line, [&] { line->setRcStyle("RC_UNKNOWN"); });
+  EXPECT_EQ(line->getRcStyleId(), other);
+  EXPECT_NE(line->getRcStyleNc(), nullptr);
+}
+
+// Each drawing's queues hold its own layings only: a laying of another drawing or of none
+// is not queued for redraw; an erased laying is dropped when the queue is read; a laying
+// queued before it entered another drawing leaves the queue when that drawing goes.
+TEST_F(SLBehaviour, EachDrawingsQueuesHoldOnlyItsOwnLiveLayings) {
+  auto* second = new AcDbDatabase();
+  auto* kept = new TRV_CRcSLView();
+  auto* erased = new TRV_CRcSLView();
+  append(kept);
+  append(erased);
+  auto* elsewhere = new TRV_CRcSLView();
+  testsupport::appendEntityId(second->modelSpaceId(), elsewhere);
+  TRV_CRcSLView loose;
+  for (const TRV_CRcSLView* view : {kept, erased, elsewhere, &loose}) TRV_CRcSLView::addCollected4Redraw(view);
+  TRV_CRcSLView::addCollected4Redraw(nullptr);
+  EXPECT_EQ(TRV_CRcSLView::getCollected4Redraw(), (std::set<TRV_CRcSLView*>{kept, erased}));
+
+  // The readers queue an old laying in the queue of the drawing they read into.
+  TRV_CRcSLView::addConvertS2ToS1(elsewhere);
+  EXPECT_TRUE(TRV_CRcSLView::getConvertS2ToS1().empty());
+  EXPECT_EQ(TRV_CRcSLView::ms_ConvertS2ToS1.get(second).count(elsewhere), 1u);
+
+  {
+    companion::InstalledViewObject companion;  // lets the laying be erased
+    testsupport::whileOpenForWrite(erased, [&] { EXPECT_EQ(erased->erase(), Acad::eOk); });
+  }
+  EXPECT_EQ(TRV_CRcSLView::getCollected4Redraw(), std::set<TRV_CRcSLView*>{kept});
+
+  auto* moved = new TRV_CRcSLView();
+  TRV_CRcSLView::addConvertS2ToS1(moved);  // in no drawing yet: the working one's queue
+  testsupport::appendEntityId(second->modelSpaceId(), moved);
+  EXPECT_EQ(TRV_CRcSLView::getConvertS2ToS1().size(), 1u);
+  delete second;
+  EXPECT_TRUE(TRV_CRcSLView::getConvertS2ToS1().empty());
 }
 
 }  // namespace
