@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -86,5 +87,24 @@ class TRV_CDocDataP : public TRV_CDocData<T> {
     if (this->m_pMap != nullptr)
       for (auto& entry : *this->m_pMap) values.push_back(entry.second);
     return values;
+  }
+};
+
+// A per-drawing collection of objects (a set or list of pointers to database objects). An
+// object that goes leaves the collections of every drawing without making an entry, so that
+// one destroyed with its drawing brings no entry back; `live` drops the erased ones.
+template <class Container>
+class TRV_CDocObjects : public TRV_CDocData<Container> {
+ public:
+  void forget(const void* object) {
+    if (this->m_pMap == nullptr) return;
+    for (auto& entry : *this->m_pMap)
+      std::erase_if(entry.second, [object](const auto* held) { return static_cast<const void*>(held) == object; });
+  }
+  // The drawing's collection (the working one for null) without its erased objects.
+  Container& live(AcDbDatabase* db = nullptr) {
+    Container& objects = this->get(db);
+    std::erase_if(objects, [](const auto* held) { return held->isErased(); });
+    return objects;
   }
 };

@@ -8,7 +8,7 @@
 namespace {
 // The manager goes with its drawing.
 TRV_CDocDataP<TRV_CPM<TRV_CBarMark>*> s_RcEnginePM TRV_INIT_RC_GLOBAL(4);
-TRV_CDocDataP<TRV_CPM<TRV_CRcSLView>*> s_NSPM TRV_INIT_RC_GLOBAL(5);
+TRV_CDocDataP<TRV_CPM<TRV_CRcSLView>*> s_NSPM TRV_INIT_RC_GLOBAL(43);
 TRV_CDocDataP<TRV_CPM<TRV_CMeshBarBase>*> s_MeshBarPM TRV_INIT_RC_GLOBAL(35);
 // The managers go when the module unloads (their drawings could not delete them then).
 struct ManagerReleaser {

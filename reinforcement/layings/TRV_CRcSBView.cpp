@@ -4,11 +4,12 @@
 #include "gl_tolerances.h"
 #include "trv_moduleglue.h"
 
-TRV_CDocData<std::set<TRV_CRcSBView*>> TRV_CRcSBView::ms_OldSpirals TRV_INIT_RC_GLOBAL(39);
+TRV_CDocObjects<std::set<TRV_CRcSBView*>> TRV_CRcSBView::ms_OldSpirals TRV_INIT_RC_GLOBAL(39);
 
 // The set must never keep a destroyed view.
 TRV_CRcSBView::~TRV_CRcSBView() {
-  ms_OldSpirals.get(database()).erase(this);
+  // Without making an entry: a view destroyed with its drawing must not bring it back.
+  ms_OldSpirals.forget(this);
 }
 
 void TRV_CRcSBView::setNr4BarBundles(Adesk::Int16 count) {

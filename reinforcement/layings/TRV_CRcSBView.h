@@ -33,7 +33,7 @@ class TRV_REIN_API TRV_CRcSBView : public TRV_CLayingBase {
   // transaction scope on it, and empties the set; nothing happens for an empty set.
   static void correctOldSpirals();
 
-  static TRV_CDocData<std::set<TRV_CRcSBView*>> ms_OldSpirals;
+  static TRV_CDocObjects<std::set<TRV_CRcSBView*>> ms_OldSpirals;
 
  private:
   Adesk::Int16 m_Nr4BarBundles = 1;

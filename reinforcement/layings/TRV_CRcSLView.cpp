@@ -86,18 +86,7 @@ TRV_CRcSLView::TRV_CRcSLView(ViewType viewType, const AcGePoint3d& insert, doubl
 TRV_CRcSLView::Queue TRV_CRcSLView::ms_ConvertS2ToS1 TRV_INIT_RC_GLOBAL(42);
 TRV_CRcSLView::Queue TRV_CRcSLView::ms_CalcDistTo1stBar TRV_INIT_RC_GLOBAL(41);
 TRV_CRcSLView::Queue TRV_CRcSLView::ms_Collected4Redraw TRV_INIT_RC_GLOBAL(40);
-TRV_CDocData<int> TRV_CRcSLView::HotGripSL TRV_INIT_RC_GLOBAL(46)(-1);
-
-void TRV_CRcSLView::Queue::forget(const TRV_CRcSLView* view) {
-  if (m_pMap == nullptr) return;
-  for (auto& entry : *m_pMap) entry.second.erase(const_cast<TRV_CRcSLView*>(view));
-}
-
-const std::set<TRV_CRcSLView*>& TRV_CRcSLView::Queue::live() {
-  std::set<TRV_CRcSLView*>& views = get();
-  std::erase_if(views, [](const TRV_CRcSLView* view) { return view->isErased(); });
-  return views;
-}
+TRV_CDocData<int> TRV_CRcSLView::HotGripSL TRV_INIT_RC_GLOBAL(44)(-1);
 
 // The queues of every drawing and the working drawing's manager must never keep a destroyed
 // view (a view may have been queued before it moved into its drawing).

@@ -271,12 +271,7 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
 
   // The per-drawing queues hold views of their own drawing only. A view that goes leaves
   // every drawing's queue; an erased one is dropped when its queue is read.
-  class Queue : public TRV_CDocData<std::set<TRV_CRcSLView*>> {
-   public:
-    void forget(const TRV_CRcSLView* view);
-    // The working drawing's queue without its erased views.
-    const std::set<TRV_CRcSLView*>& live();
-  };
+  using Queue = TRV_CDocObjects<std::set<TRV_CRcSLView*>>;
 
   // The working drawing's queue of old S2 layings, and emptying it.
   static const std::set<TRV_CRcSLView*>& getConvertS2ToS1();

@@ -66,21 +66,9 @@ void drawLine(AcGiCommonDraw* draw, const AcGePoint3d& from, const AcGePoint3d& 
   trv_CommonDrawPolyline(draw, 2, points, nullptr, -1);
 }
 
-// A per-drawing set of views. A view that goes leaves the sets of every drawing, and does so
-// without making an entry: a view destroyed with its drawing must not bring the drawing's
-// entry back after the drawing's entries went.
-class ViewSets : public TRV_CDocData<std::set<TRV_CRcSoBView*>> {
+// A per-drawing set of views (see TRV_CDocObjects).
+class ViewSets : public TRV_CDocObjects<std::set<TRV_CRcSoBView*>> {
  public:
-  void forget(const TRV_CRcSoBView* view) {
-    if (m_pMap == nullptr) return;
-    for (auto& entry : *m_pMap) entry.second.erase(const_cast<TRV_CRcSoBView*>(view));
-  }
-  // The working drawing's set without the views erased since they entered it.
-  const std::set<TRV_CRcSoBView*>& live() {
-    std::set<TRV_CRcSoBView*>& views = get();
-    std::erase_if(views, [](const TRV_CRcSoBView* view) { return view->isErased(); });
-    return views;
-  }
   // Only a view that is in a drawing enters, and only that drawing's set.
   void add(TRV_CRcSoBView* view) {
     if (view == nullptr || view->isNewObject() || view->objectId().isNull() || view->database() == nullptr) return;

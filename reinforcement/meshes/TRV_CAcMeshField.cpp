@@ -42,20 +42,9 @@ int TRV_CAcMeshField::ms_DwgIsClosing = 0;
 
 namespace {
 
-// A per-drawing queue of fields; a field that goes leaves the queues of every drawing, so
-// that none holds a freed field.
-template <class Container>
-class FieldQueue : public TRV_CDocData<Container> {
- public:
-  void forget(const TRV_CAcMeshField* field) {
-    if (this->m_pMap == nullptr) return;
-    for (auto& entry : *this->m_pMap) std::erase_if(entry.second, [&](const TRV_CAcMeshField* f) { return f == field; });
-  }
-};
-
-TRV_CDocData<int> s_ImportMS TRV_INIT_RC_GLOBAL(43)(0);
-FieldQueue<std::vector<TRV_CAcMeshField*>> s_MeshCorrDim TRV_INIT_RC_GLOBAL(44);
-FieldQueue<std::set<TRV_CAcMeshField*>> s_PolygonalsToReInit TRV_INIT_RC_GLOBAL(45);
+TRV_CDocData<int> s_ImportMS TRV_INIT_RC_GLOBAL(25)(0);
+TRV_CDocObjects<std::vector<TRV_CAcMeshField*>> s_MeshCorrDim TRV_INIT_RC_GLOBAL(26);
+TRV_CDocObjects<std::set<TRV_CAcMeshField*>> s_PolygonalsToReInit TRV_INIT_RC_GLOBAL(34);
 
 // The queue of the field's own drawing (the working one for a field of none).
 AcDbDatabase* drawingOf(const TRV_CAcMeshField* field) {
