@@ -4,10 +4,16 @@
 // at once and counted, both switches off, and no companion interface.
 #include <gtest/gtest.h>
 
+#include <numbers>
+#include <vector>
+
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbPolyline.h"
+#include "AcDbViewport.h"
 #include "DrawingEntities.h"
 #include "HostMessageBoxes.h"
+#include "SheetViewports.h"
 #include "TRV_CAxis.h"
 #include "TRV_CGiViewportDraw.h"
 #include "TRV_CGiWorldDraw.h"
@@ -52,6 +58,28 @@ class AxisFixture : public testing::Test {
     auto* axis = new TRV_CAxis(start, end);
     axis->setPosNumber(label);
     return testsupport::appendEntity(m_db->modelSpaceId(), axis);
+  }
+
+  // A viewport of the sheet 100 x 60 mm about (100, 50) at 1:100 (10 mm a metre) whose view
+  // centre is the model point (10, 5): it shows x 5 to 15, y 2 to 8, turned by the twist. A
+  // clip boundary given by its sheet corners clips it; sheet (x, y) shows model
+  // ((x - 100) / 10 + 10, (y - 50) / 10 + 5). Made the current layout's.
+  AcDbViewport* addSheetViewport(double twistDegrees = 0.0, const std::vector<AcGePoint2d>& boundary = {}) {
+    auto* viewport = new AcDbViewport();
+    viewport->setCenterPoint(AcGePoint3d(100, 50, 0));
+    viewport->setWidth(100);
+    viewport->setHeight(60);
+    viewport->setViewTarget(AcGePoint3d(10, 5, 0));
+    viewport->setCustomScale(10.0);
+    viewport->setTwistAngle(twistDegrees * std::numbers::pi / 180.0);
+    if (!boundary.empty()) {
+      auto* outline = new AcDbPolyline();
+      for (unsigned i = 0; i < boundary.size(); ++i) outline->addVertexAt(i, boundary[i]);
+      outline->setClosed(Adesk::kTrue);
+      viewport->setNonRectClipEntityId(testsupport::appendEntityId(m_db->paperSpaceId(), outline));
+      viewport->setNonRectClipOn();
+    }
+    return testsupport::putOnSheet(m_db, viewport);
   }
 
   LCID m_locale = 0;

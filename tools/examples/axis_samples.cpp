@@ -3,9 +3,6 @@
 // non-rectangular clip boundary.
 #include <cmath>
 
-#include "AcDbHostApplicationServices.h"
-#include "AcDbLayout.h"
-#include "AcDbLayoutManager.h"
 #include "AcDbText.h"
 #include "AcDbViewport.h"
 #include "TRV_CAxis.h"
@@ -30,7 +27,7 @@ void appendAxis(AcDbDatabase& db, const AcGePoint3d& start, const AcGePoint3d& e
   axis->setPosNumber(label);
   axis->setTextStyleId(db.textstyle());
   axis->setCaptionEnd(labelAtEnd ? 1 : 0);
-  axis->setTextColorIndex(2);
+  axis->setTextColorIndex(6);
   append(db, db.modelSpaceId(), axis, "AXES");
 }
 
@@ -52,7 +49,7 @@ void addGrid(AcDbDatabase& db) {
   diagonal->setTextStyleId(db.textstyle());
   diagonal->setAngleZero(1);
   diagonal->setSize(1);
-  diagonal->setTextColorIndex(3);
+  diagonal->setTextColorIndex(5);
   append(db, db.modelSpaceId(), diagonal, "AXES");
 }
 
@@ -81,21 +78,16 @@ AcDbViewport* addViewport(AcDbDatabase& db, AcDbObjectId paperId, const SheetVie
   return viewport;
 }
 
-// The sheet "Layout1", A3 landscape: the whole grid at 1:200, a part turned by 30 degrees at
-// 1:100, a corner at 1:50 and a part at 1:100 behind a pentagonal clip boundary.
+// The sheet "Layout1", A3 landscape: the whole grid at 1:200, the corner A/1 turned by 30
+// degrees at 1:100, the corner D/4 at 1:50 and a part at 1:100 behind a pentagonal clip
+// boundary. Each viewport cuts some axes at its edges and shows some of their labels.
 void addSheet(AcDbDatabase& db) {
-  AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
-  const AcDbObjectId layoutId = manager ? manager->findLayoutNamed("Layout1", &db) : AcDbObjectId();
-  check(!layoutId.isNull(), "finding Layout1");
-  AcDbLayout* layout = nullptr;
-  if (acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk) return;
-  const AcDbObjectId paperId = layout->getBlockTableRecordId();
-  layout->close();
-  append(db, paperId, polyline({{0, 0}, {420, 0}, {420, 297}, {0, 297}}, true), "FRAME");
+  const AcDbObjectId paperId = framedSheet(db, "FRAME");
+  if (paperId.isNull()) return;
 
   const SheetView whole{{100, 180}, 160, 120, {9, 6}, 200.0, 0.0, "GRID 1:200"};
-  const SheetView turned{{255, 200}, 110, 90, {12, 4}, 100.0, 30.0, "TURNED 1:100"};
-  const SheetView corner{{365, 200}, 90, 90, {17, 11}, 50.0, 0.0, "CORNER D/4 1:50"};
+  const SheetView turned{{255, 200}, 110, 90, {1.5, 1.5}, 100.0, 30.0, "TURNED 1:100"};
+  const SheetView corner{{365, 200}, 90, 90, {18.5, 13.5}, 50.0, 0.0, "CORNER D/4 1:50"};
   const SheetView clipped{{300, 75}, 200, 100, {6, 6}, 100.0, 0.0, "CLIPPED 1:100"};
   for (const SheetView* view : {&whole, &turned, &corner})
     append(db, paperId, addViewport(db, paperId, *view), "VIEWPORTS");

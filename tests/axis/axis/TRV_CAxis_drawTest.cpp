@@ -36,8 +36,7 @@ Drawn sorted(const std::vector<HostDrawRecord>& records) {
   return drawn;
 }
 
-// A viewport of the sheet 100 x 60 mm about (100, 50) at 1:100 (10 mm a metre), whose view
-// centre is the model point (10, 5): it shows x 5 to 15, y 2 to 8, turned by the twist.
+// How the fixture's sheet viewport is turned and whether it is clipped.
 struct SheetView {
   double twistDegrees = 0.0;
   bool clipped = false;
@@ -51,25 +50,11 @@ class AxisDraw : public AxisFixture {
     AxisFixture::TearDown();
   }
 
+  // The sheet viewport, clipped by a diamond that shows in the model as (10, 2.5), (14.5, 5),
+  // (10, 7.5), (5.5, 5).
   AcDbViewport* addViewport(const SheetView& view) {
-    auto* viewport = new AcDbViewport();
-    viewport->setCenterPoint(AcGePoint3d(100, 50, 0));
-    viewport->setWidth(100);
-    viewport->setHeight(60);
-    viewport->setViewTarget(AcGePoint3d(10, 5, 0));
-    viewport->setCustomScale(10.0);
-    viewport->setTwistAngle(view.twistDegrees * std::numbers::pi / 180.0);
-    if (view.clipped) {
-      // A diamond on the sheet: in the model (10, 2.5), (14.5, 5), (10, 7.5), (5.5, 5).
-      auto* diamond = new AcDbPolyline();
-      const AcGePoint2d corners[] = {{100, 25}, {145, 50}, {100, 75}, {55, 50}};
-      for (unsigned i = 0; i < 4; ++i) diamond->addVertexAt(i, corners[i]);
-      diamond->setClosed(Adesk::kTrue);
-      const AcDbObjectId diamondId = testsupport::appendEntityId(m_db->paperSpaceId(), diamond);
-      viewport->setNonRectClipEntityId(diamondId);
-      viewport->setNonRectClipOn();
-    }
-    return testsupport::putOnSheet(m_db, viewport);
+    if (!view.clipped) return addSheetViewport(view.twistDegrees);
+    return addSheetViewport(view.twistDegrees, {{100, 25}, {145, 50}, {100, 75}, {55, 50}});
   }
 
   // The axis drawn through the viewport, as the host draws a layout.

@@ -73,20 +73,8 @@ TEST_F(AxisViewport, TheFirstPointIsTakenOnlyFromAListThatHasOne) {
 TEST_F(AxisViewport, TheClipBoundaryIsAskedOnlyForASymbolOutsideIt) {
   // A square on the sheet whose top edge has a notch down to (100, 60): a ray to the right
   // from (70, 60) touches the notch's tip without crossing there.
-  auto* boundary = new AcDbPolyline();
-  const AcGePoint2d corners[] = {{60, 30}, {140, 30}, {140, 70}, {110, 70}, {100, 60}, {90, 70}, {60, 70}};
-  for (unsigned i = 0; i < 7; ++i) boundary->addVertexAt(i, corners[i]);
-  boundary->setClosed(Adesk::kTrue);
-  const AcDbObjectId boundaryId = testsupport::appendEntityId(m_db->paperSpaceId(), boundary);
-  auto* viewport = new AcDbViewport();
-  viewport->setCenterPoint(AcGePoint3d(100, 50, 0));
-  viewport->setWidth(100);
-  viewport->setHeight(60);
-  viewport->setViewTarget(AcGePoint3d(10, 5, 0));
-  viewport->setCustomScale(10.0);
-  viewport->setNonRectClipEntityId(boundaryId);
-  viewport->setNonRectClipOn();
-  testsupport::putOnSheet(m_db, viewport);
+  const AcDbViewport* viewport =
+      addSheetViewport(0.0, {{60, 30}, {140, 30}, {140, 70}, {110, 70}, {100, 60}, {90, 70}, {60, 70}});
 
   auto draw = [&](TRV_CAxis& axis, bool& clipped, AcGePoint3dArray& points) {
     HostRecordingViewportDraw viewportDraw;
