@@ -833,7 +833,7 @@ AXIS_LABEL_MM = 5.0
 
 def axis_values(entity):
     """(start, end, label, [label at start, label at end], symbol kind) of a grid axis."""
-    tags = next(sub for sub in entity.xtags.subclasses if sub[0].value == 'TRV_AXIS')
+    tags = next(sub for sub in entity.xtags.subclasses if sub[0].code == 100 and sub[0].value == 'TRV_AXIS')
     value = {t.code: t.value for t in tags}
     flags = [t.value for t in tags if t.code in (290, 291)]
     return Vec2(value[10][:2]), Vec2(value[11][:2]), value[1], flags, value[72]
