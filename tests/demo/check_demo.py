@@ -24,6 +24,10 @@ Usage: check_demo.py EXAMPLES OUT
   seen through a viewport of its sheet, turned ones included, reads upright;
 - the bar sample's sheets: no two text boxes overlap (each box from the text's position,
   font size, length and turn in the SVG).
+- the grid axes of the axes sample draw, in their proxy graphics and in the pictures, their
+  line from end to end and a circle and label at each labelled end (the shell sets neither
+  viewport switch, so the symbols stay at the axis ends), and every label seen through a
+  viewport of the sheet is 5 mm high on paper, whatever the viewport's scale and turn.
 """
 import glob
 import math
@@ -825,6 +829,79 @@ def check_texts_apart(name, path):
                      f'near {tuple(round(v, 1) for v in corners[0])}')
 
 
+AXES_SAMPLE = 'axes'
+# The paper height of an axis label, in the sheet's millimetres.
+AXIS_LABEL_MM = 5.0
+
+
+def axis_values(entity):
+    """(start, end, label, [label at start, label at end], symbol kind) of a grid axis."""
+    tags = next(sub for sub in entity.xtags.subclasses if sub[0].code == 100 and sub[0].value == 'TRV_AXIS')
+    value = {t.code: t.value for t in tags}
+    flags = [t.value for t in tags if t.code in (290, 291)]
+    return Vec2(value[10][:2]), Vec2(value[11][:2]), value[1], flags, value[72]
+
+
+def check_axes(examples, out):
+    """The axes sample: each axis's proxy graphics and the model-space picture show its line
+    from end to end and, at each labelled end, a circle beyond the end and the label inside
+    it; through the sheet's viewports every label seen is 5 mm high."""
+    name = AXES_SAMPLE
+    folder = os.path.join(out, name)
+    if not os.path.exists(os.path.join(examples, name + '.dxf')):
+        return
+    doc = ezdxf.readfile(os.path.join(folder, name + '.dxf'))
+    axes = [e for e in doc.modelspace() if e.dxftype() == 'TRV_AXIS']
+    if len(axes) < 9:
+        fail(f'{name}: {len(axes)} grid axes, expected the grid of eight and the diagonal')
+    model = open(os.path.join(folder, name + '-Model.svg'), encoding='utf-8').read()
+    circles = [(float(c.get('cx')), -float(c.get('cy')), float(c.get('r')))
+               for c in ElementTree.parse(os.path.join(folder, name + '-Model.svg')).getroot().iter(SVG + 'circle')]
+    for axis in axes:
+        start, end, label, flags, symbol = axis_values(axis)
+        direction = (end - start).normalize()
+        drawn = list(ProxyGraphic(axis.proxy_graphic, doc).virtual_entities()) if axis.proxy_graphic else []
+        lines = [e for e in drawn if e.dxftype() in ('LINE', 'LWPOLYLINE', 'POLYLINE')]
+        rings = [e for e in drawn if e.dxftype() == 'CIRCLE']
+        texts = [e for e in drawn if e.dxftype() == 'TEXT']
+        ends = [Vec2(p) for line in lines for p in plan_points(line)]
+        if not any(p.isclose(start, abs_tol=1e-6) for p in ends) or not any(p.isclose(end, abs_tol=1e-6) for p in ends):
+            fail(f'{name}: the proxy graphics of axis "{label}" lack its line from end to end')
+        labelled = sum(1 for flag in flags if flag)
+        if len(texts) != labelled or any(t.dxf.text != label for t in texts):
+            fail(f'{name}: the proxy graphics of axis "{label}" draw {len(texts)} labels, expected {labelled}')
+        if symbol != 1:
+            continue
+        if len(rings) != labelled:
+            fail(f'{name}: the proxy graphics of axis "{label}" draw {len(rings)} circles, expected {labelled}')
+            continue
+        expected = [p for p, flag in zip((start, end), flags) if flag]
+        for ring, at, sign in zip(rings, expected, [-1 if flags[0] else 1, 1]):
+            centre, radius = Vec2(ring.dxf.center), ring.dxf.radius
+            if not centre.isclose(at + direction * (sign * radius), abs_tol=1e-6):
+                fail(f'{name}: the circle of axis "{label}" at {tuple(centre)} is not beyond its end {tuple(at)}')
+            if not any(Vec2(x, y).isclose(centre, abs_tol=1e-3) and abs(r - radius) < 1e-3 for x, y, r in circles):
+                fail(f'{name}: the circle of axis "{label}" at {tuple(centre)} is not in the model-space picture')
+        if model.count('>' + label + '<') < labelled:
+            fail(f'{name}: the labels of axis "{label}" are not in the model-space picture')
+    sheet = os.path.join(folder, name + '-Layout1.svg')
+    if not os.path.exists(sheet):
+        fail(f'{name}: no picture of Layout1')
+        return
+    labels = {axis_values(a)[2] for a in axes}
+    seen = [(text.strip(), corners) for text, size, corners in text_boxes(sheet) if text.strip() in labels]
+    if {text for text, corners in seen} != labels:
+        fail(f'{name}: the sheet shows the labels {sorted({t for t, c in seen})}, expected {sorted(labels)}')
+    for text, corners in seen:
+        height = math.dist(corners[0], corners[3])
+        if abs(height - AXIS_LABEL_MM) > 0.05:
+            fail(f'{name}: the label "{text}" near {tuple(round(v, 1) for v in corners[0])} is {height:.2f} mm high '
+                 f'on the sheet, not {AXIS_LABEL_MM}')
+    # The viewports that show only part of the grid show some labels too, beside the whole grid's.
+    if len(seen) <= sum(len([f for f in axis_values(a)[3] if f]) for a in axes):
+        fail(f'{name}: no label is seen through the viewports that show part of the grid')
+
+
 for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     name = os.path.splitext(os.path.basename(source))[0]
     folder = os.path.join(out, name)
@@ -897,6 +974,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
         check_text_sizes(name, layout)
 
 check_bar_sample(examples, out)
+check_axes(examples, out)
 for layout in sorted(glob.glob(os.path.join(out, BAR_MARK_SAMPLE, BAR_MARK_SAMPLE + '-*.svg'))):
     if not layout.endswith('-Model.svg'):
         check_texts_apart(BAR_MARK_SAMPLE, layout)

@@ -4,9 +4,6 @@
 #include <string>
 
 #include "AcDbCircle.h"
-#include "AcDbHostApplicationServices.h"
-#include "AcDbLayout.h"
-#include "AcDbLayoutManager.h"
 #include "AcDbLine.h"
 #include "AcDbText.h"
 #include "AcDbViewport.h"
@@ -23,14 +20,8 @@ using namespace samples;
 // The paper-space layout "Layout1": an A3 sheet in millimetres with one viewport that shows
 // the model (in metres) at 1:100, that is 10 mm of paper per metre.
 void addLayoutViewport(AcDbDatabase& db, const AcGePoint2d& modelCentre, double modelHeight) {
-  AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
-  const AcDbObjectId layoutId = manager ? manager->findLayoutNamed("Layout1", &db) : AcDbObjectId();
-  check(!layoutId.isNull(), "finding Layout1");
-  AcDbLayout* layout = nullptr;
-  if (acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk) return;
-  const AcDbObjectId paperId = layout->getBlockTableRecordId();
-  layout->close();
-  append(db, paperId, polyline({{0, 0}, {420, 0}, {420, 297}, {0, 297}}, true), "FRAME");
+  const AcDbObjectId paperId = framedSheet(db, "FRAME");
+  if (paperId.isNull()) return;
   auto* viewport = new AcDbViewport();
   viewport->setCenterPoint(AcGePoint3d(210, 160, 0));
   viewport->setHeight(modelHeight * 10.0);

@@ -5,6 +5,9 @@
 #include <map>
 #include <memory>
 
+#include "AcDbHostApplicationServices.h"
+#include "AcDbLayout.h"
+#include "AcDbLayoutManager.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
 
@@ -59,6 +62,18 @@ AcDbObjectId append(AcDbDatabase& db, AcDbObjectId spaceId, AcDbEntity* entity, 
   entity->close();
   space->close();
   return id;
+}
+
+AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer) {
+  AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
+  const AcDbObjectId layoutId = manager ? manager->findLayoutNamed("Layout1", &db) : AcDbObjectId();
+  check(!layoutId.isNull(), "finding Layout1");
+  AcDbLayout* layout = nullptr;
+  if (acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
+  const AcDbObjectId paperId = layout->getBlockTableRecordId();
+  layout->close();
+  append(db, paperId, polyline({{0, 0}, {420, 0}, {420, 297}, {0, 297}}, true), frameLayer);
+  return paperId;
 }
 
 AcDbPolyline* polyline(const std::vector<AcGePoint2d>& points, bool closed, const std::vector<double>& bulges) {

@@ -26,6 +26,10 @@ AcDbObjectId append(AcDbDatabase& db, AcDbObjectId spaceId, AcDbEntity* entity, 
 AcDbPolyline* polyline(const std::vector<AcGePoint2d>& points, bool closed,
                        const std::vector<double>& bulges = {});
 
+// The paper space of the layout "Layout1" with an A3 landscape frame (420 x 297) drawn on the
+// layer; null (reported as failed) when the drawing has no such layout.
+AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer);
+
 // The dictionary `name` of the named-objects dictionary, created when missing, open for write.
 AcDbDictionary* namedDictionary(AcDbDatabase& db, const char* name);
 // Puts `object` under `key` of the dictionary and closes both.
