@@ -22,9 +22,10 @@ constexpr double kRows[] = {0.0, 4.0, 8.0, 12.0};
 constexpr double kOverhang = 3.0;
 
 void appendAxis(AcDbDatabase& db, const AcGePoint3d& start, const AcGePoint3d& end, const char* label,
-                bool labelAtEnd) {
+                bool labelAtEnd, bool horizontalLabels) {
   auto* axis = new TRV_CAxis(start, end);
   axis->setPosNumber(label);
+  axis->setAngleZero(horizontalLabels ? 1 : 0);
   axis->setTextStyleId(db.textstyle());
   axis->setCaptionEnd(labelAtEnd ? 1 : 0);
   axis->setTextColorIndex(6);
@@ -36,11 +37,12 @@ void addGrid(AcDbDatabase& db) {
   const char* rowLabels[] = {"1", "2", "3", "4"};
   const double low = -kOverhang;
   for (int i = 0; i < 4; ++i) {
-    // Columns labelled at both ends, rows at their start only.
+    // Columns labelled at both ends, their labels read along the axis turned to read; rows
+    // at their start only, their labels read along the drawing's 0-degree direction.
     appendAxis(db, AcGePoint3d(kColumns[i], low, 0), AcGePoint3d(kColumns[i], kRows[3] + kOverhang, 0),
-               columnLabels[i], true);
+               columnLabels[i], true, false);
     appendAxis(db, AcGePoint3d(low, kRows[i], 0), AcGePoint3d(kColumns[3] + kOverhang, kRows[i], 0), rowLabels[i],
-               false);
+               false, true);
   }
   // A diagonal axis whose labels read along the drawing's 0-degree direction, its circle
   // fitted to the label and without one at its end.

@@ -108,6 +108,9 @@ class HOST_API SvgRenderer {
     AcDbObjectId viewportId;
     int number = -1;
     AcGePoint3d lowerLeft, upperRight;       // the paper rectangle the picture is clipped to
+    // The outline of a clip boundary on the sheet, when the viewport is clipped by one (it
+    // then takes the rectangle's place); empty otherwise.
+    std::vector<AcGePoint3d> clipOutline;
     std::vector<HostDrawRecord> primitives;  // in paper coordinates
   };
 

@@ -14,6 +14,7 @@
 #include "AcDbLayout.h"
 #include "AcDbLayoutManager.h"
 #include "AcDbSymbolTableRecord.h"
+#include "AcDbPolyline.h"
 #include "AcDbViewport.h"
 #include "DrawOrder.h"
 #include "HostViewportDisplay.h"
@@ -113,6 +114,35 @@ HostDrawRecord toPaper(HostDrawRecord r, const AcGeMatrix3d& modelToPaper, const
   return r;
 }
 
+// The outline of a viewport's clip boundary on the sheet: a polyline's straight segments by
+// their vertices, its arcs and any other curve by points along it. Empty when the viewport
+// is not clipped so or its boundary is no closed curve that opens.
+std::vector<AcGePoint3d> clipOutline(const AcDbViewport& viewport) {
+  std::vector<AcGePoint3d> outline;
+  if (!viewport.isNonRectClipOn()) return outline;
+  const auto* curve = dynamic_cast<const AcDbCurve*>(viewport.nonRectClipEntityId().hostObject());
+  if (curve == nullptr || curve->isErased()) return outline;
+  double start = 0.0, end = 0.0;
+  if (curve->getStartParam(start) != Acad::eOk || curve->getEndParam(end) != Acad::eOk || !(end > start))
+    return outline;
+  const auto* polyline = dynamic_cast<const AcDbPolyline*>(curve);
+  constexpr int kArcSteps = 16, kCurveSteps = 128;
+  const int segments = polyline != nullptr ? static_cast<int>(std::ceil(end - start - 1e-9)) : 1;
+  for (int i = 0; i < segments; ++i) {
+    double bulge = 0.0;
+    if (polyline != nullptr) polyline->getBulgeAt(static_cast<unsigned int>(i), bulge);
+    const int steps = polyline == nullptr ? kCurveSteps : (std::fabs(bulge) > 1e-12 ? kArcSteps : 1);
+    const double from = polyline != nullptr ? start + i : start;
+    const double span = polyline != nullptr ? std::min(1.0, end - from) : end - start;
+    for (int k = 0; k < steps; ++k) {
+      AcGePoint3d point;
+      if (curve->getPointAtParam(from + span * k / steps, point) == Acad::eOk) outline.push_back(point);
+    }
+  }
+  if (outline.size() < 3) outline.clear();
+  return outline;
+}
+
 }  // namespace
 
 bool SvgRenderer::drawViewport(const AcDbViewport& viewport, std::string& error) {
@@ -129,6 +159,7 @@ bool SvgRenderer::drawViewport(const AcDbViewport& viewport, std::string& error)
   const AcGeVector3d half(viewport.width() / 2.0, viewport.height() / 2.0, 0.0);
   picture.lowerLeft = viewport.centerPoint() - half;
   picture.upperRight = viewport.centerPoint() + half;
+  picture.clipOutline = clipOutline(viewport);
   const AcGeMatrix3d modelToPaper = hostModelToPaperTransform(viewport);
   AcGeMatrix3d eyeToWorld;
   viewportDraw.viewport().getEyeToWorldTransform(eyeToWorld);
@@ -185,6 +216,18 @@ ShownSpace::ShownSpace(AcDbDatabase& db, bool paperSpace) : m_db(db), m_tilemode
 
 ShownSpace::~ShownSpace() { m_db.setTilemode(m_tilemode ? Adesk::kTrue : Adesk::kFalse); }
 
+// The viewport's rectangle, or the outline of its clip boundary.
+std::string clipShape(const SvgRenderer::ViewportPicture& picture) {
+  const AcGePoint3d& low = picture.lowerLeft;
+  const AcGePoint3d& high = picture.upperRight;
+  if (picture.clipOutline.empty())
+    return "<rect x=\"" + num(low.x) + "\" y=\"" + num(-high.y) + "\" width=\"" + num(high.x - low.x) +
+           "\" height=\"" + num(high.y - low.y) + "\"/>";
+  std::string points;
+  for (const AcGePoint3d& p : picture.clipOutline) points += (points.empty() ? "" : " ") + num(p.x) + "," + num(-p.y);
+  return "<polygon points=\"" + points + "\"/>";
+}
+
 ViewportPictures viewportPictures(const std::vector<SvgRenderer::ViewportPicture>& pictures, DocumentStyle& style,
                                   Bounds& bounds) {
   ViewportPictures out;
@@ -197,8 +240,7 @@ ViewportPictures viewportPictures(const std::vector<SvgRenderer::ViewportPicture
     const AcGePoint3d& low = picture.lowerLeft;
     const AcGePoint3d& high = picture.upperRight;
     const std::string clip = "viewport-clip-" + std::to_string(k + 1);
-    out.defs += "<clipPath id=\"" + clip + "\"><rect x=\"" + num(low.x) + "\" y=\"" + num(-high.y) +
-                "\" width=\"" + num(high.x - low.x) + "\" height=\"" + num(high.y - low.y) + "\"/></clipPath>\n";
+    out.defs += "<clipPath id=\"" + clip + "\">" + clipShape(picture) + "</clipPath>\n";
     out.pictures += "<g class=\"viewport\" data-viewport=\"" + std::to_string(picture.number) +
                     "\" clip-path=\"url(#" + clip + ")\">\n" + layers.svg() + "</g>\n";
     // Only what the rectangle lets through counts for the box.

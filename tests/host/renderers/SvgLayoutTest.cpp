@@ -14,6 +14,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbLine.h"
+#include "AcDbPolyline.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbViewport.h"
@@ -183,6 +184,51 @@ TEST_F(LayoutFixture, ModelSpaceShowsThroughEachViewportAtItsScaleAndTwist) {
   EXPECT_NE(svg.find("clip-path=\"url(#viewport-clip-2)\""), std::string::npos);
   EXPECT_NE(svg.find("<polyline points=\"230,-10 270,-10 270,-50 230,-50 230,-10\""), std::string::npos) << svg;
   EXPECT_EQ(svg.find("<polyline points=\"0,0 297,0"), std::string::npos) << svg;
+}
+
+// A viewport clipped by a boundary shows model space through the boundary's outline (a
+// straight segment by its ends, an arc by points along it) and draws no rectangle of its own;
+// a boundary that does not open leaves the rectangle.
+TEST_F(LayoutFixture, AViewportClippedByABoundaryShowsThroughItsOutlineAlone) {
+  testsupport::appendEntity(db.modelSpaceId(), new ViewedEntity());
+  addViewport(1, AcGePoint3d(148.5, 105, 0), 297, 210);
+  auto* boundary = new AcDbPolyline();
+  boundary->addVertexAt(0, AcGePoint2d(20, 70));
+  boundary->addVertexAt(1, AcGePoint2d(100, 70), 1.0);  // a half circle up to (100, 130)
+  boundary->addVertexAt(2, AcGePoint2d(100, 130));
+  boundary->addVertexAt(3, AcGePoint2d(20, 130));
+  boundary->setClosed(Adesk::kTrue);
+  const AcDbObjectId boundaryId = testsupport::appendEntity(db.paperSpaceId(), boundary)->objectId();
+  const auto clipped = [&](AcDbObjectId clipId) {
+    return [clipId](AcDbViewport& v) {
+      v.setViewCenter(AcGePoint2d(50, 50));
+      v.setViewHeight(120);
+      v.setNonRectClipEntityId(clipId);
+      v.setNonRectClipOn();
+    };
+  };
+  addViewport(2, AcGePoint3d(60, 100, 0), 80, 60, clipped(boundaryId));
+  addViewport(3, AcGePoint3d(200, 100, 0), 80, 60, clipped(AcDbObjectId::kNull));
+
+  SvgRenderer renderer(db);
+  std::string error;
+  ASSERT_TRUE(renderer.drawLayout("layout1", error)) << error;
+  ASSERT_EQ(renderer.viewports().size(), 2u);
+  const std::vector<AcGePoint3d>& outline = renderer.viewports()[0].clipOutline;
+  ASSERT_EQ(outline.size(), 1u + 16u + 1u + 1u);
+  expectPoint(outline[0], 20, 70);
+  expectPoint(outline[1], 100, 70);
+  expectPoint(outline[9], 130, 100);  // half way round the arc
+  expectPoint(outline[17], 100, 130);
+  expectPoint(outline[18], 20, 130);
+  EXPECT_TRUE(renderer.viewports()[1].clipOutline.empty());
+
+  const std::string svg = renderer.document();
+  EXPECT_NE(svg.find("<clipPath id=\"viewport-clip-1\"><polygon points=\"20,-70 100,-70 "), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<clipPath id=\"viewport-clip-2\"><rect "), std::string::npos) << svg;
+  // Only the viewport without a boundary draws its frame.
+  EXPECT_EQ(svg.find("<polyline points=\"20,-70 100,-70 100,-130"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<polyline points=\"160,-70 240,-70 240,-130 160,-130 160,-70\""), std::string::npos) << svg;
 }
 
 // A sheet is as large as its paper in millimetres and its strokes are the lineweights in
