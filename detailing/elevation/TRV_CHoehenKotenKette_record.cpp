@@ -46,6 +46,12 @@ Acad::ErrorStatus refuse(AcDbDxfFiler* filer, const resbuf& item) {
   return filer->filerStatus();
 }
 
+// The chain files its two switches as one-byte Booleans.
+void readBool(TRV_DwgItemReader& in, bool& field) {
+  bool stored = false;
+  if (in.ok() && in.check(in.filer()->readBool(&stored))) field = stored;
+}
+
 }  // namespace
 
 // ---- DWG ----
@@ -89,7 +95,7 @@ Acad::ErrorStatus TRV_CHoehenKotenKette::readDwg(AcDbDwgFiler* filer) {
   in.readDouble(m_KoordinatenZuwachs);
   in.readDouble(m_BasisHoehe);
   in.readPoint3d(m_ReferenzPunkt);
-  in.readBoolean(m_PlusPrefix);
+  readBool(in, m_PlusPrefix);
   Adesk::Int32 count = 0;
   if (in.readInt32(count) && !trvCountFits(count)) in.fail();
   // Reading replaces the list; an id that is not read or not valid is dropped.
@@ -99,7 +105,7 @@ Acad::ErrorStatus TRV_CHoehenKotenKette::readDwg(AcDbDwgFiler* filer) {
     if (in.readSoftPointer(id) && id.isValid()) m_MarkIds.append(AcDbSoftPointerId(id));
   }
   m_UseNormalAsDir = false;
-  if (version > kLastVersionWithoutNormalSwitch) in.readBoolean(m_UseNormalAsDir);
+  if (version > kLastVersionWithoutNormalSwitch) readBool(in, m_UseNormalAsDir);
   if (in.ok()) {
     in.check(m_OptionBlock.dwgInFields(filer));
     if (in.ok() && filer->filerType() == AcDb::kFileFiler)
