@@ -293,6 +293,7 @@ void TRV_CHoehenKote::drawSymbol(AcGiCommonDraw* draw, bool exploding,
     assertThat(es == Acad::eOk, acadErrorStatusText(es), __LINE__);
     if (es != Acad::eOk) return;
     std::unique_ptr<AcDbBlockTableRecordIterator> iterator(walk);
+    const AcDbObjectId layerZero = recordNamed<AcDbLayerTable>(block->database(), "0");
     for (; !iterator->done(); iterator->step()) {
       AcDbEntity* item = nullptr;
       es = iterator->getEntity(item, AcDb::kForRead);
@@ -307,7 +308,7 @@ void TRV_CHoehenKote::drawSymbol(AcGiCommonDraw* draw, bool exploding,
       }
       std::unique_ptr<AcDbEntity> owned(copy);
       if (copy->colorIndex() == 0) copy->setColorIndex(color);
-      if (const char* layerName = item->layer(); layerName != nullptr && std::string(layerName) == "0") {
+      if (item->layerId() == layerZero) {
         es = copy->setLayer(layerId());
         assertThat(es == Acad::eOk, acadErrorStatusText(es), __LINE__);
       }

@@ -219,7 +219,12 @@ TEST_F(MarkRecord, AMarkReadWithoutAnyChainGetsAnEmergencyChainInItsBlock) {
   Opened<TRV_CHoehenKotenKette> chain(mark->getKotenKettenId(), AcDb::kForRead);
   EXPECT_EQ(chain->ownerId(), m_db->modelSpaceId());
   EXPECT_TRUE(chain->getMarkIds().contains(AcDbSoftPointerId(id)));
-  EXPECT_STREQ(mark->layer(), TRV_CHoehenKote::kDamagedLayer);
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(m_db->getLayerTable(layers, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId damaged;
+  EXPECT_EQ(layers->getAt(TRV_CHoehenKote::kDamagedLayer, damaged), Acad::eOk);
+  layers->close();
+  EXPECT_EQ(mark->layerId(), damaged);
   EXPECT_EQ(boxes(), 1u);
 }
 
