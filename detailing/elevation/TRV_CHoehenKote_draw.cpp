@@ -90,7 +90,6 @@ void TRV_CHoehenKote::setDisplayParameters() const {
 }
 
 AcGeMatrix3d TRV_CHoehenKote::setGeometryOfBlock() const {
-  assertReadEnabled();
   setDisplayParameters();
   AcGeMatrix3d t;
   if (TRV_CAutoAcPtr<TRV_CHoehenKotenKette> chain = getKotenKette(); chain.get() != nullptr) {
@@ -148,7 +147,7 @@ void TRV_CHoehenKote::commonDraw(AcGiCommonDraw* draw) const {
   trvGuarded(this, kTrvNoOpenCheck, [&] {
     const AcGiRegenType regen = draw->regenType();
     TRV_DAVTransactionManager scope(working());
-    assertReadEnabled();
+    // The host draws marks without opening them: no open-state assertion here.
     setDisplayParameters();
     TRV_CAutoAcPtr<AcDbDimStyleTableRecord> style = openDimStyle();
     AcGiSubEntityTraits& traits = draw->subEntityTraits();

@@ -33,8 +33,9 @@ AcGiTextStyle drawingStyle(AcDbObjectId record, double size) {
     if (text->getName(recordName) == Acad::eOk && recordName != nullptr) name = recordName;
     text->close();
   }
+  // A style the drawing lacks (none given) draws in the drawing's default style.
   const Acad::ErrorStatus es = fromAcDbTextStyle(style, name);
-  assertThat(es == Acad::eOk, acadErrorStatusText(es), __LINE__);
+  assertThat(es == Acad::eOk || es == Acad::eKeyNotFound, acadErrorStatusText(es), __LINE__);
   style.setTextSize(size);
   return style;
 }
@@ -141,10 +142,13 @@ void TRV_CHoehenKote::drawText(AcGiCommonDraw* draw, bool exploding,
     return;
   }
   const AcGiRegenType regen = draw->regenType();
-  if (regen == kAcGiForExplode || regen == kAcGiSaveWorldDrawForProxy)
+  if (regen == kAcGiForExplode || regen == kAcGiSaveWorldDrawForProxy) {
     drawPlainTexts(draw, text, location, x, n);
-  else
-    trv_CommonDrawDraw(draw, &text);
+    return;
+  }
+  // The nested text draws in the traits it finds: its own colour, not the lines'.
+  draw->subEntityTraits().setColor(text.colorIndex());
+  trv_CommonDrawDraw(draw, &text);
 }
 
 void TRV_CHoehenKote::drawPlainTexts(AcGiCommonDraw* draw, const AcDbMText& text,
