@@ -80,25 +80,18 @@ Acad::ErrorStatus TRV_CHoehenKote::moveGripPointsAt(const AcDbIntArray& indices,
         moved = true;
         continue;
       }
+      // A knee moved is fixed, unless it lands on the reference point.
       int k = 2;
-      if (hasGrip(m_KneeAtRef, m_KneeAtRefFixed)) {
-        if (i == k) {
-          refFixed = true;
-          m_KneeAtRef += offset;
-          if (m_KneeAtRef.isEqualTo(m_bezugsPunkt)) refFixed = false;
+      auto kneeGrip = [&](AcGePoint3d& knee, bool storedFixed, bool& fixed) {
+        if (!hasGrip(knee, storedFixed)) return;
+        if (i == k++) {
+          knee += offset;
+          fixed = !knee.isEqualTo(m_bezugsPunkt);
           moved = true;
         }
-        ++k;
-      }
-      if (hasGrip(m_KneeAtSymbol, m_KneeAtSymbolFixed)) {
-        if (i == k) {
-          symbolFixed = true;
-          m_KneeAtSymbol += offset;
-          if (m_KneeAtSymbol.isEqualTo(m_bezugsPunkt)) symbolFixed = false;
-          moved = true;
-        }
-        ++k;
-      }
+      };
+      kneeGrip(m_KneeAtRef, m_KneeAtRefFixed != 0, refFixed);
+      kneeGrip(m_KneeAtSymbol, m_KneeAtSymbolFixed != 0, symbolFixed);
       if (i != k && i != k + 1) continue;
       if (m_bezugsPunkt.isEqualTo(m_SymbolBasePoint))
         m_bezugsPunkt = i == k ? m_SymbolBasePoint - v : m_SymbolBasePoint + v;
@@ -207,7 +200,6 @@ Acad::ErrorStatus TRV_CHoehenKote::transformBy(const AcGeMatrix3d& xform) {
 
 Acad::ErrorStatus TRV_CHoehenKote::explode(AcDbVoidPtrArray& entities) const {
   return trvGuarded(this, kTrvReadOpen, Acad::eNotApplicable, [&] {
-    const int before = entities.length();
     try {
       TRV_DAVTransactionManager scope(database());
       // The element functions update the knees and the text position of the mark itself.
@@ -228,11 +220,7 @@ Acad::ErrorStatus TRV_CHoehenKote::explode(AcDbVoidPtrArray& entities) const {
       mark->drawSymbol(nullptr, true, &entities);
       mark->drawText(nullptr, true, &entities);
     } catch (...) {
-      // A fragment would replace the mark: nothing is handed out.
-      for (int i = entities.length() - 1; i >= before; --i) {
-        delete static_cast<AcDbEntity*>(entities[i]);
-        entities.removeAt(i);
-      }
+      // Failed: the host does not replace the mark; what was appended is the host's to free.
       return Acad::eNotApplicable;
     }
     return Acad::eOk;
