@@ -178,6 +178,9 @@ void buildElevationDrawing(AcDbDatabase& db) {
   check(trv_setScaleFacToSetup(1.0, &db) == Acad::eOk, "setting metres");
   check(trv_setDwgScaleToSetup(50.0, &db) == Acad::eOk, "setting the drawing scale");
   check(trv_setSaveProxyToSetup(true, &db) == Acad::eOk, "keeping proxy graphics");
+  // Raised digits in full height: the chain's superscript flag, which every save takes anew
+  // from this setting, stays as the chain was made.
+  check(trv_setSmallMmToSetup(false, &db) == Acad::eOk, "raising digits in full height");
   addLayer(db, "CONTOUR", 7);
   addLayer(db, "TEXT", 3);
   addLayer(db, "LEVELS", 1);
