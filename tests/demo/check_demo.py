@@ -28,6 +28,8 @@ Usage: check_demo.py EXAMPLES OUT
   line from end to end and a circle and label at each labelled end (the shell sets neither
   viewport switch, so the symbols stay at the axis ends), and every label seen through a
   viewport of the sheet is 5 mm high on paper, whatever the viewport's scale and turn.
+- the elevation-mark sample holds marks opening both ways, and each mark's symbol and height
+  text are in the model-space picture and in its proxy graphics.
 """
 import glob
 import math
@@ -58,7 +60,7 @@ def custom_entities(doc):
 
 
 # Custom entities that never draw: a bar mark is shown by its views only.
-INVISIBLE = {'TRV_B_CADSRC_BARMARK'}
+INVISIBLE = {'TRV_B_CADSRC_BARMARK', 'TRV_HOEHENKOTENKETTE'}
 # Custom entities that may draw nothing of their own: a laying line draws its group line,
 # connectors, lap lengths and label only over two sets of bars or more; its sets draw the bars.
 MAY_DRAW_NOTHING = INVISIBLE | {'TRV_B_CADSRC_SETLIST_VIEW'}
@@ -655,6 +657,88 @@ def text_angles(group):
         yield e.text, -float(turn.group(1)) if turn else 0.0, 'scale(1 -1)' in transform
 
 
+ELEVATION_SAMPLE = 'detailing-elevation-marks'
+# The marks' text height in the sample (the style's DIMSCALE times DIMTXT, in metres).
+MARK_TEXT_HEIGHT = 0.125
+
+
+def first_values(entity, subclass):
+    """{group code: first value} of the entity's subclass of that marker."""
+    record = next(sc for sc in entity.xtags.subclasses if sc[0] == (100, subclass))
+    values = {}
+    for tag in record:
+        values.setdefault(tag.code, tag.value)
+    return values
+
+
+def elevation_mark_text(values):
+    """The main and the raised part of a mark's height text, as its style shows the height of
+    its record: three decimals with a comma, the third one raised unless it is 0."""
+    height = values[41]
+    digits = f'{abs(height):.3f}'.replace('.', ',')
+    sign = '%%P' if abs(height) < 1e-10 else ('+' if height > 0 else '-')
+    return values.get(300, '') + sign + digits[:-1], digits[-1].rstrip('0')
+
+
+def near_symbol(points, symbol):
+    """Points of one primitive that all lie on a symbol of the sample's size at `symbol`, not
+    all on the symbol itself (the reference-point marker)."""
+    reach = [Vec2(p).distance(symbol) for p in points]
+    return bool(reach) and max(reach) <= 1.2 * MARK_TEXT_HEIGHT and max(reach) > 0.1 * MARK_TEXT_HEIGHT
+
+
+def proxy_points(entity):
+    if entity.dxftype() == 'POLYLINE':
+        return [Vec2(v.dxf.location) for v in entity.vertices]
+    if entity.dxftype() == 'CIRCLE':
+        c, r = Vec2(entity.dxf.center), entity.dxf.radius
+        return [c + Vec2(0, r), c - Vec2(0, r)]
+    if entity.dxftype() == 'HATCH':
+        points = []
+        for path in entity.paths:
+            points += [Vec2(v[0], v[1]) for v in getattr(path, 'vertices', [])]
+            points += [Vec2(e.start) for e in getattr(path, 'edges', []) if hasattr(e, 'start')]
+        return points
+    return []
+
+
+def svg_points(element):
+    """The points of a polyline, path or circle of the picture, in drawing coordinates."""
+    if element.tag == SVG + 'circle':
+        c, r = Vec2(float(element.get('cx')), -float(element.get('cy'))), float(element.get('r'))
+        return [c + Vec2(0, r), c - Vec2(0, r)]
+    raw = element.get('points') or element.get('d') or ''
+    numbers = [float(n) for n in re.findall(r'-?\d+(?:\.\d+)?(?:e-?\d+)?', raw)]
+    return [Vec2(numbers[i], -numbers[i + 1]) for i in range(0, len(numbers) - 1, 2)]
+
+
+def check_elevation_marks(name, doc, picture):
+    if name != ELEVATION_SAMPLE:
+        return
+    marks = [e for e in custom_entities(doc) if e.dxftype() == 'TRV_HOEHENKOTE']
+    records = [first_values(mark, 'TRV_CHoehenKote') for mark in marks]
+    if {values[71] for values in records} != {0, 1}:
+        fail(f'{name}: the marks do not open both upwards and downwards')
+    root = ElementTree.parse(picture).getroot()
+    shown = [(t.text or '').strip() for t in root.iter(SVG + 'text')]
+    shapes = [svg_points(e) for tag in ('polyline', 'path', 'circle') for e in root.iter(SVG + tag)]
+    for mark, values in zip(marks, records):
+        main, raised = elevation_mark_text(values)
+        symbol = Vec2(values[10][0], values[10][1])
+        where = f'{name}: mark {mark.dxf.handle} ("{main}")'
+        if main.replace('%%P', '\u00b1') not in shown or (raised and raised not in shown):
+            fail(f'{where}: its height text is not in the picture')
+        if not any(near_symbol(points, symbol) for points in shapes):
+            fail(f'{where}: its symbol is not in the picture')
+        data = getattr(mark, 'proxy_graphic', None)
+        drawn = list(ProxyGraphic(data, doc).virtual_entities()) if data else []
+        texts = [e.dxf.text for e in drawn if e.dxftype() == 'TEXT']
+        if main not in texts or (raised and raised not in texts):
+            fail(f'{where}: its height text is not in its proxy graphics ({texts})')
+        if not any(near_symbol(proxy_points(e), symbol) for e in drawn):
+            fail(f'{where}: its symbol is not in its proxy graphics')
+
+
 def check_bar_sample(examples, out):
     """The bar sample as a whole, whatever custom objects and texts it holds: the re-saved DXF
     passes the audit untouched; every custom entity (a class of the CLASSES section) that
@@ -957,6 +1041,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     check_label_texts(name, doc, picture)
     check_copy_views(name, doc, picture)
     check_variable_length_table(name, doc, picture, folder)
+    check_elevation_marks(name, doc, picture)
     svg = open(picture, encoding='utf-8').read()
     # A proxy shows its proxy graphics only: the host cannot know its label.
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read().split('ACAD_PROXY_ENTITY')[1:]
