@@ -253,6 +253,9 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   static void setHotGripSOB(int grip);
   // The spiral's summary dimension starts beside its first bar and lies in that bar's plane.
   bool getSpiralDimStart(AcGePoint3d& start, AcGeVector3d& normal) override;
+  // getPtInsertSpiral with the first bar; without it the view's own point (i = 0) and that
+  // point moved by the second arrow (i = 1).
+  AcGePoint3d spiralPoint(int i);
   AcGeVector3d getLapTextOffset(int index) const override;
 
   // ---- the record (TRV_CRcSoBView_record.cpp) ----

@@ -251,6 +251,19 @@ int TRV_CRcSoBView::commonDrawS1(AcGiCommonDraw* draw) {
 
 void TRV_CRcSoBView::cutS1HarpLine() {
   TRV_DAVTransactionManager scope(database());
+  const AcGePoint3d start = m_InsertPt;
+  const AcGePoint3d end = start + getVecArrowNr(0);
+  AcGePoint3d farthest = start;
+  int bars = 0;
+  for (int i = 0; i < getNrOfChildren(); ++i) {
+    const TRV_CRcSBView* bar = getChildNrView(i);
+    if (bar == nullptr) continue;
+    ++bars;
+    const AcGePoint3d onLine = nearestOnSegment(start, end, bar->getPtInsert());
+    if (onLine.distanceTo(start) > farthest.distanceTo(start)) farthest = onLine;
+  }
+  // Without a bar to end at, the harp line is kept rather than cut to nothing.
+  if (bars == 0) return;
   // The display holds the view for read: it is upgraded for the change, or keeps its harp
   // line until a later display may change it.
   bool upgraded = false;
@@ -265,15 +278,6 @@ void TRV_CRcSoBView::cutS1HarpLine() {
       if (object != nullptr) object->downgradeOpen();
     }
   } downgrade{upgraded ? this : nullptr};
-  const AcGePoint3d start = m_InsertPt;
-  const AcGePoint3d end = start + getVecArrowNr(0);
-  AcGePoint3d farthest = start;
-  for (int i = 0; i < getNrOfChildren(); ++i) {
-    const TRV_CRcSBView* bar = getChildNrView(i);
-    if (bar == nullptr) continue;
-    const AcGePoint3d onLine = nearestOnSegment(start, end, bar->getPtInsert());
-    if (onLine.distanceTo(start) > farthest.distanceTo(start)) farthest = onLine;
-  }
   deleteArrow(0);
   // A correction of 0 from a file would give no finite arrow: it counts as none.
   const double correction = m_nmCorrection > GL_EPS && std::isfinite(m_nmCorrection) ? m_nmCorrection : 1.0;
@@ -344,7 +348,7 @@ void TRV_CRcSoBView::cDrawSpiralSingleDims(AcGiCommonDraw* draw, const TRV_CSpir
   const AcGeVector3d v =
       ucsVectorToWorld(AcGeVector3d(spiral.getSumLength() * m_nmCorrection, 0.0, 0.0).rotateBy(m_Angle, barNormal));
   const AcGeVector3d u = v.isZeroLength() ? v : v.normal();
-  const AcGePoint3d p0 = getPtInsertSpiral(0);
+  const AcGePoint3d p0 = spiralPoint(0);
   const AcGePoint3d p1 = p0 + v;
   getRcStyle()->set_RcLine(draw, this, TRV_CRcEnums::kLnSpiralDimAndSoBLines);
   drawSegment(draw, p0, p1);
@@ -376,8 +380,17 @@ void TRV_CRcSoBView::cDrawSpiralSingleDim(AcGiCommonDraw* draw, const AcGePoint3
   if (textStyle.textSize() > kMinTextSize) trv_CommonDrawText(draw, position, barNormal, direction, text, -1, 0, textStyle);
 }
 
+AcGePoint3d TRV_CRcSoBView::spiralPoint(int i) {
+  if (getChildNrView(0) != nullptr) return getPtInsertSpiral(i);
+  // Without its first bar the spiral is dimensioned from its own point, turned as it stands.
+  if (i == 0 || getNrOfArrows() < 2) return m_InsertPt;
+  const TRV_CRcStyle* style = getRcStyle();
+  const double scale = style != nullptr && style->getAdjSize() != 0 ? m_nmCorrection : 1.0;
+  return m_InsertPt + (m_VecArrowsSoBBV3[1] * scale).rotateBy(m_Angle - M_PI / 2, normal());
+}
+
 bool TRV_CRcSoBView::getSpiralDimStart(AcGePoint3d& start, AcGeVector3d& normal) {
-  start = getPtInsertSpiral(1);
+  start = spiralPoint(1);
   if (const TRV_CRcSBView* first = getChildNrView(0)) normal = first->normal();
   return true;
 }

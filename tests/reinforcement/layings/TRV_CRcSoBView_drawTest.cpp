@@ -137,6 +137,7 @@ class SoBDraw : public BarViewDrawFixture {
 };
 
 const AcGePoint3d kInsert(10.0, 5.0, 0.0);
+const double kQuarter = GL_PI / 2;
 
 // Each laying kind draws its own pieces; arrow-like layings of other kinds and distribution
 // bars draw nothing here.
@@ -202,6 +203,14 @@ TEST_F(SoBDraw, EachLayingKindDrawsItsOwnPieces) {
          EXPECT_TRUE(lines[0].second.isEqualTo(AcGePoint3d(16, 5, 0)));
          EXPECT_GT(lines[0].first.x, kInsert.x);
        }},
+      {"section without a bar that opens: the harp line is kept", TRV_CRcEnums::kLT_S1,
+       [&](TRV_CRcSoBView* v) { v->addArrow(AcGeVector3d(8, 0, 0), -1); },
+       [](const std::vector<HostDrawRecord>& drawn, const TRV_CRcSoBView& v) {
+         EXPECT_TRUE(v.getVecArrowNr(0).isEqualTo(AcGeVector3d(8, 0, 0)));
+         const auto lines = segments(drawn);
+         ASSERT_EQ(lines.size(), 1u);
+         EXPECT_TRUE(lines[0].second.isEqualTo(AcGePoint3d(18, 5, 0)));
+       }},
       {"section-schema: the frame again at the first and the third bar", TRV_CRcEnums::kLT_S1S,
        [&](TRV_CRcSoBView* v) {
          addBar(v, {10, 2, 0}, {10, 2, 0});
@@ -255,7 +264,8 @@ TEST_F(SoBDraw, SectionSchemaCopiesFollowTheStretchFactor) {
 }
 
 // A spiral of zone distances (0, 5, 0) draws its line and the two end marks, only the
-// middle dimension, and its summary dimension beside its first bar.
+// middle dimension, and its summary dimension beside its first bar; without a first bar
+// that opens, from its own point as it stands, with no box.
 TEST_F(SoBDraw, SpiralDrawsItsZonesAndItsSummaryDimension) {
   auto* spiral = new TRV_CSpiralData(nullptr);
   spiral->setDist(1, 5.0);
@@ -279,6 +289,19 @@ TEST_F(SoBDraw, SpiralDrawsItsZonesAndItsSummaryDimension) {
   ASSERT_FALSE(lines.empty());
   EXPECT_TRUE((lines[0].second - lines[0].first).isEqualTo(AcGeVector3d(0, 5, 0)));
   EXPECT_GT(lines[0].first.x, 10.0);
+  EXPECT_EQ(boxes(), 0u);
+
+  TRV_CRcSoBView* alone = layingOf(TRV_CRcEnums::kLT_Spiral, kInsert, TRV_CViewObject::kSpiral);
+  ASSERT_EQ(acdbOpenObject(open, m_ViewId, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(open, alone);
+  open->initGeoVO(nullptr, &kQuarter, nullptr, nullptr);
+  open->addArrow(AcGeVector3d(0, 0.4, 0), -1);
+  open->addArrow(AcGeVector3d(0, 0.4, 0), -1);
+  open->close();
+  const auto own = segments(drawInModel());
+  ASSERT_FALSE(own.empty());
+  EXPECT_TRUE(own[0].first.isEqualTo(kInsert));
+  EXPECT_TRUE((own[0].second - own[0].first).isEqualTo(AcGeVector3d(0, 5, 0)));
   EXPECT_EQ(boxes(), 0u);
   TRV_CBarMark::getStaticSpiralData() = previous;
   delete spiral;
