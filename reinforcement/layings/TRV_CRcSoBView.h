@@ -241,8 +241,8 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
                             AcGeVector3d direction);
   // The label frame drawn in the draw context's viewport (key: its viewport id, else null);
   // made empty on first request. Not filed.
-  AcDbPolyline& getLabelFrameNc(const AcGiCommonDraw* draw);
-  const AcDbPolyline* getLabelFrame(const AcGiCommonDraw* draw) const;
+  const AcDbPolyline& getLabelFrame(const AcGiCommonDraw* draw) const;
+  AcDbPolyline& getLabelFrameNc(AcGiCommonDraw* draw);
   // The copies of a section-schema label lie this many times the bars' distance from the
   // middle bar; one value for the module, 1.0 at start.
   static double getStretchFactor() { return ms_StretchFactor; }
@@ -318,7 +318,7 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // Not filed: the multiplier-area multiplier last seen at the insertion point, and the label
   // frames of the last drawing per viewport.
   long m_MultiAtInsert = 1;
-  std::map<AcDbObjectId, std::unique_ptr<AcDbPolyline>> m_LabelFrames;
+  mutable std::map<AcDbObjectId, std::unique_ptr<AcDbPolyline>> m_LabelFrames;
   static double ms_StretchFactor;
 };
 

@@ -98,19 +98,16 @@ class MovedFor {
 int TRV_CRcSoBView::getHotGripSOB() { return hotGripSOB().get(); }
 void TRV_CRcSoBView::setHotGripSOB(int grip) { hotGripSOB().get() = grip; }
 
-AcDbPolyline& TRV_CRcSoBView::getLabelFrameNc(const AcGiCommonDraw* draw) {
-  const auto* viewportDraw = dynamic_cast<const AcGiViewportDraw*>(draw);
+const AcDbPolyline& TRV_CRcSoBView::getLabelFrame(const AcGiCommonDraw* draw) const {
+  const AcGiViewportDraw* viewportDraw = AcGiViewportDraw::cast(draw);
   const AcDbObjectId key = viewportDraw != nullptr ? viewportDraw->viewportObjectId() : AcDbObjectId::kNull;
   std::unique_ptr<AcDbPolyline>& frame = m_LabelFrames[key];
   if (frame == nullptr) frame = std::make_unique<AcDbPolyline>();
   return *frame;
 }
 
-const AcDbPolyline* TRV_CRcSoBView::getLabelFrame(const AcGiCommonDraw* draw) const {
-  const auto* viewportDraw = dynamic_cast<const AcGiViewportDraw*>(draw);
-  const AcDbObjectId key = viewportDraw != nullptr ? viewportDraw->viewportObjectId() : AcDbObjectId::kNull;
-  const auto found = m_LabelFrames.find(key);
-  return found != m_LabelFrames.end() ? found->second.get() : nullptr;
+AcDbPolyline& TRV_CRcSoBView::getLabelFrameNc(AcGiCommonDraw* draw) {
+  return const_cast<AcDbPolyline&>(getLabelFrame(draw));
 }
 
 // ---- the host's entry and the choice by laying type ----

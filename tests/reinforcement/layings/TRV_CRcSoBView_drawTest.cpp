@@ -345,13 +345,10 @@ TEST_F(SoBDraw, PointerLayingThroughViewportsOfOtherScalesAndTurned) {
     // Seen through the turned viewport the model runs the other way: the text too.
     EXPECT_EQ(label[0].direction.x < 0.0, c.twist != 0.0);
     TRV_CRcSoBView* view = openForRead();
-    const AcDbPolyline* frame = nullptr;
     HostRecordingViewportDraw key;
     hostSetViewportFrom(key, *viewport);
-    frame = view->getLabelFrame(&key);
-    ASSERT_NE(frame, nullptr);
     AcDbExtents box;
-    ASSERT_EQ(frame->getGeomExtents(box), Acad::eOk);
+    ASSERT_EQ(view->getLabelFrame(&key).getGeomExtents(box), Acad::eOk);
     frameWidths.push_back(std::max(box.maxPoint().x - box.minPoint().x, box.maxPoint().y - box.minPoint().y));
     view->close();
   }
