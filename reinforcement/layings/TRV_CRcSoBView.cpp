@@ -52,20 +52,6 @@ AcGeVector3d ucsVector(const AcGeVector3d& v) {
   return {p[0], p[1], p[2]};
 }
 
-// The point of the segment from a to b nearest to q (the segment not extended).
-AcGePoint3d nearestOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& q) {
-  const AcGeVector3d ab = b - a;
-  const double length2 = ab.dotProduct(ab);
-  if (length2 <= GL_EPS * GL_EPS) return a;
-  const double t = (q - a).dotProduct(ab) / length2;
-  return a + ab * (t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t));
-}
-
-void drawLine(AcGiCommonDraw* draw, const AcGePoint3d& from, const AcGePoint3d& to) {
-  const AcGePoint3d points[2] = {from, to};
-  trv_CommonDrawPolyline(draw, 2, points, nullptr, -1);
-}
-
 // A per-drawing set of views (see TRV_CDocObjects).
 class ViewSets : public TRV_CDocObjects<std::set<TRV_CRcSoBView*>> {
  public:
@@ -361,44 +347,6 @@ AcGePoint3d TRV_CRcSoBView::getPtInsertSpiral(int i) {
     if (const auto getNM = getFrameServices().getNM) m_nmCorrection = getNM(world, 1.0, this, nullptr);
   }
   return world;
-}
-
-// ---- what the label drawing calls back for ----
-
-int TRV_CRcSoBView::drawBV3Arrows(AcGiCommonDraw* draw, const AcDbPolyline& /*frame*/) const {
-  const int arrows = getNrOfArrows();
-  const int pointers = arrows + hasABV3PtrSpecial();
-  const TRV_CRcStyle* style = getRcStyle();
-  // The selection markers count on through the drawing pass.
-  int& marker = const_cast<TRV_CRcSoBView*>(this)->m_SelMarker;
-  for (int i = 0; i < pointers; ++i) {
-    AcGePoint3d end = m_InsertPt + getVecArrowNr(i);
-    if (i == arrows) {
-      const Acad::ErrorStatus es = getStartPoint(end);
-      if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kSource, __LINE__);
-    }
-    if (style != nullptr) style->set_RcLine(draw, this, TRV_CRcEnums::kLnBV3AndS1Arrows);
-    draw->subEntityTraits().setSelectionMarker(++marker);
-    drawLine(draw, m_InsertPt, end);
-    if (i == arrows) trv_CommonDrawPline(draw, *this, -1);
-  }
-  return 1;
-}
-
-void TRV_CRcSoBView::drawLineTo(AcGiCommonDraw* draw, const AcGePoint3d& to, int fromHarp) const {
-  if (fromHarp == 0) {
-    drawLine(draw, m_InsertPt, to);
-  } else if (draw->isDragging()) {
-    drawLine(draw, nearestOnSegment(m_InsertPt, m_InsertPt + getVecArrowNr(0), to), to);
-  }
-}
-
-int TRV_CRcSoBView::drawS1Arrows(AcGiCommonDraw* draw, const AcDbPolyline& /*frame*/) const {
-  if (const TRV_CRcStyle* style = getRcStyle()) style->set_RcLine(draw, this, TRV_CRcEnums::kLnBV3AndS1Arrows);
-  const int fromHarp = getNrOfArrows() > 0 ? 1 : 0;
-  for (int i = 0; i < getNrOfChildren(); ++i)
-    if (const TRV_CRcSBView* bar = getChildNrView(i)) drawLineTo(draw, bar->getPtInsert(), fromHarp);
-  return 1;
 }
 
 // ---- counts ----

@@ -27,11 +27,13 @@
 class AcDbExtents;
 class AcDbPolyline;
 class AcGiCommonDraw;
+class AcGiViewportDraw;
 
 class TRV_CCPRMFrame;
 class TRV_CRcBMView;
 class TRV_CRcSBView;
 class TRV_CRcStyle;
+class TRV_CSpiralData;
 
 class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
  public:
@@ -152,15 +154,6 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // otherwise).
   AcGePoint3d getPtInsertSpiral(int i);
 
-  // ---- what the label drawing calls back for ----
-  // The pointers of a pointer laying from the insertion point to each arrow's end and, for
-  // the extra pointer, to the start of the view's own polyline, which is drawn as well. The
-  // cut markers wait for the bars' cut test. Always 1.
-  int drawBV3Arrows(AcGiCommonDraw* draw, const AcDbPolyline& frame) const;
-  // The arrows of a section laying from the insertion point to each of its bars; with a harp
-  // line, while dragging, the stroke from the harp line to each bar instead. Always 1.
-  int drawS1Arrows(AcGiCommonDraw* draw, const AcDbPolyline& frame) const;
-
   // ---- counts ----
   // The number of bars of a group `length` long (unset: the view's length) laid at the
   // spacing d (hundredths of the stored unit; 0: the view's spacing). A laying of single
@@ -276,6 +269,56 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // label's place with a tick when it does not reach the outline.
   void drawHarpLine2Pos(AcGiCommonDraw* draw, const AcGePoint3d* pts, double dist, AcGeVector3d& tick, int cut) const;
 
+  // ---- the drawing of pointer, section, section-schema and spiral layings
+  // (TRV_CRcSoBView_draw.cpp) ----
+  // The host's entry per viewport: the drawing under the drawing scale with the draw-active
+  // flag set; an exception ends it with the critical-error line, the flag cleared.
+  void viewportDraw(AcGiViewportDraw* vd) override;
+  // Unless the companion vetoes it or the laying line leaves the drawing to the capture
+  // contexts: the per-drawing hot grip, the lap-text offsets and the multiplier are brought up
+  // to date, then the laying's own drawing by its type.
+  void commonDraw(AcGiCommonDraw* draw) override;
+  // The label block of a pointer or section laying, whose drawing calls back for the
+  // pointers; 0 for an unset insertion point (nothing drawn), else 1.
+  int commonDrawBV3(AcGiCommonDraw* draw);
+  // What the label drawing calls back for after the frame: the pointers of a pointer laying,
+  // the arrows and then the pointers of a section laying, the arrows of a section-schema
+  // laying of one bar while it is dragged.
+  int drawSoBSpecial(AcGiCommonDraw* draw, const AcDbPolyline& frame) const override;
+  // Its label is framed while its laying line shows no set list.
+  int framesOwnLabel() const override;
+  // The pointers of a pointer laying from the label frame to each arrow's end and, for the
+  // extra pointer, to the start of the view's own polyline, which is drawn as well; each
+  // with a selection marker of its own. Always 1.
+  int drawBV3Arrows(AcGiCommonDraw* draw, const AcDbPolyline& frame) const;
+  // The view's own polyline, the extra pointer's course.
+  void drawBV3PtrSpecial(AcGiCommonDraw* draw, const AcDbPolyline& frame) const;
+  // The section laying: the harp line cut at its last bar after an edit, then the label.
+  int commonDrawS1(AcGiCommonDraw* draw);
+  // Arrow 0 is made to end at the bar farthest along it; the view is opened for write when
+  // it is not yet.
+  void cutS1HarpLine();
+  // The arrows of a section laying from the label frame to each of its bars; with a harp
+  // line only the strokes while dragging. Always 1.
+  int drawS1Arrows(AcGiCommonDraw* draw, const AcDbPolyline& frame) const;
+  // While dragging, the stroke from the harp line to the bar point.
+  void cDrawS1Harp(AcGiCommonDraw* draw, const AcGePoint3d& barPoint) const;
+  // The section-schema laying: the label, and its frame again at every other bar, offset from
+  // the middle bar by the stretch factor.
+  int commonDrawS1S(AcGiCommonDraw* draw);
+  // The spiral laying: the view turns across its first bar; the zone dimensions while filled,
+  // the summary dimension with the base line. Always 1.
+  int commonDrawSpiral(AcGiCommonDraw* draw);
+  void cDrawSpiralSingleDims(AcGiCommonDraw* draw, const TRV_CSpiralData& spiral);
+  void cDrawSpiralSingleDim(AcGiCommonDraw* draw, const AcGePoint3d& a, const AcGePoint3d& b, int zone,
+                            AcGeVector3d direction);
+  // The spiral's summary dimension starts beside its first bar and lies in that bar's plane.
+  bool getSpiralDimStart(AcGePoint3d& start, AcGeVector3d& normal) override;
+  // getPtInsertSpiral with the first bar; without it the view's own point (i = 0) and that
+  // point moved by the second arrow (i = 1).
+  AcGePoint3d spiralPoint(int i);
+  AcGeVector3d getLapTextOffset(int index) const override;
+
   // ---- the record (TRV_CRcSoBView_record.cpp) ----
   // The view-object part, the laying's part, then the view's own items. The number of
   // cut-mark lists follows the laying line's type: a DWG reader needs the laying line open
@@ -312,9 +355,6 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
     T& m_Member;
     T m_Old;
   };
-  // One line of the section drawing: a straight line, or while dragging with a harp line
-  // the stroke from the harp line.
-  void drawLineTo(AcGiCommonDraw* draw, const AcGePoint3d& to, int fromHarp) const;
   // The course's direction at the polyline parameter, measured about the normal from the
   // arbitrary X axis.
   double courseAngle(double parameter) const;
@@ -368,7 +408,9 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // Not filed: the length while the view is dragged.
   double m_LengthTMP = -DBL_MAX;
   int m_RecalcS1Harp = 1;
-  // Not filed: the label frame of each viewport, rebuilt by the drawing.
+  // Not filed: the multiplier-area multiplier last seen at the insertion point, and the label
+  // frames of the last drawing per viewport.
+  long m_MultiAtInsert = 1;
   mutable std::map<AcDbObjectId, std::unique_ptr<AcDbPolyline>> m_LabelFrames;
 
   static double ms_StretchFactor;

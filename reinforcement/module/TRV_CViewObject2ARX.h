@@ -67,4 +67,7 @@ class TRV_REIN_API TRV_CViewObject2ARX : public TRV_CGripDataRx<TRV_CRcBMView> {
   // While a laying view is dragged, the arrow line from its laying line (pts[0]) towards its
   // label (pts[1]); the view then draws no arrow of its own (without: the view draws it).
   virtual void drawArrows(const TRV_CViewObject* view, AcGiCommonDraw* draw, AcGePoint3d pts[2]) = 0;
+  // Asked while a section laying draws: 1 during WBLOCK means the laying draws nothing more
+  // (without: 0).
+  virtual int drawSectionSoB() = 0;
 };

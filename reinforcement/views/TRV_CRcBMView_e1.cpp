@@ -37,7 +37,12 @@ AcGeVector3d ucsToWorld(const AcGeVector3d& v) {
 
 AcGeVector3d turned(AcGeVector3d v, double angle, const AcGeVector3d& axis) { return v.rotateBy(angle, axis); }
 
-bool isSetOfBars(const TRV_CViewObject* view) { return view->getViewType() == TRV_CViewObject::kOrig_SoB; }
+// A set-of-bars view, that of a spiral laying (view type kSpiral) too.
+bool isSetOfBars(const TRV_CViewObject* view) {
+  const TRV_CViewObject::ViewType type = view->getViewType();
+  return dynamic_cast<const TRV_CRcBMView*>(view) == nullptr &&
+         (type == TRV_CViewObject::kOrig_SoB || type == TRV_CViewObject::kSpiral);
+}
 
 // A correction or scale from a file may be 0 (G5): no ratio then.
 double ratio(double value) { return std::isfinite(value) && std::fabs(value) > GL_EPS ? value : 1.0; }
@@ -47,7 +52,7 @@ AcGeVector3d getDimLineOffset(const TRV_CViewObject* view, int a) {
   const auto* bmView = dynamic_cast<const TRV_CRcBMView*>(view);
   AcGeVector3d offset;
   if (bmView == nullptr) {
-    // LEAD: a set-of-bars view answers entry a of its lap-text offsets (getBV2LapText).
+    offset = view->getLapTextOffset(a);
   } else {
     const std::vector<TRV_CDimValues>* dims = &bmView->getVecDimValues();
     const TRV_CBarMark* mark = bmView->getBarMark();
@@ -127,7 +132,7 @@ AcGeVector3d getDimLinePts(const TRV_CViewObject* view, const std::vector<AcGePo
   if (bmView != nullptr) length *= bmView->getScaleFactor();
   AcGeVector3d v = turned(AcGeVector3d(length, 0.0, 0.0), a == 1 ? view->getAngle() + GL_PI / 2 : view->getAngle(),
                           normal);
-  // LEAD: a set-of-bars view starts at its getPtInsertSpiral(1).
+  // A set-of-bars view's start was given by the caller.
   if (bmView != nullptr && pts != nullptr && pts->size() > 2) P[0] = a != 0 ? (*pts)[2] : pts->back();
   v = ucsToWorld(v);
   P[1] = P[0] + v;
@@ -144,9 +149,9 @@ void TRV_CViewObject::cDrawSpiralSummaryDim(AcGiCommonDraw* draw, const TRV_CSpi
   setMarker(draw, ++m_SelMarker);
   const TRV_CRcStyle* style = getRcStyle();
   if (style == nullptr) return;
-  // LEAD: a set-of-bars view takes the normal of its first single-bar view (getChildNrView(0)).
   AcGeVector3d n = normal();
   AcGePoint3d P[2];
+  getSpiralDimStart(P[0], n);
   AcGeVector3d v = getDimLinePts(this, pts, P, a, sd, n);
   style->set_RcLine(draw, this, kLnDimLine);
   trv_CommonDrawPolyline(draw, 2, P, nullptr, -1);

@@ -2,9 +2,9 @@
 // the one-line parts centred on their points, and the comment as multi-line text.
 //
 // A view that is no bar-mark view but has a bar mark (a laying view) adds a leader from its
-// frame to the bar mark's own block (drawArrowToBM).
-// LEAD: once the set-of-bars views draw their arrows, call drawSoBSpecial after the frame,
-// and skip the block of a laying whose laying line hides it (getDrawTextBlock) unless dragged.
+// frame to the bar mark's own block (drawArrowToBM); a set-of-bars view draws its pointers
+// and arrows from the frame (drawSoBSpecial).
+// LEAD: skip the block of a laying whose laying line hides it (getDrawTextBlock) unless dragged.
 #include <algorithm>
 #include <memory>
 
@@ -99,6 +99,7 @@ int TRV_CViewObject::drawBlock(AcGiCommonDraw* draw, AcDbPolyline& frameOutline)
   if (vecs.getNeeded(0))
     drawFramePart(draw, pts[0], values.textBlockSystem, normal, textBlockXAxis, labelOffset, getSubLabel() + getLabel(),
                   frameSize, values.half / 4, frameOutline);
+  drawSoBSpecial(draw, frameOutline);
   const int turnedText = isKindOf(TRV_CRcBMView::desc()) && getCreateVersion() >= 700 ? turned : 0;
   if (vecs.getNeeded(1))
     drawLinePart(draw, getRcEnumNrDiam(), getNrDiamStr(turnedText), pts[1], normal, textBlockXAxis);

@@ -252,6 +252,11 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   // diameter, 1 the pitch.
   void cDrawSpiralSummaryDim(AcGiCommonDraw* draw, const TRV_CSpiralData& sd, const std::vector<AcGePoint3d>* pts,
                              int a);
+  // A laying's spiral summary dimension starts at its own point and lies in the plane of its
+  // first bar; false for a view that places it from its points (a bar-mark view).
+  virtual bool getSpiralDimStart(AcGePoint3d& start, AcGeVector3d& normal) { return false; }
+  // The stored offset of a laying's lap or dimension text `index`; none for other views.
+  virtual AcGeVector3d getLapTextOffset(int index) const { return AcGeVector3d(); }
   // One oblique dimension mark at pt; answers the half length of its cross tick.
   double drawBV2Mark(AcGiCommonDraw* draw, const AcGePoint3d& pt, double angle, int withStub) const;
   // The text of the dimension or lap between p0 and p1 (its length with lengthText, else the
@@ -324,6 +329,11 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   // ---- text block: drawing (TRV_CRcBMView_textblock.cpp) ----
   // Draws the block; frameOutline gets the frame's outline. 1.
   int drawBlock(AcGiCommonDraw* draw, AcDbPolyline& frameOutline) const;
+  // What a view draws from its filled frame before the block's texts: the pointers and
+  // arrows of some set-of-bars layings; nothing for other views. 1.
+  virtual int drawSoBSpecial(AcGiCommonDraw* draw, const AcDbPolyline& frameOutline) const { return 1; }
+  // 1 for a laying view that frames its own label (the bar-mark views' rule is their own).
+  virtual int framesOwnLabel() const { return 0; }
   // The leader of a laying view: from the frame outline, at most the style's arrow length
   // long, towards the label block of its bar mark's original view. 1.
   int drawArrowToBM(AcGiCommonDraw* draw, const AcDbPolyline& frameOutline, const AcGePoint3d& framePoint) const;

@@ -268,9 +268,10 @@ int TRV_CViewObject::getTextBlockPts(AcGiCommonDraw* draw, AcGePoint3d pts[kNrOf
 // ---- the parts ----
 
 void TRV_CViewObject::calcFramePart(TextBlockLayout& layout) const {
-  // A laying view's frame shows by its laying line's rules, which come with the laying views.
-  const int needed = !getLabel().IsEmpty() && layout.mark != nullptr && layout.bmView != nullptr &&
-                     m_ViewType != kCopy_BM;
+  // A laying view's frame shows by its laying line's rules, which the laying view answers.
+  const int needed = !getLabel().IsEmpty() &&
+                     ((layout.mark != nullptr && layout.bmView != nullptr && m_ViewType != kCopy_BM) ||
+                      framesOwnLabel() != 0);
   layout.vecs.setNeeded(0, needed);
   if (needed) layout.pts[0] += partOffset(layout.vecs, 0, layout.normal, layout.factor);
 }

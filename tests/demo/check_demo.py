@@ -30,6 +30,10 @@ Usage: check_demo.py EXAMPLES OUT
   viewport of the sheet is 5 mm high on paper, whatever the viewport's scale and turn.
 - the elevation-mark sample holds marks opening both ways, and each mark's symbol and height
   text are in the model-space picture and in its proxy graphics.
+- the laying sample: each set of bars draws the pieces of its laying type (the pointers and
+  the own polyline of a pointer laying, the harp line of a section, the framed label of a
+  section schema, the zone and summary dimensions of a spiral) in its proxy graphics, the
+  model-space picture shows them on the layings' layer, and its sheets keep their texts apart.
 """
 import glob
 import math
@@ -1058,8 +1062,77 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
             continue
         check_text_sizes(name, layout)
 
+LAYING_SAMPLE = 'reinforcement-layings'
+# By laying type: its name, the least number of straight lines, of frame arcs and of texts a
+# set of bars of the type draws.
+LAYING_PIECES = {
+    2: ('pointer', 4, 2, 1),
+    5: ('section', 1, 2, 1),
+    7: ('section schema', 0, 2, 1),
+    9: ('spiral', 8, 0, 4),
+}
+
+
+def laying_type(doc, view):
+    """The laying type of a set of bars: the first integer after the four texts (material,
+    label, sub-label, text) of the record of the laying line that lists the set; None when
+    none does."""
+    for line in doc.modelspace().query('TRV_B_CADSRC_SETLIST_VIEW'):
+        record = next(sc for sc in line.xtags.subclasses if sc[0] == (100, 'TRV_CRcSLView'))
+        if (330, view.dxf.handle) in [(t.code, t.value) for t in record]:
+            at = next(i for i, t in enumerate(record) if t.code == 1)
+            return next(t.value for t in record[at + 4:] if t.code == 90)
+    return None
+
+
+def laying_pieces(entities):
+    """(straight lines, arcs, texts) of decoded proxy graphics."""
+    lines = sum(1 for e in entities if e.dxftype() in ('LINE', 'POLYLINE', 'LWPOLYLINE'))
+    arcs = sum(1 for e in entities if e.dxftype() in ('ARC', 'CIRCLE'))
+    texts = [e.dxf.text.strip() for e in entities if e.dxftype() == 'TEXT' and e.dxf.text.strip()]
+    return lines, arcs, texts
+
+
+def check_laying_sample(out):
+    """Every laying type of the sample is there and each set of bars draws its pieces in its
+    proxy graphics; the model-space picture shows on the layings' layer at least as many lines
+    and every text of them; the sheets keep their texts apart."""
+    name = LAYING_SAMPLE
+    folder = os.path.join(out, name)
+    doc = ezdxf.readfile(os.path.join(folder, name + '.dxf'))
+    picture = os.path.join(folder, name + '-Model.svg')
+    sets = [e for e in doc.modelspace() if e.dxftype() == 'TRV_B_CADSRC_SETOFBARS_VIEW']
+    found = {laying_type(doc, view): view for view in sets}
+    layers = {layer_of(view) for view in sets}
+    shown_lines = sum(1 for arc, points in svg_elements(picture, layers) if not arc)
+    shown_texts = set()
+    for group in ElementTree.parse(picture).getroot().iter(SVG + 'g'):
+        if group.get('data-layer') in layers:
+            shown_texts |= {(t.text or '').strip() for t in group.iter(SVG + 'text')}
+    drawn_lines = 0
+    for kind, (what, least_lines, least_arcs, least_texts) in LAYING_PIECES.items():
+        view = found.get(kind)
+        if view is None:
+            fail(f'{name}: no {what} laying')
+            continue
+        data = getattr(view, 'proxy_graphic', None)
+        lines, arcs, texts = laying_pieces(list(ProxyGraphic(data, doc).virtual_entities()) if data else [])
+        drawn_lines += lines
+        if lines < least_lines or arcs < least_arcs or len(texts) < least_texts:
+            fail(f'{name}: the {what} laying {view.dxf.handle} draws {lines} lines, {arcs} arcs and texts {texts}')
+        for text in texts:
+            if text.replace('%%c', '\u00f8') not in shown_texts:
+                fail(f'{name}: the text "{text}" of the {what} laying is not in the picture')
+    if shown_lines < drawn_lines:
+        fail(f'{name}: the picture shows {shown_lines} lines of the layings, their proxy graphics {drawn_lines}')
+    for layout in sorted(glob.glob(os.path.join(folder, name + '-*.svg'))):
+        if not layout.endswith('-Model.svg'):
+            check_texts_apart(name, layout)
+
+
 check_bar_sample(examples, out)
 check_axes(examples, out)
+check_laying_sample(out)
 for layout in sorted(glob.glob(os.path.join(out, BAR_MARK_SAMPLE, BAR_MARK_SAMPLE + '-*.svg'))):
     if not layout.endswith('-Model.svg'):
         check_texts_apart(BAR_MARK_SAMPLE, layout)

@@ -1,6 +1,6 @@
 // The set-of-bars view's arrows, children, label frames, the sets it offers the companion,
-// the spiral's insertion point and children, and the pointers and arrows its label drawing
-// calls back for. The record and the counts: TRV_CRcSoBViewRecordTest.cpp.
+// the spiral's insertion point and children. The record and the counts:
+// TRV_CRcSoBViewRecordTest.cpp; the drawing: TRV_CRcSoBView_drawTest.cpp.
 #include "TRV_CRcSoBView.h"
 
 #include <gtest/gtest.h>
@@ -48,14 +48,6 @@ class RcSoBView : public BarMarkValueFixture {
     acrxBuildClassHierarchy();
   }
   AcDbObjectId append(AcDbEntity* entity) { return testsupport::appendEntityId(m_db->modelSpaceId(), entity); }
-  // A laying line of the type in the drawing, the parent of the view (kept outside the
-  // drawing, so that the test may change it).
-  void layBelow(TRV_CRcSoBView* view, TRV_CRcEnums::LayingType type) {
-    auto* line = new TRV_CRcSLView();
-    line->initNonGeoSL(nullptr, nullptr, nullptr, nullptr, &type, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr);
-    view->setParentIdDBX(append(line));
-  }
   // A single-bar child of the view whose polyline runs through the points, inserted at the
   // first.
   TRV_CRcSBView* addBar(TRV_CRcSoBView* view, std::initializer_list<AcGePoint3d> points) {
@@ -72,10 +64,6 @@ class RcSoBView : public BarMarkValueFixture {
     bar->setParentIdDBX(view->objectId());
     view->getChildIdsNc().append(append(bar));
     return bar;
-  }
-  static void ownPolyline(AcDbPolyline* view, const AcGePoint3d& start, const AcGePoint3d& end) {
-    view->setPointAt(0, AcGePoint2d(start.x, start.y));
-    view->setPointAt(1, AcGePoint2d(end.x, end.y));
   }
 };
 
@@ -122,69 +110,6 @@ TEST_F(RcSoBView, CornerPointsOfASpiralBarCloseTheRectangle) {
   bar.getSpiralCornerPts(c);
   const AcGePoint3d expected[5] = {{0, -1, 0}, {0, 1, 0}, {2, 1, 0}, {2, -1, 0}, {0, -1, 0}};
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(c[i].isEqualTo(expected[i])) << i;
-}
-
-std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines(const HostRecordingWorldDraw& draw) {
-  std::vector<std::pair<AcGePoint3d, AcGePoint3d>> result;
-  for (const HostDrawRecord& record : draw.records())
-    if (record.kind == HostDrawPrimitive::kPolyline && record.points.size() == 2)
-      result.emplace_back(record.points[0], record.points[1]);
-  return result;
-}
-
-// Two arrows and the extra pointer along the own polyline, each with a marker of its own;
-// the polyline itself drawn once.
-TEST_F(RcSoBView, PointerLayingDrawsEveryPointerWithItsOwnMarker) {
-  auto owned = std::make_unique<TRV_CRcSoBView>();
-  TRV_CRcSoBView* view = owned.get();
-  layBelow(view, TRV_CRcEnums::kLT_BV3);
-  ownPolyline(view, AcGePoint3d(1, 0, 0), AcGePoint3d(5, 0, 0));
-  view->addArrow(AcGeVector3d(0, 2, 0), -1);
-  view->addArrow(AcGeVector3d(0, -2, 0), -1);
-  HostRecordingWorldDraw draw;
-  AcDbPolyline frame;
-  EXPECT_EQ(view->drawBV3Arrows(&draw, frame), 1);
-  const auto drawn = lines(draw);
-  ASSERT_EQ(drawn.size(), 4u);
-  const AcGePoint3d insert = view->getPtInsert();
-  EXPECT_EQ(drawn[0], std::make_pair(insert, insert + AcGeVector3d(0, 2, 0)));
-  EXPECT_EQ(drawn[1], std::make_pair(insert, insert + AcGeVector3d(0, -2, 0)));
-  EXPECT_EQ(drawn[2], std::make_pair(insert, AcGePoint3d(1, 0, 0)));
-  EXPECT_EQ(drawn[3], std::make_pair(AcGePoint3d(1, 0, 0), AcGePoint3d(5, 0, 0)));
-  std::vector<Adesk::Int32> markers;
-  for (const HostDrawRecord& record : draw.records()) markers.push_back(record.traits.selectionMarker);
-  EXPECT_EQ(markers, (std::vector<Adesk::Int32>{1, 2, 3, 3}));
-}
-
-// Without a harp line each bar gets an arrow from the insertion point; with one, only while
-// dragging, a stroke from the harp line.
-TEST_F(RcSoBView, SectionLayingDrawsArrowsOrHarpStrokesToItsBars) {
-  auto owned = std::make_unique<TRV_CRcSoBView>();
-  TRV_CRcSoBView* view = owned.get();
-  layBelow(view, TRV_CRcEnums::kLT_S1);
-  addBar(view, {AcGePoint3d(2, 1, 0), AcGePoint3d(2, 1, 0)});
-  addBar(view, {AcGePoint3d(4, -1, 0), AcGePoint3d(4, -1, 0)});
-  const AcGePoint3d insert = view->getPtInsert();
-  AcDbPolyline frame;
-  {
-    HostRecordingWorldDraw draw;
-    EXPECT_EQ(view->drawS1Arrows(&draw, frame), 1);
-    const auto drawn = lines(draw);
-    ASSERT_EQ(drawn.size(), 2u);
-    EXPECT_EQ(drawn[0].first, insert);
-    EXPECT_EQ(drawn[1].second, AcGePoint3d(4, -1, 0));
-  }
-  view->addArrow(AcGeVector3d(10, 0, 0), -1);
-  for (const bool dragging : {false, true}) {
-    HostRecordingWorldDraw draw;
-    draw.settings.dragging = dragging;
-    view->drawS1Arrows(&draw, frame);
-    const auto drawn = lines(draw);
-    ASSERT_EQ(drawn.size(), dragging ? 2u : 0u);
-    if (dragging) {
-      EXPECT_EQ(drawn[0], std::make_pair(insert + AcGeVector3d(2, 0, 0), AcGePoint3d(2, 1, 0)));
-    }
-  }
 }
 
 // Every view that enters a set is one of its own drawing: none that is new, and none of

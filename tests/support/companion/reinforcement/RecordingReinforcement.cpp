@@ -93,6 +93,11 @@ int RecordingViewObject::drawVeto() {
 
 void RecordingViewObject::drawArrows(const TRV_CViewObject*, AcGiCommonDraw*, AcGePoint3d*) { record("drawArrows"); }
 
+int RecordingViewObject::drawSectionSoB() {
+  record("drawSectionSoB");
+  return sectionAnswer;
+}
+
 void RecordingViewObject::purgeReferences(const TRV_CViewObject*, AcDbDwgFiler*) {
   record("purgeReferences");
 }

@@ -1,0 +1,281 @@
+// The laying sample of the reinforcement module: a straight bar "1" laid by pointers, in a
+// section and in a section schema, and a spiral "2" with its zones, each laying a laying line
+// with one set of bars; in model space and on a sheet through a viewport at another scale and
+// a turned one. The bars are drawn as the section circles and outlines a detailer puts beside
+// the layings.
+#include <cmath>
+#include <functional>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "AcDbCircle.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbLayout.h"
+#include "AcDbLayoutManager.h"
+#include "AcDbText.h"
+#include "AcDbViewport.h"
+#include "TRV_CBarMark.h"
+#include "TRV_CExDimAdds.h"
+#include "TRV_CExGeoAdds.h"
+#include "TRV_CRcBMView.h"
+#include "TRV_CRcSLView.h"
+#include "TRV_CRcSoBView.h"
+#include "TRV_CRcStyle.h"
+#include "TRV_CSpiralData.h"
+#include "sample_building.h"
+#include "trv_rcstyles.h"
+#include "trv_setupaccess.h"
+#include "trv_shapebuilders.h"
+
+namespace {
+
+using namespace samples;
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Where things stand, in metres.
+namespace plan {
+const AcGePoint3d kTitle(0.0, 13.0, 0.0);
+// The straight bar "1" along the bottom, its label above it.
+const AcGePoint3d kBar1(1.0, -1.0, 0.0);
+// The pointer laying: its label, two pointers down to bars of a slab and its own polyline
+// running on to the right.
+const AcGePoint3d kPointer(3.0, 8.0, 0.0);
+// The section laying: its label to the right of four bars, its harp line through them.
+const AcGePoint3d kSection(9.5, 3.5, 0.0);
+// The section-schema laying: three bars in a column to the left of its label.
+const AcGePoint3d kSchema(15.0, 7.0, 0.0);
+// The spiral column "2", 4 m high, 0.4 m across; the spiral's mark view to its left.
+const AcGePoint3d kColumn(22.0, 1.0, 0.0);
+const AcGePoint3d kSpiralMark(19.0, 9.0, 0.0);
+// The centre of what the viewports show.
+const AcGePoint3d kView(13.0, 5.5, 0.0);
+}  // namespace plan
+
+AcDbObjectId styleId(AcDbDatabase& db) {
+  const TRV_CRcStyle* style = get_RcStyleObj(GetDefaultRcName(), &db);
+  check(style != nullptr, "finding the reinforcement style");
+  return style != nullptr ? style->objectId() : AcDbObjectId::kNull;
+}
+
+// A mark of the form with its original view, whose outline `shape` builds from the insert
+// point, its label block at toBlock.
+TRV_CBarMark* addMark(AcDbDatabase& db, const char* label, int form, double diameter, const AcGePoint3d& insert,
+                      const std::function<void(AcDbPolyline&)>& shape, const AcGeVector3d& toBlock) {
+  TRV_CExGeoAdds geo;
+  geo.setStDiam(diameter);
+  geo.setShape(static_cast<TRV_CNBEnums::ShapeForm>(form));
+  auto* mark = new TRV_CBarMark(geo, TRV_CExDimAdds(), 0.0, "B500B", "", 0, TRV_CNBEnums::kNoBlock, nullptr,
+                                diameter * 2.0 / 1000.0);
+  mark->setLabelSubLabel({label, ""});
+  append(db, db.modelSpaceId(), mark, nullptr);
+  auto* view = new TRV_CRcBMView(nullptr, TRV_CViewObject::kOrig_BM, insert, 0.0, toBlock, 0);
+  view->reset(Adesk::kFalse, 0);
+  shape(*view);
+  view->setStyleId(styleId(db));
+  append(db, db.modelSpaceId(), view, "BARVIEWS");
+  check(mark->addViewDBX(view) == 1, "giving a mark its view");
+  return mark;
+}
+
+// The catalogue's shape of a form with one leg from the insert point along X.
+std::function<void(AcDbPolyline&)> shapeOf(void (*builder)(AcDbPolyline&, const AcGePoint3d&, const AcGeVector3d&,
+                                                           const AcGeVector3d&, const AcGeMatrix3d&, double,
+                                                           const AcGeDoubleArray&, const AcGeDoubleArray&, bool),
+                                           const AcGePoint3d& insert, double leg) {
+  return [=](AcDbPolyline& shape) {
+    AcGeDoubleArray legs;
+    legs.append(leg);
+    builder(shape, insert, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeMatrix3d(), 1.0, legs, AcGeDoubleArray(),
+            false);
+    check(shape.numVerts() >= 2, "building the shape of a view");
+    // A view's insert point is its bar's start (reading a view sets it so): the start goes there.
+    AcGePoint3d start;
+    if (shape.getStartPoint(start) != Acad::eOk) return;
+    for (unsigned int i = 0; i < shape.numVerts(); ++i) {
+      AcGePoint2d point;
+      shape.getPointAt(i, point);
+      shape.setPointAt(i, point + AcGeVector2d(insert.x - start.x, insert.y - start.y));
+    }
+  };
+}
+
+// A laying line of the type below the mark and its one set of bars at the insertion point,
+// not yet in the drawing. The set counts its bars by place holders, as a set whose bars have
+// no views of their own does.
+TRV_CRcSoBView* addLaying(AcDbDatabase& db, TRV_CBarMark* mark, TRV_CRcEnums::LayingType type,
+                          const AcGePoint3d& insert, TRV_CViewObject::ViewType viewType, double length,
+                          double spacing, int bars) {
+  auto* line = new TRV_CRcSLView(TRV_CViewObject::kOrig_SL, insert, 0.0, mark, TRV_CNBEnums::kNoBlock,
+                                 mark->getDiameter(), 1, mark->getMaterial(), mark->getLabel(), "", type, 1, 0);
+  line->reset(Adesk::kFalse, 0);
+  line->addVertexAt(0, AcGePoint2d(insert.x, insert.y));
+  line->addVertexAt(1, AcGePoint2d(insert.x, insert.y));
+  line->setRcStyleId(styleId(db));
+  line->getSLSoBDataIdNc(AcDbObjectId::kNull).m_Angle4Block = 0.0;
+  // The laying line is filed before its set: a set of pointers is read with its line known.
+  const AcDbObjectId lineId = append(db, db.modelSpaceId(), line, "LAYINGS");
+  check(mark->addChildDBX(line) > 0, "hanging a laying below its mark");
+  auto* set = new TRV_CRcSoBView(viewType, insert, 0.0, 0.0, nullptr, 1, 0, 1, 1, mark, TRV_CNBEnums::kNoBlock, length,
+                                 spacing, 0.0);
+  set->reset(Adesk::kFalse, 0);
+  set->addVertexAt(0, AcGePoint2d(insert.x, insert.y));
+  set->addVertexAt(1, AcGePoint2d(insert.x, insert.y));
+  set->setParentIdDBX(lineId);
+  for (int i = 0; i < bars; ++i) set->getChildIdsNc().append(AcDbObjectId::kNull);
+  return set;
+}
+
+// The set in the drawing, in its laying line's list. Its bars have no views of their own (a
+// single bar's view is not filed yet): they are drawn beside the set.
+void placeSet(AcDbDatabase& db, TRV_CRcSoBView* set) {
+  const AcDbObjectId setId = append(db, db.modelSpaceId(), set, "LAYINGS");
+  TRV_CRcSoBView* open = nullptr;
+  check(acdbOpenObject(open, setId, AcDb::kForRead) == Acad::eOk, "opening a set of bars");
+  if (open == nullptr) return;
+  TRV_CRcSLView* line = nullptr;
+  check(acdbOpenObject(line, open->getParentId(), AcDb::kForWrite) == Acad::eOk, "opening a laying line");
+  open->close();
+  if (line == nullptr) return;
+  line->getChildIdsNc().append(setId);
+  line->close();
+}
+
+// The bars as a detailer shows them beside the layings: circles of their section.
+void addSectionCircles(AcDbDatabase& db, const std::vector<AcGePoint3d>& centres) {
+  for (const AcGePoint3d& centre : centres)
+    append(db, db.modelSpaceId(), new AcDbCircle(centre, AcGeVector3d::kZAxis, 0.12), "OUTLINE");
+}
+
+// Pointers from the label down to two bars of a slab edge, and its own polyline along the
+// slab's top bars to the right.
+void addPointerLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
+  append(db, db.modelSpaceId(), polyline({{0.5, 5.5}, {9.5, 5.5}, {9.5, 6.5}, {0.5, 6.5}}, true), "OUTLINE");
+  addSectionCircles(db, {{1.5, 5.75, 0.0}, {4.5, 5.75, 0.0}});
+  TRV_CRcSoBView* set = addLaying(db, mark, TRV_CRcEnums::kLT_BV3, plan::kPointer, TRV_CViewObject::kOrig_SoB, 3.0, 0.15, 2);
+  set->addArrow(AcGeVector3d(-1.5, -2.25, 0.0), -1);
+  set->addArrow(AcGeVector3d(1.5, -2.25, 0.0), -1);
+  set->setPointAt(0, AcGePoint2d(6.5, 6.25));
+  set->setPointAt(1, AcGePoint2d(9.0, 6.25));
+  placeSet(db, set);
+}
+
+// The harp line from the label through four bars in section, ending at the last.
+void addSectionLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
+  const std::vector<AcGePoint3d> bars = {{5.0, 3.5, 0.0}, {6.0, 3.5, 0.0}, {7.0, 3.5, 0.0}, {8.0, 3.5, 0.0}};
+  append(db, db.modelSpaceId(), polyline({{4.5, 3.0}, {8.5, 3.0}, {8.5, 4.0}, {4.5, 4.0}}, true), "OUTLINE");
+  addSectionCircles(db, bars);
+  TRV_CRcSoBView* set = addLaying(db, mark, TRV_CRcEnums::kLT_S1, plan::kSection, TRV_CViewObject::kOrig_SoB, 3.0, 1.0, 4);
+  set->addArrow(AcGeVector3d(-4.5, 0.0, 0.0), -1);
+  placeSet(db, set);
+}
+
+// Three bars in a column, the label beside the middle one.
+void addSchemaLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
+  const std::vector<AcGePoint3d> bars = {{13.0, 5.0, 0.0}, {13.0, 7.0, 0.0}, {13.0, 9.0, 0.0}};
+  addSectionCircles(db, bars);
+  TRV_CRcSoBView* set =
+      addLaying(db, mark, TRV_CRcEnums::kLT_S1S, plan::kSchema, TRV_CViewObject::kOrig_SoB, 4.0, 2.0, 3);
+  placeSet(db, set);
+}
+
+// The spiral column "2": 0.5 m end zones at 5 cm pitch and 3 m between at 10 cm, its zones
+// dimensioned beside it and their sum further out.
+void addSpiralLaying(AcDbDatabase& db) {
+  auto* spiral = new TRV_CSpiralData(nullptr);
+  const double zones[3][2] = {{0.5, 0.05}, {3.0, 0.10}, {0.5, 0.05}};
+  for (int zone = 0; zone < 3; ++zone) {
+    spiral->setDist(zone, zones[zone][0]);
+    spiral->setPitch(zone, zones[zone][1]);
+  }
+  TRV_CBarMark::getStaticSpiralData() = spiral;
+  TRV_CBarMark* spiralMark = addMark(db, "2", 12, 10.0, plan::kSpiralMark,
+                                     shapeOf(createShapeE1, plan::kSpiralMark, 0.4), {0.0, 1.0, 0.0});
+  const AcGePoint3d& c = plan::kColumn;
+  append(db, db.modelSpaceId(), polyline({{c.x, c.y}, {c.x + 0.4, c.y}, {c.x + 0.4, c.y + 4.0}, {c.x, c.y + 4.0}}, true),
+         "OUTLINE");
+  std::vector<AcGePoint2d> windings;
+  for (double y = 0.0; y <= 4.0 + 1e-9; y += 0.25) windings.emplace_back(c.x + (windings.size() % 2 ? 0.4 : 0.0), c.y + y);
+  append(db, db.modelSpaceId(), polyline(windings, false), "OUTLINE");
+  // Dimensioned up the column, 0.6 m to its right, the sum 0.8 m further out.
+  TRV_CRcSoBView* set = addLaying(db, spiralMark, TRV_CRcEnums::kLT_Spiral, c + AcGeVector3d(1.0, 0.0, 0.0),
+                                  TRV_CViewObject::kSpiral, 4.0, 0.1, 1);
+  const double up = kPi / 2;
+  set->initGeoVO(nullptr, &up, nullptr, nullptr);
+  set->calcInsertVecSpiral({});
+  // The sum stands clear of the zones' texts, at 1:200 too.
+  set->addArrow(AcGeVector3d(0.0, 0.8, 0.0), 1);
+  placeSet(db, set);
+}
+
+// "Layout1": an A3 sheet in millimetres, the layings above at 1:100 and below at 1:200 turned
+// by 30 degrees.
+void addLayout(AcDbDatabase& db) {
+  AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
+  const AcDbObjectId layoutId = manager ? manager->findLayoutNamed("Layout1", &db) : AcDbObjectId();
+  AcDbLayout* layout = nullptr;
+  check(acdbOpenObject(layout, layoutId, AcDb::kForRead) == Acad::eOk, "opening Layout1");
+  if (layout == nullptr) return;
+  const AcDbObjectId paperId = layout->getBlockTableRecordId();
+  layout->close();
+  addLayer(db, "VIEWPORTS", 9);
+  append(db, paperId, polyline({{0, 0}, {420, 0}, {420, 297}, {0, 297}}, true), nullptr);
+  struct Sheet {
+    double centreY;
+    double twistDegrees;
+    int scale;
+    const char* title;
+  };
+  for (const Sheet& sheet : {Sheet{218.0, 0.0, 100, "LAYINGS"}, Sheet{79.0, 30.0, 200, "LAYINGS TURNED BY 30 DEGREES"}}) {
+    auto* viewport = new AcDbViewport();
+    viewport->setCenterPoint(AcGePoint3d(210, sheet.centreY, 0));
+    viewport->setWidth(400.0);
+    viewport->setHeight(136.0);
+    viewport->setViewDirection(AcGeVector3d::kZAxis);
+    viewport->setViewTarget(plan::kView);
+    viewport->setViewCenter(AcGePoint2d(0, 0));
+    viewport->setViewHeight(136.0 * sheet.scale / 1000.0);
+    viewport->setTwistAngle(sheet.twistDegrees * kPi / 180.0);
+    append(db, paperId, viewport, "VIEWPORTS");
+    const std::string title = std::string(sheet.title) + " 1:" + std::to_string(sheet.scale);
+    append(db, paperId, new AcDbText(AcGePoint3d(12, sheet.centreY - 66.0, 0), title.c_str(), AcDbObjectId::kNull, 3.5, 0.0),
+           "TEXT");
+  }
+}
+
+// The standard style with the sizes of the marks the layings draw (given for 1:50): the
+// dimension ticks and strokes, the harp strokes, the cut markers and the leaders.
+TRV_CRcStyle* layingStyle() {
+  auto* style = new TRV_CRcStyle();
+  const std::pair<TRV_CRcEnums::LineName, double> sizes[] = {
+      {TRV_CRcEnums::kLnSoBArrows, 0.2}, {TRV_CRcEnums::kLnBV2MarkAndArrows, 0.3}, {TRV_CRcEnums::kLnBV2Marks, 0.3},
+      {TRV_CRcEnums::kLnOffsets, 0.2},   {TRV_CRcEnums::kLnCutMarkers, 0.1},        {TRV_CRcEnums::kLnArrowsAndCutMarkers, 0.1},
+      {TRV_CRcEnums::kLnArrowToBarMark, 1.0}};
+  for (const auto& [kind, length] : sizes) {
+    TRV_CStyleLine line = style->getRcLine(kind);
+    line.m_Length = length;
+    style->setRcLine(kind, line);
+  }
+  return style;
+}
+
+void buildLayingDrawing(AcDbDatabase& db) {
+  check(trv_setScaleFacToSetup(1.0, &db) == Acad::eOk, "setting metres");
+  addLayer(db, "TEXT", 3);
+  addLayer(db, "BARVIEWS", 1);
+  addLayer(db, "LAYINGS", 4);
+  addLayer(db, "OUTLINE", 8);
+  addToDictionary(namedDictionary(db, kTrvRcStyleDictionary), GetDefaultRcName(), layingStyle());
+  append(db, db.modelSpaceId(), new AcDbText(plan::kTitle, "LAYINGS", AcDbObjectId::kNull, 0.5, 0.0), "TEXT");
+  TRV_CBarMark* bar = addMark(db, "1", 17, 12.0, plan::kBar1, shapeOf(createShapeA1, plan::kBar1, 8.0), {4.0, 0.8, 0.0});
+  addPointerLaying(db, bar);
+  addSectionLaying(db, bar);
+  addSchemaLaying(db, bar);
+  addSpiralLaying(db);
+  addLayout(db);
+}
+
+const SampleRegistration kSamples("RIRIZURA165", {{"reinforcement-layings.dxf", buildLayingDrawing, nullptr}});
+
+}  // namespace
