@@ -272,8 +272,9 @@ TEST_F(MeshPlacedRecord, CopyFilerCarriesTheSheetBeingEdited) {
   EXPECT_EQ(field.getMesh4Edit(), nullptr);
 }
 
-// A sheet counts its multiplier (4 in the record) times the multiplier area at its field.
-TEST_F(MeshPlacedRecord, RealMultiIsTheMultiplierTimesTheAreaAtTheField) {
+// A sheet counts its multiplier (4 in the record) times the multiplier area at its field's
+// insert point, for the field's group only, and once per position mark of an MPOS field.
+TEST_F(MeshPlacedRecord, RealMultiIsTheMultiplierTimesTheAreaAtTheInsertPoint) {
   TRV_CRegion::rxInit();
   TRV_CMultiplArea::rxInit();
   acrxBuildClassHierarchy();
@@ -285,19 +286,36 @@ TEST_F(MeshPlacedRecord, RealMultiIsTheMultiplierTimesTheAreaAtTheField) {
     long version = 500;
     EXPECT_EQ(sheet.dwgInFields(&dwg, row, version), Acad::eOk);
   };
-  for (const double x : {5.0, 20.0}) {  // the field's first corner inside and outside the area
+  struct Case {
+    double x;  // of the insert point; the outline lies inside the area
+    const char* group;
+    int positionMarks;  // 0: a plan view
+    double expected;
+  };
+  const Case cases[] = {
+      {5.0, "", 0, 12.0},   {20.0, "", 0, 4.0},    {5.0, "G1", 0, 12.0},
+      {5.0, "G2", 0, 0.0},  {5.0, "", 2, 24.0},    {20.0, "G1", 3, 12.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << " " << c.group << " " << c.positionMarks);
     auto* field = new TRV_CAcMeshField();
-    field->addVertexAt(0, AcGePoint2d(x, 5));
-    field->addVertexAt(1, AcGePoint2d(x + 2, 5));
+    field->addVertexAt(0, AcGePoint2d(1, 1));
+    field->addVertexAt(1, AcGePoint2d(3, 1));
+    field->setPtInsert(AcGePoint3d(c.x, 5, 0));
+    field->setGroup("G1");
+    if (c.positionMarks != 0) {
+      field->setMeshView(TRV_CNBEnums::kMPOS);
+      field->setNrMPOS(static_cast<Adesk::Int16>(c.positionMarks));
+    }
     testsupport::appendEntityId(m_db->modelSpaceId(), field);
     TRV_CMeshRow row(field);
     TRV_CMeshPlaced sheet;
     readSheet(sheet, &row);
-    for (const char* group : {"", "any group"}) EXPECT_EQ(sheet.getRealMulti(group), x < 10 ? 12.0 : 4.0) << x;
+    EXPECT_EQ(sheet.getRealMulti(c.group), c.expected);
   }
   TRV_CMeshPlaced alone;
   readSheet(alone, nullptr);
-  EXPECT_EQ(alone.getRealMulti(""), 4.0);  // no field: the multiplier alone
+  EXPECT_EQ(alone.getRealMulti("G2"), 4.0);  // no field: the multiplier alone
   get_MultiplList().setLogicalLength(0);
 }
 
