@@ -147,44 +147,39 @@ int TRV_CMeshPlaced::isAStirrup() const {
   return field != nullptr ? field->isAStirrup() : 0;
 }
 
-double TRV_CMeshPlaced::getAngle() const {
-  const TRV_CAcMeshField* field = getMeshField();
-  return field != nullptr ? field->getAngle() : 0.0;
+namespace {
+
+// A value of the sheet's field, or the fallback for a sheet without one.
+template <class Answer, class Owner>
+Answer ofField(const TRV_CMeshPlaced& placed, Answer (Owner::*get)() const, Answer fallback) {
+  const TRV_CAcMeshField* field = placed.getMeshField();
+  return field != nullptr ? (field->*get)() : fallback;
 }
 
-AcGeVector3d TRV_CMeshPlaced::getNormal() const {
-  const TRV_CAcMeshField* field = getMeshField();
-  return field != nullptr ? field->normal() : AcGeVector3d::kZAxis;
-}
+}  // namespace
+
+double TRV_CMeshPlaced::getAngle() const { return ofField(*this, &TRV_CAcMeshField::getAngle, 0.0); }
+
+AcGeVector3d TRV_CMeshPlaced::getNormal() const { return ofField(*this, &AcDbPolyline::normal, AcGeVector3d::kZAxis); }
 
 TRV_CNBEnums::MeshView TRV_CMeshPlaced::getMeshView() const {
-  const TRV_CAcMeshField* field = getMeshField();
-  return field != nullptr ? field->getMeshView() : static_cast<TRV_CNBEnums::MeshView>(0);
+  return ofField(*this, &TRV_CAcMeshField::getMeshView, static_cast<TRV_CNBEnums::MeshView>(0));
 }
 
-int TRV_CMeshPlaced::getSideView() const {
-  const TRV_CAcMeshField* field = getMeshField();
-  return field != nullptr ? field->getSideView() : 0;
-}
+int TRV_CMeshPlaced::getSideView() const { return ofField(*this, &TRV_CAcMeshField::getSideView, 0); }
 
-double TRV_CMeshPlaced::getNmCorrect() const {
-  const TRV_CAcMeshField* field = getMeshField();
-  return field != nullptr ? field->getNmCorrect() : 1.0;
-}
+double TRV_CMeshPlaced::getNmCorrect() const { return ofField(*this, &TRV_CAcMeshField::getNmCorrect, 1.0); }
 
 int TRV_CMeshPlaced::kindOfBlock() const {
-  const TRV_CAcMeshField* field = getMeshField();
-  return field != nullptr ? field->getKindOfBlock() : TRV_CNBEnums::kNoBlock;
+  return ofField(*this, &TRV_CAcMeshField::getKindOfBlock, static_cast<int>(TRV_CNBEnums::kNoBlock));
 }
 
 const TRV_CExtractAdds* TRV_CMeshPlaced::getExtractAdds() const {
-  const TRV_CAcMeshField* field = getMeshField();
-  return field != nullptr ? field->getExtractAdds() : nullptr;
+  return ofField<const TRV_CExtractAdds*>(*this, &TRV_CAcMeshField::getExtractAdds, nullptr);
 }
 
 AcDbObjectId TRV_CMeshPlaced::objectId() const {
-  const TRV_CAcMeshField* field = getMeshField();
-  return field != nullptr ? field->objectId() : AcDbObjectId::kNull;
+  return ofField(*this, &AcDbObject::objectId, AcDbObjectId::kNull);
 }
 
 CString TRV_CMeshPlaced::getNakedType() const {

@@ -105,6 +105,27 @@ TEST_F(MeshPlacedRecord, MeshTypeReadsEveryVersionLayout) {
   EXPECT_EQ(boxes(), 0u);
 }
 
+// An item of another kind where a value stands (a text for the largest length) stops the
+// read with one box: nothing after it is read, in DWG and DXF alike.
+TEST_F(MeshPlacedRecord, ADamagedMeshTypeRecordStopsAtTheFirstWrongItem) {
+  std::vector<Item> items = meshItems(807, {{90, I16(1), kDwgOnly}, {90, I32(1), kDxfOnly}});
+  items[1] = {1, std::string("6.0")};
+  HostDwgItemFiler dwg;
+  HostDxfItemFiler dxf;
+  writeItems(dwg, items);
+  writeItems(dxf, items);
+  TRV_CMesh fromDwg, fromDxf;
+  EXPECT_EQ(fromDwg.dwgInFields(&dwg, 807), Acad::eDwgObjectImproperlyRead);
+  EXPECT_EQ(fromDxf.dxfInFields(&dxf, 807), Acad::eBadDxfSequence);
+  for (const TRV_CMesh* mesh : {&fromDwg, &fromDxf}) {
+    EXPECT_EQ(mesh->getType(), "Q188A");
+    EXPECT_EQ(mesh->getMaxLength(), kUnset);
+    EXPECT_EQ(mesh->kindOfMesh(), TRV_CNBEnums::kStandardMesh);
+    EXPECT_TRUE(mesh->getMaterial().IsEmpty());
+  }
+  EXPECT_EQ(boxes(), 2u);
+}
+
 TEST_F(MeshPlacedRecord, ChecksTestFilledValuesOnly) {
   TRV_CAcMeshField field;
   TRV_CMeshRow row(&field);  // outlives the sheet, as a row holds its sheets
@@ -115,9 +136,16 @@ TEST_F(MeshPlacedRecord, ChecksTestFilledValuesOnly) {
   sheet.setMeshRow(&row);
   sheet.check();
   EXPECT_EQ(boxes(), 1u);
+  sheet.setNotDrawnTillNow(2);
+  sheet.check();
+  ASSERT_EQ(boxes(), 2u);
+  EXPECT_NE(host::MessageBoxes::log()[1].text.find("m_NotDrawnTillNow"), std::string::npos);
+  sheet.setNotDrawnTillNow(0);
+  const TRV_CMeshPlaced copy(sheet);  // a copy has not been drawn
+  EXPECT_EQ(copy.getNotDrawnTillNow(), 1);
   // A mesh type without the companion keeps no name, sizes, cross-sections or laps.
   TRV_CMesh().check();
-  EXPECT_EQ(boxes(), 8u);
+  EXPECT_EQ(boxes(), 9u);
 }
 
 TEST_F(MeshPlacedRecord, CopiedSheetOwnsAnIndependentMeshType) {

@@ -327,6 +327,12 @@ TEST_F(MeshNumbering, TheSheetsLineAndDumpNameItsValues) {
                            "\nMultiplier:      1", "\nText:               "})
     EXPECT_NE(dump.find(line), std::string::npos) << line;
 
+  trvBeep << (*field)[0];
+  const std::string row = trvBeep.getStr();
+  trvBeep.del();
+  EXPECT_EQ(row.rfind("\nOffset vector:  ", 0), 0u) << row;
+  EXPECT_NE(row.find("\nLayed meshes:   \nLayed mesh Nr.:  1\nOffset:         "), std::string::npos) << row;
+
   host::CommandLineCapture output;
   EXPECT_EQ(sheet.printInfo(0, nullptr), 1);
   EXPECT_EQ(output.text(), "\tType : Q188A   \tL/W : 5.00/2.15\tB500A\n");
