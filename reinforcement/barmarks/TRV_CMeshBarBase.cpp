@@ -260,6 +260,15 @@ CString nextLetters(const CString& count) {
 }
 }  // namespace
 
+TRV_LabelPair trvTrimmedLabel(const TRV_LabelPair& label) {
+  TRV_LabelPair trimmed = label;
+  for (CString* text : {&trimmed.first, &trimmed.second}) {
+    text->TrimRight();
+    text->TrimLeft();
+  }
+  return trimmed;
+}
+
 TRV_LabelPair trvGetNextPos(const TRV_LabelPair& pos, const CString& prefix, const CString& suffix,
                             const TRV_CParamEnums::CountMode& mode, const CString& start) {
   // Only the lengths of prefix and suffix are taken off; their texts are not compared.

@@ -105,11 +105,7 @@ void TRV_CMeshPlaced::setLabelSubLabel(const TRV_LabelPair& label) {
       field->assertWriteEnabled(true, true);
   }
   leavePM();
-  m_LabelSubLabel = label;
-  m_LabelSubLabel.first.TrimRight();
-  m_LabelSubLabel.first.TrimLeft();
-  m_LabelSubLabel.second.TrimRight();
-  m_LabelSubLabel.second.TrimLeft();
+  m_LabelSubLabel = trvTrimmedLabel(label);
 }
 
 const TRV_CAcMeshField* TRV_CMeshPlaced::getMeshField() const {
