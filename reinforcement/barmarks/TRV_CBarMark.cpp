@@ -85,11 +85,7 @@ TRV_CBarMark::~TRV_CBarMark() {
 
 void TRV_CBarMark::setLabelSubLabel(const TRV_LabelPair& label) {
   assertWriteEnabled();
-  m_LabelSubLabel = label;
-  m_LabelSubLabel.first.TrimRight();
-  m_LabelSubLabel.first.TrimLeft();
-  m_LabelSubLabel.second.TrimRight();
-  m_LabelSubLabel.second.TrimLeft();
+  m_LabelSubLabel = trvTrimmedLabel(label);
 }
 
 void TRV_CBarMark::setSMTypeDBX(const CString& type) {

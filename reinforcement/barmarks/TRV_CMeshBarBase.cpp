@@ -121,22 +121,69 @@ namespace {
 
 bool textLess(const CString& a, const CString& b) { return std::strcmp(a, b) < 0; }
 
-bool beginsWithDigit(const CString& text) {
-  return !text.IsEmpty() && std::isdigit(static_cast<unsigned char>(text[0])) != 0;
+bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+bool beginsWithDigit(const CString& text) { return !text.IsEmpty() && isDigit(text[0]); }
+
+// The leading digits of the text (all of them, leading zeros included).
+CString leadingDigits(const CString& text) {
+  int n = 0;
+  while (n < text.GetLength() && isDigit(text[n])) ++n;
+  return text.Left(n);
 }
 
-// Takes the leading digits off the text, unless it begins with '0' (nothing is taken then).
-CString takeNumber(CString& text) {
-  if (text.IsEmpty() || text[0] == '0') return CString();
-  int n = 0;
-  while (n < text.GetLength() && std::isdigit(static_cast<unsigned char>(text[n])) != 0) ++n;
-  const CString number = text.Left(n);
-  text = text.Mid(n);
-  return number;
+// Compares two digit strings by their value, however long: -1, 0 or 1. Leading zeros do not
+// count, so "09" and "9" have the same value.
+int compareValues(const CString& a, const CString& b) {
+  int za = 0;
+  int zb = 0;
+  while (za < a.GetLength() - 1 && a[za] == '0') ++za;
+  while (zb < b.GetLength() - 1 && b[zb] == '0') ++zb;
+  const int la = a.GetLength() - za;
+  const int lb = b.GetLength() - zb;
+  if (la != lb) return la < lb ? -1 : 1;
+  const int text = std::strcmp(static_cast<const char*>(a) + za, static_cast<const char*>(b) + zb);
+  return text < 0 ? -1 : (text > 0 ? 1 : 0);
+}
+
+// The counting parts of two labels of the mesh numbering: by the value of their leading
+// number in the number mode, else as texts. Parts of the same value fall back to the texts,
+// so that two different labels never count as the same.
+bool countLess(const CString& x, const CString& y, bool numbers) {
+  if (numbers && beginsWithDigit(x) && beginsWithDigit(y)) {
+    const int byValue = compareValues(leadingDigits(x), leadingDigits(y));
+    if (byValue != 0) return byValue < 0;
+  }
+  return textLess(x, y);
+}
+
+// The order of labels outside the mesh numbering: labels that begin with a digit first; past
+// a common beginning without digits, numbers (without a leading zero) by their value, equal
+// ones by what follows them; everything else as text.
+bool naturalLess(const CString& a, const CString& b) {
+  if (!a.IsEmpty() && !b.IsEmpty() && beginsWithDigit(a) != beginsWithDigit(b)) return beginsWithDigit(a);
+  int common = 0;
+  while (common < a.GetLength() && common < b.GetLength() && a[common] == b[common] && !isDigit(a[common]))
+    ++common;
+  const CString x = a.Mid(common);
+  const CString y = b.Mid(common);
+  if (x.IsEmpty() || y.IsEmpty() || x[0] == '0' || y[0] == '0' || !isDigit(x[0]) || !isDigit(y[0]))
+    return textLess(a, b);
+  const CString nx = leadingDigits(x);
+  const CString ny = leadingDigits(y);
+  const int byValue = compareValues(nx, ny);
+  if (byValue != 0) return byValue < 0;
+  return textLess(x.Mid(nx.GetLength()), y.Mid(ny.GetLength()));
 }
 
 }  // namespace
 
+// Labels that carry the mesh prefix and suffix order by their counting parts. The Part's
+// steps compare such a label with one that lacks them by the whole texts, which can order
+// three labels in a circle (with prefix M and suffix S: M9S before M9m, M9m before M9zS, and
+// M9S and M9zS of one value); the numbering's map needs a strict weak order. So the labels
+// of the numbering stay together, and a label without the affixes sorts before or after all
+// of them as it sorts against the bare prefix.
 bool TRV_CMeshBarBase::posSort(const TRV_LabelPair& a, const TRV_LabelPair& b) {
   if (a.first == b.first && a.second == b.second) return false;
   if (TRV_CModuleState::getTRVU_Active() != 0 && a.second != b.second) return textLess(a.second, b.second);
@@ -144,41 +191,26 @@ bool TRV_CMeshBarBase::posSort(const TRV_LabelPair& a, const TRV_LabelPair& b) {
   const TRV_CMeshParam* param = TRV_CMeshParam::instance(nullptr);
   const CString& prefix = param->getPrefix();
   const CString& suffix = param->getSuffix();
-  const int affixes = prefix.GetLength() + suffix.GetLength();
-  const auto bare = [&](const CString& label) {
-    CString text = label;
-    if (label.Left(prefix.GetLength()) == prefix) text = text.Mid(prefix.GetLength());
-    if (label.Right(suffix.GetLength()) == suffix && text.GetLength() >= suffix.GetLength())
-      text = text.Left(text.GetLength() - suffix.GetLength());
-    return text;
+  const int p = prefix.GetLength();
+  const int s = suffix.GetLength();
+  if (p + s == 0) return naturalLess(a.first, b.first);
+  // The counting part of a label that carries both affixes (and is long enough for both).
+  const auto countingPart = [&](const CString& label, CString& part) {
+    if (label.GetLength() < p + s || label.Left(p) != prefix || label.Right(s) != suffix) return false;
+    part = label.Mid(p, label.GetLength() - p - s);
+    return true;
   };
-  CString x = bare(a.first);
-  CString y = bare(b.first);
-  if (affixes > 0 && x.GetLength() == a.first.GetLength() - affixes && y.GetLength() == b.first.GetLength() - affixes) {
-    if (param->getCountMode() == 0 && beginsWithDigit(x) && beginsWithDigit(y))
-      return std::atoi(x) < std::atoi(y);
-    return textLess(x, y);
-  }
-
-  if (!a.first.IsEmpty() && !b.first.IsEmpty() && beginsWithDigit(a.first) != beginsWithDigit(b.first))
-    return beginsWithDigit(a.first);
-
-  x = a.first;
-  y = b.first;
-  int common = 0;
-  while (common < x.GetLength() && common < y.GetLength() && x[common] == y[common] &&
-         std::isdigit(static_cast<unsigned char>(x[common])) == 0)
-    ++common;
-  x = x.Mid(common);
-  y = y.Mid(common);
-  if (x.IsEmpty() || y.IsEmpty()) return textLess(a.first, b.first);
-  const CString nx = takeNumber(x);
-  const CString ny = takeNumber(y);
-  if (!nx.IsEmpty() && !ny.IsEmpty()) {
-    if (nx == ny) return textLess(x, y);
-    return std::atoi(nx) < std::atoi(ny);
-  }
-  return textLess(a.first, b.first);
+  CString x;
+  CString y;
+  const bool carriesA = countingPart(a.first, x);
+  const bool carriesB = countingPart(b.first, y);
+  if (carriesA && carriesB) return countLess(x, y, param->getCountMode() == TRV_CParamEnums::kNumbers);
+  if (!carriesA && !carriesB) return naturalLess(a.first, b.first);
+  // One label lies outside the numbering: it goes before the numbering's labels when it
+  // sorts up to the bare prefix, else after them.
+  const CString& outside = carriesA ? b.first : a.first;
+  const bool outsideFirst = !naturalLess(prefix, outside);
+  return carriesA ? !outsideFirst : outsideFirst;
 }
 
 TRV_LabelPair TRV_CMeshBarBase::firstPos(const CString& subLabel) {
@@ -227,6 +259,15 @@ CString nextLetters(const CString& count) {
   return next;
 }
 }  // namespace
+
+TRV_LabelPair trvTrimmedLabel(const TRV_LabelPair& label) {
+  TRV_LabelPair trimmed = label;
+  for (CString* text : {&trimmed.first, &trimmed.second}) {
+    text->TrimRight();
+    text->TrimLeft();
+  }
+  return trimmed;
+}
 
 TRV_LabelPair trvGetNextPos(const TRV_LabelPair& pos, const CString& prefix, const CString& suffix,
                             const TRV_CParamEnums::CountMode& mode, const CString& start) {

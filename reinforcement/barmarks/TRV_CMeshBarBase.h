@@ -63,6 +63,9 @@ class TRV_REIN_API TRV_CMeshBarBase {
   static void objectDeletedFromPM(const TRV_CMeshBarBase* position);
 };
 
+// The label pair with both strings trimmed of white space at either end, as labels are kept.
+TRV_REIN_API TRV_LabelPair trvTrimmedLabel(const TRV_LabelPair& label);
+
 // The label that follows pos: the counting part (the label without as many leading and
 // trailing characters as prefix and suffix have) advances by mode, numbers padded with
 // zeros to the length of start; then prefix and suffix are put round it again. The

@@ -167,9 +167,20 @@ double TRV_CAcMeshField::getTotalNr(const std::pair<CString, CString>& label) co
   return m_MeshRowArray.empty() ? 0.0 : m_MeshRowArray.front().getTotalNr(label);
 }
 
-// The laid meshes register themselves in the numbering once they can; until then the
-// field has nothing to correct.
-int TRV_CAcMeshField::correctPM(const AcGiCommonDraw* /*draw*/) { return 1; }
+void TRV_CAcMeshField::resize(unsigned rows) {
+  while (m_MeshRowArray.size() > rows) m_MeshRowArray.pop_back();
+  while (m_MeshRowArray.size() < rows) m_MeshRowArray.emplace_back(this);
+}
+
+const TRV_CBarMark* TRV_CAcMeshField::getExtract() const {
+  if (m_IsAStirrup == 0 || m_MeshRowArray.empty()) return nullptr;
+  return m_MeshRowArray.front().getExtract();
+}
+
+int TRV_CAcMeshField::correctPM(const AcGiCommonDraw* draw) {
+  for (TRV_CMeshRow& row : m_MeshRowArray) row.correctPM(draw);
+  return 1;
+}
 
 void TRV_CAcMeshField::makeEqual(const TRV_CMeshPlaced& model, const TRV_CMeshPlaced& size) {
   for (TRV_CMeshRow& row : m_MeshRowArray) row.makeEqual(model, size);

@@ -26,6 +26,7 @@
 
 class AcDbBlockTableRecord;
 class AcDbEntity;
+class TRV_CBarMark;
 class TRV_CDrawingMesh;
 class TRV_CExtractAdds;
 class TRV_CMeshField2ARX;
@@ -88,6 +89,8 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
 
   // ---- data ----
   const AcGePoint3d& getPtInsert() const { return m_PtInsert; }
+  // For the companion application, which lays the field out.
+  void setPtInsert(const AcGePoint3d& point) { m_PtInsert = point; }
   double getAngle() const { return m_Angle; }
   double getWidth() const { return m_Width; }
   double getLength() const { return m_Length; }
@@ -97,6 +100,12 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   }
   int getSize() const { return static_cast<int>(m_MeshRowArray.size()); }
   const TRV_CMeshRow& operator[](int row) const { return m_MeshRowArray[row]; }
+  // For the companion application, which lays the rows out: row i, and n rows (new ones
+  // with one sheet each, surplus ones deleted with their sheets).
+  TRV_CMeshRow& operator[](int row) { return m_MeshRowArray[row]; }
+  void resize(unsigned rows);
+  // The extract of the first row's first sheet of a stirrup field; null otherwise.
+  const TRV_CBarMark* getExtract() const;
   double getMinLapLength(int direction) const { return m_MinLapLength[direction]; }
   int getLayout(int direction) const { return m_Layout[direction]; }
   int getDisplace2nd() const { return m_Displace2nd; }
@@ -108,6 +117,7 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   double getNmCorrect() const { return m_nmCorrection; }
   Adesk::Int16 getMFDT() const { return m_MFDT; }
   Adesk::Int16 getNrMPOS() const { return m_NrMPOS; }
+  void setNrMPOS(Adesk::Int16 count) { m_NrMPOS = count; }
   double getBSdbr() const { return m_BSdbr; }
   const std::vector<TRV_CMPOSArrow>& getArrows4MPOS() const { return m_Arrows4MPOS; }
   int getLapLengthSize() const { return static_cast<int>(m_LapLengthVecs.size()); }
@@ -116,6 +126,7 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   double getDistBothSides() const { return m_DistBothSides; }
   void setSizeMBMPOS(double x, double y) { m_SizeMBMPOS.set(x, y); }
   const CString& getGroup() const { return m_Group; }
+  void setGroup(const CString& group) { m_Group = group; }
   int getDrawFrame() const { return m_DrawFrame; }
   void setDrawFrame(int draw) { m_DrawFrame = draw; }
   int getDrawZMDim() const { return m_DrawZMDim; }
@@ -208,6 +219,7 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   static void setDesc(const CString& /*desc*/) {}
 
   TRV_CNBEnums::MeshView getMeshView() const { return m_MeshView; }
+  void setMeshView(TRV_CNBEnums::MeshView view) { m_MeshView = view; }
 
   // Non-zero for a stirrup-mesh field: a bent mesh that is made into bars.
   int isAStirrup() const { return m_IsAStirrup; }

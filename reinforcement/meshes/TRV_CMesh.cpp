@@ -25,6 +25,8 @@
 #include <cfloat>
 
 #include "TRV_CAcMeshField.h"
+#include "TRV_CBarMark.h"
+#include "TRV_COStream.h"
 #include "TRV_CMeshField2ARX.h"
 #include "gl_tolerances.h"
 #include "trv_checkscope.h"
@@ -233,4 +235,26 @@ void TRV_CMesh::check() const {
             m_KindOfMesh == TRV_CNBEnums::kDrawingMesh,
         "m_KindOfMesh == TRV_CNBEnums::kStandardMesh || m_KindOfMesh == TRV_CNBEnums::kListMesh || m_KindOfMesh == "
         "TRV_CNBEnums::kDrawingMesh", __LINE__);
+}
+
+CString TRV_CMesh::getTypeNaked(const TRV_CBarMark* mark) const {
+  if (mark == nullptr || mark->isAStirrup() == 0) return m_Type;
+  const CString ending = mark->getSMLong() ? "-B" : "-BT";
+  if (m_Type.Right(ending.GetLength()) != ending) return m_Type;
+  return m_Type.Left(m_Type.GetLength() - ending.GetLength());
+}
+
+TRV_COStream& operator<<(TRV_COStream& stream, const TRV_CMesh& mesh) {
+  const CString lap = trvLoadString(10372, "\xDC" "bergreifungsl\xE4nge");
+  stream << "\n" << trvLoadString(5289, "Typ") << ":               " << mesh.getType();
+  stream << "\n" << trvLoadString(292, "Max. L\xE4nge") << ":        " << mesh.getMaxLength();
+  stream << "\n" << trvLoadString(293, "Max. Breite") << ":       " << mesh.getMaxWidth();
+  stream << "\n" << trvLoadString(298, "l\xE4ngs") << ":               " << mesh.getAs(0);
+  stream << "\n" << trvLoadString(315, "quer") << ":               " << mesh.getAs(1);
+  stream << "\n" << lap << " in X" << ": " << mesh.getLapLength(0);
+  stream << "\n" << lap << " in Y" << ": " << mesh.getLapLength(1);
+  stream << "\n" << trvLoadString(4810, "Material") << ":          " << mesh.getMaterial();
+  stream << "\n" << trvLoadString(10599, "Nur als ganze Matten") << ": "
+         << (mesh.onlyAsFullMesh() != 0 ? trvLoadString(294, "JA") : trvLoadString(295, "NEIN"));
+  return stream;
 }

@@ -9,6 +9,9 @@
 #include "TRV_CNBEnums.h"
 #include "trv_rein_api.h"
 
+class TRV_CBarMark;
+class TRV_COStream;
+
 class TRV_REIN_API TRV_CMesh {
  public:
   // Every pointer may be null. With the companion application installed, it fills the
@@ -31,8 +34,16 @@ class TRV_REIN_API TRV_CMesh {
   double getMaxLength() const { return m_MaxLength; }
   double getMaxWidth() const { return m_MaxWidth; }
   int onlyAsFullMesh() const { return m_OnlyAsFullMesh; }
-  // The catalogue lap length in bar direction 0 or 1.
+  // The catalogue values in bar direction 0 (longitudinal) or 1 (transverse).
+  double getAs(int direction) const { return m_As[direction]; }
   double getLapLength(int direction) const { return m_LapLength[direction]; }
+  double getDiameter(int direction) const { return m_Diameter[direction]; }
+  // For the companion application, which fills the catalogue values.
+  void setAs(int direction, double as) { m_As[direction] = as; }
+  void setLapLength(int direction, double lap) { m_LapLength[direction] = lap; }
+  // The type name without the stirrup ending of the mark ("-B" for a long stirrup mesh, else
+  // "-BT"); unchanged for no mark or a mark that is no stirrup mesh.
+  CString getTypeNaked(const TRV_CBarMark* mark) const;
 
   // Filed inside the record of the mesh field or the laid mesh, read with its version.
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
@@ -66,3 +77,7 @@ class TRV_REIN_API TRV_CMesh {
   std::int32_t m_Reserved = 0;
   TRV_CBinBlock<1> m_ReservedBlock{reinterpret_cast<char*>(&m_Reserved)};
 };
+
+// Name, sizes, cross-sections, laps, material and the whole-sheet rule, one per line; the
+// caller ends the last line.
+TRV_REIN_API TRV_COStream& operator<<(TRV_COStream& stream, const TRV_CMesh& mesh);

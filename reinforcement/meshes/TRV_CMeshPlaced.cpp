@@ -1,17 +1,32 @@
 #include "TRV_CMeshPlaced.h"
 
 #include "TRV_CAcMeshField.h"
+#include "TRV_CBarMark.h"
+#include "TRV_CDocData.h"
 #include "TRV_CMesh.h"
 #include "TRV_CMeshField2ARX.h"
 #include "TRV_CMeshParam.h"
 #include "TRV_CMeshRow.h"
+#include "TRV_COStream.h"
+#include "TRV_CPM.h"
+#include "TRV_CRcParam.h"
+#include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_meshfunctions.h"
 #include "trv_moduleglue.h"
 
+#include <algorithm>
 #include <cmath>
 
-TRV_CMeshPlaced::TRV_CMeshPlaced() = default;
+namespace {
+constexpr const char* kSource = "\\src\\b\\DBX\\nbmeshpldbx";
+TRV_CDocData<int> s_AskForLike(0);
+}  // namespace
+
+// In the alternative numbering mode a new sheet belongs to the drawing's current group.
+TRV_CMeshPlaced::TRV_CMeshPlaced() {
+  if (TRV_CAcMeshField::getTRVU_Active() != 0) m_LabelSubLabel.second = TRV_CRcParam::instance()->getActualGroup();
+}
 
 TRV_CMeshPlaced::TRV_CMeshPlaced(const TRV_CMeshPlaced& other)
     : TRV_CMeshBarBase(other),
@@ -29,7 +44,8 @@ TRV_CMeshPlaced::TRV_CMeshPlaced(const TRV_CMeshPlaced& other)
       m_ShownIndex(other.m_ShownIndex),
       m_GSMarker(other.m_GSMarker),
       m_PlData(other.m_PlData),
-      m_TextBlockVecs(other.m_TextBlockVecs) {
+      m_TextBlockVecs(other.m_TextBlockVecs),
+      m_NotDrawnTillNow(1) {
   m_Reserved = other.m_Reserved;  // after the block bound (and zeroed) its byte
 }
 
@@ -51,15 +67,45 @@ TRV_CMeshPlaced& TRV_CMeshPlaced::operator=(const TRV_CMeshPlaced& other) {
   m_PlData = other.m_PlData;
   m_TextBlockVecs = other.m_TextBlockVecs;
   m_Reserved = other.m_Reserved;
+  m_NotDrawnTillNow = 1;
   return *this;
 }
 
-// The field must not keep a destroyed sheet as the one being edited.
+// Neither the numbering nor the field may keep a destroyed sheet.
 TRV_CMeshPlaced::~TRV_CMeshPlaced() {
   if (TRV_CAcMeshField* field = getMeshFieldNc()) {
+    if (acdbHostApplicationServices()->workingDatabase() != nullptr && trv_getPM()->contains(this) != 0) {
+      trv_getPM()->remove(this);
+      s_AskForLike.get() = 0;
+    }
     if (field->getMesh4Edit() == this) field->setMesh4Edit(nullptr);
   }
   delete m_pMesh;
+}
+
+void TRV_CMeshPlaced::leavePM() {
+  if (acdbHostApplicationServices()->workingDatabase() == nullptr) return;
+  TRV_CPM<TRV_CMeshBarBase>* positions = trv_getPM();
+  if (positions->contains(this) != 0) positions->remove(this);
+}
+
+int TRV_CMeshPlaced::getAskForLike() { return s_AskForLike.get(); }
+
+void TRV_CMeshPlaced::setAskForLike(int ask) { s_AskForLike.get() = ask; }
+
+void TRV_CMeshPlaced::setLabelSubLabel(const TRV_LabelPair& label) {
+  TRV_CAcMeshField* field = getMeshFieldNc();
+  if (field != nullptr && !field->objectId().isNull()) {
+    TRV_DAVTransactionManager scope;
+    AcDbObject* opened = nullptr;
+    const Acad::ErrorStatus es = scope.getObject(opened, field->objectId(), AcDb::kForWrite);
+    if (es != Acad::eOk)
+      trvAssertFailed(acadErrorStatusText(es), kSource, 651);
+    else
+      field->assertWriteEnabled(true, true);
+  }
+  leavePM();
+  m_LabelSubLabel = trvTrimmedLabel(label);
 }
 
 const TRV_CAcMeshField* TRV_CMeshPlaced::getMeshField() const {
@@ -97,16 +143,65 @@ int TRV_CMeshPlaced::isAStirrup() const {
   return field != nullptr ? field->isAStirrup() : 0;
 }
 
+namespace {
+
+// A value of the sheet's field, or the fallback for a sheet without one.
+template <class Answer, class Owner>
+Answer ofField(const TRV_CMeshPlaced& placed, Answer (Owner::*get)() const, Answer fallback) {
+  const TRV_CAcMeshField* field = placed.getMeshField();
+  return field != nullptr ? (field->*get)() : fallback;
+}
+
+}  // namespace
+
+double TRV_CMeshPlaced::getAngle() const { return ofField(*this, &TRV_CAcMeshField::getAngle, 0.0); }
+
+AcGeVector3d TRV_CMeshPlaced::getNormal() const { return ofField(*this, &AcDbPolyline::normal, AcGeVector3d::kZAxis); }
+
+TRV_CNBEnums::MeshView TRV_CMeshPlaced::getMeshView() const {
+  return ofField(*this, &TRV_CAcMeshField::getMeshView, static_cast<TRV_CNBEnums::MeshView>(0));
+}
+
+int TRV_CMeshPlaced::getSideView() const { return ofField(*this, &TRV_CAcMeshField::getSideView, 0); }
+
+double TRV_CMeshPlaced::getNmCorrect() const { return ofField(*this, &TRV_CAcMeshField::getNmCorrect, 1.0); }
+
+int TRV_CMeshPlaced::kindOfBlock() const {
+  return ofField(*this, &TRV_CAcMeshField::getKindOfBlock, static_cast<int>(TRV_CNBEnums::kNoBlock));
+}
+
+const TRV_CExtractAdds* TRV_CMeshPlaced::getExtractAdds() const {
+  return ofField<const TRV_CExtractAdds*>(*this, &TRV_CAcMeshField::getExtractAdds, nullptr);
+}
+
+AcDbObjectId TRV_CMeshPlaced::objectId() const {
+  return ofField(*this, &AcDbObject::objectId, AcDbObjectId::kNull);
+}
+
 CString TRV_CMeshPlaced::getNakedType() const {
   const TRV_CMesh* mesh = getMesh();
   const CString type = mesh != nullptr ? mesh->getType() : CString();
   return isAStirrup() != 0 ? makeNakedSMType(type) : type;
 }
 
-void TRV_CMeshPlaced::initGeoPL(const AcGeVector2d* disp, const double* length, const double* width) {
+Acad::ErrorStatus TRV_CMeshPlaced::initGeoPL(const AcGeVector2d* disp, const double* length, const double* width,
+                                             const double* locationMB, const double* distLabel,
+                                             const double* locationDist, const double* locationAngle) {
   if (disp != nullptr) m_Displacement = *disp;
-  if (length != nullptr && !gl_equal(*length, m_RealLength)) m_RealLength = *length;
-  if (width != nullptr && !gl_equal(*width, m_RealWidth)) m_RealWidth = *width;
+  if (length != nullptr && !gl_equal(*length, m_RealLength)) {
+    leavePM();
+    m_RealLength = *length;
+  }
+  if (width != nullptr && !gl_equal(*width, m_RealWidth)) {
+    leavePM();
+    m_RealWidth = *width;
+  }
+  TRV_CMeshRwPlData& label = getPlDataNc(nullptr);
+  if (locationMB != nullptr) label.m_LocationMB = *locationMB;
+  if (distLabel != nullptr) label.m_DistLabel = *distLabel;
+  if (locationDist != nullptr) label.m_LocationDist = *locationDist;
+  if (locationAngle != nullptr) label.m_LocationAngle = *locationAngle;
+  return Acad::eOk;
 }
 
 int TRV_CMeshPlaced::minimalChangeSize(double length, double width) {
@@ -125,7 +220,10 @@ void TRV_CMeshPlaced::makeEqual(const TRV_CMeshPlaced& other) {
   m_RealWidth = other.m_RealWidth;
 }
 
-void TRV_CMeshPlaced::makeLike(const TRV_CMeshPlaced& other) { makeEqual(other); }
+void TRV_CMeshPlaced::makeLike(const TRV_CMeshPlaced& other) {
+  if (TRV_CAcMeshField* field = getMeshFieldNc()) field->makeEqual(*this, other);
+  makeEqual(other);
+}
 
 int TRV_CMeshPlaced::equal(const TRV_CMeshPlaced& other) const { return *this == other; }
 
@@ -147,10 +245,12 @@ bool withinTolerance(double a, double b, double t) {
 }  // namespace
 
 int operator==(const TRV_CMeshPlaced& a, const TRV_CMeshPlaced& b) {
-  // Every field counts as rectangular here: the equality tolerances apply.
+  // Sheets of a polygonal field may be merely similar when the numbering allows it.
   const TRV_CMeshParam* param = TRV_CMeshParam::instance(nullptr);
-  const double tolLong = param->getTolEqLong() / 100;
-  const double tolCross = param->getTolEqCross() / 100;
+  const TRV_CAcMeshField* field = a.getMeshField();
+  const bool similar = field != nullptr && field->getRectangular() == 0 && param->getUseLike4Poly() != 0;
+  const double tolLong = (similar ? param->getTolSimLong() : param->getTolEqLong()) / 100;
+  const double tolCross = (similar ? param->getTolSimCross() : param->getTolEqCross()) / 100;
   if (a.getSubLabel() != b.getSubLabel() || a.isAStirrup() != b.isAStirrup()) return 0;
   const TRV_CMesh* meshA = a.getMesh();
   const TRV_CMesh* meshB = b.getMesh();
@@ -161,10 +261,36 @@ int operator==(const TRV_CMeshPlaced& a, const TRV_CMeshPlaced& b) {
         !meshB->getMaterial().IsEmpty())
       return 0;
   }
-  return withinTolerance(a.getRealLength(), b.getRealLength(), tolLong) &&
-                 withinTolerance(a.getRealWidth(), b.getRealWidth(), tolCross)
-             ? 1
-             : 0;
+  int equal = 0;
+  const TRV_CBarMark* extract = a.isAStirrup() != 0 ? a.getExtract() : nullptr;
+  if (extract == nullptr && a.isAStirrup() != 0) extract = b.getExtract();
+  if (extract == nullptr) {
+    equal = withinTolerance(a.getRealLength(), b.getRealLength(), tolLong) &&
+            withinTolerance(a.getRealWidth(), b.getRealWidth(), tolCross);
+  } else if (extract->getSMLong()) {
+    equal = withinTolerance(a.getRealLength(), b.getRealLength(), tolLong);
+  } else {
+    equal = withinTolerance(a.getRealWidth(), b.getRealWidth(), tolLong);
+  }
+  // Similar sheets grow to the larger size, each as far as its own tolerance allows; the
+  // comparison itself counts as const to its callers, the size is the sheets' run-time state.
+  if (similar && equal != 0 && TRV_CAcMeshField::getProtExt() != nullptr) {
+    const double length = std::max(a.getRealLength(), b.getRealLength());
+    const double width = std::max(a.getRealWidth(), b.getRealWidth());
+    const_cast<TRV_CMeshPlaced&>(a).minimalChangeSize(length, width);
+    const_cast<TRV_CMeshPlaced&>(b).minimalChangeSize(length, width);
+  }
+  return equal;
+}
+
+TRV_COStream& operator<<(TRV_COStream& stream, const TRV_CMeshPlaced& placed) {
+  stream << "\n" << trvLoadString(10630, "Versetzung") << ":         " << placed.getDisplacement();
+  stream << "\n" << trvLoadString(299, "Tats\xE4" "chliche L\xE4nge") << ": " << placed.getRealLength();
+  stream << "\n" << trvLoadString(310, "Tats\xE4" "chliche Breite") << ":" << placed.getRealWidth();
+  stream << "\n" << trvLoadString(1224, "Position") << ":           \"" << placed.getLabel() << "\"";
+  stream << "\n" << trvLoadString(3486, "Multiplikator") << ":      " << placed.getMulti();
+  stream << "\n" << "Text" << ":               " << placed.getText();
+  return stream;
 }
 
 // The numbering of laid meshes is the one bar marks share; it lives with the positions.

@@ -3,11 +3,15 @@
 // through its row and the row's mesh field.
 #include <cfloat>
 #include <cstdint>
+#include <set>
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbObjectId.h"
 #include "AcGeVector2d.h"
+#include "AcGeVector3d.h"
+#include "AcadStatus.h"
+#include "TRV_CNBEnums.h"
 #include "CString.h"
 #include "TRV_CBinBlock.h"
 #include "TRV_CMeshBarBase.h"
@@ -16,7 +20,11 @@
 #include "TRV_CVpDepData.h"
 #include "trv_rein_api.h"
 
+class AcGiCommonDraw;
 class TRV_CAcMeshField;
+class TRV_CBarMark;
+class TRV_COStream;
+class TRV_CExtractAdds;
 class TRV_CMesh;
 class TRV_CMeshRow;
 class TRV_CMeshStyle;
@@ -32,7 +40,10 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   const TRV_LabelPair& getLabelSubLabel() const { return m_LabelSubLabel; }
   const CString& getLabel() const { return m_LabelSubLabel.first; }
   const CString& getSubLabel() const { return m_LabelSubLabel.second; }
-  void setLabelSubLabel(const TRV_LabelPair& label) { m_LabelSubLabel = label; }
+  // Marks the owning field as modified first; both strings are trimmed. A sheet registered
+  // under its old label leaves the numbering (its next drawing registers it again), so the
+  // numbering never keeps it under a label it no longer carries.
+  void setLabelSubLabel(const TRV_LabelPair& label);
   int isExtract() const { return 0; }
 
   const TRV_CMeshRow* getMeshRow() const { return m_pMeshRow; }
@@ -53,6 +64,20 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
 
   // Non-zero when the owning field is a stirrup mesh; 0 without a field.
   int isAStirrup() const;
+  // The owning field's values; neutral ones (0, the Z axis, view 0, no block, null) without
+  // a field.
+  double getAngle() const;
+  AcGeVector3d getNormal() const;
+  TRV_CNBEnums::MeshView getMeshView() const;
+  int getSideView() const;
+  double getNmCorrect() const;
+  int kindOfBlock() const;
+  const TRV_CExtractAdds* getExtractAdds() const;
+  // The owning field's id; the null id without one.
+  AcDbObjectId objectId() const;
+  // Per working drawing, for the companion application; the destructor resets it.
+  static int getAskForLike();
+  static void setAskForLike(int ask);
   // The mesh type's name; a stirrup sheet's without its "-B" or "-BT" ending.
   CString getNakedType() const;
 
@@ -68,6 +93,9 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   // The selection marker the sheet was drawn under last; set while drawing, not filed.
   Adesk::Int32 getGSMarker() const { return m_GSMarker; }
   void setGSMarker(long marker) const { m_GSMarker = static_cast<Adesk::Int32>(marker); }
+  // 1 until the sheet is drawn for the first time; not filed, not copied.
+  int getNotDrawnTillNow() const { return m_NotDrawnTillNow; }
+  void setNotDrawnTillNow(int notDrawn) { m_NotDrawnTillNow = notDrawn; }
   // Whether the sheet has a mesh type of its own instead of its field's.
   int hasOwnMesh() const { return m_pMesh != nullptr ? 1 : 0; }
   // Per-viewport maps keyed by viewport id, the null id standing for every viewport: by draw
@@ -79,6 +107,8 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   TRV_CMeshRwPlData& getPlDataNc(const AcGiCommonDraw* draw) { return m_PlData.getDataNc(draw); }
   const TRV_CMeshRwPlData& getPlDataId(const AcDbObjectId& id) const { return m_PlData.getDataId(id); }
   TRV_CMeshRwPlData& getPlDataIdNc(const AcDbObjectId& id = AcDbObjectId::kNull) { return m_PlData.getDataIdNc(id); }
+  // The entry the lookup by draw context gives for no draw context.
+  const TRV_CMeshRwPlData& getPlDataId() const { return m_PlData.getData(nullptr); }
   const TRV_CTextBlockVecs& getTextBlockVecs(const AcGiCommonDraw* draw) const { return m_TextBlockVecs.getData(draw); }
   TRV_CTextBlockVecs& getTextBlockVecsNc(const AcGiCommonDraw* draw) { return m_TextBlockVecs.getDataNc(draw); }
   TRV_CTextBlockVecs& getTextBlockVecsIdNc(const AcDbObjectId& id = AcDbObjectId::kNull) {
@@ -98,8 +128,12 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   double getRealLength() const { return m_RealLength; }
   double getRealWidth() const { return m_RealWidth; }
   const AcGeVector2d& getDisplacement() const { return m_Displacement; }
-  // Sets each value whose pointer is not null; a size is only taken when it changes.
-  void initGeoPL(const AcGeVector2d* disp, const double* length, const double* width);
+  // Sets each value whose pointer is not null: a changed size takes the sheet out of the
+  // numbering (its label must be found anew); the label values go to the entry for no draw
+  // context. Answers eOk.
+  Acad::ErrorStatus initGeoPL(const AcGeVector2d* disp, const double* length, const double* width,
+                              const double* locationMB = nullptr, const double* distLabel = nullptr,
+                              const double* locationDist = nullptr, const double* locationAngle = nullptr);
   // Takes the size when the sheet has it already (1) or when it lies within the similarity
   // tolerances of the mesh numbering (1); else 0 and the size stays.
   int minimalChangeSize(double length, double width);
@@ -126,6 +160,21 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   static void destroyPM();
 
   // ---- numbering and piece counts (TRV_CMeshPlaced_pos.cpp) ----
+  // Registers the sheet in the numbering under its corrected label and decides the label
+  // contents of the sheet and its row for the draw context; answers 1.
+  int correctPM(const AcGiCommonDraw* draw);
+  // A stirrup sheet without extract takes over the label the companion changed: 1 when an
+  // extract is then found under it.
+  int try2FindChangedLabel();
+  // The bar mark that is the extract of a stirrup sheet; in a block definition the first bar
+  // mark of the block with the sheet's label. Null when there is none.
+  const TRV_CBarMark* getExtract() const;
+  TRV_CBarMark* getExtractNc();
+  // Leaves the numbering when the field is erased and enters it again when unerased: eOk, or
+  // status 2 when the numbering refuses.
+  Acad::ErrorStatus subErase(Adesk::Boolean erasing);
+  // One line about the sheet on the message stream; the arguments are not used. Answers 1.
+  int printInfo(int, std::set<CString>*) const;
   // The label after pos in the mesh numbering (prefix, suffix, count mode and start text of
   // the working drawing's mesh parameters).
   static TRV_LabelPair nextPos(const TRV_LabelPair& pos);
@@ -146,6 +195,8 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   TRV_CMesh* m_pMesh = nullptr;
   TRV_CMeshRow* m_pMeshRow = nullptr;
 
+  // Out of the working drawing's numbering, when it holds the sheet.
+  void leavePM();
   template <class In>
   void readFields(In& in, long version);
   template <class Out>
@@ -164,8 +215,11 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   TRV_CVpDepData<TRV_CTextBlockVecs> m_TextBlockVecs;
   std::int32_t m_Reserved = 0;
   TRV_CBinBlock<1> m_ReservedBlock{reinterpret_cast<char*>(&m_Reserved)};
+  int m_NotDrawnTillNow = 1;
 };
 
 // Same sub-label, stirrup flag, mesh type and material, and a real size within the numbering's
 // tolerances.
 TRV_REIN_API int operator==(const TRV_CMeshPlaced& a, const TRV_CMeshPlaced& b);
+// Offset, real size, label, multiplier and text, one per line.
+TRV_REIN_API TRV_COStream& operator<<(TRV_COStream& stream, const TRV_CMeshPlaced& placed);

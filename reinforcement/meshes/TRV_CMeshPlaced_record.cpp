@@ -250,4 +250,6 @@ void TRV_CMeshPlaced::check() const {
         "m_DrawBars == Adesk::kTrue || m_DrawBars == Adesk::kFalse", __LINE__);
   holds(m_ShownAngle == -1. || (m_ShownAngle >= 0. && m_ShownAngle <= GL_2PI),
         "m_ShownAngle == -1. ||(m_ShownAngle >= 0. && m_ShownAngle <= M_2PI )", __LINE__);
+  holds(m_NotDrawnTillNow == 1 || m_NotDrawnTillNow == 0, "m_NotDrawnTillNow == TRUE || m_NotDrawnTillNow == FALSE",
+        __LINE__);
 }

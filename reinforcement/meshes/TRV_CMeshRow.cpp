@@ -116,6 +116,24 @@ double TRV_CMeshRow::getTotalNr(const TRV_LabelPair& label) const {
   return total;
 }
 
+int TRV_CMeshRow::correctPM(const AcGiCommonDraw* draw) {
+  for (TRV_CMeshPlaced* sheet : m_MeshPlacedArray) sheet->correctPM(draw);
+  return 1;
+}
+
+const TRV_CBarMark* TRV_CMeshRow::getExtract() const {
+  if (isAStirrup() == 0 || m_MeshPlacedArray.empty()) return nullptr;
+  return m_MeshPlacedArray.front()->getExtract();
+}
+
+Acad::ErrorStatus TRV_CMeshRow::subErase(Adesk::Boolean erasing) {
+  for (TRV_CMeshPlaced* sheet : m_MeshPlacedArray) {
+    const Acad::ErrorStatus es = sheet->subErase(erasing);
+    if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), "\\src\\b\\DBX\\nbmeshrwdbx", 894);
+  }
+  return Acad::eOk;
+}
+
 void TRV_CMeshRow::makeEqual(const TRV_CMeshPlaced& a, const TRV_CMeshPlaced& b) {
   for (TRV_CMeshPlaced* sheet : m_MeshPlacedArray)
     if (sheet != &a && sheet->equal(a) != 0) sheet->makeEqual(b);
@@ -233,4 +251,12 @@ int getOldStirrupSplit(int isStirrup, const std::vector<TRV_CMeshPlaced*>& sheet
             << kTrvHintBox;
   }
   return 1;
+}
+
+TRV_COStream& operator<<(TRV_COStream& stream, const TRV_CMeshRow& row) {
+  stream << "\n" << trvLoadString(10624, "Versetzungsvektor") << ":  " << row.getDisplacement();
+  stream << "\n" << trvLoadString(10625, "Verlegte Matten") << ":   ";
+  for (int i = 0; i < row.getSize(); ++i)
+    stream << "\n" << trvLoadString(10626, "Verlegte Matte Nr.") << ":  " << i + 1 << *row[i];
+  return stream;
 }

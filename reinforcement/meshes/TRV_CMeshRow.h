@@ -10,6 +10,7 @@
 #include "AcDbDxfFiler.h"
 #include "AcDbObjectId.h"
 #include "AcGeVector3d.h"
+#include "AcadStatus.h"
 #include "CString.h"
 #include "TRV_CBinBlock.h"
 #include "TRV_CMeshBarBase.h"
@@ -21,6 +22,8 @@
 
 class AcGiCommonDraw;
 class TRV_CAcMeshField;
+class TRV_CBarMark;
+class TRV_COStream;
 class TRV_CExtractAdds;
 class TRV_CMesh;
 class TRV_CMeshPlaced;
@@ -83,6 +86,12 @@ class TRV_REIN_API TRV_CMeshRow {
   const TRV_CMeshPlaced* getFirstNotModified() const;
   // Sum of the sheets' piece counts for the label.
   double getTotalNr(const TRV_LabelPair& label) const;
+  // Registers every sheet in the numbering, in order; answers 1.
+  int correctPM(const AcGiCommonDraw* draw);
+  // The extract of sheet 0 of a stirrup row; null for other rows and an empty row.
+  const TRV_CBarMark* getExtract() const;
+  // Every sheet leaves or re-enters the numbering; a refusal raises the assertion box. eOk.
+  Acad::ErrorStatus subErase(Adesk::Boolean erasing);
   // Every sheet other than a that equals a takes b's real size.
   void makeEqual(const TRV_CMeshPlaced& a, const TRV_CMeshPlaced& b);
   // 1 when the row has one sheet or every sheet carries the first one's label pair.
@@ -137,3 +146,5 @@ class TRV_REIN_API TRV_CMeshRow {
 // The old piece count of stirrup rows: 1 for a stirrup row whose sheets after the first carry
 // another label pair than the first. Hints once per drawing that the count has changed.
 TRV_REIN_API int getOldStirrupSplit(int isStirrup, const std::vector<TRV_CMeshPlaced*>& sheets);
+// The offset and every sheet, numbered from 1; used by the field's dump.
+TRV_REIN_API TRV_COStream& operator<<(TRV_COStream& stream, const TRV_CMeshRow& row);

@@ -5,6 +5,9 @@
 #include "TRV_CMeshPlaced.h"
 #include "TRV_CMeshStyle.h"
 #include "TRV_CRcBMView.h"
+#include "gl_tolerances.h"
+
+#include <cfloat>
 
 namespace {
 
@@ -20,6 +23,13 @@ int recordFor(const ViewTable& table, int view) { return view >= 0 && view < 5 ?
 const AcGiTextStyle& noTextStyle() {
   static const AcGiTextStyle style;
   return style;
+}
+
+// The line record applied to the draw context, and its length; -FLT_MAX when none applies.
+double applyLine(const TRV_CMeshStyle& style, AcGiCommonDraw* draw, const AcDbEntity* entity, int record,
+                 int convert) {
+  if (record == kNone) return -FLT_MAX;
+  return style.set_MeshLine(draw, entity, static_cast<TRV_CMSEnums::LineName>(record), convert);
 }
 
 const AcGiTextStyle& applyText(const TRV_CMeshStyle* style, AcGiCommonDraw* draw, int record, double factor) {
@@ -44,13 +54,41 @@ TRV_CNBEnums::MeshView getMeshView(const TRV_CMeshPlaced& placed) {
   return field != nullptr ? field->getMeshView() : static_cast<TRV_CNBEnums::MeshView>(0);
 }
 
-double getNmCorrect(const TRV_CMeshPlaced&) { return 1.0; }
+double getNmCorrect(const TRV_CMeshPlaced& placed) { return placed.getNmCorrect(); }
+
+void setLCLine(const TRV_CMeshStyle& style, AcGiCommonDraw* draw, const AcDbEntity* entity,
+               TRV_CNBEnums::MeshView view) {
+  static const ViewTable kLine = {0, 8, 13, kNone, kNone};
+  applyLine(style, draw, entity, recordFor(kLine, view), 1);
+}
+
+void setLCExcess(const TRV_CMeshStyle& style, AcGiCommonDraw* draw, const AcDbEntity* entity,
+                 TRV_CNBEnums::MeshView view) {
+  static const ViewTable kExcess = {6, 12, kNone, kNone, kNone};
+  applyLine(style, draw, entity, recordFor(kExcess, view), 1);
+}
+
+double setLCLapL(const TRV_CMeshStyle& style, AcGiCommonDraw* draw, const AcDbEntity* entity,
+                 TRV_CNBEnums::MeshView view) {
+  static const ViewTable kLap = {2, 10, kNone, kNone, kNone};
+  const double scale = applyLine(style, draw, entity, recordFor(kLap, view), 0);
+  return gl_equal(scale, -FLT_MAX, GL_EPS) ? 10.0 : scale;
+}
+
+void setLCDiag(const TRV_CMeshStyle& style, AcGiCommonDraw* draw, const AcDbEntity* entity,
+               TRV_CNBEnums::MeshView view) {
+  static const ViewTable kDiag = {1, 9, 14, kNone, kNone};
+  applyLine(style, draw, entity, recordFor(kDiag, view), 1);
+}
 
 void setLCFrame(const TRV_CMeshStyle& style, AcGiCommonDraw* draw, const AcDbEntity* entity,
                 TRV_CNBEnums::MeshView view) {
   static const ViewTable kFrame = {3, 11, 16, 22, 19};
-  const int record = recordFor(kFrame, view);
-  if (record != kNone) style.set_MeshLine(draw, entity, static_cast<TRV_CMSEnums::LineName>(record), 1);
+  applyLine(style, draw, entity, recordFor(kFrame, view), 1);
+}
+
+double setLCArrow(const TRV_CMeshStyle& style, AcGiCommonDraw* draw, const AcDbEntity* entity) {
+  return applyLine(style, draw, entity, 15, 1);
 }
 
 const AcGiTextStyle& getTSPos(const TRV_CMeshPlaced* placed, const TRV_CRcBMView* view, AcGiCommonDraw* draw) {
@@ -81,4 +119,10 @@ const AcGiTextStyle& getTSMult(const TRV_CMeshPlaced& placed, AcGiCommonDraw* dr
 const AcGiTextStyle& getTSLayDir(const TRV_CMeshPlaced& placed, AcGiCommonDraw* draw) {
   static const ViewTable kLayDir = {21, 21, 21, 21, 21};
   return blockText(kLayDir, &placed, nullptr, draw);
+}
+
+const AcGiTextStyle& getTSLapL(const TRV_CMeshPlaced& placed, AcGiCommonDraw* draw, int flag) {
+  static const ViewTable kLap = {5, 13, 20, kNone, kNone};
+  static const ViewTable kLapFlagged = {6, 14, 20, kNone, kNone};
+  return blockText(flag != 0 ? kLapFlagged : kLap, &placed, nullptr, draw);
 }

@@ -77,12 +77,17 @@ def mesh_field_views(original):
 def expected_content(name, original):
     """What a sample must hold for its round trip to test it: in the bar-mark sample every
     mark has its views (at least its original view), each filed as a view record; the mesh
-    sample has mesh fields in plan and a position-mark block."""
+    sample has mesh fields in plan and a position-mark block, a polygonal field with a hole,
+    and laid meshes of a mesh type of their own, a catalogue mesh and a list mesh."""
     if name == "reinforcement-meshes.dxf":
         views = mesh_field_views(original)
-        if len(views) >= 3 and "3" in views and "0" in views:
+        fields = [groups for groups in original.values() if groups[0] == (0, "TRV_B_REINFORCEMENT_MESH")]
+        texts = {value for groups in fields for code, value in groups if code in (1, 100)}
+        if len(views) >= 3 and "3" in views and "0" in views and \
+                {"TRV_CPolyMeshHole", "Q257A", "LM-1"} <= texts:
             return []
-        return [f"{name}: mesh fields of views {views}; fields in plan and a position mark expected"]
+        return [f"{name}: mesh fields of views {views}; fields in plan, a position mark, a hole and "
+                "laid meshes of a catalogue and a list mesh type expected"]
     if name != "reinforcement-barmarks.dxf":
         return []
     marks = [groups for groups in original.values() if groups[0] == (0, "TRV_B_CADSRC_BARMARK")]
@@ -99,6 +104,12 @@ def convert(cadhost, source, target):
 
 
 KNOWN_LABELS = {}
+
+LIST_MESH_WARNING = (
+    "[message box] +++ WARNING: \n"
+    "The reinforcement was not laoded, so the list meshes will not be stored in the DWG/DXF file.\n"
+    "Load the reinforcement through calling a reinforcement command. "
+    "With saveing in DWG/DXF all list meshes will be stored in the file\n[answer] ok")
 
 
 def compare(original, copy, label):
@@ -129,8 +140,11 @@ def main():
         through = work / (sample.stem + ".cdw.dxf")
         for source, target in ((sample, direct), (sample, native), (native, through)):
             code, err = convert(cadhost, source, target)
-            # Notices (a newer record kept as a proxy, say) are allowed; nothing else may be said.
-            said = [line for line in err.splitlines() if ": notice: " not in line]
+            # Notices (a newer record kept as a proxy, say) are allowed, and the warning that
+            # saving laid list meshes without the companion application gives once per drawing
+            # and format; nothing else may be said.
+            said = [line for line in err.replace(LIST_MESH_WARNING + "\n", "").splitlines()
+                    if ": notice: " not in line]
             if code != 0 or said:
                 problems.append(f"{source.name} -> {target.name}: exit {code}, stderr {err.strip()!r}")
         KNOWN_LABELS[sample.name + " via DXF"] = (sample.name, "DXF")

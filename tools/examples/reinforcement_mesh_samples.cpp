@@ -34,11 +34,14 @@ struct FieldLook {
   int view = 0;
   int rectangular = 1;
   int rows = 1;
-  // Sheets per row, each with its real length, width and label.
+  // Sheets per row, each with its real length, width and label, and the mesh type of its own
+  // when it is laid from another type than the field's.
   struct Sheet {
     double length;
     double width;
     const char* label;
+    const char* ownType = nullptr;
+    TRV_CNBEnums::KindOfMesh kind = TRV_CNBEnums::kStandardMesh;
   };
   std::vector<Sheet> sheets;
   std::vector<std::vector<AcGePoint2d>> holes;
@@ -106,6 +109,12 @@ bool fileField(TRV_CAcMeshField& field, const FieldLook& look) {
       const FieldLook::Sheet& sheet = look.sheets[static_cast<std::size_t>(k)];
       row[k]->initGeoPL(nullptr, &sheet.length, &sheet.width);
       row[k]->setLabelSubLabel({sheet.label, ""});
+      if (sheet.ownType != nullptr) {
+        auto* own = new TRV_CMesh(nullptr, nullptr, nullptr, nullptr, nullptr, &sheet.kind);
+        own->setType(sheet.ownType);
+        own->setMaterial("B500A");
+        row[k]->setOwnMesh(own);
+      }
     }
     row.dxfOutFields(&out);
   }
@@ -158,8 +167,9 @@ AcDbObjectId addField(AcDbDatabase& db, const FieldLook& look) {
   return append(db, db.modelSpaceId(), field, "MESHES");
 }
 
-// A slab in metres at 1:100: a rectangle covered by two rows of meshes with a drawing mesh,
-// an L-shaped polygonal field with cut marks, and a position-mark block for a third field.
+// A slab in metres at 1:100: a rectangle covered by two rows of meshes, some laid from a list
+// mesh, with a drawing mesh; an L-shaped polygonal field with a hole and cut marks, some sheets
+// of another catalogue type; and a position-mark block for a third field.
 void buildMeshDrawing(AcDbDatabase& db) {
   check(trv_setScaleFacToSetup(1.0, &db) == Acad::eOk, "setting metres");
   check(trv_setDwgScaleToSetup(100.0, &db) == Acad::eOk, "setting the drawing scale");
@@ -176,7 +186,8 @@ void buildMeshDrawing(AcDbDatabase& db) {
   rectangle.length = 4.7;
   rectangle.layout[0] = rectangle.layout[1] = 0;
   rectangle.rows = 2;
-  rectangle.sheets = {{4.0, 2.35, "1"}, {2.3, 2.35, "2"}};
+  // The shorter sheets are laid from a list mesh.
+  rectangle.sheets = {{4.0, 2.35, "1"}, {2.3, 2.35, "2", "LM-1", TRV_CNBEnums::kListMesh}};
   rectangle.lapVectors = {AcGeVector3d(0.0, 0.3, 0.0)};
   rectangle.drawingMesh = true;
   rectangle.dimensions = 2;
@@ -189,7 +200,8 @@ void buildMeshDrawing(AcDbDatabase& db) {
   polygon.layout[0] = polygon.layout[1] = 12;
   polygon.rectangular = 0;
   polygon.rows = 3;
-  polygon.sheets = {{6.0, 2.35, "1"}, {2.3, 2.35, "3"}};
+  // The shorter sheets are laid from a heavier catalogue mesh.
+  polygon.sheets = {{6.0, 2.35, "1"}, {2.3, 2.35, "3", "Q257A"}};
   polygon.holes = {{{9, 4}, {10, 4}, {10, 5}, {9, 5}}};
   polygon.cuts = {{BV3CutMark{1, AcGePoint3d(12, 3, 0)}}, {}, {BV3CutMark{0, AcGePoint3d(16, 2.35, 0)}}};
   addField(db, polygon);

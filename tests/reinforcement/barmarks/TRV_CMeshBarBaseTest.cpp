@@ -139,15 +139,19 @@ void expectStrictWeakOrder(const std::vector<TRV_LabelPair>& pairs, Less less) {
 
 TEST_F(MeshBarBase, LabelPairsSortInAStrictWeakOrder) {
   std::vector<TRV_LabelPair> pairs;
+  // With prefix M and suffix x the order of the steps alone runs in circles among M9x, M9m and
+  // M9zx, and among M9x, M5 and M09x; numbers past the integers must not wrap.
   for (const char* label : {"-", "1", "2", "10", "02", "010", "3a", "3b", "A", "A2", "A10", "A09", "A9", "A1a", "A1b",
-                            "B", "z", "za", "M5", "M10", "M5x", "M10x", "x"})
+                            "B", "z", "za", "M", "M5", "M10", "M5x", "M10x", "x", "M9x", "M9m", "M9zx", "M09x", "Mx",
+                            "99999999999", "99999999998", "M99999999999x", "M4294967297x"})
     for (const char* subLabel : {"", "g"}) pairs.push_back({label, subLabel});
 
   struct Setting {
     const char *prefix, *suffix;
     TRV_CParamEnums::CountMode mode;
   };
-  const Setting settings[] = {{"", "", kNumbers}, {"M", "", kNumbers}, {"M", "x", kNumbers}, {"", "", kLetters}};
+  const Setting settings[] = {{"", "", kNumbers}, {"M", "", kNumbers}, {"M", "x", kNumbers},
+                              {"", "", kLetters}, {"M", "x", kLetters}, {"", "x", kNumbers}};
   for (const Setting& s : settings) {
     SCOPED_TRACE(std::string(s.prefix) + "|" + s.suffix + "|" + std::to_string(s.mode));
     numbering(s.prefix, s.suffix, s.mode, "1");

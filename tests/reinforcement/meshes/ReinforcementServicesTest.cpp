@@ -831,6 +831,18 @@ TEST_F(ReinforcementServices, LabelPairsSortNumbersByValue) {
       {"", "", numbers, {"3a", ""}, {"3b", ""}, true, false},  // equal numbers: the rest decides
       {"M", "x", numbers, {"M2x", ""}, {"M10x", ""}, true, false},
       {"M", "x", TRV_CParamEnums::kLetters, {"M2x", ""}, {"M10x", ""}, false, true},
+      {"M", "", numbers, {"M9", ""}, {"M10", ""}, true, false},
+      {"M", "", TRV_CParamEnums::kLetters, {"M10", ""}, {"M9", ""}, true, false},
+      {"", "", numbers, {"10", ""}, {"A", ""}, true, false},
+      {"", "", numbers, {"A9", ""}, {"A10", ""}, true, false},
+      {"", "", numbers, {"A09", ""}, {"A9", ""}, true, false},   // whole strings
+      {"", "", numbers, {"A1a", ""}, {"A1b", ""}, true, false},
+      {"", "", numbers, {"99999999999", ""}, {"100000000000", ""}, true, false},
+      {"M", "", numbers, {"M09", ""}, {"M9", ""}, true, false},   // one value: the texts decide
+      // A label outside the mesh numbering sorts before or after all of its labels, as it sorts
+      // against the bare prefix.
+      {"M", "x", numbers, {"M9x", ""}, {"M5", ""}, true, false},
+      {"M", "x", numbers, {"A7", ""}, {"M9x", ""}, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a.first) + " / " + std::string(c.b.first));

@@ -105,6 +105,27 @@ TEST_F(MeshPlacedRecord, MeshTypeReadsEveryVersionLayout) {
   EXPECT_EQ(boxes(), 0u);
 }
 
+// An item of another kind where a value stands (a text for the largest length) stops the
+// read with one box: nothing after it is read, in DWG and DXF alike.
+TEST_F(MeshPlacedRecord, ADamagedMeshTypeRecordStopsAtTheFirstWrongItem) {
+  std::vector<Item> items = meshItems(807, {{90, I16(1), kDwgOnly}, {90, I32(1), kDxfOnly}});
+  items[1] = {1, std::string("6.0")};
+  HostDwgItemFiler dwg;
+  HostDxfItemFiler dxf;
+  writeItems(dwg, items);
+  writeItems(dxf, items);
+  TRV_CMesh fromDwg, fromDxf;
+  EXPECT_EQ(fromDwg.dwgInFields(&dwg, 807), Acad::eDwgObjectImproperlyRead);
+  EXPECT_EQ(fromDxf.dxfInFields(&dxf, 807), Acad::eBadDxfSequence);
+  for (const TRV_CMesh* mesh : {&fromDwg, &fromDxf}) {
+    EXPECT_EQ(mesh->getType(), "Q188A");
+    EXPECT_EQ(mesh->getMaxLength(), kUnset);
+    EXPECT_EQ(mesh->kindOfMesh(), TRV_CNBEnums::kStandardMesh);
+    EXPECT_TRUE(mesh->getMaterial().IsEmpty());
+  }
+  EXPECT_EQ(boxes(), 2u);
+}
+
 TEST_F(MeshPlacedRecord, ChecksTestFilledValuesOnly) {
   TRV_CAcMeshField field;
   TRV_CMeshRow row(&field);  // outlives the sheet, as a row holds its sheets
@@ -115,9 +136,16 @@ TEST_F(MeshPlacedRecord, ChecksTestFilledValuesOnly) {
   sheet.setMeshRow(&row);
   sheet.check();
   EXPECT_EQ(boxes(), 1u);
+  sheet.setNotDrawnTillNow(2);
+  sheet.check();
+  ASSERT_EQ(boxes(), 2u);
+  EXPECT_NE(host::MessageBoxes::log()[1].text.find("m_NotDrawnTillNow"), std::string::npos);
+  sheet.setNotDrawnTillNow(0);
+  const TRV_CMeshPlaced copy(sheet);  // a copy has not been drawn
+  EXPECT_EQ(copy.getNotDrawnTillNow(), 1);
   // A mesh type without the companion keeps no name, sizes, cross-sections or laps.
   TRV_CMesh().check();
-  EXPECT_EQ(boxes(), 8u);
+  EXPECT_EQ(boxes(), 9u);
 }
 
 TEST_F(MeshPlacedRecord, CopiedSheetOwnsAnIndependentMeshType) {
@@ -272,8 +300,9 @@ TEST_F(MeshPlacedRecord, CopyFilerCarriesTheSheetBeingEdited) {
   EXPECT_EQ(field.getMesh4Edit(), nullptr);
 }
 
-// A sheet counts its multiplier (4 in the record) times the multiplier area at its field.
-TEST_F(MeshPlacedRecord, RealMultiIsTheMultiplierTimesTheAreaAtTheField) {
+// A sheet counts its multiplier (4 in the record) times the multiplier area at its field's
+// insert point, for the field's group only, and once per position mark of an MPOS field.
+TEST_F(MeshPlacedRecord, RealMultiIsTheMultiplierTimesTheAreaAtTheInsertPoint) {
   TRV_CRegion::rxInit();
   TRV_CMultiplArea::rxInit();
   acrxBuildClassHierarchy();
@@ -285,19 +314,36 @@ TEST_F(MeshPlacedRecord, RealMultiIsTheMultiplierTimesTheAreaAtTheField) {
     long version = 500;
     EXPECT_EQ(sheet.dwgInFields(&dwg, row, version), Acad::eOk);
   };
-  for (const double x : {5.0, 20.0}) {  // the field's first corner inside and outside the area
+  struct Case {
+    double x;  // of the insert point; the outline lies inside the area
+    const char* group;
+    int positionMarks;  // 0: a plan view
+    double expected;
+  };
+  const Case cases[] = {
+      {5.0, "", 0, 12.0},   {20.0, "", 0, 4.0},    {5.0, "G1", 0, 12.0},
+      {5.0, "G2", 0, 0.0},  {5.0, "", 2, 24.0},    {20.0, "G1", 3, 12.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << " " << c.group << " " << c.positionMarks);
     auto* field = new TRV_CAcMeshField();
-    field->addVertexAt(0, AcGePoint2d(x, 5));
-    field->addVertexAt(1, AcGePoint2d(x + 2, 5));
+    field->addVertexAt(0, AcGePoint2d(1, 1));
+    field->addVertexAt(1, AcGePoint2d(3, 1));
+    field->setPtInsert(AcGePoint3d(c.x, 5, 0));
+    field->setGroup("G1");
+    if (c.positionMarks != 0) {
+      field->setMeshView(TRV_CNBEnums::kMPOS);
+      field->setNrMPOS(static_cast<Adesk::Int16>(c.positionMarks));
+    }
     testsupport::appendEntityId(m_db->modelSpaceId(), field);
     TRV_CMeshRow row(field);
     TRV_CMeshPlaced sheet;
     readSheet(sheet, &row);
-    for (const char* group : {"", "any group"}) EXPECT_EQ(sheet.getRealMulti(group), x < 10 ? 12.0 : 4.0) << x;
+    EXPECT_EQ(sheet.getRealMulti(c.group), c.expected);
   }
   TRV_CMeshPlaced alone;
   readSheet(alone, nullptr);
-  EXPECT_EQ(alone.getRealMulti(""), 4.0);  // no field: the multiplier alone
+  EXPECT_EQ(alone.getRealMulti("G2"), 4.0);  // no field: the multiplier alone
   get_MultiplList().setLogicalLength(0);
 }
 
