@@ -5,8 +5,6 @@
 
 #include "AcDbCircle.h"
 #include "AcDbHostApplicationServices.h"
-#include "AcDbLayout.h"
-#include "AcDbLayoutManager.h"
 #include "AcDbLine.h"
 #include "AcDbSolid.h"
 #include "AcDbSymbolTable.h"
@@ -152,14 +150,8 @@ void addMarks(AcDbDatabase& db, AcDbObjectId style) {
 // The sheet "Layout1": an A3 sheet in millimetres with one viewport onto the section at 1:25,
 // 40 mm of paper per metre, twice the size the marks were made for.
 void addSheet(AcDbDatabase& db) {
-  AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
-  const AcDbObjectId layoutId = manager ? manager->findLayoutNamed("Layout1", &db) : AcDbObjectId();
-  AcDbLayout* layout = nullptr;
-  check(acdbOpenObject(layout, layoutId, AcDb::kForRead) == Acad::eOk, "opening Layout1");
-  if (layout == nullptr) return;
-  const AcDbObjectId paperId = layout->getBlockTableRecordId();
-  layout->close();
-  append(db, paperId, polyline({{0, 0}, {420, 0}, {420, 297}, {0, 297}}, true), "FRAME");
+  const AcDbObjectId paperId = framedSheet(db, "FRAME");
+  if (paperId.isNull()) return;
   auto* viewport = new AcDbViewport();
   viewport->setCenterPoint(AcGePoint3d(210, 155, 0));
   viewport->setWidth(380);

@@ -9,8 +9,6 @@
 #include "AcDbExtents.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbHostApplicationServices.h"
-#include "AcDbLayout.h"
-#include "AcDbLayoutManager.h"
 #include "AcDbText.h"
 #include "AcDbViewport.h"
 #include "HostDxfItemFiler.h"
@@ -572,15 +570,9 @@ void addLayings(AcDbDatabase& db) {
 // upper one onto the marks at 1:100 as drawn, the lower one onto the long bar at 1:200 turned
 // by 30 degrees, so that texts seen through a turned view can be checked to stay readable.
 void addBarMarkLayout(AcDbDatabase& db) {
-  AcDbLayout* layout = nullptr;
-  AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
-  const AcDbObjectId layoutId = manager ? manager->findLayoutNamed("Layout1", &db) : AcDbObjectId();
-  check(acdbOpenObject(layout, layoutId, AcDb::kForRead) == Acad::eOk, "opening Layout1");
-  if (!layout) return;
-  const AcDbObjectId paperId = layout->getBlockTableRecordId();
-  layout->close();
   addLayer(db, "VIEWPORTS", 9);
-  append(db, paperId, polyline({{0, 0}, {420, 0}, {420, 297}, {0, 297}}, true), nullptr);
+  const AcDbObjectId paperId = framedSheet(db, nullptr);
+  if (paperId.isNull()) return;
 
   constexpr double kPaperWidth = 400.0, kPaperHeight = 136.0;
   struct Sheet {
