@@ -13,6 +13,7 @@
 #include "AcDbViewport.h"
 #include "DrawingEntities.h"
 #include "HostMessageBoxes.h"
+#include "WorkingDrawingTest.h"
 #include "SheetViewports.h"
 #include "TRV_CAxis.h"
 #include "TRV_CGiViewportDraw.h"
@@ -23,16 +24,10 @@
 #include "trv_recordframe.h"
 #include "trv_setupaccess.h"
 
-class AxisFixture : public testing::Test {
+class AxisFixture : public testsupport::WorkingDrawingTest {
  protected:
   void SetUp() override {
-    host::MessageBoxes::reset();
-    host::MessageBoxes::setFixedAnswer(IDIGNORE);
-    m_locale = GetThreadLocale();
-    SetThreadLocale(0x0409);
-    m_previous = acdbHostApplicationServices()->workingDatabase();
-    m_db = new AcDbDatabase();
-    acdbHostApplicationServices()->setWorkingDatabase(m_db);
+    WorkingDrawingTest::SetUp();
     TRV_CObjSetup::rxInit();
     TRV_CAxis::rxInit();
     TRV_CGiWorldDraw::rxInit();
@@ -46,12 +41,8 @@ class AxisFixture : public testing::Test {
   }
   void TearDown() override {
     TRV_CAxis::ms_protExt = nullptr;
-    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
-    delete m_db;
-    SetThreadLocale(m_locale);
-    host::MessageBoxes::reset();
+    WorkingDrawingTest::TearDown();
   }
-  static std::size_t boxes() { return host::MessageBoxes::log().size(); }
 
   // An axis appended to the drawing's model space (and closed), labelled as given.
   TRV_CAxis* addAxis(const AcGePoint3d& start, const AcGePoint3d& end, const char* label = "A") {
@@ -82,7 +73,4 @@ class AxisFixture : public testing::Test {
     return testsupport::putOnSheet(m_db, viewport);
   }
 
-  LCID m_locale = 0;
-  AcDbDatabase* m_previous = nullptr;
-  AcDbDatabase* m_db = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "AcDbSymbolTableRecord.h"
 #include "DrawingEntities.h"
 #include "HostMessageBoxes.h"
+#include "WorkingDrawingTest.h"
 #include "SymbolTableRecords.h"
 #include "TRV_CGiViewportDraw.h"
 #include "TRV_CGiWorldDraw.h"
@@ -55,14 +56,10 @@ class RecordingInfoDialog : public TRV_CInfoDialogBase {
   std::vector<std::string> told;
 };
 
-class ElevationFixture : public testing::Test {
+class ElevationFixture : public testsupport::WorkingDrawingTest {
  protected:
   void SetUp() override {
-    host::MessageBoxes::reset();
-    host::MessageBoxes::setFixedAnswer(IDIGNORE);
-    m_previous = acdbHostApplicationServices()->workingDatabase();
-    m_db = new AcDbDatabase();
-    acdbHostApplicationServices()->setWorkingDatabase(m_db);
+    WorkingDrawingTest::SetUp();
     TRV_CObjSetup::rxInit();
     TRV_CHoehenKotenKette::rxInit();
     TRV_CHoehenKote::rxInit();
@@ -78,13 +75,6 @@ class ElevationFixture : public testing::Test {
                              "TRV_LevelMark_TopView"})
       addTriangleBlock(name);
   }
-  void TearDown() override {
-    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
-    delete m_db;
-    host::MessageBoxes::reset();
-  }
-
-  static std::size_t boxes() { return host::MessageBoxes::log().size(); }
 
   AcDbObjectId addDimStyle(const char* name, int dimdec, int dimaltd, char separator) {
     auto* style = new AcDbDimStyleTableRecord();
@@ -132,8 +122,6 @@ class ElevationFixture : public testing::Test {
     return id;
   }
 
-  AcDbDatabase* m_previous = nullptr;
-  AcDbDatabase* m_db = nullptr;
   AcDbObjectId m_style;
 };
 

@@ -6,6 +6,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "HostMessageBoxes.h"
+#include "WorkingDrawingTest.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CObjSetup.h"
 #include "TRV_CRcBMStVar.h"
@@ -14,29 +15,16 @@
 #include "trv_recordframe.h"
 #include "trv_setupaccess.h"
 
-class BarMarkValueFixture : public testing::Test {
+class BarMarkValueFixture : public testsupport::WorkingDrawingTest {
  protected:
   void SetUp() override {
-    host::MessageBoxes::reset();
-    host::MessageBoxes::setFixedAnswer(IDIGNORE);
-    m_locale = GetThreadLocale();
-    SetThreadLocale(0x0409);
-    m_previous = acdbHostApplicationServices()->workingDatabase();
-    m_db = new AcDbDatabase();
-    acdbHostApplicationServices()->setWorkingDatabase(m_db);
+    WorkingDrawingTest::SetUp();
     // Views ask the drawing's setup while they are saved; a drawing with the modules loaded
     // has it from the start.
     TRV_CObjSetup::rxInit();
     acrxBuildClassHierarchy();
     trv_setupDictId(m_db);
   }
-  void TearDown() override {
-    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
-    delete m_db;
-    SetThreadLocale(m_locale);
-    host::MessageBoxes::reset();
-  }
-  static std::size_t boxes() { return host::MessageBoxes::log().size(); }
   // Bar marks and their views as the module registers them, with the once-per-site reports
   // armed again.
   static void registerBarClasses() {
@@ -52,7 +40,4 @@ class BarMarkValueFixture : public testing::Test {
     acrxBuildClassHierarchy();
   }
 
-  LCID m_locale = 0;
-  AcDbDatabase* m_previous = nullptr;
-  AcDbDatabase* m_db = nullptr;
 };
