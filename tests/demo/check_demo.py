@@ -1064,8 +1064,13 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
 
 LAYING_SAMPLE = 'reinforcement-layings'
 # By laying type: its name, the least number of straight lines, of frame arcs and of texts a
-# set of bars of the type draws.
+# set of bars of the type draws. An arrow draws a stroke and two wings at each end, an oblique
+# stroke a stroke at each end; a harp on its arc a stroke at each bar; each its base line and
+# the leader to its label.
 LAYING_PIECES = {
+    0: ('arrow', 8, 2, 1),
+    1: ('oblique-stroke', 8, 2, 1),
+    3: ('harp', 10, 3, 1),
     2: ('pointer', 4, 2, 1),
     5: ('section', 1, 2, 1),
     7: ('section schema', 0, 2, 1),
@@ -1085,6 +1090,86 @@ def laying_type(doc, view):
     return None
 
 
+def listing_line(doc, view):
+    """The handles of the sets listed by the laying line that lists the set."""
+    for line in doc.modelspace().query('TRV_B_CADSRC_SETLIST_VIEW'):
+        record = next(sc for sc in line.xtags.subclasses if sc[0] == (100, 'TRV_CRcSLView'))
+        listed = [t.value for t in record if t.code == 330]
+        if view.dxf.handle in listed:
+            return [h for h in listed if doc.entitydb.get(h) is not None
+                    and doc.entitydb[h].dxftype() == 'TRV_B_CADSRC_SETOFBARS_VIEW']
+    return []
+
+
+def check_set_list(name, doc, picture):
+    """A laying line of two sets or more draws the connector across each gap and the lap length
+    of the gap below it, in its proxy graphics and in the picture."""
+    shown = set()
+    for group in ElementTree.parse(picture).getroot().iter(SVG + 'g'):
+        shown |= {(t.text or '').strip() for t in group.iter(SVG + 'text')}
+    set_lists = []
+    for line in doc.modelspace().query('TRV_B_CADSRC_SETLIST_VIEW'):
+        record = next(sc for sc in line.xtags.subclasses if sc[0] == (100, 'TRV_CRcSLView'))
+        sets = [doc.entitydb[t.value] for t in record
+                if t.code == 330 and t.value in doc.entitydb
+                and doc.entitydb[t.value].dxftype() == 'TRV_B_CADSRC_SETOFBARS_VIEW']
+        if len(sets) > 1:
+            set_lists.append((line, sets))
+    if not set_lists:
+        fail(f'{name}: no laying of two sets')
+        return
+    for line, sets in set_lists:
+        data = getattr(line, 'proxy_graphic', None)
+        drawn = list(ProxyGraphic(data, doc).virtual_entities()) if data else []
+        texts = [e.dxf.text.strip() for e in drawn if e.dxftype() == 'TEXT' and e.dxf.text.strip()]
+        gaps = len(sets) - 1
+        # Each gap's lap length is a number; the label block adds its own texts.
+        laps = [t for t in texts if t.replace('.', '').isdigit()]
+        if len(laps) < gaps:
+            fail(f'{name}: the laying {line.dxf.handle} of {len(sets)} sets draws lap lengths {laps}')
+        for lap in laps:
+            if lap not in shown:
+                fail(f'{name}: the lap length "{lap}" of the laying {line.dxf.handle} is not in the picture')
+        # A connector runs from the end of one set's base line (its longest straight line) to
+        # the start of the next one's; the group line runs past the gaps.
+        bases = []
+        for one in sets:
+            graphic = getattr(one, 'proxy_graphic', None)
+            drawn_by_set = ProxyGraphic(graphic, doc).virtual_entities() if graphic else []
+            straight = [line_points(e) for e in drawn_by_set if len(line_points(e)) == 2]
+            bases.append(max(straight, key=lambda p: p[0].distance(p[1])) if straight else None)
+        for k in range(gaps):
+            if bases[k] is None or bases[k + 1] is None:
+                fail(f'{name}: a set of the laying {line.dxf.handle} draws no base line')
+                continue
+            gap = (rounded(bases[k][1]), rounded(bases[k + 1][0]))
+            if not any(len(line_points(e)) >= 2 and (rounded(line_points(e)[0]), rounded(line_points(e)[-1])) == gap
+                       for e in drawn):
+                fail(f'{name}: the laying {line.dxf.handle} draws no connector from {gap[0]} to {gap[1]}')
+            elif not any(near_any(gap[0], points) and near_any(gap[1], points)
+                         for arc, points in svg_elements(picture, {layer_of(line)}) if not arc):
+                fail(f'{name}: the connector from {gap[0]} to {gap[1]} is not in the picture')
+
+
+def near_any(point, points):
+    return any(math.hypot(point[0] - x, point[1] - y) < 1e-3 for x, y in points)
+
+
+def line_points(entity):
+    """The points of a decoded straight line or polyline; none for anything else."""
+    if entity.dxftype() == 'LINE':
+        return [Vec2(entity.dxf.start), Vec2(entity.dxf.end)]
+    if entity.dxftype() == 'LWPOLYLINE':
+        return [Vec2(p) for p in entity.get_points('xy')]
+    if entity.dxftype() == 'POLYLINE':
+        return [Vec2(p) for p in entity.points()]
+    return []
+
+
+def rounded(point):
+    return (round(point.x, 4), round(point.y, 4))
+
+
 def laying_pieces(entities):
     """(straight lines, arcs, texts) of decoded proxy graphics."""
     lines = sum(1 for e in entities if e.dxftype() in ('LINE', 'POLYLINE', 'LWPOLYLINE'))
@@ -1102,7 +1187,8 @@ def check_laying_sample(out):
     doc = ezdxf.readfile(os.path.join(folder, name + '.dxf'))
     picture = os.path.join(folder, name + '-Model.svg')
     sets = [e for e in doc.modelspace() if e.dxftype() == 'TRV_B_CADSRC_SETOFBARS_VIEW']
-    found = {laying_type(doc, view): view for view in sets}
+    # A laying of one set only: the sets of a set-list view draw without their own label.
+    found = {laying_type(doc, view): view for view in sets if len(listing_line(doc, view)) == 1}
     layers = {layer_of(view) for view in sets}
     shown_lines = sum(1 for arc, points in svg_elements(picture, layers) if not arc)
     shown_texts = set()
@@ -1125,6 +1211,10 @@ def check_laying_sample(out):
                 fail(f'{name}: the text "{text}" of the {what} laying is not in the picture')
     if shown_lines < drawn_lines:
         fail(f'{name}: the picture shows {shown_lines} lines of the layings, their proxy graphics {drawn_lines}')
+    check_set_list(name, doc, picture)
+    listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read()
+    if ', 2 Part lengths' not in listing:
+        fail(f'{name}: the listing does not list the laying of two sets')
     for layout in sorted(glob.glob(os.path.join(folder, name + '-*.svg'))):
         if not layout.endswith('-Model.svg'):
             check_texts_apart(name, layout)

@@ -49,6 +49,12 @@ const AcGePoint3d kSchema(15.0, 7.0, 0.0);
 // The spiral column "2", 4 m high, 0.4 m across; the spiral's mark view to its left.
 const AcGePoint3d kColumn(22.0, 1.0, 0.0);
 const AcGePoint3d kSpiralMark(19.0, 9.0, 0.0);
+// Below the schema: the arrow laying and the oblique-stroke laying beside it, the laying of
+// two sets below them; the harp on its arc above the slab.
+const AcGePoint3d kArrow(12.5, 3.0, 0.0);
+const AcGePoint3d kOblique(16.5, 3.0, 0.0);
+const AcGePoint3d kSetList(12.5, 1.0, 0.0);
+const AcGePoint3d kHarp(5.0, 9.2, 0.0);
 // The centre of what the viewports show.
 const AcGePoint3d kView(13.0, 5.5, 0.0);
 }  // namespace plan
@@ -101,30 +107,45 @@ std::function<void(AcDbPolyline&)> shapeOf(void (*builder)(AcDbPolyline&, const 
   };
 }
 
-// A laying line of the type below the mark and its one set of bars at the insertion point,
-// not yet in the drawing. The set counts its bars by place holders, as a set whose bars have
-// no views of their own does.
-TRV_CRcSoBView* addLaying(AcDbDatabase& db, TRV_CBarMark* mark, TRV_CRcEnums::LayingType type,
-                          const AcGePoint3d& insert, TRV_CViewObject::ViewType viewType, double length,
-                          double spacing, int bars) {
+// A laying line of the type below the mark, its label at the insertion point, running from
+// `from` to `to`, in the drawing.
+AcDbObjectId addLayingLine(AcDbDatabase& db, TRV_CBarMark* mark, TRV_CRcEnums::LayingType type,
+                           const AcGePoint3d& insert, const AcGePoint3d& from, const AcGePoint3d& to) {
   auto* line = new TRV_CRcSLView(TRV_CViewObject::kOrig_SL, insert, 0.0, mark, TRV_CNBEnums::kNoBlock,
                                  mark->getDiameter(), 1, mark->getMaterial(), mark->getLabel(), "", type, 1, 0);
   line->reset(Adesk::kFalse, 0);
-  line->addVertexAt(0, AcGePoint2d(insert.x, insert.y));
-  line->addVertexAt(1, AcGePoint2d(insert.x, insert.y));
+  line->addVertexAt(0, AcGePoint2d(from.x, from.y));
+  line->addVertexAt(1, AcGePoint2d(to.x, to.y));
   line->setRcStyleId(styleId(db));
   line->getSLSoBDataIdNc(AcDbObjectId::kNull).m_Angle4Block = 0.0;
-  // The laying line is filed before its set: a set of pointers is read with its line known.
   const AcDbObjectId lineId = append(db, db.modelSpaceId(), line, "LAYINGS");
   check(mark->addChildDBX(line) > 0, "hanging a laying below its mark");
-  auto* set = new TRV_CRcSoBView(viewType, insert, 0.0, 0.0, nullptr, 1, 0, 1, 1, mark, TRV_CNBEnums::kNoBlock, length,
-                                 spacing, 0.0);
+  return lineId;
+}
+
+// A set of bars below the laying line at the insertion point, not yet in the drawing. The set
+// counts its bars by place holders, as a set whose bars have no views of their own does.
+TRV_CRcSoBView* addSet(TRV_CBarMark* mark, const AcDbObjectId& lineId, const AcGePoint3d& insert,
+                       TRV_CViewObject::ViewType viewType, double length, double spacing, int bars,
+                       double angle = 0.0) {
+  auto* set = new TRV_CRcSoBView(viewType, insert, angle, 0.0, nullptr, 1, 0, 1, 1, mark, TRV_CNBEnums::kNoBlock,
+                                 length, spacing, 0.0);
   set->reset(Adesk::kFalse, 0);
   set->addVertexAt(0, AcGePoint2d(insert.x, insert.y));
   set->addVertexAt(1, AcGePoint2d(insert.x, insert.y));
   set->setParentIdDBX(lineId);
   for (int i = 0; i < bars; ++i) set->getChildIdsNc().append(AcDbObjectId::kNull);
   return set;
+}
+
+// A laying line of the type below the mark and its one set of bars at the insertion point,
+// the set not yet in the drawing. The laying line is filed before its set: a set of pointers
+// is read with its line known.
+TRV_CRcSoBView* addLaying(AcDbDatabase& db, TRV_CBarMark* mark, TRV_CRcEnums::LayingType type,
+                          const AcGePoint3d& insert, TRV_CViewObject::ViewType viewType, double length,
+                          double spacing, int bars) {
+  const AcDbObjectId lineId = addLayingLine(db, mark, type, insert, insert, insert);
+  return addSet(mark, lineId, insert, viewType, length, spacing, bars);
 }
 
 // The set in the drawing, in its laying line's list. Its bars have no views of their own (a
@@ -178,6 +199,55 @@ void addSchemaLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
   TRV_CRcSoBView* set =
       addLaying(db, mark, TRV_CRcEnums::kLT_S1S, plan::kSchema, TRV_CViewObject::kOrig_SoB, 4.0, 2.0, 3);
   placeSet(db, set);
+}
+
+const AcGeVector3d kLabelUp(0.3, 0.4, 0.0);
+
+// The label of a linear laying moved from the end of its base line, as a detailer drags it
+// clear of the line; the leader then runs from the line to it.
+void moveLabel(TRV_CRcSoBView& set, const AcGeVector3d& by) {
+  for (int line = 0; line < TRV_CTextBlockVecs::kNrOfLines; ++line) set.getTextBlockVecsNc(nullptr).setVector(line, by);
+}
+
+// A straight arrow laying: the base line over the bars of a slab with an arrow at each end,
+// the leader from its end up to the label.
+void addArrowLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
+  TRV_CRcSoBView* set =
+      addLaying(db, mark, TRV_CRcEnums::kLT_BV1, plan::kArrow, TRV_CViewObject::kOrig_SoB, 3.0, 0.25, 13);
+  set->setTBConnection(TRV_CRcEnums::kEnd);
+  moveLabel(*set, kLabelUp);
+  placeSet(db, set);
+}
+
+// A straight oblique-stroke laying, its strokes leaning at its ends, its leader from its end.
+void addObliqueLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
+  TRV_CRcSoBView* set =
+      addLaying(db, mark, TRV_CRcEnums::kLT_BV2, plan::kOblique, TRV_CViewObject::kOrig_SoB, 3.0, 0.25, 13);
+  set->setTBConnection(TRV_CRcEnums::kEnd);
+  moveLabel(*set, kLabelUp);
+  placeSet(db, set);
+}
+
+// A harp laying on an arc: a stroke at each of its bars, turning with the arc.
+void addHarpLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
+  TRV_CRcSoBView* set =
+      addLaying(db, mark, TRV_CRcEnums::kLT_Harp, plan::kHarp, TRV_CViewObject::kOrig_SoB, 4.0, 0.5, 9);
+  set->setPointAt(1, AcGePoint2d(plan::kHarp.x + 4.0, plan::kHarp.y));
+  set->setBulgeAt(0, -0.4);
+  set->setDistToFirstBar(0.3);
+  set->setTBConnection(TRV_CRcEnums::kEnd);
+  moveLabel(*set, kLabelUp);
+  placeSet(db, set);
+}
+
+// A laying of two straight sets in line with a gap between them: the set-list view draws the
+// connector across the gap, its lap length below it and one label for both.
+void addSetListLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
+  const AcGePoint3d& at = plan::kSetList;
+  const AcGeVector3d gap(4.0, 0.0, 0.0);
+  const AcDbObjectId lineId = addLayingLine(db, mark, TRV_CRcEnums::kLT_BV1, at + AcGeVector3d(3.5, 1.5, 0.0), at,
+                                            at + AcGeVector3d(7.0, 0.0, 0.0));
+  for (const AcGePoint3d& start : {at, at + gap}) placeSet(db, addSet(mark, lineId, start, TRV_CViewObject::kOrig_SoB, 3.0, 0.25, 13));
 }
 
 // The spiral column "2": 0.5 m end zones at 5 cm pitch and 3 m between at 10 cm, its zones
@@ -272,6 +342,10 @@ void buildLayingDrawing(AcDbDatabase& db) {
   addPointerLaying(db, bar);
   addSectionLaying(db, bar);
   addSchemaLaying(db, bar);
+  addArrowLaying(db, bar);
+  addObliqueLaying(db, bar);
+  addHarpLaying(db, bar);
+  addSetListLaying(db, bar);
   addSpiralLaying(db);
   addLayout(db);
 }
