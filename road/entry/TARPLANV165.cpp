@@ -1,0 +1,44 @@
+// The road module's parameters and steps for the shared entry glue: its class table, its
+// deletion order, and a hook that does nothing.
+#include "AcRxDynamicLinker.h"
+#include "TRV_CV164StCrSect.h"
+#include "trv_moduleglue.h"
+#include "trv_road.h"
+
+namespace {
+
+// In registration order: TRV_CVGrad, TRV_CVQnb, TRV_CVRegion, TRV_CV164StCrSect,
+// TRV_CV164CrSect. Only classes whose records exist register: one without its record would
+// read the drawings' objects of its class incompletely.
+const TRV_ClassTableEntry kClassTable[] = {
+    {[] { TRV_CV164StCrSect::rxInit(); }, [] { return TRV_CV164StCrSect::desc(); }},
+};
+
+// Removed in this order, which is not the table's reversed: TRV_CVQnb, TRV_CVGrad,
+// TRV_CVRegion, TRV_CV164StCrSect, TRV_CV164CrSect.
+AcRxClass* (*const kDeletionOrder[])() = {
+    [] { return TRV_CV164StCrSect::desc(); },
+};
+
+}  // namespace
+
+const TRV_ModuleParams trvModuleParams = {
+    kClassTable, sizeof(kClassTable) / sizeof(kClassTable[0]), kTrvRoadAppName, "TARPLANV165",
+    nullptr, 0,
+};
+
+// Does nothing for any code: Abort in the module's assertion box lets the operation go on.
+int trvModuleHook(int) { return 0; }
+
+// Only MDI: the base library's start-up creates the per-document data manager.
+int trvRegisterMDIAware(void* appPacket) {
+  acrxRegisterAppMDIAware(appPacket);
+  return 1;
+}
+
+int trvOnUnloadApp() { return 1; }
+
+void trvDeleteClasses() {
+  for (AcRxClass* (*desc)() : kDeletionOrder)
+    if (AcRxClass* cls = desc()) deleteAcRxClass(cls);
+}

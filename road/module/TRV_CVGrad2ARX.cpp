@@ -1,0 +1,17 @@
+#include "TRV_CVGrad2ARX.h"
+
+TRV_CVGrad2ARX::TRV_CVGrad2ARX() = default;
+TRV_CVGrad2ARX::~TRV_CVGrad2ARX() = default;
+
+Acad::ErrorStatus TRV_CVGrad2ARX::getGripPoints(const AcDbEntity*, AcGePoint3dArray&, AcDbIntArray&,
+                                               AcDbIntArray&) const {
+  return Acad::eOk;
+}
+Acad::ErrorStatus TRV_CVGrad2ARX::moveGripPointsAt(AcDbEntity*, const AcDbIntArray&,
+                                                  const AcGeVector3d&) const {
+  return Acad::eOk;
+}
+void TRV_CVGrad2ARX::list(const AcDbEntity*) const {}
+void TRV_CVGrad2ARX::notifyDeepClone() {}
+Acad::ErrorStatus TRV_CVGrad2ARX::notifySubErase(AcDbEntity*, int) { return Acad::eOk; }
+void TRV_CVGrad2ARX::notifyWorldDraw(const AcDbEntity*) {}

@@ -1,0 +1,7 @@
+#include "TRV_CVRegion_PE_Impl.h"
+
+TRV_CVRegion_PE_Impl::TRV_CVRegion_PE_Impl() = default;
+TRV_CVRegion_PE_Impl::~TRV_CVRegion_PE_Impl() = default;
+
+Acad::ErrorStatus TRV_CVRegion_PE_Impl::subErase(AcDbEntity*, int) { return Acad::eCannotBeErasedByCaller; }
+void TRV_CVRegion_PE_Impl::list(const AcDbEntity*) const {}

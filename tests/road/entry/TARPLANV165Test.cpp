@@ -1,0 +1,85 @@
+// The road module's start-up through the entry glue: its classes registered under the road
+// application and removed again, a second registration that changes nothing, an Abort that
+// lets the operation go on, and the notice of a text missing from its string table.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AcRxClass.h"
+#include "AcRxDictionary.h"
+#include "HostCommandLine.h"
+#include "HostMessageBoxes.h"
+#include "TRV_CV164StCrSect.h"
+#include "WinLocale.h"
+#include "trv_moduleglue.h"
+#include "trv_road.h"
+
+namespace {
+
+class RoadModule : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::MessageBoxes::reset();
+    ASSERT_EQ(acrxEntryPoint(AcRx::kInitAppMsg, nullptr), AcRx::kRetOK);
+  }
+  void TearDown() override {
+    acrxEntryPoint(AcRx::kUnloadAppMsg, nullptr);
+    host::MessageBoxes::reset();
+  }
+};
+
+TEST_F(RoadModule, RegistersItsClassesUnderTheRoadApplicationAndDeletesThemOnUnload) {
+  AcRxClass* definition = TRV_CV164StCrSect::desc();
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(acrxClassDictionary->at("TRV_CV164StCrSect"), definition);
+  EXPECT_STREQ(definition->dxfName(), "TRV_V_STANDARDCROSSSECTION");
+  EXPECT_STREQ(definition->appName(), "TARPLANV_DBX");
+  EXPECT_EQ(definition->proxyFlags(), 0);
+  int maintenance = 0;
+  EXPECT_EQ(definition->dwgVersion(maintenance), 25);
+  EXPECT_EQ(maintenance, 76);
+  // A second registration finds its own class and changes nothing.
+  TRV_CV164StCrSect::rxInit();
+  EXPECT_EQ(acrxClassDictionary->at("TRV_CV164StCrSect"), definition);
+  EXPECT_EQ(host::MessageBoxes::log().size(), 0u);
+
+  ASSERT_EQ(acrxEntryPoint(AcRx::kUnloadAppMsg, nullptr), AcRx::kRetOK);
+  EXPECT_EQ(acrxClassDictionary->at("TRV_CV164StCrSect"), nullptr);
+  ASSERT_EQ(acrxEntryPoint(AcRx::kInitAppMsg, nullptr), AcRx::kRetOK);
+}
+
+TEST_F(RoadModule, AbortInItsAssertionBoxLetsTheOperationGoOn) {
+  host::MessageBoxes::setFixedAnswer(IDABORT);
+  EXPECT_NO_THROW(trvAssertFailed("condition", "file", 1));
+  EXPECT_EQ(host::MessageBoxes::log().size(), 1u);
+  EXPECT_EQ(trvModuleHook(1), 0);
+}
+
+// The fallback goes out as it is, never as a format; a text of the table is quiet whatever
+// the thread locale.
+TEST_F(RoadModule, AMissingTextIsAnnouncedInThreeLinesAndTheFallbackAnswered) {
+  const std::string stars(52, '*');
+  const struct {
+    unsigned id;
+    const char* fallback;
+    const char* answer;
+    std::string printed;
+  } cases[] = {
+      {kStrDashDot, "x", "STRICHPUNKT", ""},
+      {kStrGradient, "x", "Gradiente", ""},
+      {3, "STRICHPUNKT", "STRICHPUNKT",
+       stars + "\nAchtung String \"STRICHPUNKT\" nicht gefunden\n" + stars + "\n"},
+      {11, "50%s %d", "50%s %d", stars + "\nAchtung String \"50%s %d\" nicht gefunden\n" + stars + "\n"},
+  };
+  const LCID locale = GetThreadLocale();
+  SetThreadLocale(0x0409);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    host::CommandLineCapture commandLine;
+    EXPECT_STREQ(trvLoadString(c.id, c.fallback), c.answer);
+    EXPECT_EQ(commandLine.text(), c.printed);
+  }
+  SetThreadLocale(locale);
+}
+
+}  // namespace
