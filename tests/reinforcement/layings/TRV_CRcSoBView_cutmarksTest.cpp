@@ -191,17 +191,20 @@ TEST_F(CutMarkers, CrossingsGetTheirMarkersWhereTheyShould) {
     view->commonDrawBV1(&draw);
     const auto drawn = circles(draw);
     ASSERT_EQ(drawn.size(), c.circles.size());
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-      EXPECT_TRUE(drawn[i]->points[0].isEqualTo(c.circles[i])) << i;
-      EXPECT_NEAR(drawn[i]->radius, 0.5, 1e-9);
-      EXPECT_EQ(drawn[i]->traits.color, 122);
+    // The bars come in no fixed order: the markers are compared as a set.
+    for (const HostDrawRecord* circle : drawn) {
+      EXPECT_NEAR(circle->radius, 0.5, 1e-9);
+      EXPECT_EQ(circle->traits.color, 122);
     }
+    for (const AcGePoint3d& centre : c.circles)
+      EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+                              [&](const HostDrawRecord* circle) { return circle->points[0].isEqualTo(centre); }));
     const std::vector<Segment> strokes = segments(draw, 22);
     ASSERT_EQ(strokes.size(), c.strokes.size()) << describe(strokes);
-    for (std::size_t i = 0; i < strokes.size(); ++i) {
-      EXPECT_TRUE(strokes[i].from.isEqualTo(c.strokes[i].from)) << describe(strokes);
-      EXPECT_TRUE(strokes[i].to.isEqualTo(c.strokes[i].to)) << describe(strokes);
-    }
+    for (const Segment& e : c.strokes)
+      EXPECT_TRUE(std::any_of(strokes.begin(), strokes.end(), [&](const Segment& d) {
+        return d.from.isEqualTo(e.from) && d.to.isEqualTo(e.to);
+      })) << describe(strokes);
     // Crossings on the bars get no marker across the base line without the laying line
     // under the label.
     EXPECT_TRUE(segments(draw, 23).empty()) << describe(segments(draw, 23));
