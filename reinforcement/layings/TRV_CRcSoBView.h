@@ -269,6 +269,38 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // label's place with a tick when it does not reach the outline.
   void drawHarpLine2Pos(AcGiCommonDraw* draw, const AcGePoint3d* pts, double dist, AcGeVector3d& tick, int cut) const;
 
+  // ---- cut markers and the laying line under the label (TRV_CRcSoBView_cutmarks.cpp) ----
+  // Where a laying line crosses its bars: a circle or an oblique stroke at each crossing
+  // whose remembered mark is on, a marker across the base line, and at the middle bar the
+  // laying line under the label, which sets cut. The marks of an arrow are stored back only
+  // while the view waits to be redrawn after the command.
+  // The linear laying along pts (two points; null: along the view's own polyline) against
+  // the bar-mark views of its own set of bars and its single bars.
+  void cDrawCutMarkerBV1(AcGiCommonDraw* draw, const AcGePoint3d* pts, int& cut);
+  // Arrow a's line against the bar views; 0 when the arrow has no cut-mark list.
+  int cDrawCutMarker(AcGiCommonDraw* draw, const AcDbPolyline& line, const std::set<const TRV_CViewObject*>& bars,
+                     unsigned a, int& cut) const;
+  // The markers at the hits on one bar view, their marks appended to newMarks. 1.
+  int cDrawCutMarker2(AcGiCommonDraw* draw, const AcDbPolyline& line, const AcDbPolyline& bar,
+                      const AcGePoint3dArray& hits, const std::vector<BV3CutMark>& oldMarks,
+                      std::vector<BV3CutMark>& newMarks, const AcGeVector3d& xAxis, int& cut, int isMiddle) const;
+  // The marker at hit k, with circle radius r and stroke half q per axis; onBar when the hit
+  // lies on the bar.
+  int cDrawCutMarker3(AcGiCommonDraw* draw, const AcGePoint3dArray& hits, int k, const AcDbPolyline& bar,
+                      const AcDbPolyline& line, double r, double q, int onBar, const AcGeVector3d& xAxis,
+                      int isMiddle, int& cut) const;
+  // The marker across a linear laying's base line at p, along v.
+  void cDrawBaseLineMarker(AcGiCommonDraw* draw, const AcGePoint3d& p, AcGeVector3d& v) const;
+  // The line under the label, led to the bar point q, with an arrowhead at q; sets cut.
+  void cDrawLLUnderTB(AcGiCommonDraw* draw, const AcGePoint3d& p, AcGeVector3d& v, const AcGePoint3d& q,
+                      int& cut) const;
+  // The bar that carries the laying line under the label: by the numbers of bars shown at
+  // start, middle and end; null when no bar is shown.
+  const TRV_CViewObject* getMostMiddleBar() const;
+  // The first child that is there, walking from i shifted by the view's offset in the
+  // offset's direction round the list; null when there is none.
+  const TRV_CViewObject* getExistingBar(int i) const;
+
   // ---- the drawing of pointer, section, section-schema and spiral layings
   // (TRV_CRcSoBView_draw.cpp) ----
   // The host's entry per viewport: the drawing under the drawing scale with the draw-active
@@ -366,8 +398,8 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // 1 when the group draws its leader: not dragged, the only group of its laying, its label
   // not attached in the middle.
   int drawsLeader(const AcGiCommonDraw* draw) const;
-  // The marks of the laying type along the base line pts.
-  void drawLinearMarks(AcGiCommonDraw* draw, const AcGePoint3d* pts) const;
+  // The marks of the laying type along the base line pts; cut leaves the leader out.
+  void drawLinearMarks(AcGiCommonDraw* draw, const AcGePoint3d* pts, int cut) const;
   // Where the segment crosses the label's outline (the outline extended when asked): the
   // label's extents with frame form 5, else the view's own captured label.
   AcGePoint3dArray labelCrossings(const AcGePoint3d& from, const AcGePoint3d& to, bool extendOutline,

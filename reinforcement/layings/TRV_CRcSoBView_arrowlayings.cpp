@@ -71,10 +71,7 @@ int TRV_CRcSoBView::drawsLeader(const AcGiCommonDraw* draw) const {
   return line != nullptr && line->getNrOfChildren() == 1 ? 1 : 0;
 }
 
-void TRV_CRcSoBView::drawLinearMarks(AcGiCommonDraw* draw, const AcGePoint3d* pts) const {
-  // The cut markers come with their own drawing; until they draw the laying line under the
-  // label, nothing is cut and the leader is drawn.
-  const int cut = 0;
+void TRV_CRcSoBView::drawLinearMarks(AcGiCommonDraw* draw, const AcGePoint3d* pts, int cut) const {
   switch (getLayingType()) {
     case TRV_CRcEnums::kLT_BV1:
       drawArrows(draw, cut, pts, 0);
@@ -129,7 +126,10 @@ int TRV_CRcSoBView::commonDrawBV1(AcGiCommonDraw* draw) {
     const AcGePoint3d pts[2] = {m_InsertPt, draw->isDragging() ? endPointSoB() : endPoint()};
     style->set_RcLine(draw, this, TRV_CRcEnums::kLnSpiralDimAndSoBLines);
     trv_CommonDrawPolyline(draw, 2, pts, nullptr, -1);
-    drawLinearMarks(draw, pts);
+    // Once the laying line under the label is drawn, it stands for the leader.
+    int cut = 0;
+    if (!draw->isDragging()) cDrawCutMarkerBV1(draw, pts, cut);
+    drawLinearMarks(draw, pts, cut);
   }
   AcDbPolyline frame;
   drawBlock(draw, frame);
@@ -146,7 +146,10 @@ int TRV_CRcSoBView::commonDrawArc(AcGiCommonDraw* draw) {
     Acad::ErrorStatus es = getStartPoint(pts[0]);
     if (es == Acad::eOk) es = getEndPoint(pts[1]);
     if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kSource, __LINE__);
-    drawLinearMarks(draw, pts);
+    // The cut test follows the arc itself.
+    int cut = 0;
+    if (!draw->isDragging()) cDrawCutMarkerBV1(draw, nullptr, cut);
+    drawLinearMarks(draw, pts, cut);
   }
   AcDbPolyline frame;
   drawBlock(draw, frame);

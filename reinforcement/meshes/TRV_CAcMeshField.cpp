@@ -19,6 +19,7 @@
 #include "trv_meshblock.h"
 #include "trv_meshframes.h"
 #include "trv_meshfunctions.h"
+#include "trv_meshgeometry.h"
 #include "trv_meshstyles.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
@@ -61,6 +62,8 @@ const int s_FrameServicesInstalled = [] {
   services.addObject2Redraw = &TRV_CAcMeshField::addObject2Redraw;
   services.getViewportTBCorrection = &trv_GetViewPortTBCorrection;
   services.getNM = &trv_getNM;
+  services.calcCutMarker = &trvCalcCutMarker;
+  services.recalcNewCutMark = &trvRecalcNewCutMark;
   TRV_CViewObject::setFrameServices(services);
   TRV_CViewObject::TextBlockServices textBlock;
   textBlock.turnTextDir = &turnTextDir;

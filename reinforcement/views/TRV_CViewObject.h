@@ -11,8 +11,10 @@
 #include "AcDbObjectId.h"
 #include "AcDbPolyline.h"
 #include "AcGeMatrix3d.h"
+#include "AcGi.h"
 #include "AcGePoint2d.h"
 #include "AcGePoint3d.h"
+#include "BV3CutMark.h"
 #include "CString.h"
 #include "TRV_CBinBlock.h"
 #include "TRV_CModuleState.h"
@@ -240,6 +242,12 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
     // Secondary-scale correction at a point (point, default, entity, draw context).
     double (*getNM)(const AcGePoint3d& point, double defaultFactor, const AcDbEntity* entity,
                     const AcGiCommonDraw* draw) = nullptr;
+    // The cut-marker geometry and the kept cut marks of the layings (trvCalcCutMarker and
+    // trvRecalcNewCutMark of the meshes).
+    int (*calcCutMarker)(const AcGePoint3d& point, const AcDbCurve* bar, const AcDbPolyline* outline,
+                         AcGeVector3d& barDir, AcGeVector3d* outlinePerp, const AcGeVector3d& normal) = nullptr;
+    void (*recalcNewCutMark)(AcGiRegenType regen, int index, const AcGePoint3d& cut,
+                             const std::vector<BV3CutMark>& oldMarks, std::vector<BV3CutMark>& newMarks) = nullptr;
   };
   static void setFrameServices(const FrameServices& services) { ms_FrameServices = services; }
   static const FrameServices& getFrameServices() { return ms_FrameServices; }
