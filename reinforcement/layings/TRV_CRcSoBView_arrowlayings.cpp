@@ -21,6 +21,7 @@
 #include "gl_tolerances.h"
 #include "trv_capturequeries.h"
 #include "trv_drawhelpers.h"
+#include "trv_layingstrokes.h"
 #include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_polyline.h"
@@ -32,17 +33,6 @@ constexpr const char* kSource = TRV_CRcSoBView::kSource;
 // The wings of an arrow open by 22.5 degrees to each side.
 const double kWingCos = std::cos(M_PI / 8.0);
 const double kWingSin = std::sin(M_PI / 8.0);
-
-void drawLine(AcGiCommonDraw* draw, const AcGePoint3d& from, const AcGePoint3d& to) {
-  const AcGePoint3d points[2] = {from, to};
-  trv_CommonDrawPolyline(draw, 2, points, nullptr, -1);
-}
-
-// The size of a style line as the marks take it: a line without size draws its marks at 0.
-double lineSize(AcGiCommonDraw* draw, const TRV_CRcStyle& style, const AcDbEntity* view, TRV_CRcEnums::LineName kind) {
-  const double size = style.set_RcLine(draw, view, kind);
-  return trv_isUnsetDouble(size) ? 0.0 : size;
-}
 
 // 1 when the normal points against the Z axis of the current user coordinate system.
 int pointsAgainstUcsZ(const AcGeVector3d& normal) {
@@ -162,9 +152,9 @@ void TRV_CRcSoBView::drawArrows(AcGiCommonDraw* draw, int cut, const AcGePoint3d
   const TRV_CRcStyle* style = getRcStyle();
   if (style == nullptr) return;
   const double adjust = style->getAdjSize() != 0 ? m_nmCorrection : 1.0;
-  const double wing = lineSize(draw, *style, this, TRV_CRcEnums::kLnSoBArrows) * m_ViewportTBCorrection * adjust;
+  const double wing = trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnSoBArrows) * m_ViewportTBCorrection * adjust;
   const double half =
-      lineSize(draw, *style, this, TRV_CRcEnums::kLnBV2MarkAndArrows) * m_ViewportTBCorrection / 2.0 * adjust;
+      trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnBV2MarkAndArrows) * m_ViewportTBCorrection / 2.0 * adjust;
   const AcGeVector3d n = normal();
   const AcGeVector3d x = trv_GetArbitraryXAxis(n);
   const AcGeVector3d y = n.crossProduct(x).normal();
@@ -214,13 +204,13 @@ void TRV_CRcSoBView::drawOneArrow(AcGiCommonDraw* draw, int index, const AcGePoi
   if (arrowOnly == 0) {
     style->set_RcLine(draw, this, TRV_CRcEnums::kLnBV2MarkAndArrows);
     nextMarker(draw);
-    drawLine(draw, tip + stroke, tip - stroke);
+    trv_drawStroke(draw, tip + stroke, tip - stroke);
   }
   style->set_RcLine(draw, this, arrowOnly != 0 ? TRV_CRcEnums::kLnArrowsAndCutMarkers : TRV_CRcEnums::kLnSoBArrows);
   for (AcGeVector3d side : {wing1, wing2}) {
     side.rotateBy(angle, n);
     nextMarker(draw);
-    drawLine(draw, tip + side, tip);
+    trv_drawStroke(draw, tip + side, tip);
   }
 }
 
@@ -239,7 +229,7 @@ void TRV_CRcSoBView::drawBV2Marks(AcGiCommonDraw* draw, const AcGePoint3d* pts, 
   drawBV2Mark(draw, pts[0], startAt, 1);
   drawBV2Mark(draw, pts[1], endAt + M_PI, 1);
   const double size =
-      lineSize(draw, *style, this, TRV_CRcEnums::kLnOffsets) * (style->getAdjSize() != 0 ? m_nmCorrection : 1.0);
+      trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnOffsets) * (style->getAdjSize() != 0 ? m_nmCorrection : 1.0);
   AcGeVector3d tick(0.0, size, 0.0);
   tick.rotateBy(m_Angle, normal());
   if (drawsLeader(draw) != 0) drawHarpLine2Pos(draw, pts, m_DistTo1stBar, tick, cut);
@@ -264,7 +254,7 @@ void TRV_CRcSoBView::drawHarpMarks(AcGiCommonDraw* draw, const AcGePoint3d* pts,
   const TRV_CRcStyle* style = getRcStyle();
   if (style == nullptr) return;
   // The strokes stay short of the first bar; the distance's sign tells their side.
-  double size = lineSize(draw, *style, this, TRV_CRcEnums::kLnOffsets);
+  double size = trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnOffsets);
   if (std::fabs(m_DistTo1stBar) < size) size = std::fabs(m_DistTo1stBar);
   size *= m_ViewportTBCorrection * (style->getAdjSize() != 0 ? m_nmCorrection : 1.0);
   const double tickSize = size;
@@ -348,7 +338,7 @@ void TRV_CRcSoBView::drawHarpMark(AcGiCommonDraw* draw, int i, int n, double ang
     }
   }
   nextMarker(draw);
-  drawLine(draw, foot, foot + stroke);
+  trv_drawStroke(draw, foot, foot + stroke);
 }
 
 // ---- the leader to the label ----
@@ -357,7 +347,7 @@ void TRV_CRcSoBView::drawHarpLine2Pos(AcGiCommonDraw* draw, const AcGePoint3d* p
                                       int cut) const {
   const TRV_CRcStyle* style = getRcStyle();
   if (style == nullptr) return;
-  const double size = lineSize(draw, *style, this, TRV_CRcEnums::kLnOffsets) * m_ViewportTBCorrection;
+  const double size = trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnOffsets) * m_ViewportTBCorrection;
   tick = tick.length() > GL_EPS ? tick.normal() * size : AcGeVector3d::kIdentity;
   // An unset distance to the first bar would go to the companion application to compute;
   // its interface offers no such request, so it stays unset: the leader does without it.
@@ -405,9 +395,9 @@ void TRV_CRcSoBView::drawHarpLine2Pos(AcGiCommonDraw* draw, const AcGePoint3d* p
   }
   nextMarker(draw);
   const TRV_CRcSLView* line = getRcSLView();
-  if (cut == 0 && line != nullptr && line->getDrawGroupLine() != 0) drawLine(draw, end, reach);
+  if (cut == 0 && line != nullptr && line->getDrawGroupLine() != 0) trv_drawStroke(draw, end, reach);
   if (reached == 0 && cut == 0) {
     nextMarker(draw);
-    drawLine(draw, reach + tick, reach);
+    trv_drawStroke(draw, reach + tick, reach);
   }
 }

@@ -18,6 +18,7 @@
 #include "TRV_CRcStyle.h"
 #include "gl_tolerances.h"
 #include "trv_drawhelpers.h"
+#include "trv_layingstrokes.h"
 #include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_polyline.h"
@@ -26,17 +27,6 @@
 namespace {
 
 constexpr const char* kSource = TRV_CRcSoBView::kSource;
-
-void drawLine(AcGiCommonDraw* draw, const AcGePoint3d& from, const AcGePoint3d& to) {
-  const AcGePoint3d points[2] = {from, to};
-  trv_CommonDrawPolyline(draw, 2, points, nullptr, -1);
-}
-
-// A style line's size with its settings applied; a line without size counts as 0.
-double lineSize(AcGiCommonDraw* draw, const TRV_CRcStyle& style, const AcDbEntity* view, TRV_CRcEnums::LineName kind) {
-  const double size = style.set_RcLine(draw, view, kind);
-  return trv_isUnsetDouble(size) ? 0.0 : size;
-}
 
 bool samePoint(const AcGePoint3d& a, const AcGePoint3d& b) {
   return std::fabs(a.x - b.x) <= GL_EPS && std::fabs(a.y - b.y) <= GL_EPS && std::fabs(a.z - b.z) <= GL_EPS;
@@ -130,7 +120,7 @@ int TRV_CRcSoBView::cDrawCutMarker(AcGiCommonDraw* draw, const AcDbPolyline& lin
   const std::vector<BV3CutMark> oldMarks = m_CutMarks[a];
   std::vector<BV3CutMark> newMarks;
   const TRV_CRcEnums::LayingType type = getLayingType();
-  const double e = lineSize(draw, *style, this, TRV_CRcEnums::kLnArrowsAndCutMarkers) * m_ViewportTBCorrection;
+  const double e = trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnArrowsAndCutMarkers) * m_ViewportTBCorrection;
   const bool extendBars =
       e > GL_EPS && type != TRV_CRcEnums::kLT_BV3 && type != TRV_CRcEnums::kLT_Harp && type != 4;
   const AcGeVector3d xAxis = trv_GetArbitraryXAxis(normal());
@@ -197,8 +187,8 @@ int TRV_CRcSoBView::cDrawCutMarker2(AcGiCommonDraw* draw, const AcDbPolyline& li
                                     int isMiddle) const {
   const TRV_CRcStyle* style = getRcStyle();
   if (style == nullptr) return 1;
-  const double r0 = lineSize(draw, *style, this, TRV_CRcEnums::kLnCutMarkers);
-  const double e = lineSize(draw, *style, this, TRV_CRcEnums::kLnArrowsAndCutMarkers);
+  const double r0 = trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnCutMarkers);
+  const double e = trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnArrowsAndCutMarkers);
   if (std::fabs(e) <= GL_EPS && m_DrawCutDisplay != 0 && llUnderTB(*this) == 0) return 1;
   const double r = r0 * m_ViewportTBCorrection;
   const double q = r / std::sqrt(2.0);
@@ -246,19 +236,19 @@ int TRV_CRcSoBView::cDrawCutMarker3(AcGiCommonDraw* draw, const AcGePoint3dArray
     drawn = 0;
   } else {
     if (form == 0) form = onBar != 0 ? f : 2;
-    const double e = lineSize(draw, *style, this, TRV_CRcEnums::kLnArrowsAndCutMarkers);
+    const double e = trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnArrowsAndCutMarkers);
     bool show = r > GL_EPS;
     if (show && type != TRV_CRcEnums::kLT_BV3 && !isLinear(type) && std::fabs(e) <= GL_EPS)
       show = isMiddle != 0 && drawsLabel && t0.length() > GL_EPS;
     if (show) {
-      lineSize(draw, *style, this, TRV_CRcEnums::kLnCutMarkers);
+      trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnCutMarkers);
       if (form == 1) {
         draw->geometry().circle(hit, r, n);
       } else if (form == 2) {
         AcGeVector3d s(q, q, 0.0);
         if (w.length() > GL_EPS) s = w.normal() * (q * 1.414213562);
         if (onBar == 0 && !u.isZeroLength()) s.rotateBy(xAxis.angleTo(u) - M_PI / 2.0, n);
-        drawLine(draw, hit - s, hit + s);
+        trv_drawStroke(draw, hit - s, hit + s);
       }
     }
   }
@@ -293,10 +283,10 @@ int TRV_CRcSoBView::cDrawCutMarker3(AcGiCommonDraw* draw, const AcGePoint3dArray
 void TRV_CRcSoBView::cDrawBaseLineMarker(AcGiCommonDraw* draw, const AcGePoint3d& p, AcGeVector3d& v) const {
   const TRV_CRcStyle* style = getRcStyle();
   if (style == nullptr || !isLinear(getLayingType()) || v.isZeroLength()) return;
-  const double m = lineSize(draw, *style, this, TRV_CRcEnums::kLnArrowsAndCutMarkers) * m_ViewportTBCorrection;
+  const double m = trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnArrowsAndCutMarkers) * m_ViewportTBCorrection;
   if (m < GL_EPS) return;
   v = v.normal() * m;
-  drawLine(draw, p + v, p - v);
+  trv_drawStroke(draw, p + v, p - v);
 }
 
 void TRV_CRcSoBView::cDrawLLUnderTB(AcGiCommonDraw* draw, const AcGePoint3d& p, AcGeVector3d& v,
@@ -323,8 +313,8 @@ void TRV_CRcSoBView::cDrawLLUnderTB(AcGiCommonDraw* draw, const AcGePoint3d& p, 
   beyond = beyond.length() > GL_EPS ? beyond.normal() * (0.2 * textSize) : AcGeVector3d();
   from -= beyond;
   to -= beyond;
-  lineSize(draw, *style, this, TRV_CRcEnums::kLnArrowsAndCutMarkers);
-  drawLine(draw, from, to);
+  trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnArrowsAndCutMarkers);
+  trv_drawStroke(draw, from, to);
 
   AcGePoint3d crossing;
   if (crossLines(from, to, p, p + v, crossing)) {
@@ -335,9 +325,9 @@ void TRV_CRcSoBView::cDrawLLUnderTB(AcGiCommonDraw* draw, const AcGePoint3d& p, 
     to = nearEnd.distanceTo(p + v) <= nearEnd.distanceTo(p - v) ? p + v : p - v;
     from = nearEnd;
   }
-  drawLine(draw, from, to);
-  drawLine(draw, q, to);
-  drawLine(draw, q, p);
+  trv_drawStroke(draw, from, to);
+  trv_drawStroke(draw, q, to);
+  trv_drawStroke(draw, q, p);
   const AcGePoint3d arrow[2] = {q, p};
   drawArrows(draw, 0, arrow, 1);
   cut = 1;

@@ -23,6 +23,7 @@
 #include "gl_tolerances.h"
 #include "trv_barfunctions.h"
 #include "trv_drawhelpers.h"
+#include "trv_layingstrokes.h"
 #include "trv_entityframe.h"
 #include "trv_modulefunctions.h"
 #include "trv_objectopen.h"
@@ -55,11 +56,6 @@ AcGePoint3d nearestOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const A
   if (length2 <= GL_EPS * GL_EPS) return a;
   const double t = (q - a).dotProduct(ab) / length2;
   return a + ab * (t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t));
-}
-
-void drawSegment(AcGiCommonDraw* draw, const AcGePoint3d& from, const AcGePoint3d& to) {
-  const AcGePoint3d points[2] = {from, to};
-  trv_CommonDrawPolyline(draw, 2, points, nullptr, -1);
 }
 
 // The label block into a frame emptied first, unless the laying line hides the block (a
@@ -286,7 +282,7 @@ int TRV_CRcSoBView::drawS1Arrows(AcGiCommonDraw* draw, const AcDbPolyline& frame
 
 void TRV_CRcSoBView::cDrawS1Harp(AcGiCommonDraw* draw, const AcGePoint3d& barPoint) const {
   if (!draw->isDragging()) return;
-  drawSegment(draw, nearestOnSegment(m_InsertPt, m_InsertPt + getVecArrowNr(0), barPoint), barPoint);
+  trv_drawStroke(draw, nearestOnSegment(m_InsertPt, m_InsertPt + getVecArrowNr(0), barPoint), barPoint);
 }
 
 // ---- section-schema layings ----
@@ -335,7 +331,7 @@ void TRV_CRcSoBView::cDrawSpiralSingleDims(AcGiCommonDraw* draw, const TRV_CSpir
   const AcGePoint3d p0 = spiralPoint(0);
   const AcGePoint3d p1 = p0 + v;
   getRcStyle()->set_RcLine(draw, this, TRV_CRcEnums::kLnSpiralDimAndSoBLines);
-  drawSegment(draw, p0, p1);
+  trv_drawStroke(draw, p0, p1);
   drawBV2Mark(draw, p0, m_Angle, 1);
   drawBV2Mark(draw, p1, trv_wmod(m_Angle + M_PI), 1);
   const double z0 = spiral.getDist(0) * m_nmCorrection;
