@@ -127,7 +127,7 @@ TEST_F(MeshNumbering, NumberingADrawingWithBarMarksAndLaidMeshesGivesTheirLabels
   EXPECT_EQ(boxes(), 0u);
 }
 
-// Row 23: a stirrup-mesh length of 0, unset or not finite, or a sheet of no size, counts no
+// A stirrup-mesh length of 0, unset or not finite, or a sheet of no size, counts no
 // pieces instead of an infinite or negative number.
 TEST_F(MeshNumbering, AStirrupSheetWithoutAUsableLengthCountsNoPieces) {
   struct Case {
