@@ -11,8 +11,6 @@
 
 #include "AcDbCircle.h"
 #include "AcDbHostApplicationServices.h"
-#include "AcDbLayout.h"
-#include "AcDbLayoutManager.h"
 #include "AcDbText.h"
 #include "AcDbViewport.h"
 #include "TRV_CBarMark.h"
@@ -209,20 +207,11 @@ void moveLabel(TRV_CRcSoBView& set, const AcGeVector3d& by) {
   for (int line = 0; line < TRV_CTextBlockVecs::kNrOfLines; ++line) set.getTextBlockVecsNc(nullptr).setVector(line, by);
 }
 
-// A straight arrow laying: the base line over the bars of a slab with an arrow at each end,
-// the leader from its end up to the label.
-void addArrowLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
-  TRV_CRcSoBView* set =
-      addLaying(db, mark, TRV_CRcEnums::kLT_BV1, plan::kArrow, TRV_CViewObject::kOrig_SoB, 3.0, 0.25, 13);
-  set->setTBConnection(TRV_CRcEnums::kEnd);
-  moveLabel(*set, kLabelUp);
-  placeSet(db, set);
-}
-
-// A straight oblique-stroke laying, its strokes leaning at its ends, its leader from its end.
-void addObliqueLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
-  TRV_CRcSoBView* set =
-      addLaying(db, mark, TRV_CRcEnums::kLT_BV2, plan::kOblique, TRV_CViewObject::kOrig_SoB, 3.0, 0.25, 13);
+// A straight arrow laying (arrows at both ends of its base line over the bars of a slab) or
+// oblique-stroke laying (its strokes leaning at its ends), the leader from its end up to the
+// label.
+void addStraightLaying(AcDbDatabase& db, TRV_CBarMark* mark, TRV_CRcEnums::LayingType type, const AcGePoint3d& at) {
+  TRV_CRcSoBView* set = addLaying(db, mark, type, at, TRV_CViewObject::kOrig_SoB, 3.0, 0.25, 13);
   set->setTBConnection(TRV_CRcEnums::kEnd);
   moveLabel(*set, kLabelUp);
   placeSet(db, set);
@@ -282,15 +271,9 @@ void addSpiralLaying(AcDbDatabase& db) {
 // "Layout1": an A3 sheet in millimetres, the layings above at 1:100 and below at 1:200 turned
 // by 30 degrees.
 void addLayout(AcDbDatabase& db) {
-  AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
-  const AcDbObjectId layoutId = manager ? manager->findLayoutNamed("Layout1", &db) : AcDbObjectId();
-  AcDbLayout* layout = nullptr;
-  check(acdbOpenObject(layout, layoutId, AcDb::kForRead) == Acad::eOk, "opening Layout1");
-  if (layout == nullptr) return;
-  const AcDbObjectId paperId = layout->getBlockTableRecordId();
-  layout->close();
   addLayer(db, "VIEWPORTS", 9);
-  append(db, paperId, polyline({{0, 0}, {420, 0}, {420, 297}, {0, 297}}, true), nullptr);
+  const AcDbObjectId paperId = framedSheet(db, nullptr);
+  if (paperId.isNull()) return;
   struct Sheet {
     double centreY;
     double twistDegrees;
@@ -342,8 +325,8 @@ void buildLayingDrawing(AcDbDatabase& db) {
   addPointerLaying(db, bar);
   addSectionLaying(db, bar);
   addSchemaLaying(db, bar);
-  addArrowLaying(db, bar);
-  addObliqueLaying(db, bar);
+  addStraightLaying(db, bar, TRV_CRcEnums::kLT_BV1, plan::kArrow);
+  addStraightLaying(db, bar, TRV_CRcEnums::kLT_BV2, plan::kOblique);
   addHarpLaying(db, bar);
   addSetListLaying(db, bar);
   addSpiralLaying(db);

@@ -14,6 +14,7 @@
 #include "AcDbPolyline.h"
 #include "DrawingEntities.h"
 #include "HostRecordingDraw.h"
+#include "LayingStyle.h"
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcStyle.h"
@@ -71,21 +72,9 @@ class ArrowLayings : public BarMarkValueFixture {
     TRV_CRcSLView::rxInit();
     TRV_CRcStyle::rxInit();
     acrxBuildClassHierarchy();
-    auto* style = new TRV_CRcStyle();
     // Sizes in drawing units: wings 2, the stroke at an arrow 2 long, harp strokes and ticks 5.
-    const double toDrawing = trv_getDwgScaleFromSetup(m_db) / 50.0;
-    const std::pair<int, double> sizes[] = {{15, 1.0}, {16, 2.0}, {17, 2.0}, {19, 1.0}, {20, 5.0}, {23, 2.0}};
-    for (const auto& [kind, size] : sizes) {
-      TRV_CStyleLine line = style->getRcLine(kind);
-      line.m_Color = static_cast<Adesk::Int16>(100 + kind);
-      line.m_Length = size / toDrawing;
-      style->setRcLine(kind, line);
-    }
-    AcDbDictionary* named = nullptr;
-    ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-    ASSERT_EQ(named->setAt("LAYINGS", style, m_StyleId), Acad::eOk);
-    named->close();
-    style->close();
+    m_StyleId = addLayingStyle(m_db, {{15, 1.0}, {16, 2.0}, {17, 2.0}, {19, 1.0}, {20, 5.0}, {23, 2.0}});
+    ASSERT_FALSE(m_StyleId.isNull());
   }
   AcDbObjectId append(AcDbEntity* entity) { return testsupport::appendEntityId(m_db->modelSpaceId(), entity); }
 

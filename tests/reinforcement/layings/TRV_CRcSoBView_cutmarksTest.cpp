@@ -17,6 +17,7 @@
 #include "AcGiTextStyle.h"
 #include "DrawingEntities.h"
 #include "HostRecordingDraw.h"
+#include "LayingStyle.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
@@ -67,21 +68,9 @@ class CutMarkers : public BarMarkValueFixture {
     TRV_CRcSLView::rxInit();
     TRV_CRcStyle::rxInit();
     acrxBuildClassHierarchy();
-    auto* style = new TRV_CRcStyle();
     // Sizes in drawing units: cut markers 0.5, the base-line marker 0.25, arrow wings 2.
-    const double toDrawing = trv_getDwgScaleFromSetup(m_db) / 50.0;
-    const std::pair<int, double> sizes[] = {{15, 1.0}, {16, 2.0}, {17, 2.0}, {22, 0.5}, {23, 0.25}};
-    for (const auto& [kind, size] : sizes) {
-      TRV_CStyleLine line = style->getRcLine(kind);
-      line.m_Color = static_cast<Adesk::Int16>(100 + kind);
-      line.m_Length = size / toDrawing;
-      style->setRcLine(kind, line);
-    }
-    AcDbDictionary* named = nullptr;
-    ASSERT_EQ(m_db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
-    ASSERT_EQ(named->setAt("LAYINGS", style, m_StyleId), Acad::eOk);
-    named->close();
-    style->close();
+    m_StyleId = addLayingStyle(m_db, {{15, 1.0}, {16, 2.0}, {17, 2.0}, {22, 0.5}, {23, 0.25}});
+    ASSERT_FALSE(m_StyleId.isNull());
   }
   void TearDown() override {
     TRV_CViewObject::getRedrawAfterCommand().clear();
