@@ -4,6 +4,8 @@
 #include "TRV_CRightClickRx.h"
 #include "trv_road_api.h"
 
+class TRV_CVGrad;
+
 class TRV_ROAD_API TRV_CVGrad2ARX : public TRV_CRightClickRx {
  public:
   TRV_CVGrad2ARX();
@@ -16,14 +18,14 @@ class TRV_ROAD_API TRV_CVGrad2ARX : public TRV_CRightClickRx {
   using TRV_CRightClickRx::moveGripPointsAt;
 
   // Without grips and unchanged, as a gradient without an interface.
-  virtual Acad::ErrorStatus getGripPoints(const AcDbEntity* entity, AcGePoint3dArray& points,
+  virtual Acad::ErrorStatus getGripPoints(const TRV_CVGrad* grad, AcGePoint3dArray& points,
                                           AcDbIntArray& osnapModes, AcDbIntArray& geomIds) const;
-  virtual Acad::ErrorStatus moveGripPointsAt(AcDbEntity* entity, const AcDbIntArray& indices,
+  virtual Acad::ErrorStatus moveGripPointsAt(TRV_CVGrad* grad, const AcDbIntArray& indices,
                                              const AcGeVector3d& offset) const;
-  virtual void list(const AcDbEntity* entity) const;
+  virtual void list(const TRV_CVGrad* grad) const;
   virtual void notifyDeepClone();
   // Called after a successful erase; the answer is not looked at.
-  virtual Acad::ErrorStatus notifySubErase(AcDbEntity* entity, int erasing);
+  virtual Acad::ErrorStatus notifySubErase(TRV_CVGrad* grad, int erasing);
   // Called between the gradient line and the station axes.
-  virtual void notifyWorldDraw(const AcDbEntity* entity);
+  virtual void notifyWorldDraw(TRV_CVGrad* grad);
 };

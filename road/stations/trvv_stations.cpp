@@ -11,6 +11,7 @@
 #include "TRV_DAVTransactionManager.h"
 #include "trv_moduleglue.h"
 #include "trv_regionlookups.h"
+#include "trvv_profilevalues.h"
 
 namespace {
 
@@ -119,4 +120,14 @@ int trv_getStationInHektoFrom0001STCS() {
   const auto* stcs = AcDbDictionary::cast(openEntry(scope, tarplanv, "STCS"));
   const auto* first = TRV_CV164StCrSect::cast(openEntry(scope, stcs, "0001"));
   return first != nullptr && first->getBoolHektoOption() ? 1 : 0;
+}
+
+void trvv_registerOrdinate(TRV_OrdinateMap& ordinates, double station, const AcGePoint3d& position,
+                           double value) {
+  const int key = trvv_station_real2sword(station);
+  if (ordinates.count(key) != 0) return;
+  ORDINATE_VALUE& entry = ordinates[key];
+  trvv_station_real2cstr(station, entry.stationText, kTrvvFromDrawing, kTrvvFromDrawing);
+  entry.position = position;
+  entry.crossFall = value;
 }

@@ -1,0 +1,167 @@
+#include "TRV_CVGrad.h"
+
+#include <cmath>
+
+#include "AcDbHostApplicationServices.h"
+#include "TRV_CVGrad2ARX.h"
+#include "gl_tolerances.h"
+#include "trv_road.h"
+#include "trv_setupaccess.h"
+#include "trvv_stations.h"
+
+HOST_RX_DEFINE_MEMBERS(TRV_CVGrad);
+HOST_RX_DEFINE_RXINIT(TRV_CVGrad, AcDbEntity, 25, 76, 0, "TRV_V_GRADIENT", "TARPLANV_DBX");
+
+TRV_CVGrad2ARX* TRV_CVGrad::ms_pProtExt = nullptr;
+
+namespace {
+
+// The working drawing's scale; a scale of no use as a factor (none yet, during UNDO without a
+// setup object) counts as 1.0.
+double drawingScale() {
+  const double scale = trv_getDwgScaleFromSetup(acdbHostApplicationServices()->workingDatabase());
+  return std::isfinite(scale) && scale > GL_EPS ? scale : 1.0;
+}
+
+}  // namespace
+
+TRV_CVGrad::TRV_CVGrad() = default;
+
+TRV_CVGrad::~TRV_CVGrad() { clearPoints(); }
+
+void TRV_CVGrad::clearPoints() {
+  for (auto& [key, point] : m_Points) delete point;
+  m_Points.clear();
+}
+
+TRV_CVGrad::PointMap& TRV_CVGrad::getPointMap() {
+  assertReadEnabled();
+  return m_Points;
+}
+
+CString TRV_CVGrad::getGradName() const {
+  assertReadEnabled();
+  return m_Name;
+}
+
+void TRV_CVGrad::setGradName(const CString& name) {
+  assertWriteEnabled();
+  m_Name = name;
+}
+
+double TRV_CVGrad::getSuperelevation() const {
+  assertReadEnabled();
+  return m_Superelevation;
+}
+
+void TRV_CVGrad::setSuperelevation(double factor) {
+  assertWriteEnabled();
+  m_Superelevation = factor;
+}
+
+int TRV_CVGrad::getShowRadius() const {
+  assertReadEnabled();
+  return m_ShowRadius;
+}
+
+void TRV_CVGrad::setShowRadius(int show) {
+  assertWriteEnabled();
+  m_ShowRadius = show;
+}
+
+AcDbObjectId TRV_CVGrad::getAssAxisId() const {
+  assertReadEnabled();
+  return m_AssAxisId;
+}
+
+void TRV_CVGrad::setNmRelation(double ratio) {
+  assertWriteEnabled();
+  m_NmRelation = ratio;
+}
+
+AcGePoint3d TRV_CVGrad::getStartPoint() const {
+  assertReadEnabled();
+  return m_StartPoint;
+}
+
+void TRV_CVGrad::setStartPoint(const AcGePoint3d& point) {
+  assertWriteEnabled();
+  m_StartPoint = point;
+}
+
+void TRV_CVGrad::setBClone(int clone) {
+  assertWriteEnabled();
+  m_BClone = clone;
+}
+
+void TRV_CVGrad::setBdrawAxisStations(bool draw) {
+  assertWriteEnabled();
+  m_DrawAxisStations = draw;
+}
+
+void TRV_CVGrad::setBdrawUserStations(bool draw) {
+  assertWriteEnabled();
+  m_DrawUserStations = draw;
+}
+
+double TRV_CVGrad::getStartStation() const {
+  assertReadEnabled();
+  return m_Points.empty() ? kTrvvUndefined : m_Points.begin()->second->getStation();
+}
+
+double TRV_CVGrad::getEndStation() const {
+  assertReadEnabled();
+  return m_Points.empty() ? kTrvvUndefined : m_Points.rbegin()->second->getStation();
+}
+
+double TRV_CVGrad::getStartHeight() const {
+  assertReadEnabled();
+  return m_Points.empty() ? kTrvvUndefined : m_Points.begin()->second->getHeight();
+}
+
+// ---- text size and scale ----
+
+double TRV_CVGrad::getTextSize() const {
+  assertReadEnabled();
+  return m_TextStyle.textSize() / drawingScale() * 1000.0;
+}
+
+void TRV_CVGrad::setTextSize(double millimetres) {
+  assertWriteEnabled();
+  const double scale = drawingScale();
+  m_TextSizeSet = 1;
+  m_TextStyle.setTextSize(scale * millimetres / 1000.0);
+  // The height belongs to this scale: a display at another scale rescales it.
+  m_LastDwgScale = scale;
+}
+
+void TRV_CVGrad::scaleAffairs() {
+  m_NmRelation = trvv_GetNmForPoint(m_StartPoint);
+  const double scale = drawingScale();
+  if (m_TextSizeSet == 0) {
+    // The height found is a size in millimetres: a new gradient's default.
+    m_TextStyle.setTextSize(m_TextStyle.textSize() / 1000.0 * scale);
+    m_TextSizeSet = 1;
+  } else if (m_LastDwgScale != kTrvvUndefined && !gl_equal(m_LastDwgScale, scale)) {
+    m_TextStyle.setTextSize(m_TextStyle.textSize() * scale / m_LastDwgScale);
+  }
+  m_LastDwgScale = scale;
+}
+
+double TRV_CVGrad::nmForDrawing() const {
+  return std::isfinite(m_NmRelation) && m_NmRelation > GL_EPS ? m_NmRelation : 1.0;
+}
+
+void TRV_CVGrad::recomputeInclines() {
+  TRV_CVGradPoint* previous = nullptr;
+  for (auto& [key, point] : m_Points) {
+    if (previous != nullptr) {
+      const double run = (point->getStation() - previous->getStation()) * 1000.0;
+      // Two points of one key cannot be; a zero run from damaged data is taken as level.
+      const double grade = std::fabs(run) > GL_EPS ? (point->getHeight() - previous->getHeight()) / run * 100.0 : 0.0;
+      point->setInclinePrev(grade);
+      previous->setInclineFollow(grade);
+    }
+    previous = point;
+  }
+}
