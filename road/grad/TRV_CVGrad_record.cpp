@@ -89,7 +89,10 @@ struct TRV_CVGrad::Record {
     flag(io, grad.m_ShowRadius);
     io.softId(330, grad.m_AssAxisId);
     io.point(10, grad.m_StartPoint);
-    if (io.version() > 1) io.real(40, grad.m_NmRelation);
+    if (io.version() > 1)
+      io.real(40, grad.m_NmRelation);
+    else if constexpr (Io::kReading)
+      grad.m_NmRelation = 1.0;
     textSize(io, grad);
     points(io, grad, count);
     if constexpr (Io::kReading) {
