@@ -36,6 +36,12 @@ class GradFixture : public RoadFixture {
     RoadFixture::TearDown();
   }
 
+  // The profile of the samples: a crest at 0.3 km (+2 % to -2 %) and a sag at 0.6 km (-2 % to
+  // +2 %), both of radius 5000 m, so tangent length 100 m and ordinate 1 m.
+  static void twoCurves(TRV_CVGrad& grad) {
+    fill(grad, {{0.0, 100.0}, {0.3, 106.0, 5000.0}, {0.6, 100.0, 5000.0}, {0.9, 106.0}});
+  }
+
   // Tangent points with their grades set between neighbours, as a read gradient has them.
   static void fill(TRV_CVGrad& grad, std::initializer_list<Tangent> tangents) {
     TRV_CVGrad::PointMap& points = grad.getPointMap();

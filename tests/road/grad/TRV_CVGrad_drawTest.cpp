@@ -1,0 +1,158 @@
+// The gradient's display, recorded primitive by primitive: the profile line with curves,
+// tangents, text blocks and incline symbols, the station table below it with its spacing and
+// additional stations, and the companion's notice in the middle; an empty gradient draws
+// nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "GradFixture.h"
+#include "HostRecordingDraw.h"
+#include "TRV_CVGrad2ARX.h"
+
+namespace {
+
+struct Drawn {
+  std::vector<HostDrawRecord> lines, arcs, circles, texts;
+  bool hasText(const std::string& text) const {
+    return std::any_of(texts.begin(), texts.end(), [&](const HostDrawRecord& r) { return r.text == text; });
+  }
+  // The station-table texts that read downwards, at one height.
+  std::vector<const HostDrawRecord*> columnAt(double y) const {
+    std::vector<const HostDrawRecord*> column;
+    for (const HostDrawRecord& r : texts)
+      if (r.direction.isEqualTo(AcGeVector3d(0, -1, 0)) && std::fabs(r.points[0].y - y) < 1e-9) column.push_back(&r);
+    return column;
+  }
+};
+
+Drawn drawOf(TRV_CVGrad& grad) {
+  HostRecordingWorldDraw draw;
+  EXPECT_EQ(grad.worldDraw(&draw), Adesk::kTrue);
+  Drawn drawn;
+  for (const HostDrawRecord& r : draw.records()) {
+    if (r.kind == HostDrawPrimitive::kPolyline) drawn.lines.push_back(r);
+    if (r.kind == HostDrawPrimitive::kCircularArcThreePoints) drawn.arcs.push_back(r);
+    if (r.kind == HostDrawPrimitive::kCircle) drawn.circles.push_back(r);
+    if (r.kind == HostDrawPrimitive::kText) drawn.texts.push_back(r);
+  }
+  return drawn;
+}
+
+class NotifiedCompanion : public TRV_CVGrad2ARX {
+ public:
+  void notifyWorldDraw(TRV_CVGrad*) override {
+    ++draws;
+    if (fail) throw std::runtime_error("companion failed");
+  }
+  int draws = 0;
+  bool fail = false;
+};
+
+class GradDraw : public GradFixture {
+ protected:
+  // Texts of 1 mm at 1:100 are 0.1 units high; 10 mm make them a unit.
+  static void unitText(TRV_CVGrad& grad) { grad.setTextSize(10.0); }
+};
+
+TEST_F(GradDraw, AnEmptyGradientDrawsNothing) {
+  TRV_CVGrad empty;
+  HostRecordingWorldDraw draw;
+  EXPECT_EQ(empty.worldDraw(&draw), Adesk::kTrue);
+  EXPECT_TRUE(draw.records().empty());
+  EXPECT_EQ(empty.getStartStation(), kTrvvUndefined);
+  EXPECT_EQ(empty.getEndStation(), kTrvvUndefined);
+  EXPECT_EQ(empty.getStartHeight(), kTrvvUndefined);
+}
+
+TEST_F(GradDraw, CurvesDrawWithTangentsTextBlocksAndInclineSymbols) {
+  TRV_CVGrad grad;
+  twoCurves(grad);
+  const Drawn drawn = drawOf(grad);
+  ASSERT_EQ(drawn.arcs.size(), 2u);
+  // The crest's arc bends down, through its level point at the tangent point's station.
+  EXPECT_TRUE(drawn.arcs[0].points[0].isEqualTo(AcGePoint3d(200, 4, 0)));
+  EXPECT_TRUE(drawn.arcs[0].points[1].isEqualTo(AcGePoint3d(300, 5, 0)));
+  EXPECT_TRUE(drawn.arcs[0].points[2].isEqualTo(AcGePoint3d(400, 4, 0)));
+  EXPECT_EQ(drawn.circles.size(), 2u);
+  for (const char* text : {"H = -5000.00m", "H = 5000.00m", "t = 100.00m", "f = 1.00m", "s = 2.00%", "s = -2.00%",
+                           "0+300.00", "105.00", "101.00", "0+900.00"})
+    EXPECT_TRUE(drawn.hasText(text)) << text;
+  // Each curve's tangents run through its tangent point: (300, 6) and (600, 0).
+  auto through = [&](const AcGePoint3d& p) {
+    return std::count_if(drawn.lines.begin(), drawn.lines.end(), [&](const HostDrawRecord& r) {
+      return r.points.size() == 2 && (r.points[0].isEqualTo(p) || r.points[1].isEqualTo(p));
+    });
+  };
+  EXPECT_EQ(through(AcGePoint3d(300, 6, 0)), 2);
+  EXPECT_EQ(through(AcGePoint3d(600, 0, 0)), 2);
+}
+
+TEST_F(GradDraw, WithoutCurveDrawingOnlyThePolygonAndTheInclineSymbolsShow) {
+  TRV_CVGrad grad;
+  twoCurves(grad);
+  grad.setShowRadius(0);
+  const Drawn drawn = drawOf(grad);
+  EXPECT_TRUE(drawn.arcs.empty());
+  EXPECT_EQ(drawn.circles.size(), 2u);
+  EXPECT_FALSE(drawn.hasText("H = -5000.00m"));
+  EXPECT_TRUE(drawn.hasText("s = 2.00%"));
+  // The table shows the tangent points' own heights.
+  EXPECT_TRUE(drawn.hasText("106.00"));
+  EXPECT_FALSE(drawn.hasText("105.00"));
+  EXPECT_TRUE(std::any_of(drawn.lines.begin(), drawn.lines.end(), [](const HostDrawRecord& r) {
+    return r.points.size() == 2 && r.points[0].isEqualTo(AcGePoint3d(0, 0, 0)) &&
+           r.points[1].isEqualTo(AcGePoint3d(300, 6, 0));
+  }));
+}
+
+TEST_F(GradDraw, StationTextsCloserThanATextHeightMoveApart) {
+  TRV_CVGrad grad;
+  unitText(grad);
+  fill(grad, {{0.0, 100.0}, {0.0003, 100.0}, {0.0005, 100.0}, {0.01, 100.0}});
+  const Drawn drawn = drawOf(grad);
+  // All heights equal: the table's base line is at the start point's height.
+  const auto column = drawn.columnAt(0.0);
+  ASSERT_EQ(column.size(), 4u);
+  const double expected[] = {0.0, 1.0, 2.0, 10.0};
+  for (std::size_t i = 0; i < column.size(); ++i) EXPECT_NEAR(column[i]->points[0].x, expected[i], 1e-9);
+}
+
+TEST_F(GradDraw, AdditionalStationsShowWhereTheProfileHasNoneAsTheirFlagsSay) {
+  TRV_CVGrad grad;
+  fill(grad, {{0.0, 100.0}, {0.5, 110.0}});
+  grad.getUserStationMap()[trvv_station_real2sword(0.5)] = {"on a point", AcGePoint3d(500, 0, 0), 1.0};
+  grad.getUserStationMap()[trvv_station_real2sword(0.25)] = {"0+250.00", AcGePoint3d(250, 0, 0), 105.5};
+  grad.getAxisStationMap()[trvv_station_real2sword(0.125)] = {"0+125.00", AcGePoint3d(125, 0, 0), 102.25};
+  Drawn drawn = drawOf(grad);
+  EXPECT_TRUE(drawn.hasText("*0+250.00"));
+  EXPECT_TRUE(drawn.hasText("105.50"));
+  EXPECT_TRUE(drawn.hasText("*0+125.00"));
+  EXPECT_FALSE(drawn.hasText("*on a point"));
+  grad.setBdrawAxisStations(false);
+  drawn = drawOf(grad);
+  EXPECT_FALSE(drawn.hasText("*0+125.00"));
+  EXPECT_TRUE(drawn.hasText("*0+250.00"));
+}
+
+TEST_F(GradDraw, TheCompanionHearsOfEachDisplayAndItsFailureEndsItQuietly) {
+  NotifiedCompanion companion;
+  TRV_CVGrad::setProtExt(&companion);
+  TRV_CVGrad grad;
+  twoCurves(grad);
+  drawOf(grad);
+  EXPECT_EQ(companion.draws, 1);
+  companion.fail = true;
+  HostRecordingWorldDraw draw;
+  EXPECT_EQ(grad.worldDraw(&draw), Adesk::kTrue);
+  // The profile line was drawn; the station table after the notice was not.
+  EXPECT_FALSE(draw.records().empty());
+  EXPECT_TRUE(std::none_of(draw.records().begin(), draw.records().end(), [](const HostDrawRecord& r) {
+    return r.kind == HostDrawPrimitive::kText && r.direction.isEqualTo(AcGeVector3d(0, -1, 0));
+  }));
+}
+
+}  // namespace
