@@ -34,6 +34,10 @@ Usage: check_demo.py EXAMPLES OUT
   the own polyline of a pointer laying, the harp line of a section, the framed label of a
   section schema, the zone and summary dimensions of a spiral) in its proxy graphics, the
   model-space picture shows them on the layings' layer, and its sheets keep their texts apart.
+- the road profile sample: its gradient draws, in its proxy graphics and in the model-space
+  picture, the profile line (the grades and an arc for each of its crest and sag curves), the
+  texts of both curves and the station table's stations and heights; its standard
+  cross-section definition is in the drawing's dictionary.
 """
 import glob
 import math
@@ -1220,8 +1224,58 @@ def check_laying_sample(out):
             check_texts_apart(name, layout)
 
 
+ROAD_SAMPLE = 'road-profile'
+# What the sample's gradient draws: the straight from the start to the crest curve (superelevated
+# tenfold), the curves' texts, the stations of the table (the curve ends and tangent points) with
+# the heights there, and the station the user added.
+ROAD_PROFILE_START = ((0.0, 0.0), (200.0, 40.0))
+ROAD_CURVE_TEXTS = ['H = -5000.00m', 'H = 5000.00m', 't = 100.00m', 'f = 1.00m', 's = 2.00%', 's = -2.00%']
+ROAD_STATION_TABLE = ['0+0.00', '0+200.00', '0+300.00', '0+400.00', '0+500.00', '0+600.00', '0+700.00',
+                      '0+900.00', '252.50', '257.50', '253.50', '258.50', '*0+150.00']
+
+
+def check_road_profile(out):
+    name = ROAD_SAMPLE
+    folder = os.path.join(out, name)
+    doc = ezdxf.readfile(os.path.join(folder, name + '.dxf'))
+    picture = os.path.join(folder, name + '-Model.svg')
+    try:
+        definition = doc.rootdict['TARPLANV']['STCS']['0001']
+        if definition.dxftype() != 'TRV_V_STANDARDCROSSSECTION':
+            fail(f'{name}: "0001" of the standard cross sections is a {definition.dxftype()}')
+    except (KeyError, ezdxf.DXFError):
+        fail(f'{name}: no standard cross-section definition "0001" under TARPLANV/STCS')
+    gradients = doc.modelspace().query('TRV_V_GRADIENT')
+    if len(gradients) != 1:
+        fail(f'{name}: {len(gradients)} gradients, expected one')
+        return
+    grad = gradients[0]
+    data = getattr(grad, 'proxy_graphic', None)
+    drawn = list(ProxyGraphic(data, doc).virtual_entities()) if data else []
+    texts = {e.dxf.text.strip() for e in drawn if e.dxftype() == 'TEXT'}
+    arcs = [e for e in drawn if e.dxftype() == 'ARC']
+    start = tuple(Vec2(p) for p in ROAD_PROFILE_START)
+    if not any([Vec2(p) for p in line_points(e)] == list(start) for e in drawn):
+        fail(f'{name}: the proxy graphics of the gradient lack the profile line from {ROAD_PROFILE_START[0]}')
+    if len(arcs) != 2:
+        fail(f'{name}: the proxy graphics of the gradient draw {len(arcs)} curves, expected a crest and a sag')
+    for text in ROAD_CURVE_TEXTS + ROAD_STATION_TABLE:
+        if text not in texts:
+            fail(f'{name}: the text "{text}" is not in the proxy graphics of the gradient')
+    shown = {(t.text or '').strip() for t in ElementTree.parse(picture).getroot().iter(SVG + 'text')}
+    for text in ROAD_CURVE_TEXTS + ROAD_STATION_TABLE:
+        if text not in shown:
+            fail(f'{name}: the text "{text}" is not in the picture')
+    elements = svg_elements(picture, {layer_of(grad)})
+    if sum(1 for arc, _ in elements if arc) < 2:
+        fail(f'{name}: the picture lacks the arcs of the crest and the sag curve')
+    if not any(not arc and near_any(start[0], points) and near_any(start[1], points) for arc, points in elements):
+        fail(f'{name}: the profile line from {ROAD_PROFILE_START[0]} is not in the picture')
+
+
 check_bar_sample(examples, out)
 check_axes(examples, out)
+check_road_profile(out)
 check_laying_sample(out)
 for layout in sorted(glob.glob(os.path.join(out, BAR_MARK_SAMPLE, BAR_MARK_SAMPLE + '-*.svg'))):
     if not layout.endswith('-Model.svg'):
