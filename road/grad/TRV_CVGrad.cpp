@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "TRV_CVGrad2ARX.h"
 #include "gl_tolerances.h"
@@ -14,16 +15,6 @@ HOST_RX_DEFINE_RXINIT(TRV_CVGrad, AcDbEntity, 25, 76, 0, "TRV_V_GRADIENT", "TARP
 
 TRV_CVGrad2ARX* TRV_CVGrad::ms_pProtExt = nullptr;
 
-namespace {
-
-// The working drawing's scale; a scale of no use as a factor (none yet, during UNDO without a
-// setup object) counts as 1.0.
-double drawingScale() {
-  const double scale = trv_getDwgScaleFromSetup(acdbHostApplicationServices()->workingDatabase());
-  return std::isfinite(scale) && scale > GL_EPS ? scale : 1.0;
-}
-
-}  // namespace
 
 TRV_CVGrad::TRV_CVGrad() = default;
 
@@ -121,30 +112,39 @@ double TRV_CVGrad::getStartHeight() const {
 
 // ---- text size and scale ----
 
+double TRV_CVGrad::drawingScale() const {
+  // The gradient's own drawing, once it is in one: another may be the working drawing.
+  AcDbDatabase* db = database() != nullptr ? database() : acdbHostApplicationServices()->workingDatabase();
+  const double scale = trv_getDwgScaleFromSetup(db);
+  // No scale yet (during UNDO without a setup object): heights stay as they are.
+  return std::isfinite(scale) && scale > GL_EPS ? scale : 1.0;
+}
+
 double TRV_CVGrad::getTextSize() const {
   assertReadEnabled();
+  if (m_TextSizeSet != 0 && m_TextSizeMm != kTrvvUndefined) return m_TextSizeMm;
   return m_TextStyle.textSize() / drawingScale() * 1000.0;
 }
 
 void TRV_CVGrad::setTextSize(double millimetres) {
   assertWriteEnabled();
-  const double scale = drawingScale();
+  takeTextSize(millimetres);
+  m_TextStyle.setTextSize(drawingScale() * millimetres / 1000.0);
+  m_LastDwgScale = drawingScale();
+}
+
+void TRV_CVGrad::takeTextSize(double millimetres) {
   m_TextSizeSet = 1;
-  m_TextStyle.setTextSize(scale * millimetres / 1000.0);
-  // The height belongs to this scale: a display at another scale rescales it.
-  m_LastDwgScale = scale;
+  m_TextSizeMm = millimetres;
 }
 
 void TRV_CVGrad::scaleAffairs() {
   m_NmRelation = trvv_GetNmForPoint(m_StartPoint);
   const double scale = drawingScale();
-  if (m_TextSizeSet == 0) {
-    // The height found is a size in millimetres: a new gradient's default.
-    m_TextStyle.setTextSize(m_TextStyle.textSize() / 1000.0 * scale);
-    m_TextSizeSet = 1;
-  } else if (m_LastDwgScale != kTrvvUndefined && !gl_equal(m_LastDwgScale, scale)) {
-    m_TextStyle.setTextSize(m_TextStyle.textSize() * scale / m_LastDwgScale);
-  }
+  // The height found on a gradient without a size is taken as a size in millimetres.
+  if (m_TextSizeSet == 0 || m_TextSizeMm == kTrvvUndefined) takeTextSize(m_TextStyle.textSize());
+  // Held in millimetres, the height follows every change of the drawing scale.
+  m_TextStyle.setTextSize(m_TextSizeMm * scale / 1000.0);
   m_LastDwgScale = scale;
 }
 

@@ -76,6 +76,8 @@ class TRV_ROAD_API TRV_CVGrad : public AcDbEntity {
   // Recomputes the secondary-scale ratio at the start point and keeps the text height in step
   // with the drawing scale; every display starts with it.
   void scaleAffairs();
+  // The drawing scale of the gradient's drawing (the working one while it has none).
+  double drawingScale() const;
   // The ratio as drawing divides by it: 1.0 for a stored value of no use as a divisor.
   double nmForDrawing() const;
 
@@ -131,6 +133,9 @@ class TRV_ROAD_API TRV_CVGrad : public AcDbEntity {
   friend class TRV_CVGradPoint;
 
   void clearPoints();
+  // The size in millimetres as the readers take it: the height in drawing units follows at the
+  // next display, when the drawing's scale can be asked (not while the drawing is read).
+  void takeTextSize(double millimetres);
   // Sets every grade between neighbours from their heights and stations.
   void recomputeInclines();
   // The profile line: drawn positions, curves and station registrations, handed to the sink.
@@ -152,6 +157,7 @@ class TRV_ROAD_API TRV_CVGrad : public AcDbEntity {
   PointMap m_Points;
   AcGiTextStyle m_TextStyle;
   int m_TextSizeSet = 0;
+  double m_TextSizeMm = kTrvvUndefined;
   double m_LastDwgScale = kTrvvUndefined;
   int m_BClone = 0;
   TRV_OrdinateMap m_AxisStations;

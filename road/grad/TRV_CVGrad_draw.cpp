@@ -3,7 +3,6 @@
 // stations and heights with the height labels and the gradient's name.
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
@@ -49,7 +48,8 @@ void line(AcGiWorldDraw* draw, const AcGePoint3d& from, const AcGePoint3d& to) {
 // The display's sink: grades as lines, curves as arcs with their tangents and text blocks.
 class DrawSink : public TRV_CVGrad::ProfileSink {
  public:
-  DrawSink(AcGiWorldDraw* draw, TRV_CVGrad* grad) : m_pDraw(draw), m_pGrad(grad) {}
+  DrawSink(AcGiWorldDraw* draw, TRV_CVGrad* grad, AcDbObjectId continuous)
+      : m_pDraw(draw), m_pGrad(grad), m_Continuous(continuous) {}
 
   void start(const AcGePoint3d&) override {}
   void straight(const AcGePoint3d& from, const AcGePoint3d& to) override { line(m_pDraw, from, to); }
@@ -61,8 +61,7 @@ class DrawSink : public TRV_CVGrad::ProfileSink {
     line(m_pDraw, curveStart, tangentPoint);
     line(m_pDraw, tangentPoint, curveEnd);
     // The continuous linetype stays in force for all that follows, the axis block included.
-    if (!m_Continuous.has_value()) m_Continuous = continuousLinetype();
-    if (!m_Continuous->isNull()) m_pDraw->subEntityTraits().setLineType(*m_Continuous);
+    if (!m_Continuous.isNull()) m_pDraw->subEntityTraits().setLineType(m_Continuous);
     point.textBlock(m_pDraw, tangentPoint, m_pGrad);
   }
   void inclineSymbol(const AcGePoint3d& tangentPoint, const TRV_CVGradPoint& point) override {
@@ -72,7 +71,7 @@ class DrawSink : public TRV_CVGrad::ProfileSink {
  private:
   AcGiWorldDraw* m_pDraw;
   TRV_CVGrad* m_pGrad;
-  std::optional<AcDbObjectId> m_Continuous;
+  AcDbObjectId m_Continuous;
 };
 
 }  // namespace
@@ -107,9 +106,10 @@ void TRV_CVGrad::saveAs(AcGiWorldDraw* draw, AcDb::SaveType) {
 }
 
 int TRV_CVGrad::worldDrawGradPl(AcGiWorldDraw* draw, TRV_OrdinateMap& ordinates, ABSZISSE_VALUE& extents) {
+  const AcDbObjectId continuous = continuousLinetype();
   draw->subEntityTraits().setFillType(kAcGiFillNever);
   draw->subEntityTraits().setSelectionMarker(2);
-  DrawSink sink(draw, this);
+  DrawSink sink(draw, this, continuous);
   walkProfile(sink, ordinates, extents);
   return 1;
 }

@@ -134,7 +134,7 @@ struct TRV_CVGrad::Record {
     if constexpr (Io::kReading) {
       double size = kOldDxfTextSize;
       if (io.version() > 3) io.real(40, size);
-      if (io.ok() && (Io::kDxf || io.version() > 3)) grad.setTextSize(size);
+      if (io.ok() && (Io::kDxf || io.version() > 3)) grad.takeTextSize(size);
     } else {
       io.real(40, grad.getTextSize());
     }

@@ -11,6 +11,7 @@
 
 #include "GradFixture.h"
 #include "HostRecordingDraw.h"
+#include "SymbolTableRecords.h"
 #include "TRV_CVGrad2ARX.h"
 
 namespace {
@@ -89,6 +90,27 @@ TEST_F(GradDraw, CurvesDrawWithTangentsTextBlocksAndInclineSymbols) {
   };
   EXPECT_EQ(through(AcGePoint3d(300, 6, 0)), 2);
   EXPECT_EQ(through(AcGePoint3d(600, 0, 0)), 2);
+}
+
+// The module's continuous linetype, once set after the first curve's tangents, stays for all
+// that follows; what comes before keeps the entity's own.
+TEST_F(GradDraw, TheContinuousLinetypeTakesOverAfterTheFirstCurve) {
+  const AcDbObjectId continuous =
+      testsupport::addSymbolTableRecord<AcDbLinetypeTable, AcDbLinetypeTableRecord>(m_db, "AUSGEZOGEN");
+  TRV_CVGrad grad;
+  twoCurves(grad);
+  HostRecordingWorldDraw draw;
+  grad.worldDraw(&draw);
+  const auto& records = draw.records();
+  const auto firstArc = std::find_if(records.begin(), records.end(), [](const HostDrawRecord& r) {
+    return r.kind == HostDrawPrimitive::kCircularArcThreePoints;
+  });
+  ASSERT_NE(firstArc, records.end());
+  // The straight to the curve, the arc and the two tangents come first.
+  const auto taken = firstArc + 3;
+  EXPECT_TRUE(std::none_of(records.begin(), taken, [&](const HostDrawRecord& r) { return r.traits.lineTypeId == continuous; }));
+  EXPECT_TRUE(std::all_of(taken, records.end(), [&](const HostDrawRecord& r) { return r.traits.lineTypeId == continuous; }));
+  EXPECT_TRUE(std::all_of(records.begin(), records.end(), [](const HostDrawRecord& r) { return r.traits.selectionMarker == 2; }));
 }
 
 TEST_F(GradDraw, WithoutCurveDrawingOnlyThePolygonAndTheInclineSymbolsShow) {

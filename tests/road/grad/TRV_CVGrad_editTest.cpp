@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,33 @@ class GradEdit : public GradFixture {
     auto* grad = new TRV_CVGrad();
     twoCurves(*grad);
     return testsupport::appendEntityId(m_db->modelSpaceId(), grad);
+  }
+
+  // Deep-clones the gradient into the model space; calls check with the original and the
+  // copy while both are open.
+  void cloneInModel(AcDbObjectId id, const std::function<void(TRV_CVGrad&, TRV_CVGrad&)>& check) {
+    AcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(acdbOpenObject(model, m_db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    TRV_CVGrad* original = nullptr;
+    ASSERT_EQ(acdbOpenObject(original, id, AcDb::kForRead), Acad::eOk);
+    AcDbIdMapping idMap;
+    AcDbObject* clone = nullptr;
+    EXPECT_EQ(original->deepClone(model, clone, idMap), Acad::eOk);
+    auto* copy = TRV_CVGrad::cast(clone);
+    ASSERT_NE(copy, nullptr);
+    check(*original, *copy);
+    copy->close();
+    original->close();
+    model->close();
+  }
+
+  // Erases the gradient through the host.
+  void erase(AcDbObjectId id) {
+    TRV_CVGrad* grad = nullptr;
+    ASSERT_EQ(acdbOpenObject(grad, id, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(grad->erase(), Acad::eOk);
+    EXPECT_TRUE(grad->isErased());
+    grad->close();
   }
 };
 
@@ -156,27 +184,12 @@ TEST_F(GradEdit, WithoutTheCompanionThereAreNoGripsAndErasingAndCloningStillWork
   EXPECT_EQ(grad.moveGripPointsAt(AcDbIntArray(), AcGeVector3d(1, 0, 0)), Acad::eOk);
 
   const AcDbObjectId id = addGradient();
-  AcDbBlockTableRecord* model = nullptr;
-  ASSERT_EQ(acdbOpenObject(model, m_db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-  TRV_CVGrad* original = nullptr;
-  ASSERT_EQ(acdbOpenObject(original, id, AcDb::kForRead), Acad::eOk);
-  AcDbIdMapping idMap;
-  AcDbObject* clone = nullptr;
-  EXPECT_EQ(original->deepClone(model, clone, idMap), Acad::eOk);
-  auto* copy = TRV_CVGrad::cast(clone);
-  ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->getBClone(), 1);
-  EXPECT_EQ(original->getBClone(), 0);
-  EXPECT_EQ(copy->getPointMap().size(), 4u);
-  copy->close();
-  original->close();
-  model->close();
-
-  TRV_CVGrad* erased = nullptr;
-  ASSERT_EQ(acdbOpenObject(erased, id, AcDb::kForWrite), Acad::eOk);
-  EXPECT_EQ(erased->erase(), Acad::eOk);
-  EXPECT_TRUE(erased->isErased());
-  erased->close();
+  cloneInModel(id, [](TRV_CVGrad& original, TRV_CVGrad& copy) {
+    EXPECT_EQ(copy.getBClone(), 1);
+    EXPECT_EQ(original.getBClone(), 0);
+    EXPECT_EQ(copy.getPointMap().size(), 4u);
+  });
+  erase(id);
 }
 
 TEST_F(GradEdit, TheCompanionAnswersGripsAndListingAndHearsOfClonesAndErasing) {
@@ -193,23 +206,10 @@ TEST_F(GradEdit, TheCompanionAnswersGripsAndListingAndHearsOfClonesAndErasing) {
   EXPECT_EQ(companion.lists, 1);
 
   const AcDbObjectId id = addGradient();
-  AcDbBlockTableRecord* model = nullptr;
-  ASSERT_EQ(acdbOpenObject(model, m_db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-  TRV_CVGrad* original = nullptr;
-  ASSERT_EQ(acdbOpenObject(original, id, AcDb::kForRead), Acad::eOk);
-  AcDbIdMapping idMap;
-  AcDbObject* clone = nullptr;
-  EXPECT_EQ(original->deepClone(model, clone, idMap), Acad::eOk);
+  cloneInModel(id, [](TRV_CVGrad&, TRV_CVGrad&) {});
   EXPECT_EQ(companion.clones, 1);
-  clone->close();
-  original->close();
-  model->close();
-
-  TRV_CVGrad* erased = nullptr;
-  ASSERT_EQ(acdbOpenObject(erased, id, AcDb::kForWrite), Acad::eOk);
   // The companion's answer is not looked at.
-  EXPECT_EQ(erased->erase(), Acad::eOk);
-  erased->close();
+  erase(id);
   EXPECT_EQ(companion.erases, std::vector<int>{1});
 }
 
