@@ -9,7 +9,9 @@
 #include "AcRxDictionary.h"
 #include "HostCommandLine.h"
 #include "HostMessageBoxes.h"
+#include "TRV_CV164CrSect.h"
 #include "TRV_CV164StCrSect.h"
+#include "TRV_CVRegion.h"
 #include "WinLocale.h"
 #include "trv_moduleglue.h"
 #include "trv_road.h"
@@ -29,22 +31,38 @@ class RoadModule : public testing::Test {
 };
 
 TEST_F(RoadModule, RegistersItsClassesUnderTheRoadApplicationAndDeletesThemOnUnload) {
-  AcRxClass* definition = TRV_CV164StCrSect::desc();
-  ASSERT_NE(definition, nullptr);
-  EXPECT_EQ(acrxClassDictionary->at("TRV_CV164StCrSect"), definition);
-  EXPECT_STREQ(definition->dxfName(), "TRV_V_STANDARDCROSSSECTION");
-  EXPECT_STREQ(definition->appName(), "TARPLANV_DBX");
-  EXPECT_EQ(definition->proxyFlags(), 0);
-  int maintenance = 0;
-  EXPECT_EQ(definition->dwgVersion(maintenance), 25);
-  EXPECT_EQ(maintenance, 76);
-  // A second registration finds its own class and changes nothing.
-  TRV_CV164StCrSect::rxInit();
-  EXPECT_EQ(acrxClassDictionary->at("TRV_CV164StCrSect"), definition);
+  const struct {
+    const char* name;
+    AcRxClass* (*desc)();
+    void (*rxInit)();
+    const char* parent;
+    const char* dxfName;
+  } classes[] = {
+      {"TRV_CVRegion", TRV_CVRegion::desc, TRV_CVRegion::rxInit, "AcDbEntity", "TRV_V_REGION"},
+      {"TRV_CV164StCrSect", TRV_CV164StCrSect::desc, TRV_CV164StCrSect::rxInit, "AcDbObject",
+       "TRV_V_STANDARDCROSSSECTION"},
+      {"TRV_CV164CrSect", TRV_CV164CrSect::desc, TRV_CV164CrSect::rxInit, "AcDbEntity", "TRV_V_164CROSSSECTION"},
+  };
+  for (const auto& c : classes) {
+    SCOPED_TRACE(c.name);
+    AcRxClass* definition = c.desc();
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(acrxClassDictionary->at(c.name), definition);
+    EXPECT_STREQ(definition->myParent()->name(), c.parent);
+    EXPECT_STREQ(definition->dxfName(), c.dxfName);
+    EXPECT_STREQ(definition->appName(), "TARPLANV_DBX");
+    EXPECT_EQ(definition->proxyFlags(), 0);
+    int maintenance = 0;
+    EXPECT_EQ(definition->dwgVersion(maintenance), 25);
+    EXPECT_EQ(maintenance, 76);
+    // A second registration finds its own class and changes nothing.
+    c.rxInit();
+    EXPECT_EQ(acrxClassDictionary->at(c.name), definition);
+  }
   EXPECT_EQ(host::MessageBoxes::log().size(), 0u);
 
   ASSERT_EQ(acrxEntryPoint(AcRx::kUnloadAppMsg, nullptr), AcRx::kRetOK);
-  EXPECT_EQ(acrxClassDictionary->at("TRV_CV164StCrSect"), nullptr);
+  for (const auto& c : classes) EXPECT_EQ(acrxClassDictionary->at(c.name), nullptr) << c.name;
   ASSERT_EQ(acrxEntryPoint(AcRx::kInitAppMsg, nullptr), AcRx::kRetOK);
 }
 
