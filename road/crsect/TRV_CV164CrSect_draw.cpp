@@ -13,6 +13,7 @@
 #include "gl_tolerances.h"
 #include "trv_capturequeries.h"
 #include "trv_recordframe.h"
+#include "trvv_stations.h"
 
 namespace {
 
@@ -61,8 +62,10 @@ void TRV_CV164CrSect::worldDrawCsecPls(AcGiWorldDraw* wd) const {
 }
 
 // A ratio of nothing or beyond measure would put the copy at infinity: it is drawn full size.
+// The ratio is looked up without the getter's read check: the host also draws closed entities
+// (proxy graphics on saving).
 void TRV_CV164CrSect::drawSecondViewOfCsec(AcGiWorldDraw* wd) const {
-  double r = getNmForPoint(m_PointCopy);
+  double r = trvv_GetNmForPoint(m_PointCopy);
   if (!std::isfinite(r) || r <= GL_EPS) r = 1.0;
   const AcGePoint3d q = m_PointCopy;
   setSectionTraits(wd);
