@@ -173,6 +173,17 @@ TEST_F(CrSect, TheSecondViewIsAFlatCopyAtTheInverseRatioOfItsPoint) {
   }
 }
 
+// The host draws closed entities too, when it saves their proxy graphics.
+TEST_F(CrSect, DrawsItsSecondViewWhileClosed) {
+  TRV_CV164CrSect* s = section(AcGePoint3d::kOrigin, AcGeVector3d(0, -1, 0), 0.0);
+  s->setBoolCopy(1);
+  testsupport::appendEntity(m_db->modelSpaceId(), s);
+  host::CommandLineCapture commandLine;
+  EXPECT_EQ(polylines(draw(*s)).size(), 4u);
+  EXPECT_EQ(commandLine.text(), "");
+  EXPECT_EQ(boxes(), 0u);
+}
+
 TEST_F(CrSect, DrawsNothingWhileDragged) {
   std::unique_ptr<TRV_CV164CrSect> s(section(AcGePoint3d::kOrigin, AcGeVector3d(0, -1, 0), 0.0));
   s->setBoolCopy(1);
