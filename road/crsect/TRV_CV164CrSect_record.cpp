@@ -26,13 +26,10 @@
 #include "AcDbDxfFiler.h"
 #include "TRV_CV164CrSect.h"
 #include "trv_recordframe.h"
-#include "trv_recorditems.h"
-#include "trv_road.h"
-#include "trv_utilities.h"
+#include "trv_roadrecords.h"
 
 namespace {
 
-constexpr Adesk::Int32 kVersion = 105;
 // Records below this version filed an angle to the axis that is not one.
 constexpr Adesk::Int32 kFirstWithAngle = 102;
 // Records up to this version hold no level marks.
@@ -40,11 +37,6 @@ constexpr Adesk::Int32 kLastWithoutLevelMarks = 2;
 constexpr Adesk::Int32 kMarker = 123456789;
 constexpr TRV_FilingCheck kFiled(TRV_CV164CrSect::kSource);
 constexpr const char* kSubclass = "TRV_CV164CrSect";
-
-// The status a damaged record answers: the filer's own failure, else `damaged`.
-Acad::ErrorStatus damagedStatus(Acad::ErrorStatus filerStatus, Acad::ErrorStatus damaged) {
-  return filerStatus != Acad::eOk ? filerStatus : damaged;
-}
 
 void writeDwgIds(AcDbDwgFiler* filer, const std::vector<AcDbObjectId>& ids) {
   kFiled(filer->writeInt32(static_cast<Adesk::Int32>(ids.size())));
@@ -56,29 +48,6 @@ void writeDxfIds(AcDbDxfFiler* filer, const std::vector<AcDbObjectId>& ids) {
   for (const AcDbObjectId& id : ids) kFiled(filer->writeObjectId(trvDxfCode(330), id));
 }
 
-// A bounded count, then that many entries read by `entry`; false once the record failed.
-template <class Reader, class Entry>
-bool readCounted(Reader& in, Entry entry) {
-  Adesk::Int32 count = 0;
-  if (in.readInt32(count) && !trvCountFits(count)) in.fail();
-  for (Adesk::Int32 i = 0; in.ok() && i < count; ++i) entry();
-  return in.ok();
-}
-
-bool readDwgIds(TRV_DwgItemReader& in, std::vector<AcDbObjectId>& ids) {
-  return readCounted(in, [&] {
-    AcDbObjectId id;
-    if (in.readSoftPointer(id)) ids.push_back(id);
-  });
-}
-
-bool readDxfIds(TRV_DxfItemReader& in, std::vector<AcDbObjectId>& ids) {
-  return readCounted(in, [&] {
-    AcDbObjectId id;
-    if (in.readObjectId(id)) ids.push_back(id);
-  });
-}
-
 }  // namespace
 
 // ---- DWG ----
@@ -86,7 +55,7 @@ bool readDxfIds(TRV_DxfItemReader& in, std::vector<AcDbObjectId>& ids) {
 Acad::ErrorStatus TRV_CV164CrSect::dwgOutFields(AcDbDwgFiler* filer) const {
   return trvGuardedRecord(this, kTrvReadOpen, [&] {
     kFiled(AcDbEntity::dwgOutFields(filer));
-    kFiled(filer->writeInt32(kVersion));
+    kFiled(filer->writeInt32(kTrvRoadVersion));
     kFiled(filer->writePoint3d(m_PointInsert));
     kFiled(filer->writeVector3d(m_CsecNormal));
     kFiled(filer->writeDouble(m_CrossFallLeft));
@@ -118,9 +87,10 @@ Acad::ErrorStatus TRV_CV164CrSect::readDwg(AcDbDwgFiler* filer) {
   if (!kFiled(base)) return base;
   TRV_DwgItemReader in(filer, kSource);
   Adesk::Int32 version = 0;
-  if (!in.readInt32(version)) return damagedStatus(filer->filerStatus(), Acad::eDwgObjectImproperlyRead);
-  if (version > kVersion) return Acad::eMakeMeProxy;
-  trv_warnOnNewVersion(version, kVersion, kTrvRoadCompanion);
+  const bool read = in.readInt32(version);
+  const Acad::ErrorStatus versionRead =
+      trvRoadVersionRead(read, version, filer->filerStatus(), Acad::eDwgObjectImproperlyRead);
+  if (versionRead != Acad::eOk) return versionRead;
 
   in.readPoint3d(m_PointInsert);
   if (version > 0) in.readVector3d(m_CsecNormal);
@@ -141,16 +111,16 @@ Acad::ErrorStatus TRV_CV164CrSect::readDwg(AcDbDwgFiler* filer) {
   }
   Adesk::Int32 marker = 0;
   in.readInt32(marker);
-  if (in.ok() && version > kLastWithoutLevelMarks && readDwgIds(in, m_LevelMarksGround))
-    readDwgIds(in, m_LevelMarksSide);
-  if (!in.ok()) return damagedStatus(filer->filerStatus(), Acad::eDwgObjectImproperlyRead);
+  if (in.ok() && version > kLastWithoutLevelMarks && trvReadRoadIds(in, m_LevelMarksGround))
+    trvReadRoadIds(in, m_LevelMarksSide);
+  if (!in.ok()) return trvRoadDamaged(filer->filerStatus(), Acad::eDwgObjectImproperlyRead);
   return filer->filerStatus();
 }
 
 bool TRV_CV164CrSect::readDwgPolylines(TRV_DwgItemReader& in) {
-  return readCounted(in, [&] {
+  return trvReadCounted(in, [&] {
     m_Polylines.emplace_back();
-    readCounted(in, [&] {
+    trvReadCounted(in, [&] {
       AcGePoint2d vertex;
       if (in.check(in.filer()->readPoint2d(&vertex))) m_Polylines.back().push_back(vertex);
     });
@@ -163,7 +133,7 @@ Acad::ErrorStatus TRV_CV164CrSect::dxfOutFields(AcDbDxfFiler* filer) const {
   return trvGuardedRecord(this, kTrvReadOpen, [&] {
     kFiled(AcDbEntity::dxfOutFields(filer));
     kFiled(filer->writeString(AcDb::kDxfSubclass, kSubclass));
-    kFiled(filer->writeInt32(trvDxfCode(70), kVersion));
+    kFiled(filer->writeInt32(trvDxfCode(70), kTrvRoadVersion));
     kFiled(filer->writePoint3d(trvDxfCode(10), m_PointInsert));
     kFiled(filer->writeDouble(trvDxfCode(40), m_CrossFallLeft));
     kFiled(filer->writeDouble(trvDxfCode(40), m_CrossFallRight));
@@ -190,9 +160,9 @@ Acad::ErrorStatus TRV_CV164CrSect::readDxf(AcDbDxfFiler* filer) {
   if (!filer->atSubclassData(kSubclass)) return Acad::eBadDxfSequence;
   TRV_DxfItemReader in(filer, kSource);
   Adesk::Int32 version = 0;
-  if (!in.readInt16(version)) return damagedStatus(filer->filerStatus(), Acad::eBadDxfSequence);
-  if (version > kVersion) return Acad::eMakeMeProxy;
-  trv_warnOnNewVersion(version, kVersion, kTrvRoadCompanion);
+  const bool read = in.readInt16(version);
+  const Acad::ErrorStatus versionRead = trvRoadVersionRead(read, version, filer->filerStatus(), Acad::eBadDxfSequence);
+  if (versionRead != Acad::eOk) return versionRead;
 
   AcGeVector3d insert(m_PointInsert.x, m_PointInsert.y, m_PointInsert.z);
   if (in.readVector3d(insert)) m_PointInsert.set(insert.x, insert.y, insert.z);
@@ -203,16 +173,16 @@ Acad::ErrorStatus TRV_CV164CrSect::readDxf(AcDbDxfFiler* filer) {
   m_Polylines.clear();
   m_LevelMarksGround.clear();
   m_LevelMarksSide.clear();
-  if (in.ok() && readDxfPolylines(in) && version > kLastWithoutLevelMarks && readDxfIds(in, m_LevelMarksGround))
-    readDxfIds(in, m_LevelMarksSide);
-  if (!in.ok()) return damagedStatus(filer->filerStatus(), Acad::eBadDxfSequence);
+  if (in.ok() && readDxfPolylines(in) && version > kLastWithoutLevelMarks && trvReadRoadIds(in, m_LevelMarksGround))
+    trvReadRoadIds(in, m_LevelMarksSide);
+  if (!in.ok()) return trvRoadDamaged(filer->filerStatus(), Acad::eBadDxfSequence);
   return filer->filerStatus();
 }
 
 bool TRV_CV164CrSect::readDxfPolylines(TRV_DxfItemReader& in) {
-  return readCounted(in, [&] {
+  return trvReadCounted(in, [&] {
     m_Polylines.emplace_back();
-    readCounted(in, [&] {
+    trvReadCounted(in, [&] {
       AcGeVector3d vertex;
       if (in.readVector3d(vertex)) m_Polylines.back().emplace_back(vertex.x, vertex.y);
     });

@@ -28,13 +28,10 @@
 #include "AcDbDxfFiler.h"
 #include "TRV_CVRegion.h"
 #include "trv_recordframe.h"
-#include "trv_recorditems.h"
-#include "trv_road.h"
-#include "trv_utilities.h"
+#include "trv_roadrecords.h"
 
 namespace {
 
-constexpr Adesk::Int32 kVersion = 105;
 // Records up to this version file no start and end direction.
 constexpr Adesk::Int32 kLastWithoutDirections = 1;
 // Records up to this version file no text size: it is this.
@@ -46,24 +43,6 @@ constexpr Adesk::Int32 kLastWithoutStcsId = 5;
 constexpr Adesk::Int32 kLastWithoutSolids = 100;
 constexpr TRV_FilingCheck kFiled(TRV_CVRegion::kSource);
 constexpr const char* kSubclass = "TRV_CVRegion";
-
-Acad::ErrorStatus damagedStatus(Acad::ErrorStatus filerStatus, Acad::ErrorStatus damaged) {
-  return filerStatus != Acad::eOk ? filerStatus : damaged;
-}
-
-// A bounded count, then that many entries read by `entry`; false once the record failed.
-template <class Reader, class Entry>
-bool readCounted(Reader& in, Entry entry) {
-  Adesk::Int32 count = 0;
-  if (in.readInt32(count) && !trvCountFits(count)) in.fail();
-  for (Adesk::Int32 i = 0; in.ok() && i < count; ++i) entry();
-  return in.ok();
-}
-
-// A name met twice keeps its first id.
-void insertAxis(TRV_CVRegion::AxesMap& axes, const CString& name, const AcDbObjectId& id) {
-  axes.emplace(static_cast<const char*>(name), AcDbSoftPointerId(id));
-}
 
 void writeDwgAxes(AcDbDwgFiler* filer, const TRV_CVRegion::AxesMap& axes) {
   kFiled(filer->writeInt32(static_cast<Adesk::Int32>(axes.size())));
@@ -81,19 +60,13 @@ void writeDxfAxes(AcDbDxfFiler* filer, const TRV_CVRegion::AxesMap& axes) {
   }
 }
 
-bool readDwgAxes(TRV_DwgItemReader& in, TRV_CVRegion::AxesMap& axes) {
-  return readCounted(in, [&] {
+// A name met twice keeps its first id.
+template <class Reader>
+bool readAxes(Reader& in, TRV_CVRegion::AxesMap& axes) {
+  return trvReadCounted(in, [&] {
     CString name;
     AcDbObjectId id;
-    if (in.readString(name) && in.readSoftPointer(id)) insertAxis(axes, name, id);
-  });
-}
-
-bool readDxfAxes(TRV_DxfItemReader& in, TRV_CVRegion::AxesMap& axes) {
-  return readCounted(in, [&] {
-    CString name;
-    AcDbObjectId id;
-    if (in.readString(name) && in.readObjectId(id)) insertAxis(axes, name, id);
+    if (in.readString(name) && trvReadRoadId(in, id)) axes.emplace(static_cast<const char*>(name), id);
   });
 }
 
@@ -111,7 +84,7 @@ bool readDxfPoint(TRV_DxfItemReader& in, AcGePoint3d& point) {
 Acad::ErrorStatus TRV_CVRegion::dwgOutFields(AcDbDwgFiler* filer) const {
   return trvGuardedRecord(this, kTrvReadOpen, [&] {
     kFiled(AcDbEntity::dwgOutFields(filer));
-    kFiled(filer->writeInt32(kVersion));
+    kFiled(filer->writeInt32(kTrvRoadVersion));
     kFiled(filer->writeString(m_RegionName));
     kFiled(filer->writeInt32(m_RegionTyp));
     kFiled(filer->writePoint3d(m_NamePoint));
@@ -142,9 +115,10 @@ Acad::ErrorStatus TRV_CVRegion::readDwg(AcDbDwgFiler* filer) {
   if (!kFiled(base)) return base;
   TRV_DwgItemReader in(filer, kSource);
   Adesk::Int32 version = 0;
-  if (!in.readInt32(version)) return damagedStatus(filer->filerStatus(), Acad::eDwgObjectImproperlyRead);
-  if (version > kVersion) return Acad::eMakeMeProxy;
-  trv_warnOnNewVersion(version, kVersion, kTrvRoadCompanion);
+  const bool read = in.readInt32(version);
+  const Acad::ErrorStatus versionRead =
+      trvRoadVersionRead(read, version, filer->filerStatus(), Acad::eDwgObjectImproperlyRead);
+  if (versionRead != Acad::eOk) return versionRead;
 
   // Reading replaces: undo and restore read into live regions.
   m_3dSolids.clear();
@@ -163,18 +137,13 @@ Acad::ErrorStatus TRV_CVRegion::readDwg(AcDbDwgFiler* filer) {
   if (in.readSoftPointer(id)) m_AssAxisId = id;
   in.readString(m_StCrSectName);
   if (version > kLastWithoutStcsId && in.readSoftPointer(id)) m_StcsId = id;
-  if (in.ok() && version > kLastWithoutSolids) {
-    readCounted(in, [&] {
-      AcDbObjectId solid;
-      if (in.readSoftPointer(solid)) m_3dSolids.push_back(solid);
-    });
-  }
+  if (in.ok() && version > kLastWithoutSolids) trvReadRoadIds(in, m_3dSolids);
   double textSize = kOldTextSize;
   if (version > kLastWithoutTextSize) in.readDouble(textSize);
   m_TextStyle.setTextSize(textSize);
-  if (in.ok() && version > kLastWithoutTypeAndAxes && readDwgAxes(in, m_HorAxes)) readDwgAxes(in, m_VertAxes);
+  if (in.ok() && version > kLastWithoutTypeAndAxes && readAxes(in, m_HorAxes)) readAxes(in, m_VertAxes);
   check();
-  if (!in.ok()) return damagedStatus(filer->filerStatus(), Acad::eDwgObjectImproperlyRead);
+  if (!in.ok()) return trvRoadDamaged(filer->filerStatus(), Acad::eDwgObjectImproperlyRead);
   return filer->filerStatus();
 }
 
@@ -184,7 +153,7 @@ Acad::ErrorStatus TRV_CVRegion::dxfOutFields(AcDbDxfFiler* filer) const {
   return trvGuardedRecord(this, kTrvReadOpen, [&] {
     kFiled(AcDbEntity::dxfOutFields(filer));
     kFiled(filer->writeString(AcDb::kDxfSubclass, kSubclass));
-    kFiled(filer->writeInt32(trvDxfCode(70), kVersion));
+    kFiled(filer->writeInt32(trvDxfCode(70), kTrvRoadVersion));
     kFiled(filer->writeString(trvDxfCode(1), m_RegionName));
     kFiled(filer->writeInt32(trvDxfCode(90), m_RegionTyp));
     kFiled(filer->writePoint3d(trvDxfCode(10), m_NamePoint));
@@ -216,9 +185,9 @@ Acad::ErrorStatus TRV_CVRegion::readDxf(AcDbDxfFiler* filer) {
   if (!filer->atSubclassData(kSubclass)) return Acad::eBadDxfSequence;
   TRV_DxfItemReader in(filer, kSource);
   Adesk::Int32 version = 0;
-  if (!in.readInt16(version)) return damagedStatus(filer->filerStatus(), Acad::eBadDxfSequence);
-  if (version > kVersion) return Acad::eMakeMeProxy;
-  trv_warnOnNewVersion(version, kVersion, kTrvRoadCompanion);
+  const bool read = in.readInt16(version);
+  const Acad::ErrorStatus versionRead = trvRoadVersionRead(read, version, filer->filerStatus(), Acad::eBadDxfSequence);
+  if (versionRead != Acad::eOk) return versionRead;
 
   m_3dSolids.clear();
   m_HorAxes.clear();
@@ -235,15 +204,10 @@ Acad::ErrorStatus TRV_CVRegion::readDxf(AcDbDxfFiler* filer) {
   if (in.readObjectId(id)) m_AssAxisId = id;
   in.readString(m_StCrSectName);
   if (version > kLastWithoutStcsId && in.readObjectId(id)) m_StcsId = id;
-  if (in.ok() && version > kLastWithoutSolids) {
-    readCounted(in, [&] {
-      AcDbObjectId solid;
-      if (in.readObjectId(solid)) m_3dSolids.push_back(solid);
-    });
-  }
+  if (in.ok() && version > kLastWithoutSolids) trvReadRoadIds(in, m_3dSolids);
   m_TextStyle.setTextSize(readDxfNormalAndTextSize(in, version));
-  if (in.ok() && readDxfAxes(in, m_HorAxes)) readDxfAxes(in, m_VertAxes);
-  if (!in.ok()) return damagedStatus(filer->filerStatus(), Acad::eBadDxfSequence);
+  if (in.ok() && readAxes(in, m_HorAxes)) readAxes(in, m_VertAxes);
+  if (!in.ok()) return trvRoadDamaged(filer->filerStatus(), Acad::eBadDxfSequence);
   return filer->filerStatus();
 }
 
