@@ -1,8 +1,10 @@
 // The road module's parameters and steps for the shared entry glue: its class table, its
 // deletion order, and a hook that does nothing.
 #include "AcRxDynamicLinker.h"
+#include "TRV_CV164CrSect.h"
 #include "TRV_CV164StCrSect.h"
 #include "TRV_CVGrad.h"
+#include "TRV_CVRegion.h"
 #include "trv_moduleglue.h"
 #include "trv_road.h"
 
@@ -13,14 +15,18 @@ namespace {
 // read the drawings' objects of its class incompletely.
 const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CVGrad::rxInit(); }, [] { return TRV_CVGrad::desc(); }},
+    {[] { TRV_CVRegion::rxInit(); }, [] { return TRV_CVRegion::desc(); }},
     {[] { TRV_CV164StCrSect::rxInit(); }, [] { return TRV_CV164StCrSect::desc(); }},
+    {[] { TRV_CV164CrSect::rxInit(); }, [] { return TRV_CV164CrSect::desc(); }},
 };
 
 // Removed in this order, which is not the table's reversed: TRV_CVQnb, TRV_CVGrad,
 // TRV_CVRegion, TRV_CV164StCrSect, TRV_CV164CrSect.
 AcRxClass* (*const kDeletionOrder[])() = {
     [] { return TRV_CVGrad::desc(); },
+    [] { return TRV_CVRegion::desc(); },
     [] { return TRV_CV164StCrSect::desc(); },
+    [] { return TRV_CV164CrSect::desc(); },
 };
 
 }  // namespace

@@ -3,5 +3,5 @@
 TRV_CV164CrSect_PE_Impl::TRV_CV164CrSect_PE_Impl() = default;
 TRV_CV164CrSect_PE_Impl::~TRV_CV164CrSect_PE_Impl() = default;
 
-Acad::ErrorStatus TRV_CV164CrSect_PE_Impl::subErase(AcDbEntity*, int) { return Acad::eCannotBeErasedByCaller; }
-void TRV_CV164CrSect_PE_Impl::list(const AcDbEntity*) const {}
+Acad::ErrorStatus TRV_CV164CrSect_PE_Impl::subErase(TRV_CV164CrSect*, int) { return Acad::eCannotBeErasedByCaller; }
+void TRV_CV164CrSect_PE_Impl::list(const TRV_CV164CrSect*) const {}

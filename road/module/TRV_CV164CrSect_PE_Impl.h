@@ -5,6 +5,8 @@
 #include "TRV_CRightClickRx.h"
 #include "trv_road_api.h"
 
+class TRV_CV164CrSect;
+
 class TRV_ROAD_API TRV_CV164CrSect_PE_Impl : public TRV_CRightClickRx {
  public:
   TRV_CV164CrSect_PE_Impl();
@@ -15,6 +17,6 @@ class TRV_ROAD_API TRV_CV164CrSect_PE_Impl : public TRV_CRightClickRx {
   using TRV_CRightClickRx::list;
 
   // Answers eCannotBeErasedByCaller, as a cross section without an interface does.
-  virtual Acad::ErrorStatus subErase(AcDbEntity* entity, int erasing);
-  virtual void list(const AcDbEntity* entity) const;
+  virtual Acad::ErrorStatus subErase(TRV_CV164CrSect* section, int erasing);
+  virtual void list(const TRV_CV164CrSect* section) const;
 };

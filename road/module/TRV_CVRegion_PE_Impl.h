@@ -4,6 +4,8 @@
 #include "TRV_CRightClickRx.h"
 #include "trv_road_api.h"
 
+class TRV_CVRegion;
+
 class TRV_ROAD_API TRV_CVRegion_PE_Impl : public TRV_CRightClickRx {
  public:
   TRV_CVRegion_PE_Impl();
@@ -14,6 +16,6 @@ class TRV_ROAD_API TRV_CVRegion_PE_Impl : public TRV_CRightClickRx {
   using TRV_CRightClickRx::list;
 
   // Answers eCannotBeErasedByCaller, as a region without an interface does.
-  virtual Acad::ErrorStatus subErase(AcDbEntity* entity, int erasing);
-  virtual void list(const AcDbEntity* entity) const;
+  virtual Acad::ErrorStatus subErase(TRV_CVRegion* region, int erasing);
+  virtual void list(const TRV_CVRegion* region) const;
 };

@@ -38,6 +38,10 @@ Usage: check_demo.py EXAMPLES OUT
   picture, the profile line (the grades and an arc for each of its crest and sag curves), the
   texts of both curves and the station table's stations and heights; its standard
   cross-section definition is in the drawing's dictionary.
+- the road cross-section sample: the cross section stands upright (its proxy graphics reach
+  the heights of its profile) and shows in plan as its line across the road in the model-space
+  picture; the road region draws a bracket at each end and its name at both, in the picture
+  and in its proxy graphics.
 """
 import glob
 import math
@@ -747,6 +751,98 @@ def check_elevation_marks(name, doc, picture):
             fail(f'{where}: its symbol is not in its proxy graphics')
 
 
+ROAD_SAMPLE = 'road-cross-sections'
+
+
+def subclass_tags(entity, subclass):
+    """The (code, value) tags of the entity's subclass of that marker, in their order."""
+    record = next(sc for sc in entity.xtags.subclasses if sc[0] == (100, subclass))
+    return [(tag.code, tag.value) for tag in record[1:]]
+
+
+def decoded(doc, entity):
+    data = getattr(entity, 'proxy_graphic', None)
+    return list(ProxyGraphic(data, doc).virtual_entities()) if data else []
+
+
+def points_3d(entity):
+    if entity.dxftype() == 'POLYLINE':
+        return [entity_point.dxf.location for entity_point in entity.vertices]
+    if entity.dxftype() == 'LWPOLYLINE':
+        return [(x, y, entity.dxf.elevation) for x, y in entity.get_points('xy')]
+    if entity.dxftype() == 'LINE':
+        return [entity.dxf.start, entity.dxf.end]
+    return []
+
+
+def check_cross_section(name, doc, section, shapes):
+    """Its profile (the 2D vertices of its record, x across, y up) stands upright through the
+    insertion point: the proxy graphics reach its heights, and in plan it lies within its
+    width of the insertion point."""
+    tags = subclass_tags(section, 'TRV_CV164CrSect')
+    insert = Vec2(tags[1][1][0], tags[1][1][1])
+    height = tags[1][1][2]
+    vertices = [value for code, value in tags[2:] if code == 10]
+    width = max(abs(v[0]) for v in vertices)
+    heights = [height + v[1] for v in vertices]
+    where = f'{name}: cross section {section.dxf.handle}'
+    drawn = [p for e in decoded(doc, section) for p in points_3d(e)]
+    if not drawn:
+        fail(f'{where}: its proxy graphics draw no line')
+        return
+    if any(Vec2(p).distance(insert) > width + 1e-6 for p in drawn):
+        fail(f'{where}: its proxy graphics leave its profile\'s width about the insertion point')
+    for z in (min(heights), max(heights)):
+        if not any(abs(p[2] - z) < 1e-6 for p in drawn):
+            fail(f'{where}: its proxy graphics do not stand upright to the height {z:.3f}')
+    if not any(points and max(p.distance(insert) for p in points) > 0.9 * width and
+               all(p.distance(insert) <= width + 1e-3 for p in points) for points in shapes):
+        fail(f'{where}: its line across the road is not in the picture')
+
+
+def has_bracket(polylines, end, tolerance):
+    """A polyline of four points whose middle two, the bar's ends, lie 5 units from the end."""
+    return any(len(b) == 4 and abs(b[1].distance(end) - 5) < tolerance and abs(b[2].distance(end) - 5) < tolerance
+               for b in polylines)
+
+
+def check_road_region(name, doc, region, shapes, texts):
+    """A bracket at each end: its bar's ends 5 units beside the end point, and the name."""
+    tags = subclass_tags(region, 'TRV_CVRegion')
+    label = next(value for code, value in tags if code == 1)
+    points = [Vec2(value) for code, value in tags if code == 10]
+    ends = (points[1], points[3])
+    where = f'{name}: road region {region.dxf.handle} ("{label}")'
+    if texts.count(label) != 2:
+        fail(f'{where}: its name is {texts.count(label)} times in the picture, expected at both ends')
+    drawn = decoded(doc, region)
+    if [e.dxf.text for e in drawn if e.dxftype() == 'TEXT'] != [label, label]:
+        fail(f'{where}: its proxy graphics do not write its name at both ends')
+    brackets = [[Vec2(p) for p in points_3d(e)] for e in drawn if len(points_3d(e)) == 4]
+    for end in ends:
+        if not has_bracket(brackets, end, 1e-6):
+            fail(f'{where}: its proxy graphics draw no bracket at {tuple(end)}')
+        if not has_bracket(shapes, end, 1e-3):
+            fail(f'{where}: its bracket at {tuple(end)} is not in the picture')
+
+
+def check_road_sections(name, doc, picture):
+    if name != ROAD_SAMPLE:
+        return
+    root = ElementTree.parse(picture).getroot()
+    shapes = [svg_points(e) for tag in ('polyline', 'path') for e in root.iter(SVG + tag)]
+    texts = [(t.text or '').strip() for t in root.iter(SVG + 'text')]
+    found = {kind: [e for e in custom_entities(doc) if e.dxftype() == kind]
+             for kind in ('TRV_V_164CROSSSECTION', 'TRV_V_REGION')}
+    for kind, entities in found.items():
+        if not entities:
+            fail(f'{name}: no {kind}')
+    for section in found['TRV_V_164CROSSSECTION']:
+        check_cross_section(name, doc, section, shapes)
+    for region in found['TRV_V_REGION']:
+        check_road_region(name, doc, region, shapes, texts)
+
+
 def check_bar_sample(examples, out):
     """The bar sample as a whole, whatever custom objects and texts it holds: the re-saved DXF
     passes the audit untouched; every custom entity (a class of the CLASSES section) that
@@ -1050,6 +1146,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     check_copy_views(name, doc, picture)
     check_variable_length_table(name, doc, picture, folder)
     check_elevation_marks(name, doc, picture)
+    check_road_sections(name, doc, picture)
     svg = open(picture, encoding='utf-8').read()
     # A proxy shows its proxy graphics only: the host cannot know its label.
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read().split('ACAD_PROXY_ENTITY')[1:]

@@ -1,13 +1,15 @@
 #pragma once
-// The fixture of the road tests: a working drawing with the standard cross-section class
-// registered, assertion boxes answered with Ignore at once and counted, and reports re-armed.
+// The fixture of the road tests: a working drawing with the road classes registered,
+// assertion boxes answered with Ignore at once and counted, and reports re-armed.
 #include <gtest/gtest.h>
 
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
 #include "HostMessageBoxes.h"
+#include "TRV_CV164CrSect.h"
 #include "TRV_CV164StCrSect.h"
+#include "TRV_CVRegion.h"
 #include "trv_recordframe.h"
 
 class RoadFixture : public testing::Test {
@@ -18,7 +20,9 @@ class RoadFixture : public testing::Test {
     m_previous = acdbHostApplicationServices()->workingDatabase();
     m_db = new AcDbDatabase();
     acdbHostApplicationServices()->setWorkingDatabase(m_db);
+    TRV_CVRegion::rxInit();
     TRV_CV164StCrSect::rxInit();
+    TRV_CV164CrSect::rxInit();
     acrxBuildClassHierarchy();
     trvRearmReports();
   }

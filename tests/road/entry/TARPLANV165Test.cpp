@@ -9,8 +9,10 @@
 #include "AcRxDictionary.h"
 #include "HostCommandLine.h"
 #include "HostMessageBoxes.h"
+#include "TRV_CV164CrSect.h"
 #include "TRV_CV164StCrSect.h"
 #include "TRV_CVGrad.h"
+#include "TRV_CVRegion.h"
 #include "WinLocale.h"
 #include "trv_moduleglue.h"
 #include "trv_road.h"
@@ -31,20 +33,24 @@ class RoadModule : public testing::Test {
 
 TEST_F(RoadModule, RegistersItsClassesUnderTheRoadApplicationAndDeletesThemOnUnload) {
   const struct {
+    const char* name;
     AcRxClass* (*desc)();
     void (*rxInit)();
-    const char* name;
+    const char* parent;
     const char* dxfName;
   } classes[] = {
-      {TRV_CVGrad::desc, [] { TRV_CVGrad::rxInit(); }, "TRV_CVGrad", "TRV_V_GRADIENT"},
-      {TRV_CV164StCrSect::desc, [] { TRV_CV164StCrSect::rxInit(); }, "TRV_CV164StCrSect",
+      {"TRV_CVGrad", TRV_CVGrad::desc, [] { TRV_CVGrad::rxInit(); }, "AcDbEntity", "TRV_V_GRADIENT"},
+      {"TRV_CVRegion", TRV_CVRegion::desc, TRV_CVRegion::rxInit, "AcDbEntity", "TRV_V_REGION"},
+      {"TRV_CV164StCrSect", TRV_CV164StCrSect::desc, TRV_CV164StCrSect::rxInit, "AcDbObject",
        "TRV_V_STANDARDCROSSSECTION"},
+      {"TRV_CV164CrSect", TRV_CV164CrSect::desc, TRV_CV164CrSect::rxInit, "AcDbEntity", "TRV_V_164CROSSSECTION"},
   };
   for (const auto& c : classes) {
     SCOPED_TRACE(c.name);
     AcRxClass* definition = c.desc();
     ASSERT_NE(definition, nullptr);
     EXPECT_EQ(acrxClassDictionary->at(c.name), definition);
+    EXPECT_STREQ(definition->myParent()->name(), c.parent);
     EXPECT_STREQ(definition->dxfName(), c.dxfName);
     EXPECT_STREQ(definition->appName(), "TARPLANV_DBX");
     EXPECT_EQ(definition->proxyFlags(), 0);
