@@ -14,9 +14,7 @@
 // geometry: it waits for the repair once the drawing is open. DXF items are taken by
 // position (their kinds are checked); a DXF reader anchors the view at its first vertex.
 #include "TRV_CRcSBView.h"
-#include "TRV_DAVTransactionManager.h"
-#include "trv_moduleglue.h"
-#include "trv_recordfields.h"
+#include "trv_layingrecord.h"
 
 namespace {
 
@@ -48,60 +46,30 @@ struct TRV_CRcSBView::Record {
 // ---- DWG ----
 
 Acad::ErrorStatus TRV_CRcSBView::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    TRV_DAVTransactionManager scope(database());
-    const Acad::ErrorStatus es = dwgOutFieldsRc(filer);
-    if (es != Acad::eOk) return es;
-    TRV_DwgOut io(filer, kSource);
-    io.assumeVersion(kCurrentVersion);
-    Record::fields(io, *this);
-    return io.status();
-  });
+  return trv_layingrecord::dwgOut(this, filer, kSource, Acad::eNotApplicable,
+                                  [&](auto& io) { Record::fields(io, *this); });
 }
 
 Acad::ErrorStatus TRV_CRcSBView::dwgInFields(AcDbDwgFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    TRV_DAVTransactionManager scope(database());
-    long version = 0;
-    // The parts have shown their box for a failure; a newer record stays a proxy.
-    const Acad::ErrorStatus es = dwgInFieldsRc(filer, version);
-    if (es != Acad::eOk) return es;
-    TRV_DwgIn io(filer, kSource);
-    io.assumeVersion(version);
+  return trv_layingrecord::dwgIn(this, filer, kSource, [&](auto& io) {
     Record::fields(io, *this);
-    if (io.ok()) queueIfOldSpiral(version);
-    return io.status();
+    if (io.ok()) queueIfOldSpiral(io.version());
   });
 }
 
 // ---- DXF ----
 
 Acad::ErrorStatus TRV_CRcSBView::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    if (trvWritesOnlyTheObjectPart(this, filer)) return Acad::eOk;
-    TRV_DAVTransactionManager scope(database());
-    const Acad::ErrorStatus es = dxfOutFieldsRc(filer, "TRV_CRcSBView");
-    if (es != Acad::eOk) return es;
-    TRV_DxfOut io(filer, kSource);
-    io.assumeVersion(kCurrentVersion);
-    Record::fields(io, *this);
-    return io.status();
-  });
+  return trv_layingrecord::dxfOut(this, filer, kSource, "TRV_CRcSBView", Acad::eNotApplicable,
+                                  [&](auto& io) { Record::fields(io, *this); });
 }
 
 Acad::ErrorStatus TRV_CRcSBView::dxfInFields(AcDbDxfFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
-    TRV_DAVTransactionManager scope(database());
-    long version = 0;
-    const Acad::ErrorStatus es = dxfInFieldsRc(filer, "TRV_CRcSBView", version);
-    if (es != Acad::eOk) return es;
-    TRV_DxfIn io(filer, kSource);
-    io.assumeVersion(version);
+  return trv_layingrecord::dxfIn(this, filer, kSource, "TRV_CRcSBView", Acad::eNotApplicable, [&](auto& io) {
     Record::fields(io, *this);
-    if (!io.ok()) return io.status();
+    if (!io.ok()) return;
     AcGePoint3d start;
     if (numVerts() > 0 && getStartPoint(start) == Acad::eOk) m_InsertPt = start;
-    queueIfOldSpiral(version);
-    return io.status();
+    queueIfOldSpiral(io.version());
   });
 }
