@@ -19,6 +19,7 @@
 #include "TRV_CRcBending.h"
 #include "TRV_CRcCoupling.h"
 #include "TRV_CRcParam.h"
+#include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
 #include "TRV_CRcStyle.h"
@@ -48,6 +49,7 @@ const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CRcBMView::rxInit(); }, [] { return TRV_CRcBMView::desc(); }},
     {[] { TRV_CRcSLView::rxInit(); }, [] { return TRV_CRcSLView::desc(); }},
     {[] { TRV_CRcSoBView::rxInit(); }, [] { return TRV_CRcSoBView::desc(); }},
+    {[] { TRV_CRcSBView::rxInit(); }, [] { return TRV_CRcSBView::desc(); }},
     {[] { TRV_CRcCoupling::rxInit(); }, [] { return TRV_CRcCoupling::desc(); }},
     {[] { TRV_CRcThread::rxInit(); }, [] { return TRV_CRcThread::desc(); }},
     {[] { TRV_CRcNut::rxInit(); }, [] { return TRV_CRcNut::desc(); }},

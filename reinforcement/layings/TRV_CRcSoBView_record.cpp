@@ -35,6 +35,7 @@
 #include "TRV_CRcSoBView.h"
 #include "TRV_CVpDepData_record.h"
 #include "TRV_DAVTransactionManager.h"
+#include "trv_layingrecord.h"
 #include "trv_moduleglue.h"
 #include "trv_recordfields.h"
 
@@ -185,55 +186,22 @@ struct TRV_CRcSoBView::Record {
 // ---- DWG ----
 
 Acad::ErrorStatus TRV_CRcSoBView::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    TRV_DAVTransactionManager scope(database());
-    const Acad::ErrorStatus es = dwgOutFieldsRc(filer);
-    if (es != Acad::eOk) return es;
-    TRV_DwgOut io(filer, kSource);
-    io.assumeVersion(kCurrentVersion);
-    Record::fields(io, *this);
-    return io.status();
-  });
+  return trv_layingrecord::dwgOut(this, filer, kSource, Acad::eDwgObjectImproperlyRead,
+                                  [&](auto& io) { Record::fields(io, *this); });
 }
 
 Acad::ErrorStatus TRV_CRcSoBView::dwgInFields(AcDbDwgFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    TRV_DAVTransactionManager scope(database());
-    long version = 0;
-    // The parts have shown their box for a failure; a newer record stays a proxy.
-    const Acad::ErrorStatus es = dwgInFieldsRc(filer, version);
-    if (es != Acad::eOk) return es;
-    TRV_DwgIn io(filer, kSource);
-    io.assumeVersion(version);
-    Record::fields(io, *this);
-    return io.status();
-  });
+  return trv_layingrecord::dwgIn(this, filer, kSource, [&](auto& io) { Record::fields(io, *this); });
 }
 
 // ---- DXF ----
 
 Acad::ErrorStatus TRV_CRcSoBView::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, Acad::eBadDxfSequence, [&] {
-    if (trvWritesOnlyTheObjectPart(this, filer)) return Acad::eOk;
-    TRV_DAVTransactionManager scope(database());
-    const Acad::ErrorStatus es = dxfOutFieldsRc(filer, "TRV_CRcSoBView");
-    if (es != Acad::eOk) return es;
-    TRV_DxfOut io(filer, kSource);
-    io.assumeVersion(kCurrentVersion);
-    Record::fields(io, *this);
-    return io.status();
-  });
+  return trv_layingrecord::dxfOut(this, filer, kSource, "TRV_CRcSoBView", Acad::eBadDxfSequence,
+                                  [&](auto& io) { Record::fields(io, *this); });
 }
 
 Acad::ErrorStatus TRV_CRcSoBView::dxfInFields(AcDbDxfFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, kDxfReadCaught, [&] {
-    TRV_DAVTransactionManager scope(database());
-    long version = 0;
-    const Acad::ErrorStatus es = dxfInFieldsRc(filer, "TRV_CRcSoBView", version);
-    if (es != Acad::eOk) return es;
-    TRV_DxfIn io(filer, kSource);
-    io.assumeVersion(version);
-    Record::fields(io, *this);
-    return io.status();
-  });
+  return trv_layingrecord::dxfIn(this, filer, kSource, "TRV_CRcSoBView", kDxfReadCaught,
+                                 [&](auto& io) { Record::fields(io, *this); });
 }

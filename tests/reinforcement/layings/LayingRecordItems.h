@@ -20,11 +20,14 @@ namespace layingitems {
 
 using namespace recorditems;
 
-// The host's polyline part and the view-object part of a stored record of the version.
+// The host's polyline part (the outline given, else one without vertices) and the view-object
+// part of a stored record of the version.
 template <typename Filer>
-void writeViewObjectPart(Filer& filer, long version, const char* subclass, Adesk::Int32 viewType) {
+void writeViewObjectPart(Filer& filer, long version, const char* subclass, Adesk::Int32 viewType,
+                         const AcDbPolyline* outline = nullptr) {
   constexpr bool dxf = std::is_same_v<Filer, HostDxfItemFiler>;
-  AcDbPolyline plain;
+  AcDbPolyline none;
+  const AcDbPolyline& plain = outline != nullptr ? *outline : none;
   std::vector<Item> items = {{90, I32(version)}, {10, AcGePoint3d(1, 2, 0)}, {50, 0.0}, {50, 0.0}};
   if (version < 200) items.push_back({0, Id{AcDbObjectId()}, kDwgOnly});
   items.insert(items.end(), {{90, I32(viewType)}, {40, 1.0}});
@@ -86,10 +89,11 @@ struct StoredView {
 };
 template <class View, class WriteOwn>
 StoredView<View> readStoredView(AcDbDatabase* db, bool dxf, long version, const char* subclass, Adesk::Int32 viewType,
-                                const std::vector<Item>& layingPart, WriteOwn writeOwn) {
+                                const std::vector<Item>& layingPart, WriteOwn writeOwn,
+                                const AcDbPolyline* outline = nullptr) {
   StoredView<View> stored;
   auto run = [&](auto& filer) {
-    writeViewObjectPart(filer, version, subclass, viewType);
+    writeViewObjectPart(filer, version, subclass, viewType, outline);
     if (version >= 200) writeItems(filer, layingPart);
     writeOwn(filer);
     stored.status = readIntoNewView(db, filer, stored.view);
