@@ -6,6 +6,8 @@
 #include "LMEventReactor.h"
 #include "TRV_CHoehenKote.h"
 #include "TRV_CHoehenKotenKette.h"
+#include "TRVCPositioningStyle.h"
+#include "TRV_CPosSymbol.h"
 #include "trv_moduleglue.h"
 
 namespace {
@@ -17,6 +19,8 @@ namespace {
 const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CHoehenKotenKette::rxInit(); }, [] { return TRV_CHoehenKotenKette::desc(); }},
     {[] { TRV_CHoehenKote::rxInit(); }, [] { return TRV_CHoehenKote::desc(); }},
+    {[] { TRVCPositioningStyle::rxInit(); }, [] { return TRVCPositioningStyle::desc(); }},
+    {[] { TRV_CPosSymbol::rxInit(); }, [] { return TRV_CPosSymbol::desc(); }},
 };
 
 // The module's deep-clone reactor (null while there is none) and the drawings it serves.
