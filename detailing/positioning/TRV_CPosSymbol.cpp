@@ -6,6 +6,8 @@
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbLine.h"
+#include "AcGeLineSeg3d.h"
 #include "AcUt.h"
 #include "TRV_CGripAppData.h"
 #include "TRV_CPosSymbol2ARX.h"
@@ -220,4 +222,46 @@ Acad::ErrorStatus TRV_CPosSymbol::getStretchPoints(AcGePoint3dArray& stretchPoin
 Acad::ErrorStatus TRV_CPosSymbol::explode(AcDbVoidPtrArray& entitySet) const {
   if (TRV_CPosSymbol2ARX* companion = getProtExt()) return companion->explode(this, entitySet);
   return Acad::eNotImplementedYet;
+}
+
+// ---- shared by the subclasses ----
+
+Acad::ErrorStatus TRV_CPosSymbol::moveGripsByAppData(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
+                                                     int bitflags) {
+  assertWriteEnabled();
+  AcDbIntArray indices;
+  trvCopyAppData2IntArray(appData, indices);
+  if (indices.length() == 1) moveGripStretchPointsAt(indices[0], offset);
+  return AcDbEntity::moveGripPointsAt(appData, offset, bitflags);
+}
+
+Acad::ErrorStatus TRV_CPosSymbol::moveStretchedLinePoints(const AcDbIntArray& indices, const AcGeVector3d& offset) {
+  if (indices.length() == 0) return Acad::eOk;
+  if (indices.length() == 4 || indices.contains(0)) return moveGripStretchPointsAt(0, offset);
+  for (const int index : {2, 3, 1})
+    if (indices.contains(index)) return moveGripStretchPointsAt(index, offset);
+  return Acad::eOk;
+}
+
+bool TRV_CPosSymbol::firstCrossing(const AcGePoint3d& from, const AcGePoint3d& to, const AcDbEntity* outline,
+                                   AcGePoint3d& crossing) const {
+  if (outline == nullptr) return false;
+  AcDbLine segment(from, to);
+  AcGePoint3dArray points;
+  segment.intersectWith(outline, AcDb::kOnBothOperands, points);
+  if (points.isEmpty()) return false;
+  crossing = points[0];
+  return true;
+}
+
+double TRV_CPosSymbol::distanceAlong(const AcGePoint3d& start, const AcGePoint3d& end, const AcGePoint3d& point) {
+  return start.distanceTo(AcGeLineSeg3d(start, end).closestPointTo(point));
+}
+
+AcDbEntity* TRV_CPosSymbol::outlineAtPosition() const {
+  double rad = 0, width = 0, height = 0, angle = 0;
+  getRadWidthHeight(rad, width, height, angle);
+  AcDbEntity* outline = nullptr;
+  getSymbEnt(Position, angle, rad, width, height, outline);
+  return outline;
 }

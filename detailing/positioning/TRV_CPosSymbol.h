@@ -139,6 +139,26 @@ class TRV_DET_API TRV_CPosSymbol : public AcDbEntity {
   virtual bool isArea() const { return false; }
   // The line of a line positioning.
   virtual bool lineOf(AcGePoint3d& /*start*/, AcGePoint3d& /*end*/) const { return false; }
+  // One grip or stretch point of a subclass moved (its index convention is the subclass's).
+  virtual Acad::ErrorStatus moveGripStretchPointsAt(int /*index*/, const AcGeVector3d& /*offset*/) {
+    return Acad::eOk;
+  }
+  // The grip-data move of the subclasses: a single moved grip goes through its index, then
+  // the entity's own move answers.
+  Acad::ErrorStatus moveGripsByAppData(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
+                                       int bitflags);
+  // The stretch of line and area positioning: all four points or index 0 move everything,
+  // otherwise the first of 2, 3 and 1 found moves.
+  Acad::ErrorStatus moveStretchedLinePoints(const AcDbIntArray& indices, const AcGeVector3d& offset);
+  // The first crossing of the segment from..to with the outline of the last drawing.
+  bool firstCrossing(const AcGePoint3d& from, const AcGePoint3d& to, const AcDbEntity* outline,
+                     AcGePoint3d& crossing) const;
+  // The closest point of the segment to the point, as a distance from start.
+  static double distanceAlong(const AcGePoint3d& start, const AcGePoint3d& end, const AcGePoint3d& point);
+  // The outline at Position as the drawing measures it; null for an unknown shape.
+  AcDbEntity* outlineAtPosition() const;
+  // The DXF part of a subclass after the base's: marker, version 90 (eMakeMeProxy above 1).
+  Acad::ErrorStatus readSubclassStart(AcDbDxfFiler* filer, const char* subclass);
   // The version group that opens each DXF part: eInvalidDxfCode with its message when the
   // next group is not 90.
   static Acad::ErrorStatus readDxfVersion(AcDbDxfFiler* filer, Adesk::UInt32& version);

@@ -32,6 +32,13 @@ Acad::ErrorStatus TRV_CPosSymbol::readDxfVersion(AcDbDxfFiler* filer, Adesk::UIn
   return Acad::eOk;
 }
 
+Acad::ErrorStatus TRV_CPosSymbol::readSubclassStart(AcDbDxfFiler* filer, const char* subclass) {
+  if (!filer->atSubclassData(subclass)) return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eBadDxfSequence;
+  Adesk::UInt32 version = 0;
+  if (const Acad::ErrorStatus es = readDxfVersion(filer, version); es != Acad::eOk) return es;
+  return version > kCurrentVersionNumber ? Acad::eMakeMeProxy : Acad::eOk;
+}
+
 Acad::ErrorStatus TRV_CPosSymbol::dwgOutFields(AcDbDwgFiler* filer) const {
   assertReadEnabled();
   Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);

@@ -8,7 +8,11 @@
 #include "DrawingEntities.h"
 #include "ElevationFixture.h"
 #include "TRVCPositioningStyle.h"
+#include "TRV_CPosArea.h"
+#include "TRV_CPosLine.h"
+#include "TRV_CPosSingle.h"
 #include "TRV_CPosSymbol.h"
+#include "TRV_CPosSymbol2ARX.h"
 #include "trv_positioningstyles.h"
 
 class PositioningFixture : public testsupport::WorkingDrawingTest {
@@ -18,6 +22,9 @@ class PositioningFixture : public testsupport::WorkingDrawingTest {
     TRV_CObjSetup::rxInit();
     TRVCPositioningStyle::rxInit();
     TRV_CPosSymbol::rxInit();
+    TRV_CPosSingle::rxInit();
+    TRV_CPosLine::rxInit();
+    TRV_CPosArea::rxInit();
     TRV_CGiWorldDraw::rxInit();
     TRV_CGiViewportDraw::rxInit();
     acrxBuildClassHierarchy();
@@ -50,4 +57,26 @@ class PositioningFixture : public testsupport::WorkingDrawingTest {
   }
 
   AcDbObjectId m_Standard;
+};
+
+// The companion's interface: a current viewport, grip points and an explode that answer as set.
+class PosCompanion : public TRV_CPosSymbol2ARX {
+ public:
+  PosCompanion() { TRV_CPosSymbol::setProtExt(this); }
+  ~PosCompanion() override { TRV_CPosSymbol::setProtExt(nullptr); }
+  void initStyleDefaults(TRVCPositioningStyle* style, int) override { style->put_ThLabel(defaultHeight); }
+  Acad::ErrorStatus getGripStretchPoints(const AcDbEntity*, AcGePoint3dArray& points, int mode) override {
+    for (int i = 0; i < ownPoints; ++i) points.append(AcGePoint3d(mode, i, 0));
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus addGripPoints(const AcDbEntity*, AcDbGripDataPtrArray&, double, int, const AcGeVector3d&,
+                                  int) override {
+    ++addedGrips;
+    return Acad::eOk;
+  }
+  AcDbObjectId getCurViewportId() override { return viewport; }
+  AcDbObjectId viewport;
+  double defaultHeight = 3.5;
+  int ownPoints = 1;
+  int addedGrips = 0;
 };

@@ -22,7 +22,6 @@
 #include "PositioningFixture.h"
 #include "RecordItems.h"
 #include "SheetViewports.h"
-#include "TRV_CPosSymbol2ARX.h"
 #include "trv_viewportscale.h"
 
 namespace {
@@ -36,25 +35,6 @@ using recorditems::Id;
 using recorditems::Item;
 using recorditems::U32;
 using Shape = TRVCPositioningStyle::Shape;
-
-// The companion's interface: a current viewport, grip points and an explode that answer as set.
-class PosCompanion : public TRV_CPosSymbol2ARX {
- public:
-  PosCompanion() { TRV_CPosSymbol::setProtExt(this); }
-  ~PosCompanion() override { TRV_CPosSymbol::setProtExt(nullptr); }
-  void initStyleDefaults(TRVCPositioningStyle* style, int) override { style->put_ThLabel(defaultHeight); }
-  Acad::ErrorStatus getGripStretchPoints(const AcDbEntity*, AcGePoint3dArray& points, int mode) override {
-    points.append(AcGePoint3d(mode, 0, 0));
-    return Acad::eOk;
-  }
-  Acad::ErrorStatus addGripPoints(const AcDbEntity*, AcDbGripDataPtrArray&, double, int, const AcGeVector3d&,
-                                  int) override {
-    return Acad::eOk;
-  }
-  AcDbObjectId getCurViewportId() override { return viewport; }
-  AcDbObjectId viewport;
-  double defaultHeight = 3.5;
-};
 
 class PosStyle : public PositioningFixture {};
 
