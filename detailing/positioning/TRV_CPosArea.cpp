@@ -175,12 +175,10 @@ void TRV_CPosArea::leaders(const AcDbEntity* outline, AcGePoint3d p[2], AcGePoin
 }
 
 Adesk::Boolean TRV_CPosArea::worldDraw(AcGiWorldDraw*) {
-  assertReadEnabled();
   return Adesk::kFalse;
 }
 
 void TRV_CPosArea::viewportDraw(AcGiViewportDraw* vd) {
-  assertReadEnabled();
   TRV_CPosSymbol::viewportDraw(vd);
   commonDraw(vd, vd->viewportObjectId());
 }

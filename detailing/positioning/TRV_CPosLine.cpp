@@ -139,12 +139,10 @@ void TRV_CPosLine::setSymbolPosition() {
 // ---- drawing ----
 
 Adesk::Boolean TRV_CPosLine::worldDraw(AcGiWorldDraw*) {
-  assertReadEnabled();
   return Adesk::kFalse;
 }
 
 void TRV_CPosLine::viewportDraw(AcGiViewportDraw* vd) {
-  assertReadEnabled();
   TRV_CPosSymbol::viewportDraw(vd);
   commonDraw(vd, vd->viewportObjectId());
 }
@@ -157,7 +155,6 @@ void TRV_CPosLine::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {
 }
 
 void TRV_CPosLine::commonDraw(AcGiCommonDraw* draw, const AcDbObjectId& viewportId) {
-  assertReadEnabled();
   ++m_nMarker;
   AcGiSubEntityTraits& traits = draw->subEntityTraits();
   traits.setColor(static_cast<Adesk::UInt16>(ColSymbol));

@@ -156,13 +156,11 @@ Acad::ErrorStatus TRV_CPosSingle::dxfInFields(AcDbDxfFiler* filer) {
 // ---- drawing ----
 
 Adesk::Boolean TRV_CPosSingle::worldDraw(AcGiWorldDraw*) {
-  assertReadEnabled();
   return Adesk::kFalse;
 }
 
 void TRV_CPosSingle::viewportDraw(AcGiViewportDraw* vd) {
   try {
-    assertReadEnabled();
     TRV_CPosSymbol::viewportDraw(vd);
     commonDraw(vd, vd->viewportObjectId());
   } catch (...) {

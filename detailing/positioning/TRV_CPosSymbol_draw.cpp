@@ -327,8 +327,9 @@ void TRV_CPosSymbol::commonDraw(AcGiCommonDraw* draw, const AcDbObjectId& viewpo
 
 // ---- host ----
 
+// The host draws and saves entities without opening them: the drawing operations assert no
+// open state.
 Adesk::Boolean TRV_CPosSymbol::worldDraw(AcGiWorldDraw* wd) {
-  assertReadEnabled();
   return AcDbEntity::worldDraw(wd);
 }
 
