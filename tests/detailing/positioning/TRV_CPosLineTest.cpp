@@ -124,6 +124,19 @@ TEST_F(PosLine, ArrowheadsAreTwoPaperMillimetresOrATenthOfAMetreOutsideADrawing)
   }
 }
 
+// The host draws and saves entities without opening them.
+TEST_F(PosLine, DrawsWhileNotOpen) {
+  const AcDbObjectId id = addLine(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 0, 0));
+  TRV_CPosLine* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForRead), Acad::eOk);
+  line->close();
+  HostRecordingViewportDraw draw;
+  line->viewportDraw(&draw);
+  int lines = 0;
+  for (const HostDrawRecord& r : draw.records()) lines += r.kind == HostDrawPrimitive::kPolyline;
+  EXPECT_EQ(lines, 5);  // the line and four barbs
+}
+
 TEST_F(PosLine, WithoutTheCompanionNoGripsNoStretchPointsAndExplodeAnswersOne) {
   const AcDbObjectId id = addLine(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 0, 0));
   Opened<TRV_CPosLine> line(id, AcDb::kForRead);
