@@ -28,6 +28,13 @@ const HostStringResource kGerman[] = {
     {22, "Symbolblock einer H\xF6henkote kann nicht komplett in die Proxy-Darstellung \xFC"
          "bernommen werden"},
     {23, "Besch\xE4""digte H\xF6henkote entdeckt und auf Layer 'TRV_DAMAGED_LM' verschoben."},
+    {24, "Positionstil"},
+    {25, "Position    "},
+    {26, "Text Zeile 1"},
+    {27, "Text Zeile 2"},
+    {28, "Einf\xFCgepunkt"},
+    {29, "Startpunkt  "},
+    {30, "Endpunkt    "},
 };
 
 const HostStringTable kTables[] = {

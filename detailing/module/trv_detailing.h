@@ -30,6 +30,13 @@ enum TRV_DetString : unsigned {
   kStrBlockMissing = 21,
   kStrSymbolNotInProxy = 22,
   kStrDamagedMark = 23,
+  kStrPosStyle = 24,
+  kStrPosLabel = 25,
+  kStrPosTextLine1 = 26,
+  kStrPosTextLine2 = 27,
+  kStrPosInsertion = 28,
+  kStrPosStartPoint = 29,
+  kStrPosEndPoint = 30,
 };
 
 // The module's text of the id, or the German fallback when the table lacks it.

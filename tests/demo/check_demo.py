@@ -30,6 +30,10 @@ Usage: check_demo.py EXAMPLES OUT
   viewport of the sheet is 5 mm high on paper, whatever the viewport's scale and turn.
 - the elevation-mark sample holds marks opening both ways, and each mark's symbol and height
   text are in the model-space picture and in its proxy graphics.
+- the positioning sample holds a style and a line, an area and a single positioning of three
+  different outlines; each one's label is in the model-space picture and in its proxy
+  graphics, which draw its lines too, and every text of its model space and of its sheet
+  reads upright.
 - the laying sample: each set of bars draws the pieces of its laying type (the pointers and
   the own polyline of a pointer laying, the harp line of a section, the framed label of a
   section schema, the zone and summary dimensions of a spiral) in its proxy graphics, the
@@ -843,6 +847,65 @@ def check_road_sections(name, doc, picture):
         check_road_region(name, doc, region, shapes, texts)
 
 
+POSITIONING_SAMPLE = 'detailing-positioning'
+POSITIONING_KINDS = {'TRV_LINIENPOSITIONIERUNG': 'line', 'TRV_FLAECHENPOSITIONIERUNG': 'area',
+                     'TRV_EINZELPOSITIONIERUNG': 'single'}
+
+
+def reads_upright(angle, mirrored):
+    past = (angle - READABLE_DEGREES[0] - 1e-6) % 360
+    return not mirrored and past <= READABLE_DEGREES[1] - READABLE_DEGREES[0] + 2e-6
+
+
+def check_positioning(name, doc, picture):
+    """Each kind of positioning is there, of its own outline (the third 70 group of its
+    style); its label is in the picture and in its proxy graphics, which draw lines; every
+    text of the model space and of the sheets reads upright."""
+    if name != POSITIONING_SAMPLE:
+        return
+    styles = {s.dxf.handle: s for s in doc.objects if s.dxftype() == 'TRV_POSSTYLE'}
+    if not styles:
+        fail(f'{name}: no positioning style')
+    root = ElementTree.parse(picture).getroot()
+    shown = {(t.text or '').strip() for t in root.iter(SVG + 'text')}
+    shapes = set()
+    for kind, what in POSITIONING_KINDS.items():
+        symbols = [e for e in doc.modelspace() if e.dxftype() == kind]
+        if not symbols:
+            fail(f'{name}: no {what} positioning')
+            continue
+        for symbol in symbols:
+            values = first_values(symbol, 'TRV_CPosSymbol')
+            label, where = values.get(1, ''), f'{name}: {what} positioning {symbol.dxf.handle}'
+            style = styles.get(values.get(340))
+            if style is not None:
+                record = next(sc for sc in style.xtags.subclasses if sc[0] == (100, 'TRVCPositioningStyle'))
+                shapes.add([tag.value for tag in record if tag.code == 70][2])
+            if label not in shown:
+                fail(f'{where}: its label "{label}" is not in the picture')
+            data = getattr(symbol, 'proxy_graphic', None)
+            drawn = list(ProxyGraphic(data, doc).virtual_entities()) if data else []
+            if label not in [e.dxf.text for e in drawn if e.dxftype() == 'TEXT']:
+                fail(f'{where}: its label "{label}" is not in its proxy graphics')
+            if not any(e.dxftype() in ('LINE', 'POLYLINE', 'LWPOLYLINE', 'CIRCLE', 'ARC') for e in drawn):
+                fail(f'{where}: its proxy graphics draw no line')
+    if len(shapes) != len(POSITIONING_KINDS):
+        fail(f'{name}: the positionings show the outlines {sorted(shapes)}, not three different ones')
+    for text, angle, mirrored in text_angles(root):
+        if not reads_upright(angle, mirrored):
+            fail(f'{name}: "{text}" reads at {angle % 360:.2f} degrees in model space')
+    for sheet in glob.glob(picture.replace('-Model.svg', '-*.svg')):
+        if sheet.endswith('-Model.svg'):
+            continue
+        sheet_root = ElementTree.parse(sheet).getroot()
+        sheet_texts = {(t.text or '').strip() for t in sheet_root.iter(SVG + 'text')}
+        if not all(label in sheet_texts for label in ('1', '2', '3')):
+            fail(f'{name}: {os.path.basename(sheet)} does not show the three labels')
+        for text, angle, mirrored in text_angles(sheet_root):
+            if not reads_upright(angle, mirrored):
+                fail(f'{name}: "{text}" reads at {angle % 360:.2f} degrees in {os.path.basename(sheet)}')
+
+
 def check_bar_sample(examples, out):
     """The bar sample as a whole, whatever custom objects and texts it holds: the re-saved DXF
     passes the audit untouched; every custom entity (a class of the CLASSES section) that
@@ -1147,6 +1210,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     check_variable_length_table(name, doc, picture, folder)
     check_elevation_marks(name, doc, picture)
     check_road_sections(name, doc, picture)
+    check_positioning(name, doc, picture)
     svg = open(picture, encoding='utf-8').read()
     # A proxy shows its proxy graphics only: the host cannot know its label.
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read().split('ACAD_PROXY_ENTITY')[1:]
