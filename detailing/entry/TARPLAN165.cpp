@@ -6,6 +6,9 @@
 #include "LMEventReactor.h"
 #include "TRV_CHoehenKote.h"
 #include "TRV_CHoehenKotenKette.h"
+#include "TRVIhatchCurveReactor.h"
+#include "TRV_CRectangle.h"
+#include "TRV_CWoodHatch.h"
 #include "trv_moduleglue.h"
 
 namespace {
@@ -17,6 +20,9 @@ namespace {
 const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CHoehenKotenKette::rxInit(); }, [] { return TRV_CHoehenKotenKette::desc(); }},
     {[] { TRV_CHoehenKote::rxInit(); }, [] { return TRV_CHoehenKote::desc(); }},
+    {[] { TRV_CRectangle::rxInit(); }, [] { return TRV_CRectangle::desc(); }},
+    {[] { TRV_CWoodHatch::rxInit(); }, [] { return TRV_CWoodHatch::desc(); }},
+    {[] { TRVIhatchCurveReactor::rxInit(); }, [] { return TRVIhatchCurveReactor::desc(); }},
 };
 
 // The module's deep-clone reactor (null while there is none) and the drawings it serves.
