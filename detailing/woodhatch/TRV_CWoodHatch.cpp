@@ -206,17 +206,14 @@ Acad::ErrorStatus TRV_CWoodHatch::ExplodeOrWorldDraw(AcDbVoidPtrArray& entitySet
 
 // ---- host ----
 
+// The host draws and records proxy graphics of objects it has not opened: no read check.
 Adesk::Boolean TRV_CWoodHatch::worldDraw(AcGiWorldDraw* wd) {
-  assertReadEnabled();
   AcDbVoidPtrArray unused;
   ExplodeOrWorldDraw(unused, wd);
   return Adesk::kTrue;
 }
 
-void TRV_CWoodHatch::viewportDraw(AcGiViewportDraw* vd) {
-  assertReadEnabled();
-  AcDbEntity::viewportDraw(vd);
-}
+void TRV_CWoodHatch::viewportDraw(AcGiViewportDraw* vd) { AcDbEntity::viewportDraw(vd); }
 
 Acad::ErrorStatus TRV_CWoodHatch::explode(AcDbVoidPtrArray& entitySet) const {
   assertReadEnabled();
