@@ -11,6 +11,9 @@
 #include "TRV_CPosLine.h"
 #include "TRV_CPosSingle.h"
 #include "TRV_CPosSymbol.h"
+#include "TRVIhatchCurveReactor.h"
+#include "TRV_CRectangle.h"
+#include "TRV_CWoodHatch.h"
 #include "trv_moduleglue.h"
 
 namespace {
@@ -22,6 +25,9 @@ namespace {
 const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CHoehenKotenKette::rxInit(); }, [] { return TRV_CHoehenKotenKette::desc(); }},
     {[] { TRV_CHoehenKote::rxInit(); }, [] { return TRV_CHoehenKote::desc(); }},
+    {[] { TRV_CRectangle::rxInit(); }, [] { return TRV_CRectangle::desc(); }},
+    {[] { TRV_CWoodHatch::rxInit(); }, [] { return TRV_CWoodHatch::desc(); }},
+    {[] { TRVIhatchCurveReactor::rxInit(); }, [] { return TRVIhatchCurveReactor::desc(); }},
     {[] { TRVCPositioningStyle::rxInit(); }, [] { return TRVCPositioningStyle::desc(); }},
     {[] { TRV_CPosSymbol::rxInit(); }, [] { return TRV_CPosSymbol::desc(); }},
     {[] { TRV_CPosSingle::rxInit(); }, [] { return TRV_CPosSingle::desc(); }},

@@ -46,6 +46,10 @@ Usage: check_demo.py EXAMPLES OUT
   the heights of its profile) and shows in plan as its line across the road in the model-space
   picture; the road region draws a bracket at each end and its name at both, in the picture
   and in its proxy graphics.
+- the timber sample: the rectangle is in its proxy graphics and in the model-space picture
+  with its four corners; each wood hatch (over a rectangular and an elliptical boundary) draws
+  its rings as arcs in its proxy graphics and in the picture, every one inside its boundary;
+  the hatch-curve reactor comes back tied to its line and its row of symbols.
 """
 import glob
 import math
@@ -1153,6 +1157,145 @@ def check_axes(examples, out):
         fail(f'{name}: no label is seen through the viewports that show part of the grid')
 
 
+TIMBER_SAMPLE = 'detailing-rectangles'
+# How far a ring may stray from its boundary (metres; the drawing's own rounding).
+RING_SLACK = 1e-6
+
+
+def hatch_loops(entity):
+    """The loops of a hatch record as (polygon points, ellipses): polyline loops as their
+    vertices, edge loops' full-ellipse edges as (centre, major axis, ratio)."""
+    tags = [t for t in next(sc for sc in entity.xtags.subclasses if sc[0] == (100, 'AcDbHatch'))]
+    loops, i = [], 0
+    while i < len(tags) and tags[i].code != 91:
+        i += 1
+    count, i = tags[i].value, i + 1
+    for _ in range(count):
+        kind, i = tags[i].value, i + 1
+        polygon, ellipses = [], []
+        if kind & 2:
+            vertices, i = tags[i + 2].value, i + 3
+            for _ in range(vertices):
+                polygon.append(Vec2(tags[i].value[0], tags[i].value[1]))
+                i += 2 if i + 1 < len(tags) and tags[i + 1].code == 42 else 1
+        else:
+            edges, i = tags[i].value, i + 1
+            for _ in range(edges):
+                edge, i = tags[i].value, i + 1
+                values = {}
+                while i < len(tags) and tags[i].code != 72 and tags[i].code != 97:
+                    values.setdefault(tags[i].code, tags[i].value)
+                    i += 1
+                if edge == 3:
+                    ellipses.append((Vec2(values[10][:2]), Vec2(values[11][:2]), values[40]))
+                elif edge == 1:
+                    polygon.append(Vec2(values[10][:2]))
+        ids, i = tags[i].value, i + 1
+        i += ids
+        loops.append((polygon, ellipses))
+    return loops
+
+
+def inside_loop(point, loop):
+    polygon, ellipses = loop
+    for centre, major, ratio in ellipses:
+        minor = Vec2(-major.y, major.x) * ratio
+        d = point - centre
+        u, v = d.dot(major) / major.magnitude ** 2, d.dot(minor) / minor.magnitude ** 2
+        if u * u + v * v > 1 + RING_SLACK * 10:
+            return False
+    if len(polygon) >= 3:
+        crossings, near = 0, False
+        for a, b in zip(polygon, polygon[1:] + polygon[:1]):
+            edge = b - a
+            t = max(0.0, min(1.0, (point - a).dot(edge) / edge.magnitude ** 2)) if edge.magnitude else 0.0
+            near = near or (a + edge * t).distance(point) <= RING_SLACK
+            if (a.y > point.y) != (b.y > point.y) and point.x < a.x + (point.y - a.y) * edge.x / edge.y:
+                crossings += 1
+        return near or crossings % 2 == 1
+    return bool(ellipses)
+
+
+def arc_points(centre, radius, start, end):
+    """Points along an arc counter-clockwise from start to end (degrees)."""
+    sweep = (end - start) % 360
+    return [centre + Vec2.from_deg_angle(start + sweep * k / 12, radius) for k in range(13)]
+
+
+def check_timber(name, doc, picture):
+    if name != TIMBER_SAMPLE:
+        return
+    custom = list(custom_entities(doc))
+    rectangles = [e for e in custom if e.dxftype() == 'TRV_RECTLWPOLYLINE']
+    hatches = [e for e in custom if e.dxftype() == 'TRV_WOODHATCH']
+    if len(rectangles) != 1 or len(hatches) != 2:
+        fail(f'{name}: {len(rectangles)} rectangles and {len(hatches)} wood hatches, expected 1 and 2')
+        return
+    shown = svg_elements(picture, {'TIMBER'})
+    for rect in rectangles:
+        corners = [Vec2(t.value[:2]) for t in first_subclass(rect, 'AcDbPolyline') if t.code == 10]
+        data = getattr(rect, 'proxy_graphic', None)
+        drawn = [Vec2(p) for e in (ProxyGraphic(data, doc).virtual_entities() if data else [])
+                 for p in entity_points(e)]
+        if len(corners) != 4 or not all(near_point(c, drawn) for c in corners):
+            fail(f'{name}: rectangle {rect.dxf.handle} is not in its proxy graphics')
+        outline = [Vec2(p) for _, points in shown for p in points]
+        if not all(near_point(c, outline) for c in corners):
+            fail(f'{name}: rectangle {rect.dxf.handle} is not in the picture')
+    rings = [points for is_arc, points in svg_elements(picture, {'RINGS'}) if is_arc]
+    kinds = set()
+    for hatch in hatches:
+        loops = hatch_loops(hatch)
+        kinds.add('ellipse' if loops and loops[0][1] else 'polygon')
+        data = getattr(hatch, 'proxy_graphic', None)
+        arcs = [e for e in (ProxyGraphic(data, doc).virtual_entities() if data else []) if e.dxftype() == 'ARC']
+        if len(arcs) < 5:
+            fail(f'{name}: wood hatch {hatch.dxf.handle} draws {len(arcs)} ring arcs in its proxy graphics')
+        for arc in arcs:
+            points = arc_points(Vec2(arc.dxf.center), arc.dxf.radius, arc.dxf.start_angle, arc.dxf.end_angle)
+            if not all(inside_loop(p, loops[0]) for p in points):
+                fail(f'{name}: a ring of wood hatch {hatch.dxf.handle} (radius {arc.dxf.radius:.4f}) leaves '
+                     f'its boundary')
+                break
+        mine = [points for points in rings if all(inside_loop(Vec2(p), loops[0]) for p in points)]
+        if len(mine) < len(arcs):
+            fail(f'{name}: the picture shows {len(mine)} rings of wood hatch {hatch.dxf.handle}, '
+                 f'its proxy graphics {len(arcs)}')
+    if kinds != {'ellipse', 'polygon'}:
+        fail(f'{name}: the wood hatches lie over {sorted(kinds)}, not a polygon and an ellipse')
+    reactors = [o for o in doc.objects if o.dxftype() == 'TRVIHATCHCURVEREACTOR']
+    if len(reactors) != 1:
+        fail(f'{name}: {len(reactors)} hatch-curve reactors, expected 1')
+        return
+    record = list(first_subclass(reactors[0], 'TRVIhatchCurveReactor'))
+    handles = [t.value for t in record if t.code == 330]
+    count = next(t.value for t in record if t.code == 90)
+    line = doc.entitydb.get(handles[0])
+    if line is None or line.dxftype() != 'LINE' or reactors[0].dxf.handle not in line.get_reactors():
+        fail(f'{name}: the hatch-curve reactor is not tied to its line')
+    symbols = [doc.entitydb.get(h) for h in handles[1:]]
+    if count != 5 or len(symbols) != 5 or any(s is None or s.dxftype() != 'INSERT' for s in symbols):
+        fail(f'{name}: the hatch-curve reactor lists {count} symbols: {handles[1:]}')
+
+
+def near_point(point, points):
+    return any(point.distance(p) <= RING_SLACK * 10 for p in points)
+
+
+def first_subclass(entity, subclass):
+    return next(sc for sc in entity.xtags.subclasses if sc[0] == (100, subclass))
+
+
+def entity_points(entity):
+    if entity.dxftype() == 'LINE':
+        return [entity.dxf.start, entity.dxf.end]
+    if entity.dxftype() == 'LWPOLYLINE':
+        return [p[:2] for p in entity.get_points()]
+    if entity.dxftype() == 'POLYLINE':
+        return [v.dxf.location for v in entity.vertices]
+    return []
+
+
 for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     name = os.path.splitext(os.path.basename(source))[0]
     folder = os.path.join(out, name)
@@ -1211,6 +1354,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     check_elevation_marks(name, doc, picture)
     check_road_sections(name, doc, picture)
     check_positioning(name, doc, picture)
+    check_timber(name, doc, picture)
     svg = open(picture, encoding='utf-8').read()
     # A proxy shows its proxy graphics only: the host cannot know its label.
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read().split('ACAD_PROXY_ENTITY')[1:]

@@ -116,7 +116,7 @@ class HOST_API AcDbEntity : public AcDbObject, public AcGiDrawable {
   virtual AcDbEntity* subentPtr(const AcDbFullSubentPath& path) const;
 
   // Notification received as a persistent reactor of an entity.
-  virtual void modifiedGraphics(const AcDbEntity* entity);
+  void modifiedGraphics(const AcDbEntity* entity) override;
 
   // The common part of every entity's records (layouts in HostDxfCommon.h).
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;

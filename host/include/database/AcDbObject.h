@@ -10,6 +10,7 @@
 #include "AdsTypes.h"
 #include "WinTypes.h"
 
+class AcDbEntity;
 class AcDbAuditInfo;
 class AcDbDatabase;
 class AcDbDwgFiler;
@@ -120,6 +121,8 @@ class HOST_API AcDbObject : public AcRxObject {
   virtual void unappended(const AcDbObject* dbObj);
   virtual void reappended(const AcDbObject* dbObj);
   virtual void objectClosed(const AcDbObjectId objId);
+  // An entity this object watches was changed in its graphics (told after modified).
+  virtual void modifiedGraphics(const AcDbEntity* entity);
 
   void setAcDbObjectIdsInFlux() { m_idsInFlux = true; }
   bool isAcDbObjectIdsInFlux() const { return m_idsInFlux; }

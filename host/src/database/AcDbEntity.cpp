@@ -56,9 +56,8 @@ void AcDbEntity::hostNotifyModified() {
   AcDbObject::hostNotifyModified();
   if (!m_graphicsModified) return;
   m_graphicsModified = false;
-  forEachPersistentReactor([&](AcDbObject* reactor) {
-    if (auto* entityReactor = AcDbEntity::cast(reactor)) entityReactor->modifiedGraphics(this);
-  });
+  // Any object may watch an entity's graphics, not only another entity.
+  forEachPersistentReactor([&](AcDbObject* reactor) { reactor->modifiedGraphics(this); });
 }
 
 void AcDbEntity::modifiedGraphics(const AcDbEntity*) {}

@@ -308,6 +308,7 @@ void AcDbObject::hostNotifyModified() {
 void AcDbObject::cancelled(const AcDbObject*) {}
 void AcDbObject::copied(const AcDbObject*, const AcDbObject*) {}
 void AcDbObject::erased(const AcDbObject*, Adesk::Boolean) {}
+void AcDbObject::modifiedGraphics(const AcDbEntity*) {}
 void AcDbObject::goodbye(const AcDbObject*) {}
 void AcDbObject::openedForModify(const AcDbObject*) {}
 void AcDbObject::modified(const AcDbObject*) {}

@@ -33,11 +33,11 @@ class DetailingModule : public testing::Test {
 };
 
 TEST_F(DetailingModule, RegistersItsClassesAndDeletesThemOnUnload) {
-  for (const char* name : {"TRV_CHoehenKotenKette", "TRV_CHoehenKote"})
-    EXPECT_NE(acrxClassDictionary->at(name), nullptr) << name;
+  const char* const names[] = {"TRV_CHoehenKotenKette", "TRV_CHoehenKote", "TRV_CRectangle", "TRV_CWoodHatch",
+                               "TRVIhatchCurveReactor"};
+  for (const char* name : names) EXPECT_NE(acrxClassDictionary->at(name), nullptr) << name;
   send(AcRx::kUnloadAppMsg);
-  for (const char* name : {"TRV_CHoehenKotenKette", "TRV_CHoehenKote"})
-    EXPECT_EQ(acrxClassDictionary->at(name), nullptr) << name;
+  for (const char* name : names) EXPECT_EQ(acrxClassDictionary->at(name), nullptr) << name;
   send(AcRx::kInitAppMsg);
 }
 

@@ -8,6 +8,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "AcDbEntity.h"
+#include "AcDbLine.h"
 #include "AcDbSymbolTable.h"
 #include "DrawingEntities.h"
 
@@ -316,3 +317,27 @@ TEST(HandleIndex, AnObjectFillsTheEntryMadeForItsHandleOnlyOnceAndOnlyInItsDatab
   next.hostObject()->close();
   obj->close();
 }
+
+namespace {
+
+// A plain object, not an entity, that watches entities' graphics.
+struct GraphicsWatcher : AcDbObject {
+  int told = 0;
+  void modifiedGraphics(const AcDbEntity*) override { ++told; }
+};
+
+TEST_F(ObjectFixture, AnObjectThatIsNoEntityHearsOfTheGraphicsOfTheEntityItWatches) {
+  auto* watcher = new GraphicsWatcher();
+  AcDbObjectId watcherId;
+  ASSERT_EQ(db->addAcDbObject(watcherId, watcher), Acad::eOk);
+  watcher->close();
+  const AcDbObjectId lineId = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  AcDbEntity* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, lineId, AcDb::kForWrite), Acad::eOk);
+  line->addPersistentReactor(watcherId);
+  line->setColorIndex(3);
+  line->close();
+  EXPECT_EQ(watcher->told, 1);
+}
+
+}  // namespace
