@@ -40,6 +40,7 @@ class LayingBase : public testing::Test {
     acdbHostApplicationServices()->setWorkingDatabase(&m_db);
     TRV_CRcSLView::rxInit();
     TRV_CRcSoBView::rxInit();
+    TRV_CRcSBView::rxInit();
     acrxBuildClassHierarchy();
   }
   void TearDown() override {

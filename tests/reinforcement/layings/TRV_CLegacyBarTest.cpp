@@ -44,6 +44,7 @@ class LegacyBars : public BarMarkValueFixture {
     TRV_CSingleBar::rxInit();
     TRV_CRcSLView::rxInit();
     TRV_CRcSoBView::rxInit();
+    TRV_CRcSBView::rxInit();
     acrxBuildClassHierarchy();
   }
   void TearDown() override {

@@ -69,6 +69,7 @@ class ArrowLayings : public BarMarkValueFixture {
   void SetUp() override {
     BarMarkValueFixture::SetUp();
     TRV_CRcSoBView::rxInit();
+    TRV_CRcSBView::rxInit();
     TRV_CRcSLView::rxInit();
     TRV_CRcStyle::rxInit();
     acrxBuildClassHierarchy();

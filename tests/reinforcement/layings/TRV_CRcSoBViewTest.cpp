@@ -45,6 +45,7 @@ class RcSoBView : public BarMarkValueFixture {
   void SetUp() override {
     BarMarkValueFixture::SetUp();
     TRV_CRcSoBView::rxInit();
+    TRV_CRcSBView::rxInit();
     acrxBuildClassHierarchy();
   }
   AcDbObjectId append(AcDbEntity* entity) { return testsupport::appendEntityId(m_db->modelSpaceId(), entity); }

@@ -65,6 +65,7 @@ class CutMarkers : public BarMarkValueFixture {
   void SetUp() override {
     BarMarkValueFixture::SetUp();
     TRV_CRcSoBView::rxInit();
+    TRV_CRcSBView::rxInit();
     TRV_CRcSLView::rxInit();
     TRV_CRcStyle::rxInit();
     acrxBuildClassHierarchy();

@@ -77,6 +77,7 @@ class SoBDraw : public BarViewDrawFixture {
     BarViewDrawFixture::SetUp();
     TRV_CRcSLView::rxInit();
     TRV_CRcSoBView::rxInit();
+    TRV_CRcSBView::rxInit();
     // The capture contexts are told from the host's by their classes.
     TRV_CGiViewportDraw::rxInit();
     TRV_CGiWorldDraw::rxInit();
