@@ -93,6 +93,17 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   const AcGePoint3d& getPtInsert() const { return m_PtInsert; }
   // For the companion application, which lays the field out.
   void setPtInsert(const AcGePoint3d& point) { m_PtInsert = point; }
+  void setAngle(double angle) { m_Angle = angle; }
+  void setSize(double width, double length) {
+    m_Width = width;
+    m_Length = length;
+  }
+  void setNmCorrect(double correction) { m_nmCorrection = correction; }
+  void setSideView(int side) { m_SideView = side; }
+  void setDisplace2nd(int displace) { m_Displace2nd = displace; }
+  void setDistBothSides(double distance) { m_DistBothSides = distance; }
+  void setMinLapLength(int direction, double lap) { m_MinLapLength[direction] = lap; }
+  std::vector<TRV_CMPOSArrow>& getArrows4MPOSNc() { return m_Arrows4MPOS; }
   double getAngle() const { return m_Angle; }
   double getWidth() const { return m_Width; }
   double getLength() const { return m_Length; }
@@ -124,6 +135,8 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   const std::vector<TRV_CMPOSArrow>& getArrows4MPOS() const { return m_Arrows4MPOS; }
   int getLapLengthSize() const { return static_cast<int>(m_LapLengthVecs.size()); }
   const AcGeVector3d& getLapLengthVec(int index) const { return m_LapLengthVecs[index]; }
+  // For the grips that move a lap-length label.
+  AcGeVector3d& getLapLengthVecNc(int index) { return m_LapLengthVecs[index]; }
   void lapLengthVecAdd() { m_LapLengthVecs.push_back(AcGeVector3d()); }
   double getDistBothSides() const { return m_DistBothSides; }
   void setSizeMBMPOS(double x, double y) { m_SizeMBMPOS.set(x, y); }
