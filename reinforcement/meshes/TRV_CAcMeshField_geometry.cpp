@@ -14,7 +14,6 @@
 #include "TRV_CMeshField2ARX.h"
 #include "TRV_CMeshPlaced.h"
 #include "TRV_COStream.h"
-#include "TRV_CRcSoBView.h"
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_meshfunctions.h"
@@ -189,10 +188,8 @@ CString TRV_CAcMeshField::getNakedType() const {
 }
 
 double TRV_CAcMeshField::getNrMPOS4CPRM() const {
-  // A stirrup MPOS block inside a running-metre frame counts the frame's layings; the
-  // drawing's frames keep no lengths yet, so every block counts its own items.
-  if (m_IsAStirrup != 0 && m_MeshView == TRV_CNBEnums::kMPOS && getExtract() != nullptr)
-    (void)getCPRMFrame4Pt(m_PtInsert);
+  // A stirrup MPOS block inside a running-metre frame would count the frame's layings; the
+  // frames keep no lengths yet, so every block counts its own items.
   return m_NrMPOS;
 }
 

@@ -313,6 +313,33 @@ TEST_F(MeshBlock, AFlippedMposBlockPutsTheTypeLeftOfTheLabel) {
   expectTexts(draw, {{"M3", {8.8, 19, 0}, 2}, {" 2 Q188A X1", {1.2, 19.5, 0}, 1}});
 }
 
+// Each MPOS arrow runs from the frame round the block to its end, under a selection marker
+// of its own. The frame spans x 8.3 to 11.7 round the insert point (10, 20).
+TEST_F(MeshBlock, MposArrowsRunFromTheFrameToTheirEnds) {
+  TRV_CMeshPlaced& placed = laidMesh();
+  m_style.getMSText(30).m_Height = 2.0;
+  m_field.setMeshView(static_cast<TRV_CNBEnums::MeshView>(TRV_CNBEnums::kMPOS));
+  m_field.setPtInsert(AcGePoint3d(10, 20, 0));
+  m_field.getArrows4MPOSNc().push_back({5.0, 0.0});
+  m_field.getArrows4MPOSNc().push_back({4.0, GL_PI / 2});
+  m_field.getArrows4MPOSNc().push_back({0.5, 0.0});  // ends inside the frame: no arrow
+  TRV_CTextBlockVecs vectors;
+  HostRecordingWorldDraw draw;
+  drawMeshBlock(&draw, AcGeVector3d::kXAxis, AcGePoint3d(10, 20, 0), &placed, nullptr, 1.0,
+                TRV_CNBEnums::kOnlyPos, 0.0, vectors, nullptr, 0);
+  std::vector<const HostDrawRecord*> arrows;
+  for (const HostDrawRecord& record : draw.records())
+    if (record.kind == HostDrawPrimitive::kPolyline && record.traits.selectionMarker >= 2) arrows.push_back(&record);
+  ASSERT_EQ(arrows.size(), 2u);
+  EXPECT_TRUE(arrows[0]->points[0].isEqualTo(AcGePoint3d(11.7, 20, 0)));
+  EXPECT_TRUE(arrows[0]->points[1].isEqualTo(AcGePoint3d(15, 20, 0)));
+  EXPECT_EQ(arrows[0]->traits.selectionMarker, 2);
+  EXPECT_TRUE(arrows[1]->points[0].isEqualTo(AcGePoint3d(10, 21.5, 0)));
+  EXPECT_TRUE(arrows[1]->points[1].isEqualTo(AcGePoint3d(10, 24, 0)));
+  EXPECT_EQ(arrows[1]->traits.selectionMarker, 3);
+  EXPECT_EQ(draw.traits().values.selectionMarker, 1);
+}
+
 // A field drawn as single bars labels its sheets as being worked on: no position, no frame,
 // the type and size lines only.
 TEST_F(MeshBlock, AFieldWithADrawingMeshShowsOnlyTypeAndSizeLines) {
