@@ -32,6 +32,8 @@ class TRV_CExtractAdds;
 class TRV_CMeshField2ARX;
 class TRV_CMeshPlaced;
 class TRV_CMeshStyle;
+class TRV_COStream;
+class AcGiCommonDraw;
 
 // An arrow of a position-mark block: distance from the insert point (over the scale
 // correction) and angle from the field's first edge; both unset in a new arrow.
@@ -91,6 +93,17 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   const AcGePoint3d& getPtInsert() const { return m_PtInsert; }
   // For the companion application, which lays the field out.
   void setPtInsert(const AcGePoint3d& point) { m_PtInsert = point; }
+  void setAngle(double angle) { m_Angle = angle; }
+  void setSize(double width, double length) {
+    m_Width = width;
+    m_Length = length;
+  }
+  void setNmCorrect(double correction) { m_nmCorrection = correction; }
+  void setSideView(int side) { m_SideView = side; }
+  void setDisplace2nd(int displace) { m_Displace2nd = displace; }
+  void setDistBothSides(double distance) { m_DistBothSides = distance; }
+  void setMinLapLength(int direction, double lap) { m_MinLapLength[direction] = lap; }
+  std::vector<TRV_CMPOSArrow>& getArrows4MPOSNc() { return m_Arrows4MPOS; }
   double getAngle() const { return m_Angle; }
   double getWidth() const { return m_Width; }
   double getLength() const { return m_Length; }
@@ -122,6 +135,8 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   const std::vector<TRV_CMPOSArrow>& getArrows4MPOS() const { return m_Arrows4MPOS; }
   int getLapLengthSize() const { return static_cast<int>(m_LapLengthVecs.size()); }
   const AcGeVector3d& getLapLengthVec(int index) const { return m_LapLengthVecs[index]; }
+  // For the grips that move a lap-length label.
+  AcGeVector3d& getLapLengthVecNc(int index) { return m_LapLengthVecs[index]; }
   void lapLengthVecAdd() { m_LapLengthVecs.push_back(AcGeVector3d()); }
   double getDistBothSides() const { return m_DistBothSides; }
   void setSizeMBMPOS(double x, double y) { m_SizeMBMPOS.set(x, y); }
@@ -218,6 +233,63 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   static void setDwgIsCloseing() { ms_DwgIsClosing = 1; }
   static void setDesc(const CString& /*desc*/) {}
 
+  // ---- transient drawing state ----
+  // The lap-length texts a drawing pass has placed so far; the display resets it per pass.
+  int getLapLengthCounter() const { return m_LapLengthCounter; }
+  void incrementLapLengthCounter() const { ++m_LapLengthCounter; }
+  void resetLapLengthCounter() const { m_LapLengthCounter = 0; }
+  // Which stored label distance the next label takes; the display sets 1 per pass.
+  void setLabelDistSelector(Adesk::Int16 selector) const { m_LabelDistSelector = selector; }
+  // The scale of MPOS blocks in the viewport drawn last.
+  double getViewportTBCorrection() const { return m_ViewportTBCorrection; }
+  void setViewportTBCorrection(double correction) { m_ViewportTBCorrection = correction; }
+  // Set while the field draws for the polygon dialog, which wants no labels.
+  int getDraw4PolymeshDlg() const { return m_Draw4PolymeshDlg; }
+  void setDraw4PolymeshDlg(int on = 1) const { m_Draw4PolymeshDlg = on; }
+  int getDrawOnlyFrame() const { return m_DrawOnlyFrame; }
+  void setDrawOnlyFrame(int on = 1) const { m_DrawOnlyFrame = on; }
+  int getWorldDrawActive() const { return m_WorldDrawActive; }
+  void setWorldDrawActive(int active) const { m_WorldDrawActive = active; }
+  // The field's outline without its excess parts: what lap texts must fall inside.
+  const AcDbPolyline& getPurePolyMesh() const { return m_PurePolyMesh; }
+  AcDbPolyline& getPurePolyMeshNc() { return m_PurePolyMesh; }
+  const TRV_CMeshStyle* getMS() const { return getMeshStyle(); }
+
+  // ---- geometry and label queries (TRV_CAcMeshField_geometry.cpp) ----
+  // The four corners of the field as drawn (of the laid mesh edited alone, of the MPOS
+  // block round the insert point, or the line of a side view); scaled multiplies by factor,
+  // or by the scale correction without one. Views above 3 leave pts as they are. Answers 1.
+  int getCornerPts(AcGePoint3d* pts, int scaled, const double* factor = nullptr) const;
+  // Length and width; a stirrup field in plan shows its first sheet's shown length instead.
+  void getDrawnSize(double& length, double& width) const;
+  // The end of MPOS arrow i; the insert point for an index the field has no arrow for.
+  AcGePoint3d getMPOSEndPoint(int index) const;
+  // The MPOS arrow that ends at the point.
+  TRV_CMPOSArrow getMPOSArrow(const AcGePoint3d& point) const;
+  // 1 when a side view shows the second face too.
+  int bothSides() const;
+  // Moves both points onto the second face.
+  void bothSidesPts(AcGePoint3d* pts) const;
+  // The label distance of the next label of this pass (the stored one, or the companion's
+  // when none is stored); a distance already set stays. Answers 1.
+  int getDistLabel(const AcGePoint3d* pts, double& distance, const AcGiCommonDraw* draw) const;
+  // The laid meshes drawn under the marker (every one for -1); 1 when there is any.
+  int findGSMarker(std::set<const TRV_CMeshPlaced*>& found, long marker) const;
+  // 1 when a laid mesh carries a label of the drawing's set of visible labels.
+  int isLabelIn() const;
+  // The mesh type's name; a stirrup field's without its "-B" or "-BT" ending.
+  CString getNakedType() const;
+  // How many MPOS items the field counts for.
+  double getNrMPOS4CPRM() const;
+  // 1 when the point lies in the field's plane.
+  int testPtOnPLane(const AcGePoint3d& point) const;
+  // Whether the field lies in a block definition; recompute asks the owner block again.
+  TRV_CNBEnums::KindOfBlock kindOfBlock(int recompute);
+  // 1 when a plan view's labels stand across the field and the viewport looks along them,
+  // so that the field is seen as a section; side tells which edge faces the viewer (1 the
+  // length, 0 the width, 2 neither).
+  int isA3dSectionView(const AcGiCommonDraw* draw, TRV_CNBEnums::SideView* side = nullptr) const;
+
   TRV_CNBEnums::MeshView getMeshView() const { return m_MeshView; }
   void setMeshView(TRV_CNBEnums::MeshView view) { m_MeshView = view; }
 
@@ -287,7 +359,7 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   std::vector<TRV_CMPOSArrow> m_Arrows4MPOS;
   std::vector<AcGeVector3d> m_LapLengthVecs;
   double m_DistBothSides = 0.0;
-  Adesk::Int16 m_LabelDistSelector = 1;
+  mutable Adesk::Int16 m_LabelDistSelector = 1;
   AcGePoint2d m_SizeMBMPOS;
   CString m_Group;
   int m_DrawFrame = 1;
@@ -311,4 +383,13 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   mutable TRV_CMeshStyle* m_pMeshStyle = nullptr;
   CString m_MeshStyleName;
   TRV_CMeshPlaced* m_pMesh4Edit = nullptr;
+  mutable int m_LapLengthCounter = 0;
+  double m_ViewportTBCorrection = 1.0;
+  mutable int m_Draw4PolymeshDlg = 0;
+  mutable int m_DrawOnlyFrame = 0;
+  mutable int m_WorldDrawActive = 0;
+  AcDbPolyline m_PurePolyMesh;
 };
+
+// The field's values, one per line, for diagnostics.
+TRV_REIN_API TRV_COStream& operator<<(TRV_COStream& stream, const TRV_CAcMeshField& field);

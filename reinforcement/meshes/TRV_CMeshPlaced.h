@@ -8,6 +8,7 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbObjectId.h"
+#include "AcGePoint3d.h"
 #include "AcGeVector2d.h"
 #include "AcGeVector3d.h"
 #include "AcadStatus.h"
@@ -20,6 +21,7 @@
 #include "TRV_CVpDepData.h"
 #include "trv_rein_api.h"
 
+class AcDbPolyline;
 class AcGiCommonDraw;
 class TRV_CAcMeshField;
 class TRV_CBarMark;
@@ -81,6 +83,17 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   // The mesh type's name; a stirrup sheet's without its "-B" or "-BT" ending.
   CString getNakedType() const;
 
+  // ---- where the sheet lies (TRV_CMeshPlaced_geometry.cpp) ----
+  // Corner 0: the field's insert point moved by the row's and the sheet's offsets, scaled
+  // and turned with the field. Without a field the offsets alone.
+  AcGePoint3d getInsertPt() const;
+  // Corner k (0 to 3; 1 along the length, 2 along the width); any other k the insert
+  // point. A stirrup sheet shown cut to its shown length uses that length on one edge.
+  AcGePoint3d getCornerPt(TRV_CNBEnums::CornerPT k) const;
+  // The cut marks where the extract's views and the field's MPOS mesh lines cross MPOS
+  // arrow arrowIndex; answers 0.
+  int cDrawMPOSCutMarker(AcGiCommonDraw* draw, const AcDbPolyline& arrow, const TRV_CBarMark* extract,
+                         int arrowIndex) const;
   // ---- stored values and the record ----
   int getMulti() const { return m_Multiplicator; }
   const CString& getText() const { return m_Text; }

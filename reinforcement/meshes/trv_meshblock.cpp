@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "AcDbHostApplicationServices.h"
+#include "AcDbLine.h"
 #include "AcDbPolyline.h"
 #include "AcGeContext.h"
 #include "AcGiCommonDraw.h"
@@ -18,6 +20,7 @@
 #include "TRV_CMeshField2ARX.h"
 #include "TRV_CMeshParam.h"
 #include "TRV_CMeshPlaced.h"
+#include "TRV_CMeshRow.h"
 #include "TRV_CMeshStyle.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
@@ -31,6 +34,7 @@
 #include "trv_meshtextstyles.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
+#include "trv_polyline.h"
 #include "trv_textdirection.h"
 #include "trv_utilities.h"
 
@@ -39,7 +43,8 @@ namespace {
 constexpr int kViewOfBarView = 4;
 // Regen types from here on are capture passes that want no label blocks.
 constexpr int kFirstCaptureRegen = 35;
-constexpr int kTypeLine = 0, kSizeLine = 1, kTextLine = 2, kMultiLine = 3, kBendLine = 5;
+constexpr int kTypeLine = 0, kSizeLine = 1, kTextLine = 2, kMultiLine = 3, kLapLine = 4, kBendLine = 5;
+constexpr int kLapFactorText = 20;  // its factor places the lap or distance line
 constexpr int kMposArrowLine = 23;  // the line of MPOS arrows
 constexpr int kBendText = 26;
 
@@ -73,9 +78,7 @@ CString lengthText(double length, TRV_CNBEnums::Units unit) {
   return result;
 }
 
-// What a block reads from its laid mesh or view; the values the mesh field does not keep yet
-// take their plain case (no side view, no drawing mesh, scale and text-block corrections
-// 1.0, field angle 0, no polygon dialog, no MPOS arrows).
+// What a block reads from its laid mesh (and its field) or view.
 struct Block {
   AcGiCommonDraw* draw;
   const TRV_CMeshPlaced* placed;
@@ -89,9 +92,14 @@ struct Block {
   AcGeVector3d normal, xAxis, reading;
   double gap = 0.0;
   bool flipped = false;
+  const TRV_CAcMeshField* field = nullptr;  // the laid mesh's
+  bool drawingMesh = false;                 // the field is drawn as single bars
 
-  double tbCorrection() const { return view != nullptr ? view->getViewportTBCorrection() : 1.0; }
-  int sideView() const { return view != nullptr ? 1 : 0; }
+  double tbCorrection() const {
+    if (view != nullptr) return view->getViewportTBCorrection();
+    return field != nullptr ? field->getViewportTBCorrection() : 1.0;
+  }
+  int sideView() const { return view != nullptr ? 1 : placed->getSideView(); }
   int multiplier() const { return placed != nullptr ? placed->getMulti() : 1; }
 
   AcGeVector3d displacement(int line) const {
@@ -118,10 +126,10 @@ struct Placed {
   AcGeVector3d displacement;
 };
 
-using Offset = AcGeVector3d (*)(const Placed& measured, bool flipped);
+using Offset = std::function<AcGeVector3d(const Placed& measured, bool flipped)>;
 
 Placed placeLine(const Block& b, int line, const AcGePoint3d& anchor, const CString& text,
-                 const AcGiTextStyle& style, Offset offset, const AcGeVector3d* ownNormal = nullptr) {
+                 const AcGiTextStyle& style, const Offset& offset, const AcGeVector3d* ownNormal = nullptr) {
   Placed p;
   if (isHidden(style)) return p;
   const AcGePoint2d extents = style.extents(text, false, -1, false);
@@ -154,9 +162,15 @@ CString meshGrade() {
 bool typePart(const Block& b, double count, CString& text) {
   const TRV_CMesh* mesh = b.placed != nullptr ? b.placed->getMesh() : nullptr;
   if (b.placed != nullptr) {
-    // A stirrup sheet names its type by the field's extract, which the field does not keep.
-    if (b.placed->isAStirrup() || mesh == nullptr) return false;
-    text = mesh->getType();
+    if (mesh == nullptr) return false;
+    if (b.placed->isAStirrup() != 0) {
+      // A stirrup sheet names its type by the field's extract and ends it as the style says.
+      const TRV_CBarMark* extract = b.field != nullptr ? b.field->getExtract() : nullptr;
+      if (extract == nullptr || b.style == nullptr) return false;
+      text = mesh->getTypeNaked(extract) + (extract->getSMLong() ? b.style->getStirrupB() : b.style->getStirrupBT());
+    } else {
+      text = mesh->getType();
+    }
   } else {
     if (b.mark == nullptr || b.style == nullptr) return false;
     text = b.mark->getSMType() + (b.mark->getSMLong() ? b.style->getStirrupB() : b.style->getStirrupBT());
@@ -201,8 +215,14 @@ AcGeVector3d bendOffset(const Placed& p, bool) { return AcGeVector3d(-p.width / 
 void getSize(const AcGiCommonDraw* draw, const TRV_CMeshPlaced* placed, const TRV_CRcBMView* view, double& first,
              double& second) {
   if (placed != nullptr) {
-    // The split of stirrup rows needs the field's drawing data, which it does not keep:
-    // every sheet gives its own size.
+    // A stirrup field shown by type (MFDT 1) whose first row is one piece labels the type's size.
+    const TRV_CAcMeshField* field = placed->getMeshField();
+    if (field != nullptr && field->isAStirrup() != 0 && field->getMFDT() == 1 && field->getSize() > 0 &&
+        field->operator[](0).getSize() > 1 && getOldStirrupSplit(1, field->operator[](0).getMeshPlacedArray()) == 0) {
+      first = field->getMesh().getMaxLength();
+      second = field->getMesh().getMaxWidth();
+      return;
+    }
     first = placed->getRealLength();
     second = placed->getRealWidth();
     return;
@@ -246,12 +266,66 @@ AcGePoint3d getPtMiddle(const TRV_CMeshPlaced* placed, const TRV_CRcBMView* view
   return AcGePoint3d::kOrigin;
 }
 
+namespace {
+
+// The distance between the first two sheets of the laid mesh's row, and its word: the
+// overlap where the field laps in that direction, else the distance.
+CString lapOrDistanceText(const Block& b) {
+  const TRV_CMeshRow& row = *b.placed->getMeshRow();
+  const TRV_CMeshPlaced& p0 = *row[0];
+  const TRV_CMeshPlaced& p1 = row.getSize() > 1 ? *row[1] : p0;
+  const int side = b.placed->getSideView();
+  const double scale = b.field->getNmCorrect();
+  const double distance =
+      p0.getCornerPt(static_cast<TRV_CNBEnums::CornerPT>(side != 0 ? 2 : 1))
+          .distanceTo(p1.getCornerPt(static_cast<TRV_CNBEnums::CornerPT>(0))) /
+      (std::isfinite(scale) && scale > GL_EPS ? scale : 1.0);
+  const CString& word = b.field->getMinLapLength(side == 0 ? 1 : 0) > 0 ? b.style->getOverlap() : b.style->getDistance();
+  CString text;
+  text.Format("%s %.2fm", static_cast<const char*>(word), distance);
+  return text;
+}
+
+// The arrows of an MPOS block from the frame to each arrow's end, with their cut marks.
+void drawMposArrows(const Block& b, const AcDbPolyline& frame) {
+  const TRV_CAcMeshField& field = *b.field;
+  b.style->set_MeshLine(b.draw, &field, static_cast<TRV_CMSEnums::LineName>(kMposArrowLine), 1);
+  const TRV_CBarMark* extract =
+      !field.getArrows4MPOS().empty() && field.isAStirrup() != 0 ? field.getExtract() : nullptr;
+  const TRV_CMeshPlaced* first = field.getSize() > 0 && field[0].getSize() > 0 ? field[0][0] : nullptr;
+  for (int i = 0; i < static_cast<int>(field.getArrows4MPOS().size()); ++i) {
+    trvSetSelectionMarker(b.draw, i + 2);
+    AcDbPolyline arrow;
+    const Acad::ErrorStatus normalSet = arrow.setNormal(field.normal());
+    if (normalSet != Acad::eOk) trvAssertFailed(acadErrorStatusText(normalSet), __FILE__, __LINE__);
+    AcDbLine ray(field.getPtInsert(), field.getMPOSEndPoint(i));
+    AcGePoint3dArray cuts;
+    const Acad::ErrorStatus cut = ray.intersectWith(&frame, AcDb::kOnBothOperands, cuts);
+    if (cut != Acad::eOk) trvAssertFailed(acadErrorStatusText(cut), __FILE__, __LINE__);
+    if (cuts.length() < 1) continue;
+    const AcGePoint3d ends[2] = {cuts[0], field.getMPOSEndPoint(i)};
+    for (unsigned k = 0; k < 2; ++k) {
+      const Acad::ErrorStatus added = trvAddVertexAt(arrow, k, ends[k], 0.0, -1.0, -1.0);
+      if (added != Acad::eOk) trvAssertFailed(acadErrorStatusText(added), __FILE__, __LINE__);
+    }
+    trv_CommonDrawPolyline(b.draw, 2, ends, nullptr, -1);
+    if ((extract != nullptr || field.hasMPOSaMeshline() != 0) && arrow.numVerts() == 2 && first != nullptr)
+      first->cDrawMPOSCutMarker(b.draw, arrow, extract, i);
+  }
+  trvSetSelectionMarker(b.draw, 1);
+}
+
+}  // namespace
+
 void drawMeshBlock(AcGiCommonDraw* draw, AcGeVector3d direction, const AcGePoint3d& insert,
                    const TRV_CMeshPlaced* placed, const TRV_CRcBMView* view, double count,
                    TRV_CNBEnums::MBView content, double angle, TRV_CTextBlockVecs& vectors, AcGePoint3d* linePoints,
                    int mirror) {
   // A block belongs to exactly one laid mesh or view.
   if (draw == nullptr || (placed == nullptr) == (view == nullptr)) return;
+  const TRV_CAcMeshField* field = placed != nullptr ? placed->getMeshField() : nullptr;
+  // The polygon dialog shows the sheets without their labels.
+  if (field != nullptr && field->getDraw4PolymeshDlg() != 0) return;
   const AcGeVector3d normal = vectors.getNormal();
   AcGeVector3d xAxis;
   AcGeContext::gOrthoVector(normal, xAxis);
@@ -274,6 +348,8 @@ void drawMeshBlock(AcGiCommonDraw* draw, AcGeVector3d direction, const AcGePoint
   Block b{draw, placed, view, mark, style,
           placed != nullptr ? static_cast<int>(getMeshView(*placed)) : kViewOfBarView,
           vectors, linePoints, AcGeMatrix3d(), normal, xAxis, AcGeVector3d()};
+  b.field = field;
+  b.drawingMesh = field != nullptr && field->getDrawingMesh() != nullptr;
 
   const CString label = placed != nullptr ? placed->getLabel() : view->getLabel();
   const AcGiTextStyle positionStyle = getTSPos(placed, view, draw);
@@ -283,8 +359,7 @@ void drawMeshBlock(AcGiCommonDraw* draw, AcGeVector3d direction, const AcGePoint
   AcGeVector3d unused = xAxis;
   arrange(labelNormal, unused, draw);
 
-  // A negative count asks for the lap or distance line of a row; that line needs the sheets'
-  // corner points, which the laid meshes do not keep yet, so only the count's size is used.
+  const bool countShown = count > 1.0 || count < 0.0;
   count = std::fabs(count);
 
   AcGePoint2d box, extents;
@@ -295,7 +370,7 @@ void drawMeshBlock(AcGiCommonDraw* draw, AcGeVector3d direction, const AcGePoint
 
   const double g = b.gap;
   const double h = box.y;
-  b.flipped = b.meshView == TRV_CNBEnums::kMPOS && turnTextDir(0.0, draw) == 1;
+  b.flipped = b.meshView == TRV_CNBEnums::kMPOS && turnTextDir(placed->getAngle(), draw) == 1;
   const double turn = b.flipped ? -1.0 : 1.0;
   const AcGePoint3d labelAnchor = b.place(middle, -extents.x / 2, -std::min(h, extents.y) / 2);
   const AcGePoint3d typeAnchor = b.place(middle, turn * (box.x / 2 + 2 * g), 0.0);
@@ -303,25 +378,30 @@ void drawMeshBlock(AcGiCommonDraw* draw, AcGeVector3d direction, const AcGePoint
   const AcGePoint3d textAnchor = b.place(middle, turn * (-box.x / 2 - 5 * g), 0.0);
   const AcGePoint3d sizeAnchor = b.place(middle, -box.x - 2 * g, -extents.y / 2 - 3 * g);
 
-  if (!positionHidden)
+  if (!b.drawingMesh && !positionHidden)
     trv_CommonDrawText(draw, labelAnchor, labelNormal, labelReading, label, -1, 0, positionStyle);
 
-  if (b.style != nullptr) {
-    const AcDbEntity* entity = placed != nullptr ? static_cast<const AcDbEntity*>(placed->getMeshField()) : view;
+  if (!b.drawingMesh && b.style != nullptr) {
+    const AcDbEntity* entity = placed != nullptr ? static_cast<const AcDbEntity*>(field) : view;
     setLCFrame(*b.style, draw, entity, static_cast<TRV_CNBEnums::MeshView>(b.meshView));
     AcDbPolyline outline;
     outline.setNormal(normal);
-    drawFrame(draw, normal, middle, AcGePoint2d(box.x, extents.y), g, b.frame, b.style->getFrameForm(), outline);
-    if (b.meshView == TRV_CNBEnums::kMPOS) {
-      b.style->set_MeshLine(draw, entity, static_cast<TRV_CMSEnums::LineName>(kMposArrowLine), 1);
-      trvSetSelectionMarker(draw, 1);
+    const AcGePoint3d frameSize =
+        drawFrame(draw, normal, middle, AcGePoint2d(box.x, extents.y), g, b.frame, b.style->getFrameForm(), outline);
+    if (field != nullptr) {
+      // The field's size of the MPOS block is drawing state that places its corners.
+      const_cast<TRV_CAcMeshField*>(field)->setSizeMBMPOS(frameSize.x, frameSize.y);
+      if (b.meshView == TRV_CNBEnums::kMPOS) drawMposArrows(b, outline);
     }
   }
 
   // Type line: the type part, then a material that differs from the grade.
   CString typeText;
   Placed type;
-  if (content == TRV_CNBEnums::kOnlyPos || typePart(b, count, typeText)) {
+  if (b.drawingMesh) {
+    typeText = trvLoadString(13526, "Zeichnungsmatte");
+    type = placeLine(b, kTypeLine, typeAnchor, typeText, getTSType(placed, view, draw), typeOffset);
+  } else if (content == TRV_CNBEnums::kOnlyPos || typePart(b, count, typeText)) {
     const TRV_CMesh* mesh = placed != nullptr ? placed->getMesh() : nullptr;
     const CString material = mesh != nullptr ? mesh->getMaterial() : mark != nullptr ? mark->getMaterial() : CString();
     if (material != meshGrade()) typeText += " " + material;
@@ -329,8 +409,8 @@ void drawMeshBlock(AcGiCommonDraw* draw, AcGeVector3d direction, const AcGePoint
       type = placeLine(b, kTypeLine, typeAnchor, typeText, getTSType(placed, view, draw), typeOffset);
   }
 
-  if (placed != nullptr && b.meshView == 2 && content != TRV_CNBEnums::kOnlyPos && linePoints == nullptr &&
-      b.style != nullptr) {
+  if (placed != nullptr && b.meshView == 2 && content != TRV_CNBEnums::kOnlyPos && b.sideView() != 2 &&
+      linePoints == nullptr && b.style != nullptr) {
     const AcGiTextStyle layStyle = getTSLayDir(*placed, draw);
     if (!isHidden(layStyle)) {
       const AcGePoint3d at =
@@ -340,15 +420,29 @@ void drawMeshBlock(AcGiCommonDraw* draw, AcGeVector3d direction, const AcGePoint
   }
 
   Placed size;
-  if (content == TRV_CNBEnums::kPosTypeSize && b.style != nullptr &&
+  if ((content == TRV_CNBEnums::kPosTypeSize || b.drawingMesh) && b.style != nullptr &&
       !(b.meshView == TRV_CNBEnums::kMPOS && draw->isDragging())) {
-    double first = 0.0, second = 0.0;
-    getSize(draw, placed, view, first, second);
-    CString lengths;
-    lengths.Format("%s/%s", static_cast<const char*>(lengthText(first, b.style->getUnit())),
-                   static_cast<const char*>(lengthText(second, b.style->getUnit())));
-    size = placeLine(b, kSizeLine, sizeAnchor, b.style->getText4Dim() + lengths, getTSSize(placed, view, draw),
-                     sizeOffset);
+    CString sizeText = trvLoadString(13525, "in Bearbeitung");
+    if (!b.drawingMesh) {
+      double first = 0.0, second = 0.0;
+      getSize(draw, placed, view, first, second);
+      // The style's text goes in front: it is no format of its own.
+      CString lengths;
+      lengths.Format("%s/%s", static_cast<const char*>(lengthText(first, b.style->getUnit())),
+                     static_cast<const char*>(lengthText(second, b.style->getUnit())));
+      sizeText = b.style->getText4Dim() + lengths;
+    }
+    size = placeLine(b, kSizeLine, sizeAnchor, sizeText, getTSSize(placed, view, draw), sizeOffset);
+  }
+
+  if (placed != nullptr && field != nullptr && b.style != nullptr && b.meshView == 2 && countShown) {
+    const double factor = b.style->getMSText(kLapFactorText).m_Factor;
+    const double f = gl_equal(factor, kTrvUnsetDouble) ? 0.0 : factor / 100.0;
+    const double below = size.height + (content == TRV_CNBEnums::kPosTypeSize ? 2 * g : 0.0);
+    const AcGeVector3d lapNormal = upwards(placed->getNormal());
+    placeLine(
+        b, kLapLine, sizeAnchor, lapOrDistanceText(b), getTSLapL(*placed, draw, 0),
+        [f, below](const Placed& p, bool) { return AcGeVector3d(f * p.width, -p.height - below, 0.0); }, &lapNormal);
   }
 
   if (mark != nullptr && !mark->getSMLong() && b.style != nullptr) {
@@ -364,6 +458,7 @@ void drawMeshBlock(AcGiCommonDraw* draw, AcGeVector3d direction, const AcGePoint
               b.style->set_Textstyle(draw, static_cast<TRV_CMSEnums::TextName>(kBendText), view->getNmCorrect()),
               bendOffset, &bendNormal);
   }
+  if (b.drawingMesh) return;
 
   const int multi = b.multiplier();
   if (placed != nullptr && (multi == 0 || multi > 1)) {

@@ -1,5 +1,6 @@
 #include "trv_meshfunctions.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -42,6 +43,9 @@
 #include "trv_setupaccess.h"
 #include "trv_textdirection.h"
 #include "trv_utilities.h"
+#include "trv_drawhelpers.h"
+#include "trv_meshgeometry.h"
+#include "trv_meshtextstyles.h"
 
 namespace {
 constexpr const char* kUserSource = "\\src\\b\\DBX\\NBUSERDBX";
@@ -109,6 +113,97 @@ void setPolyLine(const TRV_CRcStyle* rcStyle, const TRV_CMeshStyle* meshStyle, A
     rcStyle->set_RcLine(draw, entity, kinds.rc);
   else if (meshStyle != nullptr)
     meshStyle->set_MeshLine(draw, entity, kinds.mesh, 1);
+}
+
+namespace {
+
+constexpr double kHalfPi = GL_PI / 2;
+// The arrows of a side view whose style gives no arrow size.
+constexpr double kDefaultArrow = 0.05;
+
+// The angle of the vector in the XY plane, 0 to 2 pi, as the host measures it.
+double planarAngle(const AcGeVector3d& v) { return trv_wmod(std::atan2(v.y, v.x)); }
+
+bool isUnset(double value) { return gl_equal(value, -FLT_MAX, GL_EPS); }
+
+AcGeVector3d readable(const AcGeVector3d& v, double angle, const AcGiCommonDraw* draw) {
+  return turnTextDir(angle, draw) == 1 ? -v : v;
+}
+
+bool adjustsSizes(const TRV_CMeshPlaced& placed) {
+  const TRV_CMeshStyle* style = placed.getMS();
+  return style != nullptr && style->getAdjSize() != 0;
+}
+
+}  // namespace
+
+void getDiagonalPts(const AcGePoint3d pts[4], AcGeVector3d& textDir, AcGePoint3d diag[2], TRV_CNBEnums::MeshView view,
+                    const TRV_CMeshStyle* style, double angle, const AcGiCommonDraw* draw) {
+  if (style == nullptr) return;
+  const double t = style->getTiltAngle();
+  const double a1 = planarAngle(pts[2] - pts[0]);
+  const double a2 = planarAngle(pts[3] - pts[1]);
+  // The first diagonal unless it stands steeper than the tilt allows past the vertical.
+  const bool first = a1 <= kHalfPi || (kHalfPi + t < a1 && a1 < 3 * kHalfPi) || a1 > 3 * kHalfPi + t;
+  if (first == (view == 0)) {
+    diag[0] = pts[0];
+    diag[1] = pts[2];
+    textDir = readable(pts[2] - pts[0], trv_wmod(a1 + angle), draw);
+  } else {
+    diag[0] = pts[1];
+    diag[1] = pts[3];
+    textDir = readable(pts[3] - pts[1], trv_wmod(a2 + angle), draw);
+  }
+}
+
+void drawSVArrows(AcGiCommonDraw* draw, const AcGePoint3d pts[2], const TRV_CMeshPlaced& placed) {
+  const TRV_CMeshStyle* style = placed.getMS();
+  const double length = style != nullptr ? setLCArrow(*style, draw, placed.getMeshField()) : -FLT_MAX;
+  // An unset arrow length is tested before halving: half the unset value is no size either.
+  double s = kDefaultArrow;
+  if (!isUnset(length)) {
+    s = length * 0.5;
+    if (adjustsSizes(placed)) s *= placed.getNmCorrect();
+  }
+  const AcGeVector3d d = (pts[1] - pts[0]).normal();
+  const AcGeVector3d p = AcGeVector3d(d).rotateBy(kHalfPi, placed.getTextBlockVecs(draw).getNormal());
+  for (int end = 0; end < 2; ++end) {
+    const AcGePoint3d& e = pts[end];
+    // The strokes point outwards: back along the line at the start, forward at the end.
+    const AcGeVector3d back = (end == 0 ? 0.75 : -0.75) * s * d;
+    const AcGePoint3d lines[3][2] = {{e + s * p, e - s * p},
+                                     {e + back + 0.375 * s * p, e},
+                                     {e + back - 0.375 * s * p, e}};
+    for (const auto& line : lines) trv_CommonDrawPolyline(draw, 2, line, nullptr, -1);
+  }
+}
+
+int getSectionViewPts(const AcGePoint3d pts[2], AcGeVector3d& textDir, AcGePoint3d out[2],
+                      TRV_CNBEnums::SideView side, const TRV_CMeshPlaced& placed, double& dist,
+                      const AcGiCommonDraw* draw, int askField) {
+  const AcGeVector3d n = placed.getTextBlockVecs(draw).getNormal();
+  const AcGeVector3d d = (pts[1] - pts[0]).normal();
+  AcGeVector3d p = AcGeVector3d(d).rotateBy(kHalfPi, n);
+  out[0] = pts[0];
+  out[1] = pts[1];
+  if (askField != 0) {
+    const TRV_CAcMeshField* field = placed.getMeshField();
+    if (field == nullptr || field->getDistLabel(out, dist, draw) == 0) return 0;
+  }
+  if (isUnset(dist)) dist = 1.0;
+  if (side == 1) {
+    textDir = readable(d, placed.getAngle(), draw);
+    p *= -dist;
+  } else if (side == 0) {
+    double a = placed.getAngle() + kHalfPi;
+    if (zAxisDown(n) != 0) a = trv_wmod(a + GL_PI);
+    textDir = readable(d, a, draw);
+    p *= -dist;
+  }
+  if (adjustsSizes(placed)) p *= placed.getNmCorrect();
+  out[0] += p;
+  out[1] += p;
+  return 1;
 }
 
 const TRV_CMeshParam* trv_getMeshParam() { return TRV_CMeshParam::instance(nullptr); }

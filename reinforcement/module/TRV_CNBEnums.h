@@ -14,6 +14,14 @@ struct TRV_CNBEnums {
   // whole field, 4 the old stirrup form.
   enum MeshView : std::int32_t { kMPOS = 3 };
 
+  // Which edge a side view (mesh view 2) shows the field along: 0 its length, 1 its width;
+  // 2 asks for neither (a section seen along the normal).
+  enum SideView : std::int32_t {};
+
+  // Corners 0 to 3 of a laid mesh (0 the insert point, 1 along its length, 2 along its
+  // width, 3 opposite); 4 to 7 name the anchors of lap-length texts beside an edge.
+  enum CornerPT : std::int32_t {};
+
   // What the label block of a laid mesh or mesh row shows; kUndefined until it is decided.
   enum MBView : std::int32_t { kPosTypeSize = 0, kPosType = 1, kOnlyPos = 2, kUndefined = 3 };
 

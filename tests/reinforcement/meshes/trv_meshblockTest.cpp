@@ -16,12 +16,15 @@
 #include "HostRecordingDraw.h"
 #include "TRV_CAcMeshField.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CDrawingMesh.h"
 #include "TRV_CMesh.h"
 #include "TRV_CMeshPlaced.h"
 #include "TRV_CMeshRow.h"
 #include "TRV_CMeshStyle.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CTextBlockVecs.h"
+#include "gl_tolerances.h"
+#include "trv_moduleglue.h"
 #include "trv_setupaccess.h"
 
 namespace {
@@ -229,6 +232,129 @@ TEST_F(MeshBlock, AStirrupSheetWithoutItsExtractDropsTheTypeLine) {
                 TRV_CNBEnums::kPosType, 0.0, vectors, nullptr, 0);
   expectTexts(draw, {{"M3", {7.1, 21, 0}, 2}});
   EXPECT_EQ(needed(vectors), (std::vector<int>(6, 0)));
+}
+
+TEST_F(MeshBlock, ABlockOfTheFieldsPolygonDialogDrawsNothing) {
+  TRV_CMeshPlaced& placed = laidMesh();
+  m_field.setDraw4PolymeshDlg(1);
+  TRV_CTextBlockVecs vectors;
+  vectors.setNeeded(2, 1);
+  HostRecordingWorldDraw draw;
+  drawMeshBlock(&draw, AcGeVector3d::kXAxis, AcGePoint3d::kOrigin, &placed, nullptr, 2.0,
+                TRV_CNBEnums::kPosTypeSize, 0.0, vectors, nullptr, 0);
+  EXPECT_TRUE(draw.records().empty());
+  EXPECT_EQ(needed(vectors), (std::vector<int>{0, 0, 1, 0, 0, 0}));
+}
+
+// The style's text goes before the sizes as it is, whatever format signs it holds.
+TEST_F(MeshBlock, TheSizeTextKeepsTheStylesTextAsItIs) {
+  for (const char* before : {"L%s=", "%d%%", "100% "}) {
+    SCOPED_TRACE(before);
+    TRV_CMeshPlaced& placed = laidMesh();
+    m_style.setText4Dim(before);
+    TRV_CTextBlockVecs vectors;
+    HostRecordingWorldDraw draw;
+    drawMeshBlock(&draw, AcGeVector3d::kXAxis, AcGePoint3d(10, 20, 0), &placed, nullptr, 1.0,
+                  TRV_CNBEnums::kPosTypeSize, 0.0, vectors, nullptr, 0);
+    const std::vector<Text> drawn = texts(draw);
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[2].text, std::string(before) + "5.00/2.15");
+  }
+}
+
+// A side view (mesh view 2) of a row: the count before the type, the laying direction after
+// it and the distance of the row's sheets under the block. The label is 2 high as in plan,
+// so the middle point is (8.3, 22) again.
+TEST_F(MeshBlock, ASideViewShowsTheLayingDirectionAndTheLapOrDistance) {
+  TRV_CMeshPlaced& placed = laidMesh();
+  m_style.getMSText(15).m_Height = 2.0;
+  m_style.setAcross("across");
+  m_style.setOverlap("lap");
+  m_style.setDistance("gap");
+  m_field.setMeshView(static_cast<TRV_CNBEnums::MeshView>(2));
+  struct Case {
+    double count, minLap;
+    const char* type;
+    const char* lap;
+  };
+  for (const Case& c : std::vector<Case>{{-2.0, 0.3, " 2 Q188A X1", "lap 2.15m"},
+                                         {3.0, 0.0, " 3 Q188A X1", "gap 2.15m"},
+                                         {0.5, 0.3, " 0.50 Q188A X1", nullptr}}) {
+    SCOPED_TRACE(c.type);
+    m_field.setMinLapLength(0, c.minLap);
+    TRV_CTextBlockVecs vectors;
+    HostRecordingWorldDraw draw;
+    drawMeshBlock(&draw, AcGeVector3d::kXAxis, AcGePoint3d(10, 20, 0), &placed, nullptr, c.count,
+                  TRV_CNBEnums::kPosType, 0.0, vectors, nullptr, 0);
+    // The word stands after the type text (0.6 wide a letter); the lap line a text height
+    // under the size anchor (4.9, 19.5), the sheet's width apart from its row's next one.
+    const double typeWidth = 0.6 * std::string(c.type).size();
+    std::vector<Text> expected = {{"M3", {7.1, 21, 0}, 2},
+                                  {c.type, {10.5, 21.5, 0}, 1},
+                                  {"across", {12.7 + typeWidth, 21.5, 0}, 1}};
+    if (c.lap != nullptr) expected.push_back({c.lap, {4.9, 18.5, 0}, 1});
+    expectTexts(draw, expected);
+    EXPECT_EQ(vectors.getNeeded(4), c.lap != nullptr ? 1 : 0);
+  }
+}
+
+// An MPOS block whose field reads to the left turns its type line round: it ends at the
+// mirrored anchor, left of the label. The middle point is the insert point.
+TEST_F(MeshBlock, AFlippedMposBlockPutsTheTypeLeftOfTheLabel) {
+  TRV_CMeshPlaced& placed = laidMesh();
+  m_style.getMSText(30).m_Height = 2.0;
+  m_field.setMeshView(static_cast<TRV_CNBEnums::MeshView>(TRV_CNBEnums::kMPOS));
+  m_field.setAngle(GL_PI);
+  TRV_CTextBlockVecs vectors;
+  HostRecordingWorldDraw draw;
+  drawMeshBlock(&draw, AcGeVector3d::kXAxis, AcGePoint3d(10, 20, 0), &placed, nullptr, 2.0,
+                TRV_CNBEnums::kPosType, 0.0, vectors, nullptr, 0);
+  // type anchor middle - (S.x/2 + 2G, 0) = (7.8, 20), text 6.6 wide ends there
+  expectTexts(draw, {{"M3", {8.8, 19, 0}, 2}, {" 2 Q188A X1", {1.2, 19.5, 0}, 1}});
+}
+
+// Each MPOS arrow runs from the frame round the block to its end, under a selection marker
+// of its own. The frame spans x 8.3 to 11.7 round the insert point (10, 20).
+TEST_F(MeshBlock, MposArrowsRunFromTheFrameToTheirEnds) {
+  TRV_CMeshPlaced& placed = laidMesh();
+  m_style.getMSText(30).m_Height = 2.0;
+  m_field.setMeshView(static_cast<TRV_CNBEnums::MeshView>(TRV_CNBEnums::kMPOS));
+  m_field.setPtInsert(AcGePoint3d(10, 20, 0));
+  m_field.getArrows4MPOSNc().push_back({5.0, 0.0});
+  m_field.getArrows4MPOSNc().push_back({4.0, GL_PI / 2});
+  m_field.getArrows4MPOSNc().push_back({0.5, 0.0});  // ends inside the frame: no arrow
+  TRV_CTextBlockVecs vectors;
+  HostRecordingWorldDraw draw;
+  drawMeshBlock(&draw, AcGeVector3d::kXAxis, AcGePoint3d(10, 20, 0), &placed, nullptr, 1.0,
+                TRV_CNBEnums::kOnlyPos, 0.0, vectors, nullptr, 0);
+  std::vector<const HostDrawRecord*> arrows;
+  for (const HostDrawRecord& record : draw.records())
+    if (record.kind == HostDrawPrimitive::kPolyline && record.traits.selectionMarker >= 2) arrows.push_back(&record);
+  ASSERT_EQ(arrows.size(), 2u);
+  EXPECT_TRUE(arrows[0]->points[0].isEqualTo(AcGePoint3d(11.7, 20, 0)));
+  EXPECT_TRUE(arrows[0]->points[1].isEqualTo(AcGePoint3d(15, 20, 0)));
+  EXPECT_EQ(arrows[0]->traits.selectionMarker, 2);
+  EXPECT_TRUE(arrows[1]->points[0].isEqualTo(AcGePoint3d(10, 21.5, 0)));
+  EXPECT_TRUE(arrows[1]->points[1].isEqualTo(AcGePoint3d(10, 24, 0)));
+  EXPECT_EQ(arrows[1]->traits.selectionMarker, 3);
+  EXPECT_EQ(draw.traits().values.selectionMarker, 1);
+}
+
+// A field drawn as single bars labels its sheets as being worked on: no position, no frame,
+// the type and size lines only.
+TEST_F(MeshBlock, AFieldWithADrawingMeshShowsOnlyTypeAndSizeLines) {
+  TRV_CMeshPlaced& placed = laidMesh();
+  m_field.setDrawingMesh(new TRV_CDrawingMesh());
+  TRV_CTextBlockVecs vectors;
+  HostRecordingWorldDraw draw;
+  drawMeshBlock(&draw, AcGeVector3d::kXAxis, AcGePoint3d(10, 20, 0), &placed, nullptr, 2.0,
+                TRV_CNBEnums::kPosType, 0.0, vectors, nullptr, 0);
+  const std::vector<Text> drawn = texts(draw);
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].text, std::string(trvLoadString(13526, "Zeichnungsmatte")));
+  EXPECT_EQ(drawn[1].text, std::string(trvLoadString(13525, "in Bearbeitung")));
+  for (const HostDrawRecord& record : draw.records()) EXPECT_NE(record.kind, HostDrawPrimitive::kPolyline);
+  EXPECT_EQ(needed(vectors), (std::vector<int>{1, 1, 0, 0, 0, 0}));
 }
 
 // A stirrup bar mark "7" shown as a mesh: view 4 records, the stirrup ending after the type,
