@@ -2,6 +2,7 @@
 // deletion order, and a hook that does nothing.
 #include "AcRxDynamicLinker.h"
 #include "TRV_CV164StCrSect.h"
+#include "TRV_CVQnb.h"
 #include "trv_moduleglue.h"
 #include "trv_road.h"
 
@@ -11,12 +12,14 @@ namespace {
 // TRV_CV164CrSect. Only classes whose records exist register: one without its record would
 // read the drawings' objects of its class incompletely.
 const TRV_ClassTableEntry kClassTable[] = {
+    {[] { TRV_CVQnb::rxInit(); }, [] { return TRV_CVQnb::desc(); }},
     {[] { TRV_CV164StCrSect::rxInit(); }, [] { return TRV_CV164StCrSect::desc(); }},
 };
 
 // Removed in this order, which is not the table's reversed: TRV_CVQnb, TRV_CVGrad,
 // TRV_CVRegion, TRV_CV164StCrSect, TRV_CV164CrSect.
 AcRxClass* (*const kDeletionOrder[])() = {
+    [] { return TRV_CVQnb::desc(); },
     [] { return TRV_CV164StCrSect::desc(); },
 };
 
