@@ -94,8 +94,15 @@ void TRV_CVQnb::setTextSize(double mm) {
   m_TextSizeSet = 1;
 }
 
+void TRV_CVQnb::keepTextSizeForDisplay(double mm) {
+  m_TextStyle.setTextSize(mm);
+  m_TextSizeSet = 0;
+}
+
 double TRV_CVQnb::getTextSize() const {
   assertReadEnabled();
+  // Not yet converted: the height is still millimetres.
+  if (m_TextSizeSet == 0) return m_TextStyle.textSize();
   const double scale = trv_getDwgScaleFromSetup(workingDatabase());
   // A drawing scale of 0 (undo without a setup object) has no millimetres to give.
   if (!(std::fabs(scale) > GL_EPS)) return m_TextStyle.textSize() * 1000.0;

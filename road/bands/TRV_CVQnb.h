@@ -69,7 +69,8 @@ class TRV_ROAD_API TRV_CVQnb : public AcDbEntity {
   PointMap& getPointMapLeft();
   PointMap& getPointMapRight();
   const AcGiTextStyle& getTextStyle() const { return m_TextStyle; }
-  // Millimetres on paper, held in drawing units at the working drawing's scale.
+  // Millimetres on paper, held in drawing units at the working drawing's scale (in millimetres
+  // until the first display when set by no one but a record).
   void setTextSize(double mm);
   double getTextSize() const;
   // 1: the left side's cross falls are drawn with inverted sign. Not filed.
@@ -125,6 +126,8 @@ class TRV_ROAD_API TRV_CVQnb : public AcDbEntity {
                                   int thisGsMarker = 0, int otherGsMarker = 0) const override;
 
  private:
+  // The text size (mm) a record holds, converted to drawing units by the next display.
+  void keepTextSizeForDisplay(double mm);
   // Deletes every point of both maps and empties them.
   void clearPoints();
   // A point read from a record, filed under its station's key unless the key is taken.

@@ -20,7 +20,8 @@
 // The DXF reader takes the items by position and looks at no group code but 210; each item's
 // value kind is checked. Counts are 16-bit there: a side of more than 32767 points is refused
 // as a bad sequence rather than read short. Reading replaces the points a live band held. The
-// DIN flag is not filed.
+// DIN flag is not filed. The text size read is kept in millimetres for the next display to
+// convert: a drawing is read before it is the working one, whose scale would be the wrong one.
 #include <cfloat>
 
 #include "AcDbDwgFiler.h"
@@ -98,7 +99,7 @@ Acad::ErrorStatus TRV_CVQnb::dwgInFields(AcDbDwgFiler* filer) {
     in.readPoint3d(m_StartPoint);
     if (version > 1) in.readDouble(m_NmRelation);
     double textSize = 0.0;
-    if (version > 2 && in.readDouble(textSize)) setTextSize(textSize);
+    if (version > 2 && in.readDouble(textSize)) keepTextSizeForDisplay(textSize);
     if (!in.ok()) return Acad::eDwgObjectImproperlyRead;
 
     // Undo and restore read into live bands: what was there goes.
@@ -173,7 +174,7 @@ Acad::ErrorStatus TRV_CVQnb::dxfInFields(AcDbDxfFiler* filer) {
     double textSize = kOldDxfTextSizeMm;
     if (version > 2) in.readDouble(textSize);
     if (!in.ok()) return damaged();
-    setTextSize(textSize);
+    keepTextSizeForDisplay(textSize);
 
     clearPoints();
     for (auto [map, count] : {std::pair{&m_PointsLeft, left}, std::pair{&m_PointsRight, right}}) {

@@ -36,7 +36,6 @@ class BandRecord : public BandFixture {
     EXPECT_DOUBLE_EQ(band.getSuperelevation(), 2.0);
     EXPECT_TRUE(band.getStartPoint().isEqualTo(AcGePoint3d(10, 20, 0.5)));
     EXPECT_NEAR(band.getTextSize(), 3.5, 1e-12);
-    EXPECT_NEAR(band.getTextStyle().textSize(), 0.35, 1e-12);
     ASSERT_EQ(band.getPointMapLeft().size(), 3u);
     ASSERT_EQ(band.getPointMapRight().size(), 2u);
     EXPECT_DOUBLE_EQ(band.getPointMapLeft().at(100000)->getCrossFall(), -2.5);
@@ -151,9 +150,9 @@ TEST_F(BandRecord, OlderLayoutsReadAsTheyWereWritten) {
       EXPECT_STREQ(band.getQnbName(), "old");
       ASSERT_EQ(band.getPointMapLeft().size(), 1u);
       EXPECT_DOUBLE_EQ(band.getStartStation(), 0.5);
+      // Without a size filed, the style's default height 1.0 counts as millimetres.
       const double mm = dxf ? c.dxfTextSizeMm : c.textSizeMm;
-      // The default style height 1.0 is taken as millimetres by the first display.
-      EXPECT_NEAR(band.getTextStyle().textSize(), mm < 0 ? 1.0 : mm / 10.0, 1e-12);
+      EXPECT_NEAR(band.getTextSize(), mm < 0 ? 1.0 : mm, 1e-12);
     }
   }
 }
@@ -261,6 +260,25 @@ TEST_F(BandRecord, TextSizeIsPaperMillimetresAtTheDrawingScale) {
   band.setTextSize(3.5);
   EXPECT_NEAR(band.getTextStyle().textSize(), 0.35, 1e-12);
   EXPECT_NEAR(band.getTextSize(), 3.5, 1e-12);
+}
+
+// A drawing is read before it becomes the working drawing: the size read waits in millimetres
+// for the display, which converts it at the scale of the drawing then shown.
+TEST_F(BandRecord, ATextSizeReadIsConvertedByTheNextDisplay) {
+  TRV_CVQnb written;
+  written.setTextSize(3.5);
+  HostDwgItemFiler dwg;
+  ASSERT_EQ(written.dwgOutFields(&dwg), Acad::eOk);
+  AcDbDatabase other;
+  acdbHostApplicationServices()->setWorkingDatabase(&other);
+  TRV_CVQnb read;
+  const Acad::ErrorStatus es = read.dwgInFields(&dwg);
+  acdbHostApplicationServices()->setWorkingDatabase(m_db);
+  ASSERT_EQ(es, Acad::eOk);
+  EXPECT_NEAR(read.getTextSize(), 3.5, 1e-12);
+  read.scaleAffairs();
+  EXPECT_NEAR(read.getTextStyle().textSize(), 0.35, 1e-12);
+  EXPECT_NEAR(read.getTextSize(), 3.5, 1e-12);
 }
 
 }  // namespace
