@@ -22,7 +22,7 @@
 // as a bad sequence rather than read short. Reading replaces the points a live band held. The
 // DIN flag is not filed. The text size read is kept in millimetres for the next display to
 // convert: a drawing is read before it is the working one, whose scale would be the wrong one.
-#include <cfloat>
+#include <utility>
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
@@ -53,6 +53,20 @@ void writePairs(const Map& map, Write&& write) {
 }
 
 }  // namespace
+
+// Undo and restore read into live bands: the points read replace those held.
+template <class Reader>
+bool TRV_CVQnb::readPoints(Reader& in, Adesk::Int32 left, Adesk::Int32 right) {
+  clearPoints();
+  for (auto [map, count] : {std::pair{&m_PointsLeft, left}, std::pair{&m_PointsRight, right}}) {
+    for (Adesk::Int32 i = 0; i < count; ++i) {
+      double crossFall = 0.0, station = 0.0;
+      if (!(in.readDouble(crossFall) && in.readDouble(station))) return false;
+      insertRead(*map, crossFall, station);
+    }
+  }
+  return true;
+}
 
 // ---- DWG ----
 
@@ -102,15 +116,7 @@ Acad::ErrorStatus TRV_CVQnb::dwgInFields(AcDbDwgFiler* filer) {
     if (version > 2 && in.readDouble(textSize)) keepTextSizeForDisplay(textSize);
     if (!in.ok()) return Acad::eDwgObjectImproperlyRead;
 
-    // Undo and restore read into live bands: what was there goes.
-    clearPoints();
-    for (auto [map, count] : {std::pair{&m_PointsLeft, left}, std::pair{&m_PointsRight, right}}) {
-      for (Adesk::Int32 i = 0; i < count; ++i) {
-        double crossFall = 0.0, station = 0.0;
-        if (!(in.readDouble(crossFall) && in.readDouble(station))) return Acad::eDwgObjectImproperlyRead;
-        insertRead(*map, crossFall, station);
-      }
-    }
+    if (!readPoints(in, left, right)) return Acad::eDwgObjectImproperlyRead;
     Adesk::UInt32 marker = 0;
     if (version >= kFirstWithMarker && !in.readUInt32(marker)) return Acad::eDwgObjectImproperlyRead;
     return filer->filerStatus();
@@ -176,14 +182,7 @@ Acad::ErrorStatus TRV_CVQnb::dxfInFields(AcDbDxfFiler* filer) {
     if (!in.ok()) return damaged();
     keepTextSizeForDisplay(textSize);
 
-    clearPoints();
-    for (auto [map, count] : {std::pair{&m_PointsLeft, left}, std::pair{&m_PointsRight, right}}) {
-      for (Adesk::Int32 i = 0; i < count; ++i) {
-        double crossFall = 0.0, station = 0.0;
-        if (!(in.readDouble(crossFall) && in.readDouble(station))) return damaged();
-        insertRead(*map, crossFall, station);
-      }
-    }
+    if (!readPoints(in, left, right)) return damaged();
     Adesk::UInt32 marker = 0;
     if (version >= kFirstWithMarker && !in.readUInt32(marker)) return damaged();
     return filer->filerStatus();
