@@ -26,13 +26,17 @@ constexpr const char* kZeroText = "0,0000";
 // Decimals a drawing's LUPREC may ask for in a value text.
 constexpr int kMostDecimals = 16;
 
-AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
+// The band's own drawing; the working drawing for a band in none. A drawing saved or converted
+// without being the working one still draws its bands with its own linetypes and scale.
+AcDbDatabase* drawingOf(const AcDbObject* band) {
+  AcDbDatabase* db = band->database();
+  return db != nullptr ? db : acdbHostApplicationServices()->workingDatabase();
+}
 
-// The linetypes of the working drawing under the names; a name the drawing lacks gives the
-// null id, which is drawn with as it comes.
+// The linetypes of the drawing under the names; a name the drawing lacks gives the null id,
+// which is drawn with as it comes.
 template <std::size_t N>
-void lookUpLinetypes(const CString (&names)[N], AcDbObjectId (&ids)[N]) {
-  AcDbDatabase* db = workingDatabase();
+void lookUpLinetypes(AcDbDatabase* db, const CString (&names)[N], AcDbObjectId (&ids)[N]) {
   AcDbLinetypeTable* table = nullptr;
   const Acad::ErrorStatus es = db != nullptr ? db->getLinetypeTable(table, AcDb::kForRead) : Acad::eNotInDatabase;
   if (es != Acad::eOk) {
@@ -50,9 +54,8 @@ CString stationText(double station) {
   return text;
 }
 
-// A cross fall with the working drawing's LUPREC decimals.
-CString valueText(double value) {
-  const AcDbDatabase* db = workingDatabase();
+// A cross fall with the drawing's LUPREC decimals.
+CString valueText(const AcDbDatabase* db, double value) {
   const int decimals = std::clamp(db != nullptr ? int{db->luprec()} : 4, 0, kMostDecimals);
   CString text;
   text.Format("%.*f", decimals, value);
@@ -93,7 +96,7 @@ void TRV_CVQnb::saveAs(AcGiWorldDraw* wd, AcDb::SaveType) {
 
 void TRV_CVQnb::scaleAffairs() {
   m_NmRelation = trvv_GetNmForPoint(m_StartPoint);
-  const double scale = trv_getDwgScaleFromSetup(workingDatabase());
+  const double scale = trv_getDwgScaleFromSetup(drawingOf(this));
   if (m_TextSizeSet == 0) {
     // The style's height was given in millimetres.
     m_TextStyle.setTextSize(m_TextStyle.textSize() / 1000.0 * scale);
@@ -154,12 +157,16 @@ void TRV_CVQnb::layoutLines(OrdinateMap& left, OrdinateMap& right, ABSZISSE_VALU
 bool TRV_CVQnb::layoutTable(const OrdinateMap& left, const OrdinateMap& right, const ABSZISSE_VALUE& extents,
                             TRV_QnbTable& table) const {
   // A band without left points has no stations to tabulate: its lines stand alone.
-  if (left.empty()) return false;
+  if (left.empty() || m_PointsLeft.empty()) return false;
   const double h = m_TextStyle.textSize();
   table.height = h;
   auto width = [&](const CString& text) { return m_TextStyle.extents(text, Adesk::kFalse, -1, Adesk::kFalse).x; };
-  const double labelWidth = std::max(width(stationText(getStartStation())), width(stationText(getEndStation()))) + 3.0;
-  const CString maxText = valueText(extents.maxCrossFall), minText = valueText(extents.minCrossFall);
+  // The first and last left stations, read directly: a band is drawn without being opened.
+  const double labelWidth = std::max(width(stationText(m_PointsLeft.begin()->second->getStation())),
+                                     width(stationText(m_PointsLeft.rbegin()->second->getStation()))) +
+                            3.0;
+  const AcDbDatabase* db = drawingOf(this);
+  const CString maxText = valueText(db, extents.maxCrossFall), minText = valueText(db, extents.minCrossFall);
   const double valueWidth = std::max(width("+" + maxText), width("-" + minText)) + 1.0;
   const double secondRow = labelWidth + valueWidth + 2.0;
   const double depth = labelWidth + 2.0 * valueWidth + 2.0;
@@ -174,9 +181,9 @@ bool TRV_CVQnb::layoutTable(const OrdinateMap& left, const OrdinateMap& right, c
     double x = entry.position.x;
     if (!first && std::fabs(previousX - x) < h) x = previousX + h;
     table.column.push_back({AcGePoint3d(x, minY - h, 0.0), entry.stationText});
-    table.column.push_back({AcGePoint3d(x, minY - h - labelWidth, 0.0), valueText(entry.crossFall)});
+    table.column.push_back({AcGePoint3d(x, minY - h - labelWidth, 0.0), valueText(db, entry.crossFall)});
     if (r != right.end()) {
-      table.column.push_back({AcGePoint3d(x, minY - h - secondRow, 0.0), valueText(r->second.crossFall)});
+      table.column.push_back({AcGePoint3d(x, minY - h - secondRow, 0.0), valueText(db, r->second.crossFall)});
       if (first) firstRightY = r->second.position.y;
       ++r;
     }
@@ -212,7 +219,7 @@ Adesk::Boolean TRV_CVQnb::worldDrawQnbPl(AcGiWorldDraw* wd, OrdinateMap& left, O
   layoutLines(left, right, extents, lines);
   const CString names[3] = {trvRoadString(kStrContinuous), kHiddenLinetype, trvRoadString(kStrDashDot)};
   AcDbObjectId linetypes[3];
-  lookUpLinetypes(names, linetypes);
+  lookUpLinetypes(drawingOf(this), names, linetypes);
   AcGiSubEntityTraits& traits = wd->subEntityTraits();
   traits.setFillType(wd->isDragging() ? kAcGiFillNever : kAcGiFillAlways);
   traits.setSelectionMarker(2);
@@ -232,7 +239,7 @@ void TRV_CVQnb::worldDrawAxes(AcGiWorldDraw* wd, const OrdinateMap& left, const 
   if (!layoutTable(left, right, extents, table)) return;
   const CString names[2] = {trvRoadString(kStrContinuous), kHiddenLinetype};
   AcDbObjectId linetypes[2];
-  lookUpLinetypes(names, linetypes);
+  lookUpLinetypes(drawingOf(this), names, linetypes);
   const AcGeVector3d down(0.0, -1.0, 0.0), across(1.0, 0.0, 0.0);
   for (const TRV_QnbText& text : table.column) drawText(wd, text, m_Normal, down, m_TextStyle);
   wd->subEntityTraits().setLineType(linetypes[0]);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BandFixture.h"
+#include "DrawingEntities.h"
 #include "HostRecordingDraw.h"
 #include "TRV_CVQnb.h"
 
@@ -157,6 +158,20 @@ TEST_F(BandDraw, TheProxyGraphicsAreTheDiagram) {
   band.worldDraw(&shown);
   band.saveAs(&saved, AcDb::kR13Save);
   EXPECT_EQ(saved.records().size(), shown.records().size());
+}
+
+}  // namespace
+
+namespace {
+
+// The host draws a band of a drawing without opening it (saving, converting).
+TEST_F(BandDraw, ABandIsDrawnWithoutBeingOpened) {
+  auto* band = new TRV_CVQnb();
+  fillExample(*band);
+  TRV_CVQnb* closed = testsupport::appendEntity(m_db->modelSpaceId(), band);
+  const Drawn drawn = draw(*closed);
+  EXPECT_EQ(drawn.texts.size(), 12u);
+  EXPECT_EQ(boxes(), 0u);
 }
 
 }  // namespace
