@@ -4,6 +4,7 @@
 #include "TRV_CV164CrSect.h"
 #include "TRV_CV164StCrSect.h"
 #include "TRV_CVGrad.h"
+#include "TRV_CVQnb.h"
 #include "TRV_CVRegion.h"
 #include "trv_moduleglue.h"
 #include "trv_road.h"
@@ -15,6 +16,7 @@ namespace {
 // read the drawings' objects of its class incompletely.
 const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CVGrad::rxInit(); }, [] { return TRV_CVGrad::desc(); }},
+    {[] { TRV_CVQnb::rxInit(); }, [] { return TRV_CVQnb::desc(); }},
     {[] { TRV_CVRegion::rxInit(); }, [] { return TRV_CVRegion::desc(); }},
     {[] { TRV_CV164StCrSect::rxInit(); }, [] { return TRV_CV164StCrSect::desc(); }},
     {[] { TRV_CV164CrSect::rxInit(); }, [] { return TRV_CV164CrSect::desc(); }},
@@ -23,6 +25,7 @@ const TRV_ClassTableEntry kClassTable[] = {
 // Removed in this order, which is not the table's reversed: TRV_CVQnb, TRV_CVGrad,
 // TRV_CVRegion, TRV_CV164StCrSect, TRV_CV164CrSect.
 AcRxClass* (*const kDeletionOrder[])() = {
+    [] { return TRV_CVQnb::desc(); },
     [] { return TRV_CVGrad::desc(); },
     [] { return TRV_CVRegion::desc(); },
     [] { return TRV_CV164StCrSect::desc(); },

@@ -3,5 +3,5 @@
 TRV_CVQnb2ARX::TRV_CVQnb2ARX() = default;
 TRV_CVQnb2ARX::~TRV_CVQnb2ARX() = default;
 
-void TRV_CVQnb2ARX::list(const AcDbEntity*) const {}
-Acad::ErrorStatus TRV_CVQnb2ARX::notifySubErase(AcDbEntity*, int) { return Acad::eOk; }
+void TRV_CVQnb2ARX::list(const TRV_CVQnb*) const {}
+Acad::ErrorStatus TRV_CVQnb2ARX::notifySubErase(TRV_CVQnb*, int) { return Acad::eOk; }

@@ -4,6 +4,8 @@
 #include "TRV_CRightClickRx.h"
 #include "trv_road_api.h"
 
+class TRV_CVQnb;
+
 class TRV_ROAD_API TRV_CVQnb2ARX : public TRV_CRightClickRx {
  public:
   TRV_CVQnb2ARX();
@@ -12,7 +14,7 @@ class TRV_ROAD_API TRV_CVQnb2ARX : public TRV_CRightClickRx {
   // Own operations after the protocol base class's slots of the same names.
   using TRV_CRightClickRx::list;
 
-  virtual void list(const AcDbEntity* entity) const;
+  virtual void list(const TRV_CVQnb* band) const;
   // Called after a successful erase; the answer is not looked at.
-  virtual Acad::ErrorStatus notifySubErase(AcDbEntity* entity, int erasing);
+  virtual Acad::ErrorStatus notifySubErase(TRV_CVQnb* band, int erasing);
 };

@@ -50,6 +50,9 @@ Usage: check_demo.py EXAMPLES OUT
   with its four corners; each wood hatch (over a rectangular and an elliptical boundary) draws
   its rings as arcs in its proxy graphics and in the picture, every one inside its boundary;
   the hatch-curve reactor comes back tied to its line and its row of symbols.
+- the cross-slope band sample holds a band with more than a hundred points on a side; its
+  proxy graphics and the model-space picture draw each side's line through all its points and
+  its station table (a station text per left point), its name and the side labels.
 """
 import glob
 import math
@@ -908,6 +911,59 @@ def check_positioning(name, doc, picture):
         for text, angle, mirrored in text_angles(sheet_root):
             if not reads_upright(angle, mirrored):
                 fail(f'{name}: "{text}" reads at {angle % 360:.2f} degrees in {os.path.basename(sheet)}')
+BAND_SAMPLE = 'road-cross-slope-band'
+
+
+def band_values(entity):
+    """(name, start point, left pairs, right pairs) of a cross-slope band's record, each pair
+    (cross fall, station): the items by position after the version, the normal optional."""
+    record = next(sc for sc in entity.xtags.subclasses if sc[0] == (100, 'TRV_CVQnb'))
+    tags = [(t.code, t.value) for t in record[2:] if t.code != 210]
+    left, right = tags[0][1], tags[1][1]
+    name, start = tags[2][1], Vec2(tags[5][1][:2])
+    reals = [value for code, value in tags[8:] if code == 40]
+    pairs = [(reals[2 * i], reals[2 * i + 1]) for i in range(left + right)]
+    return name, start, pairs[:left], pairs[left:]
+
+
+def check_cross_slope_band(name, doc, picture):
+    """Each band draws, in its proxy graphics and in the picture, a line through every point of
+    each side from its start point, a station text per left point, its name and side labels."""
+    if name != BAND_SAMPLE:
+        return
+    bands = [e for e in doc.modelspace() if e.dxftype() == 'TRV_V_QNB']
+    if not any(max(len(band_values(b)[2]), len(band_values(b)[3])) > 100 for b in bands):
+        fail(f'{name}: no cross-slope band with more than 100 points on a side')
+    root = ElementTree.parse(picture).getroot()
+    shown = {(t.text or '').strip() for t in root.iter(SVG + 'text')}
+    shown_lines = [svg_points(e) for e in root.iter(SVG + 'polyline')]
+    for band in bands:
+        label, start, left, right = band_values(band)
+        where = f'{name}: band {band.dxf.handle} ("{label}")'
+        data = getattr(band, 'proxy_graphic', None)
+        drawn = list(ProxyGraphic(data, doc).virtual_entities()) if data else []
+        lines = [proxy_points(e) if e.dxftype() == 'POLYLINE' else [Vec2(p[:2]) for p in e.get_points()]
+                 for e in drawn if e.dxftype() in ('POLYLINE', 'LWPOLYLINE')]
+        texts = {e.dxf.text for e in drawn if e.dxftype() == 'TEXT'}
+        for side, pairs in (('left', left), ('right', right)):
+            if not pairs:
+                continue
+            if not any(len(points) == len(pairs) and points[0].isclose(Vec2(start.x, points[0].y))
+                       for points in lines):
+                fail(f'{where}: its proxy graphics lack the {side} line through its {len(pairs)} points')
+            if not any(len(points) == len(pairs) for points in shown_lines):
+                fail(f'{where}: the picture lacks the {side} line through its {len(pairs)} points')
+        stations = [t for t in texts if '+' in t and not t.startswith('+')]
+        if len(stations) < len({round(station * 1e6) for _, station in left}):
+            fail(f'{where}: its proxy graphics show {len(stations)} station texts for {len(left)} left points')
+        for text in (label, 'links', 'rechts', '0,0000'):
+            if text not in texts:
+                fail(f'{where}: "{text}" is not in its proxy graphics')
+            if text not in shown:
+                fail(f'{where}: "{text}" is not in the picture')
+        missing = [t for t in stations if t not in shown]
+        if missing:
+            fail(f'{where}: the station texts {missing[:3]} are not in the picture')
 
 
 def check_bar_sample(examples, out):
@@ -1355,6 +1411,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     check_road_sections(name, doc, picture)
     check_positioning(name, doc, picture)
     check_timber(name, doc, picture)
+    check_cross_slope_band(name, doc, picture)
     svg = open(picture, encoding='utf-8').read()
     # A proxy shows its proxy graphics only: the host cannot know its label.
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read().split('ACAD_PROXY_ENTITY')[1:]

@@ -1,0 +1,3 @@
+#include "TRV_CVQnbPoint.h"
+
+TRV_CVQnbPoint::~TRV_CVQnbPoint() = default;
