@@ -13,26 +13,12 @@
 #include "AcGiTextStyle.h"
 #include "CString.h"
 #include "TRV_CVQnbPoint.h"
+#include "trvv_profilevalues.h"
 #include "trv_road_api.h"
 
 class TRV_CVQnb2ARX;
 struct TRV_QnbLines;
 struct TRV_QnbTable;
-
-// One station of the table, built afresh at each display and explode: the station's text,
-// the drawn band point and the cross fall as drawn (after the DIN inversion).
-struct ORDINATE_VALUE {
-  CString stationText;
-  AcGePoint3d position;
-  double crossFall = 0.0;
-};
-// The vertical extents of the diagram: drawn y and drawn cross fall.
-struct ABSZISSE_VALUE {
-  double maxY = 0.0;
-  double minY = 0.0;
-  double maxCrossFall = 0.0;
-  double minCrossFall = 0.0;
-};
 
 class TRV_ROAD_API TRV_CVQnb : public AcDbEntity {
  public:

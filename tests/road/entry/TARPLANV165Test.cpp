@@ -12,6 +12,7 @@
 #include "TRV_CV164CrSect.h"
 #include "TRV_CV164StCrSect.h"
 #include "TRV_CVGrad.h"
+#include "TRV_CVQnb.h"
 #include "TRV_CVRegion.h"
 #include "WinLocale.h"
 #include "trv_moduleglue.h"
@@ -40,6 +41,7 @@ TEST_F(RoadModule, RegistersItsClassesUnderTheRoadApplicationAndDeletesThemOnUnl
     const char* dxfName;
   } classes[] = {
       {"TRV_CVGrad", TRV_CVGrad::desc, [] { TRV_CVGrad::rxInit(); }, "AcDbEntity", "TRV_V_GRADIENT"},
+      {"TRV_CVQnb", TRV_CVQnb::desc, TRV_CVQnb::rxInit, "AcDbEntity", "TRV_V_QNB"},
       {"TRV_CVRegion", TRV_CVRegion::desc, TRV_CVRegion::rxInit, "AcDbEntity", "TRV_V_REGION"},
       {"TRV_CV164StCrSect", TRV_CV164StCrSect::desc, TRV_CV164StCrSect::rxInit, "AcDbObject",
        "TRV_V_STANDARDCROSSSECTION"},
