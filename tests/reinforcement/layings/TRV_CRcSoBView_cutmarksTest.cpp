@@ -164,6 +164,16 @@ class CutMarkers : public BarMarkValueFixture {
       if (record.kind == HostDrawPrimitive::kCircle) result.push_back(&record);
     return result;
   }
+  // The circles drawn are those about the centres; the bars come in no fixed order, so the
+  // markers are compared as a set.
+  static void expectCirclesAbout(const HostRecordingWorldDraw& draw, const std::vector<AcGePoint3d>& centres) {
+    const auto drawn = circles(draw);
+    EXPECT_EQ(drawn.size(), centres.size());
+    for (const AcGePoint3d& centre : centres)
+      EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+                              [&](const HostDrawRecord* circle) { return circle->points[0].isEqualTo(centre); }))
+          << centre.x << "," << centre.y;
+  }
   // The two-point polylines drawn with style line `kind`.
   static std::vector<Segment> segments(const HostRecordingWorldDraw& draw, int kind) {
     std::vector<Segment> result;
@@ -220,16 +230,11 @@ TEST_F(CutMarkers, CrossingsGetTheirMarkersWhereTheyShould) {
     ASSERT_EQ(acdbOpenObject(opened, view->objectId(), AcDb::kForRead), Acad::eOk);
     HostRecordingWorldDraw draw;
     view->commonDrawBV1(&draw);
-    const auto drawn = circles(draw);
-    ASSERT_EQ(drawn.size(), c.circles.size());
-    // The bars come in no fixed order: the markers are compared as a set.
-    for (const HostDrawRecord* circle : drawn) {
+    expectCirclesAbout(draw, c.circles);
+    for (const HostDrawRecord* circle : circles(draw)) {
       EXPECT_NEAR(circle->radius, 0.5, 1e-9);
       EXPECT_EQ(circle->traits.color, 122);
     }
-    for (const AcGePoint3d& centre : c.circles)
-      EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
-                              [&](const HostDrawRecord* circle) { return circle->points[0].isEqualTo(centre); }));
     const std::vector<Segment> strokes = segments(draw, 22);
     ASSERT_EQ(strokes.size(), c.strokes.size()) << describe(strokes);
     for (const Segment& e : c.strokes)
@@ -361,12 +366,7 @@ TEST_F(CutMarkers, ALinearLayingLeavesTheBarMarkViewsOfOtherGroups) {
     ASSERT_EQ(acdbOpenObject(opened, view->objectId(), AcDb::kForRead), Acad::eOk);
     HostRecordingWorldDraw draw;
     view->commonDrawBV1(&draw);
-    const auto drawn = circles(draw);
-    EXPECT_EQ(drawn.size(), c.circles.size());
-    for (const AcGePoint3d& centre : c.circles)
-      EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
-                              [&](const HostDrawRecord* circle) { return circle->points[0].isEqualTo(centre); }))
-          << centre.x;
+    expectCirclesAbout(draw, c.circles);
     opened->close();
   }
 }
@@ -422,12 +422,7 @@ TEST_F(CutMarkers, PointersMarkTheBarsOfTheirLabel) {
     HostRecordingWorldDraw draw;
     draw.settings.dragging = c.dragging;
     view->drawBV3Arrows(&draw, AcDbPolyline());
-    const auto drawn = circles(draw);
-    EXPECT_EQ(drawn.size(), c.circles.size());
-    for (const AcGePoint3d& centre : c.circles)
-      EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
-                              [&](const HostDrawRecord* circle) { return circle->points[0].isEqualTo(centre); }))
-          << centre.x << "," << centre.y;
+    expectCirclesAbout(draw, c.circles);
     opened->close();
   }
   EXPECT_EQ(boxes(), 0u);
