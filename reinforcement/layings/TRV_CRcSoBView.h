@@ -277,6 +277,13 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // The linear laying along pts (two points; null: along the view's own polyline) against
   // the bar-mark views of its own set of bars and its single bars.
   void cDrawCutMarkerBV1(AcGiCommonDraw* draw, const AcGePoint3d* pts, int& cut);
+  // Adds the bar views of the view's label: those of the first bar mark of the label and of
+  // every arrow, oblique, pointer, harp or distribution laying without bar mark labelled so.
+  void getAllBV1SBOfLabel(std::set<const TRV_CViewObject*>& result) const;
+  // Pointer i of a pointer laying against the bar views of its label: a stored arrow from
+  // pts[0] to pts[1], the extra pointer from the insertion point along the own polyline.
+  void cDrawCutMarkerBV3(AcGiCommonDraw* draw, const AcGePoint3d* pts, int i,
+                         const std::set<const TRV_CViewObject*>& bars) const;
   // Arrow a's line against the bar views; 0 when the arrow has no cut-mark list.
   int cDrawCutMarker(AcGiCommonDraw* draw, const AcDbPolyline& line, const std::set<const TRV_CViewObject*>& bars,
                      unsigned a, int& cut) const;

@@ -11,6 +11,7 @@
 #include "AcGiGeometry.h"
 #include "AcGiTextStyle.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CPM.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcSBView.h"
@@ -68,6 +69,18 @@ AcGePoint3dArray planeCrossings(const AcDbPolyline& line, const AcGePoint3d& ori
   return points;
 }
 
+// The laying line from pts[0] to pts[1] in the plane of the normal.
+void setLineThrough(AcDbPolyline& line, const AcGeVector3d& normal, const AcGePoint3d* pts) {
+  line.setNormal(normal);
+  assertStatus(trvAddVertexAt(line, 0, pts[0], 0.0, -1.0, -1.0), __LINE__);
+  assertStatus(trvAddVertexAt(line, 1, pts[1], 0.0, -1.0, -1.0), __LINE__);
+}
+
+// The layings whose bars a pointer of their label may cross: every kind laid along a line.
+bool laysBarsAlongALine(TRV_CRcEnums::LayingType type) {
+  return isLinear(type) || type == TRV_CRcEnums::kLT_BV3 || type == TRV_CRcEnums::kLT_VE;
+}
+
 // The crossing of the lines through a and b and through p and q, both unbounded; false for
 // parallel lines or lines that pass each other.
 bool crossLines(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& p, const AcGePoint3d& q,
@@ -102,14 +115,45 @@ void TRV_CRcSoBView::cDrawCutMarkerBV1(AcGiCommonDraw* draw, const AcGePoint3d* 
   if (m_VecArrowsSoBBV3.empty()) m_VecArrowsSoBBV3.emplace_back();
   if (bars.empty() || draw->isDragging()) return;
   AcDbPolyline line;
-  if (pts != nullptr) {
-    line.setNormal(normal());
-    assertStatus(trvAddVertexAt(line, 0, pts[0], 0.0, -1.0, -1.0), __LINE__);
-    assertStatus(trvAddVertexAt(line, 1, pts[1], 0.0, -1.0, -1.0), __LINE__);
+  if (pts != nullptr)
+    setLineThrough(line, normal(), pts);
+  else
+    assertStatus(trv_copyPoly(*this, line), __LINE__);
+  cDrawCutMarker(draw, line, bars, 0, cut);
+}
+
+void TRV_CRcSoBView::getAllBV1SBOfLabel(std::set<const TRV_CViewObject*>& result) const {
+  const CString& label = getLabel();
+  // The walks put the managers' cursors back, so that a walk they interrupt goes on.
+  TRV_CPM<TRV_CBarMark>* marks = trv_RcEnginePM();
+  marks->start();
+  while (marks->next() != 0) {
+    if (marks->current()->getLabel() != label) continue;
+    marks->current()->getAllBV1SB(result);
+    break;
+  }
+  marks->restore();
+  TRV_CPM<TRV_CRcSLView>* layings = trv_getNSPM();
+  layings->start();
+  while (layings->next() != 0) {
+    const TRV_CRcSLView* laying = layings->current();
+    if (laysBarsAlongALine(laying->getLayingType()) && laying->getLabel() == label) laying->getAllBV1SB(result);
+  }
+  layings->restore();
+}
+
+void TRV_CRcSoBView::cDrawCutMarkerBV3(AcGiCommonDraw* draw, const AcGePoint3d* pts, int i,
+                                       const std::set<const TRV_CViewObject*>& bars) const {
+  AcDbPolyline line;
+  if (i < getNrOfArrows()) {
+    setLineThrough(line, normal(), pts);
   } else {
     assertStatus(trv_copyPoly(*this, line), __LINE__);
+    assertStatus(trvAddVertexAt(line, 0, m_InsertPt, 0.0, -1.0, -1.0), __LINE__);
   }
-  cDrawCutMarker(draw, line, bars, 0, cut);
+  // A pointer leads to its label, never under it: what the marker sets is not needed.
+  int cut = 0;
+  cDrawCutMarker(draw, line, bars, static_cast<unsigned>(i), cut);
 }
 
 int TRV_CRcSoBView::cDrawCutMarker(AcGiCommonDraw* draw, const AcDbPolyline& line,

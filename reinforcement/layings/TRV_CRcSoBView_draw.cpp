@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "AcDbHostApplicationServices.h"
 #include "AcDbUcs.h"
 #include "AcGeMatrix3d.h"
 #include "AcGiCommonDraw.h"
@@ -185,6 +186,12 @@ int TRV_CRcSoBView::drawBV3Arrows(AcGiCommonDraw* draw, const AcDbPolyline& fram
   const TRV_CRcStyle* style = getRcStyle();
   // The selection markers count on through the drawing pass.
   int& marker = const_cast<TRV_CRcSoBView*>(this)->m_SelMarker;
+  // The bars of the label, which the pointers mark where they cross them: the managers that
+  // know them are the working drawing's.
+  std::set<const TRV_CViewObject*> bars;
+  if (pointers > 0 && !draw->isDragging() && getLayingType() == TRV_CRcEnums::kLT_BV3 && database() != nullptr &&
+      database() == acdbHostApplicationServices()->workingDatabase())
+    getAllBV1SBOfLabel(bars);
   for (int i = 0; i < pointers; ++i) {
     AcGePoint3d pts[2] = {m_InsertPt, m_InsertPt + getVecArrowNr(i)};
     if (i == arrows) {
@@ -195,7 +202,7 @@ int TRV_CRcSoBView::drawBV3Arrows(AcGiCommonDraw* draw, const AcDbPolyline& fram
     trvSetSelectionMarker(draw, ++marker);
     cDrawArrows(draw, pts, frame, 1, DBL_MAX);
     if (i == arrows) drawBV3PtrSpecial(draw, frame);
-    // The cut markers where a pointer crosses the bars of its label come with the cut test.
+    if (!bars.empty()) cDrawCutMarkerBV3(draw, pts, i, bars);
   }
   return 1;
 }

@@ -37,7 +37,8 @@ Usage: check_demo.py EXAMPLES OUT
 - the laying sample: each set of bars draws the pieces of its laying type (the pointers and
   the own polyline of a pointer laying, the harp line of a section, the framed label of a
   section schema, the zone and summary dimensions of a spiral) in its proxy graphics, the
-  model-space picture shows them on the layings' layer, and its sheets keep their texts apart.
+  model-space picture shows them on the layings' layer, a pointer laying marks where its
+  pointers cross a bar of its label, and its sheets keep their texts apart.
 - the road profile sample: its gradient draws, in its proxy graphics and in the model-space
   picture, the profile line (the grades and an arc for each of its crest and sag curves), the
   texts of both curves and the station table's stations and heights; its standard
@@ -1517,6 +1518,27 @@ def check_set_list(name, doc, picture):
                 fail(f'{name}: the connector from {gap[0]} to {gap[1]} is not in the picture')
 
 
+def check_pointer_cut_markers(name, doc, picture, sets):
+    """A pointer laying marks where its pointers cross the bars of its label: the circles of
+    the pointer layings' proxy graphics, and each of them in the picture."""
+    drawn = []
+    for view in sets:
+        data = getattr(view, 'proxy_graphic', None)
+        if laying_type(doc, view) == 2 and data:
+            drawn += [(Vec2(e.dxf.center), e.dxf.radius) for e in ProxyGraphic(data, doc).virtual_entities()
+                      if e.dxftype() == 'CIRCLE']
+    if not drawn:
+        fail(f'{name}: no pointer laying draws a cut marker')
+    layers = {layer_of(view) for view in sets}
+    shown = []
+    for group in ElementTree.parse(picture).getroot().iter(SVG + 'g'):
+        if group.get('data-layer') in layers:
+            shown += [(float(c.get('cx')), -float(c.get('cy')), float(c.get('r'))) for c in group.iter(SVG + 'circle')]
+    for centre, radius in drawn:
+        if not any(math.hypot(centre.x - x, centre.y - y) < 1e-3 and abs(radius - r) < 1e-3 for x, y, r in shown):
+            fail(f'{name}: the cut marker at {rounded(centre)} of a pointer laying is not in the picture')
+
+
 def near_any(point, points):
     return any(math.hypot(point[0] - x, point[1] - y) < 1e-3 for x, y in points)
 
@@ -1578,6 +1600,7 @@ def check_laying_sample(out):
     if shown_lines < drawn_lines:
         fail(f'{name}: the picture shows {shown_lines} lines of the layings, their proxy graphics {drawn_lines}')
     check_set_list(name, doc, picture)
+    check_pointer_cut_markers(name, doc, picture, sets)
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read()
     if ', 2 Part lengths' not in listing:
         fail(f'{name}: the listing does not list the laying of two sets')

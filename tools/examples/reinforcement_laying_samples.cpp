@@ -1,8 +1,8 @@
 // The laying sample of the reinforcement module: a straight bar "1" laid by pointers, in a
-// section and in a section schema, and a spiral "2" with its zones, each laying a laying line
-// with one set of bars; in model space and on a sheet through a viewport at another scale and
-// a turned one. The bars are drawn as the section circles and outlines a detailer puts beside
-// the layings.
+// section and in a section schema, a straight bar "3" whose pointers cross its view, and a
+// spiral "2" with its zones, each laying a laying line with one set of bars; in model space
+// and on a sheet through a viewport at another scale and a turned one. The bars are drawn as
+// the section circles and outlines a detailer puts beside the layings.
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -40,6 +40,10 @@ const AcGePoint3d kBar1(1.0, -1.0, 0.0);
 // The pointer laying: its label, two pointers down to bars of a slab and its own polyline
 // running on to the right.
 const AcGePoint3d kPointer(3.0, 8.0, 0.0);
+// The bar "3" along a wall's edge, its label below it; the pointers of its laying come down
+// from the label above and cross it.
+const AcGePoint3d kBar3(0.5, 2.0, 0.0);
+const AcGePoint3d kPointerToBar3(2.25, 4.2, 0.0);
 // The section laying: its label to the right of four bars, its harp line through them.
 const AcGePoint3d kSection(9.5, 3.5, 0.0);
 // The section-schema laying: three bars in a column to the left of its label.
@@ -177,6 +181,18 @@ void addPointerLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
   set->addArrow(AcGeVector3d(1.5, -2.25, 0.0), -1);
   set->setPointAt(0, AcGePoint2d(6.5, 6.25));
   set->setPointAt(1, AcGePoint2d(9.0, 6.25));
+  placeSet(db, set);
+}
+
+// Two pointers from the label of "3" across the bar's view: the pointers mark where they
+// cross the bars of their label.
+void addPointersAcrossTheBar(AcDbDatabase& db) {
+  TRV_CBarMark* mark = addMark(db, "3", 17, 10.0, plan::kBar3, shapeOf(createShapeA1, plan::kBar3, 3.5),
+                               {0.5, -0.6, 0.0});
+  TRV_CRcSoBView* set =
+      addLaying(db, mark, TRV_CRcEnums::kLT_BV3, plan::kPointerToBar3, TRV_CViewObject::kOrig_SoB, 3.5, 0.15, 2);
+  set->addArrow(AcGeVector3d(-1.0, -2.3, 0.0), -1);
+  set->addArrow(AcGeVector3d(1.0, -2.3, 0.0), -1);
   placeSet(db, set);
 }
 
@@ -323,6 +339,7 @@ void buildLayingDrawing(AcDbDatabase& db) {
   append(db, db.modelSpaceId(), new AcDbText(plan::kTitle, "LAYINGS", AcDbObjectId::kNull, 0.5, 0.0), "TEXT");
   TRV_CBarMark* bar = addMark(db, "1", 17, 12.0, plan::kBar1, shapeOf(createShapeA1, plan::kBar1, 8.0), {4.0, 0.8, 0.0});
   addPointerLaying(db, bar);
+  addPointersAcrossTheBar(db);
   addSectionLaying(db, bar);
   addSchemaLaying(db, bar);
   addStraightLaying(db, bar, TRV_CRcEnums::kLT_BV1, plan::kArrow);

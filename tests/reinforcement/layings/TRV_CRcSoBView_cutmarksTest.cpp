@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "DrawingEntities.h"
 #include "HostRecordingDraw.h"
 #include "LayingStyle.h"
+#include "TRV_CPM.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
@@ -48,6 +50,12 @@ class CutSoB : public TRV_CRcSoBView {
   AcGePoint3d labelCentre;
 };
 
+// A single bar that adds itself to the bar walks, as a shown single bar does.
+class OfferedBar : public TRV_CRcSBView {
+ public:
+  void getAllBV1SB(std::set<const TRV_CViewObject*>& result) const override { result.insert(this); }
+};
+
 struct Segment {
   AcGePoint3d from, to;
 };
@@ -69,6 +77,7 @@ class CutMarkers : public BarMarkValueFixture {
     TRV_CRcSLView::rxInit();
     TRV_CRcStyle::rxInit();
     acrxBuildClassHierarchy();
+    registerBarClasses();
     // Sizes in drawing units: cut markers 0.5, the base-line marker 0.25, arrow wings 2.
     m_StyleId = addLayingStyle(m_db, {{15, 1.0}, {16, 2.0}, {17, 2.0}, {22, 0.5}, {23, 0.25}});
     ASSERT_FALSE(m_StyleId.isNull());
@@ -81,16 +90,18 @@ class CutMarkers : public BarMarkValueFixture {
   AcDbObjectId append(AcDbEntity* entity) { return testsupport::appendEntityId(m_db->modelSpaceId(), entity); }
 
   // A single bar across the X axis at x, from y = -1 to y = 1; a null id for a gap.
-  AcDbObjectId bar(double x) {
-    auto* single = new TRV_CRcSBView();
+  AcDbObjectId bar(double x, bool offered = false) {
+    auto* single = offered ? new OfferedBar() : new TRV_CRcSBView();
     // A new view has its insertion point for both vertices.
     single->setPointAt(0, AcGePoint2d(x, -1));
     single->setPointAt(1, AcGePoint2d(x, 1));
     return append(single);
   }
 
-  // The view with the bars as children below a laying line of the type (none for no line).
-  CutSoB* lay(CutSoB* view, const std::vector<double>& bars, TRV_CRcEnums::LayingType type, bool withLine = true) {
+  // The view with the bars as children below a laying line of the type (none for no line),
+  // the line below the bar mark or else labelled.
+  CutSoB* lay(CutSoB* view, const std::vector<double>& bars, TRV_CRcEnums::LayingType type, bool withLine = true,
+              const TRV_CBarMark* mark = nullptr, const char* label = "") {
     for (double x : bars) view->getChildIdsNc().append(std::isnan(x) ? AcDbObjectId::kNull : bar(x));
     if (!withLine) {
       append(view);
@@ -100,6 +111,8 @@ class CutMarkers : public BarMarkValueFixture {
     line->initNonGeoSL(nullptr, nullptr, nullptr, nullptr, &type, nullptr, nullptr, nullptr, nullptr, nullptr,
                        nullptr, nullptr);
     line->setRcStyleId(m_StyleId);
+    line->setLabelSubLabel({label, ""});
+    if (mark != nullptr) line->setParentIdDBX(mark->objectId());
     const AcDbObjectId lineId = append(line);
     view->setParentIdDBX(lineId);
     const AcDbObjectId viewId = append(view);
@@ -108,6 +121,35 @@ class CutMarkers : public BarMarkValueFixture {
     line->getChildIdsNc().append(viewId);
     opened->close();
     return view;
+  }
+
+  // A bar mark of the label with views from a to b, registered as the drawing's marks are
+  // once they draw.
+  TRV_CBarMark* markWith(const char* label, const std::vector<std::pair<AcGePoint2d, AcGePoint2d>>& views) {
+    auto* mark = new TRV_CBarMark();
+    mark->setLabelSubLabel({label, ""});
+    append(mark);
+    for (const auto& [a, b] : views) {
+      auto* view = new TRV_CRcBMView(nullptr, TRV_CViewObject::kOrig_BM, AcGePoint3d(a.x, a.y, 0.0), 0.0,
+                                     AcGeVector3d(), 0);
+      view->setPointAt(0, a);
+      view->setPointAt(1, b);
+      append(view);
+      EXPECT_GT(mark->addViewDBX(view), 0);
+    }
+    trv_RcEnginePM()->add(mark);
+    return mark;
+  }
+  // A laying without bar mark of the label and type, registered as such layings are once
+  // they draw: one group whose one bar crosses the X axis at x.
+  void unmarkedLaying(const char* label, TRV_CRcEnums::LayingType type, double x) {
+    auto* view = new CutSoB(4.0, 1);
+    view->getChildIdsNc().append(bar(x, true));
+    lay(view, {}, type, true, nullptr, label);
+    TRV_CRcSLView* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, view->getParentId(), AcDb::kForRead), Acad::eOk);
+    trv_getNSPM()->add(line);
+    line->close();
   }
 
   void setIntersec(TRV_CMSEnums::Intersec form) {
@@ -122,6 +164,16 @@ class CutMarkers : public BarMarkValueFixture {
     for (const HostDrawRecord& record : draw.records())
       if (record.kind == HostDrawPrimitive::kCircle) result.push_back(&record);
     return result;
+  }
+  // The circles drawn are those about the centres; the bars come in no fixed order, so the
+  // markers are compared as a set.
+  static void expectCirclesAbout(const HostRecordingWorldDraw& draw, const std::vector<AcGePoint3d>& centres) {
+    const auto drawn = circles(draw);
+    EXPECT_EQ(drawn.size(), centres.size());
+    for (const AcGePoint3d& centre : centres)
+      EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+                              [&](const HostDrawRecord* circle) { return circle->points[0].isEqualTo(centre); }))
+          << centre.x << "," << centre.y;
   }
   // The two-point polylines drawn with style line `kind`.
   static std::vector<Segment> segments(const HostRecordingWorldDraw& draw, int kind) {
@@ -179,16 +231,11 @@ TEST_F(CutMarkers, CrossingsGetTheirMarkersWhereTheyShould) {
     ASSERT_EQ(acdbOpenObject(opened, view->objectId(), AcDb::kForRead), Acad::eOk);
     HostRecordingWorldDraw draw;
     view->commonDrawBV1(&draw);
-    const auto drawn = circles(draw);
-    ASSERT_EQ(drawn.size(), c.circles.size());
-    // The bars come in no fixed order: the markers are compared as a set.
-    for (const HostDrawRecord* circle : drawn) {
+    expectCirclesAbout(draw, c.circles);
+    for (const HostDrawRecord* circle : circles(draw)) {
       EXPECT_NEAR(circle->radius, 0.5, 1e-9);
       EXPECT_EQ(circle->traits.color, 122);
     }
-    for (const AcGePoint3d& centre : c.circles)
-      EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
-                              [&](const HostDrawRecord* circle) { return circle->points[0].isEqualTo(centre); }));
     const std::vector<Segment> strokes = segments(draw, 22);
     ASSERT_EQ(strokes.size(), c.strokes.size()) << describe(strokes);
     for (const Segment& e : c.strokes)
@@ -288,6 +335,98 @@ TEST_F(CutMarkers, TheMiddleBarCarriesTheLayingLineUnderTheLabelInsteadOfTheLead
     EXPECT_EQ(boxes(), 0u);
     opened->close();
   }
+}
+
+// A linear laying marks the views of its bar mark that are of no group of bars or of its own;
+// a view that another group lays is that group's to mark.
+TEST_F(CutMarkers, ALinearLayingLeavesTheBarMarkViewsOfOtherGroups) {
+  setIntersec(TRV_CMSEnums::kIntersec1);
+  enum Owner { kNoGroup, kThisGroup, kOtherGroup };
+  struct Case {
+    const char* name;
+    std::vector<Owner> owners;  // of the views across the base line at x = 1, 2, 3
+    std::vector<AcGePoint3d> circles;
+  };
+  const Case cases[] = {
+      {"all of other groups", {kOtherGroup, kOtherGroup, kOtherGroup}, {}},
+      {"of no group, its own and another's", {kNoGroup, kThisGroup, kOtherGroup}, {{1, 0, 0}, {2, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRV_CBarMark* mark = markWith("8", {{{1, -1}, {1, 1}}, {{2, -1}, {2, 1}}, {{3, -1}, {3, 1}}});
+    CutSoB* view = lay(new CutSoB(4.0, 1), {}, TRV_CRcEnums::kLT_BV1, true, mark);
+    const AcDbObjectId other = lay(new CutSoB(4.0, 1), {}, TRV_CRcEnums::kLT_BV1, true, mark)->objectId();
+    for (int i = 0; i < 3; ++i) {
+      TRV_CRcBMView* barView = nullptr;
+      ASSERT_EQ(acdbOpenObject(barView, mark->getViewNr(i)->objectId(), AcDb::kForWrite), Acad::eOk);
+      const Owner owner = c.owners[static_cast<std::size_t>(i)];
+      barView->setSetOfBarId(owner == kNoGroup ? AcDbObjectId::kNull : owner == kThisGroup ? view->objectId() : other);
+      barView->close();
+    }
+    AcDbObject* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, view->objectId(), AcDb::kForRead), Acad::eOk);
+    HostRecordingWorldDraw draw;
+    view->commonDrawBV1(&draw);
+    expectCirclesAbout(draw, c.circles);
+    opened->close();
+  }
+}
+
+// A pointer laying marks where its pointers cross the bars of its label: the views of the first
+// bar mark so labelled and the bars of the arrow, oblique, pointer, harp and distribution
+// layings without bar mark so labelled. A stored arrow runs from the insertion point, the extra
+// pointer on from there along the view's own polyline.
+TEST_F(CutMarkers, PointersMarkTheBarsOfTheirLabel) {
+  setIntersec(TRV_CMSEnums::kIntersec1);
+  TRV_CBarMark* five = markWith("5", {{{1, -1}, {1, 1}},     // across the pointer along X
+                                      {{-1, 2}, {1, 2}},     // across the pointer along Y
+                                      {{-1, -1}, {1, -1}},   // across the way to the own polyline
+                                      {{2, -3}, {2, -1}},    // across the own polyline
+                                      {{9, 9}, {9, 10}}});   // across nothing
+  markWith("6", {{{3, -1}, {3, 1}}});
+  unmarkedLaying("5", TRV_CRcEnums::kLT_BV1, 2.0);
+  unmarkedLaying("5", TRV_CRcEnums::kLT_S1, 0.5);
+  unmarkedLaying("6", TRV_CRcEnums::kLT_BV1, 3.5);
+  struct Case {
+    const char* name;
+    std::vector<AcGeVector3d> arrows = {};
+    bool ownPolyline = false;  // from (0, -2) to (3, -2)
+    bool extraList = true;     // the extra pointer has its cut-mark list
+    const char* label = "5";
+    bool belowMark = false;
+    TRV_CRcEnums::LayingType type = TRV_CRcEnums::kLT_BV3;
+    bool dragging = false;
+    std::vector<AcGePoint3d> circles = {};
+  };
+  const Case cases[] = {
+      {.name = "stored arrows", .arrows = {{4, 0, 0}, {0, 4, 0}}, .circles = {{1, 0, 0}, {0, 2, 0}, {2, 0, 0}}},
+      {.name = "a laying below the mark takes its label", .arrows = {{4, 0, 0}, {0, 4, 0}}, .label = "",
+       .belowMark = true, .circles = {{1, 0, 0}, {0, 2, 0}, {2, 0, 0}}},
+      {.name = "the extra pointer", .ownPolyline = true, .circles = {{0, -1, 0}, {2, -2, 0}}},
+      {.name = "the extra pointer without its cut-mark list", .ownPolyline = true, .extraList = false},
+      {.name = "another label", .arrows = {{4, 0, 0}, {0, 4, 0}}, .label = "7"},
+      {.name = "a section laying", .arrows = {{4, 0, 0}, {0, 4, 0}}, .type = TRV_CRcEnums::kLT_S1},
+      {.name = "while dragged", .arrows = {{4, 0, 0}, {0, 4, 0}}, .dragging = true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* view = new CutSoB(4.0, 1);
+    for (const AcGeVector3d& arrow : c.arrows) view->addArrow(arrow, -1);
+    if (c.ownPolyline) {
+      view->setPointAt(0, AcGePoint2d(0, -2));
+      view->setPointAt(1, AcGePoint2d(3, -2));
+      if (c.extraList) view->getCutMarksNc().resize(c.arrows.size() + 1);
+    }
+    lay(view, {}, c.type, true, c.belowMark ? five : nullptr, c.label);
+    AcDbObject* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, view->objectId(), AcDb::kForRead), Acad::eOk);
+    HostRecordingWorldDraw draw;
+    draw.settings.dragging = c.dragging;
+    view->drawBV3Arrows(&draw, AcDbPolyline());
+    expectCirclesAbout(draw, c.circles);
+    opened->close();
+  }
+  EXPECT_EQ(boxes(), 0u);
 }
 
 // The middle bar by the numbers of bars shown at start, middle and end, and the walk from an
