@@ -13,6 +13,17 @@
 #include "trv_rein_api.h"
 
 class TRV_CImage;
+class TRV_CLimaData;
+class TRV_CListenMatte_DCL;
+struct accept_ok_client_data;
+
+// What a laid mesh knows of its sheet.
+struct TRV_REIN_API MATTEN {
+  CString material;
+  CString type;
+  double width = 0.0;   // the transverse bars' length
+  double length = 0.0;  // the longitudinal bars' length
+};
 
 // A list-mesh double that is not set.
 inline constexpr double kLimaUnset = -1.7976931348623157e308;
@@ -121,6 +132,9 @@ class TRV_REIN_API TRV_CBMLaengsStab : public TRV_CBMStab {
 class TRV_REIN_API TRV_CBMListenMatte {
  public:
   TRV_CBMListenMatte() = default;
+  // The parameter set of the sheet's type from the list-mesh store or the steel-list table;
+  // invalid when there is none.
+  explicit TRV_CBMListenMatte(const MATTEN& sheet);
   TRV_CBMListenMatte(const TRV_CBMListenMatte&) = default;
   TRV_CBMListenMatte& operator=(const TRV_CBMListenMatte&) = default;
   ~TRV_CBMListenMatte() = default;
@@ -131,6 +145,10 @@ class TRV_REIN_API TRV_CBMListenMatte {
   const TRV_CBMLaengsStab& laengs(int i) const { return m_Laengs[i]; }
   TRV_CBMStab& quer(int i) { return m_Quer[i]; }
   const TRV_CBMStab& quer(int i) const { return m_Quer[i]; }
+  // Takes the groups of the dialog's directions whose spacing is set.
+  TRV_CBMListenMatte& operator=(TRV_CListenMatte_DCL& dialog);
+  void SetQuer(TRV_CListenMatte_DCL& dialog);
+  void SetLaengs(TRV_CListenMatte_DCL& dialog);
   void setAbstandEnde(double laengs, double quer) {
     m_LaengsAbstandEnde = laengs;
     m_QuerAbstandEnde = quer;
@@ -179,6 +197,59 @@ class TRV_REIN_API TRV_CBMListenMatte {
   double m_QuerAbstandEnde = kLimaUnset;
   Adesk::Int32 m_Valid = 1;
 };
+
+// The record behind the list-mesh dialog of the companion: lengths of bars in metres, distances
+// in centimetres, diameters as indices of the dialog's popup list. The fields keep their order;
+// the companion's packed 32-bit layout is not reproduced.
+class TRV_REIN_API TRV_CListenMatte_DCL {
+ public:
+  TRV_CListenMatte_DCL(TRV_CBMListenMatte& mesh, void* dialog, accept_ok_client_data* client);
+  ~TRV_CListenMatte_DCL();
+  TRV_CListenMatte_DCL& operator=(const TRV_CLimaData& data);
+  const char* name() const { return m_Name; }
+
+  char* m_Name = nullptr;  // at most 16 characters
+  double m_LaengsMaxLaenge = 0.0;
+  double m_LaengsReserved = kLimaUnset;
+  double m_LaengsAbstand = 0.0;
+  int m_LaengsDurchmesser = 0;
+  double m_LaengsAbstandAnfang = 0.0;
+  double m_LaengsAbstandEnde = 0.0;
+  int m_DoppelStab = 0;
+  double m_QuerMaxLaenge = 0.0;
+  double m_QuerReserved = kLimaUnset;
+  double m_QuerAbstand = 0.0;
+  int m_QuerDurchmesser = 0;
+  double m_QuerAbstandAnfang = 0.0;
+  double m_QuerAbstandEnde = 0.0;
+  double m_Gewicht = 0.0;
+  int m_Staffelung = 0;
+  int m_dz = 0;
+  double m_AbstandKurzerStabAnfang = 0.0;
+  double m_KurzerStabLaenge = 0.0;
+  int m_LaengsRandDurchmesser = 0;
+  int m_LaengsAnzahlAnfang = 0;
+  int m_LaengsAnzahlEnde = 0;
+  int m_QuerRandDurchmesser = 0;
+  int m_QuerAnzahlAnfang = 0;
+  int m_QuerAnzahlEnde = 0;
+  int m_State = 0;
+  void* m_Dialog = nullptr;
+  accept_ok_client_data* m_Client = nullptr;
+
+  // Through the companion's popup list; -1 and unset without the companion.
+  int Durchmesser2Popup(double diameter);
+  double Popup2Durchmesser(int index);
+
+ private:
+  // One record per open dialog: it owns its name buffer.
+  TRV_CListenMatte_DCL(const TRV_CListenMatte_DCL&) = delete;
+  TRV_CListenMatte_DCL& operator=(const TRV_CListenMatte_DCL&) = delete;
+  void setName(const char* name);
+};
+
+// Fills data from the steel-list table's standard mesh of that name: 1, else 0 and data kept.
+TRV_REIN_API int stliTab2LimaData(const CString& type, TRV_CLimaData& data);
 
 // Kilograms per metre of a bar diameter in millimetres: the steel-list table's row, else from
 // the density of steel with a warning once per diameter and process.

@@ -11,6 +11,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "HostMessageBoxes.h"
+#include "TRV_CLimaData.h"
 #include "TRV_CStliTab.h"
 
 namespace {
@@ -229,6 +230,72 @@ TEST_F(ListMesh, AMissingDiameterIsWeighedFromTheDensityAndWarnedOncePerProcess)
   EXPECT_NE(text.find("steht nicht in TRVSTLI.TAB. Verwende"), std::string::npos) << text;
   EXPECT_EQ(diam2Weight(fresh), weight);
   EXPECT_EQ(host::MessageBoxes::log().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TRV_CLimaData parameterSet(const char* name, int staggering) {
+  TRV_CLimaData data;
+  data.setName(name);
+  data.setLaengsMaxLaenge(5.0);
+  data.setLaengsAbstand(0.15);
+  data.setLaengsAbstandKurzerStabAnfang(0.3);
+  data.setLaengsAbstandKurzerStabEnde(0.2);
+  data.setLaengsStaffelung(staggering);
+  data.setQuerMaxLaenge(2.15);
+  data.setQuerAbstand(0.25);
+  return data;
+}
+
+TEST_F(ListMesh, TheDialogRecordSplitsTheStaggeringWordAndKeepsSixteenCharacters) {
+  struct Case {
+    int word, dz, doubleBar, staggering;
+  };
+  const std::vector<Case> cases = {{7, 1, 1, 1}, {5, 1, 0, 1}, {2, 0, 1, 0}, {0, 0, 0, 0}};
+  TRV_CBMListenMatte mesh;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    TRV_CListenMatte_DCL dialog(mesh, nullptr, nullptr);
+    dialog = parameterSet("A-NAME-OF-TWENTY-CHARS", c.word);
+    EXPECT_EQ(dialog.m_dz, c.dz);
+    EXPECT_EQ(dialog.m_DoppelStab, c.doubleBar);
+    EXPECT_EQ(dialog.m_Staffelung, c.staggering);
+    EXPECT_STREQ(dialog.name(), "A-NAME-OF-TWENTY");
+    EXPECT_DOUBLE_EQ(dialog.m_LaengsAbstand, 15.0);
+    EXPECT_DOUBLE_EQ(dialog.m_KurzerStabLaenge, 450.0);
+    EXPECT_EQ(dialog.m_LaengsDurchmesser, -1);  // no companion, no popup list
+  }
+}
+
+TEST_F(ListMesh, ADialogWithoutLongitudinalSpacingKeepsTheLongitudinalGroups) {
+  TRV_CBMListenMatte mesh;
+  mesh.laengs(1) = longitudinal(0, 0, 0);
+  TRV_CListenMatte_DCL dialog(mesh, nullptr, nullptr);
+  dialog = parameterSet("L1", 0);
+  dialog.m_LaengsAbstand = 0.0;
+  mesh = dialog;
+  EXPECT_STREQ(mesh.name(), "L1");
+  EXPECT_EQ(mesh.laengs(1).StabAnzahl(), 5);
+  EXPECT_DOUBLE_EQ(mesh.QuerAbstandEnde(), 0.0);
+  // The transverse groups were laid from the dialog.
+  EXPECT_EQ(mesh.quer(1).Abstand(), 0.25);
+}
+
+TEST_F(ListMesh, UnknownSheetsLeaveTheMeshInvalidAndTheParameterSetUntouched) {
+  TRV_CLimaData data = parameterSet("KEEP", 3);
+  EXPECT_EQ(stliTab2LimaData("NOWHERE", data), 0);
+  EXPECT_STREQ(data.getName(), "KEEP");
+  EXPECT_EQ(data.getLaengsStaffelung(), 3);
+
+  MATTEN sheet;
+  sheet.type = "NOWHERE";
+  sheet.length = 5.0;
+  sheet.width = 2.0;
+  const TRV_CBMListenMatte mesh(sheet);
+  EXPECT_EQ(mesh.IsValid(), 0);
+  EXPECT_EQ(mesh.Gewicht(), 0.0);
 }
 
 }  // namespace
