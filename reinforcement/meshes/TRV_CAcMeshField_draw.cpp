@@ -3,6 +3,7 @@
 // the proxy graphics. Display is also where a field without rows removes itself.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "AcDbDatabase.h"
@@ -108,6 +109,15 @@ void TRV_CAcMeshField::commonDraw(AcGiCommonDraw* draw) {
     m_pMeshStyle = get_MeshStyleObj(m_MeshStyleName, db);
   }
   if (m_pMeshStyle == nullptr) return;
+  // The style comes back closed; it stays open for read while the field draws.
+  std::optional<TRV_DAVTransactionManager> scope;
+  if (m_pMeshStyle->objectId().isValid()) {
+    scope.emplace(m_pMeshStyle->database());
+    TRV_CMeshStyle* open =
+        trvGetObject<TRV_CMeshStyle>(*scope, m_pMeshStyle->objectId(), AcDb::kForRead, true, 1);
+    if (open == nullptr) return;
+    m_pMeshStyle = open;
+  }
   const bool standard = draw->regenType() == kAcGiStandardDisplay;
   if (standard && database() == nullptr) m_nmCorrection = trv_getNM(m_PtInsert, m_nmCorrection, this, draw);
   setViewportTBCorrection(trv_GetViewPortTBCorrection(draw));
