@@ -288,7 +288,7 @@ TEST_F(CadhostTest, ListShowsEveryMeshField) {
   ASSERT_EQ(run.status, 0) << run.err;
   const std::regex header("\n *TRV_B_REINFORCEMENT_MESH +Layer: \"MESHES\"");
   const auto found = std::distance(std::sregex_iterator(run.out.begin(), run.out.end(), header), std::sregex_iterator());
-  EXPECT_EQ(found, 3) << run.out;
+  EXPECT_EQ(found, 5) << run.out;
 }
 
 // A bar mark without views stays whatever the way through the formats: without the
