@@ -101,6 +101,23 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   void drawExcessParts(AcGiCommonDraw* draw, int n, const AcGePoint3d* points, int inside) const;
   void drawExcessPart(AcGiCommonDraw* draw, const AcGePoint3d& from, const AcGePoint3d& to, int inside) const;
 
+  // ---- editing (TRV_CAcMeshField_edit.cpp) ----
+  // Stretching follows the grips, so it is the companion's as well.
+  Acad::ErrorStatus getStretchPoints(AcGePoint3dArray& stretchPoints) const override;
+  Acad::ErrorStatus moveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+  // Copies are made only while the bar-view companion is installed.
+  Acad::ErrorStatus deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
+                              Adesk::Boolean isPrimary = Adesk::kTrue) const override;
+  Acad::ErrorStatus wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
+                                Adesk::Boolean isPrimary = Adesk::kTrue) const override;
+  // A field is not a curve to extend: it stays as it is.
+  Acad::ErrorStatus extend(double newParam) override;
+  Acad::ErrorStatus extend(Adesk::Boolean extendStart, const AcGePoint3d& toPoint) override;
+
+  // ---- listing (TRV_CAcMeshField_list.cpp) ----
+  // The host's entity lines, the field's size and one block per distinct laid mesh.
+  void list() const override;
+
   // The record: the polyline's own part (for undo only the entity part, without the
   // vertices), then the field's items. A record the code cannot read stays a proxy.
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
