@@ -3,9 +3,11 @@
 // along the mesh's y axis, then along its x axis) in the mesh's own coordinates. The
 // list-mesh store keeps the drawing meshes of a drawing by name and files them with its own
 // record.
+#include <list>
 #include <vector>
 
 #include "AcGeMatrix3d.h"
+#include "AcGeVector3d.h"
 
 #include "AcDbExtents.h"
 #include "AcGePoint3d.h"
@@ -15,7 +17,10 @@
 
 class AcDbDwgFiler;
 class AcDbDxfFiler;
+class AcGiCommonDraw;
 class TRV_CAcMeshField;
+class TRV_CMeshPlaced;
+struct TRV_CPosZMDim;
 
 // One bar of a drawing mesh.
 struct TRV_REIN_API TRV_CPtsDiam {
@@ -68,10 +73,42 @@ class TRV_REIN_API TRV_CDrawingMesh {
   // null), scaled and turned about it; inverse gives the way back.
   void getTransformMat(AcGeMatrix3d& matrix, int inverse, const AcGePoint3d* base) const;
 
+  // ---- drawing (TRV_CDrawingMesh_draw.cpp) ----
+  // A group of bars that one dimension measures, in set order.
+  using BarGroup = std::vector<const TRV_CPtsDiam*>;
+  // Draws the bars (not while dragging; only when the sheet draws single bars or force is
+  // set) and, for a field of a list or drawing mesh that asks for them, the diameter labels
+  // and spacing chains of both sets; placed gives the sheet to draw on (the field's first
+  // one and its insertion point when null). With out the transformed bars are collected
+  // and no dimension is drawn; edges (4 values) take the edge distances in millimetres of
+  // the Y and X sets at the start, then at the end, and stop the bars. The field's list of
+  // dimension places is fitted to the dimensions drawn. 1.
+  int commonDraw(AcGiCommonDraw* draw, std::list<TRV_CPtsDiam>* out, double* edges, int force,
+                 const TRV_CMeshPlaced* placed) const;
+  // The bars of one set through matrix; the selection marker counts on per drawn bar.
+  void cDrawSingleBars(AcGiCommonDraw* draw, int set, int& marker, std::list<TRV_CPtsDiam>* out,
+                       const AcGeMatrix3d& matrix) const;
+  // One diameter-and-length label per run of equal bars; dimension counts on per label.
+  void cDrawDimDiam(AcGiCommonDraw* draw, int set, int& dimension, const AcGeVector3d& xAxis) const;
+  // The spacings from edge to edge, runs of equal spacing as one dimension.
+  void cDrawDimDist(AcGiCommonDraw* draw, int set, int& dimension, const AcGeVector3d& xAxis,
+                    double* edges) const;
+  // The dimension line of a group, offset from the sheet's edge (the far edge for a
+  // diameter label, diameterMode 1): false without a sheet to measure on.
+  bool getDimBLPts(const BarGroup& group, int set, double offset, int diameterMode, AcGePoint3d pts[2],
+                   AcGeVector3d& perpendicular, AcGeVector3d& along) const;
+
   // Stored counts above this make a record damaged.
   static constexpr Adesk::Int32 kMaxBars = 100000;
 
  private:
+  struct DimContext;
+  // The place of dimension number of the owner, appended while missing.
+  TRV_CPosZMDim& dimRecord(int number) const;
+  void cDrawDimDistPart(const DimContext& context, int set, int& dimension, BarGroup& group, double& dist,
+                        bool turn) const;
+  void correctTextAngle(const DimContext& context, AcGePoint3d& position, AcGeVector3d& direction,
+                        const CString& text) const;
   void setExtentsFrom(const AcGePoint3d& minimum, const AcGePoint3d& maximum);
 
   CString m_Name;
