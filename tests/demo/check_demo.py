@@ -1658,7 +1658,72 @@ def check_road_profile(out):
         fail(f'{name}: the profile line from {ROAD_PROFILE_START[0]} is not in the picture')
 
 
+MESH_SAMPLE = 'reinforcement-meshes'
+# The drawing-mesh field of the mesh sample (its first corner) with the labels of its two runs
+# of bars along its length and of its bars across, and its spacing chains: 0.20, 9 x 0.40,
+# 0.20 along, 0.05, 4 x 0.15, 0.05 across.
+DRAWING_MESH_CORNER = (19.0, -9.0)
+DRAWING_MESH_SIZE = (4.0, 0.7)
+DRAWING_MESH_TEXTS = ['\u00f810 l=0.70m', '\u00f88 l=0.70m', '\u00f86 l=4.00m', '20', '9*40', '5', '4*15']
+DRAWING_MESH_BARS = 15
+# The field laid from a list mesh: its corners and the least number of its bars.
+LIST_MESH_BOX = ((19.0, -4.5), (21.0, -1.5))
+LIST_MESH_BARS = 20
+
+
+def mesh_text(text):
+    """A label as it reads: the host's diameter code as the sign the picture shows."""
+    return (text or '').replace('%%c', '\u00f8').replace('%%C', '\u00f8').strip()
+
+
+def field_at(doc, corner):
+    for entity in doc.modelspace().query('TRV_B_REINFORCEMENT_MESH'):
+        values = [t.value for t in first_subclass(entity, 'AcDbPolyline') if t.code == 10]
+        if values and Vec2(values[0]).isclose(Vec2(corner), abs_tol=1e-6):
+            return entity
+    return None
+
+
+def bars_in(points_of_lines, box):
+    (x0, y0), (x1, y1) = box
+    return sum(1 for points in points_of_lines
+               if len(points) == 2 and all(x0 - 1e-6 <= p[0] <= x1 + 1e-6 and y0 - 1e-6 <= p[1] <= y1 + 1e-6
+                                           for p in points))
+
+
+def check_drawing_meshes(out):
+    name = MESH_SAMPLE
+    folder = os.path.join(out, name)
+    doc = ezdxf.readfile(os.path.join(folder, name + '.dxf'))
+    picture = os.path.join(folder, name + '-Model.svg')
+    shown = [mesh_text(t.text) for t in ElementTree.parse(picture).getroot().iter(SVG + 'text')]
+    drawing_box = (DRAWING_MESH_CORNER, (DRAWING_MESH_CORNER[0] + DRAWING_MESH_SIZE[0],
+                                         DRAWING_MESH_CORNER[1] + DRAWING_MESH_SIZE[1]))
+    for corner, box, texts, bars, what in (
+            (DRAWING_MESH_CORNER, drawing_box, DRAWING_MESH_TEXTS, DRAWING_MESH_BARS, 'drawing mesh'),
+            (LIST_MESH_BOX[0], LIST_MESH_BOX, [], LIST_MESH_BARS, 'list mesh')):
+        field = field_at(doc, corner)
+        if field is None:
+            fail(f'{name}: no mesh field of the {what} at {corner}')
+            continue
+        data = getattr(field, 'proxy_graphic', None)
+        drawn = list(ProxyGraphic(data, doc).virtual_entities()) if data else []
+        proxy_texts = [mesh_text(e.dxf.text) for e in drawn if e.dxftype() == 'TEXT']
+        for text in texts:
+            if text not in proxy_texts:
+                fail(f'{name}: the text "{text}" of the {what} is not in its proxy graphics')
+            if text not in shown:
+                fail(f'{name}: the text "{text}" of the {what} is not in the picture')
+        lines = [[(p.x, p.y) for p in line_points(e)] for e in drawn]
+        if bars_in(lines, box) < bars:
+            fail(f'{name}: the proxy graphics of the {what} draw {bars_in(lines, box)} bars, expected {bars}')
+        elements = [points for arc, points in svg_elements(picture, {layer_of(field)}) if not arc]
+        if bars_in(elements, box) < bars:
+            fail(f'{name}: the picture shows {bars_in(elements, box)} bars of the {what}, expected {bars}')
+
+
 check_bar_sample(examples, out)
+check_drawing_meshes(out)
 check_axes(examples, out)
 check_road_profile(out)
 check_laying_sample(out)

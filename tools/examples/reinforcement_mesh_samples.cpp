@@ -1,6 +1,7 @@
 // The mesh sample of the reinforcement module: mesh fields covering a rectangle and a polygon
-// with rows of laid meshes, one with a drawing mesh and its dimensions, and a position-mark
-// block with its arrows and a mesh line.
+// with rows of laid meshes, one editing a drawing mesh, a position-mark block with its arrows
+// and a mesh line, a field of a drawing mesh with its labels and spacing chains and a field
+// laid from a list mesh.
 #include <string>
 #include <vector>
 
@@ -9,8 +10,12 @@
 #include "AcDbText.h"
 #include "HostDxfItemFiler.h"
 #include "TRV_CAcMeshField.h"
+#include "TRV_CAllLima.h"
+#include "TRV_CDictParam.h"
 #include "TRV_CDrawingMesh.h"
+#include "TRV_CLimaData.h"
 #include "TRV_CMesh.h"
+#include "TRV_CMeshParam.h"
 #include "TRV_CMeshPlaced.h"
 #include "TRV_CMeshRow.h"
 #include "TRV_CPolyMesh.h"
@@ -173,6 +178,137 @@ AcDbObjectId addField(AcDbDatabase& db, const FieldLook& look) {
   return append(db, db.modelSpaceId(), field, "MESHES");
 }
 
+// A drawing mesh of the editor: its bars go into the set they run in, as a list mesh takes them.
+TRV_CDrawingMesh* drawingMesh(const char* name, const std::vector<TRV_CPtsDiam>& bars) {
+  TRV_CAcMeshField editor;
+  const TRV_CNBEnums::KindOfMesh kind = TRV_CNBEnums::kListMesh;
+  editor.initMesh(TRV_CMesh(nullptr, nullptr, nullptr, nullptr, nullptr, &kind));
+  auto* mesh = new TRV_CDrawingMesh(&editor);
+  mesh->setName(name);
+  mesh->setUsedFlag(true);
+  for (const TRV_CPtsDiam& bar : bars) check(mesh->addBar(bar) == 1, "adding a bar to a drawing mesh");
+  mesh->setMeshField(nullptr);
+  return mesh;
+}
+
+TRV_CPtsDiam meshBar(double x0, double y0, double x1, double y1, double diameter) {
+  TRV_CPtsDiam bar;
+  bar.m_Start.set(x0, y0, 0.0);
+  bar.m_End.set(x1, y1, 0.0);
+  bar.m_Diameter = diameter;
+  return bar;
+}
+
+// Bars along y at x = first + i * spacing, then bars along x at y = first + i * spacing.
+void addBars(std::vector<TRV_CPtsDiam>& bars, int set, int count, double first, double spacing, double length,
+             double diameter) {
+  for (int i = 0; i < count; ++i) {
+    const double at = first + i * spacing;
+    bars.push_back(set == 0 ? meshBar(at, 0, at, length, diameter) : meshBar(0, at, length, at, diameter));
+  }
+}
+
+// The companion shows a sheet's single bars through the sheet's record: the flag follows its
+// displacement, size, labels, multiplier and text.
+void showSingleBars(TRV_CMeshPlaced& sheet) {
+  HostDxfItemFiler out(AcDb::kFileFiler);
+  sheet.dxfOutFields(&out);
+  std::vector<HostDxfItem> items = out.items();
+  items[7].integer = 1;
+  HostDxfItemFiler in(AcDb::kFileFiler);
+  for (const HostDxfItem& item : items) in.appendItem(item);
+  in.rewind();
+  long version = TRV_CAcMeshField::kCurrentVersion;
+  check(sheet.dxfInFields(&in, sheet.getMeshRowNc(), version) == Acad::eOk && sheet.singleBarsDrawn() != 0,
+        "showing the bars of a sheet");
+}
+
+// The field's mesh type becomes one of the list-mesh store, and its first sheet shows its bars.
+void layFromStore(AcDbObjectId id, const char* type, TRV_CNBEnums::KindOfMesh kind,
+                  double length, double width, bool dimensions) {
+  AcDbObject* object = nullptr;
+  check(acdbOpenObject(object, id, AcDb::kForWrite) == Acad::eOk, "opening a mesh field");
+  if (auto* field = TRV_CAcMeshField::cast(object)) {
+    const CString name(type), material("B500A");
+    TRV_CMesh mesh(&name, &material, &length, &width, nullptr, &kind);
+    mesh.setType(name);
+    mesh.setMaterial(material);
+    field->initMesh(mesh);
+    field->setDrawZMDim(dimensions ? 1 : 0);
+    showSingleBars(*(*field)[0][0]);
+  }
+  if (object != nullptr) object->close();
+}
+
+// The field edits a drawing mesh of its own: it shows the mesh's bars over its sheets.
+void editDrawingMesh(AcDbObjectId id) {
+  std::vector<TRV_CPtsDiam> bars;
+  addBars(bars, 0, 12, 0.25, 0.5, 4.7, 0.010);
+  addBars(bars, 1, 9, 0.35, 0.5, 6.0, 0.008);
+  AcDbObject* object = nullptr;
+  check(acdbOpenObject(object, id, AcDb::kForWrite) == Acad::eOk, "opening a mesh field");
+  if (auto* field = TRV_CAcMeshField::cast(object)) field->setDrawingMesh(drawingMesh("LM-1", bars));
+  if (object != nullptr) object->close();
+}
+
+// A drawing-mesh field with two runs of bars along its length of different diameters and bars
+// across it at 0.15 from edges 0.05 away, labelled and chained; and a field laid from a list
+// mesh, whose bars follow from its parameter set. Both types live in the drawing's list-mesh
+// store.
+void addDrawingAndListMeshFields(AcDbDatabase& db) {
+  TRV_CAllLima& store = TRV_CMeshParam::instanceNc(&db)->getAllLimaNc();
+  std::vector<TRV_CPtsDiam> bars;
+  addBars(bars, 0, 5, 0.2, 0.4, 0.7, 0.010);
+  addBars(bars, 0, 5, 2.2, 0.4, 0.7, 0.008);
+  addBars(bars, 1, 5, 0.05, 0.15, 4.0, 0.006);
+  store.addZeimaData(drawingMesh("ZM-1", bars));
+
+  FieldLook drawn;
+  drawn.outline = {{19, -9}, {23, -9}, {23, -8.3}, {19, -8.3}};
+  drawn.width = 4.0;
+  drawn.length = 0.7;
+  drawn.layout[0] = drawn.layout[1] = 0;
+  drawn.sheets = {{0.7, 4.0, "5"}};
+  const AcDbObjectId drawnId = addField(db, drawn);
+  layFromStore(drawnId, "ZM-1", TRV_CNBEnums::kDrawingMesh, 0.7, 4.0, true);
+  // The user moved the edge spacings of the short side's chain off the bars with their grips.
+  std::vector<TRV_CPosZMDim> places(9);
+  places[6].m_TextShift.set(0.0, -0.35, 0.0);
+  places[8].m_TextShift.set(0.0, 0.35, 0.0);
+  AcDbObject* object = nullptr;
+  check(acdbOpenObject(object, drawnId, AcDb::kForWrite) == Acad::eOk, "opening a mesh field");
+  if (auto* field = TRV_CAcMeshField::cast(object)) field->setDrawZMDim(places);
+  if (object != nullptr) object->close();
+
+  TRV_CLimaData list;
+  list.setName("LM-2");
+  list.setLaengsMaxLaenge(3.0);
+  list.setLaengsAbstand(0.15);
+  list.setLaengsDurchmesser(8.0);
+  list.setLaengsAbstandAnfang(0.075);
+  list.setLaengsAbstandEnde(0.075);
+  list.setLaengsRandDurchmesser(10.0);
+  list.setLaengsAnzahlAnfang(2);
+  list.setLaengsAnzahlEnde(2);
+  list.setQuerMaxLaenge(2.0);
+  list.setQuerAbstand(0.25);
+  list.setQuerDurchmesser(6.0);
+  list.setQuerAbstandAnfang(0.125);
+  list.setQuerAbstandEnde(0.125);
+  store.addLimaData(list);
+  FieldLook listed;
+  listed.outline = {{19, -4.5}, {21, -4.5}, {21, -1.5}, {19, -1.5}};
+  listed.width = 2.0;
+  listed.length = 3.0;
+  listed.layout[0] = listed.layout[1] = 0;
+  listed.sheets = {{3.0, 2.0, "6"}};
+  layFromStore(addField(db, listed), "LM-2", TRV_CNBEnums::kListMesh, 3.0, 2.0, false);
+
+  // The holder through which the mesh parameters, and so the store, are filed.
+  AcDbDictionary* holders = namedDictionary(db, "TRV_MSPARAMDICT");
+  addToDictionary(holders, "TRV_MSPARAMETERS", new TRV_CDictParam());
+}
+
 // A slab in metres at 1:100: a rectangle covered by two rows of meshes, some laid from a list
 // mesh, with a drawing mesh; an L-shaped polygonal field with a hole and cut marks, some sheets
 // of another catalogue type; and a position-mark block for a third field.
@@ -197,7 +333,7 @@ void buildMeshDrawing(AcDbDatabase& db) {
   rectangle.lapVectors = {AcGeVector3d(0.0, 0.3, 0.0)};
   rectangle.drawingMesh = true;
   rectangle.dimensions = 2;
-  addField(db, rectangle);
+  editDrawingMesh(addField(db, rectangle));
 
   FieldLook polygon;
   polygon.outline = {{8, 0}, {16, 0}, {16, 3}, {12, 3}, {12, 7}, {8, 7}};
@@ -241,6 +377,8 @@ void buildMeshDrawing(AcDbDatabase& db) {
   mark.blockSize = AcGePoint2d(1.2, 0.6);
   mark.sheets = {{6.0, 2.35, "4"}};
   addField(db, mark);
+
+  addDrawingAndListMeshFields(db);
 }
 
 const SampleRegistration kSamples("RIRIZURA165", {{"reinforcement-meshes.dxf", buildMeshDrawing, nullptr}});
