@@ -290,8 +290,8 @@ TEST_F(CadhostTest, ListShowsEveryMeshFieldWithItsMeshes) {
     const std::regex found(pattern);
     return std::distance(std::sregex_iterator(run.out.begin(), run.out.end(), found), std::sregex_iterator());
   };
-  EXPECT_EQ(count("\n *TRV_B_REINFORCEMENT_MESH +Layer: \"MESHES\""), 5) << run.out;
-  EXPECT_EQ(count("\nTotal width : [0-9.]+\nTotal Length: [0-9.]+\n\nUsed meshes: \n"), 5) << run.out;
+  EXPECT_EQ(count("\n *TRV_B_REINFORCEMENT_MESH +Layer: \"MESHES\""), 7) << run.out;
+  EXPECT_EQ(count("\nTotal width : [0-9.]+\nTotal Length: [0-9.]+\n\nUsed meshes: \n"), 7) << run.out;
   EXPECT_GE(count("\nNumber of meshes: [0-9]+\\.[0-9]{2}\nPosition        : "), 3) << run.out;
 }
 
