@@ -243,8 +243,12 @@ TRV_CRcBMView* TRV_CRcSoBView::getExInFwNrViewNc(int i) { return openChild<TRV_C
 
 TRV_CCPRMFrame* getCPRMFrame4Pt(const AcGePoint3d& point) {
   // Erased frames wait in the set until they are destroyed; they hold no point.
-  for (TRV_CCPRMFrame* frame : TRV_CCPRMFrame::ms_AllCPRMFramesMDI.live())
-    if (trvTestPtInside(point, *frame, 0) != 0) return frame;
+  for (TRV_CCPRMFrame* frame : TRV_CCPRMFrame::ms_AllCPRMFramesMDI.live()) {
+    // The outline alone: the frame's own curve queries answer from its drawing, text included.
+    AcDbPolyline outline;
+    trv_copyPoly(*frame, outline);
+    if (trvTestPtInside(point, outline, 0) != 0) return frame;
+  }
   return nullptr;
 }
 
