@@ -19,10 +19,11 @@
 
 struct TRV_CCPRMFrame::Record {
   using Parent = AcDbPolyline;
-  static constexpr const char *kSource = TRV_CCPRMFrame::kSource;
-  static constexpr const char *kSubclass = "TRV_CCPRMFrame";
+  static constexpr const char* kSource = TRV_CCPRMFrame::kSource;
+  static constexpr const char* kSubclass = "TRV_CCPRMFrame";
 
-  template <class Io, class Frame> static void fields(Io &io, Frame &frame) {
+  template <class Io, class Frame>
+  static void fields(Io& io, Frame& frame) {
     io.version(kCurrentVersion, "VuzudirE.VAD");
     io.text(1, frame.m_strDetail);
     layings(io, frame);
@@ -33,60 +34,51 @@ struct TRV_CCPRMFrame::Record {
     io.block(frame.m_ReservedBlock);
     io.marker();
     if constexpr (Io::kReading) {
-      if (io.ok())
-        enterFrameSet(io, frame);
+      if (io.ok()) enterFrameSet(io, frame);
     }
   }
 
-  template <class Io> static void layings(Io &io, const TRV_CCPRMFrame &frame) {
+  template <class Io>
+  static void layings(Io& io, const TRV_CCPRMFrame& frame) {
     io.int16(70, static_cast<Adesk::Int16>(frame.m_AddedCPRMLayings.size()));
-    for (const AcDbObjectId &id : frame.m_AddedCPRMLayings)
-      io.softId(330, id);
+    for (const AcDbObjectId& id : frame.m_AddedCPRMLayings) io.softId(330, id);
   }
   // Reading replaces the layings.
-  template <class Io> static void layings(Io &io, TRV_CCPRMFrame &frame) {
+  template <class Io>
+  static void layings(Io& io, TRV_CCPRMFrame& frame) {
     Adesk::Int16 count = 0;
     io.int16(70, count);
-    if (!io.ok())
-      return;
+    if (!io.ok()) return;
     if (count < 0) {
-      io.stop(Io::kDxf ? Acad::eBadDxfSequence
-                       : Acad::eDwgObjectImproperlyRead);
+      io.stop(Io::kDxf ? Acad::eBadDxfSequence : Acad::eDwgObjectImproperlyRead);
       return;
     }
     frame.m_AddedCPRMLayings.clear();
     for (int i = 0; i < count && io.ok(); ++i) {
       AcDbObjectId id;
       io.softId(330, id);
-      if (io.ok())
-        frame.m_AddedCPRMLayings.insert(id);
+      if (io.ok()) frame.m_AddedCPRMLayings.insert(id);
     }
   }
 
-  template <class Io> static void enterFrameSet(Io &io, TRV_CCPRMFrame &frame) {
-    if (frame.database() == nullptr)
-      return;
-    if (!Io::kDxf && (io.filerType() == AcDb::kWblockCloneFiler ||
-                      io.filerType() == AcDb::kIdXlateFiler))
-      return;
+  template <class Io>
+  static void enterFrameSet(Io& io, TRV_CCPRMFrame& frame) {
+    if (frame.database() == nullptr) return;
+    if (!Io::kDxf && (io.filerType() == AcDb::kWblockCloneFiler || io.filerType() == AcDb::kIdXlateFiler)) return;
     // A frame of a block definition stays out of the set.
     frame.calcIsInABlock();
     addToFrameList(&frame);
   }
 };
 
-Acad::ErrorStatus TRV_CCPRMFrame::dwgOutFields(AcDbDwgFiler *filer) const {
+Acad::ErrorStatus TRV_CCPRMFrame::dwgOutFields(AcDbDwgFiler* filer) const {
   return trvDwgOutRecord<Record>(this, filer);
 }
 
-Acad::ErrorStatus TRV_CCPRMFrame::dwgInFields(AcDbDwgFiler *filer) {
-  return trvDwgInRecord<Record>(this, filer);
-}
+Acad::ErrorStatus TRV_CCPRMFrame::dwgInFields(AcDbDwgFiler* filer) { return trvDwgInRecord<Record>(this, filer); }
 
-Acad::ErrorStatus TRV_CCPRMFrame::dxfOutFields(AcDbDxfFiler *filer) const {
+Acad::ErrorStatus TRV_CCPRMFrame::dxfOutFields(AcDbDxfFiler* filer) const {
   return trvDxfOutRecord<Record>(this, filer);
 }
 
-Acad::ErrorStatus TRV_CCPRMFrame::dxfInFields(AcDbDxfFiler *filer) {
-  return trvDxfInRecord<Record>(this, filer);
-}
+Acad::ErrorStatus TRV_CCPRMFrame::dxfInFields(AcDbDxfFiler* filer) { return trvDxfInRecord<Record>(this, filer); }

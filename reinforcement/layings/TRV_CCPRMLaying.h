@@ -23,60 +23,52 @@ class TRV_CCPRMFrame;
 class TRV_CCPRMLaying;
 
 // The companion application's interface of the laying, laid out as the frame's.
-class TRV_REIN_API TRV_CCPRMLaying2ARX
-    : public TRV_CGripDataRx<TRV_CCPRMLaying> {};
+class TRV_REIN_API TRV_CCPRMLaying2ARX : public TRV_CGripDataRx<TRV_CCPRMLaying> {};
 // The companion application's context menu of the laying; nothing here uses it.
 class TRV_CCPRMLayingContextMenu;
 
 class TRV_REIN_API TRV_CCPRMLaying : public TRV_CCPRMEntity<TRV_CCPRMLaying> {
-public:
+ public:
   HOST_RX_DECLARE_MEMBERS(TRV_CCPRMLaying);
 
   static constexpr long kCurrentVersion = 807;
   // Records up to this version carry no fixed length.
   static constexpr long kLastWithoutLengthOnly = 701;
-  static constexpr const char *kSource = "\\src\\b\\DBX\\cprmlayingdbx";
-  static constexpr CLSID kClassId = {
-      0xA678D5A4,
-      0x11B0,
-      0x440F,
-      {0x9B, 0xA9, 0x1A, 0x02, 0x64, 0xE3, 0xC8, 0x5C}};
+  static constexpr const char* kSource = "\\src\\b\\DBX\\cprmlayingdbx";
+  static constexpr CLSID kClassId = {0xA678D5A4, 0x11B0, 0x440F, {0x9B, 0xA9, 0x1A, 0x02, 0x64, 0xE3, 0xC8, 0x5C}};
 
   // No frame, not temporary (the host's creation).
   TRV_CCPRMLaying();
-  TRV_CCPRMLaying(const AcDbObjectId &frameId, int onlyTemporary);
+  TRV_CCPRMLaying(const AcDbObjectId& frameId, int onlyTemporary);
   ~TRV_CCPRMLaying() override;
-  TRV_CCPRMLaying(const TRV_CCPRMLaying &) = delete;
-  TRV_CCPRMLaying &operator=(const TRV_CCPRMLaying &) = delete;
+  TRV_CCPRMLaying(const TRV_CCPRMLaying&) = delete;
+  TRV_CCPRMLaying& operator=(const TRV_CCPRMLaying&) = delete;
 
   // The running length: the polyline's length over the secondary-scale
   // correction at its start, times the multiplier of the area it starts in
   // (withMultiplier); the fixed length when that is 0 (withLengthOnly).
-  double getLength(const AcGiCommonDraw *draw, int withMultiplier,
-                   int withLengthOnly) const;
+  double getLength(const AcGiCommonDraw* draw, int withMultiplier, int withLengthOnly) const;
   // The frame opened for read (erased included); null without one.
-  const TRV_CCPRMFrame *getFrameObj() const;
+  const TRV_CCPRMFrame* getFrameObj() const;
   // The direction at the start, about the normal from the arbitrary X axis, in
   // [0, 2 pi).
   double getAngle() const;
   // The frame's detail and, when shown or the laying has no geometry, ", 4.10
   // lfdm".
-  CString getText2Display(const AcGiCommonDraw *draw) const;
+  CString getText2Display(const AcGiCommonDraw* draw) const;
   // The group line's ends, moved to the left by the group-line distance; 0 for
   // a laying whose ends coincide (the points stay its ends).
-  int getGrouplinePts(const AcGiCommonDraw *draw, AcGePoint3d pts[2]) const;
+  int getGrouplinePts(const AcGiCommonDraw* draw, AcGePoint3d pts[2]) const;
   // The strip: start, start and end moved right by the laying width, end.
-  int getAdditionalLayingPts(const AcGiCommonDraw *draw,
-                             AcGePoint3d q[4]) const;
+  int getAdditionalLayingPts(const AcGiCommonDraw* draw, AcGePoint3d q[4]) const;
   // The text's position between p1 and p2 (centred, lifted, offset) and its
   // direction, turned to read from left to right.
-  AcGePoint3d getPtText(AcGeVector3d &direction, AcGiTextStyle &style,
-                        const CString &text, const AcGiCommonDraw *draw,
+  AcGePoint3d getPtText(AcGeVector3d& direction, AcGiTextStyle& style, const CString& text, const AcGiCommonDraw* draw,
                         AcGePoint3d p1, AcGePoint3d p2) const;
-  void getTextStyle(AcGiTextStyle &style, const AcGiCommonDraw *draw) const;
+  void getTextStyle(AcGiTextStyle& style, const AcGiCommonDraw* draw) const;
 
   // ---- members ----
-  const AcDbObjectId &getFrameId() const { return m_FrameId; }
+  const AcDbObjectId& getFrameId() const { return m_FrameId; }
   int getDisplayLength() const { return m_DisplayLength; }
   void setDisplayLength(int display) { m_DisplayLength = display; }
   double getDist2Groupline() const { return m_Dist2Groupline; }
@@ -86,51 +78,52 @@ public:
   double getLengthOnly() const { return m_LengthOnly; }
   void setLengthOnly(double length);
   double getAngle4Block() const { return m_Angle4Block; }
-  const AcGeVector3d &getVecToBlock() const { return m_vecToBlock; }
-  const TRV_CStyleText &getStyleText() const { return m_StyleText; }
-  void setStyleText(const TRV_CStyleText &style) { m_StyleText = style; }
+  const AcGeVector3d& getVecToBlock() const { return m_vecToBlock; }
+  const TRV_CStyleText& getStyleText() const { return m_StyleText; }
+  void setStyleText(const TRV_CStyleText& style) { m_StyleText = style; }
   TRV_CStyleLine getStyleGroupline() const { return m_StyleGroupline; }
-  void setStyleGroupline(const TRV_CStyleLine &style) {
-    m_StyleGroupline = style;
-  }
+  void setStyleGroupline(const TRV_CStyleLine& style) { m_StyleGroupline = style; }
   int getOnlyTemporary() const { return m_OnlyTemporary; }
   void setOnlyTemporary(int onlyTemporary) { m_OnlyTemporary = onlyTemporary; }
 
   // ---- frames whose redraw the companion collects, per drawing ----
-  static void addCollected4Redraw(TRV_CCPRMFrame *frame);
-  static const std::set<TRV_CCPRMFrame *> &getCollected4Redraw();
+  static void addCollected4Redraw(TRV_CCPRMFrame* frame);
+  static const std::set<TRV_CCPRMFrame*>& getCollected4Redraw();
   static void clearCollected4Redraw();
-  static TRV_CDocObjects<std::set<TRV_CCPRMFrame *>> ms_Collected4Redraw;
+  static TRV_CDocObjects<std::set<TRV_CCPRMFrame*>> ms_Collected4Redraw;
 
   // ---- the companion's ----
-  static TRV_CCPRMLaying2ARX *getProtExt() { return ms_pProtExt; }
-  static void setProtExt(TRV_CCPRMLaying2ARX *protExt) {
-    ms_pProtExt = protExt;
-  }
-  static TRV_CCPRMLayingContextMenu *ms_pCPRMLayingContextMenu;
+  static TRV_CCPRMLaying2ARX* getProtExt() { return ms_pProtExt; }
+  static void setProtExt(TRV_CCPRMLaying2ARX* protExt) { ms_pProtExt = protExt; }
+  static TRV_CCPRMLayingContextMenu* ms_pCPRMLayingContextMenu;
 
   // ---- drawing ----
-  void commonDraw(AcGiCommonDraw *draw);
+  void commonDraw(AcGiCommonDraw* draw);
+
+  // ---- consistency ----
+  // The laying's invariants for the companion application: its flags, sizes,
+  // group-line style and text placement, and that a laying of a frame is one
+  // of the frame's layings unless it is temporary. Each failed one raises the
+  // assertion box. Runs while checks are on, never during undo or redo.
+  void check() const;
 
   // ---- the record (TRV_CCPRMLaying_record.cpp) ----
-  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler *filer) const override;
-  Acad::ErrorStatus dwgInFields(AcDbDwgFiler *filer) override;
-  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler *filer) const override;
-  Acad::ErrorStatus dxfInFields(AcDbDxfFiler *filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
-private:
+ private:
   struct Record;
-  void drawGroupline(AcGiCommonDraw *draw);
+  void drawGroupline(AcGiCommonDraw* draw);
   // Draws the text along pts and answers the text size of its style.
-  double drawText(AcGiCommonDraw *draw, const AcGePoint3d pts[2]);
-  void drawArrows(AcGiCommonDraw *draw, double size,
-                  const AcGePoint3d pts[2]) const;
-  void drawOneArrow(AcGiCommonDraw *draw, int end, const AcGePoint3d pts[2],
-                    const AcGeVector3d &stem, AcGeVector3d barb1,
-                    AcGeVector3d barb2, double angle) const;
+  double drawText(AcGiCommonDraw* draw, const AcGePoint3d pts[2]);
+  void drawArrows(AcGiCommonDraw* draw, double size, const AcGePoint3d pts[2]) const;
+  void drawOneArrow(AcGiCommonDraw* draw, int end, const AcGePoint3d pts[2], const AcGeVector3d& stem,
+                    AcGeVector3d barb1, AcGeVector3d barb2, double angle) const;
   // The side vector of the chord: turned right, `distance` long after the
   // secondary scale.
-  AcGeVector3d sideOfChord(const AcGiCommonDraw *draw, double distance) const;
+  AcGeVector3d sideOfChord(const AcGiCommonDraw* draw, double distance) const;
 
   AcDbObjectId m_FrameId;
   TRV_CStyleText m_StyleText;
@@ -148,7 +141,7 @@ private:
   double m_ViewportTBCorrection = 1.0;
   int m_OnlyTemporary = 0;
 
-  static TRV_CCPRMLaying2ARX *ms_pProtExt;
+  static TRV_CCPRMLaying2ARX* ms_pProtExt;
 };
 
 extern template class TRV_CCPRMEntity<TRV_CCPRMLaying>;

@@ -18,21 +18,19 @@
 
 struct TRV_CCPRMLaying::Record {
   using Parent = AcDbPolyline;
-  static constexpr const char *kSource = TRV_CCPRMLaying::kSource;
-  static constexpr const char *kSubclass = "TRV_CCPRMLaying";
+  static constexpr const char* kSource = TRV_CCPRMLaying::kSource;
+  static constexpr const char* kSubclass = "TRV_CCPRMLaying";
 
-  template <class Io, class Laying> static void fields(Io &io, Laying &laying) {
+  template <class Io, class Laying>
+  static void fields(Io& io, Laying& laying) {
     io.version(kCurrentVersion, "VuzudirE.VAD");
     io.softId(330, laying.m_FrameId);
-    auto text =
-        trv_cprmrecord::styleItem(laying.m_StyleText, laying.database());
+    auto text = trv_cprmrecord::styleItem(laying.m_StyleText, laying.database());
     io.nested(text);
-    io.item(trv_kind::Bool{}, trv_kind::BoolInt16{}, 290,
-            laying.m_DisplayLength);
+    io.item(trv_kind::Bool{}, trv_kind::BoolInt16{}, 290, laying.m_DisplayLength);
     io.real(40, laying.m_Dist2Groupline);
     io.real(40, laying.m_LayingWidth);
-    auto line =
-        trv_cprmrecord::styleItem(laying.m_StyleGroupline, laying.database());
+    auto line = trv_cprmrecord::styleItem(laying.m_StyleGroupline, laying.database());
     io.nested(line);
     io.vector(210, laying.m_vecToBlock);
     io.real(40, laying.m_Angle4Block);
@@ -46,18 +44,14 @@ struct TRV_CCPRMLaying::Record {
   }
 };
 
-Acad::ErrorStatus TRV_CCPRMLaying::dwgOutFields(AcDbDwgFiler *filer) const {
+Acad::ErrorStatus TRV_CCPRMLaying::dwgOutFields(AcDbDwgFiler* filer) const {
   return trvDwgOutRecord<Record>(this, filer);
 }
 
-Acad::ErrorStatus TRV_CCPRMLaying::dwgInFields(AcDbDwgFiler *filer) {
-  return trvDwgInRecord<Record>(this, filer);
-}
+Acad::ErrorStatus TRV_CCPRMLaying::dwgInFields(AcDbDwgFiler* filer) { return trvDwgInRecord<Record>(this, filer); }
 
-Acad::ErrorStatus TRV_CCPRMLaying::dxfOutFields(AcDbDxfFiler *filer) const {
+Acad::ErrorStatus TRV_CCPRMLaying::dxfOutFields(AcDbDxfFiler* filer) const {
   return trvDxfOutRecord<Record>(this, filer);
 }
 
-Acad::ErrorStatus TRV_CCPRMLaying::dxfInFields(AcDbDxfFiler *filer) {
-  return trvDxfInRecord<Record>(this, filer);
-}
+Acad::ErrorStatus TRV_CCPRMLaying::dxfInFields(AcDbDxfFiler* filer) { return trvDxfInRecord<Record>(this, filer); }
