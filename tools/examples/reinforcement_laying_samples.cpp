@@ -62,8 +62,9 @@ const AcGePoint3d kSetList(12.5, 1.0, 0.0);
 const AcGePoint3d kHarp(5.0, 9.2, 0.0);
 // The centre of what the viewports show.
 const AcGePoint3d kView(13.0, 5.5, 0.0);
-// The lower-left corner of the running-metre frame.
-const AcGePoint3d kRunningMetres(27.5, 6.5, 0.0);
+// The lower-left corner of the running-metre frame, left of everything else so that its
+// texts stay clear of the other labels in both viewports.
+const AcGePoint3d kRunningMetres(-6.0, 5.5, 0.0);
 }  // namespace plan
 
 AcDbObjectId styleId(AcDbDatabase& db) {
