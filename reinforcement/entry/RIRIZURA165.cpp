@@ -10,6 +10,7 @@
 #include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CCPRMFrame.h"
+#include "TRV_CCPRMLaying.h"
 #include "TRV_CDictParam.h"
 #include "TRV_CDictRcParam.h"
 #include "TRV_CLoadReactor.h"
@@ -59,6 +60,8 @@ const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CSetOfBars::rxInit(); }, [] { return TRV_CSetOfBars::desc(); }},
     {[] { TRV_CSetList::rxInit(); }, [] { return TRV_CSetList::desc(); }},
     {[] { TRV_CBMGrid::rxInit(); }, [] { return TRV_CBMGrid::desc(); }},
+    {[] { TRV_CCPRMFrame::rxInit(); }, [] { return TRV_CCPRMFrame::desc(); }},
+    {[] { TRV_CCPRMLaying::rxInit(); }, [] { return TRV_CCPRMLaying::desc(); }},
 };
 
 // Where the user's module settings live (per user).

@@ -23,6 +23,7 @@ const HostStringResource kEnglish[] = {
     {317, "Normal vector"},
     {318, "Rectangular"},
     {319, "DASHED"},
+    {320, "cprm"},
     {321,
      "The calculation of the number of stirrup meshes has changed in this Tarplan version compared "
      "to the version this drawing was created. By changes, the new functionality will be used. More "
@@ -129,6 +130,7 @@ const HostStringResource kGerman[] = {
     {317, "Normalenvektor"},
     {318, "Rechteckig"},
     {319, "STRICHLINIE"},
+    {320, "lfdm"},
     {321,
      "Die St\xFC"
      "ckzahlermittlung der B\xFC"

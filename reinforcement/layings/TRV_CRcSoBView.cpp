@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 
 #include "AcDbExtents.h"
 #include "AcDbHostApplicationServices.h"
@@ -23,6 +24,7 @@
 #include "trv_barfunctions.h"
 #include "trv_checkscope.h"
 #include "trv_drawhelpers.h"
+#include "trv_meshgeometry.h"
 #include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
@@ -239,9 +241,14 @@ const TRV_CRcBMView* TRV_CRcSoBView::getExInFwNrView(int i) const {
 
 TRV_CRcBMView* TRV_CRcSoBView::getExInFwNrViewNc(int i) { return openChild<TRV_CRcBMView>(i, AcDb::kForWrite); }
 
-TRV_CCPRMFrame* getCPRMFrame4Pt(const AcGePoint3d& /*point*/) {
-  // A frame's outline test and the lengths of its layings come with the running-metre
-  // frames; until then no point lies in a frame.
+TRV_CCPRMFrame* getCPRMFrame4Pt(const AcGePoint3d& point) {
+  // Erased frames wait in the set until they are destroyed; they hold no point.
+  for (TRV_CCPRMFrame* frame : TRV_CCPRMFrame::ms_AllCPRMFramesMDI.live()) {
+    // The outline alone: the frame's own curve queries answer from its drawing, text included.
+    AcDbPolyline outline;
+    trv_copyPoly(*frame, outline);
+    if (trvTestPtInside(point, outline, 0) != 0) return frame;
+  }
   return nullptr;
 }
 
@@ -250,10 +257,14 @@ int TRV_CRcSoBView::getNrOfChildren4CPRM(int* flag) const {
   if (getLayingType() != TRV_CRcEnums::kLT_BV3 || TRV_CCPRMFrame::getAllCPRMFrames().empty() ||
       gl_equal(m_MaxDistOfBars, 0.0, kEpsF))
     return getNrOfChildren();
-  if (getCPRMFrame4Pt(getPtInsert()) == nullptr) return getNrOfChildren();
-  // The count over the frame's layings waits for the frames' laying lengths.
+  const TRV_CCPRMFrame* frame = getCPRMFrame4Pt(getPtInsert());
+  if (frame == nullptr) return getNrOfChildren();
+  std::list<double> lengths;
+  frame->getLengthOfEveryLaying(lengths, nullptr);
+  int count = 0;
+  for (const double length : lengths) count += calcNrOfBars(m_MaxDistOfBars * 100.0, length);
   if (flag != nullptr) *flag = 1;
-  return 0;
+  return count;
 }
 
 int TRV_CRcSoBView::find1stDummyBar() const {
@@ -278,9 +289,17 @@ double TRV_CRcSoBView::getCPRMLength() const {
   if (getLayingType() == TRV_CRcEnums::kLT_S1S) {
     if (const TRV_CRcSBView* first = getChildNrView(0)) reference = first->getPtInsert();
   }
-  if (getCPRMFrame4Pt(reference) == nullptr) return 0.0;
-  // The sum over the frame's layings waits for the frames' laying lengths.
-  return 0.0;
+  const TRV_CCPRMFrame* frame = getCPRMFrame4Pt(reference);
+  if (frame == nullptr) return 0.0;
+  const TRV_CBarMark* mark = getBarMark();
+  const double factor = 1.0 + (mark != nullptr ? mark->getVECPRMAddition() : 0.0) / 100.0;
+  const TRV_CRcSLView* line = getRcSLView();
+  const double bars = line != nullptr ? line->getRealNumberOfBars(1, 1) : 0.0;
+  std::list<double> lengths;
+  frame->getLengthOfEveryLaying(lengths, nullptr);
+  double sum = 0.0;
+  for (const double length : lengths) sum += bars * length * factor;
+  return sum;
 }
 
 // ---- arrows ----

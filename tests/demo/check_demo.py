@@ -38,7 +38,9 @@ Usage: check_demo.py EXAMPLES OUT
   the own polyline of a pointer laying, the harp line of a section, the framed label of a
   section schema, the zone and summary dimensions of a spiral) in its proxy graphics, the
   model-space picture shows them on the layings' layer, a pointer laying marks where its
-  pointers cross a bar of its label, and its sheets keep their texts apart.
+  pointers cross a bar of its label, and its sheets keep their texts apart; its running-metre
+  frame shows its detail with the summed lengths of its two layings in its proxy graphics
+  and in the model-space picture.
 - the road profile sample: its gradient draws, in its proxy graphics and in the model-space
   picture, the profile line (the grades and an arc for each of its crest and sag curves), the
   texts of both curves and the station table's stations and heights; its standard
@@ -1566,6 +1568,28 @@ def laying_pieces(entities):
     return lines, arcs, texts
 
 
+# The running-metre frame of the laying sample: its detail with the summed lengths of its two
+# layings (2.50 and 4.10), and the unit word of either string table.
+RUNNING_METRE_TEXT = re.compile(r'Detail 3, 6\.60 (lfdm|cprm)$')
+
+
+def check_running_metres(name, doc, picture):
+    """The running-metre frame draws its summed text in its proxy graphics and in the
+    model-space picture."""
+    frames = [e for e in doc.modelspace() if e.dxftype() == 'TRV_B_CPRMFRAME']
+    if len(frames) != 1:
+        fail(f'{name}: {len(frames)} running-metre frames, expected one')
+        return
+    data = getattr(frames[0], 'proxy_graphic', None)
+    drawn = list(ProxyGraphic(data, doc).virtual_entities()) if data else []
+    texts = [e.dxf.text.strip() for e in drawn if e.dxftype() == 'TEXT']
+    if not any(RUNNING_METRE_TEXT.match(t) for t in texts):
+        fail(f'{name}: the proxy graphics of the running-metre frame lack the summed text, they have {texts}')
+    shown = [(t.text or '').strip() for t in ElementTree.parse(picture).getroot().iter(SVG + 'text')]
+    if not any(RUNNING_METRE_TEXT.match(t) for t in shown):
+        fail(f'{name}: the summed text of the running-metre frame is not in the picture')
+
+
 def check_laying_sample(out):
     """Every laying type of the sample is there and each set of bars draws its pieces in its
     proxy graphics; the model-space picture shows on the layings' layer at least as many lines
@@ -1601,6 +1625,7 @@ def check_laying_sample(out):
         fail(f'{name}: the picture shows {shown_lines} lines of the layings, their proxy graphics {drawn_lines}')
     check_set_list(name, doc, picture)
     check_pointer_cut_markers(name, doc, picture, sets)
+    check_running_metres(name, doc, picture)
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read()
     if ', 2 Part lengths' not in listing:
         fail(f'{name}: the listing does not list the laying of two sets')

@@ -5,6 +5,7 @@
 // the section circles and outlines a detailer puts beside the layings.
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "AcDbText.h"
 #include "AcDbViewport.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CCPRMFrame.h"
+#include "TRV_CCPRMLaying.h"
 #include "TRV_CExDimAdds.h"
 #include "TRV_CExGeoAdds.h"
 #include "TRV_CRcBMView.h"
@@ -59,6 +62,9 @@ const AcGePoint3d kSetList(12.5, 1.0, 0.0);
 const AcGePoint3d kHarp(5.0, 9.2, 0.0);
 // The centre of what the viewports show.
 const AcGePoint3d kView(13.0, 5.5, 0.0);
+// The lower-left corner of the running-metre frame, left of everything else so that its
+// texts stay clear of the other labels in both viewports.
+const AcGePoint3d kRunningMetres(-6.0, 5.5, 0.0);
 }  // namespace plan
 
 AcDbObjectId styleId(AcDbDatabase& db) {
@@ -284,6 +290,33 @@ void addSpiralLaying(AcDbDatabase& db) {
   placeSet(db, set);
 }
 
+// The running-metre frame "Detail 3" round two layings of 2.50 m and 4.10 m, whose sum
+// "Detail 3, 6.60 lfdm" stands above the frame's top-left corner.
+void addRunningMetreFrame(AcDbDatabase& db) {
+  const AcGePoint3d& c = plan::kRunningMetres;
+  std::unique_ptr<AcDbPolyline> outline(
+      polyline({{c.x, c.y}, {c.x + 5.5, c.y}, {c.x + 5.5, c.y + 5.0}, {c.x, c.y + 5.0}}, true));
+  auto* frame = new TRV_CCPRMFrame(*outline, "Detail 3");
+  TRV_CStyleText text = frame->getStyleText();
+  text.m_Height = 2.0;
+  frame->setStyleText(text);
+  const AcDbObjectId frameId = append(db, db.modelSpaceId(), frame, "LAYINGS");
+  for (const auto& [y, length] : {std::pair{1.0, 2.5}, std::pair{3.0, 4.1}}) {
+    auto* laying = new TRV_CCPRMLaying(frameId, 0);
+    laying->addVertexAt(0, AcGePoint2d(c.x + 0.5, c.y + y));
+    laying->addVertexAt(1, AcGePoint2d(c.x + 0.5 + length, c.y + y));
+    laying->setDist2Groupline(0.4);
+    laying->setLayingWidth(0.2);
+    laying->setStyleText(text);
+    const AcDbObjectId layingId = append(db, db.modelSpaceId(), laying, "LAYINGS");
+    AcDbObject* open = nullptr;
+    check(acdbOpenObject(open, frameId, AcDb::kForWrite) == Acad::eOk, "opening the frame");
+    static_cast<TRV_CCPRMFrame*>(open)->addCPRMLaying(layingId);
+    open->close();
+  }
+  TRV_CCPRMFrame::addToFrameList(frame);
+}
+
 // "Layout1": an A3 sheet in millimetres, the layings above at 1:100 and below at 1:200 turned
 // by 30 degrees.
 void addLayout(AcDbDatabase& db) {
@@ -347,6 +380,7 @@ void buildLayingDrawing(AcDbDatabase& db) {
   addHarpLaying(db, bar);
   addSetListLaying(db, bar);
   addSpiralLaying(db);
+  addRunningMetreFrame(db);
   addLayout(db);
 }
 
