@@ -2,8 +2,8 @@
 // Geometric helpers of the mesh fields that the laying views share: the point-in-polygon
 // test, the UCS direction test, the anchor of a text block, the count of meshes covering a
 // length with laps, the kind of a cut marker and the cut marks kept between two drawings.
-// They use host and base services only, so that they can sink to module/ once the laying
-// views call them.
+// They use host and base services only and live at the bottom of the module, since the
+// laying views draw with them too.
 #include <cstddef>
 #include <vector>
 
