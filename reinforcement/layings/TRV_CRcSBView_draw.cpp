@@ -59,6 +59,28 @@ bool isLayingType(TRV_CRcEnums::LayingType type, std::initializer_list<int> type
   return false;
 }
 
+// Runs the change on the view opened for write. The host holds the view open for read while
+// it draws it: the write open goes through that and is given back after.
+template <class Change>
+void whileWritable(TRV_CRcSBView& view, AcDbDatabase* db, Change&& change) {
+  if (view.isWriteEnabled()) {
+    change(view);
+    return;
+  }
+  if (view.upgradeOpen() == Acad::eOk) {
+    struct Downgrade {
+      TRV_CRcSBView& view;
+      ~Downgrade() { view.downgradeOpen(); }
+    } downgrade{view};
+    change(view);
+    return;
+  }
+  // Not open at all, or on a locked layer: through a scope that unlocks it for the change.
+  TRV_DAVTransactionManager scope(db);
+  if (TRV_CRcSBView* self = trvGetObject<TRV_CRcSBView>(scope, view.objectId(), AcDb::kForWrite, false, 1))
+    change(*self);
+}
+
 }  // namespace
 
 // ---- the host's entry ----
@@ -112,13 +134,12 @@ void TRV_CRcSBView::eraseOrphan(const AcGiCommonDraw* draw) {
   if (objectId().isNull() || draw->isDragging() || draw->regenType() != kAcGiStandardDisplay ||
       TRV_DAVTransactionManager::getUndoRedoActive())
     return;
-  TRV_DAVTransactionManager scope(database());
-  TRV_CRcSBView* self = trvGetObject<TRV_CRcSBView>(scope, objectId(), AcDb::kForWrite, false, 1);
-  if (self == nullptr) return;
-  // Without the companion a laying view refuses to be erased: it stays, as the others do.
-  const Acad::ErrorStatus es = self->erase(Adesk::kTrue);
-  if (es != Acad::eOk && es != Acad::eCannotBeErasedByCaller)
-    trvAssertFailed("es == eOk || es == eCannotBeErasedByCaller", kSource, __LINE__);
+  whileWritable(*this, database(), [](TRV_CRcSBView& self) {
+    // Without the companion a laying view refuses to be erased: it stays, as the others do.
+    const Acad::ErrorStatus es = self.erase(Adesk::kTrue);
+    if (es != Acad::eOk && es != Acad::eCannotBeErasedByCaller)
+      trvAssertFailed("es == eOk || es == eCannotBeErasedByCaller", kSource, __LINE__);
+  });
 }
 
 void TRV_CRcSBView::checkStartPoint() {
@@ -127,11 +148,10 @@ void TRV_CRcSBView::checkStartPoint() {
   if (start != end || start == m_InsertPt) return;
   // A write open during UNDO would be recorded as a change of its own.
   if (TRV_DAVTransactionManager::getUndoRedoActive()) return;
-  TRV_DAVTransactionManager scope(acdbHostApplicationServices()->workingDatabase());
-  TRV_CRcSBView* self = trvGetObject<TRV_CRcSBView>(scope, objectId(), AcDb::kForWrite, false, 1);
-  if (self == nullptr) return;
+  const AcGeMatrix3d move = AcGeMatrix3d::translation(m_InsertPt - start);
   // The polyline's own move: the companion has no say in it.
-  self->AcDbPolyline::transformBy(AcGeMatrix3d::translation(m_InsertPt - start));
+  whileWritable(*this, acdbHostApplicationServices()->workingDatabase(),
+                [&](TRV_CRcSBView& self) { self.AcDbPolyline::transformBy(move); });
 }
 
 // ---- radii and the small steps ----

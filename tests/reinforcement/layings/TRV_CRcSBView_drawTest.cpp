@@ -70,6 +70,7 @@ class SBDraw : public BarViewDrawFixture {
   }
   void TearDown() override {
     TRV_CRcParam::instanceNc(m_db)->setLinLay2InsideCut(0);
+    TRV_CRcParam::instanceNc(m_db)->setLinLay2Inside(1);
     BarViewDrawFixture::TearDown();
   }
   void styleLook(TRV_CRcStyle& style) override {
@@ -81,6 +82,7 @@ class SBDraw : public BarViewDrawFixture {
       style.setRcLine(i, line);
     }
     style.setMinRadius(0.0);
+    style.setAlways(0);
     style.setDrawStyle(static_cast<TRV_CRcEnums::DrawStyle>(1));
   }
 
@@ -163,6 +165,7 @@ TEST_F(SBDraw, EachBarDrawsItsCutsBundlesLinksArrowsAndSymbols) {
     std::function<void(const Records&)> check;
   };
   const auto noArrowLine = [&] { changeBar([](TRV_CRcSBView& b) { b.setDrawS1Line(0); }); };
+  const auto lengthwise = [&] { TRV_CRcParam::instanceNc(m_db)->setLinLay2Inside(0); };
   const Case cases[] = {
       {"section, draw style 1: a circle of the real radius in the cut line and a cross", TRV_CRcEnums::kLT_S1, kCut,
        {}, noArrowLine,
@@ -252,8 +255,8 @@ TEST_F(SBDraw, EachBarDrawsItsCutsBundlesLinksArrowsAndSymbols) {
          // The cross of each cut, then the second bar's up-bending stem and its two barbs.
          const Records strokes = lines(drawn);
          ASSERT_EQ(strokes.size(), 7u);
-         EXPECT_TRUE(near(strokes[4].points[0], kBar + AcGeVector3d(1.0, 0, 0)));
-         EXPECT_TRUE(near(strokes[4].points[1], kBar + AcGeVector3d(1.0, kStemLength, 0)));
+         EXPECT_TRUE(near(strokes[4].points[0], round[1].points[0]));
+         EXPECT_TRUE(near(strokes[4].points[1], round[1].points[0] + AcGeVector3d(0, kStemLength, 0)));
        }},
       {"an up-bending symbol: a stem from the bar and two barbs of the symbol size at pi/16, each its marker",
        TRV_CRcEnums::kLT_S1, kCut, {},
@@ -296,7 +299,7 @@ TEST_F(SBDraw, EachBarDrawsItsCutsBundlesLinksArrowsAndSymbols) {
        },
        [&](const Records& drawn) { EXPECT_EQ(lines(drawn).size(), 2u); }},
       {"a lengthwise bar: its outline segment by segment from marker 1 in line kind 13", TRV_CRcEnums::kLT_BV1,
-       {{kBar.x, kBar.y}, {kBar.x + 2.0, kBar.y}, {kBar.x + 2.0, kBar.y + 1.0}}, {}, {},
+       {{kBar.x, kBar.y}, {kBar.x + 2.0, kBar.y}, {kBar.x + 2.0, kBar.y + 1.0}}, {}, lengthwise,
        [&](const Records& drawn) {
          const Records strokes = lines(drawn);
          ASSERT_EQ(strokes.size(), 2u);
@@ -304,6 +307,20 @@ TEST_F(SBDraw, EachBarDrawsItsCutsBundlesLinksArrowsAndSymbols) {
          EXPECT_EQ(strokes[1].traits.selectionMarker, 2);
          EXPECT_EQ(strokes[0].traits.color, kColourBase + TRV_CRcEnums::kLnBarPolylineType8);
          EXPECT_TRUE(circles(drawn).empty());
+       }},
+      {"a bar drawn to the inside: a strip of its real width, filled as its set", TRV_CRcEnums::kLT_BV1,
+       {{kBar.x, kBar.y}, {kBar.x + 2.0, kBar.y}}, {},
+       [&] { changeStyle([](TRV_CRcStyle& s) { s.setAlways(1); }); },
+       [&](const Records& drawn) {
+         const Records strips = polygons(drawn);
+         ASSERT_EQ(strips.size(), 1u);
+         ASSERT_EQ(strips[0].points.size(), 5u);
+         const double r = realRadius();
+         EXPECT_TRUE(near(strips[0].points[0], kBar + AcGeVector3d(0, r, 0)));
+         EXPECT_TRUE(near(strips[0].points[2], kBar + AcGeVector3d(2.0, -r, 0)));
+         EXPECT_EQ(strips[0].traits.fillType, kAcGiFillAlways);
+         EXPECT_EQ(strips[0].traits.selectionMarker, 2);
+         EXPECT_TRUE(lines(drawn).empty());
        }},
       {"a section bar of a set that draws no bars: nothing", TRV_CRcEnums::kLT_S1, kCut, {0, 0}, {},
        [&](const Records& drawn) { EXPECT_TRUE(drawn.empty()); }},
@@ -317,6 +334,7 @@ TEST_F(SBDraw, EachBarDrawsItsCutsBundlesLinksArrowsAndSymbols) {
     if (c.prepare) c.prepare();
     c.check(draw());
     TRV_CRcParam::instanceNc(m_db)->setLinLay2InsideCut(0);
+    TRV_CRcParam::instanceNc(m_db)->setLinLay2Inside(1);
     changeStyle([&](TRV_CRcStyle& s) { styleLook(s); });
   }
   EXPECT_EQ(boxes(), 0u);
@@ -328,6 +346,7 @@ TEST_F(SBDraw, ABarTheSetLeavesOutIsDrawnWhileDragged) {
   change<TRV_CRcSoBView>(m_SetId, [](TRV_CRcSoBView& v) {
     for (int i = 0; i < 3; ++i) v.setNrBarsDispl(i, 0);
   });
+  TRV_CRcParam::instanceNc(m_db)->setLinLay2Inside(0);
   EXPECT_TRUE(draw().empty());
   EXPECT_EQ(lines(draw([](HostRecordingViewportDraw& d) { d.settings.dragging = true; })).size(), 1u);
 }
