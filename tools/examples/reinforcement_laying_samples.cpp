@@ -59,9 +59,8 @@ const AcGePoint3d kOblique(16.5, 3.0, 0.0);
 const AcGePoint3d kSetList(12.5, 1.0, 0.0);
 const AcGePoint3d kHarp(5.0, 9.2, 0.0);
 // Single bars in a beam's section below the bar "1": its harp line from the label on the
-// right, and a double shear link beside it.
+// right.
 const AcGePoint3d kSingleBars(8.0, -4.0, 0.0);
-const AcGePoint3d kShearLink(10.5, -4.5, 0.0);
 // The centre of what the viewports show.
 const AcGePoint3d kView(13.0, 5.5, 0.0);
 }  // namespace plan
@@ -286,7 +285,7 @@ void placeSetWithBars(AcDbDatabase& db, TRV_CRcSoBView* set, const std::function
 
 // Single bars drawn by their own views: in a beam's section a bundle of two at the left
 // corner, a bar bent up out of the section in the middle and a bundle of three at the right
-// corner, each cut with its marker; beside the beam a double shear link, a cut at each end.
+// corner, each cut with its marker.
 void addSingleBars(AcDbDatabase& db, TRV_CBarMark* mark) {
   const AcGePoint3d& at = plan::kSingleBars;
   append(db, db.modelSpaceId(), polyline({{0.5, -4.5}, {6.5, -4.5}, {6.5, -3.5}, {0.5, -3.5}}, true), "OUTLINE");
@@ -300,23 +299,6 @@ void addSingleBars(AcDbDatabase& db, TRV_CBarMark* mark) {
                  [](TRV_CRcSBView& bar) { bar.setSym4UpBending(0, AcGeVector3d(0.0, 0.4, 0.0)); });
     addSingleBar(db, set, bars[2], bars[2], [](TRV_CRcSBView& bar) { bar.setNr4BarBundles(3); });
   });
-  // A stirrup laid along an arc is a double shear link: its bars show at both ends.
-  const AcGePoint3d& link = plan::kShearLink;
-  const AcDbObjectId linkId = addLayingLine(db, mark, TRV_CRcEnums::kLT_BV1, link, link, link);
-  auto* shear = new TRV_CRcSoBView(TRV_CViewObject::kOrig_SoB, link, 0.0, 1.0, nullptr, 1, 1, 1, 1, mark,
-                                   TRV_CNBEnums::kNoBlock, 1.0, 0.25, 0.0);
-  shear->reset(Adesk::kFalse, 0);
-  shear->addVertexAt(0, AcGePoint2d(link.x, link.y), 0.5);
-  shear->addVertexAt(1, AcGePoint2d(link.x + 1.0, link.y));
-  shear->setParentIdDBX(linkId);
-  placeSetWithBars(db, shear, [&](TRV_CRcSoBView& set) {
-    addSingleBar(db, set, link, link + AcGeVector3d(0.0, 1.0, 0.0), [](TRV_CRcSBView&) {});
-  });
-  TRV_CRcSLView* line = nullptr;
-  check(acdbOpenObject(line, linkId, AcDb::kForWrite) == Acad::eOk, "opening a laying line");
-  if (line == nullptr) return;
-  line->setDoubleShearNowDefined();
-  line->close();
 }
 
 // The spiral column "2": 0.5 m end zones at 5 cm pitch and 3 m between at 10 cm, its zones
