@@ -21,9 +21,11 @@ install_missing = missing=""; for p in $(1); do \
 # the shell and integration binaries, whose tests drive separate processes, run once (ONCE in
 # tests/CMakeLists.txt). Each run prints its seed; `GTEST_RANDOM_SEED=<seed> make test`
 # replays an order.
+# Line tables only (-g1): the sanitizers' reports keep file and line, and the build, which
+# compiles and links every test binary with debug information, is markedly faster.
 test:
 	@$(call install_missing,$(TEST_PACKAGES))
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRV_SANITIZE=ON -DTRV_WERROR=ON
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTRV_SANITIZE=ON -DTRV_WERROR=ON
 	cmake --build build -j $(JOBS)
 	cd build && GTEST_SHUFFLE=1 GTEST_REPEAT=2 ctest --output-on-failure -j $(JOBS)
 

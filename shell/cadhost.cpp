@@ -29,6 +29,7 @@
 #include "AcRxClass.h"
 #include "AcRxDictionary.h"
 #include "AcRxDynamicLinker.h"
+#include "AcRxEvent.h"
 #include "AcUt.h"
 #include "DrawingFile.h"
 #include "DxfFile.h"
@@ -281,7 +282,8 @@ void printReport(const std::string& path, const HostReadReport& report, bool nat
   }
 }
 
-// An open drawing as the working database: the modules hear kLoadDwgMsg once it is read and
+// An open drawing as the working database: the modules hear kLoadDwgMsg once it is read, then
+// that its first opening is complete (their repairs of old records run there), and
 // kUnloadDwgMsg before it closes.
 class OpenDrawing {
  public:
@@ -296,6 +298,7 @@ class OpenDrawing {
     if (!m_db) return;
     acdbHostApplicationServices()->setWorkingDatabase(m_db.get());
     acrxDynamicLinker->sendToAll(AcRx::kLoadDwgMsg);
+    acrxEvent()->fireInitialDwgFileOpenComplete(m_db.get());
   }
   ~OpenDrawing() {
     if (!m_db) return;

@@ -13,6 +13,7 @@
 #include "gl_tolerances.h"
 #include "trv_barfunctions.h"
 #include "trv_capturequeries.h"
+#include "trv_layingcompanion.h"
 #include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_recordframe.h"
@@ -22,27 +23,18 @@ namespace {
 
 constexpr CLSID kClassId = {0x5710D775, 0x44EC, 0x11D3, {0xAD, 0x6A, 0x00, 0x00, 0xC0, 0x86, 0x37, 0x2C}};
 
-// Runs the companion's answer, or answers eOk without the companion.
-template <class View, class Call>
-Acad::ErrorStatus askCompanion(View* view, Call&& call) {
-  return trvGuarded(view, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    TRV_CViewObject2ARX* protExt = TRV_CViewObject::getProtExt();
-    return protExt != nullptr ? call(protExt) : Acad::eOk;
-  });
-}
-
 }  // namespace
 
 Acad::ErrorStatus TRV_CRcSBView::audit(AcDbAuditInfo* info) {
-  return askCompanion(this, [&](TRV_CViewObject2ARX* protExt) { return protExt->audit(this, info); });
+  return trvAskCompanion(this, [&](TRV_CViewObject2ARX* protExt) { return protExt->audit(this, info); });
 }
 
 Acad::ErrorStatus TRV_CRcSBView::transformBy(const AcGeMatrix3d& xform) {
-  return askCompanion(this, [&](TRV_CViewObject2ARX* protExt) { return protExt->transformBy(this, xform); });
+  return trvAskCompanion(this, [&](TRV_CViewObject2ARX* protExt) { return protExt->transformBy(this, xform); });
 }
 
 Acad::ErrorStatus TRV_CRcSBView::getOffsetCurves(double offsetDist, AcDbVoidPtrArray& offsetCurves) const {
-  return askCompanion(this, [&](TRV_CViewObject2ARX* protExt) {
+  return trvAskCompanion(this, [&](TRV_CViewObject2ARX* protExt) {
     return protExt->getOffsetCurves(this, offsetDist, offsetCurves);
   });
 }

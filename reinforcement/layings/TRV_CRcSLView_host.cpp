@@ -4,21 +4,13 @@
 #include "TRV_CGripAppData.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CViewObject2ARX.h"
+#include "trv_layingcompanion.h"
 #include "trv_modulefunctions.h"
 #include "trv_recordframe.h"
 
 namespace {
 
 constexpr CLSID kClassId = {0x5710D775, 0x44EC, 0x11D3, {0xAD, 0x6A, 0x00, 0x00, 0xC0, 0x86, 0x37, 0x2C}};
-
-// Runs the companion's answer, or answers eOk without the companion.
-template <class View, class Call>
-Acad::ErrorStatus askCompanion(View* view, Call&& call) {
-  return trvGuarded(view, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    TRV_CViewObject2ARX* protExt = TRV_CViewObject::getProtExt();
-    return protExt != nullptr ? call(protExt) : Acad::eOk;
-  });
-}
 
 }  // namespace
 
@@ -38,11 +30,11 @@ Acad::ErrorStatus TRV_CRcSLView::subErase(Adesk::Boolean erasing) {
 }
 
 Acad::ErrorStatus TRV_CRcSLView::audit(AcDbAuditInfo* info) {
-  return askCompanion(this, [&](TRV_CViewObject2ARX* protExt) { return protExt->audit(this, info); });
+  return trvAskCompanion(this, [&](TRV_CViewObject2ARX* protExt) { return protExt->audit(this, info); });
 }
 
 Acad::ErrorStatus TRV_CRcSLView::transformBy(const AcGeMatrix3d& xform) {
-  return askCompanion(this, [&](TRV_CViewObject2ARX* protExt) { return protExt->transformBy(this, xform); });
+  return trvAskCompanion(this, [&](TRV_CViewObject2ARX* protExt) { return protExt->transformBy(this, xform); });
 }
 
 // The older form of the grips: none, with or without the companion.
@@ -60,7 +52,7 @@ Acad::ErrorStatus TRV_CRcSLView::moveGripPointsAt(const AcDbVoidPtrArray& appDat
                                                   const int /*bitflags*/) {
   // A grip picked and let go again: nothing to move.
   if (!isNewObject() && offset.isZeroLength()) return Acad::eOk;
-  return askCompanion(this, [&](TRV_CViewObject2ARX* protExt) {
+  return trvAskCompanion(this, [&](TRV_CViewObject2ARX* protExt) {
     AcDbIntArray indices;
     trvCopyAppData2IntArray(appData, indices);
     return protExt->moveGripPointsAt(this, indices, offset);
@@ -68,11 +60,11 @@ Acad::ErrorStatus TRV_CRcSLView::moveGripPointsAt(const AcDbVoidPtrArray& appDat
 }
 
 Acad::ErrorStatus TRV_CRcSLView::getStretchPoints(AcGePoint3dArray& stretchPoints) const {
-  return askCompanion(this, [&](TRV_CViewObject2ARX* protExt) { return protExt->getStretchPoints(this, stretchPoints); });
+  return trvAskCompanion(this, [&](TRV_CViewObject2ARX* protExt) { return protExt->getStretchPoints(this, stretchPoints); });
 }
 
 Acad::ErrorStatus TRV_CRcSLView::moveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
-  return askCompanion(this,
+  return trvAskCompanion(this,
                       [&](TRV_CViewObject2ARX* protExt) { return protExt->moveStretchPointsAt(this, indices, offset); });
 }
 

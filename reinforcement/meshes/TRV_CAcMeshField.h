@@ -34,6 +34,8 @@ class TRV_CMeshPlaced;
 class TRV_CMeshStyle;
 class TRV_COStream;
 class AcGiCommonDraw;
+class AcGiViewportDraw;
+class AcGiWorldDraw;
 
 // An arrow of a position-mark block: distance from the insert point (over the scale
 // correction) and angle from the field's first edge; both unset in a new arrow.
@@ -75,6 +77,46 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   Acad::ErrorStatus moveGripPointsAt(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
                                      const int bitflags) override;
   Acad::ErrorStatus getClassID(CLSID* classId) const override;
+
+  // ---- display (TRV_CAcMeshField_draw.cpp) ----
+  // False, so that the field draws per viewport; true while the drawing loads with a layout
+  // current (the field waits for the redraw after the load) and for the one fast-load draw
+  // after it.
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
+  void viewportDraw(AcGiViewportDraw* vd) override;
+  // The proxy graphics under the drawing scale, unless the companion's code says none.
+  void saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) override;
+  // The rows and the field's own outline and holes; the reduced form while dragged. A field
+  // without rows or on the erase list erases itself instead; one without style draws nothing.
+  void commonDraw(AcGiCommonDraw* draw);
+  void commonDrawNotDragging(AcGiCommonDraw* draw);
+  void commonDrawDragging(AcGiCommonDraw* draw);
+  // Whether the parts of meshes outside the polygon are drawn in their own line; stored and
+  // answered.
+  int calcExcessSeparatly(const AcGiCommonDraw* draw);
+  int getExcessSeparatly() const { return m_DrawExcessSeparatly; }
+  // Draws the n edges of the points (n + 1 of them) piece by piece where they cross the pure
+  // polygon or a hole: inside pieces in the mesh line (the diagonal's with inside set),
+  // outside pieces in the excess line, or not at all when the field draws no excess.
+  void drawExcessParts(AcGiCommonDraw* draw, int n, const AcGePoint3d* points, int inside) const;
+  void drawExcessPart(AcGiCommonDraw* draw, const AcGePoint3d& from, const AcGePoint3d& to, int inside) const;
+
+  // ---- editing (TRV_CAcMeshField_edit.cpp) ----
+  // Stretching follows the grips, so it is the companion's as well.
+  Acad::ErrorStatus getStretchPoints(AcGePoint3dArray& stretchPoints) const override;
+  Acad::ErrorStatus moveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+  // Copies are made only while the bar-view companion is installed.
+  Acad::ErrorStatus deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
+                              Adesk::Boolean isPrimary = Adesk::kTrue) const override;
+  Acad::ErrorStatus wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& idMap,
+                                Adesk::Boolean isPrimary = Adesk::kTrue) const override;
+  // A field is not a curve to extend: it stays as it is.
+  Acad::ErrorStatus extend(double newParam) override;
+  Acad::ErrorStatus extend(Adesk::Boolean extendStart, const AcGePoint3d& toPoint) override;
+
+  // ---- listing (TRV_CAcMeshField_list.cpp) ----
+  // The host's entity lines, the field's size and one block per distinct laid mesh.
+  void list() const override;
 
   // The record: the polyline's own part (for undo only the entity part, without the
   // vertices), then the field's items. A record the code cannot read stays a proxy.
@@ -338,6 +380,9 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   CString styleNameToFile() const;
   void resolveMeshStyle(const CString& name);
   void takeAreaMultiplier();
+  // Parts of the display.
+  void eraseItself();
+  void drawOwnOutlines(AcGiCommonDraw* draw) const;
 
   AcGePoint3d m_PtInsert;
   double m_Angle = 0.0;
@@ -389,6 +434,9 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   mutable int m_DrawOnlyFrame = 0;
   mutable int m_WorldDrawActive = 0;
   AcDbPolyline m_PurePolyMesh;
+  int m_DrawExcessSeparatly = 0;
+  // Set while the display waits for the drawing to load; not filed.
+  int m_DisplayGuard = 0;
 };
 
 // The field's values, one per line, for diagnostics.

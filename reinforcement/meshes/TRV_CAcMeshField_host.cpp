@@ -20,13 +20,19 @@ constexpr double kTwoPi = 6.283185307179586;
 
 bool s_CheckRunning = false;
 
-// Hands the operation to the companion, or answers `fallback` without one.
+// Hands the operation to the companion, or answers `fallback` without one; an exception
+// answers `onException` and reports once for the override that called.
 template <class Field, class Call>
-Acad::ErrorStatus forwarded(Field* field, Acad::ErrorStatus fallback, Call call) {
-  return trvGuarded(field, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    TRV_CMeshField2ARX* protExt = TRV_CAcMeshField::getProtExt();
-    return protExt != nullptr ? call(protExt) : fallback;
-  });
+Acad::ErrorStatus forwarded(Field* field, Acad::ErrorStatus fallback, Call call,
+                            Acad::ErrorStatus onException = Acad::eNotApplicable,
+                            TRV_SourceSite site = TRV_SourceSite::current()) {
+  return trvGuarded(
+      field, kTrvNoOpenCheck, onException,
+      [&] {
+        TRV_CMeshField2ARX* protExt = TRV_CAcMeshField::getProtExt();
+        return protExt != nullptr ? call(protExt) : fallback;
+      },
+      site);
 }
 
 void assertThat(bool holds, const char* text, int line) {
@@ -40,12 +46,16 @@ bool isFlag(int value) { return value == 0 || value == 1; }
 Acad::ErrorStatus TRV_CAcMeshField::subErase(Adesk::Boolean erasing) {
   const Acad::ErrorStatus refused =
       m_MeshView == kOldStirrupView ? Acad::eOk : Acad::eCannotBeErasedByCaller;
-  return forwarded(this, refused, [&](TRV_CMeshField2ARX* protExt) { return protExt->subErase(this, erasing); });
+  return forwarded(
+      this, refused, [&](TRV_CMeshField2ARX* protExt) { return protExt->subErase(this, erasing); },
+      Acad::eCannotBeErasedByCaller);
 }
 
 Acad::ErrorStatus TRV_CAcMeshField::explode(AcDbVoidPtrArray& entitySet) const {
-  return forwarded(this, static_cast<Acad::ErrorStatus>(159),
-                   [&](TRV_CMeshField2ARX* protExt) { return protExt->explode(this, entitySet); });
+  const auto notExploded = static_cast<Acad::ErrorStatus>(159);
+  return forwarded(
+      this, notExploded, [&](TRV_CMeshField2ARX* protExt) { return protExt->explode(this, entitySet); },
+      notExploded);
 }
 
 Acad::ErrorStatus TRV_CAcMeshField::audit(AcDbAuditInfo* info) {
@@ -82,8 +92,9 @@ Acad::ErrorStatus TRV_CAcMeshField::getGripPoints(AcDbGripDataPtrArray& grips, c
 
 Acad::ErrorStatus TRV_CAcMeshField::moveGripPointsAt(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
                                                      const int bitflags) {
-  // A grip picked and let go again moves nothing.
-  if (!isNewObject() && offset.isZeroLength()) return Acad::eOk;
+  // A grip picked and let go again moves nothing; a field not yet in a drawing is new.
+  const bool isNew = database() == nullptr || isNewObject();
+  if (!isNew && offset.isZeroLength()) return Acad::eOk;
   return forwarded(this, Acad::eOk, [&](TRV_CMeshField2ARX* protExt) {
     AcDbIntArray indices;
     trvCopyAppData2IntArray(appData, indices);

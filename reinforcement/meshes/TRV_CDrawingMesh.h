@@ -5,6 +5,8 @@
 // record.
 #include <vector>
 
+#include "AcGeMatrix3d.h"
+
 #include "AcDbExtents.h"
 #include "AcGePoint3d.h"
 #include "CString.h"
@@ -21,6 +23,9 @@ struct TRV_REIN_API TRV_CPtsDiam {
   AcGePoint3d m_End;
   double m_Diameter = -1.7976931348623157e308;  // metres; unset
   bool m_Flag = false;
+
+  // Start, end and diameter within 0.0011920928955078125; the flag is not compared.
+  bool operator==(const TRV_CPtsDiam& other) const;
 };
 
 class TRV_REIN_API TRV_CDrawingMesh {
@@ -48,6 +53,21 @@ class TRV_REIN_API TRV_CDrawingMesh {
   const TRV_CAcMeshField* getMeshField() const { return m_pOwner; }
   void setMeshField(const TRV_CAcMeshField* owner) { m_pOwner = owner; }
 
+  // Puts the bar into the set it belongs to: 1 when added, 0 when it fits neither set.
+  int addBar(const TRV_CPtsDiam& bar);
+  // 1 when the bar crosses at least two bars of set (0 Y bars, 1 X bars).
+  int isLongEnough(const TRV_CPtsDiam& bar, int set) const;
+  // Removes the first equal bar, Y set first.
+  void deleteBar(const TRV_CPtsDiam& bar);
+  void invertYBarSequence();
+  void invertXBarSequence();
+  int getNrOfAllBars() const { return static_cast<int>(m_YBars.size() + m_XBars.size()); }
+  // The owner's scale correction, 1.0 without owner.
+  double getNmCorrect() const;
+  // From mesh coordinates into the drawing: moved to base (the owner's insertion point when
+  // null), scaled and turned about it; inverse gives the way back.
+  void getTransformMat(AcGeMatrix3d& matrix, int inverse, const AcGePoint3d* base) const;
+
   // Stored counts above this make a record damaged.
   static constexpr Adesk::Int32 kMaxBars = 100000;
 
@@ -62,4 +82,19 @@ class TRV_REIN_API TRV_CDrawingMesh {
   char m_Reserved = 0;
   TRV_CBinBlock<1> m_ReservedBlock{&m_Reserved};
   const TRV_CAcMeshField* m_pOwner;
+};
+
+// Helpers of the dimension drawing.
+// 1 when lengths (GL_EPS_F), diameters (GL_EPS) and flags are equal.
+TRV_REIN_API int equalBar(const TRV_CPtsDiam& a, const TRV_CPtsDiam& b);
+// The distance x of a's start from the line through b: a dist below GL_EPS takes x (1),
+// else 1 when dist equals x.
+TRV_REIN_API int equalDist(const TRV_CPtsDiam& a, const TRV_CPtsDiam& b, double& dist);
+// The first bar and every bar that lies apart from its predecessor.
+TRV_REIN_API void copyNonZero(const std::vector<TRV_CPtsDiam>& bars,
+                              std::vector<const TRV_CPtsDiam*>& out);
+
+// Orders points by x, then y, then z, coordinates within GL_EPS counting as equal.
+struct TRV_REIN_API TRV_CDimPts {
+  bool operator()(const AcGePoint3d& a, const AcGePoint3d& b) const;
 };

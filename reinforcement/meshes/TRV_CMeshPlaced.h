@@ -3,7 +3,9 @@
 // through its row and the row's mesh field.
 #include <cfloat>
 #include <cstdint>
+#include <list>
 #include <set>
+#include <vector>
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
@@ -11,6 +13,8 @@
 #include "AcGePoint3d.h"
 #include "AcGeVector2d.h"
 #include "AcGeVector3d.h"
+#include "BV3CutMark.h"
+#include "AcGeArrays.h"
 #include "AcadStatus.h"
 #include "TRV_CNBEnums.h"
 #include "CString.h"
@@ -21,10 +25,13 @@
 #include "TRV_CVpDepData.h"
 #include "trv_rein_api.h"
 
+class AcDbCurve;
 class AcDbPolyline;
 class AcGiCommonDraw;
 class TRV_CAcMeshField;
 class TRV_CBarMark;
+class TRV_CDrawingMesh;
+struct TRV_CPtsDiam;
 class TRV_COStream;
 class TRV_CExtractAdds;
 class TRV_CMesh;
@@ -94,6 +101,38 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   // arrow arrowIndex; answers 0.
   int cDrawMPOSCutMarker(AcGiCommonDraw* draw, const AcDbPolyline& arrow, const TRV_CBarMark* extract,
                          int arrowIndex) const;
+  // One cut mark where the curve crosses the arrow: 1, or 0 without a curve.
+  int cDrawMPOSCutMarker2(AcGiCommonDraw* draw, const AcDbPolyline& arrow, const AcDbCurve* curve,
+                          const AcGePoint3d& cut, std::vector<BV3CutMark>& oldMarks,
+                          std::vector<BV3CutMark>& newMarks, const AcGeVector3d& xAxis, int index) const;
+
+  // ---- drawing (TRV_CMeshPlaced_draw.cpp) ----
+  // Fills the closed 5-point outline (corners 0, 2, 3, 1, 0), the label direction and the
+  // 2-point diagonal; answers the label block's insert point (the origin while the field draws
+  // for the polygon dialog).
+  AcGePoint3d getPtsMesh(AcGePoint3d* outline, AcGeVector3d& dir, AcGePoint3d* diagonal,
+                         const AcGiCommonDraw* draw) const;
+  // Appends the lap-length points of the sheet. eOk.
+  Acad::ErrorStatus osnapNode(AcGePoint3dArray& pts) const;
+  // 1 when the sheet is smaller than a polygonal field's sheets may be.
+  int tooSmall4Poly() const;
+  // 1 when the sheet draws its bars in a plan view.
+  int singleBarsDrawn() const;
+  // The sheet alone (type 0; a negates a side view's count) or inside its drawn row (type 1:
+  // a lap text, b not the first sheet, c not the last). A sheet whose label is not among a
+  // non-empty set of visible labels draws nothing and answers 0.
+  int commonDraw(AcGiCommonDraw* draw, int type, int a, int b, int c) const;
+  int cDrawSingleMesh(AcGiCommonDraw* draw) const;
+  // 1 when the label line finds no place.
+  int cDrawSingleMeshSV(AcGiCommonDraw* draw, int negate) const;
+  int cDrawMPOS(AcGiCommonDraw* draw) const;
+  int cDrawMeshInRow(AcGiCommonDraw* draw, int lapText, int notFirst, int notLast) const;
+  // ---- single bars (trv_meshsinglebars.cpp) ----
+  int cDrawDrawingMeshBars(AcGiCommonDraw* draw) const;
+  // Draws the sheet's bars, or only collects them into bars without a draw context. 1.
+  int cDrawSingleBars(AcGiCommonDraw* draw, std::list<TRV_CPtsDiam>* bars) const;
+  // The bars of a list-mesh sheet in world coordinates.
+  void getEndPointsLima(std::list<TRV_CPtsDiam>& bars, TRV_CDrawingMesh* drawingMesh, int mode) const;
   // ---- stored values and the record ----
   int getMulti() const { return m_Multiplicator; }
   const CString& getText() const { return m_Text; }
@@ -228,7 +267,7 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   TRV_CVpDepData<TRV_CTextBlockVecs> m_TextBlockVecs;
   std::int32_t m_Reserved = 0;
   TRV_CBinBlock<1> m_ReservedBlock{reinterpret_cast<char*>(&m_Reserved)};
-  int m_NotDrawnTillNow = 1;
+  mutable int m_NotDrawnTillNow = 1;
 };
 
 // Same sub-label, stirrup flag, mesh type and material, and a real size within the numbering's

@@ -79,9 +79,3 @@ AcGePoint3d TRV_CMeshPlaced::getCornerPt(TRV_CNBEnums::CornerPT k) const {
       return insert;
   }
 }
-
-int TRV_CMeshPlaced::cDrawMPOSCutMarker(AcGiCommonDraw* /*draw*/, const AcDbPolyline& /*arrow*/,
-                                        const TRV_CBarMark* /*extract*/, int /*arrowIndex*/) const {
-  // The cut marks come with the laid meshes' own drawing; until then an arrow has none.
-  return 0;
-}

@@ -9,6 +9,7 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbObjectId.h"
+#include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
 #include "AcadStatus.h"
 #include "CString.h"
@@ -116,6 +117,22 @@ class TRV_REIN_API TRV_CMeshRow {
   // deleted.
   void resize(unsigned n);
 
+  // ---- drawing (TRV_CMeshRow_draw.cpp); counter is the field's selection marker counter ----
+  // As one piece when every sheet is alike (mfdt 2 asks for sheets one by one), else sheet by
+  // sheet.
+  int commonDraw(AcGiCommonDraw* draw, int mfdt, int& counter) const;
+  // The run of like sheets as one piece, unlike sheets at either end alone. 0 when a sheet of
+  // the run is too small for a polygonal field, 1 when its label line finds no place; else
+  // the last sheet's answer.
+  int commonDrawWholeRow(AcGiCommonDraw* draw, int& counter) const;
+  int commonDrawSingleMeshes(AcGiCommonDraw* draw, int& counter) const;
+  // The outline of the run first ... last (five points; two in a side view).
+  void rowsCornerPts(AcGePoint3d* pts, unsigned first, unsigned last) const;
+  // The lap-length texts at the ends of the run whose outline pts is.
+  void drawLapLengthPlaced(AcGiCommonDraw* draw, unsigned first, unsigned last, const AcGePoint3d* pts) const;
+  // The lap-length text between this row and the one before.
+  void drawLapLengthRow(AcGiCommonDraw* draw, int row, int& minLapState) const;
+
   // Raises the assertion box per broken invariant, then runs each sheet's check.
   void check() const;
 
@@ -133,6 +150,14 @@ class TRV_REIN_API TRV_CMeshRow {
   void readSheets(Io& io, Adesk::Int32 count);
   // Whether the field staggers every second row along Y.
   bool staggersInY() const;
+  // Where the lap-length texts stand along an edge, for the field's mesh view (kinds A and
+  // B of the style's lap-text records).
+  struct LapFractions {
+    double a, b;
+  };
+  LapFractions lapFractions() const;
+  bool splitsOff(int i, int j, int stirrup, int oldSplit) const;
+  int drawRun(AcGiCommonDraw* draw, int& counter, unsigned first, unsigned last, int& result) const;
 
   AcGeVector3d m_Displacement;
   std::vector<TRV_CMeshPlaced*> m_MeshPlacedArray;

@@ -11,6 +11,7 @@
 #include "AcDbLine.h"
 #include "AcDbText.h"
 #include "TRV_CVQnb.h"
+#include "trv_road.h"
 #include "TRV_CVQnb2ARX.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_capturequeries.h"
@@ -27,8 +28,7 @@ constexpr double kDownwards = 3.0 * std::numbers::pi / 2.0;
 
 AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
-// The entity on the explode layer, appended to the set. A drawing without the layer keeps
-// the entity on its default layer.
+// The entity on the explode layer, appended to the set.
 void add(AcDbVoidPtrArray& entitySet, AcDbEntity* entity) {
   entity->setLayer(TRV_CVQnb::kExplodeLayer);
   entitySet.append(entity);
@@ -64,6 +64,7 @@ void addText(AcDbVoidPtrArray& entitySet, const TRV_QnbText& text, double height
 Acad::ErrorStatus TRV_CVQnb::explode(AcDbVoidPtrArray& entitySet) const {
   try {
     assertReadEnabled();
+    trvv_provideExplodeLayer(kExplodeLayer);
     OrdinateMap left, right;
     ABSZISSE_VALUE extents;
     extents.maxY = extents.minY = m_StartPoint.y;

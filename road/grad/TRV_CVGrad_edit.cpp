@@ -11,6 +11,7 @@
 #include "AcDbSymbolTable.h"
 #include "AcDbText.h"
 #include "TRV_CVGrad.h"
+#include "trv_road.h"
 #include "TRV_CVGrad2ARX.h"
 #include "TRV_CVGrad_profile.h"
 #include "TRV_DAVTransactionManager.h"
@@ -28,24 +29,6 @@ constexpr auto kExplodeFailed = static_cast<Acad::ErrorStatus>(159);
 constexpr double kDownwards = 3.0 * GL_PI / 2.0;
 
 AcDbDatabase* working() { return acdbHostApplicationServices()->workingDatabase(); }
-
-// The explode layer in the working drawing, where the exploded entities take their layer
-// from; made when missing, so that they do land on it.
-void provideExplodeLayer() {
-  AcDbDatabase* db = working();
-  if (db == nullptr) return;
-  AcDbLayerTable* table = nullptr;
-  if (db->getLayerTable(table, AcDb::kForRead) != Acad::eOk) return;
-  AcDbObjectId layer;
-  const bool present = table->getAt(TRV_CVGrad::kExplodeLayer, layer) == Acad::eOk;
-  if (!present && table->upgradeOpen() == Acad::eOk) {
-    auto* record = new AcDbLayerTableRecord();
-    record->setName(TRV_CVGrad::kExplodeLayer);
-    if (table->add(layer, record) == Acad::eOk) record->close();
-    else delete record;
-  }
-  table->close();
-}
 
 // The explode's bulge of a curve from start to end through the apex (x and y only): the arc of
 // the point's radius over the chord, clockwise when the curve turns that way. A chord beyond
@@ -215,7 +198,7 @@ Acad::ErrorStatus TRV_CVGrad::explode(AcDbVoidPtrArray& entitySet) const {
     assertReadEnabled();
     // An empty gradient draws nothing, and leaves nothing.
     if (m_Points.empty()) return Acad::eOk;
-    provideExplodeLayer();
+    trvv_provideExplodeLayer(TRV_CVGrad::kExplodeLayer);
     TRV_OrdinateMap ordinates;
     ABSZISSE_VALUE extents;
     extents.maxY = extents.minY = m_StartPoint.y;

@@ -1,5 +1,9 @@
 #include "trv_road.h"
 
+#include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbSymbolTable.h"
+#include "AcDbSymbolTableRecord.h"
 #include "AfxWin.h"
 #include "TRV_COStream.h"
 #include "trv_moduleglue.h"
@@ -58,4 +62,20 @@ CString trvRoadStringQuiet(TRV_RoadString id) {
   CString text;
   if (loadOwn(id, text)) return text;
   return germanText(id);
+}
+
+void trvv_provideExplodeLayer(const char* name) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (db == nullptr) return;
+  AcDbLayerTable* table = nullptr;
+  if (db->getLayerTable(table, AcDb::kForRead) != Acad::eOk) return;
+  AcDbObjectId layer;
+  const bool present = table->getAt(name, layer) == Acad::eOk;
+  if (!present && table->upgradeOpen() == Acad::eOk) {
+    auto* record = new AcDbLayerTableRecord();
+    record->setName(name);
+    if (table->add(layer, record) == Acad::eOk) record->close();
+    else delete record;
+  }
+  table->close();
 }

@@ -23,3 +23,7 @@ enum TRV_RoadString : unsigned {
 CString trvRoadString(TRV_RoadString id);
 // The module's text of the id, or the German fallback, without a notice.
 CString trvRoadStringQuiet(TRV_RoadString id);
+
+// The layer of an explode in the working drawing, made when missing so that the exploded
+// entities land on it.
+void trvv_provideExplodeLayer(const char* name);

@@ -282,13 +282,17 @@ TEST_F(CadhostTest, ListShowsTheExtractOfEveryBarMark) {
   EXPECT_TRUE(std::regex_search(run.out, std::regex("\n *TRV_B_BARMARK_GRID +Layer: \"BMGRID\""))) << run.out;
 }
 
-// Mesh fields are listed with their outlines, each under its class's name.
-TEST_F(CadhostTest, ListShowsEveryMeshField) {
+// Mesh fields are listed each under its class's name, with its size and its meshes.
+TEST_F(CadhostTest, ListShowsEveryMeshFieldWithItsMeshes) {
   const Result run = cadhost("list " + sample("reinforcement-meshes.dxf"));
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::regex header("\n *TRV_B_REINFORCEMENT_MESH +Layer: \"MESHES\"");
-  const auto found = std::distance(std::sregex_iterator(run.out.begin(), run.out.end(), header), std::sregex_iterator());
-  EXPECT_EQ(found, 3) << run.out;
+  const auto count = [&](const std::string& pattern) {
+    const std::regex found(pattern);
+    return std::distance(std::sregex_iterator(run.out.begin(), run.out.end(), found), std::sregex_iterator());
+  };
+  EXPECT_EQ(count("\n *TRV_B_REINFORCEMENT_MESH +Layer: \"MESHES\""), 5) << run.out;
+  EXPECT_EQ(count("\nTotal width : [0-9.]+\nTotal Length: [0-9.]+\n\nUsed meshes: \n"), 5) << run.out;
+  EXPECT_GE(count("\nNumber of meshes: [0-9]+\\.[0-9]{2}\nPosition        : "), 3) << run.out;
 }
 
 // A bar mark without views stays whatever the way through the formats: without the

@@ -97,17 +97,8 @@ void addPositionings(AcDbDatabase& db) {
 void addSheet(AcDbDatabase& db) {
   const AcDbObjectId paperId = framedSheet(db, "FRAME");
   if (paperId.isNull()) return;
-  auto* viewport = new AcDbViewport();
-  viewport->setCenterPoint(AcGePoint3d(210, 155, 0));
-  viewport->setWidth(380);
-  viewport->setHeight(230);
-  viewport->setViewDirection(AcGeVector3d::kZAxis);
-  viewport->setViewTarget(AcGePoint3d(4.0, 2.75, 0));
-  viewport->setViewCenter(AcGePoint2d(0, 0));
-  viewport->setViewHeight(230 * 25 / 1000.0);
-  append(db, paperId, viewport, "VIEWPORTS");
-  append(db, paperId, new AcDbText(AcGePoint3d(20, 20, 0), "SLAB PLAN 1:25", AcDbObjectId::kNull, 5.0, 0.0),
-         "TEXT");
+  sheetViewport(db, paperId, AcGePoint3d(210, 155, 0), 380, 230, AcGePoint3d(4.0, 2.75, 0), 25);
+  sheetTitle(db, paperId, "SLAB PLAN 1:25");
 }
 
 // A drawing in metres at 1:50 whose positioning symbols carry proxy graphics.

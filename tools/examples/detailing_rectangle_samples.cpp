@@ -108,17 +108,8 @@ void addBattenRow(AcDbDatabase& db) {
 void addSheet(AcDbDatabase& db) {
   const AcDbObjectId paperId = framedSheet(db, "FRAME");
   if (paperId.isNull()) return;
-  auto* viewport = new AcDbViewport();
-  viewport->setCenterPoint(AcGePoint3d(210, 155, 0));
-  viewport->setWidth(380);
-  viewport->setHeight(230);
-  viewport->setViewDirection(AcGeVector3d::kZAxis);
-  viewport->setViewTarget(AcGePoint3d(0.42, 0.05, 0));
-  viewport->setViewCenter(AcGePoint2d(0, 0));
-  viewport->setViewHeight(230 * 5 / 1000.0);
-  append(db, paperId, viewport, "VIEWPORTS");
-  append(db, paperId, new AcDbText(AcGePoint3d(20, 20, 0), "TIMBER SECTIONS 1:5", AcDbObjectId::kNull, 5.0, 0.0),
-         "TEXT");
+  sheetViewport(db, paperId, AcGePoint3d(210, 155, 0), 380, 230, AcGePoint3d(0.42, 0.05, 0), 5);
+  sheetTitle(db, paperId, "TIMBER SECTIONS 1:5");
 }
 
 // A drawing in metres at 1:5 whose rectangle carries proxy graphics for other viewers.

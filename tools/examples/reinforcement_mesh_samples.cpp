@@ -52,6 +52,10 @@ struct FieldLook {
   int dimensions = 0;
   std::vector<AcDbObjectId> meshLines;
   AcGePoint2d blockSize;
+  // How far each sheet lies from the one before it in its row, and each row from the one
+  // before: less than a sheet, so that they lap.
+  double sheetStep = 0.0;
+  double rowStep = 0.0;
 };
 
 // The mesh field has no setters for what the companion lays out: the companion writes it
@@ -104,10 +108,12 @@ bool fileField(TRV_CAcMeshField& field, const FieldLook& look) {
   out.writeInt32(code(90), look.rows);
   for (int i = 0; i < look.rows; ++i) {
     TRV_CMeshRow row(&field);
+    row.setDisplacement(AcGeVector3d(0.0, i * look.rowStep, 0.0));
     if (!look.sheets.empty()) row.resize(static_cast<unsigned>(look.sheets.size()));
     for (int k = 0; k < row.getSize() && k < static_cast<int>(look.sheets.size()); ++k) {
       const FieldLook::Sheet& sheet = look.sheets[static_cast<std::size_t>(k)];
-      row[k]->initGeoPL(nullptr, &sheet.length, &sheet.width);
+      const AcGeVector2d offset(k * look.sheetStep, 0.0);
+      row[k]->initGeoPL(&offset, &sheet.length, &sheet.width);
       row[k]->setLabelSubLabel({sheet.label, ""});
       if (sheet.ownType != nullptr) {
         auto* own = new TRV_CMesh(nullptr, nullptr, nullptr, nullptr, nullptr, &sheet.kind);
@@ -205,6 +211,24 @@ void buildMeshDrawing(AcDbDatabase& db) {
   polygon.holes = {{{9, 4}, {10, 4}, {10, 5}, {9, 5}}};
   polygon.cuts = {{BV3CutMark{1, AcGePoint3d(12, 3, 0)}}, {}, {BV3CutMark{0, AcGePoint3d(16, 2.35, 0)}}};
   addField(db, polygon);
+
+  // Two rows of like catalogue sheets laid with laps, labelled as one per row, with their lap
+  // lengths; and the same slab cut, seen from the side.
+  FieldLook laid;
+  laid.outline = {{0, -8}, {9, -8}, {9, -3.5}, {0, -3.5}};
+  laid.width = 9.0;
+  laid.length = 4.5;
+  laid.layout[0] = laid.layout[1] = 0;
+  laid.rows = 2;
+  laid.sheets = {{2.35, 3.2, "1"}, {2.35, 3.2, "1"}, {2.35, 3.2, "1"}};
+  laid.sheetStep = 2.9;
+  laid.rowStep = 2.15;
+  addField(db, laid);
+  FieldLook side = laid;
+  side.outline = {{0, -11}, {9, -11}, {9, -10.5}, {0, -10.5}};
+  side.view = 2;
+  side.rows = 1;
+  addField(db, side);
 
   // A field elsewhere on the slab stands for itself as a position mark, its mesh line drawn.
   const AcDbObjectId line = append(db, db.modelSpaceId(), new AcDbLine(AcGePoint3d(19, 1, 0), AcGePoint3d(23, 5, 0)),

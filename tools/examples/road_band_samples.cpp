@@ -80,18 +80,8 @@ void addBand(AcDbDatabase& db) {
 void addSheet(AcDbDatabase& db) {
   const AcDbObjectId paperId = framedSheet(db, "FRAME");
   if (paperId.isNull()) return;
-  auto* viewport = new AcDbViewport();
-  viewport->setCenterPoint(AcGePoint3d(210, 160, 0));
-  viewport->setWidth(380);
-  viewport->setHeight(220);
-  viewport->setViewDirection(AcGeVector3d::kZAxis);
-  viewport->setViewTarget(AcGePoint3d(kRoadLengthKm * 1000.0 / 2.0 - 20.0, -30.0, 0));
-  viewport->setViewCenter(AcGePoint2d(0, 0));
-  viewport->setViewHeight(220 * kDrawingScale / 1000.0);
-  append(db, paperId, viewport, "VIEWPORTS");
-  append(db, paperId, new AcDbText(AcGePoint3d(20, 20, 0), "CROSS FALLS KM 0+000 - 0+500  1:2000", AcDbObjectId::kNull,
-                                   5.0, 0.0),
-         "TEXT");
+  sheetViewport(db, paperId, AcGePoint3d(210, 160, 0), 380, 220, AcGePoint3d(kRoadLengthKm * 1000.0 / 2.0 - 20.0, -30.0, 0), kDrawingScale);
+  sheetTitle(db, paperId, "CROSS FALLS KM 0+000 - 0+500  1:2000");
 }
 
 // A drawing in metres at 1:2000; the band writes its proxy graphics for other viewers.

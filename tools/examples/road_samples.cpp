@@ -73,17 +73,8 @@ void addStandardCrossSection(AcDbDatabase& db) {
 void addSheet(AcDbDatabase& db) {
   const AcDbObjectId paperId = framedSheet(db, "FRAME");
   if (paperId.isNull()) return;
-  auto* viewport = new AcDbViewport();
-  viewport->setCenterPoint(AcGePoint3d(210, 160, 0));
-  viewport->setWidth(390);
-  viewport->setHeight(240);
-  viewport->setViewDirection(AcGeVector3d::kZAxis);
-  viewport->setViewTarget(AcGePoint3d(440, -5, 0));
-  viewport->setViewCenter(AcGePoint2d(0, 0));
-  viewport->setViewHeight(240 * kScale / 1000.0);
-  append(db, paperId, viewport, "VIEWPORTS");
-  append(db, paperId, new AcDbText(AcGePoint3d(20, 20, 0), "PROFILE AXIS 1  1:2500/250", AcDbObjectId::kNull, 5.0, 0.0),
-         "TEXT");
+  sheetViewport(db, paperId, AcGePoint3d(210, 160, 0), 390, 240, AcGePoint3d(440, -5, 0), kScale);
+  sheetTitle(db, paperId, "PROFILE AXIS 1  1:2500/250");
 }
 
 // A drawing in metres at 1:2500, heights and stations with two decimals; the gradient's

@@ -111,32 +111,15 @@ AcDbObjectId firstRegion(AcDbDatabase& db) {
   return found;
 }
 
-// A viewport of the sheet: its centre and size in millimetres, where it looks from, at what,
-// and at which scale (metres per millimetre of paper times 1000).
-void addViewport(AcDbDatabase& db, AcDbObjectId paperId, const AcGePoint3d& centre, double width, double height,
-                 const AcGeVector3d& direction, const AcGePoint3d& target, double scale) {
-  auto* viewport = new AcDbViewport();
-  viewport->setCenterPoint(centre);
-  viewport->setWidth(width);
-  viewport->setHeight(height);
-  viewport->setViewDirection(direction);
-  viewport->setViewTarget(target);
-  viewport->setViewCenter(AcGePoint2d(0, 0));
-  viewport->setViewHeight(height * scale / 1000.0);
-  append(db, paperId, viewport, "VIEWPORTS");
-}
-
 // The sheet "Layout1": the road in plan at 1:500 above, the view along the axis onto the
 // section at 1:50 below.
 void addSheet(AcDbDatabase& db) {
   const AcDbObjectId paperId = framedSheet(db, "FRAME");
   if (paperId.isNull()) return;
-  addViewport(db, paperId, AcGePoint3d(210, 200, 0), 380, 150, AcGeVector3d::kZAxis, AcGePoint3d(60, 0, 0), 500);
-  addViewport(db, paperId, AcGePoint3d(210, 80, 0), 380, 70, -AcGeVector3d::kXAxis, AcGePoint3d(60, 0, 9.2), 50);
-  append(db, paperId, new AcDbText(AcGePoint3d(20, 130, 0), "LAGEPLAN 1:500", AcDbObjectId::kNull, 5.0, 0.0),
-         "TEXT");
-  append(db, paperId, new AcDbText(AcGePoint3d(20, 20, 0), "QUERSCHNITT 0+060 1:50", AcDbObjectId::kNull, 5.0, 0.0),
-         "TEXT");
+  sheetViewport(db, paperId, AcGePoint3d(210, 200, 0), 380, 150, AcGePoint3d(60, 0, 0), 500);
+  sheetViewport(db, paperId, AcGePoint3d(210, 80, 0), 380, 70, AcGePoint3d(60, 0, 9.2), 50, -AcGeVector3d::kXAxis);
+  sheetTitle(db, paperId, "LAGEPLAN 1:500", 20, 130);
+  sheetTitle(db, paperId, "QUERSCHNITT 0+060 1:50");
 }
 
 void buildCrossSectionDrawing(AcDbDatabase& db) {

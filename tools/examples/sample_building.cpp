@@ -10,6 +10,8 @@
 #include "AcDbLayoutManager.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
+#include "AcDbText.h"
+#include "AcDbViewport.h"
 
 namespace samples {
 
@@ -74,6 +76,23 @@ AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer) {
   layout->close();
   append(db, paperId, polyline({{0, 0}, {420, 0}, {420, 297}, {0, 297}}, true), frameLayer);
   return paperId;
+}
+
+void sheetViewport(AcDbDatabase& db, AcDbObjectId paperId, const AcGePoint3d& centre, double width, double height,
+                   const AcGePoint3d& target, double scale, const AcGeVector3d& direction) {
+  auto* viewport = new AcDbViewport();
+  viewport->setCenterPoint(centre);
+  viewport->setWidth(width);
+  viewport->setHeight(height);
+  viewport->setViewDirection(direction);
+  viewport->setViewTarget(target);
+  viewport->setViewCenter(AcGePoint2d(0, 0));
+  viewport->setViewHeight(height * scale / 1000.0);
+  append(db, paperId, viewport, "VIEWPORTS");
+}
+
+void sheetTitle(AcDbDatabase& db, AcDbObjectId paperId, const char* title, double x, double y) {
+  append(db, paperId, new AcDbText(AcGePoint3d(x, y, 0), title, AcDbObjectId::kNull, 5.0, 0.0), "TEXT");
 }
 
 AcDbPolyline* polyline(const std::vector<AcGePoint2d>& points, bool closed, const std::vector<double>& bulges) {

@@ -30,6 +30,14 @@ AcDbPolyline* polyline(const std::vector<AcGePoint2d>& points, bool closed,
 // layer; null (reported as failed) when the drawing has no such layout.
 AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer);
 
+// A viewport on the sheet `paperId` on the layer "VIEWPORTS": its centre and size in paper
+// millimetres, the model point it looks at along `direction`, at 1:`scale` of a model in metres.
+void sheetViewport(AcDbDatabase& db, AcDbObjectId paperId, const AcGePoint3d& centre, double width, double height,
+                   const AcGePoint3d& target, double scale, const AcGeVector3d& direction = AcGeVector3d::kZAxis);
+
+// A sheet's title, 5 mm high at (x, y) on the layer "TEXT".
+void sheetTitle(AcDbDatabase& db, AcDbObjectId paperId, const char* title, double x = 20, double y = 20);
+
 // The dictionary `name` of the named-objects dictionary, created when missing, open for write.
 AcDbDictionary* namedDictionary(AcDbDatabase& db, const char* name);
 // Puts `object` under `key` of the dictionary and closes both.

@@ -33,9 +33,18 @@ class DetailingModule : public testing::Test {
 };
 
 TEST_F(DetailingModule, RegistersItsClassesAndDeletesThemOnUnload) {
-  const char* const names[] = {"TRV_CHoehenKotenKette", "TRV_CHoehenKote", "TRV_CRectangle", "TRV_CWoodHatch",
-                               "TRVIhatchCurveReactor"};
-  for (const char* name : names) EXPECT_NE(acrxClassDictionary->at(name), nullptr) << name;
+  // In the order of the module's class table.
+  const char* const names[] = {"TRV_CHoehenKotenKette", "TRV_CHoehenKote", "TRV_CRectangle",
+                               "TRV_CWoodHatch",        "TRVIhatchCurveReactor", "TRVCPositioningStyle",
+                               "TRV_CPosSymbol",        "TRV_CPosSingle",  "TRV_CPosLine",
+                               "TRV_CPosArea"};
+  ASSERT_EQ(trvModuleParams.classCount, std::size(names));
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    EXPECT_NE(acrxClassDictionary->at(names[i]), nullptr) << names[i];
+    AcRxClass* registered = trvModuleParams.classTable[i].desc();
+    ASSERT_NE(registered, nullptr) << names[i];
+    EXPECT_STREQ(registered->name(), names[i]);
+  }
   send(AcRx::kUnloadAppMsg);
   for (const char* name : names) EXPECT_EQ(acrxClassDictionary->at(name), nullptr) << name;
   send(AcRx::kInitAppMsg);

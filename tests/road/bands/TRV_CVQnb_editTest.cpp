@@ -75,10 +75,9 @@ class BandEdit : public BandFixture {
   }
 };
 
-// The layout of the display as polylines, texts and lines, in its order, on the copy layer.
+// The layout of the display as polylines, texts and lines, in its order, on the copy layer,
+// which the explode makes when the drawing lacks it.
 TEST_F(BandEdit, ExplodeGivesPlainEntitiesOnTheCopyLayer) {
-  const AcDbObjectId copyLayer =
-      testsupport::addSymbolTableRecord<AcDbLayerTable, AcDbLayerTableRecord>(m_db, TRV_CVQnb::kExplodeLayer);
   TRV_CVQnb band;
   fillExample(band);
   const auto entities = exploded(band);
@@ -88,7 +87,8 @@ TEST_F(BandEdit, ExplodeGivesPlainEntitiesOnTheCopyLayer) {
   for (const auto& entity : entities) {
     kinds += AcDb2dPolyline::cast(entity.get()) ? 'P' : AcDbText::cast(entity.get()) ? 'T'
              : AcDbLine::cast(entity.get())     ? 'L' : '?';
-    EXPECT_EQ(entity->layerId(), copyLayer);
+    const std::unique_ptr<char, decltype(&acad_free)> layer(entity->layer(), &acad_free);
+    EXPECT_STREQ(layer.get(), TRV_CVQnb::kExplodeLayer);
   }
   ASSERT_EQ(kinds, expected);
   EXPECT_EQ(vertices(*entities[0]), (std::vector<AcGePoint3d>{AcGePoint3d(0, 2.5, 0), AcGePoint3d(100, -2.5, 0)}));

@@ -70,6 +70,16 @@ TEST_F(RoadModule, RegistersItsClassesUnderTheRoadApplicationAndDeletesThemOnUnl
   ASSERT_EQ(acrxEntryPoint(AcRx::kInitAppMsg, nullptr), AcRx::kRetOK);
 }
 
+TEST_F(RoadModule, ItsClassTableRegistersInTheModulesOrder) {
+  const char* const order[] = {"TRV_CVGrad", "TRV_CVQnb", "TRV_CVRegion", "TRV_CV164StCrSect", "TRV_CV164CrSect"};
+  ASSERT_EQ(trvModuleParams.classCount, std::size(order));
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    AcRxClass* registered = trvModuleParams.classTable[i].desc();
+    ASSERT_NE(registered, nullptr) << order[i];
+    EXPECT_STREQ(registered->name(), order[i]);
+  }
+}
+
 TEST_F(RoadModule, AbortInItsAssertionBoxLetsTheOperationGoOn) {
   host::MessageBoxes::setFixedAnswer(IDABORT);
   EXPECT_NO_THROW(trvAssertFailed("condition", "file", 1));

@@ -1,5 +1,7 @@
 #include "RecordingReinforcement.h"
 
+#include "TRV_CGripAppData.h"
+
 #include <algorithm>
 
 namespace companion {
@@ -165,18 +167,23 @@ double RecordingViewObject::bendingRollRadius(double, const CString&, int) {
 
 // ---- mesh fields ----
 
-Acad::ErrorStatus RecordingMeshField::getGripPoints(TRV_CAcMeshField*, AcDbGripDataPtrArray&, double,
+Acad::ErrorStatus RecordingMeshField::getGripPoints(TRV_CAcMeshField*, AcDbGripDataPtrArray& grips, double,
                                                     int, const AcGeVector3d&, int) {
   record("getGripPoints");
+  for (const AcGePoint3d& point : gripPoints) grips.append(new AcDbGripData(point, nullptr));
   return Acad::eOk;
 }
 
 void RecordingMeshField::unusedOperation() { record("unusedOperation"); }
 
-Acad::ErrorStatus RecordingMeshField::moveGripPointsAt(TRV_CAcMeshField*, const AcDbIntArray&,
+Acad::ErrorStatus RecordingMeshField::moveGripPointsAt(TRV_CAcMeshField*, const AcDbIntArray& indices,
                                                        const AcGeVector3d&, int,
-                                                       const AcDbVoidPtrArray&) {
+                                                       const AcDbVoidPtrArray& appData) {
   record("moveGripPointsAt");
+  movedIndices = indices;
+  movedAppDataIndices.clear();
+  for (int i = 0; i < appData.length(); ++i)
+    movedAppDataIndices.push_back(static_cast<const TRV_CGripAppData*>(appData[i])->index());
   return Acad::eOk;
 }
 

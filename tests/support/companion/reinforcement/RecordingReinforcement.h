@@ -213,6 +213,11 @@ class RecordingMeshField : public TRV_CMeshField2ARX, public CallLog {
   void initMeshParam(TRV_CMeshParam* param, AcDbDatabase* db) override;
   void fillStliTab(TRV_CStliTab* table) override;
 
+  // The grips getGripPoints hands out (the caller deletes them), and what the last grip
+  // move was given (the application data live no longer than the call).
+  std::vector<AcGePoint3d> gripPoints;
+  AcDbIntArray movedIndices;
+  std::vector<int> movedAppDataIndices;  // the indices the application data carried
   AcDbObjectId currentViewport;
   CString meshStyleLayer = "COMPANION_MESH_LAYER";
   CString meshGrade = "B500A";
