@@ -1,7 +1,8 @@
 // The single-bar view's drawing: a bar seen lengthwise as its outline (or a filled strip of
-// its real width), a bar seen in section as a circle with a cut marker, the bundles of a
-// section laying, the second bar of a double shear link, the arrow line of a section bar to
-// its label and the up-bending symbols at the bar's ends.
+// its real width) with its laying line's bending symbols at its ends, a bar seen in section
+// as a circle with a cut marker, the bundles of a section laying, the second bar of a double
+// shear link, the arrow line of a section bar to its label and the up-bending symbols at the
+// bar's ends.
 #include <cfloat>
 #include <cmath>
 
@@ -187,8 +188,11 @@ int TRV_CRcSBView::commonDrawBar(AcGiCommonDraw* draw) {
   const TRV_CRcEnums::LayingType type = getLayingType();
   if (parent->offset2Inside(draw) != 0 &&
       !isLayingType(type, {TRV_CRcEnums::kLT_BV3, TRV_CRcEnums::kLT_Spiral, TRV_CRcEnums::kLT_VE}))
-    return cDrawAsSquare(draw);
-  trv_CommonDrawPline(draw, *this, 1);
+    cDrawAsSquare(draw);
+  else
+    trv_CommonDrawPline(draw, *this, 1);
+  // The laying line's symbols at the bar's ends.
+  cDrawBendingSymbols(draw);
   return 1;
 }
 

@@ -1,6 +1,7 @@
 // The single-bar view's drawing as the host's recording contexts see it: bars lengthwise and
 // in section, the cut markers of each draw style, bundles, double shear links, the arrow
-// line of a section bar, the up-bending symbols, and a bar whose laying has gone.
+// line of a section bar, the up-bending symbols, the laying line's bending symbols at a
+// bar's ends, and a bar whose laying has gone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -334,6 +335,82 @@ TEST_F(SBDraw, EachBarDrawsItsCutsBundlesLinksArrowsAndSymbols) {
     if (c.prepare) c.prepare();
     c.check(draw());
     TRV_CRcParam::instanceNc(m_db)->setLinLay2InsideCut(0);
+    TRV_CRcParam::instanceNc(m_db)->setLinLay2Inside(1);
+    changeStyle([&](TRV_CRcStyle& s) { styleLook(s); });
+  }
+  EXPECT_EQ(boxes(), 0u);
+}
+
+// A bar seen lengthwise carries its laying line's bending symbols at its own ends, whether
+// drawn as its outline or as a strip; a bar in section draws none of them.
+TEST_F(SBDraw, ALengthwiseBarCarriesItsLayingLinesBendingSymbols) {
+  struct Case {
+    const char* what;
+    TRV_CRcEnums::LayingType type;
+    std::vector<AcGePoint2d> outline;
+    int start, end;
+    bool inside;
+    std::function<void(const Records&)> check;
+  };
+  const AcGePoint3d far = kBar + AcGeVector3d(2.0, 0, 0);
+  const double size = kBendingSymbolLength * m_LineScale;
+  const auto ofSymbols = [](const Records& records) {
+    Records result;
+    for (const HostDrawRecord& r : records)
+      if (r.traits.color == kColourBase + TRV_CRcEnums::kLnBendingSymbols) result.push_back(r);
+    return result;
+  };
+  const Case cases[] = {
+      {"a circle at the start, a cross at the end", TRV_CRcEnums::kLT_BV1, {{kBar.x, kBar.y}, {far.x, far.y}},
+       TRV_CViewObject::kUpBending, TRV_CViewObject::kDownBending, false,
+       [&](const Records& drawn) {
+         const Records symbols = ofSymbols(drawn);
+         ASSERT_EQ(symbols.size(), 3u);
+         EXPECT_EQ(symbols[0].kind, HostDrawPrimitive::kCircle);
+         EXPECT_TRUE(near(symbols[0].points[0], kBar));
+         EXPECT_NEAR(symbols[0].radius, size / 2.0, 1e-12);
+         EXPECT_EQ(symbols[0].traits.fillType, kAcGiFillNever);
+         for (int i = 1; i < 3; ++i) {
+           EXPECT_TRUE(near(symbols[i].points[0] + (symbols[i].points[1] - symbols[i].points[0]) / 2.0, far));
+           EXPECT_NEAR(symbols[i].points[0].distanceTo(symbols[i].points[1]), size, 1e-12);
+         }
+       }},
+      {"side ticks of twice the size, at -45 degrees at the start and backwards at the end",
+       TRV_CRcEnums::kLT_BV1, {{kBar.x, kBar.y}, {far.x, far.y}}, TRV_CViewObject::kRightDown,
+       TRV_CViewObject::kLeftDown, false,
+       [&](const Records& drawn) {
+         const Records symbols = ofSymbols(drawn);
+         ASSERT_EQ(symbols.size(), 2u);
+         const double leg = 2.0 * size / std::sqrt(2.0);
+         EXPECT_TRUE(near(symbols[0].points[0], kBar));
+         EXPECT_TRUE(near(symbols[0].points[1], kBar + AcGeVector3d(leg, -leg, 0)));
+         EXPECT_TRUE(near(symbols[1].points[0], far));
+         EXPECT_TRUE(near(symbols[1].points[1], far + AcGeVector3d(-leg, -leg, 0)));
+       }},
+      {"a bar drawn to the inside as a strip keeps them", TRV_CRcEnums::kLT_BV1, {{kBar.x, kBar.y}, {far.x, far.y}},
+       TRV_CViewObject::kNoSymbol, TRV_CViewObject::kUpBending, true,
+       [&](const Records& drawn) {
+         EXPECT_EQ(polygons(drawn).size(), 1u);
+         const Records symbols = ofSymbols(drawn);
+         ASSERT_EQ(symbols.size(), 1u);
+         EXPECT_TRUE(near(symbols[0].points[0], far));
+       }},
+      {"a bar in section draws none", TRV_CRcEnums::kLT_S1, kCut, TRV_CViewObject::kUpBending,
+       TRV_CViewObject::kDownBending, false, [&](const Records& drawn) { EXPECT_TRUE(ofSymbols(drawn).empty()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build(c.type, c.outline);
+    change<TRV_CRcSLView>(m_LineId, [&](TRV_CRcSLView& l) {
+      l.setBendingSymbol(c.start, 0);
+      l.setBendingSymbol(c.end, 1);
+    });
+    changeBar([](TRV_CRcSBView& b) { b.setDrawS1Line(0); });
+    if (c.inside)
+      changeStyle([](TRV_CRcStyle& s) { s.setAlways(1); });
+    else
+      TRV_CRcParam::instanceNc(m_db)->setLinLay2Inside(0);
+    c.check(draw());
     TRV_CRcParam::instanceNc(m_db)->setLinLay2Inside(1);
     changeStyle([&](TRV_CRcStyle& s) { styleLook(s); });
   }
