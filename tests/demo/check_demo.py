@@ -39,8 +39,8 @@ Usage: check_demo.py EXAMPLES OUT
   section schema, the zone and summary dimensions of a spiral) in its proxy graphics, the
   model-space picture shows them on the layings' layer, a pointer laying marks where its
   pointers cross a bar of its label, and its sheets keep their texts apart; its single bars
-  draw bundles, cuts with their markers and an up-bending symbol, in their proxy graphics and
-  in the picture.
+  draw bundles, cuts with their markers, a double shear link and an up-bending symbol, in
+  their proxy graphics and in the picture.
 - the road profile sample: its gradient draws, in its proxy graphics and in the model-space
   picture, the profile line (the grades and an arc for each of its crest and sag curves), the
   texts of both curves and the station table's stations and heights; its standard
@@ -1582,8 +1582,8 @@ def single_bar_kinds(circles, lines):
 
 
 def check_single_bars(name, doc, picture):
-    """The sample's single bars draw a bundle, cuts and an up-bending symbol in their proxy
-    graphics, and every circle and line of them is in the picture."""
+    """The sample's single bars draw a bundle, cuts, a double shear link and an up-bending
+    symbol in their proxy graphics, and every circle and line of them is in the picture."""
     bars = [e for e in doc.modelspace() if e.dxftype() == 'TRV_B_CADSRC_SINGLEBAR_VIEW']
     shown_circles = svg_circles(picture, {layer_of(bar) for bar in bars})
     shown_points = [point for _, points in svg_elements(picture, {layer_of(bar) for bar in bars}) for point in points]
@@ -1597,7 +1597,7 @@ def check_single_bars(name, doc, picture):
         for points in lines:
             if not (near_any(points[0], shown_points) and near_any(points[-1], shown_points)):
                 fail(f'{name}: the line from {rounded(points[0])} of a single bar is not in the picture')
-    for kind in ('cut', 'bundle', 'up-bending'):
+    for kind in ('cut', 'bundle', 'double shear', 'up-bending'):
         if kind not in kinds:
             fail(f'{name}: no single bar draws a {kind}')
 

@@ -61,6 +61,8 @@ const AcGePoint3d kHarp(5.0, 9.2, 0.0);
 // Single bars in a beam's section below the bar "1": its harp line from the label on the
 // right.
 const AcGePoint3d kSingleBars(8.0, -4.0, 0.0);
+// A double shear link in a slab's section, its harp line from the label on the right.
+const AcGePoint3d kDoubleShearLink(15.0, -4.0, 0.0);
 // The centre of what the viewports show.
 const AcGePoint3d kView(13.0, 5.5, 0.0);
 }  // namespace plan
@@ -301,6 +303,28 @@ void addSingleBars(AcDbDatabase& db, TRV_CBarMark* mark) {
   });
 }
 
+// A double shear link in a slab's section to the right of the beam: the link's two legs cut,
+// each moved into the link by half the bar. The laying line is a double shear link from the
+// start, as a drawn and saved one files it: a link still to be worked out would be decided by
+// its first drawing and so change the drawing it was read from.
+void addDoubleShearLink(AcDbDatabase& db, TRV_CBarMark* mark) {
+  const AcGePoint3d& at = plan::kDoubleShearLink;
+  append(db, db.modelSpaceId(), polyline({{10.0, -4.5}, {14.0, -4.5}, {14.0, -3.5}, {10.0, -3.5}}, true), "OUTLINE");
+  const AcDbObjectId lineId = addLayingLine(db, mark, TRV_CRcEnums::kLT_S1, at, at, at);
+  TRV_CRcSLView* line = nullptr;
+  check(acdbOpenObject(line, lineId, AcDb::kForWrite) == Acad::eOk, "opening a laying line");
+  if (line == nullptr) return;
+  int doubleShear = 1;
+  line->initNonGeoSL(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     &doubleShear, nullptr);
+  line->close();
+  TRV_CRcSoBView* section = addSet(mark, lineId, at, TRV_CViewObject::kOrig_SoB, 2.0, 2.0, 0);
+  section->addArrow(AcGeVector3d(-4.0, 0.0, 0.0), -1);
+  placeSetWithBars(db, section, [&](TRV_CRcSoBView& set) {
+    addSingleBar(db, set, {11.0, -4.0, 0.0}, {13.0, -4.0, 0.0}, [](TRV_CRcSBView&) {});
+  });
+}
+
 // The spiral column "2": 0.5 m end zones at 5 cm pitch and 3 m between at 10 cm, its zones
 // dimensioned beside it and their sum further out.
 void addSpiralLaying(AcDbDatabase& db) {
@@ -397,6 +421,7 @@ void buildLayingDrawing(AcDbDatabase& db) {
   addSetListLaying(db, bar);
   addSpiralLaying(db);
   addSingleBars(db, bar);
+  addDoubleShearLink(db, bar);
   addLayout(db);
 }
 
