@@ -248,6 +248,11 @@ double TRV_CLayingBase::getDiameter() const {
   return line != nullptr ? line->getDiameterNV() : 0.0;
 }
 
+TRV_CViewObject::BendingSymbol TRV_CLayingBase::getBendingSymbol(int end) const {
+  const TRV_CRcSLView* line = getRcSLView();
+  return line != nullptr ? line->getBendingSymbol(end) : kNoSymbol;
+}
+
 const CString& TRV_CLayingBase::getMaterial() const {
   static const CString none;
   if (const TRV_CBarMark* barMark = getBarMark()) return barMark->getMaterial();

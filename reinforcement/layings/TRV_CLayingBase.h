@@ -46,6 +46,8 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
   // mark; 0 and "" without a laying line.
   virtual double getDiameter() const;
   virtual const CString& getMaterial() const;
+  // The laying line's symbol at the start (0) or end (1) of the bars; none without one.
+  BendingSymbol getBendingSymbol(int end) const override;
   // The multiplier of the multiplier area at the laying's reference point: the insertion
   // point of the laying line's first set-of-bars view, or the view's own without a laying
   // line.

@@ -15,7 +15,10 @@
 #include "TRV_CLayingBase.h"
 #include "trv_rein_api.h"
 
+class AcGiCommonDraw;
+class AcGiViewportDraw;
 class TRV_CRcSoBView;
+class TRV_CRcStyle;
 
 class TRV_REIN_API TRV_CRcSBView : public TRV_CLayingBase {
  public:
@@ -85,6 +88,26 @@ class TRV_REIN_API TRV_CRcSBView : public TRV_CLayingBase {
   // Adds the view unless it shows in section.
   void getAllBV1SB(std::set<const TRV_CViewObject*>& result) const override;
 
+  // ---- the drawing (TRV_CRcSBView_draw.cpp) ----
+  void viewportDraw(AcGiViewportDraw* vd) override;
+  void commonDraw(AcGiCommonDraw* draw) override;
+  // The bar of a lengthwise or section laying.
+  int commonDrawBar(AcGiCommonDraw* draw);
+  // Moves a section bar's outline (start on end) onto the insertion point.
+  void checkStartPoint();
+  // The steps of the drawing; each answers 1.
+  int cDrawCutDisplay(AcGiCommonDraw* draw, const AcGePoint3d& point);
+  int cDrawS1CutDisplay(AcGiCommonDraw* draw);
+  int cDrawDoubleShear(AcGiCommonDraw* draw, double radius, const AcGeVector3d& offset);
+  int cDrawCutMarker(AcGiCommonDraw* draw, const AcGePoint3d& centre, double radius);
+  int cDrawSBRect(AcGiCommonDraw* draw, const AcGePoint3d& centre, AcGePoint3d corners[5]);
+  int cDrawAsSquare(AcGiCommonDraw* draw);
+  int cDrawArrow4S1(AcGiCommonDraw* draw);
+  int cDrawSym4UpBending(AcGiCommonDraw* draw, int end, const AcGeVector3d& offset);
+  // The offset of the bars of a double shear link towards the inside of the link: along the
+  // bar by half the diameter while the drawing's parameters ask for it, else zero.
+  AcGeVector3d getOffset4DoubleSheer() const;
+
   // ---- spiral repair of old records ----
   // Gives an old spiral bar its spiral geometry: the insertion point moves to its second
   // vertex and the parent rebuilds its bars along the spiral's points.
@@ -146,6 +169,17 @@ class TRV_REIN_API TRV_CRcSBView : public TRV_CLayingBase {
   void queueIfOldSpiral(long version);
   // The secondary-scale correction as a divisor (1.0 when it is no positive number).
   double correctionDivisor() const;
+  // A bar whose laying has gone erases itself, where a write open is safe.
+  void eraseOrphan(const AcGiCommonDraw* draw);
+  // The radii of the drawing: the bar's own, of its cut, and the distance of a bundle's
+  // bars from the insertion point.
+  double realRadius() const;
+  double cutRadius(const TRV_CRcStyle& style) const;
+  double bundleDistance(const TRV_CRcStyle& style) const;
+  // The next selection marker onto the draw context.
+  void nextMarker(const AcGiCommonDraw* draw);
+  // The fill of the parent set-of-bars view (never while dragging).
+  void fillAsParent(AcGiCommonDraw* draw) const;
 
   int m_DrawS1Line = 1;
   int m_Reestablish = 1;

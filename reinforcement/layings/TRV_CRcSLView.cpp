@@ -234,12 +234,12 @@ void TRV_CRcSLView::initNonGeoSL(const double* diameter, const int* multiplier, 
   take(m_LenFromVertex, lenFromVertex);
 }
 
-int TRV_CRcSLView::getBendingSymbol(int end) const {
+TRV_CViewObject::BendingSymbol TRV_CRcSLView::getBendingSymbol(int end) const {
   if (end != 0 && end != 1) {
     trvAssertFailed("this && (nr == 0 || nr == 1)", __FILE__, __LINE__);
-    return 0;
+    return kNoSymbol;
   }
-  return m_BendingSymbol[end];
+  return static_cast<BendingSymbol>(m_BendingSymbol[end]);
 }
 
 void TRV_CRcSLView::setBendingSymbol(int symbol, int end) {

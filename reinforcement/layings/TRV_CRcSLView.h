@@ -142,7 +142,7 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   void toggleTurnStVarDir();
   // The bending symbols at the start (0) and end (1) of the laying's bars; another end
   // index raises the assertion box, answers no symbol and stores nothing.
-  int getBendingSymbol(int end) const;
+  BendingSymbol getBendingSymbol(int end) const override;
   void setBendingSymbol(int symbol, int end);
 
   // ---- the position manager of layings without bar mark ----

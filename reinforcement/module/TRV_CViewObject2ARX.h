@@ -70,4 +70,7 @@ class TRV_REIN_API TRV_CViewObject2ARX : public TRV_CGripDataRx<TRV_CRcBMView> {
   // Asked while a section laying draws: 1 during WBLOCK means the laying draws nothing more
   // (without: 0).
   virtual int drawSectionSoB() = 0;
+  // Asked while a single bar of a section laying is dragged, with its set-of-bars view:
+  // non-zero means the bar draws no arrow line to the label (without: it draws it).
+  virtual int drawSectionBarArrow(const TRV_CViewObject* parent) = 0;
 };

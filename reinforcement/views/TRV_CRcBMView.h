@@ -161,7 +161,7 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   double getAngle4Object() const override { return getAngle4TextBlock(); }
   AcGePoint3d getPt4TextBlock() const override;
   AcGePoint3d getPtInsertSpiral(int) const { return m_InsertPt; }
-  BendingSymbol getBendingSymbol(int end) const;
+  BendingSymbol getBendingSymbol(int end) const override;
   void setBendingSymbol(BendingSymbol symbol, int end);
 
   // ---- drawing ----
@@ -227,7 +227,6 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   void commonDrawE1Changed(AcGiCommonDraw* draw, AcDbPolyline& shape);
   void cDrawDimension(AcGiCommonDraw* draw, AcDbPolyline& shape, AcGePolyline3d& bar);
   void cDrawEndMarker(AcGiCommonDraw* draw, int end, AcDbPolyline& shape);
-  void cDrawBendingSymbols(AcGiCommonDraw* draw);
   void drawBlock(AcGiCommonDraw* draw, AcDbPolyline& shape);
   void drawMeshBlock(AcGiCommonDraw* draw, int count);
   void drawPieces(AcGiCommonDraw* draw, int stirrup, bool regen);
@@ -331,13 +330,13 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   void calcLLOffset(AcGePoint2d& offset, AcGePoint3d& textPoint, const CString& text, const AcGiTextStyle& style,
                     const AcGeVector3d& textDirection) const;
   // The plane of the symbols and marker texts: the set-of-bars view's when the view has one.
-  AcGeVector3d getBendingSymbolNormal() const;
-  void cDrawBendingSymbolUp(AcGiCommonDraw* draw, const AcGePoint3d& point, double size) const;
-  void cDrawBendingSymbolDown(AcGiCommonDraw* draw, const AcGePoint3d& point, double size) const;
-  // A tick at 45 degrees to the bar end's direction; an end without a direction loses its
-  // symbol (the view is changed).
-  void cDrawBendingSymbolSide(AcGiCommonDraw* draw, const AcGePoint3d& point, double length, int atStart,
-                              BendingSymbol kind);
+  AcGeVector3d getBendingSymbolNormal() const override;
+  // The symbols of the drawn outline, sized by the style the view draws with; an end whose
+  // side tick lost its direction loses its symbol (the view is changed).
+  const TRV_CRcStyle* getBendingSymbolStyle() const override;
+  Acad::ErrorStatus getBendingSymbolPoint(const AcGiCommonDraw* draw, int end, AcGePoint3d& point) const override;
+  double getBendingSymbolEndParam() const override;
+  void dropBendingSymbol(int end) override;
 
   // ---- host operations, curve queries and the 3D bar (TRV_CRcBMView_host.cpp) ----
   // Editing belongs to the companion: each operation forwards to the view interface and

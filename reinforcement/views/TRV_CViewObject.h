@@ -110,6 +110,9 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   virtual TRV_CViewObject* getParentViewNc() { return nullptr; }
   // The laying type of a laying view; kUndefined for every other view.
   virtual TRV_CRcEnums::LayingType getLayingType() const { return TRV_CRcEnums::kUndefined; }
+  // The symbol at the start (0) or end (1) of the view's bar: a bar-mark view keeps its own,
+  // the laying views answer their laying line's; none for any other view.
+  virtual BendingSymbol getBendingSymbol(int end) const { return kNoSymbol; }
 
   // ---- placement ----
   ViewType getViewType() const { return m_ViewType; }
@@ -346,7 +349,29 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   // long, towards the label block of its bar mark's original view. 1.
   int drawArrowToBM(AcGiCommonDraw* draw, const AcDbPolyline& frameOutline, const AcGePoint3d& framePoint) const;
 
+  // ---- bending symbols at the bar ends (TRV_CViewObject_bending.cpp) ----
+  // Draws the symbol of each end that has one: a circle (bent towards the viewer), a cross
+  // (bent away) or a tick at 45 degrees to the side, sized by the style's line kind 18.
+  void cDrawBendingSymbols(AcGiCommonDraw* draw);
+
+ protected:
+  // What the symbols take from the view. A bar-mark view answers for its drawn outline; the
+  // base takes the view's own style, normal and outline ends.
+  virtual const TRV_CRcStyle* getBendingSymbolStyle() const { return getRcStyle(); }
+  virtual AcGeVector3d getBendingSymbolNormal() const { return normal(); }
+  virtual Acad::ErrorStatus getBendingSymbolPoint(const AcGiCommonDraw* draw, int end, AcGePoint3d& point) const;
+  // The curve parameter whose direction the side tick at the bar's end follows.
+  virtual double getBendingSymbolEndParam() const { return 1.0; }
+  // Called for an end whose direction is lost: a side tick cannot be drawn there. The base
+  // keeps the symbol.
+  virtual void dropBendingSymbol(int end) {}
+
  private:
+  void cDrawBendingSymbolUp(AcGiCommonDraw* draw, const AcGePoint3d& point, double size) const;
+  void cDrawBendingSymbolDown(AcGiCommonDraw* draw, const AcGePoint3d& point, double size) const;
+  void cDrawBendingSymbolSide(AcGiCommonDraw* draw, const AcGePoint3d& point, double length, int atStart,
+                              BendingSymbol kind);
+
   struct TextBlockLayout;
   void calcOffsets(AcGePoint3d* pts, const AcGePoint2d& labelExtent, double half) const;
   AcGeVector3d partOffset(const TRV_CTextBlockVecs& vecs, int part, const AcGeVector3d& normal, double f) const;

@@ -40,7 +40,8 @@ Usage: check_demo.py EXAMPLES OUT
   model-space picture shows them on the layings' layer, a pointer laying marks where its
   pointers cross a bar of its label, and its sheets keep their texts apart; its running-metre
   frame shows its detail with the summed lengths of its two layings in its proxy graphics
-  and in the model-space picture.
+  and in the model-space picture; its single bars draw bundles, cuts with their markers, a
+  double shear link and an up-bending symbol, in their proxy graphics and in the picture.
 - the road profile sample: its gradient draws, in its proxy graphics and in the model-space
   picture, the profile line (the grades and an arc for each of its crest and sag curves), the
   texts of both curves and the station table's stations and heights; its standard
@@ -1531,14 +1532,75 @@ def check_pointer_cut_markers(name, doc, picture, sets):
                       if e.dxftype() == 'CIRCLE']
     if not drawn:
         fail(f'{name}: no pointer laying draws a cut marker')
-    layers = {layer_of(view) for view in sets}
+    shown = svg_circles(picture, {layer_of(view) for view in sets})
+    for centre, radius in drawn:
+        if not circle_shown(centre, radius, shown):
+            fail(f'{name}: the cut marker at {rounded(centre)} of a pointer laying is not in the picture')
+
+
+def svg_circles(path, layers):
+    """[(x, y, radius)] of the circles drawn on the layers, in plan coordinates."""
     shown = []
-    for group in ElementTree.parse(picture).getroot().iter(SVG + 'g'):
+    for group in ElementTree.parse(path).getroot().iter(SVG + 'g'):
         if group.get('data-layer') in layers:
             shown += [(float(c.get('cx')), -float(c.get('cy')), float(c.get('r'))) for c in group.iter(SVG + 'circle')]
-    for centre, radius in drawn:
-        if not any(math.hypot(centre.x - x, centre.y - y) < 1e-3 and abs(radius - r) < 1e-3 for x, y, r in shown):
-            fail(f'{name}: the cut marker at {rounded(centre)} of a pointer laying is not in the picture')
+    return shown
+
+
+def circle_shown(centre, radius, shown):
+    return any(math.hypot(centre.x - x, centre.y - y) < 1e-3 and abs(radius - r) < 1e-3 for x, y, r in shown)
+
+
+def single_bar_pieces(doc, view):
+    """(circles as (centre, radius), straight lines as point lists) of a single bar's proxy
+    graphics; lines without length are left out."""
+    data = getattr(view, 'proxy_graphic', None)
+    entities = list(ProxyGraphic(data, doc).virtual_entities()) if data else []
+    circles = [(Vec2(e.dxf.center), e.dxf.radius) for e in entities if e.dxftype() == 'CIRCLE']
+    lines = [points for points in map(line_points, entities) if len(points) >= 2 and points[0] != points[-1]]
+    return circles, lines
+
+
+def single_bar_kinds(circles, lines):
+    """What a single bar shows: 'cut' (a circle crossed by its marker), 'bundle' (cuts closer
+    together than their diameters), 'double shear' (two cuts far apart), 'up-bending' (a stem
+    and two barbs meeting at a tip away from every cut)."""
+    kinds = set()
+    for centre, radius in circles:
+        # The marker's strokes run through the cut's centre.
+        if any(((points[0] + points[-1]) / 2 - centre).magnitude < 1e-6 for points in lines):
+            kinds.add('cut')
+    if len(circles) >= 2:
+        apart = max((a - b).magnitude for a, _ in circles for b, _ in circles)
+        radius = circles[0][1]
+        kinds.add('bundle' if apart < 4 * radius else 'double shear')
+    ends = [point for points in lines for point in (points[0], points[-1])]
+    for point in ends:
+        meeting = sum(1 for other in ends if (other - point).magnitude < 1e-9)
+        if meeting >= 3 and all((point - centre).magnitude > radius for centre, radius in circles):
+            kinds.add('up-bending')
+    return kinds
+
+
+def check_single_bars(name, doc, picture):
+    """The sample's single bars draw a bundle, cuts, a double shear link and an up-bending
+    symbol in their proxy graphics, and every circle and line of them is in the picture."""
+    bars = [e for e in doc.modelspace() if e.dxftype() == 'TRV_B_CADSRC_SINGLEBAR_VIEW']
+    shown_circles = svg_circles(picture, {layer_of(bar) for bar in bars})
+    shown_points = [point for _, points in svg_elements(picture, {layer_of(bar) for bar in bars}) for point in points]
+    kinds = set()
+    for bar in bars:
+        circles, lines = single_bar_pieces(doc, bar)
+        kinds |= single_bar_kinds(circles, lines)
+        for centre, radius in circles:
+            if not circle_shown(centre, radius, shown_circles):
+                fail(f'{name}: the cut at {rounded(centre)} of a single bar is not in the picture')
+        for points in lines:
+            if not (near_any(points[0], shown_points) and near_any(points[-1], shown_points)):
+                fail(f'{name}: the line from {rounded(points[0])} of a single bar is not in the picture')
+    for kind in ('cut', 'bundle', 'double shear', 'up-bending'):
+        if kind not in kinds:
+            fail(f'{name}: no single bar draws a {kind}')
 
 
 def near_any(point, points):
@@ -1600,7 +1662,11 @@ def check_laying_sample(out):
     picture = os.path.join(folder, name + '-Model.svg')
     sets = [e for e in doc.modelspace() if e.dxftype() == 'TRV_B_CADSRC_SETOFBARS_VIEW']
     # A laying of one set only: the sets of a set-list view draw without their own label.
-    found = {laying_type(doc, view): view for view in sets if len(listing_line(doc, view)) == 1}
+    # The first of each type: the section of the single bars is a section laying too.
+    found = {}
+    for view in sets:
+        if len(listing_line(doc, view)) == 1:
+            found.setdefault(laying_type(doc, view), view)
     layers = {layer_of(view) for view in sets}
     shown_lines = sum(1 for arc, points in svg_elements(picture, layers) if not arc)
     shown_texts = set()
@@ -1626,6 +1692,7 @@ def check_laying_sample(out):
     check_set_list(name, doc, picture)
     check_pointer_cut_markers(name, doc, picture, sets)
     check_running_metres(name, doc, picture)
+    check_single_bars(name, doc, picture)
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read()
     if ', 2 Part lengths' not in listing:
         fail(f'{name}: the listing does not list the laying of two sets')

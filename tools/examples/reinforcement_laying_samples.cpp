@@ -20,6 +20,7 @@
 #include "TRV_CExDimAdds.h"
 #include "TRV_CExGeoAdds.h"
 #include "TRV_CRcBMView.h"
+#include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
 #include "TRV_CRcStyle.h"
@@ -60,6 +61,11 @@ const AcGePoint3d kArrow(12.5, 3.0, 0.0);
 const AcGePoint3d kOblique(16.5, 3.0, 0.0);
 const AcGePoint3d kSetList(12.5, 1.0, 0.0);
 const AcGePoint3d kHarp(5.0, 9.2, 0.0);
+// Single bars in a beam's section below the bar "1": its harp line from the label on the
+// right.
+const AcGePoint3d kSingleBars(8.0, -4.0, 0.0);
+// A double shear link in a slab's section, its harp line from the label on the right.
+const AcGePoint3d kDoubleShearLink(15.0, -4.0, 0.0);
 // The centre of what the viewports show.
 const AcGePoint3d kView(13.0, 5.5, 0.0);
 // The lower-left corner of the running-metre frame, left of everything else so that its
@@ -261,6 +267,70 @@ void addSetListLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
   for (const AcGePoint3d& start : {at, at + gap}) placeSet(db, addSet(mark, lineId, start, TRV_CViewObject::kOrig_SoB, 3.0, 0.25, 13));
 }
 
+// A single bar of the set, inserted at `at` with the outline from there to `to`, filed after
+// its set and listed by it.
+TRV_CRcSBView* addSingleBar(AcDbDatabase& db, TRV_CRcSoBView& set, const AcGePoint3d& at, const AcGePoint3d& to,
+                            const std::function<void(TRV_CRcSBView&)>& look) {
+  auto* bar = new TRV_CRcSBView(TRV_CViewObject::kOrig_SB, at, 0.0, nullptr, TRV_CNBEnums::kNoBlock);
+  bar->reset(Adesk::kFalse, 0);
+  bar->addVertexAt(0, AcGePoint2d(at.x, at.y));
+  bar->addVertexAt(1, AcGePoint2d(to.x, to.y));
+  bar->setParentIdDBX(set.objectId());
+  look(*bar);
+  set.getChildIdsNc().append(append(db, db.modelSpaceId(), bar, "LAYINGS"));
+  return bar;
+}
+
+// The set of bars below its laying line with the single bars that `bars` adds, in the drawing.
+void placeSetWithBars(AcDbDatabase& db, TRV_CRcSoBView* set, const std::function<void(TRV_CRcSoBView&)>& bars) {
+  placeSet(db, set);
+  TRV_CRcSoBView* open = nullptr;
+  check(acdbOpenObject(open, set->objectId(), AcDb::kForWrite) == Acad::eOk, "opening a set of bars");
+  if (open == nullptr) return;
+  bars(*open);
+  open->close();
+}
+
+// Single bars drawn by their own views: in a beam's section a bundle of two at the left
+// corner, a bar bent up out of the section in the middle and a bundle of three at the right
+// corner, each cut with its marker.
+void addSingleBars(AcDbDatabase& db, TRV_CBarMark* mark) {
+  const AcGePoint3d& at = plan::kSingleBars;
+  append(db, db.modelSpaceId(), polyline({{0.5, -4.5}, {6.5, -4.5}, {6.5, -3.5}, {0.5, -3.5}}, true), "OUTLINE");
+  const AcDbObjectId sectionId = addLayingLine(db, mark, TRV_CRcEnums::kLT_S1, at, at, at);
+  TRV_CRcSoBView* section = addSet(mark, sectionId, at, TRV_CViewObject::kOrig_SoB, 5.0, 2.5, 0);
+  section->addArrow(AcGeVector3d(-7.0, 0.0, 0.0), -1);
+  placeSetWithBars(db, section, [&](TRV_CRcSoBView& set) {
+    const AcGePoint3d bars[3] = {{1.0, -4.0, 0.0}, {3.5, -4.0, 0.0}, {6.0, -4.0, 0.0}};
+    addSingleBar(db, set, bars[0], bars[0], [](TRV_CRcSBView& bar) { bar.setNr4BarBundles(2); });
+    addSingleBar(db, set, bars[1], bars[1],
+                 [](TRV_CRcSBView& bar) { bar.setSym4UpBending(0, AcGeVector3d(0.0, 0.4, 0.0)); });
+    addSingleBar(db, set, bars[2], bars[2], [](TRV_CRcSBView& bar) { bar.setNr4BarBundles(3); });
+  });
+}
+
+// A double shear link in a slab's section to the right of the beam: the link's two legs cut,
+// each moved into the link by half the bar. The laying line is a double shear link from the
+// start, as a drawn and saved one files it: a link still to be worked out would be decided by
+// its first drawing and so change the drawing it was read from.
+void addDoubleShearLink(AcDbDatabase& db, TRV_CBarMark* mark) {
+  const AcGePoint3d& at = plan::kDoubleShearLink;
+  append(db, db.modelSpaceId(), polyline({{10.0, -4.5}, {14.0, -4.5}, {14.0, -3.5}, {10.0, -3.5}}, true), "OUTLINE");
+  const AcDbObjectId lineId = addLayingLine(db, mark, TRV_CRcEnums::kLT_S1, at, at, at);
+  TRV_CRcSLView* line = nullptr;
+  check(acdbOpenObject(line, lineId, AcDb::kForWrite) == Acad::eOk, "opening a laying line");
+  if (line == nullptr) return;
+  int doubleShear = 1;
+  line->initNonGeoSL(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     &doubleShear, nullptr);
+  line->close();
+  TRV_CRcSoBView* section = addSet(mark, lineId, at, TRV_CViewObject::kOrig_SoB, 2.0, 2.0, 0);
+  section->addArrow(AcGeVector3d(-4.0, 0.0, 0.0), -1);
+  placeSetWithBars(db, section, [&](TRV_CRcSoBView& set) {
+    addSingleBar(db, set, {11.0, -4.0, 0.0}, {13.0, -4.0, 0.0}, [](TRV_CRcSBView&) {});
+  });
+}
+
 // The spiral column "2": 0.5 m end zones at 5 cm pitch and 3 m between at 10 cm, its zones
 // dimensioned beside it and their sum further out.
 void addSpiralLaying(AcDbDatabase& db) {
@@ -353,12 +423,15 @@ TRV_CRcStyle* layingStyle() {
   const std::pair<TRV_CRcEnums::LineName, double> sizes[] = {
       {TRV_CRcEnums::kLnSoBArrows, 0.2}, {TRV_CRcEnums::kLnBV2MarkAndArrows, 0.3}, {TRV_CRcEnums::kLnBV2Marks, 0.3},
       {TRV_CRcEnums::kLnOffsets, 0.2},   {TRV_CRcEnums::kLnCutMarkers, 0.1},        {TRV_CRcEnums::kLnArrowsAndCutMarkers, 0.1},
-      {TRV_CRcEnums::kLnArrowToBarMark, 1.0}};
+      {TRV_CRcEnums::kLnArrowToBarMark, 1.0}, {TRV_CRcEnums::kLnBendingSymbols, 0.2}};
   for (const auto& [kind, length] : sizes) {
     TRV_CStyleLine line = style->getRcLine(kind);
     line.m_Length = length;
     style->setRcLine(kind, line);
   }
+  // Cuts crossed by their marker, of a radius of at least 6 cm so that the bars show.
+  style->setDrawStyle(static_cast<TRV_CRcEnums::DrawStyle>(1));
+  style->setMinRadius(60.0);
   return style;
 }
 
@@ -381,6 +454,8 @@ void buildLayingDrawing(AcDbDatabase& db) {
   addSetListLaying(db, bar);
   addSpiralLaying(db);
   addRunningMetreFrame(db);
+  addSingleBars(db, bar);
+  addDoubleShearLink(db, bar);
   addLayout(db);
 }
 

@@ -23,6 +23,8 @@
 #include "LayingRecordItems.h"
 #include "RecordItems.h"
 #include "RecordingReinforcement.h"
+#include "TRV_CGiViewportDraw.h"
+#include "TRV_CGiWorldDraw.h"
 #include "TRV_CLoadReactor.h"
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
@@ -44,6 +46,10 @@ class SBView : public BarMarkValueFixture {
     TRV_CRcSLView::rxInit();
     TRV_CRcSoBView::rxInit();
     TRV_CRcSBView::rxInit();
+    // The snaps run the bar's drawing into the capture contexts: an unregistered context
+    // would be taken for a kind of every class.
+    TRV_CGiViewportDraw::rxInit();
+    TRV_CGiWorldDraw::rxInit();
     acrxBuildClassHierarchy();
   }
   AcDbObjectId append(AcDbEntity* entity) { return testsupport::appendEntityId(m_db->modelSpaceId(), entity); }

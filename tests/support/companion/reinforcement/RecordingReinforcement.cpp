@@ -100,6 +100,11 @@ int RecordingViewObject::drawSectionSoB() {
   return sectionAnswer;
 }
 
+int RecordingViewObject::drawSectionBarArrow(const TRV_CViewObject*) {
+  record("drawSectionBarArrow");
+  return sectionBarArrowAnswer;
+}
+
 void RecordingViewObject::purgeReferences(const TRV_CViewObject*, AcDbDwgFiler*) {
   record("purgeReferences");
 }

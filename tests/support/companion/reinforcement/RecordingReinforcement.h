@@ -156,10 +156,12 @@ class RecordingViewObject : public RecordingGripSlots<TRV_CViewObject2ARX, TRV_C
   double bendingRollRadius(double diameter, const CString& material, int flag) override;
   void drawArrows(const TRV_CViewObject* view, AcGiCommonDraw* draw, AcGePoint3d pts[2]) override;
   int drawSectionSoB() override;
+  int drawSectionBarArrow(const TRV_CViewObject* parent) override;
 
   CString steelGrade = "B500B";
   int veto = 0;
   int sectionAnswer = 0;
+  int sectionBarArrowAnswer = 0;
   int code = 24;
   CString activeCommandName;
   CString currentCommandName;
