@@ -114,6 +114,44 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   Acad::ErrorStatus extend(double newParam) override;
   Acad::ErrorStatus extend(Adesk::Boolean extendStart, const AcGePoint3d& toPoint) override;
 
+  // ---- geometric queries (TRV_CAcMeshField_snap.cpp) ----
+  // Snaps are the companion's; without it those of the field's drawn lines and arcs.
+  using AcDbPolyline::getOsnapPoints;
+  Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode mode, int gsSelectionMark, const AcGePoint3d& pickPoint,
+                                   const AcGePoint3d& lastPoint, const AcGeMatrix3d& viewXform,
+                                   AcGePoint3dArray& snapPoints, AcDbIntArray& geomIds) const override;
+  // Extents and intersections are those of the field as drawn (labels included), not of its
+  // polyline, so that zooming and trimming see what the user sees.
+  Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type, AcGePoint3dArray& points,
+                                  int thisGsMarker = 0, int otherGsMarker = 0) const override;
+  // Projected intersections are the plain entity's.
+  Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type, const AcGePlane& projPlane,
+                                  AcGePoint3dArray& points, int thisGsMarker = 0,
+                                  int otherGsMarker = 0) const override;
+  // A rectangular field lies in the plane through its insert point, wherever its vertices are.
+  Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+  Adesk::Boolean isPlanar() const override;
+  // An edge under marker m is subentity m - 1; a vertex gives the two around it. The paths
+  // are handed out with eNotApplicable: the host frees them with delete[] either way.
+  Acad::ErrorStatus getSubentPathsAtGsMarker(AcDb::SubentType type, int gsMark, const AcGePoint3d& pickPoint,
+                                             const AcGeMatrix3d& viewXform, int& numPaths,
+                                             AcDbFullSubentPath*& subentPaths, int numInserts = 0,
+                                             AcDbObjectId* entAndInsertStack = nullptr) const override;
+  Acad::ErrorStatus getGsMarkersAtSubentPath(const AcDbFullSubentPath& path, AcDbIntArray& gsMarkers) const override;
+  // The field hands out no subentity; the const form stays the polyline's.
+  using AcDbPolyline::subentPtr;
+  virtual AcDbEntity* subentPtr(const AcDbFullSubentPath& path);
+  // The field is no curve to follow: it starts at 0 and has no spline form.
+  Acad::ErrorStatus getStartParam(double& param) const override;
+  Acad::ErrorStatus getSpline(AcDbSpline*& spline) const override;
+  // The field's own snap points, for the companion's snap operation; each appends and
+  // answers eOk. End: two points of the outline; node: the sheets' lap points; perpendicular:
+  // the feet on the corner rectangle's sides (and on the second face of a side view).
+  Acad::ErrorStatus osnapEnd(AcGePoint3dArray& points) const;
+  Acad::ErrorStatus osnapNode(AcGePoint3dArray& points) const;
+  Acad::ErrorStatus osnapPerp(const AcGePoint3d& point, AcGePoint3dArray& points) const;
+
   // ---- listing (TRV_CAcMeshField_list.cpp) ----
   // The host's entity lines, the field's size and one block per distinct laid mesh.
   void list() const override;

@@ -134,6 +134,14 @@ Acad::ErrorStatus TRV_CMeshRow::subErase(Adesk::Boolean erasing) {
   return Acad::eOk;
 }
 
+Acad::ErrorStatus TRV_CMeshRow::osnapNode(AcGePoint3dArray& points) const {
+  for (const TRV_CMeshPlaced* sheet : m_MeshPlacedArray) {
+    const Acad::ErrorStatus es = sheet->osnapNode(points);
+    if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), "\\src\\b\\DBX\\nbmeshrwdbx", 1115);
+  }
+  return Acad::eOk;
+}
+
 void TRV_CMeshRow::makeEqual(const TRV_CMeshPlaced& a, const TRV_CMeshPlaced& b) {
   for (TRV_CMeshPlaced* sheet : m_MeshPlacedArray)
     if (sheet != &a && sheet->equal(a) != 0) sheet->makeEqual(b);

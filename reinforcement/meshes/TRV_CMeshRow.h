@@ -9,6 +9,7 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbObjectId.h"
+#include "AcGeArrays.h"
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
 #include "AcadStatus.h"
@@ -93,6 +94,8 @@ class TRV_REIN_API TRV_CMeshRow {
   const TRV_CBarMark* getExtract() const;
   // Every sheet leaves or re-enters the numbering; a refusal raises the assertion box. eOk.
   Acad::ErrorStatus subErase(Adesk::Boolean erasing);
+  // Appends the lap points of every sheet (their node snaps); a refusal raises the assertion box. eOk.
+  Acad::ErrorStatus osnapNode(AcGePoint3dArray& points) const;
   // Every sheet other than a that equals a takes b's real size.
   void makeEqual(const TRV_CMeshPlaced& a, const TRV_CMeshPlaced& b);
   // 1 when the row has one sheet or every sheet carries the first one's label pair.

@@ -176,6 +176,20 @@ Acad::ErrorStatus RecordingMeshField::getGripPoints(TRV_CAcMeshField*, AcDbGripD
 
 void RecordingMeshField::unusedOperation() { record("unusedOperation"); }
 
+Acad::ErrorStatus RecordingMeshField::getOsnapPoints(const AcDbEntity* entity, AcDb::OsnapMode mode, int gsMarker,
+                                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                                     const AcGeMatrix3d&, AcGePoint3dArray& points,
+                                                     AcDbIntArray&) {
+  record("getOsnapPoints");
+  osnapEntity = entity;
+  osnapMode = mode;
+  osnapMarker = gsMarker;
+  osnapPick = pickPoint;
+  osnapLast = lastPoint;
+  for (const AcGePoint3d& point : osnapPoints) points.append(point);
+  return osnapStatus;
+}
+
 Acad::ErrorStatus RecordingMeshField::moveGripPointsAt(TRV_CAcMeshField*, const AcDbIntArray& indices,
                                                        const AcGeVector3d&, int,
                                                        const AcDbVoidPtrArray& appData) {

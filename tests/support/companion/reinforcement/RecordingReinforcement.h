@@ -182,6 +182,10 @@ class RecordingMeshField : public TRV_CMeshField2ARX, public CallLog {
   Acad::ErrorStatus getGripPoints(TRV_CAcMeshField* field, AcDbGripDataPtrArray& grips,
                                   double curViewUnitSize, int gripSize,
                                   const AcGeVector3d& curViewDir, int bitflags) override;
+  Acad::ErrorStatus getOsnapPoints(const AcDbEntity* entity, AcDb::OsnapMode mode, int gsMarker,
+                                   const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                   const AcGeMatrix3d& viewTransform, AcGePoint3dArray& points,
+                                   AcDbIntArray& geomIds) override;
   void unusedOperation() override;
   Acad::ErrorStatus moveGripPointsAt(TRV_CAcMeshField* field, const AcDbIntArray& indices,
                                      const AcGeVector3d& offset, int bitflags,
@@ -213,6 +217,13 @@ class RecordingMeshField : public TRV_CMeshField2ARX, public CallLog {
   void initMeshParam(TRV_CMeshParam* param, AcDbDatabase* db) override;
   void fillStliTab(TRV_CStliTab* table) override;
 
+  // What getOsnapPoints appends and answers, and what it was last given.
+  std::vector<AcGePoint3d> osnapPoints;
+  Acad::ErrorStatus osnapStatus = Acad::eOk;
+  const AcDbEntity* osnapEntity = nullptr;
+  AcDb::OsnapMode osnapMode = AcDb::kOsModeEnd;
+  int osnapMarker = 0;
+  AcGePoint3d osnapPick, osnapLast;
   // The grips getGripPoints hands out (the caller deletes them), and what the last grip
   // move was given (the application data live no longer than the call).
   std::vector<AcGePoint3d> gripPoints;
