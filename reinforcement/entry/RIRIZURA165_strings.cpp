@@ -109,6 +109,10 @@ const HostStringResource kEnglish[] = {
     {40194, "With saveing in DWG/DXF all list meshes will be stored in the file"},
     {40195, "mesh style"},
     {40196, "The calculation of the distribution reinforcement in detail frames was changed, please control the VE layings"},
+    {40197, "These stirrup mesh fields of an older version could not be turned into bar marks and stay as they are:"},
+    {40198, "no bending data"},
+    {40199, "no laid mesh"},
+    {40200, "the bar mark or a view could not be added"},
 };
 
 const HostStringResource kGerman[] = {
@@ -221,6 +225,10 @@ const HostStringResource kGerman[] = {
     {40194, "Beim Speichern in DWG/DXF werden dann die Listenmatten mit in der Datei gespeichert"},
     {40195, "Mattenstil"},
     {40196, "Die Berechnung der Verteilereisen im Detailrahmen wurde ge\xE4ndert, bitte VE Verlegungen kontrollieren"},
+    {40197, "Diese B\xFCgelmattenfelder einer \xE4lteren Version konnten nicht in Positionen umgewandelt werden und bleiben unver\xE4ndert:"},
+    {40198, "keine Biegedaten"},
+    {40199, "keine verlegte Matte"},
+    {40200, "die Position oder eine Ansicht konnte nicht angelegt werden"},
 };
 
 const HostStringTable kTables[] = {

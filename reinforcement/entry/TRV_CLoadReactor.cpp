@@ -7,6 +7,7 @@
 #include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcUt.h"
+#include "TRV_CAcMeshField.h"
 #include "TRV_CBarMark.h"
 #include "TRV_COStream.h"
 #include "TRV_CPM.h"
@@ -36,15 +37,19 @@ TRV_CLoadReactor::~TRV_CLoadReactor() = default;
 
 void TRV_CLoadReactor::initialDwgFileOpenComplete(AcDbDatabase* db) {
   if (db != nullptr) {
+    const auto repairOldRecords = [db] {
+      TRV_CRcSBView::correctOldSpirals();
+      TRV_CAcMeshField::convertOldStirrups(db);
+    };
     AcDbHostApplicationServices* services = acdbHostApplicationServices();
     if (static_cast<int>(services->prodcode()) == kProductDatabaseEngine) {
       // Without the CAD application the drawing read is not the working one yet.
       AcDbDatabase* previous = services->workingDatabase();
       services->setWorkingDatabase(db);
-      TRV_CRcSBView::correctOldSpirals();
+      repairOldRecords();
       if (previous != nullptr) services->setWorkingDatabase(previous);
     } else {
-      TRV_CRcSBView::correctOldSpirals();
+      repairOldRecords();
     }
   }
   convertS2LayingsToS1();

@@ -1,7 +1,7 @@
 #pragma once
 // Finishes the reading of a drawing once the host has read the whole file: repairs old
-// spiral layings and converts the queued old S2 layings to S1 layings, each with an S1
-// clone of its style. The module keeps at most one, from its start to its unload.
+// spiral layings, turns the stirrup mesh fields of the old form into bar marks and converts
+// the queued old S2 layings to S1 layings, each with an S1 clone of its style. The module keeps at most one, from its start to its unload.
 #include "AcRxEvent.h"
 #include "CString.h"
 

@@ -119,6 +119,7 @@ TRV_CAcMeshField::~TRV_CAcMeshField() {
   }
   s_MeshCorrDim.forget(this);
   s_PolygonalsToReInit.forget(this);
+  ms_OldStirrups.forget(this);
   getStaticEraseList().erase(this);
 }
 

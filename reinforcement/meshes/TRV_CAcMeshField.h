@@ -370,6 +370,27 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   // length, 0 the width, 2 neither).
   int isA3dSectionView(const AcGiCommonDraw* draw, TRV_CNBEnums::SideView* side = nullptr) const;
 
+  // ---- the old stirrup form (TRV_CAcMeshField_convert.cpp) ----
+  // A field of view 4 is a stirrup mesh stored in the old form, which a bar mark with its
+  // bar-mark view replaces. Reading a drawing file only queues such a field: the conversion
+  // appends to the field's block and erases the field, which waits until the whole drawing is
+  // read (a block's entity list comes from its own record, and the reader closes the field
+  // right after its record).
+  static constexpr int kOldStirrupView = 4;
+  // What keeps a field of the old form from its conversion; it then stays as it is.
+  enum class StirrupKept { kConverted, kNoBendingData, kNoLaidMesh, kNotAppended };
+  // Queues the field, read by the file filer into a drawing, when it has the old form.
+  void queueOldStirrup(const AcDbDwgFiler* filer);
+  // Converts the queued fields of the drawing, each through its own write open; the fields
+  // that stay are named in one notice.
+  static void convertOldStirrups(AcDbDatabase* db);
+  // The field, open for write, becomes a bar mark with its view (and a formwork view when
+  // the bending data ask for it) in the field's block and erases itself. The preconditions
+  // are checked first; the first failing append stops the conversion and keeps the field.
+  StirrupKept convertToSteelbar();
+  // The formwork view of the mark; false when it could not be appended.
+  bool convertToSteelbarFW(TRV_CBarMark* mark) const;
+
   TRV_CNBEnums::MeshView getMeshView() const { return m_MeshView; }
   void setMeshView(TRV_CNBEnums::MeshView view) { m_MeshView = view; }
 
@@ -410,6 +431,8 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   static int ms_checkStirrup;
   static int ms_BGFM;
   static int ms_DwgIsClosing;
+  // Per drawing: the fields of the old stirrup form read from its file, in reading order.
+  static TRV_CDocObjects<std::vector<TRV_CAcMeshField*>> ms_OldStirrups;
 
   struct Record;
   friend struct Record;

@@ -14,8 +14,6 @@
 namespace {
 
 constexpr CLSID kClassId = {0xAC135FF8, 0xAC1E, 0x11D1, {0xAE, 0x36, 0x00, 0x00, 0xC0, 0x8F, 0x7C, 0x2B}};
-// The stirrup mesh of old drawings: read only to be turned into bars.
-constexpr int kOldStirrupView = 4;
 constexpr double kTwoPi = 6.283185307179586;
 
 bool s_CheckRunning = false;

@@ -30,8 +30,9 @@
 //  25  MPOS block size                   Point2d             40, 40          always
 //  26  rows: n, n row records            Int32, records      90, groups      always
 //  27  stirrup flag                      Boolean             90              always
-//  28  extract additions (read only)     record              groups          stirrup flag before
+//  28  extract additions                 record              groups          stirrup flag before
 //                                                                            29, view 4 from 29
+//                                                                            (written for view 4)
 //  29  group                             String              1               version >= 300
 //  30  drawing mesh present, its record  Boolean, record     70, groups      version >= 600
 //  31  draw frame, draw dimensions       2 Boolean           290, 290        version >= 600
@@ -72,8 +73,6 @@ constexpr const char* kSubclass = "TRV_CAcMeshField";
 constexpr long kOldestDwg = 22;
 constexpr long kOldestDxf = 700;
 constexpr Adesk::Int32 kFieldMarker = 12345663;
-// The stirrup mesh of old drawings.
-constexpr int kOldStirrupView = 4;
 // Every second row displaced in X or in Y.
 constexpr int kDisplaceInX = 0;
 constexpr int kDisplaceInY = 1;
@@ -129,9 +128,12 @@ struct RowRecord {
 };
 
 // The bending data of an old stirrup field, read for the field.
+template <class Adds>
 struct ExtractRecord {
-  TRV_CExtractAdds& adds;
+  Adds& adds;
   TRV_CAcMeshField* field;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const { return adds.dwgOutFields(filer); }
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const { return adds.dxfOutFields(filer); }
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, long version) { return adds.dwgInFields(filer, field, version); }
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, long version) { return adds.dxfInFields(filer, field, version); }
 };
@@ -284,15 +286,22 @@ void TRV_CAcMeshField::Record::rowItems(Io& io, Field& field) {
   io.boolean(90, field.m_IsAStirrup);
   if constexpr (Io::kReading) {
     const bool oldStirrup = field.m_IsAStirrup != 0 && io.version() < 29;
-    if (io.ok() && (oldStirrup || (field.m_MeshView == kOldStirrupView && io.version() >= 29))) {
+    if (io.ok() && (oldStirrup || (field.m_MeshView == TRV_CAcMeshField::kOldStirrupView && io.version() >= 29))) {
       field.m_pExtractAdds = std::make_unique<TRV_CExtractAdds>();
-      ExtractRecord record{*field.m_pExtractAdds, &field};
+      ExtractRecord<TRV_CExtractAdds> record{*field.m_pExtractAdds, &field};
       io.nested(record);
       if (io.ok() && io.filerType() == AcDb::kFileFiler) {
         TRV_CDblStr missing{field.m_pExtractAdds->getStDiam(), field.m_Mesh.getMaterial()};
         TRV_CRcBase::addMissingDBR(missing);
       }
     }
+  } else if (field.m_MeshView == TRV_CAcMeshField::kOldStirrupView) {
+    // The reader takes bending data for view 4, so a field of the old form that stays (and its
+    // undo record) keeps them.
+    const TRV_CExtractAdds none;
+    ExtractRecord<const TRV_CExtractAdds> record{field.m_pExtractAdds != nullptr ? *field.m_pExtractAdds : none,
+                                                 nullptr};
+    io.nested(record);
   }
   if (io.version() >= 300) io.text(1, field.m_Group);
 }
@@ -404,6 +413,7 @@ Acad::ErrorStatus TRV_CAcMeshField::dwgInFields(AcDbDwgFiler* filer) {
     // A record that cannot be read stays a proxy and is saved back as it came.
     if (!io.ok()) return io.status() == Acad::eDwgObjectImproperlyRead ? Acad::eMakeMeProxy : io.status();
     if (io.version() < 113 && m_MeshView == kOldStirrupView) addMeshCorrDim(this);
+    queueOldStirrup(filer);
     return filer->filerStatus();
   });
 }

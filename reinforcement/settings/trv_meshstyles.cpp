@@ -20,6 +20,7 @@
 #include "TRV_CMeshField2ARX.h"
 #include "TRV_CMeshStyle.h"
 #include "TRV_CSimpleDocLockDBX.h"
+#include "TRV_CUndoRecordingOff.h"
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_modulefunctions.h"
@@ -41,22 +42,6 @@ TRV_CDocData<int>& proxyCheckPending() {
   static TRV_CDocData<int> pending(1);
   return pending;
 }
-
-// Undo recording of the working drawing is off while the dictionary is set up, and back as
-// it was on every exit.
-class UndoRecordingOff {
- public:
-  explicit UndoRecordingOff(AcDbDatabase* db) : m_db(db), m_wasOn(db->undoRecording()) {
-    m_db->disableUndoRecording(true);
-  }
-  ~UndoRecordingOff() { m_db->disableUndoRecording(!m_wasOn); }
-  UndoRecordingOff(const UndoRecordingOff&) = delete;
-  UndoRecordingOff& operator=(const UndoRecordingOff&) = delete;
-
- private:
-  AcDbDatabase* m_db;
-  bool m_wasOn;
-};
 
 // The mesh style dictionary of db, open for read, or null; says so on the command line
 // when the entry cannot be opened.
@@ -115,7 +100,7 @@ void clear_ProxyMeshStyles(AcDbDictionary* dictionary) {
 void init_MeshStyle(AcDbDatabase* db) {
   AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
   if (working == nullptr) return;
-  UndoRecordingOff undoOff(working);
+  const TRV_CUndoRecordingOff undoOff(working);
   if (db == nullptr) return;
 
   TRV_CClosing<AcDbDictionary> named;

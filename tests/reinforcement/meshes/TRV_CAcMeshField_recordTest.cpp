@@ -8,22 +8,29 @@
 
 #include <cfloat>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "../barmarks/BarMarkValueFixture.h"
 #include "AcDbLine.h"
+#include "AcDbProxyObject.h"
+#include "AcDbSymbolTable.h"
+#include "AcRxEvent.h"
 #include "DrawingEntities.h"
 #include "DxfFile.h"
 #include "HostCommandLine.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostReadReport.h"
+#include "NativeFile.h"
 #include "RecordItems.h"
 #include "RecordingReinforcement.h"
 #include "TRV_CDrawingMesh.h"
 #include "TRV_CExtractAdds.h"
+#include "TRV_CLoadReactor.h"
 #include "TRV_CMeshPlaced.h"
 #include "TRV_CMeshStyle.h"
 #include "TRV_CMultiplArea.h"
@@ -76,9 +83,12 @@ struct Stored {
   I16 dimensions = 2;
   bool realForLayout = false;
   std::vector<AcDbObjectId> meshLines;
-  // The bending data of an old stirrup field in the layout of its version; empty: as the
-  // current writer files them.
+  // The bending data of an old stirrup field in the layout of its version; empty: those of
+  // `bending` (a new record's without it) as the current writer files them.
   std::vector<Item> bendingData;
+  const TRV_CExtractAdds* bending = nullptr;
+  // The rows of this field in place of `rows` new ones.
+  const TRV_CAcMeshField* rowsOf = nullptr;
 };
 
 template <typename Filer>
@@ -142,9 +152,10 @@ void writeField(Filer& filer, const Stored& s, const AcDbPolyline& base = AcDbPo
   writeItems(filer, items);
   if constexpr (!dxf) filer.writePoint2d(AcGePoint2d(1.5, 0.75));
 
-  writeItems(filer, {{90, I32(s.rows)}});
+  writeItems(filer, {{90, I32(s.rowsOf != nullptr ? s.rowsOf->getSize() : s.rows)}});
   TRV_CAcMeshField owner;
-  for (int i = 0; i < s.rows; ++i) {
+  for (int i = 0; s.rowsOf != nullptr && i < s.rowsOf->getSize(); ++i) writeSubRecord(filer, (*s.rowsOf)[i]);
+  for (int i = 0; s.rowsOf == nullptr && i < s.rows; ++i) {
     const TRV_CMeshRow row(&owner);
     writeSubRecord(filer, row);
   }
@@ -154,7 +165,7 @@ void writeField(Filer& filer, const Stored& s, const AcDbPolyline& base = AcDbPo
     if (!s.bendingData.empty())
       writeItems(filer, s.bendingData);
     else
-      writeSubRecord(filer, adds);
+      writeSubRecord(filer, s.bending != nullptr ? *s.bending : adds);
   }
   if (v >= 300) writeItems(filer, {{1, std::string("G7")}});
   if (v >= 600) {
@@ -725,6 +736,293 @@ TEST_F(AcMeshFieldRows, LaidMeshesEqualToAModelTakeTheSizeGiven) {
   EXPECT_EQ(laid->getRealLength(), length);
   EXPECT_EQ(laid->getRealWidth(), width);
   EXPECT_EQ(field.getTotalNr(laid->getLabelSubLabel()), 0.0);  // no stirrup field
+}
+
+}  // namespace
+
+namespace {
+
+constexpr double kQuarterTurn = 1.5707963267948966;
+
+// Stirrup meshes of older drawings: the fields of view 4 that a drawing file holds wait until
+// the drawing is read whole, then each becomes a bar mark with its view, or stays as it is and
+// is named in the drawing's one notice.
+class OldStirrupFields : public AcMeshFieldRecord {
+ protected:
+  void SetUp() override {
+    AcMeshFieldRecord::SetUp();
+    registerBarClasses();
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(m_db->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    auto* layer = new AcDbLayerTableRecord();
+    layer->setName("BUEGEL");
+    ASSERT_EQ(layers->add(m_layer, layer), Acad::eOk);
+    layer->close();
+    layers->close();
+    // The laid mesh the bar mark takes its label, size and label placing from.
+    TRV_CMeshPlaced* sheet = m_rows[0][0];
+    sheet->setLabelSubLabel({"M7", "a"});
+    const double length = 2.5, width = 1.25, angle = kQuarterTurn;
+    sheet->initGeoPL(nullptr, &length, &width, nullptr, nullptr, nullptr, &angle);
+    sheet->getPlDataNc(nullptr).setMBView(static_cast<TRV_CNBEnums::MBView>(2));
+    // The polyline part of the records: in model space, on the layer, starting at (0.5, 0.5).
+    for (unsigned int i = 0; i < 3; ++i) m_outline.addVertexAt(i, AcGePoint2d(0.5 + i, 0.5 + (i == 2 ? 1 : 0)));
+    ASSERT_EQ(m_outline.setLayer(m_layer), Acad::eOk);
+    m_outline.setOwnerId(m_db->modelSpaceId());
+  }
+  void TearDown() override {
+    acdbHostApplicationServices()->setWorkingDatabase(m_db);
+    m_read.reset();
+    AcMeshFieldRecord::TearDown();
+  }
+
+  // Bending data with a hook length of 0.15 and a formwork shift of (0.5, 0.25), read from
+  // their record.
+  static TRV_CExtractAdds bendingData(bool lengthwise, bool formwork) {
+    TRV_CExGeoAdds geo;
+    geo.setStDiam(6.0);
+    geo.getHookValuesNc().setBothLength(0.15);
+    HostDwgItemFiler filer;
+    writeItems(filer, {{210, AcGeVector3d(0.5, 0.25, 0)}, {90, Bool32{lengthwise ? 1 : 0}},
+                       {90, Bool32{formwork ? 1 : 0}}, {90, Bool32{0}}});
+    geo.dwgOutFields(&filer);
+    TRV_CExDimAdds().dwgOutFields(&filer);
+    writeItems(filer, {{310, Chunk{std::string(1, '\0')}}, {90, I32(12345663)}});
+    TRV_CExtractAdds adds;
+    EXPECT_EQ(adds.dwgInFields(&filer, nullptr, 807), Acad::eOk);
+    return adds;
+  }
+  // A current record of view 4 with the laid rows and the bending data.
+  Stored stirrupField(const TRV_CExtractAdds& adds) const {
+    Stored stored;
+    stored.view = TRV_CAcMeshField::kOldStirrupView;
+    stored.bending = &adds;
+    stored.rowsOf = &m_rows;
+    return stored;
+  }
+
+  // m_db with one field record per entry in model space, on layer BUEGEL with an outline that
+  // starts at (0.5, 0.5), saved in the host's own format and opened as the shell opens a
+  // drawing: read, made the working drawing, the load reactor told. Answers the fields'
+  // handles.
+  std::vector<AcDbHandle> open(const std::vector<Stored>& fields) {
+    std::vector<AcDbHandle> handles;
+    for (const Stored& stored : fields) {
+      HostDwgItemFiler filer(AcDb::kFileFiler, m_db);
+      writeField(filer, stored, m_outline);
+      HostProxyRecord record;
+      record.className = "TRV_CAcMeshField";
+      record.dxfName = "TRV_B_REINFORCEMENT_MESH";
+      record.appName = "VEDEDERI_ROD";
+      record.isEntity = true;
+      record.dwgVersion = 25;
+      record.maintenanceVersion = 76;
+      record.dwgBytes = filer.toBytes();
+      handles.push_back(testsupport::appendEntityId(m_db->modelSpaceId(), AcDbProxyEntity::make(record)).handle());
+    }
+    std::string bytes, error;
+    EXPECT_TRUE(writeNativeBuffer(*m_db, bytes, error)) << error;
+    HostReadReport report;
+    m_read = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
+    if (m_read == nullptr) {
+      ADD_FAILURE() << "the drawing does not read";
+      return handles;
+    }
+    acdbHostApplicationServices()->setWorkingDatabase(m_read.get());
+    TRV_CLoadReactor reactor;
+    acrxEvent()->addReactor(&reactor);
+    acrxEvent()->fireInitialDwgFileOpenComplete(m_read.get());
+    acrxEvent()->removeReactor(&reactor);
+    return handles;
+  }
+  // The object of the opened drawing under the handle, erased or not.
+  AcDbObject* readObject(const AcDbHandle& handle) const {
+    AcDbObjectId id;
+    if (m_read->getAcDbObjectId(id, false, handle) != Acad::eOk) return nullptr;
+    return id.hostObject();
+  }
+  // The bar marks in a drawing's model space (the opened drawing's) that are not erased.
+  std::vector<const TRV_CBarMark*> barMarks() const { return barMarksOf(m_read.get()); }
+  static std::vector<const TRV_CBarMark*> barMarksOf(AcDbDatabase* db) {
+    std::vector<const TRV_CBarMark*> marks;
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return marks;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    space->newIterator(it);
+    for (; !it->done(); it->step()) {
+      AcDbObjectId id;
+      it->getEntityId(id);
+      if (const auto* mark = dynamic_cast<const TRV_CBarMark*>(id.hostObject()); mark != nullptr && !mark->isErased())
+        marks.push_back(mark);
+    }
+    delete it;
+    space->close();
+    return marks;
+  }
+
+  AcDbObjectId m_layer;
+  AcDbPolyline m_outline;
+  TRV_CAcMeshField m_rows;
+  std::unique_ptr<AcDbDatabase> m_read;
+};
+
+// The field gives way to a bar mark of its mesh type with the label, size and placing of its
+// laid mesh; a view shows the mark in the field's outline, and a second one, moved by the
+// scaled formwork shift, when the bending data ask for it.
+TEST_F(OldStirrupFields, AFieldOfTheOldFormReadsAsABarMarkWithItsViews) {
+  struct Case {
+    bool lengthwise;
+    bool formwork;
+    double length;
+  };
+  const Case cases[] = {{true, false, 1.25}, {false, true, 2.5}};
+  const TRV_CExtractAdds adds[] = {bendingData(true, false), bendingData(false, true)};
+  host::CommandLineCapture commandLine;
+  const std::vector<AcDbHandle> handles = open({stirrupField(adds[0]), stirrupField(adds[1])});
+  ASSERT_NE(m_read, nullptr);
+  const std::vector<const TRV_CBarMark*> marks = barMarks();
+  ASSERT_EQ(marks.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(testing::Message() << (c.lengthwise ? "lengthwise" : "across") << (c.formwork ? ", formwork" : ""));
+    ASSERT_NE(readObject(handles[k]), nullptr);
+    EXPECT_TRUE(readObject(handles[k])->isErased());
+    const TRV_CBarMark& mark = *marks[(marks[0]->getSMLong() != 0) == c.lengthwise ? 0 : 1];
+    EXPECT_EQ(mark.getSMLong() != 0, c.lengthwise);
+    EXPECT_EQ(mark.getLabelSubLabel(), (TRV_LabelPair{"M7", "a"}));
+    EXPECT_EQ(mark.getMaterial(), "B500A");
+    EXPECT_EQ(mark.getSMType(), "Q188A");
+    EXPECT_EQ(mark.getSMLength(), c.length);
+    EXPECT_EQ(mark.getBendingRadius(), 0.012);
+    EXPECT_EQ(mark.getDiameter(), 6.0);
+    EXPECT_TRUE(mark.getHookValues() == adds[k].getHookValues());
+    EXPECT_EQ(mark.ownerId(), m_read->modelSpaceId());
+    EXPECT_EQ(mark.layerId().handle(), m_layer.handle());
+    ASSERT_EQ(mark.getNrOfViews(), c.formwork ? 2 : 1);
+    const AcGePoint3d starts[2] = {AcGePoint3d(0.5, 0.5, 0), AcGePoint3d(1.5, 1.0, 0)};
+    for (int i = 0; i < mark.getNrOfViews(); ++i) {
+      SCOPED_TRACE(i);
+      const TRV_CRcBMView* view = mark.getViewNr(i);
+      ASSERT_NE(view, nullptr);
+      EXPECT_EQ(view->getViewType(), i == 0 ? TRV_CViewObject::kOrig_BM : TRV_CViewObject::kFormwork_BM);
+      EXPECT_EQ(view->ownerId(), m_read->modelSpaceId());
+      EXPECT_EQ(view->layerId(), mark.layerId());
+      EXPECT_EQ(view->getStyleId(), get_MeshStyleObj("STANDARD", m_read.get())->objectId());
+      EXPECT_EQ(view->numVerts(), 3u);
+      EXPECT_TRUE(view->getPtInsert().isEqualTo(starts[i]));
+      EXPECT_EQ(view->getAngle(), kQuarterTurn);
+      EXPECT_EQ(view->getAnglePoly(), kQuarterTurn);
+      EXPECT_EQ(view->getNmCorrect(), 2.0);
+    }
+    // The label block of the original view stands at the field's insert point.
+    const TRV_CRcBMView* original = mark.getViewNr(0);
+    EXPECT_TRUE(original->getBMViewData(nullptr).getVecToBlock().isEqualTo(AcGeVector3d(0.5, 1.5, 0)));
+    EXPECT_EQ(original->getSMMBView(), 2);
+  }
+  // Both marks are numbered in the opened drawing.
+  std::set<const TRV_CMeshBarBase*> numbered;
+  for (const TRV_CBarMark* mark : marks)
+    if (trv_getPM()->contains(const_cast<TRV_CBarMark*>(mark)) != 0) numbered.insert(mark);
+  EXPECT_EQ(numbered.size(), 2u);
+  EXPECT_EQ(commandLine.text().find("WARN"), std::string::npos) << commandLine.text();
+  EXPECT_TRUE(m_read->undoRecording());
+  EXPECT_EQ(boxes(), 0u);
+}
+
+// A field that lacks its bending data or a laid mesh stays as it is read; one notice of the
+// drawing names each such field with what it lacks, and the other fields are converted.
+TEST_F(OldStirrupFields, AFieldThatLacksAPartStaysAndTheNoticeNamesIt) {
+  const TRV_CExtractAdds adds = bendingData(true, false);
+  Stored noBending;  // before version 29 only the stirrup flag brings bending data
+  noBending.version = 28;
+  noBending.view = TRV_CAcMeshField::kOldStirrupView;
+  Stored noLaidMesh = stirrupField(adds);
+  noLaidMesh.rowsOf = nullptr;
+  host::CommandLineCapture commandLine;
+  const std::vector<AcDbHandle> handles = open({noBending, stirrupField(adds), noLaidMesh});
+  ASSERT_NE(m_read, nullptr);
+  for (const std::size_t kept : {std::size_t{0}, std::size_t{2}}) {
+    SCOPED_TRACE(kept);
+    const auto* field = dynamic_cast<const TRV_CAcMeshField*>(readObject(handles[kept]));
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(field->isErased());
+    EXPECT_EQ(field->getMeshView(), TRV_CAcMeshField::kOldStirrupView);
+    EXPECT_EQ(field->getExtractAdds() != nullptr, kept == 2);
+  }
+  EXPECT_TRUE(readObject(handles[1])->isErased());
+  EXPECT_EQ(barMarks().size(), 1u);
+  const std::string& text = commandLine.text();
+  char names[3][17] = {};
+  for (int i = 0; i < 3; ++i) handles[static_cast<std::size_t>(i)].getIntoAsciiBuffer(names[i]);
+  EXPECT_NE(text.find(std::string(names[0]) + ": no bending data"), std::string::npos) << text;
+  EXPECT_NE(text.find(std::string(names[2]) + ": no laid mesh"), std::string::npos) << text;
+  EXPECT_EQ(text.find(std::string(names[1]) + ":"), std::string::npos) << text;
+  const std::string heading = "could not be turned into bar marks";
+  ASSERT_NE(text.find(heading), std::string::npos) << text;
+  EXPECT_EQ(text.find(heading, text.find(heading) + 1), std::string::npos) << text;
+}
+
+// Only a field read from a drawing file waits for the conversion: not one read from DXF, where
+// the old form stays a field, nor an undo record, which the writer makes with the bending data.
+TEST_F(OldStirrupFields, OnlyAFieldReadFromADrawingFileWaits) {
+  const TRV_CExtractAdds adds = bendingData(true, false);
+  TRV_CAcMeshField source;
+  HostDwgItemFiler file;
+  writeField(file, stirrupField(adds), m_outline);
+  ASSERT_EQ(source.dwgInFields(&file), Acad::eOk);
+  struct Case {
+    const char* name;
+    bool dxf;
+    AcDb::FilerType type;
+    bool converted;
+  };
+  const Case cases[] = {
+      {"file", false, AcDb::kFileFiler, true},
+      {"DXF file", true, AcDb::kFileFiler, false},
+      {"undo", false, AcDb::kUndoFiler, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* field = new TRV_CAcMeshField();
+    const AcDbObjectId id = testsupport::appendEntityId(m_db->modelSpaceId(), field);
+    ASSERT_EQ(acdbOpenObject(field, id, AcDb::kForWrite), Acad::eOk);
+    if (c.dxf) {
+      HostDxfItemFiler filer(c.type);
+      writeField(filer, stirrupField(adds), m_outline);
+      ASSERT_EQ(readField(*field, filer), Acad::eOk);
+    } else {
+      HostDwgItemFiler filer(c.type, m_db);
+      ASSERT_EQ(source.dwgOutFields(&filer), Acad::eOk);
+      ASSERT_EQ(field->dwgInFields(&filer), Acad::eOk);
+      EXPECT_TRUE(filer.atEnd());
+    }
+    EXPECT_NE(field->getExtractAdds(), nullptr);
+    field->close();
+    const std::size_t before = barMarksOf(m_db).size();
+    TRV_CAcMeshField::convertOldStirrups(m_db);
+    EXPECT_EQ(field->isErased(), c.converted);
+    EXPECT_EQ(barMarksOf(m_db).size(), before + (c.converted ? 1u : 0u));
+  }
+}
+
+// An append that fails stops the conversion: the field stays, and so does undo recording.
+TEST_F(OldStirrupFields, AFailedAppendKeepsTheField) {
+  const TRV_CExtractAdds adds = bendingData(true, true);
+  auto* field = new TRV_CAcMeshField();
+  const AcDbObjectId id = testsupport::appendEntityId(m_db->modelSpaceId(), field);
+  ASSERT_EQ(acdbOpenObject(field, id, AcDb::kForWrite), Acad::eOk);
+  HostDwgItemFiler filer(AcDb::kFileFiler, m_db);
+  writeField(filer, stirrupField(adds), m_outline);
+  ASSERT_EQ(readField(*field, filer), Acad::eOk);
+  // Owned by a table, the field has no block to append to.
+  field->setOwnerId(m_db->layerTableId());
+  EXPECT_EQ(field->convertToSteelbar(), TRV_CAcMeshField::StirrupKept::kNotAppended);
+  EXPECT_FALSE(field->isErased());
+  EXPECT_TRUE(m_db->undoRecording());
+  EXPECT_EQ(boxes(), 1u);
+  EXPECT_TRUE(barMarksOf(m_db).empty());
+  field->setOwnerId(m_db->modelSpaceId());
+  field->close();
 }
 
 }  // namespace
