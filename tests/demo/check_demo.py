@@ -875,19 +875,12 @@ def check_mesh_sheet(name, doc, folder):
         fail(f'{name}: no sheet with viewports')
     for layout in sheets:
         viewports = list(layout.query('VIEWPORT'))
-        twists = {(round(v.dxf.center[0] - v.dxf.width / 2, 6), round(v.dxf.center[1] + v.dxf.height / 2, 6)):
-                  v.dxf.view_twist_angle for v in viewports}
+        twists = [v.dxf.view_twist_angle for v in viewports]
         scales = {round(v.dxf.view_height / v.dxf.height, 9) for v in viewports}
-        if len(scales) < 2 or not any(t % 360 for t in twists.values()):
+        if len(scales) < 2 or not any(t % 360 for t in twists):
             fail(f'{name}: the viewports of {layout.name} show no other scale and no turned view')
         picture = os.path.join(folder, f'{name}-{layout.name}.svg')
-        root = ElementTree.parse(picture).getroot()
-        clips = {c.get('id'): c.find(SVG + 'rect') for c in root.iter(SVG + 'clipPath')}
-        for group in root.iter(SVG + 'g'):
-            if group.get('class') != 'viewport':
-                continue
-            rect = clips[group.get('clip-path')[len('url(#'):-1]]
-            twist = twists.get((round(float(rect.get('x')), 6), round(-float(rect.get('y')), 6)), 0.0)
+        for twist, group in viewport_groups(layout, picture):
             texts = list(text_angles(group))
             if not any('Q188A' in (text or '') for text, _, _ in texts):
                 fail(f'{name}: no mesh label through the viewport of {layout.name} turned by {twist:g} degrees')
@@ -1101,6 +1094,20 @@ def check_cross_slope_band(name, doc, picture):
             fail(f'{where}: the station texts {missing[:3]} are not in the picture')
 
 
+def viewport_groups(layout, picture):
+    """(twist in degrees, SVG group) of each viewport of the layout's picture: a viewport is
+    found by the top-left corner of its clip rectangle."""
+    twists = {(round(v.dxf.center[0] - v.dxf.width / 2, 6), round(v.dxf.center[1] + v.dxf.height / 2, 6)):
+              v.dxf.view_twist_angle for v in layout.query('VIEWPORT')}
+    root = ElementTree.parse(picture).getroot()
+    clips = {c.get('id'): c.find(SVG + 'rect') for c in root.iter(SVG + 'clipPath')}
+    for group in root.iter(SVG + 'g'):
+        if group.get('class') != 'viewport':
+            continue
+        rect = clips[group.get('clip-path')[len('url(#'):-1]]
+        yield twists.get((round(float(rect.get('x')), 6), round(-float(rect.get('y')), 6)), 0.0), group
+
+
 def check_bar_sample(examples, out):
     """The bar sample as a whole, whatever custom objects and texts it holds: the re-saved DXF
     passes the audit untouched; every custom entity (a class of the CLASSES section) that
@@ -1152,15 +1159,7 @@ def check_bar_sample(examples, out):
         picture = os.path.join(folder, f'{name}-{layout.name}.svg')
         if layout.name == 'Model' or not os.path.exists(picture):
             continue
-        twists = {(round(v.dxf.center[0] - v.dxf.width / 2, 6), round(v.dxf.center[1] + v.dxf.height / 2, 6)):
-                  v.dxf.view_twist_angle for v in layout.query('VIEWPORT')}
-        root = ElementTree.parse(picture).getroot()
-        clips = {c.get('id'): c.find(SVG + 'rect') for c in root.iter(SVG + 'clipPath')}
-        for group in root.iter(SVG + 'g'):
-            if group.get('class') != 'viewport':
-                continue
-            rect = clips[group.get('clip-path')[len('url(#'):-1]]
-            twist = twists.get((round(float(rect.get('x')), 6), round(-float(rect.get('y')), 6)), 0.0)
+        for twist, group in viewport_groups(layout, picture):
             for text, angle, mirrored in text_angles(group):
                 turned_texts += twist % 360 != 0
                 # How far past the lower bound, turning counter-clockwise (1e-6: the SVG's rounding).
