@@ -442,6 +442,7 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   void resolveMeshStyle(const CString& name);
   void takeAreaMultiplier();
   // Parts of the display.
+  void lookUpMeshStyle();
   void eraseItself();
   void drawOwnOutlines(AcGiCommonDraw* draw) const;
 

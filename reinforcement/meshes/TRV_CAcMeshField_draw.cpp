@@ -54,7 +54,23 @@ void crossings(const AcGePoint3d& from, const AcGePoint3d& to, const AcDbPolylin
   for (int i = 0; i < found.length(); ++i) points.push_back(found[i]);
 }
 
+// A style comes back closed from its lookup: whoever reads it holds it open for read in the
+// scope. A style outside any drawing is read as it is; null when it does not open.
+TRV_CMeshStyle* openForRead(TRV_CMeshStyle* style, std::optional<TRV_DAVTransactionManager>& scope) {
+  if (!style->objectId().isValid()) return style;
+  scope.emplace(style->database());
+  return trvGetObject<TRV_CMeshStyle>(*scope, style->objectId(), AcDb::kForRead, true, 1);
+}
+
 }  // namespace
+
+// The style by its name, in the field's drawing or the working one, when the field holds none
+// or one that has gone.
+void TRV_CAcMeshField::lookUpMeshStyle() {
+  if (m_pMeshStyle != nullptr && TRV_CMeshStyle::isLive(m_pMeshStyle)) return;
+  AcDbDatabase* db = database() != nullptr ? database() : acdbHostApplicationServices()->workingDatabase();
+  m_pMeshStyle = get_MeshStyleObj(m_MeshStyleName, db);
+}
 
 // ---- host entry points ----
 
@@ -104,20 +120,13 @@ void TRV_CAcMeshField::commonDraw(AcGiCommonDraw* draw) {
     return;
   }
   trvSetSelectionMarker(draw, 1);
-  if (m_pMeshStyle == nullptr || !TRV_CMeshStyle::isLive(m_pMeshStyle)) {
-    AcDbDatabase* db = database() != nullptr ? database() : acdbHostApplicationServices()->workingDatabase();
-    m_pMeshStyle = get_MeshStyleObj(m_MeshStyleName, db);
-  }
+  lookUpMeshStyle();
   if (m_pMeshStyle == nullptr) return;
-  // The style comes back closed; it stays open for read while the field draws.
+  // The style stays open for read while the field draws.
   std::optional<TRV_DAVTransactionManager> scope;
-  if (m_pMeshStyle->objectId().isValid()) {
-    scope.emplace(m_pMeshStyle->database());
-    TRV_CMeshStyle* open =
-        trvGetObject<TRV_CMeshStyle>(*scope, m_pMeshStyle->objectId(), AcDb::kForRead, true, 1);
-    if (open == nullptr) return;
-    m_pMeshStyle = open;
-  }
+  TRV_CMeshStyle* open = openForRead(m_pMeshStyle, scope);
+  if (open == nullptr) return;
+  m_pMeshStyle = open;
   const bool standard = draw->regenType() == kAcGiStandardDisplay;
   if (standard && database() == nullptr) m_nmCorrection = trv_getNM(m_PtInsert, m_nmCorrection, this, draw);
   setViewportTBCorrection(trv_GetViewPortTBCorrection(draw));
@@ -242,7 +251,11 @@ int TRV_CAcMeshField::calcExcessSeparatly(const AcGiCommonDraw* draw) {
     m_DrawExcessSeparatly = 1;
     return 1;
   }
-  const TRV_CMeshStyle* style = getMeshStyle();
+  // Called before the field draws, so the style may not have been looked up yet.
+  lookUpMeshStyle();
+  if (m_pMeshStyle == nullptr) return 0;
+  std::optional<TRV_DAVTransactionManager> scope;
+  const TRV_CMeshStyle* style = openForRead(m_pMeshStyle, scope);
   if (style == nullptr) return 0;
   const bool plan0 = m_MeshView == 0;
   m_DrawExcessSeparatly =

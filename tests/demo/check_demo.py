@@ -54,6 +54,11 @@ Usage: check_demo.py EXAMPLES OUT
   with its four corners; each wood hatch (over a rectangular and an elliptical boundary) draws
   its rings as arcs in its proxy graphics and in the picture, every one inside its boundary;
   the hatch-curve reactor comes back tied to its line and its row of symbols.
+- the mesh sample: a field of two rows of laid meshes with their labels and lap lengths, a
+  polygonal field with its hole and an excess part in the style's excess line, a side view and a
+  mesh-position view, each in its proxy graphics and in the model-space picture; the re-saved
+  DXF passes the audit untouched; every text reads upright, in the proxy graphics, in model
+  space and through the sheet's viewports, one turned and one at another scale.
 - the cross-slope band sample holds a band with more than a hundred points on a side; its
   proxy graphics and the model-space picture draw each side's line through all its points and
   its station table (a station text per left point), its name and the side labels.
@@ -766,6 +771,128 @@ def check_elevation_marks(name, doc, picture):
             fail(f'{where}: its symbol is not in its proxy graphics')
 
 
+MESH_SAMPLE = 'reinforcement-meshes'
+# The mesh views of the fields the sample shows, by their view number: plan, side view and the
+# mesh-position view. A mesh field's record holds its view six items after the end marker of
+# its mesh type, and its rectangular flag two after that.
+MESH_PLAN, MESH_SIDE_VIEW, MESH_POSITION_VIEW = 0, 2, 3
+MESH_END_MARKER = (90, 12345663)
+# The style's line of parts of meshes outside a polygonal field: red in the sample.
+MESH_EXCESS_COLOR = 1
+
+
+def mesh_field_values(entity):
+    """(mesh view, rectangular, [hole outlines]) of a mesh field's record."""
+    record = [(t.code, t.value) for t in first_subclass(entity, 'TRV_CAcMeshField')]
+    end = record.index(MESH_END_MARKER)
+    # Each hole is filed as a polyline of its own within the field's record.
+    tags = [(t.code, t.value) for sub in entity.xtags.subclasses for t in sub]
+    tags = tags[tags.index((100, 'TRV_CAcMeshField')):]
+    holes = []
+    for at, tag in enumerate(tags):
+        if tag == (100, 'AcDbPolyline'):
+            count = next(value for code, value in tags[at:] if code == 90)
+            holes.append([Vec2(value[:2]) for code, value in tags[at:] if code == 10][:count])
+    return record[end + 6][1], record[end + 8][1], holes
+
+
+def mesh_texts(drawn):
+    return [e for e in drawn if e.dxftype() == 'TEXT' and e.dxf.text.strip()]
+
+
+def check_mesh_sample(out):
+    """The mesh sample shows a field of two rows of laid meshes with their labels, laps and
+    lap-length texts, a polygonal field with a hole and an excess part, a side view and a
+    mesh-position view, each in its proxy graphics and in the model-space picture; every text
+    reads upright in the proxy graphics, in model space and through the sheet's viewports, one
+    of them turned and another at a scale of its own; the re-saved DXF passes the audit as it
+    is."""
+    name = MESH_SAMPLE
+    folder = os.path.join(out, name)
+    doc = ezdxf.readfile(os.path.join(folder, name + '.dxf'))
+    auditor = doc.audit()
+    for entry in auditor.errors + auditor.fixes:
+        fail(f'{name}: the audit found {entry.code} {entry.message}')
+    picture = os.path.join(folder, name + '-Model.svg')
+    root = ElementTree.parse(picture).getroot()
+    shown = {(t.text or '').strip() for t in root.iter(SVG + 'text')}
+    found = set()
+    for field in doc.modelspace().query('TRV_B_REINFORCEMENT_MESH'):
+        view, rectangular, holes = mesh_field_values(field)
+        data = getattr(field, 'proxy_graphic', None)
+        drawn = list(ProxyGraphic(data, doc).virtual_entities()) if data else []
+        texts = [e.dxf.text.strip() for e in mesh_texts(drawn)]
+        where = f'{name}: mesh field {field.dxf.handle}'
+        for text in texts:
+            if text not in shown:
+                fail(f'{where}: its text "{text}" is not in the picture')
+        for e in mesh_texts(drawn):
+            if not reads_upright(e.dxf.rotation, False):
+                fail(f'{where}: its text "{e.dxf.text}" reads at {e.dxf.rotation % 360:.2f} degrees in its proxy graphics')
+        labels = [t for t in texts if 'Q188A' in t or 'Q257A' in t]
+        # Lap lengths are whole centimetres; a label block's count and label are texts of their own.
+        laps = [t for t in texts if t.isdigit() and len(t) > 1]
+        lines = [line_points(e) for e in drawn if len(line_points(e)) >= 2]
+        if view == MESH_PLAN and rectangular and len(labels) >= 2 and laps:
+            found.add('two rows of laid meshes')
+            if len(laps) < 2:
+                fail(f'{where}: two rows of laid meshes show the lap lengths {laps}')
+        if view == MESH_PLAN and not rectangular and holes:
+            found.add('polygonal field with a hole')
+            shown_lines = [points for arc, points in svg_elements(picture, {layer_of(field)}) if not arc]
+            for hole in holes:
+                # Drawn edge by edge or in one piece.
+                edges = list(zip(hole, hole[1:] + hole[:1]))
+                corners = [tuple(p) for p in hole]
+                if not all(any(near_any(a, points) and near_any(b, points) for points in lines) for a, b in edges):
+                    fail(f'{where}: its proxy graphics lack the hole through {corners}')
+                if not all(any(near_any(a, points) and near_any(b, points) for points in shown_lines)
+                           for a, b in edges):
+                    fail(f'{where}: the picture lacks the hole through {corners}')
+            # A sheet that sticks out of the field: its outline reaches past the field's.
+            outline = [Vec2(t.value[:2]) for t in first_subclass(field, 'AcDbPolyline') if t.code == 10]
+            if any(not inside_loop(p, (outline, [])) for points in lines for p in points):
+                found.add('excess part')
+            red = '#%02x%02x%02x' % aci2rgb(MESH_EXCESS_COLOR)
+            if not any(e.get('stroke') == red for e in root.iter() if e.tag in (SVG + 'polyline', SVG + 'path')):
+                fail(f'{where}: the picture draws no excess part in {red}')
+        if view == MESH_SIDE_VIEW and labels:
+            found.add('side view')
+        if view == MESH_POSITION_VIEW and labels:
+            found.add('mesh-position view')
+    for what in ('two rows of laid meshes', 'polygonal field with a hole', 'excess part', 'side view',
+                 'mesh-position view'):
+        if what not in found:
+            fail(f'{name}: no {what} in the proxy graphics of its fields')
+    for text, angle, mirrored in text_angles(root):
+        if not reads_upright(angle, mirrored):
+            fail(f'{name}: "{text}" reads at {angle % 360:.2f} degrees in model space')
+    check_mesh_sheet(name, doc, folder)
+
+
+def check_mesh_sheet(name, doc, folder):
+    """Through the viewports of the sheet: one turned, two scales, the mesh labels seen through
+    each, and every text upright."""
+    sheets = [layout for layout in doc.layouts if layout.name != 'Model' and layout.query('VIEWPORT')]
+    if not sheets:
+        fail(f'{name}: no sheet with viewports')
+    for layout in sheets:
+        viewports = list(layout.query('VIEWPORT'))
+        twists = [v.dxf.view_twist_angle for v in viewports]
+        scales = {round(v.dxf.view_height / v.dxf.height, 9) for v in viewports}
+        if len(scales) < 2 or not any(t % 360 for t in twists):
+            fail(f'{name}: the viewports of {layout.name} show no other scale and no turned view')
+        picture = os.path.join(folder, f'{name}-{layout.name}.svg')
+        for twist, group in viewport_groups(layout, picture):
+            texts = list(text_angles(group))
+            if not any('Q188A' in (text or '') for text, _, _ in texts):
+                fail(f'{name}: no mesh label through the viewport of {layout.name} turned by {twist:g} degrees')
+            for text, angle, mirrored in texts:
+                if not reads_upright(angle, mirrored):
+                    fail(f'{name}: "{text}" reads at {angle % 360:.2f} degrees{" mirrored" if mirrored else ""} '
+                         f'through a viewport of {layout.name} turned by {twist:g} degrees')
+
+
 ROAD_SAMPLE = 'road-cross-sections'
 
 
@@ -970,6 +1097,20 @@ def check_cross_slope_band(name, doc, picture):
             fail(f'{where}: the station texts {missing[:3]} are not in the picture')
 
 
+def viewport_groups(layout, picture):
+    """(twist in degrees, SVG group) of each viewport of the layout's picture: a viewport is
+    found by the top-left corner of its clip rectangle."""
+    twists = {(round(v.dxf.center[0] - v.dxf.width / 2, 6), round(v.dxf.center[1] + v.dxf.height / 2, 6)):
+              v.dxf.view_twist_angle for v in layout.query('VIEWPORT')}
+    root = ElementTree.parse(picture).getroot()
+    clips = {c.get('id'): c.find(SVG + 'rect') for c in root.iter(SVG + 'clipPath')}
+    for group in root.iter(SVG + 'g'):
+        if group.get('class') != 'viewport':
+            continue
+        rect = clips[group.get('clip-path')[len('url(#'):-1]]
+        yield twists.get((round(float(rect.get('x')), 6), round(-float(rect.get('y')), 6)), 0.0), group
+
+
 def check_bar_sample(examples, out):
     """The bar sample as a whole, whatever custom objects and texts it holds: the re-saved DXF
     passes the audit untouched; every custom entity (a class of the CLASSES section) that
@@ -1021,15 +1162,7 @@ def check_bar_sample(examples, out):
         picture = os.path.join(folder, f'{name}-{layout.name}.svg')
         if layout.name == 'Model' or not os.path.exists(picture):
             continue
-        twists = {(round(v.dxf.center[0] - v.dxf.width / 2, 6), round(v.dxf.center[1] + v.dxf.height / 2, 6)):
-                  v.dxf.view_twist_angle for v in layout.query('VIEWPORT')}
-        root = ElementTree.parse(picture).getroot()
-        clips = {c.get('id'): c.find(SVG + 'rect') for c in root.iter(SVG + 'clipPath')}
-        for group in root.iter(SVG + 'g'):
-            if group.get('class') != 'viewport':
-                continue
-            rect = clips[group.get('clip-path')[len('url(#'):-1]]
-            twist = twists.get((round(float(rect.get('x')), 6), round(-float(rect.get('y')), 6)), 0.0)
+        for twist, group in viewport_groups(layout, picture):
             for text, angle, mirrored in text_angles(group):
                 turned_texts += twist % 360 != 0
                 # How far past the lower bound, turning counter-clockwise (1e-6: the SVG's rounding).
@@ -1819,6 +1952,7 @@ check_drawing_meshes(out)
 check_axes(examples, out)
 check_road_profile(out)
 check_laying_sample(out)
+check_mesh_sample(out)
 for layout in sorted(glob.glob(os.path.join(out, BAR_MARK_SAMPLE, BAR_MARK_SAMPLE + '-*.svg'))):
     if not layout.endswith('-Model.svg'):
         check_texts_apart(BAR_MARK_SAMPLE, layout)

@@ -3,7 +3,9 @@
 // CIRCLE, TEXT on a few layers), the modules' own regions, the foreign path (a drawing of
 // lines, arcs, circles, texts and polylines as python3-ezdxf writes it, made once into the
 // folder bench-data beside the benchmark and read from there) and bar marks with a view
-// each (copies of a plain mark of the bar-mark sample; the count is of marks). Each is timed as a
+// each (copies of a plain mark of the bar-mark sample; the count is of marks), and mesh fields
+// (copies of the mesh sample's fields; the count is of fields, compared per object with the bar
+// marks in a table of its own at the end). Each is timed as a
 // DXF file read and written, a native file read and written, and regenerated to SVG; with dxflib
 // installed, dxflib parsing the same DXF file is the reference, and a table of ratios to it
 // closes the run. Counters: "per_entity" (time per entity), "first" (seconds per entity of the
@@ -57,8 +59,8 @@
 
 namespace {
 
-enum Kind { kStandard = 0, kRegions = 1, kForeign = 2, kBarMarks = 3 };
-const char* const kKindNames[] = {"standard", "regions", "ezdxf", "barmarks"};
+enum Kind { kStandard = 0, kRegions = 1, kForeign = 2, kBarMarks = 3, kMeshes = 4 };
+const char* const kKindNames[] = {"standard", "regions", "ezdxf", "barmarks", "meshes"};
 
 std::filesystem::path g_directory;
 std::filesystem::path g_bin;
@@ -203,6 +205,33 @@ std::string barMarkDrawing(int count) {
   return path;
 }
 
+// The mesh sample with `count` mesh fields: copies of its fields, taken in turn, each under a
+// handle of its own, so that every kind of field the sample shows weighs alike.
+std::string meshDrawing(int count) {
+  std::ifstream in(std::string(TRV_BENCH_EXAMPLES_DIR) + "/reinforcement-meshes.dxf", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string start = "  0\nTRV_B_REINFORCEMENT_MESH\n  5\n";
+  std::vector<std::pair<std::string, std::string>> fields;  // (handle, record after it)
+  for (std::size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + 1)) {
+    const std::size_t handle = at + start.size(), body = text.find('\n', handle);
+    fields.emplace_back(text.substr(handle, body - handle), text.substr(body, text.find("\n  0\n", body) + 1 - body));
+  }
+  if (fields.empty()) {
+    std::fprintf(stderr, "bench_drawings: the mesh sample has no mesh field\n");
+    std::exit(1);
+  }
+  std::string copies;
+  for (int i = 0; i < count; ++i) {
+    char handle[16];
+    std::snprintf(handle, sizeof handle, "%X", 0x100000u + static_cast<unsigned>(i));
+    copies += start + handle + fields[static_cast<std::size_t>(i) % fields.size()].second;
+  }
+  text.insert(text.find(start), copies);
+  const std::string path = (g_directory / ("meshes" + std::to_string(count) + "-source.dxf")).string();
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
 // A drawing with its DXF and native files, built and written once and kept: repetitions run
 // interleaved (--benchmark_enable_random_interleaving) come back to it. A drawing made by
 // another program, or from a copied sample, is read from its file as it is.
@@ -234,15 +263,16 @@ Drawing& drawing(Kind kind, int count) {
     const std::string stem = (g_directory / (std::string(kKindNames[kind]) + std::to_string(count))).string();
     current.dxf = stem + ".dxf";
     current.native = stem + ".cdw";
-    if (kind == kForeign || kind == kBarMarks) {
-      current.dxf = kind == kForeign ? foreignDrawing(count) : barMarkDrawing(count);
+    if (kind == kForeign || kind == kBarMarks || kind == kMeshes) {
+      current.dxf = kind == kForeign ? foreignDrawing(count) : kind == kBarMarks ? barMarkDrawing(count) : meshDrawing(count);
       current.db = readWhole(current.dxf);
       acdbHostApplicationServices()->setWorkingDatabase(current.db.get());
     } else {
       current.db = makeDrawing(kind, count);
     }
     std::string error;
-    const bool dxfMade = kind == kForeign || kind == kBarMarks || writeDxfFile(*current.db, current.dxf, error);
+    const bool dxfMade = kind == kForeign || kind == kBarMarks || kind == kMeshes ||
+                         writeDxfFile(*current.db, current.dxf, error);
     if (!dxfMade || !writeNativeFile(*current.db, current.native, error)) {
       std::fprintf(stderr, "bench_drawings: %s\n", error.c_str());
       std::abort();
@@ -430,12 +460,13 @@ void registerAll() {
       {"DxfRead", DxfRead},       {"DxfWrite", DxfWrite},          {"NativeRead", NativeRead},
       {"NativeWrite", NativeWrite}, {"RegenerateSvg", RegenerateSvg},
   };
-  for (long kind : {kStandard, kRegions, kForeign, kBarMarks})
+  for (long kind : {kStandard, kRegions, kForeign, kBarMarks, kMeshes})
     for (long count : counts)
       for (const auto& [name, function] : timings) {
-        // dxflib knows no regions nor bar marks; 1M bar marks take longer than is worth.
-        if ((kind == kRegions || kind == kBarMarks) && std::string(name) == "DxflibParse") continue;
-        if (kind == kBarMarks && count >= 1000000) continue;
+        // dxflib knows no regions, bar marks nor meshes; 1M of them take longer than is worth.
+        const bool custom = kind == kRegions || kind == kBarMarks || kind == kMeshes;
+        if (custom && std::string(name) == "DxflibParse") continue;
+        if ((kind == kBarMarks || kind == kMeshes) && count >= 1000000) continue;
         // A 1M timing of half a second ran once: one sample of a machine whose speed wanders.
         const bool large = count >= 1000000;
         g_registered.push_back({std::string(name) + "/kind:" + std::to_string(kind) + "/entities:" +
@@ -496,6 +527,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-40s %10.1f %10.1f %10.3f %14s %10s\n", name.c_str(), figure.time, figure.cpu,
                   entities > 0 ? figure.cpu * 1000 / entities : 0.0, ratio(figure.cpu, "DxflibParse" + args).c_str(),
                   ratio(figure.cpu, "DxfRead" + args).c_str());
+    }
+    // A mesh field against a bar mark with its view: what one object of each sample costs.
+    std::printf("\n%-40s %14s\n", "per object", "x barmarks");
+    for (const std::string& name : names) {
+      const std::size_t kind = name.find("kind:" + std::to_string(kMeshes));
+      if (kind == std::string::npos) continue;
+      std::string bars = name;
+      bars.replace(kind, 6, "kind:" + std::to_string(kBarMarks));
+      std::printf("%-40s %14s\n", name.c_str(), ratio(m_figures[name].cpu, bars).c_str());
     }
   }
 

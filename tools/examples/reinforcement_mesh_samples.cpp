@@ -1,7 +1,7 @@
 // The mesh sample of the reinforcement module: mesh fields covering a rectangle and a polygon
 // with rows of laid meshes, one editing a drawing mesh, a position-mark block with its arrows
 // and a mesh line, a field of a drawing mesh with its labels and spacing chains and a field
-// laid from a list mesh.
+// laid from a list mesh; a sheet shows them through two viewports.
 #include <string>
 #include <vector>
 
@@ -27,6 +27,10 @@
 namespace {
 
 using namespace samples;
+
+// The line kind of the parts of meshes outside a polygonal field, and its colour here.
+constexpr int kExcessLine = 6;
+constexpr Adesk::Int16 kExcessColor = 1;
 
 AcDb::DxfCode code(int value) { return static_cast<AcDb::DxfCode>(value); }
 
@@ -309,9 +313,53 @@ void addDrawingAndListMeshFields(AcDbDatabase& db) {
   addToDictionary(holders, "TRV_MSPARAMETERS", new TRV_CDictParam());
 }
 
+// An L-shaped polygonal field with a hole in its free arm and cut marks: two rows of two
+// sheets, the second of each laid from a heavier catalogue mesh, lapping side by side. The
+// upper row's second sheet sticks out of the field, and that excess part draws in the
+// style's excess line, red here so that it stands apart from the sheets inside.
+void addPolygonalField(AcDbDatabase& db) {
+  if (TRV_CMeshStyle* shared = get_MeshStyleObj(GetDefaultName(), &db)) {
+    TRV_CMeshStyle* style = nullptr;
+    if (acdbOpenObject(style, shared->objectId(), AcDb::kForWrite) == Acad::eOk) {
+      TRV_CStyleLine excess = style->getMSLine(kExcessLine);
+      excess.m_Color = kExcessColor;
+      style->setMSLine(kExcessLine, excess);
+      style->close();
+    }
+  }
+  FieldLook polygon;
+  polygon.outline = {{8, 0}, {16, 0}, {16, 3}, {12, 3}, {12, 7}, {8, 7}};
+  polygon.width = 8.0;
+  polygon.length = 7.0;
+  polygon.layout[0] = polygon.layout[1] = 12;
+  polygon.rectangular = 0;
+  polygon.rows = 2;
+  polygon.sheets = {{3.2, 2.35, "1"}, {3.2, 2.35, "3", "Q257A"}};
+  polygon.sheetStep = 2.05;
+  polygon.rowStep = 2.9;
+  polygon.holes = {{{13.5, 1}, {14.5, 1}, {14.5, 2}, {13.5, 2}}};
+  polygon.cuts = {{BV3CutMark{1, AcGePoint3d(12, 3, 0)}}, {}, {BV3CutMark{0, AcGePoint3d(16, 2.35, 0)}}};
+  addField(db, polygon);
+}
+
+// The sheet "Layout1": the polygonal field and the position mark at 1:50, and the laid rows
+// with their side view at 1:125 through a viewport turned by 30 degrees, so that the labels
+// are seen at other scales and turned.
+void addMeshLayout(AcDbDatabase& db) {
+  addLayer(db, "VIEWPORTS", 9);
+  const AcDbObjectId paperId = framedSheet(db, nullptr);
+  if (paperId.isNull()) return;
+  sheetViewport(db, paperId, AcGePoint3d(210, 212, 0), 390, 150, AcGePoint3d(15.5, 3.5, 0), 50);
+  sheetViewport(db, paperId, AcGePoint3d(210, 78, 0), 390, 105, AcGePoint3d(4.5, -7.25, 0), 125,
+                AcGeVector3d::kZAxis, 30.0 * 3.14159265358979323846 / 180.0);
+  sheetTitle(db, paperId, "MESH FIELDS 1:50", 15, 130);
+  sheetTitle(db, paperId, "LAID MESHES TURNED BY 30 DEGREES 1:125", 15, 10);
+}
+
 // A slab in metres at 1:100: a rectangle covered by two rows of meshes, some laid from a list
-// mesh, with a drawing mesh; an L-shaped polygonal field with a hole and cut marks, some sheets
-// of another catalogue type; and a position-mark block for a third field.
+// mesh, with a drawing mesh; an L-shaped polygonal field with a hole, an excess part and cut
+// marks, some sheets of another catalogue type; and a position-mark block for a third field;
+// and a sheet that shows them through a viewport at another scale and a turned one.
 void buildMeshDrawing(AcDbDatabase& db) {
   check(trv_setScaleFacToSetup(1.0, &db) == Acad::eOk, "setting metres");
   check(trv_setDwgScaleToSetup(100.0, &db) == Acad::eOk, "setting the drawing scale");
@@ -335,18 +383,7 @@ void buildMeshDrawing(AcDbDatabase& db) {
   rectangle.dimensions = 2;
   editDrawingMesh(addField(db, rectangle));
 
-  FieldLook polygon;
-  polygon.outline = {{8, 0}, {16, 0}, {16, 3}, {12, 3}, {12, 7}, {8, 7}};
-  polygon.width = 8.0;
-  polygon.length = 7.0;
-  polygon.layout[0] = polygon.layout[1] = 12;
-  polygon.rectangular = 0;
-  polygon.rows = 3;
-  // The shorter sheets are laid from a heavier catalogue mesh.
-  polygon.sheets = {{6.0, 2.35, "1"}, {2.3, 2.35, "3", "Q257A"}};
-  polygon.holes = {{{9, 4}, {10, 4}, {10, 5}, {9, 5}}};
-  polygon.cuts = {{BV3CutMark{1, AcGePoint3d(12, 3, 0)}}, {}, {BV3CutMark{0, AcGePoint3d(16, 2.35, 0)}}};
-  addField(db, polygon);
+  addPolygonalField(db);
 
   // Two rows of like catalogue sheets laid with laps, labelled as one per row, with their lap
   // lengths; and the same slab cut, seen from the side.
@@ -379,6 +416,7 @@ void buildMeshDrawing(AcDbDatabase& db) {
   addField(db, mark);
 
   addDrawingAndListMeshFields(db);
+  addMeshLayout(db);
 }
 
 const SampleRegistration kSamples("RIRIZURA165", {{"reinforcement-meshes.dxf", buildMeshDrawing, nullptr}});

@@ -79,7 +79,7 @@ AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer) {
 }
 
 void sheetViewport(AcDbDatabase& db, AcDbObjectId paperId, const AcGePoint3d& centre, double width, double height,
-                   const AcGePoint3d& target, double scale, const AcGeVector3d& direction) {
+                   const AcGePoint3d& target, double scale, const AcGeVector3d& direction, double twist) {
   auto* viewport = new AcDbViewport();
   viewport->setCenterPoint(centre);
   viewport->setWidth(width);
@@ -88,6 +88,7 @@ void sheetViewport(AcDbDatabase& db, AcDbObjectId paperId, const AcGePoint3d& ce
   viewport->setViewTarget(target);
   viewport->setViewCenter(AcGePoint2d(0, 0));
   viewport->setViewHeight(height * scale / 1000.0);
+  viewport->setTwistAngle(twist);
   append(db, paperId, viewport, "VIEWPORTS");
 }
 

@@ -31,9 +31,11 @@ AcDbPolyline* polyline(const std::vector<AcGePoint2d>& points, bool closed,
 AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer);
 
 // A viewport on the sheet `paperId` on the layer "VIEWPORTS": its centre and size in paper
-// millimetres, the model point it looks at along `direction`, at 1:`scale` of a model in metres.
+// millimetres, the model point it looks at along `direction`, at 1:`scale` of a model in metres,
+// the view turned by `twist` (radians, counter-clockwise) about that point.
 void sheetViewport(AcDbDatabase& db, AcDbObjectId paperId, const AcGePoint3d& centre, double width, double height,
-                   const AcGePoint3d& target, double scale, const AcGeVector3d& direction = AcGeVector3d::kZAxis);
+                   const AcGePoint3d& target, double scale, const AcGeVector3d& direction = AcGeVector3d::kZAxis,
+                   double twist = 0.0);
 
 // A sheet's title, 5 mm high at (x, y) on the layer "TEXT".
 void sheetTitle(AcDbDatabase& db, AcDbObjectId paperId, const char* title, double x = 20, double y = 20);

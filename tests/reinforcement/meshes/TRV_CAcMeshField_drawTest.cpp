@@ -8,6 +8,7 @@
 #include "HostRecordingDraw.h"
 #include "MeshStyleDrawing.h"
 #include "TRV_CMeshPlaced.h"
+#include "trv_meshstyles.h"
 
 namespace {
 
@@ -98,6 +99,26 @@ TEST_F(MeshFieldDisplay, ExcessPartsGetTheirOwnLineOnlyWhereItLooksDifferent) {
   m_field.setRectangular(1);
   draw.settings.dragging = false;
   EXPECT_EQ(m_field.calcExcessSeparatly(&draw), 0);
+}
+
+// The drawing's styles come back closed from their lookup, and the excess test runs before the
+// field draws: it reads the style open, whether the field holds it already or not yet.
+TEST_F(MeshFieldDisplay, ExcessPartsCompareTheLinesOfAStyleOfTheDrawing) {
+  polygon();
+  init_MeshStyle(m_db);
+  TRV_CMeshStyle* shared = get_MeshStyleObj(GetDefaultName(), m_db);
+  ASSERT_NE(shared, nullptr);
+  TRV_CMeshStyle* style = nullptr;
+  ASSERT_EQ(acdbOpenObject(style, shared->objectId(), AcDb::kForWrite), Acad::eOk);
+  TRV_CStyleLine excess = style->getMSLine(6);
+  excess.m_Color = static_cast<Adesk::Int16>(style->getMSLine(0).m_Color + 1);
+  style->setMSLine(6, excess);
+  style->close();
+  HostRecordingWorldDraw draw;
+  m_field.setMeshStyle(shared);
+  EXPECT_EQ(m_field.calcExcessSeparatly(&draw), 1);
+  EXPECT_EQ(m_field.calcExcessSeparatly(&draw), 1);
+  EXPECT_FALSE(shared->isReadEnabled());
 }
 
 TEST_F(MeshFieldDisplay, AnEdgeIsCutIntoPiecesWhereItCrossesTheOutlineAndTheHoles) {
