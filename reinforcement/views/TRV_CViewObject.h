@@ -265,6 +265,9 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   virtual bool getSpiralDimStart(AcGePoint3d& start, AcGeVector3d& normal) { return false; }
   // The stored offset of a laying's lap or dimension text `index`; none for other views.
   virtual AcGeVector3d getLapTextOffset(int index) const { return AcGeVector3d(); }
+  // The spacing of a laying's bars in its style's unit, which its lap texts show; none for
+  // other views.
+  virtual double getLapSpacing() const { return 0.0; }
   // One oblique dimension mark at pt; answers the half length of its cross tick.
   double drawBV2Mark(AcGiCommonDraw* draw, const AcGePoint3d& pt, double angle, int withStub) const;
   // The text of the dimension or lap between p0 and p1 (its length with lengthText, else the
