@@ -345,13 +345,26 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   virtual int drawSoBSpecial(AcGiCommonDraw* draw, const AcDbPolyline& frameOutline) const { return 1; }
   // 1 for a laying view that frames its own label (the bar-mark views' rule is their own).
   virtual int framesOwnLabel() const { return 0; }
+  // A laying view's own shifts of its text block, which the laying views answer (they come
+  // later than the views); a bar-mark view's block starts at the origin and stays there.
+  // The block-local start of the frame, from the label's extent and half height and the
+  // frame's size.
+  virtual AcGeVector3d calcOffsetsLaying(AcGiCommonDraw* draw, const AcGePoint2d& labelExtent, double half,
+                                         const AcGePoint2d& frameSize) const {
+    return AcGeVector3d();
+  }
+  // Moves the frame's block-local start p along the laying.
+  virtual void correctPtFrame(AcGiCommonDraw* draw, double half, AcGePoint3d& p) const {}
+  // Shifts the six laid-out points left or right of the laying's connection.
+  virtual void offsetLeftRight(AcGePoint3d* pts, AcGiCommonDraw* draw) const {}
   // The leader of a laying view: from the frame outline, at most the style's arrow length
   // long, towards the label block of its bar mark's original view. 1.
   int drawArrowToBM(AcGiCommonDraw* draw, const AcDbPolyline& frameOutline, const AcGePoint3d& framePoint) const;
 
  private:
   struct TextBlockLayout;
-  void calcOffsets(AcGePoint3d* pts, const AcGePoint2d& labelExtent, double half) const;
+  void calcOffsets(AcGiCommonDraw* draw, AcGePoint3d* pts, const AcGePoint2d& labelExtent, double half,
+                   const AcGePoint2d& frameSize) const;
   AcGeVector3d partOffset(const TRV_CTextBlockVecs& vecs, int part, const AcGeVector3d& normal, double f) const;
   void calcFramePart(TextBlockLayout& layout) const;
   AcGePoint2d calcNrDiamPart(TextBlockLayout& layout) const;
