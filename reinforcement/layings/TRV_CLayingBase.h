@@ -65,7 +65,7 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
   // laying line that shows no text block none, any other child one. A laying line multiplies
   // by its multiplier (withMultiplier), a set-of-bars view by the multiplier area at its
   // insertion point (withMultiplierArea).
-  virtual double getRealNumberOfBars(int withMultiplierArea, int withMultiplier) const;
+  double getRealNumberOfBars(int withMultiplierArea, int withMultiplier) const override;
   // The spiral data the laying draws with: its laying line's; null without one.
   virtual const TRV_CSpiralData* getSpiralData() const;
   // The same for a change: the bar mark that owns the data is opened for write first, so

@@ -110,6 +110,9 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   virtual TRV_CViewObject* getParentViewNc() { return nullptr; }
   // The laying type of a laying view; kUndefined for every other view.
   virtual TRV_CRcEnums::LayingType getLayingType() const { return TRV_CRcEnums::kUndefined; }
+  // The bars a laying view lays, which its label counts; none for a bar-mark view (its bar
+  // mark counts them).
+  virtual double getRealNumberOfBars(int withMultiplierArea, int withMultiplier) const { return 0.0; }
 
   // ---- placement ----
   ViewType getViewType() const { return m_ViewType; }
