@@ -375,8 +375,11 @@ TEST_F(ArrowLayings, TheLapTextShowsTheSpacingInTheStylesUnit) {
     view->setMaxDistOfBars(0.15);
     lay(TRV_CRcEnums::kLT_BV2, 1, view, false);
     int single = c.singleBars;
+    AcDbObject* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, m_Line->objectId(), AcDb::kForWrite), Acad::eOk);
     m_Line->initNonGeoSL(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &single, nullptr,
                          nullptr, nullptr);
+    line->close();
     TRV_CRcStyle* style = nullptr;
     ASSERT_EQ(acdbOpenObject(style, m_StyleId, AcDb::kForWrite), Acad::eOk);
     style->setUnit(c.unit);
