@@ -67,7 +67,7 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
   // laying line that shows no text block none, any other child one. A laying line multiplies
   // by its multiplier (withMultiplier), a set-of-bars view by the multiplier area at its
   // insertion point (withMultiplierArea).
-  virtual double getRealNumberOfBars(int withMultiplierArea, int withMultiplier) const;
+  double getRealNumberOfBars(int withMultiplierArea, int withMultiplier) const override;
   // The spiral data the laying draws with: its laying line's; null without one.
   virtual const TRV_CSpiralData* getSpiralData() const;
   // The same for a change: the bar mark that owns the data is opened for write first, so
@@ -112,6 +112,16 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
   // laying line without text block; while dragging (flag 0) the companion draws instead.
   void cDrawArrows(AcGiCommonDraw* draw, AcGePoint3d* pts, const AcDbPolyline& line, int flag,
                    double maxLength) const;
+
+  // ---- the laying's shifts of its text block (TRV_CLayingBase_draw.cpp) ----
+  // Above the line for a set labelled in its middle and a laying line of several sets; a
+  // harp group of several beside its bars; nothing for other layings or without laying line.
+  AcGeVector3d calcOffsetsLaying(AcGiCommonDraw* draw, const AcGePoint2d& labelExtent, double half,
+                                 const AcGePoint2d& frameSize) const override;
+  // A set of bars: left of a laying line of several sets, else by the style's offset towards
+  // its connection.
+  void correctPtFrame(AcGiCommonDraw* draw, double half, AcGePoint3d& p) const override;
+  void offsetLeftRight(AcGePoint3d* pts, AcGiCommonDraw* draw) const override;
 
   // ---- per-drawing sets offered to the companion application ----
   // Views to erase: the module never fills the list. A view enters the list of its own

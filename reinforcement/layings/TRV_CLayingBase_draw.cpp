@@ -1,5 +1,6 @@
 // The arrow line that leads from a laying line to a laying's label.
 #include <cfloat>
+#include <cmath>
 
 #include "AcDbLine.h"
 #include "AcGiCommonDraw.h"
@@ -9,7 +10,10 @@
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
 #include "TRV_CViewObject2ARX.h"
+#include "gl_tolerances.h"
 #include "trv_drawhelpers.h"
+#include "trv_layingstrokes.h"
+#include "trv_polyline.h"
 #include "trv_utilities.h"
 
 namespace {
@@ -23,6 +27,18 @@ AcGePoint3d footOn(const AcGePoint3d& point, const AcGePoint3d& origin, const Ac
   const double length2 = direction.dotProduct(direction);
   if (length2 <= 0.0) return origin;
   return origin + direction * ((point - origin).dotProduct(direction) / length2);
+}
+
+bool isLinearType(TRV_CRcEnums::LayingType type) {
+  return type == TRV_CRcEnums::kLT_BV1 || type == TRV_CRcEnums::kLT_BV2 || type == TRV_CRcEnums::kLT_Harp;
+}
+
+// The style's offset of layings and frames, at the view's secondary scale when sizes adjust.
+double layingOffset(AcGiCommonDraw* draw, const TRV_CViewObject& view) {
+  const TRV_CRcStyle* style = view.getRcStyle();
+  if (style == nullptr) return 0.0;
+  const double size = trv_marksLineSize(draw, *style, &view, TRV_CRcEnums::kLnOffsets);
+  return style->getAdjSize() != 0 ? size * view.getNmCorrect() : size;
 }
 
 }  // namespace
@@ -83,4 +99,76 @@ void TRV_CLayingBase::drawArrowLine(AcGiCommonDraw* draw, const AcGePoint3d* pts
     return;
   }
   trv_CommonDrawPolyline(draw, 2, pts, nullptr, -1);
+}
+
+// ---- the laying's shifts of its text block ----
+
+AcGeVector3d TRV_CLayingBase::calcOffsetsLaying(AcGiCommonDraw* draw, const AcGePoint2d& labelExtent, double half,
+                                                const AcGePoint2d& frameSize) const {
+  const TRV_CRcSLView* line = getRcSLView();
+  if (line == nullptr) return AcGeVector3d();
+  const TRV_CRcEnums::LayingType type = line->getLayingType();
+  const auto* set = dynamic_cast<const TRV_CRcSoBView*>(this);
+  const bool several = line->getNrOfChildren() > 1;
+  double y = 0.0;
+  if ((isLinearType(type) && set != nullptr && set->getTBConnection() == TRV_CRcEnums::kMid) ||
+      (this == line && several)) {
+    y = frameSize.y / 2 + half / 4;
+    if (set != nullptr && type == TRV_CRcEnums::kLT_Harp) y += layingOffset(draw, *this);
+  } else if (type == TRV_CRcEnums::kLT_Harp && set != nullptr && several) {
+    y = -labelExtent.y / 2 - 2.0 * half;
+    if (line->getDistTo1stBar() < 0.0) y = -y;
+  }
+  return AcGeVector3d(0.0, y, 0.0);
+}
+
+void TRV_CLayingBase::correctPtFrame(AcGiCommonDraw* draw, double half, AcGePoint3d& p) const {
+  const auto* set = dynamic_cast<const TRV_CRcSoBView*>(this);
+  const TRV_CRcSLView* line = getRcSLView();
+  if (set == nullptr || line == nullptr) return;
+  const int sets = line->getNrOfChildren();
+  if (sets >= 2) {
+    p.x = -6.0 * half;
+    return;
+  }
+  if (sets != 1) return;
+  const TRV_CRcEnums::TBConnection connection = set->getTBConnection();
+  const double offset = layingOffset(draw, *this);
+  if (getCreateVersion() < 710) {
+    if (connection == TRV_CRcEnums::kEnd) p.x += offset;
+  } else if (connection != TRV_CRcEnums::kMid) {
+    p.x += connection == TRV_CRcEnums::kEnd ? offset : -offset;
+  }
+}
+
+void TRV_CLayingBase::offsetLeftRight(AcGePoint3d* pts, AcGiCommonDraw* draw) const {
+  const TRV_CRcSLView* line = getRcSLView();
+  if (line == nullptr) return;
+  const auto* set = dynamic_cast<const TRV_CRcSoBView*>(this);
+  const TRV_CTextBlockVecs& vecs = getTextBlockVecs(draw);
+  const AcGeVector3d n = normal();
+  const AcGeVector3d x = trv_GetArbitraryXAxis(n).rotateBy(getAngle4Object(), n).normal();
+  // The block stands beside its connection: left of an end, right of a front.
+  if ((set != nullptr && line->getNrOfChildren() == 1) || this == line) {
+    AcGeVector3d s = x * vecs.getWidthToLeft();
+    if (set != nullptr) {
+      const TRV_CRcEnums::TBConnection connection = set->getTBConnection();
+      if (getCreateVersion() >= 710) {
+        if (connection == TRV_CRcEnums::kMid) s = AcGeVector3d();
+        if (connection == TRV_CRcEnums::kFront) s = -s;
+      } else if (connection != TRV_CRcEnums::kEnd) {
+        s = AcGeVector3d();
+      }
+    }
+    for (int i = 0; i < kNrOfTextBlockParts; ++i) pts[i] += s;
+  }
+  if (!isLinearType(line->getLayingType())) return;
+  // Centred over the line: the block's middle goes to its point.
+  double c = (vecs.getWidthToRight() - vecs.getWidthToLeft()) / 2;
+  if (set != nullptr && set->getTBConnection() != TRV_CRcEnums::kMid) c = 0.0;
+  AcGeVector3d u = x * c;
+  const double poly = getAnglePoly();
+  const bool reversed = std::fabs(poly - M_PI) <= GL_EPS || std::fabs(poly - M_PI) <= GL_EPS * 0.01 * std::fabs(poly);
+  if (this == line || (set != nullptr && reversed && getCreateVersion() >= 700)) u = -u;
+  for (int i = 0; i < kNrOfTextBlockParts; ++i) pts[i] -= u;
 }

@@ -220,6 +220,8 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   void setLabelSubLabel(const std::pair<CString, CString>& label) { m_LabelSubLabel = label; }
   // 1 when the laying has more than one child and a label.
   int drawSetList() const;
+  // The laying line's label is always framed (when it has one).
+  int framesOwnLabel() const override { return 1; }
 
   // The bar mark's group for a distribution-bar laying, else the laying's own.
   const CString& getGroup() const;

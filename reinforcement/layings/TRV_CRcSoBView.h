@@ -357,6 +357,8 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // point moved by the second arrow (i = 1).
   AcGePoint3d spiralPoint(int i);
   AcGeVector3d getLapTextOffset(int index) const override;
+  // getMaxDistOfBars in the style's unit; 0 for a laying of single bars.
+  double getLapSpacing() const override { return getMaxDistOfBars(1, 0); }
 
   // ---- the record (TRV_CRcSoBView_record.cpp) ----
   // The view-object part, the laying's part, then the view's own items. The number of

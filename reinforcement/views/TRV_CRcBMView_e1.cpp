@@ -220,8 +220,7 @@ void TRV_CViewObject::calcBV2LapsPts(AcGiCommonDraw* draw, AcGePoint3d& textPos,
     else
       text.Format("%.2f", len / 100.0);
   } else {
-    // LEAD: a set-of-bars view writes trv_GetStr4Block(getMaxDistOfBars(1, 0) * 100, style, none).
-    text.Empty();
+    text = trv_GetStr4Block(getLapSpacing() * 100.0, style, nullptr);
   }
   const AcGePoint2d extent = textStyle.extents(text, Adesk::kTrue, -1, Adesk::kFalse);
   AcGeVector3d o = AcGeVector3d(-extent.x / 2.0, 0.75 * extent.y + raise, 0.0).transformBy(system);

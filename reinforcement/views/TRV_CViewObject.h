@@ -113,6 +113,9 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   // The symbol at the start (0) or end (1) of the view's bar: a bar-mark view keeps its own,
   // the laying views answer their laying line's; none for any other view.
   virtual BendingSymbol getBendingSymbol(int end) const { return kNoSymbol; }
+  // The bars a laying view lays, which its label counts; none for a bar-mark view (its bar
+  // mark counts them).
+  virtual double getRealNumberOfBars(int withMultiplierArea, int withMultiplier) const { return 0.0; }
 
   // ---- placement ----
   ViewType getViewType() const { return m_ViewType; }
@@ -268,6 +271,9 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   virtual bool getSpiralDimStart(AcGePoint3d& start, AcGeVector3d& normal) { return false; }
   // The stored offset of a laying's lap or dimension text `index`; none for other views.
   virtual AcGeVector3d getLapTextOffset(int index) const { return AcGeVector3d(); }
+  // The spacing of a laying's bars in its style's unit, which its lap texts show; none for
+  // other views.
+  virtual double getLapSpacing() const { return 0.0; }
   // One oblique dimension mark at pt; answers the half length of its cross tick.
   double drawBV2Mark(AcGiCommonDraw* draw, const AcGePoint3d& pt, double angle, int withStub) const;
   // The text of the dimension or lap between p0 and p1 (its length with lengthText, else the
@@ -345,6 +351,18 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   virtual int drawSoBSpecial(AcGiCommonDraw* draw, const AcDbPolyline& frameOutline) const { return 1; }
   // 1 for a laying view that frames its own label (the bar-mark views' rule is their own).
   virtual int framesOwnLabel() const { return 0; }
+  // A laying view's own shifts of its text block, which the laying views answer (they come
+  // later than the views); a bar-mark view's block starts at the origin and stays there.
+  // The block-local start of the frame, from the label's extent and half height and the
+  // frame's size.
+  virtual AcGeVector3d calcOffsetsLaying(AcGiCommonDraw* draw, const AcGePoint2d& labelExtent, double half,
+                                         const AcGePoint2d& frameSize) const {
+    return AcGeVector3d();
+  }
+  // Moves the frame's block-local start p along the laying.
+  virtual void correctPtFrame(AcGiCommonDraw* draw, double half, AcGePoint3d& p) const {}
+  // Shifts the six laid-out points left or right of the laying's connection.
+  virtual void offsetLeftRight(AcGePoint3d* pts, AcGiCommonDraw* draw) const {}
   // The leader of a laying view: from the frame outline, at most the style's arrow length
   // long, towards the label block of its bar mark's original view. 1.
   int drawArrowToBM(AcGiCommonDraw* draw, const AcDbPolyline& frameOutline, const AcGePoint3d& framePoint) const;
@@ -373,7 +391,8 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
                               BendingSymbol kind);
 
   struct TextBlockLayout;
-  void calcOffsets(AcGePoint3d* pts, const AcGePoint2d& labelExtent, double half) const;
+  void calcOffsets(AcGiCommonDraw* draw, AcGePoint3d* pts, const AcGePoint2d& labelExtent, double half,
+                   const AcGePoint2d& frameSize) const;
   AcGeVector3d partOffset(const TRV_CTextBlockVecs& vecs, int part, const AcGeVector3d& normal, double f) const;
   void calcFramePart(TextBlockLayout& layout) const;
   AcGePoint2d calcNrDiamPart(TextBlockLayout& layout) const;

@@ -75,8 +75,10 @@ CString TRV_CViewObject::getNrDiamStrBarMark() const {
   // The variable-length table's additional bars count with the mark's own.
   const long addNumber = mark != nullptr ? mark->getAllAddNumber() : 0;
   if (addNumber != 0) added.Format(" (+%ld)", addNumber);
-  // The laying views count their own bars through their override of this text.
-  const int count = mark != nullptr ? barCount(mark->getRealNumberOfBars(1, 1, CString())) : 0;
+  // A laying view counts its own bars, place holders included.
+  const int count = mark != nullptr                      ? barCount(mark->getRealNumberOfBars(1, 1, CString()))
+                    : asBarMarkView(this) == nullptr ? barCount(getRealNumberOfBars(0, 0))
+                                                     : 0;
   const CString sign = getStrDiamSign();
   const CString diameter = getStrDiam(getDiameter(), style);
   CString prefix;

@@ -2,10 +2,9 @@
 // reference point of each, and the widths left and right of its anchor. Computed afresh in
 // every draw; only the draw context's needed flags and widths are kept.
 //
-// The laying views (set lists, sets of bars) add their own shifts through
+// The laying views (set lists, sets of bars) add their own shifts through the virtuals
 // calcOffsetsLaying, correctPtFrame and offsetLeftRight; they come later than the views
 // and cannot be seen from here.
-// LEAD: once the laying views draw, call them at calcOffsets step 1 and after the parts.
 #include <algorithm>
 #include <cmath>
 
@@ -171,13 +170,14 @@ AcGePoint2d TRV_CViewObject::measurePart(AcGiCommonDraw* draw, TRV_CRcEnums::Tex
 
 // ---- layout ----
 
-void TRV_CViewObject::calcOffsets(AcGePoint3d* pts, const AcGePoint2d& e, double half) const {
-  // A laying view's own start (calcOffsetsLaying) comes with the laying views; bar-mark views
-  // start at the origin.
-  const AcGeVector3d laying;
+void TRV_CViewObject::calcOffsets(AcGiCommonDraw* draw, AcGePoint3d* pts, const AcGePoint2d& e, double half,
+                                  const AcGePoint2d& frameSize) const {
+  const AcGeVector3d laying = calcOffsetsLaying(draw, e, half, frameSize);
   pts[0] = AcGePoint3d::kOrigin + laying;
+  // The multiplier keeps the laying's start before the frame is moved along the laying.
+  const double x0 = pts[0].x;
+  correctPtFrame(draw, half, pts[0]);
   const AcGePoint3d& p0 = pts[0];
-  const double x0 = p0.x;
   const TRV_CBarMark* mark = getBarMark();
   pts[1] = m_ViewType == kCopy_BM && mark != nullptr ? p0 : AcGePoint3d(p0.x + e.x / 2, p0.y, 0.0);
   pts[2] = AcGePoint3d(p0.x + e.x / 2, p0.y, 0.0);
@@ -208,7 +208,6 @@ AcGeVector3d TRV_CViewObject::partOffset(const TRV_CTextBlockVecs& vecs, int par
 
 int TRV_CViewObject::getTextBlockPts(AcGiCommonDraw* draw, AcGePoint3d pts[kNrOfTextBlockParts],
                                      int applyOffsets) const {
-  (void)applyOffsets;  // the left/right shift is the laying views'
   // The needed flags and widths are the draw's record of what it laid out, not data of the view.
   TRV_CTextBlockVecs& vecs = const_cast<TRV_CViewObject*>(this)->getTextBlockVecsNc(draw);
   vecs.setWidthToLeft(0.0);
@@ -228,7 +227,9 @@ int TRV_CViewObject::getTextBlockPts(AcGiCommonDraw* draw, AcGePoint3d pts[kNrOf
   labelExtent.x = std::max(labelExtent.x, values.extent888.x);
   const int turned = isTextTurned(getAngle4TextBlock(), draw);
   const int objectTurned = isTextTurned(getAngle4Object(), draw);
-  calcOffsets(pts, labelExtent, values.half);
+  const AcGePoint2d frameSize(std::max(values.size.x, values.extent888.x),
+                              std::max(values.labelExtent.y, values.extent888.x));
+  calcOffsets(draw, pts, labelExtent, values.half, frameSize);
   vecs.setWidthToLeft((pts[1].x - pts[3].x) / 2);
   vecs.setWidthToRight(pts[1].x);
 
@@ -262,6 +263,7 @@ int TRV_CViewObject::getTextBlockPts(AcGiCommonDraw* draw, AcGePoint3d pts[kNrOf
   const AcGePoint2d sizeText = calcTextPart(layout, sizeNrDiam, sizeDist);
   calcMultPart(layout, sizeNrDiam, sizeText);
   calcCommentPart(layout, sizeNrDiam);
+  if (applyOffsets != 0) offsetLeftRight(pts, draw);
   return turned;
 }
 

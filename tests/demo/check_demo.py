@@ -37,11 +37,12 @@ Usage: check_demo.py EXAMPLES OUT
 - the laying sample: each set of bars draws the pieces of its laying type (the pointers and
   the own polyline of a pointer laying, the harp line of a section, the framed label of a
   section schema, the zone and summary dimensions of a spiral) in its proxy graphics, the
-  model-space picture shows them on the layings' layer, a pointer laying marks where its
-  pointers cross a bar of its label, and its sheets keep their texts apart; its running-metre
-  frame shows its detail with the summed lengths of its two layings in its proxy graphics
-  and in the model-space picture; its single bars draw bundles, cuts with their markers, a
-  double shear link and an up-bending symbol, in their proxy graphics and in the picture.
+  model-space picture shows them on the layings' layer, a label's count of bars is not 0,
+  a laying line of two sets frames its label, a pointer laying marks where its pointers
+  cross a bar of its label, and its sheets keep their texts apart; its running-metre frame
+  shows its detail with the summed lengths of its two layings in its proxy graphics and in
+  the model-space picture; its single bars draw bundles, cuts with their markers, a double
+  shear link and an up-bending symbol, in their proxy graphics and in the picture.
 - the road profile sample: its gradient draws, in its proxy graphics and in the model-space
   picture, the profile line (the grades and an arc for each of its crest and sag curves), the
   texts of both curves and the station table's stations and heights; its standard
@@ -1606,7 +1607,7 @@ def listing_line(doc, view):
 
 def check_set_list(name, doc, picture):
     """A laying line of two sets or more draws the connector across each gap and the lap length
-    of the gap below it, in its proxy graphics and in the picture."""
+    of the gap below it, in its proxy graphics and in the picture, and frames its label."""
     shown = set()
     for group in ElementTree.parse(picture).getroot().iter(SVG + 'g'):
         shown |= {(t.text or '').strip() for t in group.iter(SVG + 'text')}
@@ -1633,6 +1634,13 @@ def check_set_list(name, doc, picture):
         for lap in laps:
             if lap not in shown:
                 fail(f'{name}: the lap length "{lap}" of the laying {line.dxf.handle} is not in the picture')
+        # The laying line frames its label (the second of its record's four texts): the
+        # label's text and its circle.
+        record = next(sc for sc in line.xtags.subclasses if sc[0] == (100, 'TRV_CRcSLView'))
+        at = next(i for i, t in enumerate(record) if t.code == 1)
+        label = record[at + 1].value.strip()
+        if label not in texts or not any(e.dxftype() in ('CIRCLE', 'ARC') for e in drawn):
+            fail(f'{name}: the laying {line.dxf.handle} draws its label "{label}" without its frame: {texts}')
         # A connector runs from the end of one set's base line (its longest straight line) to
         # the start of the next one's; the group line runs past the gaps.
         bases = []
@@ -1820,6 +1828,10 @@ def check_laying_sample(out):
         for text in texts:
             if text.replace('%%c', '\u00f8') not in shown_texts:
                 fail(f'{name}: the text "{text}" of the {what} laying is not in the picture')
+            # A count before the diameter counts the set's bars, place holders too.
+            count = text.split('%%c')[0].strip() if '%%c' in text else ''
+            if count.isdigit() and int(count) == 0:
+                fail(f'{name}: the {what} laying {view.dxf.handle} counts no bars: "{text}"')
     if shown_lines < drawn_lines:
         fail(f'{name}: the picture shows {shown_lines} lines of the layings, their proxy graphics {drawn_lines}')
     check_set_list(name, doc, picture)

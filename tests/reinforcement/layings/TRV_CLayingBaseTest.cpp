@@ -317,6 +317,9 @@ TEST_F(LayingBase, ALayingLineCountsTheBarsOfItsSetsWithItsMultiplier) {
   sets[0]->getChildIdsNc().append(AcDbObjectId());
   EXPECT_EQ(m_line->getRealNumberOfBars(0, 0), 7.0);
   EXPECT_EQ(sets[1]->getRealNumberOfBars(1, 0), 3.0);  // no multiplier area: 1
+  // The labels count so too, without multipliers (no style: no sign, no diameter).
+  EXPECT_STREQ(static_cast<const char*>(sets[0]->getNrDiamStr(0)), " 4");
+  EXPECT_STREQ(static_cast<const char*>(m_line->getNrDiamStr(0)), " 7");
   setLayingType(m_line, TRV_CRcEnums::kLT_Spiral);
   EXPECT_EQ(m_line->getRealNumberOfBars(0, 1), 0.0);
 }

@@ -306,6 +306,23 @@ TEST_F(SLViewDraw, TheDisplayResetsTheHotGripAndFitsTheOffsetsToTheGaps) {
   EXPECT_EQ(line->getLLOffsets(), std::vector<AcGeVector3d>(2, AcGeVector3d()));
 }
 
+// The laying line frames its label: the label's own text is drawn in the block, centred on
+// the frame's point above the line (no bar mark draws it for the laying).
+TEST_F(SLViewDraw, TheLabelOfALayingOfSeveralSetsIsFramed) {
+  TRV_CRcSLView* line = laying({Set{{0, 0, 0}, 2.0}, Set{{3, 0, 0}, 2.0}});
+  draw(line);
+  int labels = 0;
+  for (const HostDrawRecord& record : m_draw->records())
+    labels += record.kind == HostDrawPrimitive::kText && record.text == "5" && unscaled(record.points[0]).y > 10.0;
+  EXPECT_EQ(labels, 1);
+  HostRecordingViewportDraw layout;
+  AcGePoint3d pts[TRV_CViewObject::kNrOfTextBlockParts];
+  line->getTextBlockPts(&layout, pts, 1);
+  EXPECT_EQ(line->getTextBlockVecs(&layout).getNeeded(0), 1);
+  // Two sets: the frame stands above the label's point.
+  EXPECT_GT(pts[0].y, line->getPt4TextBlock().y);
+}
+
 // A geometry that fails on the first line it is given.
 class FailingGeometry : public HostRecordingViewportGeometry {
  public:

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../barmarks/BarMarkValueFixture.h"
 #include "AcDbDictionary.h"
 #include "AcDbPolyline.h"
+#include "AcGiTextStyle.h"
 #include "DrawingEntities.h"
 #include "HostRecordingDraw.h"
 #include "LayingStyle.h"
@@ -62,6 +65,16 @@ std::string describe(const std::vector<Segment>& segments) {
     text += "(" + std::to_string(s.from.x) + "," + std::to_string(s.from.y) + ")-(" + std::to_string(s.to.x) + "," +
             std::to_string(s.to.y) + ") line " + std::to_string(s.line) + " marker " + std::to_string(s.marker) + "\n";
   return text;
+}
+
+// Where the segment from `from` to the centre of a label's box (half size 1) enters the box.
+AcGePoint3d entering(const AcGePoint3d& from, const AcGePoint3d& centre) {
+  const AcGeVector3d d = centre - from;
+  const double along[2][3] = {{d.x, centre.x, from.x}, {d.y, centre.y, from.y}};
+  double t = 0.0;
+  for (const auto& [step, middle, start] : along)
+    if (std::fabs(step) > 1e-12) t = std::max(t, (middle - (step > 0 ? 1.0 : -1.0) - start) / step);
+  return from + d * t;
 }
 
 class ArrowLayings : public BarMarkValueFixture {
@@ -145,6 +158,9 @@ TEST_F(ArrowLayings, EachLayingDrawsItsMarksAndItsLeaderWhereItShould) {
     TRV_CMSEnums::FrameForm frameForm = TRV_CMSEnums::kFrameForm3;
     std::function<void(LinearSoB&)> change = nullptr;
     std::vector<Segment> expected;
+    // A leader that meets the label: from this end to where it enters the label's box.
+    std::optional<AcGePoint3d> leaderFrom = std::nullopt;
+    int leaderMarker = 0;
   };
   const double w = 2.0;  // wing
   const AcGeVector3d up(0, 1, 0), side(1, 0, 0);
@@ -184,14 +200,16 @@ TEST_F(ArrowLayings, EachLayingDrawsItsMarksAndItsLeaderWhereItShould) {
                     {kEnd - side, kEnd + side, 117, 4},
                     {kEnd + AcGeVector3d(-kSin * w, -kCos * w, 0), kEnd, 116, 5},
                     {kEnd + AcGeVector3d(kSin * w, -kCos * w, 0), kEnd, 116, 6}}},
-      // The leader runs from the end into the label 3 above it, or to its place with a tick.
+      // The leader runs from the end towards the label's place 3 above it and on into the
+      // label, which stands beside that place along the course; a label it misses gets the
+      // leader to its place with a tick.
       {.name = "one group labelled at its end", .type = TRV_CRcEnums::kLT_BV1, .routine = kArrows,
-       .connection = TRV_CRcEnums::kEnd, .expected = withLeader({{kEnd, AcGePoint3d(4, 2, 0), 115, 7}})},
+       .connection = TRV_CRcEnums::kEnd, .expected = straightArrows, .leaderFrom = kEnd, .leaderMarker = 7},
       {.name = "a label in a frame of form 5 is met at its extents", .type = TRV_CRcEnums::kLT_BV1,
        .routine = kArrows, .connection = TRV_CRcEnums::kEnd, .frameForm = TRV_CMSEnums::kFrameForm5,
-       .expected = withLeader({{kEnd, AcGePoint3d(4, 2, 0), 115, 7}})},
+       .expected = straightArrows, .leaderFrom = kEnd, .leaderMarker = 7},
       {.name = "one group labelled at its front", .type = TRV_CRcEnums::kLT_BV1, .routine = kArrows,
-       .connection = TRV_CRcEnums::kFront, .expected = withLeader({{kStart, AcGePoint3d(0, 2, 0), 115, 7}})},
+       .connection = TRV_CRcEnums::kFront, .expected = straightArrows, .leaderFrom = kStart, .leaderMarker = 7},
       {.name = "a label the leader misses", .type = TRV_CRcEnums::kLT_BV1, .routine = kArrows,
        .connection = TRV_CRcEnums::kEnd, .labelReached = false,
        .expected = withLeader({{kEnd, AcGePoint3d(4, 3, 0), 115, 7}, {AcGePoint3d(9, 3, 0), AcGePoint3d(4, 3, 0), 115, 8}})},
@@ -211,8 +229,8 @@ TEST_F(ArrowLayings, EachLayingDrawsItsMarksAndItsLeaderWhereItShould) {
                     {kStart + AcGeVector3d(r, r, 0), kStart - AcGeVector3d(r, r, 0), 119, 0},
                     {kEnd - up, kEnd + up, 117, 0},
                     {kEnd, kEnd + side, 117, 0},
-                    {kEnd - AcGeVector3d(r, r, 0), kEnd + AcGeVector3d(r, r, 0), 119, 0},
-                    {kEnd, AcGePoint3d(4, 2, 0), 115, 1}}},
+                    {kEnd - AcGeVector3d(r, r, 0), kEnd + AcGeVector3d(r, r, 0), 119, 0}},
+       .leaderFrom = kEnd, .leaderMarker = 1},
       // Strokes 3 long (the distance to the first bar is below the style's 5) on its side.
       {.name = "harp with its first bar below", .type = TRV_CRcEnums::kLT_Harp, .routine = kHarpMarks,
        .distTo1stBar = -3.0, .change = firstAndLast,
@@ -220,6 +238,25 @@ TEST_F(ArrowLayings, EachLayingDrawsItsMarksAndItsLeaderWhereItShould) {
       {.name = "harp with its first bar above", .type = TRV_CRcEnums::kLT_Harp, .routine = kHarpMarks,
        .distTo1stBar = 3.0, .change = firstAndLast,
        .expected = {{kStart, AcGePoint3d(0, 3, 0), 120, 1}, {kEnd, AcGePoint3d(4, 3, 0), 120, 2}}},
+      // The leader runs from the end (the front) of the course to the label's place and, not
+      // meeting the label, ends in a tick along the course, the style's line 20 long.
+      {.name = "harp labelled at its end, its label missed", .type = TRV_CRcEnums::kLT_Harp, .routine = kHarpMarks,
+       .connection = TRV_CRcEnums::kEnd, .distTo1stBar = 3.0, .labelReached = false, .change = firstAndLast,
+       .expected = {{kStart, AcGePoint3d(0, 3, 0), 120, 1},
+                    {kEnd, AcGePoint3d(4, 3, 0), 120, 2},
+                    {kEnd, AcGePoint3d(4, 3, 0), 115, 3},
+                    {AcGePoint3d(9, 3, 0), AcGePoint3d(4, 3, 0), 115, 4}}},
+      {.name = "harp labelled at its front, its label missed", .type = TRV_CRcEnums::kLT_Harp,
+       .routine = kHarpMarks, .connection = TRV_CRcEnums::kFront, .distTo1stBar = 3.0, .labelReached = false,
+       .change = firstAndLast,
+       .expected = {{kStart, AcGePoint3d(0, 3, 0), 120, 1},
+                    {kEnd, AcGePoint3d(4, 3, 0), 120, 2},
+                    {kStart, AcGePoint3d(0, 3, 0), 115, 3},
+                    {AcGePoint3d(-5, 3, 0), AcGePoint3d(0, 3, 0), 115, 4}}},
+      {.name = "harp labelled at its end, its label met", .type = TRV_CRcEnums::kLT_Harp, .routine = kHarpMarks,
+       .connection = TRV_CRcEnums::kEnd, .distTo1stBar = 3.0, .change = firstAndLast,
+       .expected = {{kStart, AcGePoint3d(0, 3, 0), 120, 1}, {kEnd, AcGePoint3d(4, 3, 0), 120, 2}},
+       .leaderFrom = kEnd, .leaderMarker = 3},
       {.name = "harp showing every bar", .type = TRV_CRcEnums::kLT_Harp, .routine = kHarpMarks, .length = 2.0,
        .distTo1stBar = 3.0,
        .expected = {{kStart, AcGePoint3d(0, 3, 0), 120, 1},
@@ -272,15 +309,17 @@ TEST_F(ArrowLayings, EachLayingDrawsItsMarksAndItsLeaderWhereItShould) {
         EXPECT_EQ(view->commonDrawBV1(&draw), 1);
         break;
     }
+    std::vector<Segment> expected = c.expected;
+    if (c.leaderFrom) expected.push_back({*c.leaderFrom, entering(*c.leaderFrom, label[0]), 115, c.leaderMarker});
     std::vector<Segment> drawn = segments(draw);
     if (c.routine == kBaseLine) std::erase_if(drawn, [](const Segment& s) { return s.line < 115 || s.line > 120; });
-    ASSERT_EQ(drawn.size(), c.expected.size()) << describe(drawn);
+    ASSERT_EQ(drawn.size(), expected.size()) << describe(drawn);
     for (std::size_t i = 0; i < drawn.size(); ++i) {
       SCOPED_TRACE(i);
-      EXPECT_TRUE(drawn[i].from.isEqualTo(c.expected[i].from)) << describe(drawn);
-      EXPECT_TRUE(drawn[i].to.isEqualTo(c.expected[i].to)) << describe(drawn);
-      EXPECT_EQ(drawn[i].line, c.expected[i].line);
-      EXPECT_EQ(drawn[i].marker, c.expected[i].marker);
+      EXPECT_TRUE(drawn[i].from.isEqualTo(expected[i].from)) << describe(drawn);
+      EXPECT_TRUE(drawn[i].to.isEqualTo(expected[i].to)) << describe(drawn);
+      EXPECT_EQ(drawn[i].line, expected[i].line);
+      EXPECT_EQ(drawn[i].marker, expected[i].marker);
     }
     EXPECT_EQ(view->getDrawBaseLine(), c.drawBaseLine);
     EXPECT_EQ(boxes(), 0u);
@@ -314,6 +353,113 @@ TEST_F(ArrowLayings, AnExceptionWhileTheLabelIsCapturedLeavesTheBaseLineSwitchOn
   } catch (int) {
   }
   EXPECT_EQ(view->getDrawBaseLine(), 1);
+}
+
+
+// The lap text of an oblique laying is the spacing of its bars in the style's unit, centred
+// above the lap; a laying of single bars has no spacing to show.
+TEST_F(ArrowLayings, TheLapTextShowsTheSpacingInTheStylesUnit) {
+  struct Case {
+    TRV_CNBEnums::Units unit;
+    int singleBars;
+    const char* expected;
+  } const cases[] = {
+      {TRV_CNBEnums::kMeter, 0, "15"},
+      {TRV_CNBEnums::kCentimeter, 0, "15"},
+      {TRV_CNBEnums::kMillimeter, 0, "150"},
+      {TRV_CNBEnums::kMeter, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    auto* view = new LinearSoB(4.0, 1, 1);
+    view->setMaxDistOfBars(0.15);
+    lay(TRV_CRcEnums::kLT_BV2, 1, view, false);
+    int single = c.singleBars;
+    AcDbObject* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, m_Line->objectId(), AcDb::kForWrite), Acad::eOk);
+    m_Line->initNonGeoSL(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &single, nullptr,
+                         nullptr, nullptr);
+    line->close();
+    TRV_CRcStyle* style = nullptr;
+    ASSERT_EQ(acdbOpenObject(style, m_StyleId, AcDb::kForWrite), Acad::eOk);
+    style->setUnit(c.unit);
+    style->close();
+    AcDbObject* opened = nullptr;
+    ASSERT_EQ(acdbOpenObject(opened, view->objectId(), AcDb::kForRead), Acad::eOk);
+    HostRecordingWorldDraw draw;
+    view->drawBV2Laps(&draw, kStart, kEnd, 0.0, 0);
+    opened->close();
+    std::vector<HostDrawRecord> texts;
+    for (const HostDrawRecord& record : draw.records())
+      if (record.kind == HostDrawPrimitive::kText) texts.push_back(record);
+    // The first, empty, text only sets the style.
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].text, c.expected);
+    if (c.expected[0] == 0) continue;
+    // Its start stands left of the lap's middle (2, 0), the text above the lap.
+    EXPECT_LT(texts[1].points[0].x, 2.0);
+    EXPECT_GT(texts[1].points[0].y, 0.0);
+  }
+}
+
+
+// Where a laying's label frame starts beside its set: above the line when labelled in the
+// middle (a harp the style's offset higher), along the line by that offset and the label's
+// left width towards its end or front, beside the bars in a harp group of several; a
+// section laying keeps its label on its point.
+TEST_F(ArrowLayings, TheLabelFrameStandsBesideTheSetByItsConnection) {
+  enum Shift { kNone, kAboveCentred, kAboveHarp, kTowardsEnd, kTowardsFront, kBesideHarpBars };
+  struct Case {
+    const char* name;
+    TRV_CRcEnums::LayingType type;
+    int groups;
+    TRV_CRcEnums::TBConnection connection;
+    Shift shift;
+  } const cases[] = {
+      {"labelled in the middle", TRV_CRcEnums::kLT_BV1, 1, TRV_CRcEnums::kMid, kAboveCentred},
+      {"a harp labelled in the middle", TRV_CRcEnums::kLT_Harp, 1, TRV_CRcEnums::kMid, kAboveHarp},
+      {"labelled at its end", TRV_CRcEnums::kLT_BV2, 1, TRV_CRcEnums::kEnd, kTowardsEnd},
+      {"labelled at its front", TRV_CRcEnums::kLT_BV1, 1, TRV_CRcEnums::kFront, kTowardsFront},
+      {"a harp group of two", TRV_CRcEnums::kLT_Harp, 2, TRV_CRcEnums::kEnd, kBesideHarpBars},
+      {"a section laying", TRV_CRcEnums::kLT_S1, 1, TRV_CRcEnums::kMid, kNone},
+  };
+  const double offset = 5.0;  // style line 20
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* view = new LinearSoB(4.0, 1, 1);
+    view->setTBConnection(c.connection);
+    lay(c.type, c.groups, view, false);
+    ASSERT_GE(view->getCreateVersion(), 710);
+    HostRecordingWorldDraw draw;
+    const TRV_CRcStyle* style = view->getRcStyle();
+    ASSERT_NE(style, nullptr);
+    const AcGiTextStyle frameStyle = style->set_RcText(&draw, view->getRcEnumLabel(), view->getNmCorrect());
+    AcGeMatrix3d objectSystem, blockSystem;
+    double half = 0.0;
+    AcGePoint2d extent, size;
+    AcGeVector3d objectX, blockX, normal;
+    view->getValues4TextBlock(&draw, frameStyle, objectSystem, blockSystem, half, extent, size, objectX, blockX,
+                              normal, nullptr);
+    const double w888 = frameStyle.extents("888", Adesk::kFalse, -1, Adesk::kFalse).x;
+    const double above = std::max(extent.y, w888) / 2 + half / 4;
+    AcGePoint3d pts[TRV_CViewObject::kNrOfTextBlockParts];
+    view->getTextBlockPts(&draw, pts, 1);
+    const TRV_CTextBlockVecs& vecs = view->getTextBlockVecs(&draw);
+    const double left = vecs.getWidthToLeft(), right = vecs.getWidthToRight();
+    AcGeVector3d expected;
+    switch (c.shift) {
+      case kNone: break;
+      case kAboveCentred: expected = AcGeVector3d(-(right - left) / 2, above, 0); break;
+      case kAboveHarp: expected = AcGeVector3d(-(right - left) / 2, above + offset, 0); break;
+      case kTowardsEnd: expected = AcGeVector3d(offset + left, 0, 0); break;
+      case kTowardsFront: expected = AcGeVector3d(-offset - left, 0, 0); break;
+      // The laying line's first bar is unset, below: the label goes above.
+      case kBesideHarpBars: expected = AcGeVector3d(-6.0 * half, extent.y / 2 + 2.0 * half, 0); break;
+    }
+    const AcGePoint3d want = view->getPt4TextBlock() + expected;
+    EXPECT_TRUE(pts[0].isEqualTo(want)) << pts[0].x << "," << pts[0].y << " want " << want.x << "," << want.y;
+    EXPECT_GT(half, 0.0);
+  }
 }
 
 }  // namespace
