@@ -825,7 +825,7 @@ def check_mesh_sample(out):
         texts = [e.dxf.text.strip() for e in mesh_texts(drawn)]
         where = f'{name}: mesh field {field.dxf.handle}'
         for text in texts:
-            if text not in shown:
+            if mesh_text(text) not in shown:
                 fail(f'{where}: its text "{text}" is not in the picture')
         for e in mesh_texts(drawn):
             if not reads_upright(e.dxf.rotation, False):

@@ -53,7 +53,7 @@ const AcGePoint3d kSection(9.5, 3.5, 0.0);
 // The section-schema laying: three bars in a column to the left of its label.
 const AcGePoint3d kSchema(15.0, 7.0, 0.0);
 // The spiral column "2", 4 m high, 0.4 m across; the spiral's mark view to its left.
-const AcGePoint3d kColumn(22.0, 1.0, 0.0);
+const AcGePoint3d kColumn(23.5, 1.0, 0.0);
 const AcGePoint3d kSpiralMark(19.0, 9.0, 0.0);
 // Below the schema: the arrow laying and the oblique-stroke laying beside it, the laying of
 // two sets below them; the harp on its arc above the slab.
@@ -66,8 +66,10 @@ const AcGePoint3d kHarp(5.0, 9.2, 0.0);
 const AcGePoint3d kSingleBars(8.0, -4.0, 0.0);
 // A double shear link in a slab's section, its harp line from the label on the right.
 const AcGePoint3d kDoubleShearLink(15.0, -4.0, 0.0);
-// The centre of what the viewports show.
-const AcGePoint3d kView(13.0, 5.5, 0.0);
+// The centres of what the viewports show: the whole plan, and the layings above the single
+// bars turned.
+const AcGePoint3d kView(11.0, 3.5, 0.0);
+const AcGePoint3d kTurnedView(13.0, 5.5, 0.0);
 // The lower-left corner of the running-metre frame, left of everything else so that its
 // texts stay clear of the other labels in both viewports.
 const AcGePoint3d kRunningMetres(-6.0, 5.5, 0.0);
@@ -395,17 +397,19 @@ void addLayout(AcDbDatabase& db) {
   if (paperId.isNull()) return;
   struct Sheet {
     double centreY;
+    AcGePoint3d target;
     double twistDegrees;
     int scale;
     const char* title;
   };
-  for (const Sheet& sheet : {Sheet{218.0, 0.0, 100, "LAYINGS"}, Sheet{79.0, 30.0, 200, "LAYINGS TURNED BY 30 DEGREES"}}) {
+  for (const Sheet& sheet : {Sheet{218.0, plan::kView, 0.0, 125, "LAYINGS"},
+                            Sheet{79.0, plan::kTurnedView, 30.0, 200, "LAYINGS TURNED BY 30 DEGREES"}}) {
     auto* viewport = new AcDbViewport();
     viewport->setCenterPoint(AcGePoint3d(210, sheet.centreY, 0));
     viewport->setWidth(400.0);
     viewport->setHeight(136.0);
     viewport->setViewDirection(AcGeVector3d::kZAxis);
-    viewport->setViewTarget(plan::kView);
+    viewport->setViewTarget(sheet.target);
     viewport->setViewCenter(AcGePoint2d(0, 0));
     viewport->setViewHeight(136.0 * sheet.scale / 1000.0);
     viewport->setTwistAngle(sheet.twistDegrees * kPi / 180.0);
