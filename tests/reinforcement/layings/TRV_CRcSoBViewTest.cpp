@@ -351,7 +351,9 @@ TEST_F(RcSoBView, EditsGoToTheCompanionOrLeaveTheGroupAsItIs) {
     int take(bool check = true) {
       const int n = grips.length() + points.length();
       for (int i = 0; i < grips.length(); ++i) {
-        if (check) EXPECT_EQ(grips[i]->gripPoint(), AcGePoint3d(2, 4, 0));
+        if (check) {
+          EXPECT_EQ(grips[i]->gripPoint(), AcGePoint3d(2, 4, 0));
+        }
         delete grips[i];
       }
       for (int i = 0; check && i < points.length(); ++i) EXPECT_EQ(points[i], AcGePoint3d(2, 4, 0));
