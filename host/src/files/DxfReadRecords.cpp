@@ -25,10 +25,23 @@ HostResbufKind groupKind(int code) {
 }
 
 // Turns tags into items: points gather their y and z groups, references become handles.
+// With graphicsTags, the entity part's proxy graphics (92 and 310 after the AcDbEntity
+// marker, up to the next marker) are left out of the items and their 310 groups noted.
 bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to,
-             std::vector<HostDxfItem>& items, std::string& error) {
+             std::vector<HostDxfItem>& items, std::string& error,
+             std::vector<std::size_t>* graphicsTags = nullptr) {
+  bool entityPart = graphicsTags != nullptr && from < to && tags[from].code == AcDb::kDxfSubclass &&
+                    tags[from].value == "AcDbEntity";
   for (std::size_t i = from; i < to; ++i) {
     const DxfTag& tag = tags[i];
+    if (entityPart && i > from) {
+      if (tag.code == AcDb::kDxfSubclass) {
+        entityPart = false;
+      } else if (tag.code == 92 || tag.code == 310) {
+        if (tag.code == 310) graphicsTags->push_back(i);
+        continue;
+      }
+    }
     HostDxfItem item;
     item.code = static_cast<short>(tag.code);
     bool ok = true;
@@ -91,20 +104,6 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to,
   return true;
 }
 
-// The graphics of a custom entity (92 and 310 in its entity part) are taken out of its items.
-void takeGraphics(std::vector<HostDxfItem>& items, std::vector<std::uint8_t>& graphics) {
-  if (items.empty() || items[0].code != AcDb::kDxfSubclass || items[0].bytes != "AcDbEntity") return;
-  std::size_t i = 1;
-  while (i < items.size() && items[i].code != AcDb::kDxfSubclass) {
-    if (items[i].code == 92 || items[i].code == 310) {
-      if (items[i].code == 310) graphics.insert(graphics.end(), items[i].bytes.begin(), items[i].bytes.end());
-      items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
-    }
-    ++i;
-  }
-}
-
 }  // namespace
 
 AcDbObjectId DxfReader::idOf(AcDbHandle handle, bool create) {
@@ -158,9 +157,22 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
   out.itemsFrom = i;
   out.itemsTo = xdata;
   out.items.reserve(xdata - i);
-  if (!toItems(tags, i, xdata, out.items, error)) return fail(error);
+  if (!toItems(tags, i, xdata, out.items, error, entity ? &out.graphicsTags : nullptr)) return fail(error);
   if (!toItems(tags, xdata, tags.size(), out.xdata, error)) return fail("extended data: " + error);
-  if (entity) takeGraphics(out.items, out.graphics);
+  return true;
+}
+
+bool DxfReader::decodeGraphics(const Record& record, Parsed& parsed) {
+  if (!parsed.graphics.empty()) return true;
+  std::string chunk;
+  for (std::size_t at : parsed.graphicsTags) {
+    const DxfTag& tag = record.tags[at];
+    if (!tag.toBytes(chunk) || chunk.size() > 32767) {
+      problem(record, parsed.handleText, "bad value \"" + std::string(tag.value.substr(0, 40)) + "\" in group 310; left out");
+      return false;
+    }
+    parsed.graphics.insert(parsed.graphics.end(), chunk.begin(), chunk.end());
+  }
   return true;
 }
 
@@ -188,6 +200,7 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
   const bool entity = context == Context::kEntity;
   if (!parse(record, first, entity, parsed)) return nullptr;
   Choice choice = choose(record, entity);
+  if (choice.proxy && !decodeGraphics(record, parsed)) return nullptr;
   AcDbObject* object = newObject(record, choice, parsed, entity);
   if (object == nullptr) return nullptr;
   AcDbObjectId id;
@@ -302,12 +315,17 @@ Acad::ErrorStatus DxfReader::readOwnItems(AcDbObject* object, Parsed& parsed, st
 }
 
 // The record is kept whole in a proxy in the object's place.
-bool DxfReader::keepAsProxy(const Record& record, Choice& choice, const Parsed& parsed, AcDbObject*& object,
+bool DxfReader::keepAsProxy(const Record& record, Choice& choice, Parsed& parsed, AcDbObject*& object,
                             bool& opened) {
   choice.proxyClass.className = choice.cls->name();
   choice.proxyClass.appName = choice.cls->appName() ? choice.cls->appName() : "";
   choice.proxyClass.proxyFlags = choice.cls->proxyFlags();
   if (opened) object->cancel();
+  if (!decodeGraphics(record, parsed)) {
+    finishReading(object, false);
+    object->hostSetErased(true);
+    return false;
+  }
   AcDbObject* proxy = dxfMakeProxy(choice.proxyClass, parsed.items, parsed.graphics);
   if (!dxfReplaceWithProxy(object, proxy)) {
     delete proxy;

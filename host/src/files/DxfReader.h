@@ -63,6 +63,9 @@ struct Parsed {
   AcDbHandle extensionDictionary;
   std::vector<HostDxfItem> items;
   std::vector<HostDxfItem> xdata;
+  // The proxy graphics (the 310 groups of the entity part) are decoded only where a proxy
+  // keeps them: a live class draws its own.
+  std::vector<std::size_t> graphicsTags;
   std::vector<std::uint8_t> graphics;
   std::size_t itemsFrom = 0, itemsTo = 0;  // the own items' groups in the record
 
@@ -76,6 +79,7 @@ struct Parsed {
     extensionDictionary = AcDbHandle();
     items.clear();
     xdata.clear();
+    graphicsTags.clear();
     graphics.clear();
     itemsFrom = itemsTo = 0;
   }
@@ -163,6 +167,9 @@ class DxfReader {
   // ---- reading a record into an object (DxfReadRecords.cpp) ----
   AcDbObjectId idOf(AcDbHandle handle, bool create = true);
   bool parse(const Record& record, std::size_t first, bool entity, Parsed& out);
+  // Decodes the entity's proxy graphics into parsed.graphics; false (reported, "; left out")
+  // for a damaged one.
+  bool decodeGraphics(const Record& record, Parsed& parsed);
   bool add(const Record& record, AcDbObject* object, Parsed& parsed, AcDbObjectId& id);
   AcDbObject* readRecord(const Record& record, std::size_t first, Context context, AcDbObjectId owner,
                          Parsed& parsed);
@@ -176,7 +183,7 @@ class DxfReader {
   bool readFields(const Record& record, Choice& choice, Parsed& parsed, const ObjectPart& part,
                   AcDbObject*& object, bool& opened);
   Acad::ErrorStatus readOwnItems(AcDbObject* object, Parsed& parsed, std::string& message);
-  bool keepAsProxy(const Record& record, Choice& choice, const Parsed& parsed, AcDbObject*& object, bool& opened);
+  bool keepAsProxy(const Record& record, Choice& choice, Parsed& parsed, AcDbObject*& object, bool& opened);
 
   // ---- TABLES and the records every drawing has (DxfReadTables.cpp) ----
   void readTablesRecord(const Record& record);

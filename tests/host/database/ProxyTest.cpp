@@ -54,6 +54,14 @@ class ProxyTestShape : public AcDbEntity {
     reference = ref;
     return filer->filerStatus();
   }
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override {
+    assertReadEnabled();
+    AcDbEntity::dxfOutFields(filer);
+    filer->writeString(AcDb::kDxfSubclass, "ProxyTestShape");
+    filer->writeString(static_cast<AcDb::DxfCode>(1), text.c_str());
+    filer->writePoint3d(static_cast<AcDb::DxfCode>(10), where);
+    return filer->filerStatus();
+  }
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer); es != Acad::eOk) return es;
@@ -188,6 +196,39 @@ TEST_F(Proxies, UnknownClassStaysAProxyAndIsWrittenBackByteForByteInBothFormats)
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->text, "Pos 1");
   EXPECT_EQ(again->reference.handle(), line);
+}
+
+// Proxy graphics are decoded only where a proxy keeps them: damaged ones cost an entity of a
+// live class nothing, and a record that would be kept as a proxy with them is left out.
+TEST_F(Proxies, DamagedProxyGraphicsLeaveOutOnlyARecordKeptAsAProxy) {
+  std::unique_ptr<AcDbDatabase> db = read(drawingWithShape());
+  ASSERT_TRUE(db);
+  std::string dxf, error;
+  ASSERT_TRUE(writeDxfText(*db, dxf, error)) << error;
+  db.reset();
+  const std::size_t record = dxf.find("\n  0\nPROXYTESTSHAPE\n");
+  ASSERT_NE(record, std::string::npos);
+  const std::string entityPart = "\n100\nAcDbEntity\n";
+  const std::size_t part = dxf.find(entityPart, record);
+  ASSERT_NE(part, std::string::npos);
+  dxf.insert(part + entityPart.size(), " 92\n4\n310\nZZ00ZZ00\n");
+
+  HostReadReport report;
+  db = readDxfText(dxf, report);
+  ASSERT_TRUE(db);
+  EXPECT_TRUE(report.ok()) << report.text();
+  auto* live = at<ProxyTestShape>(*db, shape);
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(live->text, "Pos 1");
+  db.reset();
+
+  forgetShapeClass();
+  HostReadReport without;
+  db = readDxfText(dxf, without);
+  ASSERT_TRUE(db);
+  EXPECT_EQ(at<AcDbProxyEntity>(*db, shape), nullptr);
+  EXPECT_NE(without.text().find("bad value \"ZZ00ZZ00\" in group 310; left out"), std::string::npos)
+      << without.text();
 }
 
 TEST_F(Proxies, RecordFromDxfKeepsItsItemsThroughTheNativeFormat) {
