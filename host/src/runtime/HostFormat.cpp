@@ -163,15 +163,20 @@ void appendPadded(std::string& out, std::string_view text, const ConversionSpec&
 // (k may be negative: a tie left of the decimal point). With value = m * 2^e, m odd,
 // 2 * value * 10^k = m * 5^k * 2^(e + 1 + k) is an odd integer exactly when
 // e == -(k + 1) and, for negative k, 5^-k divides m.
-bool isDecimalTie(double value, int k) {
-  if (!std::isfinite(value) || value == 0.0) return false;
+// value = mantissa * 2^exponent with an odd mantissa; value finite and not zero.
+std::uint64_t oddMantissa(double value, int& exponent) {
   int binaryExponent = 0;
   double fraction = std::frexp(std::fabs(value), &binaryExponent);
   auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  int e = binaryExponent - 53;
   int zeros = std::countr_zero(mantissa);
-  mantissa >>= zeros;
-  e += zeros;
+  exponent = binaryExponent - 53 + zeros;
+  return mantissa >> zeros;
+}
+
+bool isDecimalTie(double value, int k) {
+  if (!std::isfinite(value) || value == 0.0) return false;
+  int e = 0;
+  const std::uint64_t mantissa = oddMantissa(value, e);
   if (e != -(k + 1)) return false;
   if (k >= 0) return true;
   if (-k > 22) return false;  // 5^23 exceeds every 53-bit mantissa
@@ -230,6 +235,16 @@ bool roundTieAway(double value, const ConversionSpec& spec, std::string& text) {
   char conversion = static_cast<char>(spec.conversion | 0x20);
   if (conversion == 'g' && precision == 0) precision = 1;
   double magnitude = std::fabs(value);
+  // A tie can stand only at the decimal place k with k + 1 binary places (isDecimalTie):
+  // nearly every value is ruled out here, before its decimal exponent is printed to 40 digits.
+  int binaryPlaces = 0;
+  oddMantissa(magnitude, binaryPlaces);
+  const int tiePlace = -binaryPlaces - 1;
+  if (conversion == 'f' && tiePlace != precision) return false;
+  if (conversion != 'f') {
+    const int needed = conversion == 'e' ? precision - tiePlace : precision - 1 - tiePlace;
+    if (std::abs(needed - static_cast<int>(std::floor(std::log10(magnitude)))) > 1) return false;
+  }
   int exponent = decimalExponent(magnitude, std::max(40, precision + 1));
   int decimals = precision;  // position of the last printed digit, in decimals
   if (conversion == 'e') decimals = precision - exponent;

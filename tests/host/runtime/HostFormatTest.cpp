@@ -64,6 +64,11 @@ TEST(HostFormatTest, ExactDecimalTiesRoundAwayFromZero) {
       CASE(" 3", "% .0f", 2.5),
       CASE("0.125", "%g", 0.125),
       CASE("1.3", "%.*f", 1, 1.25),
+      CASE("9", "%.1g", 8.5),  // ties below and at a power of ten
+      CASE("9e+00", "%.0e", 8.5),
+      CASE("1e+01", "%.1g", 9.5),
+      CASE("1e+02", "%.0e", 95.0),
+      CASE("0.0001", "%.1g", 0.00009765625),  // 2^-10: a tie only at its own last place
   });
 }
 
