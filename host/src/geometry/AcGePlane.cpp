@@ -8,6 +8,12 @@ AcGePlane::AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& uAxis, const
     : AcGePlanarEnt(origin, uAxis, vAxis) {}
 
 AcGePlane& AcGePlane::set(const AcGePoint3d& origin, const AcGeVector3d& normal) {
+  // A plane parallel to the world's, as nearly every entity's is: the axes below work out to
+  // the world's own.
+  if (normal.x == 0.0 && normal.y == 0.0 && normal.z > 0.0) {
+    setFrame(origin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis);
+    return *this;
+  }
   const AcGeVector3d n = normal.normal();
   const AcGeVector3d x = n.perpVector();
   setFrame(origin, x, n.crossProduct(x));
