@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -497,7 +498,16 @@ int infoVerb(const std::string& path) {
     int objects = 0;
   };
   std::map<std::string, Count> classes;
+  // Counted by class first and named once per class: a drawing holds millions of objects.
+  std::unordered_map<const AcRxClass*, std::pair<const AcDbObject*, int>> byClass;
   int objects = 0, erased = 0;
+  const auto add = [&](const AcDbObject* obj, int n) {
+    std::string dxfName, appName;
+    Count& count = classes[classNameOf(obj, dxfName, appName)];
+    count.dxfName = dxfName;
+    count.appName = appName;
+    count.objects += n;
+  };
   for (AcDbObjectId id : db->hostObjectIds()) {
     const AcDbObject* obj = id.hostObject();
     if (obj == nullptr) continue;
@@ -506,12 +516,15 @@ int infoVerb(const std::string& path) {
       ++erased;
       continue;
     }
-    std::string dxfName, appName;
-    Count& count = classes[classNameOf(obj, dxfName, appName)];
-    count.dxfName = dxfName;
-    count.appName = appName;
-    ++count.objects;
+    // A proxy counts under the class it stands for, which differs from proxy to proxy.
+    if (obj->isAProxy()) {
+      add(obj, 1);
+      continue;
+    }
+    auto& [first, n] = byClass.try_emplace(obj->isA(), obj, 0).first->second;
+    ++n;
   }
+  for (const auto& [cls, first] : byClass) add(first.first, first.second);
   const std::vector<LayoutBlock> layouts = layoutsOf(db);
   // Columns as wide as their longest entry, so that long class names keep the table straight.
   int nameWidth = 34, dxfWidth = 22, appWidth = 16;
