@@ -459,9 +459,9 @@ TEST_F(SoBDraw, APointerLabelShowsItsCountAndTheSpacingOfItsBars) {
     std::vector<std::string> texts;
   };
   const Case cases[] = {
-      {"count, diameter and spacing", 1, 0, 0, {" 2%%c12", "15"}},
-      {"the multiplier on its own", 3, 0, 0, {" 2%%c12", "15", "3*"}},
-      {"the multiplier at the count", 3, 1, 0, {" 3*2%%c12", "15"}},
+      {"count, diameter and spacing", 1, 0, 0, {" 2%%c12", "-15"}},
+      {"the multiplier on its own", 3, 0, 0, {" 2%%c12", "-15", "3*"}},
+      {"the multiplier at the count", 3, 1, 0, {" 3*2%%c12", "-15"}},
       {"single bars have no spacing", 1, 0, 1, {" 2%%c12"}},
   };
   for (const Case& c : cases) {
@@ -502,7 +502,7 @@ TEST_F(SoBDraw, ATurnedPointerLabelKeepsItsCountBeforeTheSpacing) {
     const std::vector<HostDrawRecord> drawn =
         texts(drawInModel([&](HostRecordingViewportDraw& draw) { hostSetViewportFrom(draw, *viewport); }));
     ASSERT_EQ(drawn.size(), 3u);
-    EXPECT_EQ(drawn[2].text, "15");
+    EXPECT_EQ(drawn[2].text, "-15");
     // Along the reading direction, from the count's point to the spacing's.
     gaps.push_back((drawn[2].points[0] - drawn[1].points[0]).dotProduct(drawn[1].direction.normal()));
   }
