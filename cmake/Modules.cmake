@@ -138,3 +138,10 @@ inline constexpr const char* kTrvModules[] = {\"${names}\"};
   add_library(trv_all_modules INTERFACE)
   target_link_libraries(trv_all_modules INTERFACE trv_module_list ${modules})
 endfunction()
+
+# Sources that a unity build (TRV_UNITY) compiles on their own: their file-local names
+# (anonymous namespaces, statics) repeat those of their neighbours. Called in the folder
+# whose target compiles them; paths are relative to it.
+function(trv_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()

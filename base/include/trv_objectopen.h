@@ -3,6 +3,7 @@
 // scope, an owning pointer, and the typed get through a transaction scope. Compiled into
 // every module that opens objects; all of them must see this one definition.
 #include "AcDbDatabase.h"
+#include "AcDbEntity.h"
 #include "AcDbObject.h"
 #include "AcDbTransactionManager.h"
 #include "TRV_DAVTransactionManager.h"
@@ -25,6 +26,13 @@ Acad::ErrorStatus trvOpenObject(T*& obj, AcDbObjectId id, AcDb::OpenMode mode,
                                 bool openErased = false) {
   trv_objectopen_detail::checkModeDuringUndo(mode);
   return acdbOpenObject(obj, id, mode, openErased);
+}
+
+// Entities open through the host's entity open, after the same check.
+inline Acad::ErrorStatus trvOpenObject(AcDbEntity*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                                       bool openErased = false) {
+  trv_objectopen_detail::checkModeDuringUndo(mode);
+  return acdbOpenAcDbEntity(obj, id, mode, openErased);
 }
 
 // Holds one object opened directly for the time of a scope, and closes it when the scope

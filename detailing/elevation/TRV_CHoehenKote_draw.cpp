@@ -15,6 +15,7 @@
 #include "AcDbPolyline.h"
 #include "AcDbSolid.h"
 #include "AcDbSymbolTable.h"
+#include "AcDbSymbolTableRecord.h"
 #include "AcGeLine3d.h"
 #include "AcGiCommonDraw.h"
 #include "AcGiSubEntityTraits.h"
@@ -41,6 +42,14 @@ void assertThat(bool holds, const char* text, int line) {
 }
 
 AcDbDatabase* working() { return acdbHostApplicationServices()->workingDatabase(); }
+
+// The symbol block is drawn entity by entity and never inserted: marked referenced, so that
+// it does not pass for unused.
+void markReferenced(AcDbObjectId block) {
+  if (!block.isValid()) return;
+  const Acad::ErrorStatus es = acdbSetReferenced(block);
+  assertThat(es == Acad::eOk, acadErrorStatusText(es), __LINE__);
+}
 
 // The transform that takes the world axes onto x, y, z (about the origin).
 AcGeMatrix3d alignWith(const AcGeVector3d& x, const AcGeVector3d& y, const AcGeVector3d& z) {
@@ -433,6 +442,7 @@ void TRV_CHoehenKote::kind(KotenArt kind) {
   } else {
     lookUp();
   }
+  markReferenced(m_BlockId);
 }
 
 void TRV_CHoehenKote::ensureBlockId() const {
@@ -442,12 +452,14 @@ void TRV_CHoehenKote::ensureBlockId() const {
     const AcDbObjectId id = recordNamed<AcDbBlockTable>(db, m_UserDefinedBlock);
     if (id.isNull()) return;
     m_BlockId = id;
+    markReferenced(m_BlockId);
     return;
   }
   // Finding the block is what the kind setter does; the mark is open for read here.
   auto* self = const_cast<TRV_CHoehenKote*>(this);
   if (objectId().isNull() || isWriteEnabled()) {
     self->kindInternal(kindToBlockname());
+    markReferenced(m_BlockId);
     return;
   }
   TRV_DAVTransactionManager scope(database());
@@ -457,4 +469,5 @@ void TRV_CHoehenKote::ensureBlockId() const {
   } else {
     self->kindInternal(kindToBlockname());
   }
+  markReferenced(m_BlockId);
 }

@@ -4,6 +4,7 @@
 #include "TRV_CBarMark.h"
 #include "TRV_CRcBase.h"
 #include "TRV_CDrawScaler.h"
+#include "TRV_CGripAppData.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
 #include "TRV_DAVTransactionManager.h"
@@ -361,6 +362,51 @@ int TRV_CLayingBase::infoEditMultiEnabled(const AcDbObjectIdArray& ids) const {
 int TRV_CLayingBase::trviExplodeEnabled() const {
   TRV_CViewObject2ARX* protExt = getProtExt();
   return protExt != nullptr ? protExt->trviExplodeEnabled(this) : 0;
+}
+
+Acad::ErrorStatus TRV_CLayingBase::getGripStretchPoints(AcGePoint3dArray& points, int flag) const {
+  TRV_CViewObject2ARX* protExt = getProtExt();
+  if (protExt == nullptr) return Acad::eOk;
+  if (flag == 1) return protExt->getStretchPoints(this, points);
+  AcDbIntArray osnapModes, geomIds;
+  return protExt->getGripPoints(this, points, osnapModes, geomIds);
+}
+
+Acad::ErrorStatus TRV_CLayingBase::moveGripStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset,
+                                                           int flag) {
+  // A grip picked and let go again: nothing to move.
+  if (!isNewObject() && offset.isZeroLength()) return Acad::eOk;
+  TRV_CViewObject2ARX* protExt = getProtExt();
+  if (protExt == nullptr) return Acad::eOk;
+  if (flag == 1) return protExt->moveStretchPointsAt(this, indices, offset);
+  return protExt->moveGripPointsAt(static_cast<AcDbEntity*>(this), indices, offset);
+}
+
+Acad::ErrorStatus TRV_CLayingBase::companionGrips(AcDbGripDataPtrArray& grips) const {
+  return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
+    AcGePoint3dArray points;
+    const Acad::ErrorStatus es = getGripStretchPoints(points, 0);
+    for (int i = 0; i < points.length(); ++i) trvAddGripPoint(grips, points[i], 1);
+    return es;
+  });
+}
+
+Acad::ErrorStatus TRV_CLayingBase::companionStretchPoints(AcGePoint3dArray& points) const {
+  return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
+    // The caller's own points are left as they are.
+    const int before = points.length();
+    const Acad::ErrorStatus es = getGripStretchPoints(points, 1);
+    for (int i = before; i < points.length(); ++i) points[i].transformBy(TRV_CDrawScaler::getScaleMatrix());
+    return es;
+  });
+}
+
+Acad::ErrorStatus TRV_CLayingBase::companionMoveGrips(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset) {
+  return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
+    AcDbIntArray indices;
+    trvCopyAppData2IntArray(appData, indices);
+    return moveGripStretchPointsAt(indices, offset, 0);
+  });
 }
 
 // ---- consistency ----

@@ -177,6 +177,20 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
   // place holders that need no filing.
   virtual int filedChildCount() const { return m_ChildIdList.length(); }
 
+  // ---- grips and stretch points the companion application gives; without it there are
+  // none and nothing moves ----
+  // The grip (flag 0) or stretch (flag 1) points the companion gives.
+  Acad::ErrorStatus getGripStretchPoints(AcGePoint3dArray& points, int flag) const;
+  // Moves them through the companion; a zero offset on a view that is not new moves nothing.
+  Acad::ErrorStatus moveGripStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset, int flag);
+  // The entity operations built on them for the bar and set-of-bars views: a failure inside
+  // the companion is reported once and answered with eNotApplicable. The grip points become
+  // grips; the stretch points the companion appends are carried into the drawing's scale.
+  Acad::ErrorStatus companionGrips(AcDbGripDataPtrArray& grips) const;
+  Acad::ErrorStatus companionStretchPoints(AcGePoint3dArray& points) const;
+  // The grip application data name the grips to move.
+  Acad::ErrorStatus companionMoveGrips(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset);
+
   AcDbObjectId m_ParentId;
   AcDbObjectIdArray m_ChildIdList;
 

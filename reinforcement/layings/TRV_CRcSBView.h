@@ -144,10 +144,9 @@ class TRV_REIN_API TRV_CRcSBView : public TRV_CLayingBase {
                                      const int bitflags) override;
   Acad::ErrorStatus getStretchPoints(AcGePoint3dArray& stretchPoints) const override;
   Acad::ErrorStatus moveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
-  // The grip (flag 0) or stretch (flag 1) points the companion gives; none without it.
-  Acad::ErrorStatus getGripStretchPoints(AcGePoint3dArray& points, int flag) const;
-  // Moves them through the companion; a zero offset on a view that is not new moves nothing.
-  Acad::ErrorStatus moveGripStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset, int flag);
+  // The single bar's grip-and-stretch entries, open to the companion.
+  using TRV_CLayingBase::getGripStretchPoints;
+  using TRV_CLayingBase::moveGripStretchPointsAt;
   // The laying, a missing extract, label, laying type, style (with the companion), start
   // and end point and layer.
   void list() const override;

@@ -2,8 +2,6 @@
 // each edit; without it the bar stays as it is and answers eOk (erase: refused, as every
 // laying view). The companion's interface offers its general grip and stretch entries,
 // which the bar's grip-and-stretch operations use with their flag choosing between them.
-#include "TRV_CDrawScaler.h"
-#include "TRV_CGripAppData.h"
 #include "TRV_COStream.h"
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSoBView.h"
@@ -90,54 +88,21 @@ Acad::ErrorStatus TRV_CRcSBView::getGripPoints(AcGePoint3dArray&, AcDbIntArray&,
 
 Acad::ErrorStatus TRV_CRcSBView::getGripPoints(AcDbGripDataPtrArray& grips, const double, const int,
                                                const AcGeVector3d&, const int) const {
-  return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    AcGePoint3dArray points;
-    const Acad::ErrorStatus es = getGripStretchPoints(points, 0);
-    for (int i = 0; i < points.length(); ++i) trvAddGripPoint(grips, points[i], 1);
-    return es;
-  });
+  return companionGrips(grips);
 }
 
 Acad::ErrorStatus TRV_CRcSBView::getStretchPoints(AcGePoint3dArray& stretchPoints) const {
-  return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    const int before = stretchPoints.length();
-    const Acad::ErrorStatus es = getGripStretchPoints(stretchPoints, 1);
-    for (int i = before; i < stretchPoints.length(); ++i)
-      stretchPoints[i].transformBy(TRV_CDrawScaler::getScaleMatrix());
-    return es;
-  });
+  return companionStretchPoints(stretchPoints);
 }
 
 Acad::ErrorStatus TRV_CRcSBView::moveGripPointsAt(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
                                                   const int /*bitflags*/) {
-  return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
-    AcDbIntArray indices;
-    trvCopyAppData2IntArray(appData, indices);
-    return moveGripStretchPointsAt(indices, offset, 0);
-  });
+  return companionMoveGrips(appData, offset);
 }
 
 Acad::ErrorStatus TRV_CRcSBView::moveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable,
                     [&] { return moveGripStretchPointsAt(indices, offset, 1); });
-}
-
-Acad::ErrorStatus TRV_CRcSBView::getGripStretchPoints(AcGePoint3dArray& points, int flag) const {
-  TRV_CViewObject2ARX* protExt = getProtExt();
-  if (protExt == nullptr) return Acad::eOk;
-  if (flag == 1) return protExt->getStretchPoints(this, points);
-  AcDbIntArray osnapModes, geomIds;
-  return protExt->getGripPoints(this, points, osnapModes, geomIds);
-}
-
-Acad::ErrorStatus TRV_CRcSBView::moveGripStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset,
-                                                         int flag) {
-  // A grip picked and let go again: nothing to move.
-  if (!isNewObject() && offset.isZeroLength()) return Acad::eOk;
-  TRV_CViewObject2ARX* protExt = getProtExt();
-  if (protExt == nullptr) return Acad::eOk;
-  if (flag == 1) return protExt->moveStretchPointsAt(this, indices, offset);
-  return protExt->moveGripPointsAt(static_cast<AcDbEntity*>(this), indices, offset);
 }
 
 // ---- listing ----

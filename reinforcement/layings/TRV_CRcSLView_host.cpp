@@ -1,7 +1,6 @@
 // The set-list view's entity operations: the companion application decides each; without it
 // the laying stays as it is and answers eOk (erase: refused). A failure inside the companion
 // is reported once and answered with the operation's fixed status.
-#include "TRV_CGripAppData.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CViewObject2ARX.h"
 #include "trv_layingcompanion.h"
@@ -50,13 +49,7 @@ Acad::ErrorStatus TRV_CRcSLView::getGripPoints(AcDbGripDataPtrArray&, const doub
 
 Acad::ErrorStatus TRV_CRcSLView::moveGripPointsAt(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
                                                   const int /*bitflags*/) {
-  // A grip picked and let go again: nothing to move.
-  if (!isNewObject() && offset.isZeroLength()) return Acad::eOk;
-  return trvAskCompanion(this, [&](TRV_CViewObject2ARX* protExt) {
-    AcDbIntArray indices;
-    trvCopyAppData2IntArray(appData, indices);
-    return protExt->moveGripPointsAt(this, indices, offset);
-  });
+  return companionMoveGrips(appData, offset);
 }
 
 Acad::ErrorStatus TRV_CRcSLView::getStretchPoints(AcGePoint3dArray& stretchPoints) const {

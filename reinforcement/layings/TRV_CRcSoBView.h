@@ -85,9 +85,10 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // Sets the number shown for entry i (0 to 2; another index changes nothing); the view must
   // be open for write.
   void setNrBarsDispl(int i, long shown);
-  // The stored offsets of its lap and dimension texts; entry 3 belongs to the spiral summary
-  // dimension.
-  const std::vector<AcGeVector3d>& getBV2LapText() const { return m_BV2LapText; }
+  // The stored offsets of its lap and dimension texts, as a copy; entry 3 belongs to the
+  // spiral summary dimension. Clearing them puts every text back at its own place.
+  std::vector<AcGeVector3d> getBV2LapText() const { return m_BV2LapText; }
+  void clearBV2Offset() { m_BV2LapText.clear(); }
   double getLength() const { return m_Length; }
   // Sets the length when the pointer is not null; the view must be open for write.
   void initGeoSoB(const double* length);
@@ -196,6 +197,26 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   // ---- host and listing ----
   // The companion's class id while it is installed, else the host's.
   Acad::ErrorStatus getClassID(CLSID* classId) const override;
+
+  // ---- entity operations handed to the companion (TRV_CRcSoBView_host.cpp); without it
+  // the view offers no grips, answers eOk and stays as it is ----
+  Acad::ErrorStatus audit(AcDbAuditInfo* info) override;
+  Adesk::Boolean isPlanar() const override { return Adesk::kTrue; }
+  // The companion's plane, else the polyline's.
+  Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
+  using AcDbPolyline::getGripPoints;
+  using AcDbPolyline::moveGripPointsAt;
+  // The older form of the grips: none.
+  Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                  AcDbIntArray& geomIds) const override;
+  Acad::ErrorStatus getGripPoints(AcDbGripDataPtrArray& grips, const double curViewUnitSize, const int gripSize,
+                                  const AcGeVector3d& curViewDir, const int bitflags) const override;
+  Acad::ErrorStatus moveGripPointsAt(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
+                                     const int bitflags) override;
+  Acad::ErrorStatus getStretchPoints(AcGePoint3dArray& stretchPoints) const override;
+  Acad::ErrorStatus moveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  void infoEdit() override;
   // The laying: kind, a missing extract, label, laying type with the laying line's number of
   // part lengths when it has several, style (with the companion), insertion point and layer.
   void list() const override;

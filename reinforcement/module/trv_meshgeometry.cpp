@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
@@ -39,7 +40,52 @@ constexpr int kMaxRays = 63;
 
 }  // namespace
 
+namespace {
+
+// The corners of a closed outline of straight edges lying in the world's plane through the
+// point; false for any other outline.
+bool flatPolygonThrough(const AcDbPolyline& outline, const AcGePoint3d& point, std::vector<AcGePoint2d>& corners) {
+  const AcGeVector3d normal = outline.normal();
+  const unsigned int n = outline.numVerts();
+  if (!outline.isClosed() || n < 3 || normal.x != 0.0 || normal.y != 0.0 || normal.z != 1.0) return false;
+  if (!(std::fabs(point.z - outline.elevation()) <= AcGeContext::gTol.equalPoint())) return false;
+  corners.resize(n);
+  for (unsigned int i = 0; i < n; ++i) {
+    double bulge = 0.0;
+    if (outline.getPointAt(i, corners[i]) != Acad::eOk || outline.getBulgeAt(i, bulge) != Acad::eOk || bulge != 0.0)
+      return false;
+  }
+  return true;
+}
+
+// The answer of the rays for a polygon of straight edges, counted directly: a point within the
+// point tolerance of an edge lies on the outline; else the crossings right of the point on its
+// horizontal, an edge counting when one end lies above it and the other not, so that a line
+// through a corner counts once. Every ray that misses the corners gives this parity.
+int insideFlatPolygon(const AcGePoint2d& p, const std::vector<AcGePoint2d>& corners, int onBoundary) {
+  const double tolerance = AcGeContext::gTol.equalPoint();
+  bool inside = false;
+  for (std::size_t i = 0, n = corners.size(); i < n; ++i) {
+    const AcGePoint2d& a = corners[i];
+    const AcGePoint2d& b = corners[(i + 1) % n];
+    const AcGeVector2d edge = b - a;
+    const double lengthSqrd = edge.dotProduct(edge);
+    const double t = lengthSqrd > 0.0 ? std::clamp((p - a).dotProduct(edge) / lengthSqrd, 0.0, 1.0) : 0.0;
+    if ((a + edge * t).distanceTo(p) <= tolerance) return onBoundary != 0 ? 1 : 0;
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * edge.x / edge.y) inside = !inside;
+  }
+  return inside ? 1 : 0;
+}
+
+}  // namespace
+
 int trvTestPtInside(const AcGePoint3d& point, const AcDbPolyline& outline, int onBoundary) {
+  // Outlines of meshes and holes are nearly always such polygons, and a field tests every
+  // piece of every sheet's edges: there the rays' answer is counted without the host.
+  thread_local std::vector<AcGePoint2d> corners;
+  if (flatPolygonThrough(outline, point, corners))
+    return insideFlatPolygon(AcGePoint2d(point.x, point.y), corners, onBoundary);
+
   // Under a scaler of its own, on a context that draws nowhere: the scale factor is the
   // working drawing's while the test runs.
   TRV_CGiWorldDraw capture(kAcGiStandardDisplay, 1, kTrvAllMarkers);

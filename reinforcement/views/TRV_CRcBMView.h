@@ -22,6 +22,7 @@ class AcGiTextStyle;
 class AcGiViewportDraw;
 class TRV_CMeshStyle;
 class TRV_CRcStyle;
+class TRV_CExGeoAdds;
 class TRV_CRcSLView;
 class AcDbAuditInfo;
 class AcGePlane;
@@ -472,3 +473,11 @@ TRV_REIN_API int getScale(const AcGiCommonDraw* draw, double& scale);
 // in place and, with keepDims, a leg-dimension entry is added for the hook.
 TRV_REIN_API void trvAddHook(TRV_CRcBMView* view, int index, TRV_CNBEnums::HookType type, int otherSide,
                              double length, int keepDims, int mirrored, AcDbPolyline* shape);
+
+// Turns the offset of leg `leg`'s dimension text so that it follows the leg: by the leg's
+// direction on the bar polyline (turned by a right angle where the form turns its text) less
+// `angle`. The offset stays as it is when the leg's points cannot be read.
+TRV_REIN_API void trvMgpDimTurnOffset(int leg, int isLast, AcGeVector3d& offset, const TRV_CExGeoAdds& geo,
+                                      const AcDbPolyline& P, const AcGePolyline3d& B, double angle,
+                                      double realDiameter, double diameter, double nm, int mirror, double Rh,
+                                      const TRV_CRcBMView* view);

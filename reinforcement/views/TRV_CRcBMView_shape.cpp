@@ -1,6 +1,7 @@
 // The shape corrections of a bar-mark view before it is dimensioned or outlined (scaling,
 // the B2 lock, the E3 upbending, the offset legs of "33"), hooks added to and removed from
-// the view's polyline, and the directions end markers and the polyline angle follow.
+// the view's polyline, and the directions end markers, dimension texts and the polyline angle
+// follow.
 #include <cmath>
 
 #include "AcGeCircArc3d.h"
@@ -15,8 +16,10 @@
 #include "TRV_CRcStyle.h"
 #include "gl_tolerances.h"
 #include "trv_hookcorrection.h"
+#include "trv_leglengths.h"
 #include "trv_moduleglue.h"
 #include "trv_polyline.h"
+#include "trv_stirrupdims.h"
 #include "trv_utilities.h"
 
 namespace {
@@ -361,4 +364,31 @@ const AcGiTextStyle& TRV_CRcBMView::calcDimPoints(AcGiCommonDraw* draw, TRV_CExD
   // Without any style the texts take the host's default style rather than none.
   static const AcGiTextStyle none;
   return style != nullptr ? *style : none;
+}
+
+void trvMgpDimTurnOffset(int leg, int isLast, AcGeVector3d& offset, const TRV_CExGeoAdds& geo, const AcDbPolyline& P,
+                         const AcGePolyline3d& B, double angle, double realDiameter, double diameter, double nm,
+                         int mirror, double Rh, const TRV_CRcBMView* view) {
+  const TRV_CNBEnums::ShapeForm shape = geo.getShape();
+  const TRV_CHookValues& hooks = geo.getHookValues();
+  int first = leg;
+  int k = leg;
+  int turned = 0;
+  if (static_cast<int>(shape) != 10) setIndexRotate(shape, leg, first, k, turned, hooks);
+  // Shape E3 is measured on its upbent polyline; only a view knows how to upbend itself.
+  AcDbPolyline upbent;
+  if (static_cast<int>(shape) == 13)
+    if (const TRV_CRcBMView* own = TRV_CRcBMView::cast(&P)) own->calcE3Upbending(upbent);
+  const AcDbPolyline& bar = static_cast<int>(shape) == 13 ? upbent : P;
+  AcGePoint3d points[2];
+  AcGePoint3d references[2];
+  AcGeVector3d arcOffset;
+  if (getPts4Dim(leg, k, isLast, shape, points, bar, B, hooks, references, P, realDiameter, diameter, nm, mirror, Rh,
+                 1.0, arcOffset, view) == 0)
+    return;
+  const AcGeVector3d normal = P.normal();
+  AcGeVector3d v = points[1] - points[0];
+  if (turned != 0) v.rotateBy(GL_PI / 2, normal);
+  const double alpha = trv_GetArbitraryXAxis(normal).angleTo(v, normal) - angle;
+  offset.rotateBy(-alpha, normal);
 }

@@ -51,6 +51,10 @@ struct FieldLook {
     const char* label;
     const char* ownType = nullptr;
     TRV_CNBEnums::KindOfMesh kind = TRV_CNBEnums::kStandardMesh;
+    // Where the label block stands: the fraction of the sheet's diagonal, and how far to the
+    // right of it.
+    double labelDistance = 0.0;
+    double labelAlong = 0.5;
   };
   std::vector<Sheet> sheets;
   std::vector<std::vector<AcGePoint2d>> holes;
@@ -122,7 +126,7 @@ bool fileField(TRV_CAcMeshField& field, const FieldLook& look) {
     for (int k = 0; k < row.getSize() && k < static_cast<int>(look.sheets.size()); ++k) {
       const FieldLook::Sheet& sheet = look.sheets[static_cast<std::size_t>(k)];
       const AcGeVector2d offset(k * look.sheetStep, 0.0);
-      row[k]->initGeoPL(&offset, &sheet.length, &sheet.width);
+      row[k]->initGeoPL(&offset, &sheet.length, &sheet.width, &sheet.labelAlong, nullptr, &sheet.labelDistance);
       row[k]->setLabelSubLabel({sheet.label, ""});
       if (sheet.ownType != nullptr) {
         auto* own = new TRV_CMesh(nullptr, nullptr, nullptr, nullptr, nullptr, &sheet.kind);
@@ -272,13 +276,14 @@ void addDrawingAndListMeshFields(AcDbDatabase& db) {
   drawn.width = 4.0;
   drawn.length = 0.7;
   drawn.layout[0] = drawn.layout[1] = 0;
-  drawn.sheets = {{0.7, 4.0, "5"}};
+  // The label block stands below the chain along the field, clear of the bars.
+  drawn.sheets = {{0.7, 4.0, "5", nullptr, TRV_CNBEnums::kStandardMesh, 1.9}};
   const AcDbObjectId drawnId = addField(db, drawn);
   layFromStore(drawnId, "ZM-1", TRV_CNBEnums::kDrawingMesh, 0.7, 4.0, true);
   // The user moved the edge spacings of the short side's chain off the bars with their grips.
   std::vector<TRV_CPosZMDim> places(9);
-  places[6].m_TextShift.set(0.0, -0.35, 0.0);
-  places[8].m_TextShift.set(0.0, 0.35, 0.0);
+  places[6].m_TextShift.set(0.0, -0.6, 0.0);
+  places[8].m_TextShift.set(0.0, 0.6, 0.0);
   AcDbObject* object = nullptr;
   check(acdbOpenObject(object, drawnId, AcDb::kForWrite) == Acad::eOk, "opening a mesh field");
   if (auto* field = TRV_CAcMeshField::cast(object)) field->setDrawZMDim(places);
@@ -305,7 +310,8 @@ void addDrawingAndListMeshFields(AcDbDatabase& db) {
   listed.width = 2.0;
   listed.length = 3.0;
   listed.layout[0] = listed.layout[1] = 0;
-  listed.sheets = {{3.0, 2.0, "6"}};
+  // The label block stands beside the field, clear of its bars.
+  listed.sheets = {{3.0, 2.0, "6", nullptr, TRV_CNBEnums::kStandardMesh, 2.4}};
   layFromStore(addField(db, listed), "LM-2", TRV_CNBEnums::kListMesh, 3.0, 2.0, false);
 
   // The holder through which the mesh parameters, and so the store, are filed.
@@ -377,7 +383,12 @@ void buildMeshDrawing(AcDbDatabase& db) {
   rectangle.layout[0] = rectangle.layout[1] = 0;
   rectangle.rows = 2;
   // The shorter sheets are laid from a list mesh.
-  rectangle.sheets = {{4.0, 2.35, "1"}, {2.3, 2.35, "2", "LM-1", TRV_CNBEnums::kListMesh}};
+  // Each row runs across the field, the list-mesh sheet lapping the first; the second row
+  // lies beside the first. The longer sheets' labels stand back from the laps' lengths.
+  rectangle.sheets = {{2.35, 4.0, "1", nullptr, TRV_CNBEnums::kStandardMesh, 0.0, 0.3},
+                      {2.35, 2.3, "2", "LM-1", TRV_CNBEnums::kListMesh}};
+  rectangle.sheetStep = 3.7;
+  rectangle.rowStep = 2.35;
   rectangle.lapVectors = {AcGeVector3d(0.0, 0.3, 0.0)};
   rectangle.drawingMesh = true;
   rectangle.dimensions = 2;

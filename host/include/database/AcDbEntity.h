@@ -213,6 +213,11 @@ class HOST_API AcDbCurve : public AcDbEntity {
                                   const AcGePlane& projPlane, AcGePoint3dArray& points,         \
                                   int thisGsMarker = 0, int otherGsMarker = 0) const override
 
+// Opens an entity by id: the statuses of acdbOpenAcDbObject, and 46 for an object that is no
+// entity.
+HOST_API Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& entity, AcDbObjectId id, AcDb::OpenMode mode,
+                                              bool openErased = false);
+
 // True when the object of the id is of a class that an application registered (its class
 // object names an application); false for the host's own classes and a null or stale id.
 HOST_API bool acdbIsCustomObject(const AcDbObjectId& id);

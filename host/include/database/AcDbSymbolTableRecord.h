@@ -40,10 +40,19 @@ class HOST_API AcDbSymbolTableRecord : public AcDbObject {
   const std::string& hostName() const { return m_name; }
   // Renames without an open and without checks (layout switching, readers).
   void hostSetName(const std::string& name) { m_name = name; }
+  // Set by acdbSetReferenced; kept for the session, not filed.
+  bool hostIsReferenced() const { return m_referenced; }
+  void hostSetReferenced() { m_referenced = true; }
 
  private:
   std::string m_name;
+  bool m_referenced = false;
 };
+
+// Marks a record (a block whose entities an object draws without inserting it) as referenced;
+// no open is needed. eNullObjectId for a null id, eWasErased for an erased record,
+// eNotThatKindOfClass for an object that is no symbol table record.
+HOST_API Acad::ErrorStatus acdbSetReferenced(AcDbObjectId blockId);
 
 // A block: its entities in the order they were appended. Layout blocks ("*Model_Space",
 // "*Paper_Space", "*Paper_Space0" ...) carry the id of their layout.

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "AcDb.h"
@@ -29,8 +31,13 @@ class HOST_API AcTransaction : public AcRxObject {
     bool created;
   };
   Held* find(AcDbObjectId id);
+  void hold(const Held& held);
+  void release(const AcDbObject* object);
   AcDbTransactionManager* m_manager;
   std::vector<Held> m_held;  // in the order obtained
+  // Where each held object stands in m_held: a transaction may hold a whole drawing's objects,
+  // and each get asks every transaction of the stack whether it holds the object already.
+  std::unordered_map<AcDbObjectId, std::size_t> m_places;
 };
 
 // The transactions of one database. They nest: the inner one ends first. Ending one

@@ -37,3 +37,7 @@ struct HostModuleResources {
 // module without that language answers from its first table, as the resource loader falls
 // back to the module's default language. False when the module has no such string.
 HOST_API bool hostLoadStringResource(HINSTANCE module, UINT id, std::string& text);
+
+// Drops what hostLoadStringResource remembers of loaded modules' tables; called when a module
+// is unloaded, as another may later load at its address.
+HOST_API void hostForgetModuleResources();

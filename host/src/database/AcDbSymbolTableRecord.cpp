@@ -45,6 +45,17 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
 
 bool AcDbSymbolTableRecord::isDependent() const { return m_name.find('|') != std::string::npos; }
 
+Acad::ErrorStatus acdbSetReferenced(AcDbObjectId blockId) {
+  if (blockId.isNull()) return Acad::eNullObjectId;
+  AcDbObject* object = blockId.hostObject();
+  if (object == nullptr) return Acad::eNullObjectId;
+  if (object->isErased()) return Acad::eWasErased;
+  auto* record = AcDbSymbolTableRecord::cast(object);
+  if (record == nullptr) return Acad::eNotThatKindOfClass;
+  record->hostSetReferenced();
+  return Acad::eOk;
+}
+
 // ---- AcDbLayerTableRecord ----
 
 AcDbLayerTableRecord::AcDbLayerTableRecord() = default;

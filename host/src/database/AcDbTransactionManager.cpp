@@ -7,9 +7,20 @@
 #include "AcDbObject.h"
 
 AcTransaction::Held* AcTransaction::find(AcDbObjectId id) {
-  for (Held& held : m_held)
-    if (held.object->objectId() == id) return &held;
-  return nullptr;
+  const auto place = m_places.find(id);
+  return place != m_places.end() ? &m_held[place->second] : nullptr;
+}
+
+void AcTransaction::hold(const Held& held) {
+  m_places.emplace(held.object->objectId(), m_held.size());
+  m_held.push_back(held);
+}
+
+void AcTransaction::release(const AcDbObject* object) {
+  m_held.erase(std::remove_if(m_held.begin(), m_held.end(), [&](const Held& h) { return h.object == object; }),
+               m_held.end());
+  m_places.clear();
+  for (std::size_t i = 0; i < m_held.size(); ++i) m_places.emplace(m_held[i].object->objectId(), i);
 }
 
 Acad::ErrorStatus AcTransaction::getObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
@@ -28,7 +39,7 @@ Acad::ErrorStatus AcTransaction::getObject(AcDbObject*& obj, AcDbObjectId id, Ac
   AcDbObject* opened = nullptr;
   if (Acad::ErrorStatus es = acdbOpenAcDbObject(opened, id, mode, openErased); es != Acad::eOk)
     return es;
-  m_held.push_back(Held{opened, mode, false});
+  hold(Held{opened, mode, false});
   obj = opened;
   return Acad::eOk;
 }
@@ -81,14 +92,10 @@ Acad::ErrorStatus AcDbTransactionManager::addNewlyCreatedDBRObject(AcDbObject* o
   if (obj == nullptr || obj->database() == nullptr) return Acad::eNotInDatabase;
   AcTransaction* top = m_stack.back();
   if (!add) {
-    auto& held = top->m_held;
-    held.erase(std::remove_if(held.begin(), held.end(),
-                              [&](const AcTransaction::Held& h) { return h.object == obj; }),
-               held.end());
+    top->release(obj);
     return Acad::eOk;
   }
-  if (hostHolder(obj->objectId()) == nullptr)
-    top->m_held.push_back(AcTransaction::Held{obj, AcDb::kForWrite, true});
+  if (hostHolder(obj->objectId()) == nullptr) top->hold(AcTransaction::Held{obj, AcDb::kForWrite, true});
   return Acad::eOk;
 }
 

@@ -81,6 +81,7 @@ void host::entities::buildPolylineChain(const AcDbPolyline& polyline, CurveChain
   if (n == 0) return;
   const AcGeMatrix3d ecs = AcGeMatrix3d::planeToWorld(polyline.normal());
   const unsigned int segments = polyline.isClosed() ? n : n - 1;
+  chain.pieces.reserve(std::max(segments, 1u));
   if (segments == 0) {
     AcGePoint3d only;
     polyline.getPointAt(0u, only);

@@ -3,7 +3,9 @@
 #include "HostProxyGraphics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "AcDb2dPolyline.h"
@@ -303,11 +305,53 @@ std::vector<CurvePiece> CurveChain::operands(bool extend) const {
   return out;
 }
 
+namespace {
+
+// What a polyline's chain is built from, as bits: the vertices with their bulges, the normal,
+// the elevation and the closing.
+void geometryKey(const AcDbPolyline& polyline, std::vector<double>& key) {
+  const unsigned int n = polyline.numVerts();
+  const AcGeVector3d normal = polyline.normal();
+  key.assign({normal.x, normal.y, normal.z, polyline.elevation(), polyline.isClosed() ? 1.0 : 0.0});
+  for (unsigned int i = 0; i < n; ++i) {
+    AcGePoint2d point;
+    double bulge = 0.0;
+    polyline.getPointAt(i, point);
+    polyline.getBulgeAt(i, bulge);
+    key.insert(key.end(), {point.x, point.y, bulge});
+  }
+}
+
+// The chains of the few polylines asked last, kept while their geometry stays as it was: a
+// point-in-outline test asks one outline for its closest point and for a crossing ray after
+// ray, and building a chain costs more than copying it.
+void polylineChainOf(const AcDbPolyline& polyline, CurveChain& chain) {
+  struct Kept {
+    std::vector<double> key;
+    CurveChain chain;
+  };
+  thread_local std::array<Kept, 4> kept;
+  thread_local std::size_t next = 0;
+  thread_local std::vector<double> key;
+  geometryKey(polyline, key);
+  for (const Kept& k : kept)
+    if (k.key.size() == key.size() && std::memcmp(k.key.data(), key.data(), key.size() * sizeof(double)) == 0) {
+      chain = k.chain;
+      return;
+    }
+  buildPolylineChain(polyline, chain);
+  Kept& slot = kept[next++ % kept.size()];
+  slot.key = key;
+  slot.chain = chain;
+}
+
+}  // namespace
+
 bool curveChainOf(const AcDbEntity* entity, CurveChain& chain) {
   chain = CurveChain();
   if (entity == nullptr) return false;
   if (const AcDbPolyline* polyline = AcDbPolyline::cast(entity)) {
-    buildPolylineChain(*polyline, chain);
+    polylineChainOf(*polyline, chain);
   } else if (const AcDb2dPolyline* polyline2d = AcDb2dPolyline::cast(entity)) {
     build2dPolylineChain(*polyline2d, chain);
   } else if (const AcDbLine* line = AcDbLine::cast(entity)) {

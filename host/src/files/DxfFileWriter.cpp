@@ -287,7 +287,7 @@ class DxfWriter {
         if (known == factsOfClass.end()) known = factsOfClass.emplace(cls, factsOf(object, cls)).first;
         facts = &known->second;
       }
-      if (draw && facts->customEntity) hostDrawAsForProxyGraphics(static_cast<AcDbEntity*>(object));
+      if (draw && facts->customEntity) keepGraphics(static_cast<AcDbEntity*>(object));
       if (facts->inObjects) m_inObjects.push_back(id);
       if (facts->entry != SIZE_MAX) {
         ++entries[facts->entry].count;
@@ -298,6 +298,15 @@ class DxfWriter {
                 .count;
       }
     }
+  }
+
+  // Draws a custom entity for its graphics and keeps them for its record, so that it is not
+  // drawn a second time as it is written. A drawing that added objects may draw otherwise once
+  // they exist: that entity is drawn again for its record.
+  void keepGraphics(AcDbEntity* entity) {
+    const std::size_t before = m_db.hostObjectIdCount();
+    std::vector<std::uint8_t> graphics = hostRecordProxyGraphics(entity);
+    if (m_db.hostObjectIdCount() == before) m_graphics[entity] = std::move(graphics);
   }
 
   void classes() {
@@ -597,7 +606,13 @@ class DxfWriter {
   // 92 and the 310 chunks go at the end of the entity part, before the next subclass: false
   // when the entity has no graphics to carry, else true with the items and them in `with`.
   bool insertGraphics(const AcDbEntity* entity, const std::vector<HostDxfItem>& own, std::vector<HostDxfItem>& with) {
-    const std::vector<std::uint8_t> graphics = hostProxyGraphicsOf(entity);
+    std::vector<std::uint8_t> graphics;
+    if (const auto kept = m_graphics.find(entity); kept != m_graphics.end()) {
+      graphics = std::move(kept->second);
+      m_graphics.erase(kept);
+    } else {
+      graphics = hostProxyGraphicsOf(entity);
+    }
     if (graphics.empty()) return false;
     std::vector<HostDxfItem> inserted;
     HostDxfItem size;
@@ -636,6 +651,8 @@ class DxfWriter {
   std::vector<AcDbObjectId> m_inObjects;  // in handle order
   std::unordered_map<const AcRxClass*, std::string> m_recordNames;
   std::string m_proxyName;  // the last proxy's record name
+  // The graphics the survey drew, until their entity is written.
+  std::unordered_map<const AcDbEntity*, std::vector<std::uint8_t>> m_graphics;
   const host::dxf::HandleText m_handleText = [this](AcDbObjectId id) { return handleOf(id); };
   HostDxfItemFiler m_filer{AcDb::kFileFiler};
   HostDxfItemFiler m_xdata{AcDb::kFileFiler};

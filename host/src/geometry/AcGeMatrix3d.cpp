@@ -162,6 +162,8 @@ AcGeMatrix3d& AcGeMatrix3d::setToAlignCoordSys(const AcGePoint3d& fromOrigin, co
 }
 
 AcGeMatrix3d& AcGeMatrix3d::setToPlaneToWorld(const AcGeVector3d& normal) {
+  // The world's own plane, which nearly every entity lies in: what the axes below work out to.
+  if (normal.x == 0.0 && normal.y == 0.0 && normal.z > 0.0) return setToIdentity();
   const AcGeVector3d z = normal.normal();
   const AcGeVector3d x = z.perpVector();
   return setCoordSystem(AcGePoint3d::kOrigin, x, z.crossProduct(x), z);

@@ -9,6 +9,7 @@
 
 #include "AcRxClass.h"
 #include "AcUt.h"
+#include "HostResources.h"
 
 HOST_RX_DEFINE_MEMBERS(AcRxDynamicLinker)
 
@@ -160,6 +161,7 @@ bool AcRxDynamicLinker::unloadModule(const char* fileName, bool) {
   m_modules.erase(std::find_if(m_modules.begin(), m_modules.end(),
                                [&](const auto& m) { return m.get() == module; }));
   dlclose(handle);
+  hostForgetModuleResources();
   return true;
 }
 
@@ -170,6 +172,7 @@ void AcRxDynamicLinker::unloadAll() {
     module->send(AcRx::kUnloadAppMsg);
     dlclose(module->handle);
   }
+  hostForgetModuleResources();
 }
 
 bool AcRxDynamicLinker::unlockApplication(void* appPacket) const {

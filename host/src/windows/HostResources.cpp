@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include "WinLocale.h"
 #include "WinModules.h"
@@ -58,7 +60,7 @@ const HostModuleResources* ownResources(const link_map* map) {
   return nullptr;
 }
 
-const HostModuleResources* resourcesOf(HINSTANCE module) {
+const HostModuleResources* lookUpResources(HINSTANCE module) {
   void* handle = nullptr;
   if (module == nullptr || module == GetModuleHandleA(nullptr)) {
     handle = dlopen(nullptr, RTLD_LAZY);
@@ -75,7 +77,35 @@ const HostModuleResources* resourcesOf(HINSTANCE module) {
   return resources;
 }
 
+// Finding a module's table asks the loader and resolves the module's path, far dearer than the
+// string itself, and drawing code loads strings for every object it draws: a module's table is
+// looked up once while it stays loaded.
+std::mutex g_knownMutex;
+std::unordered_map<HINSTANCE, const HostModuleResources*>& known() {
+  static std::unordered_map<HINSTANCE, const HostModuleResources*> tables;
+  return tables;
+}
+
+const HostModuleResources* resourcesOf(HINSTANCE module) {
+  {
+    const std::lock_guard<std::mutex> lock(g_knownMutex);
+    const auto found = known().find(module);
+    if (found != known().end()) return found->second;
+  }
+  const HostModuleResources* resources = lookUpResources(module);
+  if (resources != nullptr) {
+    const std::lock_guard<std::mutex> lock(g_knownMutex);
+    known().emplace(module, resources);
+  }
+  return resources;
+}
+
 }  // namespace
+
+void hostForgetModuleResources() {
+  const std::lock_guard<std::mutex> lock(g_knownMutex);
+  known().clear();
+}
 
 bool hostLoadStringResource(HINSTANCE module, UINT id, std::string& text) {
   const HostModuleResources* resources = resourcesOf(module);

@@ -107,6 +107,44 @@ TEST_F(MarkDrawing, ExtensionLineTakesItsFormFromWhereTheSymbolLies) {
   }
 }
 
+// The symbol block is drawn, never inserted: a mark that finds its block for drawing marks it
+// referenced, and so does choosing a user block; a missing block marks nothing.
+TEST_F(MarkDrawing, TheSymbolBlockIsMarkedReferenced) {
+  auto referenced = [](AcDbObjectId block) {
+    return static_cast<AcDbSymbolTableRecord*>(block.hostObject())->hostIsReferenced();
+  };
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(m_db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId raw;
+  EXPECT_EQ(table->getAt("TRV_LevelMark_Raw", raw), Acad::eOk);
+  table->close();
+  const AcDbObjectId own = addTriangleBlock("OWN");
+  // A mark that never chose its kind knows no block until it draws.
+  TRV_CHoehenKotenKette* chain = nullptr;
+  ASSERT_EQ(acdbOpenObject(chain, addChain(), AcDb::kForRead), Acad::eOk);
+  auto* fresh = new TRV_CHoehenKote(chain);
+  chain->close();
+  fresh->normal(AcGeVector3d::kZAxis);
+  fresh->dimStyle(m_style);
+  const AcDbObjectId id = testsupport::appendEntityId(m_db->modelSpaceId(), fresh);
+  EXPECT_FALSE(referenced(raw));
+  const std::size_t before = boxes();
+  drawn(id);
+  EXPECT_TRUE(referenced(raw));
+  {
+    Opened<TRV_CHoehenKote> mark(id, AcDb::kForWrite);
+    mark->kind(TRV_CHoehenKote::kBenutzerdefiniert);
+    mark->userDefinedBlock("MISSING");
+  }
+  EXPECT_FALSE(referenced(own));
+  {
+    Opened<TRV_CHoehenKote> mark(id, AcDb::kForWrite);
+    mark->userDefinedBlock("OWN");
+  }
+  EXPECT_TRUE(referenced(own));
+  EXPECT_EQ(boxes(), before);
+}
+
 TEST_F(MarkDrawing, ShadedDisplayShowsNoSymbol) {
   const AcDbObjectId id = addMark(addChain(), AcGePoint3d(0, 0, 0));
   EXPECT_TRUE(ofKind(drawn(id, kAcGiShadedDisplay), HostDrawPrimitive::kPolygon).empty());

@@ -8,6 +8,7 @@
 
 #include "AcDbBlockReference.h"
 #include "AcDbDictionary.h"
+#include "AcDbIdMapping.h"
 #include "AcDbLine.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
@@ -18,6 +19,7 @@
 #include "RecordItems.h"
 #include "TRV_CRightClickRx.h"
 #include "TRVIhatchCurveReactor.h"
+#include "TRV_CHCEventReactor.h"
 #include "WorkingDrawingTest.h"
 #include "trv_recordframe.h"
 
@@ -359,6 +361,57 @@ TEST_F(HatchCurve, TheDictionaryIsMadeOnceAndACurveKnowsItsLiveRow) {
   EXPECT_EQ(isHatchCurve(bare, found), 0);
   EXPECT_EQ(isHatchCurve(AcDbObjectId::kNull, found), 0);
   EXPECT_TRUE(found.isNull());
+}
+
+// After a deep clone the event reactor takes the live row's reactor off the copied curve, as
+// the host would call it; the original keeps its row, and a reactor without a block stays.
+TEST_F(HatchCurve, CopiedCurvesLeaveTheOriginalsRow) {
+  const AcDbObjectId block = addBlock("ROW"), curve = addLine(), bare = addLine();
+  const AcDbObjectId noBlock = addReactor(AcDbObjectId::kNull, curve, AcDbObjectIdArray());
+  const AcDbObjectId live = addReactor(block, curve, AcDbObjectIdArray());
+  {
+    AcDbEntity* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, curve, AcDb::kForWrite), Acad::eOk);
+    line->addPersistentReactor(noBlock);
+    line->addPersistentReactor(live);
+    line->close();
+  }
+  AcDbObjectIdArray ids;
+  ids.append(curve);
+  ids.append(bare);
+  AcDbIdMapping mapping;
+  ASSERT_EQ(m_db->deepCloneObjects(ids, m_db->modelSpaceId(), mapping), Acad::eOk);
+  auto copyOf = [&](AcDbObjectId id) {
+    AcDbIdPair pair(id, AcDbObjectId::kNull, false);
+    EXPECT_TRUE(mapping.compute(pair));
+    return pair.value();
+  };
+  const AcDbObjectId copy = copyOf(curve);
+  AcDbObjectId found;
+  ASSERT_EQ(isHatchCurve(copy, found), 1);
+
+  TRV_CHCEventReactor reactor;
+  Acad::ErrorStatus status = Acad::eNotApplicable;
+  reactor.beginDeepCloneXlation(mapping, &status);
+  EXPECT_EQ(status, Acad::eOk);
+  reactor.endDeepClone(mapping);
+
+  EXPECT_EQ(isHatchCurve(copy, found), 0);
+  found = AcDbObjectId::kNull;
+  EXPECT_EQ(isHatchCurve(curve, found), 1);
+  EXPECT_EQ(found, live);
+  auto reactorsOf = [](AcDbObjectId id) {
+    AcDbObject* object = nullptr;
+    EXPECT_EQ(acdbOpenAcDbObject(object, id, AcDb::kForRead), Acad::eOk);
+    std::vector<AcDbObjectId> reactors;
+    for (void* entry : *object->reactors())
+      if (acdbIsPersistentReactor(entry)) reactors.push_back(acdbPersistentReactorObjectId(entry));
+    object->close();
+    return reactors;
+  };
+  EXPECT_EQ(reactorsOf(copy), std::vector<AcDbObjectId>{noBlock});
+  EXPECT_EQ(reactorsOf(curve), (std::vector<AcDbObjectId>{noBlock, live}));
+  EXPECT_TRUE(reactorsOf(copyOf(bare)).empty());
 }
 
 }  // namespace

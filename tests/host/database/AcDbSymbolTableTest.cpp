@@ -284,6 +284,31 @@ TEST_F(TableFixture, BlockReferencesAreFoundDirectlyAndThroughNestedBlocks) {
   EXPECT_FALSE(block->isFromExternalReference());
 }
 
+// A block drawn by an object that inserts no reference to it is marked referenced by id,
+// without an open; anything but a live record is refused and left as it was.
+TEST_F(TableFixture, BlocksAreMarkedReferencedByIdAlone) {
+  const AcDbObjectId symbol = testsupport::addSymbolTableRecord(db.blockTableId(), new AcDbBlockTableRecord(), "SYMBOL");
+  const AcDbObjectId gone = testsupport::addSymbolTableRecord(db.blockTableId(), new AcDbBlockTableRecord(), "GONE");
+  erase(gone);
+  const AcDbObjectId line = testsupport::appendEntityId(db.modelSpaceId(), new AcDbLine());
+  auto* record = static_cast<AcDbSymbolTableRecord*>(symbol.hostObject());
+  EXPECT_FALSE(record->hostIsReferenced());
+  struct Case {
+    AcDbObjectId id;
+    Acad::ErrorStatus status;
+  };
+  const Case cases[] = {
+      {AcDbObjectId::kNull, Acad::eNullObjectId},
+      {gone, Acad::eWasErased},
+      {line, Acad::eNotThatKindOfClass},
+      {symbol, Acad::eOk},
+  };
+  for (const Case& c : cases) EXPECT_EQ(acdbSetReferenced(c.id), c.status);
+  EXPECT_TRUE(record->hostIsReferenced());
+  EXPECT_FALSE(static_cast<AcDbSymbolTableRecord*>(gone.hostObject())->hostIsReferenced());
+  EXPECT_FALSE(static_cast<AcDbSymbolTableRecord*>(db.modelSpaceId().hostObject())->hostIsReferenced());
+}
+
 TEST_F(TableFixture, LayoutSwitchingDrivesTheActiveBlockAndTheCurrentViewport) {
   AcDbLayoutManager* layouts = acdbHostApplicationServices()->layoutManager();
   AcDbObjectId active;

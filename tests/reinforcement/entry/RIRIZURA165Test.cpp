@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -66,28 +67,51 @@ TEST(ReinforcementModule, TheEnglishAndGermanTablesHoldTheSameStrings) {
   EXPECT_EQ(english.count(40075), 1u);  // the BREAK warning of views and grids
 }
 
-TEST(ReinforcementModule, TheClassTableKeepsTheRegistrationOrder) {
-  const std::vector<std::string> order = {
-      "TRV_CDictParam",  "TRV_CDictRcParam", "TRV_CMeshStyle", "TRV_CRcStyle",   "TRV_CAcMeshField",
-      "TRV_CBarMark",    "TRV_CRcBMView",    "TRV_CRcSLView",  "TRV_CRcSoBView", "TRV_CRcSBView",
-      "TRV_CRcCoupling", "TRV_CRcThread",    "TRV_CRcNut",     "TRV_CRcBending", "TRV_CRcBMStVar",
-      "TRV_CSingleBar",  "TRV_CSetOfBars",   "TRV_CSetList",   "TRV_CBMGrid",    "TRV_CCPRMFrame",
-      "TRV_CCPRMLaying"};
-  std::size_t next = 0;
-  bool hasStyle = false;
+TEST(ReinforcementModule, TheClassTableRegistersEveryClassInOrder) {
+  struct Expected {
+    const char* name;
+    const char* parent;
+    const char* dxfName;
+  };
+  const Expected table[] = {
+      {"TRV_CDictParam", "AcDbObject", "TRV_CDictParam"},
+      {"TRV_CDictRcParam", "AcDbObject", "TRV_CDictRcParam"},
+      {"TRV_CMeshStyle", "AcDbObject", "TRV_CMeshStyle"},
+      {"TRV_CRcStyle", "AcDbObject", "TRV_B_CADSRC_RCSTYLE"},
+      {"TRV_CAcMeshField", "AcDbPolyline", "TRV_B_REINFORCEMENT_MESH"},
+      {"TRV_CBarMark", "AcDbEntity", "TRV_B_CADSRC_BARMARK"},
+      {"TRV_CRcBMView", "AcDbPolyline", "TRV_B_CADSRC_BARMARK_VIEW"},
+      {"TRV_CRcSLView", "AcDbPolyline", "TRV_B_CADSRC_SETLIST_VIEW"},
+      {"TRV_CRcSoBView", "AcDbPolyline", "TRV_B_CADSRC_SETOFBARS_VIEW"},
+      {"TRV_CRcSBView", "AcDbPolyline", "TRV_B_CADSRC_SINGLEBAR_VIEW"},
+      {"TRV_CRcCoupling", "AcDbPolyline", "TRV_B_CADSRC_COUPLINGBOX"},
+      {"TRV_CRcThread", "AcDbPolyline", "TRV_B_CADSRC_THREAD"},
+      {"TRV_CRcNut", "AcDbPolyline", "TRV_B_CADSRC_NUT"},
+      {"TRV_CRcBending", "AcDbPolyline", "TRV_B_CADSRC_BENDING"},
+      {"TRV_CRcBMStVar", "AcDbEntity", "TRV_B_CADSRC_BARMARK_STVAR"},
+      {"TRV_CSingleBar", "AcDbEntity", "TRV_B_CADSRC_SINGLEBAR"},
+      {"TRV_CSetOfBars", "AcDbEntity", "TRV_B_CADSRC_SETOFBARS"},
+      {"TRV_CSetList", "AcDbEntity", "TRV_B_CADSRC_SETLIST"},
+      {"TRV_CBMGrid", "AcDbEntity", "TRV_B_BARMARK_GRID"},
+      {"TRV_CCPRMFrame", "AcDbPolyline", "TRV_B_CPRMFRAME"},
+      {"TRV_CCPRMLaying", "AcDbPolyline", "TRV_B_CPRMLAYING"},
+  };
+  ASSERT_EQ(trvModuleParams.classCount, std::size(table));
   for (std::size_t i = 0; i < trvModuleParams.classCount; ++i) {
+    SCOPED_TRACE(table[i].name);
     trvModuleParams.classTable[i].rxInit();
     AcRxClass* cls = trvModuleParams.classTable[i].desc();
     ASSERT_NE(cls, nullptr);
-    const std::string name = cls->name();
-    SCOPED_TRACE(name);
-    auto at = std::find(order.begin() + static_cast<std::ptrdiff_t>(next), order.end(), name);
-    ASSERT_NE(at, order.end()) << "out of order or unknown";
-    next = static_cast<std::size_t>(at - order.begin()) + 1;
-    hasStyle = hasStyle || name == "TRV_CRcStyle";
+    EXPECT_STREQ(cls->name(), table[i].name);
+    ASSERT_NE(cls->myParent(), nullptr);
+    EXPECT_STREQ(cls->myParent()->name(), table[i].parent);
+    EXPECT_STREQ(cls->dxfName(), table[i].dxfName);
     EXPECT_STREQ(cls->appName(), "VEDEDERI_ROD");
+    int maintenance = 0;
+    EXPECT_EQ(cls->dwgVersion(maintenance), 25);
+    EXPECT_EQ(maintenance, 76);
+    EXPECT_EQ(cls->proxyFlags(), 0);
   }
-  EXPECT_TRUE(hasStyle);
 }
 
 // A working drawing; the module's hook runs as the glue runs it.

@@ -87,15 +87,13 @@ struct StoredView {
   View* view = nullptr;
   bool whole = false;
 };
-template <class View, class WriteOwn>
-StoredView<View> readStoredView(AcDbDatabase* db, bool dxf, long version, const char* subclass, Adesk::Int32 viewType,
-                                const std::vector<Item>& layingPart, WriteOwn writeOwn,
-                                const AcDbPolyline* outline = nullptr) {
+// A record that writeRecord(filer) writes to a file filer of the format, read into a new view
+// of the drawing.
+template <class View, class WriteRecord>
+StoredView<View> readWrittenRecord(AcDbDatabase* db, bool dxf, WriteRecord writeRecord) {
   StoredView<View> stored;
   auto run = [&](auto& filer) {
-    writeViewObjectPart(filer, version, subclass, viewType, outline);
-    if (version >= 200) writeItems(filer, layingPart);
-    writeOwn(filer);
+    writeRecord(filer);
     stored.status = readIntoNewView(db, filer, stored.view);
     if constexpr (std::is_same_v<std::decay_t<decltype(filer)>, HostDxfItemFiler>)
       stored.whole = filer.atEOF();
@@ -110,6 +108,17 @@ StoredView<View> readStoredView(AcDbDatabase* db, bool dxf, long version, const 
     run(filer);
   }
   return stored;
+}
+
+template <class View, class WriteOwn>
+StoredView<View> readStoredView(AcDbDatabase* db, bool dxf, long version, const char* subclass, Adesk::Int32 viewType,
+                                const std::vector<Item>& layingPart, WriteOwn writeOwn,
+                                const AcDbPolyline* outline = nullptr) {
+  return readWrittenRecord<View>(db, dxf, [&](auto& filer) {
+    writeViewObjectPart(filer, version, subclass, viewType, outline);
+    if (version >= 200) writeItems(filer, layingPart);
+    writeOwn(filer);
+  });
 }
 
 // A laying view of a newer version in the drawing `db`, saved and read back twice: it stays a

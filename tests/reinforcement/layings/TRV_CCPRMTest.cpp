@@ -120,8 +120,7 @@ class CPRM : public BarMarkValueFixture {
   // entity of the drawing. `whole` tells whether every item was read.
   template <class Entity>
   layingitems::StoredView<Entity> readStored(bool dxf, const char* subclass, const std::vector<Item>& items) {
-    layingitems::StoredView<Entity> stored;
-    auto run = [&](auto& filer) {
+    return layingitems::readWrittenRecord<Entity>(m_db, dxf, [&](auto& filer) {
       AcDbPolyline none;
       if constexpr (std::is_same_v<std::decay_t<decltype(filer)>, HostDxfItemFiler>) {
         none.dxfOutFields(&filer);
@@ -130,20 +129,7 @@ class CPRM : public BarMarkValueFixture {
         none.dwgOutFields(&filer);
       }
       writeItems(filer, items);
-      stored.status = layingitems::readIntoNewView(m_db, filer, stored.view);
-      if constexpr (std::is_same_v<std::decay_t<decltype(filer)>, HostDxfItemFiler>)
-        stored.whole = filer.atEOF();
-      else
-        stored.whole = filer.atEnd();
-    };
-    if (dxf) {
-      HostDxfItemFiler filer(AcDb::kFileFiler);
-      run(filer);
-    } else {
-      HostDwgItemFiler filer(AcDb::kFileFiler, m_db);
-      run(filer);
-    }
-    return stored;
+    });
   }
   // Writes the entity in the format, reads it into a new one, and checks that
   // the new one writes the same items.

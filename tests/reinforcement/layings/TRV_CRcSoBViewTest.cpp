@@ -7,18 +7,21 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <set>
 #include <vector>
 
 #include "../barmarks/BarMarkValueFixture.h"
 #include "AcDbExtents.h"
 #include "AcDbPolyline.h"
+#include "AcGePlane.h"
 #include "DrawingEntities.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostRecordingDraw.h"
 #include "RecordItems.h"
 #include "RecordingReinforcement.h"
+#include "TRV_CDrawScaler.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
@@ -282,6 +285,143 @@ TEST_F(RcSoBView, TheSpiralsOutlineGoesToItsFirstBar) {
   ASSERT_EQ(view->getNrOfArrows(), 2);
   EXPECT_TRUE(view->getVecArrowNr(1).isEqualTo(AcGeVector3d(0.4, 0, 0)));
   EXPECT_EQ(view->getBV2LapText().size(), 4u);
+  view->clearBV2Offset();
+  EXPECT_TRUE(view->getBV2LapText().empty());
+}
+
+// A companion that gives one grip and one stretch point at (1, 2, 0) and the plane through
+// it across X, and whose operations fail while `fail` is set.
+class EditingCompanion : public companion::RecordingViewObject {
+ public:
+  using companion::RecordingViewObject::getGripPoints;
+  using companion::RecordingViewObject::moveGripPointsAt;
+
+  Acad::ErrorStatus audit(AcDbObject* o, AcDbAuditInfo* i) override { return failOr(RecordingViewObject::audit(o, i)); }
+  Acad::ErrorStatus getPlane(const AcDbEntity*, AcGePlane& plane, AcDb::Planarity& planarity) override {
+    plane.set(kPoint, AcGeVector3d::kXAxis);
+    planarity = AcDb::kLinear;
+    return failOr(answer("getPlane"));
+  }
+  Acad::ErrorStatus getGripPoints(const AcDbEntity*, AcGePoint3dArray& points, AcDbIntArray&, AcDbIntArray&) override {
+    points.append(kPoint);
+    return failOr(answer("getGripPoints"));
+  }
+  Acad::ErrorStatus getStretchPoints(const AcDbEntity* e, AcGePoint3dArray& points) override {
+    points.append(kPoint);
+    return failOr(RecordingViewObject::getStretchPoints(e, points));
+  }
+  Acad::ErrorStatus moveGripPointsAt(AcDbEntity*, const AcDbIntArray& indices, const AcGeVector3d&) override {
+    movedIndices = indices;
+    return failOr(answer("moveGripPointsAt"));
+  }
+  Acad::ErrorStatus moveStretchPointsAt(AcDbEntity* e, const AcDbIntArray& i, const AcGeVector3d& v) override {
+    return failOr(RecordingViewObject::moveStretchPointsAt(e, i, v));
+  }
+  Acad::ErrorStatus transformBy(AcDbEntity* e, const AcGeMatrix3d& m) override {
+    return failOr(RecordingViewObject::transformBy(e, m));
+  }
+
+  static constexpr AcGePoint3d kPoint{1, 2, 0};
+  bool fail = false;
+
+ private:
+  Acad::ErrorStatus failOr(Acad::ErrorStatus status) {
+    if (fail) throw std::runtime_error("companion failed");
+    return status;
+  }
+};
+
+// Each edit of a group goes to the companion with the view, and a failure inside it is
+// answered with eNotApplicable; without it the group offers no grips or points, answers eOk
+// and stays where it is. Grips and stretch points come in the drawing's scale.
+TEST_F(RcSoBView, EditsGoToTheCompanionOrLeaveTheGroupAsItIs) {
+  auto* view = new TRV_CRcSoBView();
+  const AcDbObjectId id = append(view);
+  AcDbEntity* open = nullptr;
+  ASSERT_EQ(acdbOpenObject(open, id, AcDb::kForWrite), Acad::eOk);
+  AcGeMatrix3d& scale = TRV_CDrawScaler::ms_ScaleMatrix.get();
+  const AcGeMatrix3d savedScale = scale;
+  scale = AcGeMatrix3d::scaling(2.0);
+  // What a case's grips or points end up as; each is dropped after it is looked at.
+  struct Out {
+    AcDbGripDataPtrArray grips;
+    AcGePoint3dArray points;
+    // The number of grips and points, each checked to lie in the drawing's scale unless
+    // the companion failed on the way.
+    int take(bool check = true) {
+      const int n = grips.length() + points.length();
+      for (int i = 0; i < grips.length(); ++i) {
+        if (check) {
+          EXPECT_EQ(grips[i]->gripPoint(), AcGePoint3d(2, 4, 0));
+        }
+        delete grips[i];
+      }
+      for (int i = 0; check && i < points.length(); ++i) EXPECT_EQ(points[i], AcGePoint3d(2, 4, 0));
+      grips.setLogicalLength(0);
+      points.setLogicalLength(0);
+      return n;
+    }
+  } out;
+  struct Case {
+    const char* name;
+    Acad::ErrorStatus (*run)(TRV_CRcSoBView&, Out&);
+    int pointsWith;  // grips or points the companion's answer leaves
+  };
+  const Case cases[] = {
+      {"audit", [](TRV_CRcSoBView& v, Out&) { return v.audit(nullptr); }, 0},
+      {"getGripPoints",
+       [](TRV_CRcSoBView& v, Out& o) { return v.getGripPoints(o.grips, 1.0, 3, AcGeVector3d::kZAxis, 0); }, 1},
+      {"getStretchPoints", [](TRV_CRcSoBView& v, Out& o) { return v.getStretchPoints(o.points); }, 1},
+      {"moveGripPointsAt",
+       [](TRV_CRcSoBView& v, Out&) { return v.moveGripPointsAt(AcDbVoidPtrArray(), AcGeVector3d(1, 0, 0), 0); }, 0},
+      {"moveStretchPointsAt",
+       [](TRV_CRcSoBView& v, Out&) { return v.moveStretchPointsAt(AcDbIntArray(), AcGeVector3d()); }, 0},
+      {"transformBy",
+       [](TRV_CRcSoBView& v, Out&) { return v.transformBy(AcGeMatrix3d::translation(AcGeVector3d(5, 0, 0))); }, 0},
+  };
+  companion::Installed<EditingCompanion, TRV_CViewObject> companion;
+  companion.entityStatus = Acad::eInvalidInput;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRV_CViewObject::setProtExt(nullptr);
+    EXPECT_EQ(c.run(*view, out), Acad::eOk);
+    EXPECT_EQ(out.take(), 0);
+    TRV_CViewObject::setProtExt(&companion);
+    companion.clear();
+    companion.fail = false;
+    EXPECT_EQ(c.run(*view, out), Acad::eInvalidInput);
+    EXPECT_EQ(out.take(), c.pointsWith);
+    EXPECT_EQ(companion.calls(), std::vector<std::string>{c.name});
+    companion.fail = true;
+    EXPECT_EQ(c.run(*view, out), Acad::eNotApplicable);
+    out.take(false);
+  }
+  scale = savedScale;
+  companion.fail = false;
+  companion.clear();
+
+  // A grip let go where it was picked asks nobody; the older grip form gives none; info
+  // edit and the plane are the companion's.
+  EXPECT_EQ(view->moveGripPointsAt(AcDbVoidPtrArray(), AcGeVector3d(), 0), Acad::eOk);
+  AcDbIntArray snapModes, geomIds;
+  EXPECT_EQ(view->getGripPoints(out.points, snapModes, geomIds), Acad::eOk);
+  EXPECT_TRUE(out.points.isEmpty());
+  view->infoEdit();
+  AcGePlane plane;
+  AcDb::Planarity planarity = AcDb::kNonPlanar;
+  EXPECT_EQ(view->getPlane(plane, planarity), Acad::eInvalidInput);
+  EXPECT_EQ(planarity, AcDb::kLinear);
+  EXPECT_EQ(companion.calls(), (std::vector<std::string>{"infoEdit", "getPlane"}));
+  EXPECT_TRUE(view->isPlanar());
+
+  TRV_CViewObject::setProtExt(nullptr);
+  view->infoEdit();
+  EXPECT_EQ(view->getPlane(plane, planarity), Acad::eOk);
+  EXPECT_EQ(planarity, AcDb::kPlanar);
+  EXPECT_TRUE(plane.normal().isEqualTo(view->normal()));
+  EXPECT_EQ(view->getPtInsert(), AcGePoint3d::kOrigin);
+  EXPECT_EQ(companion.calls().size(), 2u);
+  open->close();
 }
 
 }  // namespace

@@ -77,6 +77,31 @@ TEST_F(MeshGeometry, PointsAreInsideOutsideOrOnTheOutline) {
   EXPECT_EQ(host::MessageBoxes::log().size(), 1u);
 }
 
+// Outlines of straight edges in the world's plane are counted directly; turned upside down the
+// same outline goes through the rays. Both must answer alike for points inside, outside, on
+// edges and corners, and on the lines through corners.
+TEST_F(MeshGeometry, StraightOutlinesAnswerAsTheTurningRaysDo) {
+  AcDbPolyline ell;
+  outline(ell, {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {2, 10}, {2, 7}, {0, 7}}, true);
+  AcDbPolyline turned;
+  outline(turned, {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {2, 10}, {2, 7}, {0, 7}}, true);
+  ASSERT_EQ(turned.transformBy(AcGeMatrix3d::rotation(M_PI, AcGeVector3d::kXAxis)), Acad::eOk);
+  ASSERT_EQ(turned.normal().z, -1.0);
+  int inside = 0;
+  for (double x = -1.0; x <= 11.0; x += 0.5)
+    for (double y = -1.0; y <= 11.0; y += 0.5)
+      for (int onBoundary : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y << " boundary " << onBoundary);
+        const int flat = trvTestPtInside(AcGePoint3d(x, y, 0), ell, onBoundary);
+        EXPECT_EQ(flat, trvTestPtInside(AcGePoint3d(x, -y, 0), turned, onBoundary));
+        inside += flat;
+      }
+  EXPECT_GT(inside, 100);
+  // Off the outline's plane no ray meets it.
+  EXPECT_EQ(trvTestPtInside(AcGePoint3d(3, 3, 1), ell, 1), 0);
+  EXPECT_TRUE(host::MessageBoxes::log().empty());
+}
+
 TEST_F(MeshGeometry, VectorsPointDownAgainstTheWorldZAxis) {
   const double a130 = 130.0 * M_PI / 180.0, a110 = 110.0 * M_PI / 180.0;
   struct Case {

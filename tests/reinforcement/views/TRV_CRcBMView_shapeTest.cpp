@@ -347,4 +347,41 @@ TEST_F(BMViewShape, DimPointsMergeTheViewsOffsets) {
   EXPECT_EQ(dims[2].m_PosLegDim, AcGeVector3d(2, 2, 0));
 }
 
+// A dimension text's offset turns by its leg's direction less the given angle. E3 measures on
+// its upbent polyline: leg 0 is the spiral's chord with its text turned by a right angle, leg 1
+// the upbent leg, which only the upbent polyline has; a leg without points keeps the offset.
+TEST_F(BMViewShape, DimOffsetTurnsWithItsLeg) {
+  TRV_CRcBMView& e3 = viewOf(static_cast<TRV_CNBEnums::ShapeForm>(13), {{1, 0, 1}, {-1, 0, 1}, {1, 0, 0.3}, {1, 2, 0}});
+  TRV_CExGeoAdds e3Geo;
+  e3Geo.setShape(static_cast<TRV_CNBEnums::ShapeForm>(13));
+  TRV_CExGeoAdds plainGeo;
+  plainGeo.setShape(static_cast<TRV_CNBEnums::ShapeForm>(5));
+  AcDbPolyline plain;
+  setVertices(plain, {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {1, 0, 0}});
+  const AcGePolyline3d none;
+  struct Case {
+    const char* what;
+    const TRV_CExGeoAdds& geo;
+    const AcDbPolyline& P;
+    int leg;
+    double angle;
+    AcGeVector3d turned;  // the offset (1, 0, 0) afterwards
+  };
+  const Case cases[] = {
+      {"plain leg along x", plainGeo, plain, 0, 0.0, AcGeVector3d(1, 0, 0)},
+      {"plain leg along y", plainGeo, plain, 1, 0.0, AcGeVector3d(0, -1, 0)},
+      {"plain leg along y less its angle", plainGeo, plain, 1, GL_PI / 2, AcGeVector3d(1, 0, 0)},
+      {"plain leg back at 45 degrees", plainGeo, plain, 2, 0.0, AcGeVector3d(-M_SQRT1_2, M_SQRT1_2, 0)},
+      {"E3 chord, text turned", e3Geo, e3, 0, 0.0, AcGeVector3d(0, -1, 0)},
+      {"E3 upbent leg", e3Geo, e3, 1, 0.0, AcGeVector3d(0, -1, 0)},
+      {"E3 past its legs", e3Geo, e3, 2, 0.0, AcGeVector3d(1, 0, 0)},
+      {"E3 on a polyline that is no view", e3Geo, plain, 1, 0.0, AcGeVector3d(1, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    AcGeVector3d offset(1, 0, 0);
+    trvMgpDimTurnOffset(c.leg, 0, offset, c.geo, c.P, none, c.angle, 12.0, 12.0, 1.0, 0, 0.0, m_View.get());
+    expectNear(offset, c.turned, c.what);
+  }
+}
+
 }  // namespace
