@@ -158,6 +158,26 @@ double TRV_CLayingBase::getRealNumberOfBars(int withMultiplierArea, int withMult
   return n;
 }
 
+bool TRV_CLayingBase::getLayingLabelFacts(LayingLabelFacts& facts) const {
+  const TRV_CRcSLView* line = getRcSLView();
+  if (line == nullptr) return false;
+  facts.setList = line == this;
+  facts.hasSetList = true;
+  facts.multiplier = line->getMultiplier();
+  facts.drawNrOfBars = line->getDrawNrOfBars() != 0;
+  facts.drawSetList = line->drawSetList() != 0;
+  facts.asSingleBarLay = line->getAsSingleBarLay() != 0;
+  if (const auto* sob = dynamic_cast<const TRV_CRcSoBView*>(this)) {
+    facts.setOfBars = true;
+    facts.spacing = sob->getMaxDistOfBars(1, 0);
+    facts.drawBaseLine = sob->getDrawBaseLine() != 0;
+    facts.drawLinLayDist = sob->getDrawLinLayDist() != 0;
+    facts.nrOfChildren = getNrOfChildren();
+    facts.nrOfChildren4CPRM = sob->getNrOfChildren4CPRM(nullptr);
+  }
+  return true;
+}
+
 int TRV_CLayingBase::isToDelete() const {
   const auto* sob = dynamic_cast<const TRV_CRcSoBView*>(this);
   const bool pointerSoB = sob != nullptr && getLayingType() == TRV_CRcEnums::kLT_BV3;

@@ -68,6 +68,8 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
   // by its multiplier (withMultiplier), a set-of-bars view by the multiplier area at its
   // insertion point (withMultiplierArea).
   double getRealNumberOfBars(int withMultiplierArea, int withMultiplier) const override;
+  // Its laying line's and, for a set of bars, its own label facts; false without a laying line.
+  bool getLayingLabelFacts(LayingLabelFacts& facts) const override;
   // The spiral data the laying draws with: its laying line's; null without one.
   virtual const TRV_CSpiralData* getSpiralData() const;
   // The same for a change: the bar mark that owns the data is opened for write first, so

@@ -106,7 +106,11 @@ int TRV_CViewObject::drawBlock(AcGiCommonDraw* draw, AcDbPolyline& frameOutline)
   if (vecs.getNeeded(2)) {
     // The layout keeps room for "-"; it is never drawn.
     const CString dist = getStrDist(draw);
-    if (dist != "" && dist != " " && dist != "-") drawLinePart(draw, getRcEnumDist(), dist, pts[2], normal, textBlockXAxis);
+    // A set of bars writes its spacing only when asked to.
+    LayingLabelFacts facts;
+    const bool hidden = getLayingLabelFacts(facts) && facts.setOfBars && !facts.drawLinLayDist;
+    if (dist != "" && dist != " " && dist != "-" && !hidden)
+      drawLinePart(draw, getRcEnumDist(), dist, pts[2], normal, textBlockXAxis);
   }
   if (vecs.getNeeded(3)) drawLinePart(draw, getRcEnumText(), getStrText(), pts[3], normal, textBlockXAxis);
   if (vecs.getNeeded(4)) {

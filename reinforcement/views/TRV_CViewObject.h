@@ -116,6 +116,23 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
   // The bars a laying view lays, which its label counts; none for a bar-mark view (its bar
   // mark counts them).
   virtual double getRealNumberOfBars(int withMultiplierArea, int withMultiplier) const { return 0.0; }
+  // What a laying view's label shows of its laying line and set of bars; the laying views
+  // answer it (they come later than the views). Other views answer false.
+  struct LayingLabelFacts {
+    bool setList = false;        // the view is the laying line itself
+    bool setOfBars = false;      // the view is a set of bars
+    bool hasSetList = false;     // the view has a laying line
+    int multiplier = 1;          // the laying line's
+    bool drawNrOfBars = true;    // the laying line shows the number of bars
+    bool drawSetList = false;    // the laying line draws as set list
+    bool asSingleBarLay = false; // the laying line lays single bars
+    double spacing = 0.0;        // set of bars: its spacing in the style's unit
+    bool drawBaseLine = false;   // set of bars
+    bool drawLinLayDist = false; // set of bars: its spacing is written
+    int nrOfChildren = 0;        // set of bars
+    int nrOfChildren4CPRM = 0;   // set of bars: counted for running metres
+  };
+  virtual bool getLayingLabelFacts(LayingLabelFacts& facts) const { return false; }
 
   // ---- placement ----
   ViewType getViewType() const { return m_ViewType; }
@@ -404,6 +421,12 @@ class TRV_REIN_API TRV_CViewObject : public AcDbPolyline {
                              AcGePoint2d& sizeText) const;
   AcGeVector3d getVecExtMult(int turned, const AcGePoint2d& sizeNrDiam, const AcGePoint2d& sizeText,
                              AcGePoint2d& sizeMult) const;
+  // The count and diameter of a pointer set of bars, which counts by running metres.
+  CString getNrDiamStrPointer(int trailingBlank, const LayingLabelFacts& facts) const;
+  // The spacing of a set of bars with the style's distance text; empty for other views.
+  CString getStrDistLaying() const;
+  // A laying whose multiplier the style writes at its count shows no multiplier part.
+  bool multiplierAtCount(const TRV_CRcStyle* style) const;
   // The string of a part measured in its text element: (width, height of "L").
   AcGePoint2d measurePart(AcGiCommonDraw* draw, TRV_CRcEnums::TextName element, const char* text) const;
   AcGeVector3d labelAtAngleZero(const AcGiCommonDraw* draw, const AcGeVector3d& normal) const;

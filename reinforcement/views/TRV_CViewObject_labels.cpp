@@ -3,8 +3,8 @@
 // mark and style; nothing is changed.
 //
 // The laying views (set lists and sets of bars) come later than the views and cannot be
-// seen from here: their own branches (count of the laying, the set list's multiplier,
-// number of children and text) are answered by the laying views' overrides once they draw.
+// seen from here: what their branches need (count, multiplier, number of children, spacing)
+// the laying views answer through virtuals.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -81,21 +81,58 @@ CString TRV_CViewObject::getNrDiamStrBarMark() const {
                                                      : 0;
   const CString sign = getStrDiamSign();
   const CString diameter = getStrDiam(getDiameter(), style);
+  LayingLabelFacts facts;
+  const bool laying = getLayingLabelFacts(facts);
   CString prefix;
-  if (mark != nullptr && count > 0 && style != nullptr && style->getSumDemerge() != 0) mark->getSumDemerge(prefix);
+  if (mark != nullptr && count > 0 && style != nullptr && style->getSumDemerge() != 0)
+    mark->getSumDemerge(prefix);
+  else if (style != nullptr && style->getMultiAtNum() != 0 && laying && facts.multiplier > 1)
+    prefix = getStrMult();
   CString text;
-  text.Format(" %s%d%s%s%s", static_cast<const char*>(prefix), count, static_cast<const char*>(added),
-              static_cast<const char*>(sign), static_cast<const char*>(diameter));
+  if (laying && !facts.drawNrOfBars)
+    text.Format(" %s%s%s", static_cast<const char*>(added), static_cast<const char*>(sign),
+                static_cast<const char*>(diameter));
+  else
+    text.Format(" %s%d%s%s%s", static_cast<const char*>(prefix), count, static_cast<const char*>(added),
+                static_cast<const char*>(sign), static_cast<const char*>(diameter));
+  return text;
+}
+
+CString TRV_CViewObject::getNrDiamStrPointer(int trailingBlank, const LayingLabelFacts& facts) const {
+  const TRV_CRcStyle* style = getRcStyle();
+  const CString sign = getStrDiamSign();
+  const CString diameter = getStrDiam(getDiameter(), style);
+  CString text;
+  if (facts.nrOfChildren == 0) {
+    // A pointer laying without bars shows only its diameter.
+    text = trailingBlank != 0 ? sign + diameter + " " : " " + sign + diameter;
+  } else {
+    const CString mult =
+        style != nullptr && style->getMultiAtNum() != 0 && facts.multiplier != 0 ? getStrMult() : CString();
+    text.Format(" %s%d%s%s", static_cast<const char*>(mult), facts.nrOfChildren4CPRM,
+                static_cast<const char*>(sign), static_cast<const char*>(diameter));
+  }
   return text;
 }
 
 CString TRV_CViewObject::getNrDiamStr(int trailingBlank) const {
-  (void)trailingBlank;  // only the set-of-bars views without children use it
   const TRV_CRcStyle* style = getRcStyle();
   const TRV_CRcBMView* bmView = asBarMarkView(this);
-  if (getLayingType() == TRV_CRcEnums::kLT_S1S) return CString();
+  const TRV_CRcEnums::LayingType type = getLayingType();
+  if (type == TRV_CRcEnums::kLT_S1S) return CString();
+  LayingLabelFacts facts;
+  getLayingLabelFacts(facts);
+  const bool pointer = type == TRV_CRcEnums::kLT_BV3;
+  // Sections and pointers without their base line show no bars.
+  if (facts.setOfBars && (type == TRV_CRcEnums::kLT_S1 || pointer) && !facts.drawBaseLine) return CString();
+  // A pointer set without bars of its own but counted by running metres reads as any set.
+  if (facts.setOfBars && pointer && (facts.nrOfChildren != 0 || facts.nrOfChildren4CPRM == 0))
+    return getNrDiamStrPointer(trailingBlank, facts);
   CString text;
-  if (bmView != nullptr && m_ViewType == kCopy_BM) {
+  if (facts.setOfBars && facts.drawSetList) {
+    // A set in a set list counts its own bars in brackets; the list shows the rest.
+    if (facts.drawNrOfBars) text.Format("(%d)", facts.nrOfChildren);
+  } else if (bmView != nullptr && m_ViewType == kCopy_BM) {
     text = (style != nullptr ? style->getBMCopyText() : CString()) + " " + getSubLabel() + getLabel();
   } else if (bmView != nullptr && m_ViewType == kVE_BM) {
     text = " " + (style != nullptr ? style->getVEText() : CString()) + getStrDiamSign() +
@@ -109,7 +146,7 @@ CString TRV_CViewObject::getNrDiamStr(int trailingBlank) const {
 
 CString TRV_CViewObject::getStrDist(AcGiCommonDraw* draw) const {
   const TRV_CRcBMView* bmView = asBarMarkView(this);
-  if (bmView == nullptr) return CString();
+  if (bmView == nullptr) return getStrDistLaying();
   if (m_ViewType == kVE_BM) return bmView->getStrDist4VE();
   if (m_ViewType != kOrig_BM) return CString();
   const TRV_CRcStyle* style = getRcStyle();
@@ -124,6 +161,13 @@ CString TRV_CViewObject::getStrDist(AcGiCommonDraw* draw) const {
   const CString& material = getMaterial();
   if (material.Compare(drawingSteelGrade()) != 0) text += " " + material;
   return text;
+}
+
+CString TRV_CViewObject::getStrDistLaying() const {
+  LayingLabelFacts facts;
+  const TRV_CRcStyle* style = getRcStyle();
+  if (!getLayingLabelFacts(facts) || !facts.setOfBars || facts.asSingleBarLay || style == nullptr) return CString();
+  return style->getDistText() + trv_GetStr4Block(facts.spacing * 100.0, style, nullptr);
 }
 
 CString TRV_CViewObject::getStrText() const {
@@ -141,6 +185,14 @@ CString TRV_CViewObject::getStrText() const {
 CString TRV_CViewObject::getStrMult() const {
   // Without a set list the multiplier is 1: only the pitch of a spiral's own view is shown.
   const TRV_CRcBMView* bmView = asBarMarkView(this);
+  LayingLabelFacts facts;
+  if (getLayingLabelFacts(facts)) {
+    // A set within a drawn set list, and a laying without label, leave it to the list.
+    if ((facts.setOfBars && facts.drawSetList) || getLabel().IsEmpty() || facts.multiplier == 1) return CString();
+    CString text;
+    text.Format("%d*", facts.multiplier);
+    return text;
+  }
   const TRV_CBarMark* mark = bmView != nullptr ? getBarMark() : nullptr;
   if (mark == nullptr || m_ViewType != kOrig_BM || !isSpiralForm(mark->getShape())) return CString();
   return bmView->isE1ViewToggled() ? CString() : mark->getPitchText();

@@ -295,14 +295,22 @@ AcGePoint2d TRV_CViewObject::calcNrDiamPart(TextBlockLayout& layout) const {
 AcGePoint2d TRV_CViewObject::calcDistPart(TextBlockLayout& layout, const AcGePoint2d& n) const {
   const TRV_CRcParam* params = TRV_CRcParam::instance(database());
   const bool oldAlign = params != nullptr && params->getOldTBAlign() != 0;
+  LayingLabelFacts facts;
+  getLayingLabelFacts(facts);
+  const TRV_CRcEnums::LayingType type = getLayingType();
   double value = 0.0;
-  if (layout.mark != nullptr && m_ViewType == kOrig_BM) {
+  if (facts.setOfBars) {
+    value = facts.spacing * 100.0;
+  } else if (layout.mark != nullptr && m_ViewType == kOrig_BM) {
     CString unit;
     value = const_cast<TRV_CBarMark*>(layout.mark)->getLengthInUnit(layout.style, unit, layout.draw, true);
   } else if (layout.mark != nullptr && m_ViewType == kVE_BM) {
     value = layout.mark->getVE_CM(nullptr, nullptr);
   }
-  CString text = oldAlign ? CString("-") : getStrDist(layout.draw);
+  // Section schemas, and pointers without their base line, show no spacing.
+  if (type == TRV_CRcEnums::kLT_S1S || (type == TRV_CRcEnums::kLT_BV3 && facts.setOfBars && !facts.drawBaseLine))
+    value = 0.0;
+  CString text = oldAlign || facts.setList ? CString("-") : getStrDist(layout.draw);
   const bool hasTable = layout.mark != nullptr && !layout.mark->getStVarId().isNull();
   if (value <= GL_EPS && !hasTable && (oldAlign || layout.turned == 0 || text != "-")) {
     layout.vecs.setNeeded(2, 0);
@@ -316,6 +324,11 @@ AcGePoint2d TRV_CViewObject::calcDistPart(TextBlockLayout& layout, const AcGePoi
   }
   const AcGePoint2d size = measurePart(layout.draw, getRcEnumDist(), text);
   const double w = size.x, h = size.y;
+  // A set of bars keeps one blank between its count and its spacing.
+  const bool setGap = facts.setOfBars && getCreateVersion() >= 700;
+  const double blank = setGap ? measurePart(layout.draw, getRcEnumDist(), "L L").x -
+                                    2.0 * measurePart(layout.draw, getRcEnumDist(), "L").x
+                              : 0.0;
   layout.vecs.setNeeded(2, text != "" && text != " ");
   layout.vecs.setWidthToRight(layout.vecs.getWidthToRight() + w);
   AcGeVector3d a, b;
@@ -326,17 +339,19 @@ AcGePoint2d TRV_CViewObject::calcDistPart(TextBlockLayout& layout, const AcGePoi
     a = AcGeVector3d(w / 2 + n.x, 0.0, 0.0);
     b = AcGeVector3d((w - n.x) / 2, 0.0, 0.0);
   }
-  // The blank width C of the sets of bars is theirs; it is zero for every other view.
   const AcGeVector3d offset = partOffset(layout.vecs, 2, layout.normal, layout.factor);
   if (!layout.turned) {
     layout.move(2, a, offset, false);
     return size;
   }
   // Turned: the count and the spacing trade places (not in a VE view), and the user's offset
-  // still moves the spacing by +O.
-  layout.move(2, a + b, offset, true);
+  // still moves the spacing by +O. A set of bars measures from the middle of the pair.
+  a = setGap ? AcGeVector3d((blank + 2.0 * n.x + w) / 2, 0.0, 0.0) : a + b;
+  layout.move(2, a, offset, true);
   layout.move(1, b, AcGeVector3d(), true);
   if (!(layout.mark != nullptr && m_ViewType == kVE_BM)) std::swap(layout.pts[1], layout.pts[2]);
+  if (setGap) layout.move(1, b, AcGeVector3d(), true);
+  if (setGap) layout.move(1, AcGeVector3d(blank, 0.0, 0.0), AcGeVector3d(), false);
   return size;
 }
 
@@ -347,9 +362,11 @@ AcGePoint2d TRV_CViewObject::calcTextPart(TextBlockLayout& layout, const AcGePoi
   const AcGeVector3d d = getVecExtText(layout.turned, sizeNrDiam, sizeDist, size);
   const int needed = !text.IsEmpty() && text != " ";
   layout.vecs.setNeeded(3, needed);
+  LayingLabelFacts facts;
+  getLayingLabelFacts(facts);
   if (layout.vecs.getVector(0) == layout.vecs.getVector(3))
     layout.vecs.setWidthToLeft(layout.vecs.getWidthToLeft() + size.x);
-  else
+  else if (!facts.setOfBars)
     layout.vecs.setWidthToLeft(0.0);
   if (needed) layout.move(3, d, partOffset(layout.vecs, 3, layout.normal, layout.factor), layout.turned != 0);
   return size;
@@ -357,8 +374,8 @@ AcGePoint2d TRV_CViewObject::calcTextPart(TextBlockLayout& layout, const AcGePoi
 
 void TRV_CViewObject::calcMultPart(TextBlockLayout& layout, const AcGePoint2d& sizeNrDiam,
                                    const AcGePoint2d& sizeText) const {
-  // The multiplier a laying shows at its count instead is cleared by the laying views.
-  const CString text = getStrMult();
+  CString text = getStrMult();
+  if (multiplierAtCount(layout.style)) text.Empty();
   AcGePoint2d size = measurePart(layout.draw, getRcEnumMult(), text);
   const AcGeVector3d d = getVecExtMult(layout.turned, sizeNrDiam, sizeText, size);
   const int needed = !text.IsEmpty();
@@ -373,6 +390,17 @@ void TRV_CViewObject::calcMultPart(TextBlockLayout& layout, const AcGePoint2d& s
   layout.move(4, d, offset, false);
   if (layout.turned && layout.mark != nullptr && isSpiralForm(layout.mark->getShape()))
     trv_pzzpRX(layout.pts[4], layout.pts[0], 2.0, layout.pts[4]);
+}
+
+bool TRV_CViewObject::multiplierAtCount(const TRV_CRcStyle* style) const {
+  LayingLabelFacts facts;
+  if (style == nullptr || style->getMultiAtNum() == 0 || !getLayingLabelFacts(facts)) return false;
+  const TRV_CRcEnums::LayingType type = getLayingType();
+  if (type == TRV_CRcEnums::kLT_S1S) return false;
+  // Sections and pointers without their base line show no count to carry it.
+  if ((type == TRV_CRcEnums::kLT_BV3 || type == TRV_CRcEnums::kLT_S1) && facts.setOfBars && !facts.drawBaseLine)
+    return false;
+  return facts.multiplier > 1;
 }
 
 void TRV_CViewObject::calcCommentPart(TextBlockLayout& layout, const AcGePoint2d& sizeNrDiam) const {

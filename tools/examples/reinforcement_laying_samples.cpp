@@ -52,13 +52,16 @@ const AcGePoint3d kPointerToBar3(2.25, 4.2, 0.0);
 const AcGePoint3d kSection(9.5, 3.5, 0.0);
 // The section-schema laying: three bars in a column to the left of its label.
 const AcGePoint3d kSchema(15.0, 7.0, 0.0);
-// The spiral column "2", 4 m high, 0.4 m across; the spiral's mark view to its left.
-const AcGePoint3d kColumn(23.5, 1.0, 0.0);
+// The spiral column "2", 4 m high, 0.4 m across; the spiral's mark view to its left. It
+// stands clear of the oblique-stroke laying's label, which ends near 26 m.
+const AcGePoint3d kColumn(27.0, 1.0, 0.0);
 const AcGePoint3d kSpiralMark(19.0, 9.0, 0.0);
 // Below the schema: the arrow laying and the oblique-stroke laying beside it, the laying of
-// two sets below them; the harp on its arc above the slab.
+// two sets below them; the harp on its arc above the slab. The oblique laying starts 5.5 m
+// after the arrow laying so that the arrow's label, with its spacing, ends before the
+// oblique's at 1:200 too.
 const AcGePoint3d kArrow(12.5, 3.0, 0.0);
-const AcGePoint3d kOblique(16.5, 3.0, 0.0);
+const AcGePoint3d kOblique(18.0, 3.0, 0.0);
 const AcGePoint3d kSetList(12.5, 1.0, 0.0);
 const AcGePoint3d kHarp(5.0, 9.2, 0.0);
 // Single bars in a beam's section below the bar "1": its harp line from the label on the

@@ -70,6 +70,23 @@ class LayingBase : public testing::Test {
     m_sob->getChildIdsNc().append(append(m_bar));
   }
 
+  // Sets of bars below the laying line, each with its single bars.
+  std::vector<TRV_CRcSoBView*> addSets(int count, int bars) {
+    std::vector<TRV_CRcSoBView*> sets;
+    for (int s = 0; s < count; ++s) {
+      auto* sob = new TRV_CRcSoBView();
+      sob->setParentIdDBX(m_line->objectId());
+      m_line->getChildIdsNc().append(append(sob));
+      for (int b = 0; b < bars; ++b) {
+        auto* bar = new TRV_CRcSBView();
+        bar->setParentIdDBX(sob->objectId());
+        sob->getChildIdsNc().append(append(bar));
+      }
+      sets.push_back(sob);
+    }
+    return sets;
+  }
+
   AcDbDatabase m_db;
   AcDbDatabase* m_previous = nullptr;
   TRV_CRcSLView* m_line = new TRV_CRcSLView();
@@ -299,18 +316,7 @@ TEST_F(LayingBase, ALayingLineCountsTheBarsOfItsSetsWithItsMultiplier) {
     m_line->initNonGeoSL(nullptr, &multiplier, nullptr, nullptr, &arrow, nullptr, nullptr, nullptr, nullptr, nullptr,
                          nullptr, nullptr);
   });
-  std::vector<TRV_CRcSoBView*> sets;
-  for (int s = 0; s < 2; ++s) {
-    auto* sob = new TRV_CRcSoBView();
-    sob->setParentIdDBX(m_line->objectId());
-    m_line->getChildIdsNc().append(append(sob));
-    for (int b = 0; b < 3; ++b) {
-      auto* bar = new TRV_CRcSBView();
-      bar->setParentIdDBX(sob->objectId());
-      sob->getChildIdsNc().append(append(bar));
-    }
-    sets.push_back(sob);
-  }
+  const std::vector<TRV_CRcSoBView*> sets = addSets(2, 3);
   EXPECT_EQ(m_line->getRealNumberOfBars(0, 1), 12.0);
   EXPECT_EQ(m_line->getRealNumberOfBars(0, 0), 6.0);
   // A place holder stands for one bar.
@@ -322,6 +328,28 @@ TEST_F(LayingBase, ALayingLineCountsTheBarsOfItsSetsWithItsMultiplier) {
   EXPECT_STREQ(static_cast<const char*>(m_line->getNrDiamStr(0)), " 7");
   setLayingType(m_line, TRV_CRcEnums::kLT_Spiral);
   EXPECT_EQ(m_line->getRealNumberOfBars(0, 1), 0.0);
+}
+
+// A set in a laying line that draws as set list counts its own bars in brackets; a line that
+// hides the number of bars shows none, and a pointer set without bars only its diameter
+// (no style here: no sign, no diameter).
+TEST_F(LayingBase, ASetInADrawnSetListCountsItsBarsInBrackets) {
+  append(m_line);
+  m_line->setLabelSubLabel({"7", ""});
+  const std::vector<TRV_CRcSoBView*> sets = addSets(2, 3);
+  EXPECT_STREQ(static_cast<const char*>(sets[0]->getNrDiamStr(0)), "(3)");
+  EXPECT_STREQ(static_cast<const char*>(m_line->getNrDiamStr(0)), " 6");
+  m_line->setDrawNrOfBars(0);
+  EXPECT_STREQ(static_cast<const char*>(sets[0]->getNrDiamStr(0)), "");
+  EXPECT_STREQ(static_cast<const char*>(m_line->getNrDiamStr(0)), " ");
+  m_line->setDrawNrOfBars(1);
+  setLayingType(m_line, TRV_CRcEnums::kLT_BV3);
+  auto* empty = new TRV_CRcSoBView(TRV_CViewObject::kOrig_SoB, AcGePoint3d(), 0.0, 0.0, nullptr, 1, 0, 1, 1, nullptr,
+                                   TRV_CNBEnums::kNoBlock, 1.0, 0.0, 0.0);
+  empty->setParentIdDBX(m_line->objectId());
+  m_line->getChildIdsNc().append(append(empty));
+  EXPECT_STREQ(static_cast<const char*>(empty->getNrDiamStr(0)), " ");
+  EXPECT_STREQ(static_cast<const char*>(sets[0]->getNrDiamStr(0)), " 3");
 }
 
 TEST_F(LayingBase, OnlyEmptyLayingsAndLinearSetsOfPlaceHoldersAreToDelete) {

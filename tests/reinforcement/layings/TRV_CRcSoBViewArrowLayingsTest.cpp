@@ -406,7 +406,8 @@ TEST_F(ArrowLayings, TheLapTextShowsTheSpacingInTheStylesUnit) {
 // Where a laying's label frame starts beside its set: above the line when labelled in the
 // middle (a harp the style's offset higher), along the line by that offset and the label's
 // left width towards its end or front, beside the bars in a harp group of several; a
-// section laying keeps its label on its point.
+// section laying keeps its label on its point. A set keeps its left width when the user
+// moves the frame away from its text.
 TEST_F(ArrowLayings, TheLabelFrameStandsBesideTheSetByItsConnection) {
   enum Shift { kNone, kAboveCentred, kAboveHarp, kTowardsEnd, kTowardsFront, kBesideHarpBars };
   struct Case {
@@ -415,10 +416,12 @@ TEST_F(ArrowLayings, TheLabelFrameStandsBesideTheSetByItsConnection) {
     int groups;
     TRV_CRcEnums::TBConnection connection;
     Shift shift;
+    AcGeVector3d frameMoved = AcGeVector3d::kIdentity;
   } const cases[] = {
       {"labelled in the middle", TRV_CRcEnums::kLT_BV1, 1, TRV_CRcEnums::kMid, kAboveCentred},
       {"a harp labelled in the middle", TRV_CRcEnums::kLT_Harp, 1, TRV_CRcEnums::kMid, kAboveHarp},
       {"labelled at its end", TRV_CRcEnums::kLT_BV2, 1, TRV_CRcEnums::kEnd, kTowardsEnd},
+      {"labelled at its end, its frame moved", TRV_CRcEnums::kLT_BV1, 1, TRV_CRcEnums::kEnd, kTowardsEnd, {0, 3, 0}},
       {"labelled at its front", TRV_CRcEnums::kLT_BV1, 1, TRV_CRcEnums::kFront, kTowardsFront},
       {"a harp group of two", TRV_CRcEnums::kLT_Harp, 2, TRV_CRcEnums::kEnd, kBesideHarpBars},
       {"a section laying", TRV_CRcEnums::kLT_S1, 1, TRV_CRcEnums::kMid, kNone},
@@ -442,10 +445,13 @@ TEST_F(ArrowLayings, TheLabelFrameStandsBesideTheSetByItsConnection) {
                               normal, nullptr);
     const double w888 = frameStyle.extents("888", Adesk::kFalse, -1, Adesk::kFalse).x;
     const double above = std::max(extent.y, w888) / 2 + half / 4;
+    view->getTextBlockVecsNc(&draw).getVectorNc(0) = c.frameMoved;
     AcGePoint3d pts[TRV_CViewObject::kNrOfTextBlockParts];
     view->getTextBlockPts(&draw, pts, 1);
     const TRV_CTextBlockVecs& vecs = view->getTextBlockVecs(&draw);
     const double left = vecs.getWidthToLeft(), right = vecs.getWidthToRight();
+    // Half the frame's width and its margin: the set has no text part to widen it.
+    EXPECT_NEAR(left, (std::max(extent.x, w888) + half) / 2, 1e-9);
     AcGeVector3d expected;
     switch (c.shift) {
       case kNone: break;
@@ -456,6 +462,7 @@ TEST_F(ArrowLayings, TheLabelFrameStandsBesideTheSetByItsConnection) {
       // The laying line's first bar is unset, below: the label goes above.
       case kBesideHarpBars: expected = AcGeVector3d(-6.0 * half, extent.y / 2 + 2.0 * half, 0); break;
     }
+    if (vecs.getNeeded(0) != 0) expected += c.frameMoved * view->getTextBlockFactor(&draw);
     const AcGePoint3d want = view->getPt4TextBlock() + expected;
     EXPECT_TRUE(pts[0].isEqualTo(want)) << pts[0].x << "," << pts[0].y << " want " << want.x << "," << want.y;
     EXPECT_GT(half, 0.0);

@@ -274,7 +274,8 @@ TEST_F(CutMarkers, AViewQueuedForRedrawKeepsTheMarksOfItsCrossings) {
 
 // With the laying line under the label every crossing gets its marker across the base line,
 // and the middle bar alone the underline below the label, led to the bar with an arrowhead
-// there; the leader to the label is then left out.
+// there; the leader to the label is then left out. The label stands beside the end of the
+// course by its width to the left, so the box's place is read from the label's point.
 TEST_F(CutMarkers, TheMiddleBarCarriesTheLayingLineUnderTheLabelInsteadOfTheLeader) {
   setIntersec(TRV_CMSEnums::kIntersec1);
   for (const bool under : {false, true}) {
@@ -290,12 +291,16 @@ TEST_F(CutMarkers, TheMiddleBarCarriesTheLayingLineUnderTheLabelInsteadOfTheLead
     AcGePoint3d label[TRV_CViewObject::kNrOfTextBlockParts];
     view->getTextBlockPts(&draw, label, 1);
     view->hasLabel = true;
-    view->labelCentre = label[0];  // the box spans (3, 2) to (5, 4)
+    view->labelCentre = label[0];  // the box spans (x0 - 1, 2) to (x0 + 1, 4)
+    const double x0 = label[0].x;
+    ASSERT_NEAR(label[0].y, 3.0, 1e-9);
     view->commonDrawBV1(&draw);
     EXPECT_EQ(circles(draw).size(), 3u);
+    // The leader runs from the end of the course towards the label's point up to the box.
+    const AcGePoint3d leaderEnd(4.0 + (x0 - 4.0) * 2.0 / 3.0, 2.0, 0.0);
     const std::vector<Segment> leader = segments(draw, 15);
-    const bool leaderDrawn = std::any_of(leader.begin(), leader.end(), [](const Segment& s) {
-      return s.from.isEqualTo(AcGePoint3d(4, 0, 0)) && s.to.isEqualTo(AcGePoint3d(4, 2, 0));
+    const bool leaderDrawn = std::any_of(leader.begin(), leader.end(), [&](const Segment& s) {
+      return s.from.isEqualTo(AcGePoint3d(4, 0, 0)) && s.to.isEqualTo(leaderEnd);
     });
     EXPECT_EQ(leaderDrawn, !under) << describe(leader);
     const std::vector<Segment> drawn = segments(draw, 23);
@@ -315,8 +320,8 @@ TEST_F(CutMarkers, TheMiddleBarCarriesTheLayingLineUnderTheLabelInsteadOfTheLead
           {{1, -0.25, 0}, {1, 0.25, 0}},                   // across the base line at each bar
           {{2, -0.25, 0}, {2, 0.25, 0}},
           {{3, -0.25, 0}, {3, 0.25, 0}},
-          {{3, y, 0}, {5, y, 0}},                          // the underline
-          {{3, y, 0}, {2, y, 0}},                          // cut where it meets the bar's line
+          {{x0 - 1, y, 0}, {x0 + 1, y, 0}},                // the underline
+          {{x0 - 1, y, 0}, {2, y, 0}},                     // cut where it meets the bar's line
           {{2, 0, 0}, {2, y, 0}},                          // down to the bar
           {{2, 0, 0}, {2, 0, 0}},                          // from the bar to the arrow's end
           {{2 + c * w, s * w, 0}, {2, 0, 0}},              // the arrowhead

@@ -97,6 +97,7 @@ class SoBDraw : public BarViewDrawFixture {
                                    "B500B", "4", "", type, 1, 0);
     line->setRcStyleId(m_StyleId);
     const AcDbObjectId lineId = testsupport::appendEntityId(m_db->modelSpaceId(), line);
+    m_LineId = lineId;
     auto* view = new TRV_CRcSoBView(viewType, insert, 0.0, 0.0, nullptr, 1, 0, 1, 1, nullptr, TRV_CNBEnums::kNoBlock,
                                     1.0, 0.15, 0.0);
     view->reset(Adesk::kFalse, 0);
@@ -135,6 +136,7 @@ class SoBDraw : public BarViewDrawFixture {
   }
 
   AcDbObjectId m_ViewId;
+  AcDbObjectId m_LineId;
 };
 
 const AcGePoint3d kInsert(10.0, 5.0, 0.0);
@@ -433,3 +435,77 @@ TEST_F(SoBDraw, VetoAndHiddenLayingLineDrawNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texts of the label after its frame, in drawing order.
+std::vector<std::string> labelTexts(const std::vector<HostDrawRecord>& drawn) {
+  std::vector<std::string> result;
+  for (const HostDrawRecord& r : texts(drawn)) result.push_back(r.text);
+  if (!result.empty()) result.erase(result.begin());
+  return result;
+}
+
+}  // namespace
+
+// A pointer laying's label: count and diameter, then the spacing of its bars; a multiplier
+// the style writes at the count stands there and not on its own.
+TEST_F(SoBDraw, APointerLabelShowsItsCountAndTheSpacingOfItsBars) {
+  struct Case {
+    const char* what;
+    int multiplier;
+    int atCount;
+    int single;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"count, diameter and spacing", 1, 0, 0, {" 2%%c12", "-15"}},
+      {"the multiplier on its own", 3, 0, 0, {" 2%%c12", "-15", "3*"}},
+      {"the multiplier at the count", 3, 1, 0, {" 3*2%%c12", "-15"}},
+      {"single bars have no spacing", 1, 0, 1, {" 2%%c12"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TRV_CRcSoBView* view = layingOf(TRV_CRcEnums::kLT_BV3, kInsert);
+    addBar(view, {12, 6, 0}, {12, 6, 0});
+    addBar(view, {14, 6, 0}, {14, 6, 0});
+    view->close();
+    TRV_CRcSLView* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, m_LineId, AcDb::kForWrite), Acad::eOk);
+    int multiplier = c.multiplier, single = c.single;
+    line->initNonGeoSL(nullptr, &multiplier, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &single, nullptr,
+                       nullptr, nullptr);
+    line->close();
+    TRV_CRcStyle* style = nullptr;
+    ASSERT_EQ(acdbOpenObject(style, m_StyleId, AcDb::kForWrite), Acad::eOk);
+    style->setMultiAtNum(c.atCount);
+    style->close();
+    EXPECT_EQ(labelTexts(drawInModel()), c.texts);
+  }
+}
+
+// Read upright through a turned viewport, the count still comes first and keeps its
+// distance to the spacing: the blank the turned spacing carries is taken back.
+TEST_F(SoBDraw, ATurnedPointerLabelKeepsItsCountBeforeTheSpacing) {
+  TRV_CRcSoBView* view = layingOf(TRV_CRcEnums::kLT_BV3, kInsert);
+  addBar(view, {12, 6, 0}, {12, 6, 0});
+  view->close();
+  std::vector<double> gaps;
+  for (const double twist : {0.0, GL_PI}) {
+    auto* viewport = new AcDbViewport();
+    viewport->setCenterPoint(AcGePoint3d(100, 50, 0));
+    viewport->setWidth(150);
+    viewport->setHeight(100);
+    viewport->setCustomScale(10.0);
+    viewport->setTwistAngle(twist);
+    testsupport::putOnSheet(m_db, viewport);
+    const std::vector<HostDrawRecord> drawn =
+        texts(drawInModel([&](HostRecordingViewportDraw& draw) { hostSetViewportFrom(draw, *viewport); }));
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[2].text, "-15");
+    // Along the reading direction, from the count's point to the spacing's.
+    gaps.push_back((drawn[2].points[0] - drawn[1].points[0]).dotProduct(drawn[1].direction.normal()));
+  }
+  EXPECT_GT(gaps[0], 0.0);
+  EXPECT_NEAR(gaps[1], gaps[0], 1e-9);
+}
