@@ -330,6 +330,12 @@ void polylineChainOf(const AcDbPolyline& polyline, CurveChain& chain) {
     std::vector<double> key;
     CurveChain chain;
   };
+  // Outlines are short; a long polyline is built each time rather than kept.
+  constexpr unsigned int kMostVertices = 256;
+  if (polyline.numVerts() > kMostVertices) {
+    buildPolylineChain(polyline, chain);
+    return;
+  }
   thread_local std::array<Kept, 4> kept;
   thread_local std::size_t next = 0;
   thread_local std::vector<double> key;

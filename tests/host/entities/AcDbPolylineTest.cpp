@@ -240,6 +240,35 @@ TEST(AcDbPolyline, ClosestPointsWithAndWithoutExtension) {
   EXPECT_POINT(closest, 1.0, 0.0, 0.0);
 }
 
+// Curve queries keep the chains of polylines asked lately: a polyline changed in any way
+// that shapes its curve answers from its new shape, and so does another at the same address.
+TEST(AcDbPolyline, CurveQueriesFollowEveryChangeOfTheShape) {
+  auto square = fixture(1);
+  const AcGePoint3d given(5, 0.5, 0);
+  const auto closestTo = [&](const AcDbPolyline& polyline) {
+    AcGePoint3d closest;
+    EXPECT_EQ(polyline.getClosestPointTo(given, closest, Adesk::kFalse), Acad::eOk);
+    return closest;
+  };
+  EXPECT_POINT(closestTo(*square), 1.0, 0.5, 0.0);
+  square->setPointAt(1, AcGePoint2d(3, 0));
+  square->setPointAt(2, AcGePoint2d(3, 1));
+  EXPECT_POINT(closestTo(*square), 3.0, 0.5, 0.0);
+  square->setBulgeAt(1, 1.0);  // the right edge bows out to x = 3.5
+  EXPECT_POINT(closestTo(*square), 3.5, 0.5, 0.0);
+  square->setElevation(2.0);
+  EXPECT_POINT(closestTo(*square), 3.5, 0.5, 2.0);
+  square->setElevation(0.0);
+  square->setClosed(Adesk::kFalse);
+  AcGePoint3dArray crossings;
+  AcDbLine across(AcGePoint3d(0.5, -1, 0), AcGePoint3d(0.5, 2, 0));
+  ASSERT_EQ(square->intersectWith(&across, AcDb::kOnBothOperands, crossings), Acad::eOk);
+  EXPECT_EQ(crossings.length(), 2);  // the closing edge (0,1) to (0,0) is gone, the top and bottom stay
+  square.reset();
+  const auto other = fixture(2);
+  EXPECT_POINT(closestTo(*other), 2.0, 0.5, 0.0);
+}
+
 TEST(AcDbPolyline, AreaAndExtentsIncludeBulges) {
   struct Case {
     int fixture;
