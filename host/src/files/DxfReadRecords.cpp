@@ -270,6 +270,12 @@ bool DxfReader::readFields(const Record& record, Choice& choice, Parsed& parsed,
   const Acad::ErrorStatus es = readOwnItems(object, parsed, message);
   const bool custom = dxfHostRecordName(choice.cls->name()) == nullptr;
   if (es != Acad::eOk && (custom || es == Acad::eMakeMeProxy)) {
+    // The proxy keeps the record's graphics: damaged ones leave the record out instead.
+    if (!decodeGraphics(record, parsed)) {
+      finishReading(object, opened);
+      object->hostSetErased(true);
+      return false;
+    }
     if (es != Acad::eMakeMeProxy)
       problem(record, parsed.handleText,
               "the reader of " + std::string(choice.cls->name()) + " failed (" + hostStatusText(es) +
@@ -315,17 +321,12 @@ Acad::ErrorStatus DxfReader::readOwnItems(AcDbObject* object, Parsed& parsed, st
 }
 
 // The record is kept whole in a proxy in the object's place.
-bool DxfReader::keepAsProxy(const Record& record, Choice& choice, Parsed& parsed, AcDbObject*& object,
+bool DxfReader::keepAsProxy(const Record& record, Choice& choice, const Parsed& parsed, AcDbObject*& object,
                             bool& opened) {
   choice.proxyClass.className = choice.cls->name();
   choice.proxyClass.appName = choice.cls->appName() ? choice.cls->appName() : "";
   choice.proxyClass.proxyFlags = choice.cls->proxyFlags();
   if (opened) object->cancel();
-  if (!decodeGraphics(record, parsed)) {
-    finishReading(object, false);
-    object->hostSetErased(true);
-    return false;
-  }
   AcDbObject* proxy = dxfMakeProxy(choice.proxyClass, parsed.items, parsed.graphics);
   if (!dxfReplaceWithProxy(object, proxy)) {
     delete proxy;

@@ -183,7 +183,7 @@ class DxfReader {
   bool readFields(const Record& record, Choice& choice, Parsed& parsed, const ObjectPart& part,
                   AcDbObject*& object, bool& opened);
   Acad::ErrorStatus readOwnItems(AcDbObject* object, Parsed& parsed, std::string& message);
-  bool keepAsProxy(const Record& record, Choice& choice, Parsed& parsed, AcDbObject*& object, bool& opened);
+  bool keepAsProxy(const Record& record, Choice& choice, const Parsed& parsed, AcDbObject*& object, bool& opened);
 
   // ---- TABLES and the records every drawing has (DxfReadTables.cpp) ----
   void readTablesRecord(const Record& record);

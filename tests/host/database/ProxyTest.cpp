@@ -222,6 +222,20 @@ TEST_F(Proxies, DamagedProxyGraphicsLeaveOutOnlyARecordKeptAsAProxy) {
   EXPECT_EQ(live->text, "Pos 1");
   db.reset();
 
+  // A record its class cannot read would be kept as a proxy: with damaged graphics it is left
+  // out, and said so once.
+  std::string unreadable = dxf;
+  const std::size_t own = unreadable.find("\n100\nProxyTestShape\n", part);
+  ASSERT_NE(own, std::string::npos);
+  unreadable.replace(own, 20, "\n100\nProxyTestShapX\n");
+  HostReadReport failing;
+  db = readDxfText(unreadable, failing);
+  ASSERT_TRUE(db);
+  EXPECT_EQ(at<AcDbProxyEntity>(*db, shape), nullptr);
+  EXPECT_NE(failing.text().find("in group 310; left out"), std::string::npos) << failing.text();
+  EXPECT_EQ(failing.text().find("kept as a proxy"), std::string::npos) << failing.text();
+  db.reset();
+
   forgetShapeClass();
   HostReadReport without;
   db = readDxfText(dxf, without);
