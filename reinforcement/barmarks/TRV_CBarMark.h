@@ -109,7 +109,7 @@ class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
   // The position interface: the mark itself, an extract.
   const TRV_CBarMark* getBarMark() const { return this; }
   TRV_CBarMark* getBarMarkNc() { return this; }
-  int isExtract() const { return 1; }
+  int isExtract() const override { return 1; }
 
   // The consistency test: runs whatever the check switch held and leaves it on.
   void check() const;

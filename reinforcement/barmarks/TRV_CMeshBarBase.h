@@ -33,8 +33,9 @@ class TRV_REIN_API TRV_CMeshBarBase {
 
   // The label pair of the bar mark or of the laid mesh.
   const TRV_LabelPair& getLabelSubLabel() const;
-  // 1 for a bar mark, 0 for a laid mesh.
-  int isExtract() const;
+  // 1 for a bar mark, 0 for a laid mesh. Virtual: the numbering orders every object of a
+  // label by it, and a run-time cast per comparison weighed on each drawing.
+  virtual int isExtract() const;
   int isAStirrup() const;
 
   // A comparison between a bar mark and a laid mesh is always made by the bar mark; an

@@ -53,7 +53,7 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   // under its old label leaves the numbering (its next drawing registers it again), so the
   // numbering never keeps it under a label it no longer carries.
   void setLabelSubLabel(const TRV_LabelPair& label);
-  int isExtract() const { return 0; }
+  int isExtract() const override { return 0; }
 
   const TRV_CMeshRow* getMeshRow() const { return m_pMeshRow; }
   TRV_CMeshRow* getMeshRowNc() { return m_pMeshRow; }
