@@ -14,20 +14,24 @@ namespace {
 struct Axes {
   AcGeVector3d x, y, normal;
   double angle, scale;
+  AcGeMatrix3d turn;  // by the field's angle about its normal, worked out once per query
 };
 
 Axes axesOf(const TRV_CAcMeshField* field) {
-  Axes axes{AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis, 0.0, 1.0};
-  if (field == nullptr) return axes;
-  axes.normal = field->normal();
-  axes.x = trv_GetArbitraryXAxis(axes.normal).normal();
-  axes.y = axes.normal.crossProduct(axes.x).normal();
-  axes.angle = field->getAngle();
-  axes.scale = field->getNmCorrect();
+  Axes axes{AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis, 0.0, 1.0, AcGeMatrix3d()};
+  if (field != nullptr) {
+    axes.normal = field->normal();
+    axes.x = trv_GetArbitraryXAxis(axes.normal).normal();
+    axes.y = axes.normal.crossProduct(axes.x).normal();
+    axes.angle = field->getAngle();
+    axes.scale = field->getNmCorrect();
+  }
+  axes.turn = AcGeMatrix3d::rotation(axes.angle, axes.normal);
   return axes;
 }
 
-AcGeVector3d turned(AcGeVector3d v, const Axes& axes) { return v.rotateBy(axes.angle, axes.normal); }
+// As rotateBy turns it.
+AcGeVector3d turned(const AcGeVector3d& v, const Axes& axes) { return axes.turn * v; }
 
 bool endsWith(const CString& text, const char* tail) {
   const int n = static_cast<int>(std::char_traits<char>::length(tail));
