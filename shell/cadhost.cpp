@@ -499,7 +499,11 @@ int infoVerb(const std::string& path) {
   };
   std::map<std::string, Count> classes;
   // Counted by class first and named once per class: a drawing holds millions of objects.
-  std::unordered_map<const AcRxClass*, std::pair<const AcDbObject*, int>> byClass;
+  struct OfClass {
+    const AcDbObject* sample;  // names the class
+    int objects;
+  };
+  std::unordered_map<const AcRxClass*, OfClass> byClass;
   int objects = 0, erased = 0;
   const auto add = [&](const AcDbObject* obj, int n) {
     std::string dxfName, appName;
@@ -521,10 +525,9 @@ int infoVerb(const std::string& path) {
       add(obj, 1);
       continue;
     }
-    auto& [first, n] = byClass.try_emplace(obj->isA(), obj, 0).first->second;
-    ++n;
+    ++byClass.try_emplace(obj->isA(), OfClass{obj, 0}).first->second.objects;
   }
-  for (const auto& [cls, first] : byClass) add(first.first, first.second);
+  for (const auto& [cls, of] : byClass) add(of.sample, of.objects);
   const std::vector<LayoutBlock> layouts = layoutsOf(db);
   // Columns as wide as their longest entry, so that long class names keep the table straight.
   int nameWidth = 34, dxfWidth = 22, appWidth = 16;

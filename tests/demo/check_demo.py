@@ -801,6 +801,15 @@ def mesh_texts(drawn):
     return [e for e in drawn if e.dxftype() == 'TEXT' and e.dxf.text.strip()]
 
 
+def audited_drawing(folder, name):
+    """The re-saved DXF of a sample, failing on anything the audit finds or would fix."""
+    doc = ezdxf.readfile(os.path.join(folder, name + '.dxf'))
+    auditor = doc.audit()
+    for entry in auditor.errors + auditor.fixes:
+        fail(f'{name}: the audit found {entry.code} {entry.message}')
+    return doc
+
+
 def check_mesh_sample(out):
     """The mesh sample shows a field of two rows of laid meshes with their labels, laps and
     lap-length texts, a polygonal field with a hole and an excess part, a side view and a
@@ -810,10 +819,7 @@ def check_mesh_sample(out):
     is."""
     name = MESH_SAMPLE
     folder = os.path.join(out, name)
-    doc = ezdxf.readfile(os.path.join(folder, name + '.dxf'))
-    auditor = doc.audit()
-    for entry in auditor.errors + auditor.fixes:
-        fail(f'{name}: the audit found {entry.code} {entry.message}')
+    doc = audited_drawing(folder, name)
     picture = os.path.join(folder, name + '-Model.svg')
     root = ElementTree.parse(picture).getroot()
     shown = {(t.text or '').strip() for t in root.iter(SVG + 'text')}
@@ -1120,10 +1126,7 @@ def check_bar_sample(examples, out):
     through a viewport reads upright."""
     name = BAR_MARK_SAMPLE
     folder = os.path.join(out, name)
-    doc = ezdxf.readfile(os.path.join(folder, name + '.dxf'))
-    auditor = doc.audit()
-    for entry in auditor.errors + auditor.fixes:
-        fail(f'{name}: the audit found {entry.code} {entry.message}')
+    doc = audited_drawing(folder, name)
     classes = {c.dxf.name for c in doc.classes if c.dxf.is_an_entity and c.dxf.cpp_class_name.startswith('TRV_')}
     for layout in doc.layouts:
         custom = [e for e in layout if e.dxftype() in classes]
