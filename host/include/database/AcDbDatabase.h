@@ -11,6 +11,7 @@
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
 #include "AcRxObject.h"
+#include "HostLargeArray.h"
 
 class AcDbAuditInfo;
 class AcDbIdMapping;
@@ -264,9 +265,9 @@ class HOST_API AcDbDatabase : public AcRxObject {
   Adesk::Int32 hostFindHandle(AcDbHandle handle) const;
   void hostIndexHandle(AcDbHandle handle, Adesk::Int32 serial);
   void hostRehashHandles(std::size_t slotCount);
-  const std::vector<Adesk::Int32>& hostSerialsInHandleOrder() const;
-  std::vector<HostHandleSlot> m_handleSlots;
-  mutable std::vector<Adesk::Int32> m_serials;
+  const HostLargeArray<Adesk::Int32>& hostSerialsInHandleOrder() const;
+  HostLargeArray<HostHandleSlot> m_handleSlots;
+  mutable HostLargeArray<Adesk::Int32> m_serials;
   mutable bool m_serialsSorted = true;
   AcDbHandle m_greatestHandle;
   static AcDbHandle handleAfter(AcDbHandle handle) {

@@ -180,6 +180,8 @@ HOST_API AcRxClass* hostDemandLoadClass(const char* className, const char* appNa
 // Point3d, BChunk for binary, Handle for references).
 HOST_API Acad::ErrorStatus hostWriteDxfItemsAsDwgItems(const std::vector<HostDxfItem>& items,
                                                        AcDbDwgFiler* filer);
+// Whether a text item is the tag such a stream begins with.
+HOST_API bool hostIsDxfItemsTag(const std::string& text);
 // True when the items from `first` on are exactly such a tagged stream; references come back
 // as handles.
 HOST_API bool hostReadDxfItemsFromDwgItems(const std::vector<HostDwgItem>& items, std::size_t first,

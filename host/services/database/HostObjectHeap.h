@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HostApi.h"
+#include "HostLargeArray.h"
 
 class HOST_API HostObjectHeap {
  public:

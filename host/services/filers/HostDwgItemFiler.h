@@ -71,6 +71,19 @@ struct HostDwgItem {
   HostDwgItemType type = HostDwgItemType::kInt32;
 };
 
+// Items handed out one at a time from a stream the filer does not hold, so that a record of
+// very many items (a block's list of entities read from a file) is never laid out as a list.
+// The stream is checked whole before it is handed out: next() does not fail below count().
+class HostDwgItemSource {
+ public:
+  virtual ~HostDwgItemSource() = default;
+  virtual std::size_t count() const = 0;
+  // The item at the source's place into item; the place moves past it.
+  virtual void next(HostDwgItem& item) = 0;
+  // Back to the first item.
+  virtual void restart() = 0;
+};
+
 // The host's DWG filer: an in-memory stream of typed items. Writes append, reads consume
 // in order from the read position.
 //
@@ -152,10 +165,20 @@ class HOST_API HostDwgItemFiler : public AcDbDwgFiler {
   // Id translation of every id read (not null). The default keeps the id.
   virtual AcDbObjectId translateId(const AcDbObjectId& id);
 
-  // The items and the read position.
-  const std::vector<HostDwgItem>& items() const { return m_items; }
+  // The items and the read position. Asked of a filer reading a source, the list is made of
+  // the source's items, which the filer then holds as its own.
+  const std::vector<HostDwgItem>& items() const {
+    if (m_source != nullptr) listSourcedItems();
+    return m_items;
+  }
+  std::size_t itemCount() const { return m_source != nullptr ? m_source->count() : m_items.size(); }
   std::size_t readPosition() const { return m_readPosition; }
-  bool atEnd() const { return m_readPosition >= m_items.size(); }
+  bool atEnd() const { return m_readPosition >= itemCount(); }
+  // Reads the source's items instead of a list (rewound, status reset, no recorded
+  // references) until the list is asked for, written to, swapped or cleared; the source
+  // outlives that.
+  void readFrom(HostDwgItemSource& source);
+  bool readsSource() const { return m_source != nullptr; }
   // Reads again from the first item, with the filer status reset.
   void rewind();
   // Drops all items and the recorded references; the status is reset.
@@ -192,6 +215,9 @@ class HOST_API HostDwgItemFiler : public AcDbDwgFiler {
 
  private:
   const HostDwgItem* next(HostDwgItemType type, const void* output);
+  const HostDwgItem& itemAt(std::size_t index) { return m_source == nullptr ? m_items[index] : sourcedItem(index); }
+  const HostDwgItem& sourcedItem(std::size_t index);
+  void listSourcedItems() const;
   Acad::ErrorStatus fail(Acad::ErrorStatus status);
   HostDwgItem& append(HostDwgItemType type);
   Acad::ErrorStatus writeReference(HostDwgItemType type, const AcDbObjectId& id);
@@ -204,8 +230,12 @@ class HOST_API HostDwgItemFiler : public AcDbDwgFiler {
   Acad::ErrorStatus m_status = Acad::eOk;
   AcDb::AcDbDwgVersion m_version = AcDb::kDHL_CURRENT;
   AcDb::MaintenanceReleaseVersion m_maintenance = AcDb::kMReleaseCurrent;
-  std::vector<HostDwgItem> m_items;
+  // Mutable for items(), which lists a source's items when asked.
+  mutable std::vector<HostDwgItem> m_items;
   std::size_t m_readPosition = 0;
+  mutable HostDwgItemSource* m_source = nullptr;
+  HostDwgItem m_sourced;           // the source's last item handed out
+  std::size_t m_sourcedCount = 0;  // how many it has handed out since it began
   std::vector<AcDbObjectId> m_hardPointerIds;
   std::vector<AcDbObjectId> m_hardOwnershipIds;
 };

@@ -10,7 +10,6 @@
 #include "AcRxClass.h"
 #include "AcRxEvent.h"
 #include "HostDwgItemFiler.h"
-#include "HostObjectHeap.h"
 #include "HostObjectTable.h"
 
 namespace {
@@ -37,7 +36,7 @@ AcDbDatabase::~AcDbDatabase() {
   m_transactionManager.reset();
   // Newest first; the entries go after every object, so that a destructor may still look
   // at the ids of the database.
-  const std::vector<Adesk::Int32>& serials = hostSerialsInHandleOrder();
+  const auto& serials = hostSerialsInHandleOrder();
   // On a large drawing each object is a cache miss: the one a few places on is fetched meanwhile.
   constexpr std::size_t kAhead = 8;
   for (std::size_t left = serials.size(); left > 0; --left) {
@@ -91,11 +90,8 @@ Adesk::Int32 AcDbDatabase::hostFindHandle(AcDbHandle handle) const {
 }
 
 void AcDbDatabase::hostRehashHandles(std::size_t slotCount) {
-  std::vector<HostHandleSlot> slots;
-  slots.reserve(slotCount);
   // A drawing of a million objects has a table of tens of megabytes, touched all over.
-  hostPreferLargePages(slots.data(), slotCount * sizeof(HostHandleSlot));
-  slots.assign(slotCount, HostHandleSlot{0, 0});
+  HostLargeArray<HostHandleSlot> slots(slotCount, HostHandleSlot{0, 0});
   const std::size_t mask = slots.size() - 1;
   for (const HostHandleSlot& slot : m_handleSlots) {
     if (slot.serial == 0) continue;
@@ -124,17 +120,14 @@ void AcDbDatabase::hostReserveObjects(std::size_t count) {
   std::size_t slots = std::max<std::size_t>(64, m_handleSlots.size());
   while (total * 4 > slots * 3) slots *= 2;
   if (slots > m_handleSlots.size()) hostRehashHandles(slots);
-  if (total > m_serials.capacity()) {
-    m_serials.reserve(total);
-    hostPreferLargePages(m_serials.data(), total * sizeof(Adesk::Int32));
-  }
+  m_serials.reserve(total);
 }
 
-const std::vector<Adesk::Int32>& AcDbDatabase::hostSerialsInHandleOrder() const {
+const HostLargeArray<Adesk::Int32>& AcDbDatabase::hostSerialsInHandleOrder() const {
   if (!m_serialsSorted) {
     // Sorted with their handles beside them: looking each handle up in the entry table at every
     // comparison misses the cache on large drawings.
-    std::vector<std::pair<Adesk::UInt64, Adesk::Int32>> keyed;
+    HostLargeArray<std::pair<Adesk::UInt64, Adesk::Int32>> keyed;
     keyed.reserve(m_serials.size());
     for (Adesk::Int32 serial : m_serials) keyed.emplace_back(hostFindEntry(serial)->handle.value(), serial);
     std::sort(keyed.begin(), keyed.end());
@@ -211,7 +204,7 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfN
 }
 
 std::vector<AcDbObjectId> AcDbDatabase::hostObjectIds() const {
-  const std::vector<Adesk::Int32>& serials = hostSerialsInHandleOrder();
+  const auto& serials = hostSerialsInHandleOrder();
   std::vector<AcDbObjectId> ids;
   ids.reserve(serials.size());
   for (Adesk::Int32 serial : serials) ids.push_back(AcDbObjectId::fromSerial(serial));

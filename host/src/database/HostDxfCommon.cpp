@@ -69,7 +69,7 @@ bool readDwgCount(AcDbDwgFiler* filer, Adesk::Int32& count, int itemsPerElement)
     const auto* items = typeid(*filer) == typeid(HostDwgItemFiler) ? static_cast<const HostDwgItemFiler*>(filer)
                                                                    : dynamic_cast<const HostDwgItemFiler*>(filer);
     if (items != nullptr) {
-      const std::size_t left = items->items().size() - items->readPosition();
+      const std::size_t left = items->itemCount() - items->readPosition();
       fits = static_cast<std::size_t>(value) <= left / static_cast<std::size_t>(itemsPerElement);
     }
   }

@@ -58,16 +58,33 @@ std::size_t HostObjectHeap::chunkCount() const {
   return m_chunks.size();
 }
 
+namespace {
+// Whole large pages starting on one, backed by large pages where the system has them; null
+// when it has no memory left.
+char* mapLargePages(std::size_t size) {
+  constexpr std::size_t kPage = HostObjectHeap::kChunk;
+  void* mapped = ::mmap(nullptr, size + kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const auto at = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (at + kPage - 1) & ~(kPage - 1);
+  if (aligned > at) ::munmap(mapped, aligned - at);
+  if (aligned + size < at + size + kPage) ::munmap(reinterpret_cast<void*>(aligned + size), at + kPage - aligned);
+  hostPreferLargePages(reinterpret_cast<void*>(aligned), size);
+  return reinterpret_cast<char*>(aligned);
+}
+
+constexpr std::size_t kLargeArray = std::size_t{1} << 20;
+
+std::size_t wholeLargePages(std::size_t bytes) {
+  return (bytes + HostObjectHeap::kChunk - 1) & ~(HostObjectHeap::kChunk - 1);
+}
+}  // namespace
+
 // A chunk aligned to its size, so that the system can back it with one large page.
 bool HostObjectHeap::grow() {
-  void* mapped = ::mmap(nullptr, 2 * kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) return false;
-  const auto at = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (at + kChunk - 1) & ~(kChunk - 1);
-  if (aligned > at) ::munmap(mapped, aligned - at);
-  if (aligned + kChunk < at + 2 * kChunk) ::munmap(reinterpret_cast<void*>(aligned + kChunk), at + kChunk - aligned);
-  hostPreferLargePages(reinterpret_cast<void*>(aligned), kChunk);
-  m_chunks.push_back(reinterpret_cast<char*>(aligned));
+  char* chunk = mapLargePages(kChunk);
+  if (chunk == nullptr) return false;
+  m_chunks.push_back(chunk);
   m_next = m_chunks.back();
   m_end = m_next + kChunk;
   return true;
@@ -117,6 +134,22 @@ std::size_t HostObjectHeap::objectBytesInUse() {
 #else
   return 0;
 #endif
+}
+
+void* hostAllocateLargeArray(std::size_t bytes, std::size_t alignment) {
+  if (bytes < kLargeArray) return ::operator new(bytes, std::align_val_t{alignment});
+  char* block = mapLargePages(wholeLargePages(bytes));
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+void hostReleaseLargeArray(void* block, std::size_t bytes, std::size_t alignment) noexcept {
+  if (block == nullptr) return;
+  if (bytes < kLargeArray) {
+    ::operator delete(block, bytes, std::align_val_t{alignment});
+    return;
+  }
+  ::munmap(block, wholeLargePages(bytes));
 }
 
 void hostPreferLargePages(void* data, std::size_t size) {

@@ -178,6 +178,8 @@ Acad::ErrorStatus hostWriteDxfItemsAsDwgItems(const std::vector<HostDxfItem>& it
   return filer->filerStatus();
 }
 
+bool hostIsDxfItemsTag(const std::string& text) { return text == kDxfItemsTag; }
+
 bool hostReadDxfItemsFromDwgItems(const std::vector<HostDwgItem>& items, std::size_t first,
                                   std::vector<HostDxfItem>& dxfItems) {
   using T = HostDwgItemType;

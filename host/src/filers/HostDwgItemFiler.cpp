@@ -155,11 +155,30 @@ const HostDwgItem* HostDwgItemFiler::next(HostDwgItemType type, const void* outp
     fail(Acad::eInvalidInput);
     return nullptr;
   }
-  if (m_readPosition >= m_items.size() || m_items[m_readPosition].type != type) {
+  if (m_readPosition >= itemCount() || itemAt(m_readPosition).type != type) {
     fail(Acad::eDwgObjectImproperlyRead);
     return nullptr;
   }
-  return &m_items[m_readPosition++];
+  return &itemAt(m_readPosition++);
+}
+
+// Items are read in order: a source is taken back to its first item only when reading goes
+// back (seek, rewind).
+const HostDwgItem& HostDwgItemFiler::sourcedItem(std::size_t index) {
+  if (index + 1 == m_sourcedCount) return m_sourced;
+  if (index + 1 < m_sourcedCount) {
+    m_source->restart();
+    m_sourcedCount = 0;
+  }
+  for (; m_sourcedCount <= index; ++m_sourcedCount) m_source->next(m_sourced);
+  return m_sourced;
+}
+
+void HostDwgItemFiler::listSourcedItems() const {
+  m_items.resize(m_source->count());
+  m_source->restart();
+  for (HostDwgItem& item : m_items) m_source->next(item);
+  m_source = nullptr;
 }
 
 template <typename T>
@@ -246,8 +265,8 @@ Acad::ErrorStatus HostDwgItemFiler::readBytes(void* buffer, Adesk::UInt32 size) 
   if (m_status != Acad::eOk) return m_status;
   if (buffer == nullptr && size > 0) return fail(Acad::eInvalidInput);
   // A raw block of another length would shift every later item.
-  if (m_readPosition < m_items.size() && m_items[m_readPosition].type == HostDwgItemType::kBytes &&
-      m_items[m_readPosition].bytes.size() != size)
+  if (m_readPosition < itemCount() && itemAt(m_readPosition).type == HostDwgItemType::kBytes &&
+      itemAt(m_readPosition).bytes.size() != size)
     return fail(Acad::eDwgObjectImproperlyRead);
   // The buffer may be null for an empty block; the output check is done above.
   const HostDwgItem* item = next(HostDwgItemType::kBytes, this);
@@ -310,6 +329,7 @@ AcDbObjectId HostDwgItemFiler::translateId(const AcDbObjectId& id) { return id; 
 // ---- writing ----
 
 HostDwgItem& HostDwgItemFiler::append(HostDwgItemType type) {
+  if (m_source != nullptr) listSourcedItems();
   m_items.emplace_back();
   m_items.back().type = type;
   return m_items.back();
@@ -432,10 +452,10 @@ Acad::ErrorStatus HostDwgItemFiler::seek(Adesk::Int64 offset, int method) {
   switch (method) {
     case 0: base = 0; break;
     case 1: base = static_cast<Adesk::Int64>(m_readPosition); break;
-    case 2: base = static_cast<Adesk::Int64>(m_items.size()); break;
+    case 2: base = static_cast<Adesk::Int64>(itemCount()); break;
     default: return Acad::eInvalidInput;
   }
-  const Adesk::Int64 size = static_cast<Adesk::Int64>(m_items.size());
+  const Adesk::Int64 size = static_cast<Adesk::Int64>(itemCount());
   // Checked without forming base + offset, which could overflow.
   if (offset < -base || offset > size - base) return Acad::eInvalidInput;
   m_readPosition = static_cast<std::size_t>(base + offset);
@@ -447,10 +467,14 @@ void HostDwgItemFiler::rewind() {
   m_status = Acad::eOk;
 }
 
-void HostDwgItemFiler::reserveItems(std::size_t more) { m_items.reserve(m_items.size() + more); }
+void HostDwgItemFiler::reserveItems(std::size_t more) {
+  if (m_source != nullptr) listSourcedItems();
+  m_items.reserve(m_items.size() + more);
+}
 
 void HostDwgItemFiler::clear() {
   m_items.clear();
+  m_source = nullptr;
   m_hardPointerIds.clear();
   m_hardOwnershipIds.clear();
   rewind();
@@ -461,6 +485,14 @@ void HostDwgItemFiler::swapItems(std::vector<HostDwgItem>& items) {
   m_hardOwnershipIds.clear();
   rewind();
   m_items.swap(items);
+  m_source = nullptr;
+}
+
+void HostDwgItemFiler::readFrom(HostDwgItemSource& source) {
+  clear();
+  m_source = &source;
+  m_source->restart();
+  m_sourcedCount = 0;
 }
 
 // ---- bytes ----
@@ -468,7 +500,7 @@ void HostDwgItemFiler::swapItems(std::vector<HostDwgItem>& items) {
 std::vector<std::uint8_t> HostDwgItemFiler::toBytes() const {
   std::vector<std::uint8_t> out(std::begin(kSignature), std::end(kSignature));
   out.push_back(kFormatVersion);
-  putUInt(out, m_items.size(), 4);
+  putUInt(out, items().size(), 4);
   for (const HostDwgItem& item : m_items) {
     out.push_back(static_cast<std::uint8_t>(item.type));
     const std::size_t fixed = fixedPayloadSize(item.type);

@@ -7,7 +7,6 @@
 #include "AcDbSymbolTable.h"
 #include "DxfKeptGroups.h"
 #include "FileScopes.h"
-#include "HostObjectHeap.h"
 #include "MappedFile.h"
 
 namespace host::dxf {
@@ -22,7 +21,6 @@ std::unique_ptr<AcDbDatabase> DxfReader::read() {
     ++records;
   m_db->hostReserveObjects(records);
   m_hostRecordGroups.reserve(records);
-  hostPreferLargePages(m_hostRecordGroups.data(), records * sizeof(m_hostRecordGroups[0]));
   host::files::ReadingScope scope(m_db);
   // The database calls back before it gives its first new handle; the guard ends that with
   // the read, however it ends.

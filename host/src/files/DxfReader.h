@@ -252,7 +252,7 @@ class DxfReader {
   bool m_sawObject = false;
   // Host records with the span of their own groups in the text, to compare with the host's
   // form of them once the drawing is read (DxfKeptGroups.h).
-  std::vector<std::pair<AcDbObjectId, std::string_view>> m_hostRecordGroups;
+  HostLargeArray<std::pair<AcDbObjectId, std::string_view>> m_hostRecordGroups;
   struct DroppedEntry {
     AcDbObjectId dictionary;
     std::string key;

@@ -23,7 +23,8 @@ class MappedFile {
       m_ok = true;
       return;
     }
-    void* data = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, m_fd, 0);
+    // Every byte is read: mapped at once, not page by page as the read first touches them.
+    void* data = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_fd, 0);
     if (data == MAP_FAILED) return;
     ::madvise(data, m_size, MADV_SEQUENTIAL);
     m_data = static_cast<const char*>(data);

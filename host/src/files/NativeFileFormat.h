@@ -213,6 +213,27 @@ void putItems(const std::vector<HostDwgItem>& items, std::uint32_t version, Byte
 // next). False with what is damaged, the filer unchanged.
 bool itemsFromCompact(const std::uint8_t* data, std::size_t size, std::uint32_t version, HostDwgItemFiler& target,
                       std::vector<HostDwgItem>& scratch, std::string& error);
+// The items of a compact stream handed out one at a time (HostDwgItemSource), for a record of
+// very many items, which then takes no list of them. check() comes first and walks the whole
+// stream as itemsFromCompact does.
+class CompactItemSource final : public HostDwgItemSource {
+ public:
+  // False with what is damaged, as itemsFromCompact answers; the bytes outlive the source.
+  bool check(const std::uint8_t* data, std::size_t size, std::uint32_t version, std::string& error);
+  // Whether a text item of the stream checked tags DXF items (hostIsDxfItemsTag).
+  bool holdsDxfItems() const { return m_dxfItems; }
+  std::size_t count() const override { return m_count; }
+  void next(HostDwgItem& item) override;
+  void restart() override { m_at = m_first; }
+
+ private:
+  const std::uint8_t* m_first = nullptr;
+  const std::uint8_t* m_at = nullptr;
+  const std::uint8_t* m_end = nullptr;
+  std::size_t m_count = 0;
+  bool m_formed = true;
+  bool m_dxfItems = false;
+};
 // The same of the filer's own form (the items of version 2), whose decoding in
 // HostDwgItemFiler::fromBytes keeps every double bit for bit.
 bool itemsFromOwnForm(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target, std::string& error);

@@ -22,7 +22,6 @@
 #include "AcUt.h"
 #include "DxfClasses.h"
 #include "HostDwgItemFiler.h"
-#include "HostObjectHeap.h"
 #include "MappedFile.h"
 #include "NativeFile.h"
 #include "NativeFileFormat.h"
@@ -108,6 +107,17 @@ bool sameClasses(const std::vector<ClassEntry>& a, const std::vector<ClassEntry>
                     [](const ClassEntry& x, const ClassEntry& y) { return x.key() == y.key(); });
 }
 
+// Records of more items than this are read without a list of their items, and keep no item
+// storage of their size for the small records after them.
+constexpr std::size_t kItemsKept = 4096;
+
+bool manyItems(const ByteReader::Bytes& items) {
+  if (items.size <= kItemsKept) return false;  // an item takes at least a byte
+  const std::uint8_t* p = items.data;
+  std::uint64_t count = 0;
+  return host::native::readVarint(p, items.data + items.size, count) && count > kItemsKept;
+}
+
 struct ObjectRecord {
   std::size_t number = 0;
   AcDbHandle handle;
@@ -184,6 +194,8 @@ class NativeReader {
   std::vector<HostDwgItem> m_scratch;  // compact item streams are decoded here, then swapped into a filer
   // One filer loaded record after record, so that its item storage is reused.
   HostDwgItemFiler m_filer{AcDb::kFileFiler, nullptr};
+  host::native::CompactItemSource m_source;  // the items of the record read, when streamed
+  const std::vector<HostDwgItem> m_noItems;
   bool m_sawHeader = false, m_sawClasses = false, m_classesWhole = false;
   std::map<std::string, HostDwgItem> m_header;
   std::vector<ClassEntry> m_classes;
@@ -202,7 +214,7 @@ class NativeReader {
   };
   std::vector<DamagedRecord> m_damaged;
   std::map<std::uint64_t, std::size_t> m_damagedNumbers;  // record number by handle told
-  std::vector<RecordPlace> m_records;
+  HostLargeArray<RecordPlace> m_records;
   AcDbHandle m_lastOwner;
   AcDbObjectId m_lastOwnerId;
   // The owners records name, once for each run of records of one owner.
@@ -276,9 +288,9 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   for (const RecordPlace& place : m_records) {
     decodeObjectRecord(place, record, handleRead);
     buildObject(*db, record, AcDbObjectId::fromSerial(place.entry));
-    // A record of very many items (a block's list of entities) keeps no storage of its size
-    // for the small records after it.
-    constexpr std::size_t kItemsKept = 4096;
+    // The filer lets go of a streamed record's source; a record of very many items laid out as
+    // a list keeps no storage of its size for the small records after it.
+    if (m_filer.readsSource()) m_filer.clear();
     if (m_scratch.capacity() > kItemsKept) std::vector<HostDwgItem>().swap(m_scratch);
     if (m_filer.items().capacity() > kItemsKept) {
       std::vector<HostDwgItem> none;
@@ -308,7 +320,6 @@ std::size_t NativeReader::countSections() const {
 
 void NativeReader::scanSections() {
   m_records.reserve(countSections());
-  hostPreferLargePages(m_records.data(), m_records.capacity() * sizeof(RecordPlace));
   std::size_t at = kPreambleSize;
   std::size_t number = 0;
   bool sawEnd = false;
@@ -563,7 +574,20 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
   filer.setReadingDatabase(&db);
   filer.setDwgVersion(AcDb::kDHL_CURRENT, AcDb::kMReleaseCurrent);
   std::string error;
-  if (!load(record.items.data, record.items.size, filer, error)) {
+  // A record of very many items (a block's list of entities) is read from its bytes one item
+  // at a time instead of laid out as a list: for a class that reads it, and when it keeps no
+  // DXF text, which refers to its items by number.
+  bool streamed = m_version >= 3 && manyItems(record.items) && record.keptGroups.size == 0 &&
+                  record.keptFollowing.size == 0 && classFor(record.classIndex) != nullptr;
+  if (streamed) {
+    if (!m_source.check(record.items.data, record.items.size, m_version, error)) {
+      problem(entry.name, handle(), record.number, "damaged item stream (" + error + "); left out");
+      return;
+    }
+    streamed = !m_source.holdsDxfItems();
+    if (streamed) filer.readFrom(m_source);
+  }
+  if (!streamed && !load(record.items.data, record.items.size, filer, error)) {
     problem(entry.name, handle(), record.number, "damaged item stream (" + error + "); left out");
     return;
   }
@@ -571,10 +595,11 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
   std::vector<HostDxfItem> dxfItems;
   bool fromDxf = false;
   std::size_t dxfFrom = 0;
-  // They begin with a text item: the other items are passed over without a call.
-  for (; dxfFrom < filer.items().size() && !fromDxf; ++dxfFrom)
-    fromDxf = filer.items()[dxfFrom].type == HostDwgItemType::kString &&
-              hostReadDxfItemsFromDwgItems(filer.items(), dxfFrom, dxfItems);
+  // They begin with a text item: the other items are passed over without a call. A streamed
+  // record was found to hold none.
+  const std::vector<HostDwgItem>& listed = streamed ? m_noItems : filer.items();
+  for (; dxfFrom < listed.size() && !fromDxf; ++dxfFrom)
+    fromDxf = listed[dxfFrom].type == HostDwgItemType::kString && hostReadDxfItemsFromDwgItems(listed, dxfFrom, dxfItems);
   const bool objectPartFirst = fromDxf && dxfFrom > 1;
 
   // Made only for the records a proxy keeps.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "AcDbProxyObject.h"
 #include "HostObjectHeap.h"
 #include "NativeFileFormat.h"
 
@@ -220,113 +221,172 @@ void putItems(const std::vector<HostDwgItem>& items, std::uint32_t version, Byte
   }
 }
 
-// Decoded straight into items, with the checks fromBytes makes of the filer's own form. Read
-// for every record of a drawing: the bytes are walked by pointer.
-bool itemsFromCompact(const std::uint8_t* data, std::size_t size, std::uint32_t version, HostDwgItemFiler& target,
-                      std::vector<HostDwgItem>& scratch, std::string& error) {
-  static_assert(sizeof(double) == 8);
-  const bool formed = version >= 4;
-  ByteReader in(data, size);
-  std::uint64_t count = 0;
-  // Every item takes at least two bytes, from version 4 on one (a double of 0).
-  if (!in.varint(count) || count > in.remaining() / (formed ? 1 : 2)) {
-    error = "damaged item count";
-    return false;
+namespace {
+
+// One item of a compact stream into item, every field set; p moves past it. kUnknownTag and
+// kDamaged leave what is wrong in wrong.
+enum class ItemRead { kWhole, kUnknownTag, kDamaged };
+
+// Inlined into both walks: it is the inner loop of reading a drawing.
+[[gnu::always_inline]] inline ItemRead readItem(const std::uint8_t*& p, const std::uint8_t* end, bool formed, HostDwgItem& item,
+                  const char*& wrong) {
+  // Past the end the tag reads as 0, which no type has.
+  const std::uint8_t byte = p != end ? *p++ : 0;
+  // The bits above the type: version 3's mask flag, or from version 4 on a double's form.
+  const auto tag = static_cast<std::uint8_t>(byte & (formed ? kTypeBits : ~kMasked));
+  const unsigned above = formed ? byte >> kFormShift : byte >> 7;
+  const auto type = static_cast<HostDwgItemType>(tag);
+  if (type < HostDwgItemType::kInt8 || type > HostDwgItemType::kHardOwnershipId) return ItemRead::kUnknownTag;
+  item.type = type;
+  item.integer = 0;
+  item.values[0] = item.values[1] = item.values[2] = 0.0;
+  item.bytes.clear();
+  item.handle = AcDbHandle();
+  item.id = AcDbObjectId();
+  bool fits = true;
+  wrong = "damaged value or stream ends";
+  if (const int n = hostDwgItemCoordinates(type); n > 0) {
+    if (!formed) {
+      fits = readMaskedCoordinates(above != 0, n, p, end, item.values, wrong);
+    } else if (n == 1) {
+      fits = readFormedCoordinates(above, n, p, end, item.values, wrong);
+    } else {
+      fits = above == 0 && p != end;
+      if (fits) fits = readFormedCoordinates(*p++, n, p, end, item.values, wrong);
+    }
+  } else if (above != 0) {
+    fits = false;
+  } else if (isHandle(type)) {
+    std::uint64_t handle = 0;
+    fits = readVarint(p, end, handle);
+    item.handle = AcDbHandle(handle);
+  } else if (isRun(type)) {
+    std::uint64_t length = 0;
+    fits = readVarint(p, end, length) && length <= static_cast<std::uint64_t>(end - p) && length <= UINT32_MAX;
+    if (fits) {
+      item.bytes.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
+      p += length;
+    }
+    if (fits && type == HostDwgItemType::kString && item.bytes.find('\0') != std::string::npos) {
+      fits = false;
+      wrong = "text holds a zero byte";
+    }
+    if (fits && type == HostDwgItemType::kBChunk && length > 32767) {
+      fits = false;
+      wrong = "chunk exceeds 32767 bytes";
+    }
+  } else if (const std::size_t width = integerWidth(type); width > 0) {
+    std::uint64_t raw = 0;
+    fits = readVarint(p, end, raw);
+    const std::int64_t v = isSigned(type) ? unzigzag(raw) : static_cast<std::int64_t>(raw);
+    fits = fits && stored(v, width, isSigned(type)) == v;
+    item.integer = v;
+  } else {  // Int8, Bool
+    std::uint8_t v = 0;
+    fits = p != end;
+    if (fits) v = *p++;
+    if (fits && type == HostDwgItemType::kBool && v > 1) {
+      fits = false;
+      wrong = "value is not 0 or 1";
+    }
+    item.integer = type == HostDwgItemType::kInt8 ? static_cast<Adesk::Int8>(v) : v;
   }
-  // Items left from the stream before are overwritten in place, keeping their text storage;
-  // the ones made now are empty already.
-  const std::size_t reused = std::min<std::size_t>(scratch.size(), static_cast<std::size_t>(count));
-  // A block's list of a million entities takes a hundred megabytes of items.
-  if (count > scratch.capacity() && count * sizeof(HostDwgItem) >= kLargeItemList) {
-    scratch.reserve(static_cast<std::size_t>(count));
-    hostPreferLargePages(scratch.data(), scratch.capacity() * sizeof(HostDwgItem));
-  }
-  scratch.resize(static_cast<std::size_t>(count));
-  HostDwgItem* const items = scratch.data();
-  const std::uint8_t* p = data + in.at();
+  return fits ? ItemRead::kWhole : ItemRead::kDamaged;
+}
+
+// The items of a compact stream one after another, with the checks fromBytes makes of the
+// filer's own form; each goes to the item that `place` gives for its index. False with what is
+// damaged.
+template <typename Place>
+bool walkItems(const std::uint8_t* data, std::size_t size, bool formed, std::size_t count, const std::uint8_t* p,
+               Place place, std::string& error) {
   const std::uint8_t* const end = data + size;
   for (std::size_t index = 0; index < count; ++index) {
-    const std::size_t offset = static_cast<std::size_t>(p - data);
-    // Past the end the tag reads as 0, which no type has.
-    const std::uint8_t byte = p != end ? *p++ : 0;
-    // The bits above the type: version 3's mask flag, or from version 4 on a double's form.
-    const auto tag = static_cast<std::uint8_t>(byte & (formed ? kTypeBits : ~kMasked));
-    const unsigned above = formed ? byte >> kFormShift : byte >> 7;
-    const auto type = static_cast<HostDwgItemType>(tag);
-    if (type < HostDwgItemType::kInt8 || type > HostDwgItemType::kHardOwnershipId) {
-      error = "item " + std::to_string(index) + " at offset " + std::to_string(offset) + ": unknown type tag " +
-              std::to_string(byte);
-      return false;
-    }
-    HostDwgItem& item = items[index];
-    item.type = type;
-    if (index < reused) {
-      item.integer = 0;
-      item.values[0] = item.values[1] = item.values[2] = 0.0;
-      item.bytes.clear();
-      item.handle = AcDbHandle();
-      item.id = AcDbObjectId();
-    }
-    bool fits = true;
-    const char* wrong = "damaged value or stream ends";
-    if (const int n = hostDwgItemCoordinates(type); n > 0) {
-      if (!formed) {
-        fits = readMaskedCoordinates(above != 0, n, p, end, item.values, wrong);
-      } else if (n == 1) {
-        fits = readFormedCoordinates(above, n, p, end, item.values, wrong);
-      } else {
-        fits = above == 0 && p != end;
-        if (fits) fits = readFormedCoordinates(*p++, n, p, end, item.values, wrong);
-      }
-    } else if (above != 0) {
-      fits = false;
-    } else if (isHandle(type)) {
-      std::uint64_t handle = 0;
-      fits = readVarint(p, end, handle);
-      item.handle = AcDbHandle(handle);
-    } else if (isRun(type)) {
-      std::uint64_t length = 0;
-      fits = readVarint(p, end, length) && length <= static_cast<std::uint64_t>(end - p) && length <= UINT32_MAX;
-      if (fits) {
-        item.bytes.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
-        p += length;
-      }
-      if (fits && type == HostDwgItemType::kString && item.bytes.find('\0') != std::string::npos) {
-        fits = false;
-        wrong = "text holds a zero byte";
-      }
-      if (fits && type == HostDwgItemType::kBChunk && length > 32767) {
-        fits = false;
-        wrong = "chunk exceeds 32767 bytes";
-      }
-    } else if (const std::size_t width = integerWidth(type); width > 0) {
-      std::uint64_t raw = 0;
-      fits = readVarint(p, end, raw);
-      const std::int64_t v = isSigned(type) ? unzigzag(raw) : static_cast<std::int64_t>(raw);
-      fits = fits && stored(v, width, isSigned(type)) == v;
-      item.integer = v;
-    } else {  // Int8, Bool
-      std::uint8_t v = 0;
-      fits = p != end;
-      if (fits) v = *p++;
-      if (fits && type == HostDwgItemType::kBool && v > 1) {
-        fits = false;
-        wrong = "value is not 0 or 1";
-      }
-      item.integer = type == HostDwgItemType::kInt8 ? static_cast<Adesk::Int8>(v) : v;
-    }
-    if (!fits) {
-      error = "item " + std::to_string(index) + " (" + hostDwgItemTypeName(type) + ") at offset " +
-              std::to_string(offset) + ": " + wrong;
-      return false;
-    }
+    const std::uint8_t* const at = p;
+    const char* wrong = nullptr;
+    HostDwgItem& item = place(index);
+    const ItemRead read = readItem(p, end, formed, item, wrong);
+    if (read == ItemRead::kWhole) continue;
+    const std::string where = " at offset " + std::to_string(at - data) + ": ";
+    if (read == ItemRead::kUnknownTag)
+      error = "item " + std::to_string(index) + where + "unknown type tag " + std::to_string(at != end ? *at : 0);
+    else
+      error = "item " + std::to_string(index) + " (" + hostDwgItemTypeName(item.type) + ")" + where + wrong;
+    return false;
   }
   if (p != end) {
     error = std::to_string(end - p) + " bytes follow the last item at offset " + std::to_string(p - data);
     return false;
   }
+  return true;
+}
+
+// The item count that begins a compact stream, and where the items begin.
+bool readItemCount(const std::uint8_t* data, std::size_t size, bool formed, std::size_t& count,
+                   const std::uint8_t*& first, std::string& error) {
+  ByteReader in(data, size);
+  std::uint64_t value = 0;
+  // Every item takes at least two bytes, from version 4 on one (a double of 0).
+  if (!in.varint(value) || value > in.remaining() / (formed ? 1 : 2)) {
+    error = "damaged item count";
+    return false;
+  }
+  count = static_cast<std::size_t>(value);
+  first = data + in.at();
+  return true;
+}
+
+}  // namespace
+
+// Decoded straight into items. Read for every record of a drawing: the bytes are walked by
+// pointer.
+bool itemsFromCompact(const std::uint8_t* data, std::size_t size, std::uint32_t version, HostDwgItemFiler& target,
+                      std::vector<HostDwgItem>& scratch, std::string& error) {
+  static_assert(sizeof(double) == 8);
+  const bool formed = version >= 4;
+  std::size_t count = 0;
+  const std::uint8_t* first = nullptr;
+  if (!readItemCount(data, size, formed, count, first, error)) return false;
+  // A block's list of a million entities takes a hundred megabytes of items.
+  if (count > scratch.capacity() && count * sizeof(HostDwgItem) >= kLargeItemList) {
+    scratch.reserve(count);
+    hostPreferLargePages(scratch.data(), scratch.capacity() * sizeof(HostDwgItem));
+  }
+  // Items left from the stream before are overwritten in place, keeping their text storage.
+  scratch.resize(count);
+  HostDwgItem* const items = scratch.data();
+  if (!walkItems(data, size, formed, count, first, [items](std::size_t index) -> HostDwgItem& { return items[index]; },
+                 error))
+    return false;
   target.swapItems(scratch);
   return true;
+}
+
+bool CompactItemSource::check(const std::uint8_t* data, std::size_t size, std::uint32_t version,
+                              std::string& error) {
+  m_formed = version >= 4;
+  m_end = data + size;
+  if (!readItemCount(data, size, m_formed, m_count, m_first, error)) return false;
+  m_at = m_first;
+  m_dxfItems = false;
+  HostDwgItem item;
+  const auto tagsDxfItems = [&item] {
+    return item.type == HostDwgItemType::kString && hostIsDxfItemsTag(item.bytes);
+  };
+  // Each item is looked at when the place for the next one is asked for, the last one after.
+  const bool whole = walkItems(data, size, m_formed, m_count, m_first,
+                               [this, &item, &tagsDxfItems](std::size_t) -> HostDwgItem& {
+                                 m_dxfItems = m_dxfItems || tagsDxfItems();
+                                 return item;
+                               },
+                               error);
+  m_dxfItems = m_dxfItems || tagsDxfItems();
+  return whole;
+}
+
+void CompactItemSource::next(HostDwgItem& item) {
+  const char* wrong = nullptr;
+  readItem(m_at, m_end, m_formed, item, wrong);
 }
 
 bool itemsFromOwnForm(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target, std::string& error) {

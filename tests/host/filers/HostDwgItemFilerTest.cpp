@@ -421,4 +421,69 @@ TEST(DwgFilerTest, DamagedBytesAreRejectedAndLeaveTheTargetAlone) {
   }
 }
 
+// A source's items, counting how many it hands out.
+struct ListSource : HostDwgItemSource {
+  std::vector<HostDwgItem> items;
+  std::size_t at = 0, handedOut = 0;
+  std::size_t count() const override { return items.size(); }
+  void next(HostDwgItem& item) override {
+    item = items[at++];
+    ++handedOut;
+  }
+  void restart() override { at = 0; }
+};
+
+// A filer reading a source answers as the filer holding the source's items: in order, a read
+// of the wrong type failing in place, seeks both ways, and the list made when it is asked for.
+TEST(DwgFilerTest, ASourceReadsAsTheListOfItsItems) {
+  HostDwgItemFiler written;
+  for (Adesk::Int32 i = 0; i < 6; ++i) written.writeInt32(i * 10);
+  written.writeString("end");
+  ListSource source;
+  source.items = written.items();
+
+  HostDwgItemFiler filer;
+  filer.writeDouble(1.5);  // left from before: the source replaces it
+  filer.readFrom(source);
+  EXPECT_EQ(filer.itemCount(), 7u);
+  Adesk::Int32 value = -1;
+  ASSERT_EQ(filer.readInt32(&value), Acad::eOk);
+  EXPECT_EQ(value, 0);
+  ASSERT_EQ(filer.readInt32(&value), Acad::eOk);
+  EXPECT_EQ(value, 10);
+  EXPECT_EQ(source.handedOut, 2u);  // one item at a time, none ahead
+  double wrong = 0.0;
+  EXPECT_EQ(filer.readDouble(&wrong), Acad::eDwgObjectImproperlyRead);
+  EXPECT_EQ(filer.tell(), 2);
+  filer.resetFilerStatus();
+  ASSERT_EQ(filer.readInt32(&value), Acad::eOk);
+  EXPECT_EQ(value, 20);
+  EXPECT_EQ(source.handedOut, 3u);  // the item the failed read looked at is not decoded again
+
+  ASSERT_EQ(filer.seek(1, 0), Acad::eOk);  // back: from the first item again
+  ASSERT_EQ(filer.readInt32(&value), Acad::eOk);
+  EXPECT_EQ(value, 10);
+  ASSERT_EQ(filer.seek(3, 1), Acad::eOk);  // on: 5
+  ASSERT_EQ(filer.readInt32(&value), Acad::eOk);
+  EXPECT_EQ(value, 50);
+  EXPECT_EQ(filer.seek(2, 1), Acad::eInvalidInput);  // past the end
+  EXPECT_FALSE(filer.atEnd());
+
+  // Asked for its list, the filer holds the items and reads on where it was.
+  ASSERT_EQ(filer.items().size(), 7u);
+  EXPECT_FALSE(filer.readsSource());
+  char* text = nullptr;
+  ASSERT_EQ(filer.readString(&text), Acad::eOk);
+  EXPECT_STREQ(text, "end");
+  acad_free(text);
+  EXPECT_TRUE(filer.atEnd());
+
+  // Written to while reading a source, the filer writes after the source's items.
+  filer.readFrom(source);
+  filer.writeBool(true);
+  ASSERT_EQ(filer.items().size(), 8u);
+  EXPECT_EQ(filer.items()[6].bytes, "end");
+  EXPECT_EQ(filer.items()[7].type, HostDwgItemType::kBool);
+}
+
 }  // namespace

@@ -566,6 +566,75 @@ TEST_F(NativeFile, DamagedItemsInAWholeRecordAreReportedItemByItem) {
   }
 }
 
+// A model space of thousands of entities, whose record holds an item for each: read whole and
+// in order, and written again to the same bytes; damage deep in its items is named item by
+// item as in any record, and costs only that record.
+TEST_F(NativeFile, AModelSpaceOfThousandsOfEntitiesReadsWholeAndNamesItsDamage) {
+  Sample sample;
+  std::vector<AcDbObjectId> lines;
+  for (int i = 0; i < 6000; ++i)
+    lines.push_back(testsupport::appendEntityId(sample.db->modelSpaceId(),
+                                                new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0))));
+  const std::string good = write(*sample.db);
+  {
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> db = read(good, report);
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(report.problems.empty()) << report.text();
+    std::vector<AcDbHandle> listed;
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    std::unique_ptr<AcDbBlockTableRecordIterator> it;
+    {
+      AcDbBlockTableRecordIterator* made = nullptr;
+      space->newIterator(made);
+      it.reset(made);
+    }
+    for (; !it->done(); it->step()) {
+      AcDbObjectId id;
+      it->getEntityId(id);
+      listed.push_back(id.handle());
+      AcDbObject* obj = id.hostObject();
+      ASSERT_NE(obj, nullptr);
+      EXPECT_EQ(obj->ownerId(), db->modelSpaceId());
+    }
+    space->close();
+    ASSERT_EQ(listed.size(), lines.size() + 1);
+    EXPECT_EQ(listed.front(), sample.line.handle());
+    for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(listed[i + 1], lines[i].handle()) << i;
+    EXPECT_TRUE(write(*db) == good) << "written again differently";
+  }
+
+  // The item of an entity in the model space's record: its type tag, then its handle.
+  const std::size_t record = recordOffset(good, sample.db->modelSpaceId().handle());
+  ASSERT_NE(record, 0u);
+  const std::size_t items = itemsOf(good, record);
+  const auto itemOf = [&](AcDbObjectId id) {
+    std::string pattern(1, static_cast<char>(HostDwgItemType::kHardOwnershipId));
+    for (std::uint64_t h = id.handle().value();; h >>= 7) {
+      pattern += static_cast<char>(h < 0x80 ? h : (h & 0x7F) | 0x80);
+      if (h < 0x80) break;
+    }
+    return good.find(pattern, items);
+  };
+  const auto said = [&](AcDbObjectId id) {
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> db = read(withByte(good, record, itemOf(id), 0x7F), report);
+    EXPECT_TRUE(db);
+    EXPECT_EQ(countOf(*db, [](AcDbObject* obj) { return dynamic_cast<AcDbLine*>(obj) != nullptr; }), 6001);
+    return report.text();
+  };
+  // The first entity's item numbers the rest.
+  const std::string first = said(lines[0]);
+  const std::size_t number = first.find("damaged item stream (item ");
+  ASSERT_NE(number, std::string::npos) << first;
+  const std::size_t index = std::stoul(first.substr(number + 26));
+  const std::size_t deep = itemOf(lines[5000]);
+  EXPECT_NE(said(lines[5000]).find("damaged item stream (item " + std::to_string(index + 5000) + " at offset " +
+                                   std::to_string(deep - items) + ": unknown type tag 127); left out"),
+            std::string::npos);
+}
+
 // A number that is not finite is damage in any record, a module's or the host's, in the
 // compact items and in those of the second version: the record is named and left out, the
 // rest is read.
