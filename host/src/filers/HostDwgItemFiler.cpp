@@ -149,17 +149,20 @@ Acad::ErrorStatus HostDwgItemFiler::fail(Acad::ErrorStatus status) {
 }
 
 // The next item when it has the type; otherwise the read fails without consuming anything.
-const HostDwgItem* HostDwgItemFiler::next(HostDwgItemType type, const void* output) {
+// Inlined into every read: it runs for each field of each object read.
+[[gnu::always_inline]] inline const HostDwgItem* HostDwgItemFiler::next(HostDwgItemType type, const void* output) {
   if (m_status != Acad::eOk) return nullptr;
   if (output == nullptr) {
     fail(Acad::eInvalidInput);
     return nullptr;
   }
-  if (m_readPosition >= itemCount() || itemAt(m_readPosition).type != type) {
+  const HostDwgItem* item = m_readPosition < itemCount() ? &itemAt(m_readPosition) : nullptr;
+  if (item == nullptr || item->type != type) {
     fail(Acad::eDwgObjectImproperlyRead);
     return nullptr;
   }
-  return &itemAt(m_readPosition++);
+  ++m_readPosition;
+  return item;
 }
 
 // Items are read in order: a source is taken back to its first item only when reading goes
