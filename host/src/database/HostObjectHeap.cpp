@@ -68,14 +68,14 @@ char* mapLargePages(std::size_t size) {
   const auto at = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = (at + kPage - 1) & ~(kPage - 1);
   if (aligned > at) ::munmap(mapped, aligned - at);
-  if (aligned + size < at + size + kPage) ::munmap(reinterpret_cast<void*>(aligned + size), at + kPage - aligned);
+  ::munmap(reinterpret_cast<void*>(aligned + size), at + kPage - aligned);
   hostPreferLargePages(reinterpret_cast<void*>(aligned), size);
   return reinterpret_cast<char*>(aligned);
 }
 
-constexpr std::size_t kLargeArray = std::size_t{1} << 20;
+[[maybe_unused]] constexpr std::size_t kLargeArray = std::size_t{1} << 20;
 
-std::size_t wholeLargePages(std::size_t bytes) {
+[[maybe_unused]] std::size_t wholeLargePages(std::size_t bytes) {
   return (bytes + HostObjectHeap::kChunk - 1) & ~(HostObjectHeap::kChunk - 1);
 }
 }  // namespace
@@ -136,20 +136,27 @@ std::size_t HostObjectHeap::objectBytesInUse() {
 #endif
 }
 
+// The global heap serves every array in sanitizer builds, as it serves the objects there.
 void* hostAllocateLargeArray(std::size_t bytes, std::size_t alignment) {
-  if (bytes < kLargeArray) return ::operator new(bytes, std::align_val_t{alignment});
-  char* block = mapLargePages(wholeLargePages(bytes));
-  if (block == nullptr) throw std::bad_alloc();
-  return block;
+#ifndef HOST_OBJECT_HEAP_OFF
+  if (bytes >= kLargeArray) {
+    char* block = mapLargePages(wholeLargePages(bytes));
+    if (block == nullptr) throw std::bad_alloc();
+    return block;
+  }
+#endif
+  return ::operator new(bytes, std::align_val_t{alignment});
 }
 
-void hostReleaseLargeArray(void* block, std::size_t bytes, std::size_t alignment) noexcept {
+void hostReleaseLargeArray(void* block, [[maybe_unused]] std::size_t bytes, std::size_t alignment) noexcept {
   if (block == nullptr) return;
-  if (bytes < kLargeArray) {
-    ::operator delete(block, bytes, std::align_val_t{alignment});
+#ifndef HOST_OBJECT_HEAP_OFF
+  if (bytes >= kLargeArray) {
+    ::munmap(block, wholeLargePages(bytes));
     return;
   }
-  ::munmap(block, wholeLargePages(bytes));
+#endif
+  ::operator delete(block, std::align_val_t{alignment});
 }
 
 void hostPreferLargePages(void* data, std::size_t size) {

@@ -62,4 +62,22 @@ TEST(HostObjectHeap, ChunksGoBackOnceNoBlockIsInUse) {
   EXPECT_NE(heap.allocate(8), nullptr);
 }
 
+// Arrays grown past the megabyte from which they take whole large pages keep their contents
+// and their neighbours', and start on a large page (but in sanitizer builds, where the global
+// heap serves them).
+TEST(HostObjectHeap, LargeArraysKeepTheirContentsAcrossTheLargePageBound) {
+  HostLargeArray<std::uint64_t> grown;
+  HostLargeArray<std::uint64_t> beside(1000, 7);
+  const std::size_t count = 3 * HostObjectHeap::kChunk / sizeof(std::uint64_t) + 5;
+  for (std::uint64_t i = 0; i < count; ++i) grown.push_back(i * 2654435761u);
+  for (std::uint64_t i = 0; i < count; ++i) ASSERT_EQ(grown[i], i * 2654435761u) << i;
+  for (std::uint64_t v : beside) ASSERT_EQ(v, 7u);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(grown.data()) % HostObjectHeap::kChunk, 0u);
+#endif
+  grown.resize(10);
+  grown.shrink_to_fit();  // back below the bound: from the global heap again
+  EXPECT_EQ(grown.back(), std::uint64_t{9} * 2654435761u);
+}
+
 }  // namespace
