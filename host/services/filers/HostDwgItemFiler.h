@@ -73,15 +73,14 @@ struct HostDwgItem {
 
 // Items handed out one at a time from a stream the filer does not hold, so that a record of
 // very many items (a block's list of entities read from a file) is never laid out as a list.
-// The stream is checked whole before it is handed out: next() does not fail below count().
+// The stream is checked whole before it is handed out: itemAt() does not fail below count().
 class HostDwgItemSource {
  public:
   virtual ~HostDwgItemSource() = default;
   virtual std::size_t count() const = 0;
-  // The item at the source's place into item; the place moves past it.
-  virtual void next(HostDwgItem& item) = 0;
-  // Back to the first item.
-  virtual void restart() = 0;
+  // The item at the index into item, every field set; quickest asked in order (a source
+  // keeps its own place, so that filers copied from one another may share it).
+  virtual void itemAt(std::size_t index, HostDwgItem& item) = 0;
 };
 
 // The host's DWG filer: an in-memory stream of typed items. Writes append, reads consume
@@ -176,7 +175,7 @@ class HOST_API HostDwgItemFiler : public AcDbDwgFiler {
   bool atEnd() const { return m_readPosition >= itemCount(); }
   // Reads the source's items instead of a list (rewound, status reset, no recorded
   // references) until the list is asked for, written to, swapped or cleared; the source
-  // outlives that.
+  // outlives that, and so does it any copy of the filer made meanwhile.
   void readFrom(HostDwgItemSource& source);
   bool readsSource() const { return m_source != nullptr; }
   // Reads again from the first item, with the filer status reset.
@@ -234,8 +233,8 @@ class HOST_API HostDwgItemFiler : public AcDbDwgFiler {
   mutable std::vector<HostDwgItem> m_items;
   std::size_t m_readPosition = 0;
   mutable HostDwgItemSource* m_source = nullptr;
-  HostDwgItem m_sourced;           // the source's last item handed out
-  std::size_t m_sourcedCount = 0;  // how many it has handed out since it began
+  HostDwgItem m_sourced;  // the source's item last read, and its index
+  std::size_t m_sourcedIndex = SIZE_MAX;
   std::vector<AcDbObjectId> m_hardPointerIds;
   std::vector<AcDbObjectId> m_hardOwnershipIds;
 };

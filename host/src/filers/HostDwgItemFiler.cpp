@@ -165,22 +165,18 @@ Acad::ErrorStatus HostDwgItemFiler::fail(Acad::ErrorStatus status) {
   return item;
 }
 
-// Items are read in order: a source is taken back to its first item only when reading goes
-// back (seek, rewind).
+// The item a failed read looked at is read next without asking the source again.
 const HostDwgItem& HostDwgItemFiler::sourcedItem(std::size_t index) {
-  if (index + 1 == m_sourcedCount) return m_sourced;
-  if (index + 1 < m_sourcedCount) {
-    m_source->restart();
-    m_sourcedCount = 0;
+  if (index != m_sourcedIndex) {
+    m_source->itemAt(index, m_sourced);
+    m_sourcedIndex = index;
   }
-  for (; m_sourcedCount <= index; ++m_sourcedCount) m_source->next(m_sourced);
   return m_sourced;
 }
 
 void HostDwgItemFiler::listSourcedItems() const {
   m_items.resize(m_source->count());
-  m_source->restart();
-  for (HostDwgItem& item : m_items) m_source->next(item);
+  for (std::size_t i = 0; i < m_items.size(); ++i) m_source->itemAt(i, m_items[i]);
   m_source = nullptr;
 }
 
@@ -494,8 +490,7 @@ void HostDwgItemFiler::swapItems(std::vector<HostDwgItem>& items) {
 void HostDwgItemFiler::readFrom(HostDwgItemSource& source) {
   clear();
   m_source = &source;
-  m_source->restart();
-  m_sourcedCount = 0;
+  m_sourcedIndex = SIZE_MAX;
 }
 
 // ---- bytes ----

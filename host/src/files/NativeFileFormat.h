@@ -223,13 +223,13 @@ class CompactItemSource final : public HostDwgItemSource {
   // Whether a text item of the stream checked tags DXF items (hostIsDxfItemsTag).
   bool holdsDxfItems() const { return m_dxfItems; }
   std::size_t count() const override { return m_count; }
-  void next(HostDwgItem& item) override;
-  void restart() override { m_at = m_first; }
+  void itemAt(std::size_t index, HostDwgItem& item) override;
 
  private:
   const std::uint8_t* m_first = nullptr;
-  const std::uint8_t* m_at = nullptr;
+  const std::uint8_t* m_at = nullptr;  // where the item numbered m_index begins
   const std::uint8_t* m_end = nullptr;
+  std::size_t m_index = 0;
   std::size_t m_count = 0;
   bool m_formed = true;
   bool m_dxfItems = false;

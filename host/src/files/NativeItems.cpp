@@ -368,6 +368,7 @@ bool CompactItemSource::check(const std::uint8_t* data, std::size_t size, std::u
   m_end = data + size;
   if (!readItemCount(data, size, m_formed, m_count, m_first, error)) return false;
   m_at = m_first;
+  m_index = 0;
   m_dxfItems = false;
   HostDwgItem item;
   const auto tagsDxfItems = [&item] {
@@ -384,9 +385,16 @@ bool CompactItemSource::check(const std::uint8_t* data, std::size_t size, std::u
   return whole;
 }
 
-void CompactItemSource::next(HostDwgItem& item) {
+// Items are found by walking from the first: going back starts the walk again.
+void CompactItemSource::itemAt(std::size_t index, HostDwgItem& item) {
   const char* wrong = nullptr;
+  if (index < m_index) {
+    m_at = m_first;
+    m_index = 0;
+  }
+  for (; m_index < index; ++m_index) readItem(m_at, m_end, m_formed, item, wrong);
   readItem(m_at, m_end, m_formed, item, wrong);
+  ++m_index;
 }
 
 bool itemsFromOwnForm(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target, std::string& error) {

@@ -424,13 +424,12 @@ TEST(DwgFilerTest, DamagedBytesAreRejectedAndLeaveTheTargetAlone) {
 // A source's items, counting how many it hands out.
 struct ListSource : HostDwgItemSource {
   std::vector<HostDwgItem> items;
-  std::size_t at = 0, handedOut = 0;
+  std::size_t handedOut = 0;
   std::size_t count() const override { return items.size(); }
-  void next(HostDwgItem& item) override {
-    item = items[at++];
+  void itemAt(std::size_t index, HostDwgItem& item) override {
+    item = items.at(index);
     ++handedOut;
   }
-  void restart() override { at = 0; }
 };
 
 // A filer reading a source answers as the filer holding the source's items: in order, a read
@@ -460,10 +459,19 @@ TEST(DwgFilerTest, ASourceReadsAsTheListOfItsItems) {
   EXPECT_EQ(value, 20);
   EXPECT_EQ(source.handedOut, 3u);  // the item the failed read looked at is not decoded again
 
-  ASSERT_EQ(filer.seek(1, 0), Acad::eOk);  // back: from the first item again
+  ASSERT_EQ(filer.seek(1, 0), Acad::eOk);  // back
   ASSERT_EQ(filer.readInt32(&value), Acad::eOk);
   EXPECT_EQ(value, 10);
-  ASSERT_EQ(filer.seek(3, 1), Acad::eOk);  // on: 5
+  // A copy made meanwhile reads on where the filer was, from the same source, and the
+  // filer still reads its own next item.
+  HostDwgItemFiler copy = filer;
+  ASSERT_EQ(copy.readInt32(&value), Acad::eOk);
+  EXPECT_EQ(value, 20);
+  ASSERT_EQ(copy.readInt32(&value), Acad::eOk);
+  EXPECT_EQ(value, 30);
+  ASSERT_EQ(filer.readInt32(&value), Acad::eOk);
+  EXPECT_EQ(value, 20);
+  ASSERT_EQ(filer.seek(2, 1), Acad::eOk);  // on: 5
   ASSERT_EQ(filer.readInt32(&value), Acad::eOk);
   EXPECT_EQ(value, 50);
   EXPECT_EQ(filer.seek(2, 1), Acad::eInvalidInput);  // past the end

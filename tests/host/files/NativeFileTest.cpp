@@ -207,6 +207,40 @@ class NativeNumbersThing : public AcDbObject {
 HOST_RX_DEFINE_MEMBERS(NativeNumbersThing)
 HOST_RX_DEFINE_RXINIT(NativeNumbersThing, AcDbObject, 25, 76, 0, "NATIVENUMBERSTHING", "NATIVETEST_APP")
 
+// Thousands of numbers, which its reader reads, then reads again from the middle, as a reader
+// that looks back does; it fails unless both reads agree.
+class NativeLookBackThing : public AcDbObject {
+ public:
+  HOST_RX_DECLARE_MEMBERS(NativeLookBackThing);
+  std::vector<Adesk::Int32> numbers;
+
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override {
+    assertReadEnabled();
+    AcDbObject::dwgOutFields(filer);
+    filer->writeUInt32(static_cast<Adesk::UInt32>(numbers.size()));
+    for (Adesk::Int32 v : numbers) filer->writeInt32(v);
+    return filer->filerStatus();
+  }
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override {
+    assertWriteEnabled();
+    AcDbObject::dwgInFields(filer);
+    Adesk::UInt32 count = 0;
+    filer->readUInt32(&count);
+    numbers.assign(count, 0);
+    for (Adesk::Int32& v : numbers) filer->readInt32(&v);
+    const Adesk::Int64 half = count / 2;
+    if (filer->seek(-half, 1) != Acad::eOk) return Acad::eDwgObjectImproperlyRead;
+    for (std::size_t i = count - half; i < count; ++i) {
+      Adesk::Int32 again = 0;
+      if (filer->readInt32(&again) != Acad::eOk || again != numbers[i]) return Acad::eDwgObjectImproperlyRead;
+    }
+    return filer->filerStatus();
+  }
+};
+
+HOST_RX_DEFINE_MEMBERS(NativeLookBackThing)
+HOST_RX_DEFINE_RXINIT(NativeLookBackThing, AcDbObject, 25, 76, 0, "NATIVELOOKBACKTHING", "NATIVETEST_APP")
+
 std::string write(AcDbDatabase& db) {
   std::string bytes, error;
   EXPECT_TRUE(writeNativeBuffer(db, bytes, error)) << error;
@@ -268,11 +302,13 @@ class NativeFile : public testing::Test {
     NativeTestThing::rxInit();
     NativeRangeThing::rxInit();
     NativeNumbersThing::rxInit();
+    NativeLookBackThing::rxInit();
   }
   void TearDown() override {
     if (NativeTestThing::desc()) deleteAcRxClass(NativeTestThing::desc());
     if (NativeRangeThing::desc()) deleteAcRxClass(NativeRangeThing::desc());
     if (NativeNumbersThing::desc()) deleteAcRxClass(NativeNumbersThing::desc());
+    if (NativeLookBackThing::desc()) deleteAcRxClass(NativeLookBackThing::desc());
   }
 
   // The object of a handle in a database that was read.
@@ -633,6 +669,24 @@ TEST_F(NativeFile, AModelSpaceOfThousandsOfEntitiesReadsWholeAndNamesItsDamage) 
   EXPECT_NE(said(lines[5000]).find("damaged item stream (item " + std::to_string(index + 5000) + " at offset " +
                                    std::to_string(deep - items) + ": unknown type tag 127); left out"),
             std::string::npos);
+}
+
+// A reader may go back in a record of thousands of items and read it again.
+TEST_F(NativeFile, AReaderGoesBackInARecordOfThousandsOfItems) {
+  Sample sample;
+  auto* thing = new NativeLookBackThing();
+  for (Adesk::Int32 i = 0; i < 9000; ++i) thing->numbers.push_back(i * 7 - 3);
+  AcDbObjectId id;
+  ASSERT_EQ(sample.db->addAcDbObject(id, thing), Acad::eOk);
+  thing->close();
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> db = read(write(*sample.db), report);
+  ASSERT_TRUE(db);
+  EXPECT_TRUE(report.problems.empty()) << report.text();
+  auto* back = at<NativeLookBackThing>(*db, id);
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->numbers.size(), 9000u);
+  EXPECT_EQ(back->numbers[8999], 8999 * 7 - 3);
 }
 
 // A number that is not finite is damage in any record, a module's or the host's, in the
