@@ -226,6 +226,7 @@ class CompactItemSource final : public HostDwgItemSource {
   void itemAt(std::size_t index, HostDwgItem& item) override;
 
  private:
+  [[gnu::noinline]] void walkTo(std::size_t index, HostDwgItem& scratch);
   const std::uint8_t* m_first = nullptr;
   const std::uint8_t* m_at = nullptr;  // where the item numbered m_index begins
   const std::uint8_t* m_end = nullptr;

@@ -385,16 +385,22 @@ bool CompactItemSource::check(const std::uint8_t* data, std::size_t size, std::u
   return whole;
 }
 
-// Items are found by walking from the first: going back starts the walk again.
+// Items are found by walking from the first: going back starts the walk again. Reading goes
+// on in order nearly always, so the walk is kept out of the way.
 void CompactItemSource::itemAt(std::size_t index, HostDwgItem& item) {
+  if (index != m_index) walkTo(index, item);
   const char* wrong = nullptr;
+  readItem(m_at, m_end, m_formed, item, wrong);
+  ++m_index;
+}
+
+void CompactItemSource::walkTo(std::size_t index, HostDwgItem& scratch) {
   if (index < m_index) {
     m_at = m_first;
     m_index = 0;
   }
-  for (; m_index < index; ++m_index) readItem(m_at, m_end, m_formed, item, wrong);
-  readItem(m_at, m_end, m_formed, item, wrong);
-  ++m_index;
+  const char* wrong = nullptr;
+  for (; m_index < index; ++m_index) readItem(m_at, m_end, m_formed, scratch, wrong);
 }
 
 bool itemsFromOwnForm(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target, std::string& error) {
