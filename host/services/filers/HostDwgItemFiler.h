@@ -175,7 +175,7 @@ class HOST_API HostDwgItemFiler : public AcDbDwgFiler {
   bool atEnd() const { return m_readPosition >= itemCount(); }
   // Reads the source's items instead of a list (rewound, status reset, no recorded
   // references) until the list is asked for, written to, swapped or cleared; the source
-  // outlives that, and so does it any copy of the filer made meanwhile.
+  // outlives that, and any copy of the filer made meanwhile.
   void readFrom(HostDwgItemSource& source);
   bool readsSource() const { return m_source != nullptr; }
   // Reads again from the first item, with the filer status reset.

@@ -168,7 +168,8 @@ bool DxfReader::decodeGraphics(const Record& record, Parsed& parsed) {
   for (std::size_t at : parsed.graphicsTags) {
     const DxfTag& tag = record.tags[at];
     if (!tag.toBytes(chunk) || chunk.size() > 32767) {
-      problem(record, parsed.handleText, "bad value \"" + std::string(tag.value.substr(0, 40)) + "\" in group 310; left out");
+      problem(record, parsed.handleText,
+              "bad value \"" + std::string(tag.value.substr(0, 40)) + "\" in group 310; left out");
       return false;
     }
     parsed.graphics.insert(parsed.graphics.end(), chunk.begin(), chunk.end());

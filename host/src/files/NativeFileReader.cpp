@@ -195,7 +195,6 @@ class NativeReader {
   // One filer loaded record after record, so that its item storage is reused.
   HostDwgItemFiler m_filer{AcDb::kFileFiler, nullptr};
   host::native::CompactItemSource m_source;  // the items of the record read, when streamed
-  const std::vector<HostDwgItem> m_noItems;
   bool m_sawHeader = false, m_sawClasses = false, m_classesWhole = false;
   std::map<std::string, HostDwgItem> m_header;
   std::vector<ClassEntry> m_classes;
@@ -577,29 +576,26 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
   // A record of very many items (a block's list of entities) is read from its bytes one item
   // at a time instead of laid out as a list: for a class that reads it, and when it keeps no
   // DXF text, which refers to its items by number.
-  bool streamed = m_version >= 3 && manyItems(record.items) && record.keptGroups.size == 0 &&
-                  record.keptFollowing.size == 0 && classFor(record.classIndex) != nullptr;
-  if (streamed) {
-    if (!m_source.check(record.items.data, record.items.size, m_version, error)) {
-      problem(entry.name, handle(), record.number, "damaged item stream (" + error + "); left out");
-      return;
-    }
-    streamed = !m_source.holdsDxfItems();
-    if (streamed) filer.readFrom(m_source);
-  }
-  if (!streamed && !load(record.items.data, record.items.size, filer, error)) {
+  const bool streamed = m_version >= 3 && manyItems(record.items) && record.keptGroups.size == 0 &&
+                        record.keptFollowing.size == 0 && classFor(record.classIndex) != nullptr;
+  if (streamed ? !m_source.check(record.items.data, record.items.size, m_version, error)
+               : !load(record.items.data, record.items.size, filer, error)) {
     problem(entry.name, handle(), record.number, "damaged item stream (" + error + "); left out");
     return;
   }
+  if (streamed) filer.readFrom(m_source);
   // A record from DXF: its DXF items, behind the object part of the proxy that wrote it.
   std::vector<HostDxfItem> dxfItems;
   bool fromDxf = false;
   std::size_t dxfFrom = 0;
   // They begin with a text item: the other items are passed over without a call. A streamed
-  // record was found to hold none.
-  const std::vector<HostDwgItem>& listed = streamed ? m_noItems : filer.items();
-  for (; dxfFrom < listed.size() && !fromDxf; ++dxfFrom)
-    fromDxf = listed[dxfFrom].type == HostDwgItemType::kString && hostReadDxfItemsFromDwgItems(listed, dxfFrom, dxfItems);
+  // record is listed for them only where its check met their tag.
+  if (!streamed || m_source.holdsDxfItems()) {
+    const std::vector<HostDwgItem>& listed = filer.items();
+    for (; dxfFrom < listed.size() && !fromDxf; ++dxfFrom)
+      fromDxf = listed[dxfFrom].type == HostDwgItemType::kString &&
+                hostReadDxfItemsFromDwgItems(listed, dxfFrom, dxfItems);
+  }
   const bool objectPartFirst = fromDxf && dxfFrom > 1;
 
   // Made only for the records a proxy keeps.

@@ -228,8 +228,8 @@ namespace {
 enum class ItemRead { kWhole, kUnknownTag, kDamaged };
 
 // Inlined into both walks: it is the inner loop of reading a drawing.
-[[gnu::always_inline]] inline ItemRead readItem(const std::uint8_t*& p, const std::uint8_t* end, bool formed, HostDwgItem& item,
-                  const char*& wrong) {
+[[gnu::always_inline]] inline ItemRead readItem(const std::uint8_t*& p, const std::uint8_t* end, bool formed,
+                                                HostDwgItem& item, const char*& wrong) {
   // Past the end the tag reads as 0, which no type has.
   const std::uint8_t byte = p != end ? *p++ : 0;
   // The bits above the type: version 3's mask flag, or from version 4 on a double's form.
@@ -295,18 +295,21 @@ enum class ItemRead { kWhole, kUnknownTag, kDamaged };
 }
 
 // The items of a compact stream one after another, with the checks fromBytes makes of the
-// filer's own form; each goes to the item that `place` gives for its index. False with what is
-// damaged.
-template <typename Place>
+// filer's own form; each goes to the item that `place` gives for its index, and is shown to
+// `seen` once whole. False with what is damaged.
+template <typename Place, typename Seen>
 bool walkItems(const std::uint8_t* data, std::size_t size, bool formed, std::size_t count, const std::uint8_t* p,
-               Place place, std::string& error) {
+               Place place, Seen seen, std::string& error) {
   const std::uint8_t* const end = data + size;
   for (std::size_t index = 0; index < count; ++index) {
     const std::uint8_t* const at = p;
     const char* wrong = nullptr;
     HostDwgItem& item = place(index);
     const ItemRead read = readItem(p, end, formed, item, wrong);
-    if (read == ItemRead::kWhole) continue;
+    if (read == ItemRead::kWhole) {
+      seen(item);
+      continue;
+    }
     const std::string where = " at offset " + std::to_string(at - data) + ": ";
     if (read == ItemRead::kUnknownTag)
       error = "item " + std::to_string(index) + where + "unknown type tag " + std::to_string(at != end ? *at : 0);
@@ -355,9 +358,8 @@ bool itemsFromCompact(const std::uint8_t* data, std::size_t size, std::uint32_t 
   // Items left from the stream before are overwritten in place, keeping their text storage.
   scratch.resize(count);
   HostDwgItem* const items = scratch.data();
-  if (!walkItems(data, size, formed, count, first, [items](std::size_t index) -> HostDwgItem& { return items[index]; },
-                 error))
-    return false;
+  const auto place = [items](std::size_t index) -> HostDwgItem& { return items[index]; };
+  if (!walkItems(data, size, formed, count, first, place, [](const HostDwgItem&) {}, error)) return false;
   target.swapItems(scratch);
   return true;
 }
@@ -371,18 +373,12 @@ bool CompactItemSource::check(const std::uint8_t* data, std::size_t size, std::u
   m_index = 0;
   m_dxfItems = false;
   HostDwgItem item;
-  const auto tagsDxfItems = [&item] {
-    return item.type == HostDwgItemType::kString && hostIsDxfItemsTag(item.bytes);
-  };
-  // Each item is looked at when the place for the next one is asked for, the last one after.
-  const bool whole = walkItems(data, size, m_formed, m_count, m_first,
-                               [this, &item, &tagsDxfItems](std::size_t) -> HostDwgItem& {
-                                 m_dxfItems = m_dxfItems || tagsDxfItems();
-                                 return item;
-                               },
-                               error);
-  m_dxfItems = m_dxfItems || tagsDxfItems();
-  return whole;
+  return walkItems(
+      data, size, m_formed, m_count, m_first, [&item](std::size_t) -> HostDwgItem& { return item; },
+      [this](const HostDwgItem& whole) {
+        if (whole.type == HostDwgItemType::kString && hostIsDxfItemsTag(whole.bytes)) m_dxfItems = true;
+      },
+      error);
 }
 
 // Items are found by walking from the first: going back starts the walk again. Reading goes
