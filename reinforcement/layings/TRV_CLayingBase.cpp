@@ -111,8 +111,11 @@ TRV_CSpiralData* TRV_CLayingBase::getSpiralDataNc() {
 }
 
 void TRV_CLayingBase::barsInExtents(std::vector<TRV_CViewObject*>& result, const AcDbExtents& extents) const {
+  // The scope keeps each child open while it is asked for its extents.
+  TRV_DAVTransactionManager scope(database());
   for (int i = 0; i < m_ChildIdList.length() && !m_ChildIdList[i].isNull(); ++i)
-    if (const TRV_CLayingBase* child = getChildNr(i)) child->barsInExtents(result, extents);
+    if (const auto* child = trvGetObject<TRV_CLayingBase>(scope, m_ChildIdList[i], AcDb::kForRead))
+      child->barsInExtents(result, extents);
 }
 
 void TRV_CLayingBase::getAllBV1SB(std::set<const TRV_CViewObject*>& result) const {

@@ -1,7 +1,7 @@
 // The single-bar view's drawing as the host's recording contexts see it: bars lengthwise and
 // in section, the cut markers of each draw style, bundles, double shear links, the arrow
 // line of a section bar, the up-bending symbols, the laying line's bending symbols at a
-// bar's ends, and a bar whose laying has gone.
+// bar's ends, a bar whose laying has gone, and the bars a set finds in a window.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../views/BarViewDrawFixture.h"
+#include "AcDbExtents.h"
 #include "AcDbPolyline.h"
 #include "DrawingEntities.h"
 #include "HostRecordingDraw.h"
@@ -477,6 +478,37 @@ TEST_F(SBDraw, ABarWithoutLayingErasesItselfOnlyInTheStandardDisplay) {
     ASSERT_EQ(acdbOpenObject(bar, m_BarId, AcDb::kForRead, true), Acad::eOk);
     EXPECT_EQ(bar->isErased(), c.erased);
     bar->close();
+  }
+  EXPECT_EQ(boxes(), 0u);
+}
+
+// The walk opens each bar while it asks for the bar's extents, also for a caller that holds
+// no transaction of its own; it ends at the first place holder.
+TEST_F(SBDraw, ASetFindsItsBarsInAWindowUpToItsFirstPlaceHolder) {
+  build(TRV_CRcEnums::kLT_BV1, {{kBar.x, kBar.y}, {kBar.x + 1.0, kBar.y}});
+  change<TRV_CRcSoBView>(m_SetId, [](TRV_CRcSoBView& v) { v.getChildIdsNc().append(AcDbObjectId()); });
+  struct Case {
+    const char* what;
+    AcGePoint3d low, high;
+    std::size_t found;
+  };
+  const Case cases[] = {
+      {"around the bar", kBar + AcGeVector3d(-1, -1, 0), kBar + AcGeVector3d(2, 1, 0), 1},
+      {"away from it", kBar + AcGeVector3d(20, 20, 0), kBar + AcGeVector3d(30, 30, 0), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const AcDbObjectId& id : {m_SetId, m_LineId}) {
+      AcDbEntity* laying = nullptr;
+      ASSERT_EQ(acdbOpenObject(laying, id, AcDb::kForRead), Acad::eOk);
+      std::vector<TRV_CViewObject*> found;
+      dynamic_cast<TRV_CLayingBase&>(*laying).barsInExtents(found, AcDbExtents(c.low, c.high));
+      laying->close();
+      ASSERT_EQ(found.size(), c.found);
+      if (c.found != 0) {
+        EXPECT_EQ(found[0]->objectId(), m_BarId);
+      }
+    }
   }
   EXPECT_EQ(boxes(), 0u);
 }
