@@ -62,6 +62,20 @@ TRV_CMeshStyle* openForRead(TRV_CMeshStyle* style, std::optional<TRV_DAVTransact
   return trvGetObject<TRV_CMeshStyle>(*scope, style->objectId(), AcDb::kForRead, true, 1);
 }
 
+// Erases an object its caller holds open for read, the one reader: the open is raised to
+// write for the erase (a locked layer unlocked first) and handed back for read.
+Acad::ErrorStatus eraseThroughReadOpen(AcDbEntity& entity) {
+  Acad::ErrorStatus es = entity.upgradeOpen();
+  if (es == Acad::eOnLockedLayer) {
+    trvUnlockObjLayer(entity.objectId(), false);
+    es = entity.upgradeOpen();
+  }
+  if (es != Acad::eOk) return es;
+  es = entity.erase(Adesk::kTrue);
+  const Acad::ErrorStatus back = entity.downgradeOpen();
+  return es != Acad::eOk ? es : back;
+}
+
 }  // namespace
 
 // The style by its name, in the field's drawing or the working one, when the field holds none
@@ -143,18 +157,25 @@ void TRV_CAcMeshField::commonDraw(AcGiCommonDraw* draw) {
   setDraw4PolymeshDlg(0);
 }
 
-// A field the companion wants gone, or one without rows, erases itself.
+// A field the companion wants gone, or one without rows, erases itself. A failure keeps the
+// request for the next display and says why.
 void TRV_CAcMeshField::eraseItself() {
-  TRV_DAVTransactionManager scope(database());
-  TRV_CAcMeshField* self = isWriteEnabled() ? this
-                                            : trvGetObject<TRV_CAcMeshField>(scope, objectId(), AcDb::kForWrite,
-                                                                             false, 1);
-  if (self != nullptr) {
-    const Acad::ErrorStatus es = self->erase(Adesk::kTrue);
-    if (es != Acad::eOk) {
-      trvAssertFailed(acadErrorStatusText(es), "\\src\\b\\DBX\\meshflvrdbx.cpp", 282);
-      return;
+  Acad::ErrorStatus es = Acad::eOk;
+  if (isWriteEnabled()) {
+    es = erase(Adesk::kTrue);
+  } else if (!isErased()) {
+    {
+      TRV_DAVTransactionManager scope(database());
+      AcDbObject* self = nullptr;
+      es = scope.getObject(self, objectId(), AcDb::kForWrite, false, 1);
+      if (es == Acad::eOk) es = self->erase(Adesk::kTrue);
     }
+    // The display holds the field open for read: that open is raised for the erase.
+    if (es == Acad::eWasOpenForRead) es = eraseThroughReadOpen(*this);
+  }
+  if (es != Acad::eOk) {
+    trvAssertFailed(acadErrorStatusText(es), "\\src\\b\\DBX\\meshflvrdbx.cpp", 282);
+    return;
   }
   getStaticEraseList().erase(this);
 }

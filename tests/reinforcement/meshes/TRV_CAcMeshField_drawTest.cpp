@@ -1,11 +1,15 @@
 // The mesh field displayed: the reduced form while it is dragged, when excess parts get a
-// line of their own, which pieces of an edge are drawn, and the MPOS arrows it drops.
+// line of their own, which pieces of an edge are drawn, the MPOS arrows it drops, and the
+// fields that erase themselves when displayed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "DrawingEntities.h"
 #include "HostRecordingDraw.h"
+#include "RecordingReinforcement.h"
 #include "MeshStyleDrawing.h"
 #include "TRV_CMeshPlaced.h"
 #include "trv_meshstyles.h"
@@ -160,6 +164,48 @@ TEST_F(MeshFieldDisplay, AFieldWithoutStyleDrawsNothing) {
   HostRecordingWorldDraw draw;
   m_field.commonDraw(&draw);
   EXPECT_TRUE(draw.records().empty());
+}
+
+// The host draws a field it holds open for read. A field listed for erasing, or one without
+// rows, goes at that display when it may be erased (an old stirrup field, or any field with
+// the companion); one that refuses raises the box at every display and stays listed.
+TEST_F(MeshFieldDisplay, AListedOrRowlessFieldErasesItselfAtItsNextDisplay) {
+  struct Case {
+    const char* what;
+    int view;
+    bool listed, rowless, companion, erased;
+  };
+  const Case cases[] = {
+      {"old stirrup field, listed", 4, true, false, false, true},
+      {"old stirrup field without rows", 4, false, true, false, true},
+      {"plan field, listed, with the companion", 0, true, false, true, true},
+      {"plan field, listed, without the companion", 0, true, false, false, false},
+      {"plan field without rows, without the companion", 0, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::MessageBoxes::reset();
+    host::MessageBoxes::setFixedAnswer(IDIGNORE);
+    std::optional<companion::InstalledMeshField> installed;
+    if (c.companion) installed.emplace();
+    auto* field = new TRV_CAcMeshField();
+    field->setMeshView(static_cast<TRV_CNBEnums::MeshView>(c.view));
+    if (c.rowless) field->resize(0);
+    const AcDbObjectId id = testsupport::appendEntityId(m_db->modelSpaceId(), field);
+    if (c.listed) TRV_CAcMeshField::getEraseList()->insert(field);
+    for (int display = 1; display <= 2; ++display) {
+      AcDbEntity* entity = nullptr;
+      if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) break;
+      HostRecordingViewportDraw perViewport;
+      HostRecordingWorldDraw world(&perViewport.recording());
+      hostDrawEntity(entity, world, &perViewport);
+      EXPECT_EQ(entity->close(), Acad::eOk);
+      EXPECT_EQ(field->isErased(), c.erased);
+      EXPECT_EQ(boxes(), c.erased ? 0u : static_cast<std::size_t>(display));
+      EXPECT_EQ(TRV_CAcMeshField::getStaticEraseList().count(field), c.listed && !c.erased ? 1u : 0u);
+    }
+    TRV_CAcMeshField::clearEraseList();
+  }
 }
 
 }  // namespace
