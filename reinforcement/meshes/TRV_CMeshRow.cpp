@@ -15,6 +15,8 @@ constexpr int kInY = 1;
 
 }  // namespace
 
+// The sheet knows its row at once: rows are also built on their own, and their sheets reach
+// the field through it before the row is copied anywhere.
 TRV_CMeshRow::TRV_CMeshRow(TRV_CAcMeshField* field)
     : m_MeshPlacedArray{new TRV_CMeshPlaced()}, m_pAcMeshField(field) {
   m_MeshPlacedArray.front()->setMeshRow(this);
@@ -202,6 +204,12 @@ int TRV_CMeshRow::findGSMarker(std::set<const TRV_CMeshPlaced*>& found, long mar
   for (const TRV_CMeshPlaced* sheet : m_MeshPlacedArray)
     if (marker == -1 || sheet->getGSMarker() == marker) found.insert(sheet);
   return 1;
+}
+
+AcGePoint3d TRV_CMeshRow::getCornerPt(TRV_CNBEnums::CornerPT k, int front) const {
+  if (m_MeshPlacedArray.empty() || k < 0 || k > 3) return AcGePoint3d::kOrigin;
+  const TRV_CMeshPlaced* sheet = k < 2 || front != 0 ? m_MeshPlacedArray.front() : m_MeshPlacedArray.back();
+  return sheet->getCornerPt(k);
 }
 
 int TRV_CMeshRow::getAdditionalTextBlockGrips(const AcGiCommonDraw* draw) const {

@@ -108,6 +108,9 @@ class TRV_REIN_API TRV_CMeshRow {
   void getAllPositions(std::map<CString, int>& count) const;
   // Adds the sheets last drawn under the marker (every sheet for -1); answers 1.
   int findGSMarker(std::set<const TRV_CMeshPlaced*>& found, long marker) const;
+  // Corner k (0 to 3) of the row: 0 and 1 of the first sheet, 2 and 3 of the last sheet, or
+  // of the first one when front is set; the origin for any other k and for an empty row.
+  AcGePoint3d getCornerPt(TRV_CNBEnums::CornerPT k, int front) const;
   // The text-block grips of the draw context's entry of the row and of every sheet.
   int getAdditionalTextBlockGrips(const AcGiCommonDraw* draw) const;
 

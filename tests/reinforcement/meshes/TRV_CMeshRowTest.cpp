@@ -523,6 +523,25 @@ TEST_F(MeshRow, LabelsPositionsAndMarkersOfTheSheets) {
   EXPECT_EQ(row.wholeRowSameLabel(), 1);
 }
 
+// The row's corners: those at its start from the first sheet, those at its end from the last
+// sheet, or from the first one at the front.
+TEST_F(MeshRow, CornersComeFromTheFirstSheetAndTheLastUnlessAtTheFront) {
+  TRV_CAcMeshField field;
+  TRV_CMeshRow& row = field[0];
+  row.resize(3);
+  for (int i = 0; i < 3; ++i) setSheet(row, i, 5.0, 2.0, "M1", 4.5 * i);
+  using Corner = TRV_CNBEnums::CornerPT;
+  ASSERT_NE(row[2]->getCornerPt(Corner(2)), row[0]->getCornerPt(Corner(2)));
+  for (int k = 0; k < 4; ++k) {
+    const TRV_CMeshPlaced* end = k < 2 ? row[0] : row[2];
+    EXPECT_EQ(row.getCornerPt(Corner(k), 0), end->getCornerPt(Corner(k))) << k;
+    EXPECT_EQ(row.getCornerPt(Corner(k), 1), row[0]->getCornerPt(Corner(k))) << k;
+  }
+  for (int k : {-1, 4}) EXPECT_EQ(row.getCornerPt(Corner(k), 0), AcGePoint3d::kOrigin) << k;
+  row.resize(0);
+  EXPECT_EQ(row.getCornerPt(Corner(2), 0), AcGePoint3d::kOrigin);
+}
+
 TEST_F(MeshRow, EqualSheetsTakeTheOtherSize) {
   TRV_CAcMeshField field;
   field.getMeshNc().setType("Q188A");
