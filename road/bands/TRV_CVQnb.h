@@ -54,7 +54,8 @@ class TRV_ROAD_API TRV_CVQnb : public AcDbEntity {
   AcDbObjectId getAssAxisId() const;
   PointMap& getPointMapLeft();
   PointMap& getPointMapRight();
-  const AcGiTextStyle& getTextStyle() const { return m_TextStyle; }
+  // The style of every text, its height at the drawing's scale of the moment.
+  const AcGiTextStyle& getTextStyle() const;
   // Millimetres on paper, held in drawing units at the working drawing's scale (in millimetres
   // until the first display when set by no one but a record).
   void setTextSize(double mm);
@@ -112,8 +113,14 @@ class TRV_ROAD_API TRV_CVQnb : public AcDbEntity {
                                   int thisGsMarker = 0, int otherGsMarker = 0) const override;
 
  private:
-  // The text size (mm) a record holds, converted to drawing units by the next display.
+  // The text size (mm) a record holds, converted to drawing units at the first use (display,
+  // explode, the style asked for): asking the scale of a drawing half read may add its setup.
   void keepTextSizeForDisplay(double mm);
+  // The height in drawing units at the scale: a height in millimetres is converted, one at
+  // another scale rescaled.
+  void textHeightAtScale(double scale) const;
+  // The same at the scale of the band's drawing, once that scale is known.
+  void followDrawingScale() const;
   // Deletes every point of both maps and empties them.
   void clearPoints();
   // The pairs of both sides after the counts of a record; false when an item failed.
@@ -139,8 +146,9 @@ class TRV_ROAD_API TRV_CVQnb : public AcDbEntity {
   double m_NmRelation = 1.0;
   PointMap m_PointsLeft;
   PointMap m_PointsRight;
-  AcGiTextStyle m_TextStyle;
-  int m_TextSizeSet = 0;
-  double m_LastDwgScale;
+  // The height follows the drawing's scale: const readers bring it up to date.
+  mutable AcGiTextStyle m_TextStyle;
+  mutable int m_TextSizeSet = 0;
+  mutable double m_LastDwgScale;
   int m_DIN = 0;
 };

@@ -96,7 +96,10 @@ void TRV_CVQnb::saveAs(AcGiWorldDraw* wd, AcDb::SaveType) {
 
 void TRV_CVQnb::scaleAffairs() {
   m_NmRelation = trvv_GetNmForPoint(m_StartPoint);
-  const double scale = trv_getDwgScaleFromSetup(drawingOf(this));
+  textHeightAtScale(trv_getDwgScaleFromSetup(drawingOf(this)));
+}
+
+void TRV_CVQnb::textHeightAtScale(double scale) const {
   if (m_TextSizeSet == 0) {
     // The style's height was given in millimetres.
     m_TextStyle.setTextSize(m_TextStyle.textSize() / 1000.0 * scale);
@@ -106,6 +109,17 @@ void TRV_CVQnb::scaleAffairs() {
     m_TextStyle.setTextSize(m_TextStyle.textSize() * scale / m_LastDwgScale);
   }
   m_LastDwgScale = scale;
+}
+
+// Without a setup the drawing has no scale yet, and the height waits for one.
+void TRV_CVQnb::followDrawingScale() const {
+  const double scale = trv_getDwgScaleFromSetup(drawingOf(this));
+  if (std::isfinite(scale) && scale > GL_EPS) textHeightAtScale(scale);
+}
+
+const AcGiTextStyle& TRV_CVQnb::getTextStyle() const {
+  followDrawingScale();
+  return m_TextStyle;
 }
 
 double TRV_CVQnb::nmDivisor() const {

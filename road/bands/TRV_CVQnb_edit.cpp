@@ -64,6 +64,8 @@ void addText(AcDbVoidPtrArray& entitySet, const TRV_QnbText& text, double height
 Acad::ErrorStatus TRV_CVQnb::explode(AcDbVoidPtrArray& entitySet) const {
   try {
     assertReadEnabled();
+    // A band read and not displayed since still holds its height in millimetres.
+    followDrawingScale();
     trvv_provideExplodeLayer(kExplodeLayer);
     OrdinateMap left, right;
     ABSZISSE_VALUE extents;

@@ -129,8 +129,7 @@ double TRV_CVGrad::getTextSize() const {
 void TRV_CVGrad::setTextSize(double millimetres) {
   assertWriteEnabled();
   takeTextSize(millimetres);
-  m_TextStyle.setTextSize(drawingScale() * millimetres / 1000.0);
-  m_LastDwgScale = drawingScale();
+  followDrawingScale();
 }
 
 void TRV_CVGrad::takeTextSize(double millimetres) {
@@ -140,12 +139,22 @@ void TRV_CVGrad::takeTextSize(double millimetres) {
 
 void TRV_CVGrad::scaleAffairs() {
   m_NmRelation = trvv_GetNmForPoint(m_StartPoint);
-  const double scale = drawingScale();
   // The height found on a gradient without a size is taken as a size in millimetres.
   if (m_TextSizeSet == 0 || m_TextSizeMm == kTrvvUndefined) takeTextSize(m_TextStyle.textSize());
-  // Held in millimetres, the height follows every change of the drawing scale.
+  followDrawingScale();
+}
+
+// Held in millimetres, the height follows every change of the drawing scale.
+void TRV_CVGrad::followDrawingScale() const {
+  if (m_TextSizeSet == 0 || m_TextSizeMm == kTrvvUndefined) return;
+  const double scale = drawingScale();
   m_TextStyle.setTextSize(m_TextSizeMm * scale / 1000.0);
   m_LastDwgScale = scale;
+}
+
+const AcGiTextStyle& TRV_CVGrad::getTextStyle() const {
+  followDrawingScale();
+  return m_TextStyle;
 }
 
 double TRV_CVGrad::nmForDrawing() const {

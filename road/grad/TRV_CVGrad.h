@@ -55,7 +55,8 @@ class TRV_ROAD_API TRV_CVGrad : public AcDbEntity {
   AcGePoint3d getStartPoint() const;          // read
   void setStartPoint(const AcGePoint3d& point);  // write; the ratio is not recomputed
   AcGeVector3d getGradNormal() const { return m_Normal; }
-  const AcGiTextStyle& getTextStyle() const { return m_TextStyle; }
+  // The style of every text, its height at the drawing's scale of the moment.
+  const AcGiTextStyle& getTextStyle() const;
   int getBClone() const { return m_BClone; }
   void setBClone(int clone);                  // write
   void setBdrawAxisStations(bool draw);       // write
@@ -134,8 +135,11 @@ class TRV_ROAD_API TRV_CVGrad : public AcDbEntity {
 
   void clearPoints();
   // The size in millimetres as the readers take it: the height in drawing units follows at the
-  // next display, when the drawing's scale can be asked (not while the drawing is read).
+  // first use (display, explode, the style asked for), when the drawing's scale can be asked
+  // (not while the drawing is read: asking may add the setup to a drawing half read).
   void takeTextSize(double millimetres);
+  // The height of the size taken, at the drawing's scale now; nothing without a size.
+  void followDrawingScale() const;
   // Sets every grade between neighbours from their heights and stations.
   void recomputeInclines();
   // The profile line: drawn positions, curves and station registrations, handed to the sink.
@@ -155,10 +159,11 @@ class TRV_ROAD_API TRV_CVGrad : public AcDbEntity {
   AcGePoint3d m_StartPoint;
   double m_NmRelation = 1.0;
   PointMap m_Points;
-  AcGiTextStyle m_TextStyle;
+  // The height derives from the size kept: const readers bring it up to date.
+  mutable AcGiTextStyle m_TextStyle;
   int m_TextSizeSet = 0;
   double m_TextSizeMm = kTrvvUndefined;
-  double m_LastDwgScale = kTrvvUndefined;
+  mutable double m_LastDwgScale = kTrvvUndefined;
   int m_BClone = 0;
   TRV_OrdinateMap m_AxisStations;
   bool m_DrawAxisStations = true;

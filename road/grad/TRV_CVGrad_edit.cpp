@@ -198,6 +198,8 @@ Acad::ErrorStatus TRV_CVGrad::explode(AcDbVoidPtrArray& entitySet) const {
     assertReadEnabled();
     // An empty gradient draws nothing, and leaves nothing.
     if (m_Points.empty()) return Acad::eOk;
+    // A gradient read and not displayed since has no height at its drawing's scale yet.
+    followDrawingScale();
     trvv_provideExplodeLayer(TRV_CVGrad::kExplodeLayer);
     TRV_OrdinateMap ordinates;
     ABSZISSE_VALUE extents;

@@ -3,10 +3,20 @@
 // assertion boxes answered with Ignore at once and counted, and reports re-armed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbSymbolTableRecord.h"
+#include "AcDbText.h"
+#include "DxfFile.h"
 #include "HostMessageBoxes.h"
+#include "HostReadReport.h"
+#include "NativeFile.h"
 #include "TRV_CV164CrSect.h"
 #include "TRV_CV164StCrSect.h"
 #include "TRV_CVRegion.h"
@@ -49,6 +59,43 @@ class RoadFixture : public testing::Test {
     stcs->close();
     tarplanv->close();
     root->close();
+  }
+
+  // The drawing written to DXF or to the host's own format and read back; the first T of its
+  // model space answers its text style's height, then explodes and adds the heights of its
+  // texts. The drawing read does not become the working one, as a file is read before it shows.
+  template <class T>
+  std::vector<double> textHeightsAfterReading(bool dxf) {
+    std::string bytes, error;
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> read;
+    if (dxf) {
+      EXPECT_TRUE(writeDxfText(*m_db, bytes, error)) << error;
+      read = readDxfText(bytes, report);
+    } else {
+      EXPECT_TRUE(writeNativeBuffer(*m_db, bytes, error)) << error;
+      read = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
+    }
+    std::vector<double> heights;
+    if (read == nullptr) {
+      ADD_FAILURE() << report.text();
+      return heights;
+    }
+    const auto* model = AcDbBlockTableRecord::cast(read->modelSpaceId().hostObject());
+    for (const AcDbObjectId& id : model->hostEntityIds()) {
+      T* entity = nullptr;
+      if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+      heights.push_back(entity->getTextStyle().textSize());
+      AcDbVoidPtrArray exploded;
+      EXPECT_EQ(entity->explode(exploded), Acad::eOk);
+      entity->close();
+      for (void* made : exploded) {
+        const std::unique_ptr<AcDbEntity> owned(static_cast<AcDbEntity*>(made));
+        if (const AcDbText* text = AcDbText::cast(owned.get())) heights.push_back(text->height());
+      }
+      break;
+    }
+    return heights;
   }
 
   AcDbDatabase* m_db = nullptr;
