@@ -13,6 +13,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbText.h"
+#include "DrawingEntities.h"
 #include "DxfFile.h"
 #include "HostMessageBoxes.h"
 #include "HostReadReport.h"
@@ -21,6 +22,7 @@
 #include "TRV_CV164StCrSect.h"
 #include "TRV_CVRegion.h"
 #include "trv_recordframe.h"
+#include "trv_setupaccess.h"
 
 class RoadFixture : public testing::Test {
  protected:
@@ -61,41 +63,48 @@ class RoadFixture : public testing::Test {
     root->close();
   }
 
-  // The drawing written to DXF or to the host's own format and read back; the first T of its
-  // model space answers its text style's height, then explodes and adds the heights of its
-  // texts. The drawing read does not become the working one, as a file is read before it shows.
+  // The entity, given a text size of 2 mm in the drawing at 1:25, is written to DXF and to the
+  // host's own format and read back into drawings that do not become the working one (a file
+  // is read before it shows). Before any display, the entity read answers a style of 0.05
+  // units and explodes into that many texts of that height.
   template <class T>
-  std::vector<double> textHeightsAfterReading(bool dxf) {
-    std::string bytes, error;
-    HostReadReport report;
-    std::unique_ptr<AcDbDatabase> read;
-    if (dxf) {
-      EXPECT_TRUE(writeDxfText(*m_db, bytes, error)) << error;
-      read = readDxfText(bytes, report);
-    } else {
-      EXPECT_TRUE(writeNativeBuffer(*m_db, bytes, error)) << error;
-      read = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
-    }
-    std::vector<double> heights;
-    if (read == nullptr) {
-      ADD_FAILURE() << report.text();
-      return heights;
-    }
-    const auto* model = AcDbBlockTableRecord::cast(read->modelSpaceId().hostObject());
-    for (const AcDbObjectId& id : model->hostEntityIds()) {
-      T* entity = nullptr;
-      if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
-      heights.push_back(entity->getTextStyle().textSize());
+  void expectTextsOfTheirSizeAfterReading(T* entity, std::size_t texts) {
+    ASSERT_EQ(trv_setDwgScaleToSetup(25.0, m_db), Acad::eOk);
+    testsupport::appendEntity(m_db->modelSpaceId(), entity);
+    testsupport::whileOpenForWrite(entity, [&] { entity->setTextSize(2.0); });
+    for (bool dxf : {true, false}) {
+      SCOPED_TRACE(dxf ? "DXF" : "host format");
+      std::string bytes, error;
+      HostReadReport report;
+      std::unique_ptr<AcDbDatabase> read;
+      if (dxf) {
+        ASSERT_TRUE(writeDxfText(*m_db, bytes, error)) << error;
+        read = readDxfText(bytes, report);
+      } else {
+        ASSERT_TRUE(writeNativeBuffer(*m_db, bytes, error)) << error;
+        read = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
+      }
+      ASSERT_NE(read, nullptr) << report.text();
+      const auto* model = AcDbBlockTableRecord::cast(read->modelSpaceId().hostObject());
+      ASSERT_NE(model, nullptr);
+      T* back = nullptr;
+      for (const AcDbObjectId& id : model->hostEntityIds())
+        if (acdbOpenObject(back, id, AcDb::kForRead) == Acad::eOk) break;
+      ASSERT_NE(back, nullptr);
+      EXPECT_NEAR(back->getTextStyle().textSize(), 0.05, 1e-12);
       AcDbVoidPtrArray exploded;
-      EXPECT_EQ(entity->explode(exploded), Acad::eOk);
-      entity->close();
+      EXPECT_EQ(back->explode(exploded), Acad::eOk);
+      back->close();
+      std::size_t found = 0;
       for (void* made : exploded) {
         const std::unique_ptr<AcDbEntity> owned(static_cast<AcDbEntity*>(made));
-        if (const AcDbText* text = AcDbText::cast(owned.get())) heights.push_back(text->height());
+        if (const AcDbText* text = AcDbText::cast(owned.get())) {
+          ++found;
+          EXPECT_NEAR(text->height(), 0.05, 1e-12);
+        }
       }
-      break;
+      EXPECT_EQ(found, texts);
     }
-    return heights;
   }
 
   AcDbDatabase* m_db = nullptr;

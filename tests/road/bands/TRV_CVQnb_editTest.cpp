@@ -105,19 +105,11 @@ TEST_F(BandEdit, ExplodeGivesPlainEntitiesOnTheCopyLayer) {
 
 // Explode keeps every point of a side.
 // Read from either file and exploded before any display, a band draws its texts at the size
-// it keeps, and its style says so: 2 mm at 1:25 are 0.05 units.
+// it keeps.
 TEST_F(BandEdit, ABandExplodedRightAfterReadingHasTextsOfItsSize) {
-  ASSERT_EQ(trv_setDwgScaleToSetup(25.0, m_db), Acad::eOk);
   auto* band = new TRV_CVQnb();
   fillExample(*band);
-  testsupport::appendEntity(m_db->modelSpaceId(), band);
-  testsupport::whileOpenForWrite(band, [&] { band->setTextSize(2.0); });
-  for (bool dxf : {true, false}) {
-    SCOPED_TRACE(dxf ? "DXF" : "host format");
-    const std::vector<double> heights = textHeightsAfterReading<TRV_CVQnb>(dxf);
-    EXPECT_GT(heights.size(), 1u);
-    for (double height : heights) EXPECT_NEAR(height, 0.05, 1e-12);
-  }
+  expectTextsOfTheirSizeAfterReading(band, 12);
 }
 
 TEST_F(BandEdit, ExplodeKeepsEveryPointOfALongSide) {

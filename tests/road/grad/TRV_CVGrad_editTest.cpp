@@ -150,19 +150,11 @@ TEST_F(GradEdit, ExplodeLeavesTheProfileAsPlainEntitiesOnItsLayer) {
 }
 
 // Read from either file and exploded before any display, a gradient draws its texts at the
-// size it keeps, and its style says so: 2 mm at 1:25 are 0.05 units.
+// size it keeps.
 TEST_F(GradEdit, AGradientExplodedRightAfterReadingHasTextsOfItsSize) {
-  ASSERT_EQ(trv_setDwgScaleToSetup(25.0, m_db), Acad::eOk);
   auto* grad = new TRV_CVGrad();
   twoCurves(*grad);
-  testsupport::appendEntity(m_db->modelSpaceId(), grad);
-  testsupport::whileOpenForWrite(grad, [&] { grad->setTextSize(2.0); });
-  for (bool dxf : {true, false}) {
-    SCOPED_TRACE(dxf ? "DXF" : "host format");
-    const std::vector<double> heights = textHeightsAfterReading<TRV_CVGrad>(dxf);
-    EXPECT_EQ(heights.size(), 1u + 29u);
-    for (double height : heights) EXPECT_NEAR(height, 0.05, 1e-12);
-  }
+  expectTextsOfTheirSizeAfterReading(grad, 29);
 }
 
 TEST_F(GradEdit, AnEmptyGradientExplodesIntoNothing) {
