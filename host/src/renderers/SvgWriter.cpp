@@ -468,7 +468,16 @@ void ElementWriter::text(const HostDrawRecord& r) {
     m_out += name;
     appendNum(m_out, a);
   };
-  step("<text x=\"0\" y=\"0\" transform=\"translate(", p.x);
+  m_out += "<text x=\"0\" y=\"0\"";
+  // Spaces at a run's ends (a coloured or underlined run of an MTEXT) and runs of spaces stay
+  // where they are: librsvg honours xml:space, not CSS white-space.
+  const auto space = [](char c) { return c == ' ' || c == '\t'; };
+  if (!shown.empty() && (space(shown.front()) || space(shown.back()) ||
+                         std::adjacent_find(shown.begin(), shown.end(), [&](char a, char b) {
+                           return space(a) && space(b);
+                         }) != shown.end()))
+    m_out += " xml:space=\"preserve\"";
+  step(" transform=\"translate(", p.x);
   step(" ", -p.y);
   m_out += ')';
   if (std::fabs(angle) > 1e-12) {

@@ -675,3 +675,29 @@ TEST(SvgInserts, UnequalScalesDrawEllipticalArcsAndScaledTexts) {
     EXPECT_NEAR(std::stod(found[4]), c.height, 1e-9);
   }
 }
+
+// Spaces at the ends of an MTEXT's runs, and runs of spaces, keep their place in librsvg too,
+// which reads xml:space and not CSS white-space; a fraction is as long as drawn.
+TEST_F(SvgFixture, TextsWithSpacesAtTheirEndsPreserveThem) {
+  auto* text = new AcDbMText();
+  text->setContents("{\\C1;red }blue\\PA  B\\PN\\S1/2;{\\C3;x}");
+  text->setTextHeight(1.0);
+  append(text);
+  const std::string svg = render();
+  const struct {
+    const char* text;
+    bool preserved;
+  } cases[] = {{"red ", true}, {"blue", false}, {"A  B", true}, {"N1/2", false}, {"x", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto end = svg.find(std::string(">") + c.text + "</text>");
+    ASSERT_NE(end, std::string::npos) << svg;
+    const std::string element = svg.substr(svg.rfind("<text", end), end - svg.rfind("<text", end));
+    EXPECT_EQ(element.find(" xml:space=\"preserve\"") != std::string::npos, c.preserved) << element;
+  }
+  // "N1/2" is four characters long, and x stands after them.
+  EXPECT_NE(svg.find("textLength=\"2.4\" lengthAdjust=\"spacingAndGlyphs\" fill=\"#ffffff\">N1/2<"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("transform=\"translate(2.4 4.33333333333)\""), std::string::npos) << svg;
+}
