@@ -241,6 +241,28 @@ TEST_F(CadhostTest, AnEzdxfDrawingReadsAndConvertsWithNoticesOnly) {
   }
 }
 
+// A plan at national-grid coordinates, as ezdxf writes road and site drawings, renders as the
+// same plan at the origin does: every number of its picture fits single precision.
+TEST_F(CadhostTest, ASurveyedPlanRendersAsThePlanAtTheOrigin) {
+  std::ofstream(m_folder / "make.py") << "import ezdxf\n"
+                                         "for name, x, y in (('origin', 0, 0), ('grid', 32500000, 5600000)):\n"
+                                         "    d = ezdxf.new('R2010')\n"
+                                         "    m = d.modelspace()\n"
+                                         "    m.add_line((x, y), (x + 10, y))\n"
+                                         "    m.add_circle((x + 5, y + 2), 1.5)\n"
+                                         "    m.add_arc((x + 8, y + 2), 1.25, 0, 180)\n"
+                                         "    m.add_text('N 12', dxfattribs={'height': 0.5, 'insert': (x + 1, y + 3)})\n"
+                                         "    d.saveas(name + '.dxf')\n";
+  const Result made = sh("exec /usr/bin/python3 make.py");
+  if (made.status != 0) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed: " << made.err;
+  for (const char* name : {"origin", "grid"})
+    ASSERT_EQ(cadhost(std::string("render ") + name + ".dxf -o " + name + ".svg").status, 0) << name;
+  const std::string grid = readFile(m_folder / "grid.svg");
+  EXPECT_EQ(grid, readFile(m_folder / "origin.svg"));
+  EXPECT_EQ(grid.find("32500"), std::string::npos) << grid;
+  EXPECT_EQ(grid.find("56000"), std::string::npos) << grid;
+}
+
 // A drawing dxflib 3.26 wrote (lines, arcs, circles, texts, a polyline with vertices, an
 // ellipse, an insert of a paper-space block) reads and converts without damage.
 TEST_F(CadhostTest, ADxflibDrawingReadsAndConvertsWithNoticesOnly) {
