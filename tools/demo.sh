@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main job: the shell on every sample drawing. For each drawing in examples/ it writes
-# into OUT/<drawing>/ a listing, an SVG per layout, an audit, the re-saved DXF and a legend
+# into OUT/<drawing>/ a listing, an SVG per layout with render's notices (render.txt), an audit,
+# the re-saved DXF and a legend
 # (legend-rc-<style>.svg, legend-mesh-<style>.svg) of each of its reinforcement and mesh
 # styles, and prints one line per drawing.
 # Usage: tools/demo.sh [BIN [OUT]]   (defaults: build-release/bin, out)
@@ -24,7 +25,8 @@ for drawing in "$root"/examples/*.dxf; do
   "$bin/cadhost" list "$drawing" > "$dir/list.txt" 2>&1 || problems+=" list"
   "$bin/cadhost" audit "$drawing" > "$dir/audit.txt" 2>&1 || problems+=" audit"
   "$bin/cadhost" convert "$drawing" "$dir/$name.dxf" > /dev/null 2>&1 || problems+=" convert"
-  "$bin/cadhost" render "$drawing" --all-layouts -o "$dir/$name.svg" > /dev/null 2>&1 || problems+=" render"
+  # The pictures' names and what render noticed (a record it kept as a proxy, kinds it left undrawn).
+  "$bin/cadhost" render "$drawing" --all-layouts -o "$dir/$name.svg" > "$dir/render.txt" 2>&1 || problems+=" render"
   "$bin/style_legend" "$drawing" "$dir" > "$dir/legends.txt" 2>&1 || problems+=" legends"
   legends=$(find "$dir" -maxdepth 1 -name "legend-*.svg" | wc -l)
   pictures=$(find "$dir" -maxdepth 1 -name "*.svg" ! -name "legend-*.svg" | wc -l)

@@ -3,6 +3,7 @@
 Usage: check_demo.py EXAMPLES OUT
 
 - every re-saved DXF passes an independent reader's audit without errors;
+- render's notices are kept beside the pictures (render.txt), the newer-record sample's among them;
 - the proxy graphics of the custom entities decode, and draw something;
 - every record of the sample comes back unchanged (compared as the reader reads them);
 - every region's label is in the model-space picture (proxies excepted);
@@ -1500,6 +1501,11 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     if not os.path.exists(saved):
         fail(f'{name}: no re-saved DXF')
         continue
+    notices = os.path.join(folder, 'render.txt')
+    if not os.path.exists(notices):
+        fail(f'{name}: the notices of render are not kept')
+    elif name == 'regions-newer-record' and 'a newer record' not in open(notices, encoding='utf-8').read():
+        fail(f'{name}: render.txt does not hold the notice of the newer record')
     doc = ezdxf.readfile(saved)
     auditor = doc.audit()
     for error in auditor.errors:

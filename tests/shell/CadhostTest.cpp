@@ -55,6 +55,11 @@ class CadhostTest : public ::testing::Test {
     return run;
   }
   Result cadhost(const std::string& arguments) const { return sh("exec \"$CADHOST\" " + arguments); }
+  // Runs a Python script that makes drawings with ezdxf in the test's folder.
+  Result ezdxf(const std::string& script) const {
+    std::ofstream(m_folder / "make.py") << "import ezdxf\n" << script;
+    return sh("exec /usr/bin/python3 make.py");
+  }
 
   // A copy of the regions sample cut in the middle of its entities.
   std::string truncatedSample() const {
@@ -219,13 +224,11 @@ TEST_F(CadhostTest, KeptProxiesAreNoticesAndExitTheSameFromEitherFormat) {
 // ezdxf's R2000 template names the dimension style "ISO-25" in its header but writes no such
 // record; such a drawing reads and converts whole, the name going back as it came.
 TEST_F(CadhostTest, AnEzdxfDrawingReadsAndConvertsWithNoticesOnly) {
-  std::ofstream(m_folder / "make.py") << "import ezdxf\n"
-                                         "d = ezdxf.new('R2000')\n"
-                                         "m = d.modelspace()\n"
-                                         "m.add_line((0, 0), (1, 1))\n"
-                                         "m.add_text('T', dxfattribs={'height': 1.0})\n"
-                                         "d.saveas('ez.dxf')\n";
-  const Result made = sh("exec /usr/bin/python3 make.py");
+  const Result made = ezdxf("d = ezdxf.new('R2000')\n"
+                           "m = d.modelspace()\n"
+                           "m.add_line((0, 0), (1, 1))\n"
+                           "m.add_text('T', dxfattribs={'height': 1.0})\n"
+                           "d.saveas('ez.dxf')\n");
   if (made.status != 0) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed: " << made.err;
   for (const std::string verb : {"info ez.dxf", "convert ez.dxf back.dxf", "convert ez.dxf back.cdw"}) {
     const Result run = cadhost(verb);
@@ -239,6 +242,26 @@ TEST_F(CadhostTest, AnEzdxfDrawingReadsAndConvertsWithNoticesOnly) {
     ASSERT_EQ(cadhost(std::string("convert ") + back + " again.dxf").status, 0) << back;
     EXPECT_NE(readFile(m_folder / "again.dxf").find("$DIMSTYLE\n  2\nISO-25\n"), std::string::npos) << back;
   }
+}
+
+// A plan at national-grid coordinates, as ezdxf writes road and site drawings, renders as the
+// same plan at the origin does: every number of its picture fits single precision.
+TEST_F(CadhostTest, ASurveyedPlanRendersAsThePlanAtTheOrigin) {
+  const Result made = ezdxf("for name, x, y in (('origin', 0, 0), ('grid', 32500000, 5600000)):\n"
+                           "    d = ezdxf.new('R2010')\n"
+                           "    m = d.modelspace()\n"
+                           "    m.add_line((x, y), (x + 10, y))\n"
+                           "    m.add_circle((x + 5, y + 2), 1.5)\n"
+                           "    m.add_arc((x + 8, y + 2), 1.25, 0, 180)\n"
+                           "    m.add_text('N 12', dxfattribs={'height': 0.5, 'insert': (x + 1, y + 3)})\n"
+                           "    d.saveas(name + '.dxf')\n");
+  if (made.status != 0) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed: " << made.err;
+  for (const char* name : {"origin", "grid"})
+    ASSERT_EQ(cadhost(std::string("render ") + name + ".dxf -o " + name + ".svg").status, 0) << name;
+  const std::string grid = readFile(m_folder / "grid.svg");
+  EXPECT_EQ(grid, readFile(m_folder / "origin.svg"));
+  EXPECT_EQ(grid.find("32500"), std::string::npos) << grid;
+  EXPECT_EQ(grid.find("56000"), std::string::npos) << grid;
 }
 
 // A drawing dxflib 3.26 wrote (lines, arcs, circles, texts, a polyline with vertices, an

@@ -63,8 +63,11 @@ struct HostDrawTraits {
 
 // One primitive in world coordinates (the model transforms in force applied). Circles, arcs
 // and texts keep their plane: the normal follows the transformed in-plane axes, so a
-// mirroring flips it and the sweep stays counter-clockwise about it. Radii and text heights
-// scale by the transform's largest scale factor.
+// mirroring flips it and the sweep stays counter-clockwise about it. Radii scale by the
+// transform's largest scale factor; a circle or arc that the transform draws out of shape (a
+// block inserted with unequal scales) keeps its ellipse too. A text's height scales as its up
+// direction does, its width factor and oblique angle take what the transform does across
+// that (unequal scales: the Y scale gives the height, X / Y the width factor).
 struct HostDrawRecord {
   HostDrawPrimitive kind = HostDrawPrimitive::kPolyline;
   bool fromViewportDraw = false;
@@ -72,6 +75,10 @@ struct HostDrawRecord {
   AcGeVector3d normal;              // zero when the primitive had none
   AcGeVector3d direction;           // unit start direction of an arc, unit direction of a text
   double radius = 0.0;
+  // Of a circle or arc out of shape: the images of its radius along its start direction (a
+  // circle's: normal.perpVector()) and a quarter turn on, so that its points are centre +
+  // ellipseX cos t + ellipseY sin t for t from 0 to the sweep. Zero while it stays round.
+  AcGeVector3d ellipseX, ellipseY;
   double sweepAngle = 0.0;
   AcGiArcType arcType = kAcGiArcSimple;
   std::string text;  // the message as given (length applied), control codes unchanged

@@ -42,8 +42,8 @@ HOST_API AcGePoint2d extents(const char* text, int length, bool raw, double heig
 //    (red in the low byte, blue in the high one); "\f<typeface>|...;" and "\F<file>;" the
 //    font (kept for the run; the metric stays this one).
 //  - "\L" / "\l", "\O" / "\o" and "\K" / "\k" switch underline, overline and strike-through.
-//  - "\S<top>^<bottom>;" (also with "/" or "#") is a stacked fraction: as wide as its wider
-//    part at the current height, and no higher than the line; drawn as "top/bottom".
+//  - "\S<top>^<bottom>;" (also with "/" or "#") is a stacked fraction, drawn and measured as
+//    "top/bottom" on the line at the current height.
 //  - "\~" is a space; "\\", "\{" and "\}" the characters themselves; "\U+XXXX" one
 //    character; the other codes with an argument up to ";" (\A \T \p) are dropped; "%%"
 //    codes as in one-line texts.

@@ -23,7 +23,7 @@ struct Bounds;
 // collect every primitive in world coordinates with its traits, then writes one SVG document.
 //
 // The document: y axis flipped (world y up, SVG y down), a viewBox around the drawing's
-// extents with a margin of 5 % of the larger side (at least one unit), a background rect (black
+// extents with a margin of 5 % of the larger side (on a sheet at least 1 mm), a background rect (black
 // on a dark background, white on a light one), then the primitives in the order they were drawn
 // (entities in the order of their block, or of the block's sort-entities table where it has
 // one): consecutive primitives on one layer share a group <g class="layer-..." data-layer=
@@ -47,7 +47,9 @@ struct Bounds;
 //    A paper-space layout is a sheet in millimetres: width and height are the viewBox's in mm
 //    and a stroke's width in user units is the lineweight in mm (0.25 mm draws 0.25).
 //  - Polylines are <polyline>, polygons closed paths (filled when the fill type is always),
-//    circles <circle>, arcs SVG arc commands (sectors and chords closed), meshes and shells
+//    circles <circle>, arcs SVG arc commands (sectors and chords closed; circles and arcs that
+//    a block inserted with unequal scales draws out of shape are elliptical arc commands with
+//    their two radii and turn), meshes and shells
 //    their edges; a filled shell (a solid hatch) is one path of all its faces with
 //    fill-rule="evenodd", so that its holes stay open. Texts are <text> at their position turned along their direction, font-size
 //    the height, x scaled by the width factor and sheared by the oblique angle, their length
@@ -55,6 +57,10 @@ struct Bounds;
 //    A text lower than one unit scales its own coordinate system down by a power of ten and
 //    writes font-size and textLength in it (height 0.25: scale(0.1), font-size 2.5), so that
 //    no viewer lays out a font smaller than one unit.
+//  - Model space is written relative to its picture's origin, its first drawn point rounded to
+//    a multiple of 1000 units (world coordinates while that is 0), so that the numbers stay
+//    small for viewers that compute in single precision: a plan at national-grid coordinates
+//    draws as the same plan at the world origin.
 //  - Geometry is projected on the plan (x, y): circles and arcs in tilted planes draw as in
 //    plan. Not drawn: unbounded lines (xline, ray: they have no extents), device-coordinate
 //    primitives, raster images, empty texts and texts of height 0.0001 or less or FLT_MAX.

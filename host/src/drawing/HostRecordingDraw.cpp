@@ -1,5 +1,7 @@
 #include "HostRecordingDraw.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "AcDbEntity.h"
@@ -23,6 +25,20 @@ AcGeVector3d transformedNormal(const AcGeVector3d& normal, const AcGeVector3d& i
   const AcGeVector3d u = transformed(inPlane, xform);
   const AcGeVector3d v = transformed(normal.crossProduct(inPlane), xform);
   return u.crossProduct(v).normal();
+}
+
+// The images of the radius along start and a quarter turn on about normal, where the transform
+// does not keep the circle round (the images are not equal and square); false where it does.
+bool ellipseAxes(const AcGeVector3d& normal, const AcGeVector3d& start, double radius, const AcGeMatrix3d& xform,
+                 AcGeVector3d& x, AcGeVector3d& y) {
+  if (normal.isZeroLength() || start.isZeroLength()) return false;
+  const AcGeVector3d n = normal.normal();
+  const AcGeVector3d along = start - n * n.dotProduct(start);
+  if (along.isZeroLength()) return false;
+  x = transformed(along.normal() * radius, xform);
+  y = transformed(n.crossProduct(along.normal()) * radius, xform);
+  const double lx = x.length(), ly = y.length();
+  return std::fabs(lx - ly) > 1e-9 * std::max(lx, ly) || std::fabs(x.dotProduct(y)) > 1e-9 * lx * ly;
 }
 
 std::string messageText(const char* message, Adesk::Int32 length) {
@@ -111,6 +127,8 @@ Adesk::Boolean HostRecordingGeometry<G>::circle(const AcGePoint3d& center, doubl
   record.points.push_back(transformed(center, xform));
   record.normal = transformedNormal(normal, normal.perpVector(), xform);
   record.radius = radius * xform.scale();
+  if (!ellipseAxes(normal, normal.perpVector(), radius, xform, record.ellipseX, record.ellipseY))
+    record.ellipseX = record.ellipseY = AcGeVector3d();
   m_recording->add(std::move(record));
   return Adesk::kFalse;
 }
@@ -133,6 +151,8 @@ Adesk::Boolean HostRecordingGeometry<G>::circularArc(const AcGePoint3d& center, 
   record.normal = transformedNormal(normal, startVector, xform);
   record.direction = transformed(startVector, xform).normal();
   record.radius = radius * xform.scale();
+  if (!ellipseAxes(normal, startVector, radius, xform, record.ellipseX, record.ellipseY))
+    record.ellipseX = record.ellipseY = AcGeVector3d();
   record.sweepAngle = sweepAngle;
   record.arcType = arcType;
   m_recording->add(std::move(record));
@@ -197,6 +217,20 @@ Adesk::Boolean HostRecordingGeometry<G>::text(const AcGePoint3d& position, const
   record.height = height * xform.scale();
   record.widthFactor = width;
   record.oblique = oblique;
+  // Out of shape, the text's glyphs keep their frame: the height takes the scale of the up
+  // direction across the baseline, and what is left of the transform goes to the width
+  // factor (along the baseline) and the oblique angle (the up direction leaning along it).
+  AcGeVector3d along, across;
+  if (ellipseAxes(normal, direction, 1.0, xform, along, across) && !along.isZeroLength()) {
+    const double scaleAlong = along.length();
+    const double lean = across.dotProduct(along) / scaleAlong;
+    const double rise = (across - along / scaleAlong * lean).length();
+    if (rise > 0.0) {
+      record.height = height * rise;
+      record.widthFactor = width * scaleAlong / rise;
+      record.oblique = std::atan((scaleAlong * std::tan(oblique) + lean) / rise);
+    }
+  }
   m_recording->add(std::move(record));
   return Adesk::kFalse;
 }

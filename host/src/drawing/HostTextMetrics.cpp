@@ -201,9 +201,9 @@ std::vector<Glyph> readGlyphs(const char* text, std::size_t n, double textHeight
             glyphs.push_back({shown, advance(shown.size(), small.height, small.widthFactor), small, false, false});
             break;
           }
-          glyphs.push_back({top + "/" + bottom,
-                            advance(std::max(top.size(), bottom.size()), format.height, format.widthFactor), format,
-                            false, false});
+          // Measured as drawn, so that what follows starts after it.
+          const std::string shown = top + "/" + bottom;
+          glyphs.push_back({shown, advance(shown.size(), format.height, format.widthFactor), format, false, false});
           break;
         }
         case 'U':

@@ -70,6 +70,7 @@ void toCentreForm(HostDrawRecord& r) {
 bool tiltedArcOnPaper(HostDrawRecord& r, const AcGeMatrix3d& modelToPaper) {
   const bool arc = r.kind == HostDrawPrimitive::kCircle || r.kind == HostDrawPrimitive::kCircularArc;
   if (!arc || r.points.empty() || !(r.normal.length() > 1e-12)) return false;
+  if (!r.ellipseX.isZeroLength() || !r.ellipseY.isZeroLength()) return false;  // drawn as an ellipse in any view
   const AcGeVector3d normal = (modelToPaper * r.normal).normal();
   if (!(std::fabs(std::fabs(normal.z) - 1.0) > 1e-9)) return false;
   const bool circle = r.kind == HostDrawPrimitive::kCircle;
@@ -110,6 +111,8 @@ HostDrawRecord toPaper(HostDrawRecord r, const AcGeMatrix3d& modelToPaper, const
   if (r.normal.length() > 1e-12) r.normal = (modelToPaper * r.normal).normal();
   if (r.direction.length() > 1e-12) r.direction = (modelToPaper * r.direction).normal();
   r.radius *= scale;
+  r.ellipseX = modelToPaper * r.ellipseX;
+  r.ellipseY = modelToPaper * r.ellipseY;
   r.height *= scale;
   return r;
 }

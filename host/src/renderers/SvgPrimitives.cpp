@@ -96,6 +96,25 @@ void writeArc(const HostDrawRecord& r, ElementWriter& writer) {
   if (r.direction.length() > 1e-12) arc.start = r.direction.normal();
   arc.sweep = r.sweepAngle;
   arc.type = r.arcType;
+  arc.ellipseX = r.ellipseX;
+  arc.ellipseY = r.ellipseY;
+  writer.arc(arc);
+}
+
+// A circle out of shape is a closed elliptical arc (filled as a circle is).
+void writeCircle(const HostDrawRecord& r, ElementWriter& writer) {
+  if (r.points.empty()) return;
+  if (r.ellipseX.isZeroLength() && r.ellipseY.isZeroLength()) {
+    writer.circle(r.points[0], r.radius);
+    return;
+  }
+  Arc arc;
+  arc.center = r.points[0];
+  arc.radius = r.radius;
+  arc.sweep = 2.0 * kPi;
+  arc.type = kAcGiArcChord;
+  arc.ellipseX = r.ellipseX;
+  arc.ellipseY = r.ellipseY;
   writer.arc(arc);
 }
 
@@ -159,7 +178,7 @@ void writePrimitive(const HostDrawRecord& r, const AcGeMatrix3d& eyeToWorld, Ele
       break;
     }
     case HostDrawPrimitive::kCircle:
-      if (!r.points.empty()) writer.circle(r.points[0], r.radius);
+      writeCircle(r, writer);
       break;
     case HostDrawPrimitive::kCircleThreePoints:
       writeCircleThreePoints(r, writer);
@@ -231,7 +250,8 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
       color.text = colorOf(r, layer, style.dark);
     }
     style.elements.clear();
-    ElementWriter writer(color.text, weight, r.traits.fillType == kAcGiFillAlways, bounds, style.elements);
+    ElementWriter writer(color.text, weight, r.traits.fillType == kAcGiFillAlways, style.origin, bounds,
+                         style.elements);
     const AcDbLinetypeTableRecord* linetype = linetypeOf(r, layer, *style.db);
     const double dashScale = ltscale * r.traits.lineTypeScale;
     if (!dash.resolved || linetype != dash.linetype || dashScale != dash.scale) {

@@ -18,6 +18,7 @@ struct DocumentStyle {
   bool dark = true;
   LayerClasses layers;
   std::set<int> weights;
+  PictureOrigin origin;
   std::string elements;  // the elements of one primitive, reused from one to the next
 };
 

@@ -62,6 +62,7 @@ void SvgRenderer::drawEntity(AcDbEntity* entity) {
 void SvgRenderer::convertAsDrawn() {
   m_converted = std::make_shared<Converted>();
   m_converted->style.db = m_db;
+  m_converted->style.origin.movable = true;
   m_converted->runs.spillToFile();
   m_viewportDraw.recording().clear();
 }
@@ -134,7 +135,8 @@ void SvgRenderer::convertDrawn() {
 std::string SvgRenderer::document() const {
   if (m_converted) {
     const Converted& converted = *m_converted;
-    std::string svg = documentStart(viewBoxOf(converted.bounds), false, darkBackground(), converted.style.weights);
+    std::string svg =
+        documentStart(viewBoxOf(converted.bounds, false), false, darkBackground(), converted.style.weights);
     svg.reserve(svg.size() + converted.runs.size() + kEnd.size());
     converted.runs.appendTo(svg);
     svg += kEnd;
@@ -145,15 +147,17 @@ std::string SvgRenderer::document() const {
   DocumentStyle style;
   style.db = m_db;
   style.dark = darkBackground();
+  style.origin.movable = !m_paperSpace;
   LayerRuns own;
   Bounds bounds;
   collect(primitives(), eyeToWorld, style, own, bounds);
-  if (!m_paperSpace) return documentStart(viewBoxOf(bounds), false, style.dark, style.weights) + own.svg() + "</svg>\n";
+  if (!m_paperSpace)
+    return documentStart(viewBoxOf(bounds, false), false, style.dark, style.weights) + own.svg() + "</svg>\n";
 
   // Viewport pictures first: the layout's own entities, frames included, lie on top.
   const ViewportPictures pictures = viewportPictures(m_viewports, style, bounds);
   if (bounds.empty) addSheet(bounds);
-  std::string svg = documentStart(viewBoxOf(bounds), true, style.dark, style.weights);
+  std::string svg = documentStart(viewBoxOf(bounds, true), true, style.dark, style.weights);
   if (!pictures.defs.empty()) svg += "<defs>\n" + pictures.defs + "</defs>\n";
   return svg + pictures.pictures + own.svg() + "</svg>\n";
 }
@@ -178,7 +182,7 @@ void SvgRenderer::writeDocument(std::ostream& out) const {
     return;
   }
   const Converted& converted = *m_converted;
-  out << documentStart(viewBoxOf(converted.bounds), false, darkBackground(), converted.style.weights);
+  out << documentStart(viewBoxOf(converted.bounds, false), false, darkBackground(), converted.style.weights);
   converted.runs.writeTo(out);
   out << kEnd;
 }

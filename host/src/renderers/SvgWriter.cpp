@@ -211,8 +211,18 @@ bool textDrawn(const HostDrawRecord& r) {
   return r.height > 1e-4 && r.height < FLT_MAX && !host::text::displayText(r.text.c_str(), -1, r.raw).empty();
 }
 
-ElementWriter::ElementWriter(const std::string& color, int weight, bool filled, Bounds& bounds, std::string& out)
-    : m_color(color), m_weight(weight), m_filled(filled), m_bounds(bounds), m_out(out) {}
+AcGePoint3d PictureOrigin::local(const AcGePoint3d& p) {
+  if (movable && !placed && std::isfinite(p.x) && std::isfinite(p.y)) {
+    x = std::round(p.x / kStep) * kStep;
+    y = std::round(p.y / kStep) * kStep;
+    placed = true;
+  }
+  return placed ? AcGePoint3d(p.x - x, p.y - y, p.z) : p;
+}
+
+ElementWriter::ElementWriter(const std::string& color, int weight, bool filled, PictureOrigin& origin, Bounds& bounds,
+                             std::string& out)
+    : m_color(color), m_weight(weight), m_filled(filled), m_origin(origin), m_bounds(bounds), m_out(out) {}
 
 void ElementWriter::style(bool area) {
   m_out += " stroke=\"";
@@ -276,8 +286,9 @@ void ElementWriter::polyline(const std::vector<AcGePoint3d>& points) {
   m_out += "<polyline points=\"";
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (i) m_out += ' ';
-    appendPt(m_out, points[i]);
-    m_bounds.add(points[i]);
+    const AcGePoint3d p = m_origin.local(points[i]);
+    appendPt(m_out, p);
+    m_bounds.add(p);
   }
   m_out += '"';
   style(false);
@@ -310,14 +321,22 @@ void ElementWriter::appendLoop(const std::vector<AcGePoint3d>& points) {
   m_out += 'M';
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (i) m_out += " L";
-    appendPt(m_out, points[i]);
-    m_bounds.add(points[i]);
+    const AcGePoint3d p = m_origin.local(points[i]);
+    appendPt(m_out, p);
+    m_bounds.add(p);
   }
   m_out += " Z";
 }
 
-void ElementWriter::arc(const Arc& arc) {
-  if (arc.radius <= 0.0 || arc.sweep == 0.0) return;
+void ElementWriter::arc(const Arc& drawn) {
+  if (drawn.radius <= 0.0 || drawn.sweep == 0.0) return;
+  // The points from the centre in the picture's coordinates: the same digits wherever the plan lies.
+  Arc arc = drawn;
+  arc.center = m_origin.local(drawn.center);
+  if (arc.elliptical()) {
+    ellipticalArc(arc);
+    return;
+  }
   const bool ccwInPlan = (arc.normal.z >= 0.0) == (arc.sweep > 0.0);
   const char sweepFlag = ccwInPlan ? '0' : '1';  // counter-clockwise turns negative in SVG
   const double sweep = std::fabs(arc.sweep);
@@ -346,6 +365,11 @@ void ElementWriter::arc(const Arc& arc) {
   } else {
     command(sweep > kPi, end);
   }
+  finishArc(arc, start, end);
+  if (axis != nullptr) addArcExtremes(arc, *axis);  // else nothing turns: every point is the start
+}
+
+void ElementWriter::finishArc(const Arc& arc, const AcGePoint3d& start, const AcGePoint3d& end) {
   const bool closed = arc.type == kAcGiArcSector || arc.type == kAcGiArcChord;
   if (arc.type == kAcGiArcSector) {
     m_out += " L";
@@ -357,8 +381,47 @@ void ElementWriter::arc(const Arc& arc) {
   m_out += "/>\n";
   m_bounds.add(start);
   m_bounds.add(end);
-  if (axis != nullptr) addArcExtremes(arc, *axis);  // else nothing turns: every point is the start
   if (arc.type == kAcGiArcSector) m_bounds.add(arc.center);
+}
+
+void ElementWriter::ellipticalArc(const Arc& arc) {
+  const AcGeVector3d& x = arc.ellipseX;
+  const AcGeVector3d& y = arc.ellipseY;
+  // The principal axes in plan of the ellipse the conjugate half-diameters x and y span: the
+  // eigenvalues of M M^T, M = [x y], are the squared radii.
+  const double xx = x.x * x.x + y.x * y.x, yy = x.y * x.y + y.y * y.y, xy = x.x * x.y + y.x * y.y;
+  const double mean = (xx + yy) / 2.0, spread = std::hypot((xx - yy) / 2.0, xy);
+  const double major = std::sqrt(mean + spread), minor = std::sqrt(std::max(mean - spread, 0.0));
+  const double turn = 0.5 * std::atan2(2.0 * xy, xx - yy);  // of the major axis, counter-clockwise in plan
+  const auto at = [&](double t) { return arc.center + x * std::cos(t) + y * std::sin(t); };
+  const bool ccwInPlan = (x.x * y.y - x.y * y.x >= 0.0) == (arc.sweep > 0.0);
+  const double sweep = std::fabs(arc.sweep);
+  const AcGePoint3d start = at(0.0), end = at(arc.sweep);
+  auto command = [&](bool large, const AcGePoint3d& to) {
+    m_out += " A";
+    appendNum(m_out, major);
+    m_out += ',';
+    appendNum(m_out, minor);
+    m_out += ' ';
+    appendNum(m_out, -turn * 180.0 / kPi);  // SVG turns clockwise
+    m_out += large ? " 1," : " 0,";
+    m_out += ccwInPlan ? '0' : '1';
+    m_out += ' ';
+    appendPt(m_out, to);
+  };
+  m_out += "<path d=\"M";
+  appendPt(m_out, start);
+  if (sweep >= 2.0 * kPi - 1e-9) {
+    command(false, at(arc.sweep / 2));
+    command(false, end);
+  } else {
+    command(sweep > kPi, end);
+  }
+  finishArc(arc, start, end);
+  AcDbExtents box;
+  host::curve::addTrigArcToExtents(arc.center, x, y, std::min(0.0, arc.sweep), std::max(0.0, arc.sweep), box);
+  m_bounds.add(box.minPoint());
+  m_bounds.add(box.maxPoint());
 }
 
 void ElementWriter::addArcExtremes(const Arc& arc, const AcGeVector3d& axis) {
@@ -375,8 +438,9 @@ void ElementWriter::addArcExtremes(const Arc& arc, const AcGeVector3d& axis) {
   m_bounds.add(box.maxPoint());
 }
 
-void ElementWriter::circle(const AcGePoint3d& center, double radius) {
+void ElementWriter::circle(const AcGePoint3d& drawnCenter, double radius) {
   if (radius <= 0.0) return;
+  const AcGePoint3d center = m_origin.local(drawnCenter);
   m_out += "<circle cx=\"";
   appendNum(m_out, center.x);
   m_out += "\" cy=\"";
@@ -395,7 +459,7 @@ void ElementWriter::text(const HostDrawRecord& r) {
   const double width = host::text::extents(shown.c_str(), -1, true, r.height, 1.0).x;
   AcGeVector3d dir, up;
   textFrame(r, dir, up);
-  const AcGePoint3d& p = r.points[0];
+  const AcGePoint3d p = m_origin.local(r.points[0]);
   const double angle = std::atan2(dir.y, dir.x) * 180.0 / kPi;
   const double slant = std::tan(r.oblique);
   const double widthFactor = r.widthFactor > 0.0 ? r.widthFactor : 1.0;
@@ -404,7 +468,16 @@ void ElementWriter::text(const HostDrawRecord& r) {
     m_out += name;
     appendNum(m_out, a);
   };
-  step("<text x=\"0\" y=\"0\" transform=\"translate(", p.x);
+  m_out += "<text x=\"0\" y=\"0\"";
+  // Spaces at a run's ends (a coloured or underlined run of an MTEXT) and runs of spaces stay
+  // where they are: librsvg honours xml:space, not CSS white-space.
+  const auto space = [](char c) { return c == ' ' || c == '\t'; };
+  if (!shown.empty() && (space(shown.front()) || space(shown.back()) ||
+                         std::adjacent_find(shown.begin(), shown.end(), [&](char a, char b) {
+                           return space(a) && space(b);
+                         }) != shown.end()))
+    m_out += " xml:space=\"preserve\"";
+  step(" transform=\"translate(", p.x);
   step(" ", -p.y);
   m_out += ')';
   if (std::fabs(angle) > 1e-12) {
@@ -524,9 +597,10 @@ void LayerRuns::writeTo(std::ostream& out) const {
   if (m_open) out << kClose;
 }
 
-ViewBox viewBoxOf(Bounds bounds) {
+ViewBox viewBoxOf(Bounds bounds, bool paper) {
   if (bounds.empty) bounds = Bounds{0, 0, 1, 1, false};
-  const double margin = std::max(0.05 * std::max(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY), 1.0);
+  const double side = std::max(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY);
+  const double margin = paper ? std::max(0.05 * side, 1.0) : side > 0.0 ? 0.05 * side : 1.0;
   return {bounds.minX - margin, -bounds.maxY - margin, bounds.maxX - bounds.minX + 2 * margin,
           bounds.maxY - bounds.minY + 2 * margin};
 }

@@ -34,6 +34,20 @@ struct Bounds {
   void add(const AcGePoint3d& p) { add(p.x, p.y); }
 };
 
+// Where a model-space picture's coordinates start. Viewers compute in single precision, so a
+// plan at national-grid coordinates (x = 32,500,000) written as it stands loses metres: its
+// picture is placed at its first drawn point rounded to a multiple of kStep units, and every
+// number of the document is relative to that. A drawing whose first point lies within half a
+// step of the world origin keeps world coordinates. A sheet (movable false) never moves.
+struct PictureOrigin {
+  static constexpr double kStep = 1000.0;
+  bool movable = false;
+  bool placed = false;
+  double x = 0.0, y = 0.0;
+  // The point in the picture's coordinates; the first finite point places a movable origin.
+  AcGePoint3d local(const AcGePoint3d& p);
+};
+
 // An arc in the form the renderer draws: counter-clockwise about its normal from start.
 struct Arc {
   AcGePoint3d center;
@@ -42,13 +56,18 @@ struct Arc {
   AcGeVector3d start{1, 0, 0};  // unit
   double sweep = 0.0;
   AcGiArcType type = kAcGiArcSimple;
+  // An arc out of shape (HostDrawRecord::ellipseX): centre + ellipseX cos t + ellipseY sin t.
+  AcGeVector3d ellipseX, ellipseY;
+  bool elliptical() const { return !ellipseX.isZeroLength() || !ellipseY.isZeroLength(); }
 };
 
 // The elements of one primitive in one colour and lineweight, appended to out (a buffer the
 // caller reuses, so that no primitive makes strings of its own); what they cover widens bounds.
 class ElementWriter {
  public:
-  ElementWriter(const std::string& color, int weight, bool filled, Bounds& bounds, std::string& out);
+  // Points are written and bounded relative to the origin.
+  ElementWriter(const std::string& color, int weight, bool filled, PictureOrigin& origin, Bounds& bounds,
+                std::string& out);
   // The dash attributes (dashAttributes in SvgRenderer.h) that strokes of open outlines carry; none by default.
   void setDash(const std::string& dash) { m_dash = &dash; }
 
@@ -65,12 +84,17 @@ class ElementWriter {
   void style(bool area);
   // "M p0 L p1 ... Z" of one closed loop.
   void appendLoop(const std::vector<AcGePoint3d>& points);
+  // An elliptical arc in plan, its centre already in the picture's coordinates.
+  void ellipticalArc(const Arc& arc);
+  // The path's closing, its style and what it covers, for circular and elliptical arcs alike.
+  void finishArc(const Arc& arc, const AcGePoint3d& start, const AcGePoint3d& end);
   // The arc's exact box (turning about its unit normal): its ends and where x or y is extreme.
   void addArcExtremes(const Arc& arc, const AcGeVector3d& axis);
 
   const std::string& m_color;
   int m_weight;
   bool m_filled;
+  PictureOrigin& m_origin;
   Bounds& m_bounds;
   std::string& m_out;
   const std::string* m_dash = nullptr;
@@ -131,8 +155,11 @@ struct ViewBox {
   double x = 0, y = 0, w = 0, h = 0;
 };
 
-// The drawn box with a margin of 5 % of its larger side, at least one unit; y flipped.
-ViewBox viewBoxOf(Bounds bounds);
+// The drawn box with a margin of 5 % of its larger side, y flipped. A sheet's margin is at least
+// a millimetre; a picture of model space keeps its proportion whatever its units (a drawing of
+// 0.85 m in metres fills its picture as one of 850 mm does), and only a box without size gets
+// a margin of one unit.
+ViewBox viewBoxOf(Bounds bounds, bool paper);
 
 // The head, the lineweight classes and a rect of the background's colour.
 std::string documentStart(const ViewBox& box, bool paper, bool dark, const std::set<int>& weights);

@@ -186,6 +186,45 @@ TEST(AcGiRecording, MirroredArcKeepsItsSweepAboutTheFlippedNormal) {
   expectPoint(arc.points[0] + end * arc.radius, -1, 1);
 }
 
+// Under unequal scales a text keeps the frame its glyphs stand in: every point of a glyph lands
+// where the transform takes it, the height across the baseline, the rest in the width factor
+// and the oblique angle.
+TEST(AcGiRecording, TextsUnderUnequalScalesKeepTheirGlyphsFrame) {
+  const struct {
+    const char* name;
+    double scaleX, scaleY;
+    AcGeVector3d direction;
+    double widthFactor, oblique;
+  } cases[] = {
+      {"along x", 2, 1, {1, 0, 0}, 1, 0},
+      {"turned a quarter", 2, 1, {0, 1, 0}, 1, 0},
+      {"turned 45 degrees: leans", 2, 1, {1, 1, 0}, 1, 0},
+      {"narrow and oblique", 1, 3, {1, 2, 0}, 0.8, 0.25},
+      {"mirrored", -2, 1, {1, 1, 0}, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostRecordingWorldDraw draw;
+    AcGeMatrix3d scale;
+    scale.entry[0][0] = c.scaleX;
+    scale.entry[1][1] = c.scaleY;
+    draw.geometry().pushModelTransform(scale);
+    const AcGePoint3d at(1, 1, 0);
+    draw.geometry().text(at, kZ, c.direction, 2.0, c.widthFactor, c.oblique, "AB");
+    const HostDrawRecord& r = draw.records().at(0);
+    const AcGeVector3d dir = c.direction.normal(), up = kZ.crossProduct(dir);
+    const AcGeVector3d drawnUp = r.normal.crossProduct(r.direction);
+    // A glyph point (x, y) in units of the text's height.
+    for (const auto& [x, y] : {std::pair{0.5, 0.0}, std::pair{0.0, 1.0}, std::pair{1.2, 0.7}}) {
+      const AcGePoint3d given = at + dir * (2.0 * (c.widthFactor * x + std::tan(c.oblique) * y)) + up * (2.0 * y);
+      const AcGePoint3d drawn = r.points[0] +
+                                r.direction * (r.height * (r.widthFactor * x + std::tan(r.oblique) * y)) +
+                                drawnUp * (r.height * y);
+      expectPoint(drawn, given.x * c.scaleX, given.y * c.scaleY);
+    }
+  }
+}
+
 TEST(AcGiRecording, PlineDrawsTheRequestedSegments) {
   AcDbPolyline polyline;
   polyline.addVertexAt(0, AcGePoint2d(0, 0), 1.0);  // half circle below the chord

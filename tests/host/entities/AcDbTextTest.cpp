@@ -133,7 +133,7 @@ TEST(AcDbMText, ActualSizeReadsTheFormattingCodes) {
       {"ONE TWO THREE", 2.0, 3.0, 1.0 + 2.0 * 5.0 / 3.0},
       {"LONGWORD", 2.0, 4.8, 1.0},                          // a word longer than the width stays whole
       {"{\\H2x;AB}C", 0.0, 2.4 + 0.6, 2.0},               // a group doubles the height
-      {"\\A1;1\\S1^2;", 0.0, 1.2, 1.0},                    // a stacked fraction as wide as its wider part
+      {"\\A1;1\\S1^2;", 0.0, 2.4, 1.0},                    // a stacked fraction as wide as drawn: "1/2"
       {"%%c12\\P\\H0.5;x", 0.0, 1.8, 1.0 + 0.5 * 5.0 / 3.0},
       {"a\\\\b\\~c", 0.0, 3.0, 1.0},
       {"", 0.0, 0.0, 1.0},
@@ -191,6 +191,8 @@ TEST(HostTextMetrics, InlineCodesFormatTheirOwnRunOfText) {
                                       "0:.@3 h1"}},
       {"{\\W2;\\Q15;ab}c", {"0:ab@0 h1 w2 q15", "0:c@2.4 h1"}},
       {"\\A1;1\\S1^2;\\~x", {"0:11/2 x@0 h1"}},                           // stacked and hard spaces are plain text
+      // The run after a fraction starts where the fraction as drawn ends.
+      {"\\S1/2;{\\C1;x}\\S3#4;{\\L\\S12/5;}", {"0:1/2@0 h1", "0:x@1.8 h1 C1", "0:3/4@2.4 h1", "0:12/5@4.2 h1 L"}},
       {"a\\Pb\\P", {"0:a@0 h1", "1:b@0 h1"}},
       // A one-sided stack is a superscript or a subscript, smaller and raised or lowered.
       {"m\\S2^;", {"0:m@0 h1", "0:2@0.6 h0.7 r0.3"}},
@@ -202,9 +204,14 @@ TEST(HostTextMetrics, InlineCodesFormatTheirOwnRunOfText) {
     SCOPED_TRACE(c.contents);
     const host::text::MTextLayout layout = host::text::layoutMText(c.contents, 1.0);
     std::vector<std::string> runs;
-    for (std::size_t line = 0; line < layout.lines.size(); ++line)
-      for (const host::text::MTextRun& run : layout.lines[line].runs)
+    for (std::size_t line = 0; line < layout.lines.size(); ++line) {
+      for (const host::text::MTextRun& run : layout.lines[line].runs) {
         runs.push_back(describe(static_cast<int>(line), run));
+        // The renderer and AcGiTextStyle::extents measure a run's characters alike.
+        EXPECT_NEAR(run.width,
+                    host::text::extents(run.text.c_str(), -1, true, run.format.height, run.format.widthFactor).x, kTol);
+      }
+    }
     EXPECT_EQ(runs, c.runs);
   }
 }

@@ -82,6 +82,20 @@ class ThreePointArcEntity : public AcDbEntity {
   }
 };
 
+// A circle of radius 1 about the origin drawn stretched twice along x, as a block inserted with
+// unequal scales draws it.
+class StretchedCircleEntity : public AcDbEntity {
+ public:
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override {
+    AcGeMatrix3d stretch;
+    stretch.entry[0][0] = 2.0;
+    wd->geometry().pushModelTransform(stretch);
+    wd->geometry().circle(AcGePoint3d(0, 0, 0), 1.0, AcGeVector3d(0, 0, 1));
+    wd->geometry().popModelTransform();
+    return Adesk::kTrue;
+  }
+};
+
 struct LayoutFixture : ::testing::Test {
   AcDbDatabase db;
 
@@ -421,3 +435,30 @@ TEST_F(LayoutFixture, LayoutsAreFoundByNameAndAnUnknownNameListsThem) {
 }
 
 }  // namespace
+
+// An ellipse of model space stays that ellipse through a viewport's scale and twist.
+TEST_F(LayoutFixture, AnEllipseOfAStretchedInsertFollowsTheViewport) {
+  testsupport::appendEntity(db.modelSpaceId(), new StretchedCircleEntity());
+  addViewport(1, AcGePoint3d(148.5, 105, 0), 297, 210);
+  // 1:2, twisted a quarter turn, looking at the origin.
+  addViewport(2, AcGePoint3d(60, 100, 0), 80, 60, [](AcDbViewport& v) {
+    v.setViewHeight(120);
+    v.setTwistAngle(kPi / 2);
+  });
+  SvgRenderer renderer(db);
+  std::string error;
+  ASSERT_TRUE(renderer.drawLayout("layout1", error)) << error;
+  ASSERT_EQ(renderer.viewports().size(), 1u);
+  const std::vector<HostDrawRecord>& drawn = renderer.viewports()[0].primitives;
+  ASSERT_EQ(drawn.size(), 1u);
+  const HostDrawRecord& ellipse = drawn[0];
+  expectPoint(ellipse.points[0], 60, 100);
+  // Back in the model, every point of it lies on (x / 2)^2 + y^2 = 1: on paper x = 60 - y / 2
+  // and y = 100 + x / 2.
+  for (double t = 0; t < 2 * kPi; t += 0.5) {
+    const AcGeVector3d onPaper = ellipse.ellipseX * std::cos(t) + ellipse.ellipseY * std::sin(t);
+    const double x = 2 * onPaper.y, y = -2 * onPaper.x;
+    EXPECT_NEAR(x * x / 4 + y * y, 1.0, kTol) << t;
+  }
+  EXPECT_NE(renderer.document().find(" A1,0.5 "), std::string::npos) << renderer.document();
+}

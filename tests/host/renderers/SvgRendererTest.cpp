@@ -2,20 +2,24 @@
 // grouped by layer, colours and widths resolved through the layer, texts in UTF-8.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "AcDbArc.h"
+#include "AcDbBlockReference.h"
 #include "AcDbCircle.h"
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbHatch.h"
 #include "AcDbLine.h"
+#include "AcDbMText.h"
 #include "AcDbSolid.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
@@ -498,3 +502,202 @@ TEST(SvgColors, IndexColoursFollowTheTableAnd7FollowsTheBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every number of a document, attribute values and transforms alike.
+std::vector<double> numbersIn(const std::string& svg) {
+  std::vector<double> numbers;
+  static const std::regex number(R"([-+]?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?)");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), number), end; it != end; ++it)
+    numbers.push_back(std::stod(it->str()));
+  return numbers;
+}
+
+}  // namespace
+
+// Viewers compute in single precision: a plan at national-grid coordinates is written relative
+// to its picture's origin, with the very numbers of the same plan at the world origin.
+TEST_F(SvgFixture, APlanFarFromTheOriginDrawsAsTheSamePlanAtTheOrigin) {
+  const auto plan = [](AcDbDatabase& target, const AcGeVector3d& at) {
+    const auto add = [&](AcDbEntity* entity) { testsupport::appendEntity(target.modelSpaceId(), entity); };
+    add(new AcDbLine(AcGePoint3d(0.25, 0.5, 0) + at, AcGePoint3d(10.25, 0.5, 0) + at));
+    add(new AcDbCircle(AcGePoint3d(5, 2.5, 0) + at, kZ, 1.5));
+    add(new AcDbArc(AcGePoint3d(8, 3, 0) + at, 1.25, 0.5, 2.5));
+    add(new AcDbText(AcGePoint3d(1, 3.5, 0) + at, "N 12", AcDbObjectId::kNull, 0.25));
+  };
+  plan(db, AcGeVector3d());
+  const std::string atOrigin = render();
+  for (const AcGeVector3d& far : {AcGeVector3d(32500000, 5600000, 0), AcGeVector3d(-712000, 41000, 0)}) {
+    AcDbDatabase surveyed;
+    plan(surveyed, far);
+    std::string svg, error;
+    ASSERT_TRUE(renderModelSpaceSvg(surveyed, svg, error)) << error;
+    EXPECT_EQ(svg, atOrigin);
+    for (double number : numbersIn(svg)) EXPECT_LT(std::fabs(number), 1e6) << number;
+  }
+  // Within half a step of the origin a plan keeps its world coordinates.
+  EXPECT_NE(atOrigin.find("<polyline points=\"0.25,-0.5 10.25,-0.5\""), std::string::npos) << atOrigin;
+}
+
+// The margin is 5 % of the picture's larger side in any unit: a detail of 0.85 m drawn in metres
+// fills its picture as the same detail in millimetres does.
+TEST_F(SvgFixture, ModelSpaceMarginIsProportionalWhateverTheUnits) {
+  append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0.85, 0.5, 0)));
+  const std::string svg = render();
+  EXPECT_NE(svg.find(" viewBox=\"-0.0425 -0.5425 0.935 0.585\""), std::string::npos) << svg;
+}
+
+namespace {
+
+// An SVG arc command from (x1, y1): radii, rotation in degrees, flags, end.
+struct SvgArc {
+  double x1, y1, rx, ry, degrees;
+  int large, sweep;
+  double x2, y2;
+};
+
+// The point halfway along the arc, by the SVG's own reading of an arc command (its centre from
+// the end points and flags), in SVG coordinates.
+AcGePoint2d svgArcMiddle(const SvgArc& a) {
+  const double phi = a.degrees * std::numbers::pi / 180.0, c = std::cos(phi), s = std::sin(phi);
+  const double hx = (a.x1 - a.x2) / 2, hy = (a.y1 - a.y2) / 2;
+  const double x1 = c * hx + s * hy, y1 = -s * hx + c * hy;
+  double rx = a.rx, ry = a.ry;
+  const double excess = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry);
+  if (excess > 1) rx *= std::sqrt(excess), ry *= std::sqrt(excess);
+  const double den = rx * rx * y1 * y1 + ry * ry * x1 * x1;
+  double k = std::sqrt(std::max(0.0, (rx * rx * ry * ry - den) / den));
+  if (a.large == a.sweep) k = -k;
+  const double cx1 = k * rx * y1 / ry, cy1 = -k * ry * x1 / rx;
+  const double cx = c * cx1 - s * cy1 + (a.x1 + a.x2) / 2, cy = s * cx1 + c * cy1 + (a.y1 + a.y2) / 2;
+  const double from = std::atan2((y1 - cy1) / ry, (x1 - cx1) / rx);
+  double delta = std::atan2((-y1 - cy1) / ry, (-x1 - cx1) / rx) - from;
+  if (a.sweep == 0 && delta > 0) delta -= 2 * std::numbers::pi;
+  if (a.sweep == 1 && delta < 0) delta += 2 * std::numbers::pi;
+  const double t = from + delta / 2;
+  return {cx + rx * c * std::cos(t) - ry * s * std::sin(t), cy + rx * s * std::cos(t) + ry * c * std::sin(t)};
+}
+
+}  // namespace
+
+// A block inserted with unequal scales draws its arcs as elliptical arcs that meet its lines, and
+// its texts at the Y scale's height with X / Y as width factor; mirrored, turned and nested too.
+TEST(SvgInserts, UnequalScalesDrawEllipticalArcsAndScaledTexts) {
+  const auto addBlock = [](AcDbDatabase& db, const char* name, const std::vector<AcDbEntity*>& parts) {
+    AcDbBlockTable* blocks = nullptr;
+    EXPECT_EQ(db.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+    auto* block = new AcDbBlockTableRecord();
+    block->setName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(blocks->add(id, block), Acad::eOk);
+    blocks->close();
+    for (AcDbEntity* part : parts) {
+      EXPECT_EQ(block->appendAcDbEntity(part), Acad::eOk);
+      part->close();
+    }
+    block->close();
+    return id;
+  };
+  const auto insert = [](AcDbObjectId block, const AcGePoint3d& at, const AcGeVector3d& scale, double degrees) {
+    auto* reference = new AcDbBlockReference(at, block);
+    reference->setScaleFactors(scale);
+    reference->setRotation(degrees * std::numbers::pi / 180.0);
+    return reference;
+  };
+  const struct {
+    const char* name;
+    AcGeVector3d scale;
+    double degrees;
+    bool nested;           // the insert holds DETAIL at (2, 1) scaled (2, 1)
+    double height, width;  // of the text as drawn
+  } cases[] = {
+      {"uniform", {2, 2, 1}, 0, false, 2, 1},
+      {"wide", {2, 1, 1}, 0, false, 1, 2},
+      {"mirrored", {-2, 1, 1}, 0, false, 1, 2},
+      {"turned", {1, 3, 1}, 30, false, 3, 1.0 / 3},
+      {"mirrored and turned", {1, -3, 1}, 120, false, 3, 1.0 / 3},
+      {"nested", {1.5, 1.5, 1}, 90, true, 1.5, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcDbDatabase db;
+    // DETAIL: a quarter arc of radius 1 from (1, 0) to (0, 1), a line on from each end, a text.
+    const AcDbObjectId detail =
+        addBlock(db, "DETAIL", {new AcDbArc(AcGePoint3d(0, 0, 0), 1.0, 0.0, std::numbers::pi / 2),
+                                new AcDbLine(AcGePoint3d(1, 0, 0), AcGePoint3d(1, -1, 0)),
+                                new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(-1, 1, 0)),
+                                new AcDbText(AcGePoint3d(0, 2, 0), "AB", AcDbObjectId::kNull, 1.0)});
+    AcDbBlockReference* inner = insert(detail, AcGePoint3d(2, 1, 0), AcGeVector3d(2, 1, 1), 0);
+    AcGeMatrix3d toWorld = c.nested ? inner->blockTransform() : AcGeMatrix3d();
+    const AcDbObjectId outer = addBlock(db, "OUTER", {inner});
+    AcDbBlockReference* reference = insert(c.nested ? outer : detail, AcGePoint3d(3, 4, 0), c.scale, c.degrees);
+    toWorld = reference->blockTransform() * toWorld;
+    testsupport::appendEntity(db.modelSpaceId(), reference);
+    const auto world = [&](double x, double y) { return AcGePoint3d(x, y, 0).transformBy(toWorld); };
+    std::string svg, error;
+    ASSERT_TRUE(renderModelSpaceSvg(db, svg, error)) << error;
+
+    std::smatch found;
+    const std::regex pathPattern(R"re(<path d="M([-0-9.e]+),([-0-9.e]+) A([-0-9.e]+),([-0-9.e]+) ([-0-9.e]+) )re"
+                                 R"re(([01]),([01]) ([-0-9.e]+),([-0-9.e]+)")re");
+    ASSERT_TRUE(std::regex_search(svg, found, pathPattern)) << svg;
+    const SvgArc arc{std::stod(found[1]), std::stod(found[2]), std::stod(found[3]), std::stod(found[4]),
+                     std::stod(found[5]), std::stoi(found[6]), std::stoi(found[7]), std::stod(found[8]),
+                     std::stod(found[9])};
+    // It starts and ends where the lines do, and runs through the image of its middle.
+    const AcGePoint3d start = world(1, 0), end = world(0, 1);
+    const AcGePoint3d middle = world(std::sqrt(0.5), std::sqrt(0.5));
+    EXPECT_NEAR(arc.x1, start.x, 1e-9);
+    EXPECT_NEAR(arc.y1, -start.y, 1e-9);
+    EXPECT_NEAR(arc.x2, end.x, 1e-9);
+    EXPECT_NEAR(arc.y2, -end.y, 1e-9);
+    const AcGePoint2d drawnMiddle = svgArcMiddle(arc);
+    EXPECT_NEAR(drawnMiddle.x, middle.x, 1e-6);
+    EXPECT_NEAR(drawnMiddle.y, -middle.y, 1e-6);
+    std::vector<AcGePoint2d> lineEnds;
+    const std::regex polylinePattern(R"re(<polyline points="([-0-9.e]+),([-0-9.e]+) )re");
+    for (std::sregex_iterator it(svg.begin(), svg.end(), polylinePattern), last; it != last; ++it)
+      lineEnds.emplace_back(std::stod((*it)[1]), -std::stod((*it)[2]));
+    for (const AcGePoint3d& meet : {start, end}) {
+      EXPECT_TRUE(std::any_of(lineEnds.begin(), lineEnds.end(), [&](const AcGePoint2d& p) {
+        return std::hypot(p.x - meet.x, p.y - meet.y) < 1e-9;
+      })) << meet.x << " " << meet.y;
+    }
+    // The text at its place, the Y scale's height, X / Y wide.
+    const AcGePoint3d at = world(0, 2);
+    const std::regex textPattern(R"re(<text x="0" y="0" transform="translate\(([-0-9.e]+) ([-0-9.e]+)\)[^"]*?)re"
+                                 R"re((?: scale\(([-0-9.e]+) 1\))?" font-size="([-0-9.e]+)")re");
+    ASSERT_TRUE(std::regex_search(svg, found, textPattern)) << svg;
+    EXPECT_NEAR(std::stod(found[1]), at.x, 1e-9);
+    EXPECT_NEAR(std::stod(found[2]), -at.y, 1e-9);
+    EXPECT_NEAR(found[3].matched ? std::stod(found[3]) : 1.0, c.width, 1e-9);
+    EXPECT_NEAR(std::stod(found[4]), c.height, 1e-9);
+  }
+}
+
+// Spaces at the ends of an MTEXT's runs, and runs of spaces, keep their place in librsvg too,
+// which reads xml:space and not CSS white-space; a fraction is as long as drawn.
+TEST_F(SvgFixture, TextsWithSpacesAtTheirEndsPreserveThem) {
+  auto* text = new AcDbMText();
+  text->setContents("{\\C1;red }blue\\PA  B\\PN\\S1/2;{\\C3;x}");
+  text->setTextHeight(1.0);
+  append(text);
+  const std::string svg = render();
+  const struct {
+    const char* text;
+    bool preserved;
+  } cases[] = {{"red ", true}, {"blue", false}, {"A  B", true}, {"N1/2", false}, {"x", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto end = svg.find(std::string(">") + c.text + "</text>");
+    ASSERT_NE(end, std::string::npos) << svg;
+    const std::string element = svg.substr(svg.rfind("<text", end), end - svg.rfind("<text", end));
+    EXPECT_EQ(element.find(" xml:space=\"preserve\"") != std::string::npos, c.preserved) << element;
+  }
+  // "N1/2" is four characters long, and x stands after them.
+  EXPECT_NE(svg.find("textLength=\"2.4\" lengthAdjust=\"spacingAndGlyphs\" fill=\"#ffffff\">N1/2<"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("transform=\"translate(2.4 4.33333333333)\""), std::string::npos) << svg;
+}
