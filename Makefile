@@ -6,8 +6,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The benchmark (tools/bench) is built with the demo; dxflib and dime are its references only.
 BENCH_PACKAGES := libbenchmark-dev libdxflib-dev libdime-dev
 DEMO_PACKAGES := cmake ninja-build g++ $(BENCH_PACKAGES)
-# lld: the faster linker the build takes when it finds one.
-TEST_PACKAGES := $(DEMO_PACKAGES) libgtest-dev python3-ezdxf lld
+# lld: the faster linker the build takes when it finds one. Clang compiles the test build: with
+# the sanitizers it takes half of GCC's time, and it checks what GCC does not (enum ranges).
+TEST_PACKAGES := $(DEMO_PACKAGES) libgtest-dev python3-ezdxf lld clang libclang-rt-14-dev
 
 # Installs the Debian packages named in $(1) that are missing.
 install_missing = missing=""; for p in $(1); do \
@@ -26,7 +27,7 @@ install_missing = missing=""; for p in $(1); do \
 # compiles and links every test binary with debug information, is markedly faster.
 test:
 	@$(call install_missing,$(TEST_PACKAGES))
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTRV_SANITIZE=ON -DTRV_WERROR=ON -DTRV_UNITY=ON
+	CC=clang CXX=clang++ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTRV_SANITIZE=ON -DTRV_WERROR=ON -DTRV_UNITY=ON
 	cmake --build build -j $(JOBS)
 	cd build && GTEST_SHUFFLE=1 GTEST_REPEAT=2 ctest --output-on-failure -j $(JOBS)
 

@@ -145,3 +145,32 @@ endfunction()
 function(trv_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
+
+# trv_unity_batches(<target>): in a unity build (TRV_UNITY), batches <target>'s sources so that
+# no batch holds two files that define the same file-local name (tools/unity_groups.py reads
+# them from the sources at configure time). For targets whose files repeat such names (a
+# source's kSource, a test's Case): a plain batch would not compile. A name added to a file
+# later is seen at the next configure; until then its batch may fail with a redefinition.
+function(trv_unity_batches target)
+  if(NOT TRV_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(batched "")
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE path)
+    get_source_file_property(alone ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(path MATCHES "\\.cpp$" AND NOT alone)
+      list(APPEND batched ${path})
+    endif()
+  endforeach()
+  execute_process(COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/unity_groups.py
+                          ${CMAKE_UNITY_BUILD_BATCH_SIZE} ${target}_ ${batched}
+                  OUTPUT_VARIABLE pairs COMMAND_ERROR_IS_FATAL ANY)
+  while(pairs)
+    list(POP_FRONT pairs source batch)
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${batch})
+  endwhile()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+endfunction()

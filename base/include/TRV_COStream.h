@@ -25,8 +25,9 @@ struct resbuf;
 class TRV_COStream;
 
 // Message levels. 1 to 5 print on the command line, 11 to 15 show the same message in a
-// message box; severe and program errors then abandon the operation (abort exception).
-enum ErrorLevel {
+// message box; severe and program errors then abandon the operation (abort exception). Any other
+// number is a level too (reported as an error), hence the fixed underlying type.
+enum ErrorLevel : int {
   kTrvHint = 1,
   kTrvWarning = 2,
   kTrvError = 3,

@@ -386,9 +386,10 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
 // exception, and the readers 67 or 52 for a damaged record.
 template <class Record, class Object>
 Acad::ErrorStatus trvDwgOutRecord(const Object* object, AcDbDwgFiler* filer) {
+  using Parent = typename Record::Parent;
   return trvGuardedRecord(object, kTrvReadOpen, [&] {
     TRV_DwgOut io(filer, Record::kSource);
-    trvCheckFiling(object->Record::Parent::dwgOutFields(filer), Record::kSource);
+    trvCheckFiling(object->Parent::dwgOutFields(filer), Record::kSource);
     Record::fields(io, *object);
     return io.status();
   });
@@ -396,8 +397,9 @@ Acad::ErrorStatus trvDwgOutRecord(const Object* object, AcDbDwgFiler* filer) {
 
 template <class Record, class Object>
 Acad::ErrorStatus trvDwgInRecord(Object* object, AcDbDwgFiler* filer) {
+  using Parent = typename Record::Parent;
   return trvGuardedRecord(object, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    const Acad::ErrorStatus es = object->Record::Parent::dwgInFields(filer);
+    const Acad::ErrorStatus es = object->Parent::dwgInFields(filer);
     if (!trvCheckFiling(es, Record::kSource)) return es;
     TRV_DwgIn io(filer, Record::kSource);
     Record::fields(io, *object);
@@ -407,10 +409,11 @@ Acad::ErrorStatus trvDwgInRecord(Object* object, AcDbDwgFiler* filer) {
 
 template <class Record, class Object>
 Acad::ErrorStatus trvDxfOutRecord(const Object* object, AcDbDxfFiler* filer) {
+  using Parent = typename Record::Parent;
   return trvGuardedRecord(object, kTrvReadOpen, [&] {
     if (trvWritesOnlyTheObjectPart(object, filer)) return Acad::eOk;
     TRV_DxfOut io(filer, Record::kSource);
-    trvCheckFiling(object->Record::Parent::dxfOutFields(filer), Record::kSource);
+    trvCheckFiling(object->Parent::dxfOutFields(filer), Record::kSource);
     io.subclass(Record::kSubclass);
     Record::fields(io, *object);
     return io.status();
@@ -419,8 +422,9 @@ Acad::ErrorStatus trvDxfOutRecord(const Object* object, AcDbDxfFiler* filer) {
 
 template <class Record, class Object>
 Acad::ErrorStatus trvDxfInRecord(Object* object, AcDbDxfFiler* filer) {
+  using Parent = typename Record::Parent;
   return trvGuardedRecord(object, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus es = object->Record::Parent::dxfInFields(filer);
+    const Acad::ErrorStatus es = object->Parent::dxfInFields(filer);
     if (!trvCheckFiling(es, Record::kSource)) return es;
     TRV_DxfIn io(filer, Record::kSource);
     io.subclass(Record::kSubclass);

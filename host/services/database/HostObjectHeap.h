@@ -11,6 +11,15 @@
 #include "HostApi.h"
 #include "HostLargeArray.h"
 
+// AddressSanitizer watches only the global heap: its builds leave objects and large arrays there.
+#if defined(__SANITIZE_ADDRESS__)
+#define HOST_OBJECT_HEAP_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOST_OBJECT_HEAP_OFF 1
+#endif
+#endif
+
 class HOST_API HostObjectHeap {
  public:
   static constexpr std::size_t kGrain = 16;            // the alignment operator new promises

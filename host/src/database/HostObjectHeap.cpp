@@ -6,14 +6,6 @@
 #include <cstdint>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HOST_OBJECT_HEAP_OFF 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HOST_OBJECT_HEAP_OFF 1
-#endif
-#endif
-
 HostObjectHeap::~HostObjectHeap() {
   for (char* chunk : m_chunks) ::munmap(chunk, kChunk);
 }

@@ -72,7 +72,7 @@ TEST(HostObjectHeap, LargeArraysKeepTheirContentsAcrossTheLargePageBound) {
   for (std::uint64_t i = 0; i < count; ++i) grown.push_back(i * 2654435761u);
   for (std::uint64_t i = 0; i < count; ++i) ASSERT_EQ(grown[i], i * 2654435761u) << i;
   for (std::uint64_t v : beside) ASSERT_EQ(v, 7u);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(HOST_OBJECT_HEAP_OFF)
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(grown.data()) % HostObjectHeap::kChunk, 0u);
 #endif
   grown.resize(10);
