@@ -22,8 +22,6 @@ Usage: check_demo.py EXAMPLES OUT
 - the bar sample as a whole: every custom entity that draws carries proxy graphics within
   what the host draws of its layout, the listing names every custom entity, and every text
   seen through a viewport of its sheet, turned ones included, reads upright;
-- the bar sample's sheets: no two text boxes overlap (each box from the text's position,
-  font size, length and turn in the SVG).
 - the grid axes of the axes sample draw, in their proxy graphics and in the pictures, their
   line from end to end and a circle and label at each labelled end (the shell sets neither
   viewport switch, so the symbols stay at the axis ends), and every label seen through a
@@ -39,10 +37,12 @@ Usage: check_demo.py EXAMPLES OUT
   section schema, the zone and summary dimensions of a spiral) in its proxy graphics, the
   model-space picture shows them on the layings' layer, a label's count of bars is not 0,
   a laying line of two sets frames its label, a pointer laying marks where its pointers
-  cross a bar of its label, and its sheets keep their texts apart; its running-metre frame
+  cross a bar of its label; its running-metre frame
   shows its detail with the summed lengths of its two layings in its proxy graphics and in
   the model-space picture; its single bars draw bundles, cuts with their markers, a double
   shear link and an up-bending symbol, in their proxy graphics and in the picture.
+- every sheet of every sample: no two text boxes overlap (each box from the text's position,
+  font size, length and turn in the SVG), and no text is under 1.5 mm high on paper.
 - the road profile sample: its gradient draws, in its proxy graphics and in the model-space
   picture, the profile line (the grades and an arc for each of its crest and sag curves), the
   texts of both curves and the station table's stations and heights; its standard
@@ -1271,9 +1271,19 @@ def overlap_depth(one, other):
     return depth
 
 
+# The least height of a text on paper, in millimetres: a layout's picture is drawn in them.
+LEAST_PAPER_TEXT_MM = 1.5
+
+
 def check_texts_apart(name, path):
-    """No two texts of the picture overlap: the sheet reads as a detailer lays it out."""
+    """No two texts of the picture overlap and none is under LEAST_PAPER_TEXT_MM high on paper:
+    the sheet reads as a detailer lays it out."""
     boxes = text_boxes(path)
+    for text, _, corners in boxes:
+        height = math.dist(corners[0], corners[3])
+        if height < LEAST_PAPER_TEXT_MM - 1e-6:
+            fail(f'{name}: {os.path.basename(path)}: "{text.strip()}" is {height:.2f} mm high on paper, '
+                 f'under {LEAST_PAPER_TEXT_MM} mm')
     for i, (text, size, corners) in enumerate(boxes):
         for other, other_size, other_corners in boxes[i + 1:]:
             if overlap_depth(corners, other_corners) > TEXT_TOUCH * min(size, other_size):
@@ -1799,7 +1809,7 @@ def check_running_metres(name, doc, picture):
 def check_laying_sample(out):
     """Every laying type of the sample is there and each set of bars draws its pieces in its
     proxy graphics; the model-space picture shows on the layings' layer at least as many lines
-    and every text of them; the sheets keep their texts apart."""
+    and every text of them."""
     name = LAYING_SAMPLE
     folder = os.path.join(out, name)
     doc = ezdxf.readfile(os.path.join(folder, name + '.dxf'))
@@ -1844,9 +1854,6 @@ def check_laying_sample(out):
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read()
     if ', 2 Part lengths' not in listing:
         fail(f'{name}: the listing does not list the laying of two sets')
-    for layout in sorted(glob.glob(os.path.join(folder, name + '-*.svg'))):
-        if not layout.endswith('-Model.svg'):
-            check_texts_apart(name, layout)
 
 
 ROAD_SAMPLE = 'road-profile'
@@ -1968,9 +1975,11 @@ check_axes(examples, out)
 check_road_profile(out)
 check_laying_sample(out)
 check_mesh_sample(out)
-for layout in sorted(glob.glob(os.path.join(out, BAR_MARK_SAMPLE, BAR_MARK_SAMPLE + '-*.svg'))):
-    if not layout.endswith('-Model.svg'):
-        check_texts_apart(BAR_MARK_SAMPLE, layout)
+# Every sheet of every sample: texts apart and large enough to read on paper.
+for layout in sorted(glob.glob(os.path.join(out, '*', '*-*.svg'))):
+    sample = os.path.basename(os.path.dirname(layout))
+    if os.path.basename(layout).startswith(sample + '-') and not layout.endswith('-Model.svg'):
+        check_texts_apart(sample, layout)
 
 for message in failures:
     print(message)
