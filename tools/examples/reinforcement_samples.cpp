@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,56 @@ void setMeshParams(AcDbDatabase& db) {
   addToDictionary(holders, "TRV_MSPARAMETERS", new TRV_CDictParam());
 }
 
+// The entries of the named-objects dictionary's entry `name`, joined by commas.
+std::string entryNames(AcDbDatabase& db, const char* name) {
+  std::string names;
+  AcDbDictionary* dictionary = namedDictionary(db, name);
+  if (dictionary == nullptr) return names;
+  std::unique_ptr<AcDbDictionaryIterator> it(dictionary->newIterator());
+  for (; it && !it->done(); it->next()) names += (names.empty() ? "" : ", ") + std::string(it->name());
+  dictionary->close();
+  return names;
+}
+
+// The settings sheet: the parameters, the list meshes and the catalogue meshes the drawing
+// holds, read back from their objects, and the styles, whose looks their legends show.
+void addSettingsListing(AcDbDatabase& db) {
+  const TRV_CRcParam* rc = TRV_CRcParam::instanceNc(&db);
+  TRV_CMeshParam* mesh = TRV_CMeshParam::instanceNc(&db);
+  auto text = [](const CString& value) { return static_cast<const char*>(value); };
+  std::vector<std::string> lines = {
+      "Reinforcement parameters:",
+      listed("Bar marks numbered %s%s, sub-marks after \"%s\"", text(rc->getPrefix()), text(rc->getCountVar()),
+             text(rc->getPrefixSub())),
+      listed("Longest bar %.2f m, laying distance %.2f m", rc->getMaxBarLength(), rc->getLayDist()),
+      listed("Bar-mark grid cell %.2f x %.2f m", rc->getBMGridCell().x, rc->getBMGridCell().y),
+      listed("Running metres supplied in %.2f m bars", rc->getCPRMSupplyLength()),
+      "Mesh parameters:",
+      listed("Meshes numbered %s%s", text(mesh->getPrefix()), text(mesh->getCountVar())),
+      listed("Steel %s, meshes %s, concrete %s", text(mesh->getSteelGrade(&db)), text(mesh->getMeshGrade(&db)),
+             text(mesh->getConcreteGrade(&db))),
+      listed("Lap length in concrete %.2f m, mesh drawings at 1:%.0f", mesh->getConcreteLapLength(),
+             mesh->getMuMScale()),
+      "List meshes:"};
+  CStringArray names;
+  mesh->getAllLima().getLimaNames(names);
+  for (int i = 0; i < names.GetSize(); ++i) {
+    TRV_CLimaData lima;
+    if (!mesh->getAllLima().getLimaData(names[i], lima)) continue;
+    lines.push_back(listed("%s (%s): %.2f x %.2f m", text(lima.getName()), text(lima.getAppendix()),
+                           lima.getLaengsMaxLaenge(), lima.getQuerMaxLaenge()));
+    lines.push_back(listed("  along: %%%%c%.0f at %.3f m, edges %%%%c%.0f", lima.getLaengsDurchmesser(),
+                           lima.getLaengsAbstand(), lima.getLaengsRandDurchmesser()));
+    lines.push_back(listed("  across: %%%%c%.0f at %.3f m", lima.getQuerDurchmesser(), lima.getQuerAbstand()));
+  }
+  lines.push_back("Catalogue meshes used:");
+  for (const CString& used : mesh->getAllLima().getUsedStdMeshes()) lines.push_back(text(used));
+  lines.push_back("Styles (see their legends):");
+  lines.push_back("Reinforcement: " + entryNames(db, kTrvRcStyleDictionary));
+  lines.push_back("Mesh: " + entryNames(db, kTrvMeshStyleDictionary));
+  listingSheet(db, "REINFORCEMENT SETTINGS", lines);
+}
+
 // A drawing in metres at 1:100 with the settings of the reinforcement module: the
 // reinforcement parameters, a reinforcement style, the mesh styles, the mesh parameters and
 // the list-mesh store.
@@ -245,6 +296,7 @@ void buildReinforcementDrawing(AcDbDatabase& db) {
   addRcStyle(db);
   addMeshStyles(db);
   setMeshParams(db);
+  addSettingsListing(db);
 }
 
 // Where the bar sample puts things, in metres of model space. The upper viewport shows the
