@@ -13,6 +13,7 @@ Usage: check_demo.py EXAMPLES OUT
 - every reinforcement and mesh style has its legend, with one line per line kind and one
   sample text per text kind, each in the colour of its kind's record; a drawing without
   styles has no legend;
+- the hook texts of the bar-mark sample's stirrups stand at their hooks;
 - the variable-length table of the bar-mark sample draws its captions and rows and lists its
   mean length;
 - the model-space pictures and the legends are on a dark background, and no text in them is
@@ -290,6 +291,42 @@ def check_leg_dimensions(name, doc, picture):
     for wanted in A2_LEG_TEXTS:
         if not shown & wanted:
             fail(f'{name}: the picture does not show the A2 leg dimension {sorted(wanted)}')
+
+
+# The hook dimension of the bar sample's stirrups "1" and "8" (B1, hooks of 0.14 m), and how
+# far from its hook a hook text may start: a few text heights at the drawing's scale.
+HOOK_TEXT = '-14-'
+HOOK_TEXT_REACH = 0.45
+
+
+def distance_to_segment(point, a, b):
+    ab, ap = b - a, point - a
+    t = max(0.0, min(1.0, ap.dot(ab) / ab.dot(ab))) if ab.magnitude > 0 else 0.0
+    return (a + ab * t - point).magnitude
+
+
+def check_hook_texts(name, doc):
+    """The hook texts of the bar sample's stirrups stand at their hooks: both hooks of a closed
+    stirrup lie at its first segment, so each hook text starts within HOOK_TEXT_REACH of it."""
+    if name != BAR_MARK_SAMPLE:
+        return
+    hooked = 0
+    for entity in custom_entities(doc):
+        if entity.dxftype() != 'TRV_B_CADSRC_BARMARK_VIEW':
+            continue
+        data = getattr(entity, 'proxy_graphic', None)
+        drawn = list(ProxyGraphic(data, doc).virtual_entities()) if data else []
+        texts = [e for e in drawn if e.dxftype() == 'TEXT' and e.dxf.text.strip() == HOOK_TEXT]
+        vertices = [Vec2(t.value[:2]) for t in entity.xtags.subclasses[2] if t.code == 10]
+        if not texts or len(vertices) < 2:
+            continue
+        hooked += 1
+        for text in texts:
+            away = distance_to_segment(Vec2(text.dxf.insert), vertices[0], vertices[1])
+            if away > HOOK_TEXT_REACH:
+                fail(f'{name}: the hook text of view {entity.dxf.handle} stands {away:.2f} from its hook')
+    if hooked < 2:
+        fail(f'{name}: {hooked} views show the hook text {HOOK_TEXT}, expected the two stirrups at least')
 
 
 def view_ends(entity):
@@ -1552,6 +1589,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     check_readable(name, picture)
     check_views_in_svg(name, doc, picture)
     check_leg_dimensions(name, doc, picture)
+    check_hook_texts(name, doc)
     check_view_ends(name, doc, picture)
     check_grid_in_svg(name, doc, picture)
     check_view_additions(name, doc, picture)

@@ -66,7 +66,7 @@ AcDbObjectId append(AcDbDatabase& db, AcDbObjectId spaceId, AcDbEntity* entity, 
   return id;
 }
 
-AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer) {
+AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer, double width, double height) {
   AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
   const AcDbObjectId layoutId = manager ? manager->findLayoutNamed("Layout1", &db) : AcDbObjectId();
   check(!layoutId.isNull(), "finding Layout1");
@@ -74,7 +74,7 @@ AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer) {
   if (acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
   const AcDbObjectId paperId = layout->getBlockTableRecordId();
   layout->close();
-  append(db, paperId, polyline({{0, 0}, {420, 0}, {420, 297}, {0, 297}}, true), frameLayer);
+  append(db, paperId, polyline({{0, 0}, {width, 0}, {width, height}, {0, height}}, true), frameLayer);
   return paperId;
 }
 

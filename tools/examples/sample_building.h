@@ -27,9 +27,9 @@ AcDbObjectId append(AcDbDatabase& db, AcDbObjectId spaceId, AcDbEntity* entity, 
 AcDbPolyline* polyline(const std::vector<AcGePoint2d>& points, bool closed,
                        const std::vector<double>& bulges = {});
 
-// The paper space of the layout "Layout1" with an A3 landscape frame (420 x 297) drawn on the
-// layer; null (reported as failed) when the drawing has no such layout.
-AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer);
+// The paper space of the layout "Layout1" with a landscape frame drawn on the layer, A3
+// (420 x 297) unless given; null (reported as failed) when the drawing has no such layout.
+AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer, double width = 420, double height = 297);
 
 // A viewport on the sheet `paperId` on the layer "VIEWPORTS": its centre and size in paper
 // millimetres, the model point it looks at along `direction`, at 1:`scale` of a model in metres,
