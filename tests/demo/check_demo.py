@@ -43,7 +43,8 @@ Usage: check_demo.py EXAMPLES OUT
   the model-space picture; its single bars draw bundles, cuts with their markers, a double
   shear link and an up-bending symbol, in their proxy graphics and in the picture.
 - every sheet of every sample: no two text boxes overlap (each box from the text's position,
-  font size, length and turn in the SVG), and no text is under 1.5 mm high on paper.
+  font size, length and turn in the SVG), and no text is under 1.5 mm high on paper; no two
+  texts of a legend overlap.
 - the road profile sample: its gradient draws, in its proxy graphics and in the model-space
   picture, the profile line (the grades and an arc for each of its crest and sag curves), the
   texts of both curves and the station table's stations and heights; its standard
@@ -1312,18 +1313,18 @@ def overlap_depth(one, other):
 LEAST_PAPER_TEXT_MM = 1.5
 
 
-def check_texts_apart(name, path):
-    """No two texts of the picture overlap and none is under LEAST_PAPER_TEXT_MM high on paper:
-    the sheet reads as a detailer lays it out."""
-    boxes = text_boxes(path)
-    for text, _, corners in boxes:
-        height = math.dist(corners[0], corners[3])
-        if height < LEAST_PAPER_TEXT_MM - 1e-6:
+def check_texts_apart(name, path, on_paper=True):
+    """No two texts of the picture overlap and, on a sheet (drawn in paper millimetres), none is
+    under LEAST_PAPER_TEXT_MM high: the sheet reads as a detailer lays it out."""
+    # Each text's height as drawn: its font size scaled by the transforms about it.
+    boxes = [(text, math.dist(corners[0], corners[3]), corners) for text, _, corners in text_boxes(path)]
+    for text, height, _ in boxes:
+        if on_paper and height < LEAST_PAPER_TEXT_MM - 1e-6:
             fail(f'{name}: {os.path.basename(path)}: "{text.strip()}" is {height:.2f} mm high on paper, '
                  f'under {LEAST_PAPER_TEXT_MM} mm')
-    for i, (text, size, corners) in enumerate(boxes):
-        for other, other_size, other_corners in boxes[i + 1:]:
-            if overlap_depth(corners, other_corners) > TEXT_TOUCH * min(size, other_size):
+    for i, (text, height, corners) in enumerate(boxes):
+        for other, other_height, other_corners in boxes[i + 1:]:
+            if overlap_depth(corners, other_corners) > TEXT_TOUCH * min(height, other_height):
                 fail(f'{name}: {os.path.basename(path)}: "{text.strip()}" overlaps "{other.strip()}" '
                      f'near {tuple(round(v, 1) for v in corners[0])}')
 
@@ -2013,10 +2014,13 @@ check_axes(examples, out)
 check_road_profile(out)
 check_laying_sample(out)
 check_mesh_sample(out)
-# Every sheet of every sample: texts apart and large enough to read on paper.
+# Every sheet of every sample: texts apart and large enough to read on paper; the legends'
+# rows apart too, a tall sample text among them.
 for layout in sorted(glob.glob(os.path.join(out, '*', '*-*.svg'))):
     sample = os.path.basename(os.path.dirname(layout))
-    if os.path.basename(layout).startswith(sample + '-') and not layout.endswith('-Model.svg'):
+    if os.path.basename(layout).startswith('legend-'):
+        check_texts_apart(sample, layout, on_paper=False)
+    elif os.path.basename(layout).startswith(sample + '-') and not layout.endswith('-Model.svg'):
         check_texts_apart(sample, layout)
 
 for message in failures:
