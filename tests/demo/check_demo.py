@@ -103,7 +103,8 @@ MAY_DRAW_NOTHING = INVISIBLE | {'TRV_B_CADSRC_SETLIST_VIEW'}
 # thickness beside it (drawings in metres, no bar thicker than this).
 BAR_MARGIN = 0.1
 # The frame of a view's label lies about its text block's point: the view's start point moved
-# by the block vector. Its texts are not strokes.
+# by the block vector, at most this far in a drawing at 1:25; as far again for each further 25
+# of the drawing's scale, with its texts. Its texts are not strokes.
 FRAME_MARGIN = 0.3
 # The sample that shows bent bars and a capped one.
 BAR_MARK_SAMPLE = 'reinforcement-barmarks'
@@ -111,9 +112,21 @@ BAR_MARK_SAMPLE = 'reinforcement-barmarks'
 OBLIQUE = (math.cos(math.radians(70)), math.cos(math.radians(20)))
 
 
+def drawing_scale(doc):
+    """The drawing's scale 1:n as its setup object holds it (group 41); 25 without one."""
+    for entity in doc.objects:
+        if entity.dxftype() == 'TRV_CObjSetup':
+            values = [t.value for sc in entity.xtags.subclasses[1:] for t in sc if t.code == 41]
+            if values:
+                return values[0]
+    return 25.0
+
+
 def view_extents(entity):
     """(low, high) of a bar-mark view's polyline, its arcs included, widened by BAR_MARGIN,
-    and the frame of its text block; None for a view without vertices."""
+    and the frame of its text block, which grows with the drawing's texts (their scale against
+    a drawing at 1:25); None for a view without vertices."""
+    text_scale = max(1.0, drawing_scale(entity.doc) / 25.0)
     vertices, bulges = [], []
     for t in entity.xtags.subclasses[2]:
         if t.code == 10:
@@ -133,8 +146,9 @@ def view_extents(entity):
     low = [min(p[i] for p in points) - margin for i in (0, 1)]
     high = [max(p[i] for p in points) + margin for i in (0, 1)]
     block = points[0] + block_vector(entity)
-    low = [min(low[i], block[i] - FRAME_MARGIN) for i in (0, 1)]
-    high = [max(high[i], block[i] + FRAME_MARGIN) for i in (0, 1)]
+    frame = FRAME_MARGIN * text_scale
+    low = [min(low[i], block[i] - frame) for i in (0, 1)]
+    high = [max(high[i], block[i] + frame) for i in (0, 1)]
     return low, high
 
 
