@@ -340,12 +340,15 @@ void TRV_CHoehenKote::drawSymbolItemForProxy(AcGiCommonDraw* draw, const AcDbEnt
     trv_CommonDrawPolyline(draw, 2, points, nullptr, -1);
   } else if (kind == "AcDbSolid") {
     const auto& solid = static_cast<const AcDbSolid&>(entity);
+    // The outline runs through the corners 0, 1, 3, 2, as the host draws a SOLID; equal last
+    // corners make a triangle.
+    static const int kOutline[4] = {0, 1, 3, 2};
     AcGePoint3d points[4];
     for (int i = 0; i < 4; ++i) {
-      const Acad::ErrorStatus es = solid.getPointAt(i, points[i]);
+      const Acad::ErrorStatus es = solid.getPointAt(kOutline[i], points[i]);
       assertThat(es == Acad::eOk, acadErrorStatusText(es), __LINE__);
     }
-    trv_CommonDrawPolygon(draw, 4, points);
+    trv_CommonDrawPolygon(draw, points[2].isEqualTo(points[3]) ? 3 : 4, points);
   } else if (kind == "AcDbCircle") {
     const auto& circle = static_cast<const AcDbCircle&>(entity);
     const AcGiFillType fill = traits.fillType();

@@ -14,6 +14,7 @@ Usage: check_demo.py EXAMPLES OUT
 - every reinforcement and mesh style has its legend, with one line per line kind and one
   sample text per text kind, each in the colour of its kind's record; a drawing without
   styles has no legend;
+- the hook texts of the bar-mark sample's stirrups stand at their hooks;
 - the variable-length table of the bar-mark sample draws its captions and rows and lists its
   mean length;
 - the model-space pictures and the legends are on a dark background, and no text in them is
@@ -23,8 +24,6 @@ Usage: check_demo.py EXAMPLES OUT
 - the bar sample as a whole: every custom entity that draws carries proxy graphics within
   what the host draws of its layout, the listing names every custom entity, and every text
   seen through a viewport of its sheet, turned ones included, reads upright;
-- the bar sample's sheets: no two text boxes overlap (each box from the text's position,
-  font size, length and turn in the SVG).
 - the grid axes of the axes sample draw, in their proxy graphics and in the pictures, their
   line from end to end and a circle and label at each labelled end (the shell sets neither
   viewport switch, so the symbols stay at the axis ends), and every label seen through a
@@ -40,10 +39,13 @@ Usage: check_demo.py EXAMPLES OUT
   section schema, the zone and summary dimensions of a spiral) in its proxy graphics, the
   model-space picture shows them on the layings' layer, a label's count of bars is not 0,
   a laying line of two sets frames its label, a pointer laying marks where its pointers
-  cross a bar of its label, and its sheets keep their texts apart; its running-metre frame
+  cross a bar of its label; its running-metre frame
   shows its detail with the summed lengths of its two layings in its proxy graphics and in
   the model-space picture; its single bars draw bundles, cuts with their markers, a double
   shear link and an up-bending symbol, in their proxy graphics and in the picture.
+- every sheet of every sample: no two text boxes overlap (each box from the text's position,
+  font size, length and turn in the SVG), and no text is under 1.5 mm high on paper; no two
+  texts of a legend overlap.
 - the road profile sample: its gradient draws, in its proxy graphics and in the model-space
   picture, the profile line (the grades and an arc for each of its crest and sag curves), the
   texts of both curves and the station table's stations and heights; its standard
@@ -102,7 +104,8 @@ MAY_DRAW_NOTHING = INVISIBLE | {'TRV_B_CADSRC_SETLIST_VIEW'}
 # thickness beside it (drawings in metres, no bar thicker than this).
 BAR_MARGIN = 0.1
 # The frame of a view's label lies about its text block's point: the view's start point moved
-# by the block vector. Its texts are not strokes.
+# by the block vector, at most this far in a drawing at 1:25; as far again for each further 25
+# of the drawing's scale, with its texts. Its texts are not strokes.
 FRAME_MARGIN = 0.3
 # The sample that shows bent bars and a capped one.
 BAR_MARK_SAMPLE = 'reinforcement-barmarks'
@@ -110,9 +113,21 @@ BAR_MARK_SAMPLE = 'reinforcement-barmarks'
 OBLIQUE = (math.cos(math.radians(70)), math.cos(math.radians(20)))
 
 
+def drawing_scale(doc):
+    """The drawing's scale 1:n as its setup object holds it (group 41); 25 without one."""
+    for entity in doc.objects:
+        if entity.dxftype() == 'TRV_CObjSetup':
+            values = [t.value for sc in entity.xtags.subclasses[1:] for t in sc if t.code == 41]
+            if values:
+                return values[0]
+    return 25.0
+
+
 def view_extents(entity):
     """(low, high) of a bar-mark view's polyline, its arcs included, widened by BAR_MARGIN,
-    and the frame of its text block; None for a view without vertices."""
+    and the frame of its text block, which grows with the drawing's texts (their scale against
+    a drawing at 1:25); None for a view without vertices."""
+    text_scale = max(1.0, drawing_scale(entity.doc) / 25.0)
     vertices, bulges = [], []
     for t in entity.xtags.subclasses[2]:
         if t.code == 10:
@@ -132,8 +147,9 @@ def view_extents(entity):
     low = [min(p[i] for p in points) - margin for i in (0, 1)]
     high = [max(p[i] for p in points) + margin for i in (0, 1)]
     block = points[0] + block_vector(entity)
-    low = [min(low[i], block[i] - FRAME_MARGIN) for i in (0, 1)]
-    high = [max(high[i], block[i] + FRAME_MARGIN) for i in (0, 1)]
+    frame = FRAME_MARGIN * text_scale
+    low = [min(low[i], block[i] - frame) for i in (0, 1)]
+    high = [max(high[i], block[i] + frame) for i in (0, 1)]
     return low, high
 
 
@@ -291,6 +307,42 @@ def check_leg_dimensions(name, doc, picture):
     for wanted in A2_LEG_TEXTS:
         if not shown & wanted:
             fail(f'{name}: the picture does not show the A2 leg dimension {sorted(wanted)}')
+
+
+# The hook dimension of the bar sample's stirrups "1" and "8" (B1, hooks of 0.14 m), and how
+# far from its hook a hook text may start: a few text heights at the drawing's scale.
+HOOK_TEXT = '-14-'
+HOOK_TEXT_REACH = 0.45
+
+
+def distance_to_segment(point, a, b):
+    ab, ap = b - a, point - a
+    t = max(0.0, min(1.0, ap.dot(ab) / ab.dot(ab))) if ab.magnitude > 0 else 0.0
+    return (a + ab * t - point).magnitude
+
+
+def check_hook_texts(name, doc):
+    """The hook texts of the bar sample's stirrups stand at their hooks: both hooks of a closed
+    stirrup lie at its first segment, so each hook text starts within HOOK_TEXT_REACH of it."""
+    if name != BAR_MARK_SAMPLE:
+        return
+    hooked = 0
+    for entity in custom_entities(doc):
+        if entity.dxftype() != 'TRV_B_CADSRC_BARMARK_VIEW':
+            continue
+        data = getattr(entity, 'proxy_graphic', None)
+        drawn = list(ProxyGraphic(data, doc).virtual_entities()) if data else []
+        texts = [e for e in drawn if e.dxftype() == 'TEXT' and e.dxf.text.strip() == HOOK_TEXT]
+        vertices = [Vec2(t.value[:2]) for t in entity.xtags.subclasses[2] if t.code == 10]
+        if not texts or len(vertices) < 2:
+            continue
+        hooked += 1
+        for text in texts:
+            away = distance_to_segment(Vec2(text.dxf.insert), vertices[0], vertices[1])
+            if away > HOOK_TEXT_REACH:
+                fail(f'{name}: the hook text of view {entity.dxf.handle} stands {away:.2f} from its hook')
+    if hooked < 2:
+        fail(f'{name}: {hooked} views show the hook text {HOOK_TEXT}, expected the two stirrups at least')
 
 
 def view_ends(entity):
@@ -1272,12 +1324,22 @@ def overlap_depth(one, other):
     return depth
 
 
-def check_texts_apart(name, path):
-    """No two texts of the picture overlap: the sheet reads as a detailer lays it out."""
-    boxes = text_boxes(path)
-    for i, (text, size, corners) in enumerate(boxes):
-        for other, other_size, other_corners in boxes[i + 1:]:
-            if overlap_depth(corners, other_corners) > TEXT_TOUCH * min(size, other_size):
+# The least height of a text on paper, in millimetres: a layout's picture is drawn in them.
+LEAST_PAPER_TEXT_MM = 1.5
+
+
+def check_texts_apart(name, path, on_paper=True):
+    """No two texts of the picture overlap and, on a sheet (drawn in paper millimetres), none is
+    under LEAST_PAPER_TEXT_MM high: the sheet reads as a detailer lays it out."""
+    # Each text's height as drawn: its font size scaled by the transforms about it.
+    boxes = [(text, math.dist(corners[0], corners[3]), corners) for text, _, corners in text_boxes(path)]
+    for text, height, _ in boxes:
+        if on_paper and height < LEAST_PAPER_TEXT_MM - 1e-6:
+            fail(f'{name}: {os.path.basename(path)}: "{text.strip()}" is {height:.2f} mm high on paper, '
+                 f'under {LEAST_PAPER_TEXT_MM} mm')
+    for i, (text, height, corners) in enumerate(boxes):
+        for other, other_height, other_corners in boxes[i + 1:]:
+            if overlap_depth(corners, other_corners) > TEXT_TOUCH * min(height, other_height):
                 fail(f'{name}: {os.path.basename(path)}: "{text.strip()}" overlaps "{other.strip()}" '
                      f'near {tuple(round(v, 1) for v in corners[0])}')
 
@@ -1548,6 +1610,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     check_readable(name, picture)
     check_views_in_svg(name, doc, picture)
     check_leg_dimensions(name, doc, picture)
+    check_hook_texts(name, doc)
     check_view_ends(name, doc, picture)
     check_grid_in_svg(name, doc, picture)
     check_view_additions(name, doc, picture)
@@ -1805,7 +1868,7 @@ def check_running_metres(name, doc, picture):
 def check_laying_sample(out):
     """Every laying type of the sample is there and each set of bars draws its pieces in its
     proxy graphics; the model-space picture shows on the layings' layer at least as many lines
-    and every text of them; the sheets keep their texts apart."""
+    and every text of them."""
     name = LAYING_SAMPLE
     folder = os.path.join(out, name)
     doc = ezdxf.readfile(os.path.join(folder, name + '.dxf'))
@@ -1850,9 +1913,6 @@ def check_laying_sample(out):
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read()
     if ', 2 Part lengths' not in listing:
         fail(f'{name}: the listing does not list the laying of two sets')
-    for layout in sorted(glob.glob(os.path.join(folder, name + '-*.svg'))):
-        if not layout.endswith('-Model.svg'):
-            check_texts_apart(name, layout)
 
 
 ROAD_SAMPLE = 'road-profile'
@@ -1974,9 +2034,14 @@ check_axes(examples, out)
 check_road_profile(out)
 check_laying_sample(out)
 check_mesh_sample(out)
-for layout in sorted(glob.glob(os.path.join(out, BAR_MARK_SAMPLE, BAR_MARK_SAMPLE + '-*.svg'))):
-    if not layout.endswith('-Model.svg'):
-        check_texts_apart(BAR_MARK_SAMPLE, layout)
+# Every sheet of every sample: texts apart and large enough to read on paper; the legends'
+# rows apart too, a tall sample text among them.
+for layout in sorted(glob.glob(os.path.join(out, '*', '*-*.svg'))):
+    sample = os.path.basename(os.path.dirname(layout))
+    if os.path.basename(layout).startswith('legend-'):
+        check_texts_apart(sample, layout, on_paper=False)
+    elif os.path.basename(layout).startswith(sample + '-') and not layout.endswith('-Model.svg'):
+        check_texts_apart(sample, layout)
 
 for message in failures:
     print(message)

@@ -2,6 +2,9 @@
 // rectangle with a wood hatch over it, a round log with a wood hatch over an elliptical
 // boundary, a row of battens tied to their line by a hatch-curve reactor, and a sheet that
 // shows them through a viewport at 1:5.
+#include <cmath>
+#include <vector>
+
 #include "AcDbBlockReference.h"
 #include "AcDbHatch.h"
 #include "AcDbLine.h"
@@ -44,10 +47,21 @@ void addPost(AcDbDatabase& db) {
   append(db, db.modelSpaceId(), hatch, "RINGS");
 }
 
-// The log: an ellipse of 0.36 x 0.26 whose boundary is one elliptical edge.
+// The log: an ellipse of 0.36 x 0.26 whose boundary is one elliptical edge. A wood hatch draws
+// its rings only: the log's outline is a closed polyline through the ellipse, as a detailer
+// draws it (the host draws no ELLIPSE entity).
 void addLog(AcDbDatabase& db) {
+  const AcGePoint2d centre(0.65, 0.15);
+  constexpr double kHalfWidth = 0.18, kHalfHeight = 0.13;
+  constexpr int kSides = 72;
+  std::vector<AcGePoint2d> corners;
+  for (int i = 0; i < kSides; ++i) {
+    const double angle = 2 * 3.14159265358979323846 * i / kSides;
+    corners.emplace_back(centre.x + kHalfWidth * std::cos(angle), centre.y + kHalfHeight * std::sin(angle));
+  }
+  append(db, db.modelSpaceId(), polyline(corners, true), "TIMBER");
   TRV_CWoodHatch* hatch = woodHatch();
-  AcGeEllipArc2d outline(AcGePoint2d(0.65, 0.15), AcGeVector2d(1, 0), AcGeVector2d(0, 1), 0.18, 0.13);
+  AcGeEllipArc2d outline(centre, AcGeVector2d(1, 0), AcGeVector2d(0, 1), kHalfWidth, kHalfHeight);
   AcGeVoidPointerArray edges;
   edges.append(&outline);
   AcGeIntArray types;

@@ -1,6 +1,7 @@
 // The sample of the detailing module: a wall section in metres with one chain of elevation
 // marks, symbols opening upwards and downwards, of every standard kind, some standing aside
 // with extension lines, and a sheet that shows the section through a viewport at 1:50.
+#include <cmath>
 #include <string>
 
 #include "AcDbCircle.h"
@@ -19,6 +20,8 @@
 namespace {
 
 using namespace samples;
+
+constexpr double kPi = 3.14159265358979323846;
 
 // The standard symbol blocks at unit size, the tip of each on the insertion point: the
 // companion application puts these into a drawing with its first mark. Their entities are on
@@ -51,10 +54,17 @@ void addSymbolBlock(AcDbDatabase& db, const char* name, int kind) {
       break;
     default:  // top view: a circle with two opposite quarters filled
       byBlock(new AcDbCircle(AcGePoint3d(0, 0.5, 0), AcGeVector3d::kZAxis, 0.5));
-      byBlock(new AcDbSolid(AcGePoint3d(0, 0.5, 0), AcGePoint3d(0.5, 0.5, 0), AcGePoint3d(0, 1, 0),
-                            AcGePoint3d(0.5, 1, 0)));
-      byBlock(new AcDbSolid(AcGePoint3d(0, 0.5, 0), AcGePoint3d(-0.5, 0.5, 0), AcGePoint3d(0, 0, 0),
-                            AcGePoint3d(-0.5, 0, 0)));
+      // Each quarter a fan of SOLIDs about the centre, three corners on the arc each: the
+      // corners are stored 0, 1, 3, 2 around the outline, as the host's SOLID runs.
+      for (const double start : {0.0, kPi}) {
+        for (int piece = 0; piece < 3; ++piece) {
+          auto onArc = [&](int step) {
+            const double angle = start + (2 * piece + step) * kPi / 12;
+            return AcGePoint3d(0.5 * std::cos(angle), 0.5 + 0.5 * std::sin(angle), 0);
+          };
+          byBlock(new AcDbSolid(AcGePoint3d(0, 0.5, 0), onArc(0), onArc(2), onArc(1)));
+        }
+      }
       byBlock(new AcDbLine(AcGePoint3d(-0.5, 0.5, 0), AcGePoint3d(0.5, 0.5, 0)));
       break;
   }

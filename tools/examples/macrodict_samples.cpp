@@ -2,6 +2,10 @@
 // filed under a dictionary of the named objects as the companion application files them. DXF
 // keeps the objects with their class and version only: their parameters live in the native
 // format alone.
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "AcDbText.h"
 #include "TRV_CMacroDictObj.h"
 #include "sample_building.h"
@@ -86,6 +90,66 @@ TRV_CMacroDictObj* columnMacro() {
   return macro;
 }
 
+std::string barsOf(const ciReinf& reinf) {
+  if (reinf.real2 <= 0.0) return listed("%%%%c%.0f %s", reinf.real1, static_cast<const char*>(reinf.text1));
+  return listed("%%%%c%.0f at %.2f m %s, cover %.3f m", reinf.real1, reinf.real2, static_cast<const char*>(reinf.text1),
+                reinf.real3);
+}
+
+// What one macro holds: a heading of its kind and key, its name and position, its main sizes
+// and the bars it gives (entries without a diameter give none).
+template <std::size_t kBars>
+void listMacro(std::vector<std::string>& lines, const char* kind, const char* key, const ciGeneral& general,
+               const std::vector<std::string>& sizes, const ciReinf (&bars)[kBars]) {
+  lines.push_back(listed("%s %s:", kind, key));
+  lines.push_back(
+      listed("%s, position %s", static_cast<const char*>(general.text1), static_cast<const char*>(general.text2)));
+  lines.insert(lines.end(), sizes.begin(), sizes.end());
+  for (const ciReinf& reinf : bars)
+    if (reinf.real1 > 0) lines.push_back("bars " + barsOf(reinf));
+}
+
+// The lines of one macro, read back from its object.
+void listMacro(const char* key, const TRV_CMacroDictObj& macro, std::vector<std::string>& lines) {
+  switch (macro.m_MacroKind) {
+    case 0: {
+      const auto& wall = macro.m_Kind0;
+      listMacro(lines, "Wall", key, wall.general,
+                {listed("%.2f m long, %.2f m thick, %.2f m high", wall.geo.real1, wall.geo.real2, wall.geo.real3),
+                 listed("%zu thicknesses, %zu openings", wall.wdi.size(), wall.waus.size())},
+                wall.reinf);
+      break;
+    }
+    case 1: {
+      const auto& stair = macro.m_Kind1;
+      listMacro(lines, "Stair", key, stair.general,
+                {listed("%d steps of %.3f x %.2f m, %.2f m wide", static_cast<int>(stair.stairGeo.number1),
+                        stair.stairGeo.real1, stair.stairGeo.real2, stair.stairGeo.real3)},
+                stair.reinf);
+      break;
+    }
+    case 2: {
+      const auto& shaft = macro.m_Kind2;
+      listMacro(lines, "Shaft", key, shaft.general,
+                {listed("%.2f x %.2f m, walls %.2f m, %.2f m deep", shaft.shaftGeo.real1, shaft.shaftGeo.real2,
+                        shaft.shaftGeo.real3, shaft.shaftGeo.real5),
+                 listed("pump sump %.2f x %.2f m, %.2f m deep", shaft.shaftGeoPump.real1, shaft.shaftGeoPump.real2,
+                        shaft.shaftGeoPump.real3)},
+                shaft.reinf);
+      break;
+    }
+    default: {
+      const auto& column = macro.m_Kind3;
+      const ciReinf bars[1] = {column.reinf};
+      listMacro(lines, "Column", key, column.general,
+                {listed("%.2f x %.2f m, %.2f m high, %d bars", column.columnGeo.real1, column.columnGeo.real2,
+                        column.columnGeo.real3, static_cast<int>(column.columnGeo.number1))},
+                bars);
+      break;
+    }
+  }
+}
+
 void buildMacroDrawing(AcDbDatabase& db) {
   addLayer(db, "TEXT", 3);
   append(db, db.modelSpaceId(),
@@ -94,7 +158,11 @@ void buildMacroDrawing(AcDbDatabase& db) {
          "TEXT");
   const char* keys[] = {"W1", "S1", "P1", "C1"};
   TRV_CMacroDictObj* macros[] = {wallMacro(), stairMacro(), shaftMacro(), columnMacro()};
+  // The objects draw nothing: the sheet lists what each holds.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 4; ++i) listMacro(keys[i], *macros[i], lines);
   for (int i = 0; i < 4; ++i) addToDictionary(namedDictionary(db, "TRV_MACROS"), keys[i], macros[i]);
+  listingSheet(db, "MACRO PARAMETERS", lines);
 }
 
 const SampleRegistration kSamples("TRV_ZuvarEvuz165", {{"macro-parameters.dxf", buildMacroDrawing, nullptr}});

@@ -1,8 +1,8 @@
 // The laying sample of the reinforcement module: a straight bar "1" laid by pointers, in a
 // section and in a section schema, a straight bar "3" whose pointers cross its view, and a
 // spiral "2" with its zones, each laying a laying line with one set of bars; in model space
-// and on a sheet through a viewport at another scale and a turned one. The bars are drawn as
-// the section circles and outlines a detailer puts beside the layings.
+// and on a sheet through a viewport at the drawing's scale 1:125 and a turned one. The bars
+// are drawn as the section circles and outlines a detailer puts beside the layings.
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -392,8 +392,9 @@ void addRunningMetreFrame(AcDbDatabase& db) {
   TRV_CCPRMFrame::addToFrameList(frame);
 }
 
-// "Layout1": an A3 sheet in millimetres, the layings above at 1:100 and below at 1:200 turned
-// by 30 degrees.
+// "Layout1": an A3 sheet in millimetres, the layings above at the drawing's scale 1:125 and
+// below turned by 30 degrees at the same scale: a smaller one would set the labels, spaced at
+// the drawing's scale, over one another.
 void addLayout(AcDbDatabase& db) {
   addLayer(db, "VIEWPORTS", 9);
   const AcDbObjectId paperId = framedSheet(db, nullptr);
@@ -404,9 +405,10 @@ void addLayout(AcDbDatabase& db) {
     double twistDegrees;
     int scale;
     const char* title;
+    double titleY;  // the turned view's title under it, clear of what the view cuts at its edge
   };
-  for (const Sheet& sheet : {Sheet{218.0, plan::kView, 0.0, 125, "LAYINGS"},
-                            Sheet{79.0, plan::kTurnedView, 30.0, 200, "LAYINGS TURNED BY 30 DEGREES"}}) {
+  for (const Sheet& sheet : {Sheet{218.0, plan::kView, 0.0, 125, "LAYINGS", 152.0},
+                            Sheet{79.0, plan::kTurnedView, 30.0, 125, "LAYINGS TURNED BY 30 DEGREES", 5.0}}) {
     auto* viewport = new AcDbViewport();
     viewport->setCenterPoint(AcGePoint3d(210, sheet.centreY, 0));
     viewport->setWidth(400.0);
@@ -418,7 +420,7 @@ void addLayout(AcDbDatabase& db) {
     viewport->setTwistAngle(sheet.twistDegrees * kPi / 180.0);
     append(db, paperId, viewport, "VIEWPORTS");
     const std::string title = std::string(sheet.title) + " 1:" + std::to_string(sheet.scale);
-    append(db, paperId, new AcDbText(AcGePoint3d(12, sheet.centreY - 66.0, 0), title.c_str(), AcDbObjectId::kNull, 3.5, 0.0),
+    append(db, paperId, new AcDbText(AcGePoint3d(12, sheet.titleY, 0), title.c_str(), AcDbObjectId::kNull, 3.5, 0.0),
            "TEXT");
   }
 }
@@ -444,6 +446,8 @@ TRV_CRcStyle* layingStyle() {
 
 void buildLayingDrawing(AcDbDatabase& db) {
   check(trv_setScaleFacToSetup(1.0, &db) == Acad::eOk, "setting metres");
+  // Set up at the scale of the sheet's viewports.
+  check(trv_setDwgScaleToSetup(125.0, &db) == Acad::eOk, "setting the drawing scale");
   addLayer(db, "TEXT", 3);
   addLayer(db, "BARVIEWS", 1);
   addLayer(db, "LAYINGS", 4);

@@ -348,18 +348,21 @@ void addPolygonalField(AcDbDatabase& db) {
   addField(db, polygon);
 }
 
-// The sheet "Layout1": the polygonal field and the position mark at 1:50, and the laid rows
-// with their side view at 1:125 through a viewport turned by 30 degrees, so that the labels
-// are seen at other scales and turned.
+// The sheet "Layout1": the polygonal field and the position mark at 1:50, the laid rows with
+// their side view at 1:125 through a viewport turned by 30 degrees, so that the labels are seen
+// at other scales and turned, and the drawing mesh at 1:50 with its dimension chains apart.
+// Each viewport shows its fields whole.
 void addMeshLayout(AcDbDatabase& db) {
   addLayer(db, "VIEWPORTS", 9);
   const AcDbObjectId paperId = framedSheet(db, nullptr);
   if (paperId.isNull()) return;
-  sheetViewport(db, paperId, AcGePoint3d(210, 212, 0), 390, 150, AcGePoint3d(15.5, 3.5, 0), 50);
-  sheetViewport(db, paperId, AcGePoint3d(210, 78, 0), 390, 105, AcGePoint3d(4.5, -7.25, 0), 125,
-                AcGeVector3d::kZAxis, 30.0 * 3.14159265358979323846 / 180.0);
-  sheetTitle(db, paperId, "MESH FIELDS 1:50", 15, 130);
-  sheetTitle(db, paperId, "LAID MESHES TURNED BY 30 DEGREES 1:125", 15, 10);
+  sheetViewport(db, paperId, AcGePoint3d(210, 212, 0), 390, 150, AcGePoint3d(17.0, 3.6, 0), 50);
+  sheetViewport(db, paperId, AcGePoint3d(77, 71, 0), 100, 102, AcGePoint3d(4.43, -8.12, 0), 125,
+                AcGeVector3d::kZAxis, -30.0 * 3.14159265358979323846 / 180.0);
+  sheetViewport(db, paperId, AcGePoint3d(300, 75, 0), 190, 100, AcGePoint3d(21.3, -8.8, 0), 50);
+  sheetTitle(db, paperId, "MESH FIELDS 1:50", 15, 127);
+  sheetTitle(db, paperId, "LAID MESHES TURNED BY 30 DEGREES 1:125", 15, 15);
+  sheetTitle(db, paperId, "DRAWING MESH 1:50", 205, 15);
 }
 
 // A slab in metres at 1:100: a rectangle covered by two rows of meshes, some laid from a list

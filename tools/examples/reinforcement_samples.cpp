@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,56 @@ void setMeshParams(AcDbDatabase& db) {
   addToDictionary(holders, "TRV_MSPARAMETERS", new TRV_CDictParam());
 }
 
+// The entries of the named-objects dictionary's entry `name`, joined by commas.
+std::string entryNames(AcDbDatabase& db, const char* name) {
+  std::string names;
+  AcDbDictionary* dictionary = namedDictionary(db, name);
+  if (dictionary == nullptr) return names;
+  std::unique_ptr<AcDbDictionaryIterator> it(dictionary->newIterator());
+  for (; it && !it->done(); it->next()) names += (names.empty() ? "" : ", ") + std::string(it->name());
+  dictionary->close();
+  return names;
+}
+
+// The settings sheet: the parameters, the list meshes and the catalogue meshes the drawing
+// holds, read back from their objects, and the styles, whose looks their legends show.
+void addSettingsListing(AcDbDatabase& db) {
+  const TRV_CRcParam* rc = TRV_CRcParam::instanceNc(&db);
+  TRV_CMeshParam* mesh = TRV_CMeshParam::instanceNc(&db);
+  auto text = [](const CString& value) { return static_cast<const char*>(value); };
+  std::vector<std::string> lines = {
+      "Reinforcement parameters:",
+      listed("Bar marks numbered %s%s, sub-marks after \"%s\"", text(rc->getPrefix()), text(rc->getCountVar()),
+             text(rc->getPrefixSub())),
+      listed("Longest bar %.2f m, laying distance %.2f m", rc->getMaxBarLength(), rc->getLayDist()),
+      listed("Bar-mark grid cell %.2f x %.2f m", rc->getBMGridCell().x, rc->getBMGridCell().y),
+      listed("Running metres supplied in %.2f m bars", rc->getCPRMSupplyLength()),
+      "Mesh parameters:",
+      listed("Meshes numbered %s%s", text(mesh->getPrefix()), text(mesh->getCountVar())),
+      listed("Steel %s, meshes %s, concrete %s", text(mesh->getSteelGrade(&db)), text(mesh->getMeshGrade(&db)),
+             text(mesh->getConcreteGrade(&db))),
+      listed("Lap length in concrete %.2f m, mesh drawings at 1:%.0f", mesh->getConcreteLapLength(),
+             mesh->getMuMScale()),
+      "List meshes:"};
+  CStringArray names;
+  mesh->getAllLima().getLimaNames(names);
+  for (int i = 0; i < names.GetSize(); ++i) {
+    TRV_CLimaData lima;
+    if (!mesh->getAllLima().getLimaData(names[i], lima)) continue;
+    lines.push_back(listed("%s (%s): %.2f x %.2f m", text(lima.getName()), text(lima.getAppendix()),
+                           lima.getLaengsMaxLaenge(), lima.getQuerMaxLaenge()));
+    lines.push_back(listed("  along: %%%%c%.0f at %.3f m, edges %%%%c%.0f", lima.getLaengsDurchmesser(),
+                           lima.getLaengsAbstand(), lima.getLaengsRandDurchmesser()));
+    lines.push_back(listed("  across: %%%%c%.0f at %.3f m", lima.getQuerDurchmesser(), lima.getQuerAbstand()));
+  }
+  lines.push_back("Catalogue meshes used:");
+  for (const CString& used : mesh->getAllLima().getUsedStdMeshes()) lines.push_back(text(used));
+  lines.push_back("Styles (see their legends):");
+  lines.push_back("Reinforcement: " + entryNames(db, kTrvRcStyleDictionary));
+  lines.push_back("Mesh: " + entryNames(db, kTrvMeshStyleDictionary));
+  listingSheet(db, "REINFORCEMENT SETTINGS", lines);
+}
+
 // A drawing in metres at 1:100 with the settings of the reinforcement module: the
 // reinforcement parameters, a reinforcement style, the mesh styles, the mesh parameters and
 // the list-mesh store.
@@ -245,29 +296,30 @@ void buildReinforcementDrawing(AcDbDatabase& db) {
   addRcStyle(db);
   addMeshStyles(db);
   setMeshParams(db);
+  addSettingsListing(db);
 }
 
-// Where the bar sample puts things, in metres of model space. The upper viewport shows the
-// marks at 1:100, where a text 3.5 mm high is 0.35 m; the lower one, turned, the long bar "6"
-// at 1:200: each label, dimension and table clear of the others at its viewport's scale, as a
-// detailer lays out a sheet.
+// Where the bar sample puts things, in metres of model space, laid out compactly for the
+// drawing's scale 1:25, where a text 3.5 mm high is 0.0875 m. The upper viewport shows the marks
+// at 1:25; the lower one, turned, the long bar "6" at 1:100: each label, dimension and table
+// clear of the others at its viewport's scale, as a detailer lays out a sheet.
 namespace plan {
-// The marks, three to a row.
-const AcGePoint3d kMark[] = {{1.0, 8.5, 0.0}, {12.0, 8.5, 0.0}, {24.0, 8.0, 0.0},
-                             {1.0, 3.5, 0.0}, {12.0, 4.5, 0.0}, {0.0, -40.0, 0.0}};
-const AcGePoint3d kTitle(-2.0, 11.0, 0.0);
+// The marks "1" to "5" in two rows, the long bar "6" below them.
+const AcGePoint3d kMark[] = {{0.9, 4.5, 0.0}, {2.3, 4.5, 0.0}, {5.0, 5.0, 0.0},
+                             {7.4, 2.5, 0.0}, {12.6, 1.0, 0.0}, {0.0, -14.0, 0.0}};
+const AcGePoint3d kTitle(0.0, 5.8, 0.0);
 // Mark "7" and its table to the right of its view.
-const AcGePoint3d kMark7(24.0, 3.5, 0.0);
-const AcGePoint3d kTable7(31.0, 4.2, 0.0);
+const AcGePoint3d kMark7(8.6, 5.0, 0.0);
+const AcGePoint3d kTable7(10.9, 5.6, 0.0);
 // The stirrup "8" in the cell of its grid, its copy and the copy of "3" in the row below.
-const AcGePoint3d kGrid(0.0, 1.5, 0.0);
-const AcGePoint3d kStirrup(1.0, -0.8, 0.0);
-const AcGePoint3d kStirrupCopy(12.0, -0.8, 0.0);
-const AcGePoint3d kCopy3(24.0, 0.25, 0.0);
-const AcGeVector3d kStirrupBlock(2.6, 2.2, 0.0);
+const AcGePoint3d kGrid(0.0, 2.9, 0.0);
+const AcGePoint3d kStirrup(1.2, 1.0, 0.0);
+const AcGePoint3d kStirrupCopy(4.9, 1.0, 0.0);
+const AcGePoint3d kCopy3(8.7, 2.2, 0.0);
+const AcGeVector3d kStirrupBlock(0.3, 0.8, 0.0);
 // The centres of what each viewport shows.
-const AcGePoint3d kUpperView(17.0, 4.6, 0.0);
-const AcGePoint3d kLowerView(6.0, -40.0, 0.0);
+const AcGePoint3d kUpperView(7.0, 2.85, 0.0);
+const AcGePoint3d kLowerView(5.5, -13.5, 0.0);
 }  // namespace plan
 
 // A shape builder of the catalogue (flag false: a B1 is a stirrup with its lock).
@@ -312,9 +364,11 @@ void addOriginalView(AcDbDatabase& db, TRV_CBarMark* mark, ShapeBuilder builder,
 }
 
 // The distances of the leg dimensions' texts off their legs, by mark, for the marks whose legs
-// or hooks lie too close for the usual 0.15 m; in the order of the view's segments.
+// or hooks lie too close for the usual 0.15 m; in the order of the view's segments. The hook
+// texts of the stirrups "1" and "8" (the fourth and fifth) stand in a row just outside the leg
+// below their hooks.
 const std::map<std::string, std::vector<double>> kDimensionsApart = {
-    {"1", {0.5, 0.15, 1.6, 2.2, 1.0, 1.0}}, {"8", {0.5, 0.15, 1.6, 2.2, 1.0, 1.0}}, {"3", {-0.2, 0.15}},
+    {"1", {-0.1, 0.15, 0.15, -0.25, -0.42}}, {"8", {-0.1, 0.15, 0.15, -0.25, -0.42}}, {"3", {-0.2, 0.15}},
     {"4", {0.5, -0.3, 0.9}}, {"5", {0.5}}, {"7", {-0.2, -0.5}}};
 
 // Every bar mark of the drawing gets one shown leg dimension per segment of its original
@@ -357,8 +411,8 @@ void addEndMarkersAndBendingSymbols(AcDbDatabase& db) {
     if (auto* view = TRV_CRcBMView::cast(&entity)) {
       // Marker vectors are given along the bar's end: x along it, y to its left.
       const CString label = view->getLabel();
-      if (label == "1") view->setEndMarker(0, 1, AcGeVector3d(-1.2, -0.6, 0.0), AcGeVector3d());
-      if (label == "3") view->setEndMarker(1, 1, AcGeVector3d(0.8, -0.6, 0.0), AcGeVector3d());
+      if (label == "1") view->setEndMarker(0, 1, AcGeVector3d(0.5, -0.5, 0.0), AcGeVector3d());
+      if (label == "3") view->setEndMarker(1, 1, AcGeVector3d(0.5, -0.3, 0.0), AcGeVector3d());
       if (label == "6") {
         view->setEndMarker(0, 1, AcGeVector3d(-1.0, -2.0, 0.0), AcGeVector3d());
         view->setBendingSymbol(TRV_CViewObject::kUpBending, 0);
@@ -412,10 +466,10 @@ void addViewAdditions(AcDbDatabase& db) {
          return new TRV_CRcThread(v, 1, plan::kMark[5] + AcGeVector3d(12.3, -1.0, 0), 0.0, "M25", "B500B");
        }},
       {"1", [](const AcDbObjectId& v) -> TRV_CAdditions* {
-         return new TRV_CRcNut(v, 0, plan::kMark[0] + AcGeVector3d(-2.5, -0.8, 0), 0.0, "AM10", "S235");
+         return new TRV_CRcNut(v, 0, plan::kMark[0] + AcGeVector3d(0.7, 0.5, 0), 0.0, "AM10", "S235");
        }},
       {"3", [](const AcDbObjectId& v) -> TRV_CAdditions* {
-         return new TRV_CRcBending(v, 1, plan::kMark[2] + AcGeVector3d(0.6, -0.8, 0), 0.0, 4.0);
+         return new TRV_CRcBending(v, 1, plan::kMark[2] + AcGeVector3d(0.4, -0.6, 0), 0.0, 4.0);
        }},
   };
   for (const Addition& a : additions) {
@@ -462,7 +516,7 @@ void addVariableLengthTable(AcDbDatabase& db) {
   mark->setLabelSubLabel({"7", ""});
   table->setBarMarkId(append(db, db.modelSpaceId(), mark, nullptr));
   const double notCapped[2] = {0.0, 0.0};
-  addOriginalView(db, mark, createShapeA2, {0.30, 1.20}, plan::kMark7, 0.0, notCapped, AcGeVector3d(0.0, 1.2, 0.0));
+  addOriginalView(db, mark, createShapeA2, {0.30, 1.20}, plan::kMark7, 0.0, notCapped, AcGeVector3d(0.0, 0.5, 0.0));
 }
 
 // Mark "8", a closed B1 stirrup of the stirrup-mesh type S10, drawn as a mesh bar in the
@@ -516,7 +570,7 @@ void addStirrupWithCopies(AcDbDatabase& db) {
   check(three != nullptr, "finding mark 3");
   if (three != nullptr)
     addView(three, TRV_CViewObject::kCopy_BM, rcStyle->objectId(), createShapeA2, {0.80, 2.40},
-            plan::kCopy3, AcGeVector3d(1.0, 1.2, 0.0));
+            plan::kCopy3, AcGeVector3d(0.6, 0.4, 0.0));
 }
 
 // Layings of two marks: the laying line of an arrow laying of the C1 "2" along a slab edge
@@ -535,8 +589,10 @@ void addLayings(AcDbDatabase& db) {
     const char* text;
   };
   const Laying layings[] = {
-      {"2", TRV_CRcEnums::kLT_BV1, {10.0, 9.25, 0.0}, {16.0, 9.25, 0.0}, 1, "slab edge"},
-      {"6", TRV_CRcEnums::kLT_BV2, {0.0, -43.0, 0.0}, {8.0, -43.0, 0.0}, 2, "two zones"},
+      {"2", TRV_CRcEnums::kLT_BV1, plan::kMark[1] + AcGeVector3d(-0.3, 0.35, 0.0),
+       plan::kMark[1] + AcGeVector3d(1.9, 0.35, 0.0), 1, "slab edge"},
+      {"6", TRV_CRcEnums::kLT_BV2, plan::kMark[5] + AcGeVector3d(0.0, -3.0, 0.0),
+       plan::kMark[5] + AcGeVector3d(8.0, -3.0, 0.0), 2, "two zones"},
   };
   for (const Laying& l : layings) {
     TRV_CBarMark* mark = nullptr;
@@ -566,41 +622,45 @@ void addLayings(AcDbDatabase& db) {
 // "RC_STANDARD": the first five bent in a row along X, turned and with their text blocks
 // placed, the long A1 below them capped at both ends. Bar marks are invisible: info and list
 // show them; their views show them in the drawing.
-// The sheet "Layout1" of the bar sample: an A3 sheet in millimetres with two viewports, the
-// upper one onto the marks at 1:100 as drawn, the lower one onto the long bar at 1:200 turned
-// by 30 degrees, so that texts seen through a turned view can be checked to stay readable.
+// The sheet "Layout1" of the bar sample: an A2 sheet in millimetres with two viewports, the
+// upper one onto the marks at the drawing's scale 1:25, the lower one onto the long bar at
+// 1:100 turned by 30 degrees, so that texts seen through a turned view can be checked to stay
+// readable.
 void addBarMarkLayout(AcDbDatabase& db) {
   addLayer(db, "VIEWPORTS", 9);
-  const AcDbObjectId paperId = framedSheet(db, nullptr);
+  constexpr double kSheetWidth = 594.0;  // A2: the marks at the drawing's scale need the room
+  const AcDbObjectId paperId = framedSheet(db, nullptr, kSheetWidth, 420.0);
   if (paperId.isNull()) return;
 
-  constexpr double kPaperWidth = 400.0, kPaperHeight = 136.0;
+  // The turned view is no larger than the bar "6" needs: its corners reach far across the
+  // model, and the marks above stand at the upper view's scale.
   struct Sheet {
     double paperCentreY;
+    double width, height;
     double twistDegrees;
     int scale;  // 1:scale, millimetres of paper per metre of the model: 1000 / scale
     AcGePoint3d target;
     const char* title;
   };
-  for (const Sheet& sheet : {Sheet{218.0, 0.0, 100, plan::kUpperView, "BAR VIEWS"},
-                             Sheet{79.0, 30.0, 200, plan::kLowerView, "BAR VIEWS TURNED BY 30 DEGREES"}}) {
+  for (const Sheet& sheet : {Sheet{270.0, 574.0, 250.0, 0.0, 25, plan::kUpperView, "BAR VIEWS"},
+                             Sheet{75.0, 260.0, 110.0, 30.0, 100, plan::kLowerView, "BAR VIEWS TURNED BY 30 DEGREES"}}) {
     const double twist = sheet.twistDegrees * 3.14159265358979323846 / 180.0;
     const int scale = sheet.scale;
     const AcGePoint3d centre = sheet.target;
     auto* viewport = new AcDbViewport();
-    viewport->setCenterPoint(AcGePoint3d(210, sheet.paperCentreY, 0));
-    viewport->setWidth(kPaperWidth);
-    viewport->setHeight(kPaperHeight);
+    viewport->setCenterPoint(AcGePoint3d(kSheetWidth / 2, sheet.paperCentreY, 0));
+    viewport->setWidth(sheet.width);
+    viewport->setHeight(sheet.height);
     viewport->setViewDirection(AcGeVector3d::kZAxis);
     viewport->setViewTarget(centre);
     viewport->setViewCenter(AcGePoint2d(0, 0));
-    viewport->setViewHeight(kPaperHeight * scale / 1000.0);
+    viewport->setViewHeight(sheet.height * scale / 1000.0);
     viewport->setTwistAngle(twist);
     append(db, paperId, viewport, "VIEWPORTS");
     const std::string title = std::string(sheet.title) + " 1:" + std::to_string(scale);
     append(db, paperId,
-           new AcDbText(AcGePoint3d(12, sheet.paperCentreY - kPaperHeight / 2 + 2, 0), title.c_str(),
-                        AcDbObjectId::kNull, 3.5, 0.0),
+           new AcDbText(AcGePoint3d((kSheetWidth - sheet.width) / 2 + 2, sheet.paperCentreY - sheet.height / 2 + 2, 0),
+                        title.c_str(), AcDbObjectId::kNull, 3.5, 0.0),
            "TEXT");
   }
 }
@@ -616,7 +676,7 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
   addLinetype(db, "CENTER", "Center ____ _ ____", 2.0);
   addRcStyle(db);
   append(db, db.modelSpaceId(),
-         new AcDbText(plan::kTitle, "BAR MARKS", AcDbObjectId::kNull, 0.5, 0.0), "TEXT");
+         new AcDbText(plan::kTitle, "BAR MARKS", AcDbObjectId::kNull, 0.15, 0.0), "TEXT");
   struct Mark {
     const char* label;
     int shape;
@@ -629,14 +689,14 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
     AcGeVector3d toBlock;
   };
   const Mark marks[] = {
-      {"1", 0, createShapeB1, 10.0, {0.60, 0.40}, plan::kMark[0], 0.0, {0.0, 0.0}, {0.0, 1.5, 0.0}},
-      {"2", 3, createShapeC1, 12.0, {1.20, 0.60, 0.50}, plan::kMark[1], 0.1, {0.0, 0.0}, {0.0, 1.5, 0.0}},
-      {"3", 18, createShapeA2, 16.0, {0.80, 2.40}, plan::kMark[2], 0.2, {0.0, 0.0}, {0.0, 1.5, 0.0}},
-      {"4", 26, createShape13, 20.0, {1.60, 0.40, 1.20}, plan::kMark[3], 0.3, {0.0, 0.0}, {0.0, 1.5, 0.0}},
-      {"5", 12, createShapeE1, 8.0, {1.00}, plan::kMark[4], 0.4, {0.0, 0.0}, {0.0, 1.5, 0.0}},
+      {"1", 0, createShapeB1, 10.0, {0.60, 0.40}, plan::kMark[0], 0.0, {0.0, 0.0}, {-0.4, 0.5, 0.0}},
+      {"2", 3, createShapeC1, 12.0, {1.20, 0.60, 0.50}, plan::kMark[1], 0.1, {0.0, 0.0}, {0.0, 0.6, 0.0}},
+      {"3", 18, createShapeA2, 16.0, {0.80, 2.40}, plan::kMark[2], 0.2, {0.0, 0.0}, {0.0, 0.5, 0.0}},
+      {"4", 26, createShape13, 20.0, {1.60, 0.40, 1.20}, plan::kMark[3], 0.3, {0.0, 0.0}, {-0.6, 0.4, 0.0}},
+      {"5", 12, createShapeE1, 8.0, {1.00}, plan::kMark[4], 0.4, {0.0, 0.0}, {0.0, 0.4, 0.0}},
       // 12 m drawn shortened: each end keeps the style's supernatant beside a break, the
       // length up to its cut is left out (the second cut is read on what the first leaves).
-      {"6", 17, createShapeA1, 25.0, {12.00}, plan::kMark[5], 0.0, {0.25, 0.75}, {1.5, 2.5, 0.0}},
+      {"6", 17, createShapeA1, 25.0, {12.00}, plan::kMark[5], 0.0, {0.25, 0.75}, {1.5, 1.5, 0.0}},
   };
   for (const Mark& m : marks) {
     TRV_CExGeoAdds geo;

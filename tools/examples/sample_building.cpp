@@ -66,7 +66,7 @@ AcDbObjectId append(AcDbDatabase& db, AcDbObjectId spaceId, AcDbEntity* entity, 
   return id;
 }
 
-AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer) {
+AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer, double width, double height) {
   AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
   const AcDbObjectId layoutId = manager ? manager->findLayoutNamed("Layout1", &db) : AcDbObjectId();
   check(!layoutId.isNull(), "finding Layout1");
@@ -74,7 +74,7 @@ AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer) {
   if (acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
   const AcDbObjectId paperId = layout->getBlockTableRecordId();
   layout->close();
-  append(db, paperId, polyline({{0, 0}, {420, 0}, {420, 297}, {0, 297}}, true), frameLayer);
+  append(db, paperId, polyline({{0, 0}, {width, 0}, {width, height}, {0, height}}, true), frameLayer);
   return paperId;
 }
 
@@ -94,6 +94,30 @@ void sheetViewport(AcDbDatabase& db, AcDbObjectId paperId, const AcGePoint3d& ce
 
 void sheetTitle(AcDbDatabase& db, AcDbObjectId paperId, const char* title, double x, double y) {
   append(db, paperId, new AcDbText(AcGePoint3d(x, y, 0), title, AcDbObjectId::kNull, 5.0, 0.0), "TEXT");
+}
+
+void listingSheet(AcDbDatabase& db, const char* title, const std::vector<std::string>& lines) {
+  const AcDbObjectId paperId = framedSheet(db, nullptr);
+  if (paperId.isNull()) return;
+  constexpr double kLeft = 20, kTop = 270, kBottom = 20, kColumnWidth = 130, kPitch = 6, kTextHeight = 3.5;
+  append(db, paperId, new AcDbText(AcGePoint3d(kLeft, kTop + 8, 0), title, AcDbObjectId::kNull, 7.0, 0.0), "TEXT");
+  double x = kLeft, y = kTop - 6;
+  for (const std::string& line : lines) {
+    const bool heading = !line.empty() && line.back() == ':';
+    // A heading starts a group: it goes to the next column when its group's first line would not fit.
+    if (y - (heading ? 2 * kPitch : 0) < kBottom) {
+      x += kColumnWidth;
+      y = kTop - 6;
+    }
+    if (heading && y < kTop - 6) y -= kPitch / 2;
+    if (!line.empty())
+      append(db, paperId,
+             new AcDbText(AcGePoint3d(heading ? x : x + 4, y, 0), line.c_str(), AcDbObjectId::kNull,
+                          heading ? 5.0 : kTextHeight, 0.0),
+             "TEXT");
+    y -= heading ? kPitch * 1.3 : kPitch;
+  }
+  check(x <= 420 - kColumnWidth, "fitting the listing on its sheet");
 }
 
 AcDbPolyline* polyline(const std::vector<AcGePoint2d>& points, bool closed, const std::vector<double>& bulges) {

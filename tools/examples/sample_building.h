@@ -3,6 +3,7 @@
 // that build host entities, tables and dictionaries, and the registration through which each
 // module's sample file hands its samples to the generator, which names no module itself.
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,9 +27,9 @@ AcDbObjectId append(AcDbDatabase& db, AcDbObjectId spaceId, AcDbEntity* entity, 
 AcDbPolyline* polyline(const std::vector<AcGePoint2d>& points, bool closed,
                        const std::vector<double>& bulges = {});
 
-// The paper space of the layout "Layout1" with an A3 landscape frame (420 x 297) drawn on the
-// layer; null (reported as failed) when the drawing has no such layout.
-AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer);
+// The paper space of the layout "Layout1" with a landscape frame drawn on the layer, A3
+// (420 x 297) unless given; null (reported as failed) when the drawing has no such layout.
+AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer, double width = 420, double height = 297);
 
 // A viewport on the sheet `paperId` on the layer "VIEWPORTS": its centre and size in paper
 // millimetres, the model point it looks at along `direction`, at 1:`scale` of a model in metres,
@@ -39,6 +40,19 @@ void sheetViewport(AcDbDatabase& db, AcDbObjectId paperId, const AcGePoint3d& ce
 
 // A sheet's title, 5 mm high at (x, y) on the layer "TEXT".
 void sheetTitle(AcDbDatabase& db, AcDbObjectId paperId, const char* title, double x = 20, double y = 20);
+
+// One line of a listing, formatted as printf does.
+template <typename... Values>
+std::string listed(const char* pattern, Values... values) {
+  char text[160];
+  std::snprintf(text, sizeof(text), pattern, values...);
+  return text;
+}
+
+// A sheet that lists what objects hold that draw nothing of their own: the layout "Layout1"
+// framed as an A3 sheet, its title and the lines in columns, 3.5 mm texts on the layer "TEXT".
+// A line ending in ':' heads a group, drawn 5 mm high.
+void listingSheet(AcDbDatabase& db, const char* title, const std::vector<std::string>& lines);
 
 // The dictionary `name` of the named-objects dictionary, created when missing, open for write.
 AcDbDictionary* namedDictionary(AcDbDatabase& db, const char* name);

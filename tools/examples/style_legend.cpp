@@ -23,6 +23,7 @@
 #include "AcDbDictionary.h"
 #include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbSymbolTableRecord.h"
 #include "AcGiCommonDraw.h"
 #include "AcGiGeometry.h"
 #include "AcGiSubEntityTraits.h"
@@ -130,6 +131,15 @@ constexpr double kSampleLine = 20.0;
 constexpr double kTextColumn = 170.0;
 constexpr double kSampleColumn = 55.0;  // from the text column: after the record's description
 
+// The length of one repetition of a linetype's dashes; 0 for none or a continuous line.
+double patternLength(AcDbObjectId linetypeId) {
+  AcDbLinetypeTableRecord* linetype = nullptr;
+  if (linetypeId.isNull() || acdbOpenObject(linetype, linetypeId, AcDb::kForRead) != Acad::eOk) return 0.0;
+  const double length = linetype->patternLength();
+  linetype->close();
+  return length;
+}
+
 // The legend as an entity that the host's renderer draws: it is never added to the drawing.
 class StyleLegend : public AcDbEntity {
  public:
@@ -153,31 +163,47 @@ class StyleLegend : public AcDbEntity {
     plain();
     label(0, 0, kTitleHeight, m_content.title);
     label(0, -2 * kRowPitch, kLabelHeight * 1.4, "Line kinds");
-    label(kTextColumn, -2 * kRowPitch, kLabelHeight * 1.4, "Text kinds");
 
+    // Each sample line long enough for two repetitions of its linetype's pattern (at least
+    // two dashes), the labels in one column after the longest.
+    const int lineKinds = static_cast<int>(m_content.lineNames.size());
+    std::vector<double> sampleLength(lineKinds, kSampleLine);
+    for (int kind = 0; kind < lineKinds; ++kind) {
+      m_content.applyLine(draw, this, kind);
+      const AcGiSubEntityTraits& traits = draw->subEntityTraits();
+      const double pattern = patternLength(traits.lineTypeId()) * traits.lineTypeScale() / mm;
+      sampleLength[kind] = std::max(kSampleLine, 2 * pattern + kLabelHeight);
+    }
+    const double labelColumn = *std::max_element(sampleLength.begin(), sampleLength.end()) + 4;
     double y = -3 * kRowPitch;
-    for (int kind = 0; kind < static_cast<int>(m_content.lineNames.size()); ++kind) {
+    for (int kind = 0; kind < lineKinds; ++kind) {
       m_content.applyLine(draw, this, kind);
       const AcGePoint3d ends[2] = {AcGePoint3d(0, (y + kLabelHeight / 2) * mm, 0),
-                                   AcGePoint3d(kSampleLine * mm, (y + kLabelHeight / 2) * mm, 0)};
+                                   AcGePoint3d(sampleLength[kind] * mm, (y + kLabelHeight / 2) * mm, 0)};
       geometry.polyline(2, ends);
       plain();
-      label(kSampleLine + 4, y, kLabelHeight,
+      label(labelColumn, y, kLabelHeight,
             "Line " + std::to_string(kind) + ": " + m_content.lineNames[kind] + " - " +
                 m_content.describeLine(kind));
       y -= kRowPitch;
     }
 
+    // A row as high as its tallest text: a sample taller than the description lowers its
+    // row's baseline, so that it stays below the row above.
+    const double textColumn = std::max(kTextColumn, labelColumn + kTextColumn - kSampleLine - 4);
+    label(textColumn, -2 * kRowPitch, kLabelHeight * 1.4, "Text kinds");
     y = -3 * kRowPitch;
     for (int kind = 0; kind < static_cast<int>(m_content.textNames.size()); ++kind) {
-      label(kTextColumn, y, kLabelHeight, m_content.describeText(kind));
+      const double sampleHeight = m_content.applyText(draw, kind).textSize() / mm;
+      y -= std::max(0.0, sampleHeight - kLabelHeight);
+      plain();
+      label(textColumn, y, kLabelHeight, m_content.describeText(kind));
       const AcGiTextStyle& style = m_content.applyText(draw, kind);
       const std::string sample = "Text " + std::to_string(kind) + ": " + m_content.textNames[kind];
-      geometry.text(AcGePoint3d((kTextColumn + kSampleColumn) * mm, y * mm, 0), normal, along, sample.c_str(), -1,
+      geometry.text(AcGePoint3d((textColumn + kSampleColumn) * mm, y * mm, 0), normal, along, sample.c_str(), -1,
                     Adesk::kFalse, style);
       plain();
-      // Tall samples get the room they need.
-      y -= std::max(kRowPitch, style.textSize() / mm + kLabelHeight * 1.5);
+      y -= kRowPitch;
     }
     return Adesk::kTrue;
   }

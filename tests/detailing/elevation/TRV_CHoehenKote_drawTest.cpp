@@ -145,6 +145,30 @@ TEST_F(MarkDrawing, TheSymbolBlockIsMarkedReferenced) {
   EXPECT_EQ(boxes(), before);
 }
 
+// A SOLID of the block is drawn as its outline, corners 0, 1, 3, 2, as the host draws the
+// entity: in stored order a quarter square would cross itself.
+TEST_F(MarkDrawing, ASolidOfTheBlockDrawsItsOutline) {
+  const AcDbObjectId own =
+      testsupport::addSymbolTableRecord(m_db->blockTableId(), new AcDbBlockTableRecord(), "QUARTER");
+  testsupport::appendEntityId(own, new AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0),
+                                                 AcGePoint3d(0, 1, 0), AcGePoint3d(1, 1, 0)));
+  const AcDbObjectId id = addMark(addChain(), AcGePoint3d(0, 0, 0));
+  {
+    Opened<TRV_CHoehenKote> mark(id, AcDb::kForWrite);
+    mark->kind(TRV_CHoehenKote::kBenutzerdefiniert);
+    mark->userDefinedBlock("QUARTER");
+  }
+  const std::vector<HostDrawRecord> polygons = ofKind(drawn(id), HostDrawPrimitive::kPolygon);
+  ASSERT_EQ(polygons.size(), 1u);
+  // h = 0.25 about the symbol base point.
+  const AcGePoint3d outline[4] = {{0, 0, 0}, {0.25, 0, 0}, {0.25, 0.25, 0}, {0, 0.25, 0}};
+  ASSERT_EQ(polygons[0].points.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(polygons[0].points[i].isEqualTo(outline[i])) << i;
+  // Equal last corners: a triangle of three.
+  const AcDbObjectId triangle = addMark(addChain(), AcGePoint3d(5, 0, 0));
+  EXPECT_EQ(ofKind(drawn(triangle), HostDrawPrimitive::kPolygon)[0].points.size(), 3u);
+}
+
 TEST_F(MarkDrawing, ShadedDisplayShowsNoSymbol) {
   const AcDbObjectId id = addMark(addChain(), AcGePoint3d(0, 0, 0));
   EXPECT_TRUE(ofKind(drawn(id, kAcGiShadedDisplay), HostDrawPrimitive::kPolygon).empty());
