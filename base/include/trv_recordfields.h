@@ -21,6 +21,7 @@
 // and the declaration's line). Items after a failure are skipped; their fields keep their
 // values. A newer record than the code knows stops as a proxy. On writing, each failing call
 // shows its box and writing goes on: the filer keeps its first failure as its status.
+#include <cstdint>
 #include <type_traits>
 
 #include "AcDbDwgFiler.h"
@@ -51,6 +52,8 @@ struct Vector {};
 struct Text {};
 struct SoftId {};
 struct HardId {};
+// An unsigned 16-bit field; in DXF read back it must fit 16 bits, signed or not.
+struct UInt16 {};
 }  // namespace trv_kind
 
 // A nested record read with the owner's version.
@@ -271,6 +274,8 @@ class TRV_DwgOut : public TRV_RecordWriter<TRV_DwgOut> {
   Acad::ErrorStatus write(trv_kind::Text, const CString& v) { return m_pFiler->writeString(v); }
   Acad::ErrorStatus write(trv_kind::SoftId, const AcDbObjectId& v) { return m_pFiler->writeSoftPointerId(AcDbSoftPointerId(v)); }
   Acad::ErrorStatus write(trv_kind::HardId, const AcDbObjectId& v) { return m_pFiler->writeHardPointerId(AcDbHardPointerId(v)); }
+  template <class T>
+  Acad::ErrorStatus write(trv_kind::UInt16, const T& v) { return m_pFiler->writeUInt16(static_cast<Adesk::UInt16>(v)); }
 
   AcDbDwgFiler* m_pFiler;
 };
@@ -295,6 +300,11 @@ class TRV_DwgIn : public TRV_RecordReader<TRV_DwgIn, TRV_DwgItemReader> {
   void read(trv_kind::Point, AcGePoint3d& f, const TRV_SourceSite& w) { m_In.readPoint3d(f, w); }
   void read(trv_kind::SoftId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readSoftPointer(f, w); }
   void read(trv_kind::HardId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readHardPointer(f, w); }
+  template <class T>
+  void read(trv_kind::UInt16, T& f, const TRV_SourceSite& w) {
+    Adesk::UInt16 stored = 0;
+    if (m_In.check(filer()->readUInt16(&stored), w)) f = static_cast<T>(stored);
+  }
 };
 
 // ---- DXF ----
@@ -342,6 +352,8 @@ class TRV_DxfOut : public TRV_RecordWriter<TRV_DxfOut> {
   Acad::ErrorStatus write(trv_kind::Text, Code c, const CString& v) { return m_pFiler->writeString(c, v); }
   Acad::ErrorStatus write(trv_kind::SoftId, Code c, const AcDbObjectId& v) { return m_pFiler->writeObjectId(c, v); }
   Acad::ErrorStatus write(trv_kind::HardId, Code c, const AcDbObjectId& v) { return m_pFiler->writeObjectId(c, v); }
+  template <class T>
+  Acad::ErrorStatus write(trv_kind::UInt16, Code c, const T& v) { return m_pFiler->writeUInt16(c, static_cast<Adesk::UInt16>(v)); }
 
   AcDbDxfFiler* m_pFiler;
 };
@@ -376,6 +388,48 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
   }
   void read(trv_kind::SoftId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readObjectId(f, w); }
   void read(trv_kind::HardId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readObjectId(f, w); }
+
+  // Group codes checked, for records whose readers name the group they expected.
+ public:
+  // From here on each item must carry its declared group code: another code is pushed back
+  // and ends the record with eInvalidDxfCode and `message` (a format taking the code); null
+  // takes the items by position again.
+  void checkCodes(const char* message) { m_CodeMessage = message; }
+  template <class DwgKind, class DxfKind, class T>
+  void item(DwgKind dwg, DxfKind dxf, int code, T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
+    if (m_CodeMessage != nullptr && !nextCodeIs(code, where)) return;
+    m_Code = code;
+    TRV_RecordReader::item(dwg, dxf, code, field, where);
+  }
+
+ private:
+  bool nextCodeIs(int code, const TRV_SourceSite& where) {
+    resbuf next{};
+    if (!ok() || filer()->readItem(&next) != Acad::eOk) return true;  // the read itself fails
+    filer()->pushBackItem();
+    if (next.restype == code) return true;
+    filer()->setError(Acad::eInvalidDxfCode, m_CodeMessage, code);
+    trvCheckFiling(Acad::eInvalidDxfCode, m_SourceName, where);
+    stop(Acad::eInvalidDxfCode);
+    return false;
+  }
+  // An unsigned 16-bit field takes what a signed or unsigned 16-bit writer may have filed.
+  template <class T>
+  void read(trv_kind::UInt16, T& f, const TRV_SourceSite& w) {
+    Adesk::Int32 stored = 0;
+    if (!m_In.readInt32(stored, w)) return;
+    if (stored >= INT16_MIN && stored <= UINT16_MAX) {
+      f = static_cast<T>(static_cast<Adesk::UInt16>(stored));
+      return;
+    }
+    if (filer()->filerStatus() == Acad::eOk)
+      filer()->setError(Acad::eBadDxfSequence, "Error: value %d in group %d does not fit 16 bits", int{stored},
+                        m_Code);
+    m_In.fail(w);
+  }
+
+  const char* m_CodeMessage = nullptr;
+  int m_Code = 0;
 };
 
 // ---- the frame ----
@@ -427,4 +481,42 @@ Acad::ErrorStatus trvDxfInRecord(Object* object, AcDbDxfFiler* filer) {
     Record::fields(io, *object);
     return io.status();
   });
+}
+
+// ---- items in other kinds than the frame's ----
+
+// Group codes checked from here on in a DXF reader (see TRV_DxfIn::checkCodes); other ports
+// ignore it.
+template <class Io>
+void trvCheckCodes(Io& io, const char* message) {
+  if constexpr (std::is_same_v<Io, TRV_DxfIn>) io.checkCodes(message);
+}
+
+// A version item in other kinds than the 32-bit one (a UInt16 group 70, say). A version newer
+// than `current` stops the record as a proxy; an older one is read on, and warned of once when
+// the companion is named.
+template <class DwgKind, class DxfKind, class Io>
+void trvVersionItem(Io& io, DwgKind dwg, DxfKind dxf, int code, long current, const char* companion = nullptr) {
+  long version = current;
+  io.item(dwg, dxf, code, version);
+  if constexpr (Io::kReading) {
+    if (!io.ok()) return;
+    if (version > current) {
+      io.stop(Acad::eMakeMeProxy);
+      return;
+    }
+    if (companion != nullptr) trv_warnOnNewVersion(static_cast<int>(version), static_cast<int>(current), companion);
+  }
+  io.assumeVersion(version);
+}
+
+// The message of a checked group code that differs.
+inline constexpr const char* kTrvExpectedCode = "nError: expected group code %d";
+
+// A UInt16 version in group 70 after which the DXF reader checks each group code.
+template <class Io>
+void trvCheckedVersion16(Io& io, long current, const char* companion = nullptr) {
+  trvCheckCodes(io, "nError: expected object version group code %d");
+  trvVersionItem(io, trv_kind::UInt16{}, trv_kind::UInt16{}, 70, current, companion);
+  trvCheckCodes(io, kTrvExpectedCode);
 }
