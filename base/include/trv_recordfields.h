@@ -54,6 +54,8 @@ struct SoftId {};
 struct HardId {};
 // An unsigned 16-bit field; in DXF read back it must fit 16 bits, signed or not.
 struct UInt16 {};
+// DWG only: a signed byte.
+struct Int8 {};
 }  // namespace trv_kind
 
 // A nested record read with the owner's version.
@@ -276,6 +278,8 @@ class TRV_DwgOut : public TRV_RecordWriter<TRV_DwgOut> {
   Acad::ErrorStatus write(trv_kind::HardId, const AcDbObjectId& v) { return m_pFiler->writeHardPointerId(AcDbHardPointerId(v)); }
   template <class T>
   Acad::ErrorStatus write(trv_kind::UInt16, const T& v) { return m_pFiler->writeUInt16(static_cast<Adesk::UInt16>(v)); }
+  template <class T>
+  Acad::ErrorStatus write(trv_kind::Int8, const T& v) { return m_pFiler->writeInt8(static_cast<Adesk::Int8>(v)); }
 
   AcDbDwgFiler* m_pFiler;
 };
@@ -304,6 +308,11 @@ class TRV_DwgIn : public TRV_RecordReader<TRV_DwgIn, TRV_DwgItemReader> {
   void read(trv_kind::UInt16, T& f, const TRV_SourceSite& w) {
     Adesk::UInt16 stored = 0;
     if (m_In.check(filer()->readUInt16(&stored), w)) f = static_cast<T>(stored);
+  }
+  template <class T>
+  void read(trv_kind::Int8, T& f, const TRV_SourceSite& w) {
+    Adesk::Int8 stored = 0;
+    if (m_In.check(filer()->readInt8(&stored), w)) f = static_cast<T>(stored);
   }
 };
 

@@ -163,6 +163,18 @@ TEST_F(PosStyle, DxfItemsReadByPositionAndAWrongKindIsRefused) {
   EXPECT_EQ(style.get_Shape(), TRVCPositioningStyle::kHiddenRectangle);
 }
 
+// A record without the style's subclass marker (another class's under the style's DXF name)
+// is refused, so that the drawing keeps it as a proxy instead of a default style.
+TEST_F(PosStyle, ADxfRecordWithoutItsSubclassMarkerIsRefused) {
+  HostDxfItemFiler dxf;
+  AcDbObject().dxfOutFields(&dxf);
+  recorditems::writeDxf(dxf, {{100, std::string("TRV_CPosSymbol")}, {90, I32{1}}, {40, 9.0}});
+  dxf.rewind();
+  TRVCPositioningStyle style;
+  EXPECT_EQ(style.dxfInFields(&dxf), Acad::eBadDxfSequence);
+  EXPECT_EQ(style.get_ThLabel(), 2.5);
+}
+
 TEST_F(PosStyle, ItsNameIsItsKeyAndEmptyWithoutTheDictionary) {
   const AcDbObjectId other = addStyle(m_db, "Decke");
   EXPECT_EQ(Opened<TRVCPositioningStyle>(other, AcDb::kForRead)->getStyleName(), CString("Decke"));
