@@ -130,6 +130,11 @@ class TRV_RecordWriter : public TRV_RecordPort {
   void text(int code, const CString& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::Text{}, trv_kind::Text{}, code, f, w); }
   void softId(int code, const AcDbObjectId& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::SoftId{}, trv_kind::SoftId{}, code, f, w); }
   void hardId(int code, const AcDbObjectId& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::HardId{}, trv_kind::HardId{}, code, f, w); }
+  // A count filed in other kinds than the 32-bit integer (DWG, DXF).
+  template <class DwgKind, class DxfKind>
+  void count(DwgKind dwg, DxfKind dxf, int code, Adesk::Int32 value, TRV_SourceSite where = TRV_SourceSite::current()) {
+    self().item(dwg, dxf, code, value, where);
+  }
 
  protected:
   bool filed(Acad::ErrorStatus status, const TRV_SourceSite& where) {
@@ -192,6 +197,12 @@ class TRV_RecordReader : public TRV_RecordPort {
   void text(int code, CString& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::Text{}, trv_kind::Text{}, code, f, w); }
   void softId(int code, AcDbObjectId& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::SoftId{}, trv_kind::SoftId{}, code, f, w); }
   void hardId(int code, AcDbObjectId& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::HardId{}, trv_kind::HardId{}, code, f, w); }
+  // A count filed in other kinds than the 32-bit integer (DWG, DXF), bounded as `count` is.
+  template <class DwgKind, class DxfKind>
+  void count(DwgKind dwg, DxfKind dxf, int code, Adesk::Int32& value, TRV_SourceSite where = TRV_SourceSite::current()) {
+    self().item(dwg, dxf, code, value, where);
+    if (ok() && !trvCountFits(value)) m_In.fail(where);
+  }
 
   // A nested record reads with the owner's version and shows its own boxes.
   template <class Record>
@@ -528,4 +539,17 @@ void trvCheckedVersion16(Io& io, long current, const char* companion = nullptr) 
   trvCheckCodes(io, "nError: expected object version group code %d");
   trvVersionItem(io, trv_kind::UInt16{}, trv_kind::UInt16{}, 70, current, companion);
   trvCheckCodes(io, kTrvExpectedCode);
+}
+
+// The DXF reader of a class that leaves a record without its subclass marker as it is: nothing
+// of it read, the filer's status answered.
+template <class Record, class Object>
+Acad::ErrorStatus trvDxfInRecordIfMarked(Object* object, AcDbDxfFiler* filer) {
+  return trvGuardedRecord(object, kTrvWriteOpen, [&] {
+    const Acad::ErrorStatus es = object->Record::Parent::dxfInFields(filer);
+    if (es != Acad::eOk || !filer->atSubclassData(Record::kSubclass)) return filer->filerStatus();
+    TRV_DxfIn io(filer, Record::kSource);
+    Record::fields(io, *object);
+    return io.status();
+  });
 }

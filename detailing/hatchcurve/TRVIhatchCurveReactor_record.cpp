@@ -103,11 +103,5 @@ Acad::ErrorStatus TRVIhatchCurveReactor::dxfOutFields(AcDbDxfFiler* filer) const
 
 // A record of another subclass is left as it is, with the filer's status.
 Acad::ErrorStatus TRVIhatchCurveReactor::dxfInFields(AcDbDxfFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
-    if (es != Acad::eOk || !filer->atSubclassData(Record::kSubclass)) return filer->filerStatus();
-    TRV_DxfIn io(filer, kSource);
-    Record::fields(io, *this);
-    return io.status();
-  });
+  return trvDxfInRecordIfMarked<Record>(this, filer);
 }
