@@ -56,6 +56,8 @@ struct HardId {};
 struct UInt16 {};
 // DWG only: a signed byte.
 struct Int8 {};
+// DWG only: a one-byte bool (the filer's Bool, not its Boolean).
+struct ByteBool {};
 }  // namespace trv_kind
 
 // A nested record read with the owner's version.
@@ -291,6 +293,8 @@ class TRV_DwgOut : public TRV_RecordWriter<TRV_DwgOut> {
   Acad::ErrorStatus write(trv_kind::UInt16, const T& v) { return m_pFiler->writeUInt16(static_cast<Adesk::UInt16>(v)); }
   template <class T>
   Acad::ErrorStatus write(trv_kind::Int8, const T& v) { return m_pFiler->writeInt8(static_cast<Adesk::Int8>(v)); }
+  template <class T>
+  Acad::ErrorStatus write(trv_kind::ByteBool, const T& v) { return m_pFiler->writeBool(static_cast<bool>(v)); }
 
   AcDbDwgFiler* m_pFiler;
 };
@@ -324,6 +328,11 @@ class TRV_DwgIn : public TRV_RecordReader<TRV_DwgIn, TRV_DwgItemReader> {
   void read(trv_kind::Int8, T& f, const TRV_SourceSite& w) {
     Adesk::Int8 stored = 0;
     if (m_In.check(filer()->readInt8(&stored), w)) f = static_cast<T>(stored);
+  }
+  template <class T>
+  void read(trv_kind::ByteBool, T& f, const TRV_SourceSite& w) {
+    bool stored = false;
+    if (m_In.check(filer()->readBool(&stored), w)) f = static_cast<T>(stored);
   }
 };
 
@@ -552,4 +561,47 @@ Acad::ErrorStatus trvDxfInRecordIfMarked(Object* object, AcDbDxfFiler* filer) {
     Record::fields(io, *object);
     return io.status();
   });
+}
+
+// A counted list of soft ids. DWG files every id, null ones too; DXF counts and lists the
+// non-null ones. Reading replaces the list, keeping in DWG the ids that are valid and in DXF the
+// non-null ones; answers the stored count.
+template <class Io, class Ids>
+Adesk::Int32 trvSoftIdList(Io& io, int countCode, int idCode, Ids& ids) {
+  Adesk::Int32 count = 0;
+  for (int i = 0; i < ids.length(); ++i)
+    if (!Io::kDxf || !ids[i].isNull()) ++count;
+  io.count(countCode, count);
+  if constexpr (Io::kReading) {
+    if (!io.ok()) return count;
+    ids.setLogicalLength(0);
+    for (Adesk::Int32 i = 0; i < count && io.ok(); ++i) {
+      AcDbObjectId id;
+      io.softId(idCode, id);
+      if (io.ok() && (Io::kDxf ? !id.isNull() : id.isValid())) ids.append(id);
+    }
+  } else {
+    for (int i = 0; i < ids.length(); ++i)
+      if (!Io::kDxf || !ids[i].isNull()) io.softId(idCode, ids[i]);
+  }
+  return count;
+}
+
+// A DXF-only sub-version: written as `current` under `code`. Read, the next item is taken only
+// when it carries the code (older writers end the record before it) and -1 is answered
+// otherwise, the item left to the next reader.
+template <class Io>
+long trvDxfSubVersion(Io& io, int code, long current) {
+  static_assert(Io::kDxf, "a DXF item");
+  if constexpr (Io::kReading) {
+    resbuf item{};
+    if (!io.ok() || io.filer()->readItem(&item) != Acad::eOk) return -1;
+    if (item.restype == code) return static_cast<Adesk::Int32>(item.resval.rlong);
+    io.filer()->pushBackItem();
+    return -1;
+  } else {
+    Adesk::Int32 stored = static_cast<Adesk::Int32>(current);
+    io.int32(code, stored);
+    return current;
+  }
 }

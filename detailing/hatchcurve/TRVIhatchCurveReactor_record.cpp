@@ -62,29 +62,13 @@ struct TRVIhatchCurveReactor::Record {
     }
   }
 
-  // DWG files every id, null ones too; DXF counts and lists the non-null ones. The ids are
-  // taken by their kind.
+  // The symbol ids are taken by their kind; the stored count is kept.
   template <class Io, class Reactor>
   static void symbols(Io& io, Reactor& r) {
-    const AcDbObjectIdArray& ids = r.m_SymbIds;
-    Adesk::Int32 count = 0;
-    for (int i = 0; i < ids.length(); ++i)
-      if (!Io::kDxf || !ids[i].isNull()) ++count;
-    io.count(90, count);
     trvCheckCodes(io, nullptr);
-    if constexpr (Io::kReading) {
-      if (!io.ok()) return;
-      r.m_AnzSymb = count;
-      r.m_SymbIds.setLogicalLength(0);
-      for (Adesk::Int32 i = 0; i < count && io.ok(); ++i) {
-        AcDbObjectId id;
-        io.softId(330, id);
-        if (io.ok() && (Io::kDxf ? !id.isNull() : id.isValid())) r.m_SymbIds.append(id);
-      }
-    } else {
-      for (int i = 0; i < ids.length(); ++i)
-        if (!Io::kDxf || !ids[i].isNull()) io.softId(330, ids[i]);
-    }
+    const Adesk::Int32 count = trvSoftIdList(io, 90, 330, r.m_SymbIds);
+    if constexpr (Io::kReading)
+      if (io.ok()) r.m_AnzSymb = count;
     trvCheckCodes(io, kTrvExpectedCode);
   }
 };
