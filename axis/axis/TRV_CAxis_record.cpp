@@ -20,7 +20,7 @@
 //
 // A version-1 DWG record carries neither the flags nor the marker; its flags read as 1, 0, 0,
 // 0. The DXF record is the same for every version and has no marker. DXF groups 70 to 72 must
-// carry their codes; the flags are taken by the kind of their value only.
+// carry their codes; the flags are taken by the kind of their value only, and must fit 16 bits.
 #include "TRV_CAxis.h"
 #include "trv_recordfields.h"
 
@@ -49,10 +49,10 @@ struct TRV_CAxis::Record {
     io.item(trv_kind::UInt16{}, trv_kind::UInt16{}, 72, axis.m_SymbolType);
     trvCheckCodes(io, nullptr);
     if (Io::kDxf || io.version() > 1) {
-      io.boolean(290, axis.m_CaptionStart);
-      io.boolean(291, axis.m_CaptionEnd);
-      io.boolean(292, axis.m_AngleZero);
-      io.boolean(293, axis.m_Size);
+      io.item(trv_kind::Bool{}, trv_kind::BoolInt16{}, 290, axis.m_CaptionStart);
+      io.item(trv_kind::Bool{}, trv_kind::BoolInt16{}, 291, axis.m_CaptionEnd);
+      io.item(trv_kind::Bool{}, trv_kind::BoolInt16{}, 292, axis.m_AngleZero);
+      io.item(trv_kind::Bool{}, trv_kind::BoolInt16{}, 293, axis.m_Size);
     } else if constexpr (Io::kReading) {
       axis.m_CaptionStart = kOldCaptionStart;
       axis.m_CaptionEnd = 0;

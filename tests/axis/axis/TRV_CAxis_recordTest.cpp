@@ -268,8 +268,8 @@ TEST_F(AxisRecord, DamagedRecordsStopAtTheFirstBadItemWithOneBox) {
   }
 }
 
-// A 16-bit group holding a wider value was not written by the axis: the record is refused as
-// damaged with one box, not read as the value's low half.
+// A 16-bit group (the flags are 16-bit values too) holding a wider value was not written by
+// the axis: the record is refused as damaged with one box, not read as the value's low half.
 TEST_F(AxisRecord, DxfGroupsBeyondSixteenBitsAreRefusedWithOneBox) {
   AxisValues v;
   v.label = "F";
@@ -278,7 +278,7 @@ TEST_F(AxisRecord, DxfGroupsBeyondSixteenBitsAreRefusedWithOneBox) {
   const struct {
     short code;
     Adesk::Int32 value;
-  } cases[] = {{71, 65536}, {71, 1000000}, {72, -40000}, {70, 65538}};
+  } cases[] = {{71, 65536}, {71, 1000000}, {72, -40000}, {70, 65538}, {291, 70000}};
   std::size_t before = boxes();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
