@@ -67,10 +67,19 @@ struct TRV_CAxis::Record {
   }
 };
 
-Acad::ErrorStatus TRV_CAxis::dwgOutFields(AcDbDwgFiler* filer) const { return trvDwgOutRecord<Record>(this, filer); }
+// Each answers eNotApplicable on an exception.
+Acad::ErrorStatus TRV_CAxis::dwgOutFields(AcDbDwgFiler* filer) const {
+  return trvDwgOutRecord<Record>(this, filer);
+}
 
-Acad::ErrorStatus TRV_CAxis::dwgInFields(AcDbDwgFiler* filer) { return trvDwgInRecord<Record>(this, filer); }
+Acad::ErrorStatus TRV_CAxis::dwgInFields(AcDbDwgFiler* filer) {
+  return trvDwgInRecordNotApplicableOnException<Record>(this, filer);
+}
 
-Acad::ErrorStatus TRV_CAxis::dxfOutFields(AcDbDxfFiler* filer) const { return trvDxfOutRecord<Record>(this, filer); }
+Acad::ErrorStatus TRV_CAxis::dxfOutFields(AcDbDxfFiler* filer) const {
+  return trvDxfOutRecord<Record>(this, filer);
+}
 
-Acad::ErrorStatus TRV_CAxis::dxfInFields(AcDbDxfFiler* filer) { return trvDxfInRecord<Record>(this, filer); }
+Acad::ErrorStatus TRV_CAxis::dxfInFields(AcDbDxfFiler* filer) {
+  return trvDxfInRecord<Record>(this, filer);
+}

@@ -605,3 +605,16 @@ long trvDxfSubVersion(Io& io, int code, long current) {
     return current;
   }
 }
+
+// The DWG reader of a class whose filing overrides all answer eNotApplicable on an exception
+// (the frame's reader answers 67).
+template <class Record, class Object>
+Acad::ErrorStatus trvDwgInRecordNotApplicableOnException(Object* object, AcDbDwgFiler* filer) {
+  return trvGuardedRecord(object, kTrvWriteOpen, [&] {
+    const Acad::ErrorStatus es = object->Record::Parent::dwgInFields(filer);
+    if (!trvCheckFiling(es, Record::kSource)) return es;
+    TRV_DwgIn io(filer, Record::kSource);
+    Record::fields(io, *object);
+    return io.status();
+  });
+}

@@ -263,7 +263,7 @@ Acad::ErrorStatus TRV_CHoehenKote::dwgOutFields(AcDbDwgFiler* filer) const {
 }
 
 Acad::ErrorStatus TRV_CHoehenKote::dwgInFields(AcDbDwgFiler* filer) {
-  return trvDwgInRecord<Record>(this, filer);
+  return trvDwgInRecordNotApplicableOnException<Record>(this, filer);
 }
 
 Acad::ErrorStatus TRV_CHoehenKote::dxfOutFields(AcDbDxfFiler* filer) const {

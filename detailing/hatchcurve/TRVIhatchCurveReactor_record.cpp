@@ -78,7 +78,7 @@ Acad::ErrorStatus TRVIhatchCurveReactor::dwgOutFields(AcDbDwgFiler* filer) const
 }
 
 Acad::ErrorStatus TRVIhatchCurveReactor::dwgInFields(AcDbDwgFiler* filer) {
-  return trvDwgInRecord<Record>(this, filer);
+  return trvDwgInRecordNotApplicableOnException<Record>(this, filer);
 }
 
 Acad::ErrorStatus TRVIhatchCurveReactor::dxfOutFields(AcDbDxfFiler* filer) const {
