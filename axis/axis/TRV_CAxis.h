@@ -29,6 +29,8 @@ class TRV_AXIS_API TRV_CAxis : public AcDbCurve {
   static constexpr const char* kSource = "\\src\\gm\\cpp\\DBX\\TRVIAXIS";
   static constexpr const char* kCompanion = "TRViAXIS.ARX";
   static constexpr int kSymbolCircle = 1;
+  // The record's items, declared once (TRV_CAxis_record.cpp).
+  struct Record;
 
   TRV_CAxis();
   TRV_CAxis(const AcGePoint3d& startPoint, const AcGePoint3d& endPoint);

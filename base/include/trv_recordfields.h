@@ -21,6 +21,7 @@
 // and the declaration's line). Items after a failure are skipped; their fields keep their
 // values. A newer record than the code knows stops as a proxy. On writing, each failing call
 // shows its box and writing goes on: the filer keeps its first failure as its status.
+#include <cstdint>
 #include <type_traits>
 
 #include "AcDbDwgFiler.h"
@@ -51,6 +52,12 @@ struct Vector {};
 struct Text {};
 struct SoftId {};
 struct HardId {};
+// An unsigned 16-bit field; in DXF read back it must fit 16 bits, signed or not.
+struct UInt16 {};
+// DWG only: a signed byte.
+struct Int8 {};
+// DWG only: a one-byte bool (the filer's Bool, not its Boolean).
+struct ByteBool {};
 }  // namespace trv_kind
 
 // A nested record read with the owner's version.
@@ -125,6 +132,11 @@ class TRV_RecordWriter : public TRV_RecordPort {
   void text(int code, const CString& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::Text{}, trv_kind::Text{}, code, f, w); }
   void softId(int code, const AcDbObjectId& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::SoftId{}, trv_kind::SoftId{}, code, f, w); }
   void hardId(int code, const AcDbObjectId& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::HardId{}, trv_kind::HardId{}, code, f, w); }
+  // A count filed in other kinds than the 32-bit integer (DWG, DXF).
+  template <class DwgKind, class DxfKind>
+  void count(DwgKind dwg, DxfKind dxf, int code, Adesk::Int32 value, TRV_SourceSite where = TRV_SourceSite::current()) {
+    self().item(dwg, dxf, code, value, where);
+  }
 
  protected:
   bool filed(Acad::ErrorStatus status, const TRV_SourceSite& where) {
@@ -187,6 +199,12 @@ class TRV_RecordReader : public TRV_RecordPort {
   void text(int code, CString& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::Text{}, trv_kind::Text{}, code, f, w); }
   void softId(int code, AcDbObjectId& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::SoftId{}, trv_kind::SoftId{}, code, f, w); }
   void hardId(int code, AcDbObjectId& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::HardId{}, trv_kind::HardId{}, code, f, w); }
+  // A count filed in other kinds than the 32-bit integer (DWG, DXF), bounded as `count` is.
+  template <class DwgKind, class DxfKind>
+  void count(DwgKind dwg, DxfKind dxf, int code, Adesk::Int32& value, TRV_SourceSite where = TRV_SourceSite::current()) {
+    self().item(dwg, dxf, code, value, where);
+    if (ok() && !trvCountFits(value)) m_In.fail(where);
+  }
 
   // A nested record reads with the owner's version and shows its own boxes.
   template <class Record>
@@ -271,6 +289,12 @@ class TRV_DwgOut : public TRV_RecordWriter<TRV_DwgOut> {
   Acad::ErrorStatus write(trv_kind::Text, const CString& v) { return m_pFiler->writeString(v); }
   Acad::ErrorStatus write(trv_kind::SoftId, const AcDbObjectId& v) { return m_pFiler->writeSoftPointerId(AcDbSoftPointerId(v)); }
   Acad::ErrorStatus write(trv_kind::HardId, const AcDbObjectId& v) { return m_pFiler->writeHardPointerId(AcDbHardPointerId(v)); }
+  template <class T>
+  Acad::ErrorStatus write(trv_kind::UInt16, const T& v) { return m_pFiler->writeUInt16(static_cast<Adesk::UInt16>(v)); }
+  template <class T>
+  Acad::ErrorStatus write(trv_kind::Int8, const T& v) { return m_pFiler->writeInt8(static_cast<Adesk::Int8>(v)); }
+  template <class T>
+  Acad::ErrorStatus write(trv_kind::ByteBool, const T& v) { return m_pFiler->writeBool(static_cast<bool>(v)); }
 
   AcDbDwgFiler* m_pFiler;
 };
@@ -295,6 +319,21 @@ class TRV_DwgIn : public TRV_RecordReader<TRV_DwgIn, TRV_DwgItemReader> {
   void read(trv_kind::Point, AcGePoint3d& f, const TRV_SourceSite& w) { m_In.readPoint3d(f, w); }
   void read(trv_kind::SoftId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readSoftPointer(f, w); }
   void read(trv_kind::HardId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readHardPointer(f, w); }
+  template <class T>
+  void read(trv_kind::UInt16, T& f, const TRV_SourceSite& w) {
+    Adesk::UInt16 stored = 0;
+    if (m_In.check(filer()->readUInt16(&stored), w)) f = static_cast<T>(stored);
+  }
+  template <class T>
+  void read(trv_kind::Int8, T& f, const TRV_SourceSite& w) {
+    Adesk::Int8 stored = 0;
+    if (m_In.check(filer()->readInt8(&stored), w)) f = static_cast<T>(stored);
+  }
+  template <class T>
+  void read(trv_kind::ByteBool, T& f, const TRV_SourceSite& w) {
+    bool stored = false;
+    if (m_In.check(filer()->readBool(&stored), w)) f = static_cast<T>(stored);
+  }
 };
 
 // ---- DXF ----
@@ -342,6 +381,8 @@ class TRV_DxfOut : public TRV_RecordWriter<TRV_DxfOut> {
   Acad::ErrorStatus write(trv_kind::Text, Code c, const CString& v) { return m_pFiler->writeString(c, v); }
   Acad::ErrorStatus write(trv_kind::SoftId, Code c, const AcDbObjectId& v) { return m_pFiler->writeObjectId(c, v); }
   Acad::ErrorStatus write(trv_kind::HardId, Code c, const AcDbObjectId& v) { return m_pFiler->writeObjectId(c, v); }
+  template <class T>
+  Acad::ErrorStatus write(trv_kind::UInt16, Code c, const T& v) { return m_pFiler->writeUInt16(c, static_cast<Adesk::UInt16>(v)); }
 
   AcDbDxfFiler* m_pFiler;
 };
@@ -376,6 +417,48 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
   }
   void read(trv_kind::SoftId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readObjectId(f, w); }
   void read(trv_kind::HardId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readObjectId(f, w); }
+
+  // Group codes checked, for records whose readers name the group they expected.
+ public:
+  // From here on each item must carry its declared group code: another code is pushed back
+  // and ends the record with eInvalidDxfCode and `message` (a format taking the code); null
+  // takes the items by position again.
+  void checkCodes(const char* message) { m_CodeMessage = message; }
+  template <class DwgKind, class DxfKind, class T>
+  void item(DwgKind dwg, DxfKind dxf, int code, T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
+    if (m_CodeMessage != nullptr && !nextCodeIs(code, where)) return;
+    m_Code = code;
+    TRV_RecordReader::item(dwg, dxf, code, field, where);
+  }
+
+ private:
+  bool nextCodeIs(int code, const TRV_SourceSite& where) {
+    resbuf next{};
+    if (!ok() || filer()->readItem(&next) != Acad::eOk) return true;  // the read itself fails
+    filer()->pushBackItem();
+    if (next.restype == code) return true;
+    filer()->setError(Acad::eInvalidDxfCode, m_CodeMessage, code);
+    trvCheckFiling(Acad::eInvalidDxfCode, m_SourceName, where);
+    stop(Acad::eInvalidDxfCode);
+    return false;
+  }
+  // An unsigned 16-bit field takes what a signed or unsigned 16-bit writer may have filed.
+  template <class T>
+  void read(trv_kind::UInt16, T& f, const TRV_SourceSite& w) {
+    Adesk::Int32 stored = 0;
+    if (!m_In.readInt32(stored, w)) return;
+    if (stored >= INT16_MIN && stored <= UINT16_MAX) {
+      f = static_cast<T>(static_cast<Adesk::UInt16>(stored));
+      return;
+    }
+    if (filer()->filerStatus() == Acad::eOk)
+      filer()->setError(Acad::eBadDxfSequence, "Error: value %d in group %d does not fit 16 bits", int{stored},
+                        m_Code);
+    m_In.fail(w);
+  }
+
+  const char* m_CodeMessage = nullptr;
+  int m_Code = 0;
 };
 
 // ---- the frame ----
@@ -428,6 +511,113 @@ Acad::ErrorStatus trvDxfInRecord(Object* object, AcDbDxfFiler* filer) {
     if (!trvCheckFiling(es, Record::kSource)) return es;
     TRV_DxfIn io(filer, Record::kSource);
     io.subclass(Record::kSubclass);
+    Record::fields(io, *object);
+    return io.status();
+  });
+}
+
+// ---- items in other kinds than the frame's ----
+
+// Group codes checked from here on in a DXF reader (see TRV_DxfIn::checkCodes); other ports
+// ignore it.
+template <class Io>
+void trvCheckCodes(Io& io, const char* message) {
+  if constexpr (std::is_same_v<Io, TRV_DxfIn>) io.checkCodes(message);
+}
+
+// A version item in other kinds than the 32-bit one (a UInt16 group 70, say). A version newer
+// than `current` stops the record as a proxy; an older one is read on, and warned of once when
+// the companion is named.
+template <class DwgKind, class DxfKind, class Io>
+void trvVersionItem(Io& io, DwgKind dwg, DxfKind dxf, int code, long current, const char* companion = nullptr) {
+  long version = current;
+  io.item(dwg, dxf, code, version);
+  if constexpr (Io::kReading) {
+    if (!io.ok()) return;
+    if (version > current) {
+      io.stop(Acad::eMakeMeProxy);
+      return;
+    }
+    if (companion != nullptr) trv_warnOnNewVersion(static_cast<int>(version), static_cast<int>(current), companion);
+  }
+  io.assumeVersion(version);
+}
+
+// The message of a checked group code that differs.
+inline constexpr const char* kTrvExpectedCode = "nError: expected group code %d";
+
+// A UInt16 version in group 70 after which the DXF reader checks each group code.
+template <class Io>
+void trvCheckedVersion16(Io& io, long current, const char* companion = nullptr) {
+  trvCheckCodes(io, "nError: expected object version group code %d");
+  trvVersionItem(io, trv_kind::UInt16{}, trv_kind::UInt16{}, 70, current, companion);
+  trvCheckCodes(io, kTrvExpectedCode);
+}
+
+// The DXF reader of a class that leaves a record without its subclass marker as it is: nothing
+// of it read, the filer's status answered.
+template <class Record, class Object>
+Acad::ErrorStatus trvDxfInRecordIfMarked(Object* object, AcDbDxfFiler* filer) {
+  return trvGuardedRecord(object, kTrvWriteOpen, [&] {
+    const Acad::ErrorStatus es = object->Record::Parent::dxfInFields(filer);
+    if (es != Acad::eOk || !filer->atSubclassData(Record::kSubclass)) return filer->filerStatus();
+    TRV_DxfIn io(filer, Record::kSource);
+    Record::fields(io, *object);
+    return io.status();
+  });
+}
+
+// A counted list of soft ids. DWG files every id, null ones too; DXF counts and lists the
+// non-null ones. Reading replaces the list, keeping in DWG the ids that are valid and in DXF the
+// non-null ones; answers the stored count.
+template <class Io, class Ids>
+Adesk::Int32 trvSoftIdList(Io& io, int countCode, int idCode, Ids& ids) {
+  Adesk::Int32 count = 0;
+  for (int i = 0; i < ids.length(); ++i)
+    if (!Io::kDxf || !ids[i].isNull()) ++count;
+  io.count(countCode, count);
+  if constexpr (Io::kReading) {
+    if (!io.ok()) return count;
+    ids.setLogicalLength(0);
+    for (Adesk::Int32 i = 0; i < count && io.ok(); ++i) {
+      AcDbObjectId id;
+      io.softId(idCode, id);
+      if (io.ok() && (Io::kDxf ? !id.isNull() : id.isValid())) ids.append(id);
+    }
+  } else {
+    for (int i = 0; i < ids.length(); ++i)
+      if (!Io::kDxf || !ids[i].isNull()) io.softId(idCode, ids[i]);
+  }
+  return count;
+}
+
+// A DXF-only sub-version: written as `current` under `code`. Read, the next item is taken only
+// when it carries the code (older writers end the record before it) and -1 is answered
+// otherwise, the item left to the next reader.
+template <class Io>
+long trvDxfSubVersion(Io& io, int code, long current) {
+  static_assert(Io::kDxf, "a DXF item");
+  if constexpr (Io::kReading) {
+    resbuf item{};
+    if (!io.ok() || io.filer()->readItem(&item) != Acad::eOk) return -1;
+    if (item.restype == code) return static_cast<Adesk::Int32>(item.resval.rlong);
+    io.filer()->pushBackItem();
+    return -1;
+  } else {
+    Adesk::Int32 stored = static_cast<Adesk::Int32>(current);
+    io.int32(code, stored);
+    return current;
+  }
+}
+
+// The DWG reader of a class whose filing overrides all answer eNotApplicable on an exception
+// (the frame's reader answers 67).
+template <class Record, class Object>
+Acad::ErrorStatus trvDwgInRecordNotApplicableOnException(Object* object, AcDbDwgFiler* filer) {
+  return trvGuardedRecord(object, kTrvWriteOpen, [&] {
+    const Acad::ErrorStatus es = object->Record::Parent::dwgInFields(filer);
+    if (!trvCheckFiling(es, Record::kSource)) return es;
+    TRV_DwgIn io(filer, Record::kSource);
     Record::fields(io, *object);
     return io.status();
   });

@@ -50,6 +50,8 @@ class TRV_DET_API TRV_CHoehenKote : public AcDbEntity {
   static constexpr Adesk::Int32 kCurrentVersion = 6;
   static constexpr Adesk::Int32 ms_kTestValue = -441903892;
   static constexpr const char* kSource = "\\src\\gm\\cpp\\DBX\\LMMARK";
+  // The record's items, declared once (TRV_CHoehenKote_record.cpp).
+  struct Record;
   static constexpr const char* kDamagedLayer = "TRV_DAMAGED_LM";
   // The attribute tag that marks the text position in a user-defined symbol block.
   static constexpr const char* kInsertPointTag = "TRV_LM_INSERT_POINT";

@@ -32,9 +32,10 @@
 // 28   reserved byte                  chunk        310
 // 29   end marker -441903892          Int32        -                  read, not compared
 //
-// In DXF the items 25 to 28 follow the symbol line flag, and the extension-line items and the
-// viewport scale come after a sub-version in group 76. The DXF reader takes its items by
-// position (their kinds are checked); only group 76 is looked at.
+// In DXF the items 25 to 28 follow the symbol line flag, and the extension-line items (each
+// knee's flag before its point) and the viewport scale come after a sub-version in group 76.
+// The DXF reader takes its items by position (their kinds are checked); only group 76 is
+// looked at. Flags go to the 16-bit groups in brackets in files of releases before 2000.
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbSymbolTable.h"
@@ -44,12 +45,10 @@
 #include "TRV_CHoehenKote.h"
 #include "trv_detailing.h"
 #include "trv_recordframe.h"
-#include "trv_recorditems.h"
+#include "trv_recordfields.h"
 #include "trv_utilities.h"
 
 namespace {
-
-constexpr TRV_FilingCheck kFiled(TRV_CHoehenKote::kSource);
 
 // The sub-version after which the DXF record carries the extension-line items, and the one
 // after which it carries the viewport scale.
@@ -69,176 +68,7 @@ AcDbDatabase* ownOrWorking(const AcDbObject& object) {
 
 }  // namespace
 
-// ---- DWG ----
-
-Acad::ErrorStatus TRV_CHoehenKote::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    kFiled(AcDbEntity::dwgOutFields(filer));
-    kFiled(filer->writeInt32(kCurrentVersion));
-    kFiled(filer->writeVector3d(m_Normal));
-    kFiled(filer->writePoint3d(m_SymbolBasePoint));
-    kFiled(filer->writePoint3d(m_bezugsPunkt));
-    kFiled(filer->writePoint3d(m_TextBasePoint));
-    kFiled(filer->writeBoolean(m_TextPosUserDefined));
-    kFiled(filer->writeInt16(static_cast<Adesk::Int16>(m_Direction)));
-    kFiled(filer->writeInt16(static_cast<Adesk::Int16>(m_Kind)));
-    kFiled(filer->writeString(m_UserDefinedBlock));
-    kFiled(filer->writeHardPointerId(m_BlockId));
-    kFiled(filer->writeHardPointerId(m_KotenKettenId));
-    kFiled(filer->writeDouble(m_Massstab));
-    kFiled(filer->writeDouble(m_Faktor));
-    kFiled(filer->writeHardPointerId(m_DimStyle));
-    kFiled(filer->writeString(m_PrefixText));
-    kFiled(filer->writeString(m_SuffixText));
-    kFiled(filer->writeBoolean(m_ShowHeight));
-    kFiled(filer->writeBoolean(m_ZeichneStrich));
-    kFiled(filer->writeBoolean(m_ShowFirstExtensionSegment));
-    kFiled(filer->writePoint3d(m_KneeAtRef));
-    kFiled(filer->writeBoolean(m_KneeAtRefFixed));
-    kFiled(filer->writePoint3d(m_KneeAtSymbol));
-    kFiled(filer->writeBoolean(m_KneeAtSymbolFixed));
-    kFiled(filer->writeDouble(m_ViewportScale));
-    kFiled(filer->writeBoolean(m_HoeheAbsolut));
-    kFiled(filer->writeDouble(m_Hoehe));
-    kFiled(filer->writeDouble(m_LastHoehe));
-    m_ReservedBlock.dwgOutFields(filer);
-    kFiled(filer->writeInt32(ms_kTestValue));
-    return filer->filerStatus();
-  });
-}
-
-Acad::ErrorStatus TRV_CHoehenKote::dwgInFields(AcDbDwgFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&]() -> Acad::ErrorStatus {
-    const Acad::ErrorStatus base = AcDbEntity::dwgInFields(filer);
-    if (!kFiled(base)) return base;
-    const AcDb::FilerType type = filer->filerType();
-    TRV_DwgItemReader in(filer, kSource);
-    Adesk::Int32 version = 0;
-    if (!in.readInt32(version)) return filer->filerStatus();
-    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
-    trv_warnOnNewVersion(version, kCurrentVersion, kTrvDetCompanion);
-
-    in.readVector3d(m_Normal);
-    in.readPoint3d(m_SymbolBasePoint);
-    in.readPoint3d(m_bezugsPunkt);
-    in.readPoint3d(m_TextBasePoint);
-    in.readBoolean(m_TextPosUserDefined);
-    in.readInt16(m_Direction);
-    KotenArt storedKind = kRoh;
-    in.readInt16(storedKind);
-    if (in.readString(m_UserDefinedBlock) && type == AcDb::kFileFiler)
-      addUserDefinedBlock(m_UserDefinedBlock);
-    if (version > 3) {
-      AcDbObjectId block;
-      if (in.readHardPointer(block) && block.isValid()) m_BlockId = block;
-    }
-    if (!in.ok()) return Acad::eDwgObjectImproperlyRead;
-    // Files and id translations keep the stored kind; other copies find the block anew.
-    if (type == AcDb::kFileFiler || type == AcDb::kIdXlateFiler || type == AcDb::kDeepCloneFiler)
-      m_Kind = storedKind;
-    else
-      kind(storedKind);
-
-    AcDbObjectId chain;
-    if (in.readHardPointer(chain)) {
-      if (chain.isValid()) m_KotenKettenId = chain;
-      else if (type == AcDb::kFileFiler && m_KotenKettenId.isNull() && !blockId().isNull())
-        createEmergencyChainObject();
-    }
-    in.readDouble(m_Massstab);
-    m_Faktor = 0.0;
-    if (version > 1) in.readDouble(m_Faktor);
-    if (!in.ok()) return Acad::eDwgObjectImproperlyRead;
-    if (!in.readHardPointer(m_DimStyle)) {
-      // A mark whose style cannot be read still reads: it is put where damaged marks go.
-      moveObjectToLayerForDamagedObjects();
-      if (!damagedMarkShown().get()) {
-        damagedMarkShown().get() = true;
-        AfxMessageBox(trvDetString(kStrDamagedMark), MB_OK, 0);
-      }
-      return Acad::eDwgObjectImproperlyRead;
-    }
-    in.readString(m_PrefixText);
-    in.readString(m_SuffixText);
-    in.readBoolean(m_ShowHeight);
-    in.readBoolean(m_ZeichneStrich);
-    if (version > 4) {
-      in.readBoolean(m_ShowFirstExtensionSegment);
-      in.readPoint3d(m_KneeAtRef);
-      in.readBoolean(m_KneeAtRefFixed);
-      in.readPoint3d(m_KneeAtSymbol);
-      in.readBoolean(m_KneeAtSymbolFixed);
-    } else {
-      m_ShowFirstExtensionSegment = 1;
-      m_KneeAtRefFixed = 0;
-      m_KneeAtSymbolFixed = 0;
-    }
-    m_ViewportScale = 1.0;
-    if (version > 5) in.readDouble(m_ViewportScale);
-    in.readBoolean(m_HoeheAbsolut);
-    in.readDouble(m_Hoehe);
-    if (version > 2) in.readDouble(m_LastHoehe);
-    if (in.ok()) in.check(m_ReservedBlock.dwgInFields(filer));
-    Adesk::Int32 marker = 0;
-    in.readInt32(marker);
-    if (!objectId().isNull()) readObjects().get(ownOrWorking(*this)).insert(objectId());
-    if (!in.ok()) return Acad::eDwgObjectImproperlyRead;
-    return filer->filerStatus();
-  });
-}
-
-// ---- DXF ----
-
-Acad::ErrorStatus TRV_CHoehenKote::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    kFiled(AcDbEntity::dxfOutFields(filer));
-    AcDb::AcDbDwgVersion dwgVersion = AcDb::kDHL_1015;
-    AcDb::MaintenanceReleaseVersion maintenance{};
-    filer->dwgVersion(dwgVersion, maintenance);
-    const bool r2000 = dwgVersion >= AcDb::kDHL_1015;
-    auto flag = [&](int newCode, int oldCode, Adesk::Int32 value) {
-      kFiled(filer->writeBool(trvDxfCode(r2000 ? newCode : oldCode), value));
-    };
-    kFiled(filer->writeString(AcDb::kDxfSubclass, "TRV_CHoehenKote"));
-    kFiled(filer->writeInt32(trvDxfCode(90), kCurrentVersion));
-    kFiled(filer->writeVector3d(trvDxfCode(210), m_Normal));
-    kFiled(filer->writePoint3d(trvDxfCode(10), m_SymbolBasePoint));
-    kFiled(filer->writePoint3d(trvDxfCode(11), m_bezugsPunkt));
-    kFiled(filer->writePoint3d(trvDxfCode(12), m_TextBasePoint));
-    flag(290, 70, m_TextPosUserDefined);
-    kFiled(filer->writeInt16(trvDxfCode(71), static_cast<Adesk::Int16>(m_Direction)));
-    kFiled(filer->writeInt16(trvDxfCode(72), static_cast<Adesk::Int16>(m_Kind)));
-    kFiled(filer->writeString(trvDxfCode(2), m_UserDefinedBlock));
-    kFiled(filer->writeObjectId(trvDxfCode(330), m_KotenKettenId));
-    kFiled(filer->writeDouble(trvDxfCode(40), m_Massstab));
-    kFiled(filer->writeString(trvDxfCode(3), getDimStyleName()));
-    kFiled(filer->writeString(trvDxfCode(300), m_PrefixText));
-    kFiled(filer->writeString(trvDxfCode(301), m_SuffixText));
-    flag(291, 73, m_ShowHeight);
-    flag(292, 74, m_ZeichneStrich);
-    flag(293, 75, m_HoeheAbsolut);
-    kFiled(filer->writeDouble(trvDxfCode(41), m_Hoehe));
-    kFiled(filer->writeDouble(trvDxfCode(42), m_LastHoehe));
-    m_ReservedBlock.dxfOutFields(filer);
-    kFiled(filer->writeInt32(trvDxfCode(76), kCurrentVersion));
-    flag(294, 77, m_ShowFirstExtensionSegment);
-    flag(294, 77, m_KneeAtRefFixed);
-    kFiled(filer->writePoint3d(trvDxfCode(13), m_KneeAtRef));
-    flag(294, 77, m_KneeAtSymbolFixed);
-    kFiled(filer->writePoint3d(trvDxfCode(13), m_KneeAtSymbol));
-    kFiled(filer->writeDouble(trvDxfCode(43), m_ViewportScale));
-    return filer->filerStatus();
-  });
-}
-
 namespace {
-
-bool readPoint(TRV_DxfItemReader& in, AcGePoint3d& point) {
-  AcGeVector3d read;
-  if (!in.readVector3d(read)) return false;
-  point.set(read.x, read.y, read.z);
-  return true;
-}
 
 // The id of the dimension style of the name in db's table; null when it is not there.
 AcDbObjectId dimStyleNamed(AcDbDatabase* db, const CString& name) {
@@ -253,71 +83,193 @@ AcDbObjectId dimStyleNamed(AcDbDatabase* db, const CString& name) {
 
 }  // namespace
 
-Acad::ErrorStatus TRV_CHoehenKote::dxfInFields(AcDbDxfFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&]() -> Acad::ErrorStatus {
-    const Acad::ErrorStatus base = AcDbEntity::dxfInFields(filer);
-    if (!kFiled(base)) return base;
-    if (!filer->atSubclassData("TRV_CHoehenKote")) return Acad::eBadDxfSequence;
-    m_SymbolBasePoint = m_bezugsPunkt = AcGePoint3d::kOrigin;
-    m_PrefixText = m_SuffixText = "";
-    m_ShowHeight = 1;
-    m_Direction = kUnten;
-    m_Kind = kRoh;
-    m_Massstab = 0.0;
-    m_ZeichneStrich = 1;
-    m_HoeheAbsolut = 0;
-    m_Hoehe = m_LastHoehe = 0.0;
+struct TRV_CHoehenKote::Record {
+  using Parent = AcDbEntity;
+  static constexpr const char* kSource = TRV_CHoehenKote::kSource;
+  static constexpr const char* kSubclass = "TRV_CHoehenKote";
 
-    TRV_DxfItemReader in(filer, kSource);
-    Adesk::Int32 version = 0;
-    if (!in.readInt16(version)) return in.status();
-    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
-    trv_warnOnNewVersion(version, kCurrentVersion, kTrvDetCompanion);
-    in.readVector3d(m_Normal);
-    readPoint(in, m_SymbolBasePoint);
-    readPoint(in, m_bezugsPunkt);
-    readPoint(in, m_TextBasePoint);
-    in.readBoolean(m_TextPosUserDefined);
-    in.readInt16(m_Direction);
-    in.readInt16(m_Kind);
-    if (in.readString(m_UserDefinedBlock) && filer->filerType() == AcDb::kFileFiler)
-      addUserDefinedBlock(m_UserDefinedBlock);
-    in.readObjectId(m_KotenKettenId);
-    in.readDouble(m_Massstab);
-    CString styleName;
-    if (in.readString(styleName))
-      if (const AcDbObjectId style = dimStyleNamed(ownOrWorking(*this), styleName); !style.isNull())
-        m_DimStyle = style;
-    in.readString(m_PrefixText);
-    in.readString(m_SuffixText);
-    in.readBoolean(m_ShowHeight);
-    in.readBoolean(m_ZeichneStrich);
-    in.readBoolean(m_HoeheAbsolut);
-    in.readDouble(m_Hoehe);
-    in.readDouble(m_LastHoehe);
-    if (const resbuf* chunk = in.readBinary()) m_ReservedBlock.dxfInFields(*chunk);
-    if (!in.ok()) return in.status();
-
-    // Records of older writers end here; the sub-version says what follows.
-    resbuf item{};
-    if (filer->readItem(&item) == Acad::eOk) {
-      if (item.restype == 76) {
-        const Adesk::Int32 subVersion = item.resval.rlong;
-        m_ShowFirstExtensionSegment = 1;
+  template <class Io, class Mark>
+  static void fields(Io& io, Mark& mark) {
+    if constexpr (Io::kReading && Io::kDxf) dxfDefaults(mark);
+    const bool r2000 = flagsInBooleanGroups(io);
+    io.version(kCurrentVersion, kTrvDetCompanion);
+    io.vector(210, mark.m_Normal);
+    io.point(10, mark.m_SymbolBasePoint);
+    io.point(11, mark.m_bezugsPunkt);
+    io.point(12, mark.m_TextBasePoint);
+    io.boolean(r2000 ? 290 : 70, mark.m_TextPosUserDefined);
+    io.int16(71, mark.m_Direction);
+    KotenArt kind = mark.m_Kind;
+    io.int16(72, kind);
+    if constexpr (Io::kReading && Io::kDxf)
+      if (io.ok()) mark.m_Kind = kind;
+    io.text(2, mark.m_UserDefinedBlock);
+    if constexpr (Io::kReading)
+      if (io.ok() && io.filerType() == AcDb::kFileFiler) mark.addUserDefinedBlock(mark.m_UserDefinedBlock);
+    if constexpr (!Io::kDxf) {
+      symbolBlock(io, mark, kind);
+      if (!io.ok()) return;
+    }
+    chain(io, mark);
+    io.real(40, mark.m_Massstab);
+    if constexpr (!Io::kDxf) {
+      if constexpr (Io::kReading) mark.m_Faktor = 0.0;
+      if (io.version() > 1) io.real(40, mark.m_Faktor);
+      if (!io.ok()) return;
+    }
+    if (!dimStyle(io, mark)) return;
+    io.text(300, mark.m_PrefixText);
+    io.text(301, mark.m_SuffixText);
+    io.boolean(r2000 ? 291 : 73, mark.m_ShowHeight);
+    io.boolean(r2000 ? 292 : 74, mark.m_ZeichneStrich);
+    if constexpr (Io::kDxf) {
+      heights(io, mark, r2000);
+      if (!io.ok()) return;
+      const long subVersion = trvDxfSubVersion(io, 76, kCurrentVersion);
+      if (subVersion >= 0) {
+        if constexpr (Io::kReading) mark.m_ShowFirstExtensionSegment = 1;
         if (subVersion >= kFirstVersionWithKnees) {
-          in.readBoolean(m_ShowFirstExtensionSegment);
-          in.readBoolean(m_KneeAtRefFixed);
-          readPoint(in, m_KneeAtRef);
-          in.readBoolean(m_KneeAtSymbolFixed);
-          readPoint(in, m_KneeAtSymbol);
+          io.boolean(r2000 ? 294 : 77, mark.m_ShowFirstExtensionSegment);
+          io.boolean(r2000 ? 294 : 77, mark.m_KneeAtRefFixed);
+          io.point(13, mark.m_KneeAtRef);
+          io.boolean(r2000 ? 294 : 77, mark.m_KneeAtSymbolFixed);
+          io.point(13, mark.m_KneeAtSymbol);
         }
-        m_ViewportScale = 1.0;
-        if (subVersion >= kFirstVersionWithViewportScale) in.readDouble(m_ViewportScale);
-      } else {
-        filer->pushBackItem();
+        if constexpr (Io::kReading) mark.m_ViewportScale = 1.0;
+        if (subVersion >= kFirstVersionWithViewportScale) io.real(43, mark.m_ViewportScale);
+      }
+    } else {
+      if (io.version() > 4) {
+        io.boolean(294, mark.m_ShowFirstExtensionSegment);
+        io.point(13, mark.m_KneeAtRef);
+        io.boolean(294, mark.m_KneeAtRefFixed);
+        io.point(13, mark.m_KneeAtSymbol);
+        io.boolean(294, mark.m_KneeAtSymbolFixed);
+      } else if constexpr (Io::kReading) {
+        mark.m_ShowFirstExtensionSegment = 1;
+        mark.m_KneeAtRefFixed = 0;
+        mark.m_KneeAtSymbolFixed = 0;
+      }
+      if constexpr (Io::kReading) mark.m_ViewportScale = 1.0;
+      if (io.version() > 5) io.real(43, mark.m_ViewportScale);
+      heights(io, mark, r2000);
+      Adesk::Int32 marker = ms_kTestValue;
+      io.int32(90, marker);
+    }
+    if constexpr (Io::kReading)
+      if (!mark.objectId().isNull()) readObjects().get(ownOrWorking(mark)).insert(mark.objectId());
+  }
+
+  // Before release 2000 the flags go to 16-bit groups.
+  template <class Io>
+  static bool flagsInBooleanGroups(Io& io) {
+    if constexpr (Io::kDxf && !Io::kReading) {
+      AcDb::AcDbDwgVersion dwgVersion = AcDb::kDHL_1015;
+      AcDb::MaintenanceReleaseVersion maintenance{};
+      io.filer()->dwgVersion(dwgVersion, maintenance);
+      return dwgVersion >= AcDb::kDHL_1015;
+    }
+    return true;
+  }
+
+  // What a DXF record that ends early leaves.
+  static void dxfDefaults(TRV_CHoehenKote& mark) {
+    mark.m_SymbolBasePoint = mark.m_bezugsPunkt = AcGePoint3d::kOrigin;
+    mark.m_PrefixText = mark.m_SuffixText = "";
+    mark.m_ShowHeight = 1;
+    mark.m_Direction = kUnten;
+    mark.m_Kind = kRoh;
+    mark.m_Massstab = 0.0;
+    mark.m_ZeichneStrich = 1;
+    mark.m_HoeheAbsolut = 0;
+    mark.m_Hoehe = mark.m_LastHoehe = 0.0;
+  }
+
+  // DWG only: the symbol block from version 4 on (an invalid one keeps the block read before).
+  // Files and id translations keep the stored kind; other copies find the block anew.
+  template <class Io, class Mark>
+  static void symbolBlock(Io& io, Mark& mark, KotenArt kind) {
+    if constexpr (Io::kReading) {
+      if (io.version() > 3) {
+        AcDbObjectId block;
+        io.hardId(330, block);
+        if (io.ok() && block.isValid()) mark.m_BlockId = block;
+      }
+      if (!io.ok()) return;
+      const AcDb::FilerType type = io.filerType();
+      if (type == AcDb::kFileFiler || type == AcDb::kIdXlateFiler || type == AcDb::kDeepCloneFiler)
+        mark.m_Kind = kind;
+      else
+        mark.kind(kind);
+    } else {
+      io.hardId(330, mark.m_BlockId);
+    }
+  }
+
+  // The chain. Read from a file without any, a mark in a block gets an emergency chain.
+  template <class Io, class Mark>
+  static void chain(Io& io, Mark& mark) {
+    if constexpr (Io::kReading && !Io::kDxf) {
+      AcDbObjectId chain;
+      io.hardId(330, chain);
+      if (!io.ok()) return;
+      if (chain.isValid()) mark.m_KotenKettenId = chain;
+      else if (io.filerType() == AcDb::kFileFiler && mark.m_KotenKettenId.isNull() && !mark.blockId().isNull())
+        mark.createEmergencyChainObject();
+    } else {
+      io.hardId(330, mark.m_KotenKettenId);
+    }
+  }
+
+  // DWG files the style's id, DXF its name (looked up in the drawing's table when read). A DWG
+  // mark whose style cannot be read is put where damaged marks go; false ends its reading.
+  template <class Io, class Mark>
+  static bool dimStyle(Io& io, Mark& mark) {
+    if constexpr (Io::kDxf && Io::kReading) {
+      CString name;
+      io.text(3, name);
+      if (io.ok())
+        if (const AcDbObjectId style = dimStyleNamed(ownOrWorking(mark), name); !style.isNull())
+          mark.m_DimStyle = style;
+    } else if constexpr (Io::kDxf) {
+      io.text(3, mark.getDimStyleName());
+    } else {
+      io.hardId(3, mark.m_DimStyle);
+      if constexpr (Io::kReading) {
+        if (io.ok()) return true;
+        mark.moveObjectToLayerForDamagedObjects();
+        if (!damagedMarkShown().get()) {
+          damagedMarkShown().get() = true;
+          AfxMessageBox(trvDetString(kStrDamagedMark), MB_OK, 0);
+        }
+        return false;
       }
     }
-    if (!objectId().isNull()) readObjects().get(ownOrWorking(*this)).insert(objectId());
-    return in.ok() ? filer->filerStatus() : in.status();
-  });
+    return true;
+  }
+
+  // Items 25 to 28: the height fixed, shown and last computed, and the reserved byte.
+  template <class Io, class Mark>
+  static void heights(Io& io, Mark& mark, bool r2000) {
+    io.boolean(r2000 ? 293 : 75, mark.m_HoeheAbsolut);
+    io.real(41, mark.m_Hoehe);
+    if (Io::kDxf || io.version() > 2) io.real(42, mark.m_LastHoehe);
+    io.block(mark.m_ReservedBlock);
+  }
+};
+
+Acad::ErrorStatus TRV_CHoehenKote::dwgOutFields(AcDbDwgFiler* filer) const {
+  return trvDwgOutRecord<Record>(this, filer);
+}
+
+Acad::ErrorStatus TRV_CHoehenKote::dwgInFields(AcDbDwgFiler* filer) {
+  return trvDwgInRecordNotApplicableOnException<Record>(this, filer);
+}
+
+Acad::ErrorStatus TRV_CHoehenKote::dxfOutFields(AcDbDxfFiler* filer) const {
+  return trvDxfOutRecord<Record>(this, filer);
+}
+
+Acad::ErrorStatus TRV_CHoehenKote::dxfInFields(AcDbDxfFiler* filer) {
+  return trvDxfInRecord<Record>(this, filer);
 }

@@ -28,6 +28,8 @@ class TRV_DET_API TRV_CHoehenKotenKette : public AcDbEntity {
   static constexpr Adesk::Int32 kLastVersionWithoutNormalSwitch = 1;
   static constexpr Adesk::Int32 ms_kTestValue = 1741791475;
   static constexpr const char* kSource = "\\src\\gm\\cpp\\DBX\\LMCHAIN";
+  // The record's items, declared once for DWG and the DXF writer (TRV_CHoehenKotenKette_record.cpp).
+  struct Record;
 
   // Zero direction (1, 0, 0) through the origin, heights growing at a right angle, base 0.
   TRV_CHoehenKotenKette();
@@ -99,7 +101,6 @@ class TRV_DET_API TRV_CHoehenKotenKette : public AcDbEntity {
 
   void redrawAll() const;
   std::vector<TRV_CAutoAcPtr<TRV_CHoehenKote>> openAllLevelMarks(AcDb::OpenMode mode) const;
-  Acad::ErrorStatus readDwg(AcDbDwgFiler* filer);
   Acad::ErrorStatus readDxf(AcDbDxfFiler* filer);
 
   AcArray<AcDbSoftPointerId> m_MarkIds;

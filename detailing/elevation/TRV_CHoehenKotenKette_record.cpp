@@ -15,7 +15,8 @@
 // 11   end marker 1741791475       Int32             -        read, not compared
 //
 // The DWG record is read in order and stops at the first failing item; the DXF record is read
-// by group code, in any order, up to the first group it does not know, and then the block.
+// by group code, in any order, up to the first group it does not know, and then the block: its
+// reader alone is written out by hand, since the declared items are taken in their order.
 #include <cmath>
 
 #include "AcDbHostApplicationServices.h"
@@ -24,7 +25,7 @@
 #include "TRV_CInfoDialogBase.h"
 #include "trv_detailing.h"
 #include "trv_recordframe.h"
-#include "trv_recorditems.h"
+#include "trv_recordfields.h"
 #include "trv_setupaccess.h"
 #include "trv_utilities.h"
 
@@ -46,102 +47,63 @@ Acad::ErrorStatus refuse(AcDbDxfFiler* filer, const resbuf& item) {
   return filer->filerStatus();
 }
 
-// The chain files its two switches as one-byte Booleans.
-void readBool(TRV_DwgItemReader& in, bool& field) {
-  bool stored = false;
-  if (in.ok() && in.check(in.filer()->readBool(&stored))) field = stored;
-}
-
 }  // namespace
 
-// ---- DWG ----
+struct TRV_CHoehenKotenKette::Record {
+  using Parent = AcDbEntity;
+  static constexpr const char* kSource = TRV_CHoehenKotenKette::kSource;
+  static constexpr const char* kSubclass = "TRV_CHoehenKotenKette";
+
+  template <class Io, class Chain>
+  static void fields(Io& io, Chain& chain) {
+    io.version(kCurrentVersion, kTrvDetCompanion);
+    io.vector(10, chain.m_ZeroDirection);
+    io.real(40, chain.m_KoordinatenZuwachs);
+    io.real(41, chain.m_BasisHoehe);
+    io.point(11, chain.m_ReferenzPunkt);
+    io.item(trv_kind::ByteBool{}, trv_kind::Bool{}, 70, chain.m_PlusPrefix);
+    trvSoftIdList(io, 91, 330, chain.m_MarkIds);
+    if constexpr (Io::kReading)
+      if (io.ok()) chain.m_UseNormalAsDir = false;
+    if (io.version() > kLastVersionWithoutNormalSwitch)
+      io.item(trv_kind::ByteBool{}, trv_kind::Bool{}, 71, chain.m_UseNormalAsDir);
+    options(io, chain);
+    if constexpr (!Io::kDxf) {
+      Adesk::Int32 marker = ms_kTestValue;
+      io.int32(90, marker);
+    }
+  }
+
+  // The DWG superscript byte follows the drawing's setup, or the companion's choice when
+  // saving; read from a file, it goes to the companion.
+  template <class Io, class Chain>
+  static void options(Io& io, Chain& chain) {
+    if constexpr (!Io::kDxf && !Io::kReading) {
+      bool superscript = !trv_getSmallMmFromSetup(acdbHostApplicationServices()->workingDatabase());
+      if (io.filerType() == AcDb::kFileFiler) superscript = trv_companionSuperscript(superscript);
+      const_cast<char*>(chain.m_Options)[kSuperscriptByte] = superscript ? 1 : 0;
+    }
+    io.block(chain.m_OptionBlock);
+    if constexpr (!Io::kDxf && Io::kReading)
+      if (io.ok() && io.filerType() == AcDb::kFileFiler)
+        if (TRV_CInfoDialogBase* companion = TRV_CInfoDialogBase::instance())
+          companion->setSuperscript(chain.superscript());
+  }
+};
 
 Acad::ErrorStatus TRV_CHoehenKotenKette::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    kFiled(AcDbEntity::dwgOutFields(filer));
-    kFiled(filer->writeInt32(kCurrentVersion));
-    kFiled(filer->writeVector3d(m_ZeroDirection));
-    kFiled(filer->writeDouble(m_KoordinatenZuwachs));
-    kFiled(filer->writeDouble(m_BasisHoehe));
-    kFiled(filer->writePoint3d(m_ReferenzPunkt));
-    kFiled(filer->writeBool(m_PlusPrefix));
-    kFiled(filer->writeInt32(m_MarkIds.length()));
-    for (int i = 0; i < m_MarkIds.length(); ++i) kFiled(filer->writeSoftPointerId(m_MarkIds[i]));
-    kFiled(filer->writeBool(m_UseNormalAsDir));
-    // The superscript flag follows the drawing's setup, or the companion's choice when saving.
-    bool superscript = !trv_getSmallMmFromSetup(acdbHostApplicationServices()->workingDatabase());
-    if (filer->filerType() == AcDb::kFileFiler) superscript = trv_companionSuperscript(superscript);
-    const_cast<char*>(m_Options)[kSuperscriptByte] = superscript ? 1 : 0;
-    m_OptionBlock.dwgOutFields(filer);
-    kFiled(filer->writeInt32(ms_kTestValue));
-    return filer->filerStatus();
-  });
+  return trvDwgOutRecord<Record>(this, filer);
 }
 
 Acad::ErrorStatus TRV_CHoehenKotenKette::dwgInFields(AcDbDwgFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&] { return readDwg(filer); });
+  return trvDwgInRecordNotApplicableOnException<Record>(this, filer);
 }
-
-Acad::ErrorStatus TRV_CHoehenKotenKette::readDwg(AcDbDwgFiler* filer) {
-  const Acad::ErrorStatus base = AcDbEntity::dwgInFields(filer);
-  if (!kFiled(base)) return base;
-  TRV_DwgItemReader in(filer, kSource);
-  Adesk::Int32 version = 0;
-  if (!in.readInt32(version)) return filer->filerStatus();
-  if (version > kCurrentVersion) return Acad::eMakeMeProxy;
-  trv_warnOnNewVersion(version, kCurrentVersion, kTrvDetCompanion);
-
-  in.readVector3d(m_ZeroDirection);
-  in.readDouble(m_KoordinatenZuwachs);
-  in.readDouble(m_BasisHoehe);
-  in.readPoint3d(m_ReferenzPunkt);
-  readBool(in, m_PlusPrefix);
-  Adesk::Int32 count = 0;
-  if (in.readInt32(count) && !trvCountFits(count)) in.fail();
-  // Reading replaces the list; an id that is not read or not valid is dropped.
-  m_MarkIds.removeAll();
-  for (Adesk::Int32 i = 0; in.ok() && i < count; ++i) {
-    AcDbObjectId id;
-    if (in.readSoftPointer(id) && id.isValid()) m_MarkIds.append(AcDbSoftPointerId(id));
-  }
-  m_UseNormalAsDir = false;
-  if (version > kLastVersionWithoutNormalSwitch) readBool(in, m_UseNormalAsDir);
-  if (in.ok()) {
-    in.check(m_OptionBlock.dwgInFields(filer));
-    if (in.ok() && filer->filerType() == AcDb::kFileFiler)
-      if (TRV_CInfoDialogBase* companion = TRV_CInfoDialogBase::instance())
-        companion->setSuperscript(superscript());
-  }
-  Adesk::Int32 marker = 0;
-  in.readInt32(marker);
-  if (!in.ok()) return filer->filerStatus() != Acad::eOk ? filer->filerStatus()
-                                                        : Acad::eDwgObjectImproperlyRead;
-  return filer->filerStatus();
-}
-
-// ---- DXF ----
 
 Acad::ErrorStatus TRV_CHoehenKotenKette::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    kFiled(AcDbEntity::dxfOutFields(filer));
-    kFiled(filer->writeString(AcDb::kDxfSubclass, "TRV_CHoehenKotenKette"));
-    kFiled(filer->writeInt32(trvDxfCode(90), kCurrentVersion));
-    kFiled(filer->writeVector3d(trvDxfCode(10), m_ZeroDirection));
-    kFiled(filer->writeDouble(trvDxfCode(40), m_KoordinatenZuwachs));
-    kFiled(filer->writeDouble(trvDxfCode(41), m_BasisHoehe));
-    kFiled(filer->writePoint3d(trvDxfCode(11), m_ReferenzPunkt));
-    kFiled(filer->writeBool(trvDxfCode(70), m_PlusPrefix));
-    Adesk::Int32 filed = 0;
-    for (int i = 0; i < m_MarkIds.length(); ++i)
-      if (!m_MarkIds[i].isNull()) ++filed;
-    kFiled(filer->writeInt32(trvDxfCode(91), filed));
-    for (int i = 0; i < m_MarkIds.length(); ++i)
-      if (!m_MarkIds[i].isNull()) kFiled(filer->writeObjectId(trvDxfCode(330), m_MarkIds[i]));
-    kFiled(filer->writeBool(trvDxfCode(71), m_UseNormalAsDir));
-    m_OptionBlock.dxfOutFields(filer);
-    return filer->filerStatus();
-  });
+  return trvDxfOutRecord<Record>(this, filer);
 }
+
+// ---- the DXF reader, by group code ----
 
 Acad::ErrorStatus TRV_CHoehenKotenKette::dxfInFields(AcDbDxfFiler* filer) {
   return trvGuardedRecord(this, kTrvWriteOpen, [&] { return readDxf(filer); });

@@ -21,6 +21,8 @@ class TRV_DET_API TRVIhatchCurveReactor : public AcDbObject {
   // Records up to this version end with the symbol list and the spare byte.
   static constexpr Adesk::UInt16 kLastVersionWithoutAngle = 1;
   static constexpr const char* kSource = "\\src\\gm\\cpp\\DBX\\HATCHCURVE";
+  // The record's items, declared once (TRVIhatchCurveReactor_record.cpp).
+  struct Record;
 
   TRVIhatchCurveReactor();
   ~TRVIhatchCurveReactor() override;
@@ -79,9 +81,6 @@ class TRV_DET_API TRVIhatchCurveReactor : public AcDbObject {
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
  private:
-  Acad::ErrorStatus readDwg(AcDbDwgFiler* filer);
-  Acad::ErrorStatus readDxf(AcDbDxfFiler* filer);
-
   double m_StartParam = 0.0;
   double m_EndParam = 0.0;
   AcGeVector3d m_Offvec{0.0, 0.0, 0.0};

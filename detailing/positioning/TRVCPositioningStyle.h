@@ -37,6 +37,8 @@ class TRV_DET_API TRVCPositioningStyle : public AcDbObject {
   static constexpr Adesk::UInt32 kCurrentVersionNumber = 2;
   static constexpr Adesk::Int32 ms_kTestValue = -441895444;
   static constexpr const char* kSource = "PositioningStyle";
+  // The record's items, declared once (TRVCPositioningStyle_record.cpp).
+  struct Record;
 
   explicit TRVCPositioningStyle(StyleType type = kDefaultStyle);
   ~TRVCPositioningStyle() override;

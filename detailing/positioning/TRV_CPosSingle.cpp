@@ -1,12 +1,4 @@
 // Single positioning: its records, the leaders to the arrow points, and its edits.
-//
-//  #   item              DWG              DXF
-//  -   base symbol       its record
-//  -   subclass          -                100 "TRV_CPosSingle"
-//  1   version 1         UInt32           90
-//  2   arrow count n     Int32            90 (Boolean writer)
-//  3   n arrow points    Point3d          10
-//  4   reserved byte     chunk            310
 #include "TRV_CPosSingle.h"
 
 #include <memory>
@@ -20,14 +12,13 @@
 #include "TRV_CPosSymbol2ARX.h"
 #include "TRV_CSaveProxyDbx.h"
 #include "trv_capturequeries.h"
-#include "trv_recorditems.h"
 #include "trv_recordframe.h"
 #include "trv_setupaccess.h"
 
 HOST_RX_DEFINE_MEMBERS(TRV_CPosSingle);
 HOST_RX_DEFINE_RXINIT(TRV_CPosSingle, TRV_CPosSymbol, 25, 76, 0, "TRV_EINZELPOSITIONIERUNG", "TARPLAN_DBX");
 
-TRV_CPosSingle::TRV_CPosSingle() : TRV_CPosSymbol(false) { m_Arrows.setGrowLength(8); }
+TRV_CPosSingle::TRV_CPosSingle() : TRV_CPosKindBase(false) { m_Arrows.setGrowLength(8); }
 TRV_CPosSingle::~TRV_CPosSingle() = default;
 
 TRV_CDocData<int>& TRV_CPosSingle::dragFlag() {
@@ -35,11 +26,9 @@ TRV_CDocData<int>& TRV_CPosSingle::dragFlag() {
   return flag;
 }
 
-Acad::ErrorStatus TRV_CPosSingle::getClassID(CLSID* classId) const {
-  if (classId == nullptr) return AcDbEntity::getClassID(classId);
-  // {92FF6D55-7CA4-4BA6-830B-486DC72BBDD5}
-  *classId = CLSID{0x92FF6D55, 0x7CA4, 0x4BA6, {0x83, 0x0B, 0x48, 0x6D, 0xC7, 0x2B, 0xBD, 0xD5}};
-  return Acad::eOk;
+// {92FF6D55-7CA4-4BA6-830B-486DC72BBDD5}
+CLSID TRV_CPosSingle::kindClassId() const {
+  return CLSID{0x92FF6D55, 0x7CA4, 0x4BA6, {0x83, 0x0B, 0x48, 0x6D, 0xC7, 0x2B, 0xBD, 0xD5}};
 }
 
 // ---- arrow points ----
@@ -83,96 +72,48 @@ int TRV_CPosSingle::getArrowNumb(const AcGePoint3d& p) const {
 
 // ---- records ----
 
-Acad::ErrorStatus TRV_CPosSingle::dwgOutFields(AcDbDwgFiler* filer) const {
-  assertReadEnabled();
-  Acad::ErrorStatus es = TRV_CPosSymbol::dwgOutFields(filer);
-  if (es != Acad::eOk) return es;
-  if ((es = filer->writeUInt32(kCurrentVersionNumber)) != Acad::eOk) return es;
-  filer->writeInt32(m_Arrows.length());
-  for (const AcGePoint3d& arrow : m_Arrows) filer->writePoint3d(arrow);
-  m_ReservedBlock.dwgOutFields(filer);
-  return filer->filerStatus();
-}
+// The single positioning's part of the record, after the symbol's. A DXF count beyond 16
+// bits, or any count beyond the list bound, is damage.
+//
+//  #   item              DWG              DXF
+//  -   base symbol       its record
+//  -   subclass          -                100 "TRV_CPosSingle"
+//  1   version 1         UInt32           90
+//  2   arrow count n     Int32            90 (Boolean writer)
+//  3   n arrow points    Point3d          10
+//  4   reserved byte     chunk            310
+struct TRV_CPosSingle::Record {
+  using Parent = TRV_CPosSymbol;
+  static constexpr const char* kSource = TRV_CPosSingle::kSource;
+  static constexpr const char* kSubclass = "TRV_CPosSingle";
 
-Acad::ErrorStatus TRV_CPosSingle::dwgInFields(AcDbDwgFiler* filer) {
-  assertWriteEnabled();
-  const Acad::ErrorStatus base = TRV_CPosSymbol::dwgInFields(filer);
-  if (base != Acad::eOk) return base;
-  TRV_DwgItemReader in(filer, kSource);
-  Adesk::UInt32 version = 0;
-  if (!in.readUInt32(version)) return filer->filerStatus();
-  if (version > kCurrentVersionNumber) return Acad::eMakeMeProxy;
-  Adesk::Int32 n = 0;
-  if (!in.readInt32(n)) return Acad::eDwgObjectImproperlyRead;
-  if (!trvCountFits(n)) {
-    in.fail();
-    return Acad::eDwgObjectImproperlyRead;
+  template <class Io, class Single>
+  static void fields(Io& io, Single& single) {
+    recordVersion(io);
+    Adesk::Int32 count = single.m_Arrows.length();
+    io.count(trv_kind::Int32{}, trv_kind::BoolInt16{}, 90, count);
+    if constexpr (Io::kReading) {
+      // Reading replaces the list.
+      if (!io.ok()) return;
+      single.m_Arrows.setLogicalLength(0);
+      for (Adesk::Int32 i = 0; i < count && io.ok(); ++i) {
+        AcGePoint3d arrow;
+        io.point(10, arrow);
+        if (io.ok()) single.m_Arrows.append(arrow);
+      }
+    } else {
+      for (const AcGePoint3d& arrow : single.m_Arrows) io.point(10, arrow);
+    }
+    io.block(single.m_ReservedBlock);
   }
-  m_Arrows.setLogicalLength(0);
-  for (Adesk::Int32 i = 0; i < n && in.ok(); ++i) {
-    AcGePoint3d point;
-    if (in.readPoint3d(point)) m_Arrows.append(point);
-  }
-  if (in.ok()) in.check(m_ReservedBlock.dwgInFields(filer));
-  return in.ok() ? filer->filerStatus() : Acad::eDwgObjectImproperlyRead;
-}
+};
 
-Acad::ErrorStatus TRV_CPosSingle::dxfOutFields(AcDbDxfFiler* filer) const {
-  assertReadEnabled();
-  Acad::ErrorStatus es = TRV_CPosSymbol::dxfOutFields(filer);
-  if (es != Acad::eOk) return es;
-  if ((es = filer->writeString(AcDb::kDxfSubclass, "TRV_CPosSingle")) != Acad::eOk ||
-      (es = filer->writeUInt32(trvDxfCode(90), kCurrentVersionNumber)) != Acad::eOk ||
-      (es = filer->writeBool(trvDxfCode(90), m_Arrows.length())) != Acad::eOk)
-    return es;
-  for (const AcGePoint3d& arrow : m_Arrows)
-    if ((es = filer->writePoint3d(trvDxfCode(10), arrow)) != Acad::eOk) return es;
-  m_ReservedBlock.dxfOutFields(filer);
-  return filer->filerStatus();
-}
-
-// The list is emptied first: a live object read again through DXF keeps no former points.
-Acad::ErrorStatus TRV_CPosSingle::dxfInFields(AcDbDxfFiler* filer) {
-  assertWriteEnabled();
-  const Acad::ErrorStatus base = TRV_CPosSymbol::dxfInFields(filer);
-  if (base != Acad::eOk) return base;
-  if (const Acad::ErrorStatus es = readSubclassStart(filer, "TRV_CPosSingle"); es != Acad::eOk) return es;
-  TRV_DxfItemReader in(filer, kSource);
-  Adesk::Int32 n = 0;
-  if (!in.readInt16(n)) return in.status();
-  if (!trvCountFits(n)) {
-    in.fail();
-    return in.status();
-  }
-  m_Arrows.setLogicalLength(0);
-  for (Adesk::Int32 i = 0; i < n && in.ok(); ++i) {
-    AcGeVector3d point;
-    if (in.readVector3d(point)) m_Arrows.append(AcGePoint3d(point.x, point.y, point.z));
-  }
-  if (const resbuf* chunk = in.readBinary()) m_ReservedBlock.dxfInFields(*chunk);
-  return in.ok() ? filer->filerStatus() : in.status();
-}
+Acad::ErrorStatus TRV_CPosSingle::dwgOutFields(AcDbDwgFiler* filer) const { return trvDwgOutRecord<Record>(this, filer); }
+Acad::ErrorStatus TRV_CPosSingle::dwgInFields(AcDbDwgFiler* filer) { return trvDwgInRecord<Record>(this, filer); }
+Acad::ErrorStatus TRV_CPosSingle::dxfOutFields(AcDbDxfFiler* filer) const { return trvDxfOutRecord<Record>(this, filer); }
+Acad::ErrorStatus TRV_CPosSingle::dxfInFields(AcDbDxfFiler* filer) { return trvDxfInRecord<Record>(this, filer); }
 
 // ---- drawing ----
-
-Adesk::Boolean TRV_CPosSingle::worldDraw(AcGiWorldDraw*) {
-  return Adesk::kFalse;
-}
-
-void TRV_CPosSingle::viewportDraw(AcGiViewportDraw* vd) {
-  try {
-    TRV_CPosSymbol::viewportDraw(vd);
-    commonDraw(vd, vd->viewportObjectId());
-  } catch (...) {
-  }
-}
-
-void TRV_CPosSingle::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {
-  trvGuarded(this, kTrvNoOpenCheck, [&] {
-    TRV_CPosSymbol::saveAs(wd, saveType);
-    if (trv_getSaveProxy() != 0) commonDraw(wd, AcDbObjectId::kNull);
-  });
-}
 
 void TRV_CPosSingle::commonDraw(AcGiCommonDraw* draw, const AcDbObjectId&) {
   try {
@@ -231,16 +172,6 @@ Acad::ErrorStatus TRV_CPosSingle::moveGripStretchPointsAt(int i, const AcGeVecto
   return Acad::eOk;
 }
 
-Acad::ErrorStatus TRV_CPosSingle::moveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
-  assertWriteEnabled();
-  return AcDbEntity::moveGripPointsAt(indices, offset);
-}
-
-Acad::ErrorStatus TRV_CPosSingle::moveGripPointsAt(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
-                                                   const int bitflags) {
-  return moveGripsByAppData(appData, offset, bitflags);
-}
-
 Acad::ErrorStatus TRV_CPosSingle::moveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
   assertWriteEnabled();
   AcDbIntArray copy = indices;
@@ -275,14 +206,6 @@ Acad::ErrorStatus TRV_CPosSingle::intersectWith(const AcDbEntity* other, AcDb::I
     es = AcDbLine(s, a).intersectWith(other, type, points, thisGsMarker, otherGsMarker);
   }
   return es;
-}
-
-Acad::ErrorStatus TRV_CPosSingle::getOsnapPoints(AcDb::OsnapMode mode, int gsSelectionMark,
-                                                 const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
-                                                 const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
-                                                 AcDbIntArray& geomIds) const {
-  assertReadEnabled();
-  return trv_getOsnapPoints(this, mode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints, geomIds);
 }
 
 Acad::ErrorStatus TRV_CPosSingle::explode(AcDbVoidPtrArray& entitySet) const {

@@ -4,14 +4,15 @@
 // the labels always read from left to right.
 #include "AcGeArrays.h"
 #include "TRV_CDocData.h"
-#include "TRV_CPosSymbol.h"
+#include "TRV_CPosKindBase.h"
 
-class TRV_DET_API TRV_CPosSingle : public TRV_CPosSymbol {
+class TRV_DET_API TRV_CPosSingle : public TRV_CPosKindBase {
  public:
   HOST_RX_DECLARE_MEMBERS(TRV_CPosSingle);
 
-  static constexpr Adesk::UInt32 kCurrentVersionNumber = 1;
   static constexpr const char* kSource = "PosSingle";
+  // The record's items, declared once (TRV_CPosSingle.cpp).
+  struct Record;
 
   TRV_CPosSingle();
   ~TRV_CPosSingle() override;
@@ -29,28 +30,16 @@ class TRV_DET_API TRV_CPosSingle : public TRV_CPosSymbol {
   Acad::ErrorStatus moveGripStretchPointsAt(int index, const AcGeVector3d& offset) override;
   void commonDraw(AcGiCommonDraw* draw, const AcDbObjectId& viewportId);
 
-  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
-  void viewportDraw(AcGiViewportDraw* vd) override;
-  void saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) override;
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-  Acad::ErrorStatus getClassID(CLSID* classId) const override;
   using TRV_CPosSymbol::intersectWith;
   Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type, AcGePoint3dArray& points,
                                   int thisGsMarker = 0, int otherGsMarker = 0) const override;
-  using AcDbEntity::getOsnapPoints;
-  Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode mode, int gsSelectionMark, const AcGePoint3d& pickPoint,
-                                   const AcGePoint3d& lastPoint, const AcGeMatrix3d& viewXform,
-                                   AcGePoint3dArray& snapPoints, AcDbIntArray& geomIds) const override;
   using TRV_CPosSymbol::getGripPoints;
   Acad::ErrorStatus getGripPoints(AcDbGripDataPtrArray& grips, const double curViewUnitSize, const int gripSize,
                                   const AcGeVector3d& curViewDir, const int bitflags) const override;
-  using AcDbEntity::moveGripPointsAt;
-  Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
-  Acad::ErrorStatus moveGripPointsAt(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
-                                     const int bitflags) override;
   Acad::ErrorStatus getStretchPoints(AcGePoint3dArray& stretchPoints) const override;
   Acad::ErrorStatus moveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
@@ -62,11 +51,11 @@ class TRV_DET_API TRV_CPosSingle : public TRV_CPosSymbol {
   static TRV_CDocData<int>& dragFlag();
 
  protected:
+  CLSID kindClassId() const override;
+  void drawOwnParts(AcGiCommonDraw* draw, const AcDbObjectId& viewportId) override { commonDraw(draw, viewportId); }
   bool isSingle() const override { return true; }
   void listPoints() const override;
 
  private:
-  char m_Reserved[1];
-  TRV_CBinBlock<1> m_ReservedBlock{m_Reserved};
   AcGePoint3dArray m_Arrows;
 };

@@ -226,23 +226,6 @@ Acad::ErrorStatus TRV_CPosSymbol::explode(AcDbVoidPtrArray& entitySet) const {
 
 // ---- shared by the subclasses ----
 
-Acad::ErrorStatus TRV_CPosSymbol::moveGripsByAppData(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
-                                                     int bitflags) {
-  assertWriteEnabled();
-  AcDbIntArray indices;
-  trvCopyAppData2IntArray(appData, indices);
-  if (indices.length() == 1) moveGripStretchPointsAt(indices[0], offset);
-  return AcDbEntity::moveGripPointsAt(appData, offset, bitflags);
-}
-
-Acad::ErrorStatus TRV_CPosSymbol::moveStretchedLinePoints(const AcDbIntArray& indices, const AcGeVector3d& offset) {
-  if (indices.length() == 0) return Acad::eOk;
-  if (indices.length() == 4 || indices.contains(0)) return moveGripStretchPointsAt(0, offset);
-  for (const int index : {2, 3, 1})
-    if (indices.contains(index)) return moveGripStretchPointsAt(index, offset);
-  return Acad::eOk;
-}
-
 bool TRV_CPosSymbol::firstCrossing(const AcGePoint3d& from, const AcGePoint3d& to, const AcDbEntity* outline,
                                    AcGePoint3d& crossing) const {
   if (outline == nullptr) return false;

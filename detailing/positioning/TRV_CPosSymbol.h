@@ -15,6 +15,7 @@
 #include "TRV_CBinBlock.h"
 #include "trv_det_api.h"
 #include "trv_detailing.h"
+#include "trv_recordfields.h"
 
 class AcGiCommonDraw;
 class TRV_CPosSymbol2ARX;
@@ -25,6 +26,8 @@ class TRV_DET_API TRV_CPosSymbol : public AcDbEntity {
 
   static constexpr Adesk::UInt32 kCurrentVersionNumber = 1;
   static constexpr const char* kSource = "PosSymbol";
+  // The record's items, declared once (TRV_CPosSymbol_record.cpp).
+  struct Record;
 
   explicit TRV_CPosSymbol(bool fixedTextLines = true);
   ~TRV_CPosSymbol() override;
@@ -143,13 +146,6 @@ class TRV_DET_API TRV_CPosSymbol : public AcDbEntity {
   virtual Acad::ErrorStatus moveGripStretchPointsAt(int /*index*/, const AcGeVector3d& /*offset*/) {
     return Acad::eOk;
   }
-  // The grip-data move of the subclasses: a single moved grip goes through its index, then
-  // the entity's own move answers.
-  Acad::ErrorStatus moveGripsByAppData(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
-                                       int bitflags);
-  // The stretch of line and area positioning: all four points or index 0 move everything,
-  // otherwise the first of 2, 3 and 1 found moves.
-  Acad::ErrorStatus moveStretchedLinePoints(const AcDbIntArray& indices, const AcGeVector3d& offset);
   // The first crossing of the segment from..to with the outline of the last drawing.
   bool firstCrossing(const AcGePoint3d& from, const AcGePoint3d& to, const AcDbEntity* outline,
                      AcGePoint3d& crossing) const;
@@ -157,11 +153,15 @@ class TRV_DET_API TRV_CPosSymbol : public AcDbEntity {
   static double distanceAlong(const AcGePoint3d& start, const AcGePoint3d& end, const AcGePoint3d& point);
   // The outline at Position as the drawing measures it; null for an unknown shape.
   AcDbEntity* outlineAtPosition() const;
-  // The DXF part of a subclass after the base's: marker, version 90 (eMakeMeProxy above 1).
-  Acad::ErrorStatus readSubclassStart(AcDbDxfFiler* filer, const char* subclass);
-  // The version group that opens each DXF part: eInvalidDxfCode with its message when the
-  // next group is not 90.
-  static Acad::ErrorStatus readDxfVersion(AcDbDxfFiler* filer, Adesk::UInt32& version);
+  // The version that opens the symbol's record and each subclass's part: UInt32, group 90,
+  // which a DXF reader wants under its code (eInvalidDxfCode, naming it, otherwise). A newer
+  // part stays a proxy; an older one is read without a warning.
+  template <class Io>
+  static void recordVersion(Io& io) {
+    trvCheckCodes(io, "\nError: expected group code %d (version #)");
+    trvVersionItem(io, trv_kind::UInt32{}, trv_kind::UInt32{}, 90, kCurrentVersionNumber);
+    trvCheckCodes(io, nullptr);
+  }
   void copyStyleValues(const TRVCPositioningStyle& style);
 
   int bCorrectText = 1;

@@ -268,4 +268,33 @@ TEST_F(AxisRecord, DamagedRecordsStopAtTheFirstBadItemWithOneBox) {
   }
 }
 
+// A 16-bit group (the flags are 16-bit values too) holding a wider value was not written by
+// the axis: the record is refused as damaged with one box, not read as the value's low half.
+TEST_F(AxisRecord, DxfGroupsBeyondSixteenBitsAreRefusedWithOneBox) {
+  AxisValues v;
+  v.label = "F";
+  HostDxfItemFiler written;
+  writeDxf(written, 2, v, style());
+  const struct {
+    short code;
+    Adesk::Int32 value;
+  } cases[] = {{71, 65536}, {71, 1000000}, {72, -40000}, {70, 65538}, {291, 70000}};
+  std::size_t before = boxes();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    HostDxfItemFiler damaged;
+    for (HostDxfItem item : written.items()) {
+      if (item.code == c.code) item.integer = c.value;
+      damaged.appendItem(item);
+    }
+    damaged.rewind();
+    TRV_CAxis read;
+    EXPECT_EQ(read.dxfInFields(&damaged), Acad::eBadDxfSequence);
+    EXPECT_EQ(boxes(), before + 1);
+    before = boxes();
+    EXPECT_EQ(read.textColorIndex(), 256);
+    EXPECT_EQ(read.symbolType(), 1);
+  }
+}
+
 }  // namespace

@@ -265,6 +265,33 @@ TEST_F(HatchCurve, DamagedRecordsEndTheReadWithTheirStatus) {
   }
 }
 
+// Groups 71 to 76 are 16-bit fields: a wider value is damage, refused with one box rather
+// than read as its low half.
+TEST_F(HatchCurve, DxfGroupsBeyondSixteenBitsAreRefusedWithOneBox) {
+  const AcDbObjectId block = addBlock("ROW"), curve = addLine();
+  TRVIhatchCurveReactor source;
+  fill(source, block, curve, AcDbObjectIdArray());
+  HostDxfItemFiler written;
+  ASSERT_EQ(source.dxfOutFields(&written), Acad::eOk);
+  const struct {
+    short code;
+    Adesk::Int32 value;
+  } cases[] = {{71, 65536}, {72, 1000000}, {73, -40000}, {74, 65536}, {75, 1000000}, {76, -40000}, {70, 65538}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.code << " " << c.value);
+    HostDxfItemFiler damaged;
+    for (HostDxfItem item : written.items()) {
+      if (item.code == c.code) item.integer = c.value;
+      damaged.appendItem(item);
+    }
+    damaged.rewind();
+    const std::size_t before = boxes();
+    TRVIhatchCurveReactor read;
+    EXPECT_EQ(read.dxfInFields(&damaged), Acad::eBadDxfSequence);
+    EXPECT_EQ(boxes(), before + 1);
+  }
+}
+
 TEST_F(HatchCurve, ReadingALiveReactorReplacesItsSymbolList) {
   const AcDbObjectId block = addBlock("ROW"), curve = addLine();
   AcDbObjectIdArray symbols;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "AcGiTextStyleRecord.h"
 #include "AcDbPolyline.h"
 #include "AcDbViewport.h"
+#include "DxfFile.h"
 #include "HostCommandLine.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
@@ -161,6 +163,55 @@ TEST_F(PosStyle, DxfItemsReadByPositionAndAWrongKindIsRefused) {
   EXPECT_EQ(style.dxfInFields(&dxf), Acad::eBadDxfSequence);
   EXPECT_EQ(style.get_ThLabel(), 3.0);
   EXPECT_EQ(style.get_Shape(), TRVCPositioningStyle::kHiddenRectangle);
+}
+
+// A record without the style's subclass marker (another class's under the style's DXF name)
+// is refused, so that the drawing keeps it as a proxy instead of a default style.
+TEST_F(PosStyle, ADxfRecordWithoutItsSubclassMarkerIsRefused) {
+  HostDxfItemFiler dxf;
+  AcDbObject().dxfOutFields(&dxf);
+  recorditems::writeDxf(dxf, {{100, std::string("TRV_CPosSymbol")}, {90, I32{1}}, {40, 9.0}});
+  dxf.rewind();
+  TRVCPositioningStyle style;
+  EXPECT_EQ(style.dxfInFields(&dxf), Acad::eBadDxfSequence);
+  EXPECT_EQ(style.get_ThLabel(), 2.5);
+
+  // In a drawing the record is named and kept whole as a proxy, and written back as it came.
+  {
+    Opened<TRVCPositioningStyle> standard(m_Standard, AcDb::kForWrite);
+    standard->put_ThLabel(7.25);
+  }
+  std::string text, error;
+  ASSERT_TRUE(writeDxfText(*m_db, text, error)) << error;
+  std::istringstream lines(text);
+  std::string renamed, line, previous;
+  while (std::getline(lines, line)) {
+    // The subclass marker's value follows the group code 100.
+    const std::size_t first = previous.find_first_not_of(' ');
+    const bool marker = first != std::string::npos && previous.compare(first, 3, "100") == 0 &&
+                        previous.find_first_not_of(" \r", first + 3) == std::string::npos;
+    if (marker && line.find("TRVCPositioningStyle") == 0)
+      line.replace(0, std::string("TRVCPositioningStyle").size(), "TRV_CPosSymbol");
+    renamed += line + "\n";
+    previous = line;
+  }
+  ASSERT_NE(renamed, text);
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> read = readDxfText(renamed, report);
+  ASSERT_NE(read, nullptr);
+  EXPECT_NE(report.text().find("TRVCPositioningStyle"), std::string::npos) << report.text();
+  AcDbObjectId dictId;
+  ASSERT_EQ(getPositioningDictionary(read.get(), dictId), Acad::eOk);
+  AcDbObjectId kept;
+  {
+    Opened<AcDbDictionary> dict(dictId, AcDb::kForRead);
+    ASSERT_EQ(dict->getAt("Standard", kept), Acad::eOk);
+  }
+  EXPECT_TRUE(kept.hostObject()->isAProxy());
+  std::string again;
+  ASSERT_TRUE(writeDxfText(*read, again, error)) << error;
+  EXPECT_NE(again.find("TRV_CPosSymbol"), std::string::npos);
+  EXPECT_NE(again.find("7.25"), std::string::npos);
 }
 
 TEST_F(PosStyle, ItsNameIsItsKeyAndEmptyWithoutTheDictionary) {
