@@ -11,7 +11,7 @@
 
 class TRV_CAcMeshField;
 
-class TRV_REIN_API TRV_CExtractAdds : public TRV_CExGeoAdds, public TRV_CExDimAdds {
+class TRV_REIN_API TRV_CExtractAdds final : public TRV_CExGeoAdds, public TRV_CExDimAdds {
  public:
   TRV_CExtractAdds();
   TRV_CExtractAdds(const TRV_CExtractAdds& other);

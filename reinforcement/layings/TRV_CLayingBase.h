@@ -37,15 +37,15 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
   // Adds the bars below this laying to the set; null ids are passed over.
   virtual void getAllBV1SB(std::set<const TRV_CViewObject*>& result) const;
   // The laying line's type; kUndefined without a laying line.
-  virtual TRV_CRcEnums::LayingType getLayingType() const;
+  TRV_CRcEnums::LayingType getLayingType() const override;
   // The laying line the view belongs to: the line itself or its ancestor; null when none
   // opens. The Nc form opens the ancestors for write.
   virtual const TRV_CRcSLView* getRcSLView() const;
   virtual TRV_CRcSLView* getRcSLViewNc();
   // The bar mark's diameter and material, or the laying line's own when there is no bar
   // mark; 0 and "" without a laying line.
-  virtual double getDiameter() const;
-  virtual const CString& getMaterial() const;
+  double getDiameter() const override;
+  const CString& getMaterial() const override;
   // The laying line's symbol at the start (0) or end (1) of the bars; none without one.
   BendingSymbol getBendingSymbol(int end) const override;
   // The multiplier of the multiplier area at the laying's reference point: the insertion
@@ -56,10 +56,10 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
   virtual double getRealMulti(const CString& group) const;
   // The parent view: the set-of-bars view of a single-bar view, the laying line of a
   // set-of-bars view; null when none opens. The Nc form opens it for write.
-  virtual const TRV_CViewObject* getParentView() const { return getParent(); }
-  virtual TRV_CViewObject* getParentViewNc();
+  const TRV_CViewObject* getParentView() const override { return getParent(); }
+  TRV_CViewObject* getParentViewNc() override;
   // The laying line's parent opened for read as a bar mark; null when there is none.
-  const TRV_CBarMark* getBarMark() const;
+  const TRV_CBarMark* getBarMark() const override;
   // The bar mark's real diameter, else the real diameter of the laying line's own; 0 without
   // either.
   virtual double getRealDiameter() const;

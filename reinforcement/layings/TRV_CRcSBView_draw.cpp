@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr const char* kSource = TRV_CRcSBView::kSource;
 // The draw style whose cut is a square without circle.
 constexpr int kSquareCut = 3;
 // The stretch of a three-bar bundle's first offset across the bundle: its bars stand on a

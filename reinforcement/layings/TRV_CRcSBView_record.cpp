@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kSource = TRV_CRcSBView::kSource;
 
 }  // namespace
 

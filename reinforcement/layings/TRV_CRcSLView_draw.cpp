@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr const char* kSource = TRV_CRcSLView::kSource;
 // Texts of this size or less are not drawn: how the host draws them is not relied on.
 constexpr double kMinTextSize = 0.0001;
 

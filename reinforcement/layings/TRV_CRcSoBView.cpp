@@ -36,7 +36,6 @@
 namespace {
 // The single-precision tolerance of a spacing.
 constexpr double kEpsF = 0.0011920928955078125;
-constexpr const char* kSource = TRV_CRcSoBView::kSource;
 constexpr CLSID kClassId = {0x5710D775, 0x44EC, 0x11D3, {0xAD, 0x6A, 0x00, 0x00, 0xC0, 0x86, 0x37, 0x2C}};
 
 AcGePoint3d ucsPoint(const AcGePoint3d& point, bool toUcs) {

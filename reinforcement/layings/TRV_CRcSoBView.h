@@ -180,10 +180,10 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
   AcGePoint3d getPtTBConnection(TRV_CRcEnums::TBConnection connection) const;
   // The label block's point: arrow, oblique and harp layings at their connection; pointer,
   // section and section-schema layings at the insertion point; others at the origin.
-  AcGePoint3d getPt4TextBlock() const;
+  AcGePoint3d getPt4TextBlock() const override;
   // The label block's angle, and the angle the view is turned by.
-  double getAngle4TextBlock() const;
-  double getAngle4Object() const;
+  double getAngle4TextBlock() const override;
+  double getAngle4Object() const override;
   // The end of the view's course: the polyline's end on an arc, else the insertion point
   // moved by the length along the view angle; endPointSoB uses the dragged length while set.
   AcGePoint3d endPoint() const;

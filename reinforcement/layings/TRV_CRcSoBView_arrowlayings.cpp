@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr const char* kSource = TRV_CRcSoBView::kSource;
 // The wings of an arrow open by 22.5 degrees to each side.
 const double kWingCos = std::cos(M_PI / 8.0);
 const double kWingSin = std::sin(M_PI / 8.0);

@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr const char* kSource = TRV_CRcSoBView::kSource;
 // Texts at or below this size are not drawn.
 constexpr double kMinTextSize = 0.0001;
 

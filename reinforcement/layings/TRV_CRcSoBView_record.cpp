@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr const char* kSource = TRV_CRcSoBView::kSource;
 // The statuses these overrides have always answered after an exception.
 constexpr auto kDxfReadCaught = static_cast<Acad::ErrorStatus>(63);
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr const char* kSource = "viewbmmgdbx";
+constexpr const char* kMgSource = "viewbmmgdbx";
 
 // The last drawing scale isToDrawOutline used, per drawing.
 TRV_CDocData<double>& lastScale() {
@@ -105,7 +105,7 @@ void TRV_CRcBMView::eraseOrphan() {
   if (self == nullptr) return;
   const Acad::ErrorStatus es = self->erase();
   if (es != Acad::eOk && es != Acad::eCannotBeErasedByCaller)
-    trvAssertFailed("es == eOk || es == eCannotBeErasedByCaller", kSource, 236);
+    trvAssertFailed("es == eOk || es == eCannotBeErasedByCaller", kMgSource, 236);
 }
 
 void TRV_CRcBMView::commonDraw(AcGiCommonDraw* draw) {

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr const char* kSource = "DRAWBLCK";
-constexpr double kMinTextSize = 0.0001;
 
 bool isSpiralForm(int form) { return form == 12 || form == 38; }
 

@@ -30,7 +30,7 @@ std::string chunkBytes(std::size_t n) {
 
 const double kDoubles[] = {-FLT_MAX, DBL_MAX, -0.0, 4.9e-324, 0.1, 1.0 / 3.0,
                            std::numeric_limits<double>::infinity()};
-const char* const kStrings[] = {"\xF8" "12 e=15", "Einf\xFCgepunkt L\xE4nge H\xF6he", ""};
+const char* const kStrings[] = {("\xF8" "12 e=15"), "Einf\xFCgepunkt L\xE4nge H\xF6he", ""};
 const std::size_t kChunkSizes[] = {1, 4, 116};
 
 struct DwgFilerFixture : ::testing::Test {
