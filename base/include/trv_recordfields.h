@@ -22,10 +22,12 @@
 // values. A newer record than the code knows stops as a proxy. On writing, each failing call
 // shows its box and writing goes on: the filer keeps its first failure as its status.
 #include <type_traits>
+#include <utility>
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbObjectId.h"
+#include "AcGePoint2d.h"
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
 #include "AcadStatus.h"
@@ -51,6 +53,8 @@ struct Vector {};
 struct Text {};
 struct SoftId {};
 struct HardId {};
+// A 2D point: DWG Point2d; DXF a point of two coordinates, read as any point item.
+struct Point2d {};
 }  // namespace trv_kind
 
 // A nested record read with the owner's version.
@@ -210,6 +214,12 @@ class TRV_RecordReader : public TRV_RecordPort {
     return m_In.status();
   }
 
+  // Marks the record as damaged where a declaration's own check finds it so (a count out of
+  // range): the format's bad-record status, with the box.
+  void fail(TRV_SourceSite where = TRV_SourceSite::current()) {
+    if (ok()) m_In.fail(where);
+  }
+
  protected:
   // The items both formats read alike.
   template <class T>
@@ -271,6 +281,7 @@ class TRV_DwgOut : public TRV_RecordWriter<TRV_DwgOut> {
   Acad::ErrorStatus write(trv_kind::Text, const CString& v) { return m_pFiler->writeString(v); }
   Acad::ErrorStatus write(trv_kind::SoftId, const AcDbObjectId& v) { return m_pFiler->writeSoftPointerId(AcDbSoftPointerId(v)); }
   Acad::ErrorStatus write(trv_kind::HardId, const AcDbObjectId& v) { return m_pFiler->writeHardPointerId(AcDbHardPointerId(v)); }
+  Acad::ErrorStatus write(trv_kind::Point2d, const AcGePoint2d& v) { return m_pFiler->writePoint2d(v); }
 
   AcDbDwgFiler* m_pFiler;
 };
@@ -295,6 +306,11 @@ class TRV_DwgIn : public TRV_RecordReader<TRV_DwgIn, TRV_DwgItemReader> {
   void read(trv_kind::Point, AcGePoint3d& f, const TRV_SourceSite& w) { m_In.readPoint3d(f, w); }
   void read(trv_kind::SoftId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readSoftPointer(f, w); }
   void read(trv_kind::HardId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readHardPointer(f, w); }
+  // The point is kept as it was when the item fails.
+  void read(trv_kind::Point2d, AcGePoint2d& f, const TRV_SourceSite& w) {
+    AcGePoint2d read = f;
+    if (m_In.check(filer()->readPoint2d(&read), w)) f = read;
+  }
 };
 
 // ---- DXF ----
@@ -342,6 +358,7 @@ class TRV_DxfOut : public TRV_RecordWriter<TRV_DxfOut> {
   Acad::ErrorStatus write(trv_kind::Text, Code c, const CString& v) { return m_pFiler->writeString(c, v); }
   Acad::ErrorStatus write(trv_kind::SoftId, Code c, const AcDbObjectId& v) { return m_pFiler->writeObjectId(c, v); }
   Acad::ErrorStatus write(trv_kind::HardId, Code c, const AcDbObjectId& v) { return m_pFiler->writeObjectId(c, v); }
+  Acad::ErrorStatus write(trv_kind::Point2d, Code c, const AcGePoint2d& v) { return m_pFiler->writePoint2d(c, v); }
 
   AcDbDxfFiler* m_pFiler;
 };
@@ -376,6 +393,10 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
   }
   void read(trv_kind::SoftId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readObjectId(f, w); }
   void read(trv_kind::HardId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readObjectId(f, w); }
+  void read(trv_kind::Point2d, AcGePoint2d& f, const TRV_SourceSite& w) {
+    AcGeVector3d read;
+    if (m_In.readVector3d(read, w)) f.set(read.x, read.y);
+  }
 };
 
 // ---- the frame ----
@@ -427,4 +448,89 @@ Acad::ErrorStatus trvDxfInRecord(Object* object, AcDbDxfFiler* filer) {
     Record::fields(io, *object);
     return io.status();
   });
+}
+
+// ---- constructs for records filed otherwise ----
+
+namespace trv_recordfields_detail {
+// The element a list's reader fills: a map's key is not constant there.
+template <class T>
+struct Entry {
+  using type = T;
+};
+template <class Key, class Value>
+struct Entry<std::pair<const Key, Value>> {
+  using type = std::pair<Key, Value>;
+};
+}  // namespace trv_recordfields_detail
+
+// A version item in kinds of its own (a 16-bit group 70 in DXF, say). A newer record stops as
+// a proxy, or with `readNewer` is read on in the layout the code knows; an older one is read
+// on and warned of once.
+template <class Io, class DwgKind, class DxfKind>
+void trvVersionItem(Io& io, DwgKind dwg, DxfKind dxf, int code, long current, const char* companion,
+                    bool readNewer = false) {
+  Adesk::Int32 version = static_cast<Adesk::Int32>(current);
+  io.item(dwg, dxf, code, version);
+  if constexpr (Io::kReading) {
+    if (!io.ok()) return;
+    if (version > current && !readNewer) {
+      io.stop(Acad::eMakeMeProxy);
+      return;
+    }
+    trv_warnOnNewVersion(static_cast<int>(version), static_cast<int>(current), companion);
+  }
+  io.assumeVersion(version);
+}
+
+// An item DXF files only where it differs from `fallback` or the filer asks for defaults; a
+// DXF reader that finds another group in its place takes `fallback` and leaves that item to
+// what follows. DWG files it always. False where the item was left out.
+template <class Io, class DwgKind, class DxfKind, class T>
+bool trvDxfDefaultedItem(Io& io, DwgKind dwg, DxfKind dxf, int code, T& field,
+                         const std::remove_const_t<T>& fallback) {
+  if constexpr (Io::kDxf && Io::kReading) {
+    if (!io.ok()) return false;
+    resbuf next{};
+    const bool there = io.filer()->readItem(&next) == Acad::eOk && next.restype == code;
+    io.filer()->pushBackItem();
+    if (!there) {
+      field = fallback;
+      return false;
+    }
+  } else if constexpr (Io::kDxf) {
+    if (!io.filer()->includesDefaultValues() && field == fallback) return false;
+  }
+  io.item(dwg, dxf, code, field);
+  return true;
+}
+
+// A counted list: the count (32 bits, group `code`), then each entry's items as `entry(io,
+// element)` declares them. Reading replaces the list's content; an entry read whole is added at
+// the end (a map keeps the first of two equal keys).
+template <class Io, class List, class Entry>
+void trvCountedList(Io& io, int code, List& list, Entry&& entry) {
+  Adesk::Int32 count = static_cast<Adesk::Int32>(list.size());
+  io.count(code, count);
+  if constexpr (Io::kReading) {
+    list.clear();
+    using Element = typename trv_recordfields_detail::Entry<typename List::value_type>::type;
+    for (Adesk::Int32 i = 0; i < count && io.ok(); ++i) {
+      Element element{};
+      entry(io, element);
+      if (io.ok()) list.insert(list.end(), std::move(element));
+    }
+  } else {
+    for (const auto& element : list) entry(io, element);
+  }
+}
+
+// A count filed in kinds of its own (a 16-bit group in DXF, say); stored negative or beyond
+// the bound it is damage, and stops the record.
+template <class Io, class DwgKind, class DxfKind, class T>
+void trvCountItem(Io& io, DwgKind dwg, DxfKind dxf, int code, T& count,
+                  TRV_SourceSite where = TRV_SourceSite::current()) {
+  io.item(dwg, dxf, code, count, where);
+  if constexpr (Io::kReading)
+    if (io.ok() && !trvCountFits(static_cast<Adesk::Int32>(count))) io.fail(where);
 }
