@@ -28,6 +28,7 @@
 #include "AcDbDxfFiler.h"
 #include "AcDbObjectId.h"
 #include "AcGePoint2d.h"
+#include "AcGeVector2d.h"
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
 #include "AcadStatus.h"
@@ -55,6 +56,8 @@ struct SoftId {};
 struct HardId {};
 // A 2D point: DWG Point2d; DXF a point of two coordinates, read as any point item.
 struct Point2d {};
+// A 2D vector: DWG Vector2d; DXF files none.
+struct Vector2d {};
 }  // namespace trv_kind
 
 // A nested record read with the owner's version.
@@ -282,6 +285,7 @@ class TRV_DwgOut : public TRV_RecordWriter<TRV_DwgOut> {
   Acad::ErrorStatus write(trv_kind::SoftId, const AcDbObjectId& v) { return m_pFiler->writeSoftPointerId(AcDbSoftPointerId(v)); }
   Acad::ErrorStatus write(trv_kind::HardId, const AcDbObjectId& v) { return m_pFiler->writeHardPointerId(AcDbHardPointerId(v)); }
   Acad::ErrorStatus write(trv_kind::Point2d, const AcGePoint2d& v) { return m_pFiler->writePoint2d(v); }
+  Acad::ErrorStatus write(trv_kind::Vector2d, const AcGeVector2d& v) { return m_pFiler->writeVector2d(v); }
 
   AcDbDwgFiler* m_pFiler;
 };
@@ -310,6 +314,10 @@ class TRV_DwgIn : public TRV_RecordReader<TRV_DwgIn, TRV_DwgItemReader> {
   void read(trv_kind::Point2d, AcGePoint2d& f, const TRV_SourceSite& w) {
     AcGePoint2d read = f;
     if (m_In.check(filer()->readPoint2d(&read), w)) f = read;
+  }
+  void read(trv_kind::Vector2d, AcGeVector2d& f, const TRV_SourceSite& w) {
+    AcGeVector2d read = f;
+    if (m_In.check(filer()->readVector2d(&read), w)) f = read;
   }
 };
 
