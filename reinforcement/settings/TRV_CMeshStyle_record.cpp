@@ -30,6 +30,7 @@
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_recordfields.h"
+#include "trv_styleitemreaders.h"
 #include "trv_utilities.h"
 
 // The source name the assertion boxes of this file's records show.
@@ -106,18 +107,6 @@ class StyleLookups {
   CString m_replacement;
   CString m_lastMissing;
   int m_repeatCount = 0;
-};
-
-// A line or text record inside the style's; the DXF reader gets only the version.
-template <class Element>
-struct ElementRecord {
-  Element& element;
-  StyleLookups* lookups;
-
-  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const { return element.dwgOutFields(filer); }
-  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const { return element.dxfOutFields(filer); }
-  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, long version) { return lookups->read(element, filer, version); }
-  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, long version) { return element.dxfInFields(filer, version); }
 };
 
 }  // namespace
@@ -218,8 +207,7 @@ struct TRV_CMeshStyle::Record {
       if constexpr (Io::kReading) {
         if (oldLine(style, i, v, dashed)) continue;
       }
-      ElementRecord<std::remove_reference_t<decltype(line)>> record{line, &lookups};
-      io.nested(record);
+      trvStyleElement(io, line, lookups);
       // Section arrows were stored ten times larger; an unset length stays unset.
       if constexpr (Io::kReading)
         if (i == 15 && v < 400 && !trv_isUnsetDouble(line.m_Length)) line.m_Length /= 10.0;
@@ -233,8 +221,7 @@ struct TRV_CMeshStyle::Record {
       if constexpr (Io::kReading) {
         if (oldText(style, i, v)) continue;
       }
-      ElementRecord<std::remove_reference_t<decltype(text)>> record{text, &lookups};
-      io.nested(record);
+      trvStyleElement(io, text, lookups);
     }
     if constexpr (Io::kReading)
       if (v < 711) style.m_MSLine[10].m_Color = style.m_MSText[18].m_Color;
