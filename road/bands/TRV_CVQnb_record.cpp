@@ -81,7 +81,7 @@ Acad::ErrorStatus TRV_CVQnb::dwgOutFields(AcDbDwgFiler* filer) const {
 }
 
 Acad::ErrorStatus TRV_CVQnb::dwgInFields(AcDbDwgFiler* filer) {
-  return trvRoadRead<Record, TRV_DwgIn>(this, filer);
+  return trvRoadRead<Record, TRV_DwgIn>(this, filer, true);
 }
 
 Acad::ErrorStatus TRV_CVQnb::dxfOutFields(AcDbDxfFiler* filer) const {

@@ -15,16 +15,20 @@
 inline constexpr Adesk::Int32 kTrvRoadVersion = 105;
 
 // A road record's reader: the frame's, but an exception answers eNotApplicable, as from every
-// other filing override of the road's objects. The band's and the region's DXF readers report a
-// failure of the entity part and read on (`afterAnyBase`), as they always have.
+// other filing override of the road's objects. The band's readers and the region's DXF reader
+// report a failure of the entity part and read on (`afterAnyBase`), as they always have.
 template <class Record, class Port, class Object, class Filer>
 Acad::ErrorStatus trvRoadRead(Object* object, Filer* filer, bool afterAnyBase = false) {
   return trvGuardedRecord(object, kTrvWriteOpen, [&] {
+    // The parent's part through a pointer of its type: a name looked up in the object's class
+    // would find the class's private `Record`.
+    using Parent = typename Record::Parent;
+    Parent* part = object;
     Acad::ErrorStatus es = Acad::eOk;
     if constexpr (Port::kDxf)
-      es = object->Record::Parent::dxfInFields(filer);
+      es = part->Parent::dxfInFields(filer);
     else
-      es = object->Record::Parent::dwgInFields(filer);
+      es = part->Parent::dwgInFields(filer);
     if (!trvCheckFiling(es, Record::kSource) && !afterAnyBase) return es;
     Port io(filer, Record::kSource);
     if constexpr (Port::kDxf) io.subclass(Record::kSubclass);
