@@ -23,10 +23,13 @@
 // shows its box and writing goes on: the filer keeps its first failure as its status.
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbObjectId.h"
+#include "AcGePoint2d.h"
+#include "AcGeVector2d.h"
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
 #include "AcadStatus.h"
@@ -58,6 +61,10 @@ struct UInt16 {};
 struct Int8 {};
 // DWG only: a one-byte bool (the filer's Bool, not its Boolean).
 struct ByteBool {};
+// A 2D point: DWG Point2d; DXF a point of two coordinates, read as any point item.
+struct Point2d {};
+// A 2D vector: DWG Vector2d; DXF files none.
+struct Vector2d {};
 }  // namespace trv_kind
 
 // A nested record read with the owner's version.
@@ -228,6 +235,12 @@ class TRV_RecordReader : public TRV_RecordPort {
     return m_In.status();
   }
 
+  // Marks the record as damaged where a declaration's own check finds it so (a count out of
+  // range): the format's bad-record status, with the box.
+  void fail(TRV_SourceSite where = TRV_SourceSite::current()) {
+    if (ok()) m_In.fail(where);
+  }
+
  protected:
   // The items both formats read alike.
   template <class T>
@@ -295,6 +308,8 @@ class TRV_DwgOut : public TRV_RecordWriter<TRV_DwgOut> {
   Acad::ErrorStatus write(trv_kind::Int8, const T& v) { return m_pFiler->writeInt8(static_cast<Adesk::Int8>(v)); }
   template <class T>
   Acad::ErrorStatus write(trv_kind::ByteBool, const T& v) { return m_pFiler->writeBool(static_cast<bool>(v)); }
+  Acad::ErrorStatus write(trv_kind::Point2d, const AcGePoint2d& v) { return m_pFiler->writePoint2d(v); }
+  Acad::ErrorStatus write(trv_kind::Vector2d, const AcGeVector2d& v) { return m_pFiler->writeVector2d(v); }
 
   AcDbDwgFiler* m_pFiler;
 };
@@ -333,6 +348,15 @@ class TRV_DwgIn : public TRV_RecordReader<TRV_DwgIn, TRV_DwgItemReader> {
   void read(trv_kind::ByteBool, T& f, const TRV_SourceSite& w) {
     bool stored = false;
     if (m_In.check(filer()->readBool(&stored), w)) f = static_cast<T>(stored);
+  }
+  // The point is kept as it was when the item fails.
+  void read(trv_kind::Point2d, AcGePoint2d& f, const TRV_SourceSite& w) {
+    AcGePoint2d read = f;
+    if (m_In.check(filer()->readPoint2d(&read), w)) f = read;
+  }
+  void read(trv_kind::Vector2d, AcGeVector2d& f, const TRV_SourceSite& w) {
+    AcGeVector2d read = f;
+    if (m_In.check(filer()->readVector2d(&read), w)) f = read;
   }
 };
 
@@ -383,6 +407,7 @@ class TRV_DxfOut : public TRV_RecordWriter<TRV_DxfOut> {
   Acad::ErrorStatus write(trv_kind::HardId, Code c, const AcDbObjectId& v) { return m_pFiler->writeObjectId(c, v); }
   template <class T>
   Acad::ErrorStatus write(trv_kind::UInt16, Code c, const T& v) { return m_pFiler->writeUInt16(c, static_cast<Adesk::UInt16>(v)); }
+  Acad::ErrorStatus write(trv_kind::Point2d, Code c, const AcGePoint2d& v) { return m_pFiler->writePoint2d(c, v); }
 
   AcDbDxfFiler* m_pFiler;
 };
@@ -459,6 +484,10 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
 
   const char* m_CodeMessage = nullptr;
   int m_Code = 0;
+  void read(trv_kind::Point2d, AcGePoint2d& f, const TRV_SourceSite& w) {
+    AcGeVector3d read;
+    if (m_In.readVector3d(read, w)) f.set(read.x, read.y);
+  }
 };
 
 // ---- the frame ----
@@ -526,16 +555,29 @@ void trvCheckCodes(Io& io, const char* message) {
   if constexpr (std::is_same_v<Io, TRV_DxfIn>) io.checkCodes(message);
 }
 
-// A version item in other kinds than the 32-bit one (a UInt16 group 70, say). A version newer
-// than `current` stops the record as a proxy; an older one is read on, and warned of once when
-// the companion is named.
-template <class DwgKind, class DxfKind, class Io>
-void trvVersionItem(Io& io, DwgKind dwg, DxfKind dxf, int code, long current, const char* companion = nullptr) {
+namespace trv_recordfields_detail {
+// The element a list's reader fills: a map's key is not constant there.
+template <class T>
+struct Entry {
+  using type = T;
+};
+template <class Key, class Value>
+struct Entry<std::pair<const Key, Value>> {
+  using type = std::pair<Key, Value>;
+};
+}  // namespace trv_recordfields_detail
+
+// A version item in kinds of its own (a 16-bit group 70 in DXF, say). A newer record stops as
+// a proxy, or with `readNewer` is read on in the layout the code knows; an older one is read
+// on, and warned of once when the companion is named.
+template <class Io, class DwgKind, class DxfKind>
+void trvVersionItem(Io& io, DwgKind dwg, DxfKind dxf, int code, long current, const char* companion = nullptr,
+                    bool readNewer = false) {
   long version = current;
   io.item(dwg, dxf, code, version);
   if constexpr (Io::kReading) {
     if (!io.ok()) return;
-    if (version > current) {
+    if (version > current && !readNewer) {
       io.stop(Acad::eMakeMeProxy);
       return;
     }
@@ -624,4 +666,56 @@ Acad::ErrorStatus trvDwgInRecordNotApplicableOnException(Object* object, AcDbDwg
     Record::fields(io, *object);
     return io.status();
   });
+}
+
+// An item DXF files only where it differs from `fallback` or the filer asks for defaults; a
+// DXF reader that finds another group in its place takes `fallback` and leaves that item to
+// what follows. DWG files it always. False where the item was left out.
+template <class Io, class DwgKind, class DxfKind, class T>
+bool trvDxfDefaultedItem(Io& io, DwgKind dwg, DxfKind dxf, int code, T& field,
+                         const std::remove_const_t<T>& fallback) {
+  if constexpr (Io::kDxf && Io::kReading) {
+    if (!io.ok()) return false;
+    resbuf next{};
+    const bool there = io.filer()->readItem(&next) == Acad::eOk && next.restype == code;
+    io.filer()->pushBackItem();
+    if (!there) {
+      field = fallback;
+      return false;
+    }
+  } else if constexpr (Io::kDxf) {
+    if (!io.filer()->includesDefaultValues() && field == fallback) return false;
+  }
+  io.item(dwg, dxf, code, field);
+  return true;
+}
+
+// A counted list: the count (32 bits, group `code`), then each entry's items as `entry(io,
+// element)` declares them. Reading replaces the list's content; an entry read whole is added at
+// the end (a map keeps the first of two equal keys).
+template <class Io, class List, class Entry>
+void trvCountedList(Io& io, int code, List& list, Entry&& entry) {
+  Adesk::Int32 count = static_cast<Adesk::Int32>(list.size());
+  io.count(code, count);
+  if constexpr (Io::kReading) {
+    list.clear();
+    using Element = typename trv_recordfields_detail::Entry<typename List::value_type>::type;
+    for (Adesk::Int32 i = 0; i < count && io.ok(); ++i) {
+      Element element{};
+      entry(io, element);
+      if (io.ok()) list.insert(list.end(), std::move(element));
+    }
+  } else {
+    for (const auto& element : list) entry(io, element);
+  }
+}
+
+// A count filed in kinds of its own (a 16-bit group in DXF, say); stored negative or beyond
+// the bound it is damage, and stops the record.
+template <class Io, class DwgKind, class DxfKind, class T>
+void trvCountItem(Io& io, DwgKind dwg, DxfKind dxf, int code, T& count,
+                  TRV_SourceSite where = TRV_SourceSite::current()) {
+  io.item(dwg, dxf, code, count, where);
+  if constexpr (Io::kReading)
+    if (io.ok() && !trvCountFits(static_cast<Adesk::Int32>(count))) io.fail(where);
 }

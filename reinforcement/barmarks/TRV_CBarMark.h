@@ -335,8 +335,8 @@ class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
   void setTolerances4Compare(AcArray<double>& tols, int equalMode) const;
 
  private:
-  template <typename In>
-  void readFields(In& in, long version);
+  struct Record;
+  friend struct Record;
   void takeSpiralTemplate();
   void readEffects(AcDbDwgFiler* filer, long version);
   // Kept by the readers for the working drawing.

@@ -30,11 +30,9 @@
 //  22  end marker 48664173               Int32            90         always, not compared
 //
 // DXF items are taken by position (their kinds are checked); flags whole, the additional bars
-// by their 16-bit value (a wider one refuses the record).
+// by their 16-bit value (a wider one refuses the record). Items marked "-" are read only.
 #include <cmath>
 
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
 #include "AcUt.h"
 #include "HostReadNotices.h"
 #include "TRV_CBarMark.h"
@@ -47,15 +45,12 @@
 #include "trv_barfunctions.h"
 #include "trv_materialnames.h"
 #include "trv_moduleglue.h"
-#include "trv_recordframe.h"
-#include "trv_recorditems.h"
-#include "trv_valueitems.h"
+#include "trv_recordfields.h"
 
 namespace {
 
 constexpr const char* kSource = "barmarkdbx";
 constexpr const char* kSubclass = "TRV_CBarMark";
-constexpr TRV_FilingCheck filed(kSource);
 constexpr TRV_CNBEnums::ShapeForm kB2 = static_cast<TRV_CNBEnums::ShapeForm>(1);
 constexpr TRV_CNBEnums::ShapeForm kE2 = static_cast<TRV_CNBEnums::ShapeForm>(7);
 constexpr TRV_CNBEnums::ShapeForm kB4 = static_cast<TRV_CNBEnums::ShapeForm>(14);
@@ -68,25 +63,6 @@ constexpr double kUnsetSnap = 1.1920928955078125e-3;
 TRV_CDocData<bool> s_E2HintDueDwg(true);
 TRV_CDocData<bool> s_E2HintDueDxf(true);
 
-// The rows that differ between the two readers.
-struct DwgMarkIn : TRV_CValueDwgIn {
-  static constexpr bool kDwg = true;
-  explicit DwgMarkIn(AcDbDwgFiler* dwg) : TRV_CValueDwgIn(dwg, kSource) {}
-  void reference(AcDbObjectId& id) { readSoftPointer(id); }
-  void length(double& value) { readDouble(value); }
-  bool fromFile() const { return filer()->filerType() == AcDb::kFileFiler; }
-};
-
-struct DxfMarkIn : TRV_CValueDxfIn {
-  static constexpr bool kDwg = false;
-  explicit DxfMarkIn(AcDbDxfFiler* dxf) : TRV_CValueDxfIn(dxf, kSource) {}
-  void reference(AcDbObjectId& id) { readObjectId(id); }
-  void length(double& value) {
-    if (readDouble(value) && gl_equal(value, TRV_CBarMark::kUnset, kUnsetSnap)) value = TRV_CBarMark::kUnset;
-  }
-  bool fromFile() const { return filer()->filerType() == AcDb::kFileFiler; }
-};
-
 void showE2Hint(bool& due) {
   if (!due) return;
   due = false;
@@ -98,79 +74,128 @@ void showE2Hint(bool& due) {
 
 }  // namespace
 
-// Items in the writer's order with the gates of the table above, from the geometry on (the
-// readers take the label pair themselves).
-template <typename In>
-void TRV_CBarMark::readFields(In& in, long version) {
-  in.nested(m_GeoData, version);
-  in.nested(m_DimData, version);
-  in.reference(m_StVarId);
-  if (in.ok() && !m_StVarId.isNull() && in.fromFile() && version < 712 && getShape() == kE2)
-    showE2Hint((In::kDwg ? s_E2HintDueDwg : s_E2HintDueDxf).get(database()));
-  in.readString(m_Material);
-  if (version < 700) {
-    CString shapeName;
-    if (in.readString(shapeName)) {
-      // The DWG reader kept a stored D3 shape over the old name.
-      const TRV_CNBEnums::ShapeForm form = trvGetStrAsShape(shapeName);
-      if (!In::kDwg || form != kD3) m_GeoData.setShape(form);
-    }
+struct TRV_CBarMark::Record {
+  // Flags: Booleans in DWG, the Boolean writer's group 70 in DXF, taken whole.
+  template <class Io, class T>
+  static void flag(Io& io, T& field) {
+    io.boolean(70, field);
   }
-  in.readString(m_Comment);
-  if (version >= 400) in.flag(m_bDisplayComment);
-  if (version >= 700) in.flag(m_bShowInBendinglist);
-  in.readInt16(m_AddNumber);
-  if (version >= 107) {
-    in.readDouble(m_BendAngle);
-  } else if (In::kDwg) {
+  // A length that may be unset; DXF brings the unset value back from its seven digits.
+  template <class Io>
+  static void length(Io& io, const double& field) {
+    io.real(40, field);
+  }
+  template <class Io>
+  static void length(Io& io, double& field) {
+    io.real(40, field);
+    if constexpr (Io::kDxf)
+      if (io.ok() && gl_equal(field, TRV_CBarMark::kUnset, kUnsetSnap)) field = TRV_CBarMark::kUnset;
+  }
+
+  template <class Io, class Mark>
+  static void fields(Io& io, Mark& mark) {
+    const long version = io.version();
+    [[maybe_unused]] const TRV_LabelPair before = mark.m_LabelSubLabel;
+    io.text(1, mark.m_LabelSubLabel.first);
+    if (version >= 500) io.text(1, mark.m_LabelSubLabel.second);
+    if constexpr (Io::kReading && !Io::kDxf) {
+      if (io.filerType() == AcDb::kUndoFiler && mark.m_LabelSubLabel != before && getProtExt() != nullptr)
+        getProtExt()->labelChanged(&mark, 0, 1);
+    }
+    io.nested(mark.m_GeoData);
+    io.nested(mark.m_DimData);
+    io.softId(330, mark.m_StVarId);
+    if constexpr (Io::kReading) {
+      if (io.ok() && !mark.m_StVarId.isNull() && io.filerType() == AcDb::kFileFiler && version < 712 &&
+          mark.getShape() == kE2)
+        showE2Hint((Io::kDxf ? s_E2HintDueDxf : s_E2HintDueDwg).get(mark.database()));
+    }
+    io.text(1, mark.m_Material);
+    if constexpr (Io::kReading)
+      if (version < 700) oldShapeName(io, mark);
+    io.text(1, mark.m_Comment);
+    if (version >= 400) flag(io, mark.m_bDisplayComment);
+    if (version >= 700) flag(io, mark.m_bShowInBendinglist);
+    io.int16(70, mark.m_AddNumber);
+    if (version >= 107) {
+      io.real(40, mark.m_BendAngle);
+    } else if constexpr (Io::kReading && !Io::kDxf) {
+      oldBendAngle(io, mark);
+    }
+    length(io, mark.m_VECurrentMeter);
+    length(io, mark.m_VELapLength);
+    if (version >= 807) length(io, mark.m_VECPRMAddition);
+    if (version >= 105) {
+      length(io, mark.m_BendingRadius);
+      if constexpr (Io::kReading)
+        if (version < 111) io.nested(mark.getHookValuesNc());
+    }
+    if (version >= 114) spiral(io, mark);
+    if (version >= 302) io.text(1, mark.m_Group);
+    if (version >= 700) {
+      io.text(1, mark.m_SMType);
+      io.text(1, mark.m_SMText);
+      io.boolean(290, mark.m_SMLong);
+      length(io, mark.m_SMLength);
+      if constexpr (Io::kReading)
+        if (!gl_equal(mark.m_SMLength, kUnset, GL_EPS) && mark.m_SMLength < GL_EPS) mark.m_SMLength = kUnset;
+      if (mark.getShape() == k3DBar) {
+        io.real(40, mark.m_RotateXAxis);
+        io.real(40, mark.m_RotateYAxis);
+      }
+    }
+    if constexpr (Io::kReading) {
+      if (version >= 400 && version < 700) {
+        Adesk::Boolean dropped = Adesk::kFalse;
+        flag(io, dropped);
+      }
+    }
+    io.block(mark.m_MarkReservedBlock);
+    io.marker();
+  }
+
+  // Records before 700 name the shape form; the DWG reader kept a stored D3 shape over it.
+  template <class Io>
+  static void oldShapeName(Io& io, TRV_CBarMark& mark) {
+    CString shapeName;
+    io.text(1, shapeName);
+    if (!io.ok()) return;
+    const TRV_CNBEnums::ShapeForm form = trvGetStrAsShape(shapeName);
+    if (Io::kDxf || form != kD3) mark.m_GeoData.setShape(form);
+  }
+
+  // DWG records before 107: two texts and six reals, of which the third (B2) or the fifth
+  // (B4) is the bend angle.
+  template <class Io>
+  static void oldBendAngle(Io& io, TRV_CBarMark& mark) {
     CString dropped;
-    in.readString(dropped);
-    in.readString(dropped);
+    io.text(1, dropped);
+    io.text(1, dropped);
     for (int i = 0; i < 6; ++i) {
       double value = 0.0;
-      in.readDouble(value);
-      if ((i == 2 && getShape() == kB2) || (i == 4 && getShape() == kB4)) m_BendAngle = value;
+      io.real(40, value);
+      if (io.ok() && ((i == 2 && mark.getShape() == kB2) || (i == 4 && mark.getShape() == kB4)))
+        mark.m_BendAngle = value;
     }
   }
-  in.length(m_VECurrentMeter);
-  in.length(m_VELapLength);
-  if (version >= 807) in.length(m_VECPRMAddition);
-  if (version >= 105) {
-    in.length(m_BendingRadius);
-    if (version < 111) in.nested(getHookValuesNc(), version);
-  }
-  if (version >= 114) {
-    Adesk::Boolean hasSpiral = Adesk::kFalse;
-    in.flag(hasSpiral);
-    if (hasSpiral) {
-      if (m_pSpiralData == nullptr) m_pSpiralData = new TRV_CSpiralData(this);
-      in.nested(*m_pSpiralData, version);
-    } else if (in.ok()) {
-      // An undo back to a mark without spiral data.
-      delete m_pSpiralData;
-      m_pSpiralData = nullptr;
+
+  template <class Io, class Mark>
+  static void spiral(Io& io, Mark& mark) {
+    Adesk::Boolean hasSpiral = mark.m_pSpiralData != nullptr;
+    flag(io, hasSpiral);
+    if constexpr (Io::kReading) {
+      if (!io.ok()) return;
+      if (!hasSpiral) {
+        // An undo back to a mark without spiral data.
+        delete mark.m_pSpiralData;
+        mark.m_pSpiralData = nullptr;
+        return;
+      }
+      if (mark.m_pSpiralData == nullptr) mark.m_pSpiralData = new TRV_CSpiralData(&mark);
     }
+    if (mark.m_pSpiralData != nullptr) io.nested(*mark.m_pSpiralData);
   }
-  if (version >= 302) in.readString(m_Group);
-  if (version >= 700) {
-    in.readString(m_SMType);
-    in.readString(m_SMText);
-    in.flag(m_SMLong);
-    in.length(m_SMLength);
-    if (!gl_equal(m_SMLength, kUnset, GL_EPS) && m_SMLength < GL_EPS) m_SMLength = kUnset;
-    if (getShape() == k3DBar) {
-      in.readDouble(m_RotateXAxis);
-      in.readDouble(m_RotateYAxis);
-    }
-  }
-  if (version >= 400 && version < 700) {
-    Adesk::Boolean dropped = Adesk::kFalse;
-    in.flag(dropped);
-  }
-  in.block(m_MarkReservedBlock);
-  Adesk::Int32 marker = 0;
-  in.readInt32(marker);
-}
+};
 
 Acad::ErrorStatus TRV_CBarMark::dwgInFields(AcDbDwgFiler* filer) {
   return trvGuardedRecord(this, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
@@ -181,14 +206,10 @@ Acad::ErrorStatus TRV_CBarMark::dwgInFields(AcDbDwgFiler* filer) {
     // The base part has shown its box; what follows would be read out of step.
     if (base != Acad::eOk) return Acad::eDwgObjectImproperlyRead;
     setDWGVersionNumber(version);
-    const TRV_LabelPair before = m_LabelSubLabel;
-    DwgMarkIn in(filer);
-    in.readString(m_LabelSubLabel.first);
-    if (version >= 500) in.readString(m_LabelSubLabel.second);
-    if (filer->filerType() == AcDb::kUndoFiler && m_LabelSubLabel != before && getProtExt() != nullptr)
-      getProtExt()->labelChanged(this, 0, 1);
-    readFields(in, version);
-    if (!in.ok()) return Acad::eDwgObjectImproperlyRead;
+    TRV_DwgIn io(filer, kSource);
+    io.assumeVersion(version);
+    Record::fields(io, *this);
+    if (!io.ok()) return Acad::eDwgObjectImproperlyRead;
     if (filer->filerType() == AcDb::kFileFiler) readEffects(filer, version);
     return filer->filerStatus();
   });
@@ -216,11 +237,10 @@ Acad::ErrorStatus TRV_CBarMark::dxfInFields(AcDbDxfFiler* filer) {
     const Acad::ErrorStatus base = dxfInFieldsRc(filer, kSubclass, version);
     if (base != Acad::eOk) return base;
     setDWGVersionNumber(version);
-    DxfMarkIn in(filer);
-    in.readString(m_LabelSubLabel.first);
-    if (version >= 500) in.readString(m_LabelSubLabel.second);
-    readFields(in, version);
-    if (!in.ok()) return Acad::eBadDxfSequence;
+    TRV_DxfIn io(filer, kSource);
+    io.assumeVersion(version);
+    Record::fields(io, *this);
+    if (!io.ok()) return Acad::eBadDxfSequence;
     if (filer->filerType() == AcDb::kFileFiler) {
       try {
         TRV_CDblStr missing{getDiameter(), m_Material};
@@ -236,35 +256,10 @@ Acad::ErrorStatus TRV_CBarMark::dwgOutFields(AcDbDwgFiler* filer) const {
   return trvGuardedRecord(this, kTrvReadOpen, [&] {
     TRV_DAVTransactionManager scope(database());
     dwgOutFieldsRc(filer);
-    filed(filer->writeString(m_LabelSubLabel.first));
-    filed(filer->writeString(m_LabelSubLabel.second));
-    m_GeoData.dwgOutFields(filer);
-    m_DimData.dwgOutFields(filer);
-    filed(filer->writeSoftPointerId(AcDbSoftPointerId(m_StVarId)));
-    filed(filer->writeString(m_Material));
-    filed(filer->writeString(m_Comment));
-    filed(filer->writeBoolean(m_bDisplayComment));
-    filed(filer->writeBoolean(m_bShowInBendinglist));
-    filed(filer->writeInt16(m_AddNumber));
-    filed(filer->writeDouble(m_BendAngle));
-    filed(filer->writeDouble(m_VECurrentMeter));
-    filed(filer->writeDouble(m_VELapLength));
-    filed(filer->writeDouble(m_VECPRMAddition));
-    filed(filer->writeDouble(m_BendingRadius));
-    filed(filer->writeBoolean(m_pSpiralData != nullptr));
-    if (m_pSpiralData != nullptr) m_pSpiralData->dwgOutFields(filer);
-    filed(filer->writeString(m_Group));
-    filed(filer->writeString(m_SMType));
-    filed(filer->writeString(m_SMText));
-    filed(filer->writeBoolean(m_SMLong));
-    filed(filer->writeDouble(m_SMLength));
-    if (getShape() == k3DBar) {
-      filed(filer->writeDouble(m_RotateXAxis));
-      filed(filer->writeDouble(m_RotateYAxis));
-    }
-    m_MarkReservedBlock.dwgOutFields(filer);
-    filed(filer->writeInt32(kTrvEndMarker));
-    return filer->filerStatus();
+    TRV_DwgOut io(filer, kSource);
+    io.assumeVersion(kCurrentVersion);
+    Record::fields(io, *this);
+    return io.status();
   });
 }
 
@@ -272,31 +267,9 @@ Acad::ErrorStatus TRV_CBarMark::dxfOutFields(AcDbDxfFiler* filer) const {
   return trvGuardedRecord(this, kTrvReadOpen, [&] {
     if (avoidR12DXFOUT(this, filer)) return Acad::eOk;
     dxfOutFieldsRc(filer, kSubclass);
-    filed(filer->writeString(trvDxfCode(1), m_LabelSubLabel.first));
-    filed(filer->writeString(trvDxfCode(1), m_LabelSubLabel.second));
-    m_GeoData.dxfOutFields(filer);
-    m_DimData.dxfOutFields(filer);
-    filed(filer->writeObjectId(trvDxfCode(330), m_StVarId));
-    filed(filer->writeString(trvDxfCode(1), m_Material));
-    filed(filer->writeString(trvDxfCode(1), m_Comment));
-    filed(filer->writeBoolean(trvDxfCode(70), m_bDisplayComment));
-    filed(filer->writeBoolean(trvDxfCode(70), m_bShowInBendinglist));
-    filed(filer->writeInt16(trvDxfCode(70), m_AddNumber));
-    for (const double value : {m_BendAngle, m_VECurrentMeter, m_VELapLength, m_VECPRMAddition, m_BendingRadius})
-      filed(filer->writeDouble(trvDxfCode(40), value));
-    filed(filer->writeBoolean(trvDxfCode(70), m_pSpiralData != nullptr));
-    if (m_pSpiralData != nullptr) m_pSpiralData->dxfOutFields(filer);
-    filed(filer->writeString(trvDxfCode(1), m_Group));
-    filed(filer->writeString(trvDxfCode(1), m_SMType));
-    filed(filer->writeString(trvDxfCode(1), m_SMText));
-    filed(filer->writeBoolean(trvDxfCode(290), m_SMLong));
-    filed(filer->writeDouble(trvDxfCode(40), m_SMLength));
-    if (getShape() == k3DBar) {
-      filed(filer->writeDouble(trvDxfCode(40), m_RotateXAxis));
-      filed(filer->writeDouble(trvDxfCode(40), m_RotateYAxis));
-    }
-    m_MarkReservedBlock.dxfOutFields(filer);
-    filed(filer->writeInt32(trvDxfCode(90), kTrvEndMarker));
-    return filer->filerStatus();
+    TRV_DxfOut io(filer, kSource);
+    io.assumeVersion(kCurrentVersion);
+    Record::fields(io, *this);
+    return io.status();
   });
 }

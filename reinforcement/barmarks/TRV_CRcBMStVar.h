@@ -53,6 +53,10 @@ class TRV_REIN_API TRV_CStVarFW {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer);
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
 
+  // The record's items, run by the record ports.
+  template <class Io, class Self>
+  static void fields(Io& io, Self& reference);
+
  private:
   double m_FirstValue = 0.0;
   double m_SecondValue = 0.0;
@@ -105,10 +109,11 @@ class TRV_REIN_API TRV_CStVarLeg {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, long version);
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
 
- private:
-  template <class In>
-  void readFields(In& in, long version);
+  // The record's items, run by the record ports (v: io.version()).
+  template <class Io, class Self>
+  static void fields(Io& io, Self& column);
 
+ private:
   Adesk::Int16 m_LegsVar;
   AcArray<double> m_LegLength;
   double m_LenStart;
@@ -258,8 +263,8 @@ class TRV_REIN_API TRV_CRcBMStVar : public AcDbEntity {
   void calcCaptionParts(int slot, const AcGiTextStyle& text, bool drawable, Layout& layout) const;
   void cDrawTable(AcGiCommonDraw* draw, const TRV_CRcStyle& style, const TRV_CRcBMView& view, Layout& layout) const;
   void cDrawRow(AcGiCommonDraw* draw, int row, const AcGiTextStyle& text, Layout& layout) const;
-  template <class In>
-  void readFields(In& in, long version);
+  struct Record;
+  friend struct Record;
 
   AcDbObjectId m_BarMarkId;
   AcGePoint3d m_PtInsert;

@@ -249,8 +249,8 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
 
   // Out of the working drawing's numbering, when it holds the sheet.
   void leavePM();
-  template <class In>
-  void readFields(In& in, long version);
+  struct Record;
+  friend struct Record;
   template <class Out>
   void writeFields(Out& out) const;
   // The warning that list meshes are not saved without the companion, once per drawing.

@@ -36,128 +36,146 @@
 #include "TRV_CVpDepData_record.h"
 #include "gl_tolerances.h"
 #include "trv_checkscope.h"
-#include "trv_moduleglue.h"
 #include "trv_meshfunctions.h"
-#include "trv_recordframe.h"
-#include "trv_recorditems.h"
-#include "trv_valueitems.h"
+#include "trv_moduleglue.h"
+#include "trv_recordfields.h"
 
 namespace {
 
 constexpr const char* kSource = "\\src\\b\\DBX\\nbmeshpldbx";
-constexpr TRV_FilingCheck filed(kSource);
 constexpr Adesk::Int32 kMarker = 67886778;
 constexpr double kDegree = 0.017453292519943295;
 bool copiedOrUndone(int filerType) { return filerType == AcDb::kCopyFiler || filerType == AcDb::kUndoFiler; }
 
-struct PlacedDwgIn : TRV_CValueDwgIn {
-  explicit PlacedDwgIn(AcDbDwgFiler* filer) : TRV_CValueDwgIn(filer, kSource) {}
-  void displacement(AcGeVector2d& value, long version) {
-    if (version >= 700) {
-      check(filer()->readVector2d(&value));
-      return;
-    }
-    // Older records kept the offset along the row only.
-    double x = 0.0;
-    if (readDouble(x)) value.set(x, 0.0);
-  }
-  bool edited(int& isEdited) {
-    if (!copiedOrUndone(filer()->filerType())) return false;
-    return readBoolean(isEdited);
-  }
-  void marker(long /*version*/) {
-    Adesk::Int32 marker = 0;
-    readInt32(marker);
-  }
-};
-
-struct PlacedDxfIn : TRV_CValueDxfIn {
-  explicit PlacedDxfIn(AcDbDxfFiler* filer) : TRV_CValueDxfIn(filer, kSource) {}
-  void displacement(AcGeVector2d& value, long version) {
-    AcGeVector3d stored;
-    if (readVector3d(stored)) value.set(stored.x, version >= 700 ? stored.y : 0.0);
-  }
-  bool edited(int&) { return false; }
-  void marker(long version) {
-    Adesk::Int32 marker = 0;
-    if (version > 99) readInt32(marker);
-  }
-};
-
 }  // namespace
 
-template <class In>
-void TRV_CMeshPlaced::readFields(In& in, long version) {
-  in.displacement(m_Displacement, version);
-  in.readDouble(m_RealLength);
-  in.readDouble(m_RealWidth);
-  in.readString(m_LabelSubLabel.first);
-  if (version > 499) in.readString(m_LabelSubLabel.second);
-  in.readInt32(m_Multiplicator);
-  in.readString(m_Text);
-  if (version < 800 && in.ok()) in.readInt32(getPlDataIdNc().m_MBView);
-  in.flag(m_DrawBars);
-  if (version < 800 && in.ok()) {
-    TRV_CMeshRwPlData& label = getPlDataIdNc();
-    in.readDouble(label.m_LocationMB);
-    if (version > 108) {
-      in.readDouble(label.m_LocationDist);
-      in.readDouble(label.m_LocationAngle);
+struct TRV_CMeshPlaced::Record {
+  template <class Io, class Sheet>
+  static void fields(Io& io, Sheet& sheet) {
+    const long version = io.version();
+    displacement(io, sheet.m_Displacement);
+    io.real(40, sheet.m_RealLength);
+    io.real(40, sheet.m_RealWidth);
+    io.text(1, sheet.m_LabelSubLabel.first);
+    if (version > 499) io.text(1, sheet.m_LabelSubLabel.second);
+    io.int32(90, sheet.m_Multiplicator);
+    io.text(1, sheet.m_Text);
+    if constexpr (Io::kReading)
+      if (version < 800 && io.ok()) io.int32(90, sheet.getPlDataIdNc().m_MBView);
+    io.boolean(90, sheet.m_DrawBars);
+    if constexpr (Io::kReading) {
+      if (version < 800 && io.ok()) {
+        TRV_CMeshRwPlData& label = sheet.getPlDataIdNc();
+        io.real(40, label.m_LocationMB);
+        if (version > 108) {
+          io.real(40, label.m_LocationDist);
+          io.real(40, label.m_LocationAngle);
+        }
+        io.real(40, label.m_DistLabel);
+      }
     }
-    in.readDouble(label.m_DistLabel);
+    if (version > 22) io.real(40, sheet.m_ShownAngle);
+    if (version > 699) {
+      io.int16(70, sheet.m_ShownIndex);
+    } else if constexpr (Io::kReading) {
+      if (version > 22 && io.ok()) oldShownIndex(io, sheet);
+    }
+    if (version > 23) io.real(40, sheet.m_ShownLength);
+    if (version > 99) ownMesh(io, sheet);
+    if (version > 799) {
+      io.nested(sheet.m_PlData);
+      io.nested(sheet.m_TextBlockVecs);
+    } else if constexpr (Io::kReading) {
+      if (version >= 300 && io.ok()) io.nested(sheet.getTextBlockVecsIdNc());
+    }
+    if (version > 99) io.block(sheet.m_ReservedBlock);
+    if constexpr (!Io::kDxf) beingEdited(io, sheet);
+    if (!Io::kDxf || version > 99) {
+      Adesk::Int32 marker = kMarker;
+      io.int32(90, marker);
+    }
   }
-  if (version > 22) in.readDouble(m_ShownAngle);
-  if (version > 699) {
-    in.readInt16(m_ShownIndex);
-  } else if (version > 22 && in.ok()) {
-    if (!gl_equal(m_ShownAngle, -1.0, GL_EPS)) m_ShownAngle *= kDegree;
+
+  // DWG: a Vector2d, below 700 a Double along the row; DXF: a vector whose y counts from 700.
+  template <class Io, class Vector>
+  static void displacement(Io& io, Vector& value) {
+    if constexpr (Io::kDxf) {
+      AcGeVector3d stored(value.x, value.y, 0.0);
+      io.vector(210, stored);
+      if constexpr (Io::kReading)
+        if (io.ok()) value.set(stored.x, io.version() >= 700 ? stored.y : 0.0);
+    } else if (io.version() >= 700) {
+      io.item(trv_kind::Vector2d{}, trv_kind::Vector2d{}, 210, value);
+    } else if constexpr (Io::kReading) {
+      double x = 0.0;
+      io.real(40, x);
+      if (io.ok()) value.set(x, 0.0);
+    }
+  }
+
+  // Records from 23 to 699: the angle in degrees, then a 16-bit count of indices, of which
+  // the first is the shown one.
+  template <class Io>
+  static void oldShownIndex(Io& io, TRV_CMeshPlaced& sheet) {
+    if (!gl_equal(sheet.m_ShownAngle, -1.0, GL_EPS)) sheet.m_ShownAngle *= kDegree;
     int count = 0;
-    in.count(count);
-    for (int i = 0; i < count && in.ok(); ++i) {
+    trvCountItem(io, trv_kind::Int16{}, trv_kind::Int16{}, 70, count);
+    for (int i = 0; i < count && io.ok(); ++i) {
       short index = 0;
-      if (in.readInt16(index) && i == 0) m_ShownIndex = index < 0 ? 0 : index;
+      io.int16(70, index);
+      if (io.ok() && i == 0) sheet.m_ShownIndex = index < 0 ? 0 : index;
     }
   }
-  if (version > 23) in.readDouble(m_ShownLength);
-  if (version > 99 && in.ok()) {
-    int hasOwnMesh = 0;
-    in.flag(hasOwnMesh);
-    if (hasOwnMesh != 0 && in.ok()) {
-      if (m_pMesh == nullptr) m_pMesh = new TRV_CMesh();
-      in.nested(*m_pMesh, static_cast<int>(version));
-    } else if (in.ok()) {
-      setOwnMesh(nullptr);
+
+  template <class Io, class Sheet>
+  static void ownMesh(Io& io, Sheet& sheet) {
+    int hasOwnMesh = sheet.m_pMesh != nullptr;
+    io.boolean(90, hasOwnMesh);
+    if constexpr (Io::kReading) {
+      if (!io.ok()) return;
+      if (hasOwnMesh == 0) {
+        sheet.setOwnMesh(nullptr);
+        return;
+      }
+      if (sheet.m_pMesh == nullptr) sheet.m_pMesh = new TRV_CMesh();
+    }
+    if (sheet.m_pMesh != nullptr) io.nested(*sheet.m_pMesh);
+  }
+
+  // Copies and undo keep whether the sheet is the one its field edits alone.
+  template <class Io, class Sheet>
+  static void beingEdited(Io& io, Sheet& sheet) {
+    if (!copiedOrUndone(io.filerType())) return;
+    if constexpr (Io::kReading) {
+      int isEdited = 0;
+      io.boolean(290, isEdited);
+      if (io.ok() && isEdited != 0)
+        if (TRV_CAcMeshField* field = sheet.getMeshFieldNc()) field->setMesh4Edit(&sheet);
+    } else {
+      const TRV_CAcMeshField* field = sheet.getMeshField();
+      const int isEdited = field != nullptr && field->getMesh4Edit() == &sheet;
+      io.boolean(290, isEdited);
     }
   }
-  if (version > 799) {
-    in.nested(m_PlData, version);
-    in.nested(m_TextBlockVecs, version);
-  } else if (version >= 300 && in.ok()) {
-    in.nested(getTextBlockVecsIdNc(), version);
-  }
-  if (version > 99) in.block(m_ReservedBlock);
-  int isEdited = 0;
-  if (in.ok() && in.edited(isEdited) && isEdited != 0) {
-    if (TRV_CAcMeshField* field = getMeshFieldNc()) field->setMesh4Edit(this);
-  }
-  in.marker(version);
-}
+};
 
 Acad::ErrorStatus TRV_CMeshPlaced::dwgInFields(AcDbDwgFiler* filer, TRV_CMeshRow* row, long& version) {
   return trvGuardedRecord(this, kTrvNoOpenCheck, Acad::eDwgObjectImproperlyRead, [&] {
     m_pMeshRow = row;
-    PlacedDwgIn in(filer);
-    readFields(in, version);
-    return in.status();
+    TRV_DwgIn io(filer, kSource);
+    io.assumeVersion(version);
+    Record::fields(io, *this);
+    return io.status();
   });
 }
 
 Acad::ErrorStatus TRV_CMeshPlaced::dxfInFields(AcDbDxfFiler* filer, TRV_CMeshRow* row, long& version) {
   return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
     m_pMeshRow = row;
-    PlacedDxfIn in(filer);
-    readFields(in, version);
-    return in.status();
+    TRV_DxfIn io(filer, kSource);
+    io.assumeVersion(version);
+    Record::fields(io, *this);
+    return io.status();
   });
 }
 
@@ -182,54 +200,20 @@ void TRV_CMeshPlaced::warnListMeshNotSaved(int filerType, bool dxf) const {
 Acad::ErrorStatus TRV_CMeshPlaced::dwgOutFields(AcDbDwgFiler* filer) const {
   return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
     warnListMeshNotSaved(filer->filerType(), false);
-    filed(filer->writeVector2d(m_Displacement));
-    filed(filer->writeDouble(m_RealLength));
-    filed(filer->writeDouble(m_RealWidth));
-    filed(filer->writeString(m_LabelSubLabel.first));
-    filed(filer->writeString(m_LabelSubLabel.second));
-    filed(filer->writeInt32(m_Multiplicator));
-    filed(filer->writeString(m_Text));
-    filed(filer->writeBoolean(m_DrawBars));
-    filed(filer->writeDouble(m_ShownAngle));
-    filed(filer->writeInt16(m_ShownIndex));
-    filed(filer->writeDouble(m_ShownLength));
-    filed(filer->writeBoolean(m_pMesh != nullptr));
-    if (m_pMesh != nullptr) m_pMesh->dwgOutFields(filer);
-    m_PlData.dwgOutFields(filer);
-    m_TextBlockVecs.dwgOutFields(filer);
-    m_ReservedBlock.dwgOutFields(filer);
-    if (copiedOrUndone(filer->filerType())) {
-      const TRV_CAcMeshField* field = getMeshField();
-      filed(filer->writeBoolean(field != nullptr && field->getMesh4Edit() == this));
-    }
-    filed(filer->writeInt32(kMarker));
-    return filer->filerStatus();
+    TRV_DwgOut io(filer, kSource);
+    io.assumeVersion(TRV_CAcMeshField::kCurrentVersion);
+    Record::fields(io, *this);
+    return io.status();
   });
 }
 
 Acad::ErrorStatus TRV_CMeshPlaced::dxfOutFields(AcDbDxfFiler* filer) const {
   return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
     warnListMeshNotSaved(filer->filerType(), true);
-    const auto real = [&](double value) { filed(filer->writeDouble(trvDxfCode(40), value)); };
-    const auto text = [&](const CString& value) { filed(filer->writeString(trvDxfCode(1), value)); };
-    filed(filer->writeVector3d(trvDxfCode(210), AcGeVector3d(m_Displacement.x, m_Displacement.y, 0.0)));
-    real(m_RealLength);
-    real(m_RealWidth);
-    text(m_LabelSubLabel.first);
-    text(m_LabelSubLabel.second);
-    filed(filer->writeInt32(trvDxfCode(90), m_Multiplicator));
-    text(m_Text);
-    filed(filer->writeBoolean(trvDxfCode(90), m_DrawBars));
-    real(m_ShownAngle);
-    filed(filer->writeInt16(trvDxfCode(70), m_ShownIndex));
-    real(m_ShownLength);
-    filed(filer->writeBoolean(trvDxfCode(90), m_pMesh != nullptr));
-    if (m_pMesh != nullptr) m_pMesh->dxfOutFields(filer);
-    m_PlData.dxfOutFields(filer);
-    m_TextBlockVecs.dxfOutFields(filer);
-    m_ReservedBlock.dxfOutFields(filer);
-    filed(filer->writeInt32(trvDxfCode(90), kMarker));
-    return filer->filerStatus();
+    TRV_DxfOut io(filer, kSource);
+    io.assumeVersion(TRV_CAcMeshField::kCurrentVersion);
+    Record::fields(io, *this);
+    return io.status();
   });
 }
 

@@ -156,9 +156,8 @@ class TRV_REIN_API TRV_CMeshStyle : public AcDbObject {
   TRV_CMeshStyle& operator=(const TRV_CMeshStyle&) = delete;
 
   void setLapPresicionRaw(int precision);
-  // The fields after the version, by the layout of `version`; shared by both record forms.
-  template <typename In>
-  void readFields(In& in, long version);
+  struct Record;
+  friend struct Record;
 
   CString m_Layer = "T__MATT";
   double m_TiltAngle = 0.0;

@@ -17,6 +17,10 @@
 //          BT, stirrup bend text, dimension text (1 each in DXF)
 //  chunk   lap-length block, 20 bytes   310
 //  Int32   end marker 12345663          90
+//
+// Older versions carry fewer items and get some line and text kinds from other values; a
+// version below 22 cannot be read (eInvalidDwgVersion). Flags are Booleans in DWG and 16-bit
+// items in DXF.
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
@@ -25,7 +29,7 @@
 #include "TRV_CMeshStyle.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
-#include "trv_recordframe.h"
+#include "trv_recordfields.h"
 #include "trv_styleitemreaders.h"
 #include "trv_utilities.h"
 
@@ -35,7 +39,6 @@ constexpr TRV_FilingCheck check(kSource);
 
 namespace {
 
-const char* const kSubclass = "TRV_CMeshStyle";
 const char* const kCompanion = "VuzudirE.VAD";
 const char* const kDictionaryKey = "TRV_MESHSTYLE";
 constexpr long kOldestVersion = 22;
@@ -61,22 +64,16 @@ void dropWorkingStyleDictionary() {
   check(named.close());
 }
 
-// The DWG form of the record items, for the shared reader.
-class DwgStyleIn : public TRV_DwgStyleItemReader {
+// What the DWG reader of the line and text records looks up: the drawing's tables, the name
+// that replaces a missing one, and the running state of the missing-name notice.
+class StyleLookups {
  public:
-  DwgStyleIn(AcDbDwgFiler* filer, AcDbDatabase* db) : TRV_DwgStyleItemReader(filer, kSource), m_db(db) {}
-
-  // The tilt angle is in the record from version 26.
-  void tiltAngle(double& angle, long version) {
-    angle = 0.0;
-    if (version > 25) readDouble(angle);
-  }
+  explicit StyleLookups(AcDbDatabase* db) : m_db(db) {}
 
   // The linetype table and the replacement name for one run of line records.
   void beginLines() {
     m_lastMissing.Empty();
     m_repeatCount = 0;
-    m_lineTable.out() = nullptr;
     m_replacement = "ByLayer";
     if (m_db == nullptr) return;
     if (m_db->getLinetypeTable(m_lineTable.out(), AcDb::kForRead) != Acad::eOk) m_lineTable.out() = nullptr;
@@ -85,183 +82,154 @@ class DwgStyleIn : public TRV_DwgStyleItemReader {
   void endLines() {
     if (m_lineTable.get() != nullptr) check(m_lineTable.close());
   }
-  void line(TRV_CStyleLine& record, long version) {
-    if (ok())
-      take(record.dwgInFields(filer(), version, m_lineTable.get(), m_replacement, m_lastMissing,
-                              m_repeatCount));
-  }
-
   // The working drawing's current text style replaces missing ones.
   void beginTexts() {
     m_lastMissing.Empty();
     m_repeatCount = 0;
     AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
-    m_replacement = working != nullptr ? recordName(working->textstyle(), "Standard")
-                                       : CString("Standard");
+    m_replacement = working != nullptr ? recordName(working->textstyle(), "Standard") : CString("Standard");
   }
-  void text(TRV_CStyleText& record, long version) {
-    if (!ok()) return;
+
+  Acad::ErrorStatus read(TRV_CStyleLine& line, AcDbDwgFiler* filer, long version) {
+    return line.dwgInFields(filer, version, m_lineTable.get(), m_replacement, m_lastMissing, m_repeatCount);
+  }
+  Acad::ErrorStatus read(TRV_CStyleText& text, AcDbDwgFiler* filer, long version) {
     // The record's reader closes the table it is given.
     AcDbTextStyleTable* table = nullptr;
-    if (m_db == nullptr || m_db->getTextStyleTable(table, AcDb::kForRead) != Acad::eOk)
-      table = nullptr;
-    take(record.dwgInFields(filer(), version, table, m_replacement, m_lastMissing,
-                            m_repeatCount));
-  }
-  template <int N>
-  void block(TRV_CBinBlock<N>& record) {
-    if (ok()) take(record.dwgInFields(filer()));
+    if (m_db == nullptr || m_db->getTextStyleTable(table, AcDb::kForRead) != Acad::eOk) table = nullptr;
+    return text.dwgInFields(filer, version, table, m_replacement, m_lastMissing, m_repeatCount);
   }
 
  private:
   AcDbDatabase* m_db;
-  // Closed when the reader goes, should an exception end the record early.
+  // Closed when the lookups go, should an exception end the record early.
   TRV_CClosing<AcDbLinetypeTable> m_lineTable;
   CString m_replacement;
   CString m_lastMissing;
   int m_repeatCount = 0;
 };
 
-// The DXF form: items by position, records without table or running state.
-class DxfStyleIn : public TRV_DxfStyleItemReader {
- public:
-  explicit DxfStyleIn(AcDbDxfFiler* filer) : TRV_DxfStyleItemReader(filer, kSource) {}
-
-  void tiltAngle(double& angle, long /*version*/) { readDouble(angle); }
-  void beginLines() {}
-  void endLines() {}
-  void beginTexts() {}
-  void line(TRV_CStyleLine& record, long version) {
-    if (ok()) take(record.dxfInFields(filer(), version));
-  }
-  void text(TRV_CStyleText& record, long version) {
-    if (ok()) take(record.dxfInFields(filer(), version));
-  }
-  template <int N>
-  void block(TRV_CBinBlock<N>& record) {
-    if (ok()) take(record.dxfInFields(filer()));
-  }
-};
-
 }  // namespace
 
-// ---- DWG ----
+struct TRV_CMeshStyle::Record {
+  using Parent = AcDbObject;
+  static constexpr const char* kSource = ::kSource;
+  static constexpr const char* kSubclass = "TRV_CMeshStyle";
 
-Acad::ErrorStatus TRV_CMeshStyle::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    AcDbObject::dwgOutFields(filer);
-    check(filer->writeInt32(kCurrentVersion));
-    check(filer->writeInt32(kMarker));
-    check(filer->writeString(m_Layer));
-    check(filer->writeDouble(m_TiltAngle));
-    for (const TRV_CStyleLine& line : m_MSLine) line.dwgOutFields(filer);
-    for (const TRV_CStyleText& text : m_MSText) text.dwgOutFields(filer);
-    check(filer->writeInt16(static_cast<Adesk::Int16>(m_FrameForm)));
-    check(filer->writeBoolean(m_AdjSize));
-    check(filer->writeBoolean(m_MultiAtNum));
-    check(filer->writeBoolean(m_Axis));
-    check(filer->writeBoolean(m_IsActual));
-    check(filer->writeInt16(static_cast<Adesk::Int16>(m_Intersec)));
-    check(filer->writeInt16(static_cast<Adesk::Int16>(m_CA.size())));
-    for (std::size_t i = 0; i < m_CA.size(); ++i) {
-      m_CA[i].dwgOutFields(filer);
-      check(filer->writeDouble(m_CALocationDist[i]));
+  // Flags: Booleans in DWG, 16-bit items in DXF.
+  template <class Io, class T>
+  static void flag(Io& io, T& field) {
+    io.item(trv_kind::Bool{}, trv_kind::Int16{}, 70, field);
+  }
+
+  // Fields a record of this version does not carry keep the values they had (for a record
+  // being loaded: the defaults of a new style).
+  template <class Io, class Style>
+  static void fields(Io& io, Style& style) {
+    io.version(kCurrentVersion, kCompanion);
+    const long v = io.version();
+    if constexpr (Io::kReading) {
+      if (!io.ok()) return;
+      if (v < kOldestVersion) {
+        // The working drawing's mesh style dictionary goes with a DWG record this old, so that
+        // a complete one is created at the next lookup.
+        if constexpr (!Io::kDxf) dropWorkingStyleDictionary();
+        io.stop(Acad::eInvalidDwgVersion);
+        return;
+      }
     }
-    check(filer->writeDouble(m_CappedSupernatant));
-    check(filer->writeDouble(m_CappedGap));
-    check(filer->writeInt16(static_cast<Adesk::Int16>(m_Unit)));
-    for (const CString* text : {&m_BendingDiamText, &m_Overlap, &m_Distance, &m_Along, &m_Across,
-                                &m_StirrupB, &m_StirrupBT, &m_StirrupBend, &m_Text4Dim})
-      check(filer->writeString(*text));
-    m_LapBlock.dwgOutFields(filer);
-    check(filer->writeInt32(kMarker));
-    return filer->filerStatus();
-  });
-}
-
-Acad::ErrorStatus TRV_CMeshStyle::dwgInFields(AcDbDwgFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
-    Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
-    if (es != Acad::eOk) return es;
-    DwgStyleIn in(filer, database());
-    Adesk::Int32 version = 0;
-    if (!in.readInt32(version)) return filer->filerStatus();
-    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
-    trv_warnOnNewVersion(version, kCurrentVersion, kCompanion);
-    if (version < kOldestVersion) {
-      dropWorkingStyleDictionary();
-      return Acad::eInvalidDwgVersion;
+    Adesk::Int32 marker = kMarker;  // read, not compared
+    io.int32(90, marker);
+    io.text(1, style.m_Layer);
+    // DWG records carry the tilt angle from version 26.
+    if constexpr (Io::kReading && !Io::kDxf) {
+      style.m_TiltAngle = 0.0;
+      if (v > 25) io.real(40, style.m_TiltAngle);
+    } else {
+      io.real(40, style.m_TiltAngle);
     }
-    readFields(in, version);
-    return filer->filerStatus();
-  });
-}
-
-// ---- DXF ----
-
-Acad::ErrorStatus TRV_CMeshStyle::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    AcDbObject::dxfOutFields(filer);
-    check(filer->writeString(AcDb::kDxfSubclass, kSubclass));
-    check(filer->writeInt32(trvDxfCode(90), kCurrentVersion));
-    check(filer->writeInt32(trvDxfCode(90), kMarker));
-    check(filer->writeString(trvDxfCode(1), m_Layer));
-    check(filer->writeDouble(trvDxfCode(40), m_TiltAngle));
-    for (const TRV_CStyleLine& line : m_MSLine) line.dxfOutFields(filer);
-    for (const TRV_CStyleText& text : m_MSText) text.dxfOutFields(filer);
-    check(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_FrameForm)));
-    for (int flag : {m_AdjSize, m_MultiAtNum, m_Axis, m_IsActual})
-      check(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(flag)));
-    check(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_Intersec)));
-    check(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_CA.size())));
-    for (std::size_t i = 0; i < m_CA.size(); ++i) {
-      m_CA[i].dxfOutFields(filer);
-      check(filer->writeDouble(trvDxfCode(40), m_CALocationDist[i]));
+    elements(io, style);
+    io.int16(70, style.m_FrameForm);
+    if constexpr (Io::kReading) {
+      if (v < 200) {
+        Adesk::Int16 dropped = 0;
+        io.int16(70, dropped);
+      }
     }
-    check(filer->writeDouble(trvDxfCode(40), m_CappedSupernatant));
-    check(filer->writeDouble(trvDxfCode(40), m_CappedGap));
-    check(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_Unit)));
-    for (const CString* text : {&m_BendingDiamText, &m_Overlap, &m_Distance, &m_Along, &m_Across,
-                                &m_StirrupB, &m_StirrupBT, &m_StirrupBend, &m_Text4Dim})
-      check(filer->writeString(trvDxfCode(1), *text));
-    m_LapBlock.dxfOutFields(filer);
-    check(filer->writeInt32(trvDxfCode(90), kMarker));
-    return filer->filerStatus();
-  });
-}
+    if (v > 30) flag(io, style.m_AdjSize);
+    if (v >= 801) flag(io, style.m_MultiAtNum);
+    if constexpr (Io::kReading) {
+      if (v >= 115 && v < 600) {
+        int dropped = 0;
+        flag(io, dropped);
+      }
+    }
+    flag(io, style.m_Axis);
+    flag(io, style.m_IsActual);
+    if (v >= 700) io.int16(70, style.m_Intersec);
+    if (v >= 300) arrangements(io, style);
+    if (v >= 700) {
+      io.real(40, style.m_CappedSupernatant);
+      io.real(40, style.m_CappedGap);
+      io.int16(70, style.m_Unit);
+      io.text(1, style.m_BendingDiamText);
+    }
+    if (v >= 708) {
+      io.text(1, style.m_Overlap);
+      io.text(1, style.m_Distance);
+      io.text(1, style.m_Along);
+      io.text(1, style.m_Across);
+    }
+    if (v >= 803) {
+      io.text(1, style.m_StirrupB);
+      io.text(1, style.m_StirrupBT);
+      io.text(1, style.m_StirrupBend);
+    }
+    if (v >= 800) io.text(1, style.m_Text4Dim);
+    if (v >= 100) {
+      io.block(style.m_LapBlock);
+      // Before version 800 the dimension text lived in the block's spare bytes.
+      if constexpr (Io::kReading)
+        if (v < 800 && io.ok()) style.m_Text4Dim = style.m_LapBlock.getText(4, 16);
+    }
+    io.int32(90, marker);
+  }
 
-Acad::ErrorStatus TRV_CMeshStyle::dxfInFields(AcDbDxfFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
-    Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
-    if (es != Acad::eOk) return es;
-    if (!filer->atSubclassData(kSubclass)) return Acad::eBadDxfSequence;
-    DxfStyleIn in(filer);
-    Adesk::Int32 version = 0;
-    if (!in.readInt32(version)) return filer->filerStatus();
-    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
-    trv_warnOnNewVersion(version, kCurrentVersion, kCompanion);
-    if (version < kOldestVersion) return Acad::eInvalidDwgVersion;
-    readFields(in, version);
-    return filer->filerStatus();
-  });
-}
+  // The 25 line and 35 text records; old versions get some kinds from the values below.
+  template <class Io, class Style>
+  static void elements(Io& io, Style& style) {
+    const long v = io.version();
+    StyleLookups lookups(style.database());
+    if constexpr (Io::kReading && !Io::kDxf) lookups.beginLines();
+    const CString dashed = Io::kReading ? trvLoadString(319, "STRICHLINIE") : CString();
+    for (int i = 0; i < kNrOfLines && io.ok(); ++i) {
+      auto& line = style.m_MSLine[i];
+      if constexpr (Io::kReading) {
+        if (oldLine(style, i, v, dashed)) continue;
+      }
+      trvStyleElement(io, line, lookups);
+      // Section arrows were stored ten times larger; an unset length stays unset.
+      if constexpr (Io::kReading)
+        if (i == 15 && v < 400 && !trv_isUnsetDouble(line.m_Length)) line.m_Length /= 10.0;
+    }
+    if constexpr (Io::kReading && !Io::kDxf) {
+      lookups.endLines();
+      lookups.beginTexts();
+    }
+    for (int i = 0; i < kNrOfTexts && io.ok(); ++i) {
+      auto& text = style.m_MSText[i];
+      if constexpr (Io::kReading) {
+        if (oldText(style, i, v)) continue;
+      }
+      trvStyleElement(io, text, lookups);
+    }
+    if constexpr (Io::kReading)
+      if (v < 711) style.m_MSLine[10].m_Color = style.m_MSText[18].m_Color;
+  }
 
-// ---- shared reader ----
-
-// Fields a record of this version does not carry keep the values they had (for a record
-// being loaded: the defaults of a new style). Old versions get some line and text kinds
-// from the values below instead of the file.
-template <typename In>
-void TRV_CMeshStyle::readFields(In& in, long v) {
-  Adesk::Int32 marker = 0;  // read, not compared
-  in.readInt32(marker);
-  in.readString(m_Layer);
-  in.tiltAngle(m_TiltAngle, v);
-
-  const CString dashed = trvLoadString(319, "STRICHLINIE");
-  in.beginLines();
-  for (int i = 0; i < kNrOfLines && in.ok(); ++i) {
-    TRV_CStyleLine& line = m_MSLine[i];
+  // Whether line `i` is not in a record of version `v`; it is then set from other values.
+  static bool oldLine(TRV_CMeshStyle& style, int i, long v, const CString& dashed) {
+    TRV_CStyleLine& line = style.m_MSLine[i];
     if (v < 600 && i == 4) {
       line.m_Linetype = "AUSGEZOGEN";
     } else if (v < 600 && i == 5) {
@@ -272,29 +240,25 @@ void TRV_CMeshStyle::readFields(In& in, long v) {
       line.m_Color = 1;
       line.m_Length = 0.05;
     } else if (v < 700 && i == 6) {
-      line = m_MSLine[0];
+      line = style.m_MSLine[0];
       line.m_Linetype = dashed;
     } else if (v < 700 && i == 7) {
-      line = m_MSLine[0];
+      line = style.m_MSLine[0];
     } else if (v < 700 && i == 12) {
-      line = m_MSLine[8];
+      line = style.m_MSLine[8];
       line.m_Linetype = dashed;
     } else if (v < 700 && i == 20) {
       line.m_Linetype = "AUSGEZOGEN";
       line.m_Color = 1;
-    } else if (v < 711 && i == 21) {
-      // not in the record yet
-    } else {
-      in.line(line, v);
-      // Section arrows were stored ten times larger; an unset length stays unset.
-      if (i == 15 && v < 400 && !trv_isUnsetDouble(line.m_Length)) line.m_Length /= 10.0;
+    } else if (!(v < 711 && i == 21)) {
+      return false;
     }
+    return true;
   }
-  in.endLines();
 
-  in.beginTexts();
-  for (int i = 0; i < kNrOfTexts && in.ok(); ++i) {
-    TRV_CStyleText& text = m_MSText[i];
+  // Whether text `i` is not in a record of version `v`; it is then set from other values.
+  static bool oldText(TRV_CMeshStyle& style, int i, long v) {
+    TRV_CStyleText& text = style.m_MSText[i];
     if ((v < 30 && i == 21) || (v < 600 && i == 7)) {
       text.m_Textstyle = "SIMPLEX7";
       text.m_Color = 1;
@@ -302,64 +266,32 @@ void TRV_CMeshStyle::readFields(In& in, long v) {
       text.m_Height = 3.5;
     } else if (v < 700 && (i == 28 || i == 29)) {
       text.m_Textstyle = "SIMPLEX7";
-      text.m_Color = m_MSText[27].m_Color;
-      text.m_Height = m_MSText[22].m_Height / (i == 28 ? 2.0 : 2.75);
+      text.m_Color = style.m_MSText[27].m_Color;
+      text.m_Height = style.m_MSText[22].m_Height / (i == 28 ? 2.0 : 2.75);
     } else {
-      in.text(text, v);
+      return false;
     }
-  }
-  if (v < 711) m_MSLine[10].m_Color = m_MSText[18].m_Color;
-
-  in.readInt16(m_FrameForm);
-  if (v < 200) {
-    Adesk::Int16 dropped = 0;
-    in.readInt16(dropped);
-  }
-  if (v > 30) in.flag(m_AdjSize);
-  if (v >= 801) in.flag(m_MultiAtNum);
-  if (v >= 115 && v < 600) in.dropFlag();
-  in.flag(m_Axis);
-  in.flag(m_IsActual);
-  if (v >= 700) in.readInt16(m_Intersec);
-
-  if (v >= 300 && in.ok()) {
-    Adesk::Int16 count = 0;
-    in.readInt16(count);
-    if (count < 0) {
-      in.fail();
-      return;
-    }
-    m_CA.assign(static_cast<std::size_t>(count), TRV_CCustomArrangement());
-    m_CALocationDist.assign(static_cast<std::size_t>(count), 0.0);
-    for (int i = 0; i < count && in.ok(); ++i) {
-      in.arrangement(m_CA[i], v);
-      in.readDouble(m_CALocationDist[i]);
-    }
+    return true;
   }
 
-  if (v >= 700) {
-    in.readDouble(m_CappedSupernatant);
-    in.readDouble(m_CappedGap);
-    in.readInt16(m_Unit);
-    in.readString(m_BendingDiamText);
+  // A 16-bit count, then each custom arrangement with its location distance.
+  template <class Io, class Style>
+  static void arrangements(Io& io, Style& style) {
+    Adesk::Int16 count = static_cast<Adesk::Int16>(style.m_CA.size());
+    trvCountItem(io, trv_kind::Int16{}, trv_kind::Int16{}, 70, count);
+    if constexpr (Io::kReading) {
+      if (!io.ok()) return;
+      style.m_CA.assign(static_cast<std::size_t>(count), TRV_CCustomArrangement());
+      style.m_CALocationDist.assign(static_cast<std::size_t>(count), 0.0);
+    }
+    for (int i = 0; i < count && io.ok(); ++i) {
+      io.nested(style.m_CA[i]);
+      io.real(40, style.m_CALocationDist[i]);
+    }
   }
-  if (v >= 708) {
-    in.readString(m_Overlap);
-    in.readString(m_Distance);
-    in.readString(m_Along);
-    in.readString(m_Across);
-  }
-  if (v >= 803) {
-    in.readString(m_StirrupB);
-    in.readString(m_StirrupBT);
-    in.readString(m_StirrupBend);
-  }
-  if (v >= 800) in.readString(m_Text4Dim);
-  if (v >= 100 && in.ok()) {
-    in.block(m_LapBlock);
-    // Before version 800 the dimension text lived in the block's spare bytes.
-    if (v < 800 && in.ok()) m_Text4Dim = m_LapBlock.getText(4, 16);
-  }
-  Adesk::Int32 endMarker = 0;  // read, not compared
-  in.readInt32(endMarker);
-}
+};
+
+Acad::ErrorStatus TRV_CMeshStyle::dwgOutFields(AcDbDwgFiler* filer) const { return trvDwgOutRecord<Record>(this, filer); }
+Acad::ErrorStatus TRV_CMeshStyle::dwgInFields(AcDbDwgFiler* filer) { return trvDwgInRecord<Record>(this, filer); }
+Acad::ErrorStatus TRV_CMeshStyle::dxfOutFields(AcDbDxfFiler* filer) const { return trvDxfOutRecord<Record>(this, filer); }
+Acad::ErrorStatus TRV_CMeshStyle::dxfInFields(AcDbDxfFiler* filer) { return trvDxfInRecord<Record>(this, filer); }

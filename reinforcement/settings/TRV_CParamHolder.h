@@ -10,6 +10,8 @@
 //   kMarkerWriteSource the source named in the box when the subclass marker does not
 //                      write; null: not looked at
 //   kSkipR12Dxf        whether the DXF writer writes nothing into an R12 DXF file
+//   kMarkerRequired    whether a DXF record without the subclass marker is refused as damaged
+//                      (and so kept as a proxy) rather than leaving the parameters as they are
 #include "AcDbDatabase.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
@@ -53,10 +55,10 @@ class TRV_CParamHolder : public AcDbObject {
   // A newer record stays a proxy here too, so that saving does not replace it.
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override {
     return trvGuardedRecord(this, kTrvWriteOpen, [&] {
-      if (AcDbObject::dxfInFields(filer) == Acad::eOk && filer->atSubclassData(Traits::kSubclass)) {
-        if (m_Params.readTarget(database())->dxfInFields(filer) == Acad::eMakeMeProxy)
-          return Acad::eMakeMeProxy;
-      }
+      if (AcDbObject::dxfInFields(filer) != Acad::eOk) return filer->filerStatus();
+      if (!filer->atSubclassData(Traits::kSubclass))
+        return Traits::kMarkerRequired ? Acad::eBadDxfSequence : filer->filerStatus();
+      if (m_Params.readTarget(database())->dxfInFields(filer) == Acad::eMakeMeProxy) return Acad::eMakeMeProxy;
       return filer->filerStatus();
     });
   }

@@ -191,11 +191,11 @@ class TRV_REIN_API TRV_CRcParam {
   friend class TRV_CDictRcParam;
   template <class> friend class TRV_CHeldParams;
 
-  // The record, read row by row with either filer's reader (see the table in the record source).
-  template <class In>
-  Acad::ErrorStatus readRecord(In& in);
-  template <class Out>
-  Acad::ErrorStatus writeRecord(Out& out) const;
+  // The record, declared once (see the table in the record source) and run by the port `io`.
+  struct Record;
+  friend struct Record;
+  template <class Self, class Io>
+  static Acad::ErrorStatus fileRecord(Self& param, Io io);
 
   int blockInt(int offset) const;
   void setBlockInt(int offset, int value);

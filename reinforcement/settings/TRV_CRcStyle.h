@@ -153,11 +153,8 @@ class TRV_REIN_API TRV_CRcStyle : public AcDbObject {
   CString replacementTextStyle(AcDbDatabase* db, bool fileFiler) const;
   // Line kinds an older record of version v derives, and the unset length of kind 23.
   void completeOldLines(long v);
-  // The items after the text records, in the same order in DWG and DXF (first the end
-  // marker's colour that older records take from the texts); `in` is the record's item
-  // reader of either format. False: the record stops there.
-  template <class In>
-  bool readItemsAfterTexts(In& in, long v);
+  struct Record;
+  friend struct Record;
 
   CString m_Layer;
   TRV_CNBEnums::Units m_Unit = TRV_CNBEnums::kMeter;

@@ -1,42 +1,26 @@
 #pragma once
-// The item readers of the two style records (reinforcement style and mesh style): the shared
-// item readers with the styles' flags and their custom arrangements.
-#include "trv_sourcesite.h"
+// The line and text records inside the two style records (reinforcement style and mesh
+// style), as nested records of the record ports: a DXF reader gets the version only, a DWG
+// reader also what the style looks up for it (`Lookups::read`: the drawing's tables, the name
+// that replaces a missing one, the running state of the missing-name notice).
+#include "AcDbDwgFiler.h"
+#include "AcDbDxfFiler.h"
+#include "AcadStatus.h"
 
-#include "TRV_CCustomArrangement.h"
-#include "trv_recorditems.h"
+template <class Element, class Lookups>
+struct TRV_StyleElementRecord {
+  Element& element;
+  Lookups* lookups;
 
-// In DWG a style's flag is a Boolean item.
-class TRV_DwgStyleItemReader : public TRV_DwgItemReader {
- public:
-  using TRV_DwgItemReader::TRV_DwgItemReader;
-
-  void flag(int& value, TRV_SourceSite where = TRV_SourceSite::current()) {
-    readBoolean(value, where);
-  }
-  // A flag older records carry and the style no longer keeps.
-  void dropFlag(TRV_SourceSite where = TRV_SourceSite::current()) {
-    int dropped = 0;
-    readBoolean(dropped, where);
-  }
-  void arrangement(TRV_CCustomArrangement& arrangement, long version) {
-    if (ok()) take(arrangement.dwgInFields(filer(), version));
-  }
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const { return element.dwgOutFields(filer); }
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const { return element.dxfOutFields(filer); }
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, long version) { return lookups->read(element, filer, version); }
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, long version) { return element.dxfInFields(filer, version); }
 };
 
-// In DXF a style's flag is a 16-bit integer item.
-class TRV_DxfStyleItemReader : public TRV_DxfItemReader {
- public:
-  using TRV_DxfItemReader::TRV_DxfItemReader;
-
-  void flag(int& value, TRV_SourceSite where = TRV_SourceSite::current()) {
-    readInt16(value, where);
-  }
-  void dropFlag(TRV_SourceSite where = TRV_SourceSite::current()) {
-    int dropped = 0;
-    readInt16(dropped, where);
-  }
-  void arrangement(TRV_CCustomArrangement& arrangement, long version) {
-    if (ok()) take(arrangement.dxfInFields(filer(), version));
-  }
-};
+// The record of `element` for the port `Io`.
+template <class Io, class Element, class Lookups>
+void trvStyleElement(Io& io, Element& element, Lookups& lookups) {
+  TRV_StyleElementRecord<Element, Lookups> record{element, &lookups};
+  io.nested(record);
+}

@@ -123,9 +123,8 @@ class TRV_ROAD_API TRV_CVQnb : public AcDbEntity {
   void followDrawingScale() const;
   // Deletes every point of both maps and empties them.
   void clearPoints();
-  // The pairs of both sides after the counts of a record; false when an item failed.
-  template <class Reader>
-  bool readPoints(Reader& in, Adesk::Int32 left, Adesk::Int32 right);
+  struct Record;
+  friend struct Record;
   // A point read from a record, filed under its station's key unless the key is taken.
   static void insertRead(PointMap& map, double crossFall, double station);
   // The horizontal divisor of the diagram: NmRelation, or 1.0 when that is no usable divisor.

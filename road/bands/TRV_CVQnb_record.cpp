@@ -17,174 +17,77 @@
 // 12   per right point: cross fall, station   Double, Double  40, 40    always
 // 13   end marker 0xFAED01A4              UInt32        90        version >= 100, not compared
 //
-// The DXF reader takes the items by position and looks at no group code but 210; each item's
-// value kind is checked. Counts are 16-bit there: a side of more than 32767 points is refused
+// The DXF reader takes the items by position and looks at no group code but 210 (a record
+// without it has the default normal); each item's value kind is checked. Counts are 16-bit there: a side of more than 32767 points is refused
 // as a bad sequence rather than read short. Reading replaces the points a live band held. The
 // DIN flag is not filed. The text size read is kept in millimetres for the next display to
 // convert: a drawing is read before it is the working one, whose scale would be the wrong one.
-#include <utility>
-
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
-#include "HostResbuf.h"
 #include "TRV_CVQnb.h"
-#include "trv_moduleglue.h"
-#include "trv_recorditems.h"
-#include "trv_recordframe.h"
-#include "trv_road.h"
-#include "trv_utilities.h"
+#include "trv_roadrecords.h"
 
-namespace {
+struct TRV_CVQnb::Record {
+  using Parent = AcDbEntity;
+  static constexpr const char* kSource = TRV_CVQnb::kSource;
+  static constexpr const char* kSubclass = "TRV_CVQnb";
+  // Records before this version carry no end marker.
+  static constexpr long kFirstWithMarker = 100;
 
-// Records before this version carry no end marker.
-constexpr Adesk::Int32 kFirstWithMarker = 100;
-// The text size of a DXF record that files none.
-constexpr double kOldDxfTextSizeMm = 3.5;
-const AcGeVector3d kDefaultNormal(0.0, 0.0, 1.0);
-
-// A failing call of a writer or of the end-marker reader: the box, and on.
-void reportFiling(Acad::ErrorStatus status, int line) {
-  if (status != Acad::eOk) trvAssertFailed(acadErrorStatusText(status), TRV_CVQnb::kSource, line);
-}
-
-template <class Map, class Write>
-void writePairs(const Map& map, Write&& write) {
-  for (const auto& [key, point] : map) write(point->getCrossFall(), point->getStation());
-}
-
-}  // namespace
-
-// Undo and restore read into live bands: the points read replace those held.
-template <class Reader>
-bool TRV_CVQnb::readPoints(Reader& in, Adesk::Int32 left, Adesk::Int32 right) {
-  clearPoints();
-  for (auto [map, count] : {std::pair{&m_PointsLeft, left}, std::pair{&m_PointsRight, right}}) {
-    for (Adesk::Int32 i = 0; i < count; ++i) {
-      double crossFall = 0.0, station = 0.0;
-      if (!(in.readDouble(crossFall) && in.readDouble(station))) return false;
-      insertRead(*map, crossFall, station);
+  template <class Io, class Band>
+  static void fields(Io& io, Band& band) {
+    trvRoadVersion(io, kCurrentVersion);
+    trvDxfDefaultedItem(io, trv_kind::Vector{}, trv_kind::Vector{}, 210, band.m_Normal, AcGeVector3d::kZAxis);
+    Adesk::Int32 left = static_cast<Adesk::Int32>(band.m_PointsLeft.size());
+    Adesk::Int32 right = static_cast<Adesk::Int32>(band.m_PointsRight.size());
+    trvCountItem(io, trv_kind::Int32{}, trv_kind::Int16{}, 90, left);
+    trvCountItem(io, trv_kind::Int32{}, trv_kind::Int16{}, 90, right);
+    io.text(1, band.m_Name);
+    io.real(40, band.m_Superelevation);
+    io.softId(330, band.m_AssAxisId);
+    io.point(10, band.m_StartPoint);
+    if (io.version() > 1) io.real(40, band.m_NmRelation);
+    // The size read is kept in millimetres for the next display to convert.
+    trvRoadTextSize(io, 2, band.getTextSize(), [&](auto mm) { band.keepTextSizeForDisplay(mm); });
+    points(io, band, band.m_PointsLeft, left);
+    points(io, band, band.m_PointsRight, right);
+    if (io.version() >= kFirstWithMarker) {
+      Adesk::UInt32 marker = kEndMarker;
+      io.uint32(90, marker);
     }
   }
-  return true;
-}
 
-// ---- DWG ----
+  // Undo and restore read into live bands: the points read replace those held.
+  template <class Io, class Band, class Points>
+  static void points(Io& io, Band& band, Points& map, Adesk::Int32 count) {
+    if constexpr (Io::kReading) {
+      if (!io.ok()) return;
+      if (&map == &band.m_PointsLeft) band.clearPoints();
+      for (Adesk::Int32 i = 0; i < count && io.ok(); ++i) {
+        double crossFall = 0.0, station = 0.0;
+        io.real(40, crossFall);
+        io.real(40, station);
+        if (io.ok()) insertRead(map, crossFall, station);
+      }
+    } else {
+      for (const auto& [key, point] : map) {
+        io.real(40, point->getCrossFall());
+        io.real(40, point->getStation());
+      }
+    }
+  }
+};
 
 Acad::ErrorStatus TRV_CVQnb::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    AcDbEntity::dwgOutFields(filer);
-    filer->writeInt32(kCurrentVersion);
-    filer->writeVector3d(m_Normal);
-    filer->writeInt32(static_cast<Adesk::Int32>(m_PointsLeft.size()));
-    filer->writeInt32(static_cast<Adesk::Int32>(m_PointsRight.size()));
-    filer->writeString(m_Name);
-    filer->writeDouble(m_Superelevation);
-    filer->writeSoftPointerId(AcDbSoftPointerId(m_AssAxisId));
-    filer->writePoint3d(m_StartPoint);
-    filer->writeDouble(m_NmRelation);
-    filer->writeDouble(getTextSize());
-    auto pair = [&](double crossFall, double station) {
-      filer->writeDouble(crossFall);
-      filer->writeDouble(station);
-    };
-    writePairs(m_PointsLeft, pair);
-    writePairs(m_PointsRight, pair);
-    reportFiling(filer->writeUInt32(kEndMarker), __LINE__);
-    return filer->filerStatus();
-  });
+  return trvDwgOutRecord<Record>(this, filer);
 }
 
 Acad::ErrorStatus TRV_CVQnb::dwgInFields(AcDbDwgFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
-    AcDbEntity::dwgInFields(filer);
-    TRV_DwgItemReader in(filer, kSource);
-    Adesk::Int32 version = 0;
-    if (!in.readInt32(version)) return Acad::eDwgObjectImproperlyRead;
-    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
-    trv_warnOnNewVersion(version, kCurrentVersion, kTrvRoadCompanion);
-
-    Adesk::Int32 left = 0, right = 0;
-    if (in.readVector3d(m_Normal) && in.readInt32(left) && in.readInt32(right) &&
-        !(trvCountFits(left) && trvCountFits(right)))
-      in.fail();
-    in.readString(m_Name);
-    in.readDouble(m_Superelevation);
-    in.readSoftPointer(m_AssAxisId);
-    in.readPoint3d(m_StartPoint);
-    if (version > 1) in.readDouble(m_NmRelation);
-    double textSize = 0.0;
-    if (version > 2 && in.readDouble(textSize)) keepTextSizeForDisplay(textSize);
-    if (!in.ok()) return Acad::eDwgObjectImproperlyRead;
-
-    if (!readPoints(in, left, right)) return Acad::eDwgObjectImproperlyRead;
-    Adesk::UInt32 marker = 0;
-    if (version >= kFirstWithMarker && !in.readUInt32(marker)) return Acad::eDwgObjectImproperlyRead;
-    return filer->filerStatus();
-  });
+  return trvRoadRead<Record, TRV_DwgIn>(this, filer, true);
 }
 
-// ---- DXF ----
-
 Acad::ErrorStatus TRV_CVQnb::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    if (trvWritesOnlyTheObjectPart(this, filer)) return Acad::eOk;
-    AcDbEntity::dxfOutFields(filer);
-    filer->writeString(AcDb::kDxfSubclass, "TRV_CVQnb");
-    filer->writeInt32(trvDxfCode(70), kCurrentVersion);
-    if (filer->includesDefaultValues() || m_Normal != kDefaultNormal) filer->writeVector3d(trvDxfCode(210), m_Normal);
-    filer->writeInt32(trvDxfCode(90), static_cast<Adesk::Int32>(m_PointsLeft.size()));
-    filer->writeInt32(trvDxfCode(90), static_cast<Adesk::Int32>(m_PointsRight.size()));
-    filer->writeString(trvDxfCode(1), m_Name);
-    filer->writeDouble(trvDxfCode(40), m_Superelevation);
-    filer->writeObjectId(trvDxfCode(330), m_AssAxisId);
-    filer->writePoint3d(trvDxfCode(10), m_StartPoint);
-    filer->writeDouble(trvDxfCode(40), m_NmRelation);
-    filer->writeDouble(trvDxfCode(40), getTextSize());
-    auto pair = [&](double crossFall, double station) {
-      filer->writeDouble(trvDxfCode(40), crossFall);
-      filer->writeDouble(trvDxfCode(40), station);
-    };
-    writePairs(m_PointsLeft, pair);
-    writePairs(m_PointsRight, pair);
-    reportFiling(filer->writeUInt32(trvDxfCode(90), kEndMarker), __LINE__);
-    return filer->filerStatus();
-  });
+  return trvDxfOutRecord<Record>(this, filer);
 }
 
 Acad::ErrorStatus TRV_CVQnb::dxfInFields(AcDbDxfFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
-    reportFiling(AcDbEntity::dxfInFields(filer), __LINE__);
-    if (!filer->atSubclassData("TRV_CVQnb")) return Acad::eBadDxfSequence;
-    TRV_DxfItemReader in(filer, kSource);
-    auto damaged = [&] { return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eBadDxfSequence; };
-    Adesk::Int32 version = 0;
-    if (!in.readInt16(version)) return damaged();
-    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
-    trv_warnOnNewVersion(version, kCurrentVersion, kTrvRoadCompanion);
-
-    // The normal is there only when it differs from the default or defaults were asked for.
-    resbuf item{};
-    if (filer->readItem(&item) != Acad::eOk) return damaged();
-    if (item.restype == 210 && hostItemKindIs(item, HostResbufKind::kPoint))
-      m_Normal.set(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
-    else
-      filer->pushBackItem();
-    Adesk::Int32 left = 0, right = 0;
-    if (in.readInt16(left) && in.readInt16(right) && !(trvCountFits(left) && trvCountFits(right))) in.fail();
-    in.readString(m_Name);
-    in.readDouble(m_Superelevation);
-    in.readObjectId(m_AssAxisId);
-    AcGeVector3d start(m_StartPoint.x, m_StartPoint.y, m_StartPoint.z);
-    if (in.readVector3d(start)) m_StartPoint.set(start.x, start.y, start.z);
-    if (version > 1) in.readDouble(m_NmRelation);
-    double textSize = kOldDxfTextSizeMm;
-    if (version > 2) in.readDouble(textSize);
-    if (!in.ok()) return damaged();
-    keepTextSizeForDisplay(textSize);
-
-    if (!readPoints(in, left, right)) return damaged();
-    Adesk::UInt32 marker = 0;
-    if (version >= kFirstWithMarker && !in.readUInt32(marker)) return damaged();
-    return filer->filerStatus();
-  });
+  return trvRoadRead<Record, TRV_DxfIn>(this, filer, true);
 }

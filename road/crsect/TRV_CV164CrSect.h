@@ -15,8 +15,6 @@
 
 class TRV_CV164CrSect_PE_Impl;
 class TRV_CV164StCrSect;
-class TRV_DwgItemReader;
-class TRV_DxfItemReader;
 
 // One section point record of the QRM database format (96 bytes): the code is the Int32 at
 // offset 8, the point the floats at offsets 16 and 20; nothing else is read.
@@ -109,10 +107,8 @@ class TRV_ROAD_API TRV_CV164CrSect : public AcDbEntity {
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
  private:
-  Acad::ErrorStatus readDwg(AcDbDwgFiler* filer);
-  Acad::ErrorStatus readDxf(AcDbDxfFiler* filer);
-  bool readDwgPolylines(TRV_DwgItemReader& in);
-  bool readDxfPolylines(TRV_DxfItemReader& in);
+  struct Record;
+  friend struct Record;
 
   static TRV_CV164CrSect_PE_Impl* ms_pProtExt;
 

@@ -35,25 +35,14 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "TRV_CVGrad.h"
-#include "trv_recordfields.h"
-#include "trv_road.h"
+#include "trv_roadrecords.h"
 #include "trvv_stations.h"
 
 namespace {
 
 constexpr Adesk::UInt32 kGradEndMarker = 0xFAED01A3;
-// The text size of a DXF record older than the one that files it.
-constexpr double kOldDxfTextSize = 3.5;
 const AcGeVector3d kDefaultNormal(0.0, 0.0, 1.0);
 const AcGeVector3d kDefaultOffset(0.0, 5.0, 0.0);
-
-// Whether the next DXF item carries the group code; the item stays for the next read.
-bool nextGroupIs(AcDbDxfFiler* filer, int code) {
-  resbuf item{};
-  if (filer->readItem(&item) != Acad::eOk) return false;
-  filer->pushBackItem();
-  return item.restype == code;
-}
 
 }  // namespace
 
@@ -70,18 +59,8 @@ struct TRV_CVGrad::Record {
 
   template <class Io, class Grad>
   static void fields(Io& io, Grad& grad) {
-    Adesk::Int32 version = kCurrentVersion;
-    io.item(trv_kind::Int32{}, trv_kind::Int16{}, 70, version);
-    if constexpr (Io::kReading) {
-      if (!io.ok()) return;
-      if (version > kCurrentVersion) {
-        io.stop(Acad::eMakeMeProxy);
-        return;
-      }
-      trv_warnOnNewVersion(version, kCurrentVersion, kTrvRoadCompanion);
-    }
-    io.assumeVersion(version);
-    normal(io, grad);
+    trvRoadVersion(io, kCurrentVersion);
+    trvDxfDefaultedItem(io, trv_kind::Vector{}, trv_kind::Vector{}, 210, grad.m_Normal, kDefaultNormal);
     Adesk::Int32 count = static_cast<Adesk::Int32>(grad.m_Points.size());
     io.count(90, count);
     io.text(1, grad.m_Name);
@@ -93,7 +72,7 @@ struct TRV_CVGrad::Record {
       io.real(40, grad.m_NmRelation);
     else if constexpr (Io::kReading)
       grad.m_NmRelation = 1.0;
-    textSize(io, grad);
+    trvRoadTextSize(io, 3, grad.getTextSize(), [&](auto size) { grad.takeTextSize(size); });
     points(io, grad, count);
     if constexpr (Io::kReading) {
       grad.m_AxisStations.clear();
@@ -111,32 +90,6 @@ struct TRV_CVGrad::Record {
     if (io.version() > 5) {
       Adesk::UInt32 marker = kGradEndMarker;
       io.uint32(90, marker);
-    }
-  }
-
-  // DXF leaves out the default normal unless defaults are asked for; a record without it
-  // has the default.
-  template <class Io, class Grad>
-  static void normal(Io& io, Grad& grad) {
-    if constexpr (!Io::kDxf) {
-      io.vector(210, grad.m_Normal);
-    } else if constexpr (Io::kReading) {
-      if (!io.ok()) return;
-      if (nextGroupIs(io.filer(), 210)) io.vector(210, grad.m_Normal);
-      else grad.m_Normal = kDefaultNormal;
-    } else if (io.filer()->includesDefaultValues() || !grad.m_Normal.isEqualTo(kDefaultNormal)) {
-      io.vector(210, grad.m_Normal);
-    }
-  }
-
-  template <class Io, class Grad>
-  static void textSize(Io& io, Grad& grad) {
-    if constexpr (Io::kReading) {
-      double size = kOldDxfTextSize;
-      if (io.version() > 3) io.real(40, size);
-      if (io.ok() && (Io::kDxf || io.version() > 3)) grad.takeTextSize(size);
-    } else {
-      io.real(40, grad.getTextSize());
     }
   }
 
@@ -215,16 +168,8 @@ Acad::ErrorStatus TRV_CVGrad::dwgOutFields(AcDbDwgFiler* filer) const {
   return trvDwgOutRecord<Record>(this, filer);
 }
 
-// Unlike the frame's readers, an exception answers eNotApplicable, as every filing override
-// of the road module does.
 Acad::ErrorStatus TRV_CVGrad::dwgInFields(AcDbDwgFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
-    if (!trvCheckFiling(es, kSource)) return es;
-    TRV_DwgIn io(filer, kSource);
-    Record::fields(io, *this);
-    return io.status();
-  });
+  return trvRoadRead<Record, TRV_DwgIn>(this, filer);
 }
 
 Acad::ErrorStatus TRV_CVGrad::dxfOutFields(AcDbDxfFiler* filer) const {

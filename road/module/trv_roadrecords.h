@@ -1,51 +1,72 @@
 #pragma once
-// What the records of the road's entities share: the end of the version item (a newer record
-// becomes a proxy, an older one is warned of), bounded counts and lists of references read
-// alike from DWG and DXF, and the status a record answers when it stopped at a bad item.
+// What the records of the road's objects share: their version, the four overrides around a
+// record declared once (trv_recordfields.h), and text items kept as std::string.
+#include <string>
 #include <vector>
 
-#include "AcDbObjectId.h"
 #include "AcadStatus.h"
 #include "AdeskTypes.h"
-#include "trv_recorditems.h"
+#include "CString.h"
+#include "trv_recordfields.h"
+#include "trv_recordframe.h"
 #include "trv_road.h"
-#include "trv_utilities.h"
 
 // The version the road's entities write.
 inline constexpr Adesk::Int32 kTrvRoadVersion = 105;
 
-// The filer's own failure, else `damaged` (67 from DWG readers, 52 from DXF readers).
-inline Acad::ErrorStatus trvRoadDamaged(Acad::ErrorStatus filerStatus, Acad::ErrorStatus damaged) {
-  return filerStatus != Acad::eOk ? filerStatus : damaged;
-}
-
-// eOk when the record reads on after its version item; otherwise what the reader answers.
-inline Acad::ErrorStatus trvRoadVersionRead(bool read, Adesk::Int32 version, Acad::ErrorStatus filerStatus,
-                                            Acad::ErrorStatus damaged) {
-  if (!read) return trvRoadDamaged(filerStatus, damaged);
-  if (version > kTrvRoadVersion) return Acad::eMakeMeProxy;
-  trv_warnOnNewVersion(version, kTrvRoadVersion, kTrvRoadCompanion);
-  return Acad::eOk;
-}
-
-// A count, bounded, then that many entries read by `entry`; false once the record failed.
-template <class Reader, class Entry>
-bool trvReadCounted(Reader& in, Entry entry) {
-  Adesk::Int32 count = 0;
-  if (in.readInt32(count) && !trvCountFits(count)) in.fail();
-  for (Adesk::Int32 i = 0; in.ok() && i < count; ++i) entry();
-  return in.ok();
-}
-
-// A reference item: a soft pointer in DWG, an object id in DXF.
-inline bool trvReadRoadId(TRV_DwgItemReader& in, AcDbObjectId& id) { return in.readSoftPointer(id); }
-inline bool trvReadRoadId(TRV_DxfItemReader& in, AcDbObjectId& id) { return in.readObjectId(id); }
-
-// A count, then that many references, appended; false once the record failed.
-template <class Reader>
-bool trvReadRoadIds(Reader& in, std::vector<AcDbObjectId>& ids) {
-  return trvReadCounted(in, [&] {
-    AcDbObjectId id;
-    if (trvReadRoadId(in, id)) ids.push_back(id);
+// A road record's reader: the frame's, but an exception answers eNotApplicable, as from every
+// other filing override of the road's objects. The band's readers and the region's DXF reader
+// report a failure of the entity part and read on (`afterAnyBase`), as they always have.
+template <class Record, class Port, class Object, class Filer>
+Acad::ErrorStatus trvRoadRead(Object* object, Filer* filer, bool afterAnyBase = false) {
+  return trvGuardedRecord(object, kTrvWriteOpen, [&] {
+    // The parent's part through a pointer of its type: a name looked up in the object's class
+    // would find the class's private `Record`.
+    using Parent = typename Record::Parent;
+    Parent* part = object;
+    Acad::ErrorStatus es = Acad::eOk;
+    if constexpr (Port::kDxf)
+      es = part->Parent::dxfInFields(filer);
+    else
+      es = part->Parent::dwgInFields(filer);
+    if (!trvCheckFiling(es, Record::kSource) && !afterAnyBase) return es;
+    Port io(filer, Record::kSource);
+    if constexpr (Port::kDxf) io.subclass(Record::kSubclass);
+    Record::fields(io, *object);
+    return io.status();
   });
+}
+
+// The text size (mm) a band or gradient files from the version after `lastWithout`; `keep`
+// takes what a record holds (in DXF, without one, the old default).
+template <class Io, class Keep>
+void trvRoadTextSize(Io& io, long lastWithout, double written, Keep&& keep) {
+  if constexpr (Io::kReading) {
+    double size = 3.5;
+    if (io.version() > lastWithout) io.real(40, size);
+    if (io.ok() && (Io::kDxf || io.version() > lastWithout)) keep(size);
+  } else {
+    io.real(40, written);
+  }
+}
+
+// The road's version item: 32 bits in DWG, a 16-bit group 70 in DXF.
+template <class Io>
+void trvRoadVersion(Io& io, long current = kTrvRoadVersion, bool readNewer = false) {
+  trvVersionItem(io, trv_kind::Int32{}, trv_kind::Int16{}, 70, current, kTrvRoadCompanion, readNewer);
+}
+
+// A text item into a std::string.
+template <class Io, class Text>
+void trvRoadText(Io& io, int code, Text& text) {
+  CString item(text.c_str());
+  io.text(code, item);
+  if constexpr (Io::kReading)
+    if (io.ok()) text = static_cast<const char*>(item);
+}
+
+// A count, then that many references: soft pointers in DWG, object ids under 330 in DXF.
+template <class Io, class Ids>
+void trvRoadIds(Io& io, Ids& ids) {
+  trvCountedList(io, 90, ids, [](Io& in, auto& id) { in.softId(330, id); });
 }

@@ -16,8 +16,6 @@
 #include "trv_road_api.h"
 
 class TRV_CVRegion_PE_Impl;
-class TRV_DwgItemReader;
-class TRV_DxfItemReader;
 
 // Only stored: nothing in the module interprets a region's type.
 using TRVV_REGION_TYP = int;
@@ -96,9 +94,8 @@ class TRV_ROAD_API TRV_CVRegion : public AcDbEntity {
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
  private:
-  Acad::ErrorStatus readDwg(AcDbDwgFiler* filer);
-  Acad::ErrorStatus readDxf(AcDbDxfFiler* filer);
-  double readDxfNormalAndTextSize(TRV_DxfItemReader& in, Adesk::Int32 version);
+  struct Record;
+  friend struct Record;
   void drawBracket(AcGiWorldDraw* wd, const AcGePoint3d& at, const AcGePoint3d& direction, bool start);
 
   static TRV_CVRegion_PE_Impl* ms_pProtExt;

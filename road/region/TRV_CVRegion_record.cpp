@@ -22,211 +22,103 @@
 //
 // DXF files the normal only when it is not (0, 0, 1) or the filer asks for defaults; the
 // reader looks at the item after the solids: group 210 is the normal, followed by the text
-// size, any other item is the text size itself (from version 3; older records lose it). DXF
-// files the axes in every version. Reading replaces the solids and axes a live region held.
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
+// size, any other item is the text size itself (from version 3; older records have none, and a
+// record without the normal has the default one). DXF files the axes in every version.
+// Reading replaces the solids and axes a live region held.
 #include "TRV_CVRegion.h"
-#include "trv_recordframe.h"
 #include "trv_roadrecords.h"
 
-namespace {
+struct TRV_CVRegion::Record {
+  using Parent = AcDbEntity;
+  static constexpr const char* kSource = TRV_CVRegion::kSource;
+  static constexpr const char* kSubclass = "TRV_CVRegion";
+  // Records up to this version file no start and end direction.
+  static constexpr long kLastWithoutDirections = 1;
+  // Records up to this version file no text size: it is kOldTextSize.
+  static constexpr long kLastWithoutTextSize = 2;
+  static constexpr double kOldTextSize = 3.5;
+  // Records up to this version file neither the region type nor, in DWG, the axes.
+  static constexpr long kLastWithoutTypeAndAxes = 4;
+  static constexpr long kLastWithoutStcsId = 5;
+  static constexpr long kLastWithoutSolids = 100;
 
-// Records up to this version file no start and end direction.
-constexpr Adesk::Int32 kLastWithoutDirections = 1;
-// Records up to this version file no text size: it is this.
-constexpr Adesk::Int32 kLastWithoutTextSize = 2;
-constexpr double kOldTextSize = 3.5;
-// Records up to this version file neither the region type nor, in DWG, the axes.
-constexpr Adesk::Int32 kLastWithoutTypeAndAxes = 4;
-constexpr Adesk::Int32 kLastWithoutStcsId = 5;
-constexpr Adesk::Int32 kLastWithoutSolids = 100;
-constexpr TRV_FilingCheck kFiled(TRV_CVRegion::kSource);
-constexpr const char* kSubclass = "TRV_CVRegion";
-
-void writeDwgAxes(AcDbDwgFiler* filer, const TRV_CVRegion::AxesMap& axes) {
-  kFiled(filer->writeInt32(static_cast<Adesk::Int32>(axes.size())));
-  for (const auto& [name, id] : axes) {
-    kFiled(filer->writeString(name.c_str()));
-    kFiled(filer->writeSoftPointerId(id));
+  template <class Io, class Region>
+  static void fields(Io& io, Region& region) {
+    trvRoadVersion(io);
+    io.text(1, region.m_RegionName);
+    if (io.version() > kLastWithoutTypeAndAxes) io.int32(90, region.m_RegionTyp);
+    io.point(10, region.m_NamePoint);
+    if constexpr (!Io::kDxf) {
+      io.real(40, region.m_Factor);
+      io.vector(210, region.m_Normal);
+    }
+    io.point(10, region.m_StartPoint);
+    if (io.version() > kLastWithoutDirections) io.point(10, region.m_PtRiwiTangenteStart);
+    io.point(10, region.m_EndPoint);
+    if (io.version() > kLastWithoutDirections) io.point(10, region.m_PtRiwiTangenteEnd);
+    if constexpr (Io::kDxf) io.real(40, region.m_Factor);
+    io.softId(330, region.m_AssAxisId);
+    io.text(1, region.m_StCrSectName);
+    if (io.version() > kLastWithoutStcsId) io.softId(330, region.m_StcsId);
+    // Reading replaces: undo and restore read into live regions.
+    if constexpr (Io::kReading) {
+      if (!io.ok()) return;
+      region.m_3dSolids.clear();
+      region.m_HorAxes.clear();
+      region.m_VertAxes.clear();
+    }
+    if (io.version() > kLastWithoutSolids) trvRoadIds(io, region.m_3dSolids);
+    if constexpr (Io::kDxf) {
+      const bool normal =
+          trvDxfDefaultedItem(io, trv_kind::Vector{}, trv_kind::Vector{}, 210, region.m_Normal, AcGeVector3d::kZAxis);
+      // A record without a text size loses the item that stands in the normal's place.
+      if constexpr (Io::kReading) {
+        resbuf lost{};
+        if (io.ok() && !normal && io.version() <= kLastWithoutTextSize) io.filer()->readItem(&lost);
+      }
+    }
+    textSize(io, region);
+    // DXF files the axes in every version.
+    if (Io::kDxf || io.version() > kLastWithoutTypeAndAxes) {
+      axes(io, region.m_HorAxes);
+      axes(io, region.m_VertAxes);
+    }
+    if constexpr (Io::kReading && !Io::kDxf) region.check();
   }
-}
 
-void writeDxfAxes(AcDbDxfFiler* filer, const TRV_CVRegion::AxesMap& axes) {
-  kFiled(filer->writeInt32(trvDxfCode(90), static_cast<Adesk::Int32>(axes.size())));
-  for (const auto& [name, id] : axes) {
-    kFiled(filer->writeString(trvDxfCode(1), name.c_str()));
-    kFiled(filer->writeObjectId(trvDxfCode(330), id));
+  template <class Io, class Region>
+  static void textSize(Io& io, Region& region) {
+    if constexpr (Io::kReading) {
+      double size = kOldTextSize;
+      if (io.version() > kLastWithoutTextSize) io.real(40, size);
+      if (io.ok()) region.m_TextStyle.setTextSize(size);
+    } else {
+      io.real(40, region.m_TextStyle.textSize());
+    }
   }
-}
 
-// A name met twice keeps its first id.
-template <class Reader>
-bool readAxes(Reader& in, TRV_CVRegion::AxesMap& axes) {
-  return trvReadCounted(in, [&] {
-    CString name;
-    AcDbObjectId id;
-    if (in.readString(name) && trvReadRoadId(in, id)) axes.emplace(static_cast<const char*>(name), id);
-  });
-}
-
-bool readDxfPoint(TRV_DxfItemReader& in, AcGePoint3d& point) {
-  AcGeVector3d read;
-  if (!in.readVector3d(read)) return false;
-  point.set(read.x, read.y, read.z);
-  return true;
-}
-
-}  // namespace
-
-// ---- DWG ----
+  // A name met twice keeps its first id.
+  template <class Io, class Axes>
+  static void axes(Io& io, Axes& axes) {
+    trvCountedList(io, 90, axes, [](Io& in, auto& axis) {
+      trvRoadText(in, 1, axis.first);
+      in.softId(330, axis.second);
+    });
+  }
+};
 
 Acad::ErrorStatus TRV_CVRegion::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    kFiled(AcDbEntity::dwgOutFields(filer));
-    kFiled(filer->writeInt32(kTrvRoadVersion));
-    kFiled(filer->writeString(m_RegionName));
-    kFiled(filer->writeInt32(m_RegionTyp));
-    kFiled(filer->writePoint3d(m_NamePoint));
-    kFiled(filer->writeDouble(m_Factor));
-    kFiled(filer->writeVector3d(m_Normal));
-    kFiled(filer->writePoint3d(m_StartPoint));
-    kFiled(filer->writePoint3d(m_PtRiwiTangenteStart));
-    kFiled(filer->writePoint3d(m_EndPoint));
-    kFiled(filer->writePoint3d(m_PtRiwiTangenteEnd));
-    kFiled(filer->writeSoftPointerId(m_AssAxisId));
-    kFiled(filer->writeString(m_StCrSectName));
-    kFiled(filer->writeSoftPointerId(m_StcsId));
-    kFiled(filer->writeInt32(static_cast<Adesk::Int32>(m_3dSolids.size())));
-    for (const AcDbObjectId& id : m_3dSolids) kFiled(filer->writeSoftPointerId(AcDbSoftPointerId(id)));
-    kFiled(filer->writeDouble(m_TextStyle.textSize()));
-    writeDwgAxes(filer, m_HorAxes);
-    writeDwgAxes(filer, m_VertAxes);
-    return filer->filerStatus();
-  });
+  return trvDwgOutRecord<Record>(this, filer);
 }
 
 Acad::ErrorStatus TRV_CVRegion::dwgInFields(AcDbDwgFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&] { return readDwg(filer); });
+  return trvRoadRead<Record, TRV_DwgIn>(this, filer);
 }
-
-Acad::ErrorStatus TRV_CVRegion::readDwg(AcDbDwgFiler* filer) {
-  const Acad::ErrorStatus base = AcDbEntity::dwgInFields(filer);
-  if (!kFiled(base)) return base;
-  TRV_DwgItemReader in(filer, kSource);
-  Adesk::Int32 version = 0;
-  const bool read = in.readInt32(version);
-  const Acad::ErrorStatus versionRead =
-      trvRoadVersionRead(read, version, filer->filerStatus(), Acad::eDwgObjectImproperlyRead);
-  if (versionRead != Acad::eOk) return versionRead;
-
-  // Reading replaces: undo and restore read into live regions.
-  m_3dSolids.clear();
-  m_HorAxes.clear();
-  m_VertAxes.clear();
-  in.readString(m_RegionName);
-  if (version > kLastWithoutTypeAndAxes) in.readInt32(m_RegionTyp);
-  in.readPoint3d(m_NamePoint);
-  in.readDouble(m_Factor);
-  in.readVector3d(m_Normal);
-  in.readPoint3d(m_StartPoint);
-  if (version > kLastWithoutDirections) in.readPoint3d(m_PtRiwiTangenteStart);
-  in.readPoint3d(m_EndPoint);
-  if (version > kLastWithoutDirections) in.readPoint3d(m_PtRiwiTangenteEnd);
-  AcDbObjectId id;
-  if (in.readSoftPointer(id)) m_AssAxisId = id;
-  in.readString(m_StCrSectName);
-  if (version > kLastWithoutStcsId && in.readSoftPointer(id)) m_StcsId = id;
-  if (in.ok() && version > kLastWithoutSolids) trvReadRoadIds(in, m_3dSolids);
-  double textSize = kOldTextSize;
-  if (version > kLastWithoutTextSize) in.readDouble(textSize);
-  m_TextStyle.setTextSize(textSize);
-  if (in.ok() && version > kLastWithoutTypeAndAxes && readAxes(in, m_HorAxes)) readAxes(in, m_VertAxes);
-  check();
-  if (!in.ok()) return trvRoadDamaged(filer->filerStatus(), Acad::eDwgObjectImproperlyRead);
-  return filer->filerStatus();
-}
-
-// ---- DXF ----
 
 Acad::ErrorStatus TRV_CVRegion::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    kFiled(AcDbEntity::dxfOutFields(filer));
-    kFiled(filer->writeString(AcDb::kDxfSubclass, kSubclass));
-    kFiled(filer->writeInt32(trvDxfCode(70), kTrvRoadVersion));
-    kFiled(filer->writeString(trvDxfCode(1), m_RegionName));
-    kFiled(filer->writeInt32(trvDxfCode(90), m_RegionTyp));
-    kFiled(filer->writePoint3d(trvDxfCode(10), m_NamePoint));
-    kFiled(filer->writePoint3d(trvDxfCode(10), m_StartPoint));
-    kFiled(filer->writePoint3d(trvDxfCode(10), m_PtRiwiTangenteStart));
-    kFiled(filer->writePoint3d(trvDxfCode(10), m_EndPoint));
-    kFiled(filer->writePoint3d(trvDxfCode(10), m_PtRiwiTangenteEnd));
-    kFiled(filer->writeDouble(trvDxfCode(40), m_Factor));
-    kFiled(filer->writeObjectId(trvDxfCode(330), m_AssAxisId));
-    kFiled(filer->writeString(trvDxfCode(1), m_StCrSectName));
-    kFiled(filer->writeObjectId(trvDxfCode(330), m_StcsId));
-    kFiled(filer->writeInt32(trvDxfCode(90), static_cast<Adesk::Int32>(m_3dSolids.size())));
-    for (const AcDbObjectId& id : m_3dSolids) kFiled(filer->writeObjectId(trvDxfCode(330), id));
-    if (filer->includesDefaultValues() || m_Normal != AcGeVector3d::kZAxis)
-      kFiled(filer->writeVector3d(trvDxfCode(210), m_Normal));
-    kFiled(filer->writeDouble(trvDxfCode(40), m_TextStyle.textSize()));
-    writeDxfAxes(filer, m_HorAxes);
-    writeDxfAxes(filer, m_VertAxes);
-    return filer->filerStatus();
-  });
+  return trvDxfOutRecord<Record>(this, filer);
 }
 
 Acad::ErrorStatus TRV_CVRegion::dxfInFields(AcDbDxfFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&] { return readDxf(filer); });
-}
-
-Acad::ErrorStatus TRV_CVRegion::readDxf(AcDbDxfFiler* filer) {
-  kFiled(AcDbEntity::dxfInFields(filer));
-  if (!filer->atSubclassData(kSubclass)) return Acad::eBadDxfSequence;
-  TRV_DxfItemReader in(filer, kSource);
-  Adesk::Int32 version = 0;
-  const bool read = in.readInt16(version);
-  const Acad::ErrorStatus versionRead = trvRoadVersionRead(read, version, filer->filerStatus(), Acad::eBadDxfSequence);
-  if (versionRead != Acad::eOk) return versionRead;
-
-  m_3dSolids.clear();
-  m_HorAxes.clear();
-  m_VertAxes.clear();
-  in.readString(m_RegionName);
-  if (version > kLastWithoutTypeAndAxes) in.readInt32(m_RegionTyp);
-  readDxfPoint(in, m_NamePoint);
-  readDxfPoint(in, m_StartPoint);
-  if (version > kLastWithoutDirections) readDxfPoint(in, m_PtRiwiTangenteStart);
-  readDxfPoint(in, m_EndPoint);
-  if (version > kLastWithoutDirections) readDxfPoint(in, m_PtRiwiTangenteEnd);
-  in.readDouble(m_Factor);
-  AcDbObjectId id;
-  if (in.readObjectId(id)) m_AssAxisId = id;
-  in.readString(m_StCrSectName);
-  if (version > kLastWithoutStcsId && in.readObjectId(id)) m_StcsId = id;
-  if (in.ok() && version > kLastWithoutSolids) trvReadRoadIds(in, m_3dSolids);
-  m_TextStyle.setTextSize(readDxfNormalAndTextSize(in, version));
-  if (in.ok() && readAxes(in, m_HorAxes)) readAxes(in, m_VertAxes);
-  if (!in.ok()) return trvRoadDamaged(filer->filerStatus(), Acad::eBadDxfSequence);
-  return filer->filerStatus();
-}
-
-// The item after the solids decides: 210 is the normal, with the text size after it; any
-// other is the text size itself. Records before version 3 have no text size, so that item is
-// gone. The item is put back and read through the reader, which checks its kind.
-double TRV_CVRegion::readDxfNormalAndTextSize(TRV_DxfItemReader& in, Adesk::Int32 version) {
-  double textSize = kOldTextSize;
-  if (!in.ok()) return textSize;
-  resbuf item{};
-  AcDbDxfFiler* filer = in.filer();
-  if (filer->readItem(&item) != Acad::eOk) {
-    in.fail();
-    return textSize;
-  }
-  const bool normal = item.restype == 210;
-  if (!normal && version <= kLastWithoutTextSize) return textSize;
-  filer->pushBackItem();
-  if (normal) in.readVector3d(m_Normal);
-  if (version > kLastWithoutTextSize) in.readDouble(textSize);
-  return textSize;
+  return trvRoadRead<Record, TRV_DxfIn>(this, filer, true);
 }

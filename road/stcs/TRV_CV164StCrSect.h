@@ -18,7 +18,6 @@
 #include "trv_road_api.h"
 
 class TRV_CV164StCrSect_PE_Impl;
-class TRV_DwgItemReader;
 
 class TRV_ROAD_API TRV_CV164StCrSect : public AcDbObject {
  public:
@@ -79,9 +78,8 @@ class TRV_ROAD_API TRV_CV164StCrSect : public AcDbObject {
 
  private:
   void clearContent();
-  Acad::ErrorStatus readDwg(AcDbDwgFiler* filer);
-  bool readPolylines(TRV_DwgItemReader& in, int version);
-  bool readStressPoints(TRV_DwgItemReader& in);
+  struct Record;
+  friend struct Record;
 
   static TRV_CV164StCrSect_PE_Impl* ms_pProtExt;
 

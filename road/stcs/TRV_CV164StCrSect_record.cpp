@@ -17,133 +17,135 @@
 // 16   end marker 123456789                     Int32               read, not compared
 //
 // A newer record is read in the layout of 105. The DXF record holds the subclass marker and
-// the marker only: a definition passed through DXF keeps its defaults.
-#include "AcDbDxfFiler.h"
+// the end marker only (90): a definition passed through DXF keeps its defaults.
 #include "TRV_CV164StCrSect.h"
-#include "trv_recordframe.h"
-#include "trv_road.h"
+#include "TRV_CV164StCrSectElem.h"
+#include "trv_roadrecords.h"
 #include "trv_stcsrecord.h"
-#include "trv_utilities.h"
 
-// ---- DWG ----
+namespace {
 
-Acad::ErrorStatus TRV_CV164StCrSect::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    kStcsFiled(AcDbObject::dwgOutFields(filer));
-    kStcsFiled(filer->writeInt32(kStcsVersion));
-    kStcsFiled(filer->writeString(m_Name));
-    kStcsFiled(filer->writeDouble(m_QuerDefLinks));
-    kStcsFiled(filer->writeDouble(m_QuerDefRechts));
-    kStcsFiled(filer->writePoint3d(m_PointInsert));
-    kStcsFiled(filer->writePoint3d(m_PointMaxForAnim));
-    kStcsFiled(filer->writePoint3d(m_PointMinForAnim));
-    kStcsFiled(filer->writePoint3d(m_PointMaxWithStrPoint));
-    kStcsFiled(filer->writePoint3d(m_PointMinWithStrPoint));
-    kStcsFiled(filer->writeInt32(static_cast<Adesk::Int32>(m_Polylines.size())));
-    for (const Polyline& polyline : m_Polylines) {
-      kStcsFiled(filer->writeInt32(static_cast<Adesk::Int32>(polyline.size())));
-      for (const TRV_CV164StCrSectElem* element : polyline) {
-        kStcsFiled(filer->writeInt32(kStcsMarker));
-        element->dwgOut(filer);
+// An element's record inside the definition's, of the definition's version; the element's
+// reader shows its own boxes.
+struct ElementRecord {
+  TRV_CV164StCrSectElem* element;
+
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const {
+    element->dwgOut(filer);
+    return filer->filerStatus();
+  }
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, long version) {
+    TRV_DwgItemReader in(filer, kStcsSource);
+    if (element->dwgIn(in, static_cast<int>(version))) return filer->filerStatus();
+    return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eDwgObjectImproperlyRead;
+  }
+};
+
+}  // namespace
+
+struct TRV_CV164StCrSect::Record {
+  using Parent = AcDbObject;
+  static constexpr const char* kSource = kStcsSource;
+  static constexpr const char* kSubclass = "TRV_CV164StCrSect";
+
+  template <class Io, class Definition>
+  static void fields(Io& io, Definition& definition) {
+    if constexpr (!Io::kDxf) content(io, definition);
+    Adesk::Int32 marker = kStcsMarker;
+    io.int32(90, marker);
+  }
+
+  template <class Io, class Definition>
+  static void content(Io& io, Definition& definition) {
+    // Newer records are read as the current layout, not left to a proxy.
+    trvVersionItem(io, trv_kind::Int32{}, trv_kind::Int32{}, 90, kStcsVersion, kTrvRoadCompanion, true);
+    // Reading replaces: undo and restore read into live definitions.
+    if constexpr (Io::kReading) {
+      if (!io.ok()) return;
+      definition.clearContent();
+      definition.m_HektoOption = 0;
+    }
+    io.text(1, definition.m_Name);
+    io.real(40, definition.m_QuerDefLinks);
+    io.real(40, definition.m_QuerDefRechts);
+    io.point(10, definition.m_PointInsert);
+    io.point(10, definition.m_PointMaxForAnim);
+    io.point(10, definition.m_PointMinForAnim);
+    io.point(10, definition.m_PointMaxWithStrPoint);
+    io.point(10, definition.m_PointMinWithStrPoint);
+    polylines(io, definition);
+    stressPoints(io, definition);
+    if (io.version() > kStcsLastWithoutOption) {
+      io.block(definition.m_ReservedBlock);
+      io.boolean(290, definition.m_HektoOption);
+    }
+  }
+
+  // Each element after the marker in front of it; the definition owns the elements read.
+  template <class Io, class Definition>
+  static void polylines(Io& io, Definition& definition) {
+    Adesk::Int32 count = static_cast<Adesk::Int32>(definition.m_Polylines.size());
+    io.count(90, count);
+    if constexpr (Io::kReading) {
+      for (Adesk::Int32 i = 0; i < count && io.ok(); ++i) {
+        Adesk::Int32 length = 0;
+        io.count(90, length);
+        Polyline& polyline = definition.m_Polylines.emplace_back();
+        for (Adesk::Int32 k = 0; k < length && io.ok(); ++k) {
+          Adesk::Int32 marker = 0;
+          io.int32(90, marker);
+          if (!io.ok()) break;
+          ElementRecord element{polyline.emplace_back(new TRV_CV164StCrSectElem())};
+          io.nested(element);
+        }
+      }
+    } else {
+      for (const Polyline& polyline : definition.m_Polylines) {
+        Adesk::Int32 length = static_cast<Adesk::Int32>(polyline.size());
+        io.count(90, length);
+        for (TRV_CV164StCrSectElem* element : polyline) {
+          Adesk::Int32 marker = kStcsMarker;
+          io.int32(90, marker);
+          io.nested(ElementRecord{element});
+        }
       }
     }
-    kStcsFiled(filer->writeInt32(static_cast<Adesk::Int32>(m_StressPoints.size())));
-    for (const auto& [name, point] : m_StressPoints) {
-      filer->writeString(name.c_str());
-      filer->writePoint2d(point);
+  }
+
+  // A name met twice keeps the last point.
+  template <class Io, class Definition>
+  static void stressPoints(Io& io, Definition& definition) {
+    Adesk::Int32 count = static_cast<Adesk::Int32>(definition.m_StressPoints.size());
+    io.count(90, count);
+    if constexpr (Io::kReading) {
+      for (Adesk::Int32 i = 0; i < count && io.ok(); ++i) {
+        std::string name;
+        AcGePoint2d point;
+        trvRoadText(io, 1, name);
+        io.item(trv_kind::Point2d{}, trv_kind::Point2d{}, 10, point);
+        if (io.ok()) definition.m_StressPoints[name] = point;
+      }
+    } else {
+      for (const auto& [name, point] : definition.m_StressPoints) {
+        trvRoadText(io, 1, name);
+        io.item(trv_kind::Point2d{}, trv_kind::Point2d{}, 10, point);
+      }
     }
-    m_ReservedBlock.dwgOutFields(filer);
-    kStcsFiled(filer->writeBoolean(m_HektoOption));
-    kStcsFiled(filer->writeInt32(kStcsMarker));
-    return filer->filerStatus();
-  });
+  }
+};
+
+Acad::ErrorStatus TRV_CV164StCrSect::dwgOutFields(AcDbDwgFiler* filer) const {
+  return trvDwgOutRecord<Record>(this, filer);
 }
 
 Acad::ErrorStatus TRV_CV164StCrSect::dwgInFields(AcDbDwgFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&] { return readDwg(filer); });
+  return trvRoadRead<Record, TRV_DwgIn>(this, filer);
 }
-
-Acad::ErrorStatus TRV_CV164StCrSect::readDwg(AcDbDwgFiler* filer) {
-  const Acad::ErrorStatus base = AcDbObject::dwgInFields(filer);
-  if (!kStcsFiled(base)) return base;
-  TRV_DwgItemReader in(filer, kStcsSource);
-  Adesk::Int32 version = 0;
-  if (!in.readInt32(version)) return filer->filerStatus();
-  // Newer records are read as the current layout, not left to a proxy.
-  trv_warnOnNewVersion(version, kStcsVersion, kTrvRoadCompanion);
-
-  // Reading replaces: undo and restore read into live definitions.
-  clearContent();
-  m_HektoOption = 0;
-  in.readString(m_Name);
-  in.readDouble(m_QuerDefLinks);
-  in.readDouble(m_QuerDefRechts);
-  in.readPoint3d(m_PointInsert);
-  in.readPoint3d(m_PointMaxForAnim);
-  in.readPoint3d(m_PointMinForAnim);
-  in.readPoint3d(m_PointMaxWithStrPoint);
-  in.readPoint3d(m_PointMinWithStrPoint);
-  if (in.ok() && readPolylines(in, version) && readStressPoints(in) &&
-      version > kStcsLastWithoutOption) {
-    in.check(m_ReservedBlock.dwgInFields(filer));
-    in.readBoolean(m_HektoOption);
-  }
-  Adesk::Int32 marker = 0;
-  in.readInt32(marker);
-  if (!in.ok())
-    return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eDwgObjectImproperlyRead;
-  return filer->filerStatus();
-}
-
-bool TRV_CV164StCrSect::readPolylines(TRV_DwgItemReader& in, int version) {
-  Adesk::Int32 count = 0;
-  if (in.readInt32(count) && !trvCountFits(count)) in.fail();
-  for (Adesk::Int32 i = 0; in.ok() && i < count; ++i) {
-    Adesk::Int32 length = 0;
-    if (in.readInt32(length) && !trvCountFits(length)) in.fail();
-    m_Polylines.emplace_back();
-    for (Adesk::Int32 k = 0; in.ok() && k < length; ++k) {
-      Adesk::Int32 marker = 0;
-      if (!in.readInt32(marker)) break;
-      auto* element = new TRV_CV164StCrSectElem();
-      m_Polylines.back().push_back(element);
-      element->dwgIn(in, version);
-    }
-  }
-  return in.ok();
-}
-
-bool TRV_CV164StCrSect::readStressPoints(TRV_DwgItemReader& in) {
-  Adesk::Int32 count = 0;
-  if (in.readInt32(count) && !trvCountFits(count)) in.fail();
-  for (Adesk::Int32 i = 0; in.ok() && i < count; ++i) {
-    CString name;
-    AcGePoint2d point;
-    if (in.readString(name) && in.check(in.filer()->readPoint2d(&point)))
-      m_StressPoints[static_cast<const char*>(name)] = point;
-  }
-  return in.ok();
-}
-
-// ---- DXF ----
 
 Acad::ErrorStatus TRV_CV164StCrSect::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    kStcsFiled(AcDbObject::dxfOutFields(filer));
-    kStcsFiled(filer->writeString(AcDb::kDxfSubclass, "TRV_CV164StCrSect"));
-    kStcsFiled(filer->writeInt32(trvDxfCode(90), kStcsMarker));
-    return filer->filerStatus();
-  });
+  return trvDxfOutRecord<Record>(this, filer);
 }
 
 Acad::ErrorStatus TRV_CV164StCrSect::dxfInFields(AcDbDxfFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus base = AcDbObject::dxfInFields(filer);
-    if (!kStcsFiled(base)) return base;
-    if (!filer->atSubclassData("TRV_CV164StCrSect")) return Acad::eBadDxfSequence;
-    TRV_DxfItemReader in(filer, kStcsSource);
-    Adesk::Int32 marker = 0;
-    if (!in.readInt32(marker) && filer->filerStatus() == Acad::eOk) return Acad::eBadDxfSequence;
-    return filer->filerStatus();
-  });
+  return trvDxfInRecord<Record>(this, filer);
 }

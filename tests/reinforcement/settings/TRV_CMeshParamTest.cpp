@@ -348,4 +348,29 @@ TEST_F(MeshParam, RecordsOfVersionsTheReadersRefuseStayProxiesThroughAFile) {
   }
 }
 
+// A holder record without its subclass marker (or under another marker) is not read as
+// default parameters: the reader refuses it, and the host names it and keeps it as a proxy
+// that writes its items back unchanged.
+TEST_F(MeshParam, AHolderRecordWithoutItsSubclassMarkerIsKeptAsAProxy) {
+  const std::string text = drawingText();
+  const std::string marker = "100\nTRV_CDictParam\n";
+  for (const char* replacement : {"", "100\nTRV_CDictRcParam\n"}) {
+    SCOPED_TRACE(replacement);
+    std::string changed = text;
+    const std::size_t at = changed.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    const std::string items = changed.substr(at + marker.size(), 40);
+    changed.replace(at, marker.size(), replacement);
+
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> read = readDxfText(changed, report);
+    ASSERT_NE(read, nullptr);
+    EXPECT_NE(report.text().find("the reader of TRV_CDictParam failed"), std::string::npos) << report.text();
+    EXPECT_NE(report.text().find("kept as a proxy"), std::string::npos) << report.text();
+    std::string back, error;
+    ASSERT_TRUE(writeDxfText(*read, back, error)) << error;
+    EXPECT_NE(back.find(replacement + items), std::string::npos);
+  }
+}
+
 }  // namespace
