@@ -12,6 +12,8 @@
 // (AcDbDatabase::HostRecordHandles); those without one get a new handle, kept from then on,
 // so that the same drawing gives the same file and no handle is given twice. $HANDSEED is
 // the database's seed, which lies above every handle given.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -723,8 +725,10 @@ bool writeDxfFile(AcDbDatabase& db, const std::string& path, std::string& error)
                                                                                                  : Streamed::kFailed;
     }
   }
+  // Every byte on disk before the rename, so that the target is the old file or the new one.
+  const bool synced = file != nullptr && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
   const bool closed = file != nullptr && std::fclose(file) == 0;
-  if (streamed != Streamed::kDone || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (streamed != Streamed::kDone || !synced || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
     std::remove(temporary.c_str());
     if (error.empty()) error = "cannot write " + path;
     return false;
