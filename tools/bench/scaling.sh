@@ -1,6 +1,6 @@
 #!/bin/sh
 # Cost per object of `cadhost render`, `convert` to DXF and `convert` to .cdw for each sample's
-# custom objects copied to two sizes (whole process, user + system CPU, /usr/bin/time), and the
+# custom objects copied to two sizes (whole process, user + system CPU), and the
 # ratio of the larger size's cost per object to the smaller's: near 1 where the cost grows with
 # the number of objects, well above it where it grows faster.
 #
@@ -21,10 +21,13 @@ samples=${*:-"reinforcement-layings reinforcement-meshes reinforcement-barmarks 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# CPU seconds of a whole process (user + system).
+# CPU seconds of a whole process (user + system), from the system's accounting of the child.
 cpu() {
-  /usr/bin/time -f '%U %S' -o "$work/time" "$@" >/dev/null 2>&1 || true
-  awk '{ printf "%.3f", $1 + $2 }' "$work/time"
+  /usr/bin/python3 -c '
+import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+used = resource.getrusage(resource.RUSAGE_CHILDREN)
+print("%.4f" % (used.ru_utime + used.ru_stime))' "$@"
 }
 
 printf '%-28s %-12s %10s %10s %7s\n' sample verb "us/obj@S" "us/obj@L" ratio
@@ -44,6 +47,6 @@ for sample in $samples; do
       line="$line $t $n"
     done
     echo "$sample $verb $line" | awk '{ s = $3 / $4 * 1e6; l = $5 / $6 * 1e6;
-      printf "%-28s %-12s %10.1f %10.1f %7.2f\n", $1, $2, s, l, s > 0 ? l / s : 0 }'
+      printf "%-28s %-12s %10.1f %10.1f %7.2f\n", $1, $2, s, l, (s > 0 ? l / s : 0) }'
   done
 done
