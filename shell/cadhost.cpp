@@ -600,10 +600,15 @@ int convertVerb(const std::string& in, const std::string& out, bool force) {
   if (drawing.damaged() && !force)
     return fail(in + " had damaged records; " + out + " is not written (--force writes what was readable)");
   std::string bytes, error;
-  const bool made = drawingFormatOf(out) == DrawingFormat::kDxf ? writeDxfText(*drawing.db(), bytes, error)
-                                                                 : writeNativeBuffer(*drawing.db(), bytes, error);
-  if (!made) return fail(out + ": " + error);
-  if (!writeOutput(out, bytes, error)) return fail(error);
+  if (drawingFormatOf(out) == DrawingFormat::kDxf) {
+    // Streamed into the file as it is written (a temporary renamed at the end): a large
+    // drawing's text is never held whole beside the drawing.
+    if (!writeDxfFile(*drawing.db(), out, error))
+      return fail(error.rfind("cannot write", 0) == 0 ? error : out + ": " + error);
+  } else {
+    if (!writeNativeBuffer(*drawing.db(), bytes, error)) return fail(out + ": " + error);
+    if (!writeOutput(out, bytes, error)) return fail(error);
+  }
   if (drawing.damaged())
     std::fprintf(stderr, "cadhost: %s written with the readable records only\n", out.c_str());
   return drawing.status();

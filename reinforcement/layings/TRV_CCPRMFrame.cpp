@@ -26,7 +26,7 @@ template class TRV_CCPRMEntity<TRV_CCPRMFrame>;
 HOST_RX_DEFINE_MEMBERS(TRV_CCPRMFrame);
 HOST_RX_DEFINE_RXINIT(TRV_CCPRMFrame, AcDbPolyline, 25, 76, 0, "TRV_B_CPRMFRAME", "VEDEDERI_ROD");
 
-TRV_CDocObjects<std::set<TRV_CCPRMFrame*>> TRV_CCPRMFrame::ms_AllCPRMFramesMDI TRV_INIT_RC_GLOBAL(1);
+TRV_CCPRMFrameSets TRV_CCPRMFrame::ms_AllCPRMFramesMDI TRV_INIT_RC_GLOBAL(1);
 TRV_CCPRMFrame2ARX* TRV_CCPRMFrame::ms_pProtExt = nullptr;
 TRV_CCPRMFrameContextMenu* TRV_CCPRMFrame::ms_pCPRMFrameContextMenu = nullptr;
 
@@ -130,7 +130,7 @@ void TRV_CCPRMFrame::removeCPRMLaying(const AcDbObjectId& id) {
 
 // ---- the frame sets ----
 
-const std::set<TRV_CCPRMFrame*>& TRV_CCPRMFrame::getAllCPRMFrames() { return ms_AllCPRMFramesMDI.get(); }
+const std::set<TRV_CCPRMFrame*>& TRV_CCPRMFrame::getAllCPRMFrames() { return ms_AllCPRMFramesMDI.get().frames(); }
 
 void TRV_CCPRMFrame::addToFrameList(TRV_CCPRMFrame* frame) {
   if (frame != nullptr && frame->isInABlock() == 0) ms_AllCPRMFramesMDI.get(frame->database()).insert(frame);
@@ -145,6 +145,19 @@ TRV_CCPRMFrame* TRV_CCPRMFrame::existFrameWithSameDetail(const TRV_CCPRMFrame* f
   for (TRV_CCPRMFrame* held : ms_AllCPRMFramesMDI.live(frame->database()))
     if (held->m_strDetail.Compare(frame->m_strDetail) == 0) return held;
   return nullptr;
+}
+
+// The index places a frame by its outline as it was when the index was built: one that is
+// opened for write may move, so the index goes and the next is built with the frame tested in
+// full while it stays open; its close drops that index in turn.
+Acad::ErrorStatus TRV_CCPRMFrame::subOpen(AcDb::OpenMode mode) {
+  if (mode == AcDb::kForWrite) ms_AllCPRMFramesMDI.invalidate(database());
+  return TRV_CCPRMEntity<TRV_CCPRMFrame>::subOpen(mode);
+}
+
+Acad::ErrorStatus TRV_CCPRMFrame::subClose() {
+  if (isWriteEnabled()) ms_AllCPRMFramesMDI.invalidate(database());
+  return TRV_CCPRMEntity<TRV_CCPRMFrame>::subClose();
 }
 
 // ---- consistency ----

@@ -5,7 +5,8 @@
 // layings ("Detail 3, 2*2.50+4.10 lfdm"). Pointer layings inside a frame count
 // their bars from these lengths, mesh fields their items. The frames of each
 // drawing that lie outside blocks are kept in a set: they enter it when they
-// are read and leave it when they are destroyed.
+// are read and leave it when they are destroyed; a frame opened for write or
+// closed after it drops the set's index by position.
 #include <cfloat>
 #include <list>
 #include <set>
@@ -14,6 +15,7 @@
 #include "CString.h"
 #include "TRV_CBinBlock.h"
 #include "TRV_CCPRMEntity.h"
+#include "TRV_CCPRMFrameSet.h"
 #include "TRV_CDocData.h"
 #include "TRV_CStyleText.h"
 #include "trv_rein_api.h"
@@ -82,7 +84,7 @@ class TRV_REIN_API TRV_CCPRMFrame : public TRV_CCPRMEntity<TRV_CCPRMFrame> {
   // The first frame (address order) of the frame's drawing with the same detail
   // (case counts), erased frames left out; null when none.
   static TRV_CCPRMFrame* existFrameWithSameDetail(const TRV_CCPRMFrame* frame);
-  static TRV_CDocObjects<std::set<TRV_CCPRMFrame*>> ms_AllCPRMFramesMDI;
+  static TRV_CCPRMFrameSets ms_AllCPRMFramesMDI;
 
   // ---- the companion's ----
   static TRV_CCPRMFrame2ARX* getProtExt() { return ms_pProtExt; }
@@ -105,6 +107,10 @@ class TRV_REIN_API TRV_CCPRMFrame : public TRV_CCPRMEntity<TRV_CCPRMFrame> {
   // Runs for a frame of the working drawing while checks are on, never during
   // undo or redo.
   void check() const;
+
+  // ---- opening: a frame that may change leaves the index by position ----
+  Acad::ErrorStatus subOpen(AcDb::OpenMode mode) override;
+  Acad::ErrorStatus subClose() override;
 
   // ---- the record (TRV_CCPRMFrame_record.cpp) ----
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;

@@ -242,13 +242,7 @@ TRV_CRcBMView* TRV_CRcSoBView::getExInFwNrViewNc(int i) { return openChild<TRV_C
 
 TRV_CCPRMFrame* getCPRMFrame4Pt(const AcGePoint3d& point) {
   // Erased frames wait in the set until they are destroyed; they hold no point.
-  for (TRV_CCPRMFrame* frame : TRV_CCPRMFrame::ms_AllCPRMFramesMDI.live()) {
-    // The outline alone: the frame's own curve queries answer from its drawing, text included.
-    AcDbPolyline outline;
-    trv_copyPoly(*frame, outline);
-    if (trvTestPtInside(point, outline, 0) != 0) return frame;
-  }
-  return nullptr;
+  return TRV_CCPRMFrame::ms_AllCPRMFramesMDI.get().frameAt(point);
 }
 
 int TRV_CRcSoBView::getNrOfChildren4CPRM(int* flag) const {

@@ -3,9 +3,12 @@
 // CIRCLE, TEXT on a few layers), the modules' own regions, the foreign path (a drawing of
 // lines, arcs, circles, texts and polylines as python3-ezdxf writes it, made once into the
 // folder bench-data beside the benchmark and read from there) and bar marks with a view
-// each (copies of a plain mark of the bar-mark sample; the count is of marks), and mesh fields
+// each (copies of a plain mark of the bar-mark sample; the count is of marks), mesh fields
 // (copies of the mesh sample's fields; the count is of fields, compared per object with the bar
-// marks in a table of its own at the end). Each is timed as a
+// marks in a table of its own at the end), and one drawing per sample family (layings,
+// elevation marks, positioning symbols, rectangles, road profiles, cross sections, cross-slope
+// bands, axes: the sample's custom objects copied by copy_objects.py; the count is of objects),
+// so that a cost growing faster than the drawing shows as a step from 10k to 100k. Each is timed as a
 // DXF file read and written, a native file read and written, and regenerated to SVG; with dxflib
 // installed, dxflib parsing the same DXF file is the reference, and a table of ratios to it
 // closes the run. Counters: "per_entity" (time per entity), "first" (seconds per entity of the
@@ -59,8 +62,31 @@
 
 namespace {
 
-enum Kind { kStandard = 0, kRegions = 1, kForeign = 2, kBarMarks = 3, kMeshes = 4 };
-const char* const kKindNames[] = {"standard", "regions", "ezdxf", "barmarks", "meshes"};
+enum Kind {
+  kStandard = 0,
+  kRegions = 1,
+  kForeign = 2,
+  kBarMarks = 3,
+  kMeshes = 4,
+  // The sample families: each sample's custom objects copied (copy_objects.py beside this).
+  kLayings = 5,
+  kElevationMarks = 6,
+  kPositioning = 7,
+  kRectangles = 8,
+  kRoadProfiles = 9,
+  kCrossSections = 10,
+  kCrossSlopeBands = 11,
+  kAxes = 12,
+};
+const char* const kKindNames[] = {"standard",          "regions",        "ezdxf",     "barmarks",
+                                  "meshes",            "layings",        "elevation", "positioning",
+                                  "rectangles",        "profiles",       "sections",  "bands",
+                                  "axes"};
+// The sample each family is copied from.
+const char* const kFamilySamples[] = {"reinforcement-layings", "detailing-elevation-marks", "detailing-positioning",
+                                      "detailing-rectangles",  "road-profile",             "road-cross-sections",
+                                      "road-cross-slope-band", "axes"};
+bool isFamily(long kind) { return kind >= kLayings && kind <= kAxes; }
 
 std::filesystem::path g_directory;
 std::filesystem::path g_bin;
@@ -232,6 +258,21 @@ std::string meshDrawing(int count) {
   return path;
 }
 
+// A sample family's drawing: the sample's custom objects copied until there are `count`, each
+// copy under handles of its own, by the script beside the benchmark.
+std::string familyDrawing(Kind kind, int count) {
+  const std::string sample = std::string(TRV_BENCH_EXAMPLES_DIR) + "/" + kFamilySamples[kind - kLayings] + ".dxf";
+  const std::string path = (g_directory / (std::string(kKindNames[kind]) + std::to_string(count) + "-source.dxf")).string();
+  const std::string script = std::string(TRV_BENCH_SOURCE_DIR) + "/copy_objects.py";
+  for (const char* python : {"/usr/bin/python3", "python3"}) {
+    const std::string command = std::string(python) + " '" + script + "' '" + sample + "' " + std::to_string(count) +
+                                " '" + path + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0) return path;
+  }
+  std::fprintf(stderr, "bench_drawings: python3 is needed to copy %s\n", sample.c_str());
+  std::exit(1);
+}
+
 // A drawing with its DXF and native files, built and written once and kept: repetitions run
 // interleaved (--benchmark_enable_random_interleaving) come back to it. A drawing made by
 // another program, or from a copied sample, is read from its file as it is.
@@ -263,16 +304,19 @@ Drawing& drawing(Kind kind, int count) {
     const std::string stem = (g_directory / (std::string(kKindNames[kind]) + std::to_string(count))).string();
     current.dxf = stem + ".dxf";
     current.native = stem + ".cdw";
-    if (kind == kForeign || kind == kBarMarks || kind == kMeshes) {
-      current.dxf = kind == kForeign ? foreignDrawing(count) : kind == kBarMarks ? barMarkDrawing(count) : meshDrawing(count);
+    const bool fromFile = kind == kForeign || kind == kBarMarks || kind == kMeshes || isFamily(kind);
+    if (fromFile) {
+      current.dxf = kind == kForeign    ? foreignDrawing(count)
+                    : kind == kBarMarks ? barMarkDrawing(count)
+                    : kind == kMeshes   ? meshDrawing(count)
+                                        : familyDrawing(kind, count);
       current.db = readWhole(current.dxf);
       acdbHostApplicationServices()->setWorkingDatabase(current.db.get());
     } else {
       current.db = makeDrawing(kind, count);
     }
     std::string error;
-    const bool dxfMade = kind == kForeign || kind == kBarMarks || kind == kMeshes ||
-                         writeDxfFile(*current.db, current.dxf, error);
+    const bool dxfMade = fromFile || writeDxfFile(*current.db, current.dxf, error);
     if (!dxfMade || !writeNativeFile(*current.db, current.native, error)) {
       std::fprintf(stderr, "bench_drawings: %s\n", error.c_str());
       std::abort();
@@ -460,13 +504,14 @@ void registerAll() {
       {"DxfRead", DxfRead},       {"DxfWrite", DxfWrite},          {"NativeRead", NativeRead},
       {"NativeWrite", NativeWrite}, {"RegenerateSvg", RegenerateSvg},
   };
-  for (long kind : {kStandard, kRegions, kForeign, kBarMarks, kMeshes})
+  for (long kind = kStandard; kind <= kAxes; ++kind)
     for (long count : counts)
       for (const auto& [name, function] : timings) {
-        // dxflib knows no regions, bar marks nor meshes; 1M of them take longer than is worth.
-        const bool custom = kind == kRegions || kind == kBarMarks || kind == kMeshes;
+        // dxflib knows no regions, bar marks, meshes nor samples' objects; 1M of them take
+        // longer than is worth.
+        const bool custom = kind != kStandard && kind != kForeign;
         if (custom && std::string(name) == "DxflibParse") continue;
-        if ((kind == kBarMarks || kind == kMeshes) && count >= 1000000) continue;
+        if (custom && kind != kRegions && count >= 1000000) continue;
         // A 1M timing of half a second ran once: one sample of a machine whose speed wanders.
         const bool large = count >= 1000000;
         g_registered.push_back({std::string(name) + "/kind:" + std::to_string(kind) + "/entities:" +

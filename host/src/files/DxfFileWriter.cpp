@@ -12,9 +12,13 @@
 // (AcDbDatabase::HostRecordHandles); those without one get a new handle, kept from then on,
 // so that the same drawing gives the same file and no handle is given twice. $HANDSEED is
 // the database's seed, which lies above every handle given.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <new>
@@ -707,10 +711,11 @@ bool writeDxfFile(AcDbDatabase& db, const std::string& path, std::string& error)
   const std::string temporary = path + ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) {
-    error = "cannot write " + path;
+    error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
   error.clear();
+  errno = 0;
   Streamed streamed = streamDxf(db, file, error);
   if (streamed == Streamed::kHeaderGrew) {
     std::string text;
@@ -723,10 +728,15 @@ bool writeDxfFile(AcDbDatabase& db, const std::string& path, std::string& error)
                                                                                                  : Streamed::kFailed;
     }
   }
-  const bool closed = file != nullptr && std::fclose(file) == 0;
-  if (streamed != Streamed::kDone || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+  // The reason of the first failure (a full disk, a size limit); every byte on disk before
+  // the rename, so that the target is the old file or the new one.
+  int failure = streamed == Streamed::kDone ? 0 : errno != 0 ? errno : EIO;
+  if (failure == 0 && (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0)) failure = errno;
+  if (file != nullptr && std::fclose(file) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+  if (failure != 0) {
     std::remove(temporary.c_str());
-    if (error.empty()) error = "cannot write " + path;
+    if (error.empty()) error = "cannot write " + path + ": " + std::strerror(failure);
     return false;
   }
   return true;

@@ -29,6 +29,8 @@
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
 #include "trv_checkscope.h"
+#include "trv_meshgeometry.h"
+#include "trv_polyline.h"
 
 using namespace recorditems;
 
@@ -373,6 +375,91 @@ TEST_F(CPRM, ErasedLayingsAndFramesDropOutOfTheSumsAndLookups) {
   EXPECT_EQ(TRV_CCPRMFrame::ms_AllCPRMFramesMDI.get(side).size(), 1u);
   delete side;
   EXPECT_TRUE(TRV_CCPRMFrame::ms_AllCPRMFramesMDI.get(side).empty());
+}
+
+// The frame at a point is the first of the set, in address order, whose outline holds it,
+// however many frames overlap there, whichever way they are found, and as the frames stand
+// now: moved, added, erased, open for write or outside any drawing.
+TEST_F(CPRM, TheFrameAtAPointIsTheFirstInSetOrderThatHoldsIt) {
+  // The answer as the set's order gives it, frame by frame.
+  const auto firstHolding = [](const AcGePoint3d& point) -> TRV_CCPRMFrame* {
+    for (TRV_CCPRMFrame* held : TRV_CCPRMFrame::getAllCPRMFrames()) {
+      AcDbPolyline outline;
+      trv_copyPoly(*held, outline);
+      if (!held->isErased() && trvTestPtInside(point, outline, 0) != 0) return held;
+    }
+    return nullptr;
+  };
+  const auto square = [&](const char* detail, double x, double y, double size) {
+    TRV_CCPRMFrame* made = frame(detail, size);
+    testsupport::whileOpenForWrite(made, [&] {
+      EXPECT_EQ(made->AcDbPolyline::transformBy(AcGeMatrix3d::translation(AcGeVector3d(x, y, 0))), Acad::eOk);
+    });
+    return made;
+  };
+  // Small squares in rows that overlap their neighbours, a few large ones over many of them, one
+  // with an arc for a side bulging past its corners, and one tilted out of the plan.
+  std::vector<TRV_CCPRMFrame*> made;
+  for (int i = 0; i < 30; ++i) made.push_back(square("Row", (i % 6) * 7.0, (i / 6) * 7.0, 10.0));
+  for (int i = 0; i < 2; ++i) made.push_back(square("Wide", i * 20.0, 5.0, 45.0));
+  TRV_CCPRMFrame* bulging = square("Bulge", 70.0, 0.0, 10.0);
+  testsupport::whileOpenForWrite(bulging, [&] { EXPECT_EQ(bulging->setBulgeAt(1, 1.0), Acad::eOk); });
+  TRV_CCPRMFrame* tilted = square("Tilted", 90.0, 0.0, 10.0);
+  testsupport::whileOpenForWrite(tilted, [&] {
+    EXPECT_EQ(tilted->AcDbPolyline::transformBy(AcGeMatrix3d::rotation(0.3, AcGeVector3d::kXAxis, AcGePoint3d(90, 0, 0))),
+              Acad::eOk);
+  });
+  std::vector<AcGePoint3d> points;
+  for (double x = -3.0; x < 105.0; x += 2.9)
+    for (double y = -3.0; y < 55.0; y += 3.1) points.emplace_back(x, y, 0.0);
+  points.emplace_back(83.0, 5.0, 0.0);  // in the bulge only
+  points.emplace_back(14.0, 14.0, 0.0);  // on the outlines of four rows
+  const auto allAgree = [&](const char* when) {
+    SCOPED_TRACE(when);
+    int held = 0;
+    for (const AcGePoint3d& p : points) {
+      TRV_CCPRMFrame* expected = firstHolding(p);
+      held += expected != nullptr ? 1 : 0;
+      ASSERT_EQ(getCPRMFrame4Pt(p), expected) << p.x << ", " << p.y;
+    }
+    EXPECT_GT(held, 200);
+  };
+  allAgree("as made");
+  EXPECT_EQ(getCPRMFrame4Pt(AcGePoint3d(83.0, 5.0, 0.0)), bulging);
+
+  // Moved after the index was built: found where it went, no longer where it was.
+  TRV_CCPRMFrame* moved = made[5];
+  testsupport::whileOpenForWrite(moved, [&] {
+    EXPECT_EQ(moved->AcDbPolyline::transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 200, 0))), Acad::eOk);
+  });
+  EXPECT_EQ(getCPRMFrame4Pt(AcGePoint3d(40, 205, 0)), moved);
+  allAgree("one moved");
+  // Open for write, it is taken as it stands, before its close.
+  AcDbObject* open = nullptr;
+  ASSERT_EQ(acdbOpenObject(open, made[7]->objectId(), AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(made[7]->AcDbPolyline::transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, -200, 0))), Acad::eOk);
+  EXPECT_EQ(getCPRMFrame4Pt(AcGePoint3d(12, -190, 0)), made[7]);
+  open->close();
+  // Added, and erased.
+  square("Late", 200.0, 200.0, 10.0);
+  EXPECT_NE(getCPRMFrame4Pt(AcGePoint3d(205, 205, 0)), nullptr);
+  {
+    InstalledFrame frames;
+    for (int i = 0; i < 30; i += 3) testsupport::whileOpenForWrite(made[i], [&] { EXPECT_EQ(made[i]->erase(), Acad::eOk); });
+  }
+  allAgree("a third erased");
+  // A frame outside any drawing, entered by hand, changes unseen: it is tested as it stands.
+  AcDbPolyline loose;
+  outline(loose, {AcGePoint3d(300, 0, 0), AcGePoint3d(310, 0, 0), AcGePoint3d(310, 10, 0), AcGePoint3d(300, 10, 0)});
+  TRV_CCPRMFrame outside(loose, "Outside");
+  TRV_CCPRMFrame::ms_AllCPRMFramesMDI.get().insert(&outside);
+  EXPECT_EQ(getCPRMFrame4Pt(AcGePoint3d(305, 5, 0)), &outside);
+  outside.setPointAt(0, AcGePoint2d(290, 0));
+  EXPECT_EQ(getCPRMFrame4Pt(AcGePoint3d(295, 1, 0)), &outside);
+  TRV_CCPRMFrame::ms_AllCPRMFramesMDI.get().erase(&outside);
+  EXPECT_EQ(getCPRMFrame4Pt(AcGePoint3d(305, 5, 0)), nullptr);
+  TRV_CCPRMFrame::ms_AllCPRMFramesMDI.get().clear();
+  EXPECT_EQ(getCPRMFrame4Pt(AcGePoint3d(5, 5, 0)), nullptr);
 }
 
 // Read frames enter the set of their drawing, except those of block definitions
