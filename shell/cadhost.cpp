@@ -528,6 +528,20 @@ int infoVerb(const std::string& path) {
     ++byClass.try_emplace(obj->isA(), OfClass{obj, 0}).first->second.objects;
   }
   for (const auto& [cls, of] : byClass) add(of.sample, of.objects);
+  // The attributes of block inserts stay with their insert, unmodelled: counted by their DXF
+  // name all the same, as the other kinds kept so.
+  int attributes = 0;
+  for (const auto& [handle, kept] : db->hostKeptRecords()) {
+    AcDbObjectId id;
+    if (kept.following.empty() || db->getAcDbObjectId(id, false, handle) != Acad::eOk) continue;
+    const AcDbObject* obj = id.hostObject();
+    if (obj != nullptr && !obj->isErased()) attributes += db->hostKeptFollowingCount(handle, "ATTRIB");
+  }
+  if (attributes > 0) {
+    Count& count = classes["ATTRIB (kept, not modelled)"];
+    count.dxfName = "ATTRIB";
+    count.objects += attributes;
+  }
   const std::vector<LayoutBlock> layouts = layoutsOf(db);
   // Columns as wide as their longest entry, so that long class names keep the table straight.
   int nameWidth = 34, dxfWidth = 22, appWidth = 16;
@@ -698,6 +712,22 @@ void showBox(const host::MessageBoxRecord& box) {
   if ((box.type & MB_ICONMASK) == MB_ICONHAND) ++errorBoxes;
 }
 
+// What a verb printed that did not reach standard output (a full disk, a closed pipe) is an
+// output not written: said, and the status 1 unless a worse one stands.
+int finishStandardOutput(int status) {
+  errno = 0;
+  bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+  int error = errno;
+  if (std::fclose(stdout) != 0 && !failed) {
+    failed = true;
+    error = errno;
+  }
+  if (!failed) return status;
+  const int reported = fail(std::string("standard output could not be written: ") +
+                            (error != 0 ? std::strerror(error) : "write error"));
+  return status == kExitOk ? reported : status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -722,7 +752,7 @@ int main(int argc, char** argv) {
   help = help || given.count("--help");
   if (given.count("--version")) {
     std::printf(kVersion, static_cast<unsigned>(hostNativeFormatVersion));
-    return kExitOk;
+    return finishStandardOutput(kExitOk);
   }
   const Verb* verb = words.empty() ? nullptr : findVerb(words[0]);
   if (help) {
@@ -732,7 +762,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       printOptions(stdout, "");
     }
-    return kExitOk;
+    return finishStandardOutput(kExitOk);
   }
   if (words.empty()) {
     std::fputs(kUsage, stderr);
@@ -794,5 +824,5 @@ int main(int argc, char** argv) {
     status = fail(std::to_string(errorBoxes) + " error message box" + (errorBoxes == 1 ? "" : "es") +
                   " raised by a module; the result may be incomplete");
   if (!allLoaded && status == kExitOk) status = kExitDamaged;
-  return status;
+  return finishStandardOutput(status);
 }
