@@ -198,7 +198,14 @@ std::vector<Glyph> readGlyphs(const char* text, std::size_t n, double textHeight
         case '~':
           character(" ", false);
           break;
-        case '\\':
+        case '\\': {
+          // A backslash before "U+XXXX" is shown as an escape of its own, so that the text
+          // after it stays text when it leaves as UTF-8.
+          unsigned codePoint = 0;
+          const bool beforeEscape = host::unicodeEscapeAt(std::string_view(text, n), i - 1, codePoint) > 0;
+          character(beforeEscape ? "\\U+005C" : "\\", false);
+          break;
+        }
         case '{':
         case '}':
           character(std::string(1, code), false);

@@ -201,6 +201,8 @@ TEST(HostTextMetrics, InlineCodesFormatTheirOwnRunOfText) {
       {"H\\S^2;O", {"0:H@0 h1", "0:2@0.6 h0.7 r-0.3", "0:O@1.02 h1"}},
       // A Unicode character in Windows-1252; one it lacks stays an escape, one character wide.
       {"m\\U+00B2 \\U+00e9\\U+4E2D{\\H2;x}", {"0:m\xB2 \xE9\\U+4E2D@0 h1", "0:x@3 h2"}},
+      // An escaped backslash before "U+XXXX" leaves it text: shown as the escape of a backslash.
+      {"\\\\U+4E2D", {"0:\\U+005CU+4E2D@0 h1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.contents);
