@@ -321,15 +321,19 @@ std::string_view trimmedValue(std::string_view value) {
   return value;
 }
 
-// The header is the first section: the scan ends with it.
+// The header is the first section: the scan ends with it, or at once without one.
 TextFacts textFactsOf(std::string_view text) {
   TextFacts facts;
   DxfTagReader scan(text);
   DxfTag tag;
   std::string_view variable;
+  bool inHeader = false;
   for (auto result = scan.next(tag); result == DxfTagReader::Result::kTag; result = scan.next(tag)) {
     if (tag.code == 0 && tag.value == "ENDSEC") break;
-    if (tag.code == 9) {
+    if (!inHeader && tag.code == 2) {
+      if (trimmedValue(tag.value) != "HEADER") break;
+      inHeader = true;
+    } else if (tag.code == 9) {
       variable = trimmedValue(tag.value);
     } else if (variable == "$ACADVER" && tag.code == 1) {
       facts.version = trimmedValue(tag.value);
