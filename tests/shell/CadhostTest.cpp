@@ -340,7 +340,7 @@ TEST_F(CadhostTest, RenderingTwoEqualBarMarksToStandardOutputWritesAWholeSvgAndN
 // Texts in each way a DXF file encodes them: UTF-8 (R2007 and later, whatever the code page
 // says), the code page with "\U+" escapes for the rest (ezdxf's R2000), and another declared
 // code page. Through DXF and through .cdw and back, every text of TEXT, MTEXT and attribute
-// values reads the same in ezdxf, and list shows them as they are.
+// values reads the same in ezdxf, and list and info show them (and a layout's name) as they are.
 TEST_F(CadhostTest, TextsKeepEveryCharacterInEachEncodingOfTheFile) {
   const std::string make = R"(import re, sys
 import ezdxf
@@ -353,6 +353,7 @@ m.add_mtext(text + '\\P' + text, dxfattribs={'char_height': 1.0, 'insert': (0, 5
 b = d.blocks.new('POS')
 b.add_attdef('NR', (0, 0), dxfattribs={'height': 0.5})
 m.add_blockref('POS', (10, 0)).add_attrib('NR', text, (10, 0))
+d.layouts.new(text)
 d.saveas(name)
 if len(sys.argv) > 3:  # the same text in another code page, the escapes undone
     dxf = open(name, encoding='cp1252').read().replace('ANSI_1252', sys.argv[3])
@@ -400,6 +401,8 @@ for other in sys.argv[2:]:
     EXPECT_NE(listed.out.find(std::string("text ") + c.text + "\n"), std::string::npos) << arguments << listed.out;
     EXPECT_NE(listed.out.find(std::string("Contents ") + c.text + "\\P" + c.text + "\n"), std::string::npos)
         << arguments << listed.out;
+    const Result info = cadhost("info in.dxf");
+    EXPECT_NE(info.out.find(std::string("\n  ") + c.text + " "), std::string::npos) << arguments << info.out;
   }
 }
 
