@@ -184,6 +184,15 @@ struct CommandLineOutput {
 // on standard error start on a line of their own.
 CommandLineOutput commandLineMessages{stderr};
 
+// A text of the drawing (a name, a module's message) for the terminal: UTF-8, padded to a
+// width in characters.
+std::string shown(const std::string& text, int width = 0) {
+  std::string utf8 = host::cp1252ToUtf8(text);
+  const auto characters = std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  if (characters < width) utf8.append(static_cast<std::size_t>(width - characters), ' ');
+  return utf8;
+}
+
 int fail(const std::string& message, int status = kExitDamaged) {
   commandLineMessages.endLine();
   std::fprintf(stderr, "cadhost: %s\n", message.c_str());
@@ -274,12 +283,12 @@ void printReport(const std::string& path, const HostReadReport& report, bool nat
     if (!p.handle.empty()) record += (record.empty() ? "handle " : " ") + p.handle;
     if (!record.empty()) where += (where.empty() ? "" : " ") + ("(" + record + ")");
     std::fprintf(stderr, "cadhost: %s: %s%s%s%s\n", path.c_str(), notice ? "notice: " : "", where.c_str(),
-                 where.empty() ? "" : ": ", p.message.c_str());
+                 where.empty() ? "" : ": ", shown(p.message).c_str());
   }
   for (const std::string& kind : kinds) {
     const std::size_t count = counts[kind];
     std::fprintf(stderr, "cadhost: %s: notice: %zu record%s: %s%s\n", path.c_str(), count, count == 1 ? "" : "s",
-                 kind.c_str(), count == 1 ? "" : " (--verbose names each)");
+                 shown(kind).c_str(), count == 1 ? "" : " (--verbose names each)");
   }
 }
 
@@ -528,6 +537,20 @@ int infoVerb(const std::string& path) {
     ++byClass.try_emplace(obj->isA(), OfClass{obj, 0}).first->second.objects;
   }
   for (const auto& [cls, of] : byClass) add(of.sample, of.objects);
+  // The attributes of block inserts stay with their insert, unmodelled: counted by their DXF
+  // name all the same, as the other kinds kept so.
+  int attributes = 0;
+  for (const auto& [handle, kept] : db->hostKeptRecords()) {
+    AcDbObjectId id;
+    if (kept.following.empty() || db->getAcDbObjectId(id, false, handle) != Acad::eOk) continue;
+    const AcDbObject* obj = id.hostObject();
+    if (obj != nullptr && !obj->isErased()) attributes += db->hostKeptFollowingCount(handle, "ATTRIB");
+  }
+  if (attributes > 0) {
+    Count& count = classes["ATTRIB (kept, not modelled)"];
+    count.dxfName = "ATTRIB";
+    count.objects += attributes;
+  }
   const std::vector<LayoutBlock> layouts = layoutsOf(db);
   // Columns as wide as their longest entry, so that long class names keep the table straight.
   int nameWidth = 34, dxfWidth = 22, appWidth = 16;
@@ -536,7 +559,8 @@ int infoVerb(const std::string& path) {
     dxfWidth = std::max(dxfWidth, static_cast<int>(count.dxfName.size()));
     appWidth = std::max(appWidth, static_cast<int>(count.appName.size()));
   }
-  for (const LayoutBlock& layout : layouts) nameWidth = std::max(nameWidth, static_cast<int>(layout.name.size()));
+  for (const LayoutBlock& layout : layouts)
+    nameWidth = std::max(nameWidth, static_cast<int>(shown(layout.name).size()));
   std::printf("file     %s\n", path.c_str());
   std::printf("format   %s, version %s\n", drawingFormatName(drawingFormatOf(path)), versionOf(path).c_str());
   std::printf("objects  %d (%d erased)\n", objects, erased);
@@ -547,7 +571,7 @@ int infoVerb(const std::string& path) {
                 count.appName.empty() ? "-" : count.appName.c_str(), count.objects);
   std::printf("layouts  (layout: entities)\n");
   for (const LayoutBlock& layout : layouts)
-    std::printf("  %-*s %6zu\n", nameWidth, layout.name.c_str(), liveEntitiesOf(layout.block).size());
+    std::printf("  %s %6zu\n", shown(layout.name, nameWidth).c_str(), liveEntitiesOf(layout.block).size());
   return drawing.status();
 }
 
@@ -582,7 +606,7 @@ int auditVerb(const std::string& path) {
   if (!drawing.db()) return kExitDamaged;
   AcDbAuditInfo info(false);
   const Acad::ErrorStatus es = drawing.db()->auditDatabase(info);
-  for (const std::string& message : info.messages()) std::printf("%s\n", message.c_str());
+  for (const std::string& message : info.messages()) std::printf("%s\n", shown(message).c_str());
   std::printf("%d error%s found, %d fixed\n", info.numErrors(), info.numErrors() == 1 ? "" : "s",
               info.numFixes());
   if (es != Acad::eOk)
@@ -703,6 +727,22 @@ void showBox(const host::MessageBoxRecord& box) {
   if ((box.type & MB_ICONMASK) == MB_ICONHAND) ++errorBoxes;
 }
 
+// What a verb printed that did not reach standard output (a full disk, a closed pipe) is an
+// output not written: said, and the status 1 unless a worse one stands.
+int finishStandardOutput(int status) {
+  errno = 0;
+  bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+  int error = errno;
+  if (std::fclose(stdout) != 0 && !failed) {
+    failed = true;
+    error = errno;
+  }
+  if (!failed) return status;
+  const int reported = fail(std::string("standard output could not be written: ") +
+                            (error != 0 ? std::strerror(error) : "write error"));
+  return status == kExitOk ? reported : status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -727,7 +767,7 @@ int main(int argc, char** argv) {
   help = help || given.count("--help");
   if (given.count("--version")) {
     std::printf(kVersion, static_cast<unsigned>(hostNativeFormatVersion));
-    return kExitOk;
+    return finishStandardOutput(kExitOk);
   }
   const Verb* verb = words.empty() ? nullptr : findVerb(words[0]);
   if (help) {
@@ -737,7 +777,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       printOptions(stdout, "");
     }
-    return kExitOk;
+    return finishStandardOutput(kExitOk);
   }
   if (words.empty()) {
     std::fputs(kUsage, stderr);
@@ -799,5 +839,5 @@ int main(int argc, char** argv) {
     status = fail(std::to_string(errorBoxes) + " error message box" + (errorBoxes == 1 ? "" : "es") +
                   " raised by a module; the result may be incomplete");
   if (!allLoaded && status == kExitOk) status = kExitDamaged;
-  return status;
+  return finishStandardOutput(status);
 }

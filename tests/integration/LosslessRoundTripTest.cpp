@@ -115,7 +115,8 @@ TEST_F(LosslessRoundTrip, AFloorPlanRendersNamingWhatItLeavesUndrawnAndComesBack
   std::string errors;
   const Outcome rendered = run(cadhost + "render '" + original.string() + "' -o '" + picture.string() + "'", &errors);
   EXPECT_EQ(rendered.status, 0) << errors;
-  EXPECT_NE(errors.find("layout Model: not drawn: 1 3DFACE, 1 DIMENSION, 2 ELLIPSE, 1 LEADER, kept unchanged"),
+  EXPECT_NE(errors.find("layout Model: not drawn: 1 3DFACE, 2 ATTRIB, 1 DIMENSION, 2 ELLIPSE, 1 LEADER, "
+                        "kept unchanged"),
             std::string::npos)
       << errors;
   const Outcome svg = run("cat '" + picture.string() + "'");

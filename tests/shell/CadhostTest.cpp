@@ -105,6 +105,15 @@ class CadhostTest : public ::testing::Test {
     return names;
   }
 
+  // Runs a Python script with ezdxf in the test's folder; false when ezdxf is not installed.
+  bool runEzdxf(const std::string& name, const std::string& script, const std::string& arguments = "") const {
+    std::ofstream(m_folder / name) << script;
+    const Result run = sh("exec /usr/bin/python3 " + name + " " + arguments);
+    if (run.status != 0 && run.err.find("No module named 'ezdxf'") != std::string::npos) return false;
+    EXPECT_EQ(run.status, 0) << name << " " << arguments << "\n" << run.out << run.err;
+    return true;
+  }
+
   fs::path m_folder;
 };
 
@@ -349,6 +358,165 @@ TEST_F(CadhostTest, RenderingTwoEqualBarMarksToStandardOutputWritesAWholeSvgAndN
     EXPECT_EQ(other.status, 0) << verb << "\n" << other.err;
     EXPECT_EQ(other.err, "") << verb;
   }
+}
+
+// Texts in each way a DXF file encodes them: UTF-8 (R2007 and later, whatever the code page
+// says), the code page with "\U+" escapes for the rest (ezdxf's R2000), and another declared
+// code page. Through DXF and through .cdw and back, every text of TEXT, MTEXT and attribute
+// values reads the same in ezdxf, and list and info show them (and a layout's name) as they are.
+TEST_F(CadhostTest, TextsKeepEveryCharacterInEachEncodingOfTheFile) {
+  const std::string make = R"(import re, sys
+import ezdxf
+version, name = sys.argv[1], sys.argv[2]
+text = open('text.txt', encoding='utf-8').read()
+d = ezdxf.new(version)
+m = d.modelspace()
+m.add_text(text, dxfattribs={'height': 1.0})
+m.add_mtext(text + '\\P' + text, dxfattribs={'char_height': 1.0, 'insert': (0, 5)})
+b = d.blocks.new('POS')
+b.add_attdef('NR', (0, 0), dxfattribs={'height': 0.5})
+m.add_blockref('POS', (10, 0)).add_attrib('NR', text, (10, 0))
+d.layouts.new(text)
+d.saveas(name)
+if len(sys.argv) > 3:  # the same text in another code page, the escapes undone
+    dxf = open(name, encoding='cp1252').read().replace('ANSI_1252', sys.argv[3])
+    dxf = re.sub(r'\\U\+([0-9A-Fa-f]{4})', lambda m: chr(int(m.group(1), 16)), dxf)
+    open(name, 'w', encoding='cp' + sys.argv[3][5:]).write(dxf)
+)";
+  const std::string compare = R"(import re, sys
+import ezdxf
+def texts(path):
+    found = []
+    for e in ezdxf.readfile(path).modelspace():
+        if e.dxftype() == 'TEXT': found.append(e.dxf.text)
+        elif e.dxftype() == 'MTEXT': found.append(e.text)
+        elif e.dxftype() == 'INSERT': found += [a.dxf.text for a in e.attribs]
+    # An R2000 file holds what its code page lacks as escapes: the same characters.
+    return [re.sub(r'\\U\+([0-9A-Fa-f]{4})', lambda m: chr(int(m.group(1), 16)), t) for t in found]
+first = texts(sys.argv[1])
+assert len(first) == 3, first
+for other in sys.argv[2:]:
+    assert texts(other) == first, (other, texts(other), first)
+)";
+  std::ofstream(m_folder / "compare.py") << compare;
+  struct Case {
+    const char* version;
+    const char* text;
+    const char* codePage;  // empty: as ezdxf writes it
+  } cases[] = {
+      {"R2010", "Bewehrung \xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F \xC3\x98" "16", ""},
+      {"R2010", "Greek \xCE\xB1\xCE\xB2 Polish \xC4\x85\xC5\x82 \xE2\x8C\x80 12", ""},
+      {"R2000", "Greek \xCE\xB1\xCE\xB2\xCE\xB3 Polish \xC4\x85\xC4\x99\xC5\x82\xC5\x9B\xC5\xBC", ""},
+      {"R2000", "Polish \xC4\x85\xC4\x99\xC5\x82\xC5\x9B\xC5\xBC Z\xC3\xBCrich", "ANSI_1250"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(m_folder / "text.txt") << c.text;
+    const std::string arguments = std::string(c.version) + " in.dxf " + c.codePage;
+    if (!runEzdxf("make.py", make, arguments)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+    for (const std::string verb : {"convert in.dxf out.dxf", "convert in.dxf out.cdw", "convert out.cdw back.dxf"}) {
+      const Result run = cadhost(verb);
+      EXPECT_EQ(run.status, 0) << arguments << ": " << verb << "\n" << run.err;
+      EXPECT_EQ(run.err.find("code page"), std::string::npos) << run.err;
+    }
+    const Result compared = sh("exec /usr/bin/python3 compare.py in.dxf out.dxf back.dxf");
+    EXPECT_EQ(compared.status, 0) << arguments << "\n" << compared.err;
+    const Result listed = cadhost("list in.dxf");
+    EXPECT_NE(listed.out.find(std::string("text ") + c.text + "\n"), std::string::npos) << arguments << listed.out;
+    EXPECT_NE(listed.out.find(std::string("Contents ") + c.text + "\\P" + c.text + "\n"), std::string::npos)
+        << arguments << listed.out;
+    const Result info = cadhost("info in.dxf");
+    EXPECT_NE(info.out.find(std::string("\n  ") + c.text + " "), std::string::npos) << arguments << info.out;
+  }
+}
+
+// Attributes of block inserts are kept with their insert, not modelled: info counts them
+// under their DXF name, from DXF and from .cdw, and render says it left them undrawn.
+TEST_F(CadhostTest, AttributesAreCountedAndNamedAsKeptUndrawn) {
+  const std::string make = R"(import ezdxf
+d = ezdxf.new('R2000')
+m = d.modelspace()
+b = d.blocks.new('TITLE')
+b.add_line((0, 0), (10, 0))
+b.add_attdef('NAME', (0, 1))
+for x in (0, 20):
+    r = m.add_blockref('TITLE', (x, 0))
+    r.add_attrib('NAME', 'Plan', (x, 1))
+    r.add_attrib('DATE', '2026', (x, 2))
+d.saveas('title.dxf')
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  ASSERT_EQ(cadhost("convert title.dxf title.cdw").status, 0);
+  for (const char* input : {"title.dxf", "title.cdw"}) {
+    const Result info = cadhost(std::string("info ") + input);
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_TRUE(std::regex_search(info.out, std::regex("\n  ATTRIB \\(kept, not modelled\\) +ATTRIB +- +4\n")))
+        << input << "\n" << info.out;
+  }
+  const Result render = cadhost("render title.dxf -o title.svg");
+  EXPECT_EQ(render.status, 0) << render.err;
+  EXPECT_NE(render.err.find("notice: layout Model: not drawn: 4 ATTRIB, kept unchanged"), std::string::npos)
+      << render.err;
+}
+
+// Standard output that cannot be written (a full disk) fails the verb with the reason.
+TEST_F(CadhostTest, EveryVerbFailsWhenItsStandardOutputCannotBeWritten) {
+  const std::string good = sample("regions.dxf");
+  for (const std::string& arguments :
+       {"info " + good, "list " + good, "audit " + good, std::string("modules"), std::string("--help"),
+        std::string("info --help"), std::string("--version")}) {
+    const Result run = sh("exec \"$CADHOST\" " + arguments + " >/dev/full");
+    EXPECT_EQ(run.status, 1) << arguments;
+    EXPECT_NE(run.err.find("cadhost: standard output could not be written: No space left on device"),
+              std::string::npos)
+        << arguments << "\n" << run.err;
+  }
+}
+
+// An R12 file is refused in one line that says why, before anything is written.
+TEST_F(CadhostTest, AnR12DrawingIsRefusedInOneLineAndNothingIsWritten) {
+  const std::string make = R"(import ezdxf
+d = ezdxf.new('R12')
+d.modelspace().add_line((0, 0), (1, 1))
+d.modelspace().add_text('R12')
+d.saveas('old.dxf')
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  for (const std::string arguments : {"info old.dxf", "render old.dxf --all-layouts -o old.svg",
+                                      "render old.dxf -o old.svg", "convert old.dxf new.cdw"}) {
+    const Result run = cadhost(arguments);
+    EXPECT_EQ(run.status, 1) << arguments;
+    EXPECT_EQ(run.err,
+              "cadhost: old.dxf: DXF version AC1009 (R12 or older) is not read: its records have no subclass "
+              "markers; save the drawing as DXF R2000 or later\n")
+        << arguments;
+    EXPECT_EQ(run.out, "") << arguments;
+  }
+  EXPECT_EQ(filesLeft(), (std::vector<std::string>{"make.py", "old.dxf"}));
+}
+
+// dxflib gives its dimension style a text style (340) no record has: the reference goes back
+// as it came, through DXF and through .cdw, so reading gives a notice and exits 0.
+TEST_F(CadhostTest, ADanglingHandleOfAStandardRecordIsANoticeAndKept) {
+  const std::string make = R"(import ezdxf
+d = ezdxf.new('R2000')
+d.modelspace().add_line((0, 0), (1, 1))
+d.saveas('plain.dxf')
+text = open('plain.dxf').read()
+at = text.index('371\n', text.index('  0\nDIMSTYLE\n105\n'))
+open('dangling.dxf', 'w').write(text[:at] + '340\nABC9\n' + text[at:])
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  for (const std::string verb : {"info dangling.dxf", "convert dangling.dxf out.dxf", "convert dangling.dxf out.cdw",
+                                 "convert out.cdw back.dxf"}) {
+    const Result run = cadhost(verb);
+    EXPECT_EQ(run.status, 0) << verb << "\n" << run.err;
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_NE(line.find("notice: "), std::string::npos) << verb << ": " << line;
+  }
+  EXPECT_NE(cadhost("info dangling.dxf").err.find("handle referred to by a standard record"), std::string::npos);
+  for (const char* written : {"out.dxf", "back.dxf"})
+    EXPECT_NE(readFile(m_folder / written).find("\n340\nABC9\n371\n"), std::string::npos) << written;
 }
 
 }  // namespace

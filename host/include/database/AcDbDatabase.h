@@ -235,6 +235,9 @@ class HOST_API AcDbDatabase : public AcRxObject {
   };
   std::map<AcDbHandle, HostKeptRecord>& hostKeptRecords() { return m_keptRecords; }
   const std::map<AcDbHandle, HostKeptRecord>& hostKeptRecords() const { return m_keptRecords; }
+  // How many records of the DXF name (ATTRIB) follow the entity of the handle, kept as they
+  // came: the host neither models nor draws them.
+  int hostKeptFollowingCount(AcDbHandle entity, const char* dxfName) const;
   // The handles of the records the host keeps no object for, given once and kept, so that
   // every file written gives them the same ones: under the handle of what they belong to, in
   // file order, a block's BLOCK and ENDBLK and the records that follow an entity (VERTEX,

@@ -13,7 +13,8 @@
 //    sum of its advances (no kerning, no side bearings, a space is a character like others).
 //  - Ascent = height, descent = 0: a line's box runs from its baseline up to its height,
 //    whatever the characters. The oblique angle shears the box but leaves the advance.
-//  - Displayed characters are the bytes of the text (single-byte code page). Unless the
+//  - Displayed characters are the bytes of the text (single-byte code page), and each
+//    "\U+XXXX" (a character the code page lacks, see HostText.h) one character. Unless the
 //    text is raw, the control codes count as the symbol they stand for: "%%c", "%%d",
 //    "%%p" (diameter, degree, plus-minus) and "%%%" as one character, "%%nnn" (three
 //    digits, a character code) as one, "%%o" and "%%u" (overline and underline switches)
@@ -23,7 +24,8 @@ namespace host::text {
 constexpr double kAdvanceFactor = 0.6;
 
 // The text as displayed: control codes replaced by their bytes (0xF8 diameter, 0xB0
-// degree, 0xB1 plus-minus, the character of "%%nnn") and switches dropped. length -1
+// degree, 0xB1 plus-minus, the character of "%%nnn") and switches dropped; "\U+XXXX" of a
+// character Windows-1252 has becomes its byte, the others stay escapes. length -1
 // means up to the terminating zero.
 HOST_API std::string displayText(const char* text, int length = -1, bool raw = false);
 // The number of displayed characters.

@@ -11,8 +11,10 @@ class AcDbDatabase;
 class AcDbEntity;
 
 // DXF drawing files: R2000 (AC1015) text with HEADER, CLASSES, TABLES, BLOCKS, ENTITIES and
-// OBJECTS. Texts are the database's single-byte Windows-1252 bytes, written as they are
-// ($DWGCODEPAGE ANSI_1252).
+// OBJECTS. Texts are the database's single-byte Windows-1252 bytes with "\U+XXXX" for the
+// characters it lacks (HostText.h), written as they are ($DWGCODEPAGE ANSI_1252). Files are
+// read in their own encoding: UTF-8 from R2007 (AC1021) on, the declared code page before.
+// R12 and older files are refused.
 
 // Writes every live object of the database. False with a message when the file cannot be
 // written or an object's record fails; nothing is left half-written under the path then.

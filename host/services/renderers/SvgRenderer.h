@@ -67,7 +67,9 @@ struct Bounds;
 //  - Primitives on a layer that is off or frozen are not drawn.
 //  - A proxy entity draws its proxy graphics; a proxy without them draws nothing and is
 //    counted under its kind (notDrawn()): the DXF name of a standard entity the host keeps
-//    without modelling it (ELLIPSE, DIMENSION ...), else the class it stands for.
+//    without modelling it (ELLIPSE, DIMENSION ...), else the class it stands for. The
+//    attributes of a block insert, which the host keeps with it unmodelled, are not drawn
+//    either and are counted as ATTRIB.
 //
 // A paper-space layout draws in paper units: first model space as seen through each viewport
 // of the layout that is on (the layout's own paper-space viewport, number 1, shows nothing),
@@ -135,7 +137,8 @@ class HOST_API SvgRenderer {
   // Set before drawing: the colours are resolved as the primitives are converted.
   void setBackground(SvgBackground background) { m_background = background; }
   bool darkBackground() const;
-  // Proxy entities drawn so far that carry no proxy graphics (nothing shows of them), by kind.
+  // Proxy entities drawn so far that carry no proxy graphics (nothing shows of them), by kind,
+  // and the attributes (ATTRIB) of the block inserts drawn so far.
   SvgNotDrawn notDrawn() const;
 
  private:
@@ -152,6 +155,7 @@ class HOST_API SvgRenderer {
   bool m_paperSpace = false;           // drawLayout drew a paper-space layout
   SvgBackground m_background = SvgBackground::kDefault;
   std::map<AcDbObjectId, std::string> m_notDrawn;  // proxies that drew nothing, with their kind
+  std::map<AcDbObjectId, int> m_keptAttributes;    // inserts drawn, with the attributes they keep
   std::vector<ViewportPicture> m_viewports;
   struct Converted;
   std::shared_ptr<Converted> m_converted;  // set by convertAsDrawn

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -7,13 +8,26 @@
 namespace host {
 
 // Texts are Windows-1252 bytes inside the system; UTF-8 only where they leave it (SVG,
-// logs, UTF-8 streams).
+// logs, UTF-8 streams). A character Windows-1252 lacks is held as the host writes it in
+// DXF, "\U+XXXX" (four hexadecimal digits, a UTF-16 unit; a pair of them for a character
+// beyond the basic plane).
 // The five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the
-// control characters of the same number, so the conversion back restores them.
+// control characters of the same number, so the conversion back restores them. Every
+// "\U+XXXX" becomes its character.
 HOST_API std::string cp1252ToUtf8(std::string_view text);
-// Characters Windows-1252 cannot represent become '?'; bytes that are not valid UTF-8
+// A UTF-8 text in the host's form: Windows-1252 bytes where it has the character,
+// "\U+XXXX" where it has not; bytes that are not valid UTF-8 are taken as Windows-1252
+// bytes as they are.
+HOST_API std::string utf8ToHostText(std::string_view text);
+// Characters Windows-1252 cannot represent become '?' (as the runtime converts wide
+// characters); bytes that are not valid UTF-8
 // are taken as Windows-1252 bytes as they are.
 HOST_API std::string utf8ToCp1252(std::string_view text);
+// The length of the "\U+XXXX" form (one escape, or an escaped surrogate pair) at text[i],
+// with its character; 0 when none starts there.
+HOST_API std::size_t unicodeEscapeAt(std::string_view text, std::size_t i, unsigned& codePoint);
+// Appends the UTF-8 of one character; '?' for a surrogate or a number beyond Unicode.
+HOST_API void appendUtf8(std::string& out, unsigned codePoint);
 // The Windows-1252 byte of one Unicode character; '?' for a character it cannot represent.
 HOST_API char codePointToCp1252(unsigned codePoint);
 

@@ -123,6 +123,18 @@ void AcDbDatabase::hostReserveObjects(std::size_t count) {
   m_serials.reserve(total);
 }
 
+int AcDbDatabase::hostKeptFollowingCount(AcDbHandle entity, const char* dxfName) const {
+  const auto kept = m_keptRecords.find(entity);
+  if (kept == m_keptRecords.end()) return 0;
+  // The records are DXF text, each starting with its 0 group at the start of a line.
+  const std::string& text = kept->second.following;
+  const std::string start = std::string("  0\n") + dxfName + "\n";
+  int count = 0;
+  for (std::size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + start.size()))
+    if (at == 0 || text[at - 1] == '\n') ++count;
+  return count;
+}
+
 const HostLargeArray<Adesk::Int32>& AcDbDatabase::hostSerialsInHandleOrder() const {
   if (!m_serialsSorted) {
     // Sorted with their handles beside them: looking each handle up in the entry table at every

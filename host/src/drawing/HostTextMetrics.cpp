@@ -52,6 +52,30 @@ double advance(std::size_t characters, double height, double widthFactor) {
   return static_cast<double>(characters) * kAdvanceFactor * height * widthFactor;
 }
 
+// A "\U+XXXX" at text[i] as displayed: the Windows-1252 byte where the code page has the
+// character, else the escape itself, which goes to UTF-8 as the character. Answers the
+// bytes it took, 0 when no escape starts there.
+std::size_t shownCharacter(const char* text, std::size_t i, std::size_t n, std::string& out) {
+  unsigned codePoint = 0;
+  const std::size_t used = host::unicodeEscapeAt(std::string_view(text, n), i, codePoint);
+  if (used == 0) return 0;
+  const char byte = host::codePointToCp1252(codePoint);
+  if (byte != '?' || codePoint == '?') out += byte;
+  else out.append(text + i, used);
+  return used;
+}
+
+// Displayed characters of a displayed text: an escape left in it counts as one.
+std::size_t shownCount(const std::string& shown) {
+  std::size_t count = 0;
+  unsigned codePoint = 0;
+  for (std::size_t i = 0; i < shown.size(); ++count) {
+    const std::size_t escape = host::unicodeEscapeAt(shown, i, codePoint);
+    i += escape == 0 ? 1 : escape;
+  }
+  return count;
+}
+
 struct Glyph {
   std::string text;
   double advance = 0.0;
@@ -128,21 +152,14 @@ bool applyFormatCode(char code, const char* text, std::size_t& i, std::size_t n,
 // Superscripts and subscripts are this part of the text's height.
 constexpr double kStackedHeight = 0.7;
 
-// "\U+XXXX" (read past "\U"): the character in Windows-1252, '?' where it has none. The
-// index moves past the hexadecimal digits.
+// "\U+XXXX" (read past "\U"): the character, '?' for a malformed one. The index moves past
+// the hexadecimal digits.
 std::string unicodeCharacter(const char* text, std::size_t& i, std::size_t n) {
-  if (i >= n || text[i] != '+') return "?";
-  std::size_t end = i + 1;
-  unsigned codePoint = 0;
-  while (end < n && end < i + 5 && std::isxdigit(static_cast<unsigned char>(text[end]))) {
-    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[end])));
-    codePoint = codePoint * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
-    ++end;
-  }
-  if (end == i + 1) return "?";
-  i = end;
-  const char shown = host::codePointToCp1252(codePoint);
-  return std::string(1, shown == '\0' ? '?' : shown);
+  std::string shown;
+  const std::size_t used = shownCharacter(text, i - 2, n, shown);
+  if (used == 0) return "?";
+  i += used - 2;
+  return shown;
 }
 
 std::vector<Glyph> readGlyphs(const char* text, std::size_t n, double textHeight, double widthFactor) {
@@ -152,7 +169,7 @@ std::vector<Glyph> readGlyphs(const char* text, std::size_t n, double textHeight
   format.height = textHeight;
   format.widthFactor = widthFactor;
   const auto character = [&](const std::string& shown, bool breakable) {
-    glyphs.push_back({shown, advance(shown.size(), format.height, format.widthFactor), format, breakable, false});
+    glyphs.push_back({shown, advance(shownCount(shown), format.height, format.widthFactor), format, breakable, false});
   };
   const auto paragraph = [&] { glyphs.push_back({"", 0.0, format, false, true}); };
   std::size_t i = 0;
@@ -181,7 +198,14 @@ std::vector<Glyph> readGlyphs(const char* text, std::size_t n, double textHeight
         case '~':
           character(" ", false);
           break;
-        case '\\':
+        case '\\': {
+          // A backslash before "U+XXXX" is shown as an escape of its own, so that the text
+          // after it stays text when it leaves as UTF-8.
+          unsigned codePoint = 0;
+          const bool beforeEscape = host::unicodeEscapeAt(std::string_view(text, n), i - 1, codePoint) > 0;
+          character(beforeEscape ? "\\U+005C" : "\\", false);
+          break;
+        }
         case '{':
         case '}':
           character(std::string(1, code), false);
@@ -239,7 +263,9 @@ std::string displayText(const char* text, int length, bool raw) {
   const std::size_t n = lengthOf(text, length);
   std::string out;
   for (std::size_t i = 0; i < n;) {
-    const std::size_t used = raw ? 0 : readPercentCode(text, i, n, out);
+    // "\U+XXXX" is how a character is held, not a control code: raw texts show it too.
+    std::size_t used = shownCharacter(text, i, n, out);
+    if (used == 0 && !raw) used = readPercentCode(text, i, n, out);
     if (used > 0) {
       i += used;
     } else {
@@ -251,11 +277,11 @@ std::string displayText(const char* text, int length, bool raw) {
 }
 
 int characterCount(const char* text, int length, bool raw) {
-  return static_cast<int>(displayText(text, length, raw).size());
+  return static_cast<int>(shownCount(displayText(text, length, raw)));
 }
 
 AcGePoint2d extents(const char* text, int length, bool raw, double height, double widthFactor) {
-  return {advance(displayText(text, length, raw).size(), height, widthFactor), height};
+  return {advance(shownCount(displayText(text, length, raw)), height, widthFactor), height};
 }
 
 MTextLayout layoutMText(const char* contents, double textHeight, double wrapWidth, double widthFactor) {

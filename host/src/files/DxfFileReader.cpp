@@ -2,11 +2,15 @@
 // reader (DxfRead*.cpp), and the drawing completed at the end. DxfReader.h says how it reads.
 #include "DxfReader.h"
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "AcDbSymbolTable.h"
 #include "DxfKeptGroups.h"
 #include "FileScopes.h"
+#include "HostText.h"
 #include "MappedFile.h"
 
 namespace host::dxf {
@@ -285,12 +289,16 @@ void DxfReader::keepUnmodelledGroups() {
 }
 
 // An owner no record has (some writers give every record one placeholder) loses nothing:
-// the record lies where it belongs and keeps the handle it names.
+// the record lies where it belongs and keeps the handle it names. Nor does a reference of a
+// standard record (a dimension style's text style): it goes back as the file gave it.
 void DxfReader::reportDanglingReferences() {
   for (AcDbObjectId id : m_db->hostObjectIds()) {
     if (id.hostObject() != nullptr) continue;
     if (m_ownerHandles.count(id.handle()) != 0)
       m_report.notice("", dxfHandleText(id.handle()), 0, "owner handle of records, but no record of the file has it");
+    else if (m_standardReferences.count(id.handle()) != 0)
+      m_report.notice("", dxfHandleText(id.handle()), 0,
+                      "handle referred to by a standard record, but no record of the file has it; kept as written");
     else
       m_report.add("", dxfHandleText(id.handle()), 0, "handle referred to, but no record of the file has it");
   }
@@ -300,11 +308,101 @@ void DxfReader::reportDanglingReferences() {
 
 namespace {
 
+// What decides how the text reads, from its header before anything is read.
+struct TextFacts {
+  std::string_view version;   // $ACADVER
+  std::string_view codePage;  // $DWGCODEPAGE
+  std::size_t codePageLine = 0;
+};
+
+std::string_view trimmedValue(std::string_view value) {
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  return value;
+}
+
+// The header is the first section: the scan ends with it, or at once without one.
+TextFacts textFactsOf(std::string_view text) {
+  TextFacts facts;
+  DxfTagReader scan(text);
+  DxfTag tag;
+  std::string_view variable;
+  bool inHeader = false;
+  for (auto result = scan.next(tag); result == DxfTagReader::Result::kTag; result = scan.next(tag)) {
+    if (tag.code == 0 && tag.value == "ENDSEC") break;
+    if (!inHeader && tag.code == 2) {
+      if (trimmedValue(tag.value) != "HEADER") break;
+      inHeader = true;
+    } else if (tag.code == 9) {
+      variable = trimmedValue(tag.value);
+    } else if (variable == "$ACADVER" && tag.code == 1) {
+      facts.version = trimmedValue(tag.value);
+    } else if (variable == "$DWGCODEPAGE" && tag.code == 3) {
+      facts.codePage = trimmedValue(tag.value);
+      facts.codePageLine = tag.line;
+    }
+  }
+  return facts;
+}
+
+// A text in a Windows code page ("ANSI_1250": 1250) in the host's form; false when the code
+// page is not known here. A byte the code page does not define stays as it is.
+bool decodeCodePage(std::string_view text, std::string_view codePage, std::string& out) {
+  if (codePage.substr(0, 5) != "ANSI_" || codePage.size() == 5) return false;
+  const std::string name = "CP" + std::string(codePage.substr(5));
+  iconv_t converter = iconv_open("UTF-8", name.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string utf8;
+  utf8.reserve(text.size() + text.size() / 8);
+  char buffer[4096];
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
+  while (inLeft > 0) {
+    char* to = buffer;
+    std::size_t toLeft = sizeof buffer;
+    const std::size_t done = iconv(converter, &in, &inLeft, &to, &toLeft);
+    utf8.append(buffer, static_cast<std::size_t>(to - buffer));
+    if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      utf8 += host::cp1252ToUtf8(std::string_view(in, 1));
+      ++in;
+      --inLeft;
+      iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  iconv_close(converter);
+  out = host::utf8ToHostText(utf8);
+  return true;
+}
+
 std::unique_ptr<AcDbDatabase> readDxfView(std::string_view text, HostReadReport& report) {
   static constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
   if (text.substr(0, kBinarySentinel.size()) == kBinarySentinel) {
     report.add("", "", 0, "binary DXF is not read; save the drawing as DXF text");
     return nullptr;
+  }
+  const TextFacts facts = textFactsOf(text);
+  // R12 and older records have no subclass markers: read as the host reads records, every
+  // one of them would be damaged.
+  if (!facts.version.empty() && facts.version < "AC1012") {
+    report.add("", "", 0,
+               "DXF version " + std::string(facts.version) +
+                   " (R12 or older) is not read: its records have no subclass markers; save the drawing as "
+                   "DXF R2000 or later");
+    return nullptr;
+  }
+  // Texts are UTF-8 from R2007 (AC1021) on, whatever the code page says, and in the declared
+  // code page before; the host holds them in Windows-1252 with "\U+XXXX" for the rest.
+  std::string decoded;
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!plain && facts.version >= "AC1021") {
+    decoded = host::utf8ToHostText(text);
+    text = decoded;
+  } else if (!plain && !facts.codePage.empty() && facts.codePage != "ANSI_1252") {
+    if (decodeCodePage(text, facts.codePage, decoded))
+      text = decoded;
+    else
+      report.add("HEADER", "", facts.codePageLine,
+                 "code page " + std::string(facts.codePage) + ": texts are kept as their bytes (Windows-1252)");
   }
   return host::dxf::DxfReader(text, report).read();
 }

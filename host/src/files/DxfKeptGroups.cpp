@@ -134,7 +134,10 @@ bool sameGroup(const HostDxfItem& item, const std::vector<DxfTag>& tags, std::si
       std::string bytes;
       return tag.toBytes(bytes) && bytes == item.bytes;
     }
-    case HostDxfItem::Value::kId: return tag.toHandle(handle) && handle == (item.id.isNull() ? AcDbHandle() : item.id.handle());
+    // A reference to a handle no record has is written as 0: the file's handle is kept instead.
+    case HostDxfItem::Value::kId:
+      return tag.toHandle(handle) &&
+             handle == (item.id.isNull() || item.id.hostObject() == nullptr ? AcDbHandle() : item.id.handle());
     case HostDxfItem::Value::kHandle: return tag.toHandle(handle) && handle == item.handle;
   }
   return false;

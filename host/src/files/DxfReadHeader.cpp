@@ -54,8 +54,6 @@ void DxfReader::readHeader(const Record& section) {
       problem(section, "", "DXF version " + std::string(version->value) +
                                " is older than R2000; records without subclass markers do not read");
   }
-  if (const DxfTag* codepage = headerTag("$DWGCODEPAGE", 3); codepage != nullptr && codepage->value != "ANSI_1252")
-    problem(section, "", "code page " + std::string(codepage->value) + ": texts are kept as their bytes (Windows-1252)");
 }
 
 const DxfTag* DxfReader::headerTag(const std::string& name, int code) const {

@@ -221,8 +221,12 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
   // quietly afterwards tells no one, since reading changes nothing.
   bool opened = openForReading(object);
   if (!choice.proxy && !readFields(record, choice, parsed, part, object, opened)) return nullptr;
-  if (!choice.proxy && dxfHostRecordName(object->isA()->name()) != nullptr)
-    m_hostRecordGroups.emplace_back(object->objectId(), groupsSpan(m_text, record.tags, parsed.itemsFrom, parsed.itemsTo));
+  if (!choice.proxy && dxfHostRecordName(object->isA()->name()) != nullptr) {
+    m_hostRecordGroups.emplace_back(object->objectId(),
+                                    groupsSpan(m_text, record.tags, parsed.itemsFrom, parsed.itemsTo));
+    for (const HostDxfItem& item : parsed.items)
+      if (item.value == HostDxfItem::Value::kHandle && !item.handle.isNull()) m_standardReferences.insert(item.handle);
+  }
   if (choice.proxy) {
     setObjectPart(object, part.owner, part.reactors, part.extensionDictionary);
     dxfReadProxyEntityPart(object, m_db);

@@ -264,6 +264,9 @@ class DxfReader {
   std::set<AcDbObjectId> m_repairedRecords;
   // The owners records name by handle: one no record has loses nothing (reportDanglingReferences).
   std::set<AcDbHandle> m_ownerHandles;
+  // The handles the host's own records refer to: one no record has goes back as the file
+  // gave it (DxfKeptGroups.h), so it loses nothing.
+  std::set<AcDbHandle> m_standardReferences;
 };
 
 }  // namespace host::dxf

@@ -96,6 +96,8 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
       if (entityShown(entity)) {
         hostDrawEntity(entity, worldDraw, &viewportDraw);
         if (entity->isAProxy() && viewportDraw.records().size() == before) m_notDrawn.emplace(id, proxyKind(entity));
+        if (const int attributes = m_db->hostKeptFollowingCount(id.handle(), "ATTRIB"))
+          m_keptAttributes.emplace(id, attributes);
       }
     } catch (const std::exception& e) {
       failure = e.what();
@@ -116,6 +118,7 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
 SvgNotDrawn SvgRenderer::notDrawn() const {
   SvgNotDrawn kinds;
   for (const auto& [id, kind] : m_notDrawn) ++kinds[kind];
+  for (const auto& [id, count] : m_keptAttributes) kinds["ATTRIB"] += count;
   return kinds;
 }
 

@@ -309,33 +309,11 @@ void appendNumber(std::string& out, bool negative, const std::string& digits, co
   }
 }
 
-void appendCodePointUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c >= 0xD800 && c <= 0xDFFF) {
-    out += '?';
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x110000) {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += '?';
-  }
-}
-
 // Wide characters print in the single-byte code page, as the original runtime converts
 // them.
 std::string wideToCp1252(const wchar_t* text, std::size_t count) {
   std::string utf8;
-  for (std::size_t i = 0; i < count; ++i) appendCodePointUtf8(utf8, static_cast<std::uint32_t>(text[i]));
+  for (std::size_t i = 0; i < count; ++i) appendUtf8(utf8, static_cast<unsigned>(text[i]));
   return utf8ToCp1252(utf8);
 }
 

@@ -18,11 +18,66 @@ std::uint32_t codePointOf(unsigned char byte) {
   return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
 }
 
+// False when Windows-1252 has no byte for the character.
+bool byteOf(std::uint32_t codePoint, char& byte) {
+  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
+    byte = static_cast<char>(codePoint);
+    return true;
+  }
+  for (int i = 0; i < 32; ++i) {
+    if (kHighControls[i] != codePoint) continue;
+    byte = static_cast<char>(0x80 + i);
+    return true;
+  }
+  return false;
+}
+
 char byteOf(std::uint32_t codePoint) {
-  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return static_cast<char>(codePoint);
-  for (int i = 0; i < 32; ++i)
-    if (kHighControls[i] == codePoint) return static_cast<char>(0x80 + i);
-  return '?';
+  char byte = '?';
+  return byteOf(codePoint, byte) ? byte : '?';
+}
+
+// The UTF-16 unit of a "\U+XXXX" at text[i]; false when none starts there.
+bool escapedUnit(std::string_view text, std::size_t i, std::uint32_t& unit) {
+  if (i + 7 > text.size() || text.compare(i, 3, "\\U+") != 0) return false;
+  unit = 0;
+  for (std::size_t k = i + 3; k < i + 7; ++k) {
+    const char c = text[k];
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) return false;
+    unit = unit * 16 + static_cast<std::uint32_t>(digit);
+  }
+  return true;
+}
+
+// The character of the escape (or escaped surrogate pair) at text[i], and the bytes it
+// takes; a lone surrogate or a null character is the replacement character.
+std::size_t readEscape(std::string_view text, std::size_t i, std::uint32_t& codePoint) {
+  if (!escapedUnit(text, i, codePoint)) return 0;
+  std::uint32_t low = 0;
+  if (codePoint >= 0xD800 && codePoint <= 0xDBFF && escapedUnit(text, i + 7, low) && low >= 0xDC00 && low <= 0xDFFF) {
+    codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
+    return 14;
+  }
+  if (codePoint == 0 || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) codePoint = 0xFFFD;
+  return 7;
+}
+
+void appendEscape(std::string& out, std::uint32_t codePoint) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  const auto unit = [&](std::uint32_t value) {
+    out += "\\U+";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xF];
+  };
+  if (codePoint < 0x10000) {
+    unit(codePoint);
+    return;
+  }
+  unit(0xD800 + ((codePoint - 0x10000) >> 10));
+  unit(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
 }
 
 // Decodes one well-formed UTF-8 sequence at text[i]; answers its length, or 0 when the
@@ -56,23 +111,62 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& code
 std::string cp1252ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char ch : text) {
-    std::uint32_t c = codePointOf(static_cast<unsigned char>(ch));
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+  for (std::size_t i = 0; i < text.size();) {
+    std::uint32_t c = 0;
+    const std::size_t escape = text[i] == '\\' ? readEscape(text, i, c) : 0;
+    if (escape == 0) c = codePointOf(static_cast<unsigned char>(text[i]));
+    appendUtf8(out, c);
+    i += escape == 0 ? 1 : escape;
+  }
+  return out;
+}
+
+std::string utf8ToHostText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    std::uint32_t codePoint = 0;
+    const std::size_t length = byte < 0x80 ? 0 : decodeUtf8(text, i, codePoint);
+    char shown = 0;
+    if (length == 0) out += static_cast<char>(byte);  // ASCII, or a stray Windows-1252 byte
+    else if (byteOf(codePoint, shown)) out += shown;
+    else appendEscape(out, codePoint);
+    i += length == 0 ? 1 : length;
   }
   return out;
 }
 
 char codePointToCp1252(unsigned codePoint) { return byteOf(codePoint); }
+
+void appendUtf8(std::string& out, unsigned c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c >= 0xD800 && c <= 0xDFFF) {
+    out += '?';
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x110000) {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += '?';
+  }
+}
+
+std::size_t unicodeEscapeAt(std::string_view text, std::size_t i, unsigned& codePoint) {
+  std::uint32_t c = 0;
+  const std::size_t length = i < text.size() && text[i] == '\\' ? readEscape(text, i, c) : 0;
+  codePoint = c;
+  return length;
+}
 
 std::string utf8ToCp1252(std::string_view text) {
   std::string out;

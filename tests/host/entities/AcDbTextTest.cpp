@@ -27,6 +27,8 @@ TEST(HostTextMetrics, AdvanceIsSixTenthsOfTheHeightPerCharacter) {
   const Case cases[] = {
       {"888", false, 3},       {"", false, 0},        {"%%c12", false, 3},  {"%%c12", true, 5},
       {"50%%%", false, 3},     {"%%uA%%u", false, 1}, {"%%176x", false, 2}, {"%%", false, 2},
+      // A character held as "\U+XXXX" is one, raw or not.
+      {"\\U+03B1\\U+00e9x", false, 3}, {"\\U+03B1", true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -36,6 +38,8 @@ TEST(HostTextMetrics, AdvanceIsSixTenthsOfTheHeightPerCharacter) {
     EXPECT_EQ(size.y, 2.5);
   }
   EXPECT_EQ(host::text::displayText("%%c%%d%%p"), "\xF8\xB0\xB1");
+  // Windows-1252 shows the characters it has; the others stay escapes until they leave as UTF-8.
+  EXPECT_EQ(host::text::displayText("a\\U+00e9\\U+03b1"), "a\xE9\\U+03b1");
   EXPECT_EQ(host::text::characterCount("8888", 2), 2);  // a length limits the text
 }
 
@@ -197,8 +201,10 @@ TEST(HostTextMetrics, InlineCodesFormatTheirOwnRunOfText) {
       // A one-sided stack is a superscript or a subscript, smaller and raised or lowered.
       {"m\\S2^;", {"0:m@0 h1", "0:2@0.6 h0.7 r0.3"}},
       {"H\\S^2;O", {"0:H@0 h1", "0:2@0.6 h0.7 r-0.3", "0:O@1.02 h1"}},
-      // A Unicode character in Windows-1252; one it lacks as '?'.
-      {"m\\U+00B2 \\U+00e9\\U+4E2D", {"0:m\xB2 \xE9?@0 h1"}},
+      // A Unicode character in Windows-1252; one it lacks stays an escape, one character wide.
+      {"m\\U+00B2 \\U+00e9\\U+4E2D{\\H2;x}", {"0:m\xB2 \xE9\\U+4E2D@0 h1", "0:x@3 h2"}},
+      // An escaped backslash before "U+XXXX" leaves it text: shown as the escape of a backslash.
+      {"\\\\U+4E2D", {"0:\\U+005CU+4E2D@0 h1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.contents);

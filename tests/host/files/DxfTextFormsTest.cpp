@@ -98,3 +98,41 @@ TEST(DxfTextForms, NumbersInTheirWrittenForms) {
     }
   }
 }
+
+// Texts are UTF-8 from R2007 on and in the declared code page before; either way they come
+// in as the host holds them, Windows-1252 with "\U+XXXX" for the rest, and write as the
+// host's form. A code page not known here keeps the bytes and says so.
+TEST(DxfTextForms, TextsReadInTheEncodingOfTheFile) {
+  auto drawing = testsupport::richDrawing();
+  // The diameter sign as a code: code page 1250 has no byte for it.
+  const std::string hostForm = replacedAll(replacedAll(written(*drawing), "\nWalls\n", "\n\\U+0142\\U+0105 W\xE4nde\n"),
+                                           "\n\xF8" "12 L", "\n%%c12 L");
+  const auto polishAs = [&](const std::string& version, const std::string& codePage, const std::string& name) {
+    return replacedAll(replacedAll(replacedAll(hostForm, "\n\\U+0142\\U+0105 W\xE4nde\n", "\n" + name + "\n"),
+                                   "\nAC1015\n", "\n" + version + "\n"),
+                       "\nANSI_1252\n", "\n" + codePage + "\n");
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    const char* problem;  // empty: read as the host's form
+  } cases[] = {
+      {"R2010 in UTF-8 whatever the code page", polishAs("AC1024", "ANSI_1250", "\xC5\x82\xC4\x85 W\xC3\xA4nde"), ""},
+      {"R2000 in the host's form", hostForm, ""},
+      {"R2004 in code page 1250", polishAs("AC1018", "ANSI_1250", "\xB3\xB9 W\xE4nde"), ""},
+      {"a code page not known here", polishAs("AC1018", "ANSI_4711", "\xB3\xB9"),
+       "code page ANSI_4711: texts are kept as their bytes (Windows-1252)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> read = readDxfText(c.text, report);
+    ASSERT_NE(read, nullptr) << report.text();
+    if (*c.problem == 0) {
+      EXPECT_TRUE(report.ok()) << report.text();
+      EXPECT_EQ(written(*read), hostForm);
+    } else {
+      EXPECT_NE(report.text().find(c.problem), std::string::npos) << report.text();
+    }
+  }
+}

@@ -48,4 +48,31 @@ TEST(HostTextTest, UnrepresentableAndInvalidUtf8) {
   for (const Case& c : cases) EXPECT_EQ(c.cp1252, host::utf8ToCp1252(c.utf8)) << c.utf8;
 }
 
+// Characters Windows-1252 lacks are held as "\U+XXXX" (UTF-16 units, upper-case digits) and
+// shown as themselves; the ones it has are its bytes.
+TEST(HostTextTest, CharactersOutsideTheCodePageAreHeldAsEscapes) {
+  struct Case {
+    const char* utf8;
+    const char* host;
+  } cases[] = {
+      {"\xC3\xA4\xC3\x9F \xC3\x98", "\xE4\xDF \xD8"},                        // in the code page
+      {"\xCE\xB1\xC5\x82", "\\U+03B1\\U+0142"},                               // Greek alpha, Polish l
+      {"\xE2\x8C\x80" "12", "\\U+2300" "12"},                                 // diameter sign
+      {"\xF0\x9F\x98\x80", "\\U+D83D\\U+DE00"},                               // beyond the basic plane
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.host, host::utf8ToHostText(c.utf8)) << c.utf8;
+    EXPECT_EQ(c.utf8, host::cp1252ToUtf8(c.host)) << c.host;
+  }
+  EXPECT_EQ("x\xC3", host::utf8ToHostText("x\xC3"));  // invalid UTF-8 stays as bytes
+  // Lower-case digits (as some writers give them) read the same; malformed escapes stay text.
+  EXPECT_EQ("\xCE\xB1", host::cp1252ToUtf8("\\U+03b1"));
+  EXPECT_EQ("\\U+03G1 \\U+12 \\u+03B1", host::cp1252ToUtf8("\\U+03G1 \\U+12 \\u+03B1"));
+  EXPECT_EQ("\xEF\xBF\xBD" "a", host::cp1252ToUtf8("\\U+D83Da"));  // a lone surrogate
+  unsigned codePoint = 0;
+  EXPECT_EQ(host::unicodeEscapeAt("a\\U+D83D\\U+DE00", 1, codePoint), 14u);
+  EXPECT_EQ(codePoint, 0x1F600u);
+  EXPECT_EQ(host::unicodeEscapeAt("a\\U+03B1", 0, codePoint), 0u);
+}
+
 }  // namespace
