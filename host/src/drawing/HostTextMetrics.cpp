@@ -60,7 +60,12 @@ std::size_t shownCharacter(const char* text, std::size_t i, std::size_t n, std::
   const std::size_t used = host::unicodeEscapeAt(std::string_view(text, n), i, codePoint);
   if (used == 0) return 0;
   const char byte = host::codePointToCp1252(codePoint);
-  if (byte != '?' || codePoint == '?') out += byte;
+  // A backslash before "U+XXXX" stays an escape, or the text after it would read as one.
+  unsigned next = 0;
+  const bool escapesAnEscape =
+      byte == '\\' &&
+      host::unicodeEscapeAt("\\" + std::string(text + i + used, std::min<std::size_t>(n - i - used, 12)), 0, next) != 0;
+  if ((byte != '?' || codePoint == '?') && !escapesAnEscape) out += byte;
   else out.append(text + i, used);
   return used;
 }
