@@ -169,6 +169,14 @@ HOST_API AcDbObject* hostMakeProxy(const HostProxyRecord& record);
 // object. Answers false, deleting nothing, when the object is not resident.
 HOST_API bool hostReplaceWithProxy(AcDbObject* resident, AcDbObject* proxy);
 
+// Turns every object that a database holds of the class, or of a class derived from it, into a
+// proxy of its record (written through its own dwgOutFields, with the graphics the given
+// recorder makes of an entity), in its place under its id: its class is about to be deleted,
+// with the code that reads and draws it. An object whose record cannot be written stays.
+// Answers the number of proxies made.
+using HostProxyGraphicsRecorder = std::vector<std::uint8_t> (*)(AcDbEntity* entity);
+HOST_API std::size_t hostTurnIntoProxies(const AcRxClass* cls, HostProxyGraphicsRecorder graphics);
+
 // The class of the name: when it is not registered, the application's demand-load entry is
 // read and, when its load reasons include loading on proxy detection (and not "load
 // disabled"), its module is loaded and the class looked up again. Null when still unknown.
