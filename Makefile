@@ -6,8 +6,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The benchmark (tools/bench) is built with the demo; dxflib and dime are its references only.
 BENCH_PACKAGES := libbenchmark-dev libdxflib-dev libdime-dev
 DEMO_PACKAGES := cmake ninja-build g++ $(BENCH_PACKAGES)
-# lld: the faster linker the build takes when it finds one.
-TEST_PACKAGES := $(DEMO_PACKAGES) libgtest-dev python3-ezdxf lld
+# lld: the faster linker the build takes when it finds one. clang: a test compiles the fuzz
+# targets' code with it (syntax only), as their libFuzzer build does.
+TEST_PACKAGES := $(DEMO_PACKAGES) libgtest-dev python3-ezdxf lld clang
 
 # Installs the Debian packages named in $(1) that are missing.
 install_missing = missing=""; for p in $(1); do \

@@ -384,11 +384,16 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
 // parent's part (`Record::Parent`, filed by the parent's own overrides). DXF records start
 // with the subclass marker `Record::kSubclass`. Objects answer eNotApplicable on an
 // exception, and the readers 67 or 52 for a damaged record.
+// Named apart from `Record`, which a class's own private record struct would hide in the
+// qualified calls below (clang looks the name up in the object's class first).
+template <class Record>
+using TrvParentOf = typename Record::Parent;
+
 template <class Record, class Object>
 Acad::ErrorStatus trvDwgOutRecord(const Object* object, AcDbDwgFiler* filer) {
   return trvGuardedRecord(object, kTrvReadOpen, [&] {
     TRV_DwgOut io(filer, Record::kSource);
-    trvCheckFiling(object->Record::Parent::dwgOutFields(filer), Record::kSource);
+    trvCheckFiling(object->TrvParentOf<Record>::dwgOutFields(filer), Record::kSource);
     Record::fields(io, *object);
     return io.status();
   });
@@ -397,7 +402,7 @@ Acad::ErrorStatus trvDwgOutRecord(const Object* object, AcDbDwgFiler* filer) {
 template <class Record, class Object>
 Acad::ErrorStatus trvDwgInRecord(Object* object, AcDbDwgFiler* filer) {
   return trvGuardedRecord(object, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    const Acad::ErrorStatus es = object->Record::Parent::dwgInFields(filer);
+    const Acad::ErrorStatus es = object->TrvParentOf<Record>::dwgInFields(filer);
     if (!trvCheckFiling(es, Record::kSource)) return es;
     TRV_DwgIn io(filer, Record::kSource);
     Record::fields(io, *object);
@@ -410,7 +415,7 @@ Acad::ErrorStatus trvDxfOutRecord(const Object* object, AcDbDxfFiler* filer) {
   return trvGuardedRecord(object, kTrvReadOpen, [&] {
     if (trvWritesOnlyTheObjectPart(object, filer)) return Acad::eOk;
     TRV_DxfOut io(filer, Record::kSource);
-    trvCheckFiling(object->Record::Parent::dxfOutFields(filer), Record::kSource);
+    trvCheckFiling(object->TrvParentOf<Record>::dxfOutFields(filer), Record::kSource);
     io.subclass(Record::kSubclass);
     Record::fields(io, *object);
     return io.status();
@@ -420,7 +425,7 @@ Acad::ErrorStatus trvDxfOutRecord(const Object* object, AcDbDxfFiler* filer) {
 template <class Record, class Object>
 Acad::ErrorStatus trvDxfInRecord(Object* object, AcDbDxfFiler* filer) {
   return trvGuardedRecord(object, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus es = object->Record::Parent::dxfInFields(filer);
+    const Acad::ErrorStatus es = object->TrvParentOf<Record>::dxfInFields(filer);
     if (!trvCheckFiling(es, Record::kSource)) return es;
     TRV_DxfIn io(filer, Record::kSource);
     io.subclass(Record::kSubclass);
