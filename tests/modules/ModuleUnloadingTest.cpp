@@ -111,7 +111,8 @@ TEST_F(ModuleUnloading, ObjectsOfTheUnloadedClassesBecomeProxiesThatListSaveAndR
     std::string dxf, native, error;
     ASSERT_TRUE(writeDxfText(*db, dxf, error)) << error;
     ASSERT_TRUE(writeNativeBuffer(*db, native, error)) << error;
-    // Read back with the module there again: every record as it was.
+    // Read back with the module there again: every object of its class, with its record as it
+    // was.
     load(c.module);
     HostReadReport dxfReport, nativeReport;
     std::unique_ptr<AcDbDatabase> fromDxf = readDxfText(dxf, dxfReport);
@@ -129,6 +130,7 @@ TEST_F(ModuleUnloading, ObjectsOfTheUnloadedClassesBecomeProxiesThatListSaveAndR
       EXPECT_EQ(recordOf(again), kept.record);
       again = objectOf(*fromDxf, handle);
       ASSERT_NE(again, nullptr);
+      EXPECT_STREQ(again->isA()->name(), kept.className.c_str());
       EXPECT_EQ(recordOf(again), kept.record);
     }
     // Closed before the base library goes, whose per-drawing data goes with the drawings.

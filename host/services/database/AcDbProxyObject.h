@@ -15,7 +15,9 @@ class AcRxClass;
 //   dwgBytes  the record's DWG item stream in the byte form of HostDwgItemFiler::toBytes
 //             (references by handle); empty for a record that came from DXF
 //   dxfItems  the record's DXF items as the DXF reader handed them to dxfInFields; empty for
-//             a record that came from the native format
+//             a record that came from the native format. An object whose class was deleted
+//             keeps both forms, as its writers made them; DWG filers take the stream, DXF
+//             filers the items, until a change of the base part leaves the stream alone.
 //   graphics  the entity's proxy graphics, kept as they came
 // dwgVersion and maintenanceVersion are the class's, as a native class table names them
 // (0 when the record came from DXF, whose class table does not carry them).

@@ -29,6 +29,11 @@ AcDbObject* proxyOf(AcDbObject* obj, HostProxyGraphicsRecorder graphics) {
   try {
     es = obj->dwgOutFields(&items);
     if (es == Acad::eOk) es = items.filerStatus();
+    // Its DXF items too, so that a DXF file carries the record under its own name and a
+    // drawing read with the module there again has the object back.
+    HostDxfItemFiler dxf(AcDb::kFileFiler);
+    if (es == Acad::eOk && obj->dxfOutFields(&dxf) == Acad::eOk && dxf.filerStatus() == Acad::eOk)
+      record.dxfItems = dxf.items();
     const AcDbDatabase* db = obj->database();
     if (es == Acad::eOk && entity != nullptr && graphics != nullptr && db->saveProxyGraphics())
       record.graphics = graphics(entity);
