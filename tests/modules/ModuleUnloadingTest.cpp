@@ -107,6 +107,17 @@ TEST_F(ModuleUnloading, ObjectsOfTheUnloadedClassesBecomeProxiesThatListSaveAndR
       }
     }
     EXPECT_EQ(proxies > 0, !c.keepsClasses);
+    // A change the proxy flags allow goes into both files (the axis allows every change).
+    std::uint64_t recoloured = 0;
+    for (const auto& [handle, kept] : before) {
+      auto* entity = AcDbProxyEntity::cast(objectOf(*db, handle));
+      if (entity == nullptr || !(entity->proxyFlags() & HostProxyFlags::kColorChangeAllowed)) continue;
+      ASSERT_EQ(entity->hostOpen(AcDb::kForWrite, true), Acad::eOk);
+      EXPECT_EQ(entity->setColorIndex(3), Acad::eOk);
+      entity->close();
+      recoloured = handle;
+      break;
+    }
 
     std::string dxf, native, error;
     ASSERT_TRUE(writeDxfText(*db, dxf, error)) << error;
@@ -122,7 +133,13 @@ TEST_F(ModuleUnloading, ObjectsOfTheUnloadedClassesBecomeProxiesThatListSaveAndR
     ASSERT_NE(fromNative, nullptr);
     EXPECT_TRUE(dxfReport.ok()) << dxfReport.text();
     EXPECT_TRUE(nativeReport.ok()) << nativeReport.text();
+    for (std::unique_ptr<AcDbDatabase>* read : {&fromNative, &fromDxf}) {
+      if (recoloured != 0) {
+        EXPECT_EQ(AcDbEntity::cast(objectOf(**read, recoloured))->colorIndex(), 3);
+      }
+    }
     for (const auto& [handle, kept] : before) {
+      if (handle == recoloured) continue;
       SCOPED_TRACE(kept.className);
       AcDbObject* again = objectOf(*fromNative, handle);
       ASSERT_NE(again, nullptr);
