@@ -493,16 +493,19 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
 // ---- the frame ----
 
 // The four record overrides of a class whose items `Record::fields` declares after the
-// parent's part (`Record::Parent`, filed by the parent's own overrides, named through the
-// template argument: a class's `Record` may be private). DXF records start
+// parent's part (`Record::Parent`, filed by the parent's own overrides). DXF records start
 // with the subclass marker `Record::kSubclass`. Objects answer eNotApplicable on an
 // exception, and the readers 67 or 52 for a damaged record.
+// Named apart from `Record`, which a class's own private record struct would hide in the
+// qualified calls below (clang looks the name up in the object's class first).
+template <class Record>
+using TrvParentOf = typename Record::Parent;
+
 template <class Record, class Object>
 Acad::ErrorStatus trvDwgOutRecord(const Object* object, AcDbDwgFiler* filer) {
-  using ParentPart = typename Record::Parent;
   return trvGuardedRecord(object, kTrvReadOpen, [&] {
     TRV_DwgOut io(filer, Record::kSource);
-    trvCheckFiling(static_cast<const ParentPart*>(object)->ParentPart::dwgOutFields(filer), Record::kSource);
+    trvCheckFiling(object->TrvParentOf<Record>::dwgOutFields(filer), Record::kSource);
     Record::fields(io, *object);
     return io.status();
   });
@@ -510,9 +513,8 @@ Acad::ErrorStatus trvDwgOutRecord(const Object* object, AcDbDwgFiler* filer) {
 
 template <class Record, class Object>
 Acad::ErrorStatus trvDwgInRecord(Object* object, AcDbDwgFiler* filer) {
-  using ParentPart = typename Record::Parent;
   return trvGuardedRecord(object, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    const Acad::ErrorStatus es = static_cast<ParentPart*>(object)->ParentPart::dwgInFields(filer);
+    const Acad::ErrorStatus es = object->TrvParentOf<Record>::dwgInFields(filer);
     if (!trvCheckFiling(es, Record::kSource)) return es;
     TRV_DwgIn io(filer, Record::kSource);
     Record::fields(io, *object);
@@ -522,11 +524,10 @@ Acad::ErrorStatus trvDwgInRecord(Object* object, AcDbDwgFiler* filer) {
 
 template <class Record, class Object>
 Acad::ErrorStatus trvDxfOutRecord(const Object* object, AcDbDxfFiler* filer) {
-  using ParentPart = typename Record::Parent;
   return trvGuardedRecord(object, kTrvReadOpen, [&] {
     if (trvWritesOnlyTheObjectPart(object, filer)) return Acad::eOk;
     TRV_DxfOut io(filer, Record::kSource);
-    trvCheckFiling(static_cast<const ParentPart*>(object)->ParentPart::dxfOutFields(filer), Record::kSource);
+    trvCheckFiling(object->TrvParentOf<Record>::dxfOutFields(filer), Record::kSource);
     io.subclass(Record::kSubclass);
     Record::fields(io, *object);
     return io.status();
@@ -535,9 +536,8 @@ Acad::ErrorStatus trvDxfOutRecord(const Object* object, AcDbDxfFiler* filer) {
 
 template <class Record, class Object>
 Acad::ErrorStatus trvDxfInRecord(Object* object, AcDbDxfFiler* filer) {
-  using ParentPart = typename Record::Parent;
   return trvGuardedRecord(object, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus es = static_cast<ParentPart*>(object)->ParentPart::dxfInFields(filer);
+    const Acad::ErrorStatus es = object->TrvParentOf<Record>::dxfInFields(filer);
     if (!trvCheckFiling(es, Record::kSource)) return es;
     TRV_DxfIn io(filer, Record::kSource);
     io.subclass(Record::kSubclass);
@@ -601,9 +601,8 @@ void trvCheckedVersion16(Io& io, long current, const char* companion = nullptr) 
 // of it read, the filer's status answered.
 template <class Record, class Object>
 Acad::ErrorStatus trvDxfInRecordIfMarked(Object* object, AcDbDxfFiler* filer) {
-  using ParentPart = typename Record::Parent;
   return trvGuardedRecord(object, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus es = static_cast<ParentPart*>(object)->ParentPart::dxfInFields(filer);
+    const Acad::ErrorStatus es = object->TrvParentOf<Record>::dxfInFields(filer);
     if (es != Acad::eOk || !filer->atSubclassData(Record::kSubclass)) return filer->filerStatus();
     TRV_DxfIn io(filer, Record::kSource);
     Record::fields(io, *object);
@@ -658,9 +657,8 @@ long trvDxfSubVersion(Io& io, int code, long current) {
 // (the frame's reader answers 67).
 template <class Record, class Object>
 Acad::ErrorStatus trvDwgInRecordNotApplicableOnException(Object* object, AcDbDwgFiler* filer) {
-  using ParentPart = typename Record::Parent;
   return trvGuardedRecord(object, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus es = static_cast<ParentPart*>(object)->ParentPart::dwgInFields(filer);
+    const Acad::ErrorStatus es = object->TrvParentOf<Record>::dwgInFields(filer);
     if (!trvCheckFiling(es, Record::kSource)) return es;
     TRV_DwgIn io(filer, Record::kSource);
     Record::fields(io, *object);

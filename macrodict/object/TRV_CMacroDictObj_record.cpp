@@ -415,7 +415,11 @@ Acad::ErrorStatus TRV_CMacroDictObj::dxfOutFields(AcDbDxfFiler* filer) const {
 // The parameters are not part of DXF: reading keeps the ones the object holds.
 Acad::ErrorStatus TRV_CMacroDictObj::dxfInFields(AcDbDxfFiler* filer) {
   if (AcDbObject::dxfInFields(filer) != Acad::eOk) return filer->filerStatus();
-  if (!filer->atSubclassData(kSubclass)) return filer->filerStatus();
+  // Another class's record under this DXF name: failing leaves it to the host, which keeps it.
+  if (!filer->atSubclassData(kSubclass)) {
+    filer->setError(Acad::eBadDxfSequence, "Error: expected subclass marker %s", kSubclass);
+    return filer->filerStatus();
+  }
   resbuf item{};
   const Acad::ErrorStatus read = filer->readItem(&item);
   if (read != Acad::eOk || item.restype != AcDb::kDxfInt16) {

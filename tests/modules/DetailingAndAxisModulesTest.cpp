@@ -3,7 +3,6 @@
 // and goes with the module even while drawings are open.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "AcRxClass.h"
@@ -11,7 +10,7 @@
 #include "AcRxDynamicLinker.h"
 #include "AcRxEvent.h"
 #include "HostMessageBoxes.h"
-#include "WinModules.h"
+#include "LoadedModules.h"
 
 namespace {
 
@@ -19,19 +18,7 @@ constexpr const char* kBase = "VOZIDODA165.dbx";
 constexpr const char* kDetailing = "TARPLAN165.dbx";
 constexpr const char* kAxis = "TRVIAXIS165.dbx";
 
-class DetailingAndAxisModules : public testing::Test {
- protected:
-  void SetUp() override {
-    host::MessageBoxes::reset();
-    char self[4096] = "";
-    GetModuleFileNameA(nullptr, self, sizeof(self));
-    acrxDynamicLinker->setSearchPath({std::filesystem::path(self).parent_path().string()});
-  }
-  void TearDown() override {
-    for (const char* module : {kDetailing, kAxis, kBase}) acrxDynamicLinker->unloadModule(module);
-    host::MessageBoxes::reset();
-  }
-};
+using DetailingAndAxisModules = LoadedModules;
 
 TEST_F(DetailingAndAxisModules, EachRegistersItsClassesBesideTheBaseLibrary) {
   struct Case {

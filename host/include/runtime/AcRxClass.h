@@ -71,8 +71,9 @@ HOST_API AcRxClass* newAcRxClass(const char* className, const char* parentName, 
                                  const char* dxfName = nullptr, const char* appName = nullptr,
                                  AppNameChangeFuncPtr func = nullptr);
 
-// Removes a class from the class dictionary and deletes it. Classes derived from it lose
-// their parent until a class of that name is registered again.
+// Removes a class from the class dictionary and deletes it. Objects of it and of classes
+// derived from it that a database holds become proxies keeping their records first. Classes
+// derived from it lose their parent until a class of that name is registered again.
 HOST_API void deleteAcRxClass(AcRxClass* classObj);
 
 // Binds every class to its parent by name. Harmless when repeated.

@@ -15,7 +15,9 @@ class AcRxClass;
 //   dwgBytes  the record's DWG item stream in the byte form of HostDwgItemFiler::toBytes
 //             (references by handle); empty for a record that came from DXF
 //   dxfItems  the record's DXF items as the DXF reader handed them to dxfInFields; empty for
-//             a record that came from the native format
+//             a record that came from the native format. An object whose class was deleted
+//             keeps both forms, as its writers made them; DWG filers take the stream, DXF
+//             filers the items, until a change of the base part leaves the stream alone.
 //   graphics  the entity's proxy graphics, kept as they came
 // dwgVersion and maintenanceVersion are the class's, as a native class table names them
 // (0 when the record came from DXF, whose class table does not carry them).
@@ -168,6 +170,14 @@ HOST_API AcDbObject* hostMakeProxy(const HostProxyRecord& record);
 // a reader answered eMakeMeProxy or failed, or a file's record replaces a new drawing's
 // object. Answers false, deleting nothing, when the object is not resident.
 HOST_API bool hostReplaceWithProxy(AcDbObject* resident, AcDbObject* proxy);
+
+// Turns every object that a database holds of the class, or of a class derived from it, into a
+// proxy of its record (written through its own dwgOutFields, with the graphics the given
+// recorder makes of an entity), in its place under its id: its class is about to be deleted,
+// with the code that reads and draws it. An object whose record cannot be written stays.
+// Answers the number of proxies made.
+using HostProxyGraphicsRecorder = std::vector<std::uint8_t> (*)(AcDbEntity* entity);
+HOST_API std::size_t hostTurnIntoProxies(const AcRxClass* cls, HostProxyGraphicsRecorder graphics);
 
 // The class of the name: when it is not registered, the application's demand-load entry is
 // read and, when its load reasons include loading on proxy detection (and not "load

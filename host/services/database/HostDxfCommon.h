@@ -197,6 +197,12 @@ HOST_API bool nextItem(AcDbDxfFiler* filer, resbuf& item, Acad::ErrorStatus& sta
 // Values by kind; false when the item's group does not carry that kind.
 HOST_API bool takeReal(const resbuf& item, double& value);
 HOST_API bool takeInt(const resbuf& item, Adesk::Int32& value);
+// False for an integer item of a 16-bit group whose whole value (rlong) is beyond 16 bits.
+HOST_API bool fitsItsGroup(const resbuf& item);
+// Whether the object is of a class an application registered. The host's part of such a
+// record was written by the host's own writer, so a 16-bit group beyond 16 bits is damage
+// there; the host's own entities take such a value as the file layer keeps it.
+HOST_API bool isCustomObject(const AcDbObject* object);
 HOST_API bool takePoint(const resbuf& item, AcGePoint3d& value);
 HOST_API bool takeVector(const resbuf& item, AcGeVector3d& value);
 HOST_API bool takeText(const resbuf& item, std::string& value);

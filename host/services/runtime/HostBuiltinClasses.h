@@ -12,6 +12,12 @@ using AppNameChangeFuncPtr = void (*)(const AcRxClass*, char*&, int);
 using HostBuiltinClassHook = void (*)(AcRxDictionary* classes);
 HOST_API bool hostAddBuiltinClasses(int rank, HostBuiltinClassHook hook);
 
+// Run by deleteAcRxClass while the class is still registered, so that the objects of it (and of
+// the classes derived from it) that databases hold can be turned into proxies while the code
+// that writes their records is still loaded. Hooks run in the order they were added.
+using HostClassDeletionHook = void (*)(const AcRxClass* deleted);
+HOST_API bool hostOnClassDeletion(HostClassDeletionHook hook);
+
 // Registration into a given class dictionary, usable while the registry is being built.
 AcRxClass* hostRegisterClass(AcRxDictionary* classes, const char* className,
                              const char* parentName, int dwgVer, int maintVer, int proxyFlags,

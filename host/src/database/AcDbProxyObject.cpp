@@ -30,6 +30,9 @@ struct ProxyFiling {
     if (dwgOut(proxy, state, &current) != Acad::eOk) return;
     state.record.dwgBytes = current.toBytes();
     state.basePartItems = base.items().size();
+    // DXF items kept beside the item stream no longer hold the changed base part: the
+    // stream alone goes on, in DXF in the proxy form.
+    state.record.dxfItems.clear();
   }
 
   static Acad::ErrorStatus dwgOut(const Proxy& proxy, const HostProxyState& state,

@@ -1,6 +1,7 @@
 #include "HostDxfCommon.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <typeinfo>
 
@@ -8,6 +9,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbSymbolTable.h"
 #include "AcGeMatrix3d.h"
+#include "AcRxClass.h"
 #include "AcUt.h"
 #include "HostDwgItemFiler.h"
 #include "HostResbuf.h"
@@ -130,6 +132,16 @@ bool takeInt(const resbuf& item, Adesk::Int32& value) {
     return true;
   }
   return false;
+}
+
+bool fitsItsGroup(const resbuf& item) {
+  return !hostItemKindIs(item, HostResbufKind::kInt16) ||
+         (item.resval.rlong >= INT16_MIN && item.resval.rlong <= INT16_MAX);
+}
+
+bool isCustomObject(const AcDbObject* object) {
+  const AcRxClass* cls = object != nullptr ? object->isA() : nullptr;
+  return cls != nullptr && cls->appName() != nullptr;
 }
 
 bool takePoint(const resbuf& item, AcGePoint3d& value) {

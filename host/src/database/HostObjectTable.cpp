@@ -77,6 +77,15 @@ void hostDropEntry(Adesk::Int32 serial) {
   if (--page->live == 0) page.reset();
 }
 
+void hostAllObjects(std::vector<AcDbObject*>& objects) {
+  const Table& t = table();
+  for (const std::unique_ptr<Page>& page : t.pages) {
+    if (!page) continue;
+    for (const HostObjectEntry& entry : page->entries)
+      if (entry.database != nullptr && entry.object != nullptr) objects.push_back(entry.object);
+  }
+}
+
 // ---- AcDbObjectId and AcDbHandle ----
 
 const AcDbObjectId AcDbObjectId::kNull;

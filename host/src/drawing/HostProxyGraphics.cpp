@@ -6,8 +6,10 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
+#include "AcDbProxyObject.h"
 #include "AcDbSymbolTable.h"
 #include "AcRxClass.h"
+#include "HostBuiltinClasses.h"
 
 namespace {
 
@@ -313,6 +315,13 @@ void hostDrawAsForProxyGraphics(AcDbEntity* entity) {
   HostProxyGraphicsWorldDraw recorder;
   drawForProxyGraphics(entity, recorder);
 }
+
+namespace {
+// A module's classes go before its code: their objects stay in the drawing as proxies that
+// show what they drew.
+const bool kProxiesOfDeletedClasses = hostOnClassDeletion(
+    [](const AcRxClass* deleted) { hostTurnIntoProxies(deleted, &hostRecordProxyGraphics); });
+}  // namespace
 
 bool hostIsCustomEntity(const AcDbEntity* entity) {
   if (entity == nullptr) return false;

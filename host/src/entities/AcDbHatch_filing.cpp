@@ -463,8 +463,10 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
   {
     resbuf rb;
     Acad::ErrorStatus es = Acad::eOk;
+    const bool custom = isCustomObject(this);
     while (nextItem(filer, rb, es)) {
-      if (items.size() >= static_cast<std::size_t>(kMaxCount)) return badDxfRecord(filer, rb.restype);
+      if (items.size() >= static_cast<std::size_t>(kMaxCount) || (custom && !fitsItsGroup(rb)))
+        return badDxfRecord(filer, rb.restype);
       Item item;
       item.value = rb;
       item.value.rbnext = nullptr;

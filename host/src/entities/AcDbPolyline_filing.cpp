@@ -114,7 +114,9 @@ Acad::ErrorStatus AcDbPolyline::dxfInFields(AcDbDxfFiler* filer) {
   };
   resbuf item;
   Acad::ErrorStatus es = Acad::eOk;
+  const bool custom = isCustomObject(this);
   while (nextItem(filer, item, es)) {
+    if (custom && !fitsItsGroup(item)) return badDxfRecord(filer, item.restype);
     bool ok = true;
     AcGePoint3d point;
     switch (item.restype) {

@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include "AcRxDictionary.h"
+#include "HostBuiltinClasses.h"
 #include "HostFormat.h"
 #include "SystemRegistry.h"
 
@@ -86,7 +87,17 @@ std::vector<AcRxClass*> registeredClasses() {
   return classes;
 }
 
+std::vector<HostClassDeletionHook>& deletionHooks() {
+  static std::vector<HostClassDeletionHook> hooks;
+  return hooks;
+}
+
 }  // namespace
+
+bool hostOnClassDeletion(HostClassDeletionHook hook) {
+  deletionHooks().push_back(hook);
+  return true;
+}
 
 AcRxClass* hostRegisterClass(AcRxDictionary* classes, const char* className,
                              const char* parentName, int dwgVer, int maintVer, int proxyFlags,
@@ -110,6 +121,7 @@ AcRxClass* newAcRxClass(const char* className, const char* parentName, int dwgVe
 
 void deleteAcRxClass(AcRxClass* classObj) {
   if (classObj == nullptr) return;
+  for (HostClassDeletionHook hook : deletionHooks()) hook(classObj);
   AcRxDictionary* classes = hostSystemRegistry().classes;
   if (classes->at(classObj->name()) == classObj) classes->remove(classObj->name());
   // Nothing may keep pointing at the class: children lose their parent until one of that

@@ -110,4 +110,45 @@ TEST_F(MacroDrawing, DxfKeepsTheObjectsWithClassAndVersionOnly) {
   EXPECT_NE(output.find("macro objects 4"), std::string::npos) << output;
 }
 
+// A record of another class under the macro object's DXF name is no macro object: the host
+// keeps it as a proxy with every group of its own, named in the report, and writes it back so.
+TEST_F(MacroDrawing, ARecordOfAnotherClassUnderItsDxfNameIsKeptWithAllItsGroups) {
+  std::string text, error;
+  ASSERT_TRUE(writeDxfText(m_db, text, error)) << error;
+  const std::string own = "100\nTRV_CMacroDictObj\n 70\n1\n";
+  std::string other = "100\nAcDbXrecord\n280\n1\n";
+  for (int n = 0; n < 14; ++n)
+    other += "  1\nPART " + std::to_string(n) + "\n 40\n" + std::to_string(n) + ".5\n";
+  const std::size_t at = text.find(own, text.find("OBJECTS"));
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, own.size(), other);
+
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> read = readDxfText(text, report);
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(report.problems.size(), 1u) << report.text();
+  EXPECT_NE(report.problems[0].message.find("eBadDxfSequence"), std::string::npos) << report.text();
+  EXPECT_EQ(report.problems[0].recordType, "TRV_MACRO_DICT_OBJ");
+  std::string back;
+  ASSERT_TRUE(writeDxfText(*read, back, error)) << error;
+  EXPECT_NE(back.find(other), std::string::npos);
+  // The other three stay macro objects; the kept one is a proxy of its record.
+  int macros = 0, proxies = 0;
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(read->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+  AcDbObject* entry = nullptr;
+  ASSERT_EQ(named->getAt("TRV_MACROS", entry, AcDb::kForRead), Acad::eOk);
+  named->close();
+  for (const char* key : kKeys) {
+    AcDbObject* found = nullptr;
+    ASSERT_EQ(AcDbDictionary::cast(entry)->getAt(key, found, AcDb::kForRead), Acad::eOk) << key;
+    macros += TRV_CMacroDictObj::cast(found) != nullptr;
+    proxies += found->isAProxy();
+    found->close();
+  }
+  entry->close();
+  EXPECT_EQ(macros, 3);
+  EXPECT_EQ(proxies, 1);
+}
+
 }  // namespace

@@ -196,22 +196,33 @@ TEST_F(MacroDictRecord, DxfKeepsClassAndVersionButNoParameters) {
   }
 }
 
-TEST_F(MacroDictRecord, AMissingOrWrongDxfVersionGroupIsAnError) {
+// Without its subclass marker the record is another's (or damaged): it fails as a bad
+// sequence, so that the host keeps it, rather than reading as a default object.
+TEST_F(MacroDictRecord, AMissingSubclassMarkerOrVersionGroupIsAnError) {
   struct Case {
     const char* what;
     std::vector<recorditems::Item> items;
+    Acad::ErrorStatus status;
+    const char* message;
   };
+  const char* const kNoVersion = "Error: expected object version group code 70";
+  const char* const kNoMarker = "Error: expected subclass marker TRV_CMacroDictObj";
   const Case cases[] = {
-      {"another group", {{100, std::string("TRV_CMacroDictObj")}, {71, recorditems::I16{1}}}},
-      {"no group", {{100, std::string("TRV_CMacroDictObj")}}},
+      {"another group", {{100, std::string("TRV_CMacroDictObj")}, {71, recorditems::I16{1}}}, Acad::eInvalidDxfCode,
+       kNoVersion},
+      {"no group", {{100, std::string("TRV_CMacroDictObj")}}, Acad::eInvalidDxfCode, kNoVersion},
+      {"no marker", {{70, recorditems::I16{1}}}, Acad::eBadDxfSequence, kNoMarker},
+      {"another class's marker", {{100, std::string("TRV_CMacroDict")}, {70, recorditems::I16{1}}},
+       Acad::eBadDxfSequence, kNoMarker},
+      {"nothing", {}, Acad::eBadDxfSequence, kNoMarker},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HostDxfItemFiler dxf;
     recorditems::writeObjectItems(dxf, c.items);
     TRV_CMacroDictObj obj;
-    EXPECT_EQ(obj.dxfInFields(&dxf), Acad::eInvalidDxfCode);
-    EXPECT_STREQ(dxf.errorMessage(), "Error: expected object version group code 70");
+    EXPECT_EQ(obj.dxfInFields(&dxf), c.status);
+    EXPECT_STREQ(dxf.errorMessage(), c.message);
   }
 }
 
