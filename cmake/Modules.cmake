@@ -65,6 +65,7 @@ function(trv_add_module)
   endif()
   add_library(${MOD_OBJECTS} OBJECT ${sources} ${glue_sources})
   trv_module_objects(${MOD_OBJECTS})
+  trv_precompile_common(${MOD_OBJECTS} [["AcDbDatabase.h"]])
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
     target_include_directories(${MOD_OBJECTS} PRIVATE ${areas}
                                PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include ${glue_include})
@@ -137,6 +138,17 @@ inline constexpr const char* kTrvModules[] = {\"${names}\"};
   target_include_directories(trv_module_list INTERFACE ${folder})
   add_library(trv_all_modules INTERFACE)
   target_link_libraries(trv_all_modules INTERFACE trv_module_list ${modules})
+endfunction()
+
+# trv_precompile_common(<target> [header...]): in a unity build (TRV_UNITY), <target>'s sources
+# take the standard headers they nearly all include, and the given ones, from one precompiled
+# header: the standard library is most of what a source parses. The everyday build goes
+# without, so that a source missing an include still shows.
+function(trv_precompile_common target)
+  if(TRV_UNITY)
+    target_precompile_headers(${target} PRIVATE <algorithm> <cmath> <functional> <map> <memory> <set> <string>
+                              <vector> ${ARGN})
+  endif()
 endfunction()
 
 # Sources that a unity build (TRV_UNITY) compiles on their own: their file-local names
