@@ -498,14 +498,15 @@ SVG = '{http://www.w3.org/2000/svg}'
 
 
 # The label texts of the sample's A2 bar (mark "3", 16 mm): its frame label, the count and
-# diameter (no laying counts its bars yet, so 0), and its length with the unit and the
+# diameter (the five bars of its laying), and its length with the unit and the
 # material, which differs from the drawing's steel grade.
-A2_LABEL_TEXTS = ('3', ' 0%%c16,', 'L=3.20m B500B')
+A2_LABEL_TEXTS = ('3', ' 5%%c16,', 'L=3.20m B500B')
 
 
 # The extract copies of the bar sample, by their mark's label, with the texts they show: the
 # A2 "3" the style's copy text before its label; the stirrup "8" its mesh label block, whose
-# type line has no count part, since no laying places the stirrups (a count shows as "N S10-BT").
+# type line has no count part: the bar laying of "8" counts in its own label, not in the mesh
+# label's type line (a count there shows as "N S10-BT").
 COPY_TEXTS = {'3': ('Pos. 3',), '8': ('8', ' S10-BT B500A', 'L/W=2.40/2.14')}
 COPY_VIEW = 2
 
@@ -706,7 +707,9 @@ LISTED_AS = {
     'TRV_B_CADSRC_THREAD': r'(Verbindungselement|Connecting element): (Typ|Type) (Gewinde|Thread)',
     'TRV_B_CADSRC_NUT': r'(Verbindungselement|Connecting element): (Typ|Type) (Ankermutter|Anchor)',
     'TRV_B_CADSRC_BENDING': r'(Biegerollendurchmesser|Bending diameter) \[ds\]',
+    # A laying line and its sets of bars list under the same heading: counted together.
     'TRV_B_CADSRC_SETLIST_VIEW': r'(Stabstahlverlegung|Steelbar laying)$',
+    'TRV_B_CADSRC_SETOFBARS_VIEW': r'(Stabstahlverlegung|Steelbar laying)$',
 }
 # The base library's readable directions (trv_textdirection.cpp): a text whose direction on
 # the sheet lies in (91° + d, 271° + d], d = 0.0011920928955078125 rad (about 0.068°), would
@@ -1208,11 +1211,12 @@ def check_bar_sample(examples, out):
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read()
     original = ezdxf.readfile(os.path.join(examples, name + '.dxf'))
     for dxf_name in sorted(classes):
-        count = sum(1 for layout in original.layouts for e in layout if e.dxftype() == dxf_name)
         pattern = LISTED_AS[dxf_name] if dxf_name in LISTED_AS else rf'{re.escape(dxf_name)} +Layer: "'
+        alike = {other for other in classes if LISTED_AS.get(other) == pattern} | {dxf_name}
+        count = sum(1 for layout in original.layouts for e in layout if e.dxftype() in alike)
         listed = len(re.findall(rf'^ *{pattern}', listing, re.MULTILINE))
         if listed != count:
-            fail(f'{name}: the listing names {listed} {dxf_name}, the drawing holds {count}')
+            fail(f'{name}: the listing names {listed} {" or ".join(sorted(alike))}, the drawing holds {count}')
 
     turned_texts = 0
     for layout in doc.layouts:
