@@ -54,15 +54,15 @@ const AcGePoint3d kSection(9.5, 3.5, 0.0);
 // The section-schema laying: three bars in a column to the left of its label.
 const AcGePoint3d kSchema(15.0, 7.0, 0.0);
 // The spiral column "2", 4 m high, 0.4 m across; the spiral's mark view to its left. It
-// stands clear of the oblique-stroke laying's label, which ends near 26 m.
-const AcGePoint3d kColumn(27.0, 1.0, 0.0);
+// stands clear of the oblique-stroke laying's label, which ends near 27 m.
+const AcGePoint3d kColumn(28.5, 1.0, 0.0);
 const AcGePoint3d kSpiralMark(19.0, 9.0, 0.0);
 // Below the schema: the arrow laying and the oblique-stroke laying beside it, the laying of
-// two sets below them; the harp on its arc above the slab. The oblique laying starts 5.5 m
+// two sets below them; the harp on its arc above the slab. The oblique laying starts 7.5 m
 // after the arrow laying so that the arrow's label, with its spacing, ends before the
-// oblique's at 1:200 too.
+// oblique's strokes.
 const AcGePoint3d kArrow(12.5, 3.0, 0.0);
-const AcGePoint3d kOblique(18.0, 3.0, 0.0);
+const AcGePoint3d kOblique(20.0, 3.0, 0.0);
 const AcGePoint3d kSetList(12.5, 1.0, 0.0);
 const AcGePoint3d kHarp(5.0, 9.2, 0.0);
 // Single bars in a beam's section below the bar "1": its harp line from the label on the
@@ -196,11 +196,12 @@ void addHarpLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
 }
 
 // A laying of two straight sets in line with a gap between them: the set-list view draws the
-// connector across the gap, its lap length below it and one label for both.
+// connector across the gap, its lap length below it and one label for both, beyond the second
+// set's end, clear of the arrow laying's label above.
 void addSetListLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
   const AcGePoint3d& at = plan::kSetList;
   const AcGeVector3d gap(4.0, 0.0, 0.0);
-  const AcDbObjectId lineId = addLayingLine(db, mark, TRV_CRcEnums::kLT_BV1, at + AcGeVector3d(3.5, 1.5, 0.0), at,
+  const AcDbObjectId lineId = addLayingLine(db, mark, TRV_CRcEnums::kLT_BV1, at + AcGeVector3d(7.8, -0.4, 0.0), at,
                                             at + AcGeVector3d(7.0, 0.0, 0.0));
   for (const AcGePoint3d& start : {at, at + gap}) placeSet(db, addSet(mark, lineId, start, TRV_CViewObject::kOrig_SoB, 3.0, 0.25, 13));
 }

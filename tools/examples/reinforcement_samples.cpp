@@ -441,9 +441,10 @@ void addBarMarkGrid(AcDbDatabase& db) {
 
 // Additions at the bar ends and bends of the marks: a coupler at the start and a thread at
 // the end of the 12 m bar "6", an anchor nut at the start of "1" (the sample has no 1.50 m
-// bar) and the bending-roll label (four bar diameters) at the bend of the A2 "3". Each leader
-// runs from its symbol to its label, as the companion draws it; the drawing puts its first
-// vertex on the symbol.
+// bar), its label between the end marker and the hook texts, clear of the mark's label, and the
+// bending-roll label (four bar diameters) at the bend of the A2 "3". Each leader runs from its
+// symbol to its label, as the companion draws it; the drawing puts its first vertex on the
+// symbol.
 void addViewAdditions(AcDbDatabase& db) {
   // The original view of the mark with the label, or null.
   auto findOriginalView = [&db](const char* label) -> TRV_CRcBMView* {
@@ -473,7 +474,7 @@ void addViewAdditions(AcDbDatabase& db) {
          return new TRV_CRcThread(v, 1, plan::kMark[5] + AcGeVector3d(12.3, -1.0, 0), 0.0, "M25", "B500B");
        }},
       {"1", [](const AcDbObjectId& v) -> TRV_CAdditions* {
-         return new TRV_CRcNut(v, 0, plan::kMark[0] + AcGeVector3d(0.7, 0.5, 0), 0.0, "AM10", "S235");
+         return new TRV_CRcNut(v, 0, plan::kMark[0] + AcGeVector3d(1.15, -0.1, 0), 0.0, "AM10", "S235");
        }},
       {"3", [](const AcDbObjectId& v) -> TRV_CAdditions* {
          return new TRV_CRcBending(v, 1, plan::kMark[2] + AcGeVector3d(0.4, -0.6, 0), 0.0, 4.0);
@@ -722,7 +723,8 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
       {"2", 3, createShapeC1, 12.0, {1.20, 0.60, 0.50}, plan::kMark[1], 0.1, {0.0, 0.0}, {0.0, 0.6, 0.0}},
       {"3", 18, createShapeA2, 16.0, {0.80, 2.40}, plan::kMark[2], 0.2, {0.0, 0.0}, {0.0, 0.5, 0.0}},
       {"4", 26, createShape13, 20.0, {1.60, 0.40, 1.20}, plan::kMark[3], 0.3, {0.0, 0.0}, {-0.6, 0.4, 0.0}},
-      {"5", 12, createShapeE1, 8.0, {1.00}, plan::kMark[4], 0.4, {0.0, 0.0}, {0.0, 0.4, 0.0}},
+      // The spiral's label below its circle, clear of the winding.
+      {"5", 12, createShapeE1, 8.0, {1.00}, plan::kMark[4], 0.4, {0.0, 0.0}, {-0.3, -0.6, 0.0}},
       // 12 m drawn shortened: each end keeps the style's supernatant beside a break, the
       // length up to its cut is left out (the second cut is read on what the first leaves).
       {"6", 17, createShapeA1, 25.0, {12.00}, plan::kMark[5], 0.0, {0.25, 0.75}, {1.5, 1.5, 0.0}},
