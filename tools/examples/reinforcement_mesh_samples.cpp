@@ -405,8 +405,9 @@ void buildMeshDrawing(AcDbDatabase& db) {
   rectangle.rowStep = 2.35;
   rectangle.lapVectors = {AcGeVector3d(0.0, 0.3, 0.0)};
   rectangle.drawingMesh = true;
-  // The drawing mesh's bars cover the field: its labels stand left of it, below it and above it.
-  rectangle.labelAt = {{{-0.6, 0.0}, {-0.9, 0.0}}, {{-0.6, 0.0}, {0.8, -2.0}}};
+  // The drawing mesh's bars cover the field: its labels stand two left of it and two above it,
+  // out of the turned view of the laid meshes below.
+  rectangle.labelAt = {{{-0.6, 0.0}, {0.706, -5.63}}, {{-0.6, 0.0}, {0.8, -2.0}}};
   rectangle.dimensions = 2;
   editDrawingMesh(addField(db, rectangle));
 
