@@ -19,6 +19,7 @@ Usage: check_demo.py EXAMPLES OUT
   mean length;
 - the model-space pictures and the legends are on a dark background, and no text in them is
   drawn in a colour too close to it (contrast ratio below 2);
+- no picture frames more than a drawing holds (a line drawn with an unset length would);
 - no text of any picture or legend has a font size below one unit of its own coordinates, and
   the legends draw the line kinds of dashed linetypes dashed.
 - the bar sample as a whole: every custom entity that draws carries proxy graphics within
@@ -595,6 +596,14 @@ def check_readable(name, path):
         fill = text.get('fill', '#000000')
         if contrast(fill, background) < 2:
             fail(f'{name}: {os.path.basename(path)}: "{text.text}" in {fill} on {background} is hard to read')
+
+
+def check_picture_bounded(name, path):
+    """The picture frames what its drawing holds: a line drawn with an unset length (-FLT_MAX)
+    would stretch it beyond any drawing's size and leave the drawing a speck in it."""
+    box = ElementTree.parse(path).getroot().get('viewBox')
+    if box is not None and any(abs(float(v)) > 1e6 for v in box.split()):
+        fail(f'{name}: {os.path.basename(path)} frames {box}, far beyond what a drawing holds')
 
 
 def check_text_sizes(name, path):
@@ -1641,6 +1650,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
             fail(f'{name}: {os.path.basename(layout)} is not a picture')
             continue
         check_text_sizes(name, layout)
+        check_picture_bounded(name, layout)
 
 LAYING_SAMPLE = 'reinforcement-layings'
 # By laying type: its name, the least number of straight lines, of frame arcs and of texts a

@@ -322,11 +322,11 @@ const AcGeVector3d kStirrupBlock(0.3, 0.8, 0.0);
 // The centres of what each viewport shows.
 const AcGePoint3d kUpperView(7.0, 2.85, 0.0);
 const AcGePoint3d kLowerView(5.5, -13.5, 0.0);
-// The layings of the marks in two columns right of the upper view, and the centre of their
-// view.
-const AcGePoint3d kLayings[] = {{16.2, 3.8, 0.0}, {16.2, 3.15, 0.0}, {16.2, 2.5, 0.0}, {16.2, 1.85, 0.0},
-                                {20.0, 3.8, 0.0}, {20.0, 3.15, 0.0}, {20.0, 2.5, 0.0}};
-const AcGePoint3d kLayingView(19.8, 2.85, 0.0);
+// The layings of the marks in two columns between the marks and the long bar, out of both
+// views of the marks, and the centre of their view.
+const AcGePoint3d kLayings[] = {{3.4, -2.05, 0.0}, {3.4, -2.7, 0.0}, {3.4, -3.35, 0.0}, {3.4, -4.0, 0.0},
+                                {7.2, -2.05, 0.0}, {7.2, -2.7, 0.0}, {7.2, -3.35, 0.0}};
+const AcGePoint3d kLayingView(7.0, -3.0, 0.0);
 }  // namespace plan
 
 // A shape builder of the catalogue (flag false: a B1 is a stirrup with its lock).
@@ -582,12 +582,13 @@ void addStirrupWithCopies(AcDbDatabase& db) {
 }
 
 // A laying of every mark, so that the labels count real bars: straight arrow layings of one
-// set each, in two columns right of the marks, each label moved up from the end of its base
+// set each, in two columns below the marks, each label moved up from the end of its base
 // line; the long A1 "6" is laid in two zones of 4 m along its bar (with the lap-length text of
 // the gap set off), twice, in the oblique-stroke laying below it. All in the drawing's
 // reinforcement style, whose arrows from a laying's label towards its mark stop after 0.5 m
-// (the marks stand far off, and a longer arrow would cross the other layings) and whose base
-// lines end in arrows 0.1 m long.
+// (the marks stand far off, and a longer arrow would cross the other layings), whose base
+// lines end in arrows 0.1 m long and whose oblique strokes are 0.3 m long (unset, a stroke
+// would run off without end).
 void addLayings(AcDbDatabase& db) {
   addLayer(db, "LAYINGS", 4);
   const TRV_CRcStyle* found = get_RcStyleObj(GetDefaultRcName(), &db);
@@ -595,7 +596,10 @@ void addLayings(AcDbDatabase& db) {
   check(found != nullptr && acdbOpenObject(style, found->objectId(), AcDb::kForWrite) == Acad::eOk,
         "opening the reinforcement style");
   if (style == nullptr) return;
-  for (const auto& [kind, length] : {std::pair{TRV_CRcEnums::kLnArrowToBarMark, 0.5}, std::pair{TRV_CRcEnums::kLnSoBArrows, 0.1}}) {
+  const std::pair<TRV_CRcEnums::LineName, double> sizes[] = {
+      {TRV_CRcEnums::kLnArrowToBarMark, 0.5}, {TRV_CRcEnums::kLnSoBArrows, 0.1},
+      {TRV_CRcEnums::kLnBV2MarkAndArrows, 0.3}, {TRV_CRcEnums::kLnBV2Marks, 0.3}};
+  for (const auto& [kind, length] : sizes) {
     TRV_CStyleLine line = style->getRcLine(kind);
     line.m_Length = length;
     style->setRcLine(kind, line);
