@@ -1858,7 +1858,7 @@ def laying_pieces(entities):
 
 
 # The running-metre frame of the laying sample: its detail with the summed lengths of its two
-# layings (2.50 and 4.10), and the unit word of either string table.
+# layings (3.20 and 3.40), and the unit word of either string table.
 RUNNING_METRE_TEXT = re.compile(r'Detail 3, 6\.60 (lfdm|cprm)$')
 
 

@@ -45,8 +45,8 @@ const AcGePoint3d kBar1(1.0, -1.0, 0.0);
 // The pointer laying: its label, two pointers down to bars of a slab and its own polyline
 // running on to the right.
 const AcGePoint3d kPointer(3.0, 8.0, 0.0);
-// The bar "3" along a wall's edge, its label below it; the pointers of its laying come down
-// from the label above and cross it.
+// The bar "3" along a wall's edge, its label below it, clear of the ends of the pointers of its
+// laying, which come down from the label above and cross it.
 const AcGePoint3d kBar3(0.5, 2.0, 0.0);
 const AcGePoint3d kPointerToBar3(2.25, 4.2, 0.0);
 // The section laying: its label to the right of four bars, its harp line through them.
@@ -144,7 +144,7 @@ void addPointerLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
 // cross the bars of their label.
 void addPointersAcrossTheBar(AcDbDatabase& db) {
   TRV_CBarMark* mark = addMark(db, "3", 17, 10.0, plan::kBar3, shapeOf(createShapeA1, plan::kBar3, 3.5),
-                               {0.5, -0.6, 0.0});
+                               {0.5, -1.0, 0.0});
   TRV_CRcSoBView* set =
       addLaying(db, mark, TRV_CRcEnums::kLT_BV3, plan::kPointerToBar3, TRV_CViewObject::kOrig_SoB, 3.5, 0.15, 2);
   set->addArrow(AcGeVector3d(-1.0, -2.3, 0.0), -1);
@@ -299,8 +299,9 @@ void addSpiralLaying(AcDbDatabase& db) {
   placeSet(db, set);
 }
 
-// The running-metre frame "Detail 3" round two layings of 2.50 m and 4.10 m, whose sum
-// "Detail 3, 6.60 lfdm" stands above the frame's top-left corner.
+// The running-metre frame "Detail 3" round two layings of 3.20 m and 3.40 m, whose sum
+// "Detail 3, 6.60 lfdm" stands above the frame's top-left corner. Each laying is longer than
+// its text, so that the ticks at its ends stay clear of it.
 void addRunningMetreFrame(AcDbDatabase& db) {
   const AcGePoint3d& c = plan::kRunningMetres;
   std::unique_ptr<AcDbPolyline> outline(
@@ -310,7 +311,7 @@ void addRunningMetreFrame(AcDbDatabase& db) {
   text.m_Height = 2.0;
   frame->setStyleText(text);
   const AcDbObjectId frameId = append(db, db.modelSpaceId(), frame, "LAYINGS");
-  for (const auto& [y, length] : {std::pair{1.0, 2.5}, std::pair{3.0, 4.1}}) {
+  for (const auto& [y, length] : {std::pair{1.0, 3.2}, std::pair{3.0, 3.4}}) {
     auto* laying = new TRV_CCPRMLaying(frameId, 0);
     laying->addVertexAt(0, AcGePoint2d(c.x + 0.5, c.y + y));
     laying->addVertexAt(1, AcGePoint2d(c.x + 0.5 + length, c.y + y));
