@@ -551,6 +551,10 @@ def check_label_texts(name, doc, picture):
     for text in A2_LABEL_TEXTS:
         if text.replace('%%c', '\u00f8') not in shown:
             fail(f'{name}: the label text "{text}" is not in the picture')
+    # Every mark is laid: no label counts no bars.
+    for text in shown:
+        if re.match(r'^ *0 *(\(\+\d+\))? *\u00f8', text):
+            fail(f'{name}: the label text "{text.strip()}" counts no bars')
     found = False
     for view in (e for e in custom_entities(doc) if e.dxftype() == 'TRV_B_CADSRC_BARMARK_VIEW'):
         data = getattr(view, 'proxy_graphic', None)
