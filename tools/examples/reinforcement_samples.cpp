@@ -1,5 +1,5 @@
 // The samples of the reinforcement module: a drawing with its settings (parameters, styles,
-// the list-mesh store) and one with bar marks, their views, additions, tables and grid.
+// the list-mesh store) and one with bar marks, their views, additions, tables, grid and layings.
 #include <cmath>
 #include <functional>
 #include <map>
