@@ -19,6 +19,7 @@ Usage: check_demo.py EXAMPLES OUT
   mean length;
 - the model-space pictures and the legends are on a dark background, and no text in them is
   drawn in a colour too close to it (contrast ratio below 2);
+- no picture frames more than a drawing holds (a line drawn with an unset length would);
 - no text of any picture or legend has a font size below one unit of its own coordinates, and
   the legends draw the line kinds of dashed linetypes dashed.
 - the bar sample as a whole: every custom entity that draws carries proxy graphics within
@@ -498,14 +499,15 @@ SVG = '{http://www.w3.org/2000/svg}'
 
 
 # The label texts of the sample's A2 bar (mark "3", 16 mm): its frame label, the count and
-# diameter (no laying counts its bars yet, so 0), and its length with the unit and the
+# diameter (the five bars of its laying), and its length with the unit and the
 # material, which differs from the drawing's steel grade.
-A2_LABEL_TEXTS = ('3', ' 0%%c16,', 'L=3.20m B500B')
+A2_LABEL_TEXTS = ('3', ' 5%%c16,', 'L=3.20m B500B')
 
 
 # The extract copies of the bar sample, by their mark's label, with the texts they show: the
 # A2 "3" the style's copy text before its label; the stirrup "8" its mesh label block, whose
-# type line has no count part, since no laying places the stirrups (a count shows as "N S10-BT").
+# type line has no count part: the bar laying of "8" counts in its own label, not in the mesh
+# label's type line (a count there shows as "N S10-BT").
 COPY_TEXTS = {'3': ('Pos. 3',), '8': ('8', ' S10-BT B500A', 'L/W=2.40/2.14')}
 COPY_VIEW = 2
 
@@ -549,6 +551,10 @@ def check_label_texts(name, doc, picture):
     for text in A2_LABEL_TEXTS:
         if text.replace('%%c', '\u00f8') not in shown:
             fail(f'{name}: the label text "{text}" is not in the picture')
+    # Every mark is laid: no label counts no bars.
+    for text in shown:
+        if re.match(r'^ *0 *(\(\+\d+\))? *\u00f8', text):
+            fail(f'{name}: the label text "{text.strip()}" counts no bars')
     found = False
     for view in (e for e in custom_entities(doc) if e.dxftype() == 'TRV_B_CADSRC_BARMARK_VIEW'):
         data = getattr(view, 'proxy_graphic', None)
@@ -594,6 +600,14 @@ def check_readable(name, path):
         fill = text.get('fill', '#000000')
         if contrast(fill, background) < 2:
             fail(f'{name}: {os.path.basename(path)}: "{text.text}" in {fill} on {background} is hard to read')
+
+
+def check_picture_bounded(name, path):
+    """The picture frames what its drawing holds: a line drawn with an unset length (-FLT_MAX)
+    would stretch it beyond any drawing's size and leave the drawing a speck in it."""
+    box = ElementTree.parse(path).getroot().get('viewBox')
+    if box is not None and any(abs(float(v)) > 1e6 for v in box.split()):
+        fail(f'{name}: {os.path.basename(path)} frames {box}, far beyond what a drawing holds')
 
 
 def check_text_sizes(name, path):
@@ -706,7 +720,9 @@ LISTED_AS = {
     'TRV_B_CADSRC_THREAD': r'(Verbindungselement|Connecting element): (Typ|Type) (Gewinde|Thread)',
     'TRV_B_CADSRC_NUT': r'(Verbindungselement|Connecting element): (Typ|Type) (Ankermutter|Anchor)',
     'TRV_B_CADSRC_BENDING': r'(Biegerollendurchmesser|Bending diameter) \[ds\]',
+    # A laying line and its sets of bars list under the same heading: counted together.
     'TRV_B_CADSRC_SETLIST_VIEW': r'(Stabstahlverlegung|Steelbar laying)$',
+    'TRV_B_CADSRC_SETOFBARS_VIEW': r'(Stabstahlverlegung|Steelbar laying)$',
 }
 # The base library's readable directions (trv_textdirection.cpp): a text whose direction on
 # the sheet lies in (91° + d, 271° + d], d = 0.0011920928955078125 rad (about 0.068°), would
@@ -1208,11 +1224,12 @@ def check_bar_sample(examples, out):
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read()
     original = ezdxf.readfile(os.path.join(examples, name + '.dxf'))
     for dxf_name in sorted(classes):
-        count = sum(1 for layout in original.layouts for e in layout if e.dxftype() == dxf_name)
         pattern = LISTED_AS[dxf_name] if dxf_name in LISTED_AS else rf'{re.escape(dxf_name)} +Layer: "'
+        alike = {other for other in classes if LISTED_AS.get(other) == pattern} | {dxf_name}
+        count = sum(1 for layout in original.layouts for e in layout if e.dxftype() in alike)
         listed = len(re.findall(rf'^ *{pattern}', listing, re.MULTILINE))
         if listed != count:
-            fail(f'{name}: the listing names {listed} {dxf_name}, the drawing holds {count}')
+            fail(f'{name}: the listing names {listed} {" or ".join(sorted(alike))}, the drawing holds {count}')
 
     turned_texts = 0
     for layout in doc.layouts:
@@ -1637,6 +1654,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
             fail(f'{name}: {os.path.basename(layout)} is not a picture')
             continue
         check_text_sizes(name, layout)
+        check_picture_bounded(name, layout)
 
 LAYING_SAMPLE = 'reinforcement-layings'
 # By laying type: its name, the least number of straight lines, of frame arcs and of texts a
@@ -1844,7 +1862,7 @@ def laying_pieces(entities):
 
 
 # The running-metre frame of the laying sample: its detail with the summed lengths of its two
-# layings (2.50 and 4.10), and the unit word of either string table.
+# layings (3.20 and 3.40), and the unit word of either string table.
 RUNNING_METRE_TEXT = re.compile(r'Detail 3, 6\.60 (lfdm|cprm)$')
 
 

@@ -25,6 +25,7 @@
 #include "TRV_CRcSoBView.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CSpiralData.h"
+#include "reinforcement_sample_layings.h"
 #include "sample_building.h"
 #include "trv_rcstyles.h"
 #include "trv_setupaccess.h"
@@ -44,8 +45,8 @@ const AcGePoint3d kBar1(1.0, -1.0, 0.0);
 // The pointer laying: its label, two pointers down to bars of a slab and its own polyline
 // running on to the right.
 const AcGePoint3d kPointer(3.0, 8.0, 0.0);
-// The bar "3" along a wall's edge, its label below it; the pointers of its laying come down
-// from the label above and cross it.
+// The bar "3" along a wall's edge, its label below it, clear of the ends of the pointers of its
+// laying, which come down from the label above and cross it.
 const AcGePoint3d kBar3(0.5, 2.0, 0.0);
 const AcGePoint3d kPointerToBar3(2.25, 4.2, 0.0);
 // The section laying: its label to the right of four bars, its harp line through them.
@@ -53,15 +54,15 @@ const AcGePoint3d kSection(9.5, 3.5, 0.0);
 // The section-schema laying: three bars in a column to the left of its label.
 const AcGePoint3d kSchema(15.0, 7.0, 0.0);
 // The spiral column "2", 4 m high, 0.4 m across; the spiral's mark view to its left. It
-// stands clear of the oblique-stroke laying's label, which ends near 26 m.
-const AcGePoint3d kColumn(27.0, 1.0, 0.0);
+// stands clear of the oblique-stroke laying's label, which ends near 27 m.
+const AcGePoint3d kColumn(28.5, 1.0, 0.0);
 const AcGePoint3d kSpiralMark(19.0, 9.0, 0.0);
 // Below the schema: the arrow laying and the oblique-stroke laying beside it, the laying of
-// two sets below them; the harp on its arc above the slab. The oblique laying starts 5.5 m
+// two sets below them; the harp on its arc above the slab. The oblique laying starts 7.5 m
 // after the arrow laying so that the arrow's label, with its spacing, ends before the
-// oblique's at 1:200 too.
+// oblique's strokes.
 const AcGePoint3d kArrow(12.5, 3.0, 0.0);
-const AcGePoint3d kOblique(18.0, 3.0, 0.0);
+const AcGePoint3d kOblique(20.0, 3.0, 0.0);
 const AcGePoint3d kSetList(12.5, 1.0, 0.0);
 const AcGePoint3d kHarp(5.0, 9.2, 0.0);
 // Single bars in a beam's section below the bar "1": its harp line from the label on the
@@ -78,12 +79,6 @@ const AcGePoint3d kTurnedView(13.0, 5.5, 0.0);
 const AcGePoint3d kRunningMetres(-6.0, 5.5, 0.0);
 }  // namespace plan
 
-AcDbObjectId styleId(AcDbDatabase& db) {
-  const TRV_CRcStyle* style = get_RcStyleObj(GetDefaultRcName(), &db);
-  check(style != nullptr, "finding the reinforcement style");
-  return style != nullptr ? style->objectId() : AcDbObjectId::kNull;
-}
-
 // A mark of the form with its original view, whose outline `shape` builds from the insert
 // point, its label block at toBlock.
 TRV_CBarMark* addMark(AcDbDatabase& db, const char* label, int form, double diameter, const AcGePoint3d& insert,
@@ -98,7 +93,7 @@ TRV_CBarMark* addMark(AcDbDatabase& db, const char* label, int form, double diam
   auto* view = new TRV_CRcBMView(nullptr, TRV_CViewObject::kOrig_BM, insert, 0.0, toBlock, 0);
   view->reset(Adesk::kFalse, 0);
   shape(*view);
-  view->setStyleId(styleId(db));
+  view->setStyleId(rcStyleId(db));
   append(db, db.modelSpaceId(), view, "BARVIEWS");
   check(mark->addViewDBX(view) == 1, "giving a mark its view");
   return mark;
@@ -126,62 +121,6 @@ std::function<void(AcDbPolyline&)> shapeOf(void (*builder)(AcDbPolyline&, const 
   };
 }
 
-// A laying line of the type below the mark, its label at the insertion point, running from
-// `from` to `to`, in the drawing.
-AcDbObjectId addLayingLine(AcDbDatabase& db, TRV_CBarMark* mark, TRV_CRcEnums::LayingType type,
-                           const AcGePoint3d& insert, const AcGePoint3d& from, const AcGePoint3d& to) {
-  auto* line = new TRV_CRcSLView(TRV_CViewObject::kOrig_SL, insert, 0.0, mark, TRV_CNBEnums::kNoBlock,
-                                 mark->getDiameter(), 1, mark->getMaterial(), mark->getLabel(), "", type, 1, 0);
-  line->reset(Adesk::kFalse, 0);
-  line->addVertexAt(0, AcGePoint2d(from.x, from.y));
-  line->addVertexAt(1, AcGePoint2d(to.x, to.y));
-  line->setRcStyleId(styleId(db));
-  line->getSLSoBDataIdNc(AcDbObjectId::kNull).m_Angle4Block = 0.0;
-  const AcDbObjectId lineId = append(db, db.modelSpaceId(), line, "LAYINGS");
-  check(mark->addChildDBX(line) > 0, "hanging a laying below its mark");
-  return lineId;
-}
-
-// A set of bars below the laying line at the insertion point, not yet in the drawing. The set
-// counts its bars by place holders, as a set whose bars have no views of their own does.
-TRV_CRcSoBView* addSet(TRV_CBarMark* mark, const AcDbObjectId& lineId, const AcGePoint3d& insert,
-                       TRV_CViewObject::ViewType viewType, double length, double spacing, int bars,
-                       double angle = 0.0) {
-  auto* set = new TRV_CRcSoBView(viewType, insert, angle, 0.0, nullptr, 1, 0, 1, 1, mark, TRV_CNBEnums::kNoBlock,
-                                 length, spacing, 0.0);
-  set->reset(Adesk::kFalse, 0);
-  set->addVertexAt(0, AcGePoint2d(insert.x, insert.y));
-  set->addVertexAt(1, AcGePoint2d(insert.x, insert.y));
-  set->setParentIdDBX(lineId);
-  for (int i = 0; i < bars; ++i) set->getChildIdsNc().append(AcDbObjectId::kNull);
-  return set;
-}
-
-// A laying line of the type below the mark and its one set of bars at the insertion point,
-// the set not yet in the drawing. The laying line is filed before its set: a set of pointers
-// is read with its line known.
-TRV_CRcSoBView* addLaying(AcDbDatabase& db, TRV_CBarMark* mark, TRV_CRcEnums::LayingType type,
-                          const AcGePoint3d& insert, TRV_CViewObject::ViewType viewType, double length,
-                          double spacing, int bars) {
-  const AcDbObjectId lineId = addLayingLine(db, mark, type, insert, insert, insert);
-  return addSet(mark, lineId, insert, viewType, length, spacing, bars);
-}
-
-// The set in the drawing, in its laying line's list. Its bars have no views of their own (a
-// single bar's view is not filed yet): they are drawn beside the set.
-void placeSet(AcDbDatabase& db, TRV_CRcSoBView* set) {
-  const AcDbObjectId setId = append(db, db.modelSpaceId(), set, "LAYINGS");
-  TRV_CRcSoBView* open = nullptr;
-  check(acdbOpenObject(open, setId, AcDb::kForRead) == Acad::eOk, "opening a set of bars");
-  if (open == nullptr) return;
-  TRV_CRcSLView* line = nullptr;
-  check(acdbOpenObject(line, open->getParentId(), AcDb::kForWrite) == Acad::eOk, "opening a laying line");
-  open->close();
-  if (line == nullptr) return;
-  line->getChildIdsNc().append(setId);
-  line->close();
-}
-
 // The bars as a detailer shows them beside the layings: circles of their section.
 void addSectionCircles(AcDbDatabase& db, const std::vector<AcGePoint3d>& centres) {
   for (const AcGePoint3d& centre : centres)
@@ -205,7 +144,7 @@ void addPointerLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
 // cross the bars of their label.
 void addPointersAcrossTheBar(AcDbDatabase& db) {
   TRV_CBarMark* mark = addMark(db, "3", 17, 10.0, plan::kBar3, shapeOf(createShapeA1, plan::kBar3, 3.5),
-                               {0.5, -0.6, 0.0});
+                               {0.5, -1.0, 0.0});
   TRV_CRcSoBView* set =
       addLaying(db, mark, TRV_CRcEnums::kLT_BV3, plan::kPointerToBar3, TRV_CViewObject::kOrig_SoB, 3.5, 0.15, 2);
   set->addArrow(AcGeVector3d(-1.0, -2.3, 0.0), -1);
@@ -234,12 +173,6 @@ void addSchemaLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
 
 const AcGeVector3d kLabelUp(0.3, 0.4, 0.0);
 
-// The label of a linear laying moved from the end of its base line, as a detailer drags it
-// clear of the line; the leader then runs from the line to it.
-void moveLabel(TRV_CRcSoBView& set, const AcGeVector3d& by) {
-  for (int line = 0; line < TRV_CTextBlockVecs::kNrOfLines; ++line) set.getTextBlockVecsNc(nullptr).setVector(line, by);
-}
-
 // A straight arrow laying (arrows at both ends of its base line over the bars of a slab) or
 // oblique-stroke laying (its strokes leaning at its ends), the leader from its end up to the
 // label.
@@ -263,11 +196,12 @@ void addHarpLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
 }
 
 // A laying of two straight sets in line with a gap between them: the set-list view draws the
-// connector across the gap, its lap length below it and one label for both.
+// connector across the gap, its lap length below it and one label for both, beyond the second
+// set's end, clear of the arrow laying's label above.
 void addSetListLaying(AcDbDatabase& db, TRV_CBarMark* mark) {
   const AcGePoint3d& at = plan::kSetList;
   const AcGeVector3d gap(4.0, 0.0, 0.0);
-  const AcDbObjectId lineId = addLayingLine(db, mark, TRV_CRcEnums::kLT_BV1, at + AcGeVector3d(3.5, 1.5, 0.0), at,
+  const AcDbObjectId lineId = addLayingLine(db, mark, TRV_CRcEnums::kLT_BV1, at + AcGeVector3d(7.8, -0.4, 0.0), at,
                                             at + AcGeVector3d(7.0, 0.0, 0.0));
   for (const AcGePoint3d& start : {at, at + gap}) placeSet(db, addSet(mark, lineId, start, TRV_CViewObject::kOrig_SoB, 3.0, 0.25, 13));
 }
@@ -365,8 +299,9 @@ void addSpiralLaying(AcDbDatabase& db) {
   placeSet(db, set);
 }
 
-// The running-metre frame "Detail 3" round two layings of 2.50 m and 4.10 m, whose sum
-// "Detail 3, 6.60 lfdm" stands above the frame's top-left corner.
+// The running-metre frame "Detail 3" round two layings of 3.20 m and 3.40 m, whose sum
+// "Detail 3, 6.60 lfdm" stands above the frame's top-left corner. Each laying is longer than
+// its text, so that the ticks at its ends stay clear of it.
 void addRunningMetreFrame(AcDbDatabase& db) {
   const AcGePoint3d& c = plan::kRunningMetres;
   std::unique_ptr<AcDbPolyline> outline(
@@ -376,7 +311,7 @@ void addRunningMetreFrame(AcDbDatabase& db) {
   text.m_Height = 2.0;
   frame->setStyleText(text);
   const AcDbObjectId frameId = append(db, db.modelSpaceId(), frame, "LAYINGS");
-  for (const auto& [y, length] : {std::pair{1.0, 2.5}, std::pair{3.0, 4.1}}) {
+  for (const auto& [y, length] : {std::pair{1.0, 3.2}, std::pair{3.0, 3.4}}) {
     auto* laying = new TRV_CCPRMLaying(frameId, 0);
     laying->addVertexAt(0, AcGePoint2d(c.x + 0.5, c.y + y));
     laying->addVertexAt(1, AcGePoint2d(c.x + 0.5 + length, c.y + y));

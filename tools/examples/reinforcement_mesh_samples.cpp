@@ -57,6 +57,13 @@ struct FieldLook {
     double labelAlong = 0.5;
   };
   std::vector<Sheet> sheets;
+  // Where each row's labels stand (by row, then sheet; the fraction of the diagonal and the
+  // distance to its right), when not where the sheets put them: beyond the field, clear of
+  // what it shows.
+  struct LabelAt {
+    double along, distance;
+  };
+  std::vector<std::vector<LabelAt>> labelAt;
   std::vector<std::vector<AcGePoint2d>> holes;
   std::vector<TRV_CMPOSArrow> arrows;
   std::vector<std::vector<BV3CutMark>> cuts;
@@ -126,7 +133,11 @@ bool fileField(TRV_CAcMeshField& field, const FieldLook& look) {
     for (int k = 0; k < row.getSize() && k < static_cast<int>(look.sheets.size()); ++k) {
       const FieldLook::Sheet& sheet = look.sheets[static_cast<std::size_t>(k)];
       const AcGeVector2d offset(k * look.sheetStep, 0.0);
-      row[k]->initGeoPL(&offset, &sheet.length, &sheet.width, &sheet.labelAlong, nullptr, &sheet.labelDistance);
+      const std::size_t r = static_cast<std::size_t>(i), s = static_cast<std::size_t>(k);
+      const FieldLook::LabelAt label = r < look.labelAt.size() && s < look.labelAt[r].size()
+                                           ? look.labelAt[r][s]
+                                           : FieldLook::LabelAt{sheet.labelAlong, sheet.labelDistance};
+      row[k]->initGeoPL(&offset, &sheet.length, &sheet.width, &label.along, nullptr, &label.distance);
       row[k]->setLabelSubLabel({sheet.label, ""});
       if (sheet.ownType != nullptr) {
         auto* own = new TRV_CMesh(nullptr, nullptr, nullptr, nullptr, nullptr, &sheet.kind);
@@ -394,6 +405,9 @@ void buildMeshDrawing(AcDbDatabase& db) {
   rectangle.rowStep = 2.35;
   rectangle.lapVectors = {AcGeVector3d(0.0, 0.3, 0.0)};
   rectangle.drawingMesh = true;
+  // The drawing mesh's bars cover the field: its labels stand two left of it and two above it,
+  // out of the turned view of the laid meshes below.
+  rectangle.labelAt = {{{-0.6, 0.0}, {0.706, -5.63}}, {{-0.6, 0.0}, {0.8, -2.0}}};
   rectangle.dimensions = 2;
   editDrawingMesh(addField(db, rectangle));
 

@@ -1,10 +1,11 @@
 // The samples of the reinforcement module: a drawing with its settings (parameters, styles,
-// the list-mesh store) and one with bar marks, their views, additions, tables and grid.
+// the list-mesh store) and one with bar marks, their views, additions, tables, grid and layings.
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AcDbExtents.h"
@@ -33,6 +34,7 @@
 #include "TRV_CRcStyle.h"
 #include "TRV_CSpiralData.h"
 #include "TRV_CStliTab.h"
+#include "reinforcement_sample_layings.h"
 #include "sample_building.h"
 #include "trv_meshstyles.h"
 #include "trv_rcstyles.h"
@@ -320,6 +322,11 @@ const AcGeVector3d kStirrupBlock(0.3, 0.8, 0.0);
 // The centres of what each viewport shows.
 const AcGePoint3d kUpperView(7.0, 2.85, 0.0);
 const AcGePoint3d kLowerView(5.5, -13.5, 0.0);
+// The layings of the marks in two columns between the marks and the long bar, out of both
+// views of the marks, and the centre of their view.
+const AcGePoint3d kLayings[] = {{3.4, -2.05, 0.0}, {3.4, -2.7, 0.0}, {3.4, -3.35, 0.0}, {3.4, -4.0, 0.0},
+                                {7.2, -2.05, 0.0}, {7.2, -2.7, 0.0}, {7.2, -3.35, 0.0}};
+const AcGePoint3d kLayingView(7.0, -3.0, 0.0);
 }  // namespace plan
 
 // A shape builder of the catalogue (flag false: a B1 is a stirrup with its lock).
@@ -434,9 +441,10 @@ void addBarMarkGrid(AcDbDatabase& db) {
 
 // Additions at the bar ends and bends of the marks: a coupler at the start and a thread at
 // the end of the 12 m bar "6", an anchor nut at the start of "1" (the sample has no 1.50 m
-// bar) and the bending-roll label (four bar diameters) at the bend of the A2 "3". Each leader
-// runs from its symbol to its label, as the companion draws it; the drawing puts its first
-// vertex on the symbol.
+// bar), its label between the end marker and the hook texts, clear of the mark's label, and the
+// bending-roll label (four bar diameters) at the bend of the A2 "3". Each leader runs from its
+// symbol to its label, as the companion draws it; the drawing puts its first vertex on the
+// symbol.
 void addViewAdditions(AcDbDatabase& db) {
   // The original view of the mark with the label, or null.
   auto findOriginalView = [&db](const char* label) -> TRV_CRcBMView* {
@@ -466,7 +474,7 @@ void addViewAdditions(AcDbDatabase& db) {
          return new TRV_CRcThread(v, 1, plan::kMark[5] + AcGeVector3d(12.3, -1.0, 0), 0.0, "M25", "B500B");
        }},
       {"1", [](const AcDbObjectId& v) -> TRV_CAdditions* {
-         return new TRV_CRcNut(v, 0, plan::kMark[0] + AcGeVector3d(0.7, 0.5, 0), 0.0, "AM10", "S235");
+         return new TRV_CRcNut(v, 0, plan::kMark[0] + AcGeVector3d(1.15, -0.1, 0), 0.0, "AM10", "S235");
        }},
       {"3", [](const AcDbObjectId& v) -> TRV_CAdditions* {
          return new TRV_CRcBending(v, 1, plan::kMark[2] + AcGeVector3d(0.4, -0.6, 0), 0.0, 4.0);
@@ -573,48 +581,72 @@ void addStirrupWithCopies(AcDbDatabase& db) {
             plan::kCopy3, AcGeVector3d(0.6, 0.4, 0.0));
 }
 
-// Layings of two marks: the laying line of an arrow laying of the C1 "2" along a slab edge
-// between its label and its view, clear of the labels below, and an oblique-stroke laying of the long A1 "6" in two zones of 4 m
-// along its bar (with the lap-length text of the gap set off), both in the drawing's
-// reinforcement style. Each hangs below its mark; their sets of bars come with the companion.
+// A laying of every mark, so that the labels count real bars: straight arrow layings of one
+// set each, in two columns below the marks, each label moved up from the end of its base
+// line; the long A1 "6" is laid in two zones of 4 m along its bar (with the lap-length text of
+// the gap set off), twice, in the oblique-stroke laying below it. All in the drawing's
+// reinforcement style, whose arrows from a laying's label towards its mark stop after 0.5 m
+// (the marks stand far off, and a longer arrow would cross the other layings), whose base
+// lines end in arrows 0.1 m long and whose oblique strokes are 0.3 m long (unset, a stroke
+// would run off without end).
 void addLayings(AcDbDatabase& db) {
   addLayer(db, "LAYINGS", 4);
-  const TRV_CRcStyle* style = get_RcStyleObj(GetDefaultRcName(), &db);
-  check(style != nullptr, "finding the reinforcement style for the layings");
+  const TRV_CRcStyle* found = get_RcStyleObj(GetDefaultRcName(), &db);
+  TRV_CRcStyle* style = nullptr;
+  check(found != nullptr && acdbOpenObject(style, found->objectId(), AcDb::kForWrite) == Acad::eOk,
+        "opening the reinforcement style");
+  if (style == nullptr) return;
+  const std::pair<TRV_CRcEnums::LineName, double> sizes[] = {
+      {TRV_CRcEnums::kLnArrowToBarMark, 0.5}, {TRV_CRcEnums::kLnSoBArrows, 0.1},
+      {TRV_CRcEnums::kLnBV2MarkAndArrows, 0.3}, {TRV_CRcEnums::kLnBV2Marks, 0.3}};
+  for (const auto& [kind, length] : sizes) {
+    TRV_CStyleLine line = style->getRcLine(kind);
+    line.m_Length = length;
+    style->setRcLine(kind, line);
+  }
+  style->close();
   struct Laying {
     const char* label;
-    TRV_CRcEnums::LayingType type;
-    AcGePoint3d from, to;
-    int multiplier;
-    const char* text;
+    AcGePoint3d at;
+    int bars;
+    double spacing;
   };
+  // Mark "7" lays the bars of its table's rows, 4 + 4 + 3.
   const Laying layings[] = {
-      {"2", TRV_CRcEnums::kLT_BV1, plan::kMark[1] + AcGeVector3d(-0.3, 0.35, 0.0),
-       plan::kMark[1] + AcGeVector3d(1.9, 0.35, 0.0), 1, "slab edge"},
-      {"6", TRV_CRcEnums::kLT_BV2, plan::kMark[5] + AcGeVector3d(0.0, -3.0, 0.0),
-       plan::kMark[5] + AcGeVector3d(8.0, -3.0, 0.0), 2, "two zones"},
+      {"1", plan::kLayings[0], 9, 0.15},  {"2", plan::kLayings[1], 7, 0.20}, {"3", plan::kLayings[2], 5, 0.25},
+      {"4", plan::kLayings[3], 4, 0.30},  {"5", plan::kLayings[4], 3, 0.50}, {"7", plan::kLayings[5], 11, 0.12},
+      {"8", plan::kLayings[6], 9, 0.15},
   };
-  for (const Laying& l : layings) {
+  auto markOf = [&db](const char* label) {
     TRV_CBarMark* mark = nullptr;
     forEachModelSpaceEntity(db, [&](AcDbEntity& entity) {
       auto* found = TRV_CBarMark::cast(&entity);
-      if (found != nullptr && found->getLabel() == l.label) mark = found;
+      if (found != nullptr && found->getLabel() == label) mark = found;
       return mark == nullptr;
     });
     check(mark != nullptr, "finding the mark of a laying");
+    return mark;
+  };
+  for (const Laying& l : layings) {
+    TRV_CBarMark* mark = markOf(l.label);
     if (mark == nullptr) continue;
-    auto* line = new TRV_CRcSLView(TRV_CViewObject::kOrig_SL, l.from, 0.0, mark, TRV_CNBEnums::kNoBlock,
-                                   mark->getDiameter(), l.multiplier, mark->getMaterial(), l.label, l.text, l.type,
-                                   1, 0);
-    line->reset(Adesk::kFalse, 0);
-    line->addVertexAt(0, AcGePoint2d(l.from.x, l.from.y));
-    line->addVertexAt(1, AcGePoint2d(l.to.x, l.to.y));
-    if (style != nullptr) line->setRcStyleId(style->objectId());
-    if (l.type == TRV_CRcEnums::kLT_BV2) line->getLLOffsetsNc().push_back(AcGeVector3d(0.0, 0.4, 0.0));
-    line->getSLSoBDataIdNc(AcDbObjectId::kNull).m_Angle4Block = 0.0;
-    append(db, db.modelSpaceId(), line, "LAYINGS");
-    check(mark->addChildDBX(line) > 0, "hanging a laying below its mark");
+    TRV_CRcSoBView* set = addLaying(db, mark, TRV_CRcEnums::kLT_BV1, l.at, TRV_CViewObject::kOrig_SoB,
+                                    (l.bars - 1) * l.spacing, l.spacing, l.bars);
+    set->setTBConnection(TRV_CRcEnums::kEnd);
+    moveLabel(*set, AcGeVector3d(0.15, 0.12, 0.0));
+    placeSet(db, set);
   }
+  TRV_CBarMark* six = markOf("6");
+  if (six == nullptr) return;
+  const AcGePoint3d from = plan::kMark[5] + AcGeVector3d(3.5, -2.2, 0.0);
+  const AcDbObjectId lineId =
+      addLayingLine(db, six, TRV_CRcEnums::kLT_BV2, from, from, from + AcGeVector3d(8.0, 0.0, 0.0), 2, "two zones");
+  TRV_CRcSLView* line = nullptr;
+  check(acdbOpenObject(line, lineId, AcDb::kForWrite) == Acad::eOk, "opening a laying line");
+  if (line == nullptr) return;
+  line->getLLOffsetsNc().push_back(AcGeVector3d(0.0, 0.4, 0.0));
+  line->close();
+  placeSet(db, addSet(six, lineId, from, TRV_CViewObject::kOrig_SoB, 4.0, 0.25, 17));
 }
 
 // A drawing in metres with the demonstration bar marks "1" to "6" (shapes B1, C1, A2, form 26,
@@ -622,10 +654,10 @@ void addLayings(AcDbDatabase& db) {
 // "RC_STANDARD": the first five bent in a row along X, turned and with their text blocks
 // placed, the long A1 below them capped at both ends. Bar marks are invisible: info and list
 // show them; their views show them in the drawing.
-// The sheet "Layout1" of the bar sample: an A2 sheet in millimetres with two viewports, the
-// upper one onto the marks at the drawing's scale 1:25, the lower one onto the long bar at
-// 1:100 turned by 30 degrees, so that texts seen through a turned view can be checked to stay
-// readable.
+// The sheet "Layout1" of the bar sample: an A2 sheet in millimetres with three viewports, the
+// upper one onto the marks at the drawing's scale 1:25, below it on the left one onto the long
+// bar at 1:100 turned by 30 degrees, so that texts seen through a turned view can be checked to
+// stay readable, and on the right one onto the layings at 1:25.
 void addBarMarkLayout(AcDbDatabase& db) {
   addLayer(db, "VIEWPORTS", 9);
   constexpr double kSheetWidth = 594.0;  // A2: the marks at the drawing's scale need the room
@@ -635,20 +667,22 @@ void addBarMarkLayout(AcDbDatabase& db) {
   // The turned view is no larger than the bar "6" needs: its corners reach far across the
   // model, and the marks above stand at the upper view's scale.
   struct Sheet {
-    double paperCentreY;
+    double paperCentreX, paperCentreY;
     double width, height;
     double twistDegrees;
     int scale;  // 1:scale, millimetres of paper per metre of the model: 1000 / scale
     AcGePoint3d target;
     const char* title;
   };
-  for (const Sheet& sheet : {Sheet{270.0, 574.0, 250.0, 0.0, 25, plan::kUpperView, "BAR VIEWS"},
-                             Sheet{75.0, 260.0, 110.0, 30.0, 100, plan::kLowerView, "BAR VIEWS TURNED BY 30 DEGREES"}}) {
+  for (const Sheet& sheet :
+       {Sheet{kSheetWidth / 2, 270.0, 574.0, 250.0, 0.0, 25, plan::kUpperView, "BAR VIEWS"},
+        Sheet{140.0, 75.0, 260.0, 110.0, 30.0, 100, plan::kLowerView, "BAR VIEWS TURNED BY 30 DEGREES"},
+        Sheet{432.0, 75.0, 304.0, 110.0, 0.0, 25, plan::kLayingView, "LAYINGS"}}) {
     const double twist = sheet.twistDegrees * 3.14159265358979323846 / 180.0;
     const int scale = sheet.scale;
     const AcGePoint3d centre = sheet.target;
     auto* viewport = new AcDbViewport();
-    viewport->setCenterPoint(AcGePoint3d(kSheetWidth / 2, sheet.paperCentreY, 0));
+    viewport->setCenterPoint(AcGePoint3d(sheet.paperCentreX, sheet.paperCentreY, 0));
     viewport->setWidth(sheet.width);
     viewport->setHeight(sheet.height);
     viewport->setViewDirection(AcGeVector3d::kZAxis);
@@ -659,7 +693,7 @@ void addBarMarkLayout(AcDbDatabase& db) {
     append(db, paperId, viewport, "VIEWPORTS");
     const std::string title = std::string(sheet.title) + " 1:" + std::to_string(scale);
     append(db, paperId,
-           new AcDbText(AcGePoint3d((kSheetWidth - sheet.width) / 2 + 2, sheet.paperCentreY - sheet.height / 2 + 2, 0),
+           new AcDbText(AcGePoint3d(sheet.paperCentreX - sheet.width / 2 + 2, sheet.paperCentreY - sheet.height / 2 + 2, 0),
                         title.c_str(), AcDbObjectId::kNull, 3.5, 0.0),
            "TEXT");
   }
@@ -693,7 +727,8 @@ void buildBarMarkDrawing(AcDbDatabase& db) {
       {"2", 3, createShapeC1, 12.0, {1.20, 0.60, 0.50}, plan::kMark[1], 0.1, {0.0, 0.0}, {0.0, 0.6, 0.0}},
       {"3", 18, createShapeA2, 16.0, {0.80, 2.40}, plan::kMark[2], 0.2, {0.0, 0.0}, {0.0, 0.5, 0.0}},
       {"4", 26, createShape13, 20.0, {1.60, 0.40, 1.20}, plan::kMark[3], 0.3, {0.0, 0.0}, {-0.6, 0.4, 0.0}},
-      {"5", 12, createShapeE1, 8.0, {1.00}, plan::kMark[4], 0.4, {0.0, 0.0}, {0.0, 0.4, 0.0}},
+      // The spiral's label below its circle, clear of the winding.
+      {"5", 12, createShapeE1, 8.0, {1.00}, plan::kMark[4], 0.4, {0.0, 0.0}, {-0.3, -0.6, 0.0}},
       // 12 m drawn shortened: each end keeps the style's supernatant beside a break, the
       // length up to its cut is left out (the second cut is read on what the first leaves).
       {"6", 17, createShapeA1, 25.0, {12.00}, plan::kMark[5], 0.0, {0.25, 0.75}, {1.5, 1.5, 0.0}},
