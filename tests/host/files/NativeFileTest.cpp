@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbText.h"
 #include "AcDbCircle.h"
@@ -1140,7 +1142,7 @@ TEST_F(NativeFile, ALargeDrawingIsWrittenInPiecesThatMakeTheSameFile) {
   std::string bytes, error;
   ASSERT_TRUE(writeNativeBuffer(*sample.db, bytes, error)) << error;
   ASSERT_GT(bytes.size(), std::size_t{1} << 21);
-  const std::string path = testing::TempDir() + "native-file-pieces.cdw";
+  const std::string path = testing::TempDir() + "native-file-pieces-" + std::to_string(getpid()) + ".cdw";
   ASSERT_TRUE(writeNativeFile(*sample.db, path, error)) << error;
   const auto fileBytes = [&path, &bytes] {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -1162,7 +1164,7 @@ TEST_F(NativeFile, ALargeDrawingIsWrittenInPiecesThatMakeTheSameFile) {
 
 TEST_F(NativeFile, SavingReplacesTheFileWhole) {
   Sample sample;
-  const std::string path = testing::TempDir() + "native-file-test.cdw";
+  const std::string path = testing::TempDir() + "native-file-test-" + std::to_string(getpid()) + ".cdw";
   std::string error;
   ASSERT_TRUE(writeNativeFile(*sample.db, path, error)) << error;
   HostReadReport report;
