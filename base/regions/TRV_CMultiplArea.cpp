@@ -1,13 +1,10 @@
 // The multiplier area: construction, listing, proxy graphics and its records.
 #include "TRV_CMultiplArea.h"
 
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
 #include "AcUt.h"
 #include "TRV_CDocData.h"
 #include "trv_moduleglue.h"
-#include "trv_recordframe.h"
-#include "trv_region_internal.h"
+#include "trv_region_record.h"
 
 HOST_RX_DEFINE_MEMBERS(TRV_CMultiplArea);
 HOST_RX_DEFINE_RXINIT(TRV_CMultiplArea, TRV_CRegion, 25, 76, 0, "TRV_MULTIPLAREALWPOLYLINE",
@@ -90,51 +87,44 @@ void TRV_CMultiplArea::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {
 }
 
 // ---- records ----
+//
+// After the region's record:
+//
+//  #   item                DWG       DXF                           read when
+//  -   subclass marker     -         100 "TRV_CMultiplArea"
+//  1   version 1           UInt16    70 UInt16                     always
+//  2   multiplier          UInt16    71 UInt16                     DWG: version 1
+//
+// An older version is warned of. Only DWG reads enter the object in its list.
+
+namespace {
+
+template <class Io, class Value>
+void multiplierItems(Io& io, Value& value) {
+  trv_region::valueFields<trv_kind::UInt16>(io, TRV_CMultiplArea::kCurrentVersion, 71, value);
+}
+
+}  // namespace
 
 Acad::ErrorStatus TRV_CMultiplArea::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    const Acad::ErrorStatus es = TRV_CRegion::dwgOutFields(filer);
-    if (es != Acad::eOk) return es;
-    filer->writeUInt16(kCurrentVersion);
-    filer->writeUInt16(m_Multiplier);
-    return filer->filerStatus();
-  });
+  return trv_region::record<TRV_CRegion>(this, kTrvNoOpenCheck, filer, "TRV_CMultiplArea",
+                                         [&](auto& io) { multiplierItems(io, m_Multiplier); });
 }
 
 Acad::ErrorStatus TRV_CMultiplArea::dwgInFields(AcDbDwgFiler* filer) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    Acad::ErrorStatus es = TRV_CRegion::dwgInFields(filer);
-    if (es != Acad::eOk) return es;
-    Adesk::UInt16 version = 0;
-    if (!trv_region::readSubclassVersion(filer, kCurrentVersion, version, es)) return es;
-    if (version == 1) filer->readUInt16(&m_Multiplier);
-    if (filer->filerStatus() == Acad::eOk)
-      trv_region::enterReadObject(this, get_MultiplList, true);
-    return filer->filerStatus();
-  });
+  return trv_region::record<TRV_CRegion>(
+      this, kTrvNoOpenCheck, filer, "TRV_CMultiplArea", [&](auto& io) {
+        multiplierItems(io, m_Multiplier);
+        if (io.status() == Acad::eOk) trv_region::enterReadObject(this, get_MultiplList, true);
+      });
 }
 
 Acad::ErrorStatus TRV_CMultiplArea::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    const Acad::ErrorStatus es = TRV_CRegion::dxfOutFields(filer);
-    if (es != Acad::eOk) return es;
-    filer->writeString(AcDb::kDxfSubclass, "TRV_CMultiplArea");
-    filer->writeUInt16(static_cast<AcDb::DxfCode>(70), kCurrentVersion);
-    filer->writeUInt16(static_cast<AcDb::DxfCode>(71), m_Multiplier);
-    return filer->filerStatus();
-  });
+  return trv_region::record<TRV_CRegion>(this, kTrvNoOpenCheck, filer, "TRV_CMultiplArea",
+                                         [&](auto& io) { multiplierItems(io, m_Multiplier); });
 }
 
-// Not entered in the list: only DWG reads are.
 Acad::ErrorStatus TRV_CMultiplArea::dxfInFields(AcDbDxfFiler* filer) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    Acad::ErrorStatus es = TRV_CRegion::dxfInFields(filer);
-    if (es != Acad::eOk) return es;
-    Adesk::UInt16 version = 0;
-    if (!trv_region::readSubclassVersion(filer, "TRV_CMultiplArea", kCurrentVersion, version, es)) return es;
-    resbuf item;
-    if (!trv_region::readExpectedGroup(filer, 71, item, false)) return filer->filerStatus();
-    m_Multiplier = static_cast<Adesk::UInt16>(item.resval.rint);
-    return filer->filerStatus();
-  });
+  return trv_region::record<TRV_CRegion>(this, kTrvNoOpenCheck, filer, "TRV_CMultiplArea",
+                                         [&](auto& io) { multiplierItems(io, m_Multiplier); });
 }

@@ -1,107 +1,95 @@
 // The region's DWG and DXF records, written after the base polyline's.
+//
+//  #   item                DWG       DXF                           read when
+//  -   subclass marker     -         100 "TRV_CRegion"
+//  1   version 2           UInt16    70 UInt16                     always
+//  2   rectangle flag      Int16     71 Int16                      always
+//  3   text                String    1 string                      DWG: version 2
+//      (versions 0 and 1)  128 bytes, the text up to the first zero byte
+//  4   text point          Point3d   10 point                      always
+//  5   text height         Double    41 double                     always
+//  6   text width          Double    42 double                     always
+//
+// No end marker, and an older version raises no warning. After a read the text offset is
+// derived from the text point.
 #include <cstring>
 
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
 #include "AcUt.h"
 #include "TRV_CRegion.h"
-#include "trv_recordframe.h"
-#include "trv_region_internal.h"
+#include "trv_region_record.h"
 
 namespace {
-
-constexpr AcDb::DxfCode dxf(int code) { return static_cast<AcDb::DxfCode>(code); }
 
 // Versions 0 and 1 kept the label in a fixed block of this many bytes.
 constexpr Adesk::UInt32 kOldTextBytes = 128;
 
+constexpr const char* kRegionSubclass = "TRV_CRegion";
+
+template <class Io, class Flag, class Text, class Point, class Real>
+void regionFields(Io& io, Flag& rectFlag, Text& text, Point& textPt, Real& textHeight,
+                  Real& textWidth) {
+  trv_region::versionItem(io, TRV_CRegion::kCurrentVersion, nullptr);
+  io.item(trv_kind::Int16{}, trv_kind::Int16{}, 71, rectFlag);
+  if (Io::kDxf || io.version() >= 2) {
+    io.item(trv_kind::Text{}, trv_kind::Text{}, 1, text);
+  } else if constexpr (Io::kReading && !Io::kDxf) {
+    io.fixedText(text, kOldTextBytes);
+  }
+  if constexpr (Io::kReading)
+    if (io.ok()) text = text.Left(TRV_CRegion::kMaxTextLength);
+  io.item(trv_kind::Point{}, trv_kind::Point{}, 10, textPt);
+  io.item(trv_kind::Real{}, trv_kind::Real{}, 41, textHeight);
+  io.item(trv_kind::Real{}, trv_kind::Real{}, 42, textWidth);
+}
+
 }  // namespace
 
-// ---- DWG ----
+namespace trv_region {
+
+void DwgIn::read(trv_kind::Text, CString& field) {
+  char* text = nullptr;
+  const Acad::ErrorStatus es = m_pFiler->readString(&text);
+  if (es == Acad::eOk && text != nullptr) field = text;
+  // Freed before the box, which throws on Abort.
+  if (text != nullptr) acad_free(text);
+  assertStatus(es, 967);
+  take(es);
+}
+
+void DwgIn::fixedText(CString& text, Adesk::UInt32 size) {
+  if (!ok()) return;
+  char block[kOldTextBytes] = {};
+  if (size > kOldTextBytes) size = kOldTextBytes;
+  take(m_pFiler->readBytes(block, size));
+  if (ok()) text = CString(block, static_cast<int>(strnlen(block, size - 1)));
+}
+
+}  // namespace trv_region
 
 Acad::ErrorStatus TRV_CRegion::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    const Acad::ErrorStatus es = AcDbPolyline::dwgOutFields(filer);
-    if (es != Acad::eOk) return es;
-    filer->writeUInt16(kCurrentVersion);
-    filer->writeInt16(m_RectFlag);
-    filer->writeString(m_Text);
-    filer->writePoint3d(m_TextPt);
-    filer->writeDouble(m_TextHeight);
-    filer->writeDouble(m_TextWidth);
-    return filer->filerStatus();
-  });
+  return trv_region::record<AcDbPolyline>(
+      this, kTrvReadOpen, filer, kRegionSubclass,
+      [&](auto& io) { regionFields(io, m_RectFlag, m_Text, m_TextPt, m_TextHeight, m_TextWidth); });
 }
 
-// Older versions are read without the new-version warning.
 Acad::ErrorStatus TRV_CRegion::dwgInFields(AcDbDwgFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus es = AcDbPolyline::dwgInFields(filer);
-    if (es != Acad::eOk) return es;
-    Adesk::UInt16 version = 0;
-    if (filer->readUInt16(&version) != Acad::eOk) return filer->filerStatus();
-    if (version > kCurrentVersion) return Acad::eMakeMeProxy;
-    if (filer->readInt16(&m_RectFlag) != Acad::eOk) return filer->filerStatus();
-    if (version >= 2) {
-      char* text = nullptr;
-      const Acad::ErrorStatus textStatus = filer->readString(&text);
-      if (textStatus == Acad::eOk && text != nullptr) m_Text = CString(text).Left(kMaxTextLength);
-      // Freed before the box, which throws on Abort.
-      if (text != nullptr) acad_free(text);
-      trv_region::assertStatus(textStatus, 967);
-      if (textStatus != Acad::eOk) return filer->filerStatus();
-    } else {
-      // The text runs to the first zero byte inside the block.
-      char block[kOldTextBytes] = {};
-      if (filer->readBytes(block, kOldTextBytes) != Acad::eOk) return filer->filerStatus();
-      m_Text = CString(block, static_cast<int>(strnlen(block, kOldTextBytes - 1)));
-    }
-    filer->readPoint3d(&m_TextPt);
-    filer->readDouble(&m_TextHeight);
-    filer->readDouble(&m_TextWidth);
-    if (filer->filerStatus() == Acad::eOk) setPtOffset();
-    return filer->filerStatus();
-  });
+  return trv_region::record<AcDbPolyline>(
+      this, kTrvWriteOpen, filer, kRegionSubclass, [&](auto& io) {
+        regionFields(io, m_RectFlag, m_Text, m_TextPt, m_TextHeight, m_TextWidth);
+        if (io.ok()) setPtOffset();
+      });
 }
-
-// ---- DXF ----
 
 Acad::ErrorStatus TRV_CRegion::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    const Acad::ErrorStatus es = AcDbPolyline::dxfOutFields(filer);
-    if (es != Acad::eOk) return es;
-    filer->writeString(AcDb::kDxfSubclass, "TRV_CRegion");
-    filer->writeUInt16(dxf(70), kCurrentVersion);
-    filer->writeInt16(dxf(71), m_RectFlag);
-    filer->writeString(dxf(1), m_Text);
-    filer->writePoint3d(dxf(10), m_TextPt);
-    filer->writeDouble(dxf(41), m_TextHeight);
-    filer->writeDouble(dxf(42), m_TextWidth);
-    return filer->filerStatus();
-  });
+  return trv_region::record<AcDbPolyline>(
+      this, kTrvReadOpen, filer, kRegionSubclass,
+      [&](auto& io) { regionFields(io, m_RectFlag, m_Text, m_TextPt, m_TextHeight, m_TextWidth); });
 }
 
-// Every group in the written order; the first one missing ends the read with the filer's
-// error.
 Acad::ErrorStatus TRV_CRegion::dxfInFields(AcDbDxfFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus es = AcDbPolyline::dxfInFields(filer);
-    if (es != Acad::eOk) return es;
-    if (!filer->atSubclassData("TRV_CRegion")) return filer->filerStatus();
-    resbuf item;
-    if (!trv_region::readExpectedGroup(filer, 70, item, true)) return filer->filerStatus();
-    if (static_cast<Adesk::UInt16>(item.resval.rint) > kCurrentVersion) return Acad::eMakeMeProxy;
-    if (!trv_region::readExpectedGroup(filer, 71, item, false)) return filer->filerStatus();
-    m_RectFlag = item.resval.rint;
-    if (!trv_region::readExpectedGroup(filer, 1, item, false)) return filer->filerStatus();
-    m_Text = CString(item.resval.rstring).Left(kMaxTextLength);
-    if (!trv_region::readExpectedGroup(filer, 10, item, false)) return filer->filerStatus();
-    m_TextPt.set(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
-    if (!trv_region::readExpectedGroup(filer, 41, item, false)) return filer->filerStatus();
-    m_TextHeight = item.resval.rreal;
-    if (!trv_region::readExpectedGroup(filer, 42, item, false)) return filer->filerStatus();
-    m_TextWidth = item.resval.rreal;
-    setPtOffset();
-    return filer->filerStatus();
-  });
+  return trv_region::record<AcDbPolyline>(
+      this, kTrvWriteOpen, filer, kRegionSubclass, [&](auto& io) {
+        regionFields(io, m_RectFlag, m_Text, m_TextPt, m_TextHeight, m_TextWidth);
+        if (io.ok()) setPtOffset();
+      });
 }

@@ -1,13 +1,10 @@
 // The secondary scale: construction, listing, proxy graphics and its records.
 #include "TRV_CSecondaryScale.h"
 
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
 #include "AcUt.h"
 #include "TRV_CDocData.h"
 #include "trv_moduleglue.h"
-#include "trv_recordframe.h"
-#include "trv_region_internal.h"
+#include "trv_region_record.h"
 
 HOST_RX_DEFINE_MEMBERS(TRV_CSecondaryScale);
 HOST_RX_DEFINE_RXINIT(TRV_CSecondaryScale, TRV_CRegion, 25, 76, 0, "TRV_SSCALELWPOLYLINE",
@@ -80,52 +77,46 @@ void TRV_CSecondaryScale::saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) {
 }
 
 // ---- records ----
+//
+// After the region's record:
+//
+//  #   item                DWG       DXF                           read when
+//  -   subclass marker     -         100 "TRV_CSecondaryScale"
+//  1   version 1           UInt16    70 UInt16                     always
+//  2   scale factor        Double    40 double                     DWG: version 1
+//
+// An older version is warned of. Only DWG reads enter the object in its list.
+
+namespace {
+
+template <class Io, class Value>
+void scaleItems(Io& io, Value& value) {
+  trv_region::valueFields<trv_kind::Real>(io, TRV_CSecondaryScale::kCurrentVersion, 40, value);
+}
+
+}  // namespace
 
 Acad::ErrorStatus TRV_CSecondaryScale::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    const Acad::ErrorStatus es = TRV_CRegion::dwgOutFields(filer);
-    if (es != Acad::eOk) return es;
-    filer->writeUInt16(kCurrentVersion);
-    filer->writeDouble(m_ScaleFactor);
-    return filer->filerStatus();
-  });
+  return trv_region::record<TRV_CRegion>(this, kTrvNoOpenCheck, filer, "TRV_CSecondaryScale",
+                                         [&](auto& io) { scaleItems(io, m_ScaleFactor); });
 }
 
 Acad::ErrorStatus TRV_CSecondaryScale::dwgInFields(AcDbDwgFiler* filer) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    Acad::ErrorStatus es = TRV_CRegion::dwgInFields(filer);
-    if (es != Acad::eOk) return es;
-    Adesk::UInt16 version = 0;
-    if (!trv_region::readSubclassVersion(filer, kCurrentVersion, version, es)) return es;
-    if (version == 1) filer->readDouble(&m_ScaleFactor);
-    // A region without a scale gives none and stays out of the list.
-    if (filer->filerStatus() == Acad::eOk)
-      trv_region::enterReadObject(this, get_SecScaleList, m_ScaleFactor != 0.0);
-    return filer->filerStatus();
-  });
+  return trv_region::record<TRV_CRegion>(
+      this, kTrvNoOpenCheck, filer, "TRV_CSecondaryScale", [&](auto& io) {
+        scaleItems(io, m_ScaleFactor);
+        // A region without a scale gives none and stays out of the list.
+        if (io.status() == Acad::eOk)
+          trv_region::enterReadObject(this, get_SecScaleList, m_ScaleFactor != 0.0);
+      });
 }
 
 Acad::ErrorStatus TRV_CSecondaryScale::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    const Acad::ErrorStatus es = TRV_CRegion::dxfOutFields(filer);
-    if (es != Acad::eOk) return es;
-    filer->writeString(AcDb::kDxfSubclass, "TRV_CSecondaryScale");
-    filer->writeUInt16(static_cast<AcDb::DxfCode>(70), kCurrentVersion);
-    filer->writeDouble(static_cast<AcDb::DxfCode>(40), m_ScaleFactor);
-    return filer->filerStatus();
-  });
+  return trv_region::record<TRV_CRegion>(this, kTrvNoOpenCheck, filer, "TRV_CSecondaryScale",
+                                         [&](auto& io) { scaleItems(io, m_ScaleFactor); });
 }
 
-// Not entered in the list: only DWG reads are.
 Acad::ErrorStatus TRV_CSecondaryScale::dxfInFields(AcDbDxfFiler* filer) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    Acad::ErrorStatus es = TRV_CRegion::dxfInFields(filer);
-    if (es != Acad::eOk) return es;
-    Adesk::UInt16 version = 0;
-    if (!trv_region::readSubclassVersion(filer, "TRV_CSecondaryScale", kCurrentVersion, version, es)) return es;
-    resbuf item;
-    if (!trv_region::readExpectedGroup(filer, 40, item, false)) return filer->filerStatus();
-    m_ScaleFactor = item.resval.rreal;
-    return filer->filerStatus();
-  });
+  return trv_region::record<TRV_CRegion>(this, kTrvNoOpenCheck, filer, "TRV_CSecondaryScale",
+                                         [&](auto& io) { scaleItems(io, m_ScaleFactor); });
 }

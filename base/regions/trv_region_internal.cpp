@@ -6,7 +6,6 @@
 #include <map>
 #include <unordered_map>
 
-#include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObject.h"
@@ -70,36 +69,6 @@ bool listHolds(const AcArray<AcDbObjectId>& ids, ListIndex& index, AcDbObjectId 
 }
 
 }  // namespace
-
-bool readSubclassVersion(AcDbDwgFiler* filer, Adesk::UInt16 current, Adesk::UInt16& version,
-                         Acad::ErrorStatus& status) {
-  if (filer->readUInt16(&version) != Acad::eOk) {
-    status = filer->filerStatus();
-    return false;
-  }
-  if (version > current) {
-    status = Acad::eMakeMeProxy;
-    return false;
-  }
-  trv_warnOnNewVersion(version, current, "TRViBASE.ARX");
-  return true;
-}
-
-bool readSubclassVersion(AcDbDxfFiler* filer, const char* subclass, Adesk::UInt16 current,
-                         Adesk::UInt16& version, Acad::ErrorStatus& status) {
-  resbuf item;
-  if (!filer->atSubclassData(subclass) || !readExpectedGroup(filer, 70, item, true)) {
-    status = filer->filerStatus();
-    return false;
-  }
-  version = static_cast<Adesk::UInt16>(item.resval.rint);
-  if (version > current) {
-    status = Acad::eMakeMeProxy;
-    return false;
-  }
-  trv_warnOnNewVersion(version, current, "TRViBASE.ARX");
-  return true;
-}
 
 void enterReadObject(const AcDbObject* object, AcArray<AcDbObjectId>& (*list)(),
                                  bool enter) {

@@ -5,7 +5,6 @@
 #include "AcadStatus.h"
 #include "CString.h"
 
-class AcDbDwgFiler;
 class AcDbDxfFiler;
 class AcDbObject;
 struct resbuf;
@@ -23,13 +22,6 @@ CString formatValue(const char* format, double value);
 // back, the filer's error is set to eInvalidDxfCode with the region records' message
 // (versionGroup: the version's wording) and false is answered.
 bool readExpectedGroup(AcDbDxfFiler* filer, int code, resbuf& item, bool versionGroup);
-// The version that heads a subclass's own DWG record: read, refused when newer than
-// `current` (eMakeMeProxy) and warned about when older. False: the record stops with `status`.
-bool readSubclassVersion(AcDbDwgFiler* filer, Adesk::UInt16 current, Adesk::UInt16& version,
-                         Acad::ErrorStatus& status);
-// The same for the DXF record: its subclass marker, then the version item (group 70).
-bool readSubclassVersion(AcDbDxfFiler* filer, const char* subclass, Adesk::UInt16 current,
-                         Adesk::UInt16& version, Acad::ErrorStatus& status);
 // After a good DWG read: the object's id enters the working drawing's list once, unless
 // the object is in no database or in another one, or enter is false.
 void enterReadObject(const AcDbObject* object, AcArray<AcDbObjectId>& (*list)(), bool enter);

@@ -1,190 +1,289 @@
-// The setup object's DWG and DXF records.
+// The setup object's DWG and DXF records, after the object part.
+//
+//  #   item                          DWG                   DXF                  DWG: read when
+//  -   subclass marker               -                     100 "TRV_CObjSetup"
+//  1   version 9                     Int16                 70                   always
+//  2   colours 0 to 4                Int16 each            71 to 75             version > 1
+//      (version 1: indexes 1 to 5, index 0 white)
+//  3   text height                   Double                40                   always
+//  4   layer definition file         String                1                    always
+//  5   drawing scale                 Double                41                   always
+//  6   program version               String                2                    always
+//  7   hatches ignored               Int16                 76                   always (1 before 4)
+//  8   lineweights 0 to 4            Int16 (low 16 bits)   370 to 374 Int32     version > 1
+//                                                          (90 to 94 for R14)
+//  9   viewport secondary scale      Int16                 77                   version > 2
+// 10   dimension rounding            Int16                 78                   version > 2
+// 11   reserved byte                 chunk                 310                  version > 3
+// 12   test value 0xE5A914EC         Int32                 -                    version > 3
+// 13   small millimetres             Int16                 79                   version > 4
+// 14   units per metre               Double                42                   version > 5
+// 15   setup Z direction             Vector3d              210                  version > 5
+// 16   setup angle                   Double                43                   version > 5
+// 17   reserved byte again           chunk                 -                    version > 5
+// 18   colour by layer only          Int32                 95                   version > 6
+// 19   Z value in coordinates        Int32                 96                   version > 6
+// 20   proxy graphics saved          Int32                 97                   version > 7
+// 21   last position                 String                3                    version > 8
+//
+// The writers file the document's proxy flag (undo: the field's). A DWG field of an older
+// version takes its default. The DWG reader goes on after a failing item with no box (the
+// host's filer answers every later read with the same failure) but for the test value's; a
+// newer record stays a proxy and is not warned of. The DXF reader takes the groups by their
+// code, in any order, and is written out below.
+#include <type_traits>
+
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcUt.h"
 #include "TRV_CObjSetup.h"
 #include "TRV_CSaveProxyDbx.h"
 #include "trv_moduleglue.h"
-#include "trv_recordframe.h"
+#include "trv_recordfields.h"
 #include "trv_setup_internal.h"
 #include "trv_utilities.h"
 
 namespace {
 
-constexpr AcDb::DxfCode dxf(int code) { return static_cast<AcDb::DxfCode>(code); }
+constexpr const char* kSetupSource = __FILE__;
 
 void assertStatus(Acad::ErrorStatus es, int line) {
   if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, line);
 }
 
-// Texts come back in a host allocation that the reader frees; a failed read leaves the
-// field as it was.
-void readText(AcDbDwgFiler* filer, CString& field) {
-  char* text = nullptr;
-  if (filer->readString(&text) == Acad::eOk) field = text;
-  if (text != nullptr) acad_free(text);
+// The setup's members, by reference: the declaration below is no member of the class.
+template <class T, bool kConst>
+using Member = std::conditional_t<kConst, const T, T>&;
+
+template <bool kConst>
+struct SetupItems {
+  Member<short, kConst> version;
+  Member<short[5], kConst> colors;
+  Member<AcDb::LineWeight[5], kConst> lineWeights;
+  Member<double, kConst> thp;
+  Member<CString, kConst> layDefFile;
+  Member<double, kConst> masstab;
+  Member<CString, kConst> tarplanVersion;
+  Member<short, kConst> ignorHatch;
+  Member<short, kConst> vportSecScale;
+  Member<short, kConst> dimRoundMode;
+  Member<TRV_CBinBlock<1>, kConst> reservedBlock;
+  Member<short, kConst> smallMm;
+  Member<double, kConst> scaleFacToMeter;
+  Member<AcGeVector3d, kConst> setupZDir;
+  Member<double, kConst> setupAng;
+  Member<Adesk::Int32, kConst> byLayerOnly;
+  Member<Adesk::Int32, kConst> dispCoorZval;
+  Member<Adesk::Int32, kConst> saveProxy;
+  Member<CString, kConst> lastPosition;
+  Adesk::Int32 testValue;
+};
+
+// The DWG reader: items straight into their fields, a failing one without a box; reading goes
+// on. Only a failing version read or a newer version stops the record.
+class SetupDwgIn {
+ public:
+  static constexpr bool kDxf = false;
+  static constexpr bool kReading = true;
+  explicit SetupDwgIn(AcDbDwgFiler* filer) : m_pFiler(filer) {}
+  AcDbDwgFiler* filer() const { return m_pFiler; }
+  long version() const { return m_Version; }
+  bool stopped() const { return m_Stopped; }
+  Acad::ErrorStatus status() const {
+    return m_Stop != Acad::eOk ? m_Stop : m_pFiler->filerStatus();
+  }
+
+  void version(short current) {
+    Adesk::Int16 stored = 0;
+    if (m_pFiler->readInt16(&stored) != Acad::eOk) {
+      m_Stopped = true;
+    } else if (stored > current) {
+      m_Stopped = true;
+      m_Stop = Acad::eMakeMeProxy;
+    }
+    m_Version = stored;
+  }
+  template <class DwgKind, class DxfKind, class T>
+  void item(DwgKind kind, DxfKind /*dxf*/, int /*code*/, T& field) {
+    read(kind, field);
+  }
+  template <class Block>
+  void block(Block& block) {
+    if (m_pFiler->filerStatus() == Acad::eOk) block.dwgInFields(m_pFiler);
+  }
+  // The test value's read raises the box when it fails.
+  void testValue(int line) {
+    Adesk::Int32 stored = 0;
+    if (m_pFiler->filerStatus() == Acad::eOk) assertStatus(m_pFiler->readInt32(&stored), line);
+  }
+
+ private:
+  template <class T>
+  void read(trv_kind::Int16, T& field) {
+    Adesk::Int16 stored = static_cast<Adesk::Int16>(field);
+    m_pFiler->readInt16(&stored);
+    field = static_cast<T>(stored);
+  }
+  void read(trv_kind::Int32, Adesk::Int32& field) { m_pFiler->readInt32(&field); }
+  void read(trv_kind::Real, double& field) { m_pFiler->readDouble(&field); }
+  void read(trv_kind::Vector, AcGeVector3d& field) { m_pFiler->readVector3d(&field); }
+  // A failed read leaves the field as it was.
+  void read(trv_kind::Text, CString& field) {
+    char* text = nullptr;
+    if (m_pFiler->readString(&text) == Acad::eOk) field = text;
+    if (text != nullptr) acad_free(text);
+  }
+
+  AcDbDwgFiler* m_pFiler;
+  long m_Version = 0;
+  bool m_Stopped = false;
+  Acad::ErrorStatus m_Stop = Acad::eOk;
+};
+
+// R14 files have no lineweight groups yet: there the values go into 90 to 94.
+template <class Io>
+int lineWeightGroup(Io& io) {
+  if constexpr (Io::kDxf) {
+    AcDb::AcDbDwgVersion dwgVersion = AcDb::kDHL_CURRENT;
+    AcDb::MaintenanceReleaseVersion maintenance = AcDb::kMReleaseCurrent;
+    assertStatus(io.filer()->dwgVersion(dwgVersion, maintenance), __LINE__);
+    return dwgVersion > AcDb::kDHL_1014 ? 370 : 90;
+  }
+  return 370;
+}
+
+template <class Io, class Items>
+void setupFields(Io& io, Items& setup) {
+  const int lineWeightCode = lineWeightGroup(io);
+  if constexpr (Io::kReading) {
+    io.version(setup.version);
+    if (io.stopped()) return;
+  } else {
+    io.int16(70, setup.version);
+    io.assumeVersion(setup.version);
+  }
+  constexpr trv_kind::Int16 kInt16{};
+  if (Io::kDxf || io.version() >= 2) {
+    for (int i = 0; i < 5; ++i) io.item(kInt16, kInt16, 71 + i, setup.colors[i]);
+  } else if constexpr (Io::kReading) {
+    // Version 1 filed the colours of indexes 1 to 5; the fifth has no place in the table and
+    // index 0 keeps white.
+    Adesk::Int16 stored[5] = {setup.colors[1], setup.colors[2], setup.colors[3], setup.colors[4],
+                              0};
+    for (Adesk::Int16& color : stored) io.item(kInt16, kInt16, 71, color);
+    setup.colors[0] = 7;
+    for (int i = 1; i < 5; ++i) setup.colors[i] = stored[i - 1];
+  }
+  io.item(trv_kind::Real{}, trv_kind::Real{}, 40, setup.thp);
+  io.item(trv_kind::Text{}, trv_kind::Text{}, 1, setup.layDefFile);
+  io.item(trv_kind::Real{}, trv_kind::Real{}, 41, setup.masstab);
+  io.item(trv_kind::Text{}, trv_kind::Text{}, 2, setup.tarplanVersion);
+  io.item(kInt16, kInt16, 76, setup.ignorHatch);
+  if constexpr (Io::kReading)
+    if (io.version() < 4) setup.ignorHatch = 1;
+  if (Io::kDxf || io.version() >= 2)
+    for (int i = 0; i < 5; ++i)
+      io.item(kInt16, trv_kind::Int32{}, lineWeightCode + i, setup.lineWeights[i]);
+  if (Io::kDxf || io.version() >= 3) {
+    io.item(kInt16, kInt16, 77, setup.vportSecScale);
+    io.item(kInt16, kInt16, 78, setup.dimRoundMode);
+  } else if constexpr (Io::kReading) {
+    setup.vportSecScale = 0;
+    setup.dimRoundMode = 1;
+  }
+  if (Io::kDxf || io.version() >= 4) {
+    io.block(setup.reservedBlock);
+    if constexpr (Io::kReading)
+      io.testValue(__LINE__);
+    else if constexpr (!Io::kDxf)
+      io.int32(90, setup.testValue);
+  }
+  if (Io::kDxf || io.version() >= 5)
+    io.item(kInt16, kInt16, 79, setup.smallMm);
+  else if constexpr (Io::kReading)
+    setup.smallMm = 0;
+  if (Io::kDxf || io.version() >= 6) {
+    io.item(trv_kind::Real{}, trv_kind::Real{}, 42, setup.scaleFacToMeter);
+    io.item(trv_kind::Vector{}, trv_kind::Vector{}, 210, setup.setupZDir);
+    io.item(trv_kind::Real{}, trv_kind::Real{}, 43, setup.setupAng);
+    if constexpr (!Io::kDxf) io.block(setup.reservedBlock);
+  } else if constexpr (Io::kReading) {
+    // Not the registry default: older drawings were drawn in metres.
+    setup.scaleFacToMeter = 1.0;
+    setup.setupZDir = AcGeVector3d::kZAxis;
+    setup.setupAng = 0.0;
+  }
+  if (Io::kDxf || io.version() >= 7) {
+    io.item(trv_kind::Int32{}, trv_kind::Int32{}, 95, setup.byLayerOnly);
+    io.item(trv_kind::Int32{}, trv_kind::Int32{}, 96, setup.dispCoorZval);
+  } else if constexpr (Io::kReading) {
+    setup.byLayerOnly = 0;
+    setup.dispCoorZval = 0;
+  }
+  if constexpr (Io::kReading) {
+    if (io.version() >= 8)
+      io.item(trv_kind::Int32{}, trv_kind::Int32{}, 97, setup.saveProxy);
+    else
+      setup.saveProxy = 1;
+  } else {
+    // The document's flag, not the field; undo keeps the field, since it reads the record back
+    // into this object.
+    Adesk::Int32 saveProxy = trv_getSaveProxy();
+    if (!Io::kDxf && io.filerType() == AcDb::kUndoFiler) saveProxy = setup.saveProxy;
+    io.int32(97, saveProxy);
+  }
+  if (Io::kDxf || io.version() >= 9)
+    io.item(trv_kind::Text{}, trv_kind::Text{}, 3, setup.lastPosition);
+  else if constexpr (Io::kReading)
+    setup.lastPosition = "POS0";
 }
 
 }  // namespace
 
-// ---- DWG ----
+// The members the record files, in the order of SetupItems, for the overrides to hand over.
+#define TRV_SETUP_ITEMS                                                                         \
+  {                                                                                             \
+    m_Version, m_Color, m_LineWeight, m_Thp, m_LayDefFile, m_Masstab, m_TarplanVersion,         \
+        m_IgnorHatch, m_VportSecScale, m_DimRoundMode, m_ReservedBlock, m_SmallMm,              \
+        m_ScaleFacToMeter, m_SetupZDir, m_SetupAng, m_ByLayerOnly, m_DispCoorZval, m_SaveProxy, \
+        m_LastPosition, ms_kTestValue                                                           \
+  }
 
 Acad::ErrorStatus TRV_CObjSetup::dwgOutFields(AcDbDwgFiler* filer) const {
   return trvGuardedRecord(this, kTrvReadOpen, [&] {
     AcDbObject::dwgOutFields(filer);
-    filer->writeInt16(m_Version);
-    for (short color : m_Color) filer->writeInt16(color);
-    filer->writeDouble(m_Thp);
-    filer->writeString(m_LayDefFile);
-    filer->writeDouble(m_Masstab);
-    filer->writeString(m_TarplanVersion);
-    filer->writeInt16(m_IgnorHatch);
-    // version 2: the low 16 bits of each lineweight
-    for (AcDb::LineWeight lineWeight : m_LineWeight)
-      filer->writeInt16(static_cast<Adesk::Int16>(lineWeight));
-    // version 3
-    filer->writeInt16(m_VportSecScale);
-    filer->writeInt16(m_DimRoundMode);
-    // version 4
-    m_ReservedBlock.dwgOutFields(filer);
-    assertStatus(filer->writeInt32(ms_kTestValue), __LINE__);
-    // version 5
-    filer->writeInt16(m_SmallMm);
-    // version 6
-    filer->writeDouble(m_ScaleFacToMeter);
-    filer->writeVector3d(m_SetupZDir);
-    filer->writeDouble(m_SetupAng);
-    m_ReservedBlock.dwgOutFields(filer);
-    // version 7
-    filer->writeInt32(m_ByLayerOnly);
-    filer->writeInt32(m_DispCoorZval);
-    // version 8: the document's flag, not the field; undo keeps the field, since it reads
-    // the record back into this object
-    filer->writeInt32(filer->filerType() == AcDb::kUndoFiler ? m_SaveProxy : trv_getSaveProxy());
-    // version 9
-    filer->writeString(m_LastPosition);
+    TRV_DwgOut io(filer, kSetupSource);
+    SetupItems<true> items TRV_SETUP_ITEMS;
+    setupFields(io, items);
     return filer->filerStatus();
   });
 }
 
-// A failed read leaves the fields it did not reach as they were; the host's filer answers
-// every later read with the same failure, so the one box shown is for the first.
 Acad::ErrorStatus TRV_CObjSetup::dwgInFields(AcDbDwgFiler* filer) {
   return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     AcDbObject::dwgInFields(filer);
-    const auto reading = [filer] { return filer->filerStatus() == Acad::eOk; };
-
-    Adesk::Int16 version = 0;
-    if (filer->readInt16(&version) != Acad::eOk) return filer->filerStatus();
-    // A newer record stays a proxy; DWG gives no new-version warning.
-    if (version > m_Version) return Acad::eMakeMeProxy;
-
-    if (version >= 2) {
-      for (short& color : m_Color) filer->readInt16(&color);
-    } else {
-      // Version 1 filed the colours of indexes 1 to 5; the fifth has no place in the table
-      // and index 0 keeps white.
-      Adesk::Int16 stored[5] = {m_Color[1], m_Color[2], m_Color[3], m_Color[4], 0};
-      for (Adesk::Int16& color : stored) filer->readInt16(&color);
-      m_Color[0] = 7;
-      for (int i = 1; i < 5; ++i) m_Color[i] = stored[i - 1];
-    }
-    filer->readDouble(&m_Thp);
-    readText(filer, m_LayDefFile);
-    filer->readDouble(&m_Masstab);
-    readText(filer, m_TarplanVersion);
-    filer->readInt16(&m_IgnorHatch);
-    if (version < 4) m_IgnorHatch = 1;
-    if (version >= 2) {
-      for (AcDb::LineWeight& lineWeight : m_LineWeight) {
-        Adesk::Int16 stored = static_cast<Adesk::Int16>(lineWeight);
-        filer->readInt16(&stored);
-        lineWeight = static_cast<AcDb::LineWeight>(stored);
-      }
-    }
-    if (version >= 3) {
-      filer->readInt16(&m_VportSecScale);
-      filer->readInt16(&m_DimRoundMode);
-    } else {
-      m_VportSecScale = 0;
-      m_DimRoundMode = 1;
-    }
-    if (version >= 4) {
-      if (reading()) m_ReservedBlock.dwgInFields(filer);
-      Adesk::Int32 testValue = 0;
-      if (reading()) assertStatus(filer->readInt32(&testValue), __LINE__);
-    }
-    if (version >= 5)
-      filer->readInt16(&m_SmallMm);
-    else
-      m_SmallMm = 0;
-    if (version >= 6) {
-      filer->readDouble(&m_ScaleFacToMeter);
-      filer->readVector3d(&m_SetupZDir);
-      filer->readDouble(&m_SetupAng);
-      if (reading()) m_ReservedBlock.dwgInFields(filer);
-    } else {
-      // Not the registry default: older drawings were drawn in metres.
-      m_ScaleFacToMeter = 1.0;
-      m_SetupZDir = AcGeVector3d::kZAxis;
-      m_SetupAng = 0.0;
-    }
-    if (version >= 7) {
-      filer->readInt32(&m_ByLayerOnly);
-      filer->readInt32(&m_DispCoorZval);
-    } else {
-      m_ByLayerOnly = 0;
-      m_DispCoorZval = 0;
-    }
-    if (version >= 8)
-      filer->readInt32(&m_SaveProxy);
-    else
-      m_SaveProxy = 1;
-    if (version >= 9)
-      readText(filer, m_LastPosition);
-    else
-      m_LastPosition = "POS0";
+    SetupDwgIn io(filer);
+    SetupItems<false> items TRV_SETUP_ITEMS;
+    setupFields(io, items);
+    if (io.stopped()) return io.status();
     // A live object re-read (undo) must not leave the cached values behind.
     trvMarkSetupCachesStale(database());
-    return filer->filerStatus();
+    return io.status();
   });
 }
-
-// ---- DXF ----
 
 Acad::ErrorStatus TRV_CObjSetup::dxfOutFields(AcDbDxfFiler* filer) const {
   return trvGuardedRecord(this, kTrvReadOpen, [&] {
     AcDbObject::dxfOutFields(filer);
-    AcDb::AcDbDwgVersion dwgVersion = AcDb::kDHL_CURRENT;
-    AcDb::MaintenanceReleaseVersion maintenance = AcDb::kMReleaseCurrent;
-    assertStatus(filer->dwgVersion(dwgVersion, maintenance), __LINE__);
-    // R14 files have no lineweight groups yet: there the values go into 90 to 94.
-    const int lineWeightGroup = dwgVersion > AcDb::kDHL_1014 ? 370 : 90;
-
-    filer->writeString(AcDb::kDxfSubclass, "TRV_CObjSetup");
-    filer->writeInt16(dxf(70), m_Version);
-    for (int i = 0; i < 5; ++i) filer->writeInt16(dxf(71 + i), m_Color[i]);
-    filer->writeDouble(dxf(40), m_Thp);
-    filer->writeString(dxf(1), m_LayDefFile);
-    filer->writeDouble(dxf(41), m_Masstab);
-    filer->writeString(dxf(2), m_TarplanVersion);
-    filer->writeInt16(dxf(76), m_IgnorHatch);
-    for (int i = 0; i < 5; ++i) filer->writeInt32(dxf(lineWeightGroup + i), m_LineWeight[i]);
-    filer->writeInt16(dxf(77), m_VportSecScale);
-    filer->writeInt16(dxf(78), m_DimRoundMode);
-    m_ReservedBlock.dxfOutFields(filer);
-    filer->writeInt16(dxf(79), m_SmallMm);
-    filer->writeDouble(dxf(42), m_ScaleFacToMeter);
-    // Groups 210, 220 and 230: the host's filer takes them as one 3D item.
-    filer->writeVector3d(dxf(210), m_SetupZDir);
-    filer->writeDouble(dxf(43), m_SetupAng);
-    filer->writeInt32(dxf(95), m_ByLayerOnly);
-    filer->writeInt32(dxf(96), m_DispCoorZval);
-    filer->writeInt32(dxf(97), trv_getSaveProxy());
-    filer->writeString(dxf(3), m_LastPosition);
+    TRV_DxfOut io(filer, kSetupSource);
+    SetupItems<true> items TRV_SETUP_ITEMS;
+    io.subclass("TRV_CObjSetup");
+    setupFields(io, items);
     return filer->filerStatus();
   });
 }
+
+#undef TRV_SETUP_ITEMS
 
 // Groups are taken by their code, in any order; integers by their low 16 bits, as the
 // original reader did, the 32-bit groups included.

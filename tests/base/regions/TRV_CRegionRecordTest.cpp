@@ -179,6 +179,21 @@ TEST_F(RegionRecord, AReaderThatFailsByExceptionAnswersNotApplicableAndReportsOn
   EXPECT_EQ(reports, 1u);
 }
 
+// Only the label's read raises a box: a record that ends early answers the filer's own
+// status, keeps the fields not reached, and leaves the text offset alone.
+TEST_F(RegionRecord, ADwgRecordThatEndsEarlyAnswersTheFilersStatusWithoutABox) {
+  HostDwgItemFiler filer;
+  writeDwg(filer, outline(), {U16{2}, Adesk::Int16(1), std::string("Kurz")});
+  TRV_CRegion region;
+  region.setTextWidth(0.5);
+  const Acad::ErrorStatus read = region.dwgInFields(&filer);
+  EXPECT_NE(read, Acad::eOk);
+  EXPECT_EQ(read, filer.filerStatus());
+  EXPECT_EQ(boxes(), 0u);
+  EXPECT_STREQ(region.getText(), "Kurz");
+  EXPECT_EQ(region.getTextWidth(), 0.5);
+}
+
 // A filer that hands out the label and fails all the same.
 class LabelThenFailureFiler : public HostDwgItemFiler {
  public:
