@@ -661,7 +661,7 @@ int renderOne(const std::string& path, AcDbDatabase* db, const std::string& layo
   const bool written = writeOutputWith(output, error, [&](std::ostream& out) {
     SvgNotDrawn notDrawn;
     if (!renderLayoutSvg(*db, layout, out, error, background, &notDrawn)) {
-      error = path + ": " + error;
+      error = path + ": " + host::cp1252ToUtf8(error);
       return false;
     }
     // What the host keeps but cannot show (standard entities it does not model, proxies
@@ -670,11 +670,11 @@ int renderOne(const std::string& path, AcDbDatabase* db, const std::string& layo
       std::string kinds;
       for (const auto& [kind, count] : notDrawn) kinds += std::to_string(count) + " " + kind + ", ";
       std::fprintf(stderr, "cadhost: %s: notice: layout %s: not drawn: %skept unchanged\n", path.c_str(),
-                   layout.c_str(), kinds.c_str());
+                   host::cp1252ToUtf8(layout).c_str(), kinds.c_str());
     }
     if (isEmptyLayout(db, layout))
       std::fprintf(stderr, "cadhost: %s: notice: layout %s holds no entities; its picture is empty\n",
-                   path.c_str(), layout.c_str());
+                   path.c_str(), host::cp1252ToUtf8(layout).c_str());
     return true;
   });
   return written ? kExitOk : fail(error);
@@ -691,7 +691,9 @@ int renderVerb(const std::string& path, std::string output, const std::string& l
   OpenDrawing drawing(path);
   if (!drawing.db()) return kExitDamaged;
   if (!allLayouts) {
-    if (const int status = renderOne(path, drawing.db(), layout.empty() ? "Model" : layout, output, background)) return status;
+    // The name is typed in UTF-8; the drawing holds its names in the host's form.
+    const std::string name = layout.empty() ? "Model" : host::utf8ToHostText(layout);
+    if (const int status = renderOne(path, drawing.db(), name, output, background)) return status;
     return drawing.status();
   }
   const fs::path out(output);

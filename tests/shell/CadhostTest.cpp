@@ -363,7 +363,8 @@ TEST_F(CadhostTest, RenderingTwoEqualBarMarksToStandardOutputWritesAWholeSvgAndN
 // Texts in each way a DXF file encodes them: UTF-8 (R2007 and later, whatever the code page
 // says), the code page with "\U+" escapes for the rest (ezdxf's R2000), and another declared
 // code page. Through DXF and through .cdw and back, every text of TEXT, MTEXT and attribute
-// values reads the same in ezdxf, and list and info show them (and a layout's name) as they are.
+// values reads the same in ezdxf, and list and info show them (and a layout's name) as they are;
+// render finds that layout by its name as typed.
 TEST_F(CadhostTest, TextsKeepEveryCharacterInEachEncodingOfTheFile) {
   const std::string make = R"(import re, sys
 import ezdxf
@@ -426,6 +427,11 @@ for other in sys.argv[2:]:
         << arguments << listed.out;
     const Result info = cadhost("info in.dxf");
     EXPECT_NE(info.out.find(std::string("\n  ") + c.text + " "), std::string::npos) << arguments << info.out;
+    // The layout is found by its name as typed, and named so in render's notice.
+    const Result rendered = cadhost(std::string("render in.dxf --layout \"") + c.text + "\" -o layout.svg");
+    EXPECT_EQ(rendered.status, 0) << arguments << "\n" << rendered.err;
+    EXPECT_NE(rendered.err.find(std::string("layout ") + c.text + " holds no entities"), std::string::npos)
+        << arguments << rendered.err;
   }
 }
 
