@@ -73,7 +73,7 @@ Acad::ErrorStatus TRV_CAxis::dwgOutFields(AcDbDwgFiler* filer) const {
 }
 
 Acad::ErrorStatus TRV_CAxis::dwgInFields(AcDbDwgFiler* filer) {
-  return trvDwgInRecordNotApplicableOnException<Record>(this, filer);
+  return trvReadRecordNotApplicableOnException<Record, TRV_DwgIn>(this, filer);
 }
 
 Acad::ErrorStatus TRV_CAxis::dxfOutFields(AcDbDxfFiler* filer) const {

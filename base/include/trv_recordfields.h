@@ -139,11 +139,6 @@ class TRV_RecordWriter : public TRV_RecordPort {
   void text(int code, const CString& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::Text{}, trv_kind::Text{}, code, f, w); }
   void softId(int code, const AcDbObjectId& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::SoftId{}, trv_kind::SoftId{}, code, f, w); }
   void hardId(int code, const AcDbObjectId& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::HardId{}, trv_kind::HardId{}, code, f, w); }
-  // A count filed in other kinds than the 32-bit integer (DWG, DXF).
-  template <class DwgKind, class DxfKind>
-  void count(DwgKind dwg, DxfKind dxf, int code, Adesk::Int32 value, TRV_SourceSite where = TRV_SourceSite::current()) {
-    self().item(dwg, dxf, code, value, where);
-  }
 
  protected:
   bool filed(Acad::ErrorStatus status, const TRV_SourceSite& where) {
@@ -206,12 +201,6 @@ class TRV_RecordReader : public TRV_RecordPort {
   void text(int code, CString& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::Text{}, trv_kind::Text{}, code, f, w); }
   void softId(int code, AcDbObjectId& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::SoftId{}, trv_kind::SoftId{}, code, f, w); }
   void hardId(int code, AcDbObjectId& f, TRV_SourceSite w = TRV_SourceSite::current()) { self().item(trv_kind::HardId{}, trv_kind::HardId{}, code, f, w); }
-  // A count filed in other kinds than the 32-bit integer (DWG, DXF), bounded as `count` is.
-  template <class DwgKind, class DxfKind>
-  void count(DwgKind dwg, DxfKind dxf, int code, Adesk::Int32& value, TRV_SourceSite where = TRV_SourceSite::current()) {
-    self().item(dwg, dxf, code, value, where);
-    if (ok() && !trvCountFits(value)) m_In.fail(where);
-  }
 
   // A nested record reads with the owner's version and shows its own boxes.
   template <class Record>
@@ -442,6 +431,10 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
   }
   void read(trv_kind::SoftId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readObjectId(f, w); }
   void read(trv_kind::HardId, AcDbObjectId& f, const TRV_SourceSite& w) { m_In.readObjectId(f, w); }
+  void read(trv_kind::Point2d, AcGePoint2d& f, const TRV_SourceSite& w) {
+    AcGeVector3d read;
+    if (m_In.readVector3d(read, w)) f.set(read.x, read.y);
+  }
 
   // Group codes checked, for records whose readers name the group they expected.
  public:
@@ -484,10 +477,6 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
 
   const char* m_CodeMessage = nullptr;
   int m_Code = 0;
-  void read(trv_kind::Point2d, AcGePoint2d& f, const TRV_SourceSite& w) {
-    AcGeVector3d read;
-    if (m_In.readVector3d(read, w)) f.set(read.x, read.y);
-  }
 };
 
 // ---- the frame ----
@@ -653,14 +642,20 @@ long trvDxfSubVersion(Io& io, int code, long current) {
   }
 }
 
-// The DWG reader of a class whose filing overrides all answer eNotApplicable on an exception
-// (the frame's reader answers 67).
-template <class Record, class Object>
-Acad::ErrorStatus trvDwgInRecordNotApplicableOnException(Object* object, AcDbDwgFiler* filer) {
+// A record's reader as the frame's, but an exception answers eNotApplicable, as from the other
+// filing overrides of its class. With `afterAnyBase` a failing parent's part is reported and the
+// record read on.
+template <class Record, class Port, class Object, class Filer>
+Acad::ErrorStatus trvReadRecordNotApplicableOnException(Object* object, Filer* filer, bool afterAnyBase = false) {
   return trvGuardedRecord(object, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus es = object->TrvParentOf<Record>::dwgInFields(filer);
-    if (!trvCheckFiling(es, Record::kSource)) return es;
-    TRV_DwgIn io(filer, Record::kSource);
+    Acad::ErrorStatus es = Acad::eOk;
+    if constexpr (Port::kDxf)
+      es = object->TrvParentOf<Record>::dxfInFields(filer);
+    else
+      es = object->TrvParentOf<Record>::dwgInFields(filer);
+    if (!trvCheckFiling(es, Record::kSource) && !afterAnyBase) return es;
+    Port io(filer, Record::kSource);
+    if constexpr (Port::kDxf) io.subclass(Record::kSubclass);
     Record::fields(io, *object);
     return io.status();
   });

@@ -263,7 +263,7 @@ Acad::ErrorStatus TRV_CHoehenKote::dwgOutFields(AcDbDwgFiler* filer) const {
 }
 
 Acad::ErrorStatus TRV_CHoehenKote::dwgInFields(AcDbDwgFiler* filer) {
-  return trvDwgInRecordNotApplicableOnException<Record>(this, filer);
+  return trvReadRecordNotApplicableOnException<Record, TRV_DwgIn>(this, filer);
 }
 
 Acad::ErrorStatus TRV_CHoehenKote::dxfOutFields(AcDbDxfFiler* filer) const {

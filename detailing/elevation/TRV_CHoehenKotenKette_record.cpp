@@ -96,7 +96,7 @@ Acad::ErrorStatus TRV_CHoehenKotenKette::dwgOutFields(AcDbDwgFiler* filer) const
 }
 
 Acad::ErrorStatus TRV_CHoehenKotenKette::dwgInFields(AcDbDwgFiler* filer) {
-  return trvDwgInRecordNotApplicableOnException<Record>(this, filer);
+  return trvReadRecordNotApplicableOnException<Record, TRV_DwgIn>(this, filer);
 }
 
 Acad::ErrorStatus TRV_CHoehenKotenKette::dxfOutFields(AcDbDxfFiler* filer) const {

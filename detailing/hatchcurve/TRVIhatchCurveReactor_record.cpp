@@ -78,7 +78,7 @@ Acad::ErrorStatus TRVIhatchCurveReactor::dwgOutFields(AcDbDwgFiler* filer) const
 }
 
 Acad::ErrorStatus TRVIhatchCurveReactor::dwgInFields(AcDbDwgFiler* filer) {
-  return trvDwgInRecordNotApplicableOnException<Record>(this, filer);
+  return trvReadRecordNotApplicableOnException<Record, TRV_DwgIn>(this, filer);
 }
 
 Acad::ErrorStatus TRVIhatchCurveReactor::dxfOutFields(AcDbDxfFiler* filer) const {

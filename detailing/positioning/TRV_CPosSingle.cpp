@@ -91,7 +91,7 @@ struct TRV_CPosSingle::Record {
   static void fields(Io& io, Single& single) {
     recordVersion(io);
     Adesk::Int32 count = single.m_Arrows.length();
-    io.count(trv_kind::Int32{}, trv_kind::BoolInt16{}, 90, count);
+    trvCountItem(io, trv_kind::Int32{}, trv_kind::BoolInt16{}, 90, count);
     if constexpr (Io::kReading) {
       // Reading replaces the list.
       if (!io.ok()) return;

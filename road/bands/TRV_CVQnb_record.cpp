@@ -80,14 +80,16 @@ Acad::ErrorStatus TRV_CVQnb::dwgOutFields(AcDbDwgFiler* filer) const {
   return trvDwgOutRecord<Record>(this, filer);
 }
 
+// A failing entity part is reported and the record read on, as this reader always has.
 Acad::ErrorStatus TRV_CVQnb::dwgInFields(AcDbDwgFiler* filer) {
-  return trvRoadRead<Record, TRV_DwgIn>(this, filer, true);
+  return trvReadRecordNotApplicableOnException<Record, TRV_DwgIn>(this, filer, true);
 }
 
 Acad::ErrorStatus TRV_CVQnb::dxfOutFields(AcDbDxfFiler* filer) const {
   return trvDxfOutRecord<Record>(this, filer);
 }
 
+// A failing entity part is reported and the record read on, as this reader always has.
 Acad::ErrorStatus TRV_CVQnb::dxfInFields(AcDbDxfFiler* filer) {
-  return trvRoadRead<Record, TRV_DxfIn>(this, filer, true);
+  return trvReadRecordNotApplicableOnException<Record, TRV_DxfIn>(this, filer, true);
 }

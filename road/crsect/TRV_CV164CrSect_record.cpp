@@ -82,7 +82,7 @@ Acad::ErrorStatus TRV_CV164CrSect::dwgOutFields(AcDbDwgFiler* filer) const {
 }
 
 Acad::ErrorStatus TRV_CV164CrSect::dwgInFields(AcDbDwgFiler* filer) {
-  return trvRoadRead<Record, TRV_DwgIn>(this, filer);
+  return trvReadRecordNotApplicableOnException<Record, TRV_DwgIn>(this, filer);
 }
 
 Acad::ErrorStatus TRV_CV164CrSect::dxfOutFields(AcDbDxfFiler* filer) const {

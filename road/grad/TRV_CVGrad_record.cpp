@@ -169,7 +169,7 @@ Acad::ErrorStatus TRV_CVGrad::dwgOutFields(AcDbDwgFiler* filer) const {
 }
 
 Acad::ErrorStatus TRV_CVGrad::dwgInFields(AcDbDwgFiler* filer) {
-  return trvRoadRead<Record, TRV_DwgIn>(this, filer);
+  return trvReadRecordNotApplicableOnException<Record, TRV_DwgIn>(this, filer);
 }
 
 Acad::ErrorStatus TRV_CVGrad::dxfOutFields(AcDbDxfFiler* filer) const {

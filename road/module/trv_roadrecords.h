@@ -1,6 +1,6 @@
 #pragma once
-// What the records of the road's objects share: their version, the four overrides around a
-// record declared once (trv_recordfields.h), and text items kept as std::string.
+// What the records of the road's objects share: their version, text size, ids and text items
+// kept as std::string, around records declared once (trv_recordfields.h).
 #include <string>
 #include <vector>
 
@@ -13,29 +13,6 @@
 
 // The version the road's entities write.
 inline constexpr Adesk::Int32 kTrvRoadVersion = 105;
-
-// A road record's reader: the frame's, but an exception answers eNotApplicable, as from every
-// other filing override of the road's objects. The band's readers and the region's DXF reader
-// report a failure of the entity part and read on (`afterAnyBase`), as they always have.
-template <class Record, class Port, class Object, class Filer>
-Acad::ErrorStatus trvRoadRead(Object* object, Filer* filer, bool afterAnyBase = false) {
-  return trvGuardedRecord(object, kTrvWriteOpen, [&] {
-    // The parent's part through a pointer of its type: a name looked up in the object's class
-    // would find the class's private `Record`.
-    using Parent = typename Record::Parent;
-    Parent* part = object;
-    Acad::ErrorStatus es = Acad::eOk;
-    if constexpr (Port::kDxf)
-      es = part->Parent::dxfInFields(filer);
-    else
-      es = part->Parent::dwgInFields(filer);
-    if (!trvCheckFiling(es, Record::kSource) && !afterAnyBase) return es;
-    Port io(filer, Record::kSource);
-    if constexpr (Port::kDxf) io.subclass(Record::kSubclass);
-    Record::fields(io, *object);
-    return io.status();
-  });
-}
 
 // The text size (mm) a band or gradient files from the version after `lastWithout`; `keep`
 // takes what a record holds (in DXF, without one, the old default).

@@ -112,13 +112,14 @@ Acad::ErrorStatus TRV_CVRegion::dwgOutFields(AcDbDwgFiler* filer) const {
 }
 
 Acad::ErrorStatus TRV_CVRegion::dwgInFields(AcDbDwgFiler* filer) {
-  return trvRoadRead<Record, TRV_DwgIn>(this, filer);
+  return trvReadRecordNotApplicableOnException<Record, TRV_DwgIn>(this, filer);
 }
 
 Acad::ErrorStatus TRV_CVRegion::dxfOutFields(AcDbDxfFiler* filer) const {
   return trvDxfOutRecord<Record>(this, filer);
 }
 
+// A failing entity part is reported and the record read on, as this reader always has.
 Acad::ErrorStatus TRV_CVRegion::dxfInFields(AcDbDxfFiler* filer) {
-  return trvRoadRead<Record, TRV_DxfIn>(this, filer, true);
+  return trvReadRecordNotApplicableOnException<Record, TRV_DxfIn>(this, filer, true);
 }

@@ -139,7 +139,7 @@ Acad::ErrorStatus TRV_CV164StCrSect::dwgOutFields(AcDbDwgFiler* filer) const {
 }
 
 Acad::ErrorStatus TRV_CV164StCrSect::dwgInFields(AcDbDwgFiler* filer) {
-  return trvRoadRead<Record, TRV_DwgIn>(this, filer);
+  return trvReadRecordNotApplicableOnException<Record, TRV_DwgIn>(this, filer);
 }
 
 Acad::ErrorStatus TRV_CV164StCrSect::dxfOutFields(AcDbDxfFiler* filer) const {

@@ -2,7 +2,6 @@
 // the base library in either order, and it writes no demand-load entry.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 
@@ -11,7 +10,7 @@
 #include "AcRxDictionary.h"
 #include "AcRxDynamicLinker.h"
 #include "AcadAppInfo.h"
-#include "WinModules.h"
+#include "LoadedModules.h"
 
 namespace {
 
@@ -24,18 +23,7 @@ std::set<std::string> keysOf(const AcRxDictionary* dictionary) {
   return keys;
 }
 
-class MacroModule : public testing::Test {
- protected:
-  void SetUp() override {
-    char self[4096] = "";
-    GetModuleFileNameA(nullptr, self, sizeof(self));
-    acrxDynamicLinker->setSearchPath({std::filesystem::path(self).parent_path().string()});
-  }
-  void TearDown() override {
-    acrxDynamicLinker->unloadModule(kMacro);
-    acrxDynamicLinker->unloadModule(kBase);
-  }
-};
+using MacroModule = LoadedModules;
 
 TEST_F(MacroModule, LoadingRegistersTheClassAndServiceAndUnloadingLeavesNothingBehind) {
   const std::set<std::string> classes = keysOf(acrxClassDictionary);

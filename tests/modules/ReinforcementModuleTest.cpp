@@ -2,7 +2,6 @@
 // for, its load reactor from start to unload, and its reactions to drawing messages.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,17 +13,14 @@
 #include "AcRxEvent.h"
 #include "AcadAppInfo.h"
 #include "HostMessageBoxes.h"
-#include "WinModules.h"
+#include "LoadedModules.h"
 
 namespace {
 
-class ReinforcementModule : public testing::Test {
+class ReinforcementModule : public LoadedModules {
  protected:
   void SetUp() override {
-    host::MessageBoxes::reset();
-    char self[4096] = "";
-    GetModuleFileNameA(nullptr, self, sizeof(self));
-    acrxDynamicLinker->setSearchPath({std::filesystem::path(self).parent_path().string()});
+    LoadedModules::SetUp();
     m_previous = acdbHostApplicationServices()->workingDatabase();
     m_db = new AcDbDatabase();
     acdbHostApplicationServices()->setWorkingDatabase(m_db);
@@ -33,9 +29,7 @@ class ReinforcementModule : public testing::Test {
   void TearDown() override {
     acdbHostApplicationServices()->setWorkingDatabase(m_previous);
     delete m_db;
-    acrxDynamicLinker->unloadModule("RIRIZURA165.dbx");
-    acrxDynamicLinker->unloadModule("VOZIDODA165.dbx");
-    host::MessageBoxes::reset();
+    LoadedModules::TearDown();
   }
 
   AcDbDatabase* m_previous = nullptr;
