@@ -32,9 +32,11 @@ test:
 	cd build && GTEST_SHUFFLE=1 GTEST_REPEAT=2 ctest --output-on-failure -j $(JOBS)
 
 # The demo keeps its registry in out/, never in the user's: the modules it registers are
-# this checkout's, and a cadhost elsewhere must not find them.
+# this checkout's, and a cadhost elsewhere must not find them. It compiles in unity batches
+# with the precompiled standard headers, as the test build does, but with GCC, so that both
+# compilers keep the code; a plain `cmake -S . -B <dir>` still compiles file by file.
 demo:
 	@$(call install_missing,$(DEMO_PACKAGES))
-	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTRV_UNITY=ON
 	cmake --build build-release -j $(JOBS)
 	CADHOST_REGISTRY=$(CURDIR)/out/registry.reg tools/demo.sh build-release/bin out

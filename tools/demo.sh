@@ -15,6 +15,8 @@ mkdir -p "$out"
 export CADHOST_REGISTRY=${CADHOST_REGISTRY:-$(cd "$out" && pwd)/registry.reg}
 "$bin/cadhost" modules > "$out/modules.txt" || { echo "the modules did not load"; exit 1; }
 status=0
+# "1 legend", "2 legends".
+plural() { if [ "$1" = 1 ]; then printf '%s %s' "$1" "$2"; else printf '%s %ss' "$1" "$2"; fi; }
 for drawing in "$root"/examples/*.dxf; do
   name=$(basename "$drawing" .dxf)
   dir="$out/$name"
@@ -33,7 +35,8 @@ for drawing in "$root"/examples/*.dxf; do
   objects=$(awk '/^objects/{print $2; exit}' "$dir/info.txt")
   audit=$(tail -n 1 "$dir/audit.txt")
   if [ -n "$problems" ]; then status=1; fi
-  printf '%-28s %5s objects, %d SVG, %d legends, audit: %s%s\n' "$name" "${objects:-?}" "$pictures" "$legends" \
+  printf '%-28s %5s objects, %s, %s, audit: %s%s\n' "$name" "${objects:-?}" "$(plural "$pictures" SVG)" \
+    "$(plural "$legends" legend)" \
     "$audit" "${problems:+  FAILED:$problems}"
 done
 exit $status
