@@ -159,37 +159,18 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   };
   if (path.empty()) return fail(ENOENT);
 
-  // Where the links lead; the link itself stays.
-  std::string target = path;
+  // What the output is, through its links.
   struct stat found {};
-  bool exists = false;
-  for (int hops = 0;; ++hops) {
-    if (::lstat(target.c_str(), &found) != 0) {
-      if (errno != ENOENT) return fail(errno);
-      break;
-    }
-    if (!S_ISLNK(found.st_mode)) {
-      exists = true;
-      break;
-    }
-    if (hops == kOutputLinkHops) return fail(ELOOP);
-    std::string link(static_cast<std::size_t>(found.st_size > 0 ? found.st_size : 255) + 1, '\0');
-    const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
-    if (length < 0) return fail(errno);
-    link.resize(static_cast<std::size_t>(length));
-    std::filesystem::path next(link);
-    if (next.is_relative()) next = std::filesystem::path(target).parent_path() / next;
-    target = next.string();
-  }
-  state->target = target;
-
+  const bool exists = ::stat(path.c_str(), &found) == 0;
+  if (!exists && errno != ENOENT) return fail(errno);
   if (exists && S_ISDIR(found.st_mode)) {
     error = "cannot write " + path + ": it is a folder";
     return false;
   }
   if (exists && !S_ISREG(found.st_mode)) {
-    // A FIFO or a device takes the bytes as they come; there is nothing to replace.
-    state->fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    // A FIFO or a device takes the bytes as they come; there is nothing to replace. The kernel
+    // follows the links, /dev/stdout's among them.
+    state->fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (state->fd < 0) return fail(errno);
     struct stat opened {};
     if (::fstat(state->fd, &opened) != 0) return fail(errno);
@@ -199,6 +180,25 @@ bool OutputFile::open(const std::string& path, std::string& error) {
       return false;
     }
   } else {
+    // The file the links lead to is replaced; the links stay.
+    std::string target = path;
+    struct stat hop {};
+    for (int hops = 0; ::lstat(target.c_str(), &hop) == 0 && S_ISLNK(hop.st_mode); ++hops) {
+      if (hops == kOutputLinkHops) return fail(ELOOP);
+      std::string link(static_cast<std::size_t>(hop.st_size > 0 ? hop.st_size : 255) + 1, '\0');
+      const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+      if (length < 0) return fail(errno);
+      link.resize(static_cast<std::size_t>(length));
+      std::filesystem::path next(link);
+      if (next.is_relative()) next = std::filesystem::path(target).parent_path() / next;
+      target = next.string();
+    }
+    // A link the kernel reads otherwise than its text says (/proc's) is not followed by name.
+    if (exists && (::lstat(target.c_str(), &hop) != 0 || hop.st_dev != found.st_dev || hop.st_ino != found.st_ino)) {
+      error = "cannot write " + path + ": its links lead to a file that cannot be replaced by name";
+      return false;
+    }
+    state->target = target;
     std::string base = std::filesystem::path(target).filename().string();
     if (base.size() > kOutputNameKept) base.resize(kOutputNameKept);
     std::string temporary = folderOf(target) + "/." + base + ".XXXXXX";
