@@ -349,4 +349,21 @@ TEST_F(OutputFileTest, AContentThatFailsKeepsTheOldFileAndItsReason) {
   EXPECT_EQ(modeOf(out), 0600u);
 }
 
+// The handle seed's digits grow while the body is written (the records without handles get
+// theirs then): the DXF text starts over in the same temporary, and the file is the whole text.
+TEST_F(OutputFileTest, ADxfHeaderThatGrowsStartsTheFileOverInItsTemporary) {
+  AcDbDatabase db;
+  while (db.handseed().value() < 0xFE)
+    testsupport::appendEntity(db.modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+  const fs::path out = m_root / "grown.dxf";
+  writeFile(out, "old", 0640);
+  std::string error, text;
+  ASSERT_TRUE(writeDxfFile(db, out.string(), error)) << error;
+  ASSERT_GE(db.handseed().value(), 0x100u) << "the body gave no handles";
+  ASSERT_TRUE(writeDxfText(db, text, error)) << error;
+  EXPECT_TRUE(readFile(out) == text) << "the file is not the text";
+  EXPECT_EQ(modeOf(out), 0640u);
+  EXPECT_EQ(namesIn(m_root), std::set<std::string>{"grown.dxf"});
+}
+
 }  // namespace
