@@ -20,7 +20,8 @@
 //   - A hard-linked output gets a new file under its name; its other names keep the old content.
 //   - An output that is neither a regular file nor a folder (a FIFO, a character device such as
 //     /dev/stdout) is written in place, without a temporary.
-//   - A folder is refused.
+//   - A folder is refused, and so is a link the kernel reads otherwise than its text says (one of
+//     /proc's to a deleted file).
 // A failure names the output as given (never the temporary), leaves what was there untouched
 // and removes the temporary. A process killed while writing leaves its temporary behind (the
 // output as it was); no later write takes that name.

@@ -40,6 +40,7 @@ class OutputStreamBuffer : public std::streambuf {
   std::FILE* m_file;
 };
 
+// The umask is read by setting it back at once: outputs are opened from one thread.
 mode_t newOutputMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -185,7 +186,8 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     struct stat hop {};
     for (int hops = 0; ::lstat(target.c_str(), &hop) == 0 && S_ISLNK(hop.st_mode); ++hops) {
       if (hops == kOutputLinkHops) return fail(ELOOP);
-      std::string link(static_cast<std::size_t>(hop.st_size > 0 ? hop.st_size : 255) + 1, '\0');
+      // /proc's links give no size.
+      std::string link(static_cast<std::size_t>(hop.st_size > 0 ? hop.st_size : 4096) + 1, '\0');
       const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
       if (length < 0) return fail(errno);
       link.resize(static_cast<std::size_t>(length));
