@@ -1,8 +1,6 @@
 // cadhost: the host shell. It loads every module that stands beside it, as the host loads
 // its object enablers, and answers the verb given on its command line.
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -38,6 +37,7 @@
 #include "HostMessageBoxes.h"
 #include "HostText.h"
 #include "NativeFile.h"
+#include "OutputFile.h"
 #include "SvgRenderer.h"
 #include "WinModules.h"
 #include "WinRegistry.h"
@@ -328,93 +328,13 @@ class OpenDrawing {
   std::unique_ptr<AcDbDatabase> m_db;
 };
 
-// Writes everything given to a file descriptor, through a buffer, so that a large document
-// is written as it is made; error() holds the errno of the first failed write.
-class FdOutputBuffer : public std::streambuf {
- public:
-  explicit FdOutputBuffer(int fd) : m_fd(fd) { setp(m_buffer, m_buffer + sizeof m_buffer); }
-  int error() const { return m_error; }
-
- protected:
-  int_type overflow(int_type c) override {
-    if (!drain()) return traits_type::eof();
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-      *pptr() = traits_type::to_char_type(c);
-      pbump(1);
-    }
-    return traits_type::not_eof(c);
-  }
-  int sync() override { return drain() ? 0 : -1; }
-
- private:
-  bool drain() {
-    const char* data = pbase();
-    const std::size_t size = static_cast<std::size_t>(pptr() - pbase());
-    setp(m_buffer, m_buffer + sizeof m_buffer);
-    for (std::size_t done = 0; m_error == 0 && done < size;) {
-      const ssize_t n = ::write(m_fd, data + done, size - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) m_error = errno;
-      else done += static_cast<std::size_t>(n);
-    }
-    return m_error == 0;
-  }
-
-  int m_fd;
-  int m_error = 0;
-  char m_buffer[1 << 16];
-};
-
-// What write puts on the stream, flushed; 0 or the errno of the failure. A false from write
-// (its own error already said) gives -1.
-template <typename Write>
-int writeThrough(int fd, Write&& write) {
-  FdOutputBuffer buffer(fd);
-  std::ostream out(&buffer);
-  if (!write(out)) return -1;
-  out.flush();
-  return buffer.error() != 0 ? buffer.error() : out ? 0 : EIO;
-}
-
-// Writes an output whole or not at all: into a temporary file in the target's folder, renamed
-// over the target once every byte is on disk. "-" is standard output. write(std::ostream&) puts
-// the content on the stream; when it returns false (with its reason in error) nothing is kept.
+// Writes an output whole or not at all (OutputFile.h); "-" is standard output. write puts the
+// content on the stream; when it returns false (with its reason in error) nothing is kept.
 // False with the reason.
-template <typename Write>
-bool writeOutputWith(const std::string& path, std::string& error, Write&& write) {
-  if (path == "-") {
-    std::fflush(stdout);
-    const int failure = writeThrough(STDOUT_FILENO, write);
-    if (failure == 0) return true;
-    if (failure > 0) error = "cannot write to standard output: " + std::string(std::strerror(failure));
-    return false;
-  }
-  const fs::path target(path);
-  std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  // mkstemp makes the file private; an output gets the usual permissions.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  int failure = writeThrough(fd, write);
-  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
-  if (::close(fd) != 0 && failure == 0) failure = errno;
-  if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
-  if (failure == 0) return true;
-  if (failure > 0) error = "cannot write " + path + ": " + std::strerror(failure);
-  ::unlink(temporary.c_str());
-  return false;
-}
-
-bool writeOutput(const std::string& path, const std::string& bytes, std::string& error) {
-  return writeOutputWith(path, error, [&](std::ostream& out) {
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return true;
-  });
+bool writeOutputWith(const std::string& path, std::string& error, const std::function<bool(std::ostream&)>& write) {
+  OutputFile output;
+  const bool opened = path == "-" ? output.openStandardOutput(error) : output.open(path, error);
+  return opened && output.write(error, [&write](OutputFile& file) { return write(file.text()); });
 }
 
 struct LayoutBlock {
@@ -623,16 +543,11 @@ int convertVerb(const std::string& in, const std::string& out, bool force) {
   if (!drawing.db()) return kExitDamaged;
   if (drawing.damaged() && !force)
     return fail(in + " had damaged records; " + out + " is not written (--force writes what was readable)");
-  std::string bytes, error;
-  if (drawingFormatOf(out) == DrawingFormat::kDxf) {
-    // Streamed into the file as it is written (a temporary renamed at the end): a large
-    // drawing's text is never held whole beside the drawing.
-    if (!writeDxfFile(*drawing.db(), out, error))
-      return fail(error.rfind("cannot write", 0) == 0 ? error : out + ": " + error);
-  } else {
-    if (!writeNativeBuffer(*drawing.db(), bytes, error)) return fail(out + ": " + error);
-    if (!writeOutput(out, bytes, error)) return fail(error);
-  }
+  // Streamed into the file as it is written (a temporary renamed at the end): a large
+  // drawing is never held whole beside the drawing.
+  std::string error;
+  if (!saveDrawing(*drawing.db(), out, error))
+    return fail(error.rfind("cannot write", 0) == 0 ? error : out + ": " + error);
   if (drawing.damaged())
     std::fprintf(stderr, "cadhost: %s written with the readable records only\n", out.c_str());
   return drawing.status();

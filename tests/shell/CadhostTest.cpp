@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -202,6 +203,41 @@ TEST_F(CadhostTest, AFailedWriteSaysWhyAndLeavesNoPartialOutput) {
   EXPECT_EQ(toStdout.status, 0);
   EXPECT_EQ(toStdout.out.rfind("<?xml", 0), 0u);
   EXPECT_FALSE(fs::exists(m_folder / "-"));
+}
+
+// Each kind of output goes through the host's one writer: a link planted at the name the old
+// writers took leads nowhere, an output that is a link is written through it with its mode kept,
+// and a full device is a failed write that names the output.
+TEST_F(CadhostTest, OutputsFollowTheirOwnLinksOnlyAndKeepTheirMode) {
+  const std::string good = sample("regions.dxf");
+  std::ofstream(m_folder / "victim") << "victim";
+  fs::create_directory(m_folder / "real");
+  const struct {
+    const char* extension;
+    const char* head;
+  } outputs[] = {{".dxf", "  0\nSECTION\n"}, {".cdw", "CADHOST-DRAWING"}, {".svg", "<?xml"}};
+  for (const auto& output : outputs) {
+    const std::string ext = output.extension, out = "out" + ext, real = "real/drawing" + ext;
+    const std::string verb = ext == ".svg" ? "render " + good + " -o " : "convert " + good + " ";
+    fs::create_symlink(m_folder / "victim", m_folder / (out + ".tmp"));
+    std::ofstream(m_folder / real) << "old";
+    fs::permissions(m_folder / real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(real, m_folder / out);
+    const Result run = cadhost(verb + out);
+    EXPECT_EQ(run.status, 0) << out << "\n" << run.err;
+    EXPECT_EQ(fs::read_symlink(m_folder / out), real);
+    EXPECT_EQ(readFile(m_folder / real).rfind(output.head, 0), 0u) << out;
+    EXPECT_EQ(fs::status(m_folder / real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read) << out;
+
+    fs::create_symlink("/dev/full", m_folder / ("full" + ext));
+    const Result full = cadhost(verb + "full" + ext);
+    EXPECT_EQ(full.status, 1) << ext;
+    EXPECT_NE(full.err.find("cannot write full" + ext + ": No space left on device"), std::string::npos) << full.err;
+  }
+  EXPECT_EQ(readFile(m_folder / "victim"), "victim");
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder / "real"), fs::directory_iterator()), 3)
+      << "the three drawings and no temporary beside them";
 }
 
 // A shell without its modules keeps the custom objects as proxies: a notice per class, exit 0,

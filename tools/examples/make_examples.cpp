@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcRxDynamicLinker.h"
 #include "DxfFile.h"
+#include "OutputFile.h"
 #include "module_linking.h"
 #include "sample_building.h"
 #include "trv_module_list.h"
@@ -35,13 +35,11 @@ bool writeSample(const fs::path& folder, const samples::Sample& sample) {
     written = false;
     error = "the record to change is missing";
   }
-  if (written) {
-    std::ofstream out(folder / sample.file, std::ios::binary);
-    out << text;
-    written = static_cast<bool>(out);
-    if (!written) error = "cannot write the file";
-  }
   if (!written) std::fprintf(stderr, "make_examples: %s: %s\n", sample.file, error.c_str());
+  else if (!writeOutputFile((folder / sample.file).string(), text, error)) {
+    std::fprintf(stderr, "make_examples: %s\n", error.c_str());
+    written = false;
+  }
   acdbHostApplicationServices()->setWorkingDatabase(previous);
   return written;
 }

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -30,6 +29,7 @@
 #include "AcGiTextStyle.h"
 #include "AcRxDynamicLinker.h"
 #include "DrawingFile.h"
+#include "OutputFile.h"
 #include "SvgRenderer.h"
 #include "TRV_CMSEnums.h"
 #include "TRV_CMeshStyle.h"
@@ -283,10 +283,9 @@ bool writeLegend(AcDbDatabase& db, const LegendContent& content, const fs::path&
   legend.setDatabaseDefaults(&db);
   SvgRenderer renderer(db);
   renderer.drawEntity(&legend);
-  std::ofstream out(file, std::ios::binary);
-  out << renderer.document();
-  if (!out) {
-    std::fprintf(stderr, "style_legend: cannot write %s\n", file.c_str());
+  std::string error;
+  if (!writeOutputFile(file.string(), renderer.document(), error)) {
+    std::fprintf(stderr, "style_legend: %s\n", error.c_str());
     return false;
   }
   std::printf("%s: %zu line kinds, %zu text kinds\n", file.filename().c_str(), content.lineNames.size(),

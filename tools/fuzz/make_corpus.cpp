@@ -3,7 +3,6 @@
 //   make_corpus CORPUS_FOLDER   (writes CORPUS_FOLDER/dxf/seed-* and CORPUS_FOLDER/native/seed-v<version>-*)
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "AcDbCircle.h"
@@ -13,6 +12,7 @@
 #include "AcDbSymbolTable.h"
 #include "DxfFile.h"
 #include "NativeFile.h"
+#include "OutputFile.h"
 
 namespace fs = std::filesystem;
 
@@ -59,8 +59,14 @@ void build(AcDbDatabase& db) {
   append(db, db.modelSpaceId(), AcDbProxyEntity::make(fromDxf));
 }
 
+// A seed that cannot be written is said; the others are written all the same.
+bool saved = true;
+
 void save(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::string error;
+  if (writeOutputFile(path.string(), bytes, error)) return;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  saved = false;
 }
 
 std::string flipped(std::string bytes, std::size_t at) {
@@ -112,5 +118,5 @@ int main(int argc, char** argv) {
   std::string badCode = dxf;
   if (auto at = badCode.find("\n 10\n"); at != std::string::npos) badCode.replace(at, 5, "\nXX\n");
   save(d / "seed-bad-group-code.dxf", badCode);
-  return 0;
+  return saved ? 0 : 1;
 }

@@ -12,10 +12,8 @@
 // (AcDbDatabase::HostRecordHandles); those without one get a new handle, kept from then on,
 // so that the same drawing gives the same file and no handle is given twice. $HANDSEED is
 // the database's seed, which lies above every handle given.
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +42,7 @@
 #include "HostDxfCommon.h"
 #include "HostDxfSubEntities.h"
 #include "HostDxfItemFiler.h"
+#include "OutputFile.h"
 
 namespace {
 
@@ -707,37 +706,14 @@ Streamed streamDxf(AcDbDatabase& db, std::FILE* file, std::string& error) {
 }  // namespace
 
 bool writeDxfFile(AcDbDatabase& db, const std::string& path, std::string& error) {
-  // Written beside the target and renamed, so that a failed write leaves no half file.
-  const std::string temporary = path + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  error.clear();
-  errno = 0;
-  Streamed streamed = streamDxf(db, file, error);
-  if (streamed == Streamed::kHeaderGrew) {
+  // Whole or not at all: a failed write leaves the old file as it was (OutputFile.h).
+  return writeOutputFile(path, error, [&db, &error](OutputFile& output) {
+    const Streamed streamed = output.restartable() ? streamDxf(db, output.stream(), error) : Streamed::kHeaderGrew;
+    if (streamed != Streamed::kHeaderGrew) return streamed == Streamed::kDone;
+    // A header that grew, or an output that cannot seek (a FIFO, a device): the text is made
+    // whole first.
     std::string text;
-    if (!writeDxfText(db, text, error)) {
-      streamed = Streamed::kFailed;
-    } else {
-      std::fclose(file);
-      file = std::fopen(temporary.c_str(), "wb");
-      streamed = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size() ? Streamed::kDone
-                                                                                                 : Streamed::kFailed;
-    }
-  }
-  // The reason of the first failure (a full disk, a size limit); every byte on disk before
-  // the rename, so that the target is the old file or the new one.
-  int failure = streamed == Streamed::kDone ? 0 : errno != 0 ? errno : EIO;
-  if (failure == 0 && (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0)) failure = errno;
-  if (file != nullptr && std::fclose(file) != 0 && failure == 0) failure = errno;
-  if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
-  if (failure != 0) {
-    std::remove(temporary.c_str());
-    if (error.empty()) error = "cannot write " + path + ": " + std::strerror(failure);
-    return false;
-  }
-  return true;
+    if (!writeDxfText(db, text, error) || (output.restartable() && !output.restart())) return false;
+    return std::fwrite(text.data(), 1, text.size(), output.stream()) == text.size();
+  });
 }

@@ -12,6 +12,7 @@
 #include "HostDwgItemFiler.h"
 #include "NativeFile.h"
 #include "NativeFileFormat.h"
+#include "OutputFile.h"
 
 namespace {
 
@@ -405,27 +406,18 @@ bool writeNativeBufferOfVersion(AcDbDatabase& db, std::uint32_t version, std::st
 }
 
 bool writeNativeFile(AcDbDatabase& db, const std::string& path, std::string& error) {
-  // Written beside the target and renamed over it, so that a failed write leaves the old
-  // file as it was.
-  const std::string temporary = path + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot write " + path;
-    return false;
-  }
-  bool refused = false;
-  const bool made = writeNative(
-      db, hostNativeFormatVersion,
-      [&](const std::string& piece) {
-        refused = std::fwrite(piece.data(), 1, piece.size(), file) != piece.size();
-        return !refused;
-      },
-      error);
-  const bool closed = std::fclose(file) == 0;
-  if (!made || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    if (refused || error.empty()) error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  // Whole or not at all: a failed write leaves the old file as it was (OutputFile.h).
+  return writeOutputFile(path, error, [&db, &error](OutputFile& output) {
+    bool refused = false;
+    const bool made = writeNative(
+        db, hostNativeFormatVersion,
+        [&](const std::string& piece) {
+          refused = std::fwrite(piece.data(), 1, piece.size(), output.stream()) != piece.size();
+          return !refused;
+        },
+        error);
+    // A refused piece is a failed write, which the output names with its reason.
+    if (refused) error.clear();
+    return made;
+  });
 }

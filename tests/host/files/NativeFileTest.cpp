@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <set>
@@ -1158,7 +1159,9 @@ TEST_F(NativeFile, ALargeDrawingIsWrittenInPiecesThatMakeTheSameFile) {
   EXPECT_FALSE(writeNativeFile(*sample.db, path, error));
   EXPECT_NE(error.find("writer threw"), std::string::npos) << error;
   EXPECT_TRUE(fileBytes() == bytes) << "the old file changed";
-  EXPECT_EQ(std::fopen((path + ".tmp").c_str(), "rb"), nullptr);
+  const std::string temporaries = "." + std::filesystem::path(path).filename().string() + ".";
+  for (const auto& entry : std::filesystem::directory_iterator(testing::TempDir()))
+    EXPECT_NE(entry.path().filename().string().rfind(temporaries, 0), 0u) << entry.path();
   std::remove(path.c_str());
 }
 
