@@ -135,6 +135,7 @@ class DxfReader {
   bool nextRecord(Record& record);
   bool nextRecordStart(DxfTag& tag);
   void readRecordTags(Record& record);
+  void dropDamagedVariable(Record& header);
   void readSection(const Record& section);
   void endSection(const std::string& name);
   static std::string handleTextOf(const Record& record);
