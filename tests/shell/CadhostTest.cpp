@@ -551,25 +551,43 @@ std::string recordOf(const std::string& dxf, const std::string& record) {
 
 // The host part of a custom entity comes back as read, as a plain entity's does: a
 // rectangle's polyline flags beyond closed and plinegen, a wood hatch's pattern-double flag.
+// A value wider than its item is damage, named, never cut to its low bits.
 TEST_F(CadhostTest, HostPartsOfCustomEntitiesComeBackAsRead) {
+  const std::string rectangle = "TRV_RECTLWPOLYLINE\n  5\n1E\n";
   const struct {
-    const char* record;
+    std::string record;
     const char* from;
     const char* to;
+    const char* damage;  // empty: read and written back as it is
   } cases[] = {
-      {"TRV_RECTLWPOLYLINE\n  5\n1E\n", "\n 70\n1\n", "\n 70\n-1\n"},
-      {"TRV_RECTLWPOLYLINE\n  5\n1E\n", "\n 70\n1\n", "\n 70\n256\n"},
-      {"TRV_RECTLWPOLYLINE\n  5\n1E\n", "\n 70\n1\n", "\n 70\n-32768\n"},
-      {"LWPOLYLINE\n  5\n23\n", "\n 70\n1\n", "\n 70\n-1\n"},
-      {"TRV_WOODHATCH\n  5\n1F\n", "\n 77\n0\n", "\n 77\n32767\n"},
+      {rectangle, "\n 70\n1\n", "\n 70\n-1\n", ""},
+      {rectangle, "\n 70\n1\n", "\n 70\n256\n", ""},
+      {rectangle, "\n 70\n1\n", "\n 70\n-32768\n", ""},
+      {"LWPOLYLINE\n  5\n23\n", "\n 70\n1\n", "\n 70\n-1\n", ""},
+      {"TRV_WOODHATCH\n  5\n1F\n", "\n 77\n0\n", "\n 77\n32767\n", ""},
+      {rectangle, "\n  8\nTIMBER\n", "\n  8\nTIMBER\n 62\n7\n420\n16777215\n", ""},
+      {rectangle, "\n  8\nTIMBER\n", "\n  8\nTIMBER\n420\n16777216\n",
+       "(TRV_RECTLWPOLYLINE 1E): the reader of TRV_CRectangle failed"},
+      {rectangle, "\n 70\n1\n", "\n 70\n65536\n", "(TRV_RECTLWPOLYLINE 1E): the reader of TRV_CRectangle failed"},
+      {rectangle, "\n 70\n1\n", "\n 70\n-32769\n", "(TRV_RECTLWPOLYLINE 1E): the reader of TRV_CRectangle failed"},
+      {rectangle, "\n 70\n1\n", "\n 70\n4294967295\n", "(TRV_RECTLWPOLYLINE 1E): bad value \"4294967295\" in group 70"},
+      {"TRV_WOODHATCH\n  5\n1F\n", "\n 77\n0\n", "\n 77\n32768\n", "(TRV_WOODHATCH 1F): the reader of TRV_CWoodHatch failed"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.record) + c.to);
+    SCOPED_TRACE(c.record + c.to);
     const std::string changed = withGroupChanged("detailing-rectangles.dxf", c.record, c.from, c.to);
-    const Result run = cadhost("convert " + changed + " out.dxf");
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_NE(recordOf(readFile(m_folder / "out.dxf"), c.record).find(c.to), std::string::npos);
+    const Result run = cadhost("convert --force " + changed + " out.dxf");
+    if (*c.damage == 0) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      EXPECT_NE(recordOf(readFile(m_folder / "out.dxf"), c.record).find(c.to), std::string::npos);
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find(c.damage), std::string::npos) << run.err;
+      // Kept as a proxy with the value as it came, or left out where no item holds it.
+      const std::string kept = recordOf(readFile(m_folder / "out.dxf"), c.record);
+      EXPECT_TRUE(kept.empty() || kept.find(c.to) != std::string::npos) << kept;
+    }
   }
 }
 
