@@ -36,10 +36,15 @@ void DxfReader::readHeader(const Record& section) {
     const std::string name(tags[i].value);
     std::size_t end = i + 1;
     while (end < tags.size() && tags[end].code != 9) ++end;
-    // A variable without a value is damage as a record without its groups is: no reader
-    // takes it back.
-    if (end == i + 1) {
-      m_report.add("HEADER", "", tags[i].line, "variable " + name + " without a value; left out");
+    // A variable is damaged as a record is: without a value (no reader takes it back), or
+    // with one that does not suit its group (a real that is not finite, an integer beyond 32
+    // bits).
+    std::string problem;
+    std::vector<HostDxfItem> items;
+    if (end == i + 1) problem = " without a value";
+    else if (std::string error; !toItems(tags, i + 1, end, items, error)) problem = ": " + error;
+    if (!problem.empty()) {
+      m_report.add("HEADER", "", tags[i].line, "variable " + name + problem + "; left out");
       i = end;
       continue;
     }

@@ -24,12 +24,10 @@ HostResbufKind groupKind(int code) {
   return hostResbufKind(code);
 }
 
-// Turns tags into items: points gather their y and z groups, references become handles.
-// With graphicsTags, the entity part's proxy graphics (92 and 310 after the AcDbEntity
-// marker, up to the next marker) are left out of the items and their 310 groups noted.
-bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to,
-             std::vector<HostDxfItem>& items, std::string& error,
-             std::vector<std::size_t>* graphicsTags = nullptr) {
+}  // namespace
+
+bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, std::vector<HostDxfItem>& items,
+             std::string& error, std::vector<std::size_t>* graphicsTags) {
   bool entityPart = graphicsTags != nullptr && from < to && tags[from].code == AcDb::kDxfSubclass &&
                     tags[from].value == "AcDbEntity";
   for (std::size_t i = from; i < to; ++i) {
@@ -104,8 +102,6 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to,
   }
   return true;
 }
-
-}  // namespace
 
 AcDbObjectId DxfReader::idOf(AcDbHandle handle, bool create) {
   AcDbObjectId id;

@@ -272,8 +272,9 @@ TEST(DxfFile, NonFiniteNumbersAreDamage) {
 
 // The header's variables are read as records are: one with a group that does not read (a
 // group code of letters or of more digits than any code has, in a value's code or in its own
-// 9 group), or without a value, is named and left out, and the drawing counts as damaged;
-// the variables after it read as before, and none is written without its value.
+// 9 group, a real that is not finite), or without a value, is named and left out, and the
+// drawing counts as damaged; the variables after it read as before, and none is written
+// without its value.
 TEST(DxfFile, DamagedHeaderVariablesAreNamedAndLeftOut) {
   auto db = std::make_unique<AcDbDatabase>();
   testsupport::appendEntityId(db->modelSpaceId(), new AcDbLine(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0)));
@@ -311,6 +312,10 @@ TEST(DxfFile, DamagedHeaderVariablesAreNamedAndLeftOut) {
       {"its own 9 damaged", withVariable(replacedIn(insbase, "  9\n", "x9\n")),
        "variable $INSBASE: bad group code \"x9\"; left out", 2.5},
       {"no value", withVariable("  9\n$INSBASE\n"), "variable $INSBASE without a value; left out", 2.5},
+      {"a real that is not finite", withVariable(replacedIn(insbase, "2.0", "inf")),
+       "variable $INSBASE: bad value \"inf\" in group 20; left out", 2.5},
+      {"a real of the host beyond a double", replacedIn(good, "$LTSCALE\n 40\n2.5\n", "$LTSCALE\n 40\n1e309\n"),
+       "variable $LTSCALE: bad value \"1e309\" in group 40; left out", 1.0},
       {"a variable of the host", replacedIn(good, "$LTSCALE\n 40\n", "$LTSCALE\n4o\n"),
        "variable $LTSCALE: bad group code \"4o\"; left out", 1.0},
       {"before the first variable", replacedIn(good, "HEADER\n", "HEADER\nabc\nx\n"),
