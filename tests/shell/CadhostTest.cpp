@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,8 @@ class CadhostTest : public ::testing::Test {
     std::ofstream(m_folder / name, std::ios::binary) << text;
     return name;
   }
+  std::string withGroupChanged(const std::string& name, const std::string& record, const std::string& from,
+                               const std::string& to) const;
   static bool holdsBarMark(const std::string& dxf, const std::string& handle) {
     return dxf.find("  0\nTRV_B_CADSRC_BARMARK\n  5\n" + handle + "\n") != std::string::npos;
   }
@@ -559,6 +562,155 @@ open('dangling.dxf', 'w').write(text[:at] + '340\nABC9\n' + text[at:])
   EXPECT_NE(cadhost("info dangling.dxf").err.find("handle referred to by a standard record"), std::string::npos);
   for (const char* written : {"out.dxf", "back.dxf"})
     EXPECT_NE(readFile(m_folder / written).find("\n340\nABC9\n371\n"), std::string::npos) << written;
+}
+
+// The sample with one group of a record changed: the record's start (its 0 and 5 groups)
+// and the group as it stands and as it becomes. Answers the file's name.
+std::string CadhostTest::withGroupChanged(const std::string& name, const std::string& record, const std::string& from,
+                                          const std::string& to) const {
+  std::string text = readFile(sample(name));
+  const std::size_t start = text.find(record), at = text.find(from, start), end = text.find("\n  0\n", start + 1);
+  EXPECT_TRUE(start != std::string::npos && at < end) << name << ": " << record << from;
+  if (start == std::string::npos || at >= end) return "";
+  text.replace(at, from.size(), to);
+  const std::string changed = "changed-" + name;
+  std::ofstream(m_folder / changed, std::ios::binary) << text;
+  return changed;
+}
+
+// The groups of the record that starts so in a DXF text ("" when it holds none).
+std::string recordOf(const std::string& dxf, const std::string& record) {
+  const std::size_t start = dxf.find("  0\n" + record);
+  if (start == std::string::npos) return "";
+  return dxf.substr(start, dxf.find("\n  0\n", start + 1) + 1 - start);
+}
+
+// The host part of a custom entity comes back as read, as a plain entity's does: a
+// rectangle's polyline flags beyond closed and plinegen, a wood hatch's pattern-double flag.
+// A value wider than its item is damage, named, never cut to its low bits.
+TEST_F(CadhostTest, HostPartsOfCustomEntitiesComeBackAsRead) {
+  const std::string rectangle = "TRV_RECTLWPOLYLINE\n  5\n1E\n";
+  const struct {
+    std::string record;
+    const char* from;
+    const char* to;
+    const char* damage;  // empty: read and written back as it is
+  } cases[] = {
+      {rectangle, "\n 70\n1\n", "\n 70\n-1\n", ""},
+      {rectangle, "\n 70\n1\n", "\n 70\n256\n", ""},
+      {rectangle, "\n 70\n1\n", "\n 70\n-32768\n", ""},
+      {"LWPOLYLINE\n  5\n23\n", "\n 70\n1\n", "\n 70\n-1\n", ""},
+      {"TRV_WOODHATCH\n  5\n1F\n", "\n 77\n0\n", "\n 77\n32767\n", ""},
+      {rectangle, "\n  8\nTIMBER\n", "\n  8\nTIMBER\n 62\n7\n420\n16777215\n", ""},
+      {rectangle, "\n  8\nTIMBER\n", "\n  8\nTIMBER\n420\n16777216\n",
+       "(TRV_RECTLWPOLYLINE 1E): the reader of TRV_CRectangle failed"},
+      {rectangle, "\n 70\n1\n", "\n 70\n65536\n", "(TRV_RECTLWPOLYLINE 1E): the reader of TRV_CRectangle failed"},
+      {rectangle, "\n 70\n1\n", "\n 70\n-32769\n", "(TRV_RECTLWPOLYLINE 1E): the reader of TRV_CRectangle failed"},
+      {rectangle, "\n 70\n1\n", "\n 70\n4294967295\n", "(TRV_RECTLWPOLYLINE 1E): bad value \"4294967295\" in group 70"},
+      {"TRV_WOODHATCH\n  5\n1F\n", "\n 77\n0\n", "\n 77\n32768\n", "(TRV_WOODHATCH 1F): the reader of TRV_CWoodHatch failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record + c.to);
+    const std::string changed = withGroupChanged("detailing-rectangles.dxf", c.record, c.from, c.to);
+    const Result run = cadhost("convert --force " + changed + " out.dxf");
+    if (*c.damage == 0) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      EXPECT_NE(recordOf(readFile(m_folder / "out.dxf"), c.record).find(c.to), std::string::npos);
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find(c.damage), std::string::npos) << run.err;
+      // Kept as a proxy with the value as it came, or left out where no item holds it.
+      const std::string kept = recordOf(readFile(m_folder / "out.dxf"), c.record);
+      EXPECT_TRUE(kept.empty() || kept.find(c.to) != std::string::npos) << kept;
+    }
+  }
+}
+
+// A real that is not finite is written to no DXF file, whose readers take none back: a chain
+// whose zero direction's y is 1e308 gives its marks infinite heights as they are drawn for
+// the file, so the save fails, names the mark, and leaves no file. The .cdw record holds no
+// such height, and its DXF fails the same way.
+TEST_F(CadhostTest, ARealThatIsNotFiniteFailsTheSaveAndWritesNothing) {
+  const std::string changed = withGroupChanged("detailing-elevation-marks.dxf", "TRV_HOEHENKOTENKETTE\n  5\n34\n",
+                                               "\n 20\n0.0\n", "\n 20\n1e308\n");
+  EXPECT_EQ(cadhost("info " + changed).status, 0);
+  ASSERT_EQ(cadhost("convert " + changed + " native.cdw").status, 0);
+  for (const std::string& input : {changed, std::string("native.cdw")}) {
+    const Result run = cadhost("convert --force " + input + " out.dxf");
+    EXPECT_EQ(run.status, 1) << input;
+    EXPECT_NE(run.err.find("TRV_HOEHENKOTE 35: group 41 holds a real that is not finite"), std::string::npos)
+        << input << "\n" << run.err;
+  }
+  std::vector<std::string> left = filesLeft();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{changed, "native.cdw"}));
+}
+
+// Header variables are read as records are: one with a group code that is no number (letters,
+// or more digits than any code has, in its value's code or its own 9) or without a value is
+// named and left out, the drawing counts as damaged, and the variables after it stay. What
+// convert --force writes reads in ezdxf.
+TEST_F(CadhostTest, ADamagedHeaderVariableIsNamedAndLeftOut) {
+  const std::string make = R"(import ezdxf
+d = ezdxf.new('R2000')
+d.header['$INSBASE'] = (1, 2, 3)
+d.header['$LTSCALE'] = 2.5
+d.modelspace().add_line((0, 0), (1, 1))
+d.saveas('plain.dxf')
+text = open('plain.dxf').read()
+variable = '  9\n$INSBASE\n 10\n1.0\n 20\n2.0\n 30\n3.0\n'
+assert variable in text
+for name, damaged in (('letters', '  9\n$INSBASE\nabc\n1.0\n 20\n2.0\n 30\n3.0\n'),
+                      ('digits', '  9\n$INSBASE\n12345678901234567890\n1.0\n 20\n2.0\n 30\n3.0\n'),
+                      ('name', 'abc\n$INSBASE\n 10\n1.0\n 20\n2.0\n 30\n3.0\n'),
+                      ('empty', '  9\n$INSBASE\n')):
+    open(name + '.dxf', 'w').write(text.replace(variable, damaged))
+)";
+  const std::string check = R"(import sys, ezdxf
+for name in sys.argv[1:]:
+    text = open(name).read()
+    assert '\n$INSBASE\n' not in text, name
+    d = ezdxf.readfile(name)
+    assert d.header['$LTSCALE'] == 2.5, name
+    assert '$EXTMIN' in d.header, name
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  std::string forced;
+  for (const char* name : {"letters", "digits", "name", "empty"}) {
+    SCOPED_TRACE(name);
+    const Result info = cadhost(std::string("info ") + name + ".dxf");
+    EXPECT_EQ(info.status, 1);
+    EXPECT_NE(info.err.find("variable $INSBASE"), std::string::npos) << info.err;
+    EXPECT_NE(info.err.find("left out"), std::string::npos) << info.err;
+    EXPECT_EQ(cadhost(std::string("convert ") + name + ".dxf refused.dxf").status, 1);
+    EXPECT_FALSE(fs::exists(m_folder / "refused.dxf"));
+    EXPECT_EQ(cadhost(std::string("convert --force ") + name + ".dxf forced-" + name + ".dxf").status, 1);
+    forced += std::string(" forced-") + name + ".dxf";
+  }
+  runEzdxf("check.py", check, forced);
+}
+
+// A DXF that begins with the UTF-8 byte-order mark reads as one without it.
+TEST_F(CadhostTest, AByteOrderMarkIsNoPartOfTheDrawing) {
+  const std::string make = R"(import ezdxf
+d = ezdxf.new('R2000')
+d.header['$INSBASE'] = (1, 2, 3)
+d.modelspace().add_line((0, 0), (1, 1))
+d.saveas('plain.dxf')
+open('bom.dxf', 'wb').write(b'\xef\xbb\xbf' + open('plain.dxf', 'rb').read())
+)";
+  const std::string check = R"(import ezdxf
+assert ezdxf.readfile('out.dxf').header['$INSBASE'] == (1, 2, 3)
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  const Result plain = cadhost("info plain.dxf"), bom = cadhost("info bom.dxf");
+  const auto asPlain = [](std::string text) { return std::regex_replace(text, std::regex("bom\\.dxf"), "plain.dxf"); };
+  EXPECT_EQ(bom.status, 0) << bom.err;
+  EXPECT_EQ(asPlain(bom.out), plain.out);
+  EXPECT_EQ(asPlain(bom.err), plain.err);
+  EXPECT_EQ(cadhost("convert bom.dxf out.dxf").status, 0);
+  runEzdxf("check.py", check);
 }
 
 }  // namespace

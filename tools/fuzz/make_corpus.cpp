@@ -118,5 +118,12 @@ int main(int argc, char** argv) {
   std::string badCode = dxf;
   if (auto at = badCode.find("\n 10\n"); at != std::string::npos) badCode.replace(at, 5, "\nXX\n");
   save(d / "seed-bad-group-code.dxf", badCode);
+  save(d / "seed-byte-order-mark.dxf", "\xEF\xBB\xBF" + dxf);
+  // Header variables as damaged records: one whose own 9 group is no code, one without a value.
+  std::string header = dxf;
+  if (auto at = header.find("  9\n$UCSXDIR\n"); at != std::string::npos) header.replace(at, 3, "x9 ");
+  if (auto at = header.find("  9\n$TILEMODE\n"); at != std::string::npos)
+    header.erase(at + 14, header.find("  9\n", at + 14) - (at + 14));
+  save(d / "seed-damaged-header.dxf", header);
   return saved ? 0 : 1;
 }

@@ -128,4 +128,7 @@ class HOST_API AcDbHatch : public AcDbEntity {
   double m_patternScale = 1.0;
   double m_patternAngle = 0.0;
   HatchStyle m_hatchStyle = kNormal;
+  // Group 77 (pattern double) as a custom entity's record gave it, written back so; a plain
+  // hatch keeps it in its kept groups.
+  Adesk::Int16 m_patternDouble = 0;
 };

@@ -190,4 +190,7 @@ class HOST_API AcDbPolyline : public AcDbCurve {
   double m_constantWidth = 0.0;
   bool m_closed = false;
   bool m_plinegen = false;
+  // The bits of group 70 beside closed and plinegen, as a custom entity's record gave them:
+  // its host part is written back as read, as a plain polyline's kept groups are.
+  Adesk::Int16 m_otherFlags = 0;
 };

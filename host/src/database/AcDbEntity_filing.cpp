@@ -108,13 +108,16 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
   double linetypeScale = 1.0;
   resbuf item;
   Acad::ErrorStatus es = Acad::eOk;
+  // A custom entity's part was written by the host's writer, as a 24-bit colour: any other
+  // value is damage there, where a plain entity keeps the group as it came.
+  const bool custom = isCustomObject(this);
   while (nextItem(filer, item, es)) {
     bool ok = true;
     switch (item.restype) {
       case 8: ok = takeText(item, layerName); break;
       case 6: ok = takeText(item, linetypeName); break;
       case 62: ok = takeInt(item, color) && color >= 0 && color <= 257; break;
-      case 420: ok = takeInt(item, trueColor); break;
+      case 420: ok = takeInt(item, trueColor) && (!custom || (trueColor >= 0 && trueColor <= 0xFFFFFF)); break;
       case 370: ok = takeInt(item, lineWeight) && validLineWeight(lineWeight); break;
       case 48: ok = takeReal(item, linetypeScale) && validLinetypeScale(linetypeScale); break;
       case 60: ok = takeInt(item, visibility) && (visibility == 0 || visibility == 1); break;

@@ -181,6 +181,7 @@ void AcDbHatch::copyHatchFrom(const AcDbHatch& other) {
   m_patternScale = other.m_patternScale;
   m_patternAngle = other.m_patternAngle;
   m_hatchStyle = other.m_hatchStyle;
+  m_patternDouble = other.m_patternDouble;
 }
 
 const AcDbHatch::Loop* AcDbHatch::loopAt(int index) const {

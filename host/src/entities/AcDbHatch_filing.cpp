@@ -449,7 +449,7 @@ Acad::ErrorStatus AcDbHatch::dxfOutFields(AcDbDxfFiler* filer) const {
   if (!solid) {
     filer->writeDouble(code(52), toDegrees(m_patternAngle));
     filer->writeDouble(code(41), m_patternScale);
-    filer->writeInt16(code(77), 0);
+    filer->writeInt16(code(77), m_patternDouble);
     filer->writeInt16(code(78), 0);
   }
   filer->writeInt32(code(98), 0);
@@ -460,10 +460,10 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
   if (Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer); es != Acad::eOk) return es;
   if (Acad::ErrorStatus es = expectSubclass(filer, "AcDbHatch"); es != Acad::eOk) return es;
   std::vector<Item> items;
+  const bool custom = isCustomObject(this);
   {
     resbuf rb;
     Acad::ErrorStatus es = Acad::eOk;
-    const bool custom = isCustomObject(this);
     while (nextItem(filer, rb, es)) {
       if (items.size() >= static_cast<std::size_t>(kMaxCount) || (custom && !fitsItsGroup(rb)))
         return badDxfRecord(filer, rb.restype);
@@ -487,6 +487,7 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
   std::string patternName;
   Adesk::Int32 associative = 0, style = kNormal, patternType = kPreDefined;
   double angle = 0.0, scale = 1.0;
+  Adesk::Int32 patternDouble = 0;
   std::vector<Loop> loops;
   EdgeList owned;
   bool loopsRead = false;
@@ -547,7 +548,8 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
       case 76: ok = takeInt(item, patternType) && patternType >= kUserDefined && patternType <= kCustomDefined; break;
       case 52: ok = takeReal(item, angle); break;
       case 41: ok = takeReal(item, scale) && scale > 0.0; break;
-      default: break;  // 70, 77, 78 and pattern lines, 47, 98, gradient groups
+      case 77: ok = takeInt(item, patternDouble); break;
+      default: break;  // 70, 78 and pattern lines, 47, 98, gradient groups
     }
     if (!ok) return badDxfRecord(filer, code);
   }
@@ -564,5 +566,6 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
   m_patternScale = scale;
   m_patternAngle = toRadians(angle);
   m_hatchStyle = static_cast<HatchStyle>(style);
+  m_patternDouble = custom ? static_cast<Adesk::Int16>(patternDouble) : 0;
   return Acad::eOk;
 }

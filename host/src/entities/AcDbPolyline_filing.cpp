@@ -81,7 +81,7 @@ Acad::ErrorStatus AcDbPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
   filer->writeString(AcDb::kDxfSubclass, "AcDbPolyline");
   filer->writeInt32(static_cast<AcDb::DxfCode>(90), static_cast<Adesk::Int32>(m_vertices.size()));
   filer->writeInt16(static_cast<AcDb::DxfCode>(70),
-                    static_cast<Adesk::Int16>((m_closed ? kClosed : 0) | (m_plinegen ? kPlinegen : 0)));
+                    static_cast<Adesk::Int16>((m_closed ? kClosed : 0) | (m_plinegen ? kPlinegen : 0) | m_otherFlags));
   if (filer->includesDefaultValues() || m_constantWidth != 0.0)
     filer->writeDouble(static_cast<AcDb::DxfCode>(43), m_constantWidth);
   if (m_elevation != 0.0) filer->writeDouble(static_cast<AcDb::DxfCode>(38), m_elevation);
@@ -150,6 +150,8 @@ Acad::ErrorStatus AcDbPolyline::dxfInFields(AcDbDxfFiler* filer) {
   adoptVertices(std::move(vertices), std::move(widths));
   m_closed = (flags & kClosed) != 0;
   m_plinegen = (flags & kPlinegen) != 0;
+  // A plain polyline keeps the other bits in its kept groups, which travel through .cdw too.
+  m_otherFlags = custom ? static_cast<Adesk::Int16>(flags & ~(kClosed | kPlinegen)) : 0;
   m_constantWidth = constantWidth;
   m_elevation = elevation;
   m_thickness = thickness;

@@ -203,6 +203,13 @@ void DxfReader::readRecordTags(Record& record) {
     if (result == DxfTagReader::Result::kEnd) break;
     if (result == DxfTagReader::Result::kError) {
       m_irregularText = true;
+      // The header's variables are its records: a damaged one is left out, the rest read on.
+      if (record.type == "SECTION" && !record.tags.empty() && record.tags[0].code == 2 &&
+          record.tags[0].value == "HEADER") {
+        dropDamagedVariable(record);
+        if (m_tags.resync(true)) continue;
+        break;
+      }
       record.damage = m_tags.error() + " at line " + std::to_string(m_tags.errorLine());
       m_tags.resync();
       break;
@@ -214,6 +221,25 @@ void DxfReader::readRecordTags(Record& record) {
     }
     if (tag.code != 999) record.tags.push_back(tag);
   }
+}
+
+// The variable a damaged tag of the header belongs to goes, named: the one the tag's value
+// names when the tag is its 9 group, else the last one begun.
+void DxfReader::dropDamagedVariable(Record& header) {
+  const std::string_view value = m_tags.peekLine();
+  const std::string_view named = value.substr(std::min(value.find_first_not_of(" \t"), value.size()));
+  std::string name;
+  if (!named.empty() && named.front() == '$') {
+    name = named.substr(0, named.find_last_not_of(" \t") + 1);
+  } else {
+    const auto begun = std::find_if(header.tags.rbegin(), header.tags.rend(), [](const DxfTag& t) { return t.code == 9; });
+    if (begun != header.tags.rend()) {
+      name = begun->value;
+      header.tags.erase(std::prev(begun.base()), header.tags.end());
+    }
+  }
+  m_report.add("HEADER", "", m_tags.errorLine(),
+               (name.empty() ? std::string("a group") : "variable " + name) + ": " + m_tags.error() + "; left out");
 }
 
 void DxfReader::readSection(const Record& section) {
@@ -328,7 +354,12 @@ TextFacts textFactsOf(std::string_view text) {
   DxfTag tag;
   std::string_view variable;
   bool inHeader = false;
-  for (auto result = scan.next(tag); result == DxfTagReader::Result::kTag; result = scan.next(tag)) {
+  for (auto result = scan.next(tag); result != DxfTagReader::Result::kEnd; result = scan.next(tag)) {
+    // A damaged variable does not hide those after it (the reader leaves it out, named).
+    if (result == DxfTagReader::Result::kError) {
+      if (!inHeader || !scan.resync(true)) break;
+      continue;
+    }
     if (tag.code == 0 && tag.value == "ENDSEC") break;
     if (!inHeader && tag.code == 2) {
       if (trimmedValue(tag.value) != "HEADER") break;
@@ -375,6 +406,10 @@ bool decodeCodePage(std::string_view text, std::string_view codePage, std::strin
 }
 
 std::unique_ptr<AcDbDatabase> readDxfView(std::string_view text, HostReadReport& report) {
+  // Some programs begin the text with the UTF-8 byte-order mark; it is no part of the first
+  // group. Texts then read as any file's of the version do.
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   static constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
   if (text.substr(0, kBinarySentinel.size()) == kBinarySentinel) {
     report.add("", "", 0, "binary DXF is not read; save the drawing as DXF text");

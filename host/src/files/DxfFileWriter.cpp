@@ -151,7 +151,16 @@ class DxfWriter {
 
   // ---- HEADER ----
 
-  void variable(std::string_view name) { m_out->write(9, name); }
+  // Each variable is checked as it ends, as a record is: no real that is not finite goes out.
+  void variable(std::string_view name) {
+    variableEnds();
+    m_variable = name;
+    m_out->write(9, name);
+  }
+  void variableEnds() {
+    if (const int code = m_out->takeNonFiniteCode())
+      throw WriteFailure{"HEADER " + m_variable + ": " + nonFiniteText(code)};
+  }
 
   void header() {
     section("HEADER");
@@ -216,11 +225,14 @@ class DxfWriter {
         if (written.insert(it->first).second) it->second();
         continue;
       }
+      // A variable goes out with its value or not at all (the reader keeps none without one).
+      if (i + 1 == kept.size() || kept[i + 1].code == 9) continue;
       variable(kept[i].value);
       for (; i + 1 < kept.size() && kept[i + 1].code != 9; ++i) m_out->write(kept[i + 1].code, kept[i + 1].value);
     }
     for (const auto& [variableName, write] : own)
       if (written.count(variableName) == 0) write();
+    variableEnds();
     endSection();
   }
 
@@ -421,6 +433,7 @@ class DxfWriter {
       m_out->writeInteger(70, *path != '\0' ? 4 : 0);
       const double origin[3] = {block->origin().x, block->origin().y, block->origin().z};
       m_out->writePoint(10, origin, 3);
+      refuseNonFinite(block);
       m_out->writeText(3, block->hostName());
       m_out->writeText(1, path);
       // Model space and the current paper space go to the ENTITIES section.
@@ -456,6 +469,7 @@ class DxfWriter {
       m_out->writeHandle(5, recordHandle(handle, slot++));
       m_out->write(330, owner);
       items(part.items);
+      refuseNonFinite(entity);
     }
     const auto kept = m_db.hostKeptRecords().find(handle);
     if (kept != m_db.hostKeptRecords().end() && !kept->second.following.empty())
@@ -509,6 +523,16 @@ class DxfWriter {
 
   [[noreturn]] void fail(const AcDbObject* object, const std::string& what) {
     throw WriteFailure{recordNameOf(object) + " " + dxfHandleText(object->objectId().handle()) + ": " + what};
+  }
+
+  static std::string nonFiniteText(int code) {
+    return "group " + std::to_string(code) + " holds a real that is not finite, which no reader takes back";
+  }
+
+  // Fails the write when the object's groups written since the last check held a real that is
+  // not finite: the file would hold a record that reads as damage.
+  void refuseNonFinite(const AcDbObject* object) {
+    if (const int code = m_out->takeNonFiniteCode()) fail(object, nonFiniteText(code));
   }
 
   // Writes the object's record; name and tableName stand in for the record name of tables.
@@ -566,6 +590,7 @@ class DxfWriter {
     xdata.setItemSink(&DxfWriter::writeItemTo, this);
     if (hostWriteXDataDxf(object, &xdata) != Acad::eOk || xdata.filerStatus() != Acad::eOk)
       fail(object, "its extended data failed");
+    refuseNonFinite(object);
     reserveAfterSample();
   }
 
@@ -660,6 +685,7 @@ class DxfWriter {
   HostDxfItemFiler m_filer{AcDb::kFileFiler};
   HostDxfItemFiler m_xdata{AcDb::kFileFiler};
   std::size_t m_records = 0;
+  std::string m_variable;  // the header variable being written
 };
 
 }  // namespace

@@ -22,29 +22,43 @@ AcDb::AcDbDwgVersion versionOf(std::string_view acadver) {
 }  // namespace
 
 void DxfReader::readHeader(const Record& section) {
-  std::string name;
   // Every variable in file order; those the host writes itself by name only. A second text
   // also holds the values of the variables naming records, for when one of them names a
   // record the file does not hold: then it is written back as it came (applyHeader).
   DxfTagWriter kept, keptWithNames;
   bool keepsAny = false;
-  for (std::size_t i = 1; i < section.tags.size(); ++i) {
-    const DxfTag& tag = section.tags[i];
-    if (tag.code == 9) {
-      name = tag.value;
-      m_header[name].clear();
-      kept.write(9, name);
-      keptWithNames.write(9, name);
-    } else if (!name.empty()) {
-      m_header[name].push_back(tag);
-      if (!isHostHeaderVariable(name)) {
-        kept.write(tag.code, tag.value);
-        keptWithNames.write(tag.code, tag.value);
-        keepsAny = true;
-      } else if (isHeaderRecordName(name)) {
-        keptWithNames.write(tag.code, tag.value);
-      }
+  const auto& tags = section.tags;
+  for (std::size_t i = 1; i < tags.size();) {
+    if (tags[i].code != 9) {
+      ++i;  // groups before the first variable belong to none
+      continue;
     }
+    const std::string name(tags[i].value);
+    std::size_t end = i + 1;
+    while (end < tags.size() && tags[end].code != 9) ++end;
+    // A variable is damaged as a record is: without a value (no reader takes it back), or
+    // with one that does not suit its group (a real that is not finite, an integer beyond 32
+    // bits).
+    std::string problem;
+    std::vector<HostDxfItem> items;
+    if (end == i + 1) problem = " without a value";
+    else if (std::string error; !toItems(tags, i + 1, end, items, error)) problem = ": " + error;
+    if (!problem.empty()) {
+      m_report.add("HEADER", "", tags[i].line, "variable " + name + problem + "; left out");
+      i = end;
+      continue;
+    }
+    std::vector<DxfTag>& values = m_header[name];
+    values.assign(tags.begin() + static_cast<std::ptrdiff_t>(i + 1), tags.begin() + static_cast<std::ptrdiff_t>(end));
+    const bool own = isHostHeaderVariable(name), withName = own && isHeaderRecordName(name);
+    kept.write(9, name);
+    keptWithNames.write(9, name);
+    for (const DxfTag& tag : values) {
+      if (!own) kept.write(tag.code, tag.value);
+      if (!own || withName) keptWithNames.write(tag.code, tag.value);
+    }
+    keepsAny = keepsAny || !own;
+    i = end;
   }
   if (keepsAny) m_db->hostKeptHeader() = kept.release();
   m_keptHeaderWithNames = keptWithNames.release();

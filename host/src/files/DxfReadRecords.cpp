@@ -24,12 +24,10 @@ HostResbufKind groupKind(int code) {
   return hostResbufKind(code);
 }
 
-// Turns tags into items: points gather their y and z groups, references become handles.
-// With graphicsTags, the entity part's proxy graphics (92 and 310 after the AcDbEntity
-// marker, up to the next marker) are left out of the items and their 310 groups noted.
-bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to,
-             std::vector<HostDxfItem>& items, std::string& error,
-             std::vector<std::size_t>* graphicsTags = nullptr) {
+}  // namespace
+
+bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, std::vector<HostDxfItem>& items,
+             std::string& error, std::vector<std::size_t>* graphicsTags) {
   bool entityPart = graphicsTags != nullptr && from < to && tags[from].code == AcDb::kDxfSubclass &&
                     tags[from].value == "AcDbEntity";
   for (std::size_t i = from; i < to; ++i) {
@@ -53,11 +51,12 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to,
       case HostResbufKind::kInt16:
       case HostResbufKind::kInt32: {
         // The Boolean writers keep the whole integer in any integer group, so a 16-bit group
-        // may hold 32 bits; a 16-bit read takes the low half.
+        // may hold 32 bits; a 16-bit read takes the low half. A value beyond 32 bits is wider
+        // than any item: damage, never cut to its low bits (4294967295 is not -1).
         std::int64_t value = 0;
-        ok = tag.toInteger(value) && value >= INT32_MIN && value <= UINT32_MAX;
+        ok = tag.toInteger(value) && value >= INT32_MIN && value <= INT32_MAX;
         item.value = HostDxfItem::Value::kInteger;
-        item.integer = static_cast<Adesk::Int32>(static_cast<std::uint32_t>(value));
+        item.integer = static_cast<Adesk::Int32>(value);
         break;
       }
       case HostResbufKind::kReal:
@@ -103,8 +102,6 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to,
   }
   return true;
 }
-
-}  // namespace
 
 AcDbObjectId DxfReader::idOf(AcDbHandle handle, bool create) {
   AcDbObjectId id;

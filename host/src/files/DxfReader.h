@@ -92,6 +92,13 @@ struct ClassEntry {
 
 enum class Context { kTable, kEntity, kObject };
 
+// Turns tags into items: points gather their y and z groups, references become handles; false,
+// with the error, at a value that does not suit its group. With graphicsTags, the entity
+// part's proxy graphics (92 and 310 after the AcDbEntity marker, up to the next marker) are
+// left out of the items and their 310 groups noted.
+bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, std::vector<HostDxfItem>& items,
+             std::string& error, std::vector<std::size_t>* graphicsTags = nullptr);
+
 bool isLive(AcDbObjectId id);
 bool isLiveBlock(AcDbObjectId id);
 
@@ -135,6 +142,7 @@ class DxfReader {
   bool nextRecord(Record& record);
   bool nextRecordStart(DxfTag& tag);
   void readRecordTags(Record& record);
+  void dropDamagedVariable(Record& header);
   void readSection(const Record& section);
   void endSection(const std::string& name);
   static std::string handleTextOf(const Record& record);

@@ -178,21 +178,25 @@ bool DxfTagReader::nextPlain(DxfTag& tag) {
 void DxfTagReader::pushBack() { m_pushedBack = true; }
 
 // A record starts with a line holding only 0 and a line with the record name; a value 0
-// is followed by a group code instead.
-bool DxfTagReader::resync() {
+// is followed by a group code instead. A header variable starts with a line holding only 9
+// and its "$" name, which no value 9 is followed by either.
+bool DxfTagReader::resync(bool variables) {
   m_pushedBack = false;
   std::string_view line;
   while (true) {
     const std::size_t start = m_position;
     const std::size_t startLine = m_line;
     if (!readLine(line)) return false;
-    if (trimmed(line) != "0") continue;
+    const std::string_view code = trimmed(line);
+    if (code != "0" && !(variables && code == "9")) continue;
     const std::size_t afterCode = m_position;
     const std::size_t afterCodeLine = m_line;
     std::string_view name;
     if (!readLine(name)) return false;
     name = trimmed(name);
-    if (!name.empty() && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
+    const bool record = code == "0" && !name.empty() &&
+                        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    if (record || (code == "9" && !name.empty() && name[0] == '$')) {
       m_position = start;
       m_line = startLine;
       return true;
@@ -200,6 +204,15 @@ bool DxfTagReader::resync() {
     m_position = afterCode;
     m_line = afterCodeLine;
   }
+}
+
+std::string_view DxfTagReader::peekLine() const {
+  if (m_position >= m_text.size()) return {};
+  std::size_t end = m_text.find('\n', m_position);
+  if (end == std::string_view::npos) end = m_text.size();
+  std::string_view line = m_text.substr(m_position, end - m_position);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
 }
 
 // ---- writing ----
@@ -316,6 +329,7 @@ void DxfTagWriter::writeInteger(int code, std::int64_t value) {
 }
 
 void DxfTagWriter::writeDouble(int code, double value) {
+  if (!std::isfinite(value) && m_nonFiniteCode == 0) m_nonFiniteCode = code;
   char* at = codeLine(code, kDoubleRoom);
   endLine(formatDouble(at, value));
 }

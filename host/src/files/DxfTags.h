@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "AcDbObjectId.h"
 
@@ -40,9 +41,12 @@ class DxfTagReader {
   Result next(DxfTag& tag);
   // Makes the tag read last the next one again (once).
   void pushBack();
-  // Skips lines up to the start of the next record (a 0 line and a record name); false at
-  // the end of the text.
-  bool resync();
+  // Skips lines up to the start of the next record (a 0 line and a record name); with
+  // variables, also up to the next header variable (a 9 line and a "$" name). False at the
+  // end of the text.
+  bool resync(bool variables = false);
+  // The line after the last one read, unread; empty at the end of the text.
+  std::string_view peekLine() const;
   const std::string& error() const { return m_error; }
   std::size_t errorLine() const { return m_errorLine; }
 
@@ -74,7 +78,8 @@ class DxfTagWriter {
   // Control characters go out as caret escapes; a line end would break the pair.
   void writeText(int code, std::string_view text);
   void writeInteger(int code, std::int64_t value);
-  // The shortest text that reads back as the same double.
+  // The shortest text that reads back as the same double. A value that is not finite is
+  // noted (nonFiniteCode) and written as its text; the file writer refuses the record then.
   void writeDouble(int code, double value);
   void writeHandle(int code, AcDbHandle handle);
   // x at the code, y at code + 10, z at code + 20 (dimensions 2 or 3).
@@ -85,6 +90,8 @@ class DxfTagWriter {
   // Hands what is left to the file; false when anything could not be written.
   bool flush();
   bool streaming() const { return m_sink != nullptr; }
+  // The group code of the first real written that is not finite, since the last call; 0: none.
+  int takeNonFiniteCode() { return std::exchange(m_nonFiniteCode, 0); }
 
   // In memory: the text.
   const std::string& text() {
@@ -127,6 +134,7 @@ class DxfTagWriter {
   std::string m_text;
   std::FILE* m_sink = nullptr;
   bool m_failed = false;
+  int m_nonFiniteCode = 0;
 };
 
 // The hexadecimal text of a handle, upper case, no leading zeros ("0" for the null handle).

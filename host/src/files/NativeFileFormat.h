@@ -238,6 +238,9 @@ class CompactItemSource final : public HostDwgItemSource {
 // The same of the filer's own form (the items of version 2), whose decoding in
 // HostDwgItemFiler::fromBytes keeps every double bit for bit.
 bool itemsFromOwnForm(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target, std::string& error);
+// "item N (type): number is not finite" for the first item holding a NaN or an infinity (no
+// drawing value is one); empty when there is none.
+std::string nonFiniteItem(const std::vector<HostDwgItem>& items);
 
 // The handles of the records the host keeps no object for, by what they belong to
 // (AcDbDatabase::HostRecordHandles::byOwner), a header setting: a varint count of owners,

@@ -89,6 +89,12 @@ bool recordOf(AcDbObject* obj, HostDwgItemFiler& filer, std::string& error) {
     error = describe(obj) + ": its record could not be written (" + acadErrorStatusText(es) + ")";
     return false;
   }
+  // The reader takes no number that is not finite, so such a record is refused here rather
+  // than written to be lost on reading.
+  if (const std::string wrong = host::native::nonFiniteItem(filer.items()); !wrong.empty()) {
+    error = describe(obj) + ": its record could not be written: " + wrong;
+    return false;
+  }
   return true;
 }
 

@@ -399,17 +399,20 @@ void CompactItemSource::walkTo(std::size_t index, HostDwgItem& scratch) {
   for (; m_index < index; ++m_index) readItem(m_at, m_end, m_formed, scratch, wrong);
 }
 
+std::string nonFiniteItem(const std::vector<HostDwgItem>& items) {
+  for (std::size_t index = 0; index < items.size(); ++index)
+    for (int i = 0; i < hostDwgItemCoordinates(items[index].type); ++i)
+      if (!std::isfinite(items[index].values[i]))
+        return "item " + std::to_string(index) + " (" + hostDwgItemTypeName(items[index].type) +
+               "): number is not finite";
+  return "";
+}
+
 bool itemsFromOwnForm(const std::uint8_t* data, std::size_t size, HostDwgItemFiler& target, std::string& error) {
   HostDwgItemFiler decoded;
   if (!HostDwgItemFiler::fromBytes(data, size, decoded, error)) return false;
-  const std::vector<HostDwgItem>& items = decoded.items();
-  for (std::size_t index = 0; index < items.size(); ++index)
-    for (int i = 0; i < hostDwgItemCoordinates(items[index].type); ++i)
-      if (!std::isfinite(items[index].values[i])) {
-        error = "item " + std::to_string(index) + " (" + hostDwgItemTypeName(items[index].type) +
-                "): number is not finite";
-        return false;
-      }
+  error = nonFiniteItem(decoded.items());
+  if (!error.empty()) return false;
   std::vector<HostDwgItem> taken;
   decoded.swapItems(taken);
   target.swapItems(taken);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -266,6 +267,122 @@ TEST(DxfFile, NonFiniteNumbersAreDamage) {
       EXPECT_EQ(again.find("\nnan\n"), std::string::npos);
       EXPECT_EQ(again.find("\ninf\n"), std::string::npos);
     }
+  }
+}
+
+// The header's variables are read as records are: one with a group that does not read (a
+// group code of letters or of more digits than any code has, in a value's code or in its own
+// 9 group, a real that is not finite), or without a value, is named and left out, and the
+// drawing counts as damaged; the variables after it read as before, and none is written
+// without its value.
+TEST(DxfFile, DamagedHeaderVariablesAreNamedAndLeftOut) {
+  auto db = std::make_unique<AcDbDatabase>();
+  testsupport::appendEntityId(db->modelSpaceId(), new AcDbLine(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0)));
+  db->setLtscale(2.5);
+  const std::string good = write(*db);
+  const std::string before = "  9\n$HANDSEED\n";
+  ASSERT_NE(good.find(before), std::string::npos);
+  // A variable of another writer, kept as it came, before those of the host.
+  const auto withVariable = [&](const std::string& variable) {
+    std::string text = good;
+    return text.insert(text.find(before), variable);
+  };
+  const std::string insbase = "  9\n$INSBASE\n 10\n1.0\n 20\n2.0\n 30\n3.0\n";
+  {
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> read = readDxfText(withVariable(insbase), report);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(report.ok()) << report.text();
+    EXPECT_EQ(write(*read), withVariable(insbase));
+  }
+  const auto replacedIn = [&](const std::string& text, const std::string& from, const std::string& to) {
+    std::string changed = text;
+    return changed.replace(changed.find(from), from.size(), to);
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    const char* problem;
+    double ltscale;
+  } cases[] = {
+      {"letters in place of a value's code", withVariable(replacedIn(insbase, " 10\n", "abc\n")),
+       "variable $INSBASE: bad group code \"abc\"; left out", 2.5},
+      {"a code of 20 digits", withVariable(replacedIn(insbase, " 20\n", "12345678901234567890\n")),
+       "variable $INSBASE: bad group code \"12345678901234567890\"; left out", 2.5},
+      {"its own 9 damaged", withVariable(replacedIn(insbase, "  9\n", "x9\n")),
+       "variable $INSBASE: bad group code \"x9\"; left out", 2.5},
+      {"no value", withVariable("  9\n$INSBASE\n"), "variable $INSBASE without a value; left out", 2.5},
+      {"a real that is not finite", withVariable(replacedIn(insbase, "2.0", "inf")),
+       "variable $INSBASE: bad value \"inf\" in group 20; left out", 2.5},
+      {"a real of the host beyond a double", replacedIn(good, "$LTSCALE\n 40\n2.5\n", "$LTSCALE\n 40\n1e309\n"),
+       "variable $LTSCALE: bad value \"1e309\" in group 40; left out", 1.0},
+      {"a variable of the host", replacedIn(good, "$LTSCALE\n 40\n", "$LTSCALE\n4o\n"),
+       "variable $LTSCALE: bad group code \"4o\"; left out", 1.0},
+      {"before the first variable", replacedIn(good, "HEADER\n", "HEADER\nabc\nx\n"),
+       "a group: bad group code \"abc\"; left out", 2.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> read = readDxfText(c.text, report);
+    ASSERT_NE(read, nullptr) << report.text();
+    EXPECT_FALSE(report.ok());
+    EXPECT_TRUE(mentions(report, c.problem)) << report.text();
+    EXPECT_EQ(read->ltscale(), c.ltscale);
+    EXPECT_EQ(countEntities(*read, "AcDbLine"), 1);
+    if (c.ltscale == 2.5) EXPECT_EQ(write(*read), good);
+  }
+}
+
+// A real that is not finite goes to no file, DXF or .cdw, whose readers take none back: the
+// write fails, names the object and the group (the item for .cdw), and leaves no file.
+TEST(DxfFile, ARealThatIsNotFiniteIsWrittenToNoFile) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  const struct {
+    const char* name;
+    std::function<AcDbEntity*()> make;
+    const char* dxfProblem;
+    const char* nativeProblem;
+  } cases[] = {
+      {"a point", [&] { return new AcDbLine(AcGePoint3d(0, nan, 0), AcGePoint3d(1, 1, 0)); },
+       "group 20 holds a real that is not finite", "(Point3d): number is not finite"},
+      {"a real", [&] { return new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), -inf); },
+       "group 40 holds a real that is not finite", "(Double): number is not finite"},
+      {"a real of extended data", [&] {
+         auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+         resbuf* xdata = acutBuildList(AcDb::kDxfRegAppName, "TEST_DXF_APP", 1040, inf, 0);
+         line->setXData(xdata);
+         acutRelRb(xdata);
+         return line;
+       },
+       "group 1040 holds a real that is not finite", "(Double): number is not finite"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto db = std::make_unique<AcDbDatabase>();
+    AcDbRegAppTable* apps = nullptr;
+    ASSERT_EQ(db->getRegAppTable(apps, AcDb::kForWrite), Acad::eOk);
+    auto* app = new AcDbRegAppTableRecord();
+    app->setName("TEST_DXF_APP");
+    apps->add(app);
+    app->close();
+    apps->close();
+    const AcDbObjectId id = testsupport::appendEntityId(db->modelSpaceId(), c.make());
+    const std::string named = std::string(id.hostObject()->isA()->name()) == "AcDbLine" ? "LINE " : "CIRCLE ";
+    char handleText[17];
+    id.handle().getIntoAsciiBuffer(handleText);
+    const std::string handle = named + handleText + ": ";
+    std::string text, error;
+    EXPECT_FALSE(writeDxfText(*db, text, error));
+    EXPECT_NE(error.find(handle + c.dxfProblem), std::string::npos) << error;
+    const std::string path = temporaryPath("not-finite");
+    EXPECT_FALSE(writeDxfFile(*db, path, error));
+    EXPECT_NE(error.find(handle + c.dxfProblem), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(path));
+    std::string bytes;
+    EXPECT_FALSE(writeNativeBuffer(*db, bytes, error));
+    EXPECT_NE(error.find(c.nativeProblem), std::string::npos) << error;
+    EXPECT_NE(error.find(std::string(" ") + handleText + ":"), std::string::npos) << error;
   }
 }
 

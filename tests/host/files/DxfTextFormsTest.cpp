@@ -99,7 +99,7 @@ TEST(DxfTextForms, NumbersInTheirWrittenForms) {
   }
 }
 
-// Texts are UTF-8 from R2007 on and in the declared code page before; either way they come
+// Texts are UTF-8 from R2007 on and in the declared code page before, a byte-order mark or not; either way they come
 // in as the host holds them, Windows-1252 with "\U+XXXX" for the rest, and write as the
 // host's form. A code page not known here keeps the bytes and says so.
 TEST(DxfTextForms, TextsReadInTheEncodingOfTheFile) {
@@ -119,6 +119,10 @@ TEST(DxfTextForms, TextsReadInTheEncodingOfTheFile) {
   } cases[] = {
       {"R2010 in UTF-8 whatever the code page", polishAs("AC1024", "ANSI_1250", "\xC5\x82\xC4\x85 W\xC3\xA4nde"), ""},
       {"R2000 in the host's form", hostForm, ""},
+      // Some programs begin the text with the UTF-8 byte-order mark; it is no part of it.
+      {"R2010 with a byte-order mark", "\xEF\xBB\xBF" + polishAs("AC1024", "ANSI_1250", "\xC5\x82\xC4\x85 W\xC3\xA4nde"),
+       ""},
+      {"R2000 with a byte-order mark", "\xEF\xBB\xBF" + hostForm, ""},
       {"R2004 in code page 1250", polishAs("AC1018", "ANSI_1250", "\xB3\xB9 W\xE4nde"), ""},
       {"a code page not known here", polishAs("AC1018", "ANSI_4711", "\xB3\xB9"),
        "code page ANSI_4711: texts are kept as their bytes (Windows-1252)"},
