@@ -13,6 +13,8 @@
 //  6  dimension additions       record               record           v > 33
 //  7  reserved byte             chunk 1              310              v > 99
 //  8  marker 12345663           Int32                90               v > 99 (not compared)
+//
+// Items marked "-" are read only.
 #include "TRV_CExtractAdds.h"
 
 #include <type_traits>
@@ -30,7 +32,7 @@ struct PassedOverLaidMesh {
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, long version) { return sheet.dwgInFields(filer, nullptr, version); }
 };
 
-// The geometry or dimension part of the additions, const as they are.
+// The geometry or dimension part of the additions, const where they are.
 template <class Part, class Adds>
 auto& partOf(Adds& adds) {
   if constexpr (std::is_const_v<Adds>)
