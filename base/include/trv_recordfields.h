@@ -720,24 +720,32 @@ void trvCountItem(Io& io, DwgKind dwg, DxfKind dxf, int code, T& count,
 // owner's current one) and read with the version the owner read. An exception ends the call
 // with eNotApplicable, a DWG reader's with 67, as from its owner's overrides.
 template <class Record, class Object, class Filer>
-Acad::ErrorStatus trvNestedOut(const Object& object, Filer* filer, long version) {
+Acad::ErrorStatus trvNestedOut(const Object& object, Filer* filer, long version,
+                               TRV_SourceSite site = TRV_SourceSite::current()) {
   using Port = std::conditional_t<std::is_convertible_v<Filer*, AcDbDxfFiler*>, TRV_DxfOut, TRV_DwgOut>;
-  return trvGuardedRecord(&object, kTrvNoOpenCheck, [&] {
-    Port io(filer, Record::kSource);
-    io.assumeVersion(version);
-    Record::fields(io, object);
-    return io.status();
-  });
+  return trvGuardedRecord(
+      &object, kTrvNoOpenCheck,
+      [&] {
+        Port io(filer, Record::kSource);
+        io.assumeVersion(version);
+        Record::fields(io, object);
+        return io.status();
+      },
+      site);
 }
 
 template <class Record, class Object, class Filer>
-Acad::ErrorStatus trvNestedIn(Object& object, Filer* filer, long version) {
+Acad::ErrorStatus trvNestedIn(Object& object, Filer* filer, long version,
+                              TRV_SourceSite site = TRV_SourceSite::current()) {
   using Port = std::conditional_t<std::is_convertible_v<Filer*, AcDbDxfFiler*>, TRV_DxfIn, TRV_DwgIn>;
   const Acad::ErrorStatus caught = Port::kDxf ? Acad::eNotApplicable : Acad::eDwgObjectImproperlyRead;
-  return trvGuardedRecord(&object, kTrvNoOpenCheck, caught, [&] {
-    Port io(filer, Record::kSource);
-    io.assumeVersion(version);
-    Record::fields(io, object);
-    return io.status();
-  });
+  return trvGuardedRecord(
+      &object, kTrvNoOpenCheck, caught,
+      [&] {
+        Port io(filer, Record::kSource);
+        io.assumeVersion(version);
+        Record::fields(io, object);
+        return io.status();
+      },
+      site);
 }

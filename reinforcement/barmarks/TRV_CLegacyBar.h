@@ -39,9 +39,10 @@ class TRV_REIN_API TRV_CLegacyBar : public TRV_CRcBase {
   // object)` declares into a `Record` (the class's items, its chunk and the end marker);
   // `convert` takes the record once it is read whole. Reading stops at the first failing item
   // with one box (67 from DWG, 52 from DXF); an exception answers 67 from DWG, else
-  // eNotApplicable.
+  // eNotApplicable, reported once for the caller's site.
   template <class Record, class Object, class Filer, class Convert>
-  static Acad::ErrorStatus readRecord(Object& object, Filer* filer, Convert convert) {
+  static Acad::ErrorStatus readRecord(Object& object, Filer* filer, Convert convert,
+                                      TRV_SourceSite site = TRV_SourceSite::current()) {
     using Port = std::conditional_t<std::is_convertible_v<Filer*, AcDbDxfFiler*>, TRV_DxfIn, TRV_DwgIn>;
     const Acad::ErrorStatus caught = Port::kDxf ? Acad::eNotApplicable : Acad::eDwgObjectImproperlyRead;
     return trvGuardedRecord(&object, kTrvWriteOpen, caught, [&] {
@@ -61,6 +62,6 @@ class TRV_REIN_API TRV_CLegacyBar : public TRV_CRcBase {
       if (!io.ok()) return io.status();
       convert(record);
       return filer->filerStatus();
-    });
+    }, site);
   }
 };
