@@ -715,23 +715,28 @@ void trvCountItem(Io& io, DwgKind dwg, DxfKind dxf, int code, T& count,
 
 // ---- records filed inside their owner's record ----
 
+namespace trv_recordfields_detail {
+template <class Port, class Record, class Object, class Filer>
+Acad::ErrorStatus runNested(Object& object, Filer* filer, long version) {
+  Port io(filer, Record::kSource);
+  io.assumeVersion(version);
+  Record::fields(io, object);
+  return io.status();
+}
+}  // namespace trv_recordfields_detail
+
 // The record functions of a record with no version word of its own, filed inside its owner's:
 // `Record::fields` runs on the port of the filer, written in the layout of `version` (the
 // owner's current one) and read with the version the owner read. An exception ends the call
-// with eNotApplicable, a DWG reader's with 67, as from its owner's overrides.
+// with eNotApplicable, a DWG reader's with 67, as from its owner's overrides, reported once for
+// the caller's site.
 template <class Record, class Object, class Filer>
 Acad::ErrorStatus trvNestedOut(const Object& object, Filer* filer, long version,
                                TRV_SourceSite site = TRV_SourceSite::current()) {
   using Port = std::conditional_t<std::is_convertible_v<Filer*, AcDbDxfFiler*>, TRV_DxfOut, TRV_DwgOut>;
   return trvGuardedRecord(
       &object, kTrvNoOpenCheck,
-      [&] {
-        Port io(filer, Record::kSource);
-        io.assumeVersion(version);
-        Record::fields(io, object);
-        return io.status();
-      },
-      site);
+      [&] { return trv_recordfields_detail::runNested<Port, Record>(object, filer, version); }, site);
 }
 
 template <class Record, class Object, class Filer>
@@ -741,11 +746,5 @@ Acad::ErrorStatus trvNestedIn(Object& object, Filer* filer, long version,
   const Acad::ErrorStatus caught = Port::kDxf ? Acad::eNotApplicable : Acad::eDwgObjectImproperlyRead;
   return trvGuardedRecord(
       &object, kTrvNoOpenCheck, caught,
-      [&] {
-        Port io(filer, Record::kSource);
-        io.assumeVersion(version);
-        Record::fields(io, object);
-        return io.status();
-      },
-      site);
+      [&] { return trv_recordfields_detail::runNested<Port, Record>(object, filer, version); }, site);
 }
