@@ -712,3 +712,39 @@ void trvCountItem(Io& io, DwgKind dwg, DxfKind dxf, int code, T& count,
   if constexpr (Io::kReading)
     if (io.ok() && !trvCountFits(static_cast<Adesk::Int32>(count))) io.fail(where);
 }
+
+// ---- records filed inside their owner's record ----
+
+namespace trv_recordfields_detail {
+template <class Port, class Record, class Object, class Filer>
+Acad::ErrorStatus runNested(Object& object, Filer* filer, long version) {
+  Port io(filer, Record::kSource);
+  io.assumeVersion(version);
+  Record::fields(io, object);
+  return io.status();
+}
+}  // namespace trv_recordfields_detail
+
+// The record functions of a record with no version word of its own, filed inside its owner's:
+// `Record::fields` runs on the port of the filer, written in the layout of `version` (the
+// owner's current one) and read with the version the owner read. An exception ends the call
+// with eNotApplicable, a DWG reader's with 67, as from its owner's overrides, reported once for
+// the caller's site.
+template <class Record, class Object, class Filer>
+Acad::ErrorStatus trvNestedOut(const Object& object, Filer* filer, long version,
+                               TRV_SourceSite site = TRV_SourceSite::current()) {
+  using Port = std::conditional_t<std::is_convertible_v<Filer*, AcDbDxfFiler*>, TRV_DxfOut, TRV_DwgOut>;
+  return trvGuardedRecord(
+      &object, kTrvNoOpenCheck,
+      [&] { return trv_recordfields_detail::runNested<Port, Record>(object, filer, version); }, site);
+}
+
+template <class Record, class Object, class Filer>
+Acad::ErrorStatus trvNestedIn(Object& object, Filer* filer, long version,
+                              TRV_SourceSite site = TRV_SourceSite::current()) {
+  using Port = std::conditional_t<std::is_convertible_v<Filer*, AcDbDxfFiler*>, TRV_DxfIn, TRV_DwgIn>;
+  const Acad::ErrorStatus caught = Port::kDxf ? Acad::eNotApplicable : Acad::eDwgObjectImproperlyRead;
+  return trvGuardedRecord(
+      &object, kTrvNoOpenCheck, caught,
+      [&] { return trv_recordfields_detail::runNested<Port, Record>(object, filer, version); }, site);
+}

@@ -46,6 +46,7 @@
 #include "trv_materialnames.h"
 #include "trv_moduleglue.h"
 #include "trv_recordfields.h"
+#include "trv_valuerecordfields.h"
 
 namespace {
 
@@ -56,8 +57,6 @@ constexpr TRV_CNBEnums::ShapeForm kE2 = static_cast<TRV_CNBEnums::ShapeForm>(7);
 constexpr TRV_CNBEnums::ShapeForm kB4 = static_cast<TRV_CNBEnums::ShapeForm>(14);
 constexpr TRV_CNBEnums::ShapeForm kD3 = static_cast<TRV_CNBEnums::ShapeForm>(15);
 constexpr TRV_CNBEnums::ShapeForm k3DBar = static_cast<TRV_CNBEnums::ShapeForm>(40);
-// DXF text keeps about seven digits of -FLT_MAX: a read value this close means "unset".
-constexpr double kUnsetSnap = 1.1920928955078125e-3;
 
 // The E2 hint is shown at most once per drawing and kind of filer.
 TRV_CDocData<bool> s_E2HintDueDwg(true);
@@ -80,16 +79,10 @@ struct TRV_CBarMark::Record {
   static void flag(Io& io, T& field) {
     io.boolean(70, field);
   }
-  // A length that may be unset; DXF brings the unset value back from its seven digits.
-  template <class Io>
-  static void length(Io& io, const double& field) {
-    io.real(40, field);
-  }
-  template <class Io>
-  static void length(Io& io, double& field) {
-    io.real(40, field);
-    if constexpr (Io::kDxf)
-      if (io.ok() && gl_equal(field, TRV_CBarMark::kUnset, kUnsetSnap)) field = TRV_CBarMark::kUnset;
+  // A length that may be unset.
+  template <class Io, class T>
+  static void length(Io& io, T& field) {
+    trvUnsetLengthItem(io, field, TRV_CBarMark::kUnset);
   }
 
   template <class Io, class Mark>

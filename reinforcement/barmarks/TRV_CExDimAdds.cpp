@@ -10,23 +10,17 @@
 //  7  marker 12345663       Int32              90             v > 99 (not compared)
 #include "TRV_CExDimAdds.h"
 
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
 #include "AcDbEntity.h"
 #include "AcGeMatrix3d.h"
 #include "AcGiCommonDraw.h"
 #include "TRV_CExtractAdds.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
-#include "trv_recordframe.h"
-#include "trv_recorditems.h"
-#include "trv_valueitems.h"
+#include "trv_valuerecordfields.h"
 
 namespace {
 
 constexpr const char* kSource = "nbbuemadbx";
-constexpr TRV_FilingCheck filed(kSource);
-constexpr Adesk::Int32 kMarker = 12345663;
 
 }  // namespace
 
@@ -71,73 +65,62 @@ void TRV_CExDimAdds::drawRadialDim(AcGiCommonDraw* draw) const {
   }
 }
 
-template <typename In>
-void TRV_CExDimAdds::readFields(In& in, long version) {
-  if (version > 34) {
-    int count = 0;
-    if (in.count(count)) m_VecDimValues.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count && in.ok(); ++i) in.readVector3d(m_VecDimValues[i].m_PosLegDim);
-    if (version > 118)
-      for (int i = 0; i < count && in.ok(); ++i) in.flag(m_VecDimValues[i].m_ShowDim);
-  }
-  if (version > 33) {
-    int count = 0;
-    // A re-read replaces the ids.
-    if (in.count(count)) m_EntityIds.setLogicalLength(0);
-    for (int i = 0; i < count && in.ok(); ++i) {
-      AcDbObjectId id;
-      bool keep = false;
-      if (in.entityId(id, keep) && keep) m_EntityIds.append(id);
+struct TRV_CExDimAdds::Record {
+  static constexpr const char* kSource = ::kSource;
+
+  template <class Io, class Adds>
+  static void fields(Io& io, Adds& adds) {
+    const long version = io.version();
+    if (version > 34) {
+      Adesk::Int16 count = static_cast<Adesk::Int16>(adds.m_VecDimValues.size());
+      trvCountItem(io, trv_kind::Int16{}, trv_kind::Int16{}, 70, count);
+      if constexpr (Io::kReading) {
+        if (!io.ok()) return;
+        adds.m_VecDimValues.resize(static_cast<std::size_t>(count));
+      }
+      for (auto& value : adds.m_VecDimValues) io.vector(210, value.m_PosLegDim);
+      // Older records leave the flags as they are.
+      if (version > 118)
+        for (auto& value : adds.m_VecDimValues) io.boolean(70, value.m_ShowDim);
+    }
+    if (version > 33) entityIds(io, adds.m_EntityIds);
+    if (version > 99) {
+      io.block(adds.m_ReservedBlock);
+      trvExtractMarker(io);
     }
   }
-  if (version > 99) {
-    in.block(m_ReservedBlock);
-    Adesk::Int32 marker = 0;
-    in.readInt32(marker);
+
+  template <class Io, class Ids>
+  static void entityIds(Io& io, Ids& ids) {
+    Adesk::Int16 count = static_cast<Adesk::Int16>(ids.length());
+    trvCountItem(io, trv_kind::Int16{}, trv_kind::Int16{}, 70, count);
+    if constexpr (Io::kReading) {
+      if (!io.ok()) return;
+      // A re-read replaces the ids; DWG drops the null ones, DXF keeps every id item.
+      ids.setLogicalLength(0);
+      for (int i = 0; i < count && io.ok(); ++i) {
+        AcDbObjectId id;
+        io.hardId(340, id);
+        if (io.ok() && (Io::kDxf || !id.isNull())) ids.append(id);
+      }
+    } else {
+      for (int i = 0; i < ids.length(); ++i) io.hardId(340, ids[i]);
+    }
   }
-}
+};
 
 Acad::ErrorStatus TRV_CExDimAdds::dwgInFields(AcDbDwgFiler* filer, const long& version) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, Acad::eDwgObjectImproperlyRead, [&] {
-    TRV_CValueDwgIn in(filer, kSource);
-    readFields(in, version);
-    return in.status();
-  });
+  return trvNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CExDimAdds::dxfInFields(AcDbDxfFiler* filer, const long& version) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    TRV_CValueDxfIn in(filer, kSource);
-    readFields(in, version);
-    return in.status();
-  });
+  return trvNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CExDimAdds::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    filed(filer->writeInt16(static_cast<Adesk::Int16>(m_VecDimValues.size())));
-    for (const TRV_CDimValues& value : m_VecDimValues) filed(filer->writeVector3d(value.m_PosLegDim));
-    for (const TRV_CDimValues& value : m_VecDimValues) filed(filer->writeBoolean(value.m_ShowDim));
-    filed(filer->writeInt16(static_cast<Adesk::Int16>(m_EntityIds.length())));
-    for (int i = 0; i < m_EntityIds.length(); ++i)
-      filed(filer->writeHardPointerId(AcDbHardPointerId(m_EntityIds[i])));
-    m_ReservedBlock.dwgOutFields(filer);
-    filed(filer->writeInt32(kMarker));
-    return filer->filerStatus();
-  });
+  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
 Acad::ErrorStatus TRV_CExDimAdds::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    filed(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_VecDimValues.size())));
-    for (const TRV_CDimValues& value : m_VecDimValues)
-      filed(filer->writeVector3d(trvDxfCode(210), value.m_PosLegDim));
-    for (const TRV_CDimValues& value : m_VecDimValues)
-      filed(filer->writeBoolean(trvDxfCode(70), value.m_ShowDim));
-    filed(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_EntityIds.length())));
-    for (int i = 0; i < m_EntityIds.length(); ++i) filed(filer->writeObjectId(trvDxfCode(340), m_EntityIds[i]));
-    m_ReservedBlock.dxfOutFields(filer);
-    filed(filer->writeInt32(trvDxfCode(90), kMarker));
-    return filer->filerStatus();
-  });
+  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }

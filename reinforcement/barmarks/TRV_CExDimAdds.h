@@ -91,8 +91,7 @@ class TRV_REIN_API TRV_CExDimAdds {
                       const double* precision, const AcDbPolyline* view, int mirrored) const;
 
  private:
-  template <typename In>
-  void readFields(In& in, long version);
+  struct Record;
 
   std::vector<TRV_CDimValues> m_VecDimValues;
   // Ids that no longer open are dropped while drawing.

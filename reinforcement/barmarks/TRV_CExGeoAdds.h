@@ -47,8 +47,7 @@ class TRV_REIN_API TRV_CExGeoAdds {
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
 
  private:
-  template <typename In>
-  void readFields(In& in, long version);
+  struct Record;
 
   double m_StDiam = 0.0;
   TRV_CHookValues m_HookValues;

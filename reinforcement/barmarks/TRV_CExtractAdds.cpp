@@ -13,37 +13,33 @@
 //  6  dimension additions       record               record           v > 33
 //  7  reserved byte             chunk 1              310              v > 99
 //  8  marker 12345663           Int32                90               v > 99 (not compared)
+//
+// Items marked "-" are read only.
 #include "TRV_CExtractAdds.h"
 
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
+#include <type_traits>
+
 #include "AcGeMatrix3d.h"
 #include "TRV_CMeshPlaced.h"
-#include "trv_recordframe.h"
-#include "trv_recorditems.h"
-#include "trv_valueitems.h"
+#include "trv_valuerecordfields.h"
 
 namespace {
 
-constexpr const char* kSource = "nbbuemadbx";
-constexpr TRV_FilingCheck filed(kSource);
-constexpr Adesk::Int32 kMarker = 12345663;
-
 // Version 25 stored a laid mesh inside the extract: DWG reads it into a scratch sheet and
 // drops it.
-struct DwgExtractIn : TRV_CValueDwgIn {
-  explicit DwgExtractIn(AcDbDwgFiler* filer) : TRV_CValueDwgIn(filer, kSource) {}
-  void laidMesh() {
-    TRV_CMeshPlaced passedOver;
-    long version = 25;
-    take(passedOver.dwgInFields(filer(), nullptr, version));
-  }
+struct PassedOverLaidMesh {
+  TRV_CMeshPlaced sheet;
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, long version) { return sheet.dwgInFields(filer, nullptr, version); }
 };
 
-struct DxfExtractIn : TRV_CValueDxfIn {
-  explicit DxfExtractIn(AcDbDxfFiler* filer) : TRV_CValueDxfIn(filer, kSource) {}
-  void laidMesh() {}
-};
+// The geometry or dimension part of the additions, const where they are.
+template <class Part, class Adds>
+auto& partOf(Adds& adds) {
+  if constexpr (std::is_const_v<Adds>)
+    return static_cast<const Part&>(adds);
+  else
+    return static_cast<Part&>(adds);
+}
 
 }  // namespace
 
@@ -77,79 +73,70 @@ void TRV_CExtractAdds::transformBy(const AcGeMatrix3d& matrix, int mirror) {
   for (TRV_CDimValues& value : getVecDimValuesNc()) value.m_PosLegDim = -value.m_PosLegDim;
 }
 
-template <typename In>
-void TRV_CExtractAdds::readFields(In& in, long version) {
-  in.readVector3d(m_TransVector);
-  if (version < 35) {
-    int count = 0;
-    std::vector<TRV_CDimValues>& values = getVecDimValuesNc();
-    if (in.count(count)) values.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count && in.ok(); ++i) in.readVector3d(values[i].m_PosLegDim);
-    if (version < 34 && in.count(count)) {
-      AcGeVector3d skipped;
-      for (int i = 0; i < 2 * count && in.ok(); ++i) in.readVector3d(skipped);
+struct TRV_CExtractAdds::Record {
+  static constexpr const char* kSource = "nbbuemadbx";
+
+  template <class Io, class Adds>
+  static void fields(Io& io, Adds& adds) {
+    const long version = io.version();
+    io.vector(210, adds.m_TransVector);
+    if constexpr (Io::kReading)
+      if (version < 35) oldTextOffsets(io, adds);
+    io.boolean(90, adds.m_IsLong);
+    if (version > 31) io.boolean(90, adds.m_ShowExtrFW);
+    if (version > 117) io.boolean(90, adds.m_MirrorFlag);
+    io.nested(partOf<TRV_CExGeoAdds>(adds));
+    if constexpr (Io::kReading) {
+      if (version < 33 && io.ok() && static_cast<int>(adds.getShape()) == 0) {
+        Adesk::Boolean skippedFlag = 0;
+        double skippedValue = 0.0;
+        io.boolean(90, skippedFlag);
+        io.real(40, skippedValue);
+      }
+      if constexpr (!Io::kDxf) {
+        if (version == 25) {
+          PassedOverLaidMesh laidMesh;
+          io.nested(laidMesh);
+        }
+      }
+    }
+    if (version > 33) io.nested(partOf<TRV_CExDimAdds>(adds));
+    if (version > 99) {
+      io.block(adds.m_ReservedBlock);
+      trvExtractMarker(io);
     }
   }
-  in.flag(m_IsLong);
-  if (version > 31) in.flag(m_ShowExtrFW);
-  if (version > 117) in.flag(m_MirrorFlag);
-  in.nested(static_cast<TRV_CExGeoAdds&>(*this), version);
-  if (version < 33 && in.ok() && static_cast<int>(getShape()) == 0) {
-    Adesk::Boolean skippedFlag = 0;
-    double skippedValue = 0.0;
-    in.flag(skippedFlag);
-    in.readDouble(skippedValue);
+
+  // Records before 35 hold the text offsets here, before 34 also pairs of vectors, skipped.
+  template <class Io>
+  static void oldTextOffsets(Io& io, TRV_CExtractAdds& adds) {
+    std::vector<TRV_CDimValues>& values = adds.getVecDimValuesNc();
+    Adesk::Int16 count = 0;
+    trvCountItem(io, trv_kind::Int16{}, trv_kind::Int16{}, 70, count);
+    if (!io.ok()) return;
+    values.resize(static_cast<std::size_t>(count));
+    for (TRV_CDimValues& value : values) io.vector(210, value.m_PosLegDim);
+    if (io.version() >= 34) return;
+    trvCountItem(io, trv_kind::Int16{}, trv_kind::Int16{}, 70, count);
+    AcGeVector3d skipped;
+    for (int i = 0; i < 2 * count && io.ok(); ++i) io.vector(210, skipped);
   }
-  if (version == 25 && in.ok()) in.laidMesh();
-  if (version > 33) in.nested(static_cast<TRV_CExDimAdds&>(*this), version);
-  if (version > 99) {
-    in.block(m_ReservedBlock);
-    Adesk::Int32 marker = 0;
-    in.readInt32(marker);
-  }
-}
+};
 
 Acad::ErrorStatus TRV_CExtractAdds::dwgInFields(AcDbDwgFiler* filer, TRV_CAcMeshField* /*owner*/,
                                                 const long& version) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, Acad::eDwgObjectImproperlyRead, [&] {
-    DwgExtractIn in(filer);
-    readFields(in, version);
-    return in.status();
-  });
+  return trvNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CExtractAdds::dxfInFields(AcDbDxfFiler* filer, TRV_CAcMeshField* /*owner*/,
                                                 const long& version) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    DxfExtractIn in(filer);
-    readFields(in, version);
-    return in.status();
-  });
+  return trvNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CExtractAdds::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    filed(filer->writeVector3d(m_TransVector));
-    filed(filer->writeBoolean(m_IsLong));
-    filed(filer->writeBoolean(m_ShowExtrFW));
-    filed(filer->writeBoolean(m_MirrorFlag));
-    TRV_CExGeoAdds::dwgOutFields(filer);
-    TRV_CExDimAdds::dwgOutFields(filer);
-    m_ReservedBlock.dwgOutFields(filer);
-    filed(filer->writeInt32(kMarker));
-    return filer->filerStatus();
-  });
+  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
 Acad::ErrorStatus TRV_CExtractAdds::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    filed(filer->writeVector3d(trvDxfCode(210), m_TransVector));
-    for (Adesk::Boolean flag : {m_IsLong, m_ShowExtrFW, m_MirrorFlag})
-      filed(filer->writeBoolean(trvDxfCode(90), flag));
-    TRV_CExGeoAdds::dxfOutFields(filer);
-    TRV_CExDimAdds::dxfOutFields(filer);
-    m_ReservedBlock.dxfOutFields(filer);
-    filed(filer->writeInt32(trvDxfCode(90), kMarker));
-    return filer->filerStatus();
-  });
+  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }

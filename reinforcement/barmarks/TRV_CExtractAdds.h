@@ -36,8 +36,7 @@ class TRV_REIN_API TRV_CExtractAdds final : public TRV_CExGeoAdds, public TRV_CE
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
 
  private:
-  template <typename In>
-  void readFields(In& in, long version);
+  struct Record;
 
   AcGeVector3d m_TransVector;
   Adesk::Boolean m_IsLong = Adesk::kTrue;

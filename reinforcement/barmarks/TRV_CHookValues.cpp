@@ -7,12 +7,12 @@
 //                               Boolean
 //  3  length 0                  Double    40             always
 //  4  length 1                  Double    40             version >= 700 (else length 0)
+//
+// A length read from DXF this close to -FLT_MAX (seven digits) is the unset one again.
 #include "TRV_CHookValues.h"
 
 #include <cmath>
 
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
 #include "AcDbPolyline.h"
 #include "AcGeCircArc3d.h"
 #include "AcGeLine3d.h"
@@ -21,16 +21,12 @@
 #include "trv_checkscope.h"
 #include "trv_moduleglue.h"
 #include "trv_recordframe.h"
-#include "trv_recorditems.h"
 #include "trv_utilities.h"
-#include "trv_valueitems.h"
+#include "trv_valuerecordfields.h"
 
 namespace {
 
 constexpr const char* kSource = "hooksdbx";
-constexpr TRV_FilingCheck filed(kSource);
-// DXF text keeps about seven digits of -FLT_MAX: a read value this close means "unset".
-constexpr double kUnsetSnap = 1.1920928955078125e-3;
 
 bool s_CheckRunning = false;
 
@@ -42,33 +38,6 @@ bool isHookType(TRV_CNBEnums::HookType type) {
 
 void assertThat(bool holds, const char* text, int line) {
   if (!holds) trvAssertFailed(text, kSource, line);
-}
-
-struct DwgHooksIn : TRV_CValueDwgIn {
-  explicit DwgHooksIn(AcDbDwgFiler* filer) : TRV_CValueDwgIn(filer, kSource) {}
-  void length(double& value) { readDouble(value); }
-};
-
-struct DxfHooksIn : TRV_CValueDxfIn {
-  explicit DxfHooksIn(AcDbDxfFiler* filer) : TRV_CValueDxfIn(filer, kSource) {}
-  void length(double& value) {
-    if (readDouble(value) && gl_equal(value, TRV_CHookValues::kUnsetLength, kUnsetSnap))
-      value = TRV_CHookValues::kUnsetLength;
-  }
-};
-
-template <typename In>
-Acad::ErrorStatus readHooks(TRV_CHookValues& hooks, In& in, long version) {
-  for (int end = 0; end < 2; ++end) {
-    in.readInt16(hooks.m_HookType[end]);
-    in.flag(hooks.m_HookOtherSide[end]);
-  }
-  in.length(hooks.m_LengthDS[0]);
-  if (version >= 700)
-    in.length(hooks.m_LengthDS[1]);
-  else if (in.ok())
-    hooks.m_LengthDS[1] = hooks.m_LengthDS[0];
-  return in.status();
 }
 
 }  // namespace
@@ -108,42 +77,38 @@ void TRV_CHookValues::check() const {
              __LINE__);
 }
 
+struct TRV_CHookValues::Record {
+  static constexpr const char* kSource = ::kSource;
+
+  template <class Io, class Hooks>
+  static void fields(Io& io, Hooks& hooks) {
+    for (int end = 0; end < 2; ++end) {
+      io.int16(70, hooks.m_HookType[end]);
+      io.boolean(70, hooks.m_HookOtherSide[end]);
+    }
+    trvUnsetLengthItem(io, hooks.m_LengthDS[0], kUnsetLength);
+    if (io.version() >= 700) {
+      trvUnsetLengthItem(io, hooks.m_LengthDS[1], kUnsetLength);
+    } else if constexpr (Io::kReading) {
+      if (io.ok()) hooks.m_LengthDS[1] = hooks.m_LengthDS[0];
+    }
+  }
+};
+
 Acad::ErrorStatus TRV_CHookValues::dwgInFields(AcDbDwgFiler* filer, long version) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, Acad::eDwgObjectImproperlyRead, [&] {
-    DwgHooksIn in(filer);
-    return readHooks(*this, in, version);
-  });
+  return trvNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CHookValues::dxfInFields(AcDbDxfFiler* filer, long version) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    DxfHooksIn in(filer);
-    return readHooks(*this, in, version);
-  });
+  return trvNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CHookValues::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    for (int end = 0; end < 2; ++end) {
-      filed(filer->writeInt16(static_cast<Adesk::Int16>(m_HookType[end])));
-      filed(filer->writeBoolean(m_HookOtherSide[end]));
-    }
-    filed(filer->writeDouble(m_LengthDS[0]));
-    filed(filer->writeDouble(m_LengthDS[1]));
-    return filer->filerStatus();
-  });
+  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
 Acad::ErrorStatus TRV_CHookValues::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    for (int end = 0; end < 2; ++end) {
-      filed(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_HookType[end])));
-      filed(filer->writeBoolean(trvDxfCode(70), m_HookOtherSide[end]));
-    }
-    filed(filer->writeDouble(trvDxfCode(40), m_LengthDS[0]));
-    filed(filer->writeDouble(trvDxfCode(40), m_LengthDS[1]));
-    return filer->filerStatus();
-  });
+  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
 int TRV_CHookValues::operator==(const TRV_CHookValues& other) const {

@@ -43,6 +43,9 @@ struct TRV_REIN_API TRV_CHookValues {
   TRV_CNBEnums::HookType m_HookType[2];
   Adesk::Boolean m_HookOtherSide[2];
   double m_LengthDS[2];
+
+ private:
+  struct Record;
 };
 
 // The bend angle of the polyline at the vertex, counter-clockwise about its normal from the

@@ -7,8 +7,11 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbObjectId.h"
+#include <type_traits>
+
 #include "TRV_CRcBase.h"
-#include "trv_recorditems.h"
+#include "trv_recordfields.h"
+#include "trv_recordframe.h"
 #include "trv_rein_api.h"
 
 class TRV_REIN_API TRV_CLegacyBar : public TRV_CRcBase {
@@ -32,36 +35,33 @@ class TRV_REIN_API TRV_CLegacyBar : public TRV_CRcBase {
   // Erases the object once; a failure raises the assertion box and reading goes on.
   void eraseLegacy(const char* source);
 
-  // The frame of the readers: the model-object part, the class's fields (`fields` takes the
-  // item reader and the stored version), the chunk and the end marker; `convert` runs after a
-  // whole record. Reading stops at the first failing item (67 from DWG, 52 from DXF).
-  template <class Block, class Fields, class Convert>
-  Acad::ErrorStatus readDwgRecord(AcDbDwgFiler* filer, const char* source, Block& chunk, Fields fields,
-                                  Convert convert) {
-    long version = 0;
-    const Acad::ErrorStatus base = dwgInFieldsRc(filer, version);
-    if (base == Acad::eMakeMeProxy) return base;
-    if (base != Acad::eOk) return Acad::eDwgObjectImproperlyRead;
-    TRV_DwgItemReader in(filer, source);
-    fields(in, version);
-    if (in.ok()) in.check(chunk.dwgInFields(filer));
-    Adesk::Int32 marker = 0;
-    if (!in.readInt32(marker)) return Acad::eDwgObjectImproperlyRead;
-    convert();
-    return filer->filerStatus();
-  }
-  template <class Block, class Fields, class Convert>
-  Acad::ErrorStatus readDxfRecord(AcDbDxfFiler* filer, const char* subclass, const char* source, Block& chunk,
-                                  Fields fields, Convert convert) {
-    long version = 0;
-    const Acad::ErrorStatus base = dxfInFieldsRc(filer, subclass, version);
-    if (base != Acad::eOk) return base;
-    TRV_DxfItemReader in(filer, source);
-    fields(in, version);
-    if (const resbuf* block = in.readBinary()) chunk.dxfInFields(*block);
-    Adesk::Int32 marker = 0;
-    if (!in.readInt32(marker)) return Acad::eBadDxfSequence;
-    convert();
-    return filer->filerStatus();
+  // The readers, read-only records: the model-object part, then what `Record::fields (io,
+  // object)` declares into a `Record` (the class's items, its chunk and the end marker);
+  // `convert` takes the record once it is read whole. Reading stops at the first failing item
+  // with one box (67 from DWG, 52 from DXF); an exception answers 67 from DWG, else
+  // eNotApplicable, reported once for the caller's site.
+  template <class Record, class Object, class Filer, class Convert>
+  static Acad::ErrorStatus readRecord(Object& object, Filer* filer, Convert convert,
+                                      TRV_SourceSite site = TRV_SourceSite::current()) {
+    using Port = std::conditional_t<std::is_convertible_v<Filer*, AcDbDxfFiler*>, TRV_DxfIn, TRV_DwgIn>;
+    const Acad::ErrorStatus caught = Port::kDxf ? Acad::eNotApplicable : Acad::eDwgObjectImproperlyRead;
+    return trvGuardedRecord(&object, kTrvWriteOpen, caught, [&] {
+      long version = 0;
+      Acad::ErrorStatus base = Acad::eOk;
+      if constexpr (Port::kDxf) {
+        base = object.dxfInFieldsRc(filer, Record::kSubclass, version);
+      } else {
+        base = object.dwgInFieldsRc(filer, version);
+        if (base != Acad::eOk && base != Acad::eMakeMeProxy) base = Acad::eDwgObjectImproperlyRead;
+      }
+      if (base != Acad::eOk) return base;
+      Port io(filer, Object::kSource);
+      io.assumeVersion(version);
+      Record record;
+      record.fields(io, object);
+      if (!io.ok()) return io.status();
+      convert(record);
+      return filer->filerStatus();
+    }, site);
   }
 };

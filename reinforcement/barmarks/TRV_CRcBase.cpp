@@ -25,8 +25,8 @@
 #include "trv_checkscope.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
+#include "trv_recordfields.h"
 #include "trv_recordframe.h"
-#include "trv_recorditems.h"
 #include "trv_utilities.h"
 
 int DebugCheckActive = 1;
@@ -34,7 +34,6 @@ int DebugCheckActive = 1;
 namespace {
 
 constexpr const char* kSource = "rc_basedbx";
-constexpr TRV_FilingCheck filed(kSource);
 constexpr const char* kCompanion = "VuzudirE.VAD";
 
 // A bar mark keeps each child once, at its last place, and no null ids.
@@ -193,124 +192,91 @@ TRV_COStream& operator<<(TRV_COStream& stream, const TRV_CRcBase& object) {
 
 // ---- record part ----
 
+template <class Io, class Object>
+void TRV_CRcBase::baseFields(Io& io, Object& object) {
+  io.version(kCurrentVersion, kCompanion, Io::kDxf ? kFirstNewLayout : 0);
+  if (io.version() < kFirstNewLayout) io.softId(330, object.m_OldReference);
+  Adesk::Int32 length = object.m_ChildIdList.length();
+  Adesk::Int32 filed = length;
+  io.count(90, length);
+  io.count(90, filed);
+  if constexpr (Io::kReading) {
+    if (!io.ok()) return;
+    object.m_ChildIdList.setLogicalLength(0);
+    object.m_ChildIdList.setLogicalLength(length);
+  }
+  // The writer writes two equal counts; ids beyond the list's length are read and dropped.
+  for (int i = 0; i < filed && io.ok(); ++i) {
+    if constexpr (Io::kReading) {
+      AcDbObjectId id;
+      io.softId(330, id);
+      if (io.ok() && i < length) object.m_ChildIdList[i] = id;
+    } else {
+      io.softId(330, object.m_ChildIdList[i]);
+    }
+  }
+  if constexpr (Io::kReading) {
+    if (io.ok() && object.m_pBarMark != nullptr) {
+      if constexpr (Io::kDxf)
+        removeNullIds(object.m_ChildIdList);
+      else
+        keepLastOfEach(object.m_ChildIdList);
+    }
+  } else if constexpr (!Io::kDxf) {
+    // The null entries of the view list go for good before the views are written.
+    removeNullIds(const_cast<TRV_CRcBase&>(object).m_ViewIdList);
+  }
+  Adesk::Int32 views = object.m_ViewIdList.length();
+  io.count(90, views);
+  if constexpr (Io::kReading) {
+    if (!io.ok()) return;
+    object.m_ViewIdList.setLogicalLength(views);
+  }
+  for (int i = 0; i < views && io.ok(); ++i) io.softId(330, object.m_ViewIdList[i]);
+  if (io.version() < kFirstNewLayout) {
+    CString dropped;
+    io.text(1, dropped);
+  }
+  io.block(object.m_ReservedBlock);
+  io.marker();
+}
+
 Acad::ErrorStatus TRV_CRcBase::dwgOutFieldsRc(AcDbDwgFiler* filer) const {
   assertReadEnabled();
-  filed(AcDbEntity::dwgOutFields(filer));
-  filed(filer->writeInt32(static_cast<Adesk::Int32>(kCurrentVersion)));
-  filed(filer->writeInt32(m_ChildIdList.length()));
-  filed(filer->writeInt32(m_ChildIdList.length()));
-  for (int i = 0; i < m_ChildIdList.length(); ++i)
-    filed(filer->writeSoftPointerId(AcDbSoftPointerId(m_ChildIdList[i])));
-  // The null entries of the view list go for good before the views are written.
-  removeNullIds(const_cast<TRV_CRcBase*>(this)->m_ViewIdList);
-  filed(filer->writeInt32(m_ViewIdList.length()));
-  for (int i = 0; i < m_ViewIdList.length(); ++i)
-    filed(filer->writeSoftPointerId(AcDbSoftPointerId(m_ViewIdList[i])));
-  m_ReservedBlock.dwgOutFields(filer);
-  filed(filer->writeInt32(kTrvEndMarker));
-  return filer->filerStatus();
+  trvCheckFiling(AcDbEntity::dwgOutFields(filer), kSource);
+  TRV_DwgOut io(filer, kSource);
+  baseFields(io, *this);
+  return io.status();
 }
 
 Acad::ErrorStatus TRV_CRcBase::dwgInFieldsRc(AcDbDwgFiler* filer, long& version) {
   assertWriteEnabled();
   const Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
   if (!trvCheckFiling(es, kSource)) return es;
-  TRV_DwgItemReader in(filer, kSource);
-  if (!in.readInt32(version)) return Acad::eDwgObjectImproperlyRead;
-  if (version > kCurrentVersion) return Acad::eMakeMeProxy;
-  trv_warnOnNewVersion(static_cast<int>(version), static_cast<int>(kCurrentVersion), kCompanion);
-  if (version < kFirstNewLayout) in.readSoftPointer(m_OldReference);
-  Adesk::Int32 length = 0;
-  Adesk::Int32 stored = 0;
-  if (!in.readInt32(length) || !in.readInt32(stored)) return Acad::eDwgObjectImproperlyRead;
-  if (!trvCountFits(length) || !trvCountFits(stored)) {
-    in.fail();
-    return Acad::eDwgObjectImproperlyRead;
-  }
-  m_ChildIdList.setLogicalLength(0);
-  m_ChildIdList.setLogicalLength(length);
-  // The writer writes two equal counts; ids beyond the list's length are read and dropped.
-  for (int i = 0; i < stored; ++i) {
-    AcDbObjectId id;
-    if (!in.readSoftPointer(id)) return Acad::eDwgObjectImproperlyRead;
-    if (i < length) m_ChildIdList[i] = id;
-  }
-  if (m_pBarMark != nullptr) keepLastOfEach(m_ChildIdList);
-  Adesk::Int32 views = 0;
-  if (!in.readInt32(views)) return Acad::eDwgObjectImproperlyRead;
-  if (!trvCountFits(views)) {
-    in.fail();
-    return Acad::eDwgObjectImproperlyRead;
-  }
-  m_ViewIdList.setLogicalLength(views);
-  for (int i = 0; i < views; ++i)
-    if (!in.readSoftPointer(m_ViewIdList[i])) return Acad::eMakeMeProxy;
-  if (version < kFirstNewLayout) {
-    CString dropped;
-    in.readString(dropped);
-  }
-  if (!in.ok() || !in.check(m_ReservedBlock.dwgInFields(filer))) return Acad::eDwgObjectImproperlyRead;
-  Adesk::Int32 marker = 0;
-  if (!in.readInt32(marker)) return Acad::eDwgObjectImproperlyRead;
-  return filer->filerStatus();
+  TRV_DwgIn io(filer, kSource);
+  baseFields(io, *this);
+  version = io.version();
+  return io.status();
 }
 
 Acad::ErrorStatus TRV_CRcBase::dxfOutFieldsRc(AcDbDxfFiler* filer, const char* subclassName) const {
   assertReadEnabled();
-  filed(AcDbEntity::dxfOutFields(filer));
-  filed(filer->writeString(AcDb::kDxfSubclass, subclassName));
-  filed(filer->writeInt32(trvDxfCode(90), static_cast<Adesk::Int32>(kCurrentVersion)));
-  filed(filer->writeInt32(trvDxfCode(90), m_ChildIdList.length()));
-  filed(filer->writeInt32(trvDxfCode(90), m_ChildIdList.length()));
-  for (int i = 0; i < m_ChildIdList.length(); ++i)
-    filed(filer->writeObjectId(trvDxfCode(330), m_ChildIdList[i]));
-  filed(filer->writeInt32(trvDxfCode(90), m_ViewIdList.length()));
-  for (int i = 0; i < m_ViewIdList.length(); ++i)
-    filed(filer->writeObjectId(trvDxfCode(330), m_ViewIdList[i]));
-  m_ReservedBlock.dxfOutFields(filer);
-  filed(filer->writeInt32(trvDxfCode(90), kTrvEndMarker));
-  return filer->filerStatus();
+  trvCheckFiling(AcDbEntity::dxfOutFields(filer), kSource);
+  TRV_DxfOut io(filer, kSource);
+  io.subclass(subclassName);
+  baseFields(io, *this);
+  return io.status();
 }
 
 Acad::ErrorStatus TRV_CRcBase::dxfInFieldsRc(AcDbDxfFiler* filer, const char* subclassName, long& version) {
   assertWriteEnabled();
   const Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer);
   if (!trvCheckFiling(es, kSource)) return es;
-  if (!filer->atSubclassData(subclassName)) return Acad::eBadDxfSequence;
-  TRV_DxfItemReader in(filer, kSource);
-  if (!in.readInt32(version)) return Acad::eBadDxfSequence;
-  if (version > kCurrentVersion || version < kFirstNewLayout) return Acad::eMakeMeProxy;
-  trv_warnOnNewVersion(static_cast<int>(version), static_cast<int>(kCurrentVersion), kCompanion);
-  Adesk::Int32 length = 0;
-  Adesk::Int32 stored = 0;
-  if (!in.readInt32(length) || !in.readInt32(stored)) return Acad::eBadDxfSequence;
-  if (!trvCountFits(length) || !trvCountFits(stored)) {
-    in.fail();
-    return Acad::eBadDxfSequence;
-  }
-  m_ChildIdList.setLogicalLength(0);
-  m_ChildIdList.setLogicalLength(length);
-  for (int i = 0; i < stored; ++i) {
-    AcDbObjectId id;
-    if (!in.readObjectId(id)) return Acad::eBadDxfSequence;
-    if (i < length) m_ChildIdList[i] = id;
-  }
-  if (m_pBarMark != nullptr) removeNullIds(m_ChildIdList);
-  Adesk::Int32 views = 0;
-  if (!in.readInt32(views)) return Acad::eBadDxfSequence;
-  if (!trvCountFits(views)) {
-    in.fail();
-    return Acad::eBadDxfSequence;
-  }
-  m_ViewIdList.setLogicalLength(views);
-  for (int i = 0; i < views; ++i)
-    if (!in.readObjectId(m_ViewIdList[i])) return Acad::eBadDxfSequence;
-  const resbuf* block = in.readBinary();
-  if (block == nullptr) return Acad::eBadDxfSequence;
-  m_ReservedBlock.dxfInFields(*block);
-  Adesk::Int32 marker = 0;
-  if (!in.readInt32(marker)) return Acad::eBadDxfSequence;
-  return filer->filerStatus();
+  TRV_DxfIn io(filer, kSource);
+  io.subclass(subclassName);
+  baseFields(io, *this);
+  version = io.version();
+  return io.status();
 }
 
 // ---- per-drawing collections ----

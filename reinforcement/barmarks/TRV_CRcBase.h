@@ -116,6 +116,10 @@ class TRV_REIN_API TRV_CRcBase : public AcDbEntity {
   Adesk::Boolean m_TransformChildren = Adesk::kFalse;
   TRV_CNBEnums::KindOfBlock m_KindOfBlock;
   AcDbObjectId m_OldReference;
+
+ private:
+  template <class Io, class Object>
+  static void baseFields(Io& io, Object& object);
 };
 
 TRV_REIN_API TRV_COStream& operator<<(TRV_COStream& stream, const TRV_CRcBase& object);

@@ -27,6 +27,8 @@ class TRV_REIN_API TRV_CSetList : public TRV_CLegacyBar {
                           const CString& text, int layingType, int drawTextBlock);
 
  private:
+  struct Record;
+
   char m_Chunk = 0;
   TRV_CBinBlock<1> m_ChunkBlock{&m_Chunk};
 };

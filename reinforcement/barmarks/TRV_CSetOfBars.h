@@ -23,6 +23,8 @@ class TRV_REIN_API TRV_CSetOfBars : public TRV_CLegacyBar {
   void connect2Format15_2(double length, double maxDistOfBars);
 
  private:
+  struct Record;
+
   char m_Chunk[8] = {};
   TRV_CBinBlock<8> m_ChunkBlock{m_Chunk};
 };

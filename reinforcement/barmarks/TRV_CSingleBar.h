@@ -24,6 +24,8 @@ class TRV_REIN_API TRV_CSingleBar : public TRV_CLegacyBar {
   void connect2Format15_2(Adesk::Int16 barsPerBundle);
 
  private:
+  struct Record;
+
   char m_Chunk = 0;
   TRV_CBinBlock<1> m_ChunkBlock{&m_Chunk};
 };

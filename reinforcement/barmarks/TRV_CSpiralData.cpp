@@ -1,7 +1,7 @@
 // Spiral data, its record and the helix computation. The record has no version word and no
 // end marker; the readers take the owner's version and do not need it.
 //
-//  #  item                        DWG        DXF          
+//  #  item                        DWG        DXF
 //  1  show summary dimension      Boolean    70 (Bool)
 //  2  show single dimensions      Boolean    70 (Bool)
 //  3  per zone: length, pitch     2 Double   40, 40
@@ -14,8 +14,6 @@
 #include <climits>
 #include <cmath>
 
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
 #include "AcDbUcs.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CRcParam.h"
@@ -23,15 +21,12 @@
 #include "trv_checkscope.h"
 #include "trv_moduleglue.h"
 #include "trv_polyline.h"
-#include "trv_recordframe.h"
-#include "trv_recorditems.h"
 #include "trv_utilities.h"
-#include "trv_valueitems.h"
+#include "trv_valuerecordfields.h"
 
 namespace {
 
 constexpr const char* kSource = "spiraldbx";
-constexpr TRV_FilingCheck filed(kSource);
 // Half windings beyond this make a damaged zone: its points stop there.
 constexpr double kMaxWindings = 100000.0;
 
@@ -44,23 +39,6 @@ void assertThat(bool holds, const char* text, int line) {
 bool validZone(int zone) { return zone >= 0 && zone < TRV_CSpiralData::kZones; }
 
 }  // namespace
-
-// Reads both formats with one list of items.
-struct TRV_CSpiralDataFields {
-  template <typename In>
-  static Acad::ErrorStatus read(TRV_CSpiralData& data, In& in) {
-    in.flag(data.m_ShowSummaryDim);
-    in.flag(data.m_ShowSingleDims);
-    for (int zone = 0; zone < TRV_CSpiralData::kZones; ++zone) {
-      in.readDouble(data.m_Dist[zone]);
-      in.readDouble(data.m_Pitch[zone]);
-    }
-    in.readInt16(data.m_Layout);
-    in.readDouble(data.m_MaxBarLen);
-    in.block(data.m_ReservedBlock);
-    return in.status();
-  }
-};
 
 TRV_CSpiralData::TRV_CSpiralData(TRV_CBarMark* owner)
     : m_MaxBarLen(TRV_CRcParam::instance()->getMaxBarLength()), m_pOwnerBarMark(owner) {}
@@ -118,48 +96,37 @@ void TRV_CSpiralData::check() const {
   assertThat(TRV_CBarMark::cast(m_pOwnerBarMark) != nullptr, "TRV_CBarMark::cast( m_pOwnerBarMark)", __LINE__);
 }
 
-Acad::ErrorStatus TRV_CSpiralData::dwgInFields(AcDbDwgFiler* filer, long /*version*/) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, Acad::eDwgObjectImproperlyRead, [&] {
-    TRV_CValueDwgIn in(filer, kSource);
-    return TRV_CSpiralDataFields::read(*this, in);
-  });
+struct TRV_CSpiralData::Record {
+  static constexpr const char* kSource = ::kSource;
+
+  template <class Io, class Data>
+  static void fields(Io& io, Data& data) {
+    io.boolean(70, data.m_ShowSummaryDim);
+    io.boolean(70, data.m_ShowSingleDims);
+    for (int zone = 0; zone < kZones; ++zone) {
+      io.real(40, data.m_Dist[zone]);
+      io.real(40, data.m_Pitch[zone]);
+    }
+    io.int16(70, data.m_Layout);
+    io.real(40, data.m_MaxBarLen);
+    io.block(data.m_ReservedBlock);
+  }
+};
+
+Acad::ErrorStatus TRV_CSpiralData::dwgInFields(AcDbDwgFiler* filer, long version) {
+  return trvNestedIn<Record>(*this, filer, version);
 }
 
-Acad::ErrorStatus TRV_CSpiralData::dxfInFields(AcDbDxfFiler* filer, long /*version*/) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    TRV_CValueDxfIn in(filer, kSource);
-    return TRV_CSpiralDataFields::read(*this, in);
-  });
+Acad::ErrorStatus TRV_CSpiralData::dxfInFields(AcDbDxfFiler* filer, long version) {
+  return trvNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CSpiralData::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    filed(filer->writeBoolean(m_ShowSummaryDim));
-    filed(filer->writeBoolean(m_ShowSingleDims));
-    for (int zone = 0; zone < kZones; ++zone) {
-      filed(filer->writeDouble(m_Dist[zone]));
-      filed(filer->writeDouble(m_Pitch[zone]));
-    }
-    filed(filer->writeInt16(m_Layout));
-    filed(filer->writeDouble(m_MaxBarLen));
-    m_ReservedBlock.dwgOutFields(filer);
-    return filer->filerStatus();
-  });
+  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
 Acad::ErrorStatus TRV_CSpiralData::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    filed(filer->writeBoolean(trvDxfCode(70), m_ShowSummaryDim));
-    filed(filer->writeBoolean(trvDxfCode(70), m_ShowSingleDims));
-    for (int zone = 0; zone < kZones; ++zone) {
-      filed(filer->writeDouble(trvDxfCode(40), m_Dist[zone]));
-      filed(filer->writeDouble(trvDxfCode(40), m_Pitch[zone]));
-    }
-    filed(filer->writeInt16(trvDxfCode(70), m_Layout));
-    filed(filer->writeDouble(trvDxfCode(40), m_MaxBarLen));
-    m_ReservedBlock.dxfOutFields(filer);
-    return filer->filerStatus();
-  });
+  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
 double TRV_CSpiralData::getDist(int zone) const { return validZone(zone) ? m_Dist[zone] : 0.0; }

@@ -67,7 +67,7 @@ class TRV_REIN_API TRV_CSpiralData {
                          std::vector<AcGePoint3d>& points, double scale) const;
 
  private:
-  friend struct TRV_CSpiralDataFields;
+  struct Record;
 
   Adesk::Boolean m_ShowSummaryDim = Adesk::kFalse;
   Adesk::Boolean m_ShowSingleDims = Adesk::kTrue;

@@ -1,18 +1,19 @@
-// The running-metre frame's record, after the polyline's:
+// The running-metre frame's record, after the polyline's.
 //
-//  #  item                           DWG           DXF   read
-//  1  version 807                    Int32         90    newer: a proxy
-//  2  detail                         String        1
-//  3  n, the number of layings       Int16         70    negative: a damaged
-//  record 4  the layings                    n soft ids    330 5  text style
-//  record              nested        nested, with the drawing's text styles 6
-//  offset of the text             Vector3d      210 7  turn of the text Double
-//  40 8  reserved block (1 byte)        binary chunk  310 9  end marker
-//  48664173            Int32         90    not compared
+//  #  item                           DWG           DXF         read when
+//  1  version 807                    Int32         90          always; newer: a proxy
+//  2  detail                         String        1           always
+//  3  n, the number of layings       Int16         70          always; negative: damaged
+//  4  the layings                    n soft ids    n x 330     always
+//  5  text style record              nested        nested      always, with the drawing's text
+//                                                              styles
+//  6  offset of the text             Vector3d      210         always
+//  7  turn of the text               Double        40          always
+//  8  reserved block (1 byte)        binary chunk  310         always
+//  9  end marker 48664173            Int32         90          always, not compared
 //
-// A frame read in a drawing enters its drawing's frame set unless it lies in a
-// block; the DWG filers of wblock cloning and id translation leave the set
-// alone.
+// A frame read in a drawing enters its drawing's frame set unless it lies in a block; the DWG
+// filers of wblock cloning and id translation leave the set alone.
 #include "TRV_CCPRMFrame.h"
 #include "TRV_CCPRMRecordParts.h"
 #include "trv_recordfields.h"
@@ -47,12 +48,8 @@ struct TRV_CCPRMFrame::Record {
   template <class Io>
   static void layings(Io& io, TRV_CCPRMFrame& frame) {
     Adesk::Int16 count = 0;
-    io.int16(70, count);
+    trvCountItem(io, trv_kind::Int16{}, trv_kind::Int16{}, 70, count);
     if (!io.ok()) return;
-    if (count < 0) {
-      io.stop(Io::kDxf ? Acad::eBadDxfSequence : Acad::eDwgObjectImproperlyRead);
-      return;
-    }
     frame.m_AddedCPRMLayings.clear();
     for (int i = 0; i < count && io.ok(); ++i) {
       AcDbObjectId id;

@@ -1,17 +1,20 @@
-// The running-metre laying's record, after the polyline's:
+// The running-metre laying's record, after the polyline's.
 //
-//  #  item                           DWG           DXF   read
-//  1  version 807                    Int32         90    newer: a proxy
-//  2  the frame                      soft id       330
-//  3  text style record              nested        nested, with the drawing's
-//  text styles 4  the length is shown            Boolean       290   DXF: a
-//  16-bit value 5  distance of the group line     Double        40 6  width of
-//  the strip             Double        40 7  group line style record nested
-//  nested, with the drawing's linetypes 8  offset of the text Vector3d      210
-//  9  turn of the text               Double        40
-// 10  fixed length                   Double        40    version > 701; older:
-// 0.0 11  reserved block (1 byte)        binary chunk  310 12  end marker
-// 48664173            Int32         90    not compared
+//  #   item                           DWG           DXF         read when
+//  1   version 807                    Int32         90          always; newer: a proxy
+//  2   the frame                      soft id       330         always
+//  3   text style record              nested        nested      always, with the drawing's text
+//                                                               styles
+//  4   the length is shown            Boolean       290         always; DXF: a 16-bit value
+//  5   distance of the group line     Double        40          always
+//  6   width of the strip             Double        40          always
+//  7   group line style record        nested        nested      always, with the drawing's
+//                                                               linetypes
+//  8   offset of the text             Vector3d      210         always
+//  9   turn of the text               Double        40          always
+//  10  fixed length                   Double        40          version > 701; older: 0.0
+//  11  reserved block (1 byte)        binary chunk  310         always
+//  12  end marker 48664173            Int32         90          always, not compared
 #include "TRV_CCPRMLaying.h"
 #include "TRV_CCPRMRecordParts.h"
 #include "trv_recordfields.h"

@@ -1,25 +1,20 @@
 // The single-bar view's record.
 //
-//  #  item                                DWG         DXF   read when
-//  1  view-object and laying parts        see there   see there   always (laying part from 200)
-//  2  draw the section laying's arrow     Boolean     90    always
-//  3  re-establish (the companion's)      Boolean     90    version > 804; older: 1
-//  4  up-bending symbol at the start      Vector3d    210   always
-//  5  up-bending symbol at the end        Vector3d    210   always
-//  6  bars of the bundle                  Int16       70    version > 199; older: 1
-//  7  reserved block (1 byte)             binary chunk 310  always
-//  8  end marker 48664173                 Int32       90    always, not compared
+//  #  item                                DWG           DXF         read when
+//  1  view-object and laying parts        see there     see there   always (laying part from 200)
+//  2  draw the section laying's arrow     Boolean       90 Bool     always
+//  3  re-establish (the companion's)      Boolean       90 Bool     version > 804; older: 1
+//  4  up-bending symbol at the start      Vector3d      210         always
+//  5  up-bending symbol at the end        Vector3d      210         always
+//  6  bars of the bundle                  Int16         70          version > 199; older: 1
+//  7  reserved block (1 byte)             binary chunk  310         always
+//  8  end marker 48664173                 Int32         90          always, not compared
 //
 // A record before 200 whose outline has more than two vertices is a spiral bar of the old
 // geometry: it waits for the repair once the drawing is open. DXF items are taken by
 // position (their kinds are checked); a DXF reader anchors the view at its first vertex.
 #include "TRV_CRcSBView.h"
 #include "trv_layingrecord.h"
-
-namespace {
-
-
-}  // namespace
 
 struct TRV_CRcSBView::Record {
   template <class Io, class View>

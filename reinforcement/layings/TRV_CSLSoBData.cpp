@@ -1,51 +1,48 @@
-// Label data of layings per viewport, nested in the owner's record: one Double (DXF 40),
-// m_Angle4Block, in every version.
+// Label data of layings per viewport, nested in the owner's record without a version word.
+//
+//  #  item                 DWG      DXF   read when
+//  1  turn of the label    Double   40    always; DWG brings it into [0, 2 pi)
 #include "TRV_CSLSoBData.h"
 
 #include "gl_tolerances.h"
 #include "trv_checkscope.h"
 #include "trv_moduleglue.h"
-#include "trv_recordframe.h"
-#include "trv_recorditems.h"
 #include "trv_utilities.h"
+#include "trv_valuerecordfields.h"
 
 namespace {
 
 constexpr const char* kSource = "\\src\\b\\DBX\\rcsldbx";
-constexpr TRV_FilingCheck filed(kSource);
 
 bool s_CheckRunning = false;
 
 }  // namespace
 
+struct TRV_CSLSoBData::Record {
+  static constexpr const char* kSource = ::kSource;
+
+  template <class Io, class Data>
+  static void fields(Io& io, Data& data) {
+    io.real(40, data.m_Angle4Block);
+    if constexpr (Io::kReading && !Io::kDxf)
+      if (io.ok()) data.m_Angle4Block = trv_wmod(data.m_Angle4Block);
+  }
+};
+
 Acad::ErrorStatus TRV_CSLSoBData::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    filed(filer->writeDouble(m_Angle4Block));
-    return filer->filerStatus();
-  });
+  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
-Acad::ErrorStatus TRV_CSLSoBData::dwgInFields(AcDbDwgFiler* filer, long /*version*/) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, Acad::eDwgObjectImproperlyRead, [&] {
-    TRV_DwgItemReader in(filer, kSource);
-    if (in.readDouble(m_Angle4Block)) m_Angle4Block = trv_wmod(m_Angle4Block);
-    return in.status();
-  });
+Acad::ErrorStatus TRV_CSLSoBData::dwgInFields(AcDbDwgFiler* filer, long version) {
+  return trvNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CSLSoBData::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    filed(filer->writeDouble(trvDxfCode(40), m_Angle4Block));
-    return filer->filerStatus();
-  });
+  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
-Acad::ErrorStatus TRV_CSLSoBData::dxfInFields(AcDbDxfFiler* filer, long /*version*/) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    TRV_DxfItemReader in(filer, kSource);
-    in.readDouble(m_Angle4Block);
-    return in.status();
-  });
+Acad::ErrorStatus TRV_CSLSoBData::dxfInFields(AcDbDxfFiler* filer, long version) {
+  return trvNestedIn<Record>(*this, filer, version);
 }
 
 void TRV_CSLSoBData::check() const {

@@ -19,4 +19,7 @@ struct TRV_REIN_API TRV_CSLSoBData {
 
   // The rotation of the laying's label block, added to the view's angle.
   double m_Angle4Block = 0.0;
+
+ private:
+  struct Record;
 };

@@ -77,12 +77,12 @@ class TRV_REIN_API TRV_CAdditions : public AcDbPolyline {
   // The invariants; raises the assertion box for each that fails.
   virtual void check() const;
 
-  // ---- the common record part, filed first by every addition ----
-  Acad::ErrorStatus dwgOutFieldsAdd(AcDbDwgFiler* filer) const;
-  // Gives the stored version to the caller; 301 for a newer record.
-  Acad::ErrorStatus dwgInFieldsAdd(AcDbDwgFiler* filer, long& version);
-  Acad::ErrorStatus dxfOutFieldsAdd(AcDbDxfFiler* filer, const char* subclassName) const;
-  Acad::ErrorStatus dxfInFieldsAdd(AcDbDxfFiler* filer, const char* subclassName, long& version);
+  // ---- the record part every addition files: the common items before the kind's own, the
+  // tail after them (TRV_CAdditions_record.h) ----
+  template <class Io, class Addition>
+  static void commonFields(Io& io, Addition& addition);
+  template <class Io, class Addition>
+  static void tailFields(Io& io, Addition& addition);
 
   // ---- host overrides ----
   Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override;
@@ -125,13 +125,6 @@ class TRV_REIN_API TRV_CAdditions : public AcDbPolyline {
   Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& givenPoint, AcGePoint3d& pointOnCurve,
                                       Adesk::Boolean extend = Adesk::kFalse) const override;
   Acad::ErrorStatus getSpline(AcDbSpline*& spline) const override { return Acad::eNotApplicable; }
-
-  // The record tail of every kind: the reserved byte and the end marker. The readers answer
-  // whether the record is whole.
-  void dwgOutFieldsTail(AcDbDwgFiler* filer) const;
-  bool dwgInFieldsTail(AcDbDwgFiler* filer);
-  void dxfOutFieldsTail(AcDbDxfFiler* filer) const;
-  bool dxfInFieldsTail(AcDbDxfFiler* filer);
 
  protected:
 

@@ -1,11 +1,13 @@
 // The bending-roll diameter label: its centre at the bend, its symbol, text, LIST and record.
 //
-//  #  item                     DWG                  DXF
-//  1  common additions part    (TRV_CAdditions.cpp, subclass "TRV_CRcBending")
-//  2  factor                   Double               40
-//  3  one more double          Double               (one item)  read and dropped when v < 105
-//  4  reserved byte            binary chunk (1)     310
-//  5  end marker 48664173      Int32                90          read, not compared
+//  #  item                     DWG                  DXF         read when
+//  1  common additions part    (TRV_CAdditions_record.h, subclass "TRV_CRcBending")
+//  2  factor                   Double               40          always
+//  -  one more double          Double               one item    v < 105, dropped
+//  3  reserved byte            binary chunk (1)     310         always
+//  4  end marker 48664173      Int32                90          always, not compared
+//
+// The item marked "-" is read only.
 #include "TRV_CRcBending.h"
 
 #include <cmath>
@@ -15,6 +17,7 @@
 #include "AcGiCommonDraw.h"
 #include "AcGiSubEntityTraits.h"
 #include "AcGiTextStyle.h"
+#include "TRV_CAdditions_record.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CDrawScaler.h"
 #include "TRV_CMeshStyle.h"
@@ -33,7 +36,7 @@
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_polyline.h"
-#include "trv_recorditems.h"
+#include "trv_recordfields.h"
 #include "trv_recordframe.h"
 
 HOST_RX_DEFINE_MEMBERS(TRV_CRcBending);
@@ -43,7 +46,6 @@ namespace {
 
 constexpr const char* kSource = TRV_CAdditions::kSource;
 constexpr TRV_FilingCheck filed(kSource);
-constexpr const char* kSubclass = "TRV_CRcBending";
 // Records before this version carry one more double after the factor.
 constexpr long kFirstWithoutExtra = 105;
 
@@ -300,55 +302,31 @@ void TRV_CRcBending::list() const {
 
 // ---- records ----
 
+struct TRV_CRcBending::Record {
+  using Parent = AcDbPolyline;
+  static constexpr const char* kSource = TRV_CAdditions::kSource;
+  static constexpr const char* kSubclass = "TRV_CRcBending";
+
+  template <class Io, class Bending>
+  static void fields(Io& io, Bending& bending) {
+    commonFields(io, bending);
+    io.real(40, bending.m_Factor);
+    if (io.version() < kFirstWithoutExtra) {
+      double dropped = 0.0;
+      io.real(40, dropped);
+    }
+    tailFields(io, bending);
+  }
+};
+
 Acad::ErrorStatus TRV_CRcBending::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    dwgOutFieldsAdd(filer);
-    filed(filer->writeDouble(m_Factor));
-    dwgOutFieldsTail(filer);
-    return filer->filerStatus();
-  });
+  return trvDwgOutRecord<Record>(this, filer);
 }
 
-// The label's own items after the common part; records before 105 carry one more double.
-template <class In>
-static bool readFactor(In& in, double& factor, long version) {
-  in.readDouble(factor);
-  double dropped = 0.0;
-  if (version < kFirstWithoutExtra) in.readDouble(dropped);
-  return in.ok();
-}
-
-Acad::ErrorStatus TRV_CRcBending::dwgInFields(AcDbDwgFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    TRV_DAVTransactionManager scope(database());
-    long version = 0;
-    const Acad::ErrorStatus es = dwgInFieldsAdd(filer, version);
-    if (es != Acad::eOk) return es;
-    TRV_DwgItemReader in(filer, kSource);
-    if (!readFactor(in, m_Factor, version) || !dwgInFieldsTail(filer))
-      return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eDwgObjectImproperlyRead;
-    return filer->filerStatus();
-  });
-}
+Acad::ErrorStatus TRV_CRcBending::dwgInFields(AcDbDwgFiler* filer) { return trvDwgInRecord<Record>(this, filer); }
 
 Acad::ErrorStatus TRV_CRcBending::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvReadOpen, [&] {
-    if (avoidR12DXFOUT(this, filer)) return Acad::eOk;
-    dxfOutFieldsAdd(filer, kSubclass);
-    filed(filer->writeDouble(trvDxfCode(40), m_Factor));
-    dxfOutFieldsTail(filer);
-    return filer->filerStatus();
-  });
+  return trvDxfOutRecord<Record>(this, filer);
 }
 
-Acad::ErrorStatus TRV_CRcBending::dxfInFields(AcDbDxfFiler* filer) {
-  return trvGuardedRecord(this, kTrvWriteOpen, [&] {
-    long version = 0;
-    const Acad::ErrorStatus es = dxfInFieldsAdd(filer, kSubclass, version);
-    if (es != Acad::eOk) return es;
-    TRV_DxfItemReader in(filer, kSource);
-    if (!readFactor(in, m_Factor, version) || !dxfInFieldsTail(filer))
-      return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eBadDxfSequence;
-    return filer->filerStatus();
-  });
-}
+Acad::ErrorStatus TRV_CRcBending::dxfInFields(AcDbDxfFiler* filer) { return trvDxfInRecord<Record>(this, filer); }

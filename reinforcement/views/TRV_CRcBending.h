@@ -48,6 +48,8 @@ class TRV_REIN_API TRV_CRcBending : public TRV_CAdditions {
   void setAdditionLine(AcGiCommonDraw* draw) const override;
 
  private:
+  struct Record;
+
   // The owning view when it is a bar-mark view; labels on other views draw nothing.
   const TRV_CRcBMView* getBMView() const;
   // The roll radius in drawing units, without scale factor and secondary-scale correction.

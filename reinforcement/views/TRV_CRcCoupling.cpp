@@ -1,14 +1,15 @@
 // Couplers, threads and anchor nuts: their sizes, symbols, LIST and records.
 //
 //  #  item                     DWG                  DXF
-//  1  common additions part    (TRV_CAdditions.cpp, subclass "TRV_CRcCoupling", "TRV_CRcThread"
-//                               or "TRV_CRcNut")
+//  1  common additions part    (TRV_CAdditions_record.h, subclass "TRV_CRcCoupling",
+//                               "TRV_CRcThread" or "TRV_CRcNut")
 //  2  reserved byte            binary chunk (1)     310
 //  3  end marker 48664173      Int32                90   read, not compared
 #include "TRV_CRcCoupling.h"
 
 #include "AcGiCommonDraw.h"
 #include "TRV_COStream.h"
+#include "TRV_CAdditions_record.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_CViewObject.h"
 #include "TRV_CViewObject2ARX.h"
@@ -16,6 +17,7 @@
 #include "trv_barfunctions.h"
 #include "trv_drawhelpers.h"
 #include "trv_moduleglue.h"
+#include "trv_recordfields.h"
 #include "trv_recordframe.h"
 
 HOST_RX_DEFINE_MEMBERS(TRV_CRcCoupling);
@@ -50,50 +52,17 @@ void rectangle(const AcGePoint3d& p, const AcGeVector3d& u, const AcGeVector3d& 
 
 // ---- the family's records and LIST ----
 
-template <class Kind>
-Acad::ErrorStatus writeDwg(const Kind& kind, AcDbDwgFiler* filer) {
-  return trvGuardedRecord(&kind, kTrvReadOpen, [&] {
-    kind.dwgOutFieldsAdd(filer);
-    kind.dwgOutFieldsTail(filer);
-    return filer->filerStatus();
-  });
-}
+// The three kinds file the common part and its tail, nothing of their own.
+struct EndAdditionRecord {
+  using Parent = AcDbPolyline;
+  static constexpr const char* kSource = TRV_CAdditions::kSource;
 
-template <class Kind>
-Acad::ErrorStatus readDwg(Kind& kind, AcDbDwgFiler* filer) {
-  return trvGuardedRecord(&kind, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    TRV_DAVTransactionManager scope(kind.database());
-    long version = 0;
-    // The part has shown its box for a failure; a newer record stays a proxy.
-    const Acad::ErrorStatus es = kind.dwgInFieldsAdd(filer, version);
-    if (es != Acad::eOk) return es;
-    if (!kind.dwgInFieldsTail(filer))
-      return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eDwgObjectImproperlyRead;
-    return filer->filerStatus();
-  });
-}
-
-template <class Kind>
-Acad::ErrorStatus writeDxf(const Kind& kind, AcDbDxfFiler* filer, const char* subclassName) {
-  return trvGuardedRecord(&kind, kTrvReadOpen, [&] {
-    if (avoidR12DXFOUT(&kind, filer)) return Acad::eOk;
-    kind.dxfOutFieldsAdd(filer, subclassName);
-    kind.dxfOutFieldsTail(filer);
-    return filer->filerStatus();
-  });
-}
-
-template <class Kind>
-Acad::ErrorStatus readDxf(Kind& kind, AcDbDxfFiler* filer, const char* subclassName) {
-  return trvGuardedRecord(&kind, kTrvWriteOpen, [&] {
-    long version = 0;
-    const Acad::ErrorStatus es = kind.dxfInFieldsAdd(filer, subclassName, version);
-    if (es != Acad::eOk) return es;
-    if (!kind.dxfInFieldsTail(filer))
-      return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eBadDxfSequence;
-    return filer->filerStatus();
-  });
-}
+  template <class Io, class Kind>
+  static void fields(Io& io, Kind& kind) {
+    TRV_CAdditions::commonFields(io, kind);
+    TRV_CAdditions::tailFields(io, kind);
+  }
+};
 
 // A template like the records, so that each of the three reports its own first exception.
 template <class Kind>
@@ -118,15 +87,24 @@ void listKind(const Kind& addition, UINT nameId, const char* nameFallback) {
 // ---- construction and records, alike for the three ----
 
 #define TRV_END_ADDITION_COMMON(CLASS, NAME_ID, NAME_FALLBACK)                                                  \
+  namespace {                                                                                                 \
+  struct CLASS##Record : EndAdditionRecord {                                                                  \
+    static constexpr const char* kSubclass = #CLASS;                                                          \
+  };                                                                                                          \
+  }                                                                                                           \
   CLASS::CLASS() : CLASS(AcDbObjectId::kNull, 0, AcGePoint3d::kOrigin, 0.0, "", "") {}                        \
   CLASS::CLASS(const AcDbObjectId& view, short vertex, const AcGePoint3d& insertion, double angle,            \
                const CString& text, const CString& material)                                                  \
       : TRV_CAdditions(view, vertex, insertion, angle, text, material, 1) {}                                  \
   CLASS::~CLASS() = default;                                                                                  \
-  Acad::ErrorStatus CLASS::dwgOutFields(AcDbDwgFiler* filer) const { return writeDwg(*this, filer); }         \
-  Acad::ErrorStatus CLASS::dwgInFields(AcDbDwgFiler* filer) { return readDwg(*this, filer); }                 \
-  Acad::ErrorStatus CLASS::dxfOutFields(AcDbDxfFiler* filer) const { return writeDxf(*this, filer, #CLASS); } \
-  Acad::ErrorStatus CLASS::dxfInFields(AcDbDxfFiler* filer) { return readDxf(*this, filer, #CLASS); }         \
+  Acad::ErrorStatus CLASS::dwgOutFields(AcDbDwgFiler* filer) const {                                          \
+    return trvDwgOutRecord<CLASS##Record>(this, filer);                                                       \
+  }                                                                                                           \
+  Acad::ErrorStatus CLASS::dwgInFields(AcDbDwgFiler* filer) { return trvDwgInRecord<CLASS##Record>(this, filer); } \
+  Acad::ErrorStatus CLASS::dxfOutFields(AcDbDxfFiler* filer) const {                                          \
+    return trvDxfOutRecord<CLASS##Record>(this, filer);                                                       \
+  }                                                                                                           \
+  Acad::ErrorStatus CLASS::dxfInFields(AcDbDxfFiler* filer) { return trvDxfInRecord<CLASS##Record>(this, filer); } \
   void CLASS::list() const { listKind(*this, NAME_ID, NAME_FALLBACK); }
 
 TRV_END_ADDITION_COMMON(TRV_CRcCoupling, 10588, "Muffe")

@@ -39,4 +39,7 @@ struct TRV_REIN_API TRV_CTextBlockVecs {
   // Worked out while drawing; not filed.
   double m_WidthToLeft = 0.0;
   double m_WidthToRight = 0.0;
+
+ private:
+  struct Record;
 };

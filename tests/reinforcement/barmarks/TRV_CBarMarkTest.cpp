@@ -420,9 +420,15 @@ TEST_F(BarMark, ANewerRecordIsAProxyAndDamagedRecordsReadImproperlyWithOneBox) {
     const char* what;
     std::vector<Item> tail;
   };
+  std::vector<Item> negativeDimensionCount = {{1, std::string("1")}, {1, std::string("")}};
+  add(negativeDimensionCount, geoItems(807, 0));
+  negativeDimensionCount.push_back({70, I16(-1)});
+  // Damage inside a nested part shows that part's box only.
   const Case cases[] = {
       {"cut after the label", {{1, std::string("1")}, {1, std::string("")}}},
       {"text for the table id", {{1, std::string("1")}, {1, std::string("")}, {1, std::string("x")}}},
+      {"text for a hook type", {{1, std::string("1")}, {1, std::string("")}, {40, 12.0}, {1, std::string("x")}}},
+      {"negative dimension count", negativeDimensionCount},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

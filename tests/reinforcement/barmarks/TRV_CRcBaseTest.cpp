@@ -164,7 +164,7 @@ TEST_F(RcBase, VersionGatesOfBothReaders) {
   ASSERT_EQ(boxes(), 1u);
 }
 
-TEST_F(RcBase, DamagedRecordsAnswerTheBadRecordStatus) {
+TEST_F(RcBase, DamagedRecordsAnswerTheBadRecordStatusWithOneBox) {
   const AcDbObjectId id = m_Ids[0];
   struct Case {
     const char* what;
@@ -178,9 +178,12 @@ TEST_F(RcBase, DamagedRecordsAnswerTheBadRecordStatus) {
       {"negative view count", {{90, I32(807)}, {90, I32(0)}, {90, I32(0)}, {90, I32(-5)}}},
       {"text for a count", {{90, I32(807)}, {1, std::string("1")}}},
       {"missing ids", {{90, I32(807)}, {90, I32(2)}, {90, I32(2)}, {330, Id{id}}}},
+      // A view id that does not read is damage like any other item, not a newer record.
+      {"text for a view id", {{90, I32(807)}, {90, I32(0)}, {90, I32(0)}, {90, I32(1)}, {1, std::string("x")}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    host::MessageBoxes::reset();
     HostDwgItemFiler dwg;
     writeRecord(dwg, c.items);
     HostDxfItemFiler dxf;
@@ -189,6 +192,7 @@ TEST_F(RcBase, DamagedRecordsAnswerTheBadRecordStatus) {
     RcFixture fromDwg, fromDxf;
     EXPECT_EQ(fromDwg.dwgInFields(&dwg), Acad::eDwgObjectImproperlyRead);
     EXPECT_EQ(fromDxf.dxfInFields(&dxf), Acad::eBadDxfSequence);
+    EXPECT_EQ(boxes(), 2u);  // one for each record
   }
 }
 

@@ -293,7 +293,7 @@ TEST_F(CPRM, DamagedRecordsStopWithOneBoxAndReadNothingPastTheDamage) {
         EXPECT_FALSE(stored.whole);
         EXPECT_EQ(stored.view->getAngle4Block(), 0.0);  // never reached
       }
-      EXPECT_LE(boxes(), 1u);
+      EXPECT_EQ(boxes(), 1u);
     }
   }
 }
