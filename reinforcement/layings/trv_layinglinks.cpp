@@ -112,14 +112,18 @@ class LinkCheck {
     return object;
   }
 
-  // The ids above the laying, parent by parent, as far as the tree can reach.
+  // The ids above the laying, parent by parent, as far as sound parents reach (a parent of the
+  // wrong kind is damage of its own, not the laying's tree).
   void collectAncestors(const TRV_CLayingBase& laying) {
     AcDbObjectId id = laying.getParentId();
+    Kind below = m_Kind;
     for (int depth = 0; depth < TRV_CLinkStep::kMaxDepth && !id.isNull() && id != m_Owner.objectId(); ++depth) {
-      if (!m_Ancestors.insert(id).second) return;
-      const auto* parent = dynamic_cast<const TRV_CLayingBase*>(target(id));
-      if (parent == nullptr) return;
-      id = parent->getParentId();
+      const AcDbObject* parent = target(id);
+      if (parent == nullptr || !parentFits(below, kindOf(parent)) || !m_Ancestors.insert(id).second) return;
+      const auto* above = dynamic_cast<const TRV_CLayingBase*>(parent);
+      if (above == nullptr) return;
+      below = kindOf(parent);
+      id = above->getParentId();
     }
   }
 

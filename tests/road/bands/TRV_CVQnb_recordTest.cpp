@@ -216,6 +216,32 @@ TEST_F(BandRecord, DamagedRecordsStopWithOneBox) {
   EXPECT_EQ(band.dxfInFields(&other), Acad::eBadDxfSequence);
 }
 
+// A station whose key does not fit an int would share its key with another (or be undefined
+// to convert): the record is refused, and a live band read so keeps no point of it.
+TEST_F(BandRecord, AStationBeyondTheKeyRangeRefusesTheRecord) {
+  for (double station : {3.4e38, -1e20, 1e308, 2147.4836475}) {
+    SCOPED_TRACE(station);
+    std::vector<Item> items = record(105, 2);
+    items.insert(items.end() - 1, {{40, 7.0}, {40, station}});
+    for (bool dxf : {false, true}) {
+      host::MessageBoxes::reset();
+      host::MessageBoxes::setFixedAnswer(IDIGNORE);
+      TRV_CVQnb band;
+      if (dxf) {
+        HostDxfItemFiler filer;
+        writeEntityItems(filer, items);
+        EXPECT_EQ(band.dxfInFields(&filer), Acad::eBadDxfSequence);
+      } else {
+        HostDwgItemFiler filer;
+        writeEntityItems(filer, items);
+        EXPECT_EQ(band.dwgInFields(&filer), Acad::eDwgObjectImproperlyRead);
+      }
+      EXPECT_EQ(boxes(), 1u);
+      for (const auto& [key, point] : band.getPointMapLeft()) EXPECT_NE(point->getStation(), station);
+    }
+  }
+}
+
 // Points whose stations give one key: the one read first stays.
 TEST_F(BandRecord, TheFirstPointOfAStationKeyStays) {
   std::vector<Item> items = record(105, 2);
