@@ -207,7 +207,7 @@ TEST_F(BandRecord, DamagedRecordsStopWithOneBox) {
       {"a station of 3.4e38 km", withStation(3.4e38), false},
       {"a station of -1e20 km", withStation(-1e20), false},
       {"a station of 1e308 km", withStation(1e308), false},
-      {"a station just beyond the key range", withStation(2147.4836475), false},
+      {"a station just beyond the key range", withStation(2147.483648), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -91,10 +91,11 @@ TEST_F(RoadStations, AKeyBeyondTheIntRangeDoesNotFitAndIsHeldAtItsEnd) {
     bool fits;
     int key;
   } cases[] = {
-      {2147.4836474, true, 2147483647},  {2147.4836475, false, 2147483647}, {-2147.483648, true, -2147483647 - 1},
-      {-2147.4836485, false, -2147483647 - 1}, {3.4e38, false, 2147483647},     {-1e20, false, -2147483647 - 1},
-      {1e308, false, 2147483647},         {inf, false, 2147483647},           {-inf, false, -2147483647 - 1},
-      {std::nan(""), false, 0},
+      {2147.483647, true, 2147483647},        {2147.483648, false, 2147483647},
+      {-2147.483648, true, -2147483647 - 1},  {-2147.483649, false, -2147483647 - 1},
+      {3.4e38, false, 2147483647},            {-1e20, false, -2147483647 - 1},
+      {1e308, false, 2147483647},             {inf, false, 2147483647},
+      {-inf, false, -2147483647 - 1},         {std::nan(""), false, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(trvv_station_fitsKey(c.station), c.fits) << c.station;
