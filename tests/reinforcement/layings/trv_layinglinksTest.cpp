@@ -15,10 +15,8 @@
 #include "AcDbAuditInfo.h"
 #include "AcDbDatabase.h"
 #include "AcDbExtents.h"
-#include "AcDbHostApplicationServices.h"
 #include "AcDbLine.h"
 #include "DrawingEntities.h"
-#include "HostMessageBoxes.h"
 #include "HostRecordingDraw.h"
 #include "RecordingReinforcement.h"
 #include "TRV_CBarMark.h"
@@ -29,6 +27,7 @@
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
 #include "TRV_CSaveProxyDbx.h"
+#include "WorkingDrawingTest.h"
 
 namespace {
 
@@ -38,11 +37,10 @@ std::string handleText(const AcDbObjectId& id) {
   return text;
 }
 
-class LayingLinks : public testing::Test {
+class LayingLinks : public testsupport::WorkingDrawingTest {
  protected:
   void SetUp() override {
-    m_previous = acdbHostApplicationServices()->workingDatabase();
-    acdbHostApplicationServices()->setWorkingDatabase(&m_db);
+    WorkingDrawingTest::SetUp();
     TRV_CRcSLView::rxInit();
     TRV_CRcSoBView::rxInit();
     TRV_CRcSBView::rxInit();
@@ -50,8 +48,6 @@ class LayingLinks : public testing::Test {
     TRV_CGiWorldDraw::rxInit();
     TRV_CGiViewportDraw::rxInit();
     acrxBuildClassHierarchy();
-    host::MessageBoxes::reset();
-    host::MessageBoxes::setFixedAnswer(IDIGNORE);
     // A bar mark above a laying line, a set of bars and a single bar.
     m_mark = new TRV_CBarMark();
     append(m_mark);
@@ -67,13 +63,9 @@ class LayingLinks : public testing::Test {
                            nullptr, nullptr);
     });
   }
-  void TearDown() override {
-    host::MessageBoxes::reset();
-    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
-  }
 
  public:
-  AcDbObjectId append(AcDbEntity* entity) { return testsupport::appendEntityId(m_db.modelSpaceId(), entity); }
+  AcDbObjectId append(AcDbEntity* entity) { return testsupport::appendEntityId(m_db->modelSpaceId(), entity); }
 
  protected:
   // What the check of the object finds: one "link: damage" line each.
@@ -99,7 +91,7 @@ class LayingLinks : public testing::Test {
     m_mark->getAllBV1SB(bars);
     std::vector<TRV_CViewObject*> inExtents;
     m_line->barsInExtents(inExtents, AcDbExtents(AcGePoint3d(-1e9, -1e9, -1e9), AcGePoint3d(1e9, 1e9, 1e9)));
-    TRV_CRcParam::instanceNc(&m_db)->setArrowUpdate(1);
+    TRV_CRcParam::instanceNc(m_db)->setArrowUpdate(1);
     m_line->upDateArrowToBM();
     for (const TRV_CLayingBase* view : std::initializer_list<const TRV_CLayingBase*>{m_line, m_sob, m_bar}) {
       view->getRcSLView();
@@ -119,8 +111,6 @@ class LayingLinks : public testing::Test {
     trv_setSaveProxy(previous);
   }
 
-  AcDbDatabase m_db;
-  AcDbDatabase* m_previous = nullptr;
   TRV_CBarMark* m_mark = nullptr;
   TRV_CRcSLView* m_line = new TRV_CRcSLView();
   TRV_CRcSoBView* m_sob = new TRV_CRcSoBView();
@@ -270,7 +260,7 @@ TEST_P(DamagedLinks, TheLinkIsNamedAndDroppedOnlyWhenFixed) {
 TEST_F(LayingLinks, AnAuditCountsTheDamagedLinksAndDropsThemOnlyWhenItFixes) {
   m_sob->getChildIdsNc().append(m_sob->objectId());
   AcDbAuditInfo check(false);
-  m_db.auditDatabase(check);
+  m_db->auditDatabase(check);
   EXPECT_EQ(check.numErrors(), 1);
   EXPECT_EQ(check.numFixes(), 0);
   ASSERT_EQ(check.messages().size(), 1u);
@@ -278,7 +268,7 @@ TEST_F(LayingLinks, AnAuditCountsTheDamagedLinksAndDropsThemOnlyWhenItFixes) {
   EXPECT_EQ(m_sob->getChildIds()[1], m_sob->objectId());
 
   AcDbAuditInfo fix(true);
-  m_db.auditDatabase(fix);
+  m_db->auditDatabase(fix);
   EXPECT_EQ(fix.numErrors(), 1);
   EXPECT_EQ(fix.numFixes(), 1);
   EXPECT_TRUE(m_sob->getChildIds()[1].isNull());
