@@ -293,8 +293,9 @@ void printReport(const std::string& path, const HostReadReport& report, bool nat
 }
 
 // An open drawing as the working database: the modules hear kLoadDwgMsg once it is read, then
-// that its first opening is complete (their repairs of old records run there), and
-// kUnloadDwgMsg before it closes.
+// that its first opening is complete (their repairs of old records and their checks of what
+// only the whole drawing shows run there, and belong to the read report), and kUnloadDwgMsg
+// before it closes.
 class OpenDrawing {
  public:
   explicit OpenDrawing(const std::string& path) : m_path(path) {
@@ -304,11 +305,13 @@ class OpenDrawing {
     } else {
       m_db = openDrawing(path, m_report);
     }
+    if (m_db) {
+      const HostReadNoticeScope notices(m_report);
+      acdbHostApplicationServices()->setWorkingDatabase(m_db.get());
+      acrxDynamicLinker->sendToAll(AcRx::kLoadDwgMsg);
+      acrxEvent()->fireInitialDwgFileOpenComplete(m_db.get());
+    }
     printReport(path, m_report, drawingFormatOf(path) == DrawingFormat::kNative);
-    if (!m_db) return;
-    acdbHostApplicationServices()->setWorkingDatabase(m_db.get());
-    acrxDynamicLinker->sendToAll(AcRx::kLoadDwgMsg);
-    acrxEvent()->fireInitialDwgFileOpenComplete(m_db.get());
   }
   ~OpenDrawing() {
     if (!m_db) return;

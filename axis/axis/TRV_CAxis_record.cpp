@@ -54,10 +54,13 @@ struct TRV_CAxis::Record {
       io.item(trv_kind::Bool{}, trv_kind::BoolInt16{}, 292, axis.m_AngleZero);
       io.item(trv_kind::Bool{}, trv_kind::BoolInt16{}, 293, axis.m_Size);
     } else if constexpr (Io::kReading) {
-      axis.m_CaptionStart = kOldCaptionStart;
-      axis.m_CaptionEnd = 0;
-      axis.m_AngleZero = 0;
-      axis.m_Size = 0;
+      // A version-1 record; a newer one has stopped as a proxy and keeps the axis as it was.
+      if (io.ok()) {
+        axis.m_CaptionStart = kOldCaptionStart;
+        axis.m_CaptionEnd = 0;
+        axis.m_AngleZero = 0;
+        axis.m_Size = 0;
+      }
     }
     io.block(axis.m_ReservedBlock);
     if (!Io::kDxf && io.version() > 1) {

@@ -56,6 +56,8 @@ double TRV_CHoehenKote::getHoehe(double& factor) const {
   const AcGePoint3d p = m_ModelToWorld * m_bezugsPunkt;
   const double u = unitDivisor(style->dimaltd());
   const double h = chain->hoehe(p, style->dimrnd(), m_ModelToWorld, factor, style->dimlfac() / u);
+  // A height beyond what a double holds (finite but extreme chain values) is none to show.
+  if (!std::isfinite(h)) return m_Hoehe;
   if (!sameHeight(h, m_LastHoehe) && !objectId().isNull()) {
     TRV_DAVTransactionManager scope(database());
     m_LastHoehe = h;

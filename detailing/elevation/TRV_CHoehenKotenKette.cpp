@@ -324,6 +324,8 @@ void TRV_CHoehenKotenKette::positionMarkAt(TRV_CHoehenKote* mark, TRV_CHoehenKot
   const double hRef = hoehe(refPoint, rounding, factor, 1.0);
   const double s = unitsPerMetre();
   const AcGePoint3d target = refPoint + d * ((hRef - height / s) / g * s);
+  // Heights beyond what a double holds give no place to move to.
+  if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) return;
   mark->move(target - mark->refPoint());
 }
 
@@ -341,6 +343,7 @@ void TRV_CHoehenKotenKette::normalizeReferenzpunkt() {
     }
     double factor = -1.0;
     const double h = hoehe(refPoint, GL_EPS, factor, lengthFactor);
+    if (!std::isfinite(h)) return;
     assertWriteEnabled();
     m_ReferenzPunkt = refPoint;
     m_BasisHoehe = h;

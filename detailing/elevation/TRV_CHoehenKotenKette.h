@@ -72,7 +72,8 @@ class TRV_DET_API TRV_CHoehenKotenKette : public AcDbEntity {
   // ---- heights ----
   // The height at point: rounded to `rounding` (drawing units per metre apply), the distance
   // weighed by |factor| (a negative factor may be replaced by the companion's choice) and
-  // lengthFactor. Remembers matrix for the four-argument form.
+  // lengthFactor. Remembers matrix for the four-argument form. Extreme (finite) chain values can
+  // make it infinite: callers then keep what they have.
   double hoehe(const AcGePoint3d& point, double rounding, const AcGeMatrix3d& matrix,
                double& factor, double lengthFactor) const;
   double hoehe(const AcGePoint3d& point, double rounding, double& factor,

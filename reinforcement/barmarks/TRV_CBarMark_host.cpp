@@ -20,6 +20,7 @@
 #include "trv_companionclone.h"
 #include "trv_entityframe.h"
 #include "trv_modulefunctions.h"
+#include "trv_modelservices.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_recordframe.h"
@@ -141,6 +142,7 @@ Acad::ErrorStatus TRV_CBarMark::subErase(Adesk::Boolean erasing) {
 
 Acad::ErrorStatus TRV_CBarMark::audit(AcDbAuditInfo* info) {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
+    if (trvLayingServices().auditLinks != nullptr) trvLayingServices().auditLinks(*this, info);
     return getProtExt() != nullptr ? getProtExt()->audit(this, info) : Acad::eOk;
   });
 }

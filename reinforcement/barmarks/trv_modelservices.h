@@ -15,6 +15,7 @@
 #include "TRV_CNBEnums.h"
 #include "TRV_CRcEnums.h"
 
+class AcDbAuditInfo;
 class AcDbEntity;
 class AcDbExtents;
 class AcDbObject;
@@ -56,6 +57,8 @@ struct TRV_LayingServices {
   void (*barsInExtents)(const TRV_CLayingBase& laying, std::vector<TRV_CViewObject*>& result,
                         const AcDbExtents& extents) = nullptr;
   void (*check)(const TRV_CLayingBase& laying) = nullptr;
+  // The audit of a model object's links to its layings and views (trvAuditLinks).
+  int (*auditLinks)(AcDbObject& object, AcDbAuditInfo* info) = nullptr;
   // Running-metre frames exist: the VE lengths are then summed from the laying lines.
   bool (*anyCPRMFrames)() = nullptr;
 };

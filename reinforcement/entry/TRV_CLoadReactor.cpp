@@ -16,6 +16,7 @@
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcStyle.h"
 #include "TRV_DAVTransactionManager.h"
+#include "trv_layinglinks.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_rcstyles.h"
@@ -37,6 +38,8 @@ TRV_CLoadReactor::~TRV_CLoadReactor() = default;
 
 void TRV_CLoadReactor::initialDwgFileOpenComplete(AcDbDatabase* db) {
   if (db != nullptr) {
+    // Links that lead nowhere sound go before anything walks them.
+    trvRepairDrawingLinks(db);
     const auto repairOldRecords = [db] {
       TRV_CRcSBView::correctOldSpirals();
       TRV_CAcMeshField::convertOldStirrups(db);

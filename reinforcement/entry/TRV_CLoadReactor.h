@@ -1,5 +1,6 @@
 #pragma once
-// Finishes the reading of a drawing once the host has read the whole file: repairs old
+// Finishes the reading of a drawing once the host has read the whole file: drops the links
+// between reinforcement objects that a damaged file leaves unsound (named as damage), repairs old
 // spiral layings, turns the stirrup mesh fields of the old form into bar marks and converts
 // the queued old S2 layings to S1 layings, each with an S1 clone of its style. The module keeps at most one, from its start to its unload.
 #include "AcRxEvent.h"

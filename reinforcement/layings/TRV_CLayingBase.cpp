@@ -18,6 +18,7 @@
 #include "TRV_CViewObject2ARX.h"
 #include "trv_barfunctions.h"
 #include "trv_checkscope.h"
+#include "trv_linkwalk.h"
 #include "TRV_CDocData.h"
 #include "TRV_COStream.h"
 #include "trv_recordframe.h"
@@ -85,6 +86,8 @@ void TRV_CLayingBase::listStylePointAndLayer() const {
 
 void TRV_CLayingBase::saveAsAllLaying(AcGiWorldDraw* draw, AcDb::SaveType saveType) {
   if (trv_getSaveProxy() == 0) return;
+  const TRV_CLinkStep step(TRV_LinkWalk::kProxySave, this);
+  if (!step.entered()) return;
   saveAs(draw, saveType);
   TRV_DAVTransactionManager scope(database());
   for (int i = 0; i < m_ChildIdList.length(); ++i) {
@@ -111,6 +114,8 @@ TRV_CSpiralData* TRV_CLayingBase::getSpiralDataNc() {
 }
 
 void TRV_CLayingBase::barsInExtents(std::vector<TRV_CViewObject*>& result, const AcDbExtents& extents) const {
+  const TRV_CLinkStep step(TRV_LinkWalk::kBarsInExtents, this);
+  if (!step.entered()) return;
   // The scope keeps each child open while it is asked for its extents.
   TRV_DAVTransactionManager scope(database());
   for (int i = 0; i < m_ChildIdList.length() && !m_ChildIdList[i].isNull(); ++i)
@@ -119,6 +124,8 @@ void TRV_CLayingBase::barsInExtents(std::vector<TRV_CViewObject*>& result, const
 }
 
 void TRV_CLayingBase::getAllBV1SB(std::set<const TRV_CViewObject*>& result) const {
+  const TRV_CLinkStep step(TRV_LinkWalk::kAllBars, this);
+  if (!step.entered()) return;
   TRV_DAVTransactionManager scope(database());
   for (int i = 0; i < m_ChildIdList.length(); ++i) {
     if (m_ChildIdList[i].isNull()) continue;
@@ -128,6 +135,9 @@ void TRV_CLayingBase::getAllBV1SB(std::set<const TRV_CViewObject*>& result) cons
 }
 
 double TRV_CLayingBase::getRealNumberOfBars(int withMultiplierArea, int withMultiplier) const {
+  // A laying met again below itself has its bars counted already.
+  const TRV_CLinkStep step(TRV_LinkWalk::kBarCount, this);
+  if (!step.entered()) return 0.0;
   const TRV_CRcEnums::LayingType type = getLayingType();
   const auto* line = dynamic_cast<const TRV_CRcSLView*>(this);
   const auto* sob = dynamic_cast<const TRV_CRcSoBView*>(this);
@@ -202,6 +212,8 @@ int TRV_CLayingBase::isLinearLaying() const {
 void TRV_CLayingBase::upDateArrowToBM() {
   const TRV_CRcParam* param = TRV_CRcParam::instance(database());
   if (param == nullptr || param->getArrowUpdate() == 0) return;
+  const TRV_CLinkStep step(TRV_LinkWalk::kArrowUpdate, this);
+  if (!step.entered()) return;
   const bool passOn = dynamic_cast<const TRV_CRcSoBView*>(this) == nullptr &&
                       !(dynamic_cast<const TRV_CRcSLView*>(this) != nullptr && m_ChildIdList.length() > 1);
   TRV_DAVTransactionManager scope(database());
@@ -213,6 +225,8 @@ void TRV_CLayingBase::upDateArrowToBM() {
 
 void TRV_CLayingBase::redrawParent() {
   if (objectId().isNull() || m_ParentId.isNull()) return;
+  const TRV_CLinkStep step(TRV_LinkWalk::kRedraw, this);
+  if (!step.entered()) return;
   TRV_DAVTransactionManager scope(database());
   if (auto* parent = trvGetObject<TRV_CLayingBase>(scope, m_ParentId, AcDb::kForWrite, true)) {
     parent->setNoChildRedraw(1);
@@ -242,12 +256,16 @@ TRV_CRcEnums::LayingType TRV_CLayingBase::getLayingType() const {
 }
 
 const TRV_CRcSLView* TRV_CLayingBase::getRcSLView() const {
+  const TRV_CLinkStep step(TRV_LinkWalk::kSetList, this);
+  if (!step.entered()) return nullptr;
   const TRV_CLayingBase* parent = getParent();
   return parent != nullptr ? parent->getRcSLView() : nullptr;
 }
 
 TRV_CRcSLView* TRV_CLayingBase::getRcSLViewNc() {
   if (m_ParentId.isNull()) return nullptr;
+  const TRV_CLinkStep step(TRV_LinkWalk::kSetList, this);
+  if (!step.entered()) return nullptr;
   TRV_DAVTransactionManager scope(database());
   auto* parent = trvGetObject<TRV_CLayingBase>(scope, m_ParentId, AcDb::kForWrite);
   return parent != nullptr ? parent->getRcSLViewNc() : nullptr;
@@ -431,6 +449,8 @@ void TRV_CLayingBase::check() const {
 }
 
 void TRV_CLayingBase::checkLaying() const {
+  const TRV_CLinkStep step(TRV_LinkWalk::kCheck, this);
+  if (!step.entered()) return;
   TRV_CViewObject::check();
   assertThat(m_NoChildRedraw == TRUE || m_NoChildRedraw == FALSE, "m_NoChildRedraw ==TRUE || m_NoChildRedraw ==FALSE",
              __LINE__);

@@ -12,6 +12,7 @@
 #include "trv_barfunctions.h"
 #include "trv_capturequeries.h"
 #include "trv_layingcompanion.h"
+#include "trv_layinglinks.h"
 #include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_recordframe.h"
@@ -24,6 +25,7 @@ constexpr CLSID kClassId = {0x5710D775, 0x44EC, 0x11D3, {0xAD, 0x6A, 0x00, 0x00,
 }  // namespace
 
 Acad::ErrorStatus TRV_CRcSBView::audit(AcDbAuditInfo* info) {
+  trvAuditLinks(*this, info);
   return trvAskCompanion(this, [&](TRV_CViewObject2ARX* protExt) { return protExt->audit(this, info); });
 }
 

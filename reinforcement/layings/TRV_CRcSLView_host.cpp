@@ -4,6 +4,7 @@
 #include "TRV_CRcSLView.h"
 #include "TRV_CViewObject2ARX.h"
 #include "trv_layingcompanion.h"
+#include "trv_layinglinks.h"
 #include "trv_modulefunctions.h"
 #include "trv_recordframe.h"
 
@@ -29,6 +30,7 @@ Acad::ErrorStatus TRV_CRcSLView::subErase(Adesk::Boolean erasing) {
 }
 
 Acad::ErrorStatus TRV_CRcSLView::audit(AcDbAuditInfo* info) {
+  trvAuditLinks(*this, info);
   return trvAskCompanion(this, [&](TRV_CViewObject2ARX* protExt) { return protExt->audit(this, info); });
 }
 

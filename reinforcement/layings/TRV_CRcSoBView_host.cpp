@@ -5,8 +5,10 @@
 #include "TRV_CRcSoBView.h"
 #include "TRV_CViewObject2ARX.h"
 #include "trv_layingcompanion.h"
+#include "trv_layinglinks.h"
 
 Acad::ErrorStatus TRV_CRcSoBView::audit(AcDbAuditInfo* info) {
+  trvAuditLinks(*this, info);
   return trvAskCompanion(this, [&](TRV_CViewObject2ARX* protExt) { return protExt->audit(this, info); });
 }
 

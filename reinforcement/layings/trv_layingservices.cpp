@@ -3,6 +3,7 @@
 #include "TRV_CCPRMFrame.h"
 #include "TRV_CLayingBase.h"
 #include "TRV_CRcSLView.h"
+#include "trv_layinglinks.h"
 #include "trv_modelservices.h"
 
 namespace {
@@ -36,6 +37,7 @@ const int s_LayingServicesInstalled = [] {
   services.barsInExtents = [](const TRV_CLayingBase& laying, std::vector<TRV_CViewObject*>& result,
                               const AcDbExtents& extents) { laying.barsInExtents(result, extents); };
   services.check = [](const TRV_CLayingBase& laying) { laying.check(); };
+  services.auditLinks = &trvAuditLinks;
   services.anyCPRMFrames = [] { return !TRV_CCPRMFrame::getAllCPRMFrames().empty(); };
   trvSetLayingServices(services);
   return 1;

@@ -19,11 +19,13 @@
 //
 // The DXF reader takes the items by position and looks at no group code but 210 (a record
 // without it has the default normal); each item's value kind is checked. Counts are 16-bit there: a side of more than 32767 points is refused
-// as a bad sequence rather than read short. Reading replaces the points a live band held. The
-// DIN flag is not filed. The text size read is kept in millimetres for the next display to
+// as a bad sequence rather than read short. A station whose key does not fit an int (beyond
+// some 2147 km) is damage and refuses the record. Reading replaces the points a live band
+// held. The DIN flag is not filed: every read leaves it 0. The text size read is kept in millimetres for the next display to
 // convert: a drawing is read before it is the working one, whose scale would be the wrong one.
 #include "TRV_CVQnb.h"
 #include "trv_roadrecords.h"
+#include "trvv_stations.h"
 
 struct TRV_CVQnb::Record {
   using Parent = AcDbEntity;
@@ -34,6 +36,8 @@ struct TRV_CVQnb::Record {
 
   template <class Io, class Band>
   static void fields(Io& io, Band& band) {
+    // The flag is the companion's to set again after undo or a reading.
+    if constexpr (Io::kReading) band.m_DIN = 0;
     trvRoadVersion(io, kCurrentVersion);
     trvDxfDefaultedItem(io, trv_kind::Vector{}, trv_kind::Vector{}, 210, band.m_Normal, AcGeVector3d::kZAxis);
     Adesk::Int32 left = static_cast<Adesk::Int32>(band.m_PointsLeft.size());
@@ -65,6 +69,8 @@ struct TRV_CVQnb::Record {
         double crossFall = 0.0, station = 0.0;
         io.real(40, crossFall);
         io.real(40, station);
+        // A station whose key does not fit has no place in the map: the record is damaged.
+        if (io.ok() && !trvv_station_fitsKey(station)) io.fail();
         if (io.ok()) insertRead(map, crossFall, station);
       }
     } else {

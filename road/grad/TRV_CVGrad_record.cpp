@@ -29,7 +29,8 @@
 //                                                                           compared
 //
 // Reading replaces the points and both station maps; the grades are recomputed from the
-// points. A newer record stays a proxy.
+// points. A point whose station key does not fit an int (beyond some 2147 km) is damage and
+// refuses the record. A newer record stays a proxy.
 #include <cfloat>
 
 #include "AcDbDwgFiler.h"
@@ -105,6 +106,8 @@ struct TRV_CVGrad::Record {
         io.real(40, station);
         io.real(40, radius);
         if (io.version() > 2) io.vector(210, offset);
+        // A station whose key does not fit has no place in the map: the record is damaged.
+        if (io.ok() && !trvv_station_fitsKey(station)) io.fail();
         if (!io.ok()) break;
         // DXF carries an undefined radius through its float threshold.
         if (Io::kDxf && radius < -FLT_MAX) radius = kTrvvUndefined;

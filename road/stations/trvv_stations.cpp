@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
@@ -83,10 +84,28 @@ void trvv_station_real2cstr(double station, CString& text, int precision, int he
   text = hecto == 1 ? hectometres : kilometres;
 }
 
-int trvv_station_real2sword(double station) {
+namespace {
+
+// The key before it becomes an int: millimetres, halves rounded up.
+double stationKey(double station) {
   const double y = station * 1000000.0;
   const double f = std::floor(y);
-  return static_cast<int>(y - f < 0.5 ? f : std::ceil(y));
+  return y - f < 0.5 ? f : std::ceil(y);
+}
+
+}  // namespace
+
+bool trvv_station_fitsKey(double station) {
+  const double key = stationKey(station);
+  return std::isfinite(key) && key >= std::numeric_limits<int>::min() && key <= std::numeric_limits<int>::max();
+}
+
+int trvv_station_real2sword(double station) {
+  const double key = stationKey(station);
+  // Out of range the key is held at its end, never converted as it is; NaN has no place.
+  if (std::isnan(key)) return 0;
+  return static_cast<int>(std::clamp(key, static_cast<double>(std::numeric_limits<int>::min()),
+                                     static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 void trvv_angleInAunitsToRad(double angle, double& radians) { radians = angle / angleFactor(); }

@@ -13,8 +13,11 @@ inline constexpr int kTrvvFromDrawing = -32768;
 // "12+345.60" (kilometre form) or "12.3+45.60" (hectometre form, hecto 1 only), the metre
 // part with `precision` decimals.
 TRV_ROAD_API void trvv_station_real2cstr(double station, CString& text, int precision, int hecto);
-// The station in millimetres, halves rounded up.
+// The station in millimetres, halves rounded up; a station beyond the int range gets the
+// range's end (readers refuse such stations: trvv_station_fitsKey).
 TRV_ROAD_API int trvv_station_real2sword(double station);
+// The station is finite and its key fits an int (some 2147 km either side of 0).
+TRV_ROAD_API bool trvv_station_fitsKey(double station);
 TRV_ROAD_API void trvv_angleInAunitsToRad(double angle, double& radians);
 TRV_ROAD_API void trvv_angleInRadToAunits(double radians, double& angle);
 // The secondary-scale ratio at a world point; 1.0 where no carrier gives one.

@@ -98,6 +98,23 @@ class CadhostTest : public ::testing::Test {
     return dxf.find("  0\nTRV_B_CADSRC_BARMARK\n  5\n" + handle + "\n") != std::string::npos;
   }
 
+  // The text with the first `from` after `after` replaced by `to`.
+  static std::string changed(std::string text, const std::string& after, const std::string& from,
+                             const std::string& to) {
+    const std::size_t at = text.find(from, text.find(after));
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  }
+  // The text as a file of the test's folder; answers its name.
+  std::string written(const std::string& text, const std::string& name) const {
+    std::ofstream(m_folder / name, std::ios::binary) << text;
+    return name;
+  }
+  static bool sanitizerSpoke(const Result& run) {
+    return run.err.find("Sanitizer") != std::string::npos || run.err.find("runtime error") != std::string::npos;
+  }
+
   // Every file of the test's folder apart from the captured streams and the registry.
   std::vector<std::string> filesLeft() const {
     std::vector<std::string> names;
@@ -711,6 +728,84 @@ assert ezdxf.readfile('out.dxf').header['$INSBASE'] == (1, 2, 3)
   EXPECT_EQ(asPlain(bom.err), plain.err);
   EXPECT_EQ(cadhost("convert bom.dxf out.dxf").status, 0);
   runEzdxf("check.py", check);
+}
+
+// The set-of-bars view 50 of the bar-mark sample lists itself, or its own laying line 4F, in
+// place of its first single bar (a place holder): every verb names the link and stops at it;
+// written with --force the place holder is back, as in the sample.
+TEST_F(CadhostTest, AViewListThatLeadsBackIsNamedDroppedAndNeverFollowed) {
+  ASSERT_EQ(cadhost("convert " + sample("reinforcement-barmarks.dxf") + " clean.dxf").status, 0);
+  const std::string children = "\n330\n4F\n 90\n9\n 90\n9\n330\n";
+  for (const auto& [child, named] :
+       {std::pair<std::string, std::string>{"50", "child 1 of 9 names the set-of-bars view itself"},
+        {"4F", "child 1 of 9 names a set-list view (handle 4F) above the set-of-bars view"}}) {
+    SCOPED_TRACE(child);
+    const std::string file = written(changed(readFile(sample("reinforcement-barmarks.dxf")),
+                                             "TRV_B_CADSRC_SETOFBARS_VIEW\n  5\n50\n", children + "0\n",
+                                             children + child + "\n"),
+                                     "child-" + child + ".dxf");
+    for (const std::string verb : {"info", "list", "audit", "render", "convert"}) {
+      const Result run = cadhost(verb + " " + file + (verb == "render" ? " -o out.svg" : verb == "convert" ? " out.cdw" : ""));
+      EXPECT_EQ(run.status, 1) << verb << "\n" << run.err;
+      EXPECT_NE(run.err.find(file + ": (TRV_B_CADSRC_SETOFBARS_VIEW 50): " + named), std::string::npos)
+          << verb << "\n" << run.err;
+      EXPECT_FALSE(sanitizerSpoke(run)) << verb << "\n" << run.err;
+    }
+    EXPECT_EQ(cadhost("convert --force " + file + " forced.dxf").status, 1);
+    EXPECT_EQ(readFile(m_folder / "forced.dxf"), readFile(m_folder / "clean.dxf"));
+  }
+}
+
+// A band's or a gradient's station whose key (millimetres) does not fit an int: the record is
+// refused, named and kept as a proxy, with one box.
+TEST_F(CadhostTest, AStationBeyondTheKeyRangeRefusesItsBandOrGradient) {
+  const struct {
+    const char* sample;
+    const char* record;
+    const char* station;
+    const char* named;
+  } objects[] = {
+      {"road-cross-slope-band.dxf", "TRV_CVQnb\n 70\n105\n", "\n 40\n0.005\n", "(TRV_V_QNB "},
+      {"road-profile.dxf", "TRV_CVGrad\n 70\n105\n", "\n 40\n0.3\n", "(TRV_V_GRADIENT "},
+  };
+  for (const auto& object : objects) {
+    for (const std::string station : {"3.4e38", "-1e20", "1e308"}) {
+      SCOPED_TRACE(std::string(object.sample) + " " + station);
+      const std::string file = written(
+          changed(readFile(sample(object.sample)), object.record, object.station, "\n 40\n" + station + "\n"),
+          "station.dxf");
+      const Result run = cadhost("convert " + file + " out.dxf");
+      EXPECT_EQ(run.status, 1) << run.err;
+      EXPECT_NE(run.err.find(object.named), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("kept as a proxy"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("[message box]"), run.err.rfind("[message box]")) << run.err;  // one box
+      EXPECT_FALSE(sanitizerSpoke(run)) << run.err;
+    }
+  }
+}
+
+// An elevation-mark chain whose base lies at y = 1e308 with a base height of -1e308 gives its
+// marks heights beyond a double: each mark keeps the height it showed, nothing infinite is
+// written.
+TEST_F(CadhostTest, AChainBeyondWhatAHeightHoldsLeavesItsMarksAsTheyWere) {
+  const std::string chain = "\nTRV_CHoehenKotenKette\n 90\n";
+  const std::string file = written(
+      changed(changed(readFile(sample("detailing-elevation-marks.dxf")), chain, "\n 21\n0.0\n", "\n 21\n1e308\n"),
+              chain, "\n 41\n0.0\n", "\n 41\n-1e308\n"),
+      "extreme.dxf");
+  ASSERT_EQ(cadhost("convert " + sample("detailing-elevation-marks.dxf") + " clean.dxf").status, 0);
+  const Result run = cadhost("convert " + file + " out.dxf");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(sanitizerSpoke(run)) << run.err;
+  const std::string out = readFile(m_folder / "out.dxf");
+  EXPECT_EQ(out.find("inf\n"), std::string::npos);
+  EXPECT_EQ(out.find("nan\n"), std::string::npos);
+  // Only the chain's own two values differ from the sample read as it is.
+  std::istringstream outLines(out), cleanLines(readFile(m_folder / "clean.dxf"));
+  std::vector<std::string> changed;
+  for (std::string a, b; std::getline(outLines, a) && std::getline(cleanLines, b);)
+    if (a != b) changed.push_back(a);
+  EXPECT_EQ(changed, (std::vector<std::string>{"-1e+308", "1e+308"}));
 }
 
 }  // namespace

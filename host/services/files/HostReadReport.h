@@ -39,8 +39,8 @@ struct HOST_API HostReadReport {
 };
 
 // While it lives, what modules tell of the objects they change on reading (HostReadNotices)
-// becomes notices of the report, naming each object's class and handle. The listener before
-// it comes back afterwards.
+// becomes notices of the report, and the damage they tell becomes damage of it, naming each
+// object's class and handle. The listener before it comes back afterwards.
 class HOST_API HostReadNoticeScope {
  public:
   explicit HostReadNoticeScope(HostReadReport& report);

@@ -8,7 +8,11 @@ HostReadNotices::Listener& currentListener() {
 }  // namespace
 
 void HostReadNotices::tell(const AcDbObject& object, const std::string& message) {
-  if (currentListener()) currentListener()(object, message);
+  if (currentListener()) currentListener()(object, message, false);
+}
+
+void HostReadNotices::tellDamage(const AcDbObject& object, const std::string& message) {
+  if (currentListener()) currentListener()(object, message, true);
 }
 
 HostReadNotices::Listener HostReadNotices::setListener(Listener listener) {

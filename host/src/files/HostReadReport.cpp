@@ -23,12 +23,16 @@ std::string HostReadReport::text() const {
 }
 
 HostReadNoticeScope::HostReadNoticeScope(HostReadReport& report) {
-  m_previous = HostReadNotices::setListener([&report](const AcDbObject& object, const std::string& message) {
+  m_previous = HostReadNotices::setListener([&report](const AcDbObject& object, const std::string& message,
+                                                      bool damage) {
     const AcRxClass* cls = object.isA();
     const char* type = cls != nullptr && cls->dxfName() != nullptr ? cls->dxfName() : "";
     char handle[20] = "";
     if (!object.objectId().isNull()) object.objectId().handle().getIntoAsciiBuffer(handle);
-    report.notice(type, handle, 0, message);
+    if (damage)
+      report.add(type, handle, 0, message);
+    else
+      report.notice(type, handle, 0, message);
   });
 }
 

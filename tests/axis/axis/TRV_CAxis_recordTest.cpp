@@ -193,9 +193,20 @@ TEST_F(AxisRecord, NewerAndForeignRecordsAreRefusedBeforeAnyFieldChanges) {
     HostDxfItemFiler dxf;
     writeDxf(dxf, c.version, v, style(), 0, c.subclass);
     TRV_CAxis fromDwg, fromDxf;
+    // Flags away from the version-1 defaults, so that a reset would show.
+    for (TRV_CAxis* axis : {&fromDwg, &fromDxf}) {
+      axis->setCaptionStart(0);
+      axis->setCaptionEnd(1);
+      axis->setAngleZero(1);
+      axis->setSize(1);
+    }
     EXPECT_EQ(fromDwg.dwgInFields(&dwg), c.dwg);
     EXPECT_EQ(fromDxf.dxfInFields(&dxf), c.dxf);
     EXPECT_STREQ(fromDxf.posNumber(), "");
+    AxisValues unchanged;
+    for (int i = 0; i < 4; ++i) unchanged.flags[i] = i == 0 ? 0 : 1;
+    if (c.dwg != Acad::eOk) expectValues(fromDwg, unchanged);
+    expectValues(fromDxf, unchanged);
   }
 }
 

@@ -9,6 +9,8 @@
 
 #include "BandFixture.h"
 #include "DrawingEntities.h"
+#include "HostDwgItemFiler.h"
+#include "HostDxfItemFiler.h"
 #include "HostRecordingDraw.h"
 #include "TRV_CVQnb.h"
 
@@ -82,6 +84,29 @@ TEST_F(BandDraw, TheDinFlagInvertsTheLeftSideOnly) {
   const std::vector<std::string> strings = drawn.textStrings();
   EXPECT_EQ(std::vector<std::string>(strings.begin(), strings.begin() + 6),
             (std::vector<std::string>{"0+0.00", "-2.50", "-2.00", "0+100.00", "2.50", "-2.00"}));
+}
+
+// The flag is filed in neither format: a band read again (undo) draws its left side as the
+// record gives it until the companion sets the flag anew.
+TEST_F(BandDraw, EveryReadLeavesTheDinFlagUnset) {
+  for (bool dxf : {false, true}) {
+    SCOPED_TRACE(dxf ? "DXF" : "DWG");
+    TRV_CVQnb band;
+    fillExample(band);
+    band.setBoolDIN(1);
+    if (dxf) {
+      HostDxfItemFiler filer;
+      ASSERT_EQ(band.dxfOutFields(&filer), Acad::eOk);
+      filer.rewind();
+      ASSERT_EQ(band.dxfInFields(&filer), Acad::eOk);
+    } else {
+      HostDwgItemFiler filer;
+      ASSERT_EQ(band.dwgOutFields(&filer), Acad::eOk);
+      filer.rewind();
+      ASSERT_EQ(band.dwgInFields(&filer), Acad::eOk);
+    }
+    expectLine(draw(band).lines[0], {AcGePoint3d(0, 2.5, 0), AcGePoint3d(100, -2.5, 0)});
+  }
 }
 
 // Stations closer than the text height on the drawing move their texts apart.

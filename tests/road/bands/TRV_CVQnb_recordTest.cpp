@@ -1,6 +1,6 @@
 // The cross-slope band's DWG and DXF records: every field through both formats, the items of
-// the table, older and newer layouts, damaged records, duplicate station keys, and a re-read
-// that replaces the points a live band held.
+// the table, older and newer layouts, damaged records (stations beyond the key range among
+// them), duplicate station keys, and a re-read that replaces the points a live band held.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +67,18 @@ class BandRecord : public BandFixture {
       plain.AcDbEntity::dwgOutFields(&filer);
     }
     writeItems(filer, items);
+  }
+
+  // Reads the items, behind the entity part, into the band in either format.
+  static Acad::ErrorStatus readInto(TRV_CVQnb& band, const std::vector<Item>& items, bool dxf) {
+    if (dxf) {
+      HostDxfItemFiler filer;
+      writeEntityItems(filer, items);
+      return band.dxfInFields(&filer);
+    }
+    HostDwgItemFiler filer;
+    writeEntityItems(filer, items);
+    return band.dwgInFields(&filer);
   }
 };
 
@@ -175,6 +187,13 @@ TEST_F(BandRecord, DamagedRecordsStopWithOneBox) {
     items[index].value = value;
     return items;
   };
+  // A second left point at the station: one whose key does not fit an int would share its key
+  // with another, or be undefined to convert.
+  auto withStation = [](double station) {
+    std::vector<Item> items = record(105, 2);
+    items.insert(items.end() - 1, {{40, 7.0}, {40, station}});
+    return items;
+  };
   const struct {
     const char* what;
     std::vector<Item> items;
@@ -185,6 +204,10 @@ TEST_F(BandRecord, DamagedRecordsStopWithOneBox) {
       {"record ends inside the points", record(105, 2), false},
       {"a text where the superelevation belongs", withItem(5, std::string("x")), true},
       {"a count beyond 16 bits", withItem(2, I32(40000)), true},
+      {"a station of 3.4e38 km", withStation(3.4e38), false},
+      {"a station of -1e20 km", withStation(-1e20), false},
+      {"a station of 1e308 km", withStation(1e308), false},
+      {"a station just beyond the key range", withStation(2147.483648), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -194,15 +217,7 @@ TEST_F(BandRecord, DamagedRecordsStopWithOneBox) {
       host::MessageBoxes::reset();
       host::MessageBoxes::setFixedAnswer(IDIGNORE);
       TRV_CVQnb band;
-      if (dxf) {
-        HostDxfItemFiler filer;
-        writeEntityItems(filer, c.items);
-        EXPECT_EQ(band.dxfInFields(&filer), Acad::eBadDxfSequence);
-      } else {
-        HostDwgItemFiler filer;
-        writeEntityItems(filer, c.items);
-        EXPECT_EQ(band.dwgInFields(&filer), Acad::eDwgObjectImproperlyRead);
-      }
+      EXPECT_EQ(readInto(band, c.items, dxf), dxf ? Acad::eBadDxfSequence : Acad::eDwgObjectImproperlyRead);
       EXPECT_EQ(boxes(), 1u);
     }
   }
@@ -222,15 +237,7 @@ TEST_F(BandRecord, TheFirstPointOfAStationKeyStays) {
   items.insert(items.end() - 1, {{40, 3.0}, {40, 0.5}, {40, 7.0}, {40, 0.5000001}});
   for (bool dxf : {false, true}) {
     TRV_CVQnb band;
-    if (dxf) {
-      HostDxfItemFiler filer;
-      writeEntityItems(filer, items);
-      ASSERT_EQ(band.dxfInFields(&filer), Acad::eOk);
-    } else {
-      HostDwgItemFiler filer;
-      writeEntityItems(filer, items);
-      ASSERT_EQ(band.dwgInFields(&filer), Acad::eOk);
-    }
+    ASSERT_EQ(readInto(band, items, dxf), Acad::eOk);
     ASSERT_EQ(band.getPointMapLeft().size(), 1u);
     EXPECT_DOUBLE_EQ(band.getPointMapLeft().begin()->second->getCrossFall(), 3.0);
   }
@@ -241,15 +248,7 @@ TEST_F(BandRecord, ReadingReplacesThePointsHeld) {
   TRV_CVQnb band;
   fill(band);
   for (bool dxf : {false, true}) {
-    if (dxf) {
-      HostDxfItemFiler filer;
-      writeEntityItems(filer, record(105));
-      ASSERT_EQ(band.dxfInFields(&filer), Acad::eOk);
-    } else {
-      HostDwgItemFiler filer;
-      writeEntityItems(filer, record(105));
-      ASSERT_EQ(band.dwgInFields(&filer), Acad::eOk);
-    }
+    ASSERT_EQ(readInto(band, record(105), dxf), Acad::eOk);
     EXPECT_EQ(band.getPointMapLeft().size(), 1u);
     EXPECT_TRUE(band.getPointMapRight().empty());
   }

@@ -3,6 +3,9 @@
 // drawing's hectometre option read from the definition "0001".
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <string>
 
 #include "RoadFixture.h"
@@ -77,6 +80,27 @@ TEST_F(RoadStations, KeysAreMillimetresWithHalvesRoundedUp) {
       {-0.0000025, -2},     {2147.483647, 2147483647}, {-1.0, -1000000},
   };
   for (const auto& c : cases) EXPECT_EQ(trvv_station_real2sword(c.station), c.key) << c.station;
+}
+
+// Beyond some 2147 km the key does not fit an int: readers refuse such stations, and the key
+// is held at the end of the range rather than converted out of it.
+TEST_F(RoadStations, AKeyBeyondTheIntRangeDoesNotFitAndIsHeldAtItsEnd) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double station;
+    bool fits;
+    int key;
+  } cases[] = {
+      {2147.483647, true, 2147483647},        {2147.483648, false, 2147483647},
+      {-2147.483648, true, -2147483647 - 1},  {-2147.483649, false, -2147483647 - 1},
+      {3.4e38, false, 2147483647},            {-1e20, false, -2147483647 - 1},
+      {1e308, false, 2147483647},             {inf, false, 2147483647},
+      {-inf, false, -2147483647 - 1},         {std::nan(""), false, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(trvv_station_fitsKey(c.station), c.fits) << c.station;
+    EXPECT_EQ(trvv_station_real2sword(c.station), c.key) << c.station;
+  }
 }
 
 TEST_F(RoadStations, AnglesFollowTheDrawingsAngularUnits) {

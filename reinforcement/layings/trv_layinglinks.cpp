@@ -1,0 +1,246 @@
+#include "trv_layinglinks.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "AcDbAuditInfo.h"
+#include "AcDbDatabase.h"
+#include "AcDbSymbolTable.h"
+#include "AcDbSymbolTableRecord.h"
+#include "AcRxClass.h"
+#include "HostReadNotices.h"
+#include "TRV_CBarMark.h"
+#include "TRV_CLegacyBar.h"
+#include "TRV_CRcBMView.h"
+#include "TRV_CRcSBView.h"
+#include "TRV_CRcSLView.h"
+#include "TRV_CRcSoBView.h"
+#include "TRV_DAVTransactionManager.h"
+#include "trv_linkwalk.h"
+
+namespace {
+
+// What stands at either end of a link, as far as the tree cares.
+enum class Kind { kOther, kBarMark, kLegacyBar, kLayingLine, kSetOfBars, kSingleBar, kBarMarkView };
+
+Kind kindOf(const AcDbObject* object) {
+  if (dynamic_cast<const TRV_CRcSLView*>(object) != nullptr) return Kind::kLayingLine;
+  if (dynamic_cast<const TRV_CRcSoBView*>(object) != nullptr) return Kind::kSetOfBars;
+  if (dynamic_cast<const TRV_CRcSBView*>(object) != nullptr) return Kind::kSingleBar;
+  if (dynamic_cast<const TRV_CRcBMView*>(object) != nullptr) return Kind::kBarMarkView;
+  if (dynamic_cast<const TRV_CBarMark*>(object) != nullptr) return Kind::kBarMark;
+  if (dynamic_cast<const TRV_CLegacyBar*>(object) != nullptr) return Kind::kLegacyBar;
+  return Kind::kOther;
+}
+
+const char* nameOf(Kind kind) {
+  switch (kind) {
+    case Kind::kBarMark: return "bar mark";
+    case Kind::kLegacyBar: return "set list of the older form";
+    case Kind::kLayingLine: return "set-list view";
+    case Kind::kSetOfBars: return "set-of-bars view";
+    case Kind::kSingleBar: return "single-bar view";
+    case Kind::kBarMarkView: return "bar-mark view";
+    case Kind::kOther: break;
+  }
+  return "object";
+}
+
+CString handleOf(const AcDbObjectId& id) {
+  char text[20] = "";
+  id.handle().getIntoAsciiBuffer(text);
+  return text;
+}
+
+// "a set-list view (handle 4F)", or the class's DXF name for any other object.
+CString described(const AcDbObject& object) {
+  const Kind kind = kindOf(&object);
+  const AcRxClass* cls = object.isA();
+  CString name = kind != Kind::kOther ? nameOf(kind)
+                 : cls != nullptr && cls->dxfName() != nullptr ? cls->dxfName()
+                                                                : "object";
+  return "a " + name + " (handle " + handleOf(object.objectId()) + ")";
+}
+
+// The kinds a list or parent of an owner may name.
+bool childFits(Kind owner, Kind child) {
+  switch (owner) {
+    case Kind::kBarMark: return child == Kind::kLayingLine || child == Kind::kLegacyBar;
+    case Kind::kLayingLine: return child == Kind::kSetOfBars || child == Kind::kBarMarkView;
+    case Kind::kSetOfBars: return child == Kind::kSingleBar || child == Kind::kBarMarkView;
+    case Kind::kSingleBar: return child == Kind::kBarMarkView;
+    default: return true;
+  }
+}
+
+bool parentFits(Kind owner, Kind parent) {
+  switch (owner) {
+    case Kind::kLayingLine: return parent == Kind::kBarMark || parent == Kind::kLegacyBar || parent == Kind::kBarMarkView;
+    case Kind::kSetOfBars: return parent == Kind::kLayingLine;
+    case Kind::kSingleBar: return parent == Kind::kSetOfBars;
+    default: return true;
+  }
+}
+
+class LinkCheck {
+ public:
+  LinkCheck(AcDbObject& owner, bool fix, const TRV_LinkReport& report)
+      : m_Owner(owner), m_Kind(kindOf(&owner)), m_Fix(fix), m_Report(report), m_Scope(owner.database()) {}
+
+  int run() {
+    if (auto* laying = dynamic_cast<TRV_CLayingBase*>(&m_Owner)) {
+      collectAncestors(*laying);
+      checkParent(*laying);
+      checkList(laying->getChildIdsNc(), "child", &childFits);
+    } else if (auto* mark = dynamic_cast<TRV_CBarMark*>(&m_Owner)) {
+      checkList(mark->getChildIdsNc(), "child", &childFits);
+      checkList(mark->getViewIdsNc(), "view", [](Kind, Kind view) { return view == Kind::kBarMarkView; });
+    }
+    return m_Found;
+  }
+
+ private:
+  // The object a link names, opened for read (erased ones too); null when there is nothing to
+  // judge: no object, another drawing, a proxy, or one that does not open.
+  const AcDbObject* target(const AcDbObjectId& id) {
+    if (id.isNull() || id.database() != m_Owner.database()) return nullptr;
+    AcDbObject* object = nullptr;
+    if (m_Scope.getObject(object, id, AcDb::kForRead, true, 1) != Acad::eOk || object == nullptr ||
+        object->isAProxy())
+      return nullptr;
+    return object;
+  }
+
+  // The ids above the laying, parent by parent, as far as sound parents reach (a parent of the
+  // wrong kind is damage of its own, not the laying's tree).
+  void collectAncestors(const TRV_CLayingBase& laying) {
+    AcDbObjectId id = laying.getParentId();
+    Kind below = m_Kind;
+    for (int depth = 0; depth < TRV_CLinkStep::kMaxDepth && !id.isNull() && id != m_Owner.objectId(); ++depth) {
+      const AcDbObject* parent = target(id);
+      if (parent == nullptr || !parentFits(below, kindOf(parent)) || !m_Ancestors.insert(id).second) return;
+      const auto* above = dynamic_cast<const TRV_CLayingBase*>(parent);
+      if (above == nullptr) return;
+      below = kindOf(parent);
+      id = above->getParentId();
+    }
+  }
+
+  void damaged(const CString& link, const CString& damage) {
+    ++m_Found;
+    m_Report(link, damage);
+  }
+
+  void checkParent(TRV_CLayingBase& laying) {
+    const AcDbObjectId id = laying.getParentId();
+    if (id.isNull()) return;
+    CString damage;
+    if (id == m_Owner.objectId()) {
+      damage = CString("names the ") + nameOf(m_Kind) + " itself";
+    } else if (const AcDbObject* parent = target(id); parent != nullptr && !parentFits(m_Kind, kindOf(parent))) {
+      damage = "names " + described(*parent) + ", which cannot be the parent of a " + nameOf(m_Kind);
+    }
+    if (damage.IsEmpty()) return;
+    damaged("parent", damage);
+    if (m_Fix) {
+      m_Owner.assertWriteEnabled();
+      laying.setParentIdDBX(AcDbObjectId::kNull);
+    }
+  }
+
+  template <class Fits>
+  void checkList(AcDbObjectIdArray& ids, const char* what, Fits&& fits) {
+    for (int i = 0; i < ids.length(); ++i) {
+      const AcDbObjectId id = ids[i];
+      if (id.isNull()) continue;
+      CString damage;
+      if (id == m_Owner.objectId()) {
+        damage = CString("names the ") + nameOf(m_Kind) + " itself: the list leads back to its owner";
+      } else if (const AcDbObject* child = target(id); child != nullptr) {
+        if (m_Ancestors.count(id) != 0)
+          damage = "names " + described(*child) + " above the " + nameOf(m_Kind) +
+                   " in its tree: the list leads back to its owner";
+        else if (!fits(m_Kind, kindOf(child)))
+          damage = "names " + described(*child) + ", which cannot stand in the list of a " + nameOf(m_Kind);
+      }
+      if (damage.IsEmpty()) continue;
+      CString link;
+      link.Format("%s %d of %d", what, i + 1, ids.length());
+      damaged(link, damage);
+      if (m_Fix) {
+        m_Owner.assertWriteEnabled();
+        ids[i] = AcDbObjectId::kNull;
+      }
+    }
+  }
+
+  AcDbObject& m_Owner;
+  Kind m_Kind;
+  bool m_Fix;
+  const TRV_LinkReport& m_Report;
+  TRV_DAVTransactionManager m_Scope;
+  std::set<AcDbObjectId> m_Ancestors;
+  int m_Found = 0;
+};
+
+bool holdsLinks(const AcDbObject* object) {
+  return dynamic_cast<const TRV_CLayingBase*>(object) != nullptr || dynamic_cast<const TRV_CBarMark*>(object) != nullptr;
+}
+
+// Checks one entity of a block: read first, and opened for write only to drop what is damaged.
+void repairEntity(const AcDbObjectId& id) {
+  AcDbObject* object = nullptr;
+  if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) return;
+  const bool damaged = holdsLinks(object) && trvCheckLinks(*object, false, [](const CString&, const CString&) {}) > 0;
+  object->close();
+  if (!damaged || acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return;
+  trvCheckLinks(*object, true, [object](const CString& link, const CString& damage) {
+    HostReadNotices::tellDamage(*object, std::string(link + " " + damage + "; the reference is dropped"));
+  });
+  object->close();
+}
+
+}  // namespace
+
+int trvCheckLinks(AcDbObject& object, bool fix, const TRV_LinkReport& report) {
+  if (!holdsLinks(&object)) return 0;
+  return LinkCheck(object, fix, report).run();
+}
+
+int trvAuditLinks(AcDbObject& object, AcDbAuditInfo* info) {
+  if (info == nullptr) return 0;
+  const bool fix = info->fixErrors() != Adesk::kFalse;
+  const int found = trvCheckLinks(object, fix, [&](const CString& link, const CString& damage) {
+    info->printError(&object, link, damage, fix ? "dropped" : "left");
+  });
+  info->errorsFound(found);
+  if (fix) info->errorsFixed(found);
+  return found;
+}
+
+void trvRepairDrawingLinks(AcDbDatabase* db) {
+  AcDbBlockTable* table = nullptr;
+  if (db == nullptr || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return;
+  AcDbBlockTableIterator* tables = nullptr;
+  const Acad::ErrorStatus es = table->newIterator(tables);
+  table->close();
+  if (es != Acad::eOk) return;
+  for (const std::unique_ptr<AcDbBlockTableIterator> blocks(tables); !blocks->done(); blocks->step()) {
+    AcDbObjectId blockId;
+    if (blocks->getRecordId(blockId) != Acad::eOk) continue;
+    // The ids first: repairing opens entities while no block is held open.
+    AcDbObjectIdArray ids;
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) continue;
+    AcDbBlockTableRecordIterator* made = nullptr;
+    if (block->newIterator(made) == Acad::eOk) {
+      for (const std::unique_ptr<AcDbBlockTableRecordIterator> entities(made); !entities->done(); entities->step()) {
+        AcDbObjectId id;
+        if (entities->getEntityId(id) == Acad::eOk) ids.append(id);
+      }
+    }
+    block->close();
+    for (int i = 0; i < ids.length(); ++i) repairEntity(ids[i]);
+  }
+}

@@ -1,0 +1,277 @@
+// Links between the reinforcement objects that a damaged drawing closes into a cycle, chains
+// deeper than any tree or points at the wrong kind of object: every walk over them ends, and
+// the link check names each unsound link and drops it when it fixes.
+#include "trv_layinglinks.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AcDbAuditInfo.h"
+#include "AcDbDatabase.h"
+#include "AcDbExtents.h"
+#include "AcDbLine.h"
+#include "DrawingEntities.h"
+#include "HostRecordingDraw.h"
+#include "RecordingReinforcement.h"
+#include "TRV_CBarMark.h"
+#include "TRV_CGiViewportDraw.h"
+#include "TRV_CGiWorldDraw.h"
+#include "TRV_CRcParam.h"
+#include "TRV_CRcSBView.h"
+#include "TRV_CRcSLView.h"
+#include "TRV_CRcSoBView.h"
+#include "TRV_CSaveProxyDbx.h"
+#include "WorkingDrawingTest.h"
+
+namespace {
+
+std::string handleText(const AcDbObjectId& id) {
+  char text[20] = "";
+  id.handle().getIntoAsciiBuffer(text);
+  return text;
+}
+
+class LayingLinks : public testsupport::WorkingDrawingTest {
+ protected:
+  void SetUp() override {
+    WorkingDrawingTest::SetUp();
+    TRV_CRcSLView::rxInit();
+    TRV_CRcSoBView::rxInit();
+    TRV_CRcSBView::rxInit();
+    // The bars find their extents through the capture contexts.
+    TRV_CGiWorldDraw::rxInit();
+    TRV_CGiViewportDraw::rxInit();
+    acrxBuildClassHierarchy();
+    // A bar mark above a laying line, a set of bars and a single bar.
+    m_mark = new TRV_CBarMark();
+    append(m_mark);
+    m_line->setParentIdDBX(m_mark->objectId());
+    m_mark->getChildIdsNc().append(append(m_line));
+    m_sob->setParentIdDBX(m_line->objectId());
+    m_line->getChildIdsNc().append(append(m_sob));
+    m_bar->setParentIdDBX(m_sob->objectId());
+    m_sob->getChildIdsNc().append(append(m_bar));
+    TRV_CRcEnums::LayingType arrow = TRV_CRcEnums::kLT_BV1;
+    testsupport::whileOpenForWrite(m_line, [&] {
+      m_line->initNonGeoSL(nullptr, nullptr, nullptr, nullptr, &arrow, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr);
+    });
+  }
+
+ public:
+  AcDbObjectId append(AcDbEntity* entity) { return testsupport::appendEntityId(m_db->modelSpaceId(), entity); }
+
+ protected:
+  // What the check of the object finds: one "link: damage" line each.
+  static std::vector<std::string> found(AcDbObject& object, bool fix = false) {
+    std::vector<std::string> lines;
+    const auto collect = [&](const CString& link, const CString& damage) {
+      lines.push_back(std::string(link) + ": " + std::string(damage));
+    };
+    if (!fix) {
+      trvCheckLinks(object, false, collect);
+      return lines;
+    }
+    testsupport::whileOpenForWrite(&object, [&] { trvCheckLinks(object, true, collect); });
+    return lines;
+  }
+
+  // Each walk over the tree, from the top and from the bottom.
+  void walkEverywhere() {
+    EXPECT_TRUE(std::isfinite(m_line->getRealNumberOfBars(1, 1)));
+    EXPECT_TRUE(std::isfinite(m_mark->getRealNumberOfBars(1, 1, CString())));
+    std::set<const TRV_CViewObject*> bars;
+    m_line->getAllBV1SB(bars);
+    m_mark->getAllBV1SB(bars);
+    std::vector<TRV_CViewObject*> inExtents;
+    m_line->barsInExtents(inExtents, AcDbExtents(AcGePoint3d(-1e9, -1e9, -1e9), AcGePoint3d(1e9, 1e9, 1e9)));
+    TRV_CRcParam::instanceNc(m_db)->setArrowUpdate(1);
+    m_line->upDateArrowToBM();
+    for (const TRV_CLayingBase* view : std::initializer_list<const TRV_CLayingBase*>{m_line, m_sob, m_bar}) {
+      view->getRcSLView();
+      view->getBarMark();
+      view->getLabel();
+      view->check();
+    }
+    testsupport::whileOpenForWrite(m_bar, [&] { m_bar->redrawParent(); });
+    testsupport::whileOpenForWrite(m_sob, [&] { m_sob->getRcSLViewNc(); });
+    const int previous = trv_getSaveProxy();
+    trv_setSaveProxy(1);
+    {
+      companion::InstalledViewObject views;
+      HostRecordingWorldDraw draw;
+      testsupport::whileOpenForWrite(m_line, [&] { m_line->saveAsAllLaying(&draw, AcDb::kR13Save); });
+    }
+    trv_setSaveProxy(previous);
+  }
+
+  TRV_CBarMark* m_mark = nullptr;
+  TRV_CRcSLView* m_line = new TRV_CRcSLView();
+  TRV_CRcSoBView* m_sob = new TRV_CRcSoBView();
+  TRV_CRcSBView* m_bar = new TRV_CRcSBView();
+};
+
+struct Damage {
+  const char* name;
+  std::function<AcDbObject*(LayingLinks&, TRV_CRcSLView*, TRV_CRcSoBView*, TRV_CRcSBView*, TRV_CBarMark*)> apply;
+  const char* link;    // the link the check names, on the object apply answers
+  const char* damage;  // part of what it says
+  double bars;         // what the laying line counts below itself
+};
+
+// Each damage as the object it changes; the sound tree is one laying line, one set, one bar.
+const std::vector<Damage>& damages() {
+  static const std::vector<Damage> table = {
+      {"a set of bars lists itself",
+       [](LayingLinks&, TRV_CRcSLView*, TRV_CRcSoBView* sob, TRV_CRcSBView*, TRV_CBarMark*) -> AcDbObject* {
+         sob->getChildIdsNc().append(sob->objectId());
+         return sob;
+       },
+       "child 2 of 2", "names the set-of-bars view itself: the list leads back to its owner", 1.0},
+      {"a set of bars lists its laying line",
+       [](LayingLinks&, TRV_CRcSLView* line, TRV_CRcSoBView* sob, TRV_CRcSBView*, TRV_CBarMark*) -> AcDbObject* {
+         sob->getChildIdsNc().append(line->objectId());
+         return sob;
+       },
+       "child 2 of 2", "above the set-of-bars view in its tree: the list leads back to its owner", 1.0},
+      {"a single bar lists its set of bars",
+       [](LayingLinks&, TRV_CRcSLView*, TRV_CRcSoBView* sob, TRV_CRcSBView* bar, TRV_CBarMark*) -> AcDbObject* {
+         bar->getChildIdsNc().append(sob->objectId());
+         return bar;
+       },
+       "child 1 of 1", "above the single-bar view in its tree", 1.0},
+      {"a set of bars is its own parent",
+       [](LayingLinks&, TRV_CRcSLView*, TRV_CRcSoBView* sob, TRV_CRcSBView*, TRV_CBarMark*) -> AcDbObject* {
+         sob->setParentIdDBX(sob->objectId());
+         return sob;
+       },
+       "parent", "names the set-of-bars view itself", 1.0},
+      {"a set of bars and its single bar are each other's parent",
+       [](LayingLinks&, TRV_CRcSLView*, TRV_CRcSoBView* sob, TRV_CRcSBView* bar, TRV_CBarMark*) -> AcDbObject* {
+         sob->setParentIdDBX(bar->objectId());
+         return sob;
+       },
+       "parent", "names a single-bar view (handle", 1.0},
+      {"a laying line lists a single bar",
+       [](LayingLinks&, TRV_CRcSLView* line, TRV_CRcSoBView*, TRV_CRcSBView* bar, TRV_CBarMark*) -> AcDbObject* {
+         line->getChildIdsNc().append(bar->objectId());
+         return line;
+       },
+       "child 2 of 2", "names a single-bar view (handle", 2.0},
+      {"a laying line lists a line",
+       [](LayingLinks& test, TRV_CRcSLView* line, TRV_CRcSoBView*, TRV_CRcSBView*, TRV_CBarMark*) -> AcDbObject* {
+         line->getChildIdsNc().append(test.append(new AcDbLine()));
+         return line;
+       },
+       "child 2 of 2", "names a LINE (handle", 2.0},
+      {"a bar mark lists itself",
+       [](LayingLinks&, TRV_CRcSLView*, TRV_CRcSoBView*, TRV_CRcSBView*, TRV_CBarMark* mark) -> AcDbObject* {
+         mark->getChildIdsNc().append(mark->objectId());
+         return mark;
+       },
+       "child 2 of 2", "names the bar mark itself", 1.0},
+      {"a bar mark's view is a laying",
+       [](LayingLinks&, TRV_CRcSLView* line, TRV_CRcSoBView*, TRV_CRcSBView*, TRV_CBarMark* mark) -> AcDbObject* {
+         mark->getViewIdsNc().append(line->objectId());
+         return mark;
+       },
+       "view 1 of 1", "names a set-list view (handle", 1.0},
+  };
+  return table;
+}
+
+AcDbObjectId linkOf(AcDbObject* object, const std::string& link) {
+  if (link == "parent") return static_cast<TRV_CLayingBase*>(object)->getParentId();
+  const int index = std::stoi(link.substr(link.find(' ') + 1)) - 1;
+  if (auto* mark = dynamic_cast<TRV_CBarMark*>(object))
+    return link.rfind("view", 0) == 0 ? mark->getViewIds()[index] : mark->getChildIds()[index];
+  return static_cast<TRV_CLayingBase*>(object)->getChildIds()[index];
+}
+
+TEST_F(LayingLinks, ASoundTreeHasNoDamagedLink) {
+  for (AcDbObject* object : std::initializer_list<AcDbObject*>{m_mark, m_line, m_sob, m_bar})
+    EXPECT_TRUE(found(*object).empty()) << object->isA()->name();
+  EXPECT_EQ(m_line->getRealNumberOfBars(0, 0), 1.0);
+  EXPECT_EQ(m_bar->getRcSLView(), m_line);
+}
+
+class DamagedLinks : public LayingLinks, public testing::WithParamInterface<Damage> {
+ protected:
+  AcDbObject* damage() { return GetParam().apply(*this, m_line, m_sob, m_bar, m_mark); }
+};
+
+INSTANTIATE_TEST_SUITE_P(EachDamage, DamagedLinks, testing::ValuesIn(damages()),
+                         [](const testing::TestParamInfo<Damage>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c != 0; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
+
+TEST_P(DamagedLinks, EveryWalkEnds) {
+  damage();
+  walkEverywhere();
+  // The bar below the laying line counts once, however the lists turn back; a child of the
+  // wrong kind counts as one bar, as any other child does.
+  EXPECT_EQ(m_line->getRealNumberOfBars(0, 0), GetParam().bars);
+}
+
+TEST_F(LayingLinks, AChainOfSetsDeeperThanAnyTreeIsWalkedToItsBoundOnly) {
+  // Each set lists the next and names it as its parent's child: a tree of ten thousand levels.
+  TRV_CRcSoBView* above = m_sob;
+  for (int i = 0; i < 10000; ++i) {
+    auto* next = new TRV_CRcSoBView();
+    next->setParentIdDBX(above->objectId());
+    above->getChildIdsNc().append(append(next));
+    above = next;
+  }
+  auto* deepest = new TRV_CRcSBView();
+  deepest->setParentIdDBX(above->objectId());
+  above->getChildIdsNc().append(append(deepest));
+  walkEverywhere();
+  EXPECT_EQ(deepest->getRcSLView(), nullptr);  // too far below for any laying line
+  // Below the first set the sets stand in a set's list: each link is named.
+  EXPECT_EQ(found(*m_sob), std::vector<std::string>{"child 2 of 2: names a set-of-bars view (handle " +
+                                                    handleText(m_sob->getChildIds()[1]) +
+                                                    "), which cannot stand in the list of a set-of-bars view"});
+}
+
+TEST_P(DamagedLinks, TheLinkIsNamedAndDroppedOnlyWhenFixed) {
+  AcDbObject* owner = damage();
+  const std::string link = GetParam().link;
+  const AcDbObjectId before = linkOf(owner, link);
+  const std::vector<std::string> lines = found(*owner);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(link + ": ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(GetParam().damage), std::string::npos) << lines[0];
+  EXPECT_EQ(linkOf(owner, link), before);  // checked, not changed
+
+  EXPECT_EQ(found(*owner, true), lines);
+  EXPECT_TRUE(linkOf(owner, link).isNull());
+  EXPECT_TRUE(found(*owner).empty());
+}
+
+TEST_F(LayingLinks, AnAuditCountsTheDamagedLinksAndDropsThemOnlyWhenItFixes) {
+  m_sob->getChildIdsNc().append(m_sob->objectId());
+  AcDbAuditInfo check(false);
+  m_db->auditDatabase(check);
+  EXPECT_EQ(check.numErrors(), 1);
+  EXPECT_EQ(check.numFixes(), 0);
+  ASSERT_EQ(check.messages().size(), 1u);
+  EXPECT_NE(check.messages()[0].find("child 2 of 2"), std::string::npos) << check.messages()[0];
+  EXPECT_EQ(m_sob->getChildIds()[1], m_sob->objectId());
+
+  AcDbAuditInfo fix(true);
+  m_db->auditDatabase(fix);
+  EXPECT_EQ(fix.numErrors(), 1);
+  EXPECT_EQ(fix.numFixes(), 1);
+  EXPECT_TRUE(m_sob->getChildIds()[1].isNull());
+}
+
+}  // namespace
