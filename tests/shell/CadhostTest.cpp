@@ -644,24 +644,23 @@ TEST_F(CadhostTest, HostPartsOfCustomEntitiesComeBackAsRead) {
   }
 }
 
-// A real that is not finite is written to no DXF file, whose readers take none back: a chain
-// whose zero direction's y is 1e308 gives its marks infinite heights as they are drawn for
-// the file, so the save fails, names the mark, and leaves no file. The .cdw record holds no
-// such height, and its DXF fails the same way.
-TEST_F(CadhostTest, ARealThatIsNotFiniteFailsTheSaveAndWritesNothing) {
+// A chain whose zero direction's y is 1e308 would give its marks infinite heights as they are
+// drawn for the file: each mark keeps the height it showed, so neither the DXF nor the .cdw
+// record, nor a DXF made from that .cdw, holds a real that is not finite (which no reader takes
+// back, and which the DXF writer refuses).
+TEST_F(CadhostTest, AChainWhoseHeightsOverflowWritesOnlyFiniteReals) {
   const std::string changed = withGroupChanged("detailing-elevation-marks.dxf", "TRV_HOEHENKOTENKETTE\n  5\n34\n",
                                                "\n 20\n0.0\n", "\n 20\n1e308\n");
   EXPECT_EQ(cadhost("info " + changed).status, 0);
   ASSERT_EQ(cadhost("convert " + changed + " native.cdw").status, 0);
   for (const std::string& input : {changed, std::string("native.cdw")}) {
-    const Result run = cadhost("convert --force " + input + " out.dxf");
-    EXPECT_EQ(run.status, 1) << input;
-    EXPECT_NE(run.err.find("TRV_HOEHENKOTE 35: group 41 holds a real that is not finite"), std::string::npos)
-        << input << "\n" << run.err;
+    const Result run = cadhost("convert " + input + " out.dxf");
+    EXPECT_EQ(run.status, 0) << input << "\n" << run.err;
+    const std::string out = readFile(m_folder / "out.dxf");
+    EXPECT_EQ(out.find("inf\n"), std::string::npos) << input;
+    EXPECT_EQ(out.find("nan\n"), std::string::npos) << input;
+    EXPECT_EQ(cadhost("info out.dxf").status, 0) << input;
   }
-  std::vector<std::string> left = filesLeft();
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{changed, "native.cdw"}));
 }
 
 // Header variables are read as records are: one with a group code that is no number (letters,
