@@ -272,11 +272,11 @@ void addDoubleShearLink(AcDbDatabase& db, TRV_CBarMark* mark) {
   });
 }
 
-// The spiral column "2": 0.5 m end zones at 5 cm pitch and 3 m between at 10 cm, its zones
-// dimensioned beside it and their sum further out.
+// The spiral column "2": 0.75 m end zones at 5 cm pitch and 2.5 m between at 10 cm, its zones
+// dimensioned beside it (each zone longer than its text) and their sum further out.
 void addSpiralLaying(AcDbDatabase& db) {
   auto* spiral = new TRV_CSpiralData(nullptr);
-  const double zones[3][2] = {{0.5, 0.05}, {3.0, 0.10}, {0.5, 0.05}};
+  const double zones[3][2] = {{0.75, 0.05}, {2.5, 0.10}, {0.75, 0.05}};
   for (int zone = 0; zone < 3; ++zone) {
     spiral->setDist(zone, zones[zone][0]);
     spiral->setPitch(zone, zones[zone][1]);
