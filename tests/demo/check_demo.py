@@ -47,6 +47,13 @@ Usage: check_demo.py EXAMPLES OUT
 - every sheet of every sample: no two text boxes overlap (each box from the text's position,
   font size, length and turn in the SVG), and no text is under 1.5 mm high on paper; no two
   texts of a legend overlap.
+- every sheet of every sample: no text seen through a viewport is cut by the viewport's edge or
+  stands on it, and no line of another object runs through a text. The SVG groups what is
+  drawn by layer, so objects are told apart by their layer groups (and the sheet's own lines,
+  viewport frames among them, from what its viewports show); lines of the text's own group are
+  not looked at.
+- every drawing set up at a scale is shown at that scale by its sheet's main viewport (the
+  largest), the detailing samples apart (OTHER_SCALE_ON_PURPOSE).
 - the road profile sample: its gradient draws, in its proxy graphics and in the model-space
   picture, the profile line (the grades and an arc for each of its crest and sag curves), the
   texts of both curves and the station table's stations and heights; its standard
@@ -1376,9 +1383,10 @@ def check_texts_apart(name, path, on_paper=True):
 # crosses the text: a label stands on its own base line or beside a leader, so its box may
 # touch lines all round; a line through its characters is drawn on top of them.
 TEXT_CROSSING_INSET = 0.15
-# Samples whose sheet shows the drawing at another scale than it is set up at, on purpose: the
-# positioning symbols and elevation marks take their size from the viewport they are seen
-# through, and the sheets show that they do.
+# Samples whose sheet shows the drawing at another scale than it is set up at, as they were
+# made: the detailing samples are set up at 1:50 and shown at 1:25, the positioning symbols
+# taking the scale of the viewport they are seen through, the elevation marks shown at twice
+# the size they were made for.
 OTHER_SCALE_ON_PURPOSE = {'detailing-positioning', 'detailing-elevation-marks'}
 
 

@@ -1,7 +1,7 @@
 // The mesh sample of the reinforcement module: mesh fields covering a rectangle and a polygon
 // with rows of laid meshes, one editing a drawing mesh, a position-mark block with its arrows
 // and a mesh line, a field of a drawing mesh with its labels and spacing chains and a field
-// laid from a list mesh; a sheet shows them through two viewports.
+// laid from a list mesh; a sheet shows them through three viewports.
 #include <string>
 #include <vector>
 
@@ -381,7 +381,7 @@ void addMeshLayout(AcDbDatabase& db) {
   sheetTitle(db, paperId, "DRAWING MESH 1:25", 320, 109);
 }
 
-// A slab in metres at 1:100: a rectangle covered by two rows of meshes, some laid from a list
+// A slab in metres at 1:50: a rectangle covered by two rows of meshes, some laid from a list
 // mesh, with a drawing mesh; an L-shaped polygonal field with a hole, an excess part and cut
 // marks, some sheets of another catalogue type; and a position-mark block for a third field;
 // and a sheet that shows them through a viewport at another scale and a turned one.
