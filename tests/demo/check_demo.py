@@ -48,7 +48,8 @@ Usage: check_demo.py EXAMPLES OUT
   font size, length and turn in the SVG), and no text is under 1.5 mm high on paper; no two
   texts of a legend overlap.
 - every sheet of every sample: no text seen through a viewport is cut by the viewport's edge or
-  stands on it, and no line of another object runs through a text. The SVG groups what is
+  stands on it, no line it shows is cut by that edge (the axes sample apart), and no line of
+  another object runs through a text. The SVG groups what is
   drawn by layer, so objects are told apart by their layer groups (and the sheet's own lines,
   viewport frames among them, from what its viewports show); lines of the text's own group are
   not looked at.
@@ -1388,6 +1389,9 @@ TEXT_CROSSING_INSET = 0.15
 # taking the scale of the viewport they are seen through, the elevation marks shown at twice
 # the size they were made for.
 OTHER_SCALE_ON_PURPOSE = {'detailing-positioning', 'detailing-elevation-marks'}
+# Samples whose viewports cut what they show, on purpose: the shell sets neither viewport switch
+# of the axis module, so its viewports cut the grid axes with the rest of the model.
+CUT_ON_PURPOSE = {'axes'}
 
 
 def svg_arc_points(start, rx, ry, phi, large, sweep, end, steps=16):
@@ -1565,9 +1569,18 @@ def box_of(points):
 def check_sheet_labels(name, path):
     """Every text seen through a viewport of the sheet stands whole inside it (none cut by the
     viewport's edge), and no line of another object runs through a text: a line of another
-    layer group of the same viewport, or one the sheet itself draws (a viewport's frame)."""
+    layer group of the same viewport, or one the sheet itself draws (a viewport's frame).
+    Every line a viewport shows lies wholly inside it (the samples of CUT_ON_PURPOSE apart)."""
     texts, strokes = sheet_pieces(path)
     picture = os.path.basename(path)
+    for outline, group, clip in strokes:
+        if clip is None or name in CUT_ON_PURPOSE:
+            continue
+        inside = [room_inside(point, clip) >= -1e-6 for point in outline]
+        if any(inside) and not all(inside):
+            point = outline[inside.index(False)]
+            fail(f'{name}: {picture}: a line of layer {group.get("data-layer") if group is not None else "none"} '
+                 f'is cut by the edge of its viewport near {tuple(round(v, 1) for v in point)}')
     # The strokes as segments, each cut to what its viewport shows, with its bounding box.
     segments = []
     for outline, group, clip in strokes:
