@@ -291,14 +291,14 @@ void addSpiralLaying(AcDbDatabase& db) {
   for (double y = 0.0; y <= 4.0 + 1e-9; y += 0.25) windings.emplace_back(c.x + (windings.size() % 2 ? 0.4 : 0.0), c.y + y);
   append(db, db.modelSpaceId(), polyline(windings, false), "OUTLINE");
   // Dimensioned up the column, 0.9 m to its right so that the zones' texts stand clear of its
-  // outline, the sum 0.8 m further out.
+  // outline, the sum 1.2 m further out.
   TRV_CRcSoBView* set = addLaying(db, spiralMark, TRV_CRcEnums::kLT_Spiral, c + AcGeVector3d(1.3, 0.0, 0.0),
                                   TRV_CViewObject::kSpiral, 4.0, 0.1, 1);
   const double up = kPi / 2;
   set->initGeoVO(nullptr, &up, nullptr, nullptr);
   set->calcInsertVecSpiral({});
-  // The sum stands clear of the zones' texts, at 1:200 too.
-  set->addArrow(AcGeVector3d(0.0, 0.8, 0.0), 1);
+  // The sum stands clear of the zones' texts, also where a turned view sets them on its side.
+  set->addArrow(AcGeVector3d(0.0, 1.2, 0.0), 1);
   placeSet(db, set);
 }
 
