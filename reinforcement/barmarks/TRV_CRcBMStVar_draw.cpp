@@ -3,6 +3,7 @@
 // and one row per bar type (count and label, the leg lengths, the full length). The layout
 // is measured from the text extents at every draw, in the text kinds of the drawing style of
 // the bar mark's original view.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -54,6 +55,16 @@ void drawText(AcGiCommonDraw* draw, const AcGeVector3d& n, const AcGeVector3d& t
 // Half the room a text leaves in a column of the width.
 double centred(double width, double textWidth) { return width > textWidth ? (width - textWidth) / 2.0 : 0.0; }
 
+// A row's first cell: its bar count (times the laying lines' multiplier), its additional bars
+// and its label.
+CString rowText(const TRV_CStVarNum& counts, int multiplier, const CString& label) {
+  CString adds, text;
+  if (counts.m_NumAdds >= 1) adds.Format("(+%d)", static_cast<int>(counts.m_NumAdds));
+  text.Format("%3d%sx%-4s", counts.m_Number * multiplier, static_cast<const char*>(adds),
+              static_cast<const char*>(label));
+  return text;
+}
+
 }  // namespace
 
 // What one drawing of the table measures and collects.
@@ -71,6 +82,9 @@ struct TRV_CRcBMStVar::Layout {
   CString captionFormat, lengthCaption;
   int form = 0;
   int multiplier = 1;
+  // The widest first cell of the rows: the rows stand left-aligned in the first column, as
+  // one block centred in it, so that their counts line up whatever additional bars a row has.
+  double rowsWidth = 0.0;
   CString sideLeft, sideRight;
 };
 
@@ -166,7 +180,13 @@ void TRV_CRcBMStVar::getTableWith(AcGiCommonDraw* draw, const TRV_CRcStyle& styl
   const AcGePoint2d partExtents = measure(table, part);
   const AcGePoint2d sumExtents = measure(table, sum);
   const AcGePoint2d space10 = measure(table, " ");
-  layout.w[0] = pos.x >= row.x ? pos.x : row.x;
+  const int multiplier = getWdMulti("");
+  layout.multiplier = multiplier != 0 ? multiplier : 1;
+  for (int i = 0; i < static_cast<int>(m_Rows.size()); ++i)
+    layout.rowsWidth = std::max(layout.rowsWidth, measure(table, rowText(m_Rows[i], layout.multiplier, getLabel(i))).x);
+  // The first column holds the widest row too: a row with additional bars is longer than the
+  // sample row and would run into the next column.
+  layout.w[0] = std::max({pos.x, row.x, layout.rowsWidth});
   layout.w[1] = a.x >= partExtents.x ? a.x : partExtents.x;
   layout.w[2] = length.x >= sumExtents.x ? length.x : sumExtents.x;
   layout.w[3] = space9.x >= space10.x ? space9.x : space10.x;
@@ -248,20 +268,14 @@ void TRV_CRcBMStVar::cDrawTable(AcGiCommonDraw* draw, const TRV_CRcStyle& style,
   layout.step = down.normal() * (1.5 * measure(table, "L").y);
   const AcGeVector3d y = layout.n.crossProduct(layout.x).normal();
   layout.rowPoint = m_PtInsert + y * (layout.w[4] / 3.0);
-  const int multiplier = getWdMulti("");
-  layout.multiplier = multiplier != 0 ? multiplier : 1;
   for (int i = 0; i < static_cast<int>(m_Rows.size()); ++i) cDrawRow(draw, i, table, layout);
 }
 
 void TRV_CRcBMStVar::cDrawRow(AcGiCommonDraw* draw, int row, const AcGiTextStyle& text, Layout& layout) const {
   layout.rowPoint += layout.step;
   layout.cursor = layout.rowPoint;
-  const TRV_CStVarNum& counts = m_Rows[row];
-  CString adds, rowText;
-  if (counts.m_NumAdds >= 1) adds.Format("(+%d)", static_cast<int>(counts.m_NumAdds));
-  rowText.Format("%3d%sx%-4s", counts.m_Number * layout.multiplier, static_cast<const char*>(adds),
-                 static_cast<const char*>(getLabel(row)));
-  drawText(draw, layout.n, layout.t, layout.rowPoint + layout.x * centred(layout.w[0], measure(text, rowText).x), rowText, text);
+  drawText(draw, layout.n, layout.t, layout.rowPoint + layout.x * centred(layout.w[0], layout.rowsWidth),
+           rowText(m_Rows[row], layout.multiplier, getLabel(row)), text);
   layout.cursor += layout.x * (layout.w[0] + layout.w[3]);
   const double o = layout.w[1] > layout.w[5] ? (layout.w[1] - layout.w[5]) / 2.0 : 0.0;
   const int columns = getNumColumns();

@@ -47,6 +47,14 @@ Usage: check_demo.py EXAMPLES OUT
 - every sheet of every sample: no two text boxes overlap (each box from the text's position,
   font size, length and turn in the SVG), and no text is under 1.5 mm high on paper; no two
   texts of a legend overlap.
+- every sheet of every sample: no text seen through a viewport is cut by the viewport's edge or
+  stands on it, no line it shows is cut by that edge (the axes sample apart), and no line of
+  another object runs through a text. The SVG groups what is
+  drawn by layer, so objects are told apart by their layer groups (and the sheet's own lines,
+  viewport frames among them, from what its viewports show); lines of the text's own group are
+  not looked at.
+- every drawing set up at a scale is shown at that scale by its sheet's main viewport (the
+  largest), the detailing samples apart (OTHER_SCALE_ON_PURPOSE).
 - the road profile sample: its gradient draws, in its proxy graphics and in the model-space
   picture, the profile line (the grades and an arc for each of its crest and sag curves), the
   texts of both curves and the station table's stations and heights; its standard
@@ -1284,40 +1292,51 @@ def compose(m, t):
     return (a * a2 + c * b2, b * a2 + d * b2, a * c2 + c * d2, b * c2 + d * d2, a * e2 + c * f2 + e, b * e2 + d * f2 + f)
 
 
+def text_corners(element, matrix):
+    """The four corners of the characters an SVG <text> draws (blanks that pad it to a column
+    left out), in the coordinates `matrix` maps its own to: baseline left and right, then top
+    right and left."""
+    size = float(element.get('font-size', '0'))
+    length = element.get('textLength')
+    width = float(length) if length else len(element.text) * size * TEXT_WIDTH_FACTOR
+    x, y = float(element.get('x', '0')), float(element.get('y', '0'))
+    x -= {'middle': width / 2, 'end': width}.get(element.get('text-anchor'), 0.0)
+    advance = width / len(element.text)
+    x += advance * (len(element.text) - len(element.text.lstrip()))
+    width = advance * len(element.text.strip())
+    a, b, c, d, e, f = matrix
+    return [(a * px + c * py + e, b * px + d * py + f)
+            for px, py in ((x, y), (x + width, y), (x + width, y - size), (x, y - size))]
+
+
+def clip_outline(clip):
+    """The corners of a clipPath's rectangle or polygon, None for none."""
+    if clip is None:
+        return None
+    shape = clip.find(SVG + 'rect')
+    if shape is not None:
+        x, y, width, height = (float(shape.get(k)) for k in ('x', 'y', 'width', 'height'))
+        return [(x, y), (x + width, y), (x + width, y + height), (x, y + height)]
+    shape = clip.find(SVG + 'polygon')
+    values = [float(v) for v in re.split(r'[ ,]+', shape.get('points', '').strip()) if v] if shape is not None else []
+    return list(zip(values[0::2], values[1::2])) or None
+
+
 def text_boxes(path):
     """[(text, font size, [four corners])] of the texts of an SVG, in its own coordinates;
     a text that its viewport's clip rectangle cuts away entirely is not on the sheet."""
     root = ElementTree.parse(path).getroot()
-    clips = {c.get('id'): c.find(SVG + 'rect') for c in root.iter(SVG + 'clipPath')}
+    clips = {c.get('id'): clip_outline(c) for c in root.iter(SVG + 'clipPath')}
     boxes = []
-
-    def visible(corners, clip):
-        if clip is None:
-            return True
-        x, y = float(clip.get('x')), float(clip.get('y'))
-        rect = [(x, y), (x + float(clip.get('width')), y), (x + float(clip.get('width')), y + float(clip.get('height'))),
-                (x, y + float(clip.get('height')))]
-        return overlap_depth(corners, rect) > 0
 
     def walk(element, matrix, clip=None):
         matrix = compose(matrix, svg_transform(element.get('transform')))
         if element.get('clip-path'):
             clip = clips.get(element.get('clip-path')[len('url(#'):-1])
         if element.tag == SVG + 'text' and (element.text or '').strip():
-            size = float(element.get('font-size', '0'))
-            length = element.get('textLength')
-            width = float(length) if length else len(element.text) * size * TEXT_WIDTH_FACTOR
-            x, y = float(element.get('x', '0')), float(element.get('y', '0'))
-            x -= {'middle': width / 2, 'end': width}.get(element.get('text-anchor'), 0.0)
-            # The box holds the characters drawn: the blanks that pad a text to its column do not.
-            advance = width / len(element.text)
-            x += advance * (len(element.text) - len(element.text.lstrip()))
-            width = advance * len(element.text.strip())
-            a, b, c, d, e, f = matrix
-            corners = [(a * px + c * py + e, b * px + d * py + f)
-                       for px, py in ((x, y), (x + width, y), (x + width, y - size), (x, y - size))]
-            if visible(corners, clip):
-                boxes.append((element.text, size, corners))
+            corners = text_corners(element, matrix)
+            if clip is None or overlap_depth(corners, clip) > 0:
+                boxes.append((element.text, float(element.get('font-size', '0')), corners))
         for child in element:
             walk(child, matrix, clip)
 
@@ -1359,6 +1378,261 @@ def check_texts_apart(name, path, on_paper=True):
             if overlap_depth(corners, other_corners) > TEXT_TOUCH * min(height, other_height):
                 fail(f'{name}: {os.path.basename(path)}: "{text.strip()}" overlaps "{other.strip()}" '
                      f'near {tuple(round(v, 1) for v in corners[0])}')
+
+
+# How far a line may reach into a text's box, as a share of the text's height, before it
+# crosses the text: a label stands on its own base line or beside a leader, so its box may
+# touch lines all round; a line through its characters is drawn on top of them.
+TEXT_CROSSING_INSET = 0.15
+# Samples whose sheet shows the drawing at another scale than it is set up at, as they were
+# made: the detailing samples are set up at 1:50 and shown at 1:25, the positioning symbols
+# taking the scale of the viewport they are seen through, the elevation marks shown at twice
+# the size they were made for.
+OTHER_SCALE_ON_PURPOSE = {'detailing-positioning', 'detailing-elevation-marks'}
+# Samples whose viewports cut what they show, on purpose: the shell sets neither viewport switch
+# of the axis module, so its viewports cut the grid axes with the rest of the model.
+CUT_ON_PURPOSE = {'axes'}
+
+
+def svg_arc_points(start, rx, ry, phi, large, sweep, end, steps=16):
+    """Points along an SVG elliptical arc from start to end (the endpoint parametrisation of
+    the SVG specification, converted to its centre), end included."""
+    if rx == 0 or ry == 0 or start == end:
+        return [end]
+    cos_phi, sin_phi = math.cos(math.radians(phi)), math.sin(math.radians(phi))
+    dx, dy = (start[0] - end[0]) / 2, (start[1] - end[1]) / 2
+    x1, y1 = cos_phi * dx + sin_phi * dy, -sin_phi * dx + cos_phi * dy
+    rx, ry = abs(rx), abs(ry)
+    grow = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry)
+    if grow > 1:
+        rx, ry = rx * math.sqrt(grow), ry * math.sqrt(grow)
+    numerator = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1
+    factor = math.sqrt(max(0.0, numerator / (rx * rx * y1 * y1 + ry * ry * x1 * x1)))
+    if large == sweep:
+        factor = -factor
+    cx1, cy1 = factor * rx * y1 / ry, -factor * ry * x1 / rx
+    cx = cos_phi * cx1 - sin_phi * cy1 + (start[0] + end[0]) / 2
+    cy = sin_phi * cx1 + cos_phi * cy1 + (start[1] + end[1]) / 2
+    begin = math.atan2((y1 - cy1) / ry, (x1 - cx1) / rx)
+    delta = math.atan2((-y1 - cy1) / ry, (-x1 - cx1) / rx) - begin
+    if sweep and delta < 0:
+        delta += 2 * math.pi
+    elif not sweep and delta > 0:
+        delta -= 2 * math.pi
+    points = []
+    for k in range(1, steps + 1):
+        t = begin + delta * k / steps
+        ex, ey = rx * math.cos(t), ry * math.sin(t)
+        points.append((cx + cos_phi * ex - sin_phi * ey, cy + sin_phi * ex + cos_phi * ey))
+    return points
+
+
+def svg_outlines(element):
+    """The outlines a stroked SVG element draws, each a list of points (a path's subpaths,
+    its arcs by chords; a circle by a 48-gon)."""
+    if element.tag == SVG + 'polyline':
+        values = [float(v) for v in re.split(r'[ ,]+', element.get('points', '').strip()) if v]
+        return [list(zip(values[0::2], values[1::2]))]
+    if element.tag == SVG + 'circle':
+        cx, cy, r = (float(element.get(k)) for k in ('cx', 'cy', 'r'))
+        return [[(cx + r * math.cos(k * math.pi / 24), cy + r * math.sin(k * math.pi / 24)) for k in range(49)]]
+    outlines, current = [], []
+    tokens = re.findall(r'[MLAZmlaz]|-?[0-9.]+(?:e-?[0-9]+)?', element.get('d', ''))
+    i, command = 0, None
+    while i < len(tokens):
+        if tokens[i].isalpha():
+            command = tokens[i].upper()
+            i += 1
+            if command == 'Z':
+                if current:
+                    current.append(current[0])
+                continue
+        if command == 'M':
+            if len(current) > 1:
+                outlines.append(current)
+            current = [(float(tokens[i]), float(tokens[i + 1]))]
+            i += 2
+            command = 'L'
+        elif command == 'L':
+            current.append((float(tokens[i]), float(tokens[i + 1])))
+            i += 2
+        elif command == 'A':
+            rx, ry, phi, large, sweep, x, y = (float(v) for v in tokens[i:i + 7])
+            current += svg_arc_points(current[-1], rx, ry, phi, large != 0, sweep != 0, (x, y))
+            i += 7
+        else:
+            i += 1
+    if len(current) > 1:
+        outlines.append(current)
+    return outlines
+
+
+def sheet_pieces(path):
+    """The texts and strokes of a sheet's picture, each with the layer group that holds it
+    and the clip rectangle of its viewport (None for what the sheet itself draws): texts as
+    (text, height, corners, group, clip), strokes as (outline, group, clip). The renderer
+    starts a group wherever the layer changes between two primitives, so two pieces of two
+    groups come from two objects, unless an object drew on two layers: a sheet's objects
+    draw on their own layers."""
+    root = ElementTree.parse(path).getroot()
+    clips = {c.get('id'): clip_outline(c) for c in root.iter(SVG + 'clipPath')}
+    texts, strokes = [], []
+
+    def walk(element, matrix, group, clip):
+        matrix = compose(matrix, svg_transform(element.get('transform')))
+        if element.get('clip-path'):
+            clip = clips.get(element.get('clip-path')[len('url(#'):-1])
+        if element.get('data-layer') is not None:
+            group = element
+        if element.tag == SVG + 'text' and (element.text or '').strip():
+            corners = text_corners(element, matrix)
+            texts.append((element.text.strip(), math.dist(corners[0], corners[3]), corners, group, clip))
+        elif element.tag in (SVG + 'polyline', SVG + 'path', SVG + 'circle') and element.get('stroke', 'none') != 'none':
+            a, b, c, d, e, f = matrix
+            for outline in svg_outlines(element):
+                strokes.append(([(a * x + c * y + e, b * x + d * y + f) for x, y in outline], group, clip))
+        for child in element:
+            walk(child, matrix, group, clip)
+
+    walk(root, (1.0, 0.0, 0.0, 1.0, 0.0, 0.0), None, None)
+    return texts, strokes
+
+
+def inset_box(corners, inset):
+    """A text box's corners moved inwards by `inset` along both its sides."""
+    (x0, y0), (x1, y1), _, (x3, y3) = corners
+    along, up = math.hypot(x1 - x0, y1 - y0), math.hypot(x3 - x0, y3 - y0)
+    if along <= 2 * inset or up <= 2 * inset:
+        return None
+    ux, uy = (x1 - x0) / along * inset, (y1 - y0) / along * inset
+    vx, vy = (x3 - x0) / up * inset, (y3 - y0) / up * inset
+    signs = ((1, 1), (-1, 1), (-1, -1), (1, -1))
+    return [(x + su * ux + sv * vx, y + su * uy + sv * vy) for (x, y), (su, sv) in zip(corners, signs)]
+
+
+def clipped_segment(p, q, outline):
+    """The part of the segment pq inside the box of a clip outline (Liang-Barsky), None when
+    it lies outside; the whole segment without an outline."""
+    if outline is None:
+        return p, q
+    low_x, low_y, high_x, high_y = box_of(outline)
+    t0, t1 = 0.0, 1.0
+    dx, dy = q[0] - p[0], q[1] - p[1]
+    for step, room in ((-dx, p[0] - low_x), (dx, high_x - p[0]), (-dy, p[1] - low_y), (dy, high_y - p[1])):
+        if step == 0:
+            if room < 0:
+                return None
+            continue
+        t = room / step
+        if step < 0:
+            t0 = max(t0, t)
+        else:
+            t1 = min(t1, t)
+        if t0 > t1:
+            return None
+    return (p[0] + t0 * dx, p[1] + t0 * dy), (p[0] + t1 * dx, p[1] + t1 * dy)
+
+
+def room_inside(point, outline):
+    """How far the point lies inside the polygon: its distance to the nearest edge, negative
+    outside (even-odd rule)."""
+    inside = False
+    nearest = math.inf
+    for a, b in zip(outline, outline[1:] + outline[:1]):
+        if (a[1] > point[1]) != (b[1] > point[1]):
+            if point[0] < a[0] + (point[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]):
+                inside = not inside
+        nearest = min(nearest, distance_to_segment(Vec2(point), Vec2(a), Vec2(b)))
+    return nearest if inside else -nearest
+
+
+def segment_crosses(polygon, segment):
+    """Whether the segment runs through the inside of the convex polygon: no edge normal of
+    either separates them, touching counts as apart."""
+    p, q = segment
+    for (x0, y0), (x1, y1) in list(zip(polygon, polygon[1:] + polygon[:1])) + [(p, q)]:
+        nx, ny = y0 - y1, x1 - x0
+        if nx == 0 and ny == 0:
+            continue
+        a = [px * nx + py * ny for px, py in polygon]
+        b = [px * nx + py * ny for px, py in segment]
+        if max(b) <= min(a) or min(b) >= max(a):
+            return False
+    return True
+
+
+def box_of(points):
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def check_sheet_labels(name, path):
+    """Every text seen through a viewport of the sheet stands whole inside it (none cut by the
+    viewport's edge), and no line of another object runs through a text: a line of another
+    layer group of the same viewport, or one the sheet itself draws (a viewport's frame).
+    Every line a viewport shows lies wholly inside it (the samples of CUT_ON_PURPOSE apart)."""
+    texts, strokes = sheet_pieces(path)
+    picture = os.path.basename(path)
+    for outline, group, clip in strokes:
+        if clip is None or name in CUT_ON_PURPOSE:
+            continue
+        inside = [room_inside(point, clip) >= -1e-6 for point in outline]
+        if any(inside) and not all(inside):
+            point = outline[inside.index(False)]
+            fail(f'{name}: {picture}: a line of layer {group.get("data-layer") if group is not None else "none"} '
+                 f'is cut by the edge of its viewport near {tuple(round(v, 1) for v in point)}')
+    # The strokes as segments, each cut to what its viewport shows, with its bounding box.
+    segments = []
+    for outline, group, clip in strokes:
+        for p, q in zip(outline, outline[1:]):
+            shown = clipped_segment(p, q, clip)
+            if shown is not None and shown[0] != shown[1]:
+                segments.append((shown, box_of(shown), group, clip))
+    for text, height, corners, group, clip in texts:
+        if clip is not None:
+            if overlap_depth(corners, clip) <= 0:
+                continue
+            room = min(room_inside(corner, clip) for corner in corners)
+            if room < TEXT_CROSSING_INSET * height:
+                fail(f'{name}: {picture}: "{text}" is {"cut by" if room < -1e-6 else "on"} the edge of its viewport '
+                     f'near {tuple(round(v, 1) for v in corners[0])}')
+                continue
+        inner = inset_box(corners, TEXT_CROSSING_INSET * height)
+        if inner is None:
+            continue
+        low_x, low_y, high_x, high_y = box_of(inner)
+        for segment, (sx0, sy0, sx1, sy1), other, other_clip in segments:
+            if other is group or (other_clip is not None and other_clip != clip):
+                continue
+            if sx1 < low_x or sx0 > high_x or sy1 < low_y or sy0 > high_y:
+                continue
+            if segment_crosses(inner, segment):
+                layer = other.get('data-layer') if other is not None else 'none'
+                fail(f'{name}: {picture}: "{text}" is crossed by a line of another object (layer {layer}'
+                     f'{", of the sheet" if other_clip is None and clip is not None else ""}) '
+                     f'near {tuple(round(v, 1) for v in segment[0])}')
+                break
+
+
+def setup_scale_check(name, doc):
+    """A drawing set up at 1:n shows at 1:n in its sheet's main viewport, the largest (the
+    first of equal ones): its objects size what they draw by the setup's scale."""
+    setup = next((e for e in doc.objects if e.dxftype() == 'TRV_CObjSetup'), None)
+    if setup is None or name in OTHER_SCALE_ON_PURPOSE:
+        return
+    values = {t.code: t.value for sc in setup.xtags.subclasses[1:] for t in sc if t.code in (41, 42)}
+    units_per_metre = values.get(42, 1.0) or 1.0
+    for layout in doc.layouts:
+        if layout.name == 'Model':
+            continue
+        viewports = [v for v in layout.query('VIEWPORT') if v.dxf.height > 0 and v.dxf.view_height > 0]
+        if not viewports:
+            continue
+        main = max(viewports, key=lambda v: v.dxf.width * v.dxf.height)
+        shown = 1000.0 * main.dxf.view_height / (units_per_metre * main.dxf.height)
+        if abs(shown - values.get(41, 25.0)) > 1e-6 * shown:
+            fail(f'{name}: set up at 1:{values.get(41, 25.0):g}, its sheet {layout.name} shows it at 1:{shown:g} '
+                 f'in its main viewport')
 
 
 AXES_SAMPLE = 'axes'
@@ -2060,6 +2334,9 @@ for layout in sorted(glob.glob(os.path.join(out, '*', '*-*.svg'))):
         check_texts_apart(sample, layout, on_paper=False)
     elif os.path.basename(layout).startswith(sample + '-') and not layout.endswith('-Model.svg'):
         check_texts_apart(sample, layout)
+        check_sheet_labels(sample, layout)
+for drawing in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
+    setup_scale_check(os.path.basename(drawing)[:-len('.dxf')], ezdxf.readfile(drawing))
 
 for message in failures:
     print(message)

@@ -68,12 +68,12 @@ const AcGePoint3d kHarp(5.0, 9.2, 0.0);
 // Single bars in a beam's section below the bar "1": its harp line from the label on the
 // right.
 const AcGePoint3d kSingleBars(8.0, -4.0, 0.0);
-// A double shear link in a slab's section, its harp line from the label on the right.
-const AcGePoint3d kDoubleShearLink(15.0, -4.0, 0.0);
-// The centres of what the viewports show: the whole plan, and the layings above the single
-// bars turned.
-const AcGePoint3d kView(11.0, 3.5, 0.0);
-const AcGePoint3d kTurnedView(13.0, 5.5, 0.0);
+// A double shear link in a slab's section, its harp line from the label on the right; the
+// slab starts clear of the end of the single bars' label.
+const AcGePoint3d kDoubleShearLink(16.5, -4.0, 0.0);
+// The centres of what the viewports show: the whole plan with its title, straight and turned.
+const AcGePoint3d kView(12.3, 4.5, 0.0);
+const AcGePoint3d kTurnedView(11.1, 3.7, 0.0);
 // The lower-left corner of the running-metre frame, left of everything else so that its
 // texts stay clear of the other labels in both viewports.
 const AcGePoint3d kRunningMetres(-6.0, 5.5, 0.0);
@@ -254,7 +254,9 @@ void addSingleBars(AcDbDatabase& db, TRV_CBarMark* mark) {
 // its first drawing and so change the drawing it was read from.
 void addDoubleShearLink(AcDbDatabase& db, TRV_CBarMark* mark) {
   const AcGePoint3d& at = plan::kDoubleShearLink;
-  append(db, db.modelSpaceId(), polyline({{10.0, -4.5}, {14.0, -4.5}, {14.0, -3.5}, {10.0, -3.5}}, true), "OUTLINE");
+  append(db, db.modelSpaceId(),
+         polyline({{at.x - 5.0, at.y - 0.5}, {at.x - 1.0, at.y - 0.5}, {at.x - 1.0, at.y + 0.5}, {at.x - 5.0, at.y + 0.5}}, true),
+         "OUTLINE");
   const AcDbObjectId lineId = addLayingLine(db, mark, TRV_CRcEnums::kLT_S1, at, at, at);
   TRV_CRcSLView* line = nullptr;
   check(acdbOpenObject(line, lineId, AcDb::kForWrite) == Acad::eOk, "opening a laying line");
@@ -266,15 +268,15 @@ void addDoubleShearLink(AcDbDatabase& db, TRV_CBarMark* mark) {
   TRV_CRcSoBView* section = addSet(mark, lineId, at, TRV_CViewObject::kOrig_SoB, 2.0, 2.0, 0);
   section->addArrow(AcGeVector3d(-4.0, 0.0, 0.0), -1);
   placeSetWithBars(db, section, [&](TRV_CRcSoBView& set) {
-    addSingleBar(db, set, {11.0, -4.0, 0.0}, {13.0, -4.0, 0.0}, [](TRV_CRcSBView&) {});
+    addSingleBar(db, set, at + AcGeVector3d(-4.0, 0.0, 0.0), at + AcGeVector3d(-2.0, 0.0, 0.0), [](TRV_CRcSBView&) {});
   });
 }
 
-// The spiral column "2": 0.5 m end zones at 5 cm pitch and 3 m between at 10 cm, its zones
-// dimensioned beside it and their sum further out.
+// The spiral column "2": 0.75 m end zones at 5 cm pitch and 2.5 m between at 10 cm, its zones
+// dimensioned beside it (each zone longer than its text) and their sum further out.
 void addSpiralLaying(AcDbDatabase& db) {
   auto* spiral = new TRV_CSpiralData(nullptr);
-  const double zones[3][2] = {{0.5, 0.05}, {3.0, 0.10}, {0.5, 0.05}};
+  const double zones[3][2] = {{0.75, 0.05}, {2.5, 0.10}, {0.75, 0.05}};
   for (int zone = 0; zone < 3; ++zone) {
     spiral->setDist(zone, zones[zone][0]);
     spiral->setPitch(zone, zones[zone][1]);
@@ -288,14 +290,15 @@ void addSpiralLaying(AcDbDatabase& db) {
   std::vector<AcGePoint2d> windings;
   for (double y = 0.0; y <= 4.0 + 1e-9; y += 0.25) windings.emplace_back(c.x + (windings.size() % 2 ? 0.4 : 0.0), c.y + y);
   append(db, db.modelSpaceId(), polyline(windings, false), "OUTLINE");
-  // Dimensioned up the column, 0.6 m to its right, the sum 0.8 m further out.
-  TRV_CRcSoBView* set = addLaying(db, spiralMark, TRV_CRcEnums::kLT_Spiral, c + AcGeVector3d(1.0, 0.0, 0.0),
+  // Dimensioned up the column, 0.9 m to its right so that the zones' texts stand clear of its
+  // outline, the sum 1.2 m further out.
+  TRV_CRcSoBView* set = addLaying(db, spiralMark, TRV_CRcEnums::kLT_Spiral, c + AcGeVector3d(1.3, 0.0, 0.0),
                                   TRV_CViewObject::kSpiral, 4.0, 0.1, 1);
   const double up = kPi / 2;
   set->initGeoVO(nullptr, &up, nullptr, nullptr);
   set->calcInsertVecSpiral({});
-  // The sum stands clear of the zones' texts, at 1:200 too.
-  set->addArrow(AcGeVector3d(0.0, 0.8, 0.0), 1);
+  // The sum stands clear of the zones' texts, also where a turned view sets them on its side.
+  set->addArrow(AcGeVector3d(0.0, 1.2, 0.0), 1);
   placeSet(db, set);
 }
 
@@ -327,36 +330,38 @@ void addRunningMetreFrame(AcDbDatabase& db) {
   TRV_CCPRMFrame::addToFrameList(frame);
 }
 
-// "Layout1": an A3 sheet in millimetres, the layings above at the drawing's scale 1:125 and
+// "Layout1": an A2 sheet in millimetres, the layings above at the drawing's scale 1:125 and
 // below turned by 30 degrees at the same scale: a smaller one would set the labels, spaced at
-// the drawing's scale, over one another.
+// the drawing's scale, over one another. Each view is as large as the plan it shows, turned
+// or not, so that every object and label is seen whole.
 void addLayout(AcDbDatabase& db) {
   addLayer(db, "VIEWPORTS", 9);
-  const AcDbObjectId paperId = framedSheet(db, nullptr);
+  constexpr double kSheetWidth = 594.0, kSheetHeight = 420.0;
+  const AcDbObjectId paperId = framedSheet(db, nullptr, kSheetWidth, kSheetHeight);
   if (paperId.isNull()) return;
   struct Sheet {
-    double centreY;
+    double centreY, width, height;
     AcGePoint3d target;
     double twistDegrees;
     int scale;
     const char* title;
-    double titleY;  // the turned view's title under it, clear of what the view cuts at its edge
   };
-  for (const Sheet& sheet : {Sheet{218.0, plan::kView, 0.0, 125, "LAYINGS", 152.0},
-                            Sheet{79.0, plan::kTurnedView, 30.0, 125, "LAYINGS TURNED BY 30 DEGREES", 5.0}}) {
+  for (const Sheet& sheet : {Sheet{327.0, 340.0, 166.0, plan::kView, 0.0, 125, "LAYINGS"},
+                             Sheet{123.0, 340.0, 214.0, plan::kTurnedView, 30.0, 125, "LAYINGS TURNED BY 30 DEGREES"}}) {
     auto* viewport = new AcDbViewport();
-    viewport->setCenterPoint(AcGePoint3d(210, sheet.centreY, 0));
-    viewport->setWidth(400.0);
-    viewport->setHeight(136.0);
+    viewport->setCenterPoint(AcGePoint3d(kSheetWidth / 2, sheet.centreY, 0));
+    viewport->setWidth(sheet.width);
+    viewport->setHeight(sheet.height);
     viewport->setViewDirection(AcGeVector3d::kZAxis);
     viewport->setViewTarget(sheet.target);
     viewport->setViewCenter(AcGePoint2d(0, 0));
-    viewport->setViewHeight(136.0 * sheet.scale / 1000.0);
+    viewport->setViewHeight(sheet.height * sheet.scale / 1000.0);
     viewport->setTwistAngle(sheet.twistDegrees * kPi / 180.0);
     append(db, paperId, viewport, "VIEWPORTS");
+    // The title under the view, at its left edge.
     const std::string title = std::string(sheet.title) + " 1:" + std::to_string(sheet.scale);
-    append(db, paperId, new AcDbText(AcGePoint3d(12, sheet.titleY, 0), title.c_str(), AcDbObjectId::kNull, 3.5, 0.0),
-           "TEXT");
+    const AcGePoint3d at((kSheetWidth - sheet.width) / 2, sheet.centreY - sheet.height / 2 - 8.0, 0);
+    append(db, paperId, new AcDbText(at, title.c_str(), AcDbObjectId::kNull, 3.5, 0.0), "TEXT");
   }
 }
 

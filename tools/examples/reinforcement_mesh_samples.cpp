@@ -1,7 +1,7 @@
 // The mesh sample of the reinforcement module: mesh fields covering a rectangle and a polygon
 // with rows of laid meshes, one editing a drawing mesh, a position-mark block with its arrows
 // and a mesh line, a field of a drawing mesh with its labels and spacing chains and a field
-// laid from a list mesh; a sheet shows them through two viewports.
+// laid from a list mesh; a sheet shows them through three viewports.
 #include <string>
 #include <vector>
 
@@ -288,13 +288,13 @@ void addDrawingAndListMeshFields(AcDbDatabase& db) {
   drawn.length = 0.7;
   drawn.layout[0] = drawn.layout[1] = 0;
   // The label block stands below the chain along the field, clear of the bars.
-  drawn.sheets = {{0.7, 4.0, "5", nullptr, TRV_CNBEnums::kStandardMesh, 1.9}};
+  drawn.sheets = {{0.7, 4.0, "5", nullptr, TRV_CNBEnums::kStandardMesh, 1.2}};
   const AcDbObjectId drawnId = addField(db, drawn);
   layFromStore(drawnId, "ZM-1", TRV_CNBEnums::kDrawingMesh, 0.7, 4.0, true);
   // The user moved the edge spacings of the short side's chain off the bars with their grips.
   std::vector<TRV_CPosZMDim> places(9);
-  places[6].m_TextShift.set(0.0, -0.6, 0.0);
-  places[8].m_TextShift.set(0.0, 0.6, 0.0);
+  places[6].m_TextShift.set(0.0, -0.3, 0.0);
+  places[8].m_TextShift.set(0.0, 0.3, 0.0);
   AcDbObject* object = nullptr;
   check(acdbOpenObject(object, drawnId, AcDb::kForWrite) == Acad::eOk, "opening a mesh field");
   if (auto* field = TRV_CAcMeshField::cast(object)) field->setDrawZMDim(places);
@@ -355,34 +355,40 @@ void addPolygonalField(AcDbDatabase& db) {
   polygon.sheetStep = 2.05;
   polygon.rowStep = 2.9;
   polygon.holes = {{{13.5, 1}, {14.5, 1}, {14.5, 2}, {13.5, 2}}};
+  // The laps between the sheets of each row are labelled up the lap, off the start of the
+  // second sheet's diagonal.
+  polygon.lapVectors = {AcGeVector3d(0.0, 0.6, 0.0), AcGeVector3d(0.0, 0.6, 0.0)};
   polygon.cuts = {{BV3CutMark{1, AcGePoint3d(12, 3, 0)}}, {}, {BV3CutMark{0, AcGePoint3d(16, 2.35, 0)}}};
   addField(db, polygon);
 }
 
-// The sheet "Layout1": the polygonal field and the position mark at 1:50, the laid rows with
-// their side view at 1:125 through a viewport turned by 30 degrees, so that the labels are seen
-// at other scales and turned, and the drawing mesh at 1:50 with its dimension chains apart.
-// Each viewport shows its fields whole.
+// The sheet "Layout1", A2: the polygonal field and the position mark at 1:50, the laid rows with
+// their side view at 1:50 through a viewport turned by 30 degrees, and the drawing mesh at 1:25
+// with its dimension chains apart, so that the labels are seen turned and at another scale.
+// The mesh labels keep the paper size of the drawing's scale in every view and stand where
+// the drawing's scale puts them, so the turned view keeps that scale; each viewport shows its
+// fields whole.
 void addMeshLayout(AcDbDatabase& db) {
   addLayer(db, "VIEWPORTS", 9);
-  const AcDbObjectId paperId = framedSheet(db, nullptr);
+  const AcDbObjectId paperId = framedSheet(db, nullptr, 594, 420);
   if (paperId.isNull()) return;
-  sheetViewport(db, paperId, AcGePoint3d(210, 212, 0), 390, 150, AcGePoint3d(17.0, 3.6, 0), 50);
-  sheetViewport(db, paperId, AcGePoint3d(77, 71, 0), 100, 102, AcGePoint3d(4.43, -8.12, 0), 125,
+  sheetViewport(db, paperId, AcGePoint3d(205, 337, 0), 390, 150, AcGePoint3d(17.0, 3.6, 0), 50);
+  sheetViewport(db, paperId, AcGePoint3d(130, 131, 0), 240, 226, AcGePoint3d(4.465, -7.965, 0), 50,
                 AcGeVector3d::kZAxis, -30.0 * 3.14159265358979323846 / 180.0);
-  sheetViewport(db, paperId, AcGePoint3d(300, 75, 0), 190, 100, AcGePoint3d(21.3, -8.8, 0), 50);
-  sheetTitle(db, paperId, "MESH FIELDS 1:50", 15, 127);
-  sheetTitle(db, paperId, "LAID MESHES TURNED BY 30 DEGREES 1:125", 15, 15);
-  sheetTitle(db, paperId, "DRAWING MESH 1:50", 205, 15);
+  sheetViewport(db, paperId, AcGePoint3d(437, 183, 0), 234, 124, AcGePoint3d(21.2, -8.65, 0), 25);
+  sheetTitle(db, paperId, "MESH FIELDS 1:50", 10, 250);
+  sheetTitle(db, paperId, "LAID MESHES TURNED BY 30 DEGREES 1:50", 10, 6);
+  sheetTitle(db, paperId, "DRAWING MESH 1:25", 320, 109);
 }
 
-// A slab in metres at 1:100: a rectangle covered by two rows of meshes, some laid from a list
+// A slab in metres at 1:50: a rectangle covered by two rows of meshes, some laid from a list
 // mesh, with a drawing mesh; an L-shaped polygonal field with a hole, an excess part and cut
 // marks, some sheets of another catalogue type; and a position-mark block for a third field;
 // and a sheet that shows them through a viewport at another scale and a turned one.
 void buildMeshDrawing(AcDbDatabase& db) {
   check(trv_setScaleFacToSetup(1.0, &db) == Acad::eOk, "setting metres");
-  check(trv_setDwgScaleToSetup(100.0, &db) == Acad::eOk, "setting the drawing scale");
+  // Set up at the scale of the sheet's main viewport.
+  check(trv_setDwgScaleToSetup(50.0, &db) == Acad::eOk, "setting the drawing scale");
   addLayer(db, "TEXT", 3);
   addLayer(db, "MESHES", 4);
   init_MeshStyle(&db);
@@ -416,7 +422,7 @@ void buildMeshDrawing(AcDbDatabase& db) {
   // Two rows of like catalogue sheets laid with laps, labelled as one per row, with their lap
   // lengths; and the same slab cut, seen from the side.
   FieldLook laid;
-  laid.outline = {{0, -8}, {9, -8}, {9, -3.5}, {0, -3.5}};
+  laid.outline = {{0, -9}, {9, -9}, {9, -4.5}, {0, -4.5}};
   laid.width = 9.0;
   laid.length = 4.5;
   laid.layout[0] = laid.layout[1] = 0;
@@ -424,11 +430,15 @@ void buildMeshDrawing(AcDbDatabase& db) {
   laid.sheets = {{2.35, 3.2, "1"}, {2.35, 3.2, "1"}, {2.35, 3.2, "1"}};
   laid.sheetStep = 2.9;
   laid.rowStep = 2.15;
+  // The lap between the rows is labelled along the lap, off the start of the upper row's diagonal
+  // (the labels take their offsets in the order they are drawn: the rows' laps, then the rows').
+  laid.lapVectors = {AcGeVector3d(0.0, 0.0, 0.0), AcGeVector3d(0.0, 0.0, 0.0), AcGeVector3d(1.5, 0.0, 0.0)};
   addField(db, laid);
   FieldLook side = laid;
   side.outline = {{0, -11}, {9, -11}, {9, -10.5}, {0, -10.5}};
   side.view = 2;
   side.rows = 1;
+  side.lapVectors.clear();
   addField(db, side);
 
   // A field elsewhere on the slab stands for itself as a position mark, its mesh line drawn.
@@ -440,7 +450,7 @@ void buildMeshDrawing(AcDbDatabase& db) {
   mark.arrows = {TRV_CMPOSArrow{1.5, 0.7853981633974483}, TRV_CMPOSArrow{2.0, 3.9269908169872414}};
   mark.meshLines = {line};
   mark.blockSize = AcGePoint2d(1.2, 0.6);
-  mark.sheets = {{6.0, 2.35, "4"}};
+  mark.sheets = {{6.0, 2.35, "4", nullptr, TRV_CNBEnums::kStandardMesh, 0.4}};
   addField(db, mark);
 
   addDrawingAndListMeshFields(db);

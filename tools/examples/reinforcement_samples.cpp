@@ -474,7 +474,7 @@ void addViewAdditions(AcDbDatabase& db) {
          return new TRV_CRcThread(v, 1, plan::kMark[5] + AcGeVector3d(12.3, -1.0, 0), 0.0, "M25", "B500B");
        }},
       {"1", [](const AcDbObjectId& v) -> TRV_CAdditions* {
-         return new TRV_CRcNut(v, 0, plan::kMark[0] + AcGeVector3d(1.15, -0.1, 0), 0.0, "AM10", "S235");
+         return new TRV_CRcNut(v, 0, plan::kMark[0] + AcGeVector3d(1.15, -0.05, 0), 0.0, "AM10", "S235");
        }},
       {"3", [](const AcDbObjectId& v) -> TRV_CAdditions* {
          return new TRV_CRcBending(v, 1, plan::kMark[2] + AcGeVector3d(0.4, -0.6, 0), 0.0, 4.0);
@@ -676,8 +676,8 @@ void addBarMarkLayout(AcDbDatabase& db) {
   };
   for (const Sheet& sheet :
        {Sheet{kSheetWidth / 2, 270.0, 574.0, 250.0, 0.0, 25, plan::kUpperView, "BAR VIEWS"},
-        Sheet{140.0, 75.0, 260.0, 110.0, 30.0, 100, plan::kLowerView, "BAR VIEWS TURNED BY 30 DEGREES"},
-        Sheet{432.0, 75.0, 304.0, 110.0, 0.0, 25, plan::kLayingView, "LAYINGS"}}) {
+        Sheet{140.0, 75.0, 260.0, 120.0, 30.0, 100, plan::kLowerView, "BAR VIEWS TURNED BY 30 DEGREES"},
+        Sheet{432.0, 75.0, 304.0, 120.0, 0.0, 25, plan::kLayingView, "LAYINGS"}}) {
     const double twist = sheet.twistDegrees * 3.14159265358979323846 / 180.0;
     const int scale = sheet.scale;
     const AcGePoint3d centre = sheet.target;

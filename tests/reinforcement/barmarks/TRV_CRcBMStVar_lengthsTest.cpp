@@ -10,6 +10,7 @@
 #include "DrawingEntities.h"
 #include "HostCommandLine.h"
 #include "HostRecordingDraw.h"
+#include "HostTextMetrics.h"
 #include "RecordingReinforcement.h"
 #include "TRV_CAcMeshField.h"
 #include "TRV_CBarMark.h"
@@ -228,6 +229,25 @@ TEST_F(StVarLengths, TheDemonstrationTableDrawsItsCaptionsAndRows) {
   const std::vector<std::string> expected = {"Pos.",     "-B-[m]", "-L-[m]", "  4x7.1 ", " 1.20", " 1.50",
                                              "  4(+2)x7.2 ", " 1.35", " 1.65", "  3x7.3 ", " 1.50", " 1.80"};
   EXPECT_EQ(drawn, expected);
+}
+
+// A row with additional bars is wider than the sample row the first column is measured by:
+// the column takes the widest row, and the rows stand in it left-aligned, so that their counts
+// line up and no row runs into the lengths beside it.
+TEST_F(StVarLengths, RowsStandInTheirColumnWhateverTheirAdditionalBars) {
+  const std::vector<HostDrawRecord> drawn = texts(*demo());
+  ASSERT_EQ(drawn.size(), 12u);
+  auto width = [](const HostDrawRecord& text) {
+    return host::text::extents(text.text.c_str(), -1, text.raw, text.height, text.widthFactor).x;
+  };
+  for (std::size_t row : {3u, 6u, 9u}) {
+    EXPECT_NEAR(drawn[row].points[0].x, drawn[3].points[0].x, 1e-9) << drawn[row].text;
+    EXPECT_LT(drawn[row].points[0].x + width(drawn[row]), drawn[row + 1].points[0].x) << drawn[row].text;
+  }
+  EXPECT_EQ(drawn[6].text, "  4(+2)x7.2 ");
+  // The caption stands over the column it heads, as wide as the widest row.
+  EXPECT_GE(drawn[0].points[0].x, drawn[3].points[0].x);
+  EXPECT_LE(drawn[0].points[0].x + width(drawn[0]), drawn[6].points[0].x + width(drawn[6]));
 }
 
 // Laying lines that show their text block and bar count multiply the rows' counts by the sum

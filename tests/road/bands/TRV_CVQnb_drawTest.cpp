@@ -12,6 +12,7 @@
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostRecordingDraw.h"
+#include "HostTextMetrics.h"
 #include "TRV_CVQnb.h"
 
 namespace {
@@ -115,9 +116,30 @@ TEST_F(BandDraw, CrowdedStationsMoveTheirTextsApart) {
   addPoints(band.getPointMapLeft(), {{0.0, 1.0}, {0.00005, 1.0}, {0.00006, 1.0}});
   const Drawn drawn = draw(band);
   ASSERT_GE(drawn.texts.size(), 6u);
-  EXPECT_NEAR(drawn.texts[0].points[0].x, 0.0, 1e-9);
-  EXPECT_NEAR(drawn.texts[2].points[0].x, 0.1, 1e-9);
-  EXPECT_NEAR(drawn.texts[4].points[0].x, 0.2, 1e-9);
+  // Each a third of the text height (0.1) after its station.
+  EXPECT_NEAR(drawn.texts[0].points[0].x, 0.1 / 3, 1e-9);
+  EXPECT_NEAR(drawn.texts[2].points[0].x, 0.1 + 0.1 / 3, 1e-9);
+  EXPECT_NEAR(drawn.texts[4].points[0].x, 0.2 + 0.1 / 3, 1e-9);
+}
+
+// The first column's texts stand clear of the table's border, and the labels left of the
+// diagram, the band's name wider than the values among them, end before its first station
+// line and the border: texts 1.0 high at 1:100, against the layout's fixed gaps of 1.0.
+TEST_F(BandDraw, TheTableAndItsLabelsStandClearOfTheirLines) {
+  TRV_CVQnb band;
+  fillExample(band);
+  band.setTextSize(10.0);
+  band.setQnbName("QNB Achse 1");
+  const Drawn drawn = draw(band);
+  ASSERT_EQ(drawn.texts.size(), 12u);
+  const double h = drawn.texts[0].height;
+  ASSERT_NEAR(h, 1.0, 1e-12);
+  for (std::size_t column : {0u, 1u, 2u}) EXPECT_GT(drawn.texts[column].points[0].x, h / 4) << drawn.texts[column].text;
+  for (std::size_t label : {6u, 7u, 8u, 9u, 10u, 11u}) {
+    const HostDrawRecord& text = drawn.texts[label];
+    const double end = text.points[0].x + host::text::extents(text.text.c_str(), -1, text.raw, h, text.widthFactor).x;
+    EXPECT_LT(end, 0.0) << text.text;
+  }
 }
 
 // The right values stand under the left stations, as far as the right side reaches.
