@@ -535,7 +535,7 @@ int auditVerb(const std::string& path) {
   if (es != Acad::eOk)
     return fail(path + ": the audit could not finish (" + hostStatusText(es) + ")");
   if (drawing.damaged())
-    return fail(path + ": damaged records were left out while reading (named above); the audit saw the rest");
+    return fail(path + ": the drawing was damaged as it was read (named above); the audit saw what was read");
   return info.numErrors() > 0 ? kExitDamaged : kExitOk;
 }
 

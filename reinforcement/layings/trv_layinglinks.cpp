@@ -63,22 +63,27 @@ CString described(const AcDbObject& object) {
   return "a " + name + " (handle " + handleOf(object.objectId()) + ")";
 }
 
-// The kinds a list or parent of an owner may name.
+bool isLaying(Kind kind) { return kind == Kind::kLayingLine || kind == Kind::kSetOfBars || kind == Kind::kSingleBar; }
+
+// The kinds a list or parent of an owner may name. A laying view's list may hold any laying view
+// or bar-mark view (the laying base's own check asks no more, and its bar count knows laying lines
+// below a laying), and any laying view may be the parent of a set or a bar.
 bool childFits(Kind owner, Kind child) {
   switch (owner) {
     case Kind::kBarMark: return child == Kind::kLayingLine || child == Kind::kLegacyBar;
-    case Kind::kLayingLine: return child == Kind::kSetOfBars || child == Kind::kBarMarkView;
-    case Kind::kSetOfBars: return child == Kind::kSingleBar || child == Kind::kBarMarkView;
-    case Kind::kSingleBar: return child == Kind::kBarMarkView;
+    case Kind::kLayingLine:
+    case Kind::kSetOfBars:
+    case Kind::kSingleBar: return isLaying(child) || child == Kind::kBarMarkView;
     default: return true;
   }
 }
 
 bool parentFits(Kind owner, Kind parent) {
   switch (owner) {
-    case Kind::kLayingLine: return parent == Kind::kBarMark || parent == Kind::kLegacyBar || parent == Kind::kBarMarkView;
-    case Kind::kSetOfBars: return parent == Kind::kLayingLine;
-    case Kind::kSingleBar: return parent == Kind::kSetOfBars;
+    case Kind::kLayingLine:
+      return parent == Kind::kBarMark || parent == Kind::kLegacyBar || parent == Kind::kBarMarkView || isLaying(parent);
+    case Kind::kSetOfBars:
+    case Kind::kSingleBar: return isLaying(parent);
     default: return true;
   }
 }
@@ -117,7 +122,14 @@ class LinkCheck {
   void collectAncestors(const TRV_CLayingBase& laying) {
     AcDbObjectId id = laying.getParentId();
     Kind below = m_Kind;
-    for (int depth = 0; depth < TRV_CLinkStep::kMaxDepth && !id.isNull() && id != m_Owner.objectId(); ++depth) {
+    for (int depth = 0; depth < TRV_CLinkStep::kMaxDepth && !id.isNull(); ++depth) {
+      if (id == m_Owner.objectId()) {
+        // A ring of parents: the damage is the laying's own parent, and what the ring passed
+        // through is no ancestor of it (its own children among them).
+        m_ParentsLeadBack = depth > 0;
+        m_Ancestors.clear();
+        return;
+      }
       const AcDbObject* parent = target(id);
       if (parent == nullptr || !parentFits(below, kindOf(parent)) || !m_Ancestors.insert(id).second) return;
       const auto* above = dynamic_cast<const TRV_CLayingBase*>(parent);
@@ -140,6 +152,8 @@ class LinkCheck {
       damage = CString("names the ") + nameOf(m_Kind) + " itself";
     } else if (const AcDbObject* parent = target(id); parent != nullptr && !parentFits(m_Kind, kindOf(parent))) {
       damage = "names " + described(*parent) + ", which cannot be the parent of a " + nameOf(m_Kind);
+    } else if (parent != nullptr && m_ParentsLeadBack) {
+      damage = "names " + described(*parent) + ", whose parents lead back to the " + nameOf(m_Kind);
     }
     if (damage.IsEmpty()) return;
     damaged("parent", damage);
@@ -181,6 +195,7 @@ class LinkCheck {
   const TRV_LinkReport& m_Report;
   TRV_DAVTransactionManager m_Scope;
   std::set<AcDbObjectId> m_Ancestors;
+  bool m_ParentsLeadBack = false;
   int m_Found = 0;
 };
 

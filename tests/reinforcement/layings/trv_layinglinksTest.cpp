@@ -31,12 +31,6 @@
 
 namespace {
 
-std::string handleText(const AcDbObjectId& id) {
-  char text[20] = "";
-  id.handle().getIntoAsciiBuffer(text);
-  return text;
-}
-
 class LayingLinks : public testsupport::WorkingDrawingTest {
  protected:
   void SetUp() override {
@@ -158,12 +152,12 @@ const std::vector<Damage>& damages() {
          return sob;
        },
        "parent", "names a single-bar view (handle", 1.0},
-      {"a laying line lists a single bar",
-       [](LayingLinks&, TRV_CRcSLView* line, TRV_CRcSoBView*, TRV_CRcSBView* bar, TRV_CBarMark*) -> AcDbObject* {
-         line->getChildIdsNc().append(bar->objectId());
+      {"a laying line lists a bar mark",
+       [](LayingLinks&, TRV_CRcSLView* line, TRV_CRcSoBView*, TRV_CRcSBView*, TRV_CBarMark* mark) -> AcDbObject* {
+         line->getChildIdsNc().append(mark->objectId());
          return line;
        },
-       "child 2 of 2", "names a single-bar view (handle", 2.0},
+       "child 2 of 2", "names a bar mark (handle", 2.0},
       {"a laying line lists a line",
        [](LayingLinks& test, TRV_CRcSLView* line, TRV_CRcSoBView*, TRV_CRcSBView*, TRV_CBarMark*) -> AcDbObject* {
          line->getChildIdsNc().append(test.append(new AcDbLine()));
@@ -236,10 +230,22 @@ TEST_F(LayingLinks, AChainOfSetsDeeperThanAnyTreeIsWalkedToItsBoundOnly) {
   above->getChildIdsNc().append(append(deepest));
   walkEverywhere();
   EXPECT_EQ(deepest->getRcSLView(), nullptr);  // too far below for any laying line
-  // Below the first set the sets stand in a set's list: each link is named.
-  EXPECT_EQ(found(*m_sob), std::vector<std::string>{"child 2 of 2: names a set-of-bars view (handle " +
-                                                    handleText(m_sob->getChildIds()[1]) +
-                                                    "), which cannot stand in the list of a set-of-bars view"});
+  // A set may list sets: deep as it is, the tree leads nowhere back and names nothing.
+  EXPECT_TRUE(found(*m_sob).empty());
+  EXPECT_TRUE(found(*deepest).empty());
+}
+
+// Any laying view may stand below a laying (the bar count knows laying lines there); only a
+// list or a parent that leads back is damage.
+TEST_F(LayingLinks, LayingsBelowLayingsAreNoDamage) {
+  auto* nested = new TRV_CRcSLView();
+  nested->setParentIdDBX(m_sob->objectId());
+  m_sob->getChildIdsNc().append(append(nested));
+  auto* bar = new TRV_CRcSBView();
+  bar->setParentIdDBX(m_line->objectId());
+  m_line->getChildIdsNc().append(append(bar));
+  for (AcDbObject* object : std::initializer_list<AcDbObject*>{m_line, m_sob, nested, bar})
+    EXPECT_TRUE(found(*object).empty()) << object->isA()->name();
 }
 
 TEST_P(DamagedLinks, TheLinkIsNamedAndDroppedOnlyWhenFixed) {
