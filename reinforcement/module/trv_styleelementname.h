@@ -11,3 +11,8 @@
 CString trvCheckStyleElementName(const CString& stored, bool tableLacksName, UINT kindId,
                                  const char* kindFallback, const CString& replacement,
                                  CString& lastMissing, int& repeatCount);
+
+// What a reader without the check takes: the stored name, once it was read.
+inline void trvTakeStoredName(bool read, const CString& stored, CString& name) {
+  if (read) name = stored;
+}
