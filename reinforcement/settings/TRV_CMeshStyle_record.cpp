@@ -292,6 +292,9 @@ struct TRV_CMeshStyle::Record {
 };
 
 Acad::ErrorStatus TRV_CMeshStyle::dwgOutFields(AcDbDwgFiler* filer) const { return trvDwgOutRecord<Record>(this, filer); }
-Acad::ErrorStatus TRV_CMeshStyle::dwgInFields(AcDbDwgFiler* filer) { return trvDwgInRecord<Record>(this, filer); }
+// Unlike most readers, an exception answers eNotApplicable, as from the other three.
+Acad::ErrorStatus TRV_CMeshStyle::dwgInFields(AcDbDwgFiler* filer) {
+  return trvReadRecordNotApplicableOnException<Record, TRV_DwgIn>(this, filer);
+}
 Acad::ErrorStatus TRV_CMeshStyle::dxfOutFields(AcDbDxfFiler* filer) const { return trvDxfOutRecord<Record>(this, filer); }
 Acad::ErrorStatus TRV_CMeshStyle::dxfInFields(AcDbDxfFiler* filer) { return trvDxfInRecord<Record>(this, filer); }
