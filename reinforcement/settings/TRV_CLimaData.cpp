@@ -9,6 +9,9 @@
 //  21     UsedFlag                                          Boolean  290
 //  22     Appendix                                          String   1
 //  23     end marker 34566344                               Int32    90 (read, not compared)
+//
+// The edge-bar numbers (7, 8, 18, 19) count bars the layout draws: one beyond the bound of
+// every count in a record (either way) damages the record.
 #include "TRV_CLimaData.h"
 
 #include "trv_nestedrecord.h"
@@ -17,10 +20,19 @@ struct TRV_CLimaData::Record {
   // The source name the assertion boxes of this file's records show.
   static constexpr const char* kSource = "TRV_CLimaData.cpp";
 
-  // Counts: 32-bit items in DWG, the Boolean writer's (read whole) in DXF.
+  // Numbers: 32-bit items in DWG, the Boolean writer's (read whole) in DXF.
   template <class Io, class T>
   static void number(Io& io, T& field) {
     io.item(trv_kind::Int32{}, trv_kind::Bool{}, 90, field);
+  }
+  // A number of edge bars. The layout draws that many bars, and the others of its direction
+  // from what is left of the mesh, so a number beyond the records' bound either way damages
+  // the record; any other is kept as read.
+  template <class Io, class T>
+  static void barCount(Io& io, T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
+    number(io, field);
+    if constexpr (Io::kReading)
+      if (io.ok() && (field <= -kTrvCountBound || field >= kTrvCountBound)) io.fail(where);
   }
 
   template <class Io, class Self>
@@ -28,14 +40,15 @@ struct TRV_CLimaData::Record {
     for (auto* value : {&mesh.m_LaengsMaxLaenge, &mesh.m_LaengsAbstand, &mesh.m_LaengsDurchmesser,
                         &mesh.m_LaengsAbstandAnfang, &mesh.m_LaengsAbstandEnde, &mesh.m_LaengsRandDurchmesser})
       io.real(40, *value);
-    for (auto* value : {&mesh.m_LaengsAnzahlAnfang, &mesh.m_LaengsAnzahlEnde, &mesh.m_LaengsStaffelung})
-      number(io, *value);
+    barCount(io, mesh.m_LaengsAnzahlAnfang);
+    barCount(io, mesh.m_LaengsAnzahlEnde);
+    number(io, mesh.m_LaengsStaffelung);
     for (auto* value : {&mesh.m_LaengsAbstandKurzerStabAnfang, &mesh.m_LaengsAbstandKurzerStabEnde,
                         &mesh.m_QuerMaxLaenge, &mesh.m_QuerAbstand, &mesh.m_QuerDurchmesser, &mesh.m_QuerAbstandAnfang,
                         &mesh.m_QuerAbstandEnde, &mesh.m_QuerRandDurchmesser})
       io.real(40, *value);
-    number(io, mesh.m_QuerAnzahlAnfang);
-    number(io, mesh.m_QuerAnzahlEnde);
+    barCount(io, mesh.m_QuerAnzahlAnfang);
+    barCount(io, mesh.m_QuerAnzahlEnde);
     io.text(1, mesh.m_Name);
     io.boolean(290, mesh.m_UsedFlag);
     io.text(1, mesh.m_Appendix);
