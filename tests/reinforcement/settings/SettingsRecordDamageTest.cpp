@@ -1,7 +1,8 @@
-// Damaged records of the settings objects, over every place a record can end early: a DWG
-// record of the reinforcement parameters, style or mesh style cut anywhere (inside a nested
-// line, text, arrangement or anchorage record too) stops reading with one box and the
-// record's status.
+// Damaged records of the settings objects: a DWG record of the reinforcement parameters,
+// style or mesh style cut anywhere (inside a nested line, text, arrangement, anchorage record
+// or block too) stops reading with one box and the record's status; a count of the mesh
+// parameters larger than the items that follow stops the DXF record with 52 and one box, and
+// nothing is made up for it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,7 +10,9 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "HostDwgItemFiler.h"
+#include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
+#include "TRV_CMeshParam.h"
 #include "TRV_CMeshStyle.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
@@ -104,6 +107,46 @@ TEST_F(SettingsRecordDamage, TheStylesCutAnywhereShowOneBox) {
       return es;
     });
     style->close();
+  }
+}
+
+TEST_F(SettingsRecordDamage, MeshParameterCountsBeyondTheItemsThatFollowStopWithOneBox) {
+  AcDbDatabase source;
+  HostDxfItemFiler written;
+  ASSERT_EQ(TRV_CMeshParam::instance(&source)->dxfOutFields(&written), Acad::eOk);
+  const std::vector<HostDxfItem>& items = written.items();
+  struct Case {
+    std::size_t at;  // the count's item in the record
+    short code;
+    Adesk::Int32 count;
+  };
+  const Case cases[] = {
+      {16, 70, 32767},      {19, 70, 2},        {22, 70, 1000},  // steel, mesh, concrete grades
+      {28, 90, 5},          {28, 90, INT32_MAX},                // list meshes
+      {29, 90, 1000},       {29, 90, INT32_MAX},                // drawing meshes
+      {30, 90, 1},          {30, 90, 99999},                    // standard meshes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "item " << c.at << ": " << c.count);
+    ASSERT_LT(c.at, items.size());
+    ASSERT_EQ(items[c.at].code, c.code);
+    HostDxfItemFiler filer;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      HostDxfItem item = items[i];
+      if (i == c.at) item.integer = c.count;
+      ASSERT_EQ(filer.appendItem(item), Acad::eOk);
+    }
+    filer.rewind();
+    host::MessageBoxes::clearLog();
+    AcDbDatabase target;
+    TRV_CMeshParam* param = TRV_CMeshParam::instanceNc(&target);
+    EXPECT_EQ(param->dxfInFields(&filer), Acad::eBadDxfSequence);
+    EXPECT_EQ(assertionBoxes(), 1u);
+    EXPECT_EQ(param->getInitDone(), 0);
+    CStringArray lists, drawings;
+    param->getAllLima().getLimaNames(lists);
+    param->getAllLima().getZeimaNames(drawings);
+    EXPECT_EQ(lists.GetSize() + drawings.GetSize(), 0);
   }
 }
 
