@@ -31,22 +31,12 @@ struct TRV_CStyleLine::Record {
   static constexpr long kLineWeightSince = 200;
 
   // `named(read, stored, name)` takes the stored linetype name into the field.
-  template <class Io, class Self, class Named>
-  static void fields(Io& io, Self& line, Named&& named) {
-    if constexpr (Io::kReading) {
-      CString stored;
-      io.text(1, stored);
-      named(io.ok(), stored, line.m_Linetype);
-    } else {
-      io.text(1, line.m_Linetype);
-    }
+  template <class Io, class Self, class Named = decltype((trvTakeStoredName))>
+  static void fields(Io& io, Self& line, Named&& named = trvTakeStoredName) {
+    trvStyleElementNameItem(io, line.m_Linetype, named);
     io.int16(70, line.m_Color);
     io.real(40, line.m_Length);
     if (!Io::kReading || io.version() >= kLineWeightSince) io.int16(70, line.m_LineWeight);
-  }
-  template <class Io, class Self>
-  static void fields(Io& io, Self& line) {
-    fields(io, line, trvTakeStoredName);
   }
 };
 

@@ -18,23 +18,13 @@ struct TRV_CStyleText::Record {
   static constexpr long kLineWeightSince = 401;
 
   // `named(read, stored, name)` takes the stored text-style name into the field.
-  template <class Io, class Self, class Named>
-  static void fields(Io& io, Self& text, Named&& named) {
-    if constexpr (Io::kReading) {
-      CString stored;
-      io.text(1, stored);
-      named(io.ok(), stored, text.m_Textstyle);
-    } else {
-      io.text(1, text.m_Textstyle);
-    }
+  template <class Io, class Self, class Named = decltype((trvTakeStoredName))>
+  static void fields(Io& io, Self& text, Named&& named = trvTakeStoredName) {
+    trvStyleElementNameItem(io, text.m_Textstyle, named);
     io.real(40, text.m_Height);
     io.int16(70, text.m_Color);
     io.real(40, text.m_Factor);
     if (!Io::kReading || io.version() >= kLineWeightSince) io.int16(70, text.m_LineWeight);
-  }
-  template <class Io, class Self>
-  static void fields(Io& io, Self& text) {
-    fields(io, text, trvTakeStoredName);
   }
 };
 

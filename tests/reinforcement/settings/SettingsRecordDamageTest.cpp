@@ -7,35 +7,21 @@
 
 #include <vector>
 
-#include "AcDbDatabase.h"
-#include "AcDbHostApplicationServices.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
-#include "HostMessageBoxes.h"
+#include "StyleRecordFixture.h"
 #include "TRV_CMeshParam.h"
 #include "TRV_CMeshStyle.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcStyle.h"
-#include "WinLocale.h"
 
 namespace {
 
-class SettingsRecordDamage : public testing::Test {
+class SettingsRecordDamage : public StyleRecordFixture<TRV_CRcStyle> {
  protected:
   void SetUp() override {
-    host::MessageBoxes::reset();
-    host::MessageBoxes::setFixedAnswer(IDOK);
-    SetThreadLocale(0x0409);
-    TRV_CRcStyle::rxInit();
+    StyleRecordFixture::SetUp();
     TRV_CMeshStyle::rxInit();
-    m_previous = acdbHostApplicationServices()->workingDatabase();
-    m_db = new AcDbDatabase();
-    acdbHostApplicationServices()->setWorkingDatabase(m_db);
-  }
-  void TearDown() override {
-    acdbHostApplicationServices()->setWorkingDatabase(m_previous);
-    delete m_db;
-    host::MessageBoxes::reset();
   }
 
   // Boxes other than the one-time warning about older records.
@@ -62,16 +48,23 @@ class SettingsRecordDamage : public testing::Test {
     }
   }
 
+  // Every cut of a style's DWG record, read into a new style of the drawing.
   template <class Style>
-  Style* newStyleInDrawing() {
+  void styleCuts() {
     auto* style = new Style();
     AcDbObjectId id;
-    EXPECT_EQ(m_db->addAcDbObject(id, style), Acad::eOk);
-    return style;
+    ASSERT_EQ(m_db->addAcDbObject(id, style), Acad::eOk);
+    HostDwgItemFiler written;
+    ASSERT_EQ(style->dwgOutFields(&written), Acad::eOk);
+    style->close();
+    everyCut(written, Acad::eDwgObjectImproperlyRead, [&](HostDwgItemFiler& filer) {
+      auto* read = new Style();
+      EXPECT_EQ(m_db->addAcDbObject(id, read), Acad::eOk);
+      const Acad::ErrorStatus es = read->dwgInFields(&filer);
+      read->close();
+      return es;
+    });
   }
-
-  AcDbDatabase* m_previous = nullptr;
-  AcDbDatabase* m_db = nullptr;
 };
 
 TEST_F(SettingsRecordDamage, TheReinforcementParametersCutAnywhereShowOneBox) {
@@ -84,30 +77,8 @@ TEST_F(SettingsRecordDamage, TheReinforcementParametersCutAnywhereShowOneBox) {
 }
 
 TEST_F(SettingsRecordDamage, TheStylesCutAnywhereShowOneBox) {
-  {
-    TRV_CRcStyle* style = newStyleInDrawing<TRV_CRcStyle>();
-    HostDwgItemFiler written;
-    ASSERT_EQ(style->dwgOutFields(&written), Acad::eOk);
-    everyCut(written, Acad::eDwgObjectImproperlyRead, [&](HostDwgItemFiler& filer) {
-      TRV_CRcStyle* read = newStyleInDrawing<TRV_CRcStyle>();
-      const Acad::ErrorStatus es = read->dwgInFields(&filer);
-      read->close();
-      return es;
-    });
-    style->close();
-  }
-  {
-    TRV_CMeshStyle* style = newStyleInDrawing<TRV_CMeshStyle>();
-    HostDwgItemFiler written;
-    ASSERT_EQ(style->dwgOutFields(&written), Acad::eOk);
-    everyCut(written, Acad::eDwgObjectImproperlyRead, [&](HostDwgItemFiler& filer) {
-      TRV_CMeshStyle* read = newStyleInDrawing<TRV_CMeshStyle>();
-      const Acad::ErrorStatus es = read->dwgInFields(&filer);
-      read->close();
-      return es;
-    });
-    style->close();
-  }
+  styleCuts<TRV_CRcStyle>();
+  styleCuts<TRV_CMeshStyle>();
 }
 
 TEST_F(SettingsRecordDamage, MeshParameterCountsBeyondTheItemsThatFollowStopWithOneBox) {
