@@ -68,8 +68,15 @@ class SettingsRecordDamage : public StyleRecordFixture<TRV_CRcStyle> {
 };
 
 TEST_F(SettingsRecordDamage, TheReinforcementParametersCutAnywhereShowOneBox) {
+  // Entries in the nested diameters and in the string list, so that cuts fall inside them.
+  TRV_CRcParam* param = TRV_CRcParam::instanceNc(m_db);
+  for (double diameter : {10.0, 12.0}) {
+    CString text;
+    param->getSTLIinDWG().addDiameter(diameter, 0.0, text);
+  }
+  param->getStringList().push_back("kept");
   HostDwgItemFiler written;
-  ASSERT_EQ(TRV_CRcParam::instance(m_db)->dwgOutFields(&written), Acad::eOk);
+  ASSERT_EQ(param->dwgOutFields(&written), Acad::eOk);
   everyCut(written, Acad::eDwgObjectImproperlyRead, [&](HostDwgItemFiler& filer) {
     AcDbDatabase db;
     return TRV_CRcParam::instanceNc(&db)->dwgInFields(&filer);
