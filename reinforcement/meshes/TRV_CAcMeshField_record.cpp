@@ -103,19 +103,6 @@ void damaged(Io& io, TRV_SourceSite where = TRV_SourceSite::current()) {
   io.stop(status);
 }
 
-// The MPOS block size: a 2D point in DWG, which the ports do not file themselves.
-template <class Point>
-struct Point2dRecord {
-  Point& point;
-  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const { return filer->writePoint2d(point); }
-  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, long /*version*/) {
-    AcGePoint2d read;
-    const Acad::ErrorStatus es = filer->readPoint2d(&read);
-    if (trvCheckFiling(es, TRV_CAcMeshField::kSource)) point = read;
-    return es;
-  }
-};
-
 // A row is read for its field, with the field's stored version.
 template <class Row>
 struct RowRecord {
@@ -263,8 +250,7 @@ void TRV_CAcMeshField::Record::labelItems(Io& io, Field& field) {
     io.real(40, field.m_SizeMBMPOS.x);
     io.real(40, field.m_SizeMBMPOS.y);
   } else {
-    Point2dRecord<std::remove_reference_t<decltype((field.m_SizeMBMPOS))>> size{field.m_SizeMBMPOS};
-    io.nested(size);
+    io.item(trv_kind::Point2d{}, trv_kind::Point2d{}, 10, field.m_SizeMBMPOS);
   }
 }
 

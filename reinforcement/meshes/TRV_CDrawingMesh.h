@@ -102,6 +102,7 @@ class TRV_REIN_API TRV_CDrawingMesh {
   static constexpr Adesk::Int32 kMaxBars = 100000;
 
  private:
+  struct Record;
   struct DimContext;
   // The place of dimension number of the owner, appended while missing.
   TRV_CPosZMDim& dimRecord(int number) const;

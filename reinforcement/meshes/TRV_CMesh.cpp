@@ -20,6 +20,9 @@
 //  22  material                 String     1          always
 //  23  reserved byte            chunk 1    310        v >= 100
 //  24  marker 12345663          Int32      90         DWG always, DXF v >= 100 (not compared)
+//
+// The writers file the current layout. The kind goes to DXF as a 32-bit item and is read back
+// in 16 bits.
 #include "TRV_CMesh.h"
 
 #include <cfloat>
@@ -31,41 +34,13 @@
 #include "gl_tolerances.h"
 #include "trv_checkscope.h"
 #include "trv_moduleglue.h"
+#include "trv_nestedrecord.h"
 #include "trv_recordframe.h"
-#include "trv_recorditems.h"
-#include "trv_valueitems.h"
 
 namespace {
 
 constexpr const char* kSource = "\\src\\b\\DBX\\nbmeshdbx.cpp";
-constexpr TRV_FilingCheck filed(kSource);
 constexpr Adesk::Int32 kMarker = 12345663;
-
-struct MeshDwgIn : TRV_CValueDwgIn {
-  explicit MeshDwgIn(AcDbDwgFiler* filer) : TRV_CValueDwgIn(filer, kSource) {}
-  void kind(TRV_CNBEnums::KindOfMesh& kind, int version) {
-    if (version >= 600) {
-      readInt16(kind);
-      return;
-    }
-    // Before version 600 the record only told list meshes from catalogue meshes.
-    Adesk::Boolean isList = 0;
-    if (readBoolean(isList)) kind = isList ? TRV_CNBEnums::kListMesh : TRV_CNBEnums::kStandardMesh;
-  }
-  void marker(int /*version*/) {
-    Adesk::Int32 marker = 0;
-    readInt32(marker);
-  }
-};
-
-struct MeshDxfIn : TRV_CValueDxfIn {
-  explicit MeshDxfIn(AcDbDxfFiler* filer) : TRV_CValueDxfIn(filer, kSource) {}
-  void kind(TRV_CNBEnums::KindOfMesh& kind, int /*version*/) { readInt16(kind); }
-  void marker(int version) {
-    Adesk::Int32 marker = 0;
-    if (version >= 100) readInt32(marker);
-  }
-};
 
 }  // namespace
 
@@ -130,88 +105,65 @@ TRV_CMesh& TRV_CMesh::operator=(const TRV_CMesh& other) {
 
 TRV_CMesh::~TRV_CMesh() = default;
 
-template <class In>
-Acad::ErrorStatus TRV_CMesh::readFields(In& in, int version) {
-  in.readString(m_Type);
-  for (double* value : {&m_MaxLength, &m_MaxWidth, &m_Weight, &m_As[0], &m_As[1], &m_LapLength[0], &m_LapLength[1]})
-    in.readDouble(*value);
-  in.flag(m_OnlyAsFullMesh);
-  if (version > 27) in.kind(m_KindOfMesh, version);
-  in.readInt16(m_CatalogueShort);
-  in.readDouble(m_Diameter[0]);
-  in.readDouble(m_Diameter[1]);
-  in.flag(m_CatalogueFlag);
-  in.readDouble(m_Spacing[0]);
-  in.readDouble(m_Spacing[1]);
-  in.readInt16(m_EdgeBars[0]);
-  in.readInt16(m_EdgeBars[1]);
-  for (double* value : {&m_EdgeBarDiameter, &m_EdgeBarSpacing[0], &m_EdgeBarSpacing[1]}) in.readDouble(*value);
-  in.readString(m_Material);
-  if (version >= 100) in.block(m_ReservedBlock);
-  in.marker(version);
-  return in.status();
-}
+struct TRV_CMesh::Record {
+  static constexpr const char* kSource = ::kSource;
+
+  template <class Io, class Self>
+  static void fields(Io& io, Self& mesh) {
+    const long v = io.version();
+    io.text(1, mesh.m_Type);
+    for (auto* value : {&mesh.m_MaxLength, &mesh.m_MaxWidth, &mesh.m_Weight, &mesh.m_As[0], &mesh.m_As[1],
+                        &mesh.m_LapLength[0], &mesh.m_LapLength[1]})
+      io.real(40, *value);
+    io.boolean(90, mesh.m_OnlyAsFullMesh);
+    if (!Io::kReading || v > 27) kind(io, mesh.m_KindOfMesh);
+    io.int16(70, mesh.m_CatalogueShort);
+    io.real(40, mesh.m_Diameter[0]);
+    io.real(40, mesh.m_Diameter[1]);
+    io.boolean(90, mesh.m_CatalogueFlag);
+    io.real(40, mesh.m_Spacing[0]);
+    io.real(40, mesh.m_Spacing[1]);
+    io.int16(70, mesh.m_EdgeBars[0]);
+    io.int16(70, mesh.m_EdgeBars[1]);
+    for (auto* value : {&mesh.m_EdgeBarDiameter, &mesh.m_EdgeBarSpacing[0], &mesh.m_EdgeBarSpacing[1]})
+      io.real(40, *value);
+    io.text(1, mesh.m_Material);
+    if (!Io::kReading || v >= 100) io.block(mesh.m_ReservedBlock);
+    Adesk::Int32 marker = kMarker;  // read, not compared
+    if (!Io::kReading || !Io::kDxf || v >= 100) io.int32(90, marker);
+  }
+
+  // The kind: 16 bits in DWG; in DXF the 32-bit item, read back in 16 bits. Before version
+  // 600 a DWG record only told list meshes from catalogue meshes.
+  template <class Io, class Kind>
+  static void kind(Io& io, Kind& kind) {
+    if constexpr (Io::kReading && !Io::kDxf) {
+      if (io.version() < 600) {
+        Adesk::Boolean isList = 0;
+        io.boolean(90, isList);
+        if (io.ok()) kind = isList ? TRV_CNBEnums::kListMesh : TRV_CNBEnums::kStandardMesh;
+        return;
+      }
+    }
+    io.item(trv_kind::Int16{}, trv_kind::BoolInt16{}, 90, kind);
+  }
+};
 
 Acad::ErrorStatus TRV_CMesh::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    filed(filer->writeString(m_Type));
-    for (double value : {m_MaxLength, m_MaxWidth, m_Weight, m_As[0], m_As[1], m_LapLength[0], m_LapLength[1]})
-      filed(filer->writeDouble(value));
-    filed(filer->writeBoolean(m_OnlyAsFullMesh));
-    filed(filer->writeInt16(static_cast<Adesk::Int16>(m_KindOfMesh)));
-    filed(filer->writeInt16(m_CatalogueShort));
-    filed(filer->writeDouble(m_Diameter[0]));
-    filed(filer->writeDouble(m_Diameter[1]));
-    filed(filer->writeBoolean(m_CatalogueFlag));
-    filed(filer->writeDouble(m_Spacing[0]));
-    filed(filer->writeDouble(m_Spacing[1]));
-    filed(filer->writeInt16(m_EdgeBars[0]));
-    filed(filer->writeInt16(m_EdgeBars[1]));
-    for (double value : {m_EdgeBarDiameter, m_EdgeBarSpacing[0], m_EdgeBarSpacing[1]}) filed(filer->writeDouble(value));
-    filed(filer->writeString(m_Material));
-    m_ReservedBlock.dwgOutFields(filer);
-    filed(filer->writeInt32(kMarker));
-    return filer->filerStatus();
-  });
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedOut<Record>(*this, filer); });
 }
 
 Acad::ErrorStatus TRV_CMesh::dwgInFields(AcDbDwgFiler* filer, int version) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, Acad::eDwgObjectImproperlyRead, [&] {
-    MeshDwgIn in(filer);
-    return readFields(in, version);
-  });
+  return trvGuardedRecord(this, kTrvNoOpenCheck, Acad::eDwgObjectImproperlyRead,
+                          [&] { return trvNestedIn<Record>(*this, filer, version); });
 }
 
 Acad::ErrorStatus TRV_CMesh::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    const auto real = [&](double value) { filed(filer->writeDouble(trvDxfCode(40), value)); };
-    const auto small = [&](Adesk::Int16 value) { filed(filer->writeInt16(trvDxfCode(70), value)); };
-    filed(filer->writeString(trvDxfCode(1), m_Type));
-    for (double value : {m_MaxLength, m_MaxWidth, m_Weight, m_As[0], m_As[1], m_LapLength[0], m_LapLength[1]})
-      real(value);
-    filed(filer->writeBoolean(trvDxfCode(90), m_OnlyAsFullMesh));
-    filed(filer->writeInt32(trvDxfCode(90), m_KindOfMesh));
-    small(m_CatalogueShort);
-    real(m_Diameter[0]);
-    real(m_Diameter[1]);
-    filed(filer->writeBoolean(trvDxfCode(90), m_CatalogueFlag));
-    real(m_Spacing[0]);
-    real(m_Spacing[1]);
-    small(m_EdgeBars[0]);
-    small(m_EdgeBars[1]);
-    for (double value : {m_EdgeBarDiameter, m_EdgeBarSpacing[0], m_EdgeBarSpacing[1]}) real(value);
-    filed(filer->writeString(trvDxfCode(1), m_Material));
-    m_ReservedBlock.dxfOutFields(filer);
-    filed(filer->writeInt32(trvDxfCode(90), kMarker));
-    return filer->filerStatus();
-  });
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedOut<Record>(*this, filer); });
 }
 
 Acad::ErrorStatus TRV_CMesh::dxfInFields(AcDbDxfFiler* filer, int version) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    MeshDxfIn in(filer);
-    return readFields(in, version);
-  });
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedIn<Record>(*this, filer, version); });
 }
 
 void TRV_CMesh::check() const {

@@ -54,8 +54,7 @@ class TRV_REIN_API TRV_CMesh {
   void check() const;
 
  private:
-  template <class In>
-  Acad::ErrorStatus readFields(In& in, int version);
+  struct Record;
 
   CString m_Type;
   double m_MaxLength;

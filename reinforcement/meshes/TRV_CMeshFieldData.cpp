@@ -1,48 +1,47 @@
+// The label distances of a mesh field in one viewport, an entry of the field's per-viewport
+// map (no version of their own).
+//
+//  #  item                    DWG     DXF
+//  1  label distances 0, 1    Double  40
 #include "TRV_CMeshFieldData.h"
 
 #include "trv_checkscope.h"
 #include "trv_moduleglue.h"
+#include "trv_nestedrecord.h"
 #include "trv_recordframe.h"
-#include "trv_recorditems.h"
 #include "trv_utilities.h"
 
 namespace {
 
 constexpr const char* kSource = "\\src\\b\\DBX\\meshflvrdbx";
-constexpr TRV_FilingCheck filed(kSource);
-
 bool s_CheckRunning = false;
 
 }  // namespace
 
+struct TRV_CMeshFieldData::Record {
+  static constexpr const char* kSource = ::kSource;
+
+  template <class Io, class Self>
+  static void fields(Io& io, Self& data) {
+    for (auto& value : data.m_DistLabelMem) io.real(40, value);
+  }
+};
+
 Acad::ErrorStatus TRV_CMeshFieldData::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    for (double value : m_DistLabelMem) filed(filer->writeDouble(value));
-    return filer->filerStatus();
-  });
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedOut<Record>(*this, filer); });
 }
 
-Acad::ErrorStatus TRV_CMeshFieldData::dwgInFields(AcDbDwgFiler* filer, long /*version*/) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, Acad::eDwgObjectImproperlyRead, [&] {
-    TRV_DwgItemReader in(filer, kSource);
-    for (double& value : m_DistLabelMem) in.readDouble(value);
-    return in.status();
-  });
+Acad::ErrorStatus TRV_CMeshFieldData::dwgInFields(AcDbDwgFiler* filer, long version) {
+  return trvGuardedRecord(this, kTrvNoOpenCheck, Acad::eDwgObjectImproperlyRead,
+                          [&] { return trvNestedIn<Record>(*this, filer, version); });
 }
 
 Acad::ErrorStatus TRV_CMeshFieldData::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    for (double value : m_DistLabelMem) filed(filer->writeDouble(trvDxfCode(40), value));
-    return filer->filerStatus();
-  });
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedOut<Record>(*this, filer); });
 }
 
-Acad::ErrorStatus TRV_CMeshFieldData::dxfInFields(AcDbDxfFiler* filer, long /*version*/) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    TRV_DxfItemReader in(filer, kSource);
-    for (double& value : m_DistLabelMem) in.readDouble(value);
-    return in.status();
-  });
+Acad::ErrorStatus TRV_CMeshFieldData::dxfInFields(AcDbDxfFiler* filer, long version) {
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedIn<Record>(*this, filer, version); });
 }
 
 void TRV_CMeshFieldData::check() const {

@@ -17,4 +17,7 @@ struct TRV_REIN_API TRV_CMeshFieldData {
 
   // Unset until the field is drawn.
   double m_DistLabelMem[2] = {-FLT_MAX, -FLT_MAX};
+
+ private:
+  struct Record;
 };

@@ -6,69 +6,58 @@
 //  3  m_LocationDist    Double  40   version > 108
 //  4  m_LocationAngle   Double  40   version > 108
 //  5  m_DistLabel       Double  40   always
+//
+// The writers always file items 3 and 4.
 #include "TRV_CMeshRwPlData.h"
 
 #include "gl_tolerances.h"
 #include "trv_checkscope.h"
 #include "trv_moduleglue.h"
+#include "trv_nestedrecord.h"
 #include "trv_recordframe.h"
-#include "trv_recorditems.h"
 #include "trv_utilities.h"
 
 namespace {
 
 constexpr const char* kSource = "\\src\\b\\DBX\\nbmeshrwdbx";
-constexpr TRV_FilingCheck filed(kSource);
-
 bool s_CheckRunning = false;
 
 void assertThat(bool holds, const char* text, int line) {
   if (!holds) trvAssertFailed(text, kSource, line);
 }
 
-template <class In>
-Acad::ErrorStatus readData(TRV_CMeshRwPlData& data, In& in, long version) {
-  in.readInt32(data.m_MBView);
-  in.readDouble(data.m_LocationMB);
-  if (version > 108) {
-    in.readDouble(data.m_LocationDist);
-    in.readDouble(data.m_LocationAngle);
-  }
-  in.readDouble(data.m_DistLabel);
-  return in.status();
-}
-
 }  // namespace
 
+struct TRV_CMeshRwPlData::Record {
+  static constexpr const char* kSource = ::kSource;
+
+  template <class Io, class Self>
+  static void fields(Io& io, Self& data) {
+    io.int32(90, data.m_MBView);
+    io.real(40, data.m_LocationMB);
+    if (!Io::kReading || io.version() > 108) {
+      io.real(40, data.m_LocationDist);
+      io.real(40, data.m_LocationAngle);
+    }
+    io.real(40, data.m_DistLabel);
+  }
+};
+
 Acad::ErrorStatus TRV_CMeshRwPlData::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    filed(filer->writeInt32(m_MBView));
-    for (double value : {m_LocationMB, m_LocationDist, m_LocationAngle, m_DistLabel}) filed(filer->writeDouble(value));
-    return filer->filerStatus();
-  });
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedOut<Record>(*this, filer); });
 }
 
 Acad::ErrorStatus TRV_CMeshRwPlData::dwgInFields(AcDbDwgFiler* filer, long version) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, Acad::eDwgObjectImproperlyRead, [&] {
-    TRV_DwgItemReader in(filer, kSource);
-    return readData(*this, in, version);
-  });
+  return trvGuardedRecord(this, kTrvNoOpenCheck, Acad::eDwgObjectImproperlyRead,
+                          [&] { return trvNestedIn<Record>(*this, filer, version); });
 }
 
 Acad::ErrorStatus TRV_CMeshRwPlData::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    filed(filer->writeInt32(trvDxfCode(90), m_MBView));
-    for (double value : {m_LocationMB, m_LocationDist, m_LocationAngle, m_DistLabel})
-      filed(filer->writeDouble(trvDxfCode(40), value));
-    return filer->filerStatus();
-  });
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedOut<Record>(*this, filer); });
 }
 
 Acad::ErrorStatus TRV_CMeshRwPlData::dxfInFields(AcDbDxfFiler* filer, long version) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    TRV_DxfItemReader in(filer, kSource);
-    return readData(*this, in, version);
-  });
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedIn<Record>(*this, filer, version); });
 }
 
 void TRV_CMeshRwPlData::check() const {

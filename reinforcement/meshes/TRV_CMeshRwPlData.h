@@ -34,4 +34,7 @@ struct TRV_REIN_API TRV_CMeshRwPlData {
   double m_LocationDist = 0.0;
   double m_LocationAngle = 0.0;
   mutable double m_DistLabel = -FLT_MAX;
+
+ private:
+  struct Record;
 };

@@ -53,11 +53,8 @@ void minimalSize(Io& io, Size& size) {
     if constexpr (Io::kReading) {
       if (io.ok()) size.set(point.x, point.y);
     }
-  } else if constexpr (Io::kReading) {
-    AcGePoint2d read;
-    if (io.ok() && took(io, io.filer()->readPoint2d(&read))) size = read;
   } else {
-    trvCheckFiling(io.filer()->writePoint2d(size), kSource);
+    io.item(trv_kind::Point2d{}, trv_kind::Point2d{}, 10, size);
   }
 }
 

@@ -11,3 +11,21 @@
 CString trvCheckStyleElementName(const CString& stored, bool tableLacksName, UINT kindId,
                                  const char* kindFallback, const CString& replacement,
                                  CString& lastMissing, int& repeatCount);
+
+// What a reader without the check takes: the stored name, once it was read.
+inline void trvTakeStoredName(bool read, const CString& stored, CString& name) {
+  if (read) name = stored;
+}
+
+// The name item of a style element's record (group 1): a reader hands the stored name to
+// `named(read, stored, name)` (trvTakeStoredName, or a check against the drawing's table).
+template <class Io, class Name, class Named>
+void trvStyleElementNameItem(Io& io, Name& name, Named&& named) {
+  if constexpr (Io::kReading) {
+    CString stored;
+    io.text(1, stored);
+    named(io.ok(), stored, name);
+  } else {
+    io.text(1, name);
+  }
+}

@@ -1,17 +1,26 @@
-// The list-mesh store and its record.
+// The list-mesh store and its record, filed inside the mesh parameters' record (v: theirs).
 //
-//  DWG    DXF  content
-//  Int32  90   list count, then that many list-mesh records (TRV_CLimaData)
-//  Int32  90   drawing count, then that many drawing-mesh records (TRV_CDrawingMesh)
-//  Int32  90   standard count, then that many mesh-type records (TRV_STLI) of the used
-//              standard meshes that the working drawing's catalogue knows
-//  Int32  90   end marker 34566344
+//  #  item                                    DWG        DXF
+//  1  list count n                            Int32      90
+//  2  n list-mesh records (TRV_CLimaData)     records    their groups
+//  3  drawing count m                         Int32      90
+//  4  m drawing-mesh records                  records    their groups
+//     (TRV_CDrawingMesh, read with v)
+//  5  standard count k                        Int32      90
+//  6  k mesh-type records (TRV_STLI) of the   records    their groups
+//     used standard meshes the working
+//     drawing's catalogue knows
+//  7  end marker 34566344                     Int32      90 (read, not compared)
+//
+// Written to a file, list and drawing meshes no position uses are left out. Reading replaces
+// the list and drawing meshes; a DWG record read into the working drawing first resets its
+// catalogue's version, and the standard meshes of any record but an undo record join the
+// catalogue.
 #include "TRV_CAllLima.h"
 
+#include <memory>
 #include <vector>
 
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
 #include "AcDbHostApplicationServices.h"
 #include "TRV_CAcMeshField.h"
 #include "TRV_CBarMark.h"
@@ -22,11 +31,7 @@
 #include "TRV_CPM.h"
 #include "TRV_CStliTab.h"
 #include "trv_modulefunctions.h"
-#include "trv_recorditems.h"
-
-// The source name the assertion boxes of this file's records show.
-constexpr const char* kSource = "TRV_CAllLima.cpp";
-constexpr TRV_FilingCheck check(kSource);
+#include "trv_nestedrecord.h"
 
 namespace {
 
@@ -170,101 +175,83 @@ std::vector<int> TRV_CAllLima::standardMeshesToWrite() const {
   return known;
 }
 
-// ---- DWG ----
+// ---- record ----
 
-Acad::ErrorStatus TRV_CAllLima::dwgOutFields(AcDbDwgFiler* filer) const {
-  LimaMap lists;
-  ZeimaMap drawings;
-  meshesToWrite(filer->filerType(), lists, drawings);
-  check(filer->writeInt32(static_cast<Adesk::Int32>(lists.size())));
-  for (const auto& entry : lists) entry.second.dwgOutFields(filer);
-  check(filer->writeInt32(static_cast<Adesk::Int32>(drawings.size())));
-  for (const auto& entry : drawings) entry.second->dwgOutFields(filer);
+struct TRV_CAllLima::Record {
+  // The source name the assertion boxes of this file's records show.
+  static constexpr const char* kSource = "TRV_CAllLima.cpp";
 
-  const std::vector<int> known = standardMeshesToWrite();
-  check(filer->writeInt32(static_cast<Adesk::Int32>(known.size())));
-  for (int index : known) TRV_CStliTab::instance()->getMesh(index).dwgOutFields(filer);
-  check(filer->writeInt32(kEndMarker));
-  return filer->filerStatus();
-}
+  // `db`: the database a DWG record is read into.
+  template <class Io, class Store>
+  static void fields(Io& io, Store& store, AcDbDatabase* db = nullptr) {
+    if constexpr (Io::kReading) {
+      store.clearMeshes();
+      readLists(io, store);
+      // The companion refills the catalogue at its next access.
+      if constexpr (!Io::kDxf)
+        if (db != nullptr && db == acdbHostApplicationServices()->workingDatabase())
+          TRV_CStliTab::resetVersionOfWorking();
+      readStandardMeshes(io, store);
+    } else {
+      LimaMap lists;
+      ZeimaMap drawings;
+      store.meshesToWrite(io.filerType(), lists, drawings);
+      io.count(90, static_cast<Adesk::Int32>(lists.size()));
+      for (const auto& entry : lists) io.nested(TRV_Unversioned{entry.second});
+      io.count(90, static_cast<Adesk::Int32>(drawings.size()));
+      for (const auto& entry : drawings) io.nested(*entry.second);
+      const std::vector<int> known = store.standardMeshesToWrite();
+      io.count(90, static_cast<Adesk::Int32>(known.size()));
+      for (int index : known) io.nested(TRV_CStliTab::instance()->getMesh(index));
+    }
+    Adesk::Int32 endMarker = kEndMarker;  // read, not compared
+    io.int32(90, endMarker);
+  }
+
+  // The list and drawing meshes, each stored once read whole.
+  template <class Io>
+  static void readLists(Io& io, TRV_CAllLima& store) {
+    Adesk::Int32 count = 0;
+    io.count(90, count);
+    for (Adesk::Int32 i = 0; i < count && io.ok(); ++i) {
+      TRV_CLimaData mesh;
+      TRV_Unversioned record{mesh};
+      io.nested(record);
+      if (io.ok()) store.m_LimaData[mesh.getName()] = mesh;
+    }
+    count = 0;
+    io.count(90, count);
+    for (Adesk::Int32 i = 0; i < count && io.ok(); ++i) {
+      auto mesh = std::make_unique<TRV_CDrawingMesh>(nullptr);
+      io.nested(*mesh);
+      if (io.ok()) store.addZeimaData(mesh.release());
+    }
+  }
+
+  // The standard meshes join the catalogue, but not from an undo record.
+  template <class Io>
+  static void readStandardMeshes(Io& io, TRV_CAllLima& store) {
+    Adesk::Int32 count = 0;
+    io.count(90, count);
+    for (Adesk::Int32 i = 0; i < count && io.ok(); ++i) {
+      TRV_STLI mesh;
+      io.nested(mesh);
+      if (io.ok() && io.filerType() != AcDb::kUndoFiler) store.keepReadStandardMesh(mesh);
+    }
+  }
+};
+
+Acad::ErrorStatus TRV_CAllLima::dwgOutFields(AcDbDwgFiler* filer) const { return trvNestedOut<Record>(*this, filer); }
 
 Acad::ErrorStatus TRV_CAllLima::dwgInFields(AcDbDwgFiler* filer, long version, AcDbDatabase* db) {
-  TRV_DwgItemReader in(filer, kSource);
-  clearMeshes();
-  Adesk::Int32 count = 0;
-  if (in.readInt32(count) && count < 0) in.fail();
-  for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
-    TRV_CLimaData mesh;
-    if (in.take(mesh.dwgInFields(filer))) m_LimaData[mesh.getName()] = mesh;
-  }
-  count = 0;
-  if (in.readInt32(count) && count < 0) in.fail();
-  for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
-    auto* mesh = new TRV_CDrawingMesh(nullptr);
-    if (in.take(mesh->dwgInFields(filer, version)))
-      addZeimaData(mesh);
-    else
-      delete mesh;
-  }
-  // The companion refills the catalogue at its next access.
-  if (db != nullptr && db == acdbHostApplicationServices()->workingDatabase())
-    TRV_CStliTab::resetVersionOfWorking();
-  count = 0;
-  if (in.readInt32(count) && count < 0) in.fail();
-  for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
-    TRV_STLI mesh;
-    if (in.take(mesh.dwgInFields(filer, version)) && filer->filerType() != AcDb::kUndoFiler)
-      keepReadStandardMesh(mesh);
-  }
-  Adesk::Int32 endMarker = 0;  // read, not compared
-  in.readInt32(endMarker);
-  return filer->filerStatus();
+  TRV_DwgIn io(filer, Record::kSource);
+  io.assumeVersion(version);
+  Record::fields(io, *this, db);
+  return io.status();
 }
 
-// ---- DXF ----
-
-Acad::ErrorStatus TRV_CAllLima::dxfOutFields(AcDbDxfFiler* filer) const {
-  LimaMap lists;
-  ZeimaMap drawings;
-  meshesToWrite(filer->filerType(), lists, drawings);
-  check(filer->writeInt32(trvDxfCode(90), static_cast<Adesk::Int32>(lists.size())));
-  for (const auto& entry : lists) entry.second.dxfOutFields(filer);
-  check(filer->writeInt32(trvDxfCode(90), static_cast<Adesk::Int32>(drawings.size())));
-  for (const auto& entry : drawings) entry.second->dxfOutFields(filer);
-
-  const std::vector<int> known = standardMeshesToWrite();
-  check(filer->writeInt32(trvDxfCode(90), static_cast<Adesk::Int32>(known.size())));
-  for (int index : known) TRV_CStliTab::instance()->getMesh(index).dxfOutFields(filer);
-  check(filer->writeInt32(trvDxfCode(90), kEndMarker));
-  return filer->filerStatus();
-}
+Acad::ErrorStatus TRV_CAllLima::dxfOutFields(AcDbDxfFiler* filer) const { return trvNestedOut<Record>(*this, filer); }
 
 Acad::ErrorStatus TRV_CAllLima::dxfInFields(AcDbDxfFiler* filer, long version) {
-  TRV_DxfItemReader in(filer, kSource);
-  clearMeshes();
-  Adesk::Int32 count = 0;
-  if (in.readInt32(count) && count < 0) in.fail();
-  for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
-    TRV_CLimaData mesh;
-    if (in.take(mesh.dxfInFields(filer))) m_LimaData[mesh.getName()] = mesh;
-  }
-  count = 0;
-  if (in.readInt32(count) && count < 0) in.fail();
-  for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
-    auto* mesh = new TRV_CDrawingMesh(nullptr);
-    if (in.take(mesh->dxfInFields(filer, version)))
-      addZeimaData(mesh);
-    else
-      delete mesh;
-  }
-  count = 0;
-  if (in.readInt32(count) && count < 0) in.fail();
-  for (Adesk::Int32 i = 0; i < count && in.ok(); ++i) {
-    TRV_STLI mesh;
-    if (in.take(mesh.dxfInFields(filer, version)) && filer->filerType() != AcDb::kUndoFiler)
-      keepReadStandardMesh(mesh);
-  }
-  Adesk::Int32 endMarker = 0;
-  in.readInt32(endMarker);
-  return filer->filerStatus();
+  return trvNestedIn<Record>(*this, filer, version);
 }

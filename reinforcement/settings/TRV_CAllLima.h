@@ -64,6 +64,7 @@ class TRV_REIN_API TRV_CAllLima {
 
  private:
   friend class TRV_CMeshParam;
+  struct Record;
   // `db` is the database whose mesh parameters hold the store.
   explicit TRV_CAllLima(AcDbDatabase* db = nullptr);
   ~TRV_CAllLima();

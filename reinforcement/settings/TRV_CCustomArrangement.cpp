@@ -1,47 +1,38 @@
+// The record of a custom arrangement, filed inside a style's record (v: the style's stored
+// version).
+//
+//  #  item               DWG        DXF                      read when
+//  1  arranged flag      Boolean    70 (Boolean writer,      always
+//                                   read back in 16 bits)
+//  2  vectors 0 to 3     Vector3d   210                      always
+//  3  vector 4           Vector3d   210                      v >= 400
 #include "TRV_CCustomArrangement.h"
 
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
-#include "trv_recorditems.h"
+#include "trv_nestedrecord.h"
 
-namespace {
+struct TRV_CCustomArrangement::Record {
+  // The assertion box names the style elements' source by this.
+  static constexpr const char* kSource = "msobjdbx";
+  // Records before this version carry vectors 0 to 3 only.
+  static constexpr long kFifthVectorSince = 400;
 
-// The assertion box names the style elements' source by this.
-constexpr const char* kSource = "msobjdbx";
-// Records before this version carry vectors 0 to 3 only.
-constexpr long kFifthVectorSince = 400;
-
-int storedVectors(long version) {
-  return version >= kFifthVectorSince ? TRV_CCustomArrangement::kVectorCount
-                                      : TRV_CCustomArrangement::kVectorCount - 1;
-}
-
-}  // namespace
+  template <class Io, class Self>
+  static void fields(Io& io, Self& arrangement) {
+    io.item(trv_kind::Bool{}, trv_kind::BoolInt16{}, 70, arrangement.m_CustomArranged);
+    const bool fifth = !Io::kReading || io.version() >= kFifthVectorSince;
+    for (int i = 0; i < (fifth ? kVectorCount : kVectorCount - 1); ++i) io.vector(210, arrangement.m_Vectors[i]);
+  }
+};
 
 Acad::ErrorStatus TRV_CCustomArrangement::dwgInFields(AcDbDwgFiler* filer, long version) {
-  TRV_DwgItemReader in(filer, kSource);
-  in.readBoolean(m_CustomArranged);
-  for (int i = 0; i < storedVectors(version); ++i) in.readVector3d(m_Vectors[i]);
-  return in.status();
+  return trvNestedIn<Record>(*this, filer, version);
 }
-
 Acad::ErrorStatus TRV_CCustomArrangement::dwgOutFields(AcDbDwgFiler* filer) const {
-  trvCheckFiling(filer->writeBoolean(m_CustomArranged), kSource);
-  for (const AcGeVector3d& vector : m_Vectors) trvCheckFiling(filer->writeVector3d(vector), kSource);
-  return filer->filerStatus();
+  return trvNestedOut<Record>(*this, filer);
 }
-
 Acad::ErrorStatus TRV_CCustomArrangement::dxfInFields(AcDbDxfFiler* filer, long version) {
-  TRV_DxfItemReader in(filer, kSource);
-  in.readInt16(m_CustomArranged);
-  for (int i = 0; i < storedVectors(version); ++i) in.readVector3d(m_Vectors[i]);
-  return in.status();
+  return trvNestedIn<Record>(*this, filer, version);
 }
-
 Acad::ErrorStatus TRV_CCustomArrangement::dxfOutFields(AcDbDxfFiler* filer) const {
-  // The flag goes through the Boolean writer, which keeps the whole integer.
-  trvCheckFiling(filer->writeBoolean(trvDxfCode(70), m_CustomArranged), kSource);
-  for (const AcGeVector3d& vector : m_Vectors)
-    trvCheckFiling(filer->writeVector3d(trvDxfCode(210), vector), kSource);
-  return filer->filerStatus();
+  return trvNestedOut<Record>(*this, filer);
 }

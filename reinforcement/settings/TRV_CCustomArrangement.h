@@ -24,4 +24,7 @@ struct TRV_CCustomArrangement {
 
   Adesk::Int32 m_CustomArranged = 0;  // used as a Boolean
   AcGeVector3d m_Vectors[kVectorCount];
+
+ private:
+  struct Record;
 };

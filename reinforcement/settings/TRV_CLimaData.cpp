@@ -8,83 +8,56 @@
 //  20     Name                                              String   1
 //  21     UsedFlag                                          Boolean  290
 //  22     Appendix                                          String   1
-//  23     end marker 34566344                               Int32    90
+//  23     end marker 34566344                               Int32    90 (read, not compared)
+//
+// The edge-bar numbers (7, 8, 18, 19) count bars the layout draws: one beyond the bound of
+// every count in a record (either way) damages the record.
 #include "TRV_CLimaData.h"
 
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
-#include "trv_recorditems.h"
+#include "trv_nestedrecord.h"
 
-// The source name the assertion boxes of this file's records show.
-constexpr const char* kSource = "TRV_CLimaData.cpp";
-constexpr TRV_FilingCheck check(kSource);
+struct TRV_CLimaData::Record {
+  // The source name the assertion boxes of this file's records show.
+  static constexpr const char* kSource = "TRV_CLimaData.cpp";
 
-Acad::ErrorStatus TRV_CLimaData::dwgOutFields(AcDbDwgFiler* filer) const {
-  for (double value : {m_LaengsMaxLaenge, m_LaengsAbstand, m_LaengsDurchmesser,
-                       m_LaengsAbstandAnfang, m_LaengsAbstandEnde, m_LaengsRandDurchmesser})
-    check(filer->writeDouble(value));
-  for (int value : {m_LaengsAnzahlAnfang, m_LaengsAnzahlEnde, m_LaengsStaffelung})
-    check(filer->writeInt32(value));
-  for (double value : {m_LaengsAbstandKurzerStabAnfang, m_LaengsAbstandKurzerStabEnde,
-                       m_QuerMaxLaenge, m_QuerAbstand, m_QuerDurchmesser, m_QuerAbstandAnfang,
-                       m_QuerAbstandEnde, m_QuerRandDurchmesser})
-    check(filer->writeDouble(value));
-  check(filer->writeInt32(m_QuerAnzahlAnfang));
-  check(filer->writeInt32(m_QuerAnzahlEnde));
-  check(filer->writeString(m_Name));
-  check(filer->writeBoolean(m_UsedFlag));
-  check(filer->writeString(m_Appendix));
-  check(filer->writeInt32(kEndMarker));
-  return filer->filerStatus();
-}
+  // Numbers: 32-bit items in DWG, the Boolean writer's (read whole) in DXF.
+  template <class Io, class T>
+  static void number(Io& io, T& field) {
+    io.item(trv_kind::Int32{}, trv_kind::Bool{}, 90, field);
+  }
+  // A number of edge bars. The layout draws that many bars, and the others of its direction
+  // from what is left of the mesh, so a number beyond the records' bound either way damages
+  // the record; any other is kept as read.
+  template <class Io, class T>
+  static void barCount(Io& io, T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
+    number(io, field);
+    if constexpr (Io::kReading)
+      if (io.ok() && (field <= -kTrvCountBound || field >= kTrvCountBound)) io.fail(where);
+  }
 
-template <class In>
-void TRV_CLimaData::readItems(In& in) {
-  for (double* value : {&m_LaengsMaxLaenge, &m_LaengsAbstand, &m_LaengsDurchmesser,
-                        &m_LaengsAbstandAnfang, &m_LaengsAbstandEnde, &m_LaengsRandDurchmesser})
-    in.readDouble(*value);
-  for (int* value : {&m_LaengsAnzahlAnfang, &m_LaengsAnzahlEnde, &m_LaengsStaffelung})
-    in.readInt32(*value);
-  for (double* value : {&m_LaengsAbstandKurzerStabAnfang, &m_LaengsAbstandKurzerStabEnde,
-                        &m_QuerMaxLaenge, &m_QuerAbstand, &m_QuerDurchmesser,
-                        &m_QuerAbstandAnfang, &m_QuerAbstandEnde, &m_QuerRandDurchmesser})
-    in.readDouble(*value);
-  in.readInt32(m_QuerAnzahlAnfang);
-  in.readInt32(m_QuerAnzahlEnde);
-  in.readString(m_Name);
-  in.readBoolean(m_UsedFlag);
-  in.readString(m_Appendix);
-  Adesk::Int32 endMarker = 0;  // read, not compared
-  in.readInt32(endMarker);
-}
+  template <class Io, class Self>
+  static void fields(Io& io, Self& mesh) {
+    for (auto* value : {&mesh.m_LaengsMaxLaenge, &mesh.m_LaengsAbstand, &mesh.m_LaengsDurchmesser,
+                        &mesh.m_LaengsAbstandAnfang, &mesh.m_LaengsAbstandEnde, &mesh.m_LaengsRandDurchmesser})
+      io.real(40, *value);
+    barCount(io, mesh.m_LaengsAnzahlAnfang);
+    barCount(io, mesh.m_LaengsAnzahlEnde);
+    number(io, mesh.m_LaengsStaffelung);
+    for (auto* value : {&mesh.m_LaengsAbstandKurzerStabAnfang, &mesh.m_LaengsAbstandKurzerStabEnde,
+                        &mesh.m_QuerMaxLaenge, &mesh.m_QuerAbstand, &mesh.m_QuerDurchmesser, &mesh.m_QuerAbstandAnfang,
+                        &mesh.m_QuerAbstandEnde, &mesh.m_QuerRandDurchmesser})
+      io.real(40, *value);
+    barCount(io, mesh.m_QuerAnzahlAnfang);
+    barCount(io, mesh.m_QuerAnzahlEnde);
+    io.text(1, mesh.m_Name);
+    io.boolean(290, mesh.m_UsedFlag);
+    io.text(1, mesh.m_Appendix);
+    Adesk::Int32 endMarker = kEndMarker;  // read, not compared
+    io.int32(90, endMarker);
+  }
+};
 
-Acad::ErrorStatus TRV_CLimaData::dwgInFields(AcDbDwgFiler* filer) {
-  TRV_DwgItemReader in(filer, kSource);
-  readItems(in);
-  return filer->filerStatus();
-}
-
-Acad::ErrorStatus TRV_CLimaData::dxfOutFields(AcDbDxfFiler* filer) const {
-  for (double value : {m_LaengsMaxLaenge, m_LaengsAbstand, m_LaengsDurchmesser,
-                       m_LaengsAbstandAnfang, m_LaengsAbstandEnde, m_LaengsRandDurchmesser})
-    check(filer->writeDouble(trvDxfCode(40), value));
-  for (int value : {m_LaengsAnzahlAnfang, m_LaengsAnzahlEnde, m_LaengsStaffelung})
-    check(filer->writeBoolean(trvDxfCode(90), value));
-  for (double value : {m_LaengsAbstandKurzerStabAnfang, m_LaengsAbstandKurzerStabEnde,
-                       m_QuerMaxLaenge, m_QuerAbstand, m_QuerDurchmesser, m_QuerAbstandAnfang,
-                       m_QuerAbstandEnde, m_QuerRandDurchmesser})
-    check(filer->writeDouble(trvDxfCode(40), value));
-  check(filer->writeBoolean(trvDxfCode(90), m_QuerAnzahlAnfang));
-  check(filer->writeBoolean(trvDxfCode(90), m_QuerAnzahlEnde));
-  check(filer->writeString(trvDxfCode(1), m_Name));
-  check(filer->writeBoolean(trvDxfCode(290), m_UsedFlag));
-  check(filer->writeString(trvDxfCode(1), m_Appendix));
-  check(filer->writeInt32(trvDxfCode(90), kEndMarker));
-  return filer->filerStatus();
-}
-
-Acad::ErrorStatus TRV_CLimaData::dxfInFields(AcDbDxfFiler* filer) {
-  TRV_DxfItemReader in(filer, kSource);
-  readItems(in);
-  return filer->filerStatus();
-}
+Acad::ErrorStatus TRV_CLimaData::dwgOutFields(AcDbDwgFiler* filer) const { return trvNestedOut<Record>(*this, filer); }
+Acad::ErrorStatus TRV_CLimaData::dwgInFields(AcDbDwgFiler* filer) { return trvNestedIn<Record>(*this, filer, 0); }
+Acad::ErrorStatus TRV_CLimaData::dxfOutFields(AcDbDxfFiler* filer) const { return trvNestedOut<Record>(*this, filer); }
+Acad::ErrorStatus TRV_CLimaData::dxfInFields(AcDbDxfFiler* filer) { return trvNestedIn<Record>(*this, filer, 0); }

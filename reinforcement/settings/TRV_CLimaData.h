@@ -66,9 +66,7 @@ class TRV_REIN_API TRV_CLimaData {
   void setAppendix(const CString& value) { m_Appendix = value; }
 
  private:
-  // The items in table order, the same in DWG and DXF; `in` is an item reader of either format.
-  template <class In>
-  void readItems(In& in);
+  struct Record;
 
   double m_LaengsMaxLaenge = 0.0;
   double m_LaengsAbstand = 0.0;

@@ -1,18 +1,44 @@
+// The record by DIN 1045, filed inside the reinforcement parameters' record (v: that record's
+// stored version).
+//
+//  #   item                      DWG       DXF                        read when
+//  1-2 members 1, 2              Int16     70, 70                     always
+//  3   member 3                  Double    40                         always
+//  4-5 members 4, 5              Int16     70, 70                     always
+//  6   member 6                  Double    40                         always
+//  7   member 7                  Int16     70                         always
+//  8   flag 8                    Boolean   70 Int16                   always
+//  9   member 9                  Int16     70                         always
+//  10  flag 10                   Boolean   290 (Boolean writer)       v >= 709
+//  11  member 11                 Double    40                         v >= 709
+//  12  reserved byte             chunk 1   310                        always
 #include "TRV_CLoLue.h"
 
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
-#include "trv_recorditems.h"
+#include "trv_nestedrecord.h"
 
-namespace {
+struct TRV_CLoLue1045::Record {
+  static constexpr const char* kSource = __FILE__;
+  // Members 10 and 11 came with this version of the parameters record.
+  static constexpr long kMembers10And11Since = 709;
 
-constexpr const char* kSource = __FILE__;
-// Members 10 and 11 came with this version of the parameters record.
-constexpr long kMembers10And11Since = 709;
-
-Adesk::Int16 low16(Adesk::Int32 value) { return static_cast<Adesk::Int16>(value); }
-
-}  // namespace
+  template <class Io, class Self>
+  static void fields(Io& io, Self& record) {
+    io.int16(70, record.m_Int1);
+    io.int16(70, record.m_Int2);
+    io.real(40, record.m_Real3);
+    io.int16(70, record.m_Int4);
+    io.int16(70, record.m_Int5);
+    io.real(40, record.m_Real6);
+    io.int16(70, record.m_Int7);
+    io.item(trv_kind::Bool{}, trv_kind::Int16{}, 70, record.m_Flag8);
+    io.int16(70, record.m_Int9);
+    if (!Io::kReading || io.version() >= kMembers10And11Since) {
+      io.boolean(290, record.m_Flag10);
+      io.real(40, record.m_Real11);
+    }
+    io.block(record.m_ReservedBlock);
+  }
+};
 
 TRV_CLoLue1045::TRV_CLoLue1045() : m_Reserved{}, m_ReservedBlock(m_Reserved) {}
 
@@ -35,72 +61,10 @@ TRV_CLoLue1045& TRV_CLoLue1045::operator=(const TRV_CLoLue1045& other) {
 }
 
 Acad::ErrorStatus TRV_CLoLue1045::dwgInFields(AcDbDwgFiler* filer, long version) {
-  TRV_DwgItemReader in(filer, kSource);
-  in.readInt16(m_Int1);
-  in.readInt16(m_Int2);
-  in.readDouble(m_Real3);
-  in.readInt16(m_Int4);
-  in.readInt16(m_Int5);
-  in.readDouble(m_Real6);
-  in.readInt16(m_Int7);
-  in.readBoolean(m_Flag8);
-  in.readInt16(m_Int9);
-  if (version >= kMembers10And11Since) {
-    in.readBoolean(m_Flag10);
-    in.readDouble(m_Real11);
-  }
-  // The block reports its own failure.
-  if (in.ok()) m_ReservedBlock.dwgInFields(filer);
-  return in.status();
+  return trvNestedIn<Record>(*this, filer, version);
 }
-
-Acad::ErrorStatus TRV_CLoLue1045::dwgOutFields(AcDbDwgFiler* filer) const {
-  trvCheckFiling(filer->writeInt16(low16(m_Int1)), kSource);
-  trvCheckFiling(filer->writeInt16(low16(m_Int2)), kSource);
-  trvCheckFiling(filer->writeDouble(m_Real3), kSource);
-  trvCheckFiling(filer->writeInt16(low16(m_Int4)), kSource);
-  trvCheckFiling(filer->writeInt16(low16(m_Int5)), kSource);
-  trvCheckFiling(filer->writeDouble(m_Real6), kSource);
-  trvCheckFiling(filer->writeInt16(low16(m_Int7)), kSource);
-  trvCheckFiling(filer->writeBoolean(m_Flag8), kSource);
-  trvCheckFiling(filer->writeInt16(low16(m_Int9)), kSource);
-  trvCheckFiling(filer->writeBoolean(m_Flag10), kSource);
-  trvCheckFiling(filer->writeDouble(m_Real11), kSource);
-  m_ReservedBlock.dwgOutFields(filer);
-  return filer->filerStatus();
-}
-
+Acad::ErrorStatus TRV_CLoLue1045::dwgOutFields(AcDbDwgFiler* filer) const { return trvNestedOut<Record>(*this, filer); }
 Acad::ErrorStatus TRV_CLoLue1045::dxfInFields(AcDbDxfFiler* filer, long version) {
-  TRV_DxfItemReader in(filer, kSource);
-  in.readInt16(m_Int1);
-  in.readInt16(m_Int2);
-  in.readDouble(m_Real3);
-  in.readInt16(m_Int4);
-  in.readInt16(m_Int5);
-  in.readDouble(m_Real6);
-  in.readInt16(m_Int7);
-  in.readInt16(m_Flag8);
-  in.readInt16(m_Int9);
-  if (version >= kMembers10And11Since) {
-    in.readInt32(m_Flag10);
-    in.readDouble(m_Real11);
-  }
-  if (const resbuf* block = in.readBinary()) m_ReservedBlock.dxfInFields(*block);
-  return in.status();
+  return trvNestedIn<Record>(*this, filer, version);
 }
-
-Acad::ErrorStatus TRV_CLoLue1045::dxfOutFields(AcDbDxfFiler* filer) const {
-  trvCheckFiling(filer->writeInt16(trvDxfCode(70), low16(m_Int1)), kSource);
-  trvCheckFiling(filer->writeInt16(trvDxfCode(70), low16(m_Int2)), kSource);
-  trvCheckFiling(filer->writeDouble(trvDxfCode(40), m_Real3), kSource);
-  trvCheckFiling(filer->writeInt16(trvDxfCode(70), low16(m_Int4)), kSource);
-  trvCheckFiling(filer->writeInt16(trvDxfCode(70), low16(m_Int5)), kSource);
-  trvCheckFiling(filer->writeDouble(trvDxfCode(40), m_Real6), kSource);
-  trvCheckFiling(filer->writeInt16(trvDxfCode(70), low16(m_Int7)), kSource);
-  trvCheckFiling(filer->writeInt16(trvDxfCode(70), low16(m_Flag8)), kSource);
-  trvCheckFiling(filer->writeInt16(trvDxfCode(70), low16(m_Int9)), kSource);
-  trvCheckFiling(filer->writeBoolean(trvDxfCode(290), m_Flag10), kSource);
-  trvCheckFiling(filer->writeDouble(trvDxfCode(40), m_Real11), kSource);
-  m_ReservedBlock.dxfOutFields(filer);
-  return filer->filerStatus();
-}
+Acad::ErrorStatus TRV_CLoLue1045::dxfOutFields(AcDbDxfFiler* filer) const { return trvNestedOut<Record>(*this, filer); }

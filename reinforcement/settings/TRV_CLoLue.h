@@ -49,6 +49,7 @@ class TRV_CLoLue1045 {
   double m_Real11 = 0.0;
 
  private:
+  struct Record;
   char m_Reserved[1];
   TRV_CBinBlock<1> m_ReservedBlock;  // binds and zeroes m_Reserved
 };

@@ -19,11 +19,14 @@
 //  23   list-mesh store                         record              record         600
 //  24   scale, an 8-byte block                  chunk               310            100
 //  25   marker 12345663                         Int32               90             all
+//
+// A version below 22 or above 807 stays a proxy. The flags are 16-bit values read back in
+// DXF. A grade whose layout is null (in DWG: or no longer exists) is not kept; a record
+// below 400 without the companion takes the defaults of initDefaultValuesDBX. A record read
+// whole marks the parameters initialised.
 #include "TRV_CMeshParam.h"
 
 #include "AcDbDatabase.h"
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayoutManager.h"
 #include "TRV_CModuleState.h"
@@ -32,13 +35,12 @@
 #include "TRV_DAVTransactionManager.h"
 #include "trv_materialnames.h"
 #include "trv_moduleglue.h"
+#include "trv_nestedrecord.h"
 #include "trv_recordframe.h"
-#include "trv_recorditems.h"
 #include "trv_utilities.h"
 
 // The source name the assertion boxes of this file's records show.
 constexpr const char* kSource = "TRV_CMeshParam.cpp";
-constexpr TRV_FilingCheck check(kSource);
 
 TRV_CDocDataP<TRV_CMeshParam*> TRV_CMeshParam::ms_pInstance TRV_INIT_RC_GLOBAL(22);
 
@@ -183,214 +185,139 @@ void TRV_CMeshParam::initDefaultValuesDBX() {
 
 // ---- records ----
 
-namespace {
+struct TRV_CMeshParam::Record {
+  static constexpr const char* kSource = ::kSource;
 
-// Grade maps: entries whose key is null are not written.
-template <typename Write>
-void writeGrades(const std::map<AcDbObjectId, CString>& grades, Write write) {
-  Adesk::Int16 count = 0;
-  for (const auto& entry : grades)
-    if (!entry.first.isNull()) ++count;
-  write(count, nullptr);
-  for (const auto& entry : grades)
-    if (!entry.first.isNull()) write(count, &entry);
-}
+  // Flags: Booleans in DWG; the Boolean writer in DXF, read back in 16 bits.
+  template <class Io, class T>
+  static void flag(Io& io, int code, T& field) {
+    io.item(trv_kind::Bool{}, trv_kind::BoolInt16{}, code, field);
+  }
 
-class DwgParamIn : public TRV_DwgItemReader {
- public:
-  explicit DwgParamIn(AcDbDwgFiler* filer) : TRV_DwgItemReader(filer, kSource) {}
-  void flag(int& field) { readBoolean(field); }
-  // An id of a drawing object that no longer exists is dropped like a null one.
-  bool keepKey(const AcDbObjectId& id) const { return !id.isNull() && id.isValid(); }
-  void id(AcDbObjectId& value) { readSoftPointer(value); }
-  void store(TRV_CAllLima& store, long version, AcDbDatabase* db) {
-    if (ok()) take(store.dwgInFields(filer(), version, db));
-  }
-  void block(TRV_CBinBlock<8>& block) {
-    if (ok()) take(block.dwgInFields(filer()));
-  }
-};
+  // The list-mesh store as it is read, with the database a DWG record is read into.
+  struct StoreRead {
+    TRV_CAllLima& store;
+    AcDbDatabase* db;
 
-class DxfParamIn : public TRV_DxfItemReader {
- public:
-  explicit DxfParamIn(AcDbDxfFiler* filer) : TRV_DxfItemReader(filer, kSource) {}
-  void flag(int& field) { readInt16(field); }
-  bool keepKey(const AcDbObjectId& id) const { return !id.isNull(); }
-  void id(AcDbObjectId& value) { readObjectId(value); }
-  void store(TRV_CAllLima& store, long version, AcDbDatabase* /*db*/) {
-    if (ok()) take(store.dxfInFields(filer(), version));
-  }
-  void block(TRV_CBinBlock<8>& block) {
-    if (ok()) take(block.dxfInFields(filer()));
-  }
-};
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, long version) { return store.dwgInFields(filer, version, db); }
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, long version) { return store.dxfInFields(filer, version); }
+  };
 
-}  // namespace
-
-template <typename In>
-void TRV_CMeshParam::readFields(In& in, Adesk::Int32 v, AcDbDatabase* db) {
-  Adesk::Int32 marker = 0;  // read, not compared
-  in.readInt32(marker);
-  if (v >= 600) {
-    in.readString(m_UsedStliTab);
-    in.readString(m_UsedBsUsrDvb);
-  } else {
-    Adesk::Int16 selector = 0;
-    if (in.readInt16(selector)) {
-      m_UsedStliTab = selector == 1 ? "trvstli_43.tab" : "trvstli_49.tab";
-      m_UsedBsUsrDvb = selector == 1 ? "trvbsusr_43.dvb" : "trvbsusr_49.dvb";
-    }
-  }
-  in.readInt16(m_CountMode);
-  in.readString(m_Prefix);
-  in.readString(m_CountVar);
-  in.readString(m_Suffix);
-  in.readDouble(m_TolEqLong);
-  in.readDouble(m_TolEqCross);
-  in.readDouble(m_TolSimLong);
-  in.readDouble(m_TolSimCross);
-  if (v >= 700) in.flag(m_UseLike4Poly);
-  if (v >= 800) {
-    in.flag(m_CountInBlks);
-    in.flag(m_TbPerVp);
-  } else {
-    m_CountInBlks = 0;
-    m_TbPerVp = 0;
-  }
-  if (v >= 200) in.readInt16(m_LengthFac);
-
-  if (v >= 700) {
-    for (GradeMap* grades : {&m_SteelGrades, &m_MeshGrades, &m_ConcreteGrades}) {
-      Adesk::Int16 count = 0;
-      if (!in.readInt16(count)) break;
-      if (count < 0) {
-        in.fail();
-        break;
+  template <class Io, class Param>
+  static void fields(Io& io, Param& param, AcDbDatabase* db = nullptr) {
+    io.version(kCurrentVersion, kCompanion, kOldestVersion);
+    if (!io.ok()) return;
+    const long v = io.version();
+    Adesk::Int32 marker = kMarker;  // read, not compared
+    io.int32(90, marker);
+    if (v >= 600) {
+      io.text(1, param.m_UsedStliTab);
+      io.text(1, param.m_UsedBsUsrDvb);
+    } else if constexpr (Io::kReading) {
+      Adesk::Int16 selector = 0;
+      io.int16(70, selector);
+      if (io.ok()) {
+        param.m_UsedStliTab = selector == 1 ? "trvstli_43.tab" : "trvstli_49.tab";
+        param.m_UsedBsUsrDvb = selector == 1 ? "trvbsusr_43.dvb" : "trvbsusr_49.dvb";
       }
-      // The record replaces the grades of every layout.
-      grades->clear();
-      for (int i = 0; i < count && in.ok(); ++i) {
+    }
+    io.item(trv_kind::Int16{}, trv_kind::BoolInt16{}, 70, param.m_CountMode);
+    io.text(1, param.m_Prefix);
+    io.text(1, param.m_CountVar);
+    io.text(1, param.m_Suffix);
+    for (auto* value : {&param.m_TolEqLong, &param.m_TolEqCross, &param.m_TolSimLong, &param.m_TolSimCross})
+      io.real(40, *value);
+    if (v >= 700) flag(io, 290, param.m_UseLike4Poly);
+    if (v >= 800) {
+      flag(io, 290, param.m_CountInBlks);
+      flag(io, 290, param.m_TbPerVp);
+    } else if constexpr (Io::kReading) {
+      param.m_CountInBlks = 0;
+      param.m_TbPerVp = 0;
+    }
+    if (v >= 200) io.int16(70, param.m_LengthFac);
+    if (v >= 700) {
+      for (auto* grades : {&param.m_SteelGrades, &param.m_MeshGrades, &param.m_ConcreteGrades}) gradeMap(io, *grades);
+    } else if constexpr (Io::kReading) {
+      // One grade each, for the layout active while the drawing is read.
+      if (v >= 400) {
+        const AcDbObjectId key = activeLayoutKey();
+        for (GradeMap* grades : {&param.m_SteelGrades, &param.m_MeshGrades, &param.m_ConcreteGrades}) {
+          CString text;
+          io.text(1, text);
+          if (io.ok()) (*grades)[key] = text;
+        }
+      }
+    }
+    if (v >= 400) {
+      io.real(40, param.m_ConcreteLapLength);
+    } else if constexpr (Io::kReading) {
+      if (meshCompanion() == nullptr && io.ok()) param.initDefaultValuesDBX();
+    }
+    if (v >= 800) {
+      io.real(40, param.m_BfeInfluenceFactor[0]);
+      io.real(40, param.m_BfeInfluenceFactor[1]);
+    }
+    if (v >= 600) {
+      if constexpr (Io::kReading) {
+        StoreRead store{param.m_AllLima, db};
+        io.nested(store);
+      } else {
+        io.nested(param.m_AllLima);
+      }
+    }
+    if (v >= 100) io.block(param.m_MuMScaleBlock);
+    io.int32(90, marker);
+    // A record that stopped early leaves the parameters to the companion's initialisation.
+    if constexpr (Io::kReading)
+      if (io.ok()) param.m_InitDone = 1;
+  }
+
+  // A 16-bit count of the grades whose layout is not null, then each layout and its grade.
+  // The record replaces the grades of every layout.
+  template <class Io, class Grades>
+  static void gradeMap(Io& io, Grades& grades) {
+    Adesk::Int16 count = 0;
+    for (const auto& entry : grades)
+      if (!entry.first.isNull()) ++count;
+    trvCountItem(io, trv_kind::Int16{}, trv_kind::Int16{}, 70, count);
+    if constexpr (Io::kReading) {
+      if (!io.ok()) return;
+      grades.clear();
+      for (int i = 0; i < count && io.ok(); ++i) {
         AcDbObjectId key;
         CString text;
-        in.id(key);
-        in.readString(text);
-        if (in.ok() && in.keepKey(key)) (*grades)[key] = text;
+        io.softId(330, key);
+        io.text(1, text);
+        // An id of a drawing object that no longer exists is dropped like a null one.
+        if (io.ok() && !key.isNull() && (Io::kDxf || key.isValid())) grades[key] = text;
+      }
+    } else {
+      for (const auto& [key, text] : grades) {
+        if (key.isNull()) continue;
+        io.softId(330, key);
+        io.text(1, text);
       }
     }
-  } else if (v >= 400) {
-    // One grade each, for the layout active while the drawing is read.
-    const AcDbObjectId key = activeLayoutKey();
-    for (GradeMap* grades : {&m_SteelGrades, &m_MeshGrades, &m_ConcreteGrades}) {
-      CString text;
-      if (in.readString(text)) (*grades)[key] = text;
-    }
   }
-  if (v < 400) {
-    if (meshCompanion() == nullptr && in.ok()) initDefaultValuesDBX();
-  } else {
-    in.readDouble(m_ConcreteLapLength);
-  }
-  if (v >= 800) {
-    in.readDouble(m_BfeInfluenceFactor[0]);
-    in.readDouble(m_BfeInfluenceFactor[1]);
-  }
-  if (v >= 600) in.store(m_AllLima, v, db);
-  if (v >= 100) in.block(m_MuMScaleBlock);
-  Adesk::Int32 endMarker = 0;  // read, not compared
-  in.readInt32(endMarker);
-  // A record that stopped early leaves the parameters to the companion's initialisation.
-  if (in.ok()) m_InitDone = 1;
-}
+};
 
 Acad::ErrorStatus TRV_CMeshParam::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    check(filer->writeInt32(kCurrentVersion));
-    check(filer->writeInt32(kMarker));
-    check(filer->writeString(m_UsedStliTab));
-    check(filer->writeString(m_UsedBsUsrDvb));
-    check(filer->writeInt16(static_cast<Adesk::Int16>(m_CountMode)));
-    check(filer->writeString(m_Prefix));
-    check(filer->writeString(m_CountVar));
-    check(filer->writeString(m_Suffix));
-    for (double value : {m_TolEqLong, m_TolEqCross, m_TolSimLong, m_TolSimCross})
-      check(filer->writeDouble(value));
-    check(filer->writeBoolean(m_UseLike4Poly));
-    check(filer->writeBoolean(m_CountInBlks));
-    check(filer->writeBoolean(m_TbPerVp));
-    check(filer->writeInt16(m_LengthFac));
-    for (const GradeMap* grades : {&m_SteelGrades, &m_MeshGrades, &m_ConcreteGrades})
-      writeGrades(*grades, [filer](Adesk::Int16 count, const GradeMap::value_type* entry) {
-        if (entry == nullptr) {
-          check(filer->writeInt16(count));
-          return;
-        }
-        check(filer->writeSoftPointerId(AcDbSoftPointerId(entry->first)));
-        check(filer->writeString(entry->second));
-      });
-    check(filer->writeDouble(m_ConcreteLapLength));
-    check(filer->writeDouble(m_BfeInfluenceFactor[0]));
-    check(filer->writeDouble(m_BfeInfluenceFactor[1]));
-    m_AllLima.dwgOutFields(filer);
-    m_MuMScaleBlock.dwgOutFields(filer);
-    check(filer->writeInt32(kMarker));
-    return filer->filerStatus();
-  });
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedOut<Record>(*this, filer); });
 }
 
 Acad::ErrorStatus TRV_CMeshParam::dwgInFields(AcDbDwgFiler* filer, AcDbDatabase* db) {
   return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    DwgParamIn in(filer);
-    Adesk::Int32 version = 0;
-    if (!in.readInt32(version)) return filer->filerStatus();
-    if (version < kOldestVersion || version > kCurrentVersion) return Acad::eMakeMeProxy;
-    trv_warnOnNewVersion(version, kCurrentVersion, kCompanion);
-    readFields(in, version, db);
-    return filer->filerStatus();
+    TRV_DwgIn io(filer, kSource);
+    Record::fields(io, *this, db);
+    return io.status();
   });
 }
 
 Acad::ErrorStatus TRV_CMeshParam::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    check(filer->writeInt32(trvDxfCode(90), kCurrentVersion));
-    check(filer->writeInt32(trvDxfCode(90), kMarker));
-    check(filer->writeString(trvDxfCode(1), m_UsedStliTab));
-    check(filer->writeString(trvDxfCode(1), m_UsedBsUsrDvb));
-    check(filer->writeBoolean(trvDxfCode(70), m_CountMode));
-    check(filer->writeString(trvDxfCode(1), m_Prefix));
-    check(filer->writeString(trvDxfCode(1), m_CountVar));
-    check(filer->writeString(trvDxfCode(1), m_Suffix));
-    for (double value : {m_TolEqLong, m_TolEqCross, m_TolSimLong, m_TolSimCross})
-      check(filer->writeDouble(trvDxfCode(40), value));
-    for (int flag : {m_UseLike4Poly, m_CountInBlks, m_TbPerVp})
-      check(filer->writeBoolean(trvDxfCode(290), flag));
-    check(filer->writeInt16(trvDxfCode(70), m_LengthFac));
-    for (const GradeMap* grades : {&m_SteelGrades, &m_MeshGrades, &m_ConcreteGrades})
-      writeGrades(*grades, [filer](Adesk::Int16 count, const GradeMap::value_type* entry) {
-        if (entry == nullptr) {
-          check(filer->writeInt16(trvDxfCode(70), count));
-          return;
-        }
-        check(filer->writeObjectId(trvDxfCode(330), entry->first));
-        check(filer->writeString(trvDxfCode(1), entry->second));
-      });
-    check(filer->writeDouble(trvDxfCode(40), m_ConcreteLapLength));
-    check(filer->writeDouble(trvDxfCode(40), m_BfeInfluenceFactor[0]));
-    check(filer->writeDouble(trvDxfCode(40), m_BfeInfluenceFactor[1]));
-    m_AllLima.dxfOutFields(filer);
-    m_MuMScaleBlock.dxfOutFields(filer);
-    check(filer->writeInt32(trvDxfCode(90), kMarker));
-    return filer->filerStatus();
-  });
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedOut<Record>(*this, filer); });
 }
 
 Acad::ErrorStatus TRV_CMeshParam::dxfInFields(AcDbDxfFiler* filer) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] {
-    DxfParamIn in(filer);
-    Adesk::Int32 version = 0;
-    if (!in.readInt32(version)) return filer->filerStatus();
-    if (version < kOldestVersion || version > kCurrentVersion) return Acad::eMakeMeProxy;
-    trv_warnOnNewVersion(version, kCurrentVersion, kCompanion);
-    readFields(in, version, nullptr);
-    return filer->filerStatus();
-  });
+  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedIn<Record>(*this, filer, 0); });
 }

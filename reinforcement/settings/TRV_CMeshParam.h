@@ -121,8 +121,7 @@ class TRV_REIN_API TRV_CMeshParam {
 
   enum class GradeKind { kSteel, kMesh, kConcrete };
   const CString& grade(GradeMap& grades, GradeKind kind, AcDbDatabase* db) const;
-  template <typename In>
-  void readFields(In& in, Adesk::Int32 version, AcDbDatabase* db);
+  struct Record;
 
   static TRV_CDocDataP<TRV_CMeshParam*> ms_pInstance;
 

@@ -274,24 +274,38 @@ struct TRV_CMeshStyle::Record {
     return true;
   }
 
-  // A 16-bit count, then each custom arrangement with its location distance.
+  // A 16-bit count, then each custom arrangement with its location distance. Reading replaces
+  // the lists; an arrangement is added once read whole.
   template <class Io, class Style>
   static void arrangements(Io& io, Style& style) {
     Adesk::Int16 count = static_cast<Adesk::Int16>(style.m_CA.size());
     trvCountItem(io, trv_kind::Int16{}, trv_kind::Int16{}, 70, count);
     if constexpr (Io::kReading) {
       if (!io.ok()) return;
-      style.m_CA.assign(static_cast<std::size_t>(count), TRV_CCustomArrangement());
-      style.m_CALocationDist.assign(static_cast<std::size_t>(count), 0.0);
-    }
-    for (int i = 0; i < count && io.ok(); ++i) {
-      io.nested(style.m_CA[i]);
-      io.real(40, style.m_CALocationDist[i]);
+      style.m_CA.clear();
+      style.m_CALocationDist.clear();
+      for (int i = 0; i < count && io.ok(); ++i) {
+        TRV_CCustomArrangement arrangement;
+        double distance = 0.0;
+        io.nested(arrangement);
+        io.real(40, distance);
+        if (!io.ok()) break;
+        style.m_CA.push_back(arrangement);
+        style.m_CALocationDist.push_back(distance);
+      }
+    } else {
+      for (int i = 0; i < count; ++i) {
+        io.nested(style.m_CA[i]);
+        io.real(40, style.m_CALocationDist[i]);
+      }
     }
   }
 };
 
 Acad::ErrorStatus TRV_CMeshStyle::dwgOutFields(AcDbDwgFiler* filer) const { return trvDwgOutRecord<Record>(this, filer); }
-Acad::ErrorStatus TRV_CMeshStyle::dwgInFields(AcDbDwgFiler* filer) { return trvDwgInRecord<Record>(this, filer); }
+// Unlike most readers, an exception answers eNotApplicable, as from the other three.
+Acad::ErrorStatus TRV_CMeshStyle::dwgInFields(AcDbDwgFiler* filer) {
+  return trvReadRecordNotApplicableOnException<Record, TRV_DwgIn>(this, filer);
+}
 Acad::ErrorStatus TRV_CMeshStyle::dxfOutFields(AcDbDxfFiler* filer) const { return trvDxfOutRecord<Record>(this, filer); }
 Acad::ErrorStatus TRV_CMeshStyle::dxfInFields(AcDbDxfFiler* filer) { return trvDxfInRecord<Record>(this, filer); }

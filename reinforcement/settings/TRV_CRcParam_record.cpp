@@ -49,7 +49,7 @@
 #include "TRV_CModuleState.h"
 #include "TRV_CViewObject2ARX.h"
 #include "trv_moduleglue.h"
-#include "trv_recordfields.h"
+#include "trv_nestedrecord.h"
 #include "trv_utilities.h"
 
 namespace {
@@ -61,17 +61,6 @@ constexpr const char* kSource = "TRV_CRcParam_record.cpp";
 constexpr double kOldHookAngle = 0.785398163;
 // More strings than a drawing can sensibly carry make a record damaged.
 constexpr Adesk::Int32 kMaxStrings = 100000;
-
-// A nested record whose readers take no version.
-template <class Part>
-struct Unversioned {
-  Part& part;
-
-  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const { return part.dwgOutFields(filer); }
-  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const { return part.dxfOutFields(filer); }
-  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer, long /*version*/) { return part.dwgInFields(filer); }
-  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, long /*version*/) { return part.dxfInFields(filer); }
-};
 
 }  // namespace
 
@@ -174,7 +163,7 @@ struct TRV_CRcParam::Record {
     if (v >= 601) io.boolean(70, param.m_DistOfBarORD);
     if (v >= 800) io.boolean(70, param.m_DelWithExAll);
     if (v >= 600) {
-      Unversioned<std::remove_reference_t<decltype((param.m_STLIinDWG))>> diameters{param.m_STLIinDWG};
+      TRV_Unversioned diameters{param.m_STLIinDWG};
       io.nested(diameters);
       strings(io, param);
     }

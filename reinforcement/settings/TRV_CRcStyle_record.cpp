@@ -320,18 +320,24 @@ struct TRV_CRcStyle::Record {
       if (textIsFiled(kind, v)) trvStyleElement(io, style.m_RcText[kind], lookups);
   }
 
-  // A 16-bit count and the custom arrangements; a style keeps at least five.
+  // A 16-bit count and the custom arrangements, each added once read whole; a style keeps at
+  // least five.
   template <class Io, class Style>
   static void arrangements(Io& io, Style& style) {
     Adesk::Int16 count = static_cast<Adesk::Int16>(style.m_CustomArrangements.size());
     trvCountItem(io, trv_kind::Int16{}, trv_kind::Int16{}, 70, count);
     if constexpr (Io::kReading) {
       if (!io.ok()) return;
-      style.m_CustomArrangements.resize(static_cast<std::size_t>(count));
-    }
-    for (auto& arrangement : style.m_CustomArrangements) io.nested(arrangement);
-    if constexpr (Io::kReading)
+      style.m_CustomArrangements.clear();
+      for (int i = 0; i < count && io.ok(); ++i) {
+        TRV_CCustomArrangement arrangement;
+        io.nested(arrangement);
+        if (io.ok()) style.m_CustomArrangements.push_back(arrangement);
+      }
       if (style.m_CustomArrangements.size() < kMinArrangements) style.m_CustomArrangements.resize(kMinArrangements);
+    } else {
+      for (const auto& arrangement : style.m_CustomArrangements) io.nested(arrangement);
+    }
   }
 };
 

@@ -1,17 +1,24 @@
+// The diameters used in a drawing and their record, filed inside the reinforcement
+// parameters' record without a version of its own.
+//
+//  #  item                         DWG      DXF
+//  1  number of diameters n        Int16    70
+//  2  n x (nominal diameter,       Double,  40, 40, 1
+//     real diameter, bar number)   Double,
+//                                  String
+//
+// Reading adds or replaces the entries read; a nominal diameter that is not finite damages
+// the record.
 #include "TRV_CSTLIinDWG.h"
 
 #include <cmath>
 #include <iterator>
 
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
 #include "gl_tolerances.h"
 #include "trv_barfunctions.h"
-#include "trv_recorditems.h"
+#include "trv_nestedrecord.h"
 
 namespace {
-
-constexpr const char* kSource = __FILE__;
 
 // The diameters a drawing knows without a steel-list catalogue: the German bar sizes with
 // their outer diameters, and the US bar sizes (nominal diameters in mm) with their numbers.
@@ -87,65 +94,36 @@ void TRV_CSTLIinDWG::getAllDiameters(std::set<double>& diameters) const {
 
 // ---- records ----
 
-Acad::ErrorStatus TRV_CSTLIinDWG::dwgOutFields(AcDbDwgFiler* filer) const {
-  trvCheckFiling(filer->writeInt16(static_cast<Adesk::Int16>(m_Diameters.size())), kSource);
-  for (const auto& [nominal, value] : m_Diameters) {
-    trvCheckFiling(filer->writeDouble(nominal), kSource);
-    trvCheckFiling(filer->writeDouble(value.first), kSource);
-    trvCheckFiling(filer->writeString(value.second), kSource);
-  }
-  return filer->filerStatus();
-}
+struct TRV_CSTLIinDWG::Record {
+  static constexpr const char* kSource = __FILE__;
 
-Acad::ErrorStatus TRV_CSTLIinDWG::dwgInFields(AcDbDwgFiler* filer) {
-  TRV_DwgItemReader in(filer, kSource);
-  Adesk::Int16 count = 0;
-  in.readInt16(count);
-  if (in.ok() && count < 0) in.fail();
-  for (int i = 0; i < count && in.ok(); ++i) {
-    double nominal = 0.0, real = 0.0;
-    CString text;
-    in.readDouble(nominal);
-    in.readDouble(real);
-    in.readString(text);
-    // A half-read entry is not taken; a key that cannot be ordered damages the record.
-    if (in.ok() && !std::isfinite(nominal)) in.fail();
-    if (in.ok()) m_Diameters[nominal] = {real, text};
-  }
-  return in.status();
-}
-
-Acad::ErrorStatus TRV_CSTLIinDWG::dxfOutFields(AcDbDxfFiler* filer) const {
-  trvCheckFiling(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_Diameters.size())), kSource);
-  for (const auto& [nominal, value] : m_Diameters) {
-    trvCheckFiling(filer->writeDouble(trvDxfCode(40), nominal), kSource);
-    trvCheckFiling(filer->writeDouble(trvDxfCode(40), value.first), kSource);
-    trvCheckFiling(filer->writeString(trvDxfCode(1), value.second), kSource);
-  }
-  return filer->filerStatus();
-}
-
-Acad::ErrorStatus TRV_CSTLIinDWG::dxfInFields(AcDbDxfFiler* filer) {
-  TRV_DxfItemReader in(filer, kSource);
-  Adesk::Int16 count = 0;
-  in.readInt16(count);
-  if (in.ok() && count < 0) {
-    filer->setError(Acad::eBadDxfSequence, "Error: negative number of diameters %d", int{count});
-    trvCheckFiling(Acad::eBadDxfSequence, kSource);
-    return filer->filerStatus();
-  }
-  for (int i = 0; i < count && in.ok(); ++i) {
-    double nominal = 0.0, real = 0.0;
-    CString text;
-    in.readDouble(nominal);
-    in.readDouble(real);
-    in.readString(text);
-    if (in.ok() && !std::isfinite(nominal)) {
-      filer->setError(Acad::eBadDxfSequence, "Error: a nominal diameter that is no number");
-      trvCheckFiling(Acad::eBadDxfSequence, kSource);
-      return filer->filerStatus();
+  template <class Io, class Self>
+  static void fields(Io& io, Self& stli) {
+    Adesk::Int16 count = static_cast<Adesk::Int16>(stli.m_Diameters.size());
+    trvCountItem(io, trv_kind::Int16{}, trv_kind::Int16{}, 70, count);
+    if constexpr (Io::kReading) {
+      for (int i = 0; i < count && io.ok(); ++i) {
+        double nominal = 0.0;
+        double real = 0.0;
+        CString text;
+        io.real(40, nominal);
+        io.real(40, real);
+        io.text(1, text);
+        // A half-read entry is not taken; a key that cannot be ordered damages the record.
+        if (io.ok() && !std::isfinite(nominal)) io.fail();
+        if (io.ok()) stli.m_Diameters[nominal] = {real, text};
+      }
+    } else {
+      for (const auto& [nominal, value] : stli.m_Diameters) {
+        io.real(40, nominal);
+        io.real(40, value.first);
+        io.text(1, value.second);
+      }
     }
-    if (in.ok()) m_Diameters[nominal] = {real, text};
   }
-  return in.status();
-}
+};
+
+Acad::ErrorStatus TRV_CSTLIinDWG::dwgOutFields(AcDbDwgFiler* filer) const { return trvNestedOut<Record>(*this, filer); }
+Acad::ErrorStatus TRV_CSTLIinDWG::dwgInFields(AcDbDwgFiler* filer) { return trvNestedIn<Record>(*this, filer, 0); }
+Acad::ErrorStatus TRV_CSTLIinDWG::dxfOutFields(AcDbDxfFiler* filer) const { return trvNestedOut<Record>(*this, filer); }
+Acad::ErrorStatus TRV_CSTLIinDWG::dxfInFields(AcDbDxfFiler* filer) { return trvNestedIn<Record>(*this, filer, 0); }

@@ -37,4 +37,7 @@ struct TRV_CSTLIinDWG {
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
 
   DiameterMap m_Diameters;
+
+ private:
+  struct Record;
 };

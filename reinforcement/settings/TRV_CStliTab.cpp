@@ -8,11 +8,10 @@
 #include "gl_tolerances.h"
 #include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
-#include "trv_recorditems.h"
+#include "trv_nestedrecord.h"
 
 // The source name the assertion boxes of this file's records show.
 constexpr const char* kSource = "TRV_CStliTab.cpp";
-constexpr TRV_FilingCheck check(kSource);
 
 TRV_CDocDataP<TRV_CStliTab*> TRV_CStliTab::ms_pInstance TRV_INIT_RC_GLOBAL(49);
 
@@ -53,104 +52,55 @@ TRV_STLI::TRV_STLI(const CString& name, double length, double width, double weig
   setPair(m_Overhang, overhang);
 }
 
-Acad::ErrorStatus TRV_STLI::dwgOutFields(AcDbDwgFiler* filer) const {
-  check(filer->writeString(m_Name));
-  check(filer->writeDouble(m_Length));
-  check(filer->writeDouble(m_Width));
-  check(filer->writeDouble(m_Weight));
-  check(filer->writeDouble(m_PresentAs[0]));
-  check(filer->writeDouble(m_PresentAs[1]));
-  check(filer->writeDouble(m_LapLength[0]));
-  check(filer->writeDouble(m_LapLength[1]));
-  check(filer->writeBoolean(m_OnlyFullMesh));
-  check(filer->writeDouble(m_Diameter[0]));
-  check(filer->writeDouble(m_Diameter[1]));
-  check(filer->writeBoolean(m_Flag));
-  check(filer->writeDouble(m_Distance[0]));
-  check(filer->writeDouble(m_Distance[1]));
-  check(filer->writeInt16(m_EdgeBar[0]));
-  check(filer->writeInt16(m_EdgeBar[1]));
-  check(filer->writeDouble(m_EdgeBarDia));
-  check(filer->writeDouble(m_EdgeBarDist[0]));
-  check(filer->writeDouble(m_EdgeBarDist[1]));
-  check(filer->writeDouble(m_Overhang[0]));
-  check(filer->writeDouble(m_Overhang[1]));
-  check(filer->writeInt16(static_cast<Adesk::Int16>(m_KindOfMesh)));
-  check(filer->writeInt32(kEndMarker));
-  return filer->filerStatus();
-}
+// The record of a standard mesh type, filed by the list-mesh store without a version of its
+// own.
+//
+//  #     item                                   DWG       DXF
+//  1     name                                   String    1
+//  2-8   length, width, weight, areas 0 and 1,  Double    40
+//        lap lengths 0 and 1
+//  9     whole sheets only                      Boolean   290
+//  10-11 diameters 0 and 1                      Double    40
+//  12    the companion's flag                   Boolean   290
+//  13-14 spacings 0 and 1                       Double    40
+//  15-16 edge bars 0 and 1                      Int16     70
+//  17-21 edge-bar diameter, edge-bar spacings   Double    40
+//        0 and 1, overhangs 0 and 1
+//  22    kind of mesh                           Int16     70
+//  23    end marker 6434566                     Int32     90 (read, not compared)
+struct TRV_STLI::Record {
+  static constexpr const char* kSource = ::kSource;
 
-Acad::ErrorStatus TRV_STLI::dwgInFields(AcDbDwgFiler* filer, long /*version*/) {
-  TRV_DwgItemReader in(filer, kSource);
-  in.readString(m_Name);
-  in.readDouble(m_Length);
-  in.readDouble(m_Width);
-  in.readDouble(m_Weight);
-  in.readDouble(m_PresentAs[0]);
-  in.readDouble(m_PresentAs[1]);
-  in.readDouble(m_LapLength[0]);
-  in.readDouble(m_LapLength[1]);
-  in.readBoolean(m_OnlyFullMesh);
-  in.readDouble(m_Diameter[0]);
-  in.readDouble(m_Diameter[1]);
-  in.readBoolean(m_Flag);
-  in.readDouble(m_Distance[0]);
-  in.readDouble(m_Distance[1]);
-  in.readInt16(m_EdgeBar[0]);
-  in.readInt16(m_EdgeBar[1]);
-  in.readDouble(m_EdgeBarDia);
-  in.readDouble(m_EdgeBarDist[0]);
-  in.readDouble(m_EdgeBarDist[1]);
-  in.readDouble(m_Overhang[0]);
-  in.readDouble(m_Overhang[1]);
-  in.readInt16(m_KindOfMesh);
-  Adesk::Int32 endMarker = 0;  // read, not compared
-  in.readInt32(endMarker);
-  return filer->filerStatus();
-}
+  template <class Io, class Self>
+  static void fields(Io& io, Self& mesh) {
+    io.text(1, mesh.m_Name);
+    for (auto* value : {&mesh.m_Length, &mesh.m_Width, &mesh.m_Weight, &mesh.m_PresentAs[0], &mesh.m_PresentAs[1],
+                        &mesh.m_LapLength[0], &mesh.m_LapLength[1]})
+      io.real(40, *value);
+    io.boolean(290, mesh.m_OnlyFullMesh);
+    io.real(40, mesh.m_Diameter[0]);
+    io.real(40, mesh.m_Diameter[1]);
+    io.boolean(290, mesh.m_Flag);
+    io.real(40, mesh.m_Distance[0]);
+    io.real(40, mesh.m_Distance[1]);
+    io.int16(70, mesh.m_EdgeBar[0]);
+    io.int16(70, mesh.m_EdgeBar[1]);
+    for (auto* value : {&mesh.m_EdgeBarDia, &mesh.m_EdgeBarDist[0], &mesh.m_EdgeBarDist[1], &mesh.m_Overhang[0],
+                        &mesh.m_Overhang[1]})
+      io.real(40, *value);
+    io.int16(70, mesh.m_KindOfMesh);
+    Adesk::Int32 endMarker = kEndMarker;  // read, not compared
+    io.int32(90, endMarker);
+  }
+};
 
-Acad::ErrorStatus TRV_STLI::dxfOutFields(AcDbDxfFiler* filer) const {
-  check(filer->writeString(trvDxfCode(1), m_Name));
-  for (double value : {m_Length, m_Width, m_Weight, m_PresentAs[0], m_PresentAs[1],
-                       m_LapLength[0], m_LapLength[1]})
-    check(filer->writeDouble(trvDxfCode(40), value));
-  check(filer->writeBoolean(trvDxfCode(290), m_OnlyFullMesh));
-  check(filer->writeDouble(trvDxfCode(40), m_Diameter[0]));
-  check(filer->writeDouble(trvDxfCode(40), m_Diameter[1]));
-  check(filer->writeBoolean(trvDxfCode(290), m_Flag));
-  check(filer->writeDouble(trvDxfCode(40), m_Distance[0]));
-  check(filer->writeDouble(trvDxfCode(40), m_Distance[1]));
-  check(filer->writeInt16(trvDxfCode(70), m_EdgeBar[0]));
-  check(filer->writeInt16(trvDxfCode(70), m_EdgeBar[1]));
-  for (double value : {m_EdgeBarDia, m_EdgeBarDist[0], m_EdgeBarDist[1], m_Overhang[0],
-                       m_Overhang[1]})
-    check(filer->writeDouble(trvDxfCode(40), value));
-  check(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_KindOfMesh)));
-  check(filer->writeInt32(trvDxfCode(90), kEndMarker));
-  return filer->filerStatus();
+Acad::ErrorStatus TRV_STLI::dwgOutFields(AcDbDwgFiler* filer) const { return trvNestedOut<Record>(*this, filer); }
+Acad::ErrorStatus TRV_STLI::dwgInFields(AcDbDwgFiler* filer, long version) {
+  return trvNestedIn<Record>(*this, filer, version);
 }
-
-Acad::ErrorStatus TRV_STLI::dxfInFields(AcDbDxfFiler* filer, long /*version*/) {
-  TRV_DxfItemReader in(filer, kSource);
-  in.readString(m_Name);
-  for (double* value : {&m_Length, &m_Width, &m_Weight, &m_PresentAs[0], &m_PresentAs[1],
-                        &m_LapLength[0], &m_LapLength[1]})
-    in.readDouble(*value);
-  in.readInt32(m_OnlyFullMesh);
-  in.readDouble(m_Diameter[0]);
-  in.readDouble(m_Diameter[1]);
-  in.readInt32(m_Flag);
-  in.readDouble(m_Distance[0]);
-  in.readDouble(m_Distance[1]);
-  in.readInt16(m_EdgeBar[0]);
-  in.readInt16(m_EdgeBar[1]);
-  for (double* value : {&m_EdgeBarDia, &m_EdgeBarDist[0], &m_EdgeBarDist[1], &m_Overhang[0],
-                        &m_Overhang[1]})
-    in.readDouble(*value);
-  in.readInt16(m_KindOfMesh);
-  Adesk::Int32 endMarker = 0;
-  in.readInt32(endMarker);
-  return filer->filerStatus();
+Acad::ErrorStatus TRV_STLI::dxfOutFields(AcDbDxfFiler* filer) const { return trvNestedOut<Record>(*this, filer); }
+Acad::ErrorStatus TRV_STLI::dxfInFields(AcDbDxfFiler* filer, long version) {
+  return trvNestedIn<Record>(*this, filer, version);
 }
 
 // ---- TRV_CStliTab ----

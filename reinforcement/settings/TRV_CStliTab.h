@@ -51,6 +51,9 @@ struct TRV_REIN_API TRV_STLI {
   double m_EdgeBarDist[2] = {};
   double m_Overhang[2] = {};
   TRV_CNBEnums::KindOfMesh m_KindOfMesh = TRV_CNBEnums::kStandardMesh;
+
+ private:
+  struct Record;
 };
 
 // One spacing row: two texts and a number (the companion's meaning).

@@ -1,17 +1,18 @@
+// The record of a line kind, filed inside a style's record (v: the style's stored version).
+//
+//  #  item          DWG      DXF  read when
+//  1  linetype      String   1    always; in DWG checked against the drawing's linetypes
+//  2  colour        Int16    70   always
+//  3  length        Double   40   always
+//  4  lineweight    Int16    70   v >= 200
 #include "TRV_CStyleLine.h"
 
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
 #include "AcDbSymbolTable.h"
 #include "trv_moduleglue.h"
-#include "trv_recorditems.h"
+#include "trv_nestedrecord.h"
 #include "trv_styleelementname.h"
 
 namespace {
-
-// The assertion box names the style elements' source by this.
-constexpr const char* kSource = "msobjdbx";
-constexpr long kLineWeightSince = 200;
 
 // Loaded at the first construction and kept while the module is loaded, so the language
 // of that moment decides the default of every later record.
@@ -24,44 +25,36 @@ const CString& defaultLinetype() {
 
 TRV_CStyleLine::TRV_CStyleLine() : m_Linetype(defaultLinetype()) {}
 
-Acad::ErrorStatus TRV_CStyleLine::dwgInFields(AcDbDwgFiler* filer, long version,
-                                              AcDbLinetypeTable* table,
+struct TRV_CStyleLine::Record {
+  // The assertion box names the style elements' source by this.
+  static constexpr const char* kSource = "msobjdbx";
+  static constexpr long kLineWeightSince = 200;
+
+  // `named(read, stored, name)` takes the stored linetype name into the field.
+  template <class Io, class Self, class Named = decltype((trvTakeStoredName))>
+  static void fields(Io& io, Self& line, Named&& named = trvTakeStoredName) {
+    trvStyleElementNameItem(io, line.m_Linetype, named);
+    io.int16(70, line.m_Color);
+    io.real(40, line.m_Length);
+    if (!Io::kReading || io.version() >= kLineWeightSince) io.int16(70, line.m_LineWeight);
+  }
+};
+
+Acad::ErrorStatus TRV_CStyleLine::dwgInFields(AcDbDwgFiler* filer, long version, AcDbLinetypeTable* table,
                                               const CString& replacement, CString& lastMissing,
                                               int& repeatCount) {
-  TRV_DwgItemReader in(filer, kSource);
-  CString stored;
-  in.readString(stored);
-  if (!in.ok()) return in.status();
-  const bool missing = table != nullptr && !table->has(stored);
-  m_Linetype = trvCheckStyleElementName(stored, missing, 1036, "Linientyp", replacement,
-                                        lastMissing, repeatCount);
-  in.readInt16(m_Color);
-  in.readDouble(m_Length);
-  if (version >= kLineWeightSince) in.readInt16(m_LineWeight);
-  return in.status();
+  TRV_DwgIn io(filer, Record::kSource);
+  io.assumeVersion(version);
+  Record::fields(io, *this, [&](bool read, const CString& stored, CString& name) {
+    if (!read) return;
+    const bool missing = table != nullptr && !table->has(stored);
+    name = trvCheckStyleElementName(stored, missing, 1036, "Linientyp", replacement, lastMissing, repeatCount);
+  });
+  return io.status();
 }
 
-Acad::ErrorStatus TRV_CStyleLine::dwgOutFields(AcDbDwgFiler* filer) const {
-  trvCheckFiling(filer->writeString(m_Linetype), kSource);
-  trvCheckFiling(filer->writeInt16(m_Color), kSource);
-  trvCheckFiling(filer->writeDouble(m_Length), kSource);
-  trvCheckFiling(filer->writeInt16(static_cast<Adesk::Int16>(m_LineWeight)), kSource);
-  return filer->filerStatus();
-}
-
+Acad::ErrorStatus TRV_CStyleLine::dwgOutFields(AcDbDwgFiler* filer) const { return trvNestedOut<Record>(*this, filer); }
 Acad::ErrorStatus TRV_CStyleLine::dxfInFields(AcDbDxfFiler* filer, long version) {
-  TRV_DxfItemReader in(filer, kSource);
-  in.readString(m_Linetype);
-  in.readInt16(m_Color);
-  in.readDouble(m_Length);
-  if (version >= kLineWeightSince) in.readInt16(m_LineWeight);
-  return in.status();
+  return trvNestedIn<Record>(*this, filer, version);
 }
-
-Acad::ErrorStatus TRV_CStyleLine::dxfOutFields(AcDbDxfFiler* filer) const {
-  trvCheckFiling(filer->writeString(trvDxfCode(1), m_Linetype), kSource);
-  trvCheckFiling(filer->writeInt16(trvDxfCode(70), m_Color), kSource);
-  trvCheckFiling(filer->writeDouble(trvDxfCode(40), m_Length), kSource);
-  trvCheckFiling(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_LineWeight)), kSource);
-  return filer->filerStatus();
-}
+Acad::ErrorStatus TRV_CStyleLine::dxfOutFields(AcDbDxfFiler* filer) const { return trvNestedOut<Record>(*this, filer); }

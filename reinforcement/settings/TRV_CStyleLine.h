@@ -41,4 +41,7 @@ struct TRV_CStyleLine {
   Adesk::Int16 m_Color = 2;
   double m_Length = kTrvUnsetDouble;
   AcDb::LineWeight m_LineWeight = AcDb::kLnWtByLwDefault;
+
+ private:
+  struct Record;
 };

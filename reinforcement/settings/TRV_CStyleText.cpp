@@ -1,64 +1,51 @@
+// The record of a text kind, filed inside a style's record (v: the style's stored version).
+//
+//  #  item          DWG      DXF  read when
+//  1  text style    String   1    always; in DWG checked against the drawing's text styles
+//  2  height        Double   40   always
+//  3  colour        Int16    70   always
+//  4  width factor  Double   40   always
+//  5  lineweight    Int16    70   v >= 401
 #include "TRV_CStyleText.h"
 
-#include "AcDbDwgFiler.h"
-#include "AcDbDxfFiler.h"
 #include "AcDbSymbolTable.h"
-#include "trv_recorditems.h"
+#include "trv_nestedrecord.h"
 #include "trv_styleelementname.h"
 
-namespace {
+struct TRV_CStyleText::Record {
+  // The assertion box names the style elements' source by this.
+  static constexpr const char* kSource = "msobjdbx";
+  static constexpr long kLineWeightSince = 401;
 
-// The assertion box names the style elements' source by this.
-constexpr const char* kSource = "msobjdbx";
-constexpr long kLineWeightSince = 401;
+  // `named(read, stored, name)` takes the stored text-style name into the field.
+  template <class Io, class Self, class Named = decltype((trvTakeStoredName))>
+  static void fields(Io& io, Self& text, Named&& named = trvTakeStoredName) {
+    trvStyleElementNameItem(io, text.m_Textstyle, named);
+    io.real(40, text.m_Height);
+    io.int16(70, text.m_Color);
+    io.real(40, text.m_Factor);
+    if (!Io::kReading || io.version() >= kLineWeightSince) io.int16(70, text.m_LineWeight);
+  }
+};
 
-}  // namespace
-
-Acad::ErrorStatus TRV_CStyleText::dwgInFields(AcDbDwgFiler* filer, long version,
-                                              AcDbTextStyleTable* table,
+Acad::ErrorStatus TRV_CStyleText::dwgInFields(AcDbDwgFiler* filer, long version, AcDbTextStyleTable* table,
                                               const CString& replacement, CString& lastMissing,
                                               int& repeatCount) {
-  TRV_DwgItemReader in(filer, kSource);
-  CString stored;
-  in.readString(stored);
-  if (in.ok()) {
-    const bool missing = table != nullptr && !table->has(stored);
-    m_Textstyle = trvCheckStyleElementName(stored, missing, 268, "Textstil", replacement,
-                                           lastMissing, repeatCount);
-  }
-  // The table was handed over for this record: it is closed even when the name was not read.
-  if (table != nullptr) trvCheckFiling(table->close(), kSource);
-  in.readDouble(m_Height);
-  in.readInt16(m_Color);
-  in.readDouble(m_Factor);
-  if (version >= kLineWeightSince) in.readInt16(m_LineWeight);
-  return in.status();
+  TRV_DwgIn io(filer, Record::kSource);
+  io.assumeVersion(version);
+  Record::fields(io, *this, [&](bool read, const CString& stored, CString& name) {
+    if (read) {
+      const bool missing = table != nullptr && !table->has(stored);
+      name = trvCheckStyleElementName(stored, missing, 268, "Textstil", replacement, lastMissing, repeatCount);
+    }
+    // The table was handed over for this record: it is closed even when the name was not read.
+    if (table != nullptr) trvCheckFiling(table->close(), Record::kSource);
+  });
+  return io.status();
 }
 
-Acad::ErrorStatus TRV_CStyleText::dwgOutFields(AcDbDwgFiler* filer) const {
-  trvCheckFiling(filer->writeString(m_Textstyle), kSource);
-  trvCheckFiling(filer->writeDouble(m_Height), kSource);
-  trvCheckFiling(filer->writeInt16(m_Color), kSource);
-  trvCheckFiling(filer->writeDouble(m_Factor), kSource);
-  trvCheckFiling(filer->writeInt16(static_cast<Adesk::Int16>(m_LineWeight)), kSource);
-  return filer->filerStatus();
-}
-
+Acad::ErrorStatus TRV_CStyleText::dwgOutFields(AcDbDwgFiler* filer) const { return trvNestedOut<Record>(*this, filer); }
 Acad::ErrorStatus TRV_CStyleText::dxfInFields(AcDbDxfFiler* filer, long version) {
-  TRV_DxfItemReader in(filer, kSource);
-  in.readString(m_Textstyle);
-  in.readDouble(m_Height);
-  in.readInt16(m_Color);
-  in.readDouble(m_Factor);
-  if (version >= kLineWeightSince) in.readInt16(m_LineWeight);
-  return in.status();
+  return trvNestedIn<Record>(*this, filer, version);
 }
-
-Acad::ErrorStatus TRV_CStyleText::dxfOutFields(AcDbDxfFiler* filer) const {
-  trvCheckFiling(filer->writeString(trvDxfCode(1), m_Textstyle), kSource);
-  trvCheckFiling(filer->writeDouble(trvDxfCode(40), m_Height), kSource);
-  trvCheckFiling(filer->writeInt16(trvDxfCode(70), m_Color), kSource);
-  trvCheckFiling(filer->writeDouble(trvDxfCode(40), m_Factor), kSource);
-  trvCheckFiling(filer->writeInt16(trvDxfCode(70), static_cast<Adesk::Int16>(m_LineWeight)), kSource);
-  return filer->filerStatus();
-}
+Acad::ErrorStatus TRV_CStyleText::dxfOutFields(AcDbDxfFiler* filer) const { return trvNestedOut<Record>(*this, filer); }

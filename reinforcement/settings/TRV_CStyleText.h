@@ -32,4 +32,7 @@ struct TRV_CStyleText {
   double m_Factor = kTrvUnsetDouble;  // filed and copied only
   double m_Height = 3.5;              // before scaling
   AcDb::LineWeight m_LineWeight = AcDb::kLnWtByLwDefault;
+
+ private:
+  struct Record;
 };

@@ -383,6 +383,37 @@ TEST_F(CadhostTest, ListShowsEveryMeshFieldWithItsMeshes) {
   EXPECT_GE(count("\nNumber of meshes: [0-9]+\\.[0-9]{2}\nPosition        : "), 3) << run.out;
 }
 
+// The mesh parameters of the mesh sample with the number of edge bars at the start of its
+// list mesh (the first group 90 of value 2 after the version) set to `bars`: a number that
+// would draw more bars than any record holds damages the record, which is named and kept as a proxy, and nothing is
+// written; a large but possible one is read and written back as it is.
+TEST_F(CadhostTest, AListMeshWithEdgeBarsBeyondEveryBoundIsNamedAndNotWritten) {
+  const std::string text = readFile(sample("reinforcement-meshes.dxf"));
+  const std::size_t param = text.find("\n100\nTRV_CDictParam\n 90\n807\n");
+  ASSERT_NE(param, std::string::npos);
+  const std::string two = "\n 90\n2\n";
+  const std::size_t at = text.find(two, param);
+  ASSERT_NE(at, std::string::npos);
+  const auto withBars = [&](const std::string& bars) {
+    std::string copy = text;
+    copy.replace(at, two.size(), "\n 90\n" + bars + "\n");
+    std::ofstream(m_folder / ("bars" + bars + ".dxf"), std::ios::binary) << copy;
+    return "bars" + bars + ".dxf";
+  };
+  for (const std::string bars : {"2147483647", "100000", "-2147483648"}) {
+    SCOPED_TRACE(bars);
+    const Result run = cadhost("convert " + withBars(bars) + " out.dxf");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("the reader of TRV_CDictParam failed (eBadDxfSequence (52)"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(m_folder / "out.dxf"));
+  }
+  const Result run = cadhost("convert " + withBars("1000") + " out.dxf");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string written = readFile(m_folder / "out.dxf");
+  EXPECT_NE(written.find("\n 90\n1000\n", written.find("\n100\nTRV_CDictParam\n")), std::string::npos);
+}
+
 // A bar mark without views stays whatever the way through the formats: without the
 // companion nobody, not even the mark itself, erases it.
 TEST_F(CadhostTest, ABarMarkWithoutViewsStaysThroughEitherFormat) {

@@ -299,6 +299,42 @@ TEST_F(AllLima, NegativeCountsStopTheRecordWithOneBox) {
   EXPECT_EQ(host::MessageBoxes::log().size(), 2u);
 }
 
+// The four edge-bar numbers of a list mesh: the layout draws that many bars, so one beyond
+// the records' bound either way stops the record with one box and the format's status; one
+// within it is read as stored.
+TEST_F(AllLima, EdgeBarNumbersBeyondTheBoundOfEveryCountDamageTheRecord) {
+  host::MessageBoxes::setFixedAnswer(IDOK);
+  const std::size_t edgeBars[] = {1 + 6, 1 + 7, 1 + 17, 1 + 18};  // after the list count
+  for (std::size_t at : edgeBars) {
+    for (Adesk::Int32 bars : {100000, -100000, INT32_MAX, INT32_MIN, 99999, -99999}) {
+      SCOPED_TRACE(testing::Message() << "item " << at << ": " << bars);
+      std::vector<DxfItem> items{{90, I32(1)}};
+      listMeshItems(items, "L1");
+      append(items, {{90, I32(0)}, {90, I32(0)}, {90, I32(34566344)}});
+      items[at].value = Bool32{bars};
+      const bool sound = bars > -100000 && bars < 100000;
+      for (bool viaDxf : {false, true}) {
+        host::MessageBoxes::clearLog();
+        m_store->removeLimaData("L1");
+        Acad::ErrorStatus es;
+        if (viaDxf) {
+          HostDxfItemFiler dxf;
+          writeDxf(dxf, items);
+          dxf.rewind();
+          es = m_store->dxfInFields(&dxf, 807);
+        } else {
+          HostDwgItemFiler dwg;
+          writeDwg(dwg, dwgOf(items));
+          es = m_store->dwgInFields(&dwg, 807, m_db);
+        }
+        EXPECT_EQ(es, sound ? Acad::eOk : viaDxf ? Acad::eBadDxfSequence : Acad::eDwgObjectImproperlyRead);
+        EXPECT_EQ(host::MessageBoxes::log().size(), sound ? 0u : 1u);
+        EXPECT_EQ(m_store->doesLimaExist("L1"), sound);
+      }
+    }
+  }
+}
+
 TEST_F(AllLima, TheCompanionCreatesAndReleasesTheProjectData) {
   EXPECT_EQ(m_store->getProjectData(), nullptr);
   companion::InstalledMeshField meshField;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <variant>
@@ -34,6 +35,7 @@
 #include "WinLocale.h"
 #include "trv_meshfunctions.h"
 #include "trv_meshstyles.h"
+#include "trv_recordframe.h"
 
 namespace {
 
@@ -407,6 +409,41 @@ TEST_F(MeshStyleRecord, DamagedRecordsStopWithAnErrorAndOneBox) {
     }
     EXPECT_EQ(host::MessageBoxes::log().size(), 1u);
     s->close();
+  }
+}
+
+// Each filing operation catches every exception (here the open assertion of a closed style),
+// reports the first of each operation and answers eNotApplicable, the DWG reader included.
+TEST_F(MeshStyleRecord, EveryFilingOperationAnswersNotApplicableOnAnExceptionAndReportsItOnce) {
+  trvRearmReports();
+  TRV_CMeshStyle* s = newStyleInDrawing();
+  s->close();
+  const std::function<Acad::ErrorStatus()> operations[] = {
+      [&] {
+        HostDwgItemFiler filer;
+        return s->dwgInFields(&filer);
+      },
+      [&] {
+        HostDwgItemFiler filer;
+        return s->dwgOutFields(&filer);
+      },
+      [&] {
+        HostDxfItemFiler filer;
+        return s->dxfInFields(&filer);
+      },
+      [&] {
+        HostDxfItemFiler filer;
+        return s->dxfOutFields(&filer);
+      },
+  };
+  host::CommandLineCapture output;
+  for (const auto& operation : operations) {
+    for (int call = 0; call < 2; ++call) {
+      SCOPED_TRACE(call);
+      output.clear();
+      EXPECT_EQ(operation(), Acad::eNotApplicable);
+      EXPECT_EQ(output.text().find("Kritischer Fehler") != std::string::npos, call == 0);
+    }
   }
 }
 
