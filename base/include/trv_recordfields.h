@@ -732,7 +732,7 @@ Acad::ErrorStatus runNested(Object& object, Filer* filer, long version) {
 // with eNotApplicable, a DWG reader's with 67, as from its owner's overrides, reported once for
 // the caller's site.
 template <class Record, class Object, class Filer>
-Acad::ErrorStatus trvNestedOut(const Object& object, Filer* filer, long version,
+Acad::ErrorStatus trvGuardedNestedOut(const Object& object, Filer* filer, long version,
                                TRV_SourceSite site = TRV_SourceSite::current()) {
   using Port = std::conditional_t<std::is_convertible_v<Filer*, AcDbDxfFiler*>, TRV_DxfOut, TRV_DwgOut>;
   return trvGuardedRecord(
@@ -741,7 +741,7 @@ Acad::ErrorStatus trvNestedOut(const Object& object, Filer* filer, long version,
 }
 
 template <class Record, class Object, class Filer>
-Acad::ErrorStatus trvNestedIn(Object& object, Filer* filer, long version,
+Acad::ErrorStatus trvGuardedNestedIn(Object& object, Filer* filer, long version,
                               TRV_SourceSite site = TRV_SourceSite::current()) {
   using Port = std::conditional_t<std::is_convertible_v<Filer*, AcDbDxfFiler*>, TRV_DxfIn, TRV_DwgIn>;
   const Acad::ErrorStatus caught = Port::kDxf ? Acad::eNotApplicable : Acad::eDwgObjectImproperlyRead;

@@ -110,17 +110,17 @@ struct TRV_CExDimAdds::Record {
 };
 
 Acad::ErrorStatus TRV_CExDimAdds::dwgInFields(AcDbDwgFiler* filer, const long& version) {
-  return trvNestedIn<Record>(*this, filer, version);
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CExDimAdds::dxfInFields(AcDbDxfFiler* filer, const long& version) {
-  return trvNestedIn<Record>(*this, filer, version);
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CExDimAdds::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
+  return trvGuardedNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
 Acad::ErrorStatus TRV_CExDimAdds::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
+  return trvGuardedNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }

@@ -69,17 +69,17 @@ struct TRV_CExGeoAdds::Record {
 };
 
 Acad::ErrorStatus TRV_CExGeoAdds::dwgInFields(AcDbDwgFiler* filer, const long& version) {
-  return trvNestedIn<Record>(*this, filer, version);
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CExGeoAdds::dxfInFields(AcDbDxfFiler* filer, const long& version) {
-  return trvNestedIn<Record>(*this, filer, version);
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CExGeoAdds::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
+  return trvGuardedNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
 Acad::ErrorStatus TRV_CExGeoAdds::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
+  return trvGuardedNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }

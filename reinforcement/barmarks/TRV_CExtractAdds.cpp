@@ -125,18 +125,18 @@ struct TRV_CExtractAdds::Record {
 
 Acad::ErrorStatus TRV_CExtractAdds::dwgInFields(AcDbDwgFiler* filer, TRV_CAcMeshField* /*owner*/,
                                                 const long& version) {
-  return trvNestedIn<Record>(*this, filer, version);
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CExtractAdds::dxfInFields(AcDbDxfFiler* filer, TRV_CAcMeshField* /*owner*/,
                                                 const long& version) {
-  return trvNestedIn<Record>(*this, filer, version);
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CExtractAdds::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
+  return trvGuardedNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
 Acad::ErrorStatus TRV_CExtractAdds::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
+  return trvGuardedNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }

@@ -96,19 +96,19 @@ struct TRV_CHookValues::Record {
 };
 
 Acad::ErrorStatus TRV_CHookValues::dwgInFields(AcDbDwgFiler* filer, long version) {
-  return trvNestedIn<Record>(*this, filer, version);
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CHookValues::dxfInFields(AcDbDxfFiler* filer, long version) {
-  return trvNestedIn<Record>(*this, filer, version);
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CHookValues::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
+  return trvGuardedNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
 Acad::ErrorStatus TRV_CHookValues::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
+  return trvGuardedNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
 int TRV_CHookValues::operator==(const TRV_CHookValues& other) const {

@@ -114,19 +114,19 @@ struct TRV_CSpiralData::Record {
 };
 
 Acad::ErrorStatus TRV_CSpiralData::dwgInFields(AcDbDwgFiler* filer, long version) {
-  return trvNestedIn<Record>(*this, filer, version);
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CSpiralData::dxfInFields(AcDbDxfFiler* filer, long version) {
-  return trvNestedIn<Record>(*this, filer, version);
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CSpiralData::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
+  return trvGuardedNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
 Acad::ErrorStatus TRV_CSpiralData::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
+  return trvGuardedNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
 double TRV_CSpiralData::getDist(int zone) const { return validZone(zone) ? m_Dist[zone] : 0.0; }

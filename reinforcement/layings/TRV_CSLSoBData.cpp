@@ -30,19 +30,19 @@ struct TRV_CSLSoBData::Record {
 };
 
 Acad::ErrorStatus TRV_CSLSoBData::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
+  return trvGuardedNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
 Acad::ErrorStatus TRV_CSLSoBData::dwgInFields(AcDbDwgFiler* filer, long version) {
-  return trvNestedIn<Record>(*this, filer, version);
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CSLSoBData::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
+  return trvGuardedNestedOut<Record>(*this, filer, kTrvValueRecordVersion);
 }
 
 Acad::ErrorStatus TRV_CSLSoBData::dxfInFields(AcDbDxfFiler* filer, long version) {
-  return trvNestedIn<Record>(*this, filer, version);
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 void TRV_CSLSoBData::check() const {
