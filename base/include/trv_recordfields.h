@@ -21,6 +21,7 @@
 // and the declaration's line). Items after a failure are skipped; their fields keep their
 // values. A newer record than the code knows stops as a proxy. On writing, each failing call
 // shows its box and writing goes on: the filer keeps its first failure as its status.
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -120,6 +121,11 @@ class TRV_RecordWriter : public TRV_RecordPort {
   void count(int code, Adesk::Int32 value, TRV_SourceSite where = TRV_SourceSite::current()) {
     self().item(trv_kind::Int32{}, trv_kind::Int32{}, code, value, where);
   }
+  // The length of a list whose entries do not all follow (a tail not filed), as a 32-bit
+  // integer.
+  void listLength(int code, Adesk::Int32 value, TRV_SourceSite where = TRV_SourceSite::current()) {
+    self().item(trv_kind::Int32{}, trv_kind::Int32{}, code, value, where);
+  }
   // The value that closes every record of the modules.
   void marker(TRV_SourceSite where = TRV_SourceSite::current()) {
     self().item(trv_kind::Int32{}, trv_kind::Int32{}, 90, kTrvEndMarker, where);
@@ -176,10 +182,20 @@ class TRV_RecordReader : public TRV_RecordPort {
   }
   using TRV_RecordPort::version;
 
-  // A stored count: negative or beyond the bound is damage, and stops the record.
+  // A stored count: negative, beyond the bound or beyond the items left in the record (each
+  // entry takes one at least) is damage, and stops the record before room is made for it.
   void count(int /*code*/, Adesk::Int32& value, TRV_SourceSite where = TRV_SourceSite::current()) {
     if (!ok() || !m_In.readInt32(value, where)) return;
+    if (!countFits(value)) m_In.fail(where);
+  }
+  // A stored length of a list whose entries do not all follow: negative or beyond the bound
+  // is damage.
+  void listLength(int /*code*/, Adesk::Int32& value, TRV_SourceSite where = TRV_SourceSite::current()) {
+    if (!ok() || !m_In.readInt32(value, where)) return;
     if (!trvCountFits(value)) m_In.fail(where);
+  }
+  bool countFits(Adesk::Int32 value) const {
+    return trvCountFits(value) && static_cast<std::size_t>(value) <= m_In.filer()->hostItemsLeft();
   }
   // The closing value is read, never compared.
   void marker(TRV_SourceSite where = TRV_SourceSite::current()) {
@@ -338,14 +354,14 @@ class TRV_DwgIn : public TRV_RecordReader<TRV_DwgIn, TRV_DwgItemReader> {
     bool stored = false;
     if (m_In.check(filer()->readBool(&stored), w)) f = static_cast<T>(stored);
   }
-  // The point is kept as it was when the item fails.
+  // The point is kept as it was when the item fails; a coordinate that is not finite is damage.
   void read(trv_kind::Point2d, AcGePoint2d& f, const TRV_SourceSite& w) {
     AcGePoint2d read = f;
-    if (m_In.check(filer()->readPoint2d(&read), w)) f = read;
+    if (m_In.check(filer()->readPoint2d(&read), w) && m_In.finite(read.x, read.y, w)) f = read;
   }
   void read(trv_kind::Vector2d, AcGeVector2d& f, const TRV_SourceSite& w) {
     AcGeVector2d read = f;
-    if (m_In.check(filer()->readVector2d(&read), w)) f = read;
+    if (m_In.check(filer()->readVector2d(&read), w) && m_In.finite(read.x, read.y, w)) f = read;
   }
 };
 
@@ -407,9 +423,10 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
   TRV_DxfIn(AcDbDxfFiler* filer, const char* sourceName) : TRV_RecordReader(filer, sourceName) {}
   AcDbDxfFiler* filer() const { return m_In.filer(); }
   AcDb::FilerType filerType() const { return filer()->filerType(); }
-  // Items are taken by position after the marker; a record of another subclass is refused.
-  void subclass(const char* name) {
-    if (ok() && !filer()->atSubclassData(name)) stop(Acad::eBadDxfSequence);
+  // Items are taken by position after the marker; a record without it, or with another
+  // subclass's, is damage (52, with the box): none of its items is read.
+  void subclass(const char* name, TRV_SourceSite where = TRV_SourceSite::current()) {
+    if (ok()) m_In.readSubclass(name, where);
   }
 
   template <int N, template <int> class Block>
@@ -464,15 +481,7 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
   template <class T>
   void read(trv_kind::UInt16, T& f, const TRV_SourceSite& w) {
     Adesk::Int32 stored = 0;
-    if (!m_In.readInt32(stored, w)) return;
-    if (stored >= INT16_MIN && stored <= UINT16_MAX) {
-      f = static_cast<T>(static_cast<Adesk::UInt16>(stored));
-      return;
-    }
-    if (filer()->filerStatus() == Acad::eOk)
-      filer()->setError(Acad::eBadDxfSequence, "Error: value %d in group %d does not fit 16 bits", int{stored},
-                        m_Code);
-    m_In.fail(w);
+    if (m_In.readInteger(stored, INT16_MIN, UINT16_MAX, w)) f = static_cast<T>(static_cast<Adesk::UInt16>(stored));
   }
 
   const char* m_CodeMessage = nullptr;
@@ -586,19 +595,6 @@ void trvCheckedVersion16(Io& io, long current, const char* companion = nullptr) 
   trvCheckCodes(io, kTrvExpectedCode);
 }
 
-// The DXF reader of a class that leaves a record without its subclass marker as it is: nothing
-// of it read, the filer's status answered.
-template <class Record, class Object>
-Acad::ErrorStatus trvDxfInRecordIfMarked(Object* object, AcDbDxfFiler* filer) {
-  return trvGuardedRecord(object, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus es = object->TrvParentOf<Record>::dxfInFields(filer);
-    if (es != Acad::eOk || !filer->atSubclassData(Record::kSubclass)) return filer->filerStatus();
-    TRV_DxfIn io(filer, Record::kSource);
-    Record::fields(io, *object);
-    return io.status();
-  });
-}
-
 // A counted list of soft ids. DWG files every id, null ones too; DXF counts and lists the
 // non-null ones. Reading replaces the list, keeping in DWG the ids that are valid and in DXF the
 // non-null ones; answers the stored count.
@@ -632,9 +628,11 @@ long trvDxfSubVersion(Io& io, int code, long current) {
   if constexpr (Io::kReading) {
     resbuf item{};
     if (!io.ok() || io.filer()->readItem(&item) != Acad::eOk) return -1;
-    if (item.restype == code) return static_cast<Adesk::Int32>(item.resval.rlong);
     io.filer()->pushBackItem();
-    return -1;
+    if (item.restype != code) return -1;
+    Adesk::Int32 version = -1;
+    io.int32(code, version);
+    return io.ok() ? version : -1;
   } else {
     Adesk::Int32 stored = static_cast<Adesk::Int32>(current);
     io.int32(code, stored);
@@ -703,12 +701,12 @@ void trvCountedList(Io& io, int code, List& list, Entry&& entry) {
   }
 }
 
-// A count filed in kinds of its own (a 16-bit group in DXF, say); stored negative or beyond
-// the bound it is damage, and stops the record.
+// A count filed in kinds of its own (a 16-bit group in DXF, say); stored negative, beyond
+// the bound or beyond the items left it is damage, and stops the record.
 template <class Io, class DwgKind, class DxfKind, class T>
 void trvCountItem(Io& io, DwgKind dwg, DxfKind dxf, int code, T& count,
                   TRV_SourceSite where = TRV_SourceSite::current()) {
   io.item(dwg, dxf, code, count, where);
   if constexpr (Io::kReading)
-    if (io.ok() && !trvCountFits(static_cast<Adesk::Int32>(count))) io.fail(where);
+    if (io.ok() && !io.countFits(static_cast<Adesk::Int32>(count))) io.fail(where);
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+
 #include "AcDb.h"
 #include "AcDbObjectId.h"
 #include "AcadStatus.h"
@@ -26,6 +29,9 @@ class HOST_API AcDbDwgFiler {
   virtual AcDb::FilerType filerType() const = 0;
   virtual void setFilerStatus(Acad::ErrorStatus status) = 0;
   virtual void resetFilerStatus() = 0;
+  // At most how many items are left to read (SIZE_MAX: the filer cannot tell). A reader
+  // bounds a stored count of entries by it before it makes room for them.
+  virtual std::size_t hostItemsLeft() const { return SIZE_MAX; }
   // The drawing version the items are written for or were read from.
   virtual Acad::ErrorStatus dwgVersion(AcDb::AcDbDwgVersion& version,
                                        AcDb::MaintenanceReleaseVersion& maintenance) const = 0;

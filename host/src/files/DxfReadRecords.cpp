@@ -58,6 +58,7 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to,
         ok = tag.toInteger(value) && value >= INT32_MIN && value <= UINT32_MAX;
         item.value = HostDxfItem::Value::kInteger;
         item.integer = static_cast<Adesk::Int32>(static_cast<std::uint32_t>(value));
+        item.unsignedInteger = value > INT32_MAX;
         break;
       }
       case HostResbufKind::kReal:

@@ -160,12 +160,20 @@ TEST_F(MacroDictRecord, ANewerVersionMakesAProxyInBothFormats) {
   TRV_CMacroDictObj fromDwg;
   EXPECT_EQ(fromDwg.dwgInFields(&dwg), Acad::eMakeMeProxy);
 
-  for (Adesk::Int32 version : {2, 65537, -1}) {
+  for (Adesk::Int32 version : {2, 65535, -1}) {
     SCOPED_TRACE(version);
     HostDxfItemFiler dxf;
     recorditems::writeObjectItems(dxf, {{100, std::string("TRV_CMacroDictObj")}, {70, version}});
     TRV_CMacroDictObj fromDxf;
     EXPECT_EQ(fromDxf.dxfInFields(&dxf), Acad::eMakeMeProxy);
+  }
+  // A value beyond 16 bits is no version: damage.
+  for (Adesk::Int32 version : {65536, 65537, -32769}) {
+    SCOPED_TRACE(version);
+    HostDxfItemFiler dxf;
+    recorditems::writeObjectItems(dxf, {{100, std::string("TRV_CMacroDictObj")}, {70, version}});
+    TRV_CMacroDictObj fromDxf;
+    EXPECT_EQ(fromDxf.dxfInFields(&dxf), Acad::eBadDxfSequence);
   }
 }
 
