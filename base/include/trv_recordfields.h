@@ -68,6 +68,23 @@ struct Point2d {};
 struct Vector2d {};
 }  // namespace trv_kind
 
+// What a writer tells the filer of each item it writes: the kind its reader takes it as.
+constexpr HostItemDeclaration trvDeclared(trv_kind::Int16) { return HostItemDeclaration::kInt16; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::BoolInt16) { return HostItemDeclaration::kInt16; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::UInt16) { return HostItemDeclaration::kUInt16; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::Int32) { return HostItemDeclaration::kInt32; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::Bool) { return HostItemDeclaration::kInt32; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::UInt32) { return HostItemDeclaration::kUInt32; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::Real) { return HostItemDeclaration::kReal; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::Point) { return HostItemDeclaration::kReal; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::Vector) { return HostItemDeclaration::kReal; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::Point2d) { return HostItemDeclaration::kReal; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::Vector2d) { return HostItemDeclaration::kReal; }
+template <class Kind>
+constexpr HostItemDeclaration trvDeclared(Kind) {
+  return HostItemDeclaration::kOther;
+}
+
 // A nested record read with the owner's version.
 template <class Record>
 Acad::ErrorStatus trvReadNestedRecord(Record& record, AcDbDwgFiler* filer, long version) {
@@ -119,8 +136,11 @@ class TRV_RecordWriter : public TRV_RecordPort {
 
   // A count of entries that follow, as a 32-bit integer.
   void count(int code, Adesk::Int32 value, TRV_SourceSite where = TRV_SourceSite::current()) {
+    declareCount();
     self().item(trv_kind::Int32{}, trv_kind::Int32{}, code, value, where);
   }
+  // The next item counts the entries that follow (the filer is told so).
+  void declareCount() { m_CountNext = true; }
   // The length of a list whose entries do not all follow (a tail not filed), as a 32-bit
   // integer.
   void listLength(int code, Adesk::Int32 value, TRV_SourceSite where = TRV_SourceSite::current()) {
@@ -150,6 +170,14 @@ class TRV_RecordWriter : public TRV_RecordPort {
   bool filed(Acad::ErrorStatus status, const TRV_SourceSite& where) {
     return trvCheckFiling(status, m_SourceName, where);
   }
+  // Tells the filer what the item written next is.
+  template <class Filer, class Kind>
+  void declare(Filer* filer, Kind kind) {
+    filer->hostDeclareNextItem(m_CountNext ? HostItemDeclaration::kCount : trvDeclared(kind));
+    m_CountNext = false;
+  }
+
+  bool m_CountNext = false;
 
  private:
   Derived& self() { return static_cast<Derived&>(*this); }
@@ -280,6 +308,7 @@ class TRV_DwgOut : public TRV_RecordWriter<TRV_DwgOut> {
   template <class DwgKind, class DxfKind, class T>
   void item(DwgKind kind, DxfKind /*dxf*/, int /*code*/, const T& field,
             TRV_SourceSite where = TRV_SourceSite::current()) {
+    declare(m_pFiler, kind);
     filed(write(kind, field), where);
   }
   template <class Record>
@@ -380,6 +409,7 @@ class TRV_DxfOut : public TRV_RecordWriter<TRV_DxfOut> {
   template <class DwgKind, class DxfKind, class T>
   void item(DwgKind /*dwg*/, DxfKind kind, int code, const T& field,
             TRV_SourceSite where = TRV_SourceSite::current()) {
+    declare(m_pFiler, kind);
     filed(write(kind, trvDxfCode(code), field), where);
   }
   template <class Record>
@@ -499,6 +529,16 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
 template <class Record>
 using TrvParentOf = typename Record::Parent;
 
+// The part another reader reads (the parent's): its failure is reported with the box unless
+// that reader raised its own, so that a damaged record shows one box.
+template <class Read>
+Acad::ErrorStatus trvReadPart(const char* source, Read&& read, TRV_SourceSite where = TRV_SourceSite::current()) {
+  const unsigned raised = trvAssertBoxesRaised();
+  const Acad::ErrorStatus es = read();
+  if (es != Acad::eOk && trvAssertBoxesRaised() == raised) trvCheckFiling(es, source, where);
+  return es;
+}
+
 template <class Record, class Object>
 Acad::ErrorStatus trvDwgOutRecord(const Object* object, AcDbDwgFiler* filer) {
   return trvGuardedRecord(object, kTrvReadOpen, [&] {
@@ -512,8 +552,9 @@ Acad::ErrorStatus trvDwgOutRecord(const Object* object, AcDbDwgFiler* filer) {
 template <class Record, class Object>
 Acad::ErrorStatus trvDwgInRecord(Object* object, AcDbDwgFiler* filer) {
   return trvGuardedRecord(object, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    const Acad::ErrorStatus es = object->TrvParentOf<Record>::dwgInFields(filer);
-    if (!trvCheckFiling(es, Record::kSource)) return es;
+    const Acad::ErrorStatus es =
+        trvReadPart(Record::kSource, [&] { return object->TrvParentOf<Record>::dwgInFields(filer); });
+    if (es != Acad::eOk) return es;
     TRV_DwgIn io(filer, Record::kSource);
     Record::fields(io, *object);
     return io.status();
@@ -535,8 +576,9 @@ Acad::ErrorStatus trvDxfOutRecord(const Object* object, AcDbDxfFiler* filer) {
 template <class Record, class Object>
 Acad::ErrorStatus trvDxfInRecord(Object* object, AcDbDxfFiler* filer) {
   return trvGuardedRecord(object, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus es = object->TrvParentOf<Record>::dxfInFields(filer);
-    if (!trvCheckFiling(es, Record::kSource)) return es;
+    const Acad::ErrorStatus es =
+        trvReadPart(Record::kSource, [&] { return object->TrvParentOf<Record>::dxfInFields(filer); });
+    if (es != Acad::eOk) return es;
     TRV_DxfIn io(filer, Record::kSource);
     io.subclass(Record::kSubclass);
     Record::fields(io, *object);
@@ -646,12 +688,13 @@ long trvDxfSubVersion(Io& io, int code, long current) {
 template <class Record, class Port, class Object, class Filer>
 Acad::ErrorStatus trvReadRecordNotApplicableOnException(Object* object, Filer* filer, bool afterAnyBase = false) {
   return trvGuardedRecord(object, kTrvWriteOpen, [&] {
-    Acad::ErrorStatus es = Acad::eOk;
-    if constexpr (Port::kDxf)
-      es = object->TrvParentOf<Record>::dxfInFields(filer);
-    else
-      es = object->TrvParentOf<Record>::dwgInFields(filer);
-    if (!trvCheckFiling(es, Record::kSource) && !afterAnyBase) return es;
+    const Acad::ErrorStatus es = trvReadPart(Record::kSource, [&] {
+      if constexpr (Port::kDxf)
+        return object->TrvParentOf<Record>::dxfInFields(filer);
+      else
+        return object->TrvParentOf<Record>::dwgInFields(filer);
+    });
+    if (es != Acad::eOk && !afterAnyBase) return es;
     Port io(filer, Record::kSource);
     if constexpr (Port::kDxf) io.subclass(Record::kSubclass);
     Record::fields(io, *object);
@@ -706,6 +749,7 @@ void trvCountedList(Io& io, int code, List& list, Entry&& entry) {
 template <class Io, class DwgKind, class DxfKind, class T>
 void trvCountItem(Io& io, DwgKind dwg, DxfKind dxf, int code, T& count,
                   TRV_SourceSite where = TRV_SourceSite::current()) {
+  if constexpr (!Io::kReading) io.declareCount();
   io.item(dwg, dxf, code, count, where);
   if constexpr (Io::kReading)
     if (io.ok() && !io.countFits(static_cast<Adesk::Int32>(count))) io.fail(where);

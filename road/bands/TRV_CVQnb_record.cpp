@@ -18,12 +18,15 @@
 // 13   end marker 0xFAED01A4              UInt32        90        version >= 100, not compared
 //
 // The DXF reader takes the items by position and looks at no group code but 210 (a record
-// without it has the default normal); each item's value kind is checked. Counts are 16-bit there: a side of more than 32767 points is refused
-// as a bad sequence rather than read short. Reading replaces the points a live band held. The
-// DIN flag is not filed. The text size read is kept in millimetres for the next display to
-// convert: a drawing is read before it is the working one, whose scale would be the wrong one.
+// without it has the default normal); each item's value kind is checked. Counts are 16-bit
+// there: a side of more than 32767 points is refused as a bad sequence rather than read short.
+// A station without a key (its millimetres beyond an int) is damage too. Reading replaces the
+// points a live band held. The DIN flag is not filed. The text size read is kept in
+// millimetres for the next display to convert: a drawing is read before it is the working one,
+// whose scale would be the wrong one.
 #include "TRV_CVQnb.h"
 #include "trv_roadrecords.h"
+#include "trvv_stations.h"
 
 struct TRV_CVQnb::Record {
   using Parent = AcDbEntity;
@@ -65,6 +68,7 @@ struct TRV_CVQnb::Record {
         double crossFall = 0.0, station = 0.0;
         io.real(40, crossFall);
         io.real(40, station);
+        if (io.ok() && !trvv_station_hasKey(station)) io.fail();
         if (io.ok()) insertRead(map, crossFall, station);
       }
     } else {

@@ -105,6 +105,7 @@ struct TRV_CVGrad::Record {
         io.real(40, station);
         io.real(40, radius);
         if (io.version() > 2) io.vector(210, offset);
+        if (io.ok() && !trvv_station_hasKey(station)) io.fail();
         if (!io.ok()) break;
         // DXF carries an undefined radius through its float threshold.
         if (Io::kDxf && radius < -FLT_MAX) radius = kTrvvUndefined;

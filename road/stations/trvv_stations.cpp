@@ -1,6 +1,7 @@
 #include "trvv_stations.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "AcDbDatabase.h"
@@ -83,10 +84,19 @@ void trvv_station_real2cstr(double station, CString& text, int precision, int he
   text = hecto == 1 ? hectometres : kilometres;
 }
 
+// A station without a key (not finite, or beyond an int's millimetres) is clamped to the
+// range rather than converted past it; readers refuse such stations (trvv_station_hasKey).
 int trvv_station_real2sword(double station) {
   const double y = station * 1000000.0;
+  if (std::isnan(y)) return 0;
   const double f = std::floor(y);
-  return static_cast<int>(y - f < 0.5 ? f : std::ceil(y));
+  const double key = y - f < 0.5 ? f : std::ceil(y);
+  return static_cast<int>(std::clamp(key, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+bool trvv_station_hasKey(double station) {
+  const double y = std::ceil(station * 1000000.0);
+  return std::isfinite(y) && y >= static_cast<double>(INT_MIN) && y <= static_cast<double>(INT_MAX);
 }
 
 void trvv_angleInAunitsToRad(double angle, double& radians) { radians = angle / angleFactor(); }

@@ -15,6 +15,9 @@ inline constexpr int kTrvvFromDrawing = -32768;
 TRV_ROAD_API void trvv_station_real2cstr(double station, CString& text, int precision, int hecto);
 // The station in millimetres, halves rounded up.
 TRV_ROAD_API int trvv_station_real2sword(double station);
+// Whether the station has a key (its millimetres fit an int): a record holding one that has
+// none is damaged.
+TRV_ROAD_API bool trvv_station_hasKey(double station);
 TRV_ROAD_API void trvv_angleInAunitsToRad(double angle, double& radians);
 TRV_ROAD_API void trvv_angleInRadToAunits(double radians, double& angle);
 // The secondary-scale ratio at a world point; 1.0 where no carrier gives one.

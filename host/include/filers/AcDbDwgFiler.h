@@ -8,6 +8,7 @@
 #include "AdeskTypes.h"
 #include "AdsTypes.h"
 #include "HostApi.h"
+#include "HostItemDeclaration.h"
 
 class AcGePoint2d;
 class AcGePoint3d;
@@ -32,6 +33,8 @@ class HOST_API AcDbDwgFiler {
   // At most how many items are left to read (SIZE_MAX: the filer cannot tell). A reader
   // bounds a stored count of entries by it before it makes room for them.
   virtual std::size_t hostItemsLeft() const { return SIZE_MAX; }
+  // A writer's word on the item it writes next (HostItemDeclaration.h); ignored here.
+  virtual void hostDeclareNextItem(HostItemDeclaration /*declaration*/) {}
   // The drawing version the items are written for or were read from.
   virtual Acad::ErrorStatus dwgVersion(AcDb::AcDbDwgVersion& version,
                                        AcDb::MaintenanceReleaseVersion& maintenance) const = 0;

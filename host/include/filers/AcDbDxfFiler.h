@@ -9,6 +9,7 @@
 #include "AdeskTypes.h"
 #include "AdsTypes.h"
 #include "HostApi.h"
+#include "HostItemDeclaration.h"
 #include "HostResbuf.h"
 
 class AcGePoint2d;
@@ -69,6 +70,8 @@ class HOST_API AcDbDxfFiler {
   // At most how many items are left to read (SIZE_MAX: the filer cannot tell). A reader
   // bounds a stored count of entries by it before it makes room for them.
   virtual std::size_t hostItemsLeft() const { return SIZE_MAX; }
+  // A writer's word on the item it writes next (HostItemDeclaration.h); ignored here.
+  virtual void hostDeclareNextItem(HostItemDeclaration /*declaration*/) {}
 
   // The drawing version written for (a writer's target) or read from.
   virtual Acad::ErrorStatus dwgVersion(AcDb::AcDbDwgVersion& version,

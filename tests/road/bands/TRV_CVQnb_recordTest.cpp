@@ -185,6 +185,10 @@ TEST_F(BandRecord, DamagedRecordsStopWithOneBox) {
       {"record ends inside the points", record(105, 2), false},
       {"a text where the superelevation belongs", withItem(5, std::string("x")), true},
       {"a count beyond 16 bits", withItem(2, I32(40000)), true},
+      // A station whose millimetres no int holds has no key to be kept under.
+      {"a station of 3.4e38", withItem(11, 3.4e38), false},
+      {"a station of -1e20", withItem(11, -1e20), false},
+      {"a station of 1e308", withItem(11, 1e308), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
