@@ -179,6 +179,47 @@ TEST(DxfFile, ClassThatIsGoneBecomesAProxyThatKeepsItsRecord) {
   EXPECT_EQ(write(*second), again);
 }
 
+// A 32-bit group written above INT32_MAX (another program's unsigned writer) reaches a reader
+// whole, and a proxy keeps it as the file held it, through DXF and the native format alike.
+TEST(DxfFile, AValueAboveInt32MaxIsKeptAsTheFileHeldIt) {
+  auto db = testsupport::richDrawing();
+  std::string text = write(*db);
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"DxfFileTestObject", "DxfFileTestGone"},
+                                 {"TEST_DXF_OBJECT", "TEST_DXF_GONE"},
+                                 {"\n 90\n70000\n", "\n 90\n4294967295\n"}}) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+  }
+  HostReadReport report;
+  auto read = readDxfText(text, report);
+  ASSERT_NE(read, nullptr);
+  const std::string again = write(*read);
+  EXPECT_NE(again.find("\n 90\n4294967295\n"), std::string::npos);
+  std::string bytes, error;
+  ASSERT_TRUE(writeNativeBuffer(*read, bytes, error)) << error;
+  HostReadReport nativeReport;
+  auto native = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), nativeReport);
+  ASSERT_NE(native, nullptr) << nativeReport.text();
+  EXPECT_NE(write(*native).find("\n 90\n4294967295\n"), std::string::npos);
+
+  // The filer hands it out with its bits in rlong and its whole value to hostItemInteger.
+  HostDxfItemFiler filer;
+  HostDxfItem item;
+  item.code = 90;
+  item.integer = -1;
+  item.unsignedInteger = true;
+  ASSERT_EQ(filer.appendItem(item), Acad::eOk);
+  filer.writeInt32(static_cast<AcDb::DxfCode>(90), -1);
+  resbuf rb{};
+  ASSERT_EQ(filer.readItem(&rb), Acad::eOk);
+  EXPECT_EQ(rb.resval.rlong, -1);
+  EXPECT_EQ(hostItemInteger(rb), 4294967295LL);
+  EXPECT_FALSE(hostItemIntegerFits(rb, INT32_MIN, INT32_MAX));
+  ASSERT_EQ(filer.readItem(&rb), Acad::eOk);
+  EXPECT_EQ(hostItemInteger(rb), -1);
+  EXPECT_TRUE(hostItemIntegerFits(rb, INT16_MIN, INT16_MAX));
+}
+
 // Each damaged file names the damage and keeps every record it can read.
 TEST(DxfFile, DamagedFilesKeepWhatIsReadable) {
   auto db = std::make_unique<AcDbDatabase>();

@@ -3,6 +3,8 @@
 // damaged records.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "HostDxfItemFiler.h"
 #include "MacroRecordSamples.h"
 #include "RecordItems.h"
@@ -247,10 +249,13 @@ TEST_F(MacroDictRecord, DamagedDwgRecordsFailAtTheFirstBadItem) {
   const std::size_t wdiStart = 2 + 3 + 6 + 17;
   Items wrongType = full;
   wrongType[wdiStart + 1 + 3 + 2] = 1.0;  // the second WDI's Int16 as a Double
+  Items notFinite = full;
+  notFinite[wdiStart + 1 + 3] = std::nan("");  // the second WDI's first real
   const Case cases[] = {
       {"cut after the kind", Items(full.begin(), full.begin() + 2), 0},
       {"cut inside the second WDI", Items(full.begin(), full.begin() + wdiStart + 1 + 3 + 1), 1},
       {"an item of another type", wrongType, 1},
+      {"a real that is not finite", notFinite, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
