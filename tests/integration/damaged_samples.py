@@ -183,6 +183,16 @@ def convert(cadhost, source, target):
     return run.returncode, run.stderr
 
 
+def convert_damaged(cadhost, work, stem, name, lines):
+    """The damaged lines written as a copy of the sample and converted: (copy, its
+    conversion, exit code, messages)."""
+    source = work / f"{stem}-{name.replace(' ', '-').replace('=', '')}.dxf"
+    source.write_text("\n".join(lines), encoding="cp1252")
+    target = work / (source.stem + "-read.dxf")
+    code, err = convert(cadhost, source, target)
+    return source, target, code, err
+
+
 def check_records(cadhost, examples, work):
     """Each damaged custom record: exit 1, the record named at its line with its class, the
     record kept whole as a proxy and the rest of the sample as it was."""
@@ -191,10 +201,7 @@ def check_records(cadhost, examples, work):
         original = records(examples / sample)
         lines = (examples / sample).read_text(encoding="cp1252").split("\n")
         start, handle = damage(lines)
-        source = work / f"{pathlib.Path(sample).stem}-{name.replace(' ', '-').replace('=', '')}.dxf"
-        source.write_text("\n".join(lines), encoding="cp1252")
-        target = work / (source.stem + "-read.dxf")
-        code, err = convert(cadhost, source, target)
+        source, target, code, err = convert_damaged(cadhost, work, pathlib.Path(sample).stem, name, lines)
         label = f"{sample} with a {name}"
         if code != 1 or f"line {start + 1} " not in err or class_name not in err:
             problems.append(f"{label}: exit {code}, the record at line {start + 1} not named: {err.strip()!r}")
@@ -232,10 +239,7 @@ def check(cadhost, examples, work):
         for name, damage in DXF_DAMAGES:
             lines = list(text)
             start, lost = damage(lines)
-            source = work / f"{sample.stem}-{name.replace(' ', '-')}.dxf"
-            source.write_text("\n".join(lines), encoding="cp1252")
-            target = work / (source.stem + "-read.dxf")
-            code, err = convert(cadhost, source, target)
+            _, target, code, err = convert_damaged(cadhost, work, sample.stem, name, lines)
             label = f"{sample.name} with a damaged {name}"
             if code == 0 or f"line {start + 1} " not in err:
                 problems.append(f"{label}: exit {code}, the damage at line {start + 1} not named: {err.strip()!r}")

@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "AcDbHostApplicationServices.h"
@@ -102,19 +103,17 @@ class DeclaredRecords : public LoadedModules {
     return found;
   }
 
-  static Written<HostDxfItem> writeDxf(AcDbObject* obj) {
-    DeclaringFiler<HostDxfItemFiler> out;
+  // The object's record in the filer's format, with what was declared of its items.
+  template <class Filer>
+  static auto write(AcDbObject* obj) {
+    DeclaringFiler<Filer> out;
     EXPECT_EQ(obj->hostOpen(AcDb::kForRead, true), Acad::eOk);
-    EXPECT_EQ(obj->dxfOutFields(&out), Acad::eOk);
+    if constexpr (std::is_same_v<Filer, HostDxfItemFiler>)
+      EXPECT_EQ(obj->dxfOutFields(&out), Acad::eOk);
+    else
+      EXPECT_EQ(obj->dwgOutFields(&out), Acad::eOk);
     obj->close();
-    return {out.items(), out.declared()};
-  }
-  static Written<HostDwgItem> writeDwg(AcDbObject* obj) {
-    DeclaringFiler<HostDwgItemFiler> out;
-    EXPECT_EQ(obj->hostOpen(AcDb::kForRead, true), Acad::eOk);
-    EXPECT_EQ(obj->dwgOutFields(&out), Acad::eOk);
-    obj->close();
-    return {out.items(), out.declared()};
+    return Written<std::decay_t<decltype(out.items()[0])>>{out.items(), out.declared()};
   }
 
   // The items read back into the object, in its drawing (as undo reads a record again).
@@ -242,8 +241,8 @@ TEST_F(DeclaredRecords, RefuseEveryDamagedItemWithOneBoxAtMost) {
     SCOPED_TRACE(label);
     // The open drawing, as the host's documents are: per-drawing data goes with it.
     acdbHostApplicationServices()->setWorkingDatabase(obj->database());
-    const Written<HostDxfItem> dxf = writeDxf(obj);
-    const Written<HostDwgItem> dwg = writeDwg(obj);
+    const Written<HostDxfItem> dxf = write<HostDxfItemFiler>(obj);
+    const Written<HostDwgItem> dwg = write<HostDwgItemFiler>(obj);
     if (dxf.declared.empty() && dwg.declared.empty()) continue;  // filed by hand
     ++declaredRecords;
     // Last, the record as written again, so that the drawing keeps what it held.
@@ -253,25 +252,25 @@ TEST_F(DeclaredRecords, RefuseEveryDamagedItemWithOneBoxAtMost) {
       ~Restore() { readDwg(obj, dwg.items); }
     } restore{obj, dwg};
 
-    const Outcome plainDxf = readDxf(obj, dxf.items);
-    ASSERT_EQ(plainDxf.status, Acad::eOk) << "the record as written";
-    EXPECT_EQ(plainDxf.boxes, 0u) << plainDxf.texts;
-    for (const auto& copy : damagedDxf(dxf)) {
-      SCOPED_TRACE("DXF " + copy.what);
-      const Outcome read = readDxf(obj, copy.items);
-      EXPECT_EQ(read.status, Acad::eBadDxfSequence);
-      EXPECT_LE(read.boxes, 1u) << read.texts;
-    }
-
-    const Outcome plainDwg = readDwg(obj, dwg.items);
-    ASSERT_EQ(plainDwg.status, Acad::eOk) << "the record as written";
-    EXPECT_EQ(plainDwg.boxes, 0u) << plainDwg.texts;
-    for (const auto& copy : damagedDwg(dwg)) {
-      SCOPED_TRACE("DWG " + copy.what);
-      const Outcome read = readDwg(obj, copy.items);
-      EXPECT_NE(read.status, Acad::eOk);
-      EXPECT_LE(read.boxes, 1u) << read.texts;
-    }
+    // The record as written reads back without a box; each damaged copy is refused with one
+    // at most.
+    AcDbObject* const object = obj;
+    const auto expectRefused = [&](const char* format, const auto& written, const auto& copies, auto read,
+                                   auto refused) {
+      SCOPED_TRACE(format);
+      const Outcome plain = read(object, written.items);
+      ASSERT_EQ(plain.status, Acad::eOk) << "the record as written";
+      EXPECT_EQ(plain.boxes, 0u) << plain.texts;
+      for (const auto& copy : copies) {
+        SCOPED_TRACE(copy.what);
+        const Outcome outcome = read(object, copy.items);
+        EXPECT_TRUE(refused(outcome.status)) << outcome.status;
+        EXPECT_LE(outcome.boxes, 1u) << outcome.texts;
+      }
+    };
+    expectRefused("DXF", dxf, damagedDxf(dxf), readDxf,
+                  [](Acad::ErrorStatus es) { return es == Acad::eBadDxfSequence; });
+    expectRefused("DWG", dwg, damagedDwg(dwg), readDwg, [](Acad::ErrorStatus es) { return es != Acad::eOk; });
   }
   // Every module's samples hold declared records: the table is not empty by mistake.
   EXPECT_GE(declaredRecords, 20u);

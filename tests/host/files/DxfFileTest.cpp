@@ -144,15 +144,24 @@ TEST(DxfFile, WritingWhatWasReadGivesTheSameFile) {
   EXPECT_EQ(layout->getTabOrder(), 2);
 }
 
-TEST(DxfFile, ClassThatIsGoneBecomesAProxyThatKeepsItsRecord) {
-  auto db = testsupport::richDrawing();
-  std::string text = write(*db);
-  // The same file as another program sees it: the class and its application are unknown.
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"DxfFileTestObject", "DxfFileTestGone"},
-                                 {"TEST_DXF_OBJECT", "TEST_DXF_GONE"}}) {
+namespace {
+
+// The file as another program sees it: the test object's class and application are unknown;
+// `more` replaces other texts.
+void goneClass(std::string& text, std::vector<std::pair<std::string, std::string>> more = {}) {
+  more.insert(more.begin(), {{"DxfFileTestObject", "DxfFileTestGone"}, {"TEST_DXF_OBJECT", "TEST_DXF_GONE"}});
+  for (const auto& [from, to] : more) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
       text.replace(at, from.size(), to);
   }
+}
+
+}  // namespace
+
+TEST(DxfFile, ClassThatIsGoneBecomesAProxyThatKeepsItsRecord) {
+  auto db = testsupport::richDrawing();
+  std::string text = write(*db);
+  goneClass(text);
   HostReadReport report;
   auto read = readDxfText(text, report);
   ASSERT_NE(read, nullptr);
@@ -184,12 +193,7 @@ TEST(DxfFile, ClassThatIsGoneBecomesAProxyThatKeepsItsRecord) {
 TEST(DxfFile, AValueAboveInt32MaxIsKeptAsTheFileHeldIt) {
   auto db = testsupport::richDrawing();
   std::string text = write(*db);
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"DxfFileTestObject", "DxfFileTestGone"},
-                                 {"TEST_DXF_OBJECT", "TEST_DXF_GONE"},
-                                 {"\n 90\n70000\n", "\n 90\n4294967295\n"}}) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-      text.replace(at, from.size(), to);
-  }
+  goneClass(text, {{"\n 90\n70000\n", "\n 90\n4294967295\n"}});
   HostReadReport report;
   auto read = readDxfText(text, report);
   ASSERT_NE(read, nullptr);

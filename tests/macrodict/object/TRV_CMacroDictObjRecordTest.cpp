@@ -162,20 +162,16 @@ TEST_F(MacroDictRecord, ANewerVersionMakesAProxyInBothFormats) {
   TRV_CMacroDictObj fromDwg;
   EXPECT_EQ(fromDwg.dwgInFields(&dwg), Acad::eMakeMeProxy);
 
-  for (Adesk::Int32 version : {2, 65535, -1}) {
-    SCOPED_TRACE(version);
-    HostDxfItemFiler dxf;
-    recorditems::writeObjectItems(dxf, {{100, std::string("TRV_CMacroDictObj")}, {70, version}});
-    TRV_CMacroDictObj fromDxf;
-    EXPECT_EQ(fromDxf.dxfInFields(&dxf), Acad::eMakeMeProxy);
-  }
   // A value beyond 16 bits is no version: damage.
-  for (Adesk::Int32 version : {65536, 65537, -32769}) {
+  const std::pair<Adesk::Int32, Acad::ErrorStatus> versions[] = {
+      {2, Acad::eMakeMeProxy},         {65535, Acad::eMakeMeProxy},     {-1, Acad::eMakeMeProxy},
+      {65536, Acad::eBadDxfSequence}, {65537, Acad::eBadDxfSequence}, {-32769, Acad::eBadDxfSequence}};
+  for (const auto& [version, status] : versions) {
     SCOPED_TRACE(version);
     HostDxfItemFiler dxf;
     recorditems::writeObjectItems(dxf, {{100, std::string("TRV_CMacroDictObj")}, {70, version}});
     TRV_CMacroDictObj fromDxf;
-    EXPECT_EQ(fromDxf.dxfInFields(&dxf), Acad::eBadDxfSequence);
+    EXPECT_EQ(fromDxf.dxfInFields(&dxf), status);
   }
 }
 
