@@ -356,9 +356,10 @@ class TRV_DwgIn : public TRV_RecordReader<TRV_DwgIn, TRV_DwgItemReader> {
   AcDb::FilerType filerType() const { return filer()->filerType(); }
   void subclass(const char* /*name*/) {}
 
+  // The block raises its own box for a failing read.
   template <int N, template <int> class Block>
   void block(Block<N>& block) {
-    if (ok()) m_In.check(block.dwgInFields(filer()));
+    if (ok()) m_In.take(block.dwgInFields(filer()));
   }
   Acad::ErrorStatus status() const { return TRV_RecordReader::status(Acad::eDwgObjectImproperlyRead); }
 

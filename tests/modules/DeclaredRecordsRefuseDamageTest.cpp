@@ -213,13 +213,16 @@ std::vector<Damaged<HostDxfItem>> damagedDxf(const Written<HostDxfItem>& record)
 }
 
 // The DWG record's damaged copies: reals not finite, counts beyond the items that follow, and
-// the record cut at each declared item.
+// the record cut at each item of its own part.
 std::vector<Damaged<HostDwgItem>> damagedDwg(const Written<HostDwgItem>& record) {
   std::vector<Damaged<HostDwgItem>> copies;
   const auto& items = record.items;
+  // Cut at every item from the first declared one on, nested records' items included.
+  for (std::size_t i = record.declared.empty() ? items.size() : record.declared.begin()->first; i < items.size(); ++i)
+    copies.push_back({"cut before item " + std::to_string(i) + " (" + hostDwgItemTypeName(items[i].type) + ")",
+                      {items.begin(), items.begin() + static_cast<std::ptrdiff_t>(i)}});
   for (const auto& [i, declaration] : record.declared) {
     const std::string at = "item " + std::to_string(i) + " (" + hostDwgItemTypeName(items[i].type) + ")";
-    copies.push_back({"cut before " + at, {items.begin(), items.begin() + static_cast<std::ptrdiff_t>(i)}});
     if (declaration == HostItemDeclaration::kReal) {
       for (double v : kNotFinite) {
         auto copy = items;
