@@ -15,12 +15,16 @@
 // value; where the formats file an item in different kinds, `item` names both. Where the
 // formats differ in what they file, the declaration says so with `Io::kDxf`.
 //
-// The checks every reader owes a file live in the ports: a DXF item's value kind is checked
-// before its member is read, a 16-bit field refuses a wider value, a count is bounded, and
-// reading stops at the first failing item with one assertion box (naming the record's source
-// and the declaration's line). Items after a failure are skipped; their fields keep their
-// values. A newer record than the code knows stops as a proxy. On writing, each failing call
-// shows its box and writing goes on: the filer keeps its first failure as its status.
+// The checks every reader owes a file live in the ports: a DXF record must carry its subclass
+// marker, a DXF item's value kind is checked before its member is read, an item refuses a
+// value wider than itself (16 or 32 bits) and a real that is not finite, a count is bounded by
+// the limit and by the items left in the record before room is made for it, and reading stops
+// at the first failing item with one assertion box (naming the record's source and the
+// declaration's line). Items after a failure are skipped; their fields keep their values. A
+// newer record than the code knows stops as a proxy. On writing, each failing call shows its
+// box and writing goes on: the filer keeps its first failure as its status. The writers tell
+// the filer what each item is (hostDeclareNextItem), for the tools that damage records item by
+// item.
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
