@@ -205,6 +205,8 @@ def check_records(cadhost, examples, work):
         label = f"{sample} with a {name}"
         if code != 1 or f"line {start + 1} " not in err or class_name not in err:
             problems.append(f"{label}: exit {code}, the record at line {start + 1} not named: {err.strip()!r}")
+        if "Sanitizer" in err or "runtime error" in err:
+            problems.append(f"{label}: a sanitizer report: {err.strip()!r}")
         copy = without_graphics(records(target))
         if owned_elsewhere(copy.get(handle, [])) != owned_elsewhere(without_graphics(records(source))[handle]):
             problems.append(f"{label}: the record is not kept as it was read: {copy.get(handle, [])[:6]}")
