@@ -156,7 +156,14 @@ int trvAssertMessageBox(const char* text, UINT type, UINT helpId) {
   return AfxMessageBox(text, type, helpId);
 }
 
+namespace {
+unsigned g_AssertBoxesRaised = 0;
+}  // namespace
+
+unsigned trvAssertBoxesRaised() { return g_AssertBoxesRaised; }
+
 void trvAssertFailed(const char* text, const char* file, int line) {
+  ++g_AssertBoxesRaised;
   CString message;
   message.Format("Assertion failed!\n\n%s\nFile: %s\nLine %d", text ? text : "",
                  file ? file : "", line);

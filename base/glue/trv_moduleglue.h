@@ -54,6 +54,9 @@ extern "C" TRV_GLUE_API void error_exitC(int code);
 extern "C" TRV_MODULE_EXPORT short language();
 
 void trvAssertFailed(const char* text, const char* file, int line);
+// How many assertion boxes the module has raised: a reader that hands on the failure of a part
+// another reader read raises no second box for it.
+unsigned trvAssertBoxesRaised();
 int trvAssertMessageBox(const char* text, UINT type, UINT helpId);
 // The string of the module's own table, or the fallback. A module may define its own.
 CString trvLoadString(UINT id, CString fallback);

@@ -1,5 +1,6 @@
 #include "trv_recorditems.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "AcGePoint3d.h"
@@ -41,12 +42,34 @@ bool TRV_DwgItemReader::take(Acad::ErrorStatus status) {
   return false;
 }
 
+namespace {
+
+bool allFinite(double value) { return std::isfinite(value); }
+bool allFinite(const AcGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool allFinite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+}  // namespace
+
+// A real that is not finite was written by no record's writer: damage, as a failing read is.
+template <typename Value>
+bool TRV_DwgItemReader::readReal(Value& value, Acad::ErrorStatus (AcDbDwgFiler::*read)(Value*),
+                                 const TRV_SourceSite& where) {
+  Value stored = value;
+  if (!m_Ok || !done((m_pFiler->*read)(&stored), where)) return false;
+  if (!allFinite(stored)) {
+    fail(where);
+    return false;
+  }
+  value = stored;
+  return true;
+}
+
 bool TRV_DwgItemReader::readDouble(double& value, TRV_SourceSite where) {
-  return m_Ok && done(m_pFiler->readDouble(&value), where);
+  return readReal(value, &AcDbDwgFiler::readDouble, where);
 }
 
 bool TRV_DwgItemReader::readVector3d(AcGeVector3d& value, TRV_SourceSite where) {
-  return m_Ok && done(m_pFiler->readVector3d(&value), where);
+  return readReal(value, &AcDbDwgFiler::readVector3d, where);
 }
 
 bool TRV_DwgItemReader::readString(CString& value, TRV_SourceSite where) {
@@ -56,6 +79,12 @@ bool TRV_DwgItemReader::readString(CString& value, TRV_SourceSite where) {
   if (read) value = text != nullptr ? text : "";
   if (text != nullptr) acad_free(text);
   return read;
+}
+
+bool TRV_DwgItemReader::finite(double x, double y, TRV_SourceSite where) {
+  if (std::isfinite(x) && std::isfinite(y)) return true;
+  fail(where);
+  return false;
 }
 
 bool TRV_DwgItemReader::readSoftPointer(AcDbObjectId& value, TRV_SourceSite where) {
@@ -73,10 +102,7 @@ bool TRV_DwgItemReader::readHardPointer(AcDbObjectId& value, TRV_SourceSite wher
 }
 
 bool TRV_DwgItemReader::readPoint3d(AcGePoint3d& value, TRV_SourceSite where) {
-  AcGePoint3d stored = value;
-  if (!m_Ok || !done(m_pFiler->readPoint3d(&stored), where)) return false;
-  value = stored;
-  return true;
+  return readReal(value, &AcDbDwgFiler::readPoint3d, where);
 }
 
 // ---- DXF ----
@@ -90,6 +116,24 @@ bool isBinary(const resbuf& item) { return hostItemKindIs(item, HostResbufKind::
 bool isReference(const resbuf& item) { return hostItemKindIs(item, HostResbufKind::kEntityName); }
 
 }  // namespace
+
+bool trvDxfIntegerFits(AcDbDxfFiler* filer, const resbuf& item, std::int64_t low, std::int64_t high) {
+  if (hostItemIntegerFits(item, low, high)) return true;
+  if (filer->filerStatus() == Acad::eOk)
+    filer->setError(Acad::eBadDxfSequence, "Error: value %lld in group %d does not fit its item",
+                    static_cast<long long>(hostItemInteger(item)), int{item.restype});
+  return false;
+}
+
+bool trvDxfRealFinite(AcDbDxfFiler* filer, const resbuf& item) {
+  const bool finite = isPoint(item) ? allFinite(AcGeVector3d(item.resval.rpoint[0], item.resval.rpoint[1],
+                                                             item.resval.rpoint[2]))
+                                    : allFinite(item.resval.rreal);
+  if (finite) return true;
+  if (filer->filerStatus() == Acad::eOk)
+    filer->setError(Acad::eBadDxfSequence, "Error: a value that is not finite in group %d", int{item.restype});
+  return false;
+}
 
 bool TRV_DxfItemReader::isInteger(const resbuf& item) {
   return hostItemKindIs(item, HostResbufKind::kInt16) || hostItemKindIs(item, HostResbufKind::kInt32);
@@ -113,15 +157,26 @@ const resbuf* TRV_DxfItemReader::next(bool (*kindFits)(const resbuf&),
   return nullptr;
 }
 
-bool TRV_DxfItemReader::fitsInt16(const resbuf& item, const TRV_SourceSite& where) {
-  // Integer items carry their whole value in rlong; rint is only its low half.
-  const Adesk::Int32 value = item.resval.rlong;
-  if (value >= INT16_MIN && value <= INT16_MAX) return true;
+void TRV_DxfItemReader::refuse(const TRV_SourceSite& where) {
   m_Ok = false;
-  if (m_pFiler->filerStatus() == Acad::eOk)
-    m_pFiler->setError(Acad::eBadDxfSequence, "Error: value %d in group %d does not fit 16 bits", int{value},
-                       int{item.restype});
   trvCheckFiling(m_pFiler->filerStatus(), m_SourceName, where);
+}
+
+const resbuf* TRV_DxfItemReader::nextInteger(std::int64_t low, std::int64_t high, const TRV_SourceSite& where) {
+  const resbuf* item = next(isInteger, where);
+  if (item == nullptr || trvDxfIntegerFits(m_pFiler, *item, low, high)) return item;
+  refuse(where);
+  return nullptr;
+}
+
+bool TRV_DxfItemReader::readSubclass(const char* name, TRV_SourceSite where) {
+  if (!m_Ok) return false;
+  if (m_pFiler->atSubclassData(name)) return true;
+  m_Ok = false;
+  // After a failed parent's part the marker is not where it belongs: that failure had its box.
+  if (m_pFiler->filerStatus() != Acad::eOk) return false;
+  m_pFiler->setError(Acad::eBadDxfSequence, "Error: expected subclass marker %s", name);
+  trvCheckFiling(Acad::eBadDxfSequence, m_SourceName, where);
   return false;
 }
 
@@ -141,14 +196,24 @@ bool TRV_DxfItemReader::take(Acad::ErrorStatus status) {
 
 bool TRV_DxfItemReader::readDouble(double& value, TRV_SourceSite where) {
   const resbuf* item = next(isReal, where);
-  if (item != nullptr) value = item->resval.rreal;
-  return item != nullptr;
+  if (item == nullptr) return false;
+  if (!trvDxfRealFinite(m_pFiler, *item)) {
+    refuse(where);
+    return false;
+  }
+  value = item->resval.rreal;
+  return true;
 }
 
 bool TRV_DxfItemReader::readVector3d(AcGeVector3d& value, TRV_SourceSite where) {
   const resbuf* item = next(isPoint, where);
-  if (item != nullptr) value.set(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
-  return item != nullptr;
+  if (item == nullptr) return false;
+  if (!trvDxfRealFinite(m_pFiler, *item)) {
+    refuse(where);
+    return false;
+  }
+  value.set(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
+  return true;
 }
 
 bool TRV_DxfItemReader::readString(CString& value, TRV_SourceSite where) {

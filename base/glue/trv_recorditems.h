@@ -5,9 +5,12 @@
 // shown once, for that call, naming the record's source file, and the fields not yet read
 // keep their values. DXF items are taken by position, but each item's value kind is checked
 // before its member is read: a missing item or one of another kind is a bad DXF sequence
-// (52), never a number read as a pointer. Each read answers whether the record goes on.
-#include "trv_sourcesite.h"
+// (52), never a number read as a pointer. A value the field cannot hold is damage in both
+// formats: an integer wider than its item, a real or coordinate that is not finite. Each read
+// answers whether the record goes on.
+#include <cstdint>
 
+#include "trv_sourcesite.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcDbObjectId.h"
@@ -47,6 +50,12 @@ inline constexpr Adesk::Int32 kTrvEndMarker = 48664173;
 // this large is damage, not data.
 inline constexpr Adesk::Int32 kTrvCountBound = 100000;
 constexpr bool trvCountFits(Adesk::Int32 count) { return count >= 0 && count < kTrvCountBound; }
+
+// The checks of a DXF item's value against its field, shared by every record reader: false,
+// with the filer's error set (52, unless it already failed), for an integer item whose whole
+// value lies outside [low, high], and for a real or point item that is not finite.
+bool trvDxfIntegerFits(AcDbDxfFiler* filer, const resbuf& item, std::int64_t low, std::int64_t high);
+bool trvDxfRealFinite(AcDbDxfFiler* filer, const resbuf& item);
 
 class TRV_DwgItemReader {
  public:
@@ -95,6 +104,8 @@ class TRV_DwgItemReader {
   bool readPoint3d(AcGePoint3d& value, TRV_SourceSite where = TRV_SourceSite::current());
   // Records a failure of a call made outside the reader (a binary block, say).
   bool check(Acad::ErrorStatus status, TRV_SourceSite where = TRV_SourceSite::current());
+  // Whether coordinates read outside the reader are finite; the record fails otherwise.
+  bool finite(double x, double y, TRV_SourceSite where = TRV_SourceSite::current());
   // Marks the record as damaged (a count out of range): 67, with the box.
   void fail(TRV_SourceSite where = TRV_SourceSite::current());
   // Takes the status of a nested record's reader, which has shown its own box.
@@ -102,6 +113,8 @@ class TRV_DwgItemReader {
 
  private:
   bool done(Acad::ErrorStatus status, const TRV_SourceSite& where);
+  template <typename Value>
+  bool readReal(Value& value, Acad::ErrorStatus (AcDbDwgFiler::*read)(Value*), const TRV_SourceSite& where);
 
   AcDbDwgFiler* m_pFiler;
   const char* m_SourceName;
@@ -117,35 +130,37 @@ class TRV_DxfItemReader {
   Acad::ErrorStatus status() const { return m_pFiler->filerStatus(); }
   AcDbDxfFiler* filer() const { return m_pFiler; }
 
-  // Integer items (any integer group) into a field the record keeps in 16 bits, widened with
-  // their sign. A value beyond 16 bits was not written by the record's writer: rather than
-  // wrap it, the record is refused as a bad sequence that names the group and the value.
+  // Integer items (any integer group: the Boolean writers keep the whole integer in any) into
+  // a field of the item's width, widened with their sign. A whole value beyond that width was
+  // not written by the record's writer: rather than cut it to its low bits, the record is
+  // refused as a bad sequence that names the group and the value.
   template <typename T>
   bool readInt16(T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
-    const resbuf* item = next(isInteger, where);
-    if (item == nullptr || !fitsInt16(*item, where)) return false;
-    field = static_cast<T>(item->resval.rint);
-    return true;
+    return readInteger(field, INT16_MIN, INT16_MAX, where);
   }
-  // An integer item whole (the Boolean writers keep the full integer).
   template <typename T>
   bool readInt32(T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
-    const resbuf* item = next(isInteger, where);
-    if (item == nullptr) return false;
-    field = static_cast<T>(static_cast<Adesk::Int32>(item->resval.rlong));
-    return true;
+    return readInteger(field, INT32_MIN, INT32_MAX, where);
   }
+  // The writer files an unsigned value's bits as a signed 32-bit one; another program may
+  // write it unsigned. Either reads.
   template <typename T>
   bool readUInt32(T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
-    const resbuf* item = next(isInteger, where);
-    if (item == nullptr) return false;
-    field = static_cast<T>(static_cast<Adesk::UInt32>(item->resval.rlong));
-    return true;
+    return readInteger(field, INT32_MIN, UINT32_MAX, where);
   }
   // The DXF filer's Boolean writer keeps the whole integer: read like readInt32.
   template <typename T>
   bool readBoolean(T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
     return readInt32(field, where);
+  }
+  // An integer item whose whole value lies in [low, high], into the field (its bits where the
+  // field is narrower than the range, as for the unsigned ones).
+  template <typename T>
+  bool readInteger(T& field, std::int64_t low, std::int64_t high, TRV_SourceSite where = TRV_SourceSite::current()) {
+    const resbuf* item = nextInteger(low, high, where);
+    if (item == nullptr) return false;
+    field = static_cast<T>(hostItemInteger(*item));
+    return true;
   }
   bool readDouble(double& value, TRV_SourceSite where = TRV_SourceSite::current());
   bool readVector3d(AcGeVector3d& value, TRV_SourceSite where = TRV_SourceSite::current());
@@ -155,6 +170,9 @@ class TRV_DxfItemReader {
   // The next item when it is a binary chunk; null after a failure. The bytes belong to the
   // filer.
   const resbuf* readBinary(TRV_SourceSite where = TRV_SourceSite::current());
+  // The record's subclass marker: without it, or with another class's, the record is a bad
+  // sequence (with the box) and none of its items is read.
+  bool readSubclass(const char* name, TRV_SourceSite where = TRV_SourceSite::current());
   // Marks the record as damaged (a count out of range): a bad sequence, with the box.
   void fail(TRV_SourceSite where = TRV_SourceSite::current());
   // Takes the status of a nested record's reader, which has shown its own box.
@@ -164,8 +182,10 @@ class TRV_DxfItemReader {
   static bool isInteger(const resbuf& item);
   // The next item when it has the kind (integers: either width); null after a failure.
   const resbuf* next(bool (*kindFits)(const resbuf&), const TRV_SourceSite& where);
-  // Whether an integer item's whole value fits 16 bits; false fails the record.
-  bool fitsInt16(const resbuf& item, const TRV_SourceSite& where);
+  // The next integer item when its whole value lies in [low, high]; null after a failure.
+  const resbuf* nextInteger(std::int64_t low, std::int64_t high, const TRV_SourceSite& where);
+  // Fails the record for an item whose value is damage (the filer's message set before).
+  void refuse(const TRV_SourceSite& where);
 
   AcDbDxfFiler* m_pFiler;
   const char* m_SourceName;

@@ -15,12 +15,17 @@
 // value; where the formats file an item in different kinds, `item` names both. Where the
 // formats differ in what they file, the declaration says so with `Io::kDxf`.
 //
-// The checks every reader owes a file live in the ports: a DXF item's value kind is checked
-// before its member is read, a 16-bit field refuses a wider value, a count is bounded, and
-// reading stops at the first failing item with one assertion box (naming the record's source
-// and the declaration's line). Items after a failure are skipped; their fields keep their
-// values. A newer record than the code knows stops as a proxy. On writing, each failing call
-// shows its box and writing goes on: the filer keeps its first failure as its status.
+// The checks every reader owes a file live in the ports: a DXF record must carry its subclass
+// marker, a DXF item's value kind is checked before its member is read, an item refuses a
+// value wider than itself (16 or 32 bits) and a real that is not finite, a count is bounded by
+// the limit and by the items left in the record before room is made for it, and reading stops
+// at the first failing item with one assertion box (naming the record's source and the
+// declaration's line). Items after a failure are skipped; their fields keep their values. A
+// newer record than the code knows stops as a proxy. On writing, each failing call shows its
+// box and writing goes on: the filer keeps its first failure as its status. The writers tell
+// the filer what each item is (hostDeclareNextItem), for the tools that damage records item by
+// item.
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -66,6 +71,23 @@ struct Point2d {};
 // A 2D vector: DWG Vector2d; DXF files none.
 struct Vector2d {};
 }  // namespace trv_kind
+
+// What a writer tells the filer of each item it writes: the kind its reader takes it as.
+constexpr HostItemDeclaration trvDeclared(trv_kind::Int16) { return HostItemDeclaration::kInt16; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::BoolInt16) { return HostItemDeclaration::kInt16; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::UInt16) { return HostItemDeclaration::kUInt16; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::Int32) { return HostItemDeclaration::kInt32; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::Bool) { return HostItemDeclaration::kInt32; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::UInt32) { return HostItemDeclaration::kUInt32; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::Real) { return HostItemDeclaration::kReal; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::Point) { return HostItemDeclaration::kReal; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::Vector) { return HostItemDeclaration::kReal; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::Point2d) { return HostItemDeclaration::kReal; }
+constexpr HostItemDeclaration trvDeclared(trv_kind::Vector2d) { return HostItemDeclaration::kReal; }
+template <class Kind>
+constexpr HostItemDeclaration trvDeclared(Kind) {
+  return HostItemDeclaration::kOther;
+}
 
 // A nested record read with the owner's version.
 template <class Record>
@@ -118,6 +140,14 @@ class TRV_RecordWriter : public TRV_RecordPort {
 
   // A count of entries that follow, as a 32-bit integer.
   void count(int code, Adesk::Int32 value, TRV_SourceSite where = TRV_SourceSite::current()) {
+    declareCount();
+    self().item(trv_kind::Int32{}, trv_kind::Int32{}, code, value, where);
+  }
+  // The next item counts the entries that follow (the filer is told so).
+  void declareCount() { m_CountNext = true; }
+  // The length of a list whose entries do not all follow (a tail not filed), as a 32-bit
+  // integer.
+  void listLength(int code, Adesk::Int32 value, TRV_SourceSite where = TRV_SourceSite::current()) {
     self().item(trv_kind::Int32{}, trv_kind::Int32{}, code, value, where);
   }
   // The value that closes every record of the modules.
@@ -144,6 +174,14 @@ class TRV_RecordWriter : public TRV_RecordPort {
   bool filed(Acad::ErrorStatus status, const TRV_SourceSite& where) {
     return trvCheckFiling(status, m_SourceName, where);
   }
+  // Tells the filer what the item written next is.
+  template <class Filer, class Kind>
+  void declare(Filer* filer, Kind kind) {
+    filer->hostDeclareNextItem(m_CountNext ? HostItemDeclaration::kCount : trvDeclared(kind));
+    m_CountNext = false;
+  }
+
+  bool m_CountNext = false;
 
  private:
   Derived& self() { return static_cast<Derived&>(*this); }
@@ -176,10 +214,20 @@ class TRV_RecordReader : public TRV_RecordPort {
   }
   using TRV_RecordPort::version;
 
-  // A stored count: negative or beyond the bound is damage, and stops the record.
+  // A stored count: negative, beyond the bound or beyond the items left in the record (each
+  // entry takes one at least) is damage, and stops the record before room is made for it.
   void count(int /*code*/, Adesk::Int32& value, TRV_SourceSite where = TRV_SourceSite::current()) {
     if (!ok() || !m_In.readInt32(value, where)) return;
+    if (!countFits(value)) m_In.fail(where);
+  }
+  // A stored length of a list whose entries do not all follow: negative or beyond the bound
+  // is damage.
+  void listLength(int /*code*/, Adesk::Int32& value, TRV_SourceSite where = TRV_SourceSite::current()) {
+    if (!ok() || !m_In.readInt32(value, where)) return;
     if (!trvCountFits(value)) m_In.fail(where);
+  }
+  bool countFits(Adesk::Int32 value) const {
+    return trvCountFits(value) && static_cast<std::size_t>(value) <= m_In.filer()->hostItemsLeft();
   }
   // The closing value is read, never compared.
   void marker(TRV_SourceSite where = TRV_SourceSite::current()) {
@@ -264,6 +312,7 @@ class TRV_DwgOut : public TRV_RecordWriter<TRV_DwgOut> {
   template <class DwgKind, class DxfKind, class T>
   void item(DwgKind kind, DxfKind /*dxf*/, int /*code*/, const T& field,
             TRV_SourceSite where = TRV_SourceSite::current()) {
+    declare(m_pFiler, kind);
     filed(write(kind, field), where);
   }
   template <class Record>
@@ -311,7 +360,7 @@ class TRV_DwgIn : public TRV_RecordReader<TRV_DwgIn, TRV_DwgItemReader> {
   AcDb::FilerType filerType() const { return filer()->filerType(); }
   void subclass(const char* /*name*/) {}
 
-  // The block shows its own box.
+  // The block raises its own box for a failing read.
   template <int N, template <int> class Block>
   void block(Block<N>& block) {
     if (ok()) m_In.take(block.dwgInFields(filer()));
@@ -339,14 +388,14 @@ class TRV_DwgIn : public TRV_RecordReader<TRV_DwgIn, TRV_DwgItemReader> {
     bool stored = false;
     if (m_In.check(filer()->readBool(&stored), w)) f = static_cast<T>(stored);
   }
-  // The point is kept as it was when the item fails.
+  // The point is kept as it was when the item fails; a coordinate that is not finite is damage.
   void read(trv_kind::Point2d, AcGePoint2d& f, const TRV_SourceSite& w) {
     AcGePoint2d read = f;
-    if (m_In.check(filer()->readPoint2d(&read), w)) f = read;
+    if (m_In.check(filer()->readPoint2d(&read), w) && m_In.finite(read.x, read.y, w)) f = read;
   }
   void read(trv_kind::Vector2d, AcGeVector2d& f, const TRV_SourceSite& w) {
     AcGeVector2d read = f;
-    if (m_In.check(filer()->readVector2d(&read), w)) f = read;
+    if (m_In.check(filer()->readVector2d(&read), w) && m_In.finite(read.x, read.y, w)) f = read;
   }
 };
 
@@ -365,6 +414,7 @@ class TRV_DxfOut : public TRV_RecordWriter<TRV_DxfOut> {
   template <class DwgKind, class DxfKind, class T>
   void item(DwgKind /*dwg*/, DxfKind kind, int code, const T& field,
             TRV_SourceSite where = TRV_SourceSite::current()) {
+    declare(m_pFiler, kind);
     filed(write(kind, trvDxfCode(code), field), where);
   }
   template <class Record>
@@ -408,9 +458,10 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
   TRV_DxfIn(AcDbDxfFiler* filer, const char* sourceName) : TRV_RecordReader(filer, sourceName) {}
   AcDbDxfFiler* filer() const { return m_In.filer(); }
   AcDb::FilerType filerType() const { return filer()->filerType(); }
-  // Items are taken by position after the marker; a record of another subclass is refused.
-  void subclass(const char* name) {
-    if (ok() && !filer()->atSubclassData(name)) stop(Acad::eBadDxfSequence);
+  // Items are taken by position after the marker; a record without it, or with another
+  // subclass's, is damage (52, with the box): none of its items is read.
+  void subclass(const char* name, TRV_SourceSite where = TRV_SourceSite::current()) {
+    if (ok()) m_In.readSubclass(name, where);
   }
 
   template <int N, template <int> class Block>
@@ -465,15 +516,7 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
   template <class T>
   void read(trv_kind::UInt16, T& f, const TRV_SourceSite& w) {
     Adesk::Int32 stored = 0;
-    if (!m_In.readInt32(stored, w)) return;
-    if (stored >= INT16_MIN && stored <= UINT16_MAX) {
-      f = static_cast<T>(static_cast<Adesk::UInt16>(stored));
-      return;
-    }
-    if (filer()->filerStatus() == Acad::eOk)
-      filer()->setError(Acad::eBadDxfSequence, "Error: value %d in group %d does not fit 16 bits", int{stored},
-                        m_Code);
-    m_In.fail(w);
+    if (m_In.readInteger(stored, INT16_MIN, UINT16_MAX, w)) f = static_cast<T>(static_cast<Adesk::UInt16>(stored));
   }
 
   const char* m_CodeMessage = nullptr;
@@ -491,6 +534,16 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
 template <class Record>
 using TrvParentOf = typename Record::Parent;
 
+// The part another reader reads (the parent's): its failure is reported with the box unless
+// that reader raised its own, so that a damaged record shows one box.
+template <class Read>
+Acad::ErrorStatus trvReadPart(const char* source, Read&& read, TRV_SourceSite where = TRV_SourceSite::current()) {
+  const unsigned raised = trvAssertBoxesRaised();
+  const Acad::ErrorStatus es = read();
+  if (es != Acad::eOk && trvAssertBoxesRaised() == raised) trvCheckFiling(es, source, where);
+  return es;
+}
+
 template <class Record, class Object>
 Acad::ErrorStatus trvDwgOutRecord(const Object* object, AcDbDwgFiler* filer) {
   return trvGuardedRecord(object, kTrvReadOpen, [&] {
@@ -504,8 +557,9 @@ Acad::ErrorStatus trvDwgOutRecord(const Object* object, AcDbDwgFiler* filer) {
 template <class Record, class Object>
 Acad::ErrorStatus trvDwgInRecord(Object* object, AcDbDwgFiler* filer) {
   return trvGuardedRecord(object, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    const Acad::ErrorStatus es = object->TrvParentOf<Record>::dwgInFields(filer);
-    if (!trvCheckFiling(es, Record::kSource)) return es;
+    const Acad::ErrorStatus es =
+        trvReadPart(Record::kSource, [&] { return object->TrvParentOf<Record>::dwgInFields(filer); });
+    if (es != Acad::eOk) return es;
     TRV_DwgIn io(filer, Record::kSource);
     Record::fields(io, *object);
     return io.status();
@@ -527,8 +581,9 @@ Acad::ErrorStatus trvDxfOutRecord(const Object* object, AcDbDxfFiler* filer) {
 template <class Record, class Object>
 Acad::ErrorStatus trvDxfInRecord(Object* object, AcDbDxfFiler* filer) {
   return trvGuardedRecord(object, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus es = object->TrvParentOf<Record>::dxfInFields(filer);
-    if (!trvCheckFiling(es, Record::kSource)) return es;
+    const Acad::ErrorStatus es =
+        trvReadPart(Record::kSource, [&] { return object->TrvParentOf<Record>::dxfInFields(filer); });
+    if (es != Acad::eOk) return es;
     TRV_DxfIn io(filer, Record::kSource);
     io.subclass(Record::kSubclass);
     Record::fields(io, *object);
@@ -587,19 +642,6 @@ void trvCheckedVersion16(Io& io, long current, const char* companion = nullptr) 
   trvCheckCodes(io, kTrvExpectedCode);
 }
 
-// The DXF reader of a class that leaves a record without its subclass marker as it is: nothing
-// of it read, the filer's status answered.
-template <class Record, class Object>
-Acad::ErrorStatus trvDxfInRecordIfMarked(Object* object, AcDbDxfFiler* filer) {
-  return trvGuardedRecord(object, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus es = object->TrvParentOf<Record>::dxfInFields(filer);
-    if (es != Acad::eOk || !filer->atSubclassData(Record::kSubclass)) return filer->filerStatus();
-    TRV_DxfIn io(filer, Record::kSource);
-    Record::fields(io, *object);
-    return io.status();
-  });
-}
-
 // A counted list of soft ids. DWG files every id, null ones too; DXF counts and lists the
 // non-null ones. Reading replaces the list, keeping in DWG the ids that are valid and in DXF the
 // non-null ones; answers the stored count.
@@ -633,9 +675,11 @@ long trvDxfSubVersion(Io& io, int code, long current) {
   if constexpr (Io::kReading) {
     resbuf item{};
     if (!io.ok() || io.filer()->readItem(&item) != Acad::eOk) return -1;
-    if (item.restype == code) return static_cast<Adesk::Int32>(item.resval.rlong);
     io.filer()->pushBackItem();
-    return -1;
+    if (item.restype != code) return -1;
+    Adesk::Int32 version = -1;
+    io.int32(code, version);
+    return io.ok() ? version : -1;
   } else {
     Adesk::Int32 stored = static_cast<Adesk::Int32>(current);
     io.int32(code, stored);
@@ -649,12 +693,13 @@ long trvDxfSubVersion(Io& io, int code, long current) {
 template <class Record, class Port, class Object, class Filer>
 Acad::ErrorStatus trvReadRecordNotApplicableOnException(Object* object, Filer* filer, bool afterAnyBase = false) {
   return trvGuardedRecord(object, kTrvWriteOpen, [&] {
-    Acad::ErrorStatus es = Acad::eOk;
-    if constexpr (Port::kDxf)
-      es = object->TrvParentOf<Record>::dxfInFields(filer);
-    else
-      es = object->TrvParentOf<Record>::dwgInFields(filer);
-    if (!trvCheckFiling(es, Record::kSource) && !afterAnyBase) return es;
+    const Acad::ErrorStatus es = trvReadPart(Record::kSource, [&] {
+      if constexpr (Port::kDxf)
+        return object->TrvParentOf<Record>::dxfInFields(filer);
+      else
+        return object->TrvParentOf<Record>::dwgInFields(filer);
+    });
+    if (es != Acad::eOk && !afterAnyBase) return es;
     Port io(filer, Record::kSource);
     if constexpr (Port::kDxf) io.subclass(Record::kSubclass);
     Record::fields(io, *object);
@@ -704,14 +749,15 @@ void trvCountedList(Io& io, int code, List& list, Entry&& entry) {
   }
 }
 
-// A count filed in kinds of its own (a 16-bit group in DXF, say); stored negative or beyond
-// the bound it is damage, and stops the record.
+// A count filed in kinds of its own (a 16-bit group in DXF, say); stored negative, beyond
+// the bound or beyond the items left it is damage, and stops the record.
 template <class Io, class DwgKind, class DxfKind, class T>
 void trvCountItem(Io& io, DwgKind dwg, DxfKind dxf, int code, T& count,
                   TRV_SourceSite where = TRV_SourceSite::current()) {
+  if constexpr (!Io::kReading) io.declareCount();
   io.item(dwg, dxf, code, count, where);
   if constexpr (Io::kReading)
-    if (io.ok() && !trvCountFits(static_cast<Adesk::Int32>(count))) io.fail(where);
+    if (io.ok() && !io.countFits(static_cast<Adesk::Int32>(count))) io.fail(where);
 }
 
 // ---- records filed inside their owner's record ----

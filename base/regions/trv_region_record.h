@@ -4,6 +4,11 @@
 // trv_recordfields.h. Their readers are older than the ports and keep their own ways: no box
 // but the label's, the first failing item ends the read with the filer's status, and each DXF
 // item must carry its group code (a missing one sets the filer's error, see readExpectedGroup).
+// They keep the ports' checks of a file all the same: the subclass marker, each value's width
+// and finiteness.
+#include <cmath>
+#include <cstdint>
+
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcadStatus.h"
@@ -63,8 +68,23 @@ class DwgIn : public RecordIn {
     take(es);
   }
   void read(trv_kind::Int16, Adesk::Int16& field) { take(m_pFiler->readInt16(&field)); }
-  void read(trv_kind::Real, double& field) { take(m_pFiler->readDouble(&field)); }
-  void read(trv_kind::Point, AcGePoint3d& field) { take(m_pFiler->readPoint3d(&field)); }
+  void read(trv_kind::Real, double& field) {
+    double stored = field;
+    take(m_pFiler->readDouble(&stored));
+    if (finite(stored)) field = stored;
+  }
+  void read(trv_kind::Point, AcGePoint3d& field) {
+    AcGePoint3d stored = field;
+    take(m_pFiler->readPoint3d(&stored));
+    if (finite(stored.x) && finite(stored.y) && finite(stored.z)) field = stored;
+  }
+  // A real that is not finite is damage: the record is improperly read.
+  bool finite(double value) {
+    if (!ok() || std::isfinite(value)) return ok();
+    m_pFiler->setFilerStatus(Acad::eDwgObjectImproperlyRead);
+    m_Failed = true;
+    return false;
+  }
   // A failing read raises the box of line 967.
   void read(trv_kind::Text, CString& field);
 
@@ -75,9 +95,11 @@ class DxfIn : public RecordIn {
  public:
   static constexpr bool kDxf = true;
   explicit DxfIn(AcDbDxfFiler* filer) : m_pFiler(filer) {}
-  // A record of another subclass is left unread; the filer's status is answered.
+  // A record without the marker, or of another subclass, is damage (52) and left unread.
   void subclass(const char* name) {
-    if (ok() && !m_pFiler->atSubclassData(name)) m_Failed = true;
+    if (!ok() || m_pFiler->atSubclassData(name)) return;
+    m_pFiler->setError(Acad::eBadDxfSequence, "Error: expected subclass marker %s", name);
+    m_Failed = true;
   }
   // The next item's missing group is named as the version's.
   void expectVersion() { m_VersionNext = true; }
@@ -87,7 +109,7 @@ class DxfIn : public RecordIn {
     resbuf item;
     const bool version = m_VersionNext;
     m_VersionNext = false;
-    if (readExpectedGroup(m_pFiler, code, item, version))
+    if (readExpectedGroup(m_pFiler, code, item, version) && fits(kind, item))
       take(kind, item, field);
     else
       m_Failed = true;
@@ -95,6 +117,13 @@ class DxfIn : public RecordIn {
   Acad::ErrorStatus status() const { return RecordIn::status(m_pFiler->filerStatus()); }
 
  private:
+  // A value its field cannot hold is damage (52): an integer beyond the field's width, a real
+  // that is not finite.
+  bool fits(trv_kind::UInt16, const resbuf& item) { return trvDxfIntegerFits(m_pFiler, item, INT16_MIN, UINT16_MAX); }
+  bool fits(trv_kind::Int16, const resbuf& item) { return trvDxfIntegerFits(m_pFiler, item, INT16_MIN, INT16_MAX); }
+  bool fits(trv_kind::Real, const resbuf& item) { return trvDxfRealFinite(m_pFiler, item); }
+  bool fits(trv_kind::Point, const resbuf& item) { return trvDxfRealFinite(m_pFiler, item); }
+  bool fits(trv_kind::Text, const resbuf&) { return true; }
   template <class T>
   static void take(trv_kind::UInt16, const resbuf& item, T& field) {
     field = static_cast<T>(static_cast<Adesk::UInt16>(item.resval.rint));

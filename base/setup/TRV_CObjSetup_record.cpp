@@ -31,6 +31,8 @@
 // host's filer answers every later read with the same failure) but for the test value's; a
 // newer record stays a proxy and is not warned of. The DXF reader takes the groups by their
 // code, in any order, and is written out below.
+#include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 #include "AcDbDwgFiler.h"
@@ -125,8 +127,21 @@ class SetupDwgIn {
     field = static_cast<T>(stored);
   }
   void read(trv_kind::Int32, Adesk::Int32& field) { m_pFiler->readInt32(&field); }
-  void read(trv_kind::Real, double& field) { m_pFiler->readDouble(&field); }
-  void read(trv_kind::Vector, AcGeVector3d& field) { m_pFiler->readVector3d(&field); }
+  // A real that is not finite is damage: the record is improperly read, the field kept.
+  void read(trv_kind::Real, double& field) {
+    double stored = field;
+    if (m_pFiler->readDouble(&stored) == Acad::eOk && finite(stored)) field = stored;
+  }
+  void read(trv_kind::Vector, AcGeVector3d& field) {
+    AcGeVector3d stored = field;
+    if (m_pFiler->readVector3d(&stored) == Acad::eOk && finite(stored.x) && finite(stored.y) && finite(stored.z))
+      field = stored;
+  }
+  bool finite(double value) {
+    if (std::isfinite(value)) return true;
+    if (m_pFiler->filerStatus() == Acad::eOk) m_pFiler->setFilerStatus(Acad::eDwgObjectImproperlyRead);
+    return false;
+  }
   // A failed read leaves the field as it was.
   void read(trv_kind::Text, CString& field) {
     char* text = nullptr;
@@ -286,16 +301,25 @@ Acad::ErrorStatus TRV_CObjSetup::dxfOutFields(AcDbDxfFiler* filer) const {
 #undef TRV_SETUP_ITEMS
 
 // Groups are taken by their code, in any order; integers by their low 16 bits, as the
-// original reader did, the 32-bit groups included.
+// original reader did, the 32-bit groups included, which holds for values that fit them: a
+// wider value, or a real that is not finite, is damage (52) and ends the record.
 Acad::ErrorStatus TRV_CObjSetup::dxfInFields(AcDbDxfFiler* filer) {
   return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
     if (es != Acad::eOk) return es;
-    if (!filer->atSubclassData("TRV_CObjSetup")) return Acad::eBadDxfSequence;
+    if (!filer->atSubclassData("TRV_CObjSetup")) {
+      filer->setError(Acad::eBadDxfSequence, "Error: expected subclass marker %s", "TRV_CObjSetup");
+      return Acad::eBadDxfSequence;
+    }
 
     resbuf rb;
     while (filer->readItem(&rb) == Acad::eOk) {
       const short code = rb.restype;
+      if (hostItemKindIs(rb, HostResbufKind::kInt16) || hostItemKindIs(rb, HostResbufKind::kInt32)) {
+        if (!trvDxfIntegerFits(filer, rb, INT16_MIN, INT16_MAX)) return Acad::eBadDxfSequence;
+      } else if (hostItemKindIs(rb, HostResbufKind::kReal) || hostItemKindIs(rb, HostResbufKind::kPoint)) {
+        if (!trvDxfRealFinite(filer, rb)) return Acad::eBadDxfSequence;
+      }
       switch (code) {
         case 1: m_LayDefFile = rb.resval.rstring; break;
         case 2: m_TarplanVersion = rb.resval.rstring; break;

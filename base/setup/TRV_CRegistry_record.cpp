@@ -71,7 +71,7 @@ void registryFields(Io& io, Entries& entries) {
       if (io.ok() && count < 0)
         io.filer()->setError(Acad::eBadDxfSequence, "Error: negative number of entries %d",
                              int{count});
-    if (io.ok() && !trvCountFits(count)) io.fail();
+    if (io.ok() && !io.countFits(count)) io.fail();
     for (Adesk::Int32 i = 0; i < count && io.ok(); ++i) {
       CString name;
       TRV_CRegistry::Entry entry;

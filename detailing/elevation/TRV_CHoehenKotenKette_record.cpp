@@ -18,6 +18,7 @@
 // by group code, in any order, up to the first group it does not know, and then the block: its
 // reader alone is written out by hand, since the declared items are taken in their order.
 #include <cmath>
+#include <cstdint>
 
 #include "AcDbHostApplicationServices.h"
 #include "HostResbuf.h"
@@ -35,8 +36,10 @@ constexpr TRV_FilingCheck kFiled(TRV_CHoehenKotenKette::kSource);
 
 bool hasKind(const resbuf& item, HostResbufKind kind) { return hostResbufKind(item.restype) == kind; }
 
-bool isInteger(const resbuf& item) {
-  return hasKind(item, HostResbufKind::kInt16) || hasKind(item, HostResbufKind::kInt32);
+// An integer item whose whole value fits 32 bits (the filer's error set otherwise).
+bool isInt32(AcDbDxfFiler* filer, const resbuf& item) {
+  return (hasKind(item, HostResbufKind::kInt16) || hasKind(item, HostResbufKind::kInt32)) &&
+         trvDxfIntegerFits(filer, item, INT32_MIN, INT32_MAX);
 }
 
 // Refuses the record as a bad sequence that names the group.
@@ -112,7 +115,8 @@ Acad::ErrorStatus TRV_CHoehenKotenKette::dxfInFields(AcDbDxfFiler* filer) {
 Acad::ErrorStatus TRV_CHoehenKotenKette::readDxf(AcDbDxfFiler* filer) {
   const Acad::ErrorStatus base = AcDbEntity::dxfInFields(filer);
   if (!kFiled(base)) return base;
-  if (!filer->atSubclassData("TRV_CHoehenKotenKette")) return Acad::eBadDxfSequence;
+  TRV_DxfItemReader in(filer, kSource);
+  if (!in.readSubclass("TRV_CHoehenKotenKette")) return filer->filerStatus();
   m_KoordinatenZuwachs = 1.5707963267948966;
   m_BasisHoehe = 0.0;
   m_ReferenzPunkt = AcGePoint3d::kOrigin;
@@ -126,21 +130,22 @@ Acad::ErrorStatus TRV_CHoehenKotenKette::readDxf(AcDbDxfFiler* filer) {
       case 10:
       case 11:
         if (kind != HostResbufKind::kPoint) return refuse(filer, item);
+        if (!trvDxfRealFinite(filer, item)) return refuse(filer, item);
         if (item.restype == 10) m_ZeroDirection.set(p[0], p[1], p[2]);
         else m_ReferenzPunkt.set(p[0], p[1], p[2]);
         continue;
       case 40:
       case 41:
-        if (kind != HostResbufKind::kReal) return refuse(filer, item);
+        if (kind != HostResbufKind::kReal || !trvDxfRealFinite(filer, item)) return refuse(filer, item);
         (item.restype == 40 ? m_KoordinatenZuwachs : m_BasisHoehe) = item.resval.rreal;
         continue;
       case 70:
       case 71:
-        if (!isInteger(item)) return refuse(filer, item);
+        if (!isInt32(filer, item)) return refuse(filer, item);
         (item.restype == 70 ? m_PlusPrefix : m_UseNormalAsDir) = item.resval.rlong != 0;
         continue;
       case 90: {
-        if (!isInteger(item)) return refuse(filer, item);
+        if (!isInt32(filer, item)) return refuse(filer, item);
         const Adesk::Int32 version = item.resval.rlong;
         if (version > kCurrentVersion) return Acad::eMakeMeProxy;
         trv_warnOnNewVersion(version, kCurrentVersion, kTrvDetCompanion);
@@ -148,7 +153,9 @@ Acad::ErrorStatus TRV_CHoehenKotenKette::readDxf(AcDbDxfFiler* filer) {
       }
       case 91: {
         // Written as a 32-bit count, read as one; then exactly that many references.
-        if (!isInteger(item) || !trvCountFits(item.resval.rlong)) return refuse(filer, item);
+        if (!isInt32(filer, item) || !trvCountFits(item.resval.rlong) ||
+            static_cast<std::size_t>(item.resval.rlong) > filer->hostItemsLeft())
+          return refuse(filer, item);
         m_MarkIds.removeAll();
         for (Adesk::Int32 i = item.resval.rlong; i > 0; --i) {
           if (filer->readItem(&item) != Acad::eOk || !hasKind(item, HostResbufKind::kEntityName))
@@ -165,7 +172,6 @@ Acad::ErrorStatus TRV_CHoehenKotenKette::readDxf(AcDbDxfFiler* filer) {
     filer->pushBackItem();
     break;
   }
-  TRV_DxfItemReader in(filer, kSource);
   if (const resbuf* chunk = in.readBinary()) m_OptionBlock.dxfInFields(*chunk);
   return filer->filerStatus();
 }

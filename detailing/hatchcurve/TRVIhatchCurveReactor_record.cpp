@@ -85,7 +85,7 @@ Acad::ErrorStatus TRVIhatchCurveReactor::dxfOutFields(AcDbDxfFiler* filer) const
   return trvDxfOutRecord<Record>(this, filer);
 }
 
-// A record of another subclass is left as it is, with the filer's status.
+// A record without the subclass marker, or of another subclass, is damage (52).
 Acad::ErrorStatus TRVIhatchCurveReactor::dxfInFields(AcDbDxfFiler* filer) {
-  return trvDxfInRecordIfMarked<Record>(this, filer);
+  return trvDxfInRecord<Record>(this, filer);
 }

@@ -13,7 +13,7 @@
 //
 // The DXF reader looks only at the version's group; the rest is taken by position (the kinds
 // are checked). A DWG record of version 0 holds nothing more; a DXF record without the marker
-// is left as it is. Reading copies the style again.
+// is damage. Reading copies the style again.
 #include "TRV_CPosSymbol.h"
 
 struct TRV_CPosSymbol::Record {
@@ -59,7 +59,7 @@ Acad::ErrorStatus TRV_CPosSymbol::dxfOutFields(AcDbDxfFiler* filer) const {
   return trvDxfOutRecord<Record>(this, filer);
 }
 
-// A record of another subclass is left as it is, with the filer's status.
+// A record without the subclass marker, or of another subclass, is damage (52).
 Acad::ErrorStatus TRV_CPosSymbol::dxfInFields(AcDbDxfFiler* filer) {
-  return trvDxfInRecordIfMarked<Record>(this, filer);
+  return trvDxfInRecord<Record>(this, filer);
 }

@@ -1,6 +1,9 @@
 // The macro dictionary object's DWG and DXF records and the records of its parameters. The
 // DWG record holds version 1, the kind and the block of that kind, no end marker; the DXF
 // record only the version.
+#include <cmath>
+#include <cstdint>
+
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcUt.h"
@@ -36,9 +39,14 @@ class ItemReader {
     Adesk::UInt32 value = 0;
     if (ok() && m_pFiler->readUInt32(&value) == Acad::eOk) field = value;
   }
+  // A value that is not finite was written by no writer: the record is improperly read.
   void real(double& field) {
     double value = 0.0;
-    if (ok() && m_pFiler->readDouble(&value) == Acad::eOk) field = value;
+    if (!ok() || m_pFiler->readDouble(&value) != Acad::eOk) return;
+    if (std::isfinite(value))
+      field = value;
+    else
+      m_pFiler->setFilerStatus(Acad::eDwgObjectImproperlyRead);
   }
   void flag(bool& field) {
     bool value = false;
@@ -427,7 +435,12 @@ Acad::ErrorStatus TRV_CMacroDictObj::dxfInFields(AcDbDxfFiler* filer) {
     filer->setError(Acad::eInvalidDxfCode, "Error: expected object version group code %d", int{AcDb::kDxfInt16});
     return filer->filerStatus();
   }
-  // The whole integer: a value beyond 16 bits is no version this reader knows either.
-  if (static_cast<Adesk::UInt32>(item.resval.rlong) > kCurrentVersion) return Acad::eMakeMeProxy;
+  // A value beyond 16 bits is damage, not a version.
+  if (!hostItemIntegerFits(item, INT16_MIN, UINT16_MAX)) {
+    filer->setError(Acad::eBadDxfSequence, "Error: value %lld in group %d does not fit its item",
+                    static_cast<long long>(hostItemInteger(item)), int{item.restype});
+    return filer->filerStatus();
+  }
+  if (static_cast<Adesk::UInt16>(item.resval.rint) > kCurrentVersion) return Acad::eMakeMeProxy;
   return filer->filerStatus();
 }

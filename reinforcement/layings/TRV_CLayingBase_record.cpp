@@ -38,7 +38,8 @@ void TRV_CLayingBase::layingFields(Io& io, View& view) {
   }
   Adesk::Int32 length = view.m_ChildIdList.length();
   Adesk::Int32 filed = Io::kReading ? 0 : view.filedChildCount();
-  io.count(90, length);
+  // The list's tail of dummies is not filed.
+  io.listLength(90, length);
   if constexpr (Io::kReading) {
     if (!io.ok()) return;
     view.m_ChildIdList.setLogicalLength(length);

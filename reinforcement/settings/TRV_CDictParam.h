@@ -13,7 +13,6 @@ struct TRV_CDictParamTraits {
   static const char* const kBaseReadSource;
   static const char* const kMarkerWriteSource;
   static constexpr bool kSkipR12Dxf = false;
-  static constexpr bool kMarkerRequired = true;
 };
 
 class TRV_REIN_API TRV_CDictParam : public TRV_CParamHolder<TRV_CMeshParam, TRV_CDictParamTraits> {

@@ -12,7 +12,6 @@ struct TRV_CDictRcParamTraits {
   static const char* const kBaseReadSource;
   static const char* const kMarkerWriteSource;
   static constexpr bool kSkipR12Dxf = true;
-  static constexpr bool kMarkerRequired = false;
 };
 
 class TRV_CDictRcParam : public TRV_CParamHolder<TRV_CRcParam, TRV_CDictRcParamTraits> {

@@ -10,8 +10,8 @@
 //   kMarkerWriteSource the source named in the box when the subclass marker does not
 //                      write; null: not looked at
 //   kSkipR12Dxf        whether the DXF writer writes nothing into an R12 DXF file
-//   kMarkerRequired    whether a DXF record without the subclass marker is refused as damaged
-//                      (and so kept as a proxy) rather than leaving the parameters as they are
+// A DXF record without the subclass marker, or with another class's, is refused as damaged
+// (and so kept as a proxy) rather than leaving the parameters as they are.
 #include "AcDbDatabase.h"
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
@@ -56,8 +56,10 @@ class TRV_CParamHolder : public AcDbObject {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override {
     return trvGuardedRecord(this, kTrvWriteOpen, [&] {
       if (AcDbObject::dxfInFields(filer) != Acad::eOk) return filer->filerStatus();
-      if (!filer->atSubclassData(Traits::kSubclass))
-        return Traits::kMarkerRequired ? Acad::eBadDxfSequence : filer->filerStatus();
+      if (!filer->atSubclassData(Traits::kSubclass)) {
+        filer->setError(Acad::eBadDxfSequence, "Error: expected subclass marker %s", Traits::kSubclass);
+        return Acad::eBadDxfSequence;
+      }
       if (m_Params.readTarget(database())->dxfInFields(filer) == Acad::eMakeMeProxy) return Acad::eMakeMeProxy;
       return filer->filerStatus();
     });

@@ -1,5 +1,7 @@
 """Damaged variants of the sample drawings lose nothing but the damaged record: a table head,
-a block record, a dictionary entry that names a table, a byte of the native class table.
+a block record, a dictionary entry that names a table, a byte of the native class table; a
+custom record that its reader refuses (no subclass marker, a value wider than its item) is
+named and kept whole as a proxy.
 `cadhost convert --force` names the damage and exits non-zero, and every other record of the
 sample comes back (compared with the independent reader, as samples_round_trip does).
 """
@@ -74,6 +76,89 @@ DXF_DAMAGES = (
 )
 
 
+def marked_record(lines, marker):
+    """(index of the 0 line, handle, index of the marker's code line) of the first record with
+    the subclass marker."""
+    for _, start, groups in dxf_records(lines):
+        i = start + 2
+        while lines[i].strip() != "0":
+            if lines[i].strip() == "100" and lines[i + 1].strip() == marker:
+                return start, groups["5"], i
+            i += 2
+    raise LookupError(marker)
+
+
+def without_marker(marker):
+    def damage(lines):
+        start, handle, at = marked_record(lines, marker)
+        del lines[at:at + 2]
+        return start, handle
+    return damage
+
+
+def renamed_marker(marker, name):
+    def damage(lines):
+        start, handle, at = marked_record(lines, marker)
+        lines[at + 1] = name
+        return start, handle
+    return damage
+
+
+def group_value(marker, code, value, nth=0, part=None):
+    """The nth group of the code after the record's marker (or after its `part` marker) gets
+    the value."""
+    def damage(lines):
+        start, handle, at = marked_record(lines, marker)
+        if part is not None:
+            at = start + 2
+            while not (lines[at].strip() == "100" and lines[at + 1].strip() == part):
+                at += 2
+        seen = 0
+        while True:
+            at += 2
+            if lines[at].strip() == "0":
+                raise LookupError(f"group {code} after {marker}")
+            if lines[at].strip() == code:
+                if seen == nth:
+                    lines[at + 1] = value
+                    return start, handle
+                seen += 1
+    return damage
+
+
+# Damaged custom records: each is refused, named with its class, and kept whole as a proxy
+# (sample, what, damage, the class named).
+RECORD_DAMAGES = (
+    ("detailing-rectangles.dxf", "hatch-curve reactor without its marker",
+     without_marker("TRVIhatchCurveReactor"), "TRVIhatchCurveReactor"),
+    ("regions.dxf", "secondary scale without its marker", without_marker("TRV_CSecondaryScale"),
+     "TRV_CSecondaryScale"),
+    ("regions.dxf", "multiplier area without its marker", without_marker("TRV_CMultiplArea"), "TRV_CMultiplArea"),
+    ("regions-newer-record.dxf", "newer secondary scale without its marker", without_marker("TRV_CSecondaryScale"),
+     "TRV_CSecondaryScale"),
+    ("reinforcement-settings.dxf", "reinforcement parameters of another class",
+     renamed_marker("TRV_CDictRcParam", "TRV_CDictRcParamX"), "TRV_CDictRcParam"),
+    ("regions.dxf", "setup 72 = 70000", group_value("TRV_CObjSetup", "72", "70000"), "TRV_CObjSetup"),
+    ("regions.dxf", "setup 71 = 2147483647", group_value("TRV_CObjSetup", "71", "2147483647"), "TRV_CObjSetup"),
+    ("regions.dxf", "setup 71 = 32768", group_value("TRV_CObjSetup", "71", "32768"), "TRV_CObjSetup"),
+    ("regions.dxf", "setup 96 = 2147483648", group_value("TRV_CObjSetup", "96", "2147483648"), "TRV_CObjSetup"),
+    ("regions.dxf", "setup 371 = 2147483647", group_value("TRV_CObjSetup", "371", "2147483647"), "TRV_CObjSetup"),
+    ("regions.dxf", "multiplier 71 = 1000000", group_value("TRV_CMultiplArea", "71", "1000000"), "TRV_CMultiplArea"),
+    ("regions.dxf", "multiplier 71 = 65536", group_value("TRV_CMultiplArea", "71", "65536"), "TRV_CMultiplArea"),
+    ("regions.dxf", "multiplier 71 = -32769", group_value("TRV_CMultiplArea", "71", "-32769"), "TRV_CMultiplArea"),
+    ("regions.dxf", "secondary scale's region 71 = 1000000",
+     group_value("TRV_CSecondaryScale", "71", "1000000", part="TRV_CRegion"), "TRV_CSecondaryScale"),
+    ("reinforcement-settings.dxf", "mesh style 90 = 4294967295",
+     group_value("TRV_CMeshStyle", "90", "4294967295", nth=1), "TRV_CMeshStyle"),
+    ("reinforcement-settings.dxf", "reinforcement parameters 90 = 4294967295",
+     group_value("TRV_CDictRcParam", "90", "4294967295", nth=1), "TRV_CDictRcParam"),
+    ("reinforcement-barmarks.dxf", "bar-mark view 90 = 4294967295",
+     group_value("TRV_CRcBMView", "90", "4294967295", nth=1), "TRV_CRcBMView"),
+    ("reinforcement-barmarks.dxf", "bar-mark variable table 90 = 4294967295",
+     group_value("TRV_CRcBMStVar", "90", "4294967295", nth=1), "TRV_CRcBMStVar"),
+)
+
+
 def kept_records(original, copy, lost, damaged):
     """What is missing or changed in the copy beyond the damaged record. Header variables and
     classes are left to samples_round_trip; the records the host keeps no object for (BLOCK,
@@ -98,18 +183,65 @@ def convert(cadhost, source, target):
     return run.returncode, run.stderr
 
 
-def check(cadhost, examples, work):
+def convert_damaged(cadhost, work, stem, name, lines):
+    """The damaged lines written as a copy of the sample and converted: (copy, its
+    conversion, exit code, messages)."""
+    source = work / f"{stem}-{name.replace(' ', '-').replace('=', '')}.dxf"
+    source.write_text("\n".join(lines), encoding="cp1252")
+    target = work / (source.stem + "-read.dxf")
+    code, err = convert(cadhost, source, target)
+    return source, target, code, err
+
+
+def check_records(cadhost, examples, work):
+    """Each damaged custom record: exit 1, the record named at its line with its class, the
+    record kept whole as a proxy and the rest of the sample as it was."""
     problems = []
+    for sample, name, damage, class_name in RECORD_DAMAGES:
+        original = records(examples / sample)
+        lines = (examples / sample).read_text(encoding="cp1252").split("\n")
+        start, handle = damage(lines)
+        source, target, code, err = convert_damaged(cadhost, work, pathlib.Path(sample).stem, name, lines)
+        label = f"{sample} with a {name}"
+        if code != 1 or f"line {start + 1} " not in err or class_name not in err:
+            problems.append(f"{label}: exit {code}, the record at line {start + 1} not named: {err.strip()!r}")
+        if "Sanitizer" in err or "runtime error" in err:
+            problems.append(f"{label}: a sanitizer report: {err.strip()!r}")
+        copy = without_graphics(records(target))
+        if owned_elsewhere(copy.get(handle, [])) != owned_elsewhere(without_graphics(records(source))[handle]):
+            problems.append(f"{label}: the record is not kept as it was read: {copy.get(handle, [])[:6]}")
+        problems += [f"{label}: {p}" for p in kept_records(without_graphics(original), copy, handle, handle)]
+    return problems
+
+
+def without_graphics(found):
+    """The records without the entities' proxy graphics (92, 310 in the entity part), which
+    draw what the refused record no longer adds to its neighbours."""
+    kept = {}
+    for key, groups in found.items():
+        if groups and groups[0][1].startswith("TRV") and (100, "AcDbEntity") in groups:
+            part = groups.index((100, "AcDbEntity"))
+            end = next((i for i in range(part + 1, len(groups)) if groups[i][0] == 100), len(groups))
+            groups = groups[:part] + [g for g in groups[part:end] if g[0] not in (92, 310)] + groups[end:]
+        kept[key] = groups
+    return kept
+
+
+def owned_elsewhere(groups):
+    """The record without its owner: a refused setup object gives its place in the dictionary
+    to a new one, and stays as a proxy of no owner."""
+    return [g for i, g in enumerate(groups) if not (g[0] == 330 and i == 2)]
+
+
+def check(cadhost, examples, work):
+    problems = check_records(cadhost, examples, work)
     for sample in sorted(examples.glob("*.dxf")):
         original = records(sample)
         text = sample.read_text(encoding="cp1252").split("\n")
         for name, damage in DXF_DAMAGES:
             lines = list(text)
             start, lost = damage(lines)
-            source = work / f"{sample.stem}-{name.replace(' ', '-')}.dxf"
-            source.write_text("\n".join(lines), encoding="cp1252")
-            target = work / (source.stem + "-read.dxf")
-            code, err = convert(cadhost, source, target)
+            _, target, code, err = convert_damaged(cadhost, work, sample.stem, name, lines)
             label = f"{sample.name} with a damaged {name}"
             if code == 0 or f"line {start + 1} " not in err:
                 problems.append(f"{label}: exit {code}, the damage at line {start + 1} not named: {err.strip()!r}")

@@ -654,7 +654,7 @@ TEST_F(CadhostTest, HostPartsOfCustomEntitiesComeBackAsRead) {
        "(TRV_RECTLWPOLYLINE 1E): the reader of TRV_CRectangle failed"},
       {rectangle, "\n 70\n1\n", "\n 70\n65536\n", "(TRV_RECTLWPOLYLINE 1E): the reader of TRV_CRectangle failed"},
       {rectangle, "\n 70\n1\n", "\n 70\n-32769\n", "(TRV_RECTLWPOLYLINE 1E): the reader of TRV_CRectangle failed"},
-      {rectangle, "\n 70\n1\n", "\n 70\n4294967295\n", "(TRV_RECTLWPOLYLINE 1E): bad value \"4294967295\" in group 70"},
+      {rectangle, "\n 70\n1\n", "\n 70\n4294967295\n", "(TRV_RECTLWPOLYLINE 1E): the reader of TRV_CRectangle failed"},
       {"TRV_WOODHATCH\n  5\n1F\n", "\n 77\n0\n", "\n 77\n32768\n", "(TRV_WOODHATCH 1F): the reader of TRV_CWoodHatch failed"},
   };
   for (const auto& c : cases) {
@@ -668,9 +668,8 @@ TEST_F(CadhostTest, HostPartsOfCustomEntitiesComeBackAsRead) {
     } else {
       EXPECT_EQ(run.status, 1);
       EXPECT_NE(run.err.find(c.damage), std::string::npos) << run.err;
-      // Kept as a proxy with the value as it came, or left out where no item holds it.
-      const std::string kept = recordOf(readFile(m_folder / "out.dxf"), c.record);
-      EXPECT_TRUE(kept.empty() || kept.find(c.to) != std::string::npos) << kept;
+      // Kept as a proxy with the value as it came.
+      EXPECT_NE(recordOf(readFile(m_folder / "out.dxf"), c.record).find(c.to), std::string::npos);
     }
   }
 }

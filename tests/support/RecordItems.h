@@ -4,6 +4,7 @@
 // format (Value, DxfItem) and lists that serve both formats (Item).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -27,7 +28,12 @@ struct Bool32 {
 struct Chunk {
   std::string bytes;
 };
-using Value = std::variant<I16, I32, Bool32, double, std::string, AcGeVector3d, Chunk>;
+// A value above INT32_MAX as a DXF file may hold it in an integer group (another program's
+// unsigned writer); DWG files it as a UInt32.
+struct Unsigned32 {
+  std::uint32_t value;
+};
+using Value = std::variant<I16, I32, Bool32, double, std::string, AcGeVector3d, Chunk, Unsigned32>;
 
 inline void writeDwg(HostDwgItemFiler& filer, const std::vector<Value>& items) {
   for (const Value& item : items) {
@@ -40,6 +46,7 @@ inline void writeDwg(HostDwgItemFiler& filer, const std::vector<Value>& items) {
           else if constexpr (std::is_same_v<T, double>) filer.writeDouble(v);
           else if constexpr (std::is_same_v<T, std::string>) filer.writeString(v.c_str());
           else if constexpr (std::is_same_v<T, AcGeVector3d>) filer.writeVector3d(v);
+          else if constexpr (std::is_same_v<T, Unsigned32>) filer.writeUInt32(v.value);
           else filer.writeBChunk({static_cast<short>(v.bytes.size()), const_cast<char*>(v.bytes.data())});
         },
         item);
@@ -50,6 +57,16 @@ struct DxfItem {
   int code;
   Value value;
 };
+
+// An integer item as the DXF file reader makes it of a value above INT32_MAX.
+inline HostDxfItem unsignedItem(int code, std::uint32_t value) {
+  HostDxfItem item;
+  item.code = static_cast<short>(code);
+  item.value = HostDxfItem::Value::kInteger;
+  item.integer = static_cast<Adesk::Int32>(value);
+  item.unsignedInteger = value > INT32_MAX;
+  return item;
+}
 
 inline void writeDxf(HostDxfItemFiler& filer, const std::vector<DxfItem>& items) {
   for (const DxfItem& item : items) {
@@ -63,6 +80,7 @@ inline void writeDxf(HostDxfItemFiler& filer, const std::vector<DxfItem>& items)
           else if constexpr (std::is_same_v<T, double>) filer.writeDouble(code, v);
           else if constexpr (std::is_same_v<T, std::string>) filer.writeString(code, v.c_str());
           else if constexpr (std::is_same_v<T, AcGeVector3d>) filer.writeVector3d(code, v);
+          else if constexpr (std::is_same_v<T, Unsigned32>) filer.appendItem(unsignedItem(item.code, v.value));
           else filer.writeBinaryChunk(code, {static_cast<short>(v.bytes.size()), const_cast<char*>(v.bytes.data())});
         },
         item.value);

@@ -1,10 +1,14 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+
 #include "AcDb.h"
 #include "AcDbObjectId.h"
 #include "AcadStatus.h"
 #include "AdeskTypes.h"
 #include "AdsTypes.h"
 #include "HostApi.h"
+#include "HostItemDeclaration.h"
 
 class AcGePoint2d;
 class AcGePoint3d;
@@ -26,6 +30,11 @@ class HOST_API AcDbDwgFiler {
   virtual AcDb::FilerType filerType() const = 0;
   virtual void setFilerStatus(Acad::ErrorStatus status) = 0;
   virtual void resetFilerStatus() = 0;
+  // At most how many items are left to read (SIZE_MAX: the filer cannot tell). A reader
+  // bounds a stored count of entries by it before it makes room for them.
+  virtual std::size_t hostItemsLeft() const { return SIZE_MAX; }
+  // A writer's word on the item it writes next (HostItemDeclaration.h); ignored here.
+  virtual void hostDeclareNextItem(HostItemDeclaration /*declaration*/) {}
   // The drawing version the items are written for or were read from.
   virtual Acad::ErrorStatus dwgVersion(AcDb::AcDbDwgVersion& version,
                                        AcDb::MaintenanceReleaseVersion& maintenance) const = 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "AcDb.h"
@@ -7,6 +9,7 @@
 #include "AdeskTypes.h"
 #include "AdsTypes.h"
 #include "HostApi.h"
+#include "HostItemDeclaration.h"
 #include "HostResbuf.h"
 
 class AcGePoint2d;
@@ -31,7 +34,10 @@ constexpr Acad::ErrorStatus kDxfEndOfItems = static_cast<Acad::ErrorStatus>(41);
 //   integers (60-79, 90-99, 170-179, 270-299, 370-389, ...): rlong holds the 32-bit value
 //                                       written, and rint, which aliases its low half,
 //                                       gives the low 16 bits sign-extended. Boolean groups
-//                                       290-299 are integers too.
+//                                       290-299 are integers too. Those halves are the value
+//                                       only where it fits them: hostItemInteger gives the
+//                                       whole value, which a reader checks against its
+//                                       field's width.
 //   binary (310-319, 1004)              rbinary, owned by the filer
 //   references (320-369)                rlname: the id's number in word 0 (acdbGetObjectId)
 // Readers cannot tell from the union which member is set; hostItemKindIs checks an item's
@@ -61,6 +67,11 @@ class HOST_API AcDbDxfFiler {
   // Un-reads the item read last, once; a second push back answers eInvalidInput.
   virtual Acad::ErrorStatus pushBackItem() = 0;
   virtual Adesk::Boolean atEOF() const = 0;
+  // At most how many items are left to read (SIZE_MAX: the filer cannot tell). A reader
+  // bounds a stored count of entries by it before it makes room for them.
+  virtual std::size_t hostItemsLeft() const { return SIZE_MAX; }
+  // A writer's word on the item it writes next (HostItemDeclaration.h); ignored here.
+  virtual void hostDeclareNextItem(HostItemDeclaration /*declaration*/) {}
 
   // The drawing version written for (a writer's target) or read from.
   virtual Acad::ErrorStatus dwgVersion(AcDb::AcDbDwgVersion& version,
@@ -142,6 +153,19 @@ class HOST_API AcDbDxfFiler {
 // True when the item's group code carries a value of that kind, so that the matching
 // resval member may be read (readers check before they take a member).
 HOST_API bool hostItemKindIs(const resbuf& item, HostResbufKind kind);
+
+// The whole value of an integer item as the file wrote it. A file may hold a 32-bit group's
+// value unsigned, above INT32_MAX (what another program's unsigned writer leaves); rlong then
+// holds its bits, negative, and the filer marks the item in rlname's second word, so that a
+// signed 32-bit or a 16-bit field refuses it rather than take it negative or cut.
+HOST_API std::int64_t hostItemInteger(const resbuf& item);
+// Whether an integer item's whole value lies in [low, high].
+inline bool hostItemIntegerFits(const resbuf& item, std::int64_t low, std::int64_t high) {
+  const std::int64_t value = hostItemInteger(item);
+  return value >= low && value <= high;
+}
+// The mark of an unsigned value in rlname's second word (set by the filer's readItem).
+inline constexpr std::int32_t kHostUnsignedIntegerMark = 0x55494E54;
 
 // Entity names and ids: the name carries the id's number in its first word, the second word
 // is 0. A null name gives the null id; a number that names no entry gives the null id and

@@ -108,6 +108,7 @@ class HOST_API HostDwgItemFiler : public AcDbDwgFiler {
   AcDb::FilerType filerType() const override { return m_type; }
   void setFilerStatus(Acad::ErrorStatus status) override { m_status = status; }
   void resetFilerStatus() override { m_status = Acad::eOk; }
+  std::size_t hostItemsLeft() const override { return atEnd() ? 0 : itemCount() - m_readPosition; }
   Acad::ErrorStatus dwgVersion(AcDb::AcDbDwgVersion& version,
                                AcDb::MaintenanceReleaseVersion& maintenance) const override;
   void setDwgVersion(AcDb::AcDbDwgVersion version, AcDb::MaintenanceReleaseVersion maintenance);

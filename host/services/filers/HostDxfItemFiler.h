@@ -17,6 +17,7 @@ struct HostDxfItem {
 
   short code = 0;
   Value value = Value::kInteger;
+  bool unsignedInteger = false;        // kInteger: the file wrote the value above INT32_MAX
   Adesk::Int32 integer = 0;            // the 32-bit value as written
   double coordinates[3] = {0.0, 0.0, 0.0};  // kReal: [0]; kPoint: x, y, z
   int dimensions = 0;                  // kPoint: 2 or 3 (a 2D point has no z group in a file)
@@ -46,6 +47,7 @@ class HOST_API HostDxfItemFiler : public AcDbDxfFiler {
   Acad::ErrorStatus readItem(resbuf* item) override;
   Acad::ErrorStatus pushBackItem() override;
   Adesk::Boolean atEOF() const override { return m_readPosition >= m_items.size(); }
+  std::size_t hostItemsLeft() const override { return atEOF() ? 0 : m_items.size() - m_readPosition; }
 
   Acad::ErrorStatus dwgVersion(AcDb::AcDbDwgVersion& version,
                                AcDb::MaintenanceReleaseVersion& maintenance) const override;

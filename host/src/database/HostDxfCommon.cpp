@@ -135,8 +135,9 @@ bool takeInt(const resbuf& item, Adesk::Int32& value) {
 }
 
 bool fitsItsGroup(const resbuf& item) {
-  return !hostItemKindIs(item, HostResbufKind::kInt16) ||
-         (item.resval.rlong >= INT16_MIN && item.resval.rlong <= INT16_MAX);
+  if (hostItemKindIs(item, HostResbufKind::kInt16)) return hostItemIntegerFits(item, INT16_MIN, INT16_MAX);
+  if (hostItemKindIs(item, HostResbufKind::kInt32)) return hostItemIntegerFits(item, INT32_MIN, INT32_MAX);
+  return true;
 }
 
 bool isCustomObject(const AcDbObject* object) {

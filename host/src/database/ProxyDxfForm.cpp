@@ -124,7 +124,13 @@ Acad::ErrorStatus writeDxfItems(const std::vector<HostDxfItem>& items, AcDbDatab
     const double* c = item.coordinates;
     switch (item.value) {
       case HostDxfItem::Value::kText: filer->writeString(code, item.bytes.c_str()); break;
-      case HostDxfItem::Value::kInteger: filer->writeInt32(code, item.integer); break;
+      // A value above INT32_MAX goes on as the file held it: the item filer takes it whole.
+      case HostDxfItem::Value::kInteger:
+        if (auto* itemFiler = dynamic_cast<HostDxfItemFiler*>(filer); itemFiler != nullptr && item.unsignedInteger)
+          itemFiler->appendItem(item);
+        else
+          filer->writeInt32(code, item.integer);
+        break;
       case HostDxfItem::Value::kReal: filer->writeDouble(code, c[0]); break;
       case HostDxfItem::Value::kPoint:
         if (item.dimensions == 2) filer->writePoint2d(code, AcGePoint2d(c[0], c[1]));
@@ -159,7 +165,12 @@ Acad::ErrorStatus hostWriteDxfItemsAsDwgItems(const std::vector<HostDxfItem>& it
     const double* c = item.coordinates;
     switch (item.value) {
       case HostDxfItem::Value::kText: filer->writeString(item.bytes.c_str()); break;
-      case HostDxfItem::Value::kInteger: filer->writeInt32(item.integer); break;
+      case HostDxfItem::Value::kInteger:
+        if (item.unsignedInteger)
+          filer->writeUInt32(static_cast<Adesk::UInt32>(item.integer));
+        else
+          filer->writeInt32(item.integer);
+        break;
       case HostDxfItem::Value::kReal: filer->writeDouble(c[0]); break;
       case HostDxfItem::Value::kPoint:
         filer->writeInt8(static_cast<Adesk::Int8>(item.dimensions));
@@ -210,9 +221,11 @@ bool hostReadDxfItemsFromDwgItems(const std::vector<HostDwgItem>& items, std::si
         item.bytes = value->bytes;
         break;
       case V::kInteger:
-        if (!(value = take(T::kInt32))) return false;
+        // An unsigned one (a value above INT32_MAX as its file held it) is filed as UInt32.
+        if (!(value = take(T::kInt32)) && !(value = take(T::kUInt32))) return false;
         item.value = V::kInteger;
         item.integer = static_cast<Adesk::Int32>(value->integer);
+        item.unsignedInteger = value->integer > INT32_MAX;
         break;
       case V::kReal:
         if (!(value = take(T::kDouble))) return false;

@@ -20,6 +20,11 @@ bool hostItemKindIs(const resbuf& item, HostResbufKind kind) {
   return hostResbufKind(item.restype) == kind;
 }
 
+std::int64_t hostItemInteger(const resbuf& item) {
+  if (item.resval.rlname[1] == kHostUnsignedIntegerMark) return static_cast<std::uint32_t>(item.resval.rlong);
+  return item.resval.rlong;
+}
+
 Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
   if (name == nullptr) return Acad::eInvalidInput;
   AcDbObjectId found;

@@ -107,9 +107,10 @@ Acad::ErrorStatus HostDxfItemFiler::readItem(resbuf* rb) {
       rb->resval.rstring = const_cast<char*>(item.bytes.c_str());
       break;
     case HostDxfItem::Value::kInteger:
-      // rint aliases the low half of rlong: 16-bit reads of any integer group give its
-      // low 16 bits, sign-extended.
+      // rint aliases the low half of rlong: a 16-bit read of any integer group gives its
+      // low 16 bits, sign-extended, which is its value where it fits (hostItemInteger).
       rb->resval.rlong = item.integer;
+      if (item.unsignedInteger) rb->resval.rlname[1] = kHostUnsignedIntegerMark;
       break;
     case HostDxfItem::Value::kReal:
       rb->resval.rreal = item.coordinates[0];

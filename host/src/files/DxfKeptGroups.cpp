@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <set>
@@ -46,7 +47,10 @@ std::vector<Place> placesOf(const std::vector<Group>& groups) {
 void writeItem(DxfTagWriter& out, const HostDxfItem& item, const HandleText& handleText) {
   switch (item.value) {
     case HostDxfItem::Value::kText: out.writeText(item.code, item.bytes); break;
-    case HostDxfItem::Value::kInteger: out.writeInteger(item.code, item.integer); break;
+    case HostDxfItem::Value::kInteger:
+      out.writeInteger(item.code, item.unsignedInteger ? std::int64_t{static_cast<std::uint32_t>(item.integer)}
+                                                       : std::int64_t{item.integer});
+      break;
     case HostDxfItem::Value::kReal: out.writeDouble(item.code, item.coordinates[0]); break;
     case HostDxfItem::Value::kPoint: out.writePoint(item.code, item.coordinates, item.dimensions); break;
     case HostDxfItem::Value::kBinary: out.writeBytes(item.code, item.bytes); break;

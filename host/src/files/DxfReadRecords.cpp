@@ -51,12 +51,14 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, 
       case HostResbufKind::kInt16:
       case HostResbufKind::kInt32: {
         // The Boolean writers keep the whole integer in any integer group, so a 16-bit group
-        // may hold 32 bits; a 16-bit read takes the low half. A value beyond 32 bits is wider
-        // than any item: damage, never cut to its low bits (4294967295 is not -1).
+        // may hold 32 bits; another program may write a 32-bit value unsigned. The item keeps
+        // the bits and whether the file held them above INT32_MAX, so that a reader can refuse
+        // a value wider than its field (hostItemInteger) rather than take its low half.
         std::int64_t value = 0;
-        ok = tag.toInteger(value) && value >= INT32_MIN && value <= INT32_MAX;
+        ok = tag.toInteger(value) && value >= INT32_MIN && value <= UINT32_MAX;
         item.value = HostDxfItem::Value::kInteger;
-        item.integer = static_cast<Adesk::Int32>(value);
+        item.integer = static_cast<Adesk::Int32>(static_cast<std::uint32_t>(value));
+        item.unsignedInteger = value > INT32_MAX;
         break;
       }
       case HostResbufKind::kReal:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -35,6 +36,7 @@ using recorditems::DxfItem;
 using recorditems::expectSameItems;
 using recorditems::I16;
 using recorditems::I32;
+using recorditems::Unsigned32;
 using recorditems::Value;
 
 // ---- records from item lists ----
@@ -398,11 +400,11 @@ TEST_F(SetupRecord, DxfLineweightsGoTo370OnlyAboveR14AndReadBackFromEitherRange)
   }
 }
 
-TEST_F(SetupRecord, DxfGroupsSetOnlyTheirOwnFieldsTakingTheLow16Bits) {
+TEST_F(SetupRecord, DxfGroupsSetOnlyTheirOwnFields) {
   HostDxfItemFiler filer;
   writeObjectDxf(filer, {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {90, I32(-2)},
-                   {91, I32(13)}, {92, I32(20)}, {93, I32(30)}, {94, I32(0x10000 + 211)},
-                   {79, I16(0)}, {96, I32(0x20000 + 5)}});
+                   {91, I32(13)}, {92, I32(20)}, {93, I32(30)}, {94, I32(211)},
+                   {79, I16(0)}, {96, I32(5)}});
   TRV_CObjSetup setup;
   Fields expected = fieldsOf(setup);
   ASSERT_EQ(setup.dxfInFields(&filer), Acad::eOk);
@@ -424,6 +426,20 @@ TEST_F(SetupRecord, DxfRecordsThatCannotBeReadAnswerTheirStatus) {
       {"another subclass", {{100, std::string("TRV_CRegistry")}, {70, I16(9)}}, Acad::eBadDxfSequence},
       {"a newer version", {{100, std::string("TRV_CObjSetup")}, {70, I16(10)}, {40, 0.5}},
        Acad::eMakeMeProxy},
+      // The low 16 bits of a group are its value only where it fits them: a wider one is damage.
+      {"72 = 70000", {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {72, I32(70000)}}, Acad::eBadDxfSequence},
+      {"71 = 32768", {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {71, I32(32768)}}, Acad::eBadDxfSequence},
+      {"71 = 2147483647", {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {71, I32(2147483647)}},
+       Acad::eBadDxfSequence},
+      {"96 = 2147483648", {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {96, Unsigned32{2147483648u}}},
+       Acad::eBadDxfSequence},
+      {"371 = 2147483647", {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {371, I32(2147483647)}},
+       Acad::eBadDxfSequence},
+      {"70 = 65545", {{100, std::string("TRV_CObjSetup")}, {70, I32(65545)}}, Acad::eBadDxfSequence},
+      {"41 not finite", {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {41, std::nan("")}},
+       Acad::eBadDxfSequence},
+      {"210 not finite", {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {210, AcGeVector3d(0, HUGE_VAL, 1)}},
+       Acad::eBadDxfSequence},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

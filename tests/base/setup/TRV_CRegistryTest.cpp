@@ -275,7 +275,7 @@ TEST_F(Registry, ADamagedRecordFailsCleanlyAndLeavesTheMap) {
     f.writeInt32(AcDb::kDxfInt32, count);
   };
   const DxfCase dxfCases[] = {
-      {"no subclass marker", [](HostDxfItemFiler& f) { f.writeInt32(AcDb::kDxfInt32, 1); }, 0},
+      {"no subclass marker", [](HostDxfItemFiler& f) { f.writeInt32(AcDb::kDxfInt32, 1); }, 1},
       {"negative count", [&](HostDxfItemFiler& f) { start(f, -5); }, 1},
       {"text for the count", [](HostDxfItemFiler& f) {
          f.writeString(AcDb::kDxfSubclass, "TRV_CREGISTRY");

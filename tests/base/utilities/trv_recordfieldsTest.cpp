@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,16 @@ TEST_F(RecordFields, ReadersStopAtTheFirstBadItemWithOneBoxAndTheFormatsStatus) 
        Acad::eDwgObjectImproperlyRead, Acad::eBadDxfSequence, 1, 4.0},
       {"record ends early", {{90, I32{3}}, {70, I16{1}}}, Acad::eDwgObjectImproperlyRead, Acad::eBadDxfSequence, 1,
        -1.0},
+      {"real not finite", record({{90, I32{3}}, {70, I16{1}}, {40, std::nan("")}}, body),
+       Acad::eDwgObjectImproperlyRead, Acad::eBadDxfSequence, 1, -1.0},
+      {"point not finite", record({{90, I32{3}}, {70, I16{1}}, {40, 4.0}, {10, AcGePoint3d(1, -HUGE_VAL, 1)}}, body),
+       Acad::eDwgObjectImproperlyRead, Acad::eBadDxfSequence, 1, 4.0},
+      // Two values follow, then the block and the marker: a count of five has no entries to
+      // read, and is refused before room is made for them.
+      {"count beyond the items that follow",
+       record(record({{90, I32{3}}, {70, I16{1}}}, body), {{290, Bool32{0}}, {70, I16{0}}, {90, I32{5}}, {40, 0.25},
+                                                           {40, 0.5}, {310, Chunk{"ab"}}, {90, I32{kTrvEndMarker}}}),
+       Acad::eDwgObjectImproperlyRead, Acad::eBadDxfSequence, 1, 4.0},
   };
   for (const Case& c : cases) {
     for (int format = 0; format < 2; ++format) {
@@ -178,6 +190,7 @@ TEST_F(RecordFields, ReadersStopAtTheFirstBadItemWithOneBoxAndTheFormatsStatus) 
       EXPECT_EQ(es, format == 0 ? c.dwg : c.dxf);
       EXPECT_EQ(boxes(), c.boxes);
       EXPECT_EQ(s.real, c.real);
+      if (es != Acad::eOk) EXPECT_TRUE(s.values.empty());  // nothing made up for a count
     }
   }
 }
@@ -201,6 +214,12 @@ TEST_F(RecordFields, DxfItemsOfAnotherKindOrTooWideAreRefused) {
       {"symbol beyond 16 bits", with({{10, AcGeVector3d(0, 0, 0)}, {1, std::string("x")}, {290, Bool32{0}},
                                       {70, Bool32{70000}}}),
        9},
+      // A file's unsigned 32-bit value is no negative one: neither width takes it.
+      {"symbol 4294967295", with({{10, AcGeVector3d(0, 0, 0)}, {1, std::string("x")}, {290, Bool32{0}},
+                                  {70, Unsigned32{4294967295u}}}),
+       9},
+      {"flag 2147483648", with({{10, AcGeVector3d(0, 0, 0)}, {1, std::string("x")}, {290, Unsigned32{2147483648u}}}),
+       9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,6 +234,55 @@ TEST_F(RecordFields, DxfItemsOfAnotherKindOrTooWideAreRefused) {
     EXPECT_EQ(s.symbol, c.symbol);
     EXPECT_EQ(s.real, 4.0);
   }
+}
+
+// A record of its own subclass: without the marker, or with another class's, nothing of it is
+// read (52, one box).
+TEST_F(RecordFields, ADxfRecordWithoutItsSubclassMarkerIsRefused) {
+  for (const char* marker : {"", "SampleX"}) {
+    SCOPED_TRACE(marker);
+    host::MessageBoxes::reset();
+    HostDxfItemFiler filer;
+    if (*marker != '\0') filer.writeString(AcDb::kDxfSubclass, marker);
+    writeDxf(filer, {{90, I32{3}}, {70, I16{1}}, {40, 4.0}});
+    Sample s;
+    TRV_DxfIn io(&filer, "sampledbx");
+    io.subclass("Sample");
+    Sample::fields(io, s);
+    EXPECT_EQ(io.status(), Acad::eBadDxfSequence);
+    EXPECT_EQ(boxes(), 1u);
+    EXPECT_EQ(s.real, 0.0);
+  }
+}
+
+// The writers tell the filer what each item is, so that a table over every record can damage
+// each one as its reader takes it.
+TEST_F(RecordFields, TheWritersDeclareEachItemToTheFiler) {
+  using D = HostItemDeclaration;
+  struct Declarations {
+    std::map<std::size_t, D> at;
+  };
+  struct DwgFiler : HostDwgItemFiler {
+    Declarations d;
+    void hostDeclareNextItem(D declaration) override { d.at[items().size()] = declaration; }
+  };
+  struct DxfFiler : HostDxfItemFiler {
+    Declarations d;
+    void hostDeclareNextItem(D declaration) override { d.at[items().size()] = declaration; }
+  };
+  Sample s;
+  fill(s);
+  DwgFiler dwg;
+  DxfFiler dxf;
+  ASSERT_EQ(run<TRV_DwgOut>(dwg, s), Acad::eOk);
+  ASSERT_EQ(run<TRV_DxfOut>(dxf, s), Acad::eOk);
+  // Version, kind, real, point, text, flag, symbol, count, the two values, (no word on the
+  // block), marker.
+  const std::map<std::size_t, D> expected = {{0, D::kInt32}, {1, D::kInt16}, {2, D::kReal}, {3, D::kReal},
+                                             {4, D::kOther}, {5, D::kInt32}, {6, D::kInt16}, {7, D::kCount},
+                                             {8, D::kReal},  {9, D::kReal},  {11, D::kInt32}};
+  EXPECT_EQ(dwg.d.at, expected);
+  EXPECT_EQ(dxf.d.at, expected);
 }
 
 }  // namespace

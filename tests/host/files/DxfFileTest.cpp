@@ -145,15 +145,24 @@ TEST(DxfFile, WritingWhatWasReadGivesTheSameFile) {
   EXPECT_EQ(layout->getTabOrder(), 2);
 }
 
-TEST(DxfFile, ClassThatIsGoneBecomesAProxyThatKeepsItsRecord) {
-  auto db = testsupport::richDrawing();
-  std::string text = write(*db);
-  // The same file as another program sees it: the class and its application are unknown.
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"DxfFileTestObject", "DxfFileTestGone"},
-                                 {"TEST_DXF_OBJECT", "TEST_DXF_GONE"}}) {
+namespace {
+
+// The file as another program sees it: the test object's class and application are unknown;
+// `more` replaces other texts.
+void goneClass(std::string& text, std::vector<std::pair<std::string, std::string>> more = {}) {
+  more.insert(more.begin(), {{"DxfFileTestObject", "DxfFileTestGone"}, {"TEST_DXF_OBJECT", "TEST_DXF_GONE"}});
+  for (const auto& [from, to] : more) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
       text.replace(at, from.size(), to);
   }
+}
+
+}  // namespace
+
+TEST(DxfFile, ClassThatIsGoneBecomesAProxyThatKeepsItsRecord) {
+  auto db = testsupport::richDrawing();
+  std::string text = write(*db);
+  goneClass(text);
   HostReadReport report;
   auto read = readDxfText(text, report);
   ASSERT_NE(read, nullptr);
@@ -178,6 +187,42 @@ TEST(DxfFile, ClassThatIsGoneBecomesAProxyThatKeepsItsRecord) {
   auto second = readDxfText(again, secondReport);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(write(*second), again);
+}
+
+// A 32-bit group written above INT32_MAX (another program's unsigned writer) reaches a reader
+// whole, and a proxy keeps it as the file held it, through DXF and the native format alike.
+TEST(DxfFile, AValueAboveInt32MaxIsKeptAsTheFileHeldIt) {
+  auto db = testsupport::richDrawing();
+  std::string text = write(*db);
+  goneClass(text, {{"\n 90\n70000\n", "\n 90\n4294967295\n"}});
+  HostReadReport report;
+  auto read = readDxfText(text, report);
+  ASSERT_NE(read, nullptr);
+  const std::string again = write(*read);
+  EXPECT_NE(again.find("\n 90\n4294967295\n"), std::string::npos);
+  std::string bytes, error;
+  ASSERT_TRUE(writeNativeBuffer(*read, bytes, error)) << error;
+  HostReadReport nativeReport;
+  auto native = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), nativeReport);
+  ASSERT_NE(native, nullptr) << nativeReport.text();
+  EXPECT_NE(write(*native).find("\n 90\n4294967295\n"), std::string::npos);
+
+  // The filer hands it out with its bits in rlong and its whole value to hostItemInteger.
+  HostDxfItemFiler filer;
+  HostDxfItem item;
+  item.code = 90;
+  item.integer = -1;
+  item.unsignedInteger = true;
+  ASSERT_EQ(filer.appendItem(item), Acad::eOk);
+  filer.writeInt32(static_cast<AcDb::DxfCode>(90), -1);
+  resbuf rb{};
+  ASSERT_EQ(filer.readItem(&rb), Acad::eOk);
+  EXPECT_EQ(rb.resval.rlong, -1);
+  EXPECT_EQ(hostItemInteger(rb), 4294967295LL);
+  EXPECT_FALSE(hostItemIntegerFits(rb, INT32_MIN, INT32_MAX));
+  ASSERT_EQ(filer.readItem(&rb), Acad::eOk);
+  EXPECT_EQ(hostItemInteger(rb), -1);
+  EXPECT_TRUE(hostItemIntegerFits(rb, INT16_MIN, INT16_MAX));
 }
 
 // Each damaged file names the damage and keeps every record it can read.

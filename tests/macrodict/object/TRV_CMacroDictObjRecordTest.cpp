@@ -3,6 +3,8 @@
 // damaged records.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "HostDxfItemFiler.h"
 #include "MacroRecordSamples.h"
 #include "RecordItems.h"
@@ -160,12 +162,16 @@ TEST_F(MacroDictRecord, ANewerVersionMakesAProxyInBothFormats) {
   TRV_CMacroDictObj fromDwg;
   EXPECT_EQ(fromDwg.dwgInFields(&dwg), Acad::eMakeMeProxy);
 
-  for (Adesk::Int32 version : {2, 65537, -1}) {
+  // A value beyond 16 bits is no version: damage.
+  const std::pair<Adesk::Int32, Acad::ErrorStatus> versions[] = {
+      {2, Acad::eMakeMeProxy},         {65535, Acad::eMakeMeProxy},     {-1, Acad::eMakeMeProxy},
+      {65536, Acad::eBadDxfSequence}, {65537, Acad::eBadDxfSequence}, {-32769, Acad::eBadDxfSequence}};
+  for (const auto& [version, status] : versions) {
     SCOPED_TRACE(version);
     HostDxfItemFiler dxf;
     recorditems::writeObjectItems(dxf, {{100, std::string("TRV_CMacroDictObj")}, {70, version}});
     TRV_CMacroDictObj fromDxf;
-    EXPECT_EQ(fromDxf.dxfInFields(&dxf), Acad::eMakeMeProxy);
+    EXPECT_EQ(fromDxf.dxfInFields(&dxf), status);
   }
 }
 
@@ -239,10 +245,13 @@ TEST_F(MacroDictRecord, DamagedDwgRecordsFailAtTheFirstBadItem) {
   const std::size_t wdiStart = 2 + 3 + 6 + 17;
   Items wrongType = full;
   wrongType[wdiStart + 1 + 3 + 2] = 1.0;  // the second WDI's Int16 as a Double
+  Items notFinite = full;
+  notFinite[wdiStart + 1 + 3] = std::nan("");  // the second WDI's first real
   const Case cases[] = {
       {"cut after the kind", Items(full.begin(), full.begin() + 2), 0},
       {"cut inside the second WDI", Items(full.begin(), full.begin() + wdiStart + 1 + 3 + 1), 1},
       {"an item of another type", wrongType, 1},
+      {"a real that is not finite", notFinite, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
