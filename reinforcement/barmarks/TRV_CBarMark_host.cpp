@@ -139,6 +139,12 @@ Acad::ErrorStatus TRV_CBarMark::subErase(Adesk::Boolean erasing) {
   });
 }
 
+Acad::ErrorStatus TRV_CBarMark::subClose() {
+  if (isWriteEnabled() && acdbHostApplicationServices()->workingDatabase() != nullptr)
+    trv_RcEnginePM()->relabelled(this);
+  return TRV_CRcBase::subClose();
+}
+
 Acad::ErrorStatus TRV_CBarMark::audit(AcDbAuditInfo* info) {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
     return getProtExt() != nullptr ? getProtExt()->audit(this, info) : Acad::eOk;

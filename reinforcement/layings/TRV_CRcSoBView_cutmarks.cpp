@@ -123,23 +123,16 @@ void TRV_CRcSoBView::cDrawCutMarkerBV1(AcGiCommonDraw* draw, const AcGePoint3d* 
 }
 
 void TRV_CRcSoBView::getAllBV1SBOfLabel(std::set<const TRV_CViewObject*>& result) const {
-  const CString& label = getLabel();
-  // The walks put the managers' cursors back, so that a walk they interrupt goes on.
-  TRV_CPM<TRV_CBarMark>* marks = trv_RcEnginePM();
-  marks->start();
-  while (marks->next() != 0) {
-    if (marks->current()->getLabel() != label) continue;
-    marks->current()->getAllBV1SB(result);
-    break;
-  }
-  marks->restore();
-  TRV_CPM<TRV_CRcSLView>* layings = trv_getNSPM();
-  layings->start();
-  while (layings->next() != 0) {
-    const TRV_CRcSLView* laying = layings->current();
-    if (laysBarsAlongALine(laying->getLayingType()) && laying->getLabel() == label) laying->getAllBV1SB(result);
-  }
-  layings->restore();
+  // The managers' index of each label answers as a walk over all their objects would.
+  const CString label = getLabel();
+  trv_RcEnginePM()->forEachOfLabel(label, [&](TRV_CBarMark* mark) {
+    mark->getAllBV1SB(result);
+    return false;
+  });
+  trv_getNSPM()->forEachOfLabel(label, [&](TRV_CRcSLView* laying) {
+    if (laysBarsAlongALine(laying->getLayingType())) laying->getAllBV1SB(result);
+    return true;
+  });
 }
 
 void TRV_CRcSoBView::cDrawCutMarkerBV3(AcGiCommonDraw* draw, const AcGePoint3d* pts, int i,
