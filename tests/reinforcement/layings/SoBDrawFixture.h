@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../views/BarViewDrawFixture.h"
+#include "AcDbSymbolTableRecord.h"
 #include "DrawingEntities.h"
 #include "HostRecordingDraw.h"
 #include "TRV_CGiViewportDraw.h"
@@ -76,6 +77,35 @@ class SoBDraw : public BarViewDrawFixture {
     view->viewportDraw(&draw);
     view->close();
     return draw.records();
+  }
+
+  // The entities of the database's model space, in its order.
+  static std::vector<AcDbObjectId> modelSpaceIds(AcDbDatabase* db) {
+    std::vector<AcDbObjectId> ids;
+    AcDbBlockTableRecord* model = nullptr;
+    if (acdbOpenObject(model, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return ids;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    model->newIterator(it);
+    for (; !it->done(); it->step()) {
+      AcDbObjectId id;
+      if (it->getEntityId(id) == Acad::eOk) ids.push_back(id);
+    }
+    delete it;
+    model->close();
+    return ids;
+  }
+  // What the entity draws as the host draws it (its world draw, then its viewport draw),
+  // opened for read as the host opens it; nothing when it does not open.
+  static std::vector<HostDrawRecord> drawnAsTheHostDraws(const AcDbObjectId& id) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return {};
+    HostRecordingWorldDraw world;
+    HostRecordingViewportDraw viewport;
+    hostDrawEntity(entity, world, &viewport);
+    entity->close();
+    std::vector<HostDrawRecord> records = world.records();
+    records.insert(records.end(), viewport.records().begin(), viewport.records().end());
+    return records;
   }
 
   AcDbObjectId m_ViewId;

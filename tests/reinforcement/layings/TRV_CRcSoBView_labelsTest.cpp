@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "AcDbSymbolTableRecord.h"
 #include "AcDbHostApplicationServices.h"
 #include "DxfFile.h"
 #include "HostReadReport.h"
-#include "HostRecordingDraw.h"
 #include "SoBDrawFixture.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CPM.h"
@@ -46,21 +44,6 @@ Bars walkedBarsOf(const CString& label) {
   }
   layings->restore();
   return result;
-}
-
-std::vector<AcDbObjectId> entitiesOf(AcDbDatabase* db) {
-  std::vector<AcDbObjectId> ids;
-  AcDbBlockTableRecord* model = nullptr;
-  if (acdbOpenObject(model, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return ids;
-  AcDbBlockTableRecordIterator* it = nullptr;
-  model->newIterator(it);
-  for (; !it->done(); it->step()) {
-    AcDbObjectId id;
-    if (it->getEntityId(id) == Acad::eOk) ids.push_back(id);
-  }
-  delete it;
-  model->close();
-  return ids;
 }
 
 class SoBLabels : public SoBDraw {
@@ -105,21 +88,14 @@ class SoBLabels : public SoBDraw {
   // Draws every entity of the working drawing as a regeneration does: the marks and
   // layings register with their managers.
   static void regenerate() {
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    for (const AcDbObjectId& id : entitiesOf(db)) {
-      AcDbEntity* entity = nullptr;
-      if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
-      HostRecordingWorldDraw world;
-      HostRecordingViewportDraw viewport;
-      hostDrawEntity(entity, world, &viewport);
-      entity->close();
-    }
+    for (const AcDbObjectId& id : modelSpaceIds(acdbHostApplicationServices()->workingDatabase()))
+      drawnAsTheHostDraws(id);
   }
   // Every set-of-bars view of the working drawing answers its label's bar views as the walk
   // does; answers the number of views whose answer was not empty.
   static int expectAnswersOfTheWalk() {
     int answered = 0;
-    for (const AcDbObjectId& id : entitiesOf(acdbHostApplicationServices()->workingDatabase())) {
+    for (const AcDbObjectId& id : modelSpaceIds(acdbHostApplicationServices()->workingDatabase())) {
       TRV_CRcSoBView* view = nullptr;
       if (acdbOpenObject(view, id, AcDb::kForRead, true) != Acad::eOk) continue;
       Bars indexed;

@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "AcDbExtents.h"
-#include "AcDbSymbolTableRecord.h"
 #include "HostRecordingDraw.h"
 #include "SoBDrawFixture.h"
 #include "TRV_CSpiralData.h"
@@ -25,21 +23,6 @@ class UnsetStyleLengths : public SoBDraw {
       line.m_Length = kTrvUnsetDouble;
       style.setRcLine(kind, line);
     }
-  }
-
-  std::set<AcDbObjectId> modelEntities() const {
-    std::set<AcDbObjectId> ids;
-    AcDbBlockTableRecord* model = nullptr;
-    if (acdbOpenObject(model, m_db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return ids;
-    AcDbBlockTableRecordIterator* it = nullptr;
-    model->newIterator(it);
-    for (; !it->done(); it->step()) {
-      AcDbObjectId id;
-      if (it->getEntityId(id) == Acad::eOk) ids.insert(id);
-    }
-    delete it;
-    model->close();
-    return ids;
   }
 
   // The box of the objects' own points (vertices, insertion points, arrow ends), and every
@@ -69,22 +52,14 @@ class UnsetStyleLengths : public SoBDraw {
       if (p.x < low.x || p.y < low.y || p.z < low.z || p.x > high.x || p.y > high.y || p.z > high.z)
         outside.push_back(std::string(what) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
     };
-    for (const AcDbObjectId& id : ids) {
-      AcDbEntity* entity = nullptr;
-      if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
-      HostRecordingWorldDraw world;
-      HostRecordingViewportDraw viewport;
-      hostDrawEntity(entity, world, &viewport);
-      entity->close();
-      for (const auto* records : {&world.records(), &viewport.records()})
-        for (const HostDrawRecord& r : *records) {
-          // An empty text at the origin only puts a text style into the context.
-          if (r.kind == HostDrawPrimitive::kText && r.text.empty()) continue;
-          for (const AcGePoint3d& p : r.points) check(p, "a point");
-          if (r.radius > room) outside.push_back("a radius of " + std::to_string(r.radius));
-          if (r.height > room) outside.push_back("a text height of " + std::to_string(r.height));
-        }
-    }
+    for (const AcDbObjectId& id : ids)
+      for (const HostDrawRecord& r : drawnAsTheHostDraws(id)) {
+        // An empty text at the origin only puts a text style into the context.
+        if (r.kind == HostDrawPrimitive::kText && r.text.empty()) continue;
+        for (const AcGePoint3d& p : r.points) check(p, "a point");
+        if (r.radius > room) outside.push_back("a radius of " + std::to_string(r.radius));
+        if (r.height > room) outside.push_back("a text height of " + std::to_string(r.height));
+      }
     return outside;
   }
 
@@ -156,11 +131,10 @@ TEST_F(UnsetStyleLengths, EveryLayingAndViewKindDrawsWithinItsObjects) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TRV_CBarMark::getStaticSpiralData() = c.spiral ? &spiral : previous;
-    const std::set<AcDbObjectId> before = modelEntities();
+    const std::size_t before = modelSpaceIds(m_db).size();
     c.build();
-    std::vector<AcDbObjectId> made;
-    for (const AcDbObjectId& id : modelEntities())
-      if (before.count(id) == 0) made.push_back(id);
+    const std::vector<AcDbObjectId> all = modelSpaceIds(m_db);
+    const std::vector<AcDbObjectId> made(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
     ASSERT_FALSE(made.empty());
     const std::vector<std::string> outside = drawnOutside(made);
     EXPECT_TRUE(outside.empty()) << outside.size() << " drawn off the objects, the first " << outside.front();
