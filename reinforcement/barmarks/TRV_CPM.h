@@ -8,7 +8,6 @@
 #include <map>
 #include <set>
 #include <unordered_map>
-#include <vector>
 
 #include "TRV_CMeshBarBase.h"
 #include "trv_rein_api.h"
@@ -183,17 +182,14 @@ class TRV_CPM : private TRV_CPMCommon {
   int isRegistered(const T* object) const { return m_PairOf.count(const_cast<T*>(object)) != 0 ? 1 : 0; }
 
   // Visits the objects registered under exactly this label (any sub-label), in the order in
-  // which a walk with the cursor meets them, while visit answers true. The cursor stays.
+  // which a walk with the cursor meets them, while visit answers true; the visit must not
+  // register or unregister objects. The cursor stays.
   template <class Visit>
   void forEachOfLabel(const CString& label, Visit visit) const {
     const auto members = m_OfLabel.find(label);
     if (members == m_OfLabel.end()) return;
-    // What the visit does may register or unregister objects: it walks a copy.
-    std::vector<T*> objects;
-    objects.reserve(members->second.size());
-    for (const Member& member : members->second) objects.push_back(member.second);
-    for (T* object : objects)
-      if (!visit(object)) return;
+    for (const Member& member : members->second)
+      if (!visit(member.second)) return;
   }
 
   // The first object of the pair, or with second non-zero the second; null when the pair
