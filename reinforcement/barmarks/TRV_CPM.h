@@ -127,8 +127,8 @@ class TRV_CPM : private TRV_CPMCommon {
 
   // Registers the object under its own label pair: 1 (also while a block is edited in
   // place, when nothing is registered), or 0 for an empty label. The first object of a
-  // label sends the notices.
-  // An object registered under another pair (relabelled since) leaves that one first.
+  // label sends the notices. An object registered under another pair (relabelled since)
+  // leaves that one first.
   int add(T* object) {
     if (blockEditActive() != 0) return 1;
     const TRV_LabelPair label = object->getLabelSubLabel();
