@@ -72,13 +72,13 @@ void TRV_CBarMark::takeSpiralTemplate() {
 TRV_CBarMark::~TRV_CBarMark() {
   if (acdbHostApplicationServices()->workingDatabase() != nullptr) {
     TRV_CPM<TRV_CBarMark>* positions = trv_RcEnginePM();
-    if (positions->contains(this)) {
+    if (positions->isRegistered(this)) {
       positions->remove(this);
       setAskForLike(0);
     }
     // A stirrup-mesh mark registers in the mesh-bar manager, which must not keep it either.
     TRV_CPM<TRV_CMeshBarBase>* meshBars = trv_getPM();
-    if (meshBars->contains(this)) meshBars->remove(this);
+    if (meshBars->isRegistered(this)) meshBars->remove(this);
   }
   delete m_pSpiralData;
 }

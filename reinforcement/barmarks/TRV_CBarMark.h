@@ -248,6 +248,9 @@ class TRV_REIN_API TRV_CBarMark : public TRV_CRcBase, public TRV_CMeshBarBase {
   // Keeps the position managers in step during UNDO/REDO, then asks the companion; without
   // it only a mark without views may go (it erases itself).
   Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
+  // A mark relabelled while open for write (by a command, or by UNDO reading its record
+  // back) moves in the bar-mark manager with its label.
+  Acad::ErrorStatus subClose() override;
   Acad::ErrorStatus audit(AcDbAuditInfo* info) override;
   void list() const override;
   // Without the companion's view interface nothing is cloned.

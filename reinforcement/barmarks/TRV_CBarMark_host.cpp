@@ -140,6 +140,12 @@ Acad::ErrorStatus TRV_CBarMark::subErase(Adesk::Boolean erasing) {
   });
 }
 
+Acad::ErrorStatus TRV_CBarMark::subClose() {
+  if (isWriteEnabled() && acdbHostApplicationServices()->workingDatabase() != nullptr)
+    trv_RcEnginePM()->relabelled(this);
+  return TRV_CRcBase::subClose();
+}
+
 Acad::ErrorStatus TRV_CBarMark::audit(AcDbAuditInfo* info) {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
     if (trvLayingServices().auditLinks != nullptr) trvLayingServices().auditLinks(*this, info);

@@ -1,12 +1,13 @@
 #pragma once
 // The position manager: the per-drawing registry of everything that carries a position
-// label, kept by label pair in label order, with a cursor to walk all positions. It holds
-// pointers to objects that their databases own; the objects register and unregister
-// themselves. Nothing of it is filed.
+// label, kept by label pair in label order, with a cursor to walk all positions and an index
+// of the objects of each label. It holds pointers to objects that their databases own; the
+// objects register and unregister themselves. Nothing of it is filed.
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "TRV_CMeshBarBase.h"
 #include "trv_rein_api.h"
@@ -99,6 +100,16 @@ class TRV_CPM : private TRV_CPMCommon {
   };
   using ObjectSet = std::set<T*, ObjectOrder>;
   using Registry = std::map<TRV_LabelPair, ObjectSet, LabelOrder>;
+  // An object with the pair it is registered under, in the order of a walk: by pair as the
+  // registry orders its entries, within one entry as the entry orders its objects.
+  using Member = std::pair<TRV_LabelPair, T*>;
+  struct WalkOrder {
+    bool operator()(const Member& a, const Member& b) const {
+      if (Traits::posSort(a.first, b.first)) return true;
+      if (Traits::posSort(b.first, a.first)) return false;
+      return ObjectOrder()(a.second, b.second);
+    }
+  };
   using LabelIt = typename Registry::iterator;
   using ObjectIt = typename ObjectSet::iterator;
 
@@ -116,11 +127,19 @@ class TRV_CPM : private TRV_CPMCommon {
 
   // Registers the object under its own label pair: 1 (also while a block is edited in
   // place, when nothing is registered), or 0 for an empty label. The first object of a
-  // label sends the notices.
+  // label sends the notices. An object registered under another pair (relabelled since)
+  // leaves that one first.
   int add(T* object) {
     if (blockEditActive() != 0) return 1;
     const TRV_LabelPair label = object->getLabelSubLabel();
     if (label.first.IsEmpty()) return 0;
+    const auto known = m_PairOf.find(object);
+    if (known != m_PairOf.end()) {
+      if (known->second == label) return 1;
+      unregister(object, known->second);
+    }
+    m_PairOf.emplace(object, label);
+    m_OfLabel[label.first].emplace(label, object);
     const LabelIt entry = m_Registry.find(label);
     if (entry != m_Registry.end()) {
       entry->second.insert(object);
@@ -133,34 +152,44 @@ class TRV_CPM : private TRV_CPMCommon {
     return 1;
   }
 
-  // Removes the object from the set of its label pair: 1, or 0 for an empty label. The
-  // last object of a label takes the entry with it and sends the notices. An unregistered
-  // pair or object changes nothing.
+  // Removes the object from the set of the label pair it is registered under: 1, or 0 for
+  // an empty label. The last object of a label takes the entry with it and sends the
+  // notices. An unregistered object changes nothing.
   int remove(T* object) {
-    const TRV_LabelPair label = object->getLabelSubLabel();
-    if (label.first.IsEmpty()) return 0;
-    const LabelIt entry = m_Registry.find(label);
-    if (entry == m_Registry.end()) return 1;
-    const ObjectIt member = entry->second.find(object);
-    if (member == entry->second.end()) return 1;
-    // A cursor on what goes ends its walk rather than keep a dead place.
-    forget(m_Cursor, entry, member);
-    forget(m_Saved, entry, member);
-    entry->second.erase(member);
-    if (!entry->second.empty()) return 1;
-    const CString greatest = getGreatestLabel();
-    forget(m_Cursor, entry);
-    forget(m_Saved, entry);
-    m_Registry.erase(entry);
-    Traits::objectDeletedFromPM(object);
-    if (getGreatestLabel() != greatest) Traits::newGreatest();
-    return 1;
+    const int answer = object->getLabelSubLabel().first.IsEmpty() ? 0 : 1;
+    const auto known = m_PairOf.find(object);
+    if (known != m_PairOf.end()) unregister(object, known->second);
+    return answer;
+  }
+
+  // Registers the object again when its label pair is no longer the one it is registered
+  // under (it was relabelled, or its record read again as by UNDO); an unregistered object
+  // stays so.
+  void relabelled(T* object) {
+    const auto known = m_PairOf.find(object);
+    if (known == m_PairOf.end() || known->second == object->getLabelSubLabel()) return;
+    unregister(object, known->second);
+    add(object);
   }
 
   // 1 when the object is registered under its own label pair.
   int contains(T* object) const {
-    const auto entry = m_Registry.find(object->getLabelSubLabel());
-    return entry != m_Registry.end() && entry->second.count(object) != 0 ? 1 : 0;
+    const auto known = m_PairOf.find(object);
+    return known != m_PairOf.end() && known->second == object->getLabelSubLabel() ? 1 : 0;
+  }
+
+  // 1 when the object is registered under any pair.
+  int isRegistered(const T* object) const { return m_PairOf.count(const_cast<T*>(object)) != 0 ? 1 : 0; }
+
+  // Visits the objects registered under exactly this label (any sub-label), in the order in
+  // which a walk with the cursor meets them, while visit answers true; the visit must not
+  // register or unregister objects. The cursor stays.
+  template <class Visit>
+  void forEachOfLabel(const CString& label, Visit visit) const {
+    const auto members = m_OfLabel.find(label);
+    if (members == m_OfLabel.end()) return;
+    for (const Member& member : members->second)
+      if (!visit(member.second)) return;
   }
 
   // The first object of the pair, or with second non-zero the second; null when the pair
@@ -289,6 +318,31 @@ class TRV_CPM : private TRV_CPMCommon {
  private:
   static T* firstOf(LabelIt entry) { return *entry->second.begin(); }
 
+  // Takes the object out of the entry of the pair it is registered under.
+  void unregister(T* object, TRV_LabelPair pair) {
+    m_PairOf.erase(object);
+    const auto ofLabel = m_OfLabel.find(pair.first);
+    if (ofLabel != m_OfLabel.end()) {
+      ofLabel->second.erase(Member(pair, object));
+      if (ofLabel->second.empty()) m_OfLabel.erase(ofLabel);
+    }
+    const LabelIt entry = m_Registry.find(pair);
+    if (entry == m_Registry.end()) return;
+    const ObjectIt member = entry->second.find(object);
+    if (member == entry->second.end()) return;
+    // A cursor on what goes ends its walk rather than keep a dead place.
+    forget(m_Cursor, entry, member);
+    forget(m_Saved, entry, member);
+    entry->second.erase(member);
+    if (!entry->second.empty()) return;
+    const CString greatest = getGreatestLabel();
+    forget(m_Cursor, entry);
+    forget(m_Saved, entry);
+    m_Registry.erase(entry);
+    Traits::objectDeletedFromPM(object);
+    if (getGreatestLabel() != greatest) Traits::newGreatest();
+  }
+
   // A place on the entry (or on the member of it) becomes no place.
   void forget(Place& place, LabelIt entry) {
     if (place.label == entry) place.label = m_Registry.end();
@@ -298,6 +352,9 @@ class TRV_CPM : private TRV_CPMCommon {
   }
 
   Registry m_Registry;
+  // The pair each object is registered under, and the objects of each label.
+  std::unordered_map<T*, TRV_LabelPair> m_PairOf;
+  std::map<CString, std::set<Member, WalkOrder>> m_OfLabel;
   Place m_Cursor{m_Registry.end()};
   Place m_Saved{m_Registry.end()};
 };

@@ -9,10 +9,10 @@
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
+#include "TRV_CRcStyle.h"
 #include "TRV_CViewObject2ARX.h"
 #include "gl_tolerances.h"
 #include "trv_drawhelpers.h"
-#include "trv_layingstrokes.h"
 #include "trv_polyline.h"
 #include "trv_utilities.h"
 
@@ -37,7 +37,7 @@ bool isLinearType(TRV_CRcEnums::LayingType type) {
 double layingOffset(AcGiCommonDraw* draw, const TRV_CViewObject& view) {
   const TRV_CRcStyle* style = view.getRcStyle();
   if (style == nullptr) return 0.0;
-  const double size = trv_marksLineSize(draw, *style, &view, TRV_CRcEnums::kLnOffsets);
+  const double size = style->set_RcLineSize(draw, &view, TRV_CRcEnums::kLnOffsets);
   return style->getAdjSize() != 0 ? size * view.getNmCorrect() : size;
 }
 

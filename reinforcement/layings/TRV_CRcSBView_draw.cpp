@@ -330,7 +330,7 @@ int TRV_CRcSBView::cDrawArrow4S1(AcGiCommonDraw* draw) {
     const AcDbLine harp(parent->getPtInsert(), parent->getPtInsert() + parent->getVecArrowNr(0));
     AcGePoint3d closest;
     if (harp.getClosestPointTo(m_InsertPt, closest, Adesk::kFalse) == Acad::eOk) pts[0] = closest;
-    const double scale = style->set_RcLine(draw, this, TRV_CRcEnums::kLnOffsets);
+    const double scale = style->set_RcLineSize(draw, this, TRV_CRcEnums::kLnOffsets);
     const double length = scale * m_ViewportTBCorrection * (style->getAdjSize() != 0 ? m_nmCorrection : 1.0);
     // A style without a length for the line leaves it uncut.
     if (isSize(length)) maxLength = length;
@@ -344,7 +344,7 @@ int TRV_CRcSBView::cDrawArrow4S1(AcGiCommonDraw* draw) {
 int TRV_CRcSBView::cDrawSym4UpBending(AcGiCommonDraw* draw, int end, const AcGeVector3d& offset) {
   const TRV_CRcStyle* style = getRcStyle();
   if (style == nullptr || (end != 0 && end != 1)) return 1;
-  const double size = style->set_RcLine(draw, this, TRV_CRcEnums::kLnBendingSymbols) * m_ViewportTBCorrection *
+  const double size = style->set_RcLineSize(draw, this, TRV_CRcEnums::kLnBendingSymbols) * m_ViewportTBCorrection *
                       (style->getAdjSize() != 0 ? m_nmCorrection : 1.0);
   AcGePoint3d base = m_InsertPt;
   if (end == 1 && getEndPoint(base) != Acad::eOk) return 1;

@@ -93,7 +93,7 @@ TRV_CDocData<int> TRV_CRcSLView::HotGripSL TRV_INIT_RC_GLOBAL(44)(-1);
 TRV_CRcSLView::~TRV_CRcSLView() {
   if (m_ParentId.isNull() && acdbHostApplicationServices()->workingDatabase() != nullptr) {
     TRV_CPM<TRV_CRcSLView>* positions = trv_getNSPM();
-    if (positions->contains(this)) positions->remove(this);
+    if (positions->isRegistered(this)) positions->remove(this);
   }
   for (Queue* queue : {&ms_ConvertS2ToS1, &ms_CalcDistTo1stBar, &ms_Collected4Redraw}) queue->forget(this);
 }
@@ -323,6 +323,12 @@ int TRV_CRcSLView::correctPM() {
       calcKindOfBlock() == TRV_CNBEnums::kNoBlock)
     positions->add(this);
   return 1;
+}
+
+Acad::ErrorStatus TRV_CRcSLView::subClose() {
+  if (isWriteEnabled() && acdbHostApplicationServices()->workingDatabase() != nullptr)
+    trv_getNSPM()->relabelled(this);
+  return TRV_CLayingBase::subClose();
 }
 
 // The manager's notices are the laying line's own.

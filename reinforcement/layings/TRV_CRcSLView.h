@@ -175,6 +175,9 @@ class TRV_REIN_API TRV_CRcSLView : public TRV_CLayingBase {
   // ---- entity operations handed to the companion (TRV_CRcSLView_host.cpp); without it
   // the laying answers eOk and stays as it is ----
   Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
+  // A labelled laying relabelled while open for write (by a command, or by UNDO reading its
+  // record back) moves in the laying manager with its label.
+  Acad::ErrorStatus subClose() override;
   Acad::ErrorStatus audit(AcDbAuditInfo* info) override;
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   using AcDbPolyline::getGripPoints;

@@ -151,9 +151,9 @@ void TRV_CRcSoBView::drawArrows(AcGiCommonDraw* draw, int cut, const AcGePoint3d
   const TRV_CRcStyle* style = getRcStyle();
   if (style == nullptr) return;
   const double adjust = style->getAdjSize() != 0 ? m_nmCorrection : 1.0;
-  const double wing = trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnSoBArrows) * m_ViewportTBCorrection * adjust;
+  const double wing = style->set_RcLineSize(draw, this, TRV_CRcEnums::kLnSoBArrows) * m_ViewportTBCorrection * adjust;
   const double half =
-      trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnBV2MarkAndArrows) * m_ViewportTBCorrection / 2.0 * adjust;
+      style->set_RcLineSize(draw, this, TRV_CRcEnums::kLnBV2MarkAndArrows) * m_ViewportTBCorrection / 2.0 * adjust;
   const AcGeVector3d n = normal();
   const AcGeVector3d x = trv_GetArbitraryXAxis(n);
   const AcGeVector3d y = n.crossProduct(x).normal();
@@ -228,7 +228,7 @@ void TRV_CRcSoBView::drawBV2Marks(AcGiCommonDraw* draw, const AcGePoint3d* pts, 
   drawBV2Mark(draw, pts[0], startAt, 1);
   drawBV2Mark(draw, pts[1], endAt + M_PI, 1);
   const double size =
-      trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnOffsets) * (style->getAdjSize() != 0 ? m_nmCorrection : 1.0);
+      style->set_RcLineSize(draw, this, TRV_CRcEnums::kLnOffsets) * (style->getAdjSize() != 0 ? m_nmCorrection : 1.0);
   AcGeVector3d tick(0.0, size, 0.0);
   tick.rotateBy(m_Angle, normal());
   if (drawsLeader(draw) != 0) drawHarpLine2Pos(draw, pts, m_DistTo1stBar, tick, cut);
@@ -253,7 +253,7 @@ void TRV_CRcSoBView::drawHarpMarks(AcGiCommonDraw* draw, const AcGePoint3d* pts,
   const TRV_CRcStyle* style = getRcStyle();
   if (style == nullptr) return;
   // The strokes stay short of the first bar; the distance's sign tells their side.
-  double size = trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnOffsets);
+  double size = style->set_RcLineSize(draw, this, TRV_CRcEnums::kLnOffsets);
   if (std::fabs(m_DistTo1stBar) < size) size = std::fabs(m_DistTo1stBar);
   size *= m_ViewportTBCorrection * (style->getAdjSize() != 0 ? m_nmCorrection : 1.0);
   const double tickSize = size;
@@ -346,7 +346,7 @@ void TRV_CRcSoBView::drawHarpLine2Pos(AcGiCommonDraw* draw, const AcGePoint3d* p
                                       int cut) const {
   const TRV_CRcStyle* style = getRcStyle();
   if (style == nullptr) return;
-  const double size = trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnOffsets) * m_ViewportTBCorrection;
+  const double size = style->set_RcLineSize(draw, this, TRV_CRcEnums::kLnOffsets) * m_ViewportTBCorrection;
   tick = tick.length() > GL_EPS ? tick.normal() * size : AcGeVector3d::kIdentity;
   // An unset distance to the first bar would go to the companion application to compute;
   // its interface offers no such request, so it stays unset: the leader does without it.

@@ -123,23 +123,16 @@ void TRV_CRcSoBView::cDrawCutMarkerBV1(AcGiCommonDraw* draw, const AcGePoint3d* 
 }
 
 void TRV_CRcSoBView::getAllBV1SBOfLabel(std::set<const TRV_CViewObject*>& result) const {
-  const CString& label = getLabel();
-  // The walks put the managers' cursors back, so that a walk they interrupt goes on.
-  TRV_CPM<TRV_CBarMark>* marks = trv_RcEnginePM();
-  marks->start();
-  while (marks->next() != 0) {
-    if (marks->current()->getLabel() != label) continue;
-    marks->current()->getAllBV1SB(result);
-    break;
-  }
-  marks->restore();
-  TRV_CPM<TRV_CRcSLView>* layings = trv_getNSPM();
-  layings->start();
-  while (layings->next() != 0) {
-    const TRV_CRcSLView* laying = layings->current();
-    if (laysBarsAlongALine(laying->getLayingType()) && laying->getLabel() == label) laying->getAllBV1SB(result);
-  }
-  layings->restore();
+  // The managers' index of each label answers as a walk over all their objects would.
+  const CString label = getLabel();
+  trv_RcEnginePM()->forEachOfLabel(label, [&](TRV_CBarMark* mark) {
+    mark->getAllBV1SB(result);
+    return false;
+  });
+  trv_getNSPM()->forEachOfLabel(label, [&](TRV_CRcSLView* laying) {
+    if (laysBarsAlongALine(laying->getLayingType())) laying->getAllBV1SB(result);
+    return true;
+  });
 }
 
 void TRV_CRcSoBView::cDrawCutMarkerBV3(AcGiCommonDraw* draw, const AcGePoint3d* pts, int i,
@@ -164,7 +157,7 @@ int TRV_CRcSoBView::cDrawCutMarker(AcGiCommonDraw* draw, const AcDbPolyline& lin
   const std::vector<BV3CutMark> oldMarks = m_CutMarks[a];
   std::vector<BV3CutMark> newMarks;
   const TRV_CRcEnums::LayingType type = getLayingType();
-  const double e = trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnArrowsAndCutMarkers) * m_ViewportTBCorrection;
+  const double e = style->set_RcLineSize(draw, this, TRV_CRcEnums::kLnArrowsAndCutMarkers) * m_ViewportTBCorrection;
   const bool extendBars =
       e > GL_EPS && type != TRV_CRcEnums::kLT_BV3 && type != TRV_CRcEnums::kLT_Harp && type != 4;
   const AcGeVector3d xAxis = trv_GetArbitraryXAxis(normal());
@@ -231,8 +224,8 @@ int TRV_CRcSoBView::cDrawCutMarker2(AcGiCommonDraw* draw, const AcDbPolyline& li
                                     int isMiddle) const {
   const TRV_CRcStyle* style = getRcStyle();
   if (style == nullptr) return 1;
-  const double r0 = trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnCutMarkers);
-  const double e = trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnArrowsAndCutMarkers);
+  const double r0 = style->set_RcLineSize(draw, this, TRV_CRcEnums::kLnCutMarkers);
+  const double e = style->set_RcLineSize(draw, this, TRV_CRcEnums::kLnArrowsAndCutMarkers);
   if (std::fabs(e) <= GL_EPS && m_DrawCutDisplay != 0 && llUnderTB(*this) == 0) return 1;
   const double r = r0 * m_ViewportTBCorrection;
   const double q = r / std::sqrt(2.0);
@@ -280,12 +273,12 @@ int TRV_CRcSoBView::cDrawCutMarker3(AcGiCommonDraw* draw, const AcGePoint3dArray
     drawn = 0;
   } else {
     if (form == 0) form = onBar != 0 ? f : 2;
-    const double e = trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnArrowsAndCutMarkers);
+    const double e = style->set_RcLineSize(draw, this, TRV_CRcEnums::kLnArrowsAndCutMarkers);
     bool show = r > GL_EPS;
     if (show && type != TRV_CRcEnums::kLT_BV3 && !isLinear(type) && std::fabs(e) <= GL_EPS)
       show = isMiddle != 0 && drawsLabel && t0.length() > GL_EPS;
     if (show) {
-      trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnCutMarkers);
+      style->set_RcLine(draw, this, TRV_CRcEnums::kLnCutMarkers);
       if (form == 1) {
         draw->geometry().circle(hit, r, n);
       } else if (form == 2) {
@@ -327,7 +320,7 @@ int TRV_CRcSoBView::cDrawCutMarker3(AcGiCommonDraw* draw, const AcGePoint3dArray
 void TRV_CRcSoBView::cDrawBaseLineMarker(AcGiCommonDraw* draw, const AcGePoint3d& p, AcGeVector3d& v) const {
   const TRV_CRcStyle* style = getRcStyle();
   if (style == nullptr || !isLinear(getLayingType()) || v.isZeroLength()) return;
-  const double m = trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnArrowsAndCutMarkers) * m_ViewportTBCorrection;
+  const double m = style->set_RcLineSize(draw, this, TRV_CRcEnums::kLnArrowsAndCutMarkers) * m_ViewportTBCorrection;
   if (m < GL_EPS) return;
   v = v.normal() * m;
   trv_drawStroke(draw, p + v, p - v);
@@ -357,7 +350,7 @@ void TRV_CRcSoBView::cDrawLLUnderTB(AcGiCommonDraw* draw, const AcGePoint3d& p, 
   beyond = beyond.length() > GL_EPS ? beyond.normal() * (0.2 * textSize) : AcGeVector3d();
   from -= beyond;
   to -= beyond;
-  trv_marksLineSize(draw, *style, this, TRV_CRcEnums::kLnArrowsAndCutMarkers);
+  style->set_RcLine(draw, this, TRV_CRcEnums::kLnArrowsAndCutMarkers);
   trv_drawStroke(draw, from, to);
 
   AcGePoint3d crossing;

@@ -131,6 +131,9 @@ class TRV_REIN_API TRV_CRcStyle : public AcDbObject {
   // or the unset value unchanged.
   double set_RcLine(AcGiCommonDraw* draw, const AcDbEntity* entity,
                     TRV_CRcEnums::LineName kind) const;
+  // set_RcLine for a caller that takes the length as a size or distance: an unset length
+  // answers 0.0, so that nothing of that size is drawn.
+  double set_RcLineSize(AcGiCommonDraw* draw, const AcDbEntity* entity, TRV_CRcEnums::LineName kind) const;
   // Puts colour and lineweight of text kind `kind` on the traits (when draw is given) and
   // answers the style's text-style object set up for the kind. The object belongs to the
   // style and is overwritten by its next call.

@@ -25,6 +25,12 @@ double TRV_CRcStyle::set_RcLine(AcGiCommonDraw* draw, const AcDbEntity* entity,
          (trv_getDwgScaleFromSetup(acdbHostApplicationServices()->workingDatabase()) / 50.0);
 }
 
+double TRV_CRcStyle::set_RcLineSize(AcGiCommonDraw* draw, const AcDbEntity* entity,
+                                    TRV_CRcEnums::LineName kind) const {
+  const double length = set_RcLine(draw, entity, kind);
+  return trv_isUnsetDouble(length) ? 0.0 : length;
+}
+
 const AcGiTextStyle& TRV_CRcStyle::set_RcText(AcGiCommonDraw* draw, TRV_CRcEnums::TextName kind,
                                               double factor) const {
   const TRV_CStyleText& text = m_RcText[kind];

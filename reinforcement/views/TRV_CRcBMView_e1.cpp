@@ -172,8 +172,8 @@ double TRV_CViewObject::drawBV2Mark(AcGiCommonDraw* draw, const AcGePoint3d& pt,
   if (style == nullptr) return 0.0;
   const AcGeVector3d n = normal();
   const double size = m_ViewportTBCorrection / 2.0 * (style->getAdjSize() != 0 ? m_nmCorrection : 1.0);
-  const double h19 = style->set_RcLine(draw, this, kLnOblique) * size;
-  const double h17 = style->set_RcLine(draw, this, kLnTick) * size;
+  const double h19 = style->set_RcLineSize(draw, this, kLnOblique) * size;
+  const double h17 = style->set_RcLineSize(draw, this, kLnTick) * size;
   AcGeVector3d u = turned(AcGeVector3d(0.0, h17, 0.0), angle, n);
   AcGeVector3d w = turned(AcGeVector3d(h19, 0.0, 0.0), angle + GL_PI / 4, n);
   const bool spiral = m_ViewType == kSpiral;

@@ -157,7 +157,7 @@ int TRV_CViewObject::drawArrowToBM(AcGiCommonDraw* draw, const AcDbPolyline& fra
   const TRV_CRcStyle* style = getRcStyle();
   const TRV_CBarMark* mark = getBarMark();
   if (style == nullptr || mark == nullptr) return 1;
-  const double maxLength = style->set_RcLine(draw, this, TRV_CRcEnums::kLnArrowToBarMark) * m_ViewportTBCorrection;
+  const double maxLength = style->set_RcLineSize(draw, this, TRV_CRcEnums::kLnArrowToBarMark) * m_ViewportTBCorrection;
   if (maxLength <= GL_EPS) return 1;
   const TRV_CRcBMView* original = mark->getViewNr(0);
   if (original == nullptr || original->getViewType() != kOrig_BM) return 1;

@@ -52,9 +52,9 @@ void TRV_CViewObject::cDrawBendingSymbols(AcGiCommonDraw* draw) {
     // The size is the style's line element 18; a view drawn with a mesh style has none.
     const TRV_CRcStyle* style = getBendingSymbolStyle();
     if (style == nullptr) return;
-    const double size = style->set_RcLine(draw, this, TRV_CRcEnums::kLnBendingSymbols) * m_ViewportTBCorrection;
-    // A style without a size for the symbols (its length unset) draws none.
-    if (!std::isfinite(size) || size <= GL_EPS) continue;
+    const double size = style->set_RcLineSize(draw, this, TRV_CRcEnums::kLnBendingSymbols) * m_ViewportTBCorrection;
+    // A style without a size for the symbols draws none.
+    if (size <= GL_EPS) continue;
     const AcDbObjectId linetype = continuousLinetype();
     if (!linetype.isNull()) draw->subEntityTraits().setLineType(linetype);
     AcGePoint3d point;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ struct Pos {
 
   static bool posSort(const TRV_LabelPair& a, const TRV_LabelPair& b) {
     const int byLabel = std::strcmp(a.first, b.first);
-    return byLabel != 0 ? byLabel < 0 : std::strcmp(a.second, b.second) < 0;
+    if (byLabel != 0 || !subLabelsApart) return byLabel < 0;
+    return std::strcmp(a.second, b.second) < 0;
   }
   static TRV_LabelPair nextPos(const TRV_LabelPair& pos) { return trvGetNextPos(pos, "", "", mode, "1"); }
   static TRV_LabelPair firstPos(const CString& subLabel) { return {"1", subLabel}; }
@@ -38,9 +40,12 @@ struct Pos {
 
   static std::vector<std::string> log;
   static TRV_CParamEnums::CountMode mode;
+  // Off: the pairs of one label are one entry whatever their sub-labels.
+  static bool subLabelsApart;
 };
 std::vector<std::string> Pos::log;
 TRV_CParamEnums::CountMode Pos::mode = TRV_CParamEnums::kNumbers;
+bool Pos::subLabelsApart = true;
 
 using Log = std::vector<std::string>;
 
@@ -49,6 +54,7 @@ class PositionManager : public testing::Test {
   void SetUp() override {
     Pos::log.clear();
     Pos::mode = TRV_CParamEnums::kNumbers;
+    Pos::subLabelsApart = true;
     m_previous = acdbHostApplicationServices()->workingDatabase();
     acdbHostApplicationServices()->setWorkingDatabase(&m_db);
   }
@@ -173,6 +179,74 @@ TEST_F(PositionManager, TheCursorWalksEveryObjectOnceAndRestoresAnInterruptedWal
   manager.remove(&a);
   EXPECT_EQ(manager.next(), 0);
   EXPECT_EQ(walk(manager), (std::vector<std::string>{"b", "c"}));
+}
+
+// The objects of a label, as the index gives them and as a walk over every object that
+// compares their own labels finds them, agree in content and order while objects come, go
+// and change their labels; one relabelled while registered moves rather than stay twice.
+TEST_F(PositionManager, TheIndexOfALabelAnswersAsAWalkOverEveryObject) {
+  Pos::subLabelsApart = false;
+  TRV_CPM<Pos> manager;
+  Pos p[6] = {{{"1", "a"}}, {{"1", "b"}, 1}, {{"2", ""}}, {{"1", ""}}, {{"3", ""}}, {{"2", "x"}, 1}};
+  const auto walked = [&](const char* label) {
+    std::vector<const Pos*> found;
+    manager.start();
+    while (manager.next())
+      if (manager.current()->label.first == label) found.push_back(manager.current());
+    manager.restore();
+    return found;
+  };
+  const auto indexed = [&](const char* label) {
+    std::vector<const Pos*> found;
+    manager.forEachOfLabel(label, [&](Pos* pos) {
+      found.push_back(pos);
+      return true;
+    });
+    return found;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<int> registered;
+  };
+  const Step steps[] = {
+      {"added", [&] { for (Pos& pos : p) manager.add(&pos); }, {0, 1, 2, 3, 4, 5}},
+      {"relabelled and told", [&] {
+         p[0].label = {"2", "a"};
+         manager.relabelled(&p[0]);
+       }, {0, 1, 2, 3, 4, 5}},
+      {"relabelled and added again, as a drawing registers it", [&] {
+         p[3].label = {"3", ""};
+         manager.add(&p[3]);
+       }, {0, 1, 2, 3, 4, 5}},
+      {"relabelled, then removed", [&] {
+         p[4].label = {"1", ""};
+         manager.remove(&p[4]);
+       }, {0, 1, 2, 3, 5}},
+      {"relabelled to no label and told", [&] {
+         p[2].label = {"", ""};
+         manager.relabelled(&p[2]);
+       }, {0, 1, 3, 5}},
+      {"an unregistered object told", [&] {
+         p[4].label = {"2", ""};
+         manager.relabelled(&p[4]);
+       }, {0, 1, 3, 5}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    for (const char* label : {"1", "2", "3"}) EXPECT_EQ(indexed(label), walked(label)) << label;
+    std::vector<int> registered;
+    for (int i = 0; i < 6; ++i)
+      if (manager.isRegistered(&p[i])) registered.push_back(i);
+    EXPECT_EQ(registered, step.registered);
+  }
+  // Extracts first, then by address, whatever the sub-label.
+  EXPECT_EQ(indexed("2").front(), &p[5]);
+  // The visit ends the walk.
+  int visits = 0;
+  manager.forEachOfLabel("2", [&](Pos*) { return ++visits == 0; });
+  EXPECT_EQ(visits, 1);
 }
 
 TEST_F(PositionManager, TheNextFreeLabelEndsEvenWhenTheCountStandsStill) {

@@ -209,6 +209,9 @@ TEST_F(RcStyles, SetRcLineScalesTheLengthByTheDrawingScalePer50) {
     EXPECT_EQ(style->set_RcLine(&draw, line, TRV_CRcEnums::kLnOffsets), scale / 25.0);
     // The unset length comes back as it is.
     EXPECT_EQ(style->set_RcLine(&draw, line, TRV_CRcEnums::kLnArrowToBarMark), kTrvUnsetDouble);
+    // Taken as a size, the unset length is none; a given one is as set_RcLine answers it.
+    EXPECT_EQ(style->set_RcLineSize(&draw, line, TRV_CRcEnums::kLnArrowToBarMark), 0.0);
+    EXPECT_EQ(style->set_RcLineSize(&draw, line, TRV_CRcEnums::kLnOffsets), scale / 25.0);
   }
 }
 

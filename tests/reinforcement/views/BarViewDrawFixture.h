@@ -46,13 +46,17 @@ class BarViewDrawFixture : public BarMarkValueFixture {
   // through the points, capped at both ends by the values.
   TRV_CRcBMView* viewOf(int form, double diameter, const std::vector<AcGePoint2d>& points, double cap0 = 0.0,
                         double cap1 = 0.0) {
+    return placeView(newMark(form, diameter), TRV_CViewObject::kOrig_BM, points, 0.0, cap0, cap1);
+  }
+  // A new bar mark of the form and diameter (mm), bending-roll factor 4, in model space.
+  TRV_CBarMark* newMark(int form, double diameter) {
     TRV_CExGeoAdds geo;
     geo.setStDiam(diameter);
     geo.setShape(static_cast<TRV_CNBEnums::ShapeForm>(form));
     auto* mark = new TRV_CBarMark(geo, TRV_CExDimAdds(), 0.0, "B500B", "", 0, TRV_CNBEnums::kNoBlock, nullptr,
                                   4.0 * diameter / 2000.0);
     testsupport::appendEntity(m_db->modelSpaceId(), mark);
-    return placeView(mark, TRV_CViewObject::kOrig_BM, points, 0.0, cap0, cap1);
+    return mark;
   }
   // A view of the type of the mark through the points in the fixture's style, given to the mark.
   TRV_CRcBMView* placeView(TRV_CBarMark* mark, TRV_CViewObject::ViewType type, const std::vector<AcGePoint2d>& points,
