@@ -15,17 +15,22 @@
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
 
+// The laying classes, and the capture contexts, which are told from the host's by their classes
+// (an unregistered context would be taken for a kind of every class).
+inline void registerLayingDrawClasses() {
+  TRV_CRcSLView::rxInit();
+  TRV_CRcSoBView::rxInit();
+  TRV_CRcSBView::rxInit();
+  TRV_CGiViewportDraw::rxInit();
+  TRV_CGiWorldDraw::rxInit();
+  acrxBuildClassHierarchy();
+}
+
 class SoBDraw : public BarViewDrawFixture {
  protected:
   void SetUp() override {
     BarViewDrawFixture::SetUp();
-    TRV_CRcSLView::rxInit();
-    TRV_CRcSoBView::rxInit();
-    TRV_CRcSBView::rxInit();
-    // The capture contexts are told from the host's by their classes.
-    TRV_CGiViewportDraw::rxInit();
-    TRV_CGiWorldDraw::rxInit();
-    acrxBuildClassHierarchy();
+    registerLayingDrawClasses();
     m_Companion.initialRc = nullptr;
   }
   void TearDown() override {

@@ -23,6 +23,7 @@
 #include "LayingRecordItems.h"
 #include "RecordItems.h"
 #include "RecordingReinforcement.h"
+#include "SoBDrawFixture.h"
 #include "TRV_CGiViewportDraw.h"
 #include "TRV_CGiWorldDraw.h"
 #include "TRV_CLoadReactor.h"
@@ -43,14 +44,8 @@ class SBView : public BarMarkValueFixture {
     BarMarkValueFixture::SetUp();
     registerBarClasses();
     TRV_CRcStyle::rxInit();
-    TRV_CRcSLView::rxInit();
-    TRV_CRcSoBView::rxInit();
-    TRV_CRcSBView::rxInit();
-    // The snaps run the bar's drawing into the capture contexts: an unregistered context
-    // would be taken for a kind of every class.
-    TRV_CGiViewportDraw::rxInit();
-    TRV_CGiWorldDraw::rxInit();
-    acrxBuildClassHierarchy();
+    // The snaps run the bar's drawing into the capture contexts.
+    registerLayingDrawClasses();
   }
   AcDbObjectId append(AcDbEntity* entity) { return testsupport::appendEntityId(m_db->modelSpaceId(), entity); }
 

@@ -13,6 +13,7 @@
 #include "AcDbPolyline.h"
 #include "DrawingEntities.h"
 #include "HostRecordingDraw.h"
+#include "SoBDrawFixture.h"
 #include "TRV_CGiViewportDraw.h"
 #include "TRV_CGiWorldDraw.h"
 #include "TRV_CRcParam.h"
@@ -60,12 +61,7 @@ class SBDraw : public BarViewDrawFixture {
  protected:
   void SetUp() override {
     BarViewDrawFixture::SetUp();
-    TRV_CRcSLView::rxInit();
-    TRV_CRcSoBView::rxInit();
-    TRV_CRcSBView::rxInit();
-    TRV_CGiViewportDraw::rxInit();
-    TRV_CGiWorldDraw::rxInit();
-    acrxBuildClassHierarchy();
+    registerLayingDrawClasses();
     m_Companion.initialRc = nullptr;
     m_LineScale = trv_getDwgScaleFromSetup(m_db) / 50.0;
     ASSERT_GT(m_LineScale, 0.0);
