@@ -620,8 +620,8 @@ void addLayings(AcDbDatabase& db) {
   auto markOf = [&db](const char* label) {
     TRV_CBarMark* mark = nullptr;
     forEachModelSpaceEntity(db, [&](AcDbEntity& entity) {
-      auto* found = TRV_CBarMark::cast(&entity);
-      if (found != nullptr && found->getLabel() == label) mark = found;
+      auto* candidate = TRV_CBarMark::cast(&entity);
+      if (candidate != nullptr && candidate->getLabel() == label) mark = candidate;
       return mark == nullptr;
     });
     check(mark != nullptr, "finding the mark of a laying");

@@ -30,7 +30,7 @@ std::string number(double value) {
 }
 
 std::string triple(double x, double y, double z) { return number(x) + " " + number(y) + " " + number(z); }
-std::string ref(std::size_t index) { return "$" + std::to_string(index); }
+std::string ref(std::size_t index) { return '$' + std::to_string(index); }
 
 // The region's face: its loop runs counter-clockwise about the plane normal.
 std::vector<std::string> satLines(const std::vector<AcGePoint3d>& outline, const AcGeVector3d& regionNormal) {

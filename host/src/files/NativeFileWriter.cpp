@@ -402,7 +402,7 @@ bool writeNativeBufferOfVersion(AcDbDatabase& db, std::uint32_t version, std::st
       db, version,
       [&made](std::string& piece) {
         // The first piece is taken whole; a small drawing is one piece and is never copied.
-        if (made.empty()) made.swap(piece);
+        if (made.empty()) made = std::move(piece);
         else made += piece;
         return true;
       },

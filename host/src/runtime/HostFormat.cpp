@@ -125,9 +125,13 @@ bool hasFlag(const ConversionSpec& spec, char flag) { return spec.flags.find(fla
 bool leftAligned(const ConversionSpec& spec) { return hasFlag(spec, '-'); }
 
 std::string glibcConversionSpec(const ConversionSpec& spec, const char* lengthModifier) {
-  std::string text = "%" + spec.flags;
+  std::string text = "%";
+  text += spec.flags;
   if (spec.width >= 0) text += std::to_string(spec.width);
-  if (spec.precision >= 0) text += "." + std::to_string(spec.precision);
+  if (spec.precision >= 0) {
+    text += '.';
+    text += std::to_string(spec.precision);
+  }
   text += lengthModifier;
   text += spec.conversion;
   return text;
