@@ -39,6 +39,8 @@ struct TRV_CVGrad::AxisBlock {
   std::vector<Text> labels;
   std::vector<double> usedX;
   double yBase = 0.0;
+  // Where the columns' station and height texts start.
+  double yStation = 0.0;
   double yHeight = 0.0;
 };
 

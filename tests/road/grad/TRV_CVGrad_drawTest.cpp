@@ -11,6 +11,7 @@
 
 #include "GradFixture.h"
 #include "HostRecordingDraw.h"
+#include "HostTextMetrics.h"
 #include "SymbolTableRecords.h"
 #include "TRV_CVGrad2ARX.h"
 
@@ -136,11 +137,82 @@ TEST_F(GradDraw, StationTextsCloserThanATextHeightMoveApart) {
   unitText(grad);
   fill(grad, {{0.0, 100.0}, {0.0003, 100.0}, {0.0005, 100.0}, {0.01, 100.0}});
   const Drawn drawn = drawOf(grad);
-  // All heights equal: the table's base line is at the start point's height.
-  const auto column = drawn.columnAt(0.0);
+  // All heights equal: the table's base line is at the start point's height, the station
+  // texts a unit below it. Each text stands a third of its height after its station, the
+  // last as far before it.
+  const auto column = drawn.columnAt(-1.0);
   ASSERT_EQ(column.size(), 4u);
-  const double expected[] = {0.0, 1.0, 2.0, 10.0};
+  const double expected[] = {1.0 / 3, 1.0 + 1.0 / 3, 2.0 + 1.0 / 3, 10.0 - 1.0 / 3 - 1.0};
   for (std::size_t i = 0; i < column.size(); ++i) EXPECT_NEAR(column[i]->points[0].x, expected[i], 1e-9);
+}
+
+// Whether a line crosses or touches a text's box (from its baseline up to its height, as long
+// as the text), clipped in the text's own frame.
+bool crosses(const HostDrawRecord& line, const HostDrawRecord& text) {
+  const AcGeVector3d along = text.direction, up = AcGeVector3d::kZAxis.crossProduct(along);
+  const double length = host::text::extents(text.text.c_str(), -1, text.raw, text.height, text.widthFactor).x;
+  const AcGeVector3d a = line.points[0] - text.points[0], b = line.points[1] - text.points[0];
+  double t0 = 0.0, t1 = 1.0;
+  auto clip = [&](double from, double to, double low, double high) {
+    const double d = to - from;
+    if (std::fabs(d) < 1e-12) return from >= low && from <= high;
+    double enter = (low - from) / d, leave = (high - from) / d;
+    if (enter > leave) std::swap(enter, leave);
+    t0 = std::max(t0, enter);
+    t1 = std::min(t1, leave);
+    return t0 <= t1;
+  };
+  return clip(a.dotProduct(along), b.dotProduct(along), 0.0, length) &&
+         clip(a.dotProduct(up), b.dotProduct(up), 0.0, text.height);
+}
+
+// The station table's texts and the labels left of it stand clear of every line: the first
+// column off the left border, the last inside the table's end where its neighbour leaves room
+// (else after it), the station texts below the base line, the labels in a column as wide as
+// the name so that it meets neither the border nor the profile line starting there. Texts
+// 1.0 high against the layout's fixed gaps of 1.0.
+TEST_F(GradDraw, TheTableAndItsLabelsStandClearOfTheirLines) {
+  const struct {
+    const char* what;
+    std::initializer_list<Tangent> tangents;
+    std::size_t ordinates;  // tangent points and the curves' ends
+    double lastStation;     // x of the last station
+    bool lastInside;
+  } cases[] = {
+      {"the samples' profile", {{0.0, 100.0}, {0.3, 106.0, 5000.0}, {0.6, 100.0, 5000.0}, {0.9, 106.0}}, 8, 900.0, true},
+      {"falling from the start", {{0.0, 110.0}, {0.05, 100.0}, {0.1, 104.0}}, 3, 100.0, true},
+      {"the last station crowded", {{0.0, 100.0}, {0.1, 101.0}, {0.1015, 101.5}}, 3, 101.5, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TRV_CVGrad grad;
+    unitText(grad);
+    grad.setGradName("Gradiente Achse 1");
+    fill(grad, c.tangents);
+    grad.getUserStationMap()[trvv_station_real2sword(0.025)] = {"0+25.00", AcGePoint3d(25, 0, 0), 105.0};
+    const Drawn drawn = drawOf(grad);
+    std::vector<const HostDrawRecord*> checked;
+    double lastX = 0.0;
+    for (const HostDrawRecord& text : drawn.texts) {
+      const bool column = text.direction.isEqualTo(AcGeVector3d(0, -1, 0));
+      if (column) lastX = std::max(lastX, text.points[0].x + text.height);
+      if (column || text.points[0].x < 0.0) checked.push_back(&text);
+    }
+    ASSERT_EQ(checked.size(), 2 * c.ordinates + 2 + 3);
+    for (const HostDrawRecord* text : checked)
+      for (const HostDrawRecord& line : drawn.lines)
+        EXPECT_FALSE(line.points.size() == 2 && crosses(line, *text))
+            << text->text << " crossed by (" << line.points[0].x << ", " << line.points[0].y << ") - ("
+            << line.points[1].x << ", " << line.points[1].y << ")";
+    if (c.lastInside) EXPECT_LE(lastX, c.lastStation);
+    // The columns keep a text height apart.
+    std::vector<double> xs;
+    for (const HostDrawRecord* text : checked)
+      if (text->direction.y < 0.0) xs.push_back(text->points[0].x);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end(), [](double a, double b) { return std::fabs(a - b) < 1e-9; }), xs.end());
+    for (std::size_t i = 1; i < xs.size(); ++i) EXPECT_GE(xs[i] - xs[i - 1], 1.0 - 1e-9);
+  }
 }
 
 TEST_F(GradDraw, AdditionalStationsShowWhereTheProfileHasNoneAsTheirFlagsSay) {
