@@ -217,9 +217,9 @@ TRV_CVGrad::AxisBlock TRV_CVGrad::axisBlock(const TRV_OrdinateMap& ordinates, co
     block.lines.push_back({AcGePoint3d(x0, y, 0.0), AcGePoint3d(lastX, y, 0.0)});
   block.lines.push_back({AcGePoint3d(x0, extents.maxY, 0.0), AcGePoint3d(x0, block.yBase - w, 0.0)});
 
-  // The labels stand in a column as wide as the widest of them, the name included, so that
-  // none runs into the left border or the profile line starting at it.
-  const double labelsX = x0 - std::max(w1, textWidth(m_Name) + 1.0);
+  // The labels stand in a column as wide as the widest of them, the name with the heights'
+  // lead included, so that none runs into the left border or the profile line starting at it.
+  const double labelsX = x0 - std::max(w1, textWidth(heightMark + m_Name) + 1.0);
   block.labels.push_back({AcGePoint3d(labelsX, extents.maxY, 0.0), kTrvvAcross, maxText});
   block.labels.push_back({AcGePoint3d(labelsX, extents.minY, 0.0), kTrvvAcross, minText});
   block.labels.push_back({AcGePoint3d(labelsX, extents.minY - ts - 1.0, 0.0), kTrvvAcross, m_Name});

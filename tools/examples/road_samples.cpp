@@ -69,11 +69,12 @@ void addStandardCrossSection(AcDbDatabase& db) {
   addToDictionary(stcs, "0001", definition);
 }
 
-// The sheet "Layout1": an A3 sheet with one viewport onto the profile at 1:2500.
+// The sheet "Layout1": an A3 sheet with one viewport onto the profile at 1:2500, from the
+// labels left of the table (as wide as the gradient's name) to the profile's end at 0+900.
 void addSheet(AcDbDatabase& db) {
   const AcDbObjectId paperId = framedSheet(db, "FRAME");
   if (paperId.isNull()) return;
-  sheetViewport(db, paperId, AcGePoint3d(210, 160, 0), 390, 240, AcGePoint3d(440, -5, 0), kScale);
+  sheetViewport(db, paperId, AcGePoint3d(210, 160, 0), 400, 240, AcGePoint3d(412, -5, 0), kScale);
   sheetTitle(db, paperId, "PROFILE AXIS 1  1:2500/250");
 }
 
