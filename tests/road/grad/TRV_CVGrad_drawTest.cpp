@@ -179,7 +179,11 @@ TEST_F(GradDraw, TheTableAndItsLabelsStandClearOfTheirLines) {
     double lastStation;     // x of the last station
     bool lastInside;
   } cases[] = {
-      {"the samples' profile", {{0.0, 100.0}, {0.3, 106.0, 5000.0}, {0.6, 100.0, 5000.0}, {0.9, 106.0}}, 8, 900.0, true},
+      {"the samples' profile",
+       {{0.0, 100.0}, {0.3, 106.0, 5000.0}, {0.6, 100.0, 5000.0}, {0.9, 106.0}},
+       8,
+       900.0,
+       true},
       {"falling from the start", {{0.0, 110.0}, {0.05, 100.0}, {0.1, 104.0}}, 3, 100.0, true},
       {"the last station crowded", {{0.0, 100.0}, {0.1, 101.0}, {0.1015, 101.5}}, 3, 101.5, false},
   };
