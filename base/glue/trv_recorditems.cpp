@@ -194,26 +194,23 @@ bool TRV_DxfItemReader::take(Acad::ErrorStatus status) {
   return false;
 }
 
+const resbuf* TRV_DxfItemReader::nextReal(bool (*kindFits)(const resbuf&), const TRV_SourceSite& where) {
+  const resbuf* item = next(kindFits, where);
+  if (item == nullptr || trvDxfRealFinite(m_pFiler, *item)) return item;
+  refuse(where);
+  return nullptr;
+}
+
 bool TRV_DxfItemReader::readDouble(double& value, TRV_SourceSite where) {
-  const resbuf* item = next(isReal, where);
-  if (item == nullptr) return false;
-  if (!trvDxfRealFinite(m_pFiler, *item)) {
-    refuse(where);
-    return false;
-  }
-  value = item->resval.rreal;
-  return true;
+  const resbuf* item = nextReal(isReal, where);
+  if (item != nullptr) value = item->resval.rreal;
+  return item != nullptr;
 }
 
 bool TRV_DxfItemReader::readVector3d(AcGeVector3d& value, TRV_SourceSite where) {
-  const resbuf* item = next(isPoint, where);
-  if (item == nullptr) return false;
-  if (!trvDxfRealFinite(m_pFiler, *item)) {
-    refuse(where);
-    return false;
-  }
-  value.set(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
-  return true;
+  const resbuf* item = nextReal(isPoint, where);
+  if (item != nullptr) value.set(item->resval.rpoint[0], item->resval.rpoint[1], item->resval.rpoint[2]);
+  return item != nullptr;
 }
 
 bool TRV_DxfItemReader::readString(CString& value, TRV_SourceSite where) {

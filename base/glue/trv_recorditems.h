@@ -8,6 +8,7 @@
 // (52), never a number read as a pointer. A value the field cannot hold is damage in both
 // formats: an integer wider than its item, a real or coordinate that is not finite. Each read
 // answers whether the record goes on.
+#include <cstddef>
 #include <cstdint>
 
 #include "trv_sourcesite.h"
@@ -50,6 +51,11 @@ inline constexpr Adesk::Int32 kTrvEndMarker = 48664173;
 // this large is damage, not data.
 inline constexpr Adesk::Int32 kTrvCountBound = 100000;
 constexpr bool trvCountFits(Adesk::Int32 count) { return count >= 0 && count < kTrvCountBound; }
+// A count of entries that must all follow in the filer: within the bound and the items left.
+template <class Filer>
+bool trvCountFits(Adesk::Int32 count, const Filer* filer) {
+  return trvCountFits(count) && static_cast<std::size_t>(count) <= filer->hostItemsLeft();
+}
 
 // The checks of a DXF item's value against its field, shared by every record reader: false,
 // with the filer's error set (52, unless it already failed), for an integer item whose whole
@@ -184,6 +190,8 @@ class TRV_DxfItemReader {
   const resbuf* next(bool (*kindFits)(const resbuf&), const TRV_SourceSite& where);
   // The next integer item when its whole value lies in [low, high]; null after a failure.
   const resbuf* nextInteger(std::int64_t low, std::int64_t high, const TRV_SourceSite& where);
+  // The next real or point item of the kind when it is finite; null after a failure.
+  const resbuf* nextReal(bool (*kindFits)(const resbuf&), const TRV_SourceSite& where);
   // Fails the record for an item whose value is damage (the filer's message set before).
   void refuse(const TRV_SourceSite& where);
 

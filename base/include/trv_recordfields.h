@@ -227,7 +227,7 @@ class TRV_RecordReader : public TRV_RecordPort {
     if (!trvCountFits(value)) m_In.fail(where);
   }
   bool countFits(Adesk::Int32 value) const {
-    return trvCountFits(value) && static_cast<std::size_t>(value) <= m_In.filer()->hostItemsLeft();
+    return trvCountFits(value, m_In.filer());
   }
   // The closing value is read, never compared.
   void marker(TRV_SourceSite where = TRV_SourceSite::current()) {
@@ -497,7 +497,6 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
   template <class DwgKind, class DxfKind, class T>
   void item(DwgKind dwg, DxfKind dxf, int code, T& field, TRV_SourceSite where = TRV_SourceSite::current()) {
     if (m_CodeMessage != nullptr && !nextCodeIs(code, where)) return;
-    m_Code = code;
     TRV_RecordReader::item(dwg, dxf, code, field, where);
   }
 
@@ -520,7 +519,6 @@ class TRV_DxfIn : public TRV_RecordReader<TRV_DxfIn, TRV_DxfItemReader> {
   }
 
   const char* m_CodeMessage = nullptr;
-  int m_Code = 0;
 };
 
 // ---- the frame ----
@@ -554,16 +552,34 @@ Acad::ErrorStatus trvDwgOutRecord(const Object* object, AcDbDwgFiler* filer) {
   });
 }
 
+// The frame's reader on the port: the parent's part, then the record's items. An exception
+// answers `onException`, reported once for `site`. With `afterAnyBase` a failing parent's part
+// is reported and the record read on.
+template <class Record, class Port, class Object, class Filer>
+Acad::ErrorStatus trvReadRecord(Object* object, Filer* filer, Acad::ErrorStatus onException, bool afterAnyBase,
+                                TRV_SourceSite site) {
+  return trvGuardedRecord(
+      object, kTrvWriteOpen, onException,
+      [&] {
+        const Acad::ErrorStatus es = trvReadPart(Record::kSource, [&] {
+          if constexpr (Port::kDxf)
+            return object->TrvParentOf<Record>::dxfInFields(filer);
+          else
+            return object->TrvParentOf<Record>::dwgInFields(filer);
+        });
+        if (es != Acad::eOk && !afterAnyBase) return es;
+        Port io(filer, Record::kSource);
+        if constexpr (Port::kDxf) io.subclass(Record::kSubclass);
+        Record::fields(io, *object);
+        return io.status();
+      },
+      site);
+}
+
 template <class Record, class Object>
 Acad::ErrorStatus trvDwgInRecord(Object* object, AcDbDwgFiler* filer) {
-  return trvGuardedRecord(object, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
-    const Acad::ErrorStatus es =
-        trvReadPart(Record::kSource, [&] { return object->TrvParentOf<Record>::dwgInFields(filer); });
-    if (es != Acad::eOk) return es;
-    TRV_DwgIn io(filer, Record::kSource);
-    Record::fields(io, *object);
-    return io.status();
-  });
+  return trvReadRecord<Record, TRV_DwgIn>(object, filer, Acad::eDwgObjectImproperlyRead, false,
+                                          TRV_SourceSite::current());
 }
 
 template <class Record, class Object>
@@ -580,15 +596,7 @@ Acad::ErrorStatus trvDxfOutRecord(const Object* object, AcDbDxfFiler* filer) {
 
 template <class Record, class Object>
 Acad::ErrorStatus trvDxfInRecord(Object* object, AcDbDxfFiler* filer) {
-  return trvGuardedRecord(object, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus es =
-        trvReadPart(Record::kSource, [&] { return object->TrvParentOf<Record>::dxfInFields(filer); });
-    if (es != Acad::eOk) return es;
-    TRV_DxfIn io(filer, Record::kSource);
-    io.subclass(Record::kSubclass);
-    Record::fields(io, *object);
-    return io.status();
-  });
+  return trvReadRecord<Record, TRV_DxfIn>(object, filer, Acad::eNotApplicable, false, TRV_SourceSite::current());
 }
 
 // ---- items in other kinds than the frame's ----
@@ -692,19 +700,7 @@ long trvDxfSubVersion(Io& io, int code, long current) {
 // record read on.
 template <class Record, class Port, class Object, class Filer>
 Acad::ErrorStatus trvReadRecordNotApplicableOnException(Object* object, Filer* filer, bool afterAnyBase = false) {
-  return trvGuardedRecord(object, kTrvWriteOpen, [&] {
-    const Acad::ErrorStatus es = trvReadPart(Record::kSource, [&] {
-      if constexpr (Port::kDxf)
-        return object->TrvParentOf<Record>::dxfInFields(filer);
-      else
-        return object->TrvParentOf<Record>::dwgInFields(filer);
-    });
-    if (es != Acad::eOk && !afterAnyBase) return es;
-    Port io(filer, Record::kSource);
-    if constexpr (Port::kDxf) io.subclass(Record::kSubclass);
-    Record::fields(io, *object);
-    return io.status();
-  });
+  return trvReadRecord<Record, Port>(object, filer, Acad::eNotApplicable, afterAnyBase, TRV_SourceSite::current());
 }
 
 // An item DXF files only where it differs from `fallback` or the filer asks for defaults; a

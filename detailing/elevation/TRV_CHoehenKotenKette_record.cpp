@@ -153,9 +153,7 @@ Acad::ErrorStatus TRV_CHoehenKotenKette::readDxf(AcDbDxfFiler* filer) {
       }
       case 91: {
         // Written as a 32-bit count, read as one; then exactly that many references.
-        if (!isInt32(filer, item) || !trvCountFits(item.resval.rlong) ||
-            static_cast<std::size_t>(item.resval.rlong) > filer->hostItemsLeft())
-          return refuse(filer, item);
+        if (!isInt32(filer, item) || !trvCountFits(item.resval.rlong, filer)) return refuse(filer, item);
         m_MarkIds.removeAll();
         for (Adesk::Int32 i = item.resval.rlong; i > 0; --i) {
           if (filer->readItem(&item) != Acad::eOk || !hasKind(item, HostResbufKind::kEntityName))

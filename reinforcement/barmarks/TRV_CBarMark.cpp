@@ -77,8 +77,7 @@ TRV_CBarMark::~TRV_CBarMark() {
       setAskForLike(0);
     }
     // A stirrup-mesh mark registers in the mesh-bar manager, which must not keep it either.
-    TRV_CPM<TRV_CMeshBarBase>* meshBars = trv_getPM();
-    if (meshBars->isRegistered(this)) meshBars->remove(this);
+    trv_getPM()->remove(this);
   }
   delete m_pSpiralData;
 }

@@ -91,10 +91,7 @@ TRV_CDocData<int> TRV_CRcSLView::HotGripSL TRV_INIT_RC_GLOBAL(44)(-1);
 // The queues of every drawing and the working drawing's manager must never keep a destroyed
 // view (a view may have been queued before it moved into its drawing).
 TRV_CRcSLView::~TRV_CRcSLView() {
-  if (m_ParentId.isNull() && acdbHostApplicationServices()->workingDatabase() != nullptr) {
-    TRV_CPM<TRV_CRcSLView>* positions = trv_getNSPM();
-    if (positions->isRegistered(this)) positions->remove(this);
-  }
+  if (m_ParentId.isNull() && acdbHostApplicationServices()->workingDatabase() != nullptr) trv_getNSPM()->remove(this);
   for (Queue* queue : {&ms_ConvertS2ToS1, &ms_CalcDistTo1stBar, &ms_Collected4Redraw}) queue->forget(this);
 }
 

@@ -207,7 +207,7 @@ bool holdsLinks(const AcDbObject* object) {
 void repairEntity(const AcDbObjectId& id) {
   AcDbObject* object = nullptr;
   if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) return;
-  const bool damaged = holdsLinks(object) && trvCheckLinks(*object, false, [](const CString&, const CString&) {}) > 0;
+  const bool damaged = trvCheckLinks(*object, false, [](const CString&, const CString&) {}) > 0;
   object->close();
   if (!damaged || acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return;
   trvCheckLinks(*object, true, [object](const CString& link, const CString& damage) {

@@ -115,7 +115,7 @@ TRV_CAcMeshField::~TRV_CAcMeshField() {
     TRV_CPM<TRV_CMeshBarBase>* positions = trv_getPM();
     for (const TRV_CMeshRow& row : m_MeshRowArray)
       for (int index = 0; index < row.getSize(); ++index)
-        if (positions->contains(row[index]) != 0) positions->remove(row[index]);
+        positions->remove(row[index]);
   }
   s_MeshCorrDim.forget(this);
   s_PolygonalsToReInit.forget(this);

@@ -150,20 +150,19 @@ struct TRV_CMesh::Record {
 };
 
 Acad::ErrorStatus TRV_CMesh::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedOut<Record>(*this, filer); });
+  return trvGuardedNestedOut<Record>(*this, filer, 0);
 }
 
 Acad::ErrorStatus TRV_CMesh::dwgInFields(AcDbDwgFiler* filer, int version) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, Acad::eDwgObjectImproperlyRead,
-                          [&] { return trvNestedIn<Record>(*this, filer, version); });
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CMesh::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedOut<Record>(*this, filer); });
+  return trvGuardedNestedOut<Record>(*this, filer, 0);
 }
 
 Acad::ErrorStatus TRV_CMesh::dxfInFields(AcDbDxfFiler* filer, int version) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedIn<Record>(*this, filer, version); });
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 void TRV_CMesh::check() const {

@@ -28,20 +28,19 @@ struct TRV_CMeshFieldData::Record {
 };
 
 Acad::ErrorStatus TRV_CMeshFieldData::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedOut<Record>(*this, filer); });
+  return trvGuardedNestedOut<Record>(*this, filer, 0);
 }
 
 Acad::ErrorStatus TRV_CMeshFieldData::dwgInFields(AcDbDwgFiler* filer, long version) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, Acad::eDwgObjectImproperlyRead,
-                          [&] { return trvNestedIn<Record>(*this, filer, version); });
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CMeshFieldData::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedOut<Record>(*this, filer); });
+  return trvGuardedNestedOut<Record>(*this, filer, 0);
 }
 
 Acad::ErrorStatus TRV_CMeshFieldData::dxfInFields(AcDbDxfFiler* filer, long version) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedIn<Record>(*this, filer, version); });
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 void TRV_CMeshFieldData::check() const {

@@ -74,7 +74,7 @@ TRV_CMeshPlaced& TRV_CMeshPlaced::operator=(const TRV_CMeshPlaced& other) {
 // Neither the numbering nor the field may keep a destroyed sheet.
 TRV_CMeshPlaced::~TRV_CMeshPlaced() {
   if (TRV_CAcMeshField* field = getMeshFieldNc()) {
-    if (acdbHostApplicationServices()->workingDatabase() != nullptr && trv_getPM()->contains(this) != 0) {
+    if (acdbHostApplicationServices()->workingDatabase() != nullptr && trv_getPM()->isRegistered(this) != 0) {
       trv_getPM()->remove(this);
       s_AskForLike.get() = 0;
     }
@@ -85,8 +85,7 @@ TRV_CMeshPlaced::~TRV_CMeshPlaced() {
 
 void TRV_CMeshPlaced::leavePM() {
   if (acdbHostApplicationServices()->workingDatabase() == nullptr) return;
-  TRV_CPM<TRV_CMeshBarBase>* positions = trv_getPM();
-  if (positions->contains(this) != 0) positions->remove(this);
+  trv_getPM()->remove(this);
 }
 
 int TRV_CMeshPlaced::getAskForLike() { return s_AskForLike.get(); }

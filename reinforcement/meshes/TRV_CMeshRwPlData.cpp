@@ -44,20 +44,19 @@ struct TRV_CMeshRwPlData::Record {
 };
 
 Acad::ErrorStatus TRV_CMeshRwPlData::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedOut<Record>(*this, filer); });
+  return trvGuardedNestedOut<Record>(*this, filer, 0);
 }
 
 Acad::ErrorStatus TRV_CMeshRwPlData::dwgInFields(AcDbDwgFiler* filer, long version) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, Acad::eDwgObjectImproperlyRead,
-                          [&] { return trvNestedIn<Record>(*this, filer, version); });
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 Acad::ErrorStatus TRV_CMeshRwPlData::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedOut<Record>(*this, filer); });
+  return trvGuardedNestedOut<Record>(*this, filer, 0);
 }
 
 Acad::ErrorStatus TRV_CMeshRwPlData::dxfInFields(AcDbDxfFiler* filer, long version) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedIn<Record>(*this, filer, version); });
+  return trvGuardedNestedIn<Record>(*this, filer, version);
 }
 
 void TRV_CMeshRwPlData::check() const {

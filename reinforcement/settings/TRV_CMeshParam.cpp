@@ -303,7 +303,7 @@ struct TRV_CMeshParam::Record {
 };
 
 Acad::ErrorStatus TRV_CMeshParam::dwgOutFields(AcDbDwgFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedOut<Record>(*this, filer); });
+  return trvGuardedNestedOut<Record>(*this, filer, 0);
 }
 
 Acad::ErrorStatus TRV_CMeshParam::dwgInFields(AcDbDwgFiler* filer, AcDbDatabase* db) {
@@ -315,9 +315,9 @@ Acad::ErrorStatus TRV_CMeshParam::dwgInFields(AcDbDwgFiler* filer, AcDbDatabase*
 }
 
 Acad::ErrorStatus TRV_CMeshParam::dxfOutFields(AcDbDxfFiler* filer) const {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedOut<Record>(*this, filer); });
+  return trvGuardedNestedOut<Record>(*this, filer, 0);
 }
 
 Acad::ErrorStatus TRV_CMeshParam::dxfInFields(AcDbDxfFiler* filer) {
-  return trvGuardedRecord(this, kTrvNoOpenCheck, [&] { return trvNestedIn<Record>(*this, filer, 0); });
+  return trvGuardedNestedIn<Record>(*this, filer, 0);
 }

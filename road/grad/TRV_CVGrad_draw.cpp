@@ -180,13 +180,13 @@ TRV_CVGrad::AxisBlock TRV_CVGrad::axisBlock(const TRV_OrdinateMap& ordinates, co
   const double w = w1 + w2 + 1.0;
   const double baseHeight = std::floor(extents.minCrossFall / 10.0) * 10.0;
   const double heightRange = extents.maxCrossFall - extents.minCrossFall;
-  block.yBase = gl_equal(extents.maxCrossFall, extents.minCrossFall)
-                    ? extents.minY
-                    : extents.minY - (extents.minCrossFall - baseHeight) * (extents.maxY - extents.minY) / heightRange;
-  block.yHeight = block.yBase - w2 - (exploding ? 1.0 : 3.0);
+  const double yBase = gl_equal(extents.maxCrossFall, extents.minCrossFall)
+                           ? extents.minY
+                           : extents.minY - (extents.minCrossFall - baseHeight) * (extents.maxY - extents.minY) / heightRange;
+  block.yHeight = yBase - w2 - (exploding ? 1.0 : 3.0);
   // The station texts start below the base line as the heights do below theirs; explode's
   // station band is one unit longer than its longest text and splits that unit.
-  block.yStation = block.yBase - (exploding ? 0.5 : 1.0);
+  block.yStation = yBase - (exploding ? 0.5 : 1.0);
   const double offStation = ts / 3.0;
 
   double lastX = 0.0, lastTextX = 0.0;
@@ -212,10 +212,10 @@ TRV_CVGrad::AxisBlock TRV_CVGrad::axisBlock(const TRV_OrdinateMap& ordinates, co
   }
 
   const double x0 = m_StartPoint.x;
-  const double middle = block.yBase - w2 - (exploding ? 0.0 : 2.0);
-  for (double y : {block.yBase, middle, block.yBase - w})
+  const double middle = yBase - w2 - (exploding ? 0.0 : 2.0);
+  for (double y : {yBase, middle, yBase - w})
     block.lines.push_back({AcGePoint3d(x0, y, 0.0), AcGePoint3d(lastX, y, 0.0)});
-  block.lines.push_back({AcGePoint3d(x0, extents.maxY, 0.0), AcGePoint3d(x0, block.yBase - w, 0.0)});
+  block.lines.push_back({AcGePoint3d(x0, extents.maxY, 0.0), AcGePoint3d(x0, yBase - w, 0.0)});
 
   // The labels stand in a column as wide as the widest of them, the name with the heights'
   // lead included, so that none runs into the left border or the profile line starting at it.

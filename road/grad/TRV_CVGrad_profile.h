@@ -38,7 +38,6 @@ struct TRV_CVGrad::AxisBlock {
   // The largest and smallest height and the name, reading across.
   std::vector<Text> labels;
   std::vector<double> usedX;
-  double yBase = 0.0;
   // Where the columns' station and height texts start.
   double yStation = 0.0;
   double yHeight = 0.0;

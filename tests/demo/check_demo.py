@@ -1395,8 +1395,8 @@ CUT_ON_PURPOSE = {'axes'}
 
 
 def svg_arc_points(start, rx, ry, phi, large, sweep, end, steps=16):
-    """Points along an SVG elliptical arc from start to end (the endpoint parametrisation of
-    the SVG specification, converted to its centre), end included."""
+    """Points along an SVG elliptical arc from start to end (its path's endpoint form converted
+    to the centre form), end included."""
     if rx == 0 or ry == 0 or start == end:
         return [end]
     cos_phi, sin_phi = math.cos(math.radians(phi)), math.sin(math.radians(phi))
@@ -1546,21 +1546,6 @@ def room_inside(point, outline):
     return nearest if inside else -nearest
 
 
-def segment_crosses(polygon, segment):
-    """Whether the segment runs through the inside of the convex polygon: no edge normal of
-    either separates them, touching counts as apart."""
-    p, q = segment
-    for (x0, y0), (x1, y1) in list(zip(polygon, polygon[1:] + polygon[:1])) + [(p, q)]:
-        nx, ny = y0 - y1, x1 - x0
-        if nx == 0 and ny == 0:
-            continue
-        a = [px * nx + py * ny for px, py in polygon]
-        b = [px * nx + py * ny for px, py in segment]
-        if max(b) <= min(a) or min(b) >= max(a):
-            return False
-    return True
-
-
 def box_of(points):
     xs, ys = [p[0] for p in points], [p[1] for p in points]
     return min(xs), min(ys), max(xs), max(ys)
@@ -1606,7 +1591,7 @@ def check_sheet_labels(name, path):
                 continue
             if sx1 < low_x or sx0 > high_x or sy1 < low_y or sy0 > high_y:
                 continue
-            if segment_crosses(inner, segment):
+            if overlap_depth(inner, list(segment)) > 0:
                 layer = other.get('data-layer') if other is not None else 'none'
                 fail(f'{name}: {picture}: "{text}" is crossed by a line of another object (layer {layer}'
                      f'{", of the sheet" if other_clip is None and clip is not None else ""}) '

@@ -27,22 +27,9 @@
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
 #include "LoadedModules.h"
+#include "RecordItems.h"
 
 namespace {
-
-// A filer that keeps what the writer declared of each item, by the item's index.
-template <class Base>
-class DeclaringFiler : public Base {
- public:
-  DeclaringFiler() : Base(AcDb::kFileFiler) {}
-  void hostDeclareNextItem(HostItemDeclaration declaration) override {
-    m_Declared[this->items().size()] = declaration;
-  }
-  const std::map<std::size_t, HostItemDeclaration>& declared() const { return m_Declared; }
-
- private:
-  std::map<std::size_t, HostItemDeclaration> m_Declared;
-};
 
 constexpr double kNotFinite[] = {std::numeric_limits<double>::quiet_NaN(), HUGE_VAL, -HUGE_VAL};
 
@@ -106,7 +93,7 @@ class DeclaredRecords : public LoadedModules {
   // The object's record in the filer's format, with what was declared of its items.
   template <class Filer>
   static auto write(AcDbObject* obj) {
-    DeclaringFiler<Filer> out;
+    recorditems::DeclaringFiler<Filer> out(AcDb::kFileFiler);
     EXPECT_EQ(obj->hostOpen(AcDb::kForRead, true), Acad::eOk);
     if constexpr (std::is_same_v<Filer, HostDxfItemFiler>)
       EXPECT_EQ(obj->dxfOutFields(&out), Acad::eOk);
@@ -133,7 +120,7 @@ class DeclaredRecords : public LoadedModules {
     EXPECT_EQ(obj->hostOpen(AcDb::kForWrite, true), Acad::eOk);
     host::MessageBoxes::clearLog();
     const Acad::ErrorStatus es = readFields();
-    // Assertion boxes only: a Part's own notice of a damaged object (moved to a layer of its
+    // Assertion boxes only: a module's own notice of a damaged object (moved to a layer of its
     // own) is no report of a failing read.
     Outcome outcome{es != Acad::eOk ? es : in.filerStatus(), 0, {}};
     for (const auto& box : host::MessageBoxes::log()) {

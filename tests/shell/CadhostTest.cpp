@@ -92,18 +92,23 @@ class CadhostTest : public ::testing::Test {
     std::ofstream(m_folder / name, std::ios::binary) << text;
     return name;
   }
+  // The sample with one group of a record changed: the record's start (its 0 and 5 groups)
+  // and the group as it stands and as it becomes. Answers the file's name.
   std::string withGroupChanged(const std::string& name, const std::string& record, const std::string& from,
-                               const std::string& to) const;
+                               const std::string& to) const {
+    return written(changed(readFile(sample(name)), record, from, to), "changed-" + name);
+  }
   static bool holdsBarMark(const std::string& dxf, const std::string& handle) {
     return dxf.find("  0\nTRV_B_CADSRC_BARMARK\n  5\n" + handle + "\n") != std::string::npos;
   }
 
-  // The text with the first `from` after `after` replaced by `to`.
+  // The text with the first `from` after `after`, within the record that holds `after`,
+  // replaced by `to`.
   static std::string changed(std::string text, const std::string& after, const std::string& from,
                              const std::string& to) {
-    const std::size_t at = text.find(from, text.find(after));
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
+    const std::size_t start = text.find(after), at = text.find(from, start), end = text.find("\n  0\n", start + 1);
+    EXPECT_TRUE(start != std::string::npos && at < end) << after << from;
+    if (start != std::string::npos && at < end) text.replace(at, from.size(), to);
     return text;
   }
   // The text as a file of the test's folder; answers its name.
@@ -397,8 +402,7 @@ TEST_F(CadhostTest, AListMeshWithEdgeBarsBeyondEveryBoundIsNamedAndNotWritten) {
   const auto withBars = [&](const std::string& bars) {
     std::string copy = text;
     copy.replace(at, two.size(), "\n 90\n" + bars + "\n");
-    std::ofstream(m_folder / ("bars" + bars + ".dxf"), std::ios::binary) << copy;
-    return "bars" + bars + ".dxf";
+    return written(copy, "bars" + bars + ".dxf");
   };
   for (const std::string bars : {"2147483647", "100000", "-2147483648"}) {
     SCOPED_TRACE(bars);
@@ -610,20 +614,6 @@ open('dangling.dxf', 'w').write(text[:at] + '340\nABC9\n' + text[at:])
   EXPECT_NE(cadhost("info dangling.dxf").err.find("handle referred to by a standard record"), std::string::npos);
   for (const char* written : {"out.dxf", "back.dxf"})
     EXPECT_NE(readFile(m_folder / written).find("\n340\nABC9\n371\n"), std::string::npos) << written;
-}
-
-// The sample with one group of a record changed: the record's start (its 0 and 5 groups)
-// and the group as it stands and as it becomes. Answers the file's name.
-std::string CadhostTest::withGroupChanged(const std::string& name, const std::string& record, const std::string& from,
-                                          const std::string& to) const {
-  std::string text = readFile(sample(name));
-  const std::size_t start = text.find(record), at = text.find(from, start), end = text.find("\n  0\n", start + 1);
-  EXPECT_TRUE(start != std::string::npos && at < end) << name << ": " << record << from;
-  if (start == std::string::npos || at >= end) return "";
-  text.replace(at, from.size(), to);
-  const std::string changed = "changed-" + name;
-  std::ofstream(m_folder / changed, std::ios::binary) << text;
-  return changed;
 }
 
 // The groups of the record that starts so in a DXF text ("" when it holds none).

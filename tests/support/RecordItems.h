@@ -4,7 +4,9 @@
 // format (Value, DxfItem) and lists that serve both formats (Item).
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -14,6 +16,7 @@
 #include "AcDbObjectId.h"
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
+#include "HostItemDeclaration.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 
@@ -220,5 +223,20 @@ void expectSameObjectItems(const Filer& actual, const std::vector<Item>& items) 
   writeObjectItems(expected, items);
   expectSameItems(actual, expected);
 }
+
+// An item filer (HostDwgItemFiler, HostDxfItemFiler) that keeps what the writer declared of
+// each item, by the item's index.
+template <class Base>
+class DeclaringFiler : public Base {
+ public:
+  using Base::Base;
+  void hostDeclareNextItem(HostItemDeclaration declaration) override {
+    m_Declared[this->items().size()] = declaration;
+  }
+  const std::map<std::size_t, HostItemDeclaration>& declared() const { return m_Declared; }
+
+ private:
+  std::map<std::size_t, HostItemDeclaration> m_Declared;
+};
 
 }  // namespace recorditems

@@ -106,7 +106,6 @@ void AcDbPolyline::copyDataFrom(const AcDbPolyline& other) {
   m_constantWidth = other.m_constantWidth;
   m_closed = other.m_closed;
   m_plinegen = other.m_plinegen;
-  m_otherFlags = other.m_otherFlags;
 }
 
 void AcDbPolyline::setWidthsOf(unsigned int index, Widths widths) {

@@ -259,21 +259,10 @@ TEST_F(RecordFields, ADxfRecordWithoutItsSubclassMarkerIsRefused) {
 // each one as its reader takes it.
 TEST_F(RecordFields, TheWritersDeclareEachItemToTheFiler) {
   using D = HostItemDeclaration;
-  struct Declarations {
-    std::map<std::size_t, D> at;
-  };
-  struct DwgFiler : HostDwgItemFiler {
-    Declarations d;
-    void hostDeclareNextItem(D declaration) override { d.at[items().size()] = declaration; }
-  };
-  struct DxfFiler : HostDxfItemFiler {
-    Declarations d;
-    void hostDeclareNextItem(D declaration) override { d.at[items().size()] = declaration; }
-  };
   Sample s;
   fill(s);
-  DwgFiler dwg;
-  DxfFiler dxf;
+  DeclaringFiler<HostDwgItemFiler> dwg;
+  DeclaringFiler<HostDxfItemFiler> dxf;
   ASSERT_EQ(run<TRV_DwgOut>(dwg, s), Acad::eOk);
   ASSERT_EQ(run<TRV_DxfOut>(dxf, s), Acad::eOk);
   // Version, kind, real, point, text, flag, symbol, count, the two values, (no word on the
@@ -281,8 +270,8 @@ TEST_F(RecordFields, TheWritersDeclareEachItemToTheFiler) {
   const std::map<std::size_t, D> expected = {{0, D::kInt32}, {1, D::kInt16}, {2, D::kReal}, {3, D::kReal},
                                              {4, D::kOther}, {5, D::kInt32}, {6, D::kInt16}, {7, D::kCount},
                                              {8, D::kReal},  {9, D::kReal},  {11, D::kInt32}};
-  EXPECT_EQ(dwg.d.at, expected);
-  EXPECT_EQ(dxf.d.at, expected);
+  EXPECT_EQ(dwg.declared(), expected);
+  EXPECT_EQ(dxf.declared(), expected);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "HostDxfItemFiler.h"
 #include "NativeFile.h"
 #include "RichDrawing.h"
+#include "SymbolTableRecords.h"
 
 namespace {
 
@@ -405,13 +406,7 @@ TEST(DxfFile, ARealThatIsNotFiniteIsWrittenToNoFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto db = std::make_unique<AcDbDatabase>();
-    AcDbRegAppTable* apps = nullptr;
-    ASSERT_EQ(db->getRegAppTable(apps, AcDb::kForWrite), Acad::eOk);
-    auto* app = new AcDbRegAppTableRecord();
-    app->setName("TEST_DXF_APP");
-    apps->add(app);
-    app->close();
-    apps->close();
+    testsupport::addSymbolTableRecord<AcDbRegAppTable, AcDbRegAppTableRecord>(db.get(), "TEST_DXF_APP");
     const AcDbObjectId id = testsupport::appendEntityId(db->modelSpaceId(), c.make());
     const std::string named = std::string(id.hostObject()->isA()->name()) == "AcDbLine" ? "LINE " : "CIRCLE ";
     char handleText[17];

@@ -19,6 +19,7 @@
 #include "DrawingEntities.h"
 #include "HostRecordingDraw.h"
 #include "RecordingReinforcement.h"
+#include "SoBDrawFixture.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CGiViewportDraw.h"
 #include "TRV_CGiWorldDraw.h"
@@ -35,13 +36,8 @@ class LayingLinks : public testsupport::WorkingDrawingTest {
  protected:
   void SetUp() override {
     WorkingDrawingTest::SetUp();
-    TRV_CRcSLView::rxInit();
-    TRV_CRcSoBView::rxInit();
-    TRV_CRcSBView::rxInit();
     // The bars find their extents through the capture contexts.
-    TRV_CGiWorldDraw::rxInit();
-    TRV_CGiViewportDraw::rxInit();
-    acrxBuildClassHierarchy();
+    registerLayingDrawClasses();
     // A bar mark above a laying line, a set of bars and a single bar.
     m_mark = new TRV_CBarMark();
     append(m_mark);
