@@ -186,9 +186,6 @@ bool TRV_CVQnb::layoutTable(const OrdinateMap& left, const OrdinateMap& right, c
   const double depth = labelWidth + 2.0 * valueWidth + 2.0;
   const double minY = extents.minY;
   const double x0 = m_StartPoint.x;
-  // A column's texts read downwards with their tops towards later stations; they stand a third
-  // of their height after their station, so that the first column's stay clear of the border.
-  const double offStation = h / 3.0;
 
   // Right values stand under the left entries' stations, for as many as the right side has.
   auto r = right.begin();
@@ -197,11 +194,10 @@ bool TRV_CVQnb::layoutTable(const OrdinateMap& left, const OrdinateMap& right, c
   for (const auto& [key, entry] : left) {
     double x = entry.position.x;
     if (!first && std::fabs(previousX - x) < h) x = previousX + h;
-    table.column.push_back({AcGePoint3d(x + offStation, minY - h, 0.0), entry.stationText});
-    table.column.push_back({AcGePoint3d(x + offStation, minY - h - labelWidth, 0.0), valueText(db, entry.crossFall)});
+    table.column.push_back({AcGePoint3d(x, minY - h, 0.0), entry.stationText});
+    table.column.push_back({AcGePoint3d(x, minY - h - labelWidth, 0.0), valueText(db, entry.crossFall)});
     if (r != right.end()) {
-      table.column.push_back(
-          {AcGePoint3d(x + offStation, minY - h - secondRow, 0.0), valueText(db, r->second.crossFall)});
+      table.column.push_back({AcGePoint3d(x, minY - h - secondRow, 0.0), valueText(db, r->second.crossFall)});
       if (first) firstRightY = r->second.position.y;
       ++r;
     }
@@ -215,23 +211,16 @@ bool TRV_CVQnb::layoutTable(const OrdinateMap& left, const OrdinateMap& right, c
   table.firstStation = {AcGePoint3d(x0, firstLeftY, 0.0), AcGePoint3d(x0, firstRightY, 0.0)};
   table.border = {AcGePoint3d(x0, minY - 1.0, 0.0), AcGePoint3d(x0, minY - depth - 1.0, 0.0)};
 
-  // The labels left of the diagram and the table stand in a column as wide as the widest of
-  // them, the band's name and the side names included, so that none runs into the diagram's
-  // first station line or the table's border.
-  const CString leftText = trvRoadStringQuiet(kStrLeft), rightText = trvRoadStringQuiet(kStrRight);
-  double labelsWidth = valueWidth;
-  for (const CString& label : {m_Name, CString(kZeroText), leftText, rightText})
-    labelsWidth = std::max(labelsWidth, width(label) + 1.0);
-  const double x = x0 - labelsWidth - 1.0;
+  const double x = x0 - valueWidth - 1.0;
   table.maxText = {AcGePoint3d(x, extents.maxY, 0.0), maxText};
   table.minText = {AcGePoint3d(x, minY, 0.0), minText};
   table.zeroText = {AcGePoint3d(x, m_StartPoint.y, 0.0), kZeroText};
   table.name = {AcGePoint3d(x, m_StartPoint.y - h - 1.0, 0.0), m_Name};
   const double y1 = minY - labelWidth - valueWidth / 2.0;
-  table.leftLabel = {AcGePoint3d(x, y1, 0.0), leftText};
+  table.leftLabel = {AcGePoint3d(x, y1, 0.0), trvRoadStringQuiet(kStrLeft)};
   table.leftLegend = {AcGePoint3d(x - 10.0, y1 + h / 2.0, 0.0), AcGePoint3d(x - 1.0, y1 + h / 2.0, 0.0)};
   const double y2 = minY - labelWidth - 1.5 * valueWidth;
-  table.rightLabel = {AcGePoint3d(x, y2, 0.0), rightText};
+  table.rightLabel = {AcGePoint3d(x, y2, 0.0), trvRoadStringQuiet(kStrRight)};
   table.rightLegend = {AcGePoint3d(x - 10.0, y2 + h / 2.0, 0.0), AcGePoint3d(x - 1.0, y2 + h / 2.0, 0.0)};
   return true;
 }

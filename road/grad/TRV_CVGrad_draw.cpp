@@ -3,7 +3,6 @@
 // stations and heights with the height labels and the gradient's name.
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
@@ -180,49 +179,35 @@ TRV_CVGrad::AxisBlock TRV_CVGrad::axisBlock(const TRV_OrdinateMap& ordinates, co
   const double w = w1 + w2 + 1.0;
   const double baseHeight = std::floor(extents.minCrossFall / 10.0) * 10.0;
   const double heightRange = extents.maxCrossFall - extents.minCrossFall;
-  const double yBase = gl_equal(extents.maxCrossFall, extents.minCrossFall)
-                           ? extents.minY
-                           : extents.minY - (extents.minCrossFall - baseHeight) * (extents.maxY - extents.minY) / heightRange;
-  block.yHeight = yBase - w2 - (exploding ? 1.0 : 3.0);
-  // The station texts start below the base line as the heights do below theirs; explode's
-  // station band is one unit longer than its longest text and splits that unit.
-  block.yStation = yBase - (exploding ? 0.5 : 1.0);
-  const double offStation = ts / 3.0;
+  block.yBase = gl_equal(extents.maxCrossFall, extents.minCrossFall)
+                    ? extents.minY
+                    : extents.minY - (extents.minCrossFall - baseHeight) * (extents.maxY - extents.minY) / heightRange;
+  block.yHeight = block.yBase - w2 - (exploding ? 1.0 : 3.0);
 
-  double lastX = 0.0, lastTextX = 0.0;
+  double lastX = 0.0;
   bool first = true;
-  for (auto it = ordinates.begin(); it != ordinates.end(); ++it) {
-    const ORDINATE_VALUE& ordinate = it->second;
+  for (const auto& [key, ordinate] : ordinates) {
     double x = ordinate.position.x;
     // Texts closer than a text height move apart.
     if (!first && std::fabs(lastX - x) < ts) x = lastX + ts;
-    // A column's texts read downwards with their tops towards later stations; they stand a
-    // third of their height after their station, clear of the table's left border. The last
-    // column's stand as far before it, inside the table's end, where its neighbour leaves room.
-    double textX = x + offStation;
-    if (!first && std::next(it) == ordinates.end()) textX = std::max(x - offStation - ts, lastTextX + ts);
     CString height;
     height.Format("%.*f", decimals, ordinate.crossFall);
-    block.columns.push_back({AcGePoint3d(textX, block.yStation, 0.0), kTrvvDownwards, ordinate.stationText});
+    block.columns.push_back({AcGePoint3d(x, block.yBase, 0.0), kTrvvDownwards, ordinate.stationText});
     block.usedX.push_back(x);
-    block.columns.push_back({AcGePoint3d(textX, block.yHeight, 0.0), kTrvvDownwards, height});
+    block.columns.push_back({AcGePoint3d(x, block.yHeight, 0.0), kTrvvDownwards, height});
     lastX = x;
-    lastTextX = textX;
     first = false;
   }
 
   const double x0 = m_StartPoint.x;
-  const double middle = yBase - w2 - (exploding ? 0.0 : 2.0);
-  for (double y : {yBase, middle, yBase - w})
+  const double middle = block.yBase - w2 - (exploding ? 0.0 : 2.0);
+  for (double y : {block.yBase, middle, block.yBase - w})
     block.lines.push_back({AcGePoint3d(x0, y, 0.0), AcGePoint3d(lastX, y, 0.0)});
-  block.lines.push_back({AcGePoint3d(x0, extents.maxY, 0.0), AcGePoint3d(x0, yBase - w, 0.0)});
+  block.lines.push_back({AcGePoint3d(x0, extents.maxY, 0.0), AcGePoint3d(x0, block.yBase - w, 0.0)});
 
-  // The labels stand in a column as wide as the widest of them, the name with the heights'
-  // lead included, so that none runs into the left border or the profile line starting at it.
-  const double labelsX = x0 - std::max(w1, textWidth(heightMark + m_Name) + 1.0);
-  block.labels.push_back({AcGePoint3d(labelsX, extents.maxY, 0.0), kTrvvAcross, maxText});
-  block.labels.push_back({AcGePoint3d(labelsX, extents.minY, 0.0), kTrvvAcross, minText});
-  block.labels.push_back({AcGePoint3d(labelsX, extents.minY - ts - 1.0, 0.0), kTrvvAcross, m_Name});
+  block.labels.push_back({AcGePoint3d(x0 - w1, extents.maxY, 0.0), kTrvvAcross, maxText});
+  block.labels.push_back({AcGePoint3d(x0 - w1, extents.minY, 0.0), kTrvvAcross, minText});
+  block.labels.push_back({AcGePoint3d(x0 - w1, extents.minY - ts - 1.0, 0.0), kTrvvAcross, m_Name});
   return block;
 }
 
@@ -233,10 +218,10 @@ void TRV_CVGrad::worldDrawAxes(AcGiWorldDraw* draw, TRV_OrdinateMap& ordinates, 
   };
   for (const AxisBlock::Text& t : block.columns) text(t);
   if (m_DrawUserStations)
-    worldDrawAxisAdditionalStation(draw, m_UserStations, block.yStation, block.yHeight, block.usedX, kTrvvDownwards,
+    worldDrawAxisAdditionalStation(draw, m_UserStations, block.yBase, block.yHeight, block.usedX, kTrvvDownwards,
                                    ordinates);
   if (m_DrawAxisStations)
-    worldDrawAxisAdditionalStation(draw, m_AxisStations, block.yStation, block.yHeight, block.usedX, kTrvvDownwards,
+    worldDrawAxisAdditionalStation(draw, m_AxisStations, block.yBase, block.yHeight, block.usedX, kTrvvDownwards,
                                    ordinates);
   for (const AxisBlock::Line& l : block.lines) line(draw, l.from, l.to);
   for (const AxisBlock::Text& t : block.labels) text(t);
@@ -250,15 +235,13 @@ void TRV_CVGrad::worldDrawAxisAdditionalStation(AcGiWorldDraw* draw, const TRV_O
     // A station the profile labels already is not repeated.
     if (ordinates.count(key) != 0) continue;
     const double x = entry.position.x;
-    // Off their station as the table's own columns are.
-    const double textX = x + m_TextStyle.textSize() / 3.0;
     const CString label = "*" + entry.stationText;
-    draw->geometry().text(AcGePoint3d(textX, yStation, 0.0), m_Normal, direction, label, -1, Adesk::kFalse,
+    draw->geometry().text(AcGePoint3d(x, yStation, 0.0), m_Normal, direction, label, -1, Adesk::kFalse,
                           m_TextStyle);
     usedX.push_back(x);
     CString height;
     height.Format("%.*f", decimals, entry.crossFall);
-    draw->geometry().text(AcGePoint3d(textX, yHeight, 0.0), m_Normal, direction, height, -1, Adesk::kFalse,
+    draw->geometry().text(AcGePoint3d(x, yHeight, 0.0), m_Normal, direction, height, -1, Adesk::kFalse,
                           m_TextStyle);
   }
 }

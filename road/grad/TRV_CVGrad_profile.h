@@ -38,8 +38,7 @@ struct TRV_CVGrad::AxisBlock {
   // The largest and smallest height and the name, reading across.
   std::vector<Text> labels;
   std::vector<double> usedX;
-  // Where the columns' station and height texts start.
-  double yStation = 0.0;
+  double yBase = 0.0;
   double yHeight = 0.0;
 };
 

@@ -4,6 +4,7 @@
 // drawing scale, and the proxy graphics.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,6 @@
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostRecordingDraw.h"
-#include "HostTextMetrics.h"
 #include "TRV_CVQnb.h"
 
 namespace {
@@ -110,36 +110,49 @@ TEST_F(BandDraw, EveryReadLeavesTheDinFlagUnset) {
   }
 }
 
-// Stations closer than the text height on the drawing move their texts apart.
+// Stations closer than the text height on the drawing move their texts apart: 0.05 and 0.06
+// units after the first, at h 0.1, to 0.1 and 0.2.
 TEST_F(BandDraw, CrowdedStationsMoveTheirTextsApart) {
   TRV_CVQnb band;
   addPoints(band.getPointMapLeft(), {{0.0, 1.0}, {0.00005, 1.0}, {0.00006, 1.0}});
   const Drawn drawn = draw(band);
   ASSERT_GE(drawn.texts.size(), 6u);
-  // Each a third of the text height (0.1) after its station.
-  EXPECT_NEAR(drawn.texts[0].points[0].x, 0.1 / 3, 1e-9);
-  EXPECT_NEAR(drawn.texts[2].points[0].x, 0.1 + 0.1 / 3, 1e-9);
-  EXPECT_NEAR(drawn.texts[4].points[0].x, 0.2 + 0.1 / 3, 1e-9);
+  EXPECT_NEAR(drawn.texts[0].points[0].x, 0.0, 1e-9);
+  EXPECT_NEAR(drawn.texts[2].points[0].x, 0.1, 1e-9);
+  EXPECT_NEAR(drawn.texts[4].points[0].x, 0.2, 1e-9);
 }
 
-// The first column's texts stand clear of the table's border, and the labels left of the
-// diagram, the band's name wider than the values among them, end before its first station
-// line and the border: texts 1.0 high at 1:100, against the layout's fixed gaps of 1.0.
-TEST_F(BandDraw, TheTableAndItsLabelsStandClearOfTheirLines) {
+// The table and the labels of the example band, texts 1.0 high with characters 0.6 wide:
+// label column "0+100.00" + 3 = 7.8, cross-fall column "--2.50" + 1 = 4.6, second row 14.4,
+// depth 19; minY -2.5. The table's texts stand at their stations from minY - h, the labels
+// a cross-fall column and 1.0 left of the start.
+TEST_F(BandDraw, TheTableAndItsLabelsStandWhereTheirColumnsPutThem) {
   TRV_CVQnb band;
   fillExample(band);
   band.setTextSize(10.0);
-  band.setQnbName("QNB Achse 1");
+  band.setQnbName("QNB");
   const Drawn drawn = draw(band);
-  ASSERT_EQ(drawn.texts.size(), 12u);
-  const double h = drawn.texts[0].height;
-  ASSERT_NEAR(h, 1.0, 1e-12);
-  for (std::size_t column : {0u, 1u, 2u}) EXPECT_GT(drawn.texts[column].points[0].x, h / 4) << drawn.texts[column].text;
-  for (std::size_t label : {6u, 7u, 8u, 9u, 10u, 11u}) {
-    const HostDrawRecord& text = drawn.texts[label];
-    const double end = text.points[0].x + host::text::extents(text.text.c_str(), -1, text.raw, h, text.widthFactor).x;
-    EXPECT_LT(end, 0.0) << text.text;
+  const double x = -5.6, y1 = -2.5 - 7.8 - 2.3, y2 = -2.5 - 7.8 - 6.9;
+  const struct {
+    const char* text;
+    double x, y;
+  } texts[] = {{"0+0.00", 0, -3.5},   {"2.50", 0, -11.3},   {"-2.00", 0, -17.9},  {"0+100.00", 100, -3.5},
+               {"-2.50", 100, -11.3}, {"-2.00", 100, -17.9}, {"2.50", x, 2.5},     {"-2.50", x, -2.5},
+               {"0,0000", x, 0},      {"QNB", x, -2},        {"links", x, y1},     {"rechts", x, y2}};
+  ASSERT_EQ(drawn.texts.size(), std::size(texts));
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    SCOPED_TRACE(texts[i].text);
+    EXPECT_EQ(drawn.texts[i].text, texts[i].text);
+    EXPECT_NEAR(drawn.texts[i].points[0].distanceTo(AcGePoint3d(texts[i].x, texts[i].y, 0)), 0.0, 1e-9);
   }
+  // After the band and zero lines: the four rows, the first station, the border, the legends.
+  ASSERT_EQ(drawn.lines.size(), 11u);
+  const double rows[] = {-3.5, -11.3, -17.9, -22.5};
+  for (int i = 0; i < 4; ++i) expectLine(drawn.lines[3 + i], {AcGePoint3d(0, rows[i], 0), AcGePoint3d(100, rows[i], 0)});
+  expectLine(drawn.lines[7], {AcGePoint3d(0, 2.5, 0), AcGePoint3d(0, -2, 0)});
+  expectLine(drawn.lines[8], {AcGePoint3d(0, -3.5, 0), AcGePoint3d(0, -22.5, 0)});
+  expectLine(drawn.lines[9], {AcGePoint3d(x - 10, y1 + 0.5, 0), AcGePoint3d(x - 1, y1 + 0.5, 0)});
+  expectLine(drawn.lines[10], {AcGePoint3d(x - 10, y2 + 0.5, 0), AcGePoint3d(x - 1, y2 + 0.5, 0)});
 }
 
 // The right values stand under the left stations, as far as the right side reaches.

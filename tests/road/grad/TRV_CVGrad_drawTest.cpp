@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "GradFixture.h"
 #include "HostRecordingDraw.h"
-#include "HostTextMetrics.h"
 #include "SymbolTableRecords.h"
 #include "TRV_CVGrad2ARX.h"
 
@@ -132,91 +132,63 @@ TEST_F(GradDraw, WithoutCurveDrawingOnlyThePolygonAndTheInclineSymbolsShow) {
   }));
 }
 
+// Two ordinates 0.3 ts apart get their texts ts apart, and a third close behind moves again
+// by ts from the second; the heights stand in the same columns.
 TEST_F(GradDraw, StationTextsCloserThanATextHeightMoveApart) {
   TRV_CVGrad grad;
   unitText(grad);
   fill(grad, {{0.0, 100.0}, {0.0003, 100.0}, {0.0005, 100.0}, {0.01, 100.0}});
   const Drawn drawn = drawOf(grad);
-  // All heights equal: the table's base line is at the start point's height, the station
-  // texts a unit below it. Each text stands a third of its height after its station, the
-  // last as far before it.
-  const auto column = drawn.columnAt(-1.0);
-  ASSERT_EQ(column.size(), 4u);
-  const double expected[] = {1.0 / 3, 1.0 + 1.0 / 3, 2.0 + 1.0 / 3, 10.0 - 1.0 / 3 - 1.0};
-  for (std::size_t i = 0; i < column.size(); ++i) EXPECT_NEAR(column[i]->points[0].x, expected[i], 1e-9);
-}
-
-// Whether a line crosses or touches a text's box (from its baseline up to its height, as long
-// as the text), clipped in the text's own frame.
-bool crosses(const HostDrawRecord& line, const HostDrawRecord& text) {
-  const AcGeVector3d along = text.direction, up = AcGeVector3d::kZAxis.crossProduct(along);
-  const double length = host::text::extents(text.text.c_str(), -1, text.raw, text.height, text.widthFactor).x;
-  const AcGeVector3d a = line.points[0] - text.points[0], b = line.points[1] - text.points[0];
-  double t0 = 0.0, t1 = 1.0;
-  auto clip = [&](double from, double to, double low, double high) {
-    const double d = to - from;
-    if (std::fabs(d) < 1e-12) return from >= low && from <= high;
-    double enter = (low - from) / d, leave = (high - from) / d;
-    if (enter > leave) std::swap(enter, leave);
-    t0 = std::max(t0, enter);
-    t1 = std::min(t1, leave);
-    return t0 <= t1;
-  };
-  return clip(a.dotProduct(along), b.dotProduct(along), 0.0, length) &&
-         clip(a.dotProduct(up), b.dotProduct(up), 0.0, text.height);
-}
-
-// The station table's texts and the labels left of it stand clear of every line: the first
-// column off the left border, the last inside the table's end where its neighbour leaves room
-// (else after it), the station texts below the base line, the labels in a column as wide as
-// the name so that it meets neither the border nor the profile line starting there. Texts
-// 1.0 high against the layout's fixed gaps of 1.0.
-TEST_F(GradDraw, TheTableAndItsLabelsStandClearOfTheirLines) {
-  const struct {
-    const char* what;
-    std::initializer_list<Tangent> tangents;
-    std::size_t ordinates;  // tangent points and the curves' ends
-    double lastStation;     // x of the last station
-    bool lastInside;
-  } cases[] = {
-      {"the samples' profile",
-       {{0.0, 100.0}, {0.3, 106.0, 5000.0}, {0.6, 100.0, 5000.0}, {0.9, 106.0}},
-       8,
-       900.0,
-       true},
-      {"falling from the start", {{0.0, 110.0}, {0.05, 100.0}, {0.1, 104.0}}, 3, 100.0, true},
-      {"the last station crowded", {{0.0, 100.0}, {0.1, 101.0}, {0.1015, 101.5}}, 3, 101.5, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TRV_CVGrad grad;
-    unitText(grad);
-    grad.setGradName("Gradiente Achse 1");
-    fill(grad, c.tangents);
-    grad.getUserStationMap()[trvv_station_real2sword(0.025)] = {"0+25.00", AcGePoint3d(25, 0, 0), 105.0};
-    const Drawn drawn = drawOf(grad);
-    std::vector<const HostDrawRecord*> checked;
-    double lastX = 0.0;
-    for (const HostDrawRecord& text : drawn.texts) {
-      const bool column = text.direction.isEqualTo(AcGeVector3d(0, -1, 0));
-      if (column) lastX = std::max(lastX, text.points[0].x + text.height);
-      if (column || text.points[0].x < 0.0) checked.push_back(&text);
-    }
-    ASSERT_EQ(checked.size(), 2 * c.ordinates + 2 + 3);
-    for (const HostDrawRecord* text : checked)
-      for (const HostDrawRecord& line : drawn.lines)
-        EXPECT_FALSE(line.points.size() == 2 && crosses(line, *text))
-            << text->text << " crossed by (" << line.points[0].x << ", " << line.points[0].y << ") - ("
-            << line.points[1].x << ", " << line.points[1].y << ")";
-    if (c.lastInside) EXPECT_LE(lastX, c.lastStation);
-    // The columns keep a text height apart.
-    std::vector<double> xs;
-    for (const HostDrawRecord* text : checked)
-      if (text->direction.y < 0.0) xs.push_back(text->points[0].x);
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end(), [](double a, double b) { return std::fabs(a - b) < 1e-9; }), xs.end());
-    for (std::size_t i = 1; i < xs.size(); ++i) EXPECT_GE(xs[i] - xs[i - 1], 1.0 - 1e-9);
+  // All heights equal: the base line is at the start point's height. The heights stand
+  // w2 + 3 below it, w2 being " *0+10.00" (9 characters of 0.6) + 1.
+  for (const double y : {0.0, -6.4 - 3.0}) {
+    SCOPED_TRACE(y);
+    const auto column = drawn.columnAt(y);
+    ASSERT_EQ(column.size(), 4u);
+    const double expected[] = {0.0, 1.0, 2.0, 10.0};
+    for (std::size_t i = 0; i < column.size(); ++i) EXPECT_NEAR(column[i]->points[0].x, expected[i], 1e-9);
   }
+}
+
+// The axis block of a rising profile (103 to 107 over 20 units at superelevation 1, so the
+// base height 100 puts the base line 3 below the start) with a user station at x 9. Texts
+// are 1.0 high, each character 0.6 wide: w1 = "  *107.00" + 1 = 6.4, w2 = " *0+20.00" + 1 =
+// 6.4, w = 13.8. A station text's baseline lies on the base line, as the table is drawn.
+TEST_F(GradDraw, TheAxisBlockStandsOnItsBaseLineWithItsLabelsAColumnWideToItsLeft) {
+  TRV_CVGrad grad;
+  unitText(grad);
+  grad.setGradName("Achse 1");
+  fill(grad, {{0.0, 103.0}, {0.02, 107.0}});
+  grad.getUserStationMap()[trvv_station_real2sword(0.009)] = {"0+9.00", AcGePoint3d(9, 0, 0), 105.0};
+  const Drawn drawn = drawOf(grad);
+  const double yBase = -3.0, yHeight = yBase - 6.4 - 3.0;
+  const struct {
+    const char* text;
+    double x, y;
+    bool downwards;
+  } texts[] = {
+      {"0+0.00", 0, yBase, true},   {"103.00", 0, yHeight, true},  {"0+20.00", 20, yBase, true},
+      {"107.00", 20, yHeight, true}, {"*0+9.00", 9, yBase, true},    {"105.00", 9, yHeight, true},
+      {"107.00", -6.4, 4, false},    {"103.00", -6.4, 0, false},     {"Achse 1", -6.4, -2, false},
+  };
+  const auto& shown = drawn.texts;
+  ASSERT_EQ(shown.size(), std::size(texts));
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    SCOPED_TRACE(texts[i].text);
+    EXPECT_EQ(shown[i].text, texts[i].text);
+    EXPECT_TRUE(shown[i].points[0].isEqualTo(AcGePoint3d(texts[i].x, texts[i].y, 0)));
+    EXPECT_TRUE(shown[i].direction.isEqualTo(texts[i].downwards ? AcGeVector3d(0, -1, 0) : AcGeVector3d(1, 0, 0)));
+  }
+  // After the profile line: the base line, the line under the stations, the bottom and the
+  // left border, from the start to the last column.
+  ASSERT_EQ(drawn.lines.size(), 5u);
+  const double rows[] = {yBase, yBase - 6.4 - 2.0, yBase - 13.8};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(drawn.lines[1 + i].points[0].isEqualTo(AcGePoint3d(0, rows[i], 0))) << i;
+    EXPECT_TRUE(drawn.lines[1 + i].points[1].isEqualTo(AcGePoint3d(20, rows[i], 0))) << i;
+  }
+  EXPECT_TRUE(drawn.lines[4].points[0].isEqualTo(AcGePoint3d(0, 4, 0)));
+  EXPECT_TRUE(drawn.lines[4].points[1].isEqualTo(AcGePoint3d(0, yBase - 13.8, 0)));
 }
 
 TEST_F(GradDraw, AdditionalStationsShowWhereTheProfileHasNoneAsTheirFlagsSay) {

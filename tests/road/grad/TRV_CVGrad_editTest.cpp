@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,30 @@ TEST_F(GradEdit, ExplodeLeavesTheProfileAsPlainEntitiesOnItsLayer) {
   for (const AcDbText* text : texts)
     if (std::fabs(text->rotation() - 3.0 * M_PI / 2.0) < 1e-12) ++downwards;
   EXPECT_EQ(downwards, 16);
+}
+
+// Explode's axis block has no marks to leave room for: w1 = "107.00" + 1 = 4.6 and w2 =
+// "0+20.00" + 1 = 5.2 (texts 1.0 high, characters 0.6 wide); the heights stand w2 + 1 under
+// the base line, 3 below the start (base height 100 under 103, rising 4 over 20 units).
+TEST_F(GradEdit, TheExplodedAxisBlockStandsOnItsBaseLine) {
+  TRV_CVGrad grad;
+  grad.setTextSize(10.0);
+  grad.setGradName("Achse 1");
+  fill(grad, {{0.0, 103.0}, {0.02, 107.0}});
+  Exploded exploded;
+  ASSERT_EQ(grad.explode(exploded.all), Acad::eOk);
+  const struct {
+    std::string text;
+    double x, y;
+  } expected[] = {{"0+0.00", 0, -3},    {"103.00", 0, -9.2}, {"0+20.00", 20, -3},     {"107.00", 20, -9.2},
+                  {"107.00", -4.6, 4}, {"103.00", -4.6, 0}, {"Achse 1", -4.6, -2}};
+  const auto texts = exploded.of<AcDbText>();
+  ASSERT_EQ(texts.size(), std::size(expected));
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(expected[i].text);
+    EXPECT_EQ(texts[i]->textStringConst(), expected[i].text);
+    EXPECT_TRUE(texts[i]->position().isEqualTo(AcGePoint3d(expected[i].x, expected[i].y, 0)));
+  }
 }
 
 // Read from either file and exploded before any display, a gradient draws its texts at the
