@@ -52,7 +52,8 @@ Usage: check_demo.py EXAMPLES OUT
   another object runs through a text. The SVG groups what is
   drawn by layer, so objects are told apart by their layer groups (and the sheet's own lines,
   viewport frames among them, from what its viewports show); lines of the text's own group are
-  not looked at.
+  not looked at: an object draws some texts on its own lines (a station text on its table line,
+  a slope text on its slope line), and that is its picture.
 - every drawing set up at a scale is shown at that scale by its sheet's main viewport (the
   largest), the detailing samples apart (OTHER_SCALE_ON_PURPOSE).
 - the road profile sample: its gradient draws, in its proxy graphics and in the model-space
@@ -1554,7 +1555,8 @@ def box_of(points):
 def check_sheet_labels(name, path):
     """Every text seen through a viewport of the sheet stands whole inside it (none cut by the
     viewport's edge), and no line of another object runs through a text: a line of another
-    layer group of the same viewport, or one the sheet itself draws (a viewport's frame).
+    layer group of the same viewport, or one the sheet itself draws (a viewport's frame). The
+    lines a text's own object draws with it are its picture, whatever they cross.
     Every line a viewport shows lies wholly inside it (the samples of CUT_ON_PURPOSE apart)."""
     texts, strokes = sheet_pieces(path)
     picture = os.path.basename(path)

@@ -46,9 +46,10 @@ const AcGePoint3d kBar1(1.0, -1.0, 0.0);
 // running on to the right.
 const AcGePoint3d kPointer(3.0, 8.0, 0.0);
 // The bar "3" along a wall's edge, its label below it, clear of the ends of the pointers of its
-// laying, which come down from the label above and cross it.
+// laying, which come down from the label above and cross it; that label's text ends before the
+// section's outline to its right.
 const AcGePoint3d kBar3(0.5, 2.0, 0.0);
-const AcGePoint3d kPointerToBar3(2.25, 4.2, 0.0);
+const AcGePoint3d kPointerToBar3(1.75, 4.2, 0.0);
 // The section laying: its label to the right of four bars, its harp line through them.
 const AcGePoint3d kSection(9.5, 3.5, 0.0);
 // The section-schema laying: three bars in a column to the left of its label.

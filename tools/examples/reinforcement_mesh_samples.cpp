@@ -420,16 +420,17 @@ void buildMeshDrawing(AcDbDatabase& db) {
   addPolygonalField(db);
 
   // Two rows of like catalogue sheets laid with laps, labelled as one per row, with their lap
-  // lengths; and the same slab cut, seen from the side.
+  // lengths; and the same slab cut, seen from the side. The rows lap by 0.30, wide enough for
+  // the label that reads across the lap.
   FieldLook laid;
-  laid.outline = {{0, -9}, {9, -9}, {9, -4.5}, {0, -4.5}};
+  laid.outline = {{0, -9}, {9, -9}, {9, -4.6}, {0, -4.6}};
   laid.width = 9.0;
-  laid.length = 4.5;
+  laid.length = 4.4;
   laid.layout[0] = laid.layout[1] = 0;
   laid.rows = 2;
   laid.sheets = {{2.35, 3.2, "1"}, {2.35, 3.2, "1"}, {2.35, 3.2, "1"}};
   laid.sheetStep = 2.9;
-  laid.rowStep = 2.15;
+  laid.rowStep = 2.05;
   // The lap between the rows is labelled along the lap, off the start of the upper row's diagonal
   // (the labels take their offsets in the order they are drawn: the rows' laps, then the rows').
   laid.lapVectors = {AcGeVector3d(0.0, 0.0, 0.0), AcGeVector3d(0.0, 0.0, 0.0), AcGeVector3d(1.5, 0.0, 0.0)};
@@ -441,9 +442,10 @@ void buildMeshDrawing(AcDbDatabase& db) {
   side.lapVectors.clear();
   addField(db, side);
 
-  // A field elsewhere on the slab stands for itself as a position mark, its mesh line drawn.
-  const AcDbObjectId line = append(db, db.modelSpaceId(), new AcDbLine(AcGePoint3d(19, 1, 0), AcGePoint3d(23, 5, 0)),
-                                   "MESHES");
+  // A field elsewhere on the slab stands for itself as a position mark, its mesh line drawn
+  // across its lower arrow, clear of the mark's label.
+  const AcDbObjectId line = append(
+      db, db.modelSpaceId(), new AcDbLine(AcGePoint3d(19.27, 2.47, 0), AcGePoint3d(20.47, 1.27, 0)), "MESHES");
   FieldLook mark;
   mark.outline = {{21, 3}, {21, 3}};
   mark.view = TRV_CNBEnums::kMPOS;

@@ -52,7 +52,9 @@ void addPoint(TRV_CVQnb::PointMap& map, double station, double crossFall) {
 // points by their order, so they share their stations.
 void addBand(AcDbDatabase& db) {
   auto* band = new TRV_CVQnb();
-  band->setQnbName("QNB Achse 1");
+  // The name stands in the cross falls' label column, left of the first station's line: short
+  // enough to end before it.
+  band->setQnbName("QNB 1");
   band->setSuperelevation(5.0);
   band->setStartPoint(AcGePoint3d(0, 0, 0));
   band->setTextSize(1.5);

@@ -20,7 +20,9 @@ constexpr double kScale = 2500.0;
 // and one station the user added between the start and the crest.
 void addGradient(AcDbDatabase& db) {
   auto* grad = new TRV_CVGrad();
-  grad->setGradName("Gradiente Achse 1");
+  // The name stands in the heights' label column, left of the table's border: short enough to
+  // end before it.
+  grad->setGradName("Achse 1");
   grad->setSuperelevation(10.0);
   grad->setTextSize(2.5);
   const struct {
@@ -70,11 +72,11 @@ void addStandardCrossSection(AcDbDatabase& db) {
 }
 
 // The sheet "Layout1": an A3 sheet with one viewport onto the profile at 1:2500, from the
-// labels left of the table (as wide as the gradient's name) to the profile's end at 0+900.
+// height labels left of the table to the last station's texts past 0+900, with like margins.
 void addSheet(AcDbDatabase& db) {
   const AcDbObjectId paperId = framedSheet(db, "FRAME");
   if (paperId.isNull()) return;
-  sheetViewport(db, paperId, AcGePoint3d(210, 160, 0), 400, 240, AcGePoint3d(412, -5, 0), kScale);
+  sheetViewport(db, paperId, AcGePoint3d(210, 160, 0), 390, 240, AcGePoint3d(436, -5, 0), kScale);
   sheetTitle(db, paperId, "PROFILE AXIS 1  1:2500/250");
 }
 

@@ -112,13 +112,13 @@ AcDbObjectId firstRegion(AcDbDatabase& db) {
 }
 
 // The sheet "Layout1": the road in plan at 1:500 above, the view along the axis onto the
-// section at 1:50 below.
+// section at 1:50 below, each view's title under it.
 void addSheet(AcDbDatabase& db) {
   const AcDbObjectId paperId = framedSheet(db, "FRAME");
   if (paperId.isNull()) return;
-  sheetViewport(db, paperId, AcGePoint3d(210, 200, 0), 380, 150, AcGePoint3d(60, 0, 0), 500);
+  sheetViewport(db, paperId, AcGePoint3d(210, 205, 0), 380, 140, AcGePoint3d(60, 0, 0), 500);
   sheetViewport(db, paperId, AcGePoint3d(210, 80, 0), 380, 70, AcGePoint3d(60, 0, 9.2), 50, -AcGeVector3d::kXAxis);
-  sheetTitle(db, paperId, "LAGEPLAN 1:500", 20, 130);
+  sheetTitle(db, paperId, "LAGEPLAN 1:500", 20, 125);
   sheetTitle(db, paperId, "QUERSCHNITT 0+060 1:50");
 }
 
