@@ -18,7 +18,13 @@ class AcDbDatabase;
 // and REDO a missing object is created with the defaults, and a proxy (a drawing of a newer
 // version) is replaced by a default object after a hint; during them nothing is created or
 // removed. The null id when there is none.
+// A "TARPLAN" that came with the drawing but names no setup object under "SETUP" is damage:
+// the drawing's own setup object is named there again when "TARPLAN" owns one, else a default
+// one is made, and either is told to the reader of the drawing.
 TRV_BASE_API AcDbObjectId trv_setupDictId(AcDbDatabase* db);
+// Runs that repair once the drawing is read (null: the working drawing), so that the damage
+// belongs to the read; a drawing without "TARPLAN" is left as it is.
+void trvCheckSetupEntry(AcDbDatabase* db);
 
 // ---- getters; each answers its default when there is no setup object ----
 

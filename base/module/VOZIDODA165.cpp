@@ -9,6 +9,7 @@
 #include "TRV_CRegistry.h"
 #include "TRV_CSecondaryScale.h"
 #include "trv_moduleglue.h"
+#include "trv_setupaccess.h"
 
 namespace {
 // In registration order: TRV_CObjSetup, TRV_CRegion, TRV_CSecondaryScale, TRV_CMultiplArea,
@@ -30,9 +31,11 @@ const TRV_ModuleParams trvModuleParams = {
     "TRVIBASE_DBX", "VOZIDODA165", nullptr, 0,
 };
 
-// Nothing happens for the application and drawing messages; code 1 (Abort in the assertion
-// box, a severe message) and any other code throw the abort exception.
+// A drawing just read has its setup entry checked; nothing else happens for the application
+// and drawing messages. Code 1 (Abort in the assertion box, a severe message) and any other
+// code throw the abort exception.
 int trvModuleHook(int code) {
+  if (code == -1) trvCheckSetupEntry(nullptr);
   if (code >= -4 && code <= -1) return 0;
   error_exit(code);
   return 0;

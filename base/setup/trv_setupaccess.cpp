@@ -6,6 +6,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
+#include "HostReadNotices.h"
 #include "TRV_CDocData.h"
 #include "TRV_CObjSetup.h"
 #include "TRV_COStream.h"
@@ -113,6 +114,47 @@ AcDbObjectId addDefaultSetup(TRV_DAVTransactionManager& scope, const AcDbObjectI
   return setupId;
 }
 
+// The "TARPLAN" dictionary the drawing holds already; null when it holds none (or its
+// named-objects dictionary does not open).
+AcDbObjectId filedTarplanId(AcDbDatabase* db) {
+  AcDbDictionary* nod = nullptr;
+  if (db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk) return AcDbObjectId();
+  AcDbObjectId id;
+  if (nod->getAt("TARPLAN", id) != Acad::eOk) id = AcDbObjectId();
+  nod->close();
+  return id;
+}
+
+// A setup object of the drawing that "TARPLAN" owns but does not name (its entry null,
+// missing or naming an object the file lacks), put under "SETUP" again; null when the
+// drawing holds none. Only a damaged drawing comes here, so every object is looked at.
+AcDbObjectId adoptUnnamedSetup(TRV_DAVTransactionManager& scope, AcDbDatabase* db, const AcDbObjectId& tarplanId) {
+  AcDbObjectId found;
+  for (const AcDbObjectId& id : db->hostObjectIds()) {
+    AcDbObject* obj = nullptr;
+    if (id.isErased() || acdbOpenObject(obj, id, AcDb::kForRead) != Acad::eOk) continue;
+    const bool unnamed = TRV_CObjSetup::cast(obj) != nullptr && obj->ownerId() == tarplanId;
+    obj->close();
+    if (unnamed) {
+      found = id;
+      break;
+    }
+  }
+  if (found.isNull()) return found;
+  AcDbObject* obj = nullptr;
+  AcDbDictionary* tarplan =
+      scope.getObject(obj, tarplanId, AcDb::kForWrite) == Acad::eOk ? AcDbDictionary::cast(obj) : nullptr;
+  AcDbObject* setup = nullptr;
+  AcDbObjectId named;
+  if (tarplan == nullptr || scope.getObject(setup, found, AcDb::kForWrite) != Acad::eOk ||
+      tarplan->setAt("SETUP", setup, named) != Acad::eOk)
+    return AcDbObjectId();
+  HostReadNotices::tellDamage(*setup,
+                              "the TARPLAN dictionary's SETUP entry did not name the drawing's setup object "
+                              "(null, missing or naming no object); it names it again");
+  return named;
+}
+
 }  // namespace
 
 void trvMarkSetupCachesStale(AcDbDatabase* db) {
@@ -128,9 +170,11 @@ AcDbObjectId trv_setupDictId(AcDbDatabase* db) {
   if (target == nullptr) return AcDbObjectId();
   const bool undoRedo = undoRedoActive();
   // During UNDO and REDO not even the "TARPLAN" dictionary is created.
-  const AcDbObjectId tarplanId = undoRedo
-                                     ? trv_getDictId("TARPLAN", target->namedObjectsDictionaryId())
-                                     : trv_getDictId("TARPLAN", target);
+  AcDbObjectId tarplanId = undoRedo ? trv_getDictId("TARPLAN", target->namedObjectsDictionaryId())
+                                    : filedTarplanId(target);
+  // A "TARPLAN" the drawing came with but without its setup object has lost its entry.
+  bool entryLost = !tarplanId.isNull();
+  if (tarplanId.isNull() && !undoRedo) tarplanId = trv_getDictId("TARPLAN", target);
   if (tarplanId.isNull()) return AcDbObjectId();
   AcDbObjectId setupId = trv_getDictId("SETUP", tarplanId);
   if (undoRedo) return setupId;
@@ -142,13 +186,30 @@ AcDbObjectId trv_setupDictId(AcDbDatabase* db) {
     const Acad::ErrorStatus es = scope.getObject(setup, setupId, AcDb::kForWrite, false, 1);
     if (es == kSetupOpenDeclined) return setupId;
     if (es == Acad::eOk && removeProxySetup(scope, tarplanId, setup)) setupId = AcDbObjectId();
+    entryLost = false;
   }
   if (setupId.isNull()) {
     TRV_CSimpleDocLockDBXBase lock;
     TRV_DAVTransactionManager scope(target);
-    setupId = addDefaultSetup(scope, tarplanId);
+    // The file's own settings before any default ones: a second object would leave them unused.
+    if (entryLost) setupId = adoptUnnamedSetup(scope, target, tarplanId);
+    if (setupId.isNull()) {
+      setupId = addDefaultSetup(scope, tarplanId);
+      AcDbObject* made = nullptr;
+      if (entryLost && !setupId.isNull() && scope.getObject(made, setupId, AcDb::kForRead) == Acad::eOk)
+        HostReadNotices::tellDamage(*made,
+                                    "the TARPLAN dictionary names no setup object and the drawing holds none; "
+                                    "one with the default settings is made");
+    }
   }
   return setupId;
+}
+
+void trvCheckSetupEntry(AcDbDatabase* db) {
+  AcDbDatabase* target = db != nullptr ? db : acdbHostApplicationServices()->workingDatabase();
+  if (target == nullptr || undoRedoActive()) return;
+  const AcDbObjectId tarplanId = filedTarplanId(target);
+  if (!tarplanId.isNull() && trv_getDictId("SETUP", tarplanId).isNull()) trv_setupDictId(target);
 }
 
 // ---- getters ----

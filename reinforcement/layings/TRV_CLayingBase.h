@@ -176,6 +176,9 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
   // The number of child ids the record files: all of them, unless a view keeps trailing
   // place holders that need no filing.
   virtual int filedChildCount() const { return m_ChildIdList.length(); }
+  // Whether the record may leave a tail of the list unfiled (null place holders); for any
+  // other view a list length beyond the ids filed is damage, since no writer makes one.
+  virtual bool leavesTailUnfiled() const { return false; }
 
   // ---- grips and stretch points the companion application gives; without it there are
   // none and nothing moves ----

@@ -8,7 +8,9 @@
 //  4  length n of the child list    Int32                90         version >= 200
 //  5  number m of filed child ids   Int32                90         version >= 200
 //  6  m child ids                   soft pointers        330s       version >= 200; entries m
-//                                                                   to n - 1 stay null, ids
+//                                                                   to n - 1 stay null (m < n
+//                                                                   only for a set-of-bars
+//                                                                   view, else damage), ids
 //                                                                   beyond n are dropped
 //  7  reserved block (1 byte)       binary chunk         310        version >= 200
 //  8  end marker 48664173           Int32                90         version >= 200, not compared
@@ -46,6 +48,10 @@ void TRV_CLayingBase::layingFields(Io& io, View& view) {
     for (int i = 0; i < length; ++i) view.m_ChildIdList[i] = AcDbObjectId();
   }
   io.count(90, filed);
+  if constexpr (Io::kReading) {
+    // Nothing is made up to fill a length: only a view that leaves its tail unfiled has one.
+    if (io.ok() && filed < length && !view.leavesTailUnfiled()) io.fail();
+  }
   for (int i = 0; i < filed && io.ok(); ++i) {
     if constexpr (Io::kReading) {
       // Ids beyond the list's length belong to no entry: read and dropped.

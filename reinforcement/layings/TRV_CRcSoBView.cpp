@@ -269,7 +269,15 @@ int TRV_CRcSoBView::find1stDummyBar() const {
 int TRV_CRcSoBView::filedChildCount() const {
   TRV_CRcEnums::LayingType type = TRV_CRcEnums::kUndefined;
   try {
-    type = getLayingType();
+    const TRV_CRcSLView* line = getRcSLView();
+    if (line == nullptr) {
+      // No laying line to tell the type (a proxy of a newer record): the ids up to the last
+      // one named, which gives back the list as it was filed, dummies or not.
+      int filed = m_ChildIdList.length();
+      while (filed > 0 && m_ChildIdList[filed - 1].isNull()) --filed;
+      return filed;
+    }
+    type = line->getLayingType();
   } catch (...) {
     // An unreadable laying type files every id.
   }

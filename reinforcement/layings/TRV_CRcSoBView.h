@@ -398,6 +398,7 @@ class TRV_REIN_API TRV_CRcSoBView : public TRV_CLayingBase {
  protected:
   // A pointer laying files no ids from its first dummy bar on.
   int filedChildCount() const override;
+  bool leavesTailUnfiled() const override { return true; }
 
  private:
   struct Record;

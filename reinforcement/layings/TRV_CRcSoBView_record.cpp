@@ -27,10 +27,13 @@
 //
 // A pointer laying whose own polyline leaves the insertion point files one cut-mark list
 // more than it has arrows (the extra pointer). The writer asks the laying line; a reader
-// may run before the laying line is readable (a DXF file lists it later, a side database),
-// so DXF tells the extra list by its next item (a count, where the shown length is a real),
-// and DWG, which cannot, refuses the record when it needs the laying line and cannot open
-// it. DXF items are taken by position (their kinds are checked); group 70 is read as 16 bits.
+// may run before the laying line is readable (a DXF file lists it later, a side database,
+// a proxy of a newer record), so DXF tells the extra list by its next item (a count, where
+// the shown length is a real), and so does DWG where the filer's item stream says what
+// comes next (the host's typed stream); a DWG filer that cannot tell refuses the record when
+// it needs the laying line and cannot open it. Without a laying line to ask, the writer files
+// the lists the view holds, as they were read. DXF items are taken by position (their kinds
+// are checked); group 70 is read as 16 bits.
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
 #include "TRV_CVpDepData_record.h"
@@ -50,6 +53,17 @@ bool nextIsCount(AcDbDxfFiler* filer) {
   if (filer->readItem(&item) != Acad::eOk) return false;
   filer->pushBackItem();
   return item.restype == 90;
+}
+
+// The same for a DWG filer: 1 or 0, or -1 when the filer cannot go back in its stream (only
+// the host's typed stream answers a read of another kind with a failure).
+int nextIsCountInDwg(AcDbDwgFiler* filer) {
+  const Adesk::Int64 at = filer->tell();
+  if (at < 0) return -1;
+  Adesk::Int32 value = 0;
+  const bool count = filer->readInt32(&value) == Acad::eOk;
+  filer->resetFilerStatus();
+  return filer->seek(at, 0) == Acad::eOk ? (count ? 1 : 0) : -1;
 }
 
 }  // namespace
@@ -89,17 +103,28 @@ struct TRV_CRcSoBView::Record {
     }
   }
 
-  // Whether a DWG record holds the extra pointer's list: only the laying line can tell. One
-  // that is named and does not open refuses the record.
+  // Whether a DWG record holds the extra pointer's list, asked once the arrows' lists are
+  // read: the laying line tells, else the item stream. A laying line that is named and does
+  // not open, with a filer that cannot tell, refuses the record.
   static int extraListInDwg(TRV_DwgIn& io, const TRV_CRcSoBView& view) {
-    if (view.m_ViewType == kSpiral || view.ownPolylineLeavesInsert() == 0 || view.m_ParentId.isNull()) return 0;
-    const TRV_CRcSLView* line = view.getRcSLView();
-    if (line == nullptr) {
-      trvAssertFailed("the laying line of the set-of-bars view opens", kSource, __LINE__);
-      io.stop(Acad::eDwgObjectImproperlyRead);
-      return 0;
-    }
-    return line->getLayingType() == TRV_CRcEnums::kLT_BV3 ? 1 : 0;
+    if (view.ownPolylineLeavesInsert() == 0 || view.m_ParentId.isNull()) return 0;
+    if (const TRV_CRcSLView* line = view.getRcSLView())
+      return line->getLayingType() == TRV_CRcEnums::kLT_BV3 ? 1 : 0;
+    const int next = nextIsCountInDwg(io.filer());
+    if (next >= 0) return next;
+    trvAssertFailed("the laying line of the set-of-bars view opens", kSource, __LINE__);
+    io.stop(Acad::eDwgObjectImproperlyRead);
+    return 0;
+  }
+
+  // The cut-mark lists a record files beyond the arrows' ones: as the laying line asks, or,
+  // without one to ask, the one the view holds from its file.
+  static int extraListFiled(const TRV_CRcSoBView& view) {
+    if (view.getRcSLView() != nullptr) return view.hasABV3PtrSpecial();
+    const bool held = view.m_CutMarks.size() > view.m_VecArrowsSoBBV3.size();
+    return held && view.m_ViewType != kSpiral && view.ownPolylineLeavesInsert() != 0 && !view.m_ParentId.isNull()
+               ? 1
+               : 0;
   }
 
   template <class Io, class View>
@@ -110,13 +135,16 @@ struct TRV_CRcSoBView::Record {
       if (!io.ok()) return;
       view.m_VecArrowsSoBBV3.assign(static_cast<size_t>(arrows), AcGeVector3d());
       view.m_CutMarks.assign(static_cast<size_t>(arrows), {});
-      int lists = arrows;
-      if constexpr (!Io::kDxf) lists += extraListInDwg(io, view);
-      for (int i = 0; i < lists && io.ok(); ++i) list(io, view, i);
+      for (int i = 0; i < arrows && io.ok(); ++i) list(io, view, i);
+      if (!io.ok() || view.m_ViewType == kSpiral) return;
+      bool extra = false;
       if constexpr (Io::kDxf)
-        if (io.ok() && view.m_ViewType != kSpiral && nextIsCount(io.filer())) list(io, view, arrows);
+        extra = nextIsCount(io.filer());
+      else
+        extra = extraListInDwg(io, view) != 0;
+      if (extra && io.ok()) list(io, view, arrows);
     } else {
-      const int lists = arrows + view.hasABV3PtrSpecial();
+      const int lists = arrows + extraListFiled(view);
       for (int i = 0; i < lists; ++i) list(io, view, i);
     }
   }

@@ -775,6 +775,113 @@ TEST_F(CadhostTest, AViewListThatLeadsBackIsNamedDroppedAndNeverFollowed) {
   }
 }
 
+// The record that starts so in a DXF text, without the proxy graphics of its entity part.
+std::string recordWithoutGraphics(const std::string& dxf, const std::string& start) {
+  const std::size_t at = dxf.find("  0\n" + start);
+  if (at == std::string::npos) return "";
+  std::istringstream lines(dxf.substr(at, dxf.find("\n  0\n", at + 1) + 1 - at));
+  std::string kept;
+  bool graphics = false;
+  for (std::string code, value; std::getline(lines, code) && std::getline(lines, value);) {
+    graphics = code == " 92" || (graphics && code == "310");
+    if (!graphics) kept += code + "\n" + value + "\n";
+  }
+  return kept;
+}
+
+// A laying line of a newer record is the ordinary case for a proxy: its set of bars, which
+// cannot ask it for the laying type, reads back from either format with its lists as filed
+// (a pointer set: no child id filed out of two, and one cut-mark list beyond its arrows).
+TEST_F(CadhostTest, TheSetsOfANewerLayingLineReadBackWithTheirListsAsFiled) {
+  const std::string set = "TRV_B_CADSRC_SETOFBARS_VIEW\n  5\n25\n";
+  const std::string file = withGroupChanged("reinforcement-layings.dxf", "TRV_B_CADSRC_SETLIST_VIEW\n  5\n24\n",
+                                            "\nTRV_CRcSLView\n 90\n807\n", "\nTRV_CRcSLView\n 90\n809\n");
+  const std::string asFiled = recordWithoutGraphics(readFile(m_folder / file), set);
+  ASSERT_NE(asFiled.find("\n 90\n2\n 90\n0\n310\n"), std::string::npos);  // 2 children, none filed
+  const char* steps[][2] = {{"", "direct.dxf"}, {"", "newer.cdw"}, {"newer.cdw", "back.dxf"}, {"back.dxf", "again.cdw"}};
+  for (const auto& step : steps) {
+    const std::string from = *step[0] != 0 ? step[0] : file;
+    const Result run = cadhost("convert " + from + " " + step[1]);
+    EXPECT_EQ(run.status, 0) << from << " -> " << step[1] << "\n" << run.err;
+    EXPECT_EQ(run.err.find("failed"), std::string::npos) << run.err;
+  }
+  for (const char* written : {"direct.dxf", "back.dxf"})
+    EXPECT_EQ(recordWithoutGraphics(readFile(m_folder / written), set), asFiled) << written;
+}
+
+// A list length its filed ids do not fill (a laying line's 1 -> 32768 with its one id) is
+// named, and the record kept as it came rather than written back with 32767 null ids.
+TEST_F(CadhostTest, AListLengthBeyondItsFiledIdsIsNamedAndKeptAsFiled) {
+  const std::string line = "TRV_B_CADSRC_SETLIST_VIEW\n  5\n24\n";
+  const std::string file = withGroupChanged("reinforcement-layings.dxf", line, "\n330\n1F\n 90\n1\n 90\n1\n",
+                                            "\n330\n1F\n 90\n32768\n 90\n1\n");
+  const std::string asFiled = recordOf(readFile(m_folder / file), line);
+  for (const std::string verb : {"info", "audit", "convert"}) {
+    const Result run = cadhost(verb + " " + file + (verb == "convert" ? " out.dxf" : ""));
+    EXPECT_EQ(run.status, 1) << verb << "\n" << run.err;
+    EXPECT_NE(run.err.find("(TRV_B_CADSRC_SETLIST_VIEW 24): the reader of TRV_CRcSLView failed"), std::string::npos)
+        << verb << "\n" << run.err;
+  }
+  EXPECT_EQ(cadhost("convert --force " + file + " forced.dxf").status, 1);
+  EXPECT_EQ(cadhost("convert --force " + file + " forced.cdw").status, 1);
+  EXPECT_EQ(cadhost("convert --force forced.cdw back.dxf").status, 1);
+  for (const char* written : {"forced.dxf", "back.dxf"}) {
+    const std::string dxf = readFile(m_folder / written);
+    EXPECT_EQ(recordOf(dxf, line), asFiled) << written;
+    EXPECT_LT(dxf.size(), readFile(m_folder / file).size() + 1000) << written;
+  }
+}
+
+// The detailing sample's "TARPLAN" dictionary without a SETUP entry that names its setup
+// object (scale 50, the marks' size): the object it owns is named as damage and used, through
+// either format, so the marks keep their size; without one the default object is named.
+TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsUsed) {
+  const std::string marks = sample("detailing-elevation-marks.dxf"), text = readFile(marks);
+  const std::string entry = "\n  3\nSETUP\n350\n17\n", own = "  0\nTRV_CObjSetup\n  5\n17\n";
+  ASSERT_EQ(cadhost("render " + marks + " -o clean.svg").status, 0);
+  const std::string setup = recordOf(text, "TRV_CObjSetup\n  5\n17\n");
+  ASSERT_NE(setup.find("\n 41\n50.0\n"), std::string::npos);
+  const struct {
+    const char* name;
+    std::string text;
+    const char* named;
+  } cases[] = {
+      {"null", changed(text, "DICTIONARY\n  5\n16\n", entry, "\n  3\nSETUP\n350\n0\n"), "names it again"},
+      {"missing", changed(text, "DICTIONARY\n  5\n16\n", entry, "\n"), "names it again"},
+      {"dangling", changed(text, "DICTIONARY\n  5\n16\n", entry, "\n  3\nSETUP\n350\nABC9\n"), "names it again"},
+      {"no-object", changed(changed(text, "DICTIONARY\n  5\n16\n", entry, "\n"), own, setup, ""),
+       "one with the default settings is made"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = written(c.text, std::string(c.name) + ".dxf");
+    for (const std::string& verb : {"info " + file, "render " + file + " -o damaged.svg", "convert " + file + " out.dxf"}) {
+      const Result run = cadhost(verb);
+      EXPECT_EQ(run.status, 1) << verb << "\n" << run.err;
+      EXPECT_NE(run.err.find("(TRV_CObjSetup "), std::string::npos) << verb << "\n" << run.err;
+      EXPECT_NE(run.err.find(c.named), std::string::npos) << verb << "\n" << run.err;
+      EXPECT_EQ(run.err.find("[message box]"), std::string::npos) << verb << "\n" << run.err;
+    }
+    const bool kept = std::string(c.name) != "no-object";
+    if (kept) EXPECT_EQ(readFile(m_folder / "damaged.svg"), readFile(m_folder / "clean.svg"));
+    for (const std::string out : {"forced.dxf", "forced.cdw"}) {
+      ASSERT_EQ(cadhost("convert --force " + file + " " + out).status, 1) << out;
+      const std::string dxf = out == "forced.dxf" ? "forced.dxf" : "back.dxf";
+      if (out != dxf) ASSERT_EQ(cadhost("convert " + out + " " + dxf).status, 0) << out;
+      const std::string written = readFile(m_folder / dxf);
+      // One setup object, named by the entry; the drawing's own where it had one.
+      std::size_t objects = 0;
+      for (std::size_t at = written.find("  0\nTRV_CObjSetup\n"); at != std::string::npos;
+           at = written.find("  0\nTRV_CObjSetup\n", at + 1))
+        ++objects;
+      EXPECT_EQ(objects, 1u) << out;
+      EXPECT_EQ(written.find(entry) != std::string::npos, kept) << out;
+      if (kept) EXPECT_EQ(recordOf(written, "TRV_CObjSetup\n  5\n17\n"), setup) << out;
+      EXPECT_EQ(cadhost("info " + dxf).status, 0) << out;
+    }
+  }
+}
+
 // A band's or a gradient's station whose key (millimetres) does not fit an int: the record is
 // refused, named and kept as a proxy, with one box.
 TEST_F(CadhostTest, AStationBeyondTheKeyRangeRefusesItsBandOrGradient) {

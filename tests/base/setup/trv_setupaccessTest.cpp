@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
@@ -14,6 +15,7 @@
 #include "AcDbProxyObject.h"
 #include "AcUt.h"
 #include "HostMessageBoxes.h"
+#include "HostReadNotices.h"
 #include "RecordingDocLock.h"
 #include "TRV_CObjSetup.h"
 #include "TRV_CSaveProxyDbx.h"
@@ -145,6 +147,63 @@ TEST_F(SetupAccess, AProxyUnderSetupIsReplacedByADefaultObjectAfterOneHint) {
   EXPECT_EQ(boxes(), 1u);
 }
 
+// A "TARPLAN" that has lost its SETUP entry: the setup object it still owns is named under
+// "SETUP" again (and its settings used), else a default one is made; either is told as damage
+// once. A drawing without "TARPLAN", and a proxy replaced after its hint, tell nothing.
+TEST_F(SetupAccess, ALostSetupEntryNamesTheDrawingsOwnObjectAgainAndTellsIt) {
+  std::vector<std::string> told;
+  const auto previous = HostReadNotices::setListener(
+      [&told](const AcDbObject&, const std::string& message, bool damage) { told.push_back((damage ? "damage: " : "") + message); });
+  struct Case {
+    const char* name;
+    bool keepObject;  // the lost entry's object stays in the drawing, owned by "TARPLAN"
+    double scale;
+    const char* told;
+  };
+  for (const Case& c : {Case{"object kept", true, 50.0, "damage: the TARPLAN dictionary's SETUP entry"},
+                        Case{"object gone", false, 25.0, "damage: the TARPLAN dictionary names no setup object"}}) {
+    SCOPED_TRACE(c.name);
+    told.clear();
+    AcDbDatabase db;
+    const AcDbObjectId own = trv_setupDictId(&db);
+    changeSetup(&db, [](TRV_CObjSetup& setup) { setup.setMasstab(50.0); });
+    AcDbDictionary* tarplan = nullptr;
+    ASSERT_EQ(acdbOpenObject(tarplan, trv_getDictId("TARPLAN", &db), AcDb::kForWrite), Acad::eOk);
+    const AcDbObjectId tarplanId = tarplan->objectId();
+    ASSERT_EQ(tarplan->remove("SETUP"), Acad::eOk);
+    tarplan->close();
+    // As a file holds it: still owned by "TARPLAN", which does not name it.
+    AcDbObject* lost = nullptr;
+    ASSERT_EQ(acdbOpenObject(lost, own, AcDb::kForWrite), Acad::eOk);
+    lost->setOwnerId(tarplanId);
+    if (!c.keepObject) ASSERT_EQ(lost->erase(), Acad::eOk);
+    lost->close();
+    trvCheckSetupEntry(&db);
+    const AcDbObjectId id = storedSetupId(&db);
+    EXPECT_EQ(id == own, c.keepObject);
+    EXPECT_EQ(trv_setupDictId(&db), id);
+    TRV_CObjSetup* setup = nullptr;
+    ASSERT_EQ(acdbOpenObject(setup, id, AcDb::kForRead), Acad::eOk);
+    double scale = 0.0;
+    setup->getMasstab(scale);
+    setup->close();
+    EXPECT_EQ(scale, c.scale);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind(c.told, 0), 0u) << told[0];
+  }
+  told.clear();
+  AcDbDatabase plain;
+  trvCheckSetupEntry(&plain);
+  EXPECT_FALSE(hasTarplan(&plain));
+  HostProxyRecord record;
+  record.className = "TRV_CObjSetup";
+  placeUnderSetup(m_db, AcDbProxyObject::make(record));
+  trv_setupDictId(m_db);
+  EXPECT_TRUE(told.empty());
+  HostReadNotices::setListener(previous);
+}
+
+// ---- caches ----
 // ---- caches ----
 
 // Each cached value: how the accessors read and set it, how to change the stored object

@@ -659,6 +659,55 @@ TEST_F(LayingRecord, IdsBeyondTheListsLengthAreReadAndDropped) {
   EXPECT_EQ(boxes(), 0u);
 }
 
+// Only a set of bars leaves a tail of its list unfiled (its dummy bars): a length beyond the
+// filed ids of any other laying view is damage, with one box, rather than a list made up of
+// place holders that the writer would file back as null ids.
+TEST_F(LayingRecord, AListLengthBeyondItsFiledIdsIsDamageOutsideASetOfBars) {
+  buildTree();
+  const AcDbObjectId bar = m_bar->objectId();
+  const std::vector<Item> items = layingItems(m_line->objectId(), 32768, {bar});
+  const auto run = [&](TRV_CLayingBase& view, const char* subclass, TRV_CViewObject::ViewType type, bool dxf) {
+    long version = 0;
+    if (dxf) {
+      HostDxfItemFiler filer;
+      layingitems::writeViewObjectPart(filer, 807, subclass, type);
+      writeItems(filer, items);
+      filer.rewind();
+      return view.dxfInFieldsRc(&filer, subclass, version);
+    }
+    HostDwgItemFiler filer;
+    layingitems::writeViewObjectPart(filer, 807, subclass, type);
+    writeItems(filer, items);
+    return view.dwgInFieldsRc(&filer, version);
+  };
+  for (int f = 0; f < 2; ++f) {
+    const bool dxf = f == 1;
+    const Acad::ErrorStatus damaged = dxf ? Acad::eBadDxfSequence : Acad::eDwgObjectImproperlyRead;
+    TRV_CRcSLView line;
+    TRV_CRcSBView single;
+    TRV_CRcSoBView set;
+    const struct {
+      TRV_CLayingBase* view;
+      const char* subclass;
+      TRV_CViewObject::ViewType type;
+      Acad::ErrorStatus status;
+    } cases[] = {{&line, "TRV_CRcSLView", TRV_CViewObject::kOrig_SL, damaged},
+                 {&single, "TRV_CRcSBView", TRV_CViewObject::kOrig_SB, damaged},
+                 {&set, "TRV_CRcSoBView", TRV_CViewObject::kOrig_SoB, Acad::eOk}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.subclass) + (dxf ? " DXF" : " DWG"));
+      host::MessageBoxes::reset();
+      host::MessageBoxes::setFixedAnswer(IDIGNORE);
+      EXPECT_EQ(run(*c.view, c.subclass, c.type, dxf), c.status);
+      EXPECT_EQ(boxes(), c.status == Acad::eOk ? 0u : 1u);
+      if (c.status == Acad::eOk) {
+        ASSERT_EQ(c.view->getNrOfChildren(), 32768);
+        EXPECT_EQ(c.view->getChildIds()[0], bar);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

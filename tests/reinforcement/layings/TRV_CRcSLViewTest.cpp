@@ -510,7 +510,7 @@ TEST_F(SLRecord, AnEmptyLayingReadFromADwgFileGoesOnlyWithTheCompanion) {
     I32 length;
     bool erased;
   };
-  const Case cases[] = {{true, false, {}, 0, true},       {true, false, {}, 2, true},
+  const Case cases[] = {{true, false, {}, 0, true},       {true, false, {AcDbObjectId(), AcDbObjectId()}, 2, true},
                         {true, false, {child}, 1, false}, {false, false, {}, 0, false},
                         {true, true, {}, 0, false}};
   for (const Case& c : cases) {

@@ -344,25 +344,37 @@ TEST_F(SoBRecord, DamagedRecordsStopWithOneBoxAndReadNothingPastTheDamage) {
   }
 }
 
+// A DWG filer that cannot go back in its stream, so cannot say what kind of item comes next.
+class ForwardOnlyDwgFiler : public HostDwgItemFiler {
+ public:
+  using HostDwgItemFiler::HostDwgItemFiler;
+  Adesk::Int64 tell() const override { return -1; }
+};
+
 // A pointer view whose own polyline carries the extra pointer: a DXF record says so by its
-// items, so the laying line may come later or not at all; a DWG record needs the laying
-// line, and refuses to read on without it only when its polyline could carry the pointer.
-TEST_F(SoBRecord, TheExtraCutMarkListNeedsNoLayingLineInDxf) {
+// items, and so does the host's typed DWG stream, so the laying line may come later or not at
+// all; a DWG filer that cannot tell needs the laying line, and refuses to read on without it
+// only when its polyline could carry the pointer.
+TEST_F(SoBRecord, TheExtraCutMarkListNeedsNoLayingLineWhereTheStreamTells) {
+  enum class Format { kDxf, kDwg, kForwardOnlyDwg };
   struct Case {
-    bool dxf;
+    Format format;
     bool pointerPolyline;  // the own polyline leaves the insertion point
     Acad::ErrorStatus status;
     std::size_t lists;
   };
-  const Case cases[] = {{true, true, Acad::eOk, 3},
-                        {true, false, Acad::eOk, 3},
-                        {false, false, Acad::eOk, 2},
-                        {false, true, Acad::eDwgObjectImproperlyRead, 2}};
+  const Case cases[] = {{Format::kDxf, true, Acad::eOk, 3},
+                        {Format::kDxf, false, Acad::eOk, 3},
+                        {Format::kDwg, false, Acad::eOk, 2},
+                        {Format::kDwg, true, Acad::eOk, 3},
+                        {Format::kForwardOnlyDwg, false, Acad::eOk, 2},
+                        {Format::kForwardOnlyDwg, true, Acad::eDwgObjectImproperlyRead, 2}};
   // An id of the drawing whose object is not there (yet).
   AcDbObjectId later;
   ASSERT_EQ(m_db->getAcDbObjectId(later, true, AcDbHandle(0x7777)), Acad::eOk);
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.dxf ? "DXF " : "DWG ") << c.pointerPolyline);
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.format) << " " << c.pointerPolyline);
+    const bool dxf = c.format == Format::kDxf;
     host::MessageBoxes::reset();
     host::MessageBoxes::setFixedAnswer(IDIGNORE);
     // The items of a pointer view of two arrows with three lists, and its polyline.
@@ -380,7 +392,7 @@ TEST_F(SoBRecord, TheExtraCutMarkListNeedsNoLayingLineInDxf) {
         source->dwgOutFieldsRc(&filer);
       open->close();
       // What the writer filed: the extra list with the pointer polyline.
-      writeItems(filer, sobItems(807, 2, c.pointerPolyline || c.dxf ? 3 : 2));
+      writeItems(filer, sobItems(807, 2, c.pointerPolyline || dxf ? 3 : 2));
       TRV_CRcSoBView* read = nullptr;
       EXPECT_EQ(readInto(filer, read), c.status);
       EXPECT_EQ(read->getCutMarks().size(), c.lists);
@@ -390,54 +402,50 @@ TEST_F(SoBRecord, TheExtraCutMarkListNeedsNoLayingLineInDxf) {
         EXPECT_EQ(read->getCutMarks()[2][0].m_PtCut, AcGePoint3d(2, 1, 0));
       }
     };
-    if (c.dxf) {
+    if (dxf) {
       HostDxfItemFiler filer(AcDb::kFileFiler);
       run(filer);
-    } else {
+    } else if (c.format == Format::kDwg) {
       HostDwgItemFiler filer(AcDb::kFileFiler, m_db);
+      run(filer);
+    } else {
+      ForwardOnlyDwgFiler filer(AcDb::kFileFiler, m_db);
       run(filer);
     }
   }
 }
 
 // A drawing in which the laying line comes after its pointer view: the view's cut-mark lists
-// read right through a DXF file.
-TEST_F(SoBRecord, ThePointerViewReadsRightWhenItsLayingLineComesLaterInADxfFile) {
+// read right through a DXF file and through a native one, whose item stream tells the extra
+// list as DXF's items do.
+TEST_F(SoBRecord, ThePointerViewReadsRightWhenItsLayingLineComesLaterInEitherFormat) {
   const TRV_CRcSoBView* view = viewBeforeItsLayingLine();
-  std::string text, error;
-  ASSERT_TRUE(writeDxfText(*m_db, text, error)) << error;
-  HostReadReport report;
-  std::unique_ptr<AcDbDatabase> read = readDxfText(text, report);
-  ASSERT_NE(read, nullptr);
-  AcDbObjectId at;
-  ASSERT_EQ(read->getAcDbObjectId(at, false, view->objectId().handle()), Acad::eOk);
-  TRV_CRcSoBView* back = nullptr;
-  ASSERT_EQ(acdbOpenObject(back, at, AcDb::kForRead), Acad::eOk);
-  EXPECT_EQ(back->getNrOfArrows(), 2);
-  ASSERT_EQ(back->getCutMarks().size(), 3u);
-  ASSERT_EQ(back->getCutMarks()[2].size(), 1u);
-  EXPECT_EQ(back->getCutMarks()[2][0].m_PtCut, AcGePoint3d(2, 3, 4));
-  EXPECT_EQ(back->getLL2LLOffset(), 7);
-  back->close();
-}
-
-// In a native file the laying line that comes later cannot be opened while the view is read:
-// the view refuses its record with one box and stays a proxy, its data kept.
-TEST_F(SoBRecord, ThePointerViewStaysAProxyWhenItsLayingLineComesLaterInANativeFile) {
-  const TRV_CRcSoBView* view = viewBeforeItsLayingLine();
-  std::string bytes, error;
-  ASSERT_TRUE(writeNativeBuffer(*m_db, bytes, error)) << error;
-  HostReadReport report;
-  std::unique_ptr<AcDbDatabase> read =
-      readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
-  ASSERT_NE(read, nullptr);
-  AcDbObjectId at;
-  ASSERT_EQ(read->getAcDbObjectId(at, false, view->objectId().handle()), Acad::eOk);
-  AcDbObject* back = nullptr;
-  ASSERT_EQ(acdbOpenAcDbObject(back, at, AcDb::kForRead), Acad::eOk);
-  EXPECT_NE(dynamic_cast<AcDbProxyEntity*>(back), nullptr);
-  EXPECT_EQ(boxes(), 1u);
-  back->close();
+  for (const bool native : {false, true}) {
+    SCOPED_TRACE(native ? "native" : "DXF");
+    std::string text, error;
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> read;
+    if (native) {
+      ASSERT_TRUE(writeNativeBuffer(*m_db, text, error)) << error;
+      read = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), report);
+    } else {
+      ASSERT_TRUE(writeDxfText(*m_db, text, error)) << error;
+      read = readDxfText(text, report);
+    }
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(report.ok()) << report.text();
+    AcDbObjectId at;
+    ASSERT_EQ(read->getAcDbObjectId(at, false, view->objectId().handle()), Acad::eOk);
+    TRV_CRcSoBView* back = nullptr;
+    ASSERT_EQ(acdbOpenObject(back, at, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(back->getNrOfArrows(), 2);
+    ASSERT_EQ(back->getCutMarks().size(), 3u);
+    ASSERT_EQ(back->getCutMarks()[2].size(), 1u);
+    EXPECT_EQ(back->getCutMarks()[2][0].m_PtCut, AcGePoint3d(2, 3, 4));
+    EXPECT_EQ(back->getLL2LLOffset(), 7);
+    back->close();
+  }
+  EXPECT_EQ(boxes(), 0u);
 }
 
 // The view's own check leaves its invariants to the companion: it turns the module's checks
