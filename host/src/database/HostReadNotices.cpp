@@ -8,11 +8,15 @@ HostReadNotices::Listener& currentListener() {
 }  // namespace
 
 void HostReadNotices::tell(const AcDbObject& object, const std::string& message) {
-  if (currentListener()) currentListener()(object, message, false);
+  if (currentListener()) currentListener()(object, message, Kind::kNotice);
+}
+
+void HostReadNotices::tellValueTaken(const AcDbObject& object, const std::string& message) {
+  if (currentListener()) currentListener()(object, message, Kind::kValueTaken);
 }
 
 void HostReadNotices::tellDamage(const AcDbObject& object, const std::string& message) {
-  if (currentListener()) currentListener()(object, message, true);
+  if (currentListener()) currentListener()(object, message, Kind::kDamage);
 }
 
 HostReadNotices::Listener HostReadNotices::setListener(Listener listener) {
