@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "HostApi.h"
 
@@ -23,4 +24,25 @@ class HOST_API HostReadNotices {
   static void tellDamage(const AcDbObject& object, const std::string& message);
   // Installs a listener and answers the one it replaces.
   static Listener setListener(Listener listener);
+
+  // A value taken in the record being read (a nested part reads without its object at hand):
+  // told of the object of the innermost RecordRead, once its record has read whole; without
+  // one it goes nowhere.
+  static void tellValueTakenInRecord(const std::string& message);
+  // While it lives, the object's record is being read.
+  class HOST_API RecordRead {
+   public:
+    explicit RecordRead(const AcDbObject& object);
+    ~RecordRead();
+    RecordRead(const RecordRead&) = delete;
+    RecordRead& operator=(const RecordRead&) = delete;
+    // The record has read whole: the values taken in it are told.
+    void readWhole();
+
+   private:
+    friend class HostReadNotices;
+    const AcDbObject& m_Object;
+    RecordRead* m_Outer;
+    std::vector<std::string> m_Taken;
+  };
 };
