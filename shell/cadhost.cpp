@@ -74,7 +74,9 @@ const char kUsage[] =
     "format; the extension decides. Damaged records are named on standard error and\n"
     "everything readable is kept. Records kept without being understood (a custom\n"
     "class whose module is not loaded, a newer record kept as a proxy) give a notice:\n"
-    "nothing of them is lost. Files are written whole or not at all.\n"
+    "nothing of them is lost. A value read as its record's format takes it, not as\n"
+    "the file held it (cut to its low 16 bits, or its group left out), is named in a\n"
+    "notice too. Files are written whole or not at all.\n"
     "\n"
     "exit status:\n"
     "  0  read (and written) without loss; notices may have been given\n"
@@ -265,15 +267,16 @@ void printModules(const std::vector<LoadedModule>& modules) {
 
 // ---- drawings ----
 
-// Damage is named record by record. Notices say what was kept without being understood:
-// one line per kind with its count, or every record with --verbose.
+// Damage is named record by record, and so is a value taken otherwise than the file held it.
+// Notices say what was kept without being understood: one line per kind with its count, or
+// every record with --verbose.
 void printReport(const std::string& path, const HostReadReport& report, bool native) {
   commandLineMessages.endLine();
   std::vector<std::string> kinds;
   std::map<std::string, std::size_t> counts;
   for (const HostReadProblem& p : report.problems) {
-    const bool notice = p.kind == HostReadKind::kNotice;
-    if (notice && !verbose) {
+    const bool notice = p.kind != HostReadKind::kDamage;
+    if (p.kind == HostReadKind::kNotice && !verbose) {
       if (counts[p.message]++ == 0) kinds.push_back(p.message);
       continue;
     }

@@ -33,11 +33,15 @@
 // code, in any order, and is written out below.
 #include <cmath>
 #include <cstdint>
+#include <set>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "AcUt.h"
+#include "HostReadNotices.h"
 #include "TRV_CObjSetup.h"
 #include "TRV_CSaveProxyDbx.h"
 #include "trv_moduleglue.h"
@@ -300,9 +304,44 @@ Acad::ErrorStatus TRV_CObjSetup::dxfOutFields(AcDbDxfFiler* filer) const {
 
 #undef TRV_SETUP_ITEMS
 
-// Groups are taken by their code, in any order; integers by their low 16 bits, as the
-// original reader did, the 32-bit groups included, which holds for values that fit them: a
-// wider value, or a real that is not finite, is damage (52) and ends the record.
+namespace {
+
+// The groups the DXF writer files, each with the field it sets (the lineweights by either
+// code), for the reader's notices.
+struct SetupGroup {
+  int code;
+  const char* field;
+};
+constexpr SetupGroup kSetupGroups[] = {
+    {70, "version"},         {71, "Color[0]"},        {72, "Color[1]"},      {73, "Color[2]"},
+    {74, "Color[3]"},        {75, "Color[4]"},        {40, "Thp"},           {1, "LayDefFile"},
+    {41, "Masstab"},         {2, "TarplanVersion"},   {76, "IgnorHatch"},    {370, "LineWeight[0]"},
+    {371, "LineWeight[1]"},  {372, "LineWeight[2]"},  {373, "LineWeight[3]"}, {374, "LineWeight[4]"},
+    {77, "VportSecScale"},   {78, "DimRoundMode"},    {310, "reserved byte"}, {79, "SmallMm"},
+    {42, "ScaleFacToMeter"}, {210, "SetupZDir"},      {43, "SetupAng"},      {95, "ByLayerOnly"},
+    {96, "DispCoorZval"},    {97, "SaveProxy"},       {3, "LastPosition"}};
+
+// Groups 90 to 94 set the same fields as 370 to 374; 220 and 230 are parts of 210.
+int setupGroupOf(int code) {
+  if (code >= 90 && code <= 94) return code + 280;
+  if (code == 220 || code == 230) return 210;
+  return code;
+}
+
+const char* setupFieldOf(int code) {
+  const int group = setupGroupOf(code);
+  for (const SetupGroup& g : kSetupGroups)
+    if (g.code == group) return g.field;
+  return nullptr;
+}
+
+}  // namespace
+
+// Groups are taken by their code, in any order, each setting its own field; integers by their
+// low 16 bits, sign-extended, the 32-bit groups 90 to 97 included, as stored files rely on. A
+// value cut so, and a written group the file left out (its field keeps its value), is told as a
+// notice once the record has read whole. A real that is not finite is damage (52) and ends the
+// record.
 Acad::ErrorStatus TRV_CObjSetup::dxfInFields(AcDbDxfFiler* filer) {
   return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
@@ -312,11 +351,22 @@ Acad::ErrorStatus TRV_CObjSetup::dxfInFields(AcDbDxfFiler* filer) {
       return Acad::eBadDxfSequence;
     }
 
+    std::vector<std::string> notices;
+    std::set<int> seen;
     resbuf rb;
     while (filer->readItem(&rb) == Acad::eOk) {
       const short code = rb.restype;
+      seen.insert(setupGroupOf(code));
       if (hostItemKindIs(rb, HostResbufKind::kInt16) || hostItemKindIs(rb, HostResbufKind::kInt32)) {
-        if (!trvDxfIntegerFits(filer, rb, INT16_MIN, INT16_MAX)) return Acad::eBadDxfSequence;
+        const std::int64_t held = hostItemInteger(rb);
+        rb.resval.rint = static_cast<Adesk::Int16>(static_cast<std::uint16_t>(held & 0xFFFF));
+        const char* field = setupFieldOf(code);
+        if (held != rb.resval.rint && field != nullptr) {
+          CString text;
+          text.Format("group %d (%s) holds %lld; taken as %d, its low 16 bits", int{code}, field,
+                      static_cast<long long>(held), int{rb.resval.rint});
+          notices.emplace_back(static_cast<const char*>(text));
+        }
       } else if (hostItemKindIs(rb, HostResbufKind::kReal) || hostItemKindIs(rb, HostResbufKind::kPoint)) {
         if (!trvDxfRealFinite(filer, rb)) return Acad::eBadDxfSequence;
       }
@@ -360,6 +410,43 @@ Acad::ErrorStatus TRV_CObjSetup::dxfInFields(AcDbDxfFiler* filer) {
       }
     }
     trvMarkSetupCachesStale(database());
-    return filer->filerStatus();
+    es = filer->filerStatus();
+    if (es != Acad::eOk) return es;
+    // What a field left by its missing group holds: the value it had before reading.
+    const auto kept = [this](int code) {
+      CString text;
+      switch (code) {
+        case 70: return std::string("no version checked");
+        case 1: text.Format("keeps \"%s\"", static_cast<const char*>(m_LayDefFile)); break;
+        case 2: text.Format("keeps \"%s\"", static_cast<const char*>(m_TarplanVersion)); break;
+        case 3: text.Format("keeps \"%s\"", static_cast<const char*>(m_LastPosition)); break;
+        case 40: text.Format("keeps %.15g", m_Thp); break;
+        case 41: text.Format("keeps %.15g", m_Masstab); break;
+        case 42: text.Format("keeps %.15g", m_ScaleFacToMeter); break;
+        case 43: text.Format("keeps %.15g", m_SetupAng); break;
+        case 71: case 72: case 73: case 74: case 75: text.Format("keeps %d", int{m_Color[code - 71]}); break;
+        case 76: text.Format("keeps %d", int{m_IgnorHatch}); break;
+        case 77: text.Format("keeps %d", int{m_VportSecScale}); break;
+        case 78: text.Format("keeps %d", int{m_DimRoundMode}); break;
+        case 79: text.Format("keeps %d", int{m_SmallMm}); break;
+        case 370: case 371: case 372: case 373: case 374:
+          text.Format("keeps %d", static_cast<int>(m_LineWeight[code - 370]));
+          break;
+        case 95: text.Format("keeps %d", static_cast<int>(m_ByLayerOnly)); break;
+        case 96: text.Format("keeps %d", static_cast<int>(m_DispCoorZval)); break;
+        case 97: text.Format("keeps %d", static_cast<int>(m_SaveProxy)); break;
+        case 210: text.Format("keeps (%.15g, %.15g, %.15g)", m_SetupZDir.x, m_SetupZDir.y, m_SetupZDir.z); break;
+        case 310: text.Format("keeps %d", int{m_Reserved}); break;
+        default: break;
+      }
+      return std::string(static_cast<const char*>(text));
+    };
+    for (const SetupGroup& group : kSetupGroups) {
+      if (seen.count(group.code) != 0) continue;
+      notices.push_back(std::string("group ") + std::to_string(group.code) + " (" + group.field + ") is missing; " +
+                        kept(group.code));
+    }
+    for (const std::string& notice : notices) HostReadNotices::tellValueTaken(*this, notice);
+    return es;
   });
 }

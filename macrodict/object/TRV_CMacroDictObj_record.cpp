@@ -435,12 +435,8 @@ Acad::ErrorStatus TRV_CMacroDictObj::dxfInFields(AcDbDxfFiler* filer) {
     filer->setError(Acad::eInvalidDxfCode, "Error: expected object version group code %d", int{AcDb::kDxfInt16});
     return filer->filerStatus();
   }
-  // A value beyond 16 bits is damage, not a version.
-  if (!hostItemIntegerFits(item, INT16_MIN, UINT16_MAX)) {
-    filer->setError(Acad::eBadDxfSequence, "Error: value %lld in group %d does not fit its item",
-                    static_cast<long long>(hostItemInteger(item)), int{item.restype});
-    return filer->filerStatus();
-  }
-  if (static_cast<Adesk::UInt16>(item.resval.rint) > kCurrentVersion) return Acad::eMakeMeProxy;
+  // Any version but this layout's, a wider value included, is a newer record: a proxy.
+  const std::int64_t version = hostItemInteger(item);
+  if (version < 0 || version > kCurrentVersion) return Acad::eMakeMeProxy;
   return filer->filerStatus();
 }

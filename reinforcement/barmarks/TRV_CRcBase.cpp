@@ -8,7 +8,9 @@
 //  5  the same number               Int32                90         always
 //  6  child ids                     soft pointer each    330 each   always
 //  7  number of views               Int32                90         always
-//  8  view ids                      soft pointer each    330 each   always (DWG drops null ids)
+//  8  view ids                      soft pointer each    330 each   always (DWG drops null ids;
+//                                                                  one that does not read:
+//                                                                  a proxy)
 //  9  a string, dropped             String               -          DWG version < 200
 // 10  reserved block (1 byte)       binary chunk         310        always
 // 11  end marker 48664173           Int32                90         always, not compared
@@ -232,7 +234,19 @@ void TRV_CRcBase::baseFields(Io& io, Object& object) {
     if (!io.ok()) return;
     object.m_ViewIdList.setLogicalLength(views);
   }
-  for (int i = 0; i < views && io.ok(); ++i) io.softId(330, object.m_ViewIdList[i]);
+  for (int i = 0; i < views && io.ok(); ++i) {
+    if constexpr (Io::kReading && !Io::kDxf) {
+      // A view id that does not read makes the object a proxy at once, without a box.
+      AcDbSoftPointerId stored;
+      if (io.filer()->readSoftPointerId(&stored) != Acad::eOk) {
+        io.stop(Acad::eMakeMeProxy);
+        return;
+      }
+      object.m_ViewIdList[i] = stored;
+    } else {
+      io.softId(330, object.m_ViewIdList[i]);
+    }
+  }
   if (io.version() < kFirstNewLayout) {
     CString dropped;
     io.text(1, dropped);

@@ -3,7 +3,7 @@
 //  #  item                           DWG           DXF         read when
 //  1  version 807                    Int32         90          always; newer: a proxy
 //  2  detail                         String        1           always
-//  3  n, the number of layings       Int16         70          always; negative: damaged
+//  3  n, the number of layings       Int16         70          always; negative: damaged, no box
 //  4  the layings                    n soft ids    n x 330     always
 //  5  text style record              nested        nested      always, with the drawing's text
 //                                                              styles
@@ -48,7 +48,14 @@ struct TRV_CCPRMFrame::Record {
   template <class Io>
   static void layings(Io& io, TRV_CCPRMFrame& frame) {
     Adesk::Int16 count = 0;
-    trvCountItem(io, trv_kind::Int16{}, trv_kind::Int16{}, 70, count);
+    io.int16(70, count);
+    if (!io.ok()) return;
+    // A negative count stops the record without a box; one beyond the items left is damage.
+    if (count < 0) {
+      io.stop(Io::kDxf ? Acad::eBadDxfSequence : Acad::eDwgObjectImproperlyRead);
+      return;
+    }
+    if (!io.countFits(count)) io.fail();
     if (!io.ok()) return;
     frame.m_AddedCPRMLayings.clear();
     for (int i = 0; i < count && io.ok(); ++i) {

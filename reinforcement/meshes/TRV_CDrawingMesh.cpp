@@ -25,7 +25,8 @@
 namespace {
 
 constexpr Adesk::Int32 kEndMarker = 34445663;
-constexpr const char* kSource = "TRV_CDrawingMesh.cpp";
+// The source the boxes of the record and of its extents name.
+constexpr const char* kSource = "\\src\\b\\DBX\\zmeditdbx";
 
 // A bar that runs across its set is dropped on reading.
 bool keepBar(const TRV_CPtsDiam& bar, bool ySet) {

@@ -2,11 +2,15 @@
 //
 //  #  item                DWG                 DXF            read when
 //  1  needed i, vector i  Boolean, Vector3d  90 Bool, 210  i < 6 from version 400, else i < 5;
+//                                                          DXF: the flag's low 16 bits;
 //                                                          DWG: the vector only for a needed
 //                                                          line or from version 602
 //  2  normal              Vector3d           210           version >= 800
 #include "TRV_CTextBlockVecs.h"
 
+#include <cstdint>
+
+#include "HostReadNotices.h"
 #include "gl_tolerances.h"
 #include "trv_checkscope.h"
 #include "trv_moduleglue.h"
@@ -43,11 +47,30 @@ struct TRV_CTextBlockVecs::Record {
     const long version = io.version();
     const int lines = version >= 400 ? kNrOfLines : kNrOfLines - 1;
     for (int i = 0; i < lines; ++i) {
-      io.boolean(90, vecs.m_Needed[i]);
+      // In DXF every 32-bit value is a flag (its low 16 bits): written as the Boolean's integer.
+      if constexpr (Io::kDxf && Io::kReading)
+        neededFlag(io, vecs.m_Needed[i]);
+      else
+        io.item(trv_kind::Bool{}, trv_kind::UInt32{}, 90, vecs.m_Needed[i]);
       // DWG records before 602 carry a vector only for the lines that were drawn.
       if (Io::kDxf || vecs.m_Needed[i] != 0 || version > 601) io.vector(210, vecs.m_Vector[i]);
     }
     if (version > 799) io.vector(210, vecs.m_Normal);
+  }
+
+  // DXF: the flag is the integer's low 16 bits, sign-extended, as stored files rely on; a value
+  // cut so is told as a value taken.
+  template <class Io>
+  static void neededFlag(Io& io, int& needed) {
+    std::int64_t held = needed;
+    io.uint32(90, held);
+    if (!io.ok()) return;
+    needed = static_cast<Adesk::Int16>(static_cast<std::uint16_t>(held & 0xFFFF));
+    if (held == needed) return;
+    CString text;
+    text.Format("group 90 (a text line's needed flag) holds %lld; taken as %d, its low 16 bits",
+                static_cast<long long>(held), needed);
+    HostReadNotices::tellValueTakenInRecord(static_cast<const char*>(text));
   }
 };
 

@@ -664,6 +664,28 @@ TEST_F(CadhostTest, HostPartsOfCustomEntitiesComeBackAsRead) {
   }
 }
 
+// The setup object takes every integer group by its low 16 bits, the 32-bit ones too: the
+// record reads whole, the shell names each cut in a notice (file, record, group, the value as
+// held and as taken) and exits 0, and the values taken are what the drawing holds from then on.
+TEST_F(CadhostTest, TheSetupObjectsCutGroupsReadWholeAndAreNamedInNotices) {
+  const std::string setup = "TRV_CObjSetup\n  5\n17\n";
+  const std::string name = written(changed(changed(readFile(sample("regions.dxf")), setup, "\n374\n70\n",
+                                                   "\n 94\n65554\n"),
+                                           setup, "\n 96\n0\n", "\n 96\n65541\n"),
+                                   "setup-cut.dxf");
+  const Result run = cadhost("convert " + name + " out.dxf");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "cadhost: setup-cut.dxf: notice: (TRV_CObjSetup 17): group 94 (LineWeight[4]) holds 65554; taken as 18, "
+            "its low 16 bits\n"
+            "cadhost: setup-cut.dxf: notice: (TRV_CObjSetup 17): group 96 (DispCoorZval) holds 65541; taken as 5, "
+            "its low 16 bits\n");
+  const std::string out = recordOf(readFile(m_folder / "out.dxf"), setup);
+  EXPECT_NE(out.find("\n374\n18\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n 96\n5\n"), std::string::npos) << out;
+  EXPECT_EQ(cadhost("info out.dxf").err, "");
+}
+
 // A chain whose zero direction's y is 1e308 would give its marks infinite heights as they are
 // drawn for the file: each mark keeps the height it showed, so neither the DXF nor the .cdw
 // record, nor a DXF made from that .cdw, holds a real that is not finite (which no reader takes

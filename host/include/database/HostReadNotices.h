@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "HostApi.h"
 
@@ -10,12 +11,38 @@ class AcDbObject;
 // cannot see (a record that erases itself on reading): the module tells it here, and whoever
 // reads the drawing hears it as a notice of its read report. Damage a module finds only once
 // the whole drawing is read (links between objects that lead nowhere sound) is told as damage:
-// the drawing counts as damaged. Without a listener it goes nowhere.
+// the drawing counts as damaged. A value a record's format takes otherwise than the file held
+// it (cut to its low bits, or a group the file left out and the field's value kept) is told as
+// a value taken: a notice named record by record, since the drawing reads whole. Without a
+// listener it goes nowhere.
 class HOST_API HostReadNotices {
  public:
-  using Listener = std::function<void(const AcDbObject& object, const std::string& message, bool damage)>;
+  enum class Kind { kNotice, kValueTaken, kDamage };
+  using Listener = std::function<void(const AcDbObject& object, const std::string& message, Kind kind)>;
   static void tell(const AcDbObject& object, const std::string& message);
+  static void tellValueTaken(const AcDbObject& object, const std::string& message);
   static void tellDamage(const AcDbObject& object, const std::string& message);
   // Installs a listener and answers the one it replaces.
   static Listener setListener(Listener listener);
+
+  // A value taken in the record being read (a nested part reads without its object at hand):
+  // told of the object of the innermost RecordRead, once its record has read whole; without
+  // one it goes nowhere.
+  static void tellValueTakenInRecord(const std::string& message);
+  // While it lives, the object's record is being read.
+  class HOST_API RecordRead {
+   public:
+    explicit RecordRead(const AcDbObject& object);
+    ~RecordRead();
+    RecordRead(const RecordRead&) = delete;
+    RecordRead& operator=(const RecordRead&) = delete;
+    // The record has read whole: the values taken in it are told.
+    void readWhole();
+
+   private:
+    friend class HostReadNotices;
+    const AcDbObject& m_Object;
+    RecordRead* m_Outer;
+    std::vector<std::string> m_Taken;
+  };
 };

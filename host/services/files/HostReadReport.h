@@ -10,8 +10,10 @@
 // What a drawing reader found. Reading goes on past a damaged record: the record is named
 // here and everything readable is kept. Notices say what was kept without being understood
 // (a custom class without its module, a newer record kept as a proxy): nothing is lost, so a
-// drawing with notices only still reads whole.
-enum class HostReadKind { kDamage, kNotice };
+// drawing with notices only still reads whole. A value taken is a notice of a value read as
+// its record's format states it but not as the file held it (its low bits, a group left out):
+// named record by record, never summed up.
+enum class HostReadKind { kDamage, kNotice, kValueTaken };
 
 struct HostReadProblem {
   std::string recordType;  // "LINE", "SECTION", ...; empty when no record was being read
@@ -31,8 +33,9 @@ struct HOST_API HostReadReport {
   void add(std::string recordType, std::string handle, std::size_t line, std::string message) {
     problems.push_back({std::move(recordType), std::move(handle), line, std::move(message), HostReadKind::kDamage});
   }
-  void notice(std::string recordType, std::string handle, std::size_t line, std::string message) {
-    problems.push_back({std::move(recordType), std::move(handle), line, std::move(message), HostReadKind::kNotice});
+  void notice(std::string recordType, std::string handle, std::size_t line, std::string message,
+              HostReadKind kind = HostReadKind::kNotice) {
+    problems.push_back({std::move(recordType), std::move(handle), line, std::move(message), kind});
   }
   // One line per entry: "line 12: LINE 2A: bad number in group 10"; notices start "notice: ".
   std::string text() const;

@@ -7,6 +7,7 @@
 #include "AcRxClass.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfCommon.h"
+#include "HostReadNotices.h"
 #include "HostResbuf.h"
 #include "DxfKeptGroups.h"
 
@@ -312,6 +313,7 @@ Acad::ErrorStatus DxfReader::readOwnItems(AcDbObject* object, Parsed& parsed, st
     for (const HostDxfItem& item : parsed.items) filer.appendItem(item);
   }
   Acad::ErrorStatus es = Acad::eOk;
+  HostReadNotices::RecordRead reading(*object);
   try {
     es = object->dxfInFields(&filer);
   } catch (const std::exception& e) {
@@ -320,6 +322,7 @@ Acad::ErrorStatus DxfReader::readOwnItems(AcDbObject* object, Parsed& parsed, st
   }
   if (lent) filer.giveBackItems(parsed.items);
   if (es == Acad::eOk && filer.filerStatus() != Acad::eOk) es = filer.filerStatus();
+  if (es == Acad::eOk) reading.readWhole();
   if (message.empty()) message = filer.errorMessage();
   return es;
 }

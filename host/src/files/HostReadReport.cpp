@@ -14,7 +14,7 @@ std::size_t HostReadReport::damageCount() const {
 std::string HostReadReport::text() const {
   std::string text;
   for (const HostReadProblem& p : problems) {
-    if (p.kind == HostReadKind::kNotice) text += "notice: ";
+    if (p.kind != HostReadKind::kDamage) text += "notice: ";
     if (p.line != 0) text += "line " + std::to_string(p.line) + ": ";
     if (!p.recordType.empty()) text += p.recordType + (p.handle.empty() ? "" : " " + p.handle) + ": ";
     text += p.message + "\n";
@@ -24,15 +24,16 @@ std::string HostReadReport::text() const {
 
 HostReadNoticeScope::HostReadNoticeScope(HostReadReport& report) {
   m_previous = HostReadNotices::setListener([&report](const AcDbObject& object, const std::string& message,
-                                                      bool damage) {
+                                                      HostReadNotices::Kind kind) {
     const AcRxClass* cls = object.isA();
     const char* type = cls != nullptr && cls->dxfName() != nullptr ? cls->dxfName() : "";
     char handle[20] = "";
     if (!object.objectId().isNull()) object.objectId().handle().getIntoAsciiBuffer(handle);
-    if (damage)
-      report.add(type, handle, 0, message);
-    else
-      report.notice(type, handle, 0, message);
+    switch (kind) {
+      case HostReadNotices::Kind::kDamage: report.add(type, handle, 0, message); break;
+      case HostReadNotices::Kind::kValueTaken: report.notice(type, handle, 0, message, HostReadKind::kValueTaken); break;
+      case HostReadNotices::Kind::kNotice: report.notice(type, handle, 0, message); break;
+    }
   });
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -19,6 +21,7 @@
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
+#include "HostReadNotices.h"
 #include "RecordItems.h"
 #include "TRV_CSaveProxyDbx.h"
 #include "trv_moduleglue.h"
@@ -426,16 +429,6 @@ TEST_F(SetupRecord, DxfRecordsThatCannotBeReadAnswerTheirStatus) {
       {"another subclass", {{100, std::string("TRV_CRegistry")}, {70, I16(9)}}, Acad::eBadDxfSequence},
       {"a newer version", {{100, std::string("TRV_CObjSetup")}, {70, I16(10)}, {40, 0.5}},
        Acad::eMakeMeProxy},
-      // The low 16 bits of a group are its value only where it fits them: a wider one is damage.
-      {"72 = 70000", {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {72, I32(70000)}}, Acad::eBadDxfSequence},
-      {"71 = 32768", {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {71, I32(32768)}}, Acad::eBadDxfSequence},
-      {"71 = 2147483647", {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {71, I32(2147483647)}},
-       Acad::eBadDxfSequence},
-      {"96 = 2147483648", {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {96, Unsigned32{2147483648u}}},
-       Acad::eBadDxfSequence},
-      {"371 = 2147483647", {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {371, I32(2147483647)}},
-       Acad::eBadDxfSequence},
-      {"70 = 65545", {{100, std::string("TRV_CObjSetup")}, {70, I32(65545)}}, Acad::eBadDxfSequence},
       {"41 not finite", {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {41, std::nan("")}},
        Acad::eBadDxfSequence},
       {"210 not finite", {{100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {210, AcGeVector3d(0, HUGE_VAL, 1)}},
@@ -449,6 +442,89 @@ TEST_F(SetupRecord, DxfRecordsThatCannotBeReadAnswerTheirStatus) {
     const Fields untouched = fieldsOf(setup);
     EXPECT_EQ(setup.dxfInFields(&filer), c.status);
     EXPECT_EQ(fieldsOf(setup), untouched);
+  }
+}
+
+// Every integer group is taken by its low 16 bits, sign-extended, the 32-bit groups 90 to 97
+// too, and a written group the file leaves out leaves its field as it was: the record reads
+// whole and each cut or missing group is told as a value taken, once the record has read.
+TEST_F(SetupRecord, DxfIntegersTakeTheirLow16BitsAndEachCutOrMissingGroupIsToldAsAValueTaken) {
+  const std::vector<DxfItem> written = {
+      {100, std::string("TRV_CObjSetup")}, {70, I16(9)}, {71, I16(7)}, {72, I16(1)}, {73, I16(2)}, {74, I16(3)},
+      {75, I16(4)}, {40, 0.0175}, {1, std::string("Layers.ldf")}, {41, 100.0}, {2, std::string("16.5 Build")},
+      {76, I16(1)}, {370, I32(18)}, {371, I32(25)}, {372, I32(35)}, {373, I32(50)}, {374, I32(70)}, {77, I16(1)},
+      {78, I16(0)}, {310, Chunk{std::string(1, '\0')}}, {79, I16(1)}, {42, 1.0}, {210, AcGeVector3d(0, 0, 1)},
+      {43, 0.0}, {95, I32(0)}, {96, I32(0)}, {97, I32(1)}, {3, std::string("POS0")}};
+  struct Change {
+    int code;            // the written group changed or left out
+    std::optional<DxfItem> to;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Change> changes;
+    void (*expect)(Fields&);
+    std::vector<std::string> notices;
+  };
+  const Case cases[] = {
+      {"as written", {}, [](Fields&) {}, {}},
+      {"94 = 0x10012, 96 = 0x10005",
+       {{374, DxfItem{94, I32(0x10012)}}, {96, DxfItem{96, I32(0x10005)}}},
+       [](Fields& f) { f.lineWeight[4] = 18, f.dispCoorZval = 5; },
+       {"group 94 (LineWeight[4]) holds 65554; taken as 18, its low 16 bits",
+        "group 96 (DispCoorZval) holds 65541; taken as 5, its low 16 bits"}},
+      {"72 = 70000", {{72, DxfItem{72, I32(70000)}}}, [](Fields& f) { f.color[1] = 4464; },
+       {"group 72 (Color[1]) holds 70000; taken as 4464, its low 16 bits"}},
+      {"71 = 32768", {{71, DxfItem{71, I32(32768)}}}, [](Fields& f) { f.color[0] = -32768; },
+       {"group 71 (Color[0]) holds 32768; taken as -32768, its low 16 bits"}},
+      {"371 = 2147483647", {{371, DxfItem{371, I32(2147483647)}}}, [](Fields& f) { f.lineWeight[1] = -1; },
+       {"group 371 (LineWeight[1]) holds 2147483647; taken as -1, its low 16 bits"}},
+      {"96 = 2147483648", {{96, DxfItem{96, Unsigned32{2147483648u}}}}, [](Fields& f) { f.dispCoorZval = 0; },
+       {"group 96 (DispCoorZval) holds 2147483648; taken as 0, its low 16 bits"}},
+      {"95 = -65535", {{95, DxfItem{95, I32(-65535)}}}, [](Fields& f) { f.byLayerOnly = 1; },
+       {"group 95 (ByLayerOnly) holds -65535; taken as 1, its low 16 bits"}},
+      {"70 = 65545, version 9", {{70, DxfItem{70, I32(65545)}}}, [](Fields&) {},
+       {"group 70 (version) holds 65545; taken as 9, its low 16 bits"}},
+      {"96 left out", {{96, std::nullopt}}, [](Fields&) {}, {"group 96 (DispCoorZval) is missing; keeps 0"}},
+      {"210 and 1 left out", {{210, std::nullopt}, {1, std::nullopt}}, [](Fields&) {},
+       {"group 1 (LayDefFile) is missing; keeps \"Layers.ldf\"", "group 210 (SetupZDir) is missing; keeps (0, 0, 1)"}},
+  };
+  // The fields the record as written gives (the left-out groups' fields have these values too).
+  Fields asWritten{};
+  {
+    HostDxfItemFiler filer;
+    writeObjectDxf(filer, written);
+    TRV_CObjSetup setup;
+    ASSERT_EQ(setup.dxfInFields(&filer), Acad::eOk);
+    asWritten = fieldsOf(setup);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<DxfItem> items;
+    for (const DxfItem& item : written) {
+      const auto change = std::find_if(c.changes.begin(), c.changes.end(),
+                                       [&](const Change& ch) { return ch.code == item.code; });
+      if (change == c.changes.end())
+        items.push_back(item);
+      else if (change->to)
+        items.push_back(*change->to);
+    }
+    HostDxfItemFiler filer;
+    writeObjectDxf(filer, items);
+    std::vector<std::string> told;
+    const HostReadNotices::Listener previous = HostReadNotices::setListener(
+        [&told](const AcDbObject&, const std::string& message, HostReadNotices::Kind kind) {
+          EXPECT_EQ(kind, HostReadNotices::Kind::kValueTaken);
+          told.push_back(message);
+        });
+    TRV_CObjSetup setup;
+    Fields expected = asWritten;
+    c.expect(expected);
+    const Acad::ErrorStatus read = setup.dxfInFields(&filer);
+    HostReadNotices::setListener(previous);
+    EXPECT_EQ(read, Acad::eOk);
+    EXPECT_EQ(fieldsOf(setup), expected);
+    EXPECT_EQ(told, c.notices);
+    EXPECT_EQ(boxes(), 0u);
   }
 }
 

@@ -162,10 +162,11 @@ TEST_F(MacroDictRecord, ANewerVersionMakesAProxyInBothFormats) {
   TRV_CMacroDictObj fromDwg;
   EXPECT_EQ(fromDwg.dwgInFields(&dwg), Acad::eMakeMeProxy);
 
-  // A value beyond 16 bits is no version: damage.
+  // Every version above 1, one wider than 16 bits included, is a newer record.
   const std::pair<Adesk::Int32, Acad::ErrorStatus> versions[] = {
-      {2, Acad::eMakeMeProxy},         {65535, Acad::eMakeMeProxy},     {-1, Acad::eMakeMeProxy},
-      {65536, Acad::eBadDxfSequence}, {65537, Acad::eBadDxfSequence}, {-32769, Acad::eBadDxfSequence}};
+      {0, Acad::eOk},                {1, Acad::eOk},                {2, Acad::eMakeMeProxy},
+      {65535, Acad::eMakeMeProxy},   {-1, Acad::eMakeMeProxy},      {65536, Acad::eMakeMeProxy},
+      {65537, Acad::eMakeMeProxy},   {-32769, Acad::eMakeMeProxy}};
   for (const auto& [version, status] : versions) {
     SCOPED_TRACE(version);
     HostDxfItemFiler dxf;

@@ -178,8 +178,6 @@ TEST_F(RcBase, DamagedRecordsAnswerTheBadRecordStatusWithOneBox) {
       {"negative view count", {{90, I32(807)}, {90, I32(0)}, {90, I32(0)}, {90, I32(-5)}}},
       {"text for a count", {{90, I32(807)}, {1, std::string("1")}}},
       {"missing ids", {{90, I32(807)}, {90, I32(2)}, {90, I32(2)}, {330, Id{id}}}},
-      // A view id that does not read is damage like any other item, not a newer record.
-      {"text for a view id", {{90, I32(807)}, {90, I32(0)}, {90, I32(0)}, {90, I32(1)}, {1, std::string("x")}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -194,6 +192,24 @@ TEST_F(RcBase, DamagedRecordsAnswerTheBadRecordStatusWithOneBox) {
     EXPECT_EQ(fromDxf.dxfInFields(&dxf), Acad::eBadDxfSequence);
     EXPECT_EQ(boxes(), 2u);  // one for each record
   }
+}
+
+// A view id that does not read makes a DWG record a proxy at once, with no box; in DXF, whose
+// reader has no such rule, it is damage like any other item of the wrong kind.
+TEST_F(RcBase, AViewIdThatDoesNotReadMakesADwgRecordAProxyAtOnce) {
+  const AcDbObjectId view = m_Ids[0];
+  const std::vector<Item> items = {{90, I32(807)}, {90, I32(0)}, {90, I32(0)}, {90, I32(2)}, {330, Id{view}},
+                                   {1, std::string("x")}, {310, Chunk{std::string(1, '\0')}}, {90, I32(48664173)}};
+  HostDwgItemFiler dwg;
+  writeRecord(dwg, items);
+  HostDxfItemFiler dxf;
+  writeRecord(dxf, items);
+  dxf.rewind();
+  RcFixture fromDwg, fromDxf;
+  EXPECT_EQ(fromDwg.dwgInFields(&dwg), Acad::eMakeMeProxy);
+  EXPECT_EQ(boxes(), 0u);
+  EXPECT_EQ(fromDxf.dxfInFields(&dxf), Acad::eBadDxfSequence);
+  EXPECT_EQ(boxes(), 1u);
 }
 
 TEST_F(RcBase, MoreStoredChildIdsThanTheListHoldsAreReadAndDropped) {

@@ -255,16 +255,19 @@ TEST_F(CPRM, OlderLayingRecordsKeepTheirLayoutAndNewerOnesStayProxies) {
 
 // Damage stops the reader at that item with one box; what follows keeps its
 // value.
-TEST_F(CPRM, DamagedRecordsStopWithOneBoxAndReadNothingPastTheDamage) {
+TEST_F(CPRM, DamagedRecordsStopWithOneBoxAtMostAndReadNothingPastTheDamage) {
   struct Case {
     const char* what;
     bool frame;
     std::size_t at;
     Item item;
     bool dxfOnly;
+    std::size_t boxes = 1;
   };
   const Case cases[] = {
-      {"negative laying count", true, 2, {70, I16(-1)}, false},
+      // The frame's reader stops at a negative count without a box.
+      {"negative laying count", true, 2, {70, I16(-1)}, false, 0},
+      {"a laying count beyond the items left", true, 2, {70, I16(30000)}, false},
       {"a text for the laying count", true, 2, {1, std::string("x")}, true},
       {"a real for the detail", true, 1, {40, 1.5}, true},
       {"a text for the display flag", false, 7, {1, std::string("x")}, true},
@@ -293,7 +296,7 @@ TEST_F(CPRM, DamagedRecordsStopWithOneBoxAndReadNothingPastTheDamage) {
         EXPECT_FALSE(stored.whole);
         EXPECT_EQ(stored.view->getAngle4Block(), 0.0);  // never reached
       }
-      EXPECT_EQ(boxes(), 1u);
+      EXPECT_EQ(boxes(), c.boxes);
     }
   }
 }

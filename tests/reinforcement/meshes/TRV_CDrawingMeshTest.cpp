@@ -138,6 +138,36 @@ TEST(DrawingMesh, ADamagedRecordStopsAtItsFirstBadItemAndKeepsTheSetsItDidNotRea
   host::MessageBoxes::reset();
 }
 
+// A filer whose point writes fail, and the other writes still land.
+class FailingPointFiler : public HostDwgItemFiler {
+ public:
+  Acad::ErrorStatus writePoint3d(const AcGePoint3d&) override {
+    setFilerStatus(Acad::eInvalidInput);
+    return Acad::eInvalidInput;
+  }
+};
+
+// Every failing write raises the box, naming the record's source, and writing goes on: the
+// items after it are written all the same, and the answer is the filer's status.
+TEST(DrawingMesh, AFailedWriteRaisesItsBoxAndWritingGoesOn) {
+  TRV_CAcMeshField owner;
+  setKind(owner, TRV_CNBEnums::kListMesh);
+  TRV_CDrawingMesh mesh(&owner);
+  mesh.setName("ZM1");
+  ASSERT_EQ(mesh.addBar(bar(0.1, 0, 0.1, 5)), 1);
+  HostDwgItemFiler whole;
+  ASSERT_EQ(mesh.dwgOutFields(&whole), Acad::eOk);
+  host::MessageBoxes::reset();
+  FailingPointFiler failing;
+  EXPECT_EQ(mesh.dwgOutFields(&failing), Acad::eInvalidInput);
+  // The bar's two ends and the extents' two corners are not written; everything else is.
+  EXPECT_EQ(failing.itemCount(), whole.itemCount() - 4);
+  ASSERT_EQ(host::MessageBoxes::log().size(), 4u);
+  EXPECT_NE(host::MessageBoxes::log()[0].text.find("File: \\src\\b\\DBX\\zmeditdbx"), std::string::npos)
+      << host::MessageBoxes::log()[0].text;
+  host::MessageBoxes::reset();
+}
+
 TEST(DrawingMesh, AListMeshTakesAnyBarOtherMeshesOnlyBarsCrossingTwoOfTheOtherSet) {
   TRV_CAcMeshField owner;
   setKind(owner, TRV_CNBEnums::kListMesh);

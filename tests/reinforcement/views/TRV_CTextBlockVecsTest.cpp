@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbObject.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
+#include "HostReadNotices.h"
 #include "RecordItems.h"
 #include "TRV_CPosZMDim.h"
 #include "TRV_DAVTransactionManager.h"
@@ -126,6 +131,44 @@ TEST_F(TextBlockVecs, OwnerVersionsDecideTheLinesVectorsAndNormal) {
     }
     EXPECT_EQ(fromDwg.getVector(1), c.everyVector ? kMoved : AcGeVector3d());
     EXPECT_EQ(fromDxf.getVector(1), kMoved);
+  }
+  EXPECT_EQ(boxes(), 0u);
+}
+
+// DXF: a flag is its integer's low 16 bits, sign-extended; each one cut so is told as a value
+// taken of the record being read, once it has read whole.
+TEST_F(TextBlockVecs, DxfFlagsAreTheirLow16BitsAndACutOneIsToldAsAValueTaken) {
+  struct Case {
+    Adesk::Int32 held;
+    int taken;
+    const char* notice;  // null: none
+  };
+  const Case cases[] = {
+      {1, 1, nullptr},
+      {2, 2, nullptr},
+      {-1, -1, nullptr},
+      {65537, 1, "group 90 (a text line's needed flag) holds 65537; taken as 1, its low 16 bits"},
+      {65536, 0, "group 90 (a text line's needed flag) holds 65536; taken as 0, its low 16 bits"},
+      {-65535, 1, "group 90 (a text line's needed flag) holds -65535; taken as 1, its low 16 bits"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    std::vector<Item> items = {{90, I32(c.held)}, {210, kMoved}};
+    for (int i = 1; i < 6; ++i) items.insert(items.end(), {{90, I32(0)}, {210, kMoved}});
+    items.push_back({210, AcGeVector3d(0, 0, 1)});
+    std::vector<std::string> told;
+    const HostReadNotices::Listener previous = HostReadNotices::setListener(
+        [&told](const AcDbObject&, const std::string& message, HostReadNotices::Kind) { told.push_back(message); });
+    const AcDbObject owner;
+    TRV_CTextBlockVecs vecs;
+    {
+      HostReadNotices::RecordRead reading(owner);
+      EXPECT_EQ(readItems(vecs, items, true), Acad::eOk);
+      reading.readWhole();
+    }
+    HostReadNotices::setListener(previous);
+    EXPECT_EQ(vecs.getNeeded(0), c.taken);
+    EXPECT_EQ(told, c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{});
   }
   EXPECT_EQ(boxes(), 0u);
 }
