@@ -186,10 +186,10 @@ struct CommandLineOutput {
 // on standard error start on a line of their own.
 CommandLineOutput commandLineMessages{stderr};
 
-// A text of the drawing (a name, a module's message) for the terminal: UTF-8, padded to a
-// width in characters.
+// A text of the drawing (a name, a module's message) for the terminal: UTF-8, its controls
+// escaped (a drawing's text must not steer the terminal), padded to a width in characters.
 std::string shown(const std::string& text, int width = 0) {
-  std::string utf8 = host::cp1252ToUtf8(text);
+  std::string utf8 = host::cp1252ToUtf8(host::escapedText(text));
   const auto characters = std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; });
   if (characters < width) utf8.append(static_cast<std::size_t>(width - characters), ' ');
   return utf8;
@@ -285,7 +285,7 @@ void printReport(const std::string& path, const HostReadReport& report, bool nat
     std::string record = p.recordType;
     if (!p.handle.empty()) record += (record.empty() ? "handle " : " ") + p.handle;
     if (!record.empty()) where += (where.empty() ? "" : " ") + ("(" + record + ")");
-    std::fprintf(stderr, "cadhost: %s: %s%s%s%s\n", path.c_str(), notice ? "notice: " : "", where.c_str(),
+    std::fprintf(stderr, "cadhost: %s: %s%s%s%s\n", path.c_str(), notice ? "notice: " : "", shown(where).c_str(),
                  where.empty() ? "" : ": ", shown(p.message).c_str());
   }
   for (const std::string& kind : kinds) {
@@ -582,7 +582,7 @@ int renderOne(const std::string& path, AcDbDatabase* db, const std::string& layo
   const bool written = writeOutputWith(output, error, [&](std::ostream& out) {
     SvgNotDrawn notDrawn;
     if (!renderLayoutSvg(*db, layout, out, error, background, &notDrawn)) {
-      error = path + ": " + host::cp1252ToUtf8(error);
+      error = path + ": " + shown(error);
       return false;
     }
     // What the host keeps but cannot show (standard entities it does not model, proxies
@@ -591,11 +591,11 @@ int renderOne(const std::string& path, AcDbDatabase* db, const std::string& layo
       std::string kinds;
       for (const auto& [kind, count] : notDrawn) kinds += std::to_string(count) + " " + kind + ", ";
       std::fprintf(stderr, "cadhost: %s: notice: layout %s: not drawn: %skept unchanged\n", path.c_str(),
-                   host::cp1252ToUtf8(layout).c_str(), kinds.c_str());
+                   shown(layout).c_str(), kinds.c_str());
     }
     if (isEmptyLayout(db, layout))
       std::fprintf(stderr, "cadhost: %s: notice: layout %s holds no entities; its picture is empty\n",
-                   path.c_str(), host::cp1252ToUtf8(layout).c_str());
+                   path.c_str(), shown(layout).c_str());
     return true;
   });
   return written ? kExitOk : fail(error);

@@ -569,6 +569,71 @@ TEST_F(CadhostTest, EveryVerbFailsWhenItsStandardOutputCannotBeWritten) {
   }
 }
 
+// What a file holds reaches the terminal only escaped: a binary file named .dxf, a record type
+// holding an escape sequence. Standard error then holds no control byte but line ends, and no
+// C1 control in UTF-8.
+TEST_F(CadhostTest, NoMessageSendsTheFilesControlBytesToTheTerminal) {
+  written("\x1b]0;owned\x07\x1b[2J\xff\xfe\x01\nELF\n" + std::string(300, '\x9d'), "binary.dxf");
+  std::string record = readFile(sample("regions.dxf"));
+  const std::size_t line = record.find("\n  0\nLINE\n");
+  ASSERT_NE(line, std::string::npos);
+  written(record.replace(line, 10, "\n  0\nLI\x1b[5mNE\x9d\n"), "record.dxf");
+  const struct {
+    const char* arguments;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"info binary.dxf", 1, "bad group code \"\\x1b]0;owned\\x07\\x1b[2J\\xff\\xfe\\x01\""},
+      {"audit record.dxf", 0, "record type LI\\x1b[5mNE\\x9d is unknown"},
+  };
+  for (const auto& c : cases) {
+    const Result run = cadhost(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << c.arguments << "\n" << run.err;
+    for (const char byte : run.err)
+      EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F || byte == '\n') << int(byte) << run.err;
+    EXPECT_EQ(run.err.find("\xC2\x9D"), std::string::npos) << "a C1 control in UTF-8";
+  }
+}
+
+// Standard output takes the SVG of render -o -, and a drawing through a link named with its
+// format; an output named without one is a usage error. Another user's link in a sticky folder
+// that everyone may write is not followed (root gives the link another owner; others skip that).
+TEST_F(CadhostTest, StandardOutputAndLinksInSharedFolders) {
+  const std::string good = sample("regions.dxf");
+  fs::create_symlink("/dev/stdout", m_folder / "out.dxf");
+  const struct {
+    std::string arguments;
+    int status;
+    const char* head;  // of standard output; null: standard output stays empty
+  } cases[] = {
+      {"render " + good + " -o -", 0, "<?xml"},
+      {"convert " + good + " out.dxf", 0, "  0\nSECTION\n"},
+      {"convert " + good + " /dev/stdout", 2, nullptr},
+      {"convert " + good + " -", 2, nullptr},
+  };
+  for (const auto& c : cases) {
+    const Result run = cadhost(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+    if (c.head != nullptr) EXPECT_EQ(run.out.rfind(c.head, 0), 0u) << c.arguments;
+    else EXPECT_EQ(run.out, "") << c.arguments;
+  }
+
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a link another owner needs root";
+  fs::create_directory(m_folder / "shared");
+  fs::permissions(m_folder / "shared", fs::perms::all | fs::perms::sticky_bit);
+  std::ofstream(m_folder / "notes.txt") << "notes";
+  fs::create_symlink(m_folder / "notes.txt", m_folder / "shared" / "out.dxf");
+  ASSERT_EQ(::lchown((m_folder / "shared" / "out.dxf").c_str(), 4242, 4242), 0);
+  const Result run = cadhost("convert " + good + " shared/out.dxf");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write shared/out.dxf: the symbolic link shared/out.dxf lies in a sticky folder"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(readFile(m_folder / "notes.txt"), "notes");
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder / "shared"), fs::directory_iterator()), 1);
+}
+
 // An R12 file is refused in one line that says why, before anything is written.
 TEST_F(CadhostTest, AnR12DrawingIsRefusedInOneLineAndNothingIsWritten) {
   const std::string make = R"(import ezdxf

@@ -30,13 +30,12 @@ struct HOST_API HostReadReport {
   bool ok() const { return damageCount() == 0; }
   std::size_t damageCount() const;
   std::size_t noticeCount() const { return problems.size() - damageCount(); }
-  void add(std::string recordType, std::string handle, std::size_t line, std::string message) {
-    problems.push_back({std::move(recordType), std::move(handle), line, std::move(message), HostReadKind::kDamage});
-  }
-  void notice(std::string recordType, std::string handle, std::size_t line, std::string message,
-              HostReadKind kind = HostReadKind::kNotice) {
-    problems.push_back({std::move(recordType), std::move(handle), line, std::move(message), kind});
-  }
+  // The record type, handle and message are taken with their controls escaped (host::escapedText):
+  // they may hold what a file gave, and a message quoting a file's value quotes it with
+  // host::quotedText.
+  void add(const std::string& recordType, const std::string& handle, std::size_t line, const std::string& message);
+  void notice(const std::string& recordType, const std::string& handle, std::size_t line,
+              const std::string& message, HostReadKind kind = HostReadKind::kNotice);
   // One line per entry: "line 12: LINE 2A: bad number in group 10"; notices start "notice: ".
   std::string text() const;
 };

@@ -16,7 +16,9 @@
 // permission bits and, where the process may set them, its owner and group (a new file: what
 // the umask leaves of 0666), and is renamed over the output; the folder is synced after.
 //   - An output that is a symbolic link is written to the file its links lead to (a dangling
-//     link makes that file); the link stays.
+//     link makes that file); the link stays. A link in a sticky folder that everyone may write
+//     (/tmp) is followed only when it is the user's or the folder owner's, as the kernel's
+//     fs.protected_symlinks rule has it: another user's link there is refused, nothing written.
 //   - A hard-linked output gets a new file under its name; its other names keep the old content.
 //   - An output that is neither a regular file nor a folder (a FIFO, a character device such as
 //     /dev/stdout) is written in place, without a temporary.

@@ -11,6 +11,7 @@
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
 #include "HostDxfCommon.h"
+#include "HostText.h"
 
 using namespace host::filing;
 
@@ -121,7 +122,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfInInsert(AcDbDxfFiler* filer, const cha
   const AcDbDatabase* db = namesDatabase(this);
   const AcDbObjectId block = db != nullptr ? findRecord(db->blockTableId(), blockName) : AcDbObjectId::kNull;
   if (block.isNull()) {
-    filer->setError(Acad::eKeyNotFound, "Error: block \"%s\" is not defined", blockName.c_str());
+    filer->setError(Acad::eKeyNotFound, "Error: block %s is not defined", host::quotedText(blockName).c_str());
     return Acad::eKeyNotFound;
   }
   m_block = block;

@@ -55,7 +55,13 @@ std::unique_ptr<AcDbDatabase> DxfReader::read() {
     m_report.add("", "", 0, "no DXF sections found: the text is no DXF drawing");
     return nullptr;
   }
-  if (!sawEof) m_report.add("EOF", "", m_lastLine, "the file ends without EOF: it is truncated");
+  // The end of a short text is said once, at its last line, with the section it cuts.
+  if (!sawEof)
+    m_report.add("EOF", "", m_tags.linesRead(),
+                 "the file ends without EOF" +
+                     (m_cutSection.empty() ? std::string()
+                                           : " inside section " + m_cutSection + ", which is not closed by ENDSEC") +
+                     ": it is truncated");
   finishTables();
   finishDrawing();
   return db;
@@ -183,7 +189,6 @@ bool DxfReader::nextRecordStart(DxfTag& tag) {
       if (!m_tags.resync()) return false;
       continue;
     }
-    m_lastLine = tag.line;
     if (tag.code == 0) return true;
     if (tag.code == 999) continue;
     m_irregularText = true;
@@ -214,7 +219,6 @@ void DxfReader::readRecordTags(Record& record) {
       m_tags.resync();
       break;
     }
-    m_lastLine = tag.line;
     if (tag.code == 0) {
       m_tags.pushBack();
       break;
@@ -249,7 +253,7 @@ void DxfReader::readSection(const Record& section) {
   const bool known = name == "HEADER" || name == "CLASSES" || name == "TABLES" || name == "BLOCKS" ||
                      name == "ENTITIES" || name == "OBJECTS";
   if (!known && name != "THUMBNAILIMAGE")
-    problem(section, "", "section \"" + name + "\" is not read; its records are left out");
+    problem(section, "", "section " + host::quotedText(name) + " is not read; its records are left out");
   Record record;
   while (nextRecord(record)) {
     if (record.type == "ENDSEC") {
@@ -258,7 +262,9 @@ void DxfReader::readSection(const Record& section) {
     }
     if (record.type == "SECTION" || record.type == "EOF") {
       m_pending = std::move(record);
-      break;
+      problem(section, "", "section " + name + " is not closed by ENDSEC: the file is damaged");
+      endSection(name);
+      return;
     }
     if (!record.damage.empty()) {
       problem(record, handleTextOf(record), "damaged record (" + record.damage + "); left out");
@@ -270,7 +276,8 @@ void DxfReader::readSection(const Record& section) {
     else if (name == "ENTITIES") readEntity(record, AcDbObjectId::kNull);
     else if (name == "OBJECTS") readObjectsRecord(record);
   }
-  problem(section, "", "section " + name + " is not closed by ENDSEC: the file is truncated or damaged");
+  // The text ends inside the section: said with the end (read).
+  m_cutSection = name;
   endSection(name);
 }
 

@@ -2,6 +2,7 @@
 
 #include "AcDbSymbolTable.h"
 #include "HostDxfCommon.h"
+#include "HostText.h"
 
 namespace host::dxf {
 
@@ -40,7 +41,7 @@ void DxfReader::startBlock(const Record& record) {
   if (block.isNull() && !name.empty()) block = addBlock(name);
   auto* btr = dynamic_cast<AcDbBlockTableRecord*>(block.hostObject());
   if (btr == nullptr) {
-    problem(record, parsed.handleText, "block \"" + name + "\" has no block record; its entities are left out");
+    problem(record, parsed.handleText, "block " + host::quotedText(name) + " has no block record; its entities are left out");
     return;
   }
   WriteScope scope(btr);

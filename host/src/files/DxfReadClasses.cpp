@@ -6,6 +6,7 @@
 #include "AcDbObject.h"
 #include "AcRxClass.h"
 #include "AcRxDictionary.h"
+#include "HostText.h"
 
 namespace host::dxf {
 
@@ -24,7 +25,7 @@ void DxfReader::readClass(const Record& record) {
       case 3: entry.appName = tag.text(); break;
       case 90:
         if (!tag.toInteger(value)) {
-          problem(record, "", "bad proxy flags \"" + std::string(tag.value) + "\"");
+          problem(record, "", "bad proxy flags " + host::quotedText(tag.value));
           return;
         }
         entry.proxyFlags = static_cast<int>(value);

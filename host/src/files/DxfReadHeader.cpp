@@ -5,6 +5,7 @@
 #include "AcDbSymbolTable.h"
 #include "DxfKeptGroups.h"
 #include "HostDxfCommon.h"
+#include "HostText.h"
 
 namespace host::dxf {
 
@@ -121,7 +122,7 @@ AcDbObjectId DxfReader::headerRecord(const std::string& name, int code, AcDbObje
     // Some writers name a record they never write (a dimension style of their template):
     // nothing of the drawing is lost, and the name goes back as it came.
     m_report.notice("HEADER", "", 0,
-                    name + " names \"" + wanted + "\", which the file does not hold; kept as written");
+                    name + " names " + host::quotedText(wanted) + ", which the file does not hold; kept as written");
     m_db->hostKeptHeader() = m_keptHeaderWithNames;
     return fallback;
   }

@@ -7,6 +7,7 @@
 #include "AcDbLayout.h"
 #include "AcDbSymbolTable.h"
 #include "AcRxClass.h"
+#include "HostText.h"
 
 namespace host::dxf {
 
@@ -38,7 +39,7 @@ void DxfReader::dropMisplacedEntries(const Record& record, const Parsed& parsed,
   for (const auto& [key, entry] : misplaced) {
     dictionary->remove(key.c_str());
     problem(record, parsed.handleText,
-            "entry \"" + key + "\" names " + entry->isA()->name() + " " + dxfHandleText(entry->objectId().handle()) +
+            "entry " + host::quotedText(key) + " names " + entry->isA()->name() + " " + dxfHandleText(entry->objectId().handle()) +
                 ", which belongs elsewhere; the entry is dropped");
     m_droppedEntries.push_back({dictionary->objectId(), key, record.line});
     m_repairedRecords.insert(dictionary->objectId());
@@ -65,7 +66,7 @@ void DxfReader::restoreDroppedEntries() {
     AcDbObjectId id;
     if (dictionary->setAt(key.c_str(), found, id) == Acad::eOk)
       m_report.add("DICTIONARY", dxfHandleText(dictionaryId.handle()), line,
-                   "entry \"" + key + "\" names " + dxfHandleText(id.handle()) +
+                   "entry " + host::quotedText(key) + " names " + dxfHandleText(id.handle()) +
                        " again, the one object of the dictionary that no entry named");
   }
 }

@@ -10,6 +10,7 @@
 #include "HostReadNotices.h"
 #include "HostResbuf.h"
 #include "DxfKeptGroups.h"
+#include "HostText.h"
 
 namespace host::dxf {
 
@@ -98,7 +99,7 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, 
         return false;
     }
     if (!ok) {
-      error = "bad value \"" + std::string(tags[i].value.substr(0, 40)) + "\" in group " + std::to_string(tags[i].code);
+      error = "bad value " + host::quotedText(tags[i].value) + " in group " + std::to_string(tags[i].code);
       return false;
     }
     items.push_back(std::move(item));
@@ -126,7 +127,7 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
     const DxfTag& tag = tags[i];
     if ((tag.code == 5 || tag.code == 105) && !haveHandle) {
       out.handleText = tag.value;
-      if (!tag.toHandle(out.handle) || out.handle.isNull()) return fail("bad handle \"" + std::string(tag.value) + "\"");
+      if (!tag.toHandle(out.handle) || out.handle.isNull()) return fail("bad handle " + host::quotedText(tag.value));
       haveHandle = true;
       ++i;
     } else if (tag.code == 102 && !tag.value.empty() && tag.value[0] == '{') {
@@ -134,7 +135,7 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
       for (++i; i < tags.size() && !(tags[i].code == 102 && tags[i].value == "}"); ++i) {
         AcDbHandle handle;
         if ((tags[i].code == 330 || tags[i].code == 360) && !tags[i].toHandle(handle))
-          return fail("bad handle \"" + std::string(tags[i].value) + "\" in group " + group);
+          return fail("bad handle " + host::quotedText(tags[i].value) + " in group " + group);
         if (group == "ACAD_REACTORS" && tags[i].code == 330 && !handle.isNull()) out.reactors.push_back(handle);
         if (group == "ACAD_XDICTIONARY" && tags[i].code == 360) out.extensionDictionary = handle;
       }
@@ -144,7 +145,7 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
       ++i;
     } else if (tag.code == 330 && !out.owner) {
       AcDbHandle owner;
-      if (!tag.toHandle(owner)) return fail("bad owner handle \"" + std::string(tag.value) + "\"");
+      if (!tag.toHandle(owner)) return fail("bad owner handle " + host::quotedText(tag.value));
       out.owner = owner;
       ++i;
     } else {
@@ -169,7 +170,7 @@ bool DxfReader::decodeGraphics(const Record& record, Parsed& parsed) {
     const DxfTag& tag = record.tags[at];
     if (!tag.toBytes(chunk) || chunk.size() > 32767) {
       problem(record, parsed.handleText,
-              "bad value \"" + std::string(tag.value.substr(0, 40)) + "\" in group 310; left out");
+              "bad value " + host::quotedText(tag.value) + " in group 310; left out");
       return false;
     }
     parsed.graphics.insert(parsed.graphics.end(), chunk.begin(), chunk.end());

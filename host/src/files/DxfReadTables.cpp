@@ -4,6 +4,7 @@
 
 #include "AcDbSymbolTable.h"
 #include "HostDxfCommon.h"
+#include "HostText.h"
 
 namespace host::dxf {
 
@@ -36,7 +37,7 @@ void DxfReader::startTable(const Record& record) {
   const std::string name(!record.tags.empty() && record.tags[0].code == 2 ? record.tags[0].value : "");
   const DxfTableKind* kind = dxfTableKind(name);
   if (kind == nullptr) {
-    problem(record, handleTextOf(record), "unknown table \"" + name + "\"; left out");
+    problem(record, handleTextOf(record), "unknown table " + host::quotedText(name) + "; left out");
     m_table = &m_unknownTable;
     return;
   }

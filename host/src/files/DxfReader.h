@@ -237,7 +237,7 @@ class DxfReader {
   AcDbHandle m_highestRead;      // the highest handle that counts, of the records read
   AcDbDatabase* m_db = nullptr;
   std::optional<Record> m_pending;
-  std::size_t m_lastLine = 0;
+  std::string m_cutSection;  // the section the text ends inside, if any
   AcDb::AcDbDwgVersion m_version = AcDb::kDHL_1015;
   std::map<std::string, std::vector<DxfTag>> m_header;
   std::string m_keptHeaderWithNames;  // the header's variables with the names of records (readHeader)

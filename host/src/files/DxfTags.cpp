@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "HostText.h"
+
 namespace {
 
 std::string_view trimmed(std::string_view text) {
@@ -130,13 +132,14 @@ DxfTagReader::Result DxfTagReader::next(DxfTag& tag) {
   int code = 0;
   auto [end, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
   if (codeText.empty() || ec != std::errc() || end != codeText.data() + codeText.size()) {
-    m_error = "bad group code \"" + std::string(codeText.substr(0, 40)) + "\"";
+    m_error = "bad group code " + host::quotedText(codeText, 40, true);
     m_errorLine = codeLineNumber;
     return Result::kError;
   }
   std::string_view valueLine;
   if (!readLine(valueLine)) {
-    m_error = "group code " + std::to_string(code) + " without a value at the end of the text";
+    // Only the text's end leaves a code without its value line: the reader names that end.
+    m_error = "group code " + std::to_string(code) + " without a value";
     m_errorLine = codeLineNumber;
     return Result::kError;
   }

@@ -47,6 +47,8 @@ class DxfTagReader {
   bool resync(bool variables = false);
   // The line after the last one read, unread; empty at the end of the text.
   std::string_view peekLine() const;
+  // The lines read so far: at the end of the text, its last line.
+  std::size_t linesRead() const { return m_line; }
   const std::string& error() const { return m_error; }
   std::size_t errorLine() const { return m_errorLine; }
 

@@ -4,6 +4,26 @@
 
 #include "AcDbObject.h"
 #include "AcRxClass.h"
+#include "HostText.h"
+
+namespace {
+
+HostReadProblem entry(const std::string& recordType, const std::string& handle, std::size_t line,
+                      const std::string& message, HostReadKind kind) {
+  return {host::escapedText(recordType), host::escapedText(handle), line, host::escapedText(message), kind};
+}
+
+}  // namespace
+
+void HostReadReport::add(const std::string& recordType, const std::string& handle, std::size_t line,
+                         const std::string& message) {
+  problems.push_back(entry(recordType, handle, line, message, HostReadKind::kDamage));
+}
+
+void HostReadReport::notice(const std::string& recordType, const std::string& handle, std::size_t line,
+                            const std::string& message, HostReadKind kind) {
+  problems.push_back(entry(recordType, handle, line, message, kind));
+}
 
 std::size_t HostReadReport::damageCount() const {
   return static_cast<std::size_t>(std::count_if(problems.begin(), problems.end(), [](const HostReadProblem& p) {

@@ -22,6 +22,7 @@
 #include "AcUt.h"
 #include "DxfClasses.h"
 #include "HostDwgItemFiler.h"
+#include "HostText.h"
 #include "MappedFile.h"
 #include "NativeFile.h"
 #include "NativeFileFormat.h"
@@ -906,7 +907,7 @@ void NativeReader::replaceMissingContainers(AcDbDatabase& db) {
           blocks->hostSetRecordIds(std::move(listed));
         }
       }
-      what = "a new block \"" + name + "\" in its place keeps the " + counted(kept.size(), "entity", "entities") +
+      what = "a new block " + host::quotedText(name) + " in its place keeps the " + counted(kept.size(), "entity", "entities") +
              " it owned";
     }
     made->cancel();

@@ -71,6 +71,44 @@ void syncFolderOf(const std::string& path) {
   ::close(fd);
 }
 
+// The rule the kernel applies where fs.protected_symlinks is set: a link in a sticky folder that
+// everyone may write (/tmp) is followed only when it is the user's own or the folder's owner's,
+// so that no other user of the folder can point the user's output at a file of the user's. The
+// links of an output are followed here by name, where the kernel's rule would not apply. False
+// with the reason for a link it refuses.
+bool mayFollowLink(const std::string& link, const struct stat& linkStat, std::string& reason) {
+  if (linkStat.st_uid == ::geteuid()) return true;
+  struct stat folder {};
+  if (::stat(folderOf(link).c_str(), &folder) != 0) {
+    reason = "the folder of the symbolic link " + link + " cannot be checked: " + std::strerror(errno);
+    return false;
+  }
+  if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) || folder.st_uid == linkStat.st_uid) return true;
+  reason = "the symbolic link " + link + " lies in a sticky folder that everyone may write and belongs to user " +
+           std::to_string(linkStat.st_uid) + ", neither you nor the folder's owner; it is not followed";
+  return false;
+}
+
+// The file the links of path lead to, followed link by link as mayFollowLink allows. 0, or the
+// errno of the failure; a link refused gives EACCES with its reason in refusal.
+int followLinks(const std::string& path, std::string& target, std::string& refusal) {
+  target = path;
+  struct stat hop {};
+  for (int hops = 0; ::lstat(target.c_str(), &hop) == 0 && S_ISLNK(hop.st_mode); ++hops) {
+    if (hops == kOutputLinkHops) return ELOOP;
+    if (!mayFollowLink(target, hop, refusal)) return EACCES;
+    // /proc's links give no size.
+    std::string link(static_cast<std::size_t>(hop.st_size > 0 ? hop.st_size : 4096) + 1, '\0');
+    const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+    if (length < 0) return errno;
+    link.resize(static_cast<std::size_t>(length));
+    std::filesystem::path next(link);
+    if (next.is_relative()) next = std::filesystem::path(target).parent_path() / next;
+    target = next.string();
+  }
+  return 0;
+}
+
 }  // namespace
 
 struct OutputFile::State {
@@ -160,6 +198,15 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   };
   if (path.empty()) return fail(ENOENT);
 
+  // The file the links lead to, a FIFO's or a device's too (which the kernel then opens by
+  // its links): the rule for shared folders holds for every output, and is named before the
+  // kernel, where it applies the same rule, refuses without a reason.
+  std::string target, refusal;
+  if (const int failure = followLinks(path, target, refusal)) {
+    if (refusal.empty()) return fail(failure);
+    error = "cannot write " + path + ": " + refusal;
+    return false;
+  }
   // What the output is, through its links.
   struct stat found {};
   const bool exists = ::stat(path.c_str(), &found) == 0;
@@ -182,19 +229,7 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     }
   } else {
     // The file the links lead to is replaced; the links stay.
-    std::string target = path;
     struct stat hop {};
-    for (int hops = 0; ::lstat(target.c_str(), &hop) == 0 && S_ISLNK(hop.st_mode); ++hops) {
-      if (hops == kOutputLinkHops) return fail(ELOOP);
-      // /proc's links give no size.
-      std::string link(static_cast<std::size_t>(hop.st_size > 0 ? hop.st_size : 4096) + 1, '\0');
-      const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
-      if (length < 0) return fail(errno);
-      link.resize(static_cast<std::size_t>(length));
-      std::filesystem::path next(link);
-      if (next.is_relative()) next = std::filesystem::path(target).parent_path() / next;
-      target = next.string();
-    }
     // A link the kernel reads otherwise than its text says (/proc's) is not followed by name.
     if (exists && (::lstat(target.c_str(), &hop) != 0 || hop.st_dev != found.st_dev || hop.st_ino != found.st_ino)) {
       error = "cannot write " + path + ": its links lead to a file that cannot be replaced by name";

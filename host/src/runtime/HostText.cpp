@@ -106,7 +106,56 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& code
   return length;
 }
 
+// What a terminal takes for a control: C0, DEL and C1.
+bool isControl(std::uint32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F); }
+
+// The bytes of the character at text[i]: a "\U+XXXX" escape (or pair) whole, else one byte.
+std::size_t characterLength(std::string_view text, std::size_t i) {
+  std::uint32_t codePoint = 0;
+  const std::size_t escape = text[i] == '\\' ? readEscape(text, i, codePoint) : 0;
+  return escape == 0 ? 1 : escape;
+}
+
+// Appends the character at text[i] as a message shows it; answers the bytes it took.
+std::size_t appendShown(std::string& out, std::string_view text, std::size_t i, bool quoted, bool bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  const auto hex = [&](const char* lead, std::uint32_t value) {
+    out += lead;
+    out += kDigits[(value >> 4) & 0xF];
+    out += kDigits[value & 0xF];
+  };
+  std::uint32_t codePoint = 0;
+  const std::size_t escape = text[i] == '\\' ? readEscape(text, i, codePoint) : 0;
+  if (escape != 0) {
+    // Shown as it is, it would become the control itself where the text leaves as UTF-8.
+    if (isControl(codePoint)) hex("\\u00", codePoint);
+    else out.append(text.substr(i, escape));
+    return escape;
+  }
+  const auto byte = static_cast<unsigned char>(text[i]);
+  if (isControl(codePointOf(byte)) || (bytes && byte >= 0x80)) hex("\\x", byte);
+  else if (quoted && byte == '"') out += "\\\"";
+  else out += static_cast<char>(byte);
+  return 1;
+}
+
 }  // namespace
+
+std::string quotedText(std::string_view text, std::size_t limit, bool bytes) {
+  std::string out = "\"";
+  std::size_t i = 0;
+  while (i < text.size() && i + characterLength(text, i) <= limit) i += appendShown(out, text, i, true, bytes);
+  out += '"';
+  if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
+std::string escapedText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) i += appendShown(out, text, i, false, false);
+  return out;
+}
 
 std::string cp1252ToUtf8(std::string_view text) {
   std::string out;

@@ -422,8 +422,9 @@ void RegistryStore::beginChange() {
   const std::filesystem::path target(m_activePath);
   std::error_code error;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
-  // A lock file of its own, since the store itself is replaced by rename on every save.
-  m_lockFd = ::open((m_activePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // A lock file of its own, since the store itself is replaced by rename on every save. Never
+  // through a link: one planted there would have the lock made at its target.
+  m_lockFd = ::open((m_activePath + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (m_lockFd >= 0) {
     while (::flock(m_lockFd, LOCK_EX) != 0 && errno == EINTR) {
     }

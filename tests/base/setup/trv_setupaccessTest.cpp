@@ -153,7 +153,9 @@ TEST_F(SetupAccess, AProxyUnderSetupIsReplacedByADefaultObjectAfterOneHint) {
 TEST_F(SetupAccess, ALostSetupEntryNamesTheDrawingsOwnObjectAgainAndTellsIt) {
   std::vector<std::string> told;
   const auto previous = HostReadNotices::setListener(
-      [&told](const AcDbObject&, const std::string& message, bool damage) { told.push_back((damage ? "damage: " : "") + message); });
+      [&told](const AcDbObject&, const std::string& message, HostReadNotices::Kind kind) {
+        told.push_back((kind == HostReadNotices::Kind::kDamage ? "damage: " : "") + message);
+      });
   struct Case {
     const char* name;
     bool keepObject;  // the lost entry's object stays in the drawing, owned by "TARPLAN"

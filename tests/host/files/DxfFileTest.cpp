@@ -31,6 +31,7 @@
 #include "HostDxfCommon.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
+#include "HostText.h"
 #include "NativeFile.h"
 #include "RichDrawing.h"
 #include "SymbolTableRecords.h"
@@ -64,6 +65,13 @@ int countEntities(const AcDbDatabase& db, const char* className) {
     if (object != nullptr && !object->isErased() && std::string(object->isA()->name()) == className) ++count;
   }
   return count;
+}
+
+// The text with the first `from` replaced by `to`.
+std::string replacedFirst(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
 bool mentions(const HostReadReport& report, const std::string& text) {
@@ -235,12 +243,7 @@ TEST(DxfFile, DamagedFilesKeepWhatIsReadable) {
   testsupport::appendEntityId(db->modelSpaceId(), new AcDbLine(AcGePoint3d(5, 5, 0), AcGePoint3d(6, 6, 0)));
   const std::string good = write(*db);
 
-  const auto replaced = [&](const std::string& from, const std::string& to) {
-    std::string text = good;
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? text : text.replace(at, from.size(), to);
-  };
+  const auto replaced = [&](const std::string& from, const std::string& to) { return replacedFirst(good, from, to); };
   const std::size_t entities = good.find("ENTITIES");
   struct Case {
     const char* name;
@@ -276,6 +279,71 @@ TEST(DxfFile, DamagedFilesKeepWhatIsReadable) {
   HostReadReport missing;
   EXPECT_EQ(readDxfFile(temporaryPath("missing"), missing), nullptr);
   EXPECT_TRUE(mentions(missing, "cannot open"));
+}
+
+// A message quotes what the file holds safely: no byte of it a terminal takes for a control
+// (C0, DEL, C1, nor a "\U+XXXX" of one, which becomes the control as the text leaves as UTF-8),
+// a long value cut with its length named, every quote closed. A short file's end is said once,
+// at its last line.
+TEST(DxfFile, MessagesQuoteTheFileSafelyAndNameTheEndOnce) {
+  auto db = std::make_unique<AcDbDatabase>();
+  testsupport::appendEntityId(db->modelSpaceId(), new AcDbLine(AcGePoint3d(1, 1, 0), AcGePoint3d(3, 3, 0)));
+  testsupport::appendEntityId(db->modelSpaceId(), new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 5.5));
+  const std::string good = write(*db);
+  const auto replaced = [&](const std::string& from, const std::string& to) { return replacedFirst(good, from, to); };
+  const std::size_t shortEnd = good.find(" 40\n5.5\n") + 4;  // the file ends after the radius's code
+  const struct {
+    const char* name;
+    std::string text;
+    const char* said;
+  } cases[] = {
+      {"control and high bytes in a group code", replaced(" 11\n3.0\n", "\x1b[2J\xff\n3.0\n"),
+       "bad group code \"\\x1b[2J\\xff\""},
+      {"control bytes in a value", replaced(" 40\n5.5\n", " 40\n5\x1b]0;x\x07\x9d" "5\n"),
+       "bad value \"5\\x1b]0;x\\x07\\x9d5\" in group 40"},
+      {"an escape of a control in a value", replaced(" 40\n5.5\n", " 40\n\\U+009B2J\\U+001b\\U+00E9\n"),
+       "bad value \"\\u009b2J\\u001b\\U+00E9\" in group 40"},
+      {"a quote in a value", replaced(" 40\n5.5\n", " 40\n5\"5\n"), "bad value \"5\\\"5\" in group 40"},
+      {"a long value", replaced(" 40\n5.5\n", " 40\n" + std::string(5000, '7') + "\n"),
+       "bad value \"7777777777777777777777777777777777777777\"... (5000 bytes) in group 40"},
+      {"a control in a record type", replaced("  0\nCIRCLE\n", "  0\nCIR\x1b" "CLE\n"),
+       "record type CIR\\x1bCLE is unknown"},
+      {"a short file", good.substr(0, shortEnd),
+       "the file ends without EOF inside section ENTITIES, which is not closed by ENDSEC: it is truncated"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostReadReport report;
+    ASSERT_NE(readDxfText(c.text, report), nullptr);
+    const std::string text = report.text();
+    EXPECT_TRUE(mentions(report, c.said)) << text;
+    const std::string shown = host::cp1252ToUtf8(text);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(shown[i]);
+      EXPECT_TRUE((byte >= 0x20 && byte != 0x7F) || byte == '\n') << "byte " << int(byte) << " in " << text;
+      // C1 controls in UTF-8: C2 80 to C2 9F.
+      if (byte == 0xC2 && i + 1 < shown.size()) EXPECT_GE(static_cast<unsigned char>(shown[i + 1]), 0xA0u) << text;
+    }
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      std::size_t quotes = 0;
+      for (std::size_t i = 0; i < line.size(); ++i) quotes += line[i] == '"' && (i == 0 || line[i - 1] != '\\');
+      EXPECT_EQ(quotes % 2, 0u) << line;
+    }
+  }
+  // The short file: its end once, at its last line, and the record it cuts named without it.
+  HostReadReport report;
+  readDxfText(good.substr(0, shortEnd), report);
+  const std::size_t lastLine = static_cast<std::size_t>(std::count(good.begin(), good.begin() + shortEnd, '\n'));
+  std::size_t ends = 0;
+  for (const HostReadProblem& p : report.problems) {
+    const bool end = p.message.find("truncated") != std::string::npos || p.message.find("ends") != std::string::npos ||
+                     p.message.find("end of the text") != std::string::npos;
+    ends += end;
+    if (end) EXPECT_EQ(p.line, lastLine) << report.text();
+  }
+  EXPECT_EQ(ends, 1u) << report.text();
+  EXPECT_TRUE(mentions(report, "group code 40 without a value at line " + std::to_string(lastLine))) << report.text();
 }
 
 // A number no drawing holds is damage in every real-valued group, whoever reads it: a host

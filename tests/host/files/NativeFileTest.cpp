@@ -490,6 +490,25 @@ TEST_F(NativeFile, ReadersThatAskForAProxyOrFailLeaveProxiesThatKeepTheRecord) {
   }
 }
 
+// A class name of the file is shown with its controls escaped wherever the report names it.
+TEST_F(NativeFile, AClassNameWithAControlByteIsShownEscaped) {
+  Sample sample;
+  std::string bytes = write(*sample.db);
+  // The class table and its copy behind the records.
+  for (int copy = 0; copy < 2; ++copy) {
+    const std::size_t table = sectionOffset(bytes, "CLAS", copy);
+    const std::size_t name = bytes.find("NativeTestThing", table);
+    ASSERT_NE(table, 0u);
+    ASSERT_NE(name, std::string::npos);
+    bytes = withByte(bytes, table, name + 6, '\x1b');
+  }
+  HostReadReport report;
+  ASSERT_TRUE(read(bytes, report));
+  const std::string text = report.text();
+  EXPECT_NE(text.find("Native\\x1bestThing"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+}
+
 TEST_F(NativeFile, ForeignAndNewerFilesAreRefusedWithAClearReason) {
   Sample sample;
   std::string newer = write(*sample.db);

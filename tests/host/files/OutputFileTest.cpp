@@ -366,4 +366,67 @@ TEST_F(OutputFileTest, ADxfHeaderThatGrowsStartsTheFileOverInItsTemporary) {
   EXPECT_EQ(namesIn(m_root), std::set<std::string>{"grown.dxf"});
 }
 
+// A link in a sticky folder that everyone may write is followed only when it is the user's or
+// the folder owner's, as the kernel's fs.protected_symlinks rule has it: another user's link in
+// /tmp must not point the user's output at a file of the user's. Owners other than the user are
+// given with chown, which needs root; without it those cases are skipped.
+TEST_F(OutputFileTest, ALinkInASharedFolderIsFollowedOnlyWhenTheUserOrTheFolderOwnerOwnsIt) {
+  const uid_t me = ::geteuid(), other = me == 4242 ? 4243 : 4242;
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    bool folderOthers;  // the folder belongs to the other user
+    bool linkOthers;    // the link belongs to the other user
+    bool chained;       // the output is the user's own link, elsewhere, to the shared one
+    bool followed;
+  };
+  const Case cases[] = {
+      {"the user's link in a sticky shared folder", 01777, false, false, false, true},
+      {"another's link in the user's sticky shared folder", 01777, false, true, false, false},
+      {"the folder owner's link in a sticky shared folder", 01777, true, true, false, true},
+      {"another's link reached through the user's own link", 01777, false, true, true, false},
+      {"another's link in a shared folder without the sticky bit", 0777, false, true, false, true},
+      {"another's link in a sticky folder only its owner may write", 01755, true, true, false, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if ((c.folderOthers || c.linkOthers) && me != 0) continue;
+    const fs::path shared = m_root / ("shared" + std::to_string(++n)), home = m_root / ("home" + std::to_string(n));
+    fs::create_directories(shared);
+    fs::create_directories(home);
+    const fs::path link = shared / "out.dxf", victim = home / "notes.txt", fresh = home / "made";
+    writeFile(victim, "notes");
+    // The first link leads to a file there, the second to none: neither may be written.
+    for (const fs::path& target : {victim, fresh}) {
+      fs::remove(link);
+      fs::create_symlink(target, link);
+      if (c.linkOthers) ASSERT_EQ(::lchown(link.c_str(), other, other), 0);
+      const fs::path out = c.chained ? home / "mine.dxf" : link;
+      if (c.chained) {
+        fs::remove(out);
+        fs::create_symlink(link, out);
+      }
+      ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+      if (c.folderOthers) ASSERT_EQ(::chown(shared.c_str(), other, other), 0);
+      std::string error;
+      const bool written = writeOutputFile(out.string(), "drawing", error);
+      ASSERT_EQ(::chown(shared.c_str(), me, ::getegid()), 0);
+      EXPECT_EQ(written, c.followed) << error;
+      if (c.followed) {
+        EXPECT_EQ(readFile(target), "drawing");
+      } else {
+        EXPECT_NE(error.find("cannot write " + out.string() + ": the symbolic link " + link.string()), std::string::npos)
+            << error;
+        EXPECT_NE(error.find("is not followed"), std::string::npos) << error;
+        EXPECT_EQ(readFile(victim), "notes");
+        EXPECT_FALSE(fs::exists(fresh));
+      }
+      EXPECT_TRUE(fs::is_symlink(link));
+      fs::remove(fresh);
+      writeFile(victim, "notes");
+    }
+  }
+}
+
 }  // namespace

@@ -75,4 +75,29 @@ TEST(HostTextTest, CharactersOutsideTheCodePageAreHeldAsEscapes) {
   EXPECT_EQ(host::unicodeEscapeAt("a\\U+03B1", 0, codePoint), 0u);
 }
 
+// What a message quotes of a file: controls (C0, DEL, the code page's undefined bytes, which
+// are C1 controls in UTF-8, and "\U+XXXX" of a control) escaped, quotes closed, long texts cut
+// with their length, an escape never cut in two; the rest, umlauts and escapes of letters
+// included, as it is.
+TEST(HostTextTest, QuotedTextsShowNoControlAndEndVisibly) {
+  struct Case {
+    std::string text;
+    std::size_t limit;
+    bool bytes;
+    const char* quoted;
+  } cases[] = {
+      {"Stra\xDF" "e \\U+03B1", 40, false, "\"Stra\xDF" "e \\U+03B1\""},
+      {"\x1b[31m\x7f\x07", 40, false, "\"\\x1b[31m\\x7f\\x07\""},
+      {"a\x81\x8D\x8F\x90\x9D\x9B", 40, false, "\"a\\x81\\x8d\\x8f\\x90\\x9d\x9B\""},
+      {"\\U+001B[2J\\U+009b\\U+0000", 40, false, "\"\\u001b[2J\\u009b\\U+0000\""},
+      {"say \"hi\"", 40, false, "\"say \\\"hi\\\"\""},
+      {std::string(100, 'x'), 10, false, "\"xxxxxxxxxx\"... (100 bytes)"},
+      {"abcdefgh\\U+03B1", 10, false, "\"abcdefgh\"... (15 bytes)"},
+      {"12\xFF\xE9\x1b", 40, true, "\"12\\xff\\xe9\\x1b\""},
+      {"", 40, false, "\"\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::quotedText(c.text, c.limit, c.bytes), c.quoted) << c.text;
+  EXPECT_EQ(host::escapedText("WOB\x1b" "BLE \"x\" \\U+0085"), "WOB\\x1bBLE \"x\" \\u0085");
+}
+
 }  // namespace

@@ -417,6 +417,16 @@ TEST_F(WinRegistryTest, AChangeStartsFromTheFileAsAnotherProcessLeftIt) {
   for (const char* name : {"Mine", "Theirs", "Later"}) EXPECT_EQ(this->read(read, name, type, data), ERROR_SUCCESS) << name;
 }
 
+// A link planted where the lock goes does not make a file at its target; the change is saved.
+TEST_F(WinRegistryTest, TheLockIsNeverTakenThroughALink) {
+  const fs::path planted = m_folder / "victim.txt";
+  fs::create_symlink(planted, m_file.string() + ".lock");
+  HKEY key = create("Software\\Tarvos");
+  ASSERT_EQ(setDword(key, "Mine", 1), ERROR_SUCCESS);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(planted)));
+  EXPECT_NE(fileText().find("\"Mine\"=dword:00000001"), std::string::npos) << fileText();
+}
+
 TEST_F(WinRegistryTest, HandleRightsAreEnforced) {
   HKEY all = create("Software\\Tarvos");
   ASSERT_EQ(setDword(all, "FastLoad", 1), ERROR_SUCCESS);
