@@ -275,6 +275,18 @@ TEST(DxfFile, SixtyFourBitAndHandleGroupsAreKeptAndWiderValuesAreDamage) {
         << report.text();
     EXPECT_EQ(write(*read).find("TEST_DXF_GONE"), std::string::npos);
   }
+  // Extended data alike: 1070 and 1071 are signed, 16 and 32 bits.
+  for (const char* wide : {"1070\n4294967295\n", "1071\n4294967295\n", "1071\n-2147483649\n"}) {
+    SCOPED_TRACE(wide);
+    std::string text = good;
+    text.replace(text.find("1070\n7\n"), 7, wide);
+    HostReadReport report;
+    auto read = readDxfText(text, report);
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(report.ok());
+    EXPECT_TRUE(mentions(report, "extended data")) << report.text();
+    EXPECT_EQ(write(*read).find(wide), std::string::npos);
+  }
 }
 
 // Each damaged file names the damage and keeps every record it can read.
