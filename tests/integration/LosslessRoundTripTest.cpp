@@ -145,6 +145,39 @@ TEST_F(LosslessRoundTrip, AFloorPlanRendersNamingWhatItLeavesUndrawnAndComesBack
   roundTrip(original);
 }
 
+// Every range of the reference's table of group codes (lossless_drawing.py CODE_RANGES): in an
+// XRECORD, in extended data and in the header, 64-bit values and handles of 480 and 481 with
+// the rest, group for group.
+TEST_F(LosslessRoundTrip, EveryRangeOfGroupCodesComesBackGroupForGroup) {
+  const fs::path original = m_dir / "codes.dxf";
+  const Outcome made = losslessDrawing({"codes", original.string()});
+  ASSERT_EQ(made.status, 0) << made.output;
+  roundTrip(original);
+}
+
+// A few entities in a new drawing of each version: every verb reads it as undamaged, and from
+// R2013 on its $REQUIREDVERSIONS (a 64-bit group) comes back with its value.
+TEST_F(LosslessRoundTrip, DrawingsOfEveryVersionOpenThroughEveryVerb) {
+  const std::string cadhost = "CADHOST_REGISTRY='" + (m_dir / "registry.reg").string() + "' '" + m_cadhost + "' ";
+  for (const char* version : {"R2000", "R2004", "R2007", "R2010", "R2013", "R2018"}) {
+    SCOPED_TRACE(version);
+    const fs::path original = m_dir / (std::string(version) + ".dxf"), copy = m_dir / "copy.dxf";
+    const Outcome made = losslessDrawing({"version", original.string(), version});
+    ASSERT_EQ(made.status, 0) << made.output;
+    const std::string file = " '" + original.string() + "'";
+    for (const std::string& verb : {"info" + file, "list" + file, "audit" + file,
+                                   "render" + file + " -o '" + (m_dir / "plan.svg").string() + "'",
+                                   "convert" + file + " '" + copy.string() + "'"}) {
+      const Outcome result = run(cadhost + verb + " >/dev/null");
+      EXPECT_EQ(result.status, 0) << verb << "\n" << result.output;
+    }
+    expectSame(original, copy);
+    const bool required = std::string(version) >= "R2013";
+    const Outcome header = run("grep -c -x 4611686018427387909 '" + copy.string() + "'");
+    EXPECT_EQ(header.output, required ? "1\n" : "0\n");
+  }
+}
+
 TEST_F(LosslessRoundTrip, TheCustomObjectsOfTheSamplesComeBackWhole) {
   roundTrip(kHere.parent_path().parent_path() / "examples" / "regions.dxf");
 }

@@ -1,7 +1,13 @@
-"""Builds an ordinary drawing with ezdxf, and compares two DXF files record by record.
+"""Builds drawings with ezdxf, and compares two DXF files record by record.
 
   lossless_drawing.py make OUT.dxf
+  lossless_drawing.py codes OUT.dxf
+  lossless_drawing.py version OUT.dxf VERSION
   lossless_drawing.py compare ORIGINAL.dxf COPY.dxf
+
+make: an ordinary drawing. codes: a group of each end of every range of the DXF reference's
+table of group codes, in an XRECORD, in extended data and in the header. version: a few
+entities in a new drawing of that version (R2000 ... R2018).
 
 compare prints one line per record or group that the copy lost or changed and exits 1 if
 there is any. Records are matched by handle (tables by name); each record's groups are
@@ -54,10 +60,75 @@ def make(path):
     doc.saveas(path)
 
 
+# Every range of the reference's table of group codes by its first and last code, with a
+# value of its kind at the kind's ends; handles (None) name the dictionary that owns the
+# record. Codes that structure a record (0, 5, 100, 102, 105) and comments (999, which the
+# file holds apart) are left to the records around it.
+CODE_RANGES = [
+    (1, "one"), (9, "nine"),
+    (10, (1.5, -2.0, 3.0)), (18, (4.0, 5.0, 6.0)), (38, 0.25), (59, -1e-300),
+    (60, -32768), (79, 32767),
+    (90, -2147483648), (99, 2147483647),
+    (110, (1.0, 2.0, 3.0)), (112, (7.0, 8.0, 9.0)), (113, 1e300), (149, -0.1),
+    (160, -9223372036854775808), (169, 9223372036854775807),
+    (170, -32768), (179, 32767),
+    (210, (0.0, 0.0, 1.0)), (213, (1.0, 0.0, 0.0)), (214, 3.5), (239, -4.5),
+    (270, -32768), (289, 32767), (290, 0), (299, 1),
+    (300, "t300"), (309, "t309"), (310, b"\x00\x01\xfe"), (319, b"\xff"),
+    (320, None), (329, None), (330, None), (369, None),
+    (370, -32768), (389, 32767), (390, None), (399, None), (400, -32768), (409, 32767),
+    (410, "t410"), (419, "t419"), (420, -2147483648), (429, 2147483647),
+    (430, "t430"), (439, "t439"), (440, -2147483648), (449, 2147483647),
+    (450, -2147483648), (459, 2147483647), (460, 0.5), (469, -0.75),
+    (470, "t470"), (479, "t479"), (480, None), (481, None),
+]
+XDATA_CODES = [
+    (1000, "text"), (1002, "{"), (1003, "0"), (1004, b"\x01\x02"), (1005, None),
+    (1010, (1.0, 2.0, 3.0)), (1011, (4.0, 5.0, 6.0)), (1012, (7.0, 8.0, 9.0)), (1013, (1.0, 0.0, 0.0)),
+    (1040, 1.5), (1041, 2.5), (1042, 0.5), (1070, -32768), (1070, 32767),
+    (1071, -2147483648), (1071, 2147483647), (1002, "}"),
+]
+# A 64-bit value no 32-bit reader keeps.
+REQUIRED_VERSIONS = 2**62 + 5
+
+
+def make_codes(path):
+    doc = ezdxf.new("R2018", setup=True)
+    doc.appids.new("EVERY_RANGE")
+    dictionary = doc.rootdict.add_new_dict("GROUP_CODES")
+    handle = dictionary.dxf.handle
+    xrecord = dictionary.add_xrecord("EVERY_RANGE")
+    xrecord.reset([(code, handle if value is None else value) for code, value in CODE_RANGES])
+    xrecord.set_xdata("EVERY_RANGE", [(code, handle if value is None else value) for code, value in XDATA_CODES])
+    # The header holds the rest of the kinds already: texts, points, reals, 16- and 32-bit
+    # integers, Booleans, handles.
+    doc.header["$REQUIREDVERSIONS"] = REQUIRED_VERSIONS
+    doc.saveas(path)
+    # Comments may stand anywhere: before the first section and inside a record.
+    with open(path, "rt", encoding="cp1252") as stream:
+        text = stream.read()
+    text = "999\nmade by lossless_drawing.py\n" + text.replace("100\nAcDbXrecord\n", "100\nAcDbXrecord\n999\nthe data\n", 1)
+    with open(path, "wt", encoding="cp1252", newline="") as stream:
+        stream.write(text)
+
+
+def make_version(path, version):
+    doc = ezdxf.new(version)
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (10, 5))
+    msp.add_circle((3, 3), 2)
+    msp.add_lwpolyline([(0, 0), (4, 0), (4, 4)], close=True)
+    msp.add_text("plan", dxfattribs={"height": 1})
+    if version >= "R2013":
+        doc.header["$REQUIREDVERSIONS"] = REQUIRED_VERSIONS
+    doc.saveas(path)
+
+
 # Groups the host adds or changes, by record type: (code, value) pairs dropped from both
-# sides before comparing. The header's $HANDSEED is the copy's next free handle.
+# sides before comparing. The header's $HANDSEED is the copy's next free handle; the host
+# writes every drawing as R2000 ($ACADVER).
 ADDED = {}
-HEADER_CHANGED = {"$HANDSEED"}
+HEADER_CHANGED = {"$HANDSEED", "$ACADVER"}
 # Groups the host writes its own way, by record type: it counts the records of a table
 # anew (70) and numbers the tables it keeps no records of (VIEW, UCS); the vertices of a
 # 2D polyline are owned by their polyline (330), whatever the file said.
@@ -145,7 +216,7 @@ def compare(original, copy):
         def kept(tags):
             return [g for g in tags if g not in ADDED.get(kind, ()) and g[0] not in OWN_WAY.get(kind, ())]
         if kept(groups) != kept(b[key][1]):
-            problems.append("%s: %s\n    became %s" % (key, groups, theirs))
+            problems.append("%s: %s\n    became %s" % (key, groups, b[key][1]))
     for p in problems:
         print(p)
     return 1 if problems else 0
@@ -154,5 +225,9 @@ def compare(original, copy):
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2])
+    elif sys.argv[1] == "codes":
+        make_codes(sys.argv[2])
+    elif sys.argv[1] == "version":
+        make_version(sys.argv[2], sys.argv[3])
     else:
         sys.exit(compare(sys.argv[2], sys.argv[3]))

@@ -49,6 +49,9 @@ class HOST_API AcDbDwgFiler {
   virtual Acad::ErrorStatus writeInt32(Adesk::Int32 value) = 0;
   virtual Acad::ErrorStatus readUInt32(Adesk::UInt32* value) = 0;
   virtual Acad::ErrorStatus writeUInt32(Adesk::UInt32 value) = 0;
+  // The 64-bit integers of DXF records that proxies keep (groups 160-169).
+  virtual Acad::ErrorStatus readInt64(Adesk::Int64* value) = 0;
+  virtual Acad::ErrorStatus writeInt64(Adesk::Int64 value) = 0;
   // The whole 32-bit integer is kept, not only 0 and 1: some records file plain integers here.
   virtual Acad::ErrorStatus readBoolean(Adesk::Boolean* value) = 0;
   virtual Acad::ErrorStatus writeBoolean(Adesk::Boolean value) = 0;

@@ -29,7 +29,7 @@ constexpr Acad::ErrorStatus kDxfEndOfItems = static_cast<Acad::ErrorStatus>(41);
 //
 // readItem fills the result buffer by the kind of the group code (hostResbufKind):
 //   texts (1-9, 100, 300-309, ...)      rstring, owned by the filer (see the concrete filer)
-//   points and vectors (10-39, 210...)  rpoint; a 2D point has z = 0
+//   points and vectors (10-18, 210...)  rpoint; a 2D point has z = 0
 //   reals (40-59, ...)                  rreal
 //   integers (60-79, 90-99, 170-179, 270-299, 370-389, ...): rlong holds the 32-bit value
 //                                       written, and rint, which aliases its low half,
@@ -38,8 +38,9 @@ constexpr Acad::ErrorStatus kDxfEndOfItems = static_cast<Acad::ErrorStatus>(41);
 //                                       only where it fits them: hostItemInteger gives the
 //                                       whole value, which a reader checks against its
 //                                       field's width.
+//   64-bit integers (160-169)           mnInt64
 //   binary (310-319, 1004)              rbinary, owned by the filer
-//   references (320-369)                rlname: the id's number in word 0 (acdbGetObjectId)
+//   references (320-369, 480, 481)      rlname: the id's number in word 0 (acdbGetObjectId)
 // Readers cannot tell from the union which member is set; hostItemKindIs checks an item's
 // kind before its member is taken.
 class HOST_API AcDbDxfFiler {
@@ -154,7 +155,7 @@ class HOST_API AcDbDxfFiler {
 // resval member may be read (readers check before they take a member).
 HOST_API bool hostItemKindIs(const resbuf& item, HostResbufKind kind);
 
-// The whole value of an integer item as the file wrote it. A file may hold a 32-bit group's
+// The whole value of an integer item as the file wrote it (a 64-bit group's too). A file may hold a 32-bit group's
 // value unsigned, above INT32_MAX (what another program's unsigned writer leaves); rlong then
 // holds its bits, negative, and the filer marks the item in rlname's second word, so that a
 // signed 32-bit or a 16-bit field refuses it rather than take it negative or cut.

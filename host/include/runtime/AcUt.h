@@ -21,10 +21,11 @@ HOST_API int acutRelRb(resbuf* chain);
 // the type's kind (HostResbuf.h): texts const char* (copied; RTSTR and the text groups),
 // reals double, points const double* (three coordinates; RTPOINT, RT3DPOINT and the point
 // groups), 16-bit integers int, 32-bit integers std::int32_t (RTLONG, groups 90-99, ...),
-// entity names const std::int32_t* (two words; RTENAME, RTPICKS, groups 320-369), binary
-// groups const ads_binary* (copied). RTDXF0 stands for group 0, whose value is a text: the
-// node gets type 0. RTLB, RTLE, RTDOTE, RTNIL, RTT, RTVOID and RTNONE take no value. A type
-// without a kind or a null text, point, name or chunk gives null, with nothing left behind.
+// 64-bit integers std::int64_t (groups 160-169), entity names const std::int32_t* (two words;
+// RTENAME, RTPICKS, groups 320-369, 480, 481), binary groups const ads_binary* (copied).
+// RTDXF0 stands for group 0, whose value is a text: the node gets type 0. RTLB, RTLE, RTDOTE,
+// RTNIL, RTT, RTVOID and RTNONE take no value. A type without a kind or a null text, point,
+// name or chunk gives null, with nothing left behind.
 // The caller frees the chain with acutRelRb.
 HOST_API resbuf* acutBuildList(int type, ...);
 

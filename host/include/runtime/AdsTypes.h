@@ -24,6 +24,7 @@ struct resbuf {
     char* rstring;
     std::int32_t rlname[2];
     std::int32_t rlong;
+    std::int64_t mnInt64;  // groups 160-169
     ads_binary rbinary;
     unsigned char ihandle[8];
   } resval;

@@ -38,6 +38,7 @@ enum class HostDwgItemType : std::uint8_t {
   kHardPointerId = 18,
   kSoftOwnershipId = 19,
   kHardOwnershipId = 20,
+  kInt64 = 21,  // after the references: drawings written before it keep their numbers
 };
 
 // The number of doubles an item of the type holds: 1 for a double, 2 or 3 for points and
@@ -123,6 +124,8 @@ class HOST_API HostDwgItemFiler : public AcDbDwgFiler {
   Acad::ErrorStatus writeInt32(Adesk::Int32 value) override;
   Acad::ErrorStatus readUInt32(Adesk::UInt32* value) override;
   Acad::ErrorStatus writeUInt32(Adesk::UInt32 value) override;
+  Acad::ErrorStatus readInt64(Adesk::Int64* value) override;
+  Acad::ErrorStatus writeInt64(Adesk::Int64 value) override;
   Acad::ErrorStatus readBoolean(Adesk::Boolean* value) override;
   Acad::ErrorStatus writeBoolean(Adesk::Boolean value) override;
   Acad::ErrorStatus readBool(bool* value) override;
@@ -200,7 +203,7 @@ class HOST_API HostDwgItemFiler : public AcDbDwgFiler {
   //   header   'H' 'D' 'I' 1 (format version), UInt32 number of items
   //   item     UInt8 type tag (HostDwgItemType), then the payload:
   //            Int8, Bool: 1 byte (Bool 0 or 1); Int16, UInt16: 2; Int32, UInt32, Boolean: 4;
-  //            Double: 8 (IEEE 754 bits); Point2d, Vector2d: 16; Point3d, Vector3d: 24;
+  //            Int64: 8; Double: 8 (IEEE 754 bits); Point2d, Vector2d: 16; Point3d, Vector3d: 24;
   //            Handle and the four reference kinds: UInt64 handle (0 = null);
   //            String, Bytes, BChunk: UInt32 length, then the bytes (no terminator; a
   //            string holds no zero byte, a chunk at most 32767 bytes).

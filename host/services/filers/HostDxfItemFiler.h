@@ -13,12 +13,14 @@ class AcDbDatabase;
 // (a file writer prints id.handle()); a reference parsed from a file holds the handle and is
 // turned into an id when it is read.
 struct HostDxfItem {
-  enum class Value : std::uint8_t { kText, kInteger, kReal, kPoint, kBinary, kId, kHandle };
+  // The numbers are filed with a proxy's items in the native format: new kinds go last.
+  enum class Value : std::uint8_t { kText, kInteger, kReal, kPoint, kBinary, kId, kHandle, kInteger64 };
 
   short code = 0;
   Value value = Value::kInteger;
   bool unsignedInteger = false;        // kInteger: the file wrote the value above INT32_MAX
   Adesk::Int32 integer = 0;            // the 32-bit value as written
+  Adesk::Int64 integer64 = 0;          // kInteger64 (groups 160-169)
   double coordinates[3] = {0.0, 0.0, 0.0};  // kReal: [0]; kPoint: x, y, z
   int dimensions = 0;                  // kPoint: 2 or 3 (a 2D point has no z group in a file)
   std::string bytes;                   // kText, kBinary

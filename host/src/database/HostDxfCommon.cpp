@@ -253,12 +253,13 @@ resbuf* xdataNode(const HostDxfItem& item) {
     case HostDxfItem::Value::kReal:
       if ((ok = kind == HostResbufKind::kReal)) node->resval.rreal = item.coordinates[0];
       break;
+    // A value the file held above INT32_MAX fits neither 1070 nor 1071 (a signed long).
     case HostDxfItem::Value::kInteger:
       if (kind == HostResbufKind::kInt16) {
-        ok = item.integer >= -32768 && item.integer <= 32767;
+        ok = !item.unsignedInteger && item.integer >= -32768 && item.integer <= 32767;
         node->resval.rint = static_cast<short>(item.integer);
       } else if (kind == HostResbufKind::kInt32) {
-        ok = true;
+        ok = !item.unsignedInteger;
         node->resval.rlong = item.integer;
       }
       break;

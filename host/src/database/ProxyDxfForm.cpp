@@ -131,6 +131,13 @@ Acad::ErrorStatus writeDxfItems(const std::vector<HostDxfItem>& items, AcDbDatab
         else
           filer->writeInt32(code, item.integer);
         break;
+      // The DXF filer has no 64-bit writer: only the host's item filer takes such a value.
+      case HostDxfItem::Value::kInteger64:
+        if (auto* itemFiler = dynamic_cast<HostDxfItemFiler*>(filer); itemFiler != nullptr)
+          itemFiler->appendItem(item);
+        else
+          filer->setError(Acad::eInvalidDxfCode, "a 64-bit integer in group %d", item.code);
+        break;
       case HostDxfItem::Value::kReal: filer->writeDouble(code, c[0]); break;
       case HostDxfItem::Value::kPoint:
         if (item.dimensions == 2) filer->writePoint2d(code, AcGePoint2d(c[0], c[1]));
@@ -171,6 +178,7 @@ Acad::ErrorStatus hostWriteDxfItemsAsDwgItems(const std::vector<HostDxfItem>& it
         else
           filer->writeInt32(item.integer);
         break;
+      case HostDxfItem::Value::kInteger64: filer->writeInt64(item.integer64); break;
       case HostDxfItem::Value::kReal: filer->writeDouble(c[0]); break;
       case HostDxfItem::Value::kPoint:
         filer->writeInt8(static_cast<Adesk::Int8>(item.dimensions));
@@ -226,6 +234,11 @@ bool hostReadDxfItemsFromDwgItems(const std::vector<HostDwgItem>& items, std::si
         item.value = V::kInteger;
         item.integer = static_cast<Adesk::Int32>(value->integer);
         item.unsignedInteger = value->integer > INT32_MAX;
+        break;
+      case V::kInteger64:
+        if (!(value = take(T::kInt64))) return false;
+        item.value = V::kInteger64;
+        item.integer64 = value->integer;
         break;
       case V::kReal:
         if (!(value = take(T::kDouble))) return false;

@@ -53,6 +53,11 @@ Acad::ErrorStatus copyNext(HostDwgItemType type, AcDbDwgFiler* from, HostDwgItem
       if (from->readUInt32(&x) == Acad::eOk) to.writeUInt32(x);
       break;
     }
+    case HostDwgItemType::kInt64: {
+      Adesk::Int64 x = 0;
+      if (from->readInt64(&x) == Acad::eOk) to.writeInt64(x);
+      break;
+    }
     case HostDwgItemType::kBoolean: {
       Adesk::Boolean x = 0;
       if (from->readBoolean(&x) == Acad::eOk) to.writeBoolean(x);
@@ -141,6 +146,7 @@ Acad::ErrorStatus emit(const HostDwgItem& item, AcDbDatabase* db, AcDbDwgFiler* 
     case HostDwgItemType::kUInt16: return filer->writeUInt16(static_cast<Adesk::UInt16>(item.integer));
     case HostDwgItemType::kInt32: return filer->writeInt32(static_cast<Adesk::Int32>(item.integer));
     case HostDwgItemType::kUInt32: return filer->writeUInt32(static_cast<Adesk::UInt32>(item.integer));
+    case HostDwgItemType::kInt64: return filer->writeInt64(item.integer);
     case HostDwgItemType::kBoolean: return filer->writeBoolean(static_cast<Adesk::Boolean>(item.integer));
     case HostDwgItemType::kBool: return filer->writeBool(item.integer != 0);
     case HostDwgItemType::kDouble: return filer->writeDouble(v[0]);

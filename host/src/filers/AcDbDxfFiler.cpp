@@ -21,6 +21,7 @@ bool hostItemKindIs(const resbuf& item, HostResbufKind kind) {
 }
 
 std::int64_t hostItemInteger(const resbuf& item) {
+  if (hostItemKindIs(item, HostResbufKind::kInt64)) return item.resval.mnInt64;
   if (item.resval.rlname[1] == kHostUnsignedIntegerMark) return static_cast<std::uint32_t>(item.resval.rlong);
   return item.resval.rlong;
 }

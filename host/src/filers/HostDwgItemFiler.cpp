@@ -17,7 +17,7 @@ constexpr std::size_t kMaxChunk = 32767;  // ads_binary::clen is a short
 
 bool isKnownTag(std::uint8_t tag) {
   return tag >= static_cast<std::uint8_t>(HostDwgItemType::kInt8) &&
-         tag <= static_cast<std::uint8_t>(HostDwgItemType::kHardOwnershipId);
+         tag <= static_cast<std::uint8_t>(HostDwgItemType::kInt64);
 }
 
 bool isReference(HostDwgItemType type) {
@@ -35,6 +35,7 @@ std::size_t fixedPayloadSize(HostDwgItemType type) {
     case HostDwgItemType::kInt32:
     case HostDwgItemType::kUInt32:
     case HostDwgItemType::kBoolean: return 4;
+    case HostDwgItemType::kInt64:
     case HostDwgItemType::kDouble: return 8;
     case HostDwgItemType::kPoint2d:
     case HostDwgItemType::kVector2d: return 16;
@@ -106,6 +107,7 @@ const char* hostDwgItemTypeName(HostDwgItemType type) {
     case HostDwgItemType::kHardPointerId: return "HardPointerId";
     case HostDwgItemType::kSoftOwnershipId: return "SoftOwnershipId";
     case HostDwgItemType::kHardOwnershipId: return "HardOwnershipId";
+    case HostDwgItemType::kInt64: return "Int64";
   }
   return "unknown";
 }
@@ -202,6 +204,9 @@ Acad::ErrorStatus HostDwgItemFiler::readInt32(Adesk::Int32* value) {
 }
 Acad::ErrorStatus HostDwgItemFiler::readUInt32(Adesk::UInt32* value) {
   return readInteger(HostDwgItemType::kUInt32, value);
+}
+Acad::ErrorStatus HostDwgItemFiler::readInt64(Adesk::Int64* value) {
+  return readInteger(HostDwgItemType::kInt64, value);
 }
 Acad::ErrorStatus HostDwgItemFiler::readBoolean(Adesk::Boolean* value) {
   return readInteger(HostDwgItemType::kBoolean, value);
@@ -352,6 +357,10 @@ Acad::ErrorStatus HostDwgItemFiler::writeInt32(Adesk::Int32 value) {
 }
 Acad::ErrorStatus HostDwgItemFiler::writeUInt32(Adesk::UInt32 value) {
   append(HostDwgItemType::kUInt32).integer = value;
+  return Acad::eOk;
+}
+Acad::ErrorStatus HostDwgItemFiler::writeInt64(Adesk::Int64 value) {
+  append(HostDwgItemType::kInt64).integer = value;
   return Acad::eOk;
 }
 Acad::ErrorStatus HostDwgItemFiler::writeBoolean(Adesk::Boolean value) {

@@ -23,6 +23,7 @@ bool suits(HostResbufKind kind, HostDxfItem::Value value) {
   switch (value) {
     case HostDxfItem::Value::kText: return kind == HostResbufKind::kText;
     case HostDxfItem::Value::kInteger: return kind == HostResbufKind::kInt16 || kind == HostResbufKind::kInt32;
+    case HostDxfItem::Value::kInteger64: return kind == HostResbufKind::kInt64;
     case HostDxfItem::Value::kReal: return kind == HostResbufKind::kReal;
     case HostDxfItem::Value::kPoint: return kind == HostResbufKind::kPoint;
     case HostDxfItem::Value::kBinary: return kind == HostResbufKind::kBinary;
@@ -111,6 +112,9 @@ Acad::ErrorStatus HostDxfItemFiler::readItem(resbuf* rb) {
       // low 16 bits, sign-extended, which is its value where it fits (hostItemInteger).
       rb->resval.rlong = item.integer;
       if (item.unsignedInteger) rb->resval.rlname[1] = kHostUnsignedIntegerMark;
+      break;
+    case HostDxfItem::Value::kInteger64:
+      rb->resval.mnInt64 = item.integer64;
       break;
     case HostDxfItem::Value::kReal:
       rb->resval.rreal = item.coordinates[0];

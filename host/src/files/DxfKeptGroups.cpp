@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "AcDbObject.h"
+#include "HostResbuf.h"
 
 namespace host::dxf {
 
@@ -51,6 +52,7 @@ void writeItem(DxfTagWriter& out, const HostDxfItem& item, const HandleText& han
       out.writeInteger(item.code, item.unsignedInteger ? std::int64_t{static_cast<std::uint32_t>(item.integer)}
                                                        : std::int64_t{item.integer});
       break;
+    case HostDxfItem::Value::kInteger64: out.writeInteger(item.code, item.integer64); break;
     case HostDxfItem::Value::kReal: out.writeDouble(item.code, item.coordinates[0]); break;
     case HostDxfItem::Value::kPoint: out.writePoint(item.code, item.coordinates, item.dimensions); break;
     case HostDxfItem::Value::kBinary: out.writeBytes(item.code, item.bytes); break;
@@ -86,10 +88,7 @@ std::string_view groupsSpan(std::string_view text, const std::vector<DxfTag>& ta
 
 namespace {
 
-bool isPointStart(int code) {
-  return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 ||
-         (code >= 1010 && code <= 1013);
-}
+bool isPointStart(int code) { return code > 0 && code < 5000 && hostResbufKind(code) == HostResbufKind::kPoint; }
 
 // How many tags the group at j takes: a point its y and z groups too.
 std::size_t groupLength(const std::vector<DxfTag>& tags, std::size_t j) {
@@ -126,6 +125,7 @@ bool sameGroup(const HostDxfItem& item, const std::vector<DxfTag>& tags, std::si
     case HostDxfItem::Value::kText: return textEquals(tag, item.bytes);
     case HostDxfItem::Value::kInteger:
       return tag.toInteger(integer) && static_cast<std::uint32_t>(integer) == static_cast<std::uint32_t>(item.integer);
+    case HostDxfItem::Value::kInteger64: return tag.toInteger(integer) && integer == item.integer64;
     case HostDxfItem::Value::kReal: return realEquals(tag, item.coordinates[0]);
     case HostDxfItem::Value::kPoint: {
       length = groupLength(tags, j);

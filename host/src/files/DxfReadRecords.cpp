@@ -16,11 +16,6 @@ namespace host::dxf {
 
 namespace {
 
-bool isPointStart(int code) {
-  return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 ||
-         (code >= 1010 && code <= 1013);
-}
-
 HostResbufKind groupKind(int code) {
   if (code <= 0 || code >= 5000) return HostResbufKind::kNone;
   return hostResbufKind(code);
@@ -37,7 +32,7 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, 
     if (entityPart && i > from) {
       if (tag.code == AcDb::kDxfSubclass) {
         entityPart = false;
-      } else if (tag.code == 92 || tag.code == 310) {
+      } else if (tag.code == 92 || tag.code == 160 || tag.code == 310) {  // the size in 92, or 160 in newer files
         if (tag.code == 310) graphicsTags->push_back(i);
         continue;
       }
@@ -63,15 +58,15 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, 
         item.unsignedInteger = value > INT32_MAX;
         break;
       }
+      case HostResbufKind::kInt64:
+        item.value = HostDxfItem::Value::kInteger64;
+        ok = tag.toInteger(item.integer64);
+        break;
       case HostResbufKind::kReal:
         item.value = HostDxfItem::Value::kReal;
         ok = tag.toDouble(item.coordinates[0]);
         break;
       case HostResbufKind::kPoint: {
-        if (!isPointStart(tag.code)) {
-          error = "group " + std::to_string(tag.code) + " without the x group of its point";
-          return false;
-        }
         item.value = HostDxfItem::Value::kPoint;
         ok = tag.toDouble(item.coordinates[0]);
         if (ok && (i + 1 >= to || tags[i + 1].code != tag.code + 10)) {

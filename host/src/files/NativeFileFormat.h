@@ -192,7 +192,7 @@ class ByteReader {
 };
 
 // Item streams from version 3 on: a varint item count, then per item its type tag
-// (HostDwgItemType) and its value: Int8 and Bool one byte; Int16, Int32 and Boolean a zigzag
+// (HostDwgItemType) and its value: Int8 and Bool one byte; Int16, Int32, Int64 and Boolean a zigzag
 // varint, UInt16 and UInt32 a varint; a handle or reference its handle as a varint (0 = null);
 // String, Bytes and BChunk a varint length and the bytes. Doubles, points and vectors:
 //   version 3: their IEEE 754 bits, 8 bytes a coordinate, except that a tag with bit 0x80 is

@@ -23,6 +23,7 @@ std::size_t integerWidth(HostDwgItemType type) {
     case HostDwgItemType::kInt32:
     case HostDwgItemType::kUInt32:
     case HostDwgItemType::kBoolean: return 4;
+    case HostDwgItemType::kInt64: return 8;
     default: return 0;
   }
 }
@@ -39,6 +40,7 @@ bool isRun(HostDwgItemType type) {
 
 // The low width bytes of the value, sign-extended when the type is signed.
 std::int64_t stored(std::int64_t value, std::size_t width, bool isSignedType) {
+  if (width >= sizeof value) return value;
   const unsigned bits = static_cast<unsigned>(8 * width);
   const std::uint64_t low = static_cast<std::uint64_t>(value) & ((std::uint64_t{1} << bits) - 1);
   if (!isSignedType || (low >> (bits - 1)) == 0) return static_cast<std::int64_t>(low);
@@ -236,7 +238,7 @@ enum class ItemRead { kWhole, kUnknownTag, kDamaged };
   const auto tag = static_cast<std::uint8_t>(byte & (formed ? kTypeBits : ~kMasked));
   const unsigned above = formed ? byte >> kFormShift : byte >> 7;
   const auto type = static_cast<HostDwgItemType>(tag);
-  if (type < HostDwgItemType::kInt8 || type > HostDwgItemType::kHardOwnershipId) return ItemRead::kUnknownTag;
+  if (type < HostDwgItemType::kInt8 || type > HostDwgItemType::kInt64) return ItemRead::kUnknownTag;
   item.type = type;
   item.integer = 0;
   item.values[0] = item.values[1] = item.values[2] = 0.0;

@@ -46,6 +46,9 @@ bool fillValue(resbuf* node, int type, va_list& args) {
     case HostResbufKind::kInt32:
       node->resval.rlong = va_arg(args, std::int32_t);
       return true;
+    case HostResbufKind::kInt64:
+      node->resval.mnInt64 = va_arg(args, std::int64_t);
+      return true;
     case HostResbufKind::kEntityName: {
       const std::int32_t* name = va_arg(args, const std::int32_t*);
       if (name == nullptr) return false;

@@ -3,6 +3,15 @@
 #include "AcUt.h"
 #include "HostResbuf.h"
 
+namespace {
+
+// The x groups of points, whose y and z groups follow at +10 and +20. A y or z group on its
+// own, and every other group of the real ranges, is a real.
+bool isPointStart(int t) { return (t >= 10 && t <= 18) || (t >= 110 && t <= 112) || (t >= 210 && t <= 213); }
+
+}  // namespace
+
+// The value kinds of the DXF reference's group-code table.
 HostResbufKind hostResbufKind(int t) {
   if (t >= 5000) {
     switch (t) {
@@ -17,23 +26,24 @@ HostResbufKind hostResbufKind(int t) {
   }
   if (t == 1004) return HostResbufKind::kBinary;
   if (t == 1071) return HostResbufKind::kInt32;
+  if (t > 1071) return HostResbufKind::kNone;  // no group code lies above extended data
   if (t >= 1000) t -= 1000;  // extended data mirrors the ordinary ranges
   if (t == -1 || t == -2) return HostResbufKind::kEntityName;
   if ((t >= 0 && t <= 9) || t == 100 || t == 102 || t == 105 || (t >= 300 && t <= 309) ||
       (t >= 390 && t <= 399) || (t >= 410 && t <= 419) || (t >= 430 && t <= 439) ||
       (t >= 470 && t <= 479) || t == 999)
     return HostResbufKind::kText;
-  if ((t >= 10 && t <= 37) || (t >= 110 && t <= 112) || (t >= 210 && t <= 239))
-    return HostResbufKind::kPoint;
-  if ((t >= 38 && t <= 59) || (t >= 113 && t <= 149) || (t >= 460 && t <= 469))
+  if (isPointStart(t)) return HostResbufKind::kPoint;
+  if ((t >= 10 && t <= 59) || (t >= 110 && t <= 149) || (t >= 210 && t <= 239) || (t >= 460 && t <= 469))
     return HostResbufKind::kReal;
   if ((t >= 60 && t <= 79) || (t >= 170 && t <= 179) || (t >= 270 && t <= 299) ||
       (t >= 370 && t <= 389) || (t >= 400 && t <= 409))
     return HostResbufKind::kInt16;
   if ((t >= 90 && t <= 99) || (t >= 420 && t <= 429) || (t >= 440 && t <= 459))
     return HostResbufKind::kInt32;
+  if (t >= 160 && t <= 169) return HostResbufKind::kInt64;
   if (t >= 310 && t <= 319) return HostResbufKind::kBinary;
-  if (t >= 320 && t <= 369) return HostResbufKind::kEntityName;
+  if ((t >= 320 && t <= 369) || t == 480 || t == 481) return HostResbufKind::kEntityName;
   return HostResbufKind::kNone;
 }
 

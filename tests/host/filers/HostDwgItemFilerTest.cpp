@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -43,6 +44,8 @@ struct DwgFilerFixture : ::testing::Test {
     f.writeUInt16(0xFFFF);
     f.writeInt32(static_cast<Adesk::Int32>(0x92F68FF4u));
     f.writeUInt32(0xFE4198ABu);
+    f.writeInt64(INT64_MIN);
+    f.writeInt64(INT64_MAX);
     f.writeBoolean(7);
     f.writeBool(true);
     f.writeBool(false);
@@ -71,6 +74,7 @@ struct DwgFilerFixture : ::testing::Test {
     Adesk::UInt16 u16 = 0;
     Adesk::Int32 i32 = 0;
     Adesk::UInt32 u32 = 0;
+    Adesk::Int64 low = 0, high = 0;
     Adesk::Boolean boolean = 0;
     bool b1 = false, b2 = true;
     ASSERT_EQ(f.readInt8(&i8), Acad::eOk);
@@ -78,6 +82,8 @@ struct DwgFilerFixture : ::testing::Test {
     ASSERT_EQ(f.readUInt16(&u16), Acad::eOk);
     ASSERT_EQ(f.readInt32(&i32), Acad::eOk);
     ASSERT_EQ(f.readUInt32(&u32), Acad::eOk);
+    ASSERT_EQ(f.readInt64(&low), Acad::eOk);
+    ASSERT_EQ(f.readInt64(&high), Acad::eOk);
     ASSERT_EQ(f.readBoolean(&boolean), Acad::eOk);
     ASSERT_EQ(f.readBool(&b1), Acad::eOk);
     ASSERT_EQ(f.readBool(&b2), Acad::eOk);
@@ -87,6 +93,8 @@ struct DwgFilerFixture : ::testing::Test {
     EXPECT_EQ(i32, static_cast<Adesk::Int32>(0x92F68FF4u));
     EXPECT_LT(i32, 0);
     EXPECT_EQ(u32, 0xFE4198ABu);
+    EXPECT_EQ(low, INT64_MIN);
+    EXPECT_EQ(high, INT64_MAX);
     EXPECT_EQ(boolean, 7);
     EXPECT_TRUE(b1);
     EXPECT_FALSE(b2);

@@ -2,6 +2,7 @@
 // order, push back, subclass markers, errors and items fed in from a file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,6 +17,15 @@
 namespace {
 
 AcDb::DxfCode code(int number) { return static_cast<AcDb::DxfCode>(number); }
+
+// A 64-bit group as the DXF file reader makes it: the DXF filer has no writer of its own for one.
+HostDxfItem int64Item(int number, std::int64_t value) {
+  HostDxfItem item;
+  item.code = static_cast<short>(number);
+  item.value = HostDxfItem::Value::kInteger64;
+  item.integer64 = value;
+  return item;
+}
 
 struct DxfFilerFixture : ::testing::Test {
   std::unique_ptr<AcDbDatabase> db = std::make_unique<AcDbDatabase>();
@@ -61,6 +71,10 @@ TEST_F(DxfFilerFixture, ReadItemFillsTheMemberOfTheGroupsKind) {
        [](const resbuf& r) { return r.resval.rint == 5; }},
       {370, [](auto& f) { f.writeInt16(code(370), -3); }, HostResbufKind::kInt16,
        [](const resbuf& r) { return r.resval.rint == -3; }},
+      {160, [](auto& f) { f.appendItem(int64Item(160, INT64_MIN)); }, HostResbufKind::kInt64,
+       [](const resbuf& r) { return r.resval.mnInt64 == INT64_MIN && hostItemInteger(r) == INT64_MIN; }},
+      {169, [](auto& f) { f.appendItem(int64Item(169, INT64_MAX)); }, HostResbufKind::kInt64,
+       [](const resbuf& r) { return !hostItemIntegerFits(r, INT32_MIN, INT32_MAX); }},
       {210, [](auto& f) { f.writeVector3d(code(210), AcGeVector3d(0, 0, 1)); }, HostResbufKind::kPoint,
        [](const resbuf& r) { return r.resval.rpoint[2] == 1; }},
       {310, [&](auto& f) { f.writeBinaryChunk(code(310), ads_binary{4, chunk}); }, HostResbufKind::kBinary,
@@ -74,6 +88,11 @@ TEST_F(DxfFilerFixture, ReadItemFillsTheMemberOfTheGroupsKind) {
        [&](const resbuf& r) {
          AcDbObjectId id = layer;
          return acdbGetObjectId(id, r.resval.rlname) == Acad::eOk && id.isNull();
+       }},
+      {481, [&](auto& f) { f.writeObjectId(code(481), layer); }, HostResbufKind::kEntityName,
+       [&](const resbuf& r) {
+         AcDbObjectId id;
+         return acdbGetObjectId(id, r.resval.rlname) == Acad::eOk && id == layer;
        }},
   };
   for (const Case& c : cases) c.write(filer);
@@ -157,6 +176,7 @@ TEST_F(DxfFilerFixture, WritesThatDoNotSuitTheGroupAreRefused) {
       [&] { return filer.writeObjectId(code(90), db->layerZero()); },
       [&] { return filer.writeInt32(code(0), 1); },
       [&] { return filer.writeBinaryChunk(code(1), ads_binary{1, &byte}); },
+      [&] { return filer.writeInt32(code(160), 1); },
   };
   for (const auto& write : writes) {
     filer.resetFilerStatus();
@@ -165,6 +185,7 @@ TEST_F(DxfFilerFixture, WritesThatDoNotSuitTheGroupAreRefused) {
   }
   filer.resetFilerStatus();
   EXPECT_EQ(filer.writeBinaryChunk(code(310), ads_binary{2, nullptr}), Acad::eInvalidInput);
+  EXPECT_EQ(filer.appendItem(int64Item(90, 1)), Acad::eInvalidDxfCode);
   EXPECT_TRUE(filer.items().empty());
 }
 

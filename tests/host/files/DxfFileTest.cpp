@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -234,6 +235,68 @@ TEST(DxfFile, AValueAboveInt32MaxIsKeptAsTheFileHeldIt) {
   EXPECT_TRUE(hostItemIntegerFits(rb, INT16_MIN, INT16_MAX));
 }
 
+// A proxy keeps 64-bit groups (160-169) at both ends of their range and the handles of 480 and
+// 481 as the file held them, through DXF and the native format; a value its group's kind does
+// not hold is damage: the record is named and left out.
+TEST(DxfFile, SixtyFourBitAndHandleGroupsAreKeptAndWiderValuesAreDamage) {
+  auto db = testsupport::richDrawing();
+  std::string good = write(*db);
+  goneClass(good);
+  const std::size_t record = good.find("TEST_DXF_GONE\n  5\n");
+  ASSERT_NE(record, std::string::npos);
+  const std::string groups = "160\n-9223372036854775808\n169\n9223372036854775807\n480\n" +
+                             good.substr(record + 18, good.find('\n', record + 18) - record - 18) + "\n481\n1A2B3C\n";
+  good.insert(good.find("\n  0\n", record) + 1, groups);
+  {
+    HostReadReport report;
+    auto read = readDxfText(good, report);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(report.problems.size(), 1u) << report.text();  // the class that is gone
+    EXPECT_NE(write(*read).find(groups), std::string::npos);
+    std::string bytes, error;
+    ASSERT_TRUE(writeNativeBuffer(*read, bytes, error)) << error;
+    HostReadReport nativeReport;
+    auto native = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), nativeReport);
+    ASSERT_NE(native, nullptr) << nativeReport.text();
+    EXPECT_NE(write(*native).find(groups), std::string::npos);
+  }
+  const struct {
+    const char* from;
+    const char* to;
+  } wider[] = {
+      {"169\n9223372036854775807\n", "169\n9223372036854775808\n"},
+      {"160\n-9223372036854775808\n", "160\n-9223372036854775809\n"},
+      {"160\n-9223372036854775808\n", "160\n1.5\n"},
+      {"481\n1A2B3C\n", "481\n1A2B3X\n"},
+  };
+  for (const auto& c : wider) {
+    SCOPED_TRACE(c.to);
+    std::string text = good;
+    text.replace(text.find(c.from), std::strlen(c.from), c.to);
+    HostReadReport report;
+    auto read = readDxfText(text, report);
+    ASSERT_NE(read, nullptr);
+    const std::string to(c.to);
+    const std::size_t value = to.find('\n') + 1;
+    EXPECT_TRUE(mentions(report, "bad value \"" + to.substr(value, to.size() - value - 1) + "\" in group " +
+                                     to.substr(0, value - 1) + "; left out"))
+        << report.text();
+    EXPECT_EQ(write(*read).find("TEST_DXF_GONE"), std::string::npos);
+  }
+  // Extended data alike: 1070 and 1071 are signed, 16 and 32 bits.
+  for (const char* wide : {"1070\n4294967295\n", "1071\n4294967295\n", "1071\n-2147483649\n"}) {
+    SCOPED_TRACE(wide);
+    std::string text = good;
+    text.replace(text.find("1070\n7\n"), 7, wide);
+    HostReadReport report;
+    auto read = readDxfText(text, report);
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(report.ok());
+    EXPECT_TRUE(mentions(report, "extended data")) << report.text();
+    EXPECT_EQ(write(*read).find(wide), std::string::npos);
+  }
+}
+
 // Each damaged file names the damage and keeps every record it can read.
 TEST(DxfFile, DamagedFilesKeepWhatIsReadable) {
   auto db = std::make_unique<AcDbDatabase>();
@@ -386,9 +449,10 @@ TEST(DxfFile, NonFiniteNumbersAreDamage) {
 
 // The header's variables are read as records are: one with a group that does not read (a
 // group code of letters or of more digits than any code has, in a value's code or in its own
-// 9 group, a real that is not finite), or without a value, is named and left out, and the
-// drawing counts as damaged; the variables after it read as before, and none is written
-// without its value.
+// 9 group, a real that is not finite, an integer beyond its group's 64 bits), or without a
+// value, is named and left out, and the drawing counts as damaged; the variables after it read
+// as before, and none is written without its value. Another writer's variable, a 64-bit one
+// too, goes back as it came.
 TEST(DxfFile, DamagedHeaderVariablesAreNamedAndLeftOut) {
   auto db = std::make_unique<AcDbDatabase>();
   testsupport::appendEntityId(db->modelSpaceId(), new AcDbLine(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0)));
@@ -402,12 +466,12 @@ TEST(DxfFile, DamagedHeaderVariablesAreNamedAndLeftOut) {
     return text.insert(text.find(before), variable);
   };
   const std::string insbase = "  9\n$INSBASE\n 10\n1.0\n 20\n2.0\n 30\n3.0\n";
-  {
+  for (const std::string& variable : {insbase, std::string("  9\n$REQUIREDVERSIONS\n160\n-9223372036854775808\n")}) {
     HostReadReport report;
-    std::unique_ptr<AcDbDatabase> read = readDxfText(withVariable(insbase), report);
+    std::unique_ptr<AcDbDatabase> read = readDxfText(withVariable(variable), report);
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(report.ok()) << report.text();
-    EXPECT_EQ(write(*read), withVariable(insbase));
+    EXPECT_EQ(write(*read), withVariable(variable));
   }
   const auto replacedIn = [&](const std::string& text, const std::string& from, const std::string& to) {
     std::string changed = text;
@@ -434,6 +498,8 @@ TEST(DxfFile, DamagedHeaderVariablesAreNamedAndLeftOut) {
        "variable $LTSCALE: bad group code \"4o\"; left out", 1.0},
       {"before the first variable", replacedIn(good, "HEADER\n", "HEADER\nabc\nx\n"),
        "a group: bad group code \"abc\"; left out", 2.5},
+      {"a 64-bit value beyond 64 bits", withVariable("  9\n$REQUIREDVERSIONS\n160\n9223372036854775808\n"),
+       "variable $REQUIREDVERSIONS: bad value \"9223372036854775808\" in group 160; left out", 2.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -100,6 +100,7 @@ class NativeRangeThing : public AcDbObject {
       filer->writeUInt16(side ? UINT16_MAX : 0);
       filer->writeInt32(side ? INT32_MAX : INT32_MIN);
       filer->writeUInt32(side ? UINT32_MAX : 0);
+      filer->writeInt64(side ? INT64_MAX : INT64_MIN);
       filer->writeBoolean(side ? Adesk::kTrue : Adesk::kFalse);
       filer->writeBool(side != 0);
       filer->writeDouble(side ? -0.0 : 1e308);
@@ -123,6 +124,7 @@ class NativeRangeThing : public AcDbObject {
       Adesk::UInt16 u16 = 1;
       Adesk::Int32 i32 = 0;
       Adesk::UInt32 u32 = 1;
+      Adesk::Int64 i64 = 0;
       Adesk::Boolean boolean = 2;
       bool b = side == 0;
       double d = 0;
@@ -132,13 +134,14 @@ class NativeRangeThing : public AcDbObject {
       filer->readUInt16(&u16);
       filer->readInt32(&i32);
       filer->readUInt32(&u32);
+      filer->readInt64(&i64);
       filer->readBoolean(&boolean);
       filer->readBool(&b);
       filer->readDouble(&d);
       filer->readHandle(&h);
       same = same && i8 == (side ? INT8_MAX : INT8_MIN) && i16 == (side ? INT16_MAX : INT16_MIN) &&
              u16 == (side ? UINT16_MAX : 0) && i32 == (side ? INT32_MAX : INT32_MIN) &&
-             u32 == (side ? UINT32_MAX : 0) && boolean == (side ? Adesk::kTrue : Adesk::kFalse) &&
+             u32 == (side ? UINT32_MAX : 0) && i64 == (side ? INT64_MAX : INT64_MIN) && boolean == (side ? Adesk::kTrue : Adesk::kFalse) &&
              b == (side != 0) && d == (side ? -0.0 : 1e308) && std::signbit(d) == (side != 0) &&
              h.value() == (side ? ~Adesk::UInt64{0} : 0);
     }
