@@ -1,22 +1,21 @@
 #include "trv_layinglinks.h"
 
-#include <memory>
 #include <set>
 #include <string>
 
 #include "AcDbAuditInfo.h"
-#include "AcDbDatabase.h"
-#include "AcDbSymbolTable.h"
-#include "AcDbSymbolTableRecord.h"
 #include "AcRxClass.h"
 #include "HostReadNotices.h"
 #include "TRV_CBarMark.h"
-#include "TRV_CLegacyBar.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
+#include "TRV_CSetList.h"
+#include "TRV_CSetOfBars.h"
+#include "TRV_CSingleBar.h"
 #include "TRV_DAVTransactionManager.h"
+#include "trv_linksread.h"
 #include "trv_linkwalk.h"
 
 namespace {
@@ -24,13 +23,20 @@ namespace {
 // What stands at either end of a link, as far as the tree cares.
 enum class Kind { kOther, kBarMark, kLegacyBar, kLayingLine, kSetOfBars, kSingleBar, kBarMarkView };
 
+// Told by the class tree, which compares class objects, where a dynamic_cast compares type
+// names across modules.
 Kind kindOf(const AcDbObject* object) {
-  if (dynamic_cast<const TRV_CRcSLView*>(object) != nullptr) return Kind::kLayingLine;
-  if (dynamic_cast<const TRV_CRcSoBView*>(object) != nullptr) return Kind::kSetOfBars;
-  if (dynamic_cast<const TRV_CRcSBView*>(object) != nullptr) return Kind::kSingleBar;
-  if (dynamic_cast<const TRV_CRcBMView*>(object) != nullptr) return Kind::kBarMarkView;
-  if (dynamic_cast<const TRV_CBarMark*>(object) != nullptr) return Kind::kBarMark;
-  if (dynamic_cast<const TRV_CLegacyBar*>(object) != nullptr) return Kind::kLegacyBar;
+  // An object without a class is taken for none (the host takes it for a kind of every class).
+  if (object == nullptr || object->isA() == nullptr) return Kind::kOther;
+  if (object->isKindOf(TRV_CRcSLView::desc())) return Kind::kLayingLine;
+  if (object->isKindOf(TRV_CRcSoBView::desc())) return Kind::kSetOfBars;
+  if (object->isKindOf(TRV_CRcSBView::desc())) return Kind::kSingleBar;
+  if (object->isKindOf(TRV_CRcBMView::desc())) return Kind::kBarMarkView;
+  if (object->isKindOf(TRV_CBarMark::desc())) return Kind::kBarMark;
+  // The older forms have a class each; their common base has none.
+  if (object->isKindOf(TRV_CSetList::desc()) || object->isKindOf(TRV_CSetOfBars::desc()) ||
+      object->isKindOf(TRV_CSingleBar::desc()))
+    return Kind::kLegacyBar;
   return Kind::kOther;
 }
 
@@ -94,11 +100,13 @@ class LinkCheck {
       : m_Owner(owner), m_Kind(kindOf(&owner)), m_Fix(fix), m_Report(report), m_Scope(owner.database()) {}
 
   int run() {
-    if (auto* laying = dynamic_cast<TRV_CLayingBase*>(&m_Owner)) {
-      collectAncestors(*laying);
-      checkParent(*laying);
-      checkList(laying->getChildIdsNc(), "child", &childFits);
-    } else if (auto* mark = dynamic_cast<TRV_CBarMark*>(&m_Owner)) {
+    if (isLaying(m_Kind)) {
+      auto& laying = static_cast<TRV_CLayingBase&>(m_Owner);
+      collectAncestors(laying);
+      checkParent(laying);
+      checkList(laying.getChildIdsNc(), "child", &childFits);
+    } else if (m_Kind == Kind::kBarMark) {
+      auto* mark = static_cast<TRV_CBarMark*>(&m_Owner);
       checkList(mark->getChildIdsNc(), "child", &childFits);
       checkList(mark->getViewIdsNc(), "view", [](Kind, Kind view) { return view == Kind::kBarMarkView; });
     }
@@ -131,11 +139,11 @@ class LinkCheck {
         return;
       }
       const AcDbObject* parent = target(id);
-      if (parent == nullptr || !parentFits(below, kindOf(parent)) || !m_Ancestors.insert(id).second) return;
-      const auto* above = dynamic_cast<const TRV_CLayingBase*>(parent);
-      if (above == nullptr) return;
-      below = kindOf(parent);
-      id = above->getParentId();
+      const Kind kind = kindOf(parent);
+      if (parent == nullptr || !parentFits(below, kind) || !m_Ancestors.insert(id).second) return;
+      if (!isLaying(kind)) return;
+      below = kind;
+      id = static_cast<const TRV_CLayingBase*>(parent)->getParentId();
     }
   }
 
@@ -199,11 +207,7 @@ class LinkCheck {
   int m_Found = 0;
 };
 
-bool holdsLinks(const AcDbObject* object) {
-  return dynamic_cast<const TRV_CLayingBase*>(object) != nullptr || dynamic_cast<const TRV_CBarMark*>(object) != nullptr;
-}
-
-// Checks one entity of a block: read first, and opened for write only to drop what is damaged.
+// Checks one object: read first, and opened for write only to drop what is damaged.
 void repairEntity(const AcDbObjectId& id) {
   AcDbObject* object = nullptr;
   if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) return;
@@ -219,7 +223,8 @@ void repairEntity(const AcDbObjectId& id) {
 }  // namespace
 
 int trvCheckLinks(AcDbObject& object, bool fix, const TRV_LinkReport& report) {
-  if (!holdsLinks(&object)) return 0;
+  const Kind kind = kindOf(&object);
+  if (!isLaying(kind) && kind != Kind::kBarMark) return 0;
   return LinkCheck(object, fix, report).run();
 }
 
@@ -235,27 +240,7 @@ int trvAuditLinks(AcDbObject& object, AcDbAuditInfo* info) {
 }
 
 void trvRepairDrawingLinks(AcDbDatabase* db) {
-  AcDbBlockTable* table = nullptr;
-  if (db == nullptr || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return;
-  AcDbBlockTableIterator* tables = nullptr;
-  const Acad::ErrorStatus es = table->newIterator(tables);
-  table->close();
-  if (es != Acad::eOk) return;
-  for (const std::unique_ptr<AcDbBlockTableIterator> blocks(tables); !blocks->done(); blocks->step()) {
-    AcDbObjectId blockId;
-    if (blocks->getRecordId(blockId) != Acad::eOk) continue;
-    // The ids first: repairing opens entities while no block is held open.
-    AcDbObjectIdArray ids;
-    AcDbBlockTableRecord* block = nullptr;
-    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) continue;
-    AcDbBlockTableRecordIterator* made = nullptr;
-    if (block->newIterator(made) == Acad::eOk) {
-      for (const std::unique_ptr<AcDbBlockTableRecordIterator> entities(made); !entities->done(); entities->step()) {
-        AcDbObjectId id;
-        if (entities->getEntityId(id) == Acad::eOk) ids.append(id);
-      }
-    }
-    block->close();
-    for (int i = 0; i < ids.length(); ++i) repairEntity(ids[i]);
-  }
+  // The objects that hold such links, as their readers noted them: a drawing's other objects
+  // are not looked at.
+  for (AcDbObject* object : trvTakeLinksRead(db)) repairEntity(object->objectId());
 }
