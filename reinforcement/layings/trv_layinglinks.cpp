@@ -1,7 +1,10 @@
 #include "trv_layinglinks.h"
 
-#include <set>
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AcDbAuditInfo.h"
 #include "AcRxClass.h"
@@ -23,20 +26,22 @@ namespace {
 // What stands at either end of a link, as far as the tree cares.
 enum class Kind { kOther, kBarMark, kLegacyBar, kLayingLine, kSetOfBars, kSingleBar, kBarMarkView };
 
-// Told by the class tree, which compares class objects, where a dynamic_cast compares type
-// names across modules.
+// Told by the class tree, one class after another up from the object's own, compared with the
+// classes of the tree's kinds (a dynamic_cast compares type names across modules).
 Kind kindOf(const AcDbObject* object) {
+  const AcRxClass* cls = object != nullptr ? object->isA() : nullptr;
   // An object without a class is taken for none (the host takes it for a kind of every class).
-  if (object == nullptr || object->isA() == nullptr) return Kind::kOther;
-  if (object->isKindOf(TRV_CRcSLView::desc())) return Kind::kLayingLine;
-  if (object->isKindOf(TRV_CRcSoBView::desc())) return Kind::kSetOfBars;
-  if (object->isKindOf(TRV_CRcSBView::desc())) return Kind::kSingleBar;
-  if (object->isKindOf(TRV_CRcBMView::desc())) return Kind::kBarMarkView;
-  if (object->isKindOf(TRV_CBarMark::desc())) return Kind::kBarMark;
+  if (cls == nullptr) return Kind::kOther;
   // The older forms have a class each; their common base has none.
-  if (object->isKindOf(TRV_CSetList::desc()) || object->isKindOf(TRV_CSetOfBars::desc()) ||
-      object->isKindOf(TRV_CSingleBar::desc()))
-    return Kind::kLegacyBar;
+  const std::pair<const AcRxClass*, Kind> kinds[] = {
+      {TRV_CRcSLView::desc(), Kind::kLayingLine}, {TRV_CRcSoBView::desc(), Kind::kSetOfBars},
+      {TRV_CRcSBView::desc(), Kind::kSingleBar},  {TRV_CRcBMView::desc(), Kind::kBarMarkView},
+      {TRV_CBarMark::desc(), Kind::kBarMark},     {TRV_CSetList::desc(), Kind::kLegacyBar},
+      {TRV_CSetOfBars::desc(), Kind::kLegacyBar}, {TRV_CSingleBar::desc(), Kind::kLegacyBar},
+  };
+  for (; cls != nullptr; cls = cls->myParent())
+    for (const auto& [known, kind] : kinds)
+      if (cls == known) return kind;
   return Kind::kOther;
 }
 
@@ -59,14 +64,20 @@ CString handleOf(const AcDbObjectId& id) {
   return text;
 }
 
+// What a link names, as far as the tree cares: read once and let go.
+struct Named {
+  AcDbObjectId id;
+  Kind kind = Kind::kOther;
+  const char* dxfName = nullptr;  // of its class
+  AcDbObjectId parent;            // a laying view's
+};
+
 // "a set-list view (handle 4F)", or the class's DXF name for any other object.
-CString described(const AcDbObject& object) {
-  const Kind kind = kindOf(&object);
-  const AcRxClass* cls = object.isA();
-  CString name = kind != Kind::kOther ? nameOf(kind)
-                 : cls != nullptr && cls->dxfName() != nullptr ? cls->dxfName()
-                                                                : "object";
-  return "a " + name + " (handle " + handleOf(object.objectId()) + ")";
+CString described(const Named& object) {
+  CString name = object.kind != Kind::kOther ? nameOf(object.kind)
+                 : object.dxfName != nullptr ? object.dxfName
+                                             : "object";
+  return "a " + name + " (handle " + handleOf(object.id) + ")";
 }
 
 bool isLaying(Kind kind) { return kind == Kind::kLayingLine || kind == Kind::kSetOfBars || kind == Kind::kSingleBar; }
@@ -96,8 +107,8 @@ bool parentFits(Kind owner, Kind parent) {
 
 class LinkCheck {
  public:
-  LinkCheck(AcDbObject& owner, bool fix, const TRV_LinkReport& report)
-      : m_Owner(owner), m_Kind(kindOf(&owner)), m_Fix(fix), m_Report(report), m_Scope(owner.database()) {}
+  LinkCheck(AcDbObject& owner, Kind kind, bool fix, const TRV_LinkReport& report)
+      : m_Owner(owner), m_Kind(kind), m_Fix(fix), m_Report(report) {}
 
   int run() {
     if (isLaying(m_Kind)) {
@@ -114,15 +125,24 @@ class LinkCheck {
   }
 
  private:
-  // The object a link names, opened for read (erased ones too); null when there is nothing to
-  // judge: no object, another drawing, a proxy, or one that does not open.
-  const AcDbObject* target(const AcDbObjectId& id) {
-    if (id.isNull() || id.database() != m_Owner.database()) return nullptr;
+  // The object a link names, read (erased ones too); nothing when there is nothing to judge:
+  // no object, another drawing, a proxy, or one that does not open. It is opened and closed at
+  // once; one held open for write elsewhere is read through a transaction.
+  std::optional<Named> target(const AcDbObjectId& id) {
+    if (id.isNull() || id.database() != m_Owner.database()) return std::nullopt;
     AcDbObject* object = nullptr;
-    if (m_Scope.getObject(object, id, AcDb::kForRead, true, 1) != Acad::eOk || object == nullptr ||
-        object->isAProxy())
-      return nullptr;
-    return object;
+    const bool opened = acdbOpenObject(object, id, AcDb::kForRead, true) == Acad::eOk;
+    if (!opened) {
+      if (!m_Scope) m_Scope.emplace(m_Owner.database());
+      if (m_Scope->getObject(object, id, AcDb::kForRead, true, 1) != Acad::eOk) object = nullptr;
+    }
+    std::optional<Named> named;
+    if (object != nullptr && !object->isAProxy()) {
+      named = Named{id, kindOf(object), object->isA() != nullptr ? object->isA()->dxfName() : nullptr, AcDbObjectId()};
+      if (isLaying(named->kind)) named->parent = static_cast<const TRV_CLayingBase*>(object)->getParentId();
+    }
+    if (opened) object->close();
+    return named;
   }
 
   // The ids above the laying, parent by parent, as far as sound parents reach (a parent of the
@@ -138,13 +158,17 @@ class LinkCheck {
         m_Ancestors.clear();
         return;
       }
-      const AcDbObject* parent = target(id);
-      const Kind kind = kindOf(parent);
-      if (parent == nullptr || !parentFits(below, kind) || !m_Ancestors.insert(id).second) return;
-      if (!isLaying(kind)) return;
-      below = kind;
-      id = static_cast<const TRV_CLayingBase*>(parent)->getParentId();
+      const std::optional<Named> parent = target(id);
+      if (!parent || !parentFits(below, parent->kind) || isAncestor(id)) return;
+      m_Ancestors.push_back(id);
+      if (!isLaying(parent->kind)) return;
+      below = parent->kind;
+      id = parent->parent;
     }
+  }
+
+  bool isAncestor(const AcDbObjectId& id) const {
+    return std::find(m_Ancestors.begin(), m_Ancestors.end(), id) != m_Ancestors.end();
   }
 
   void damaged(const CString& link, const CString& damage) {
@@ -158,9 +182,9 @@ class LinkCheck {
     CString damage;
     if (id == m_Owner.objectId()) {
       damage = CString("names the ") + nameOf(m_Kind) + " itself";
-    } else if (const AcDbObject* parent = target(id); parent != nullptr && !parentFits(m_Kind, kindOf(parent))) {
+    } else if (const std::optional<Named> parent = target(id); parent && !parentFits(m_Kind, parent->kind)) {
       damage = "names " + described(*parent) + ", which cannot be the parent of a " + nameOf(m_Kind);
-    } else if (parent != nullptr && m_ParentsLeadBack) {
+    } else if (parent && m_ParentsLeadBack) {
       damage = "names " + described(*parent) + ", whose parents lead back to the " + nameOf(m_Kind);
     }
     if (damage.IsEmpty()) return;
@@ -179,11 +203,11 @@ class LinkCheck {
       CString damage;
       if (id == m_Owner.objectId()) {
         damage = CString("names the ") + nameOf(m_Kind) + " itself: the list leads back to its owner";
-      } else if (const AcDbObject* child = target(id); child != nullptr) {
-        if (m_Ancestors.count(id) != 0)
+      } else if (const std::optional<Named> child = target(id)) {
+        if (isAncestor(id))
           damage = "names " + described(*child) + " above the " + nameOf(m_Kind) +
                    " in its tree: the list leads back to its owner";
-        else if (!fits(m_Kind, kindOf(child)))
+        else if (!fits(m_Kind, child->kind))
           damage = "names " + described(*child) + ", which cannot stand in the list of a " + nameOf(m_Kind);
       }
       if (damage.IsEmpty()) continue;
@@ -201,8 +225,8 @@ class LinkCheck {
   Kind m_Kind;
   bool m_Fix;
   const TRV_LinkReport& m_Report;
-  TRV_DAVTransactionManager m_Scope;
-  std::set<AcDbObjectId> m_Ancestors;
+  std::optional<TRV_DAVTransactionManager> m_Scope;
+  std::vector<AcDbObjectId> m_Ancestors;  // as deep as the bound at most
   bool m_ParentsLeadBack = false;
   int m_Found = 0;
 };
@@ -225,7 +249,7 @@ void repairEntity(const AcDbObjectId& id) {
 int trvCheckLinks(AcDbObject& object, bool fix, const TRV_LinkReport& report) {
   const Kind kind = kindOf(&object);
   if (!isLaying(kind) && kind != Kind::kBarMark) return 0;
-  return LinkCheck(object, fix, report).run();
+  return LinkCheck(object, kind, fix, report).run();
 }
 
 int trvAuditLinks(AcDbObject& object, AcDbAuditInfo* info) {

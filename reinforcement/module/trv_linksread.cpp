@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "AcDbObject.h"
 
@@ -25,17 +26,20 @@ void trvForgetLinksRead(const AcDbObject* object) {
 }
 
 std::vector<AcDbObject*> trvTakeLinksRead(AcDbDatabase* db) {
-  std::vector<AcDbObject*> taken;
-  if (db == nullptr) return taken;
+  std::vector<std::pair<AcDbHandle, AcDbObject*>> byHandle;
+  if (db == nullptr) return {};
   for (auto it = noted().begin(); it != noted().end();) {
     if ((*it)->database() != db) {
       ++it;
       continue;
     }
-    taken.push_back(const_cast<AcDbObject*>(*it));
+    byHandle.emplace_back((*it)->objectId().handle(), const_cast<AcDbObject*>(*it));
     it = noted().erase(it);
   }
-  std::sort(taken.begin(), taken.end(),
-            [](const AcDbObject* a, const AcDbObject* b) { return a->objectId().handle() < b->objectId().handle(); });
+  std::sort(byHandle.begin(), byHandle.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<AcDbObject*> taken;
+  taken.reserve(byHandle.size());
+  for (const auto& entry : byHandle) taken.push_back(entry.second);
   return taken;
 }
