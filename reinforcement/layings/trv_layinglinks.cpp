@@ -26,24 +26,29 @@ namespace {
 // What stands at either end of a link, as far as the tree cares.
 enum class Kind { kOther, kBarMark, kLegacyBar, kLayingLine, kSetOfBars, kSingleBar, kBarMarkView };
 
-// Told by the class tree, one class after another up from the object's own, compared with the
-// classes of the tree's kinds (a dynamic_cast compares type names across modules).
-Kind kindOf(const AcDbObject* object) {
-  const AcRxClass* cls = object != nullptr ? object->isA() : nullptr;
-  // An object without a class is taken for none (the host takes it for a kind of every class).
-  if (cls == nullptr) return Kind::kOther;
+// Tells the kinds by the class tree, one class after another up from the object's own, compared
+// with the classes of the tree's kinds (a dynamic_cast compares type names across modules).
+// The classes are looked up once for a check.
+class KindTable {
+ public:
+  Kind of(const AcDbObject* object) const {
+    const AcRxClass* cls = object != nullptr ? object->isA() : nullptr;
+    // An object without a class is taken for none (the host takes it for a kind of every class).
+    for (; cls != nullptr; cls = cls->myParent())
+      for (const auto& [known, kind] : m_Kinds)
+        if (cls == known) return kind;
+    return Kind::kOther;
+  }
+
+ private:
   // The older forms have a class each; their common base has none.
-  const std::pair<const AcRxClass*, Kind> kinds[] = {
+  const std::pair<const AcRxClass*, Kind> m_Kinds[8] = {
       {TRV_CRcSLView::desc(), Kind::kLayingLine}, {TRV_CRcSoBView::desc(), Kind::kSetOfBars},
       {TRV_CRcSBView::desc(), Kind::kSingleBar},  {TRV_CRcBMView::desc(), Kind::kBarMarkView},
       {TRV_CBarMark::desc(), Kind::kBarMark},     {TRV_CSetList::desc(), Kind::kLegacyBar},
       {TRV_CSetOfBars::desc(), Kind::kLegacyBar}, {TRV_CSingleBar::desc(), Kind::kLegacyBar},
   };
-  for (; cls != nullptr; cls = cls->myParent())
-    for (const auto& [known, kind] : kinds)
-      if (cls == known) return kind;
-  return Kind::kOther;
-}
+};
 
 const char* nameOf(Kind kind) {
   switch (kind) {
@@ -107,8 +112,8 @@ bool parentFits(Kind owner, Kind parent) {
 
 class LinkCheck {
  public:
-  LinkCheck(AcDbObject& owner, Kind kind, bool fix, const TRV_LinkReport& report)
-      : m_Owner(owner), m_Kind(kind), m_Fix(fix), m_Report(report) {}
+  LinkCheck(AcDbObject& owner, const KindTable& kinds, Kind kind, bool fix, const TRV_LinkReport& report)
+      : m_Owner(owner), m_Kinds(kinds), m_Kind(kind), m_Fix(fix), m_Report(report) {}
 
   int run() {
     if (isLaying(m_Kind)) {
@@ -138,7 +143,8 @@ class LinkCheck {
     }
     std::optional<Named> named;
     if (object != nullptr && !object->isAProxy()) {
-      named = Named{id, kindOf(object), object->isA() != nullptr ? object->isA()->dxfName() : nullptr, AcDbObjectId()};
+      const AcRxClass* cls = object->isA();
+      named = Named{id, m_Kinds.of(object), cls != nullptr ? cls->dxfName() : nullptr, AcDbObjectId()};
       if (isLaying(named->kind)) named->parent = static_cast<const TRV_CLayingBase*>(object)->getParentId();
     }
     if (opened) object->close();
@@ -222,6 +228,7 @@ class LinkCheck {
   }
 
   AcDbObject& m_Owner;
+  const KindTable& m_Kinds;
   Kind m_Kind;
   bool m_Fix;
   const TRV_LinkReport& m_Report;
@@ -247,9 +254,10 @@ void repairEntity(const AcDbObjectId& id) {
 }  // namespace
 
 int trvCheckLinks(AcDbObject& object, bool fix, const TRV_LinkReport& report) {
-  const Kind kind = kindOf(&object);
+  const KindTable kinds;
+  const Kind kind = kinds.of(&object);
   if (!isLaying(kind) && kind != Kind::kBarMark) return 0;
-  return LinkCheck(object, kind, fix, report).run();
+  return LinkCheck(object, kinds, kind, fix, report).run();
 }
 
 int trvAuditLinks(AcDbObject& object, AcDbAuditInfo* info) {

@@ -841,8 +841,9 @@ TEST_F(CadhostTest, AViewListThatLeadsBackIsNamedDroppedAndNeverFollowed) {
   }
 }
 
-// What an optimised build takes at most for a fan-out; the test build, with the sanitizers
-// and without optimisation, runs some ten times slower. A walk over every path takes minutes.
+// The CPU time a fan-out may take: a second in an optimised build (which takes about a tenth);
+// the test build, with the sanitizers and without optimisation, runs some twenty-five times
+// slower. A walk over every path takes minutes in either.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double kFanOutSeconds = 10.0;
 #elif defined(__has_feature)
