@@ -841,58 +841,6 @@ TEST_F(CadhostTest, AViewListThatLeadsBackIsNamedDroppedAndNeverFollowed) {
   }
 }
 
-// The CPU time a fan-out may take: a second in an optimised build (which takes about a tenth);
-// the test build, with the sanitizers and without optimisation, runs some twenty-five times
-// slower. A walk over every path takes minutes in either.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kFanOutSeconds = 10.0;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr double kFanOutSeconds = 10.0;
-#else
-constexpr double kFanOutSeconds = 1.0;
-#endif
-#else
-constexpr double kFanOutSeconds = 1.0;
-#endif
-
-// Set-of-bars views that list others many times over, each link sound: every walk takes each
-// view once, so that a chain of six views each listing the next 50 times (50^5 paths) and four
-// levels of 50 views each listing all 50 of the next convert and render within a second, and
-// the labels count the bars of every path (the pointer laying counts its own list only; the
-// arrow laying's 13 place holders count one each), a count beyond an int held at its end.
-TEST_F(CadhostTest, FanOutsOfSetOfBarsViewsConvertAndRenderWithinASecond) {
-  const std::string bars = "\xC3\xB8" "12";  // the label's diameter: a bar count, then "ø12"
-  const struct {
-    const char* view;  // 25 a pointer laying, 37 an arrow laying
-    const char* line;
-    int levels, width, times;
-    std::vector<std::string> labels;
-  } shapes[] = {
-      // The line: 2 * (2 * 3)^2 * 13; the bar mark: its other 64 bars as well.
-      {"37", "36", 3, 2, 3, {" 936" + bars + "<", " 1000" + bars + ","}},
-      {"37", "36", 6, 1, 50, {" 650" + bars + "<", " 81250000" + bars + "<", " 2147483647" + bars + ","}},
-      {"37", "36", 4, 50, 1, {" 81250000" + bars + "<", " 81250064" + bars + ","}},
-      {"25", "24", 6, 1, 50, {}},
-      {"25", "24", 4, 50, 1, {}},
-  };
-  for (const auto& shape : shapes) {
-    const std::string file = fannedOut(shape.view, shape.line, shape.levels, shape.width, shape.times);
-    SCOPED_TRACE(file);
-    double cpu = 0.0;
-    cpuSecondsSince(cpu);
-    for (const std::string& arguments : {"convert " + file + " out.dxf", "convert " + file + " out.cdw",
-                                        "render " + file + " -o out.svg"}) {
-      const Result run = cadhost(arguments);
-      EXPECT_LT(cpuSecondsSince(cpu), kFanOutSeconds) << arguments;
-      EXPECT_EQ(run.status, 0) << arguments << "\n" << run.err;
-      EXPECT_FALSE(sanitizerSpoke(run)) << run.err;
-    }
-    const std::string svg = readFile(m_folder / "out.svg");
-    for (const std::string& label : shape.labels) EXPECT_NE(svg.find(label), std::string::npos) << label;
-  }
-}
-
 // A band's or a gradient's station whose key (millimetres) does not fit an int: the record is
 // refused, named and kept as a proxy, with one box.
 TEST_F(CadhostTest, AStationBeyondTheKeyRangeRefusesItsBandOrGradient) {
@@ -943,6 +891,58 @@ TEST_F(CadhostTest, AChainBeyondWhatAHeightHoldsLeavesItsMarksAsTheyWere) {
   for (std::string a, b; std::getline(outLines, a) && std::getline(cleanLines, b);)
     if (a != b) changed.push_back(a);
   EXPECT_EQ(changed, (std::vector<std::string>{"-1e+308", "1e+308"}));
+}
+
+// The CPU time a fan-out may take: a second in an optimised build (which takes about a tenth);
+// the test build, with the sanitizers and without optimisation, runs some twenty-five times
+// slower. A walk over every path takes minutes in either.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kFanOutSeconds = 10.0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kFanOutSeconds = 10.0;
+#else
+constexpr double kFanOutSeconds = 1.0;
+#endif
+#else
+constexpr double kFanOutSeconds = 1.0;
+#endif
+
+// Set-of-bars views that list others many times over, each link sound: every walk takes each
+// view once, so that a chain of six views each listing the next 50 times (50^5 paths) and four
+// levels of 50 views each listing all 50 of the next convert and render within a second, and
+// the labels count the bars of every path (the pointer laying counts its own list only; the
+// arrow laying's 13 place holders count one each), a count beyond an int held at its end.
+TEST_F(CadhostTest, FanOutsOfSetOfBarsViewsConvertAndRenderWithinASecond) {
+  const std::string bars = "\xC3\xB8" "12";  // the label's diameter: a bar count, then "ø12"
+  const struct {
+    const char* view;  // 25 a pointer laying, 37 an arrow laying
+    const char* line;
+    int levels, width, times;
+    std::vector<std::string> labels;
+  } shapes[] = {
+      // The line: 2 * (2 * 3)^2 * 13; the bar mark: its other 64 bars as well.
+      {"37", "36", 3, 2, 3, {" 936" + bars + "<", " 1000" + bars + ","}},
+      {"37", "36", 6, 1, 50, {" 650" + bars + "<", " 81250000" + bars + "<", " 2147483647" + bars + ","}},
+      {"37", "36", 4, 50, 1, {" 81250000" + bars + "<", " 81250064" + bars + ","}},
+      {"25", "24", 6, 1, 50, {}},
+      {"25", "24", 4, 50, 1, {}},
+  };
+  for (const auto& shape : shapes) {
+    const std::string file = fannedOut(shape.view, shape.line, shape.levels, shape.width, shape.times);
+    SCOPED_TRACE(file);
+    double cpu = 0.0;
+    cpuSecondsSince(cpu);
+    for (const std::string& arguments : {"convert " + file + " out.dxf", "convert " + file + " out.cdw",
+                                        "render " + file + " -o out.svg"}) {
+      const Result run = cadhost(arguments);
+      EXPECT_LT(cpuSecondsSince(cpu), kFanOutSeconds) << arguments;
+      EXPECT_EQ(run.status, 0) << arguments << "\n" << run.err;
+      EXPECT_FALSE(sanitizerSpoke(run)) << run.err;
+    }
+    const std::string svg = readFile(m_folder / "out.svg");
+    for (const std::string& label : shape.labels) EXPECT_NE(svg.find(label), std::string::npos) << label;
+  }
 }
 
 }  // namespace
