@@ -10,6 +10,7 @@
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_checkscope.h"
+#include "trv_linksread.h"
 #include "trv_modelservices.h"
 #include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
@@ -70,6 +71,7 @@ void TRV_CBarMark::takeSpiralTemplate() {
 }
 
 TRV_CBarMark::~TRV_CBarMark() {
+  trvForgetLinksRead(this);
   if (acdbHostApplicationServices()->workingDatabase() != nullptr) {
     TRV_CPM<TRV_CBarMark>* positions = trv_RcEnginePM();
     if (positions->isRegistered(this)) {

@@ -58,7 +58,9 @@ void TRV_CBarMark::getSumDemerge(CString& text) const {
     const int count = truncatedCount(layings().getRealNumberOfBars(line, 0, 0));
     if (count <= 0) return;
     const long long multiplier = static_cast<long long>(layings().getMulti(line)) * layings().getMultiplier(line);
-    if (multiplier > 0) occurrences[count] += multiplier;
+    // A number of occurrences beyond what it holds stays at its end.
+    if (multiplier > 0 && __builtin_add_overflow(occurrences[count], multiplier, &occurrences[count]))
+      occurrences[count] = std::numeric_limits<long long>::max();
   });
   for (const auto& [count, times] : occurrences) {
     if (!text.IsEmpty()) text += "+";

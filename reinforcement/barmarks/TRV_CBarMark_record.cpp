@@ -43,6 +43,7 @@
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_barfunctions.h"
+#include "trv_linksread.h"
 #include "trv_materialnames.h"
 #include "trv_moduleglue.h"
 #include "trv_recordfields.h"
@@ -191,6 +192,7 @@ struct TRV_CBarMark::Record {
 };
 
 Acad::ErrorStatus TRV_CBarMark::dwgInFields(AcDbDwgFiler* filer) {
+  trvNoteLinksRead(this, filer->filerType());
   return trvGuardedRecord(this, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
     TRV_DAVTransactionManager scope(database());
     long version = 0;
@@ -225,6 +227,7 @@ void TRV_CBarMark::readEffects(AcDbDwgFiler* /*filer*/, long version) {
 }
 
 Acad::ErrorStatus TRV_CBarMark::dxfInFields(AcDbDxfFiler* filer) {
+  trvNoteLinksRead(this, filer->filerType());
   return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     long version = 0;
     const Acad::ErrorStatus base = dxfInFieldsRc(filer, kSubclass, version);

@@ -10,6 +10,7 @@
 #include "TRV_DAVTransactionManager.h"
 #include "trv_barfunctions.h"
 #include "trv_checkscope.h"
+#include "trv_linkwalk.h"
 #include "trv_modelservices.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
@@ -40,12 +41,17 @@ void forEachChild(const TRV_CRcBase& object, bool openErased,
 
 }  // namespace
 
+// The laying lines of one object are walked as one walk: a laying that several of them reach
+// is walked once.
+
 void TRV_CRcBase::getAllBV1SB(std::set<const TRV_CViewObject*>& result) const {
+  const TRV_CLinkWalk walk(TRV_LinkWalk::kAllBars);
   forEachChild(*this, true, &trvOpenLayingLine,
                [&](const TRV_CRcSLView& laying) { layings().getAllBV1SB(laying, result); });
 }
 
 void TRV_CRcBase::barsInExtents(std::vector<TRV_CViewObject*>& result, const AcDbExtents& extents) const {
+  const TRV_CLinkWalk walk(TRV_LinkWalk::kBarsInExtents);
   forEachChild(*this, false, &trvOpenLaying,
                [&](const TRV_CLayingBase& laying) { layings().barsInExtents(laying, result, extents); });
 }
@@ -59,6 +65,7 @@ double TRV_CRcBase::getRealNumberOfBars(int a, int b, const CString& group) cons
       return static_cast<double>(std::numeric_limits<int>::min());
   }
   long long sum = 0;
+  const TRV_CLinkWalk walk(TRV_LinkWalk::kBarCount);
   const TRV_CMeshParam* meshParam = TRV_CMeshParam::instance();
   const bool countInBlocks = meshParam != nullptr && meshParam->getCountInBlks() != 0;
   TRV_DAVTransactionManager scope(database());
@@ -74,7 +81,9 @@ double TRV_CRcBase::getRealNumberOfBars(int a, int b, const CString& group) cons
     // A laying inside a block definition counts once per insert of that block.
     if (countInBlocks && layings().kindOfBlock(*laying) == TRV_CNBEnums::kStdBlock)
       bars *= insertFactorOfBlock(layings().objectOf(*laying)->ownerId());
-    sum += bars;
+    // Beyond what the sum holds, it stays at its end.
+    if (__builtin_add_overflow(sum, bars, &sum))
+      sum = bars > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
   }
   return static_cast<double>(sum);
 }

@@ -43,9 +43,11 @@ bool equalWithin(double a, double b, double tolerance) {
 
 // `path` holds the blocks whose inserts are being counted: a damaged drawing whose block
 // inserts itself, directly or through others, adds nothing through that insert instead of
-// recursing without end.
-int insertFactor(const AcDbObjectId& blockId, std::vector<AcDbObjectId>& path) {
+// recursing without end. `known` holds the factors found so far, so that a block reached
+// through many inserts of many blocks is counted once; a factor beyond an int stays at its end.
+int insertFactor(const AcDbObjectId& blockId, std::vector<AcDbObjectId>& path, std::map<AcDbObjectId, int>& known) {
   if (std::find(path.begin(), path.end(), blockId) != path.end()) return 0;
+  if (const auto found = known.find(blockId); found != known.end()) return found->second;
   TRV_DAVTransactionManager scope(blockId.database());
   const AcDbBlockTableRecord* block =
       trvGetObject<AcDbBlockTableRecord>(scope, blockId, AcDb::kForRead, false, 1);
@@ -58,17 +60,18 @@ int insertFactor(const AcDbObjectId& blockId, std::vector<AcDbObjectId>& path) {
   AcDbObjectIdArray references;
   assertStatus(block->getBlockReferenceIds(references, true, false), __LINE__);
   path.push_back(blockId);
-  int sum = 0;
+  long long sum = 0;
   for (int i = 0; i < references.length(); ++i) {
     AcDbObject* object = nullptr;
     const Acad::ErrorStatus es = scope->getObject(object, references[i], AcDb::kForRead, false, 1);
     assertStatus(es, __LINE__);
     if (es != Acad::eOk) continue;
     if (const AcDbBlockReference* reference = AcDbBlockReference::cast(object))
-      sum += insertFactor(reference->ownerId(), path);
+      sum = std::min<long long>(sum + insertFactor(reference->ownerId(), path, known), INT_MAX);
   }
   path.pop_back();
-  return sum;
+  known.emplace(blockId, static_cast<int>(sum));
+  return static_cast<int>(sum);
 }
 
 // A value of a nominal diameter from the drawing's cache, computed on first use.
@@ -99,7 +102,8 @@ const TRV_CStliTab* companionTable(double nominal, int& row) {
 
 int insertFactorOfBlock(const AcDbObjectId& blockId) {
   std::vector<AcDbObjectId> path;
-  return insertFactor(blockId, path);
+  std::map<AcDbObjectId, int> known;
+  return insertFactor(blockId, path, known);
 }
 
 const TRV_CRcParam* trvGetRcParam() { return TRV_CRcParam::instance(nullptr); }

@@ -19,6 +19,7 @@
 #include "trv_barfunctions.h"
 #include "trv_checkscope.h"
 #include "trv_linkwalk.h"
+#include "trv_linksread.h"
 #include "TRV_CDocData.h"
 #include "TRV_COStream.h"
 #include "trv_recordframe.h"
@@ -48,7 +49,10 @@ TRV_CDocData<std::set<TRV_CDblStr>>& missingDBR() {
 }  // namespace
 
 // The erase list never keeps a destroyed view.
-TRV_CLayingBase::~TRV_CLayingBase() { eraseLists().get(database()).erase(this); }
+TRV_CLayingBase::~TRV_CLayingBase() {
+  eraseLists().get(database()).erase(this);
+  trvForgetLinksRead(this);
+}
 
 void TRV_CLayingBase::addToEraseList(TRV_CViewObject* view) {
   if (view != nullptr) eraseLists().get(view->database()).insert(view);
@@ -88,10 +92,11 @@ void TRV_CLayingBase::saveAsAllLaying(AcGiWorldDraw* draw, AcDb::SaveType saveTy
   if (trv_getSaveProxy() == 0) return;
   const TRV_CLinkStep step(TRV_LinkWalk::kProxySave, this);
   if (!step.entered()) return;
-  saveAs(draw, saveType);
+  // A laying that several lists name is in the graphics once.
+  if (step.firstVisit()) saveAs(draw, saveType);
   TRV_DAVTransactionManager scope(database());
   for (int i = 0; i < m_ChildIdList.length(); ++i) {
-    if (m_ChildIdList[i].isNull()) continue;
+    if (m_ChildIdList[i].isNull() || !TRV_CLinkStep::wouldEnter(TRV_LinkWalk::kProxySave, m_ChildIdList[i])) continue;
     if (auto* child = trvGetObject<TRV_CLayingBase>(scope, m_ChildIdList[i], AcDb::kForWrite))
       child->saveAsAllLaying(draw, saveType);
   }
@@ -118,9 +123,11 @@ void TRV_CLayingBase::barsInExtents(std::vector<TRV_CViewObject*>& result, const
   if (!step.entered()) return;
   // The scope keeps each child open while it is asked for its extents.
   TRV_DAVTransactionManager scope(database());
-  for (int i = 0; i < m_ChildIdList.length() && !m_ChildIdList[i].isNull(); ++i)
+  for (int i = 0; i < m_ChildIdList.length() && !m_ChildIdList[i].isNull(); ++i) {
+    if (!TRV_CLinkStep::wouldEnter(TRV_LinkWalk::kBarsInExtents, m_ChildIdList[i])) continue;
     if (const auto* child = trvGetObject<TRV_CLayingBase>(scope, m_ChildIdList[i], AcDb::kForRead))
       child->barsInExtents(result, extents);
+  }
 }
 
 void TRV_CLayingBase::getAllBV1SB(std::set<const TRV_CViewObject*>& result) const {
@@ -128,7 +135,7 @@ void TRV_CLayingBase::getAllBV1SB(std::set<const TRV_CViewObject*>& result) cons
   if (!step.entered()) return;
   TRV_DAVTransactionManager scope(database());
   for (int i = 0; i < m_ChildIdList.length(); ++i) {
-    if (m_ChildIdList[i].isNull()) continue;
+    if (m_ChildIdList[i].isNull() || !TRV_CLinkStep::wouldEnter(TRV_LinkWalk::kAllBars, m_ChildIdList[i])) continue;
     if (const auto* child = trvGetObject<TRV_CLayingBase>(scope, m_ChildIdList[i], AcDb::kForRead, true))
       child->getAllBV1SB(result);
   }
@@ -138,14 +145,17 @@ double TRV_CLayingBase::getRealNumberOfBars(int withMultiplierArea, int withMult
   // A laying met again below itself has its bars counted already.
   const TRV_CLinkStep step(TRV_LinkWalk::kBarCount, this);
   if (!step.entered()) return 0.0;
+  // A laying that many lists name is counted once per walk, and added as often as named.
+  const int question = (withMultiplierArea != 0 ? 2 : 0) | (withMultiplier != 0 ? 1 : 0);
+  if (const double* known = step.known(question)) return *known;
   const TRV_CRcEnums::LayingType type = getLayingType();
   const auto* line = dynamic_cast<const TRV_CRcSLView*>(this);
   const auto* sob = dynamic_cast<const TRV_CRcSoBView*>(this);
   // Spirals, and sections and pointers without their base line, show no bars to count.
-  if (line != nullptr && type == TRV_CRcEnums::kLT_Spiral) return 0.0;
+  if (line != nullptr && type == TRV_CRcEnums::kLT_Spiral) return step.remember(question, 0.0);
   if (sob != nullptr && (type == TRV_CRcEnums::kLT_S1 || type == TRV_CRcEnums::kLT_BV3) &&
       sob->getDrawBaseLine() == 0)
-    return 0.0;
+    return step.remember(question, 0.0);
   double n = 0.0;
   if (sob != nullptr && type == TRV_CRcEnums::kLT_BV3) {
     n = sob->getNrOfChildren4CPRM(nullptr);
@@ -153,22 +163,28 @@ double TRV_CLayingBase::getRealNumberOfBars(int withMultiplierArea, int withMult
     TRV_DAVTransactionManager scope(database());
     for (int i = 0; i < m_ChildIdList.length(); ++i) {
       if (m_ChildIdList[i].isNull()) {
-        n += 1.0;
+        n = trvHeldCount(n + 1.0);
+        continue;
+      }
+      if (const double* known = TRV_CLinkStep::knownNext(TRV_LinkWalk::kBarCount, m_ChildIdList[i], question)) {
+        n = trvHeldCount(n + *known);
         continue;
       }
       const auto* child = trvGetObject<AcDbObject>(scope, m_ChildIdList[i], AcDb::kForRead, true);
       if (const auto* childLine = dynamic_cast<const TRV_CRcSLView*>(child)) {
-        if (childLine->getDrawTextBlock() != 0) n += childLine->getRealNumberOfBars(withMultiplierArea, withMultiplier);
+        if (childLine->getDrawTextBlock() != 0)
+          n = trvHeldCount(n + childLine->getRealNumberOfBars(withMultiplierArea, withMultiplier));
       } else if (const auto* laying = dynamic_cast<const TRV_CLayingBase*>(child)) {
-        n += laying->getRealNumberOfBars(withMultiplierArea, withMultiplier);
+        n = trvHeldCount(n + laying->getRealNumberOfBars(withMultiplierArea, withMultiplier));
       } else {
-        n += 1.0;
+        n = trvHeldCount(n + 1.0);
       }
     }
   }
-  if (line != nullptr && n != 0.0 && withMultiplier != 0) n *= line->getMultiplier();
-  if (sob != nullptr && n != 0.0 && withMultiplierArea != 0) n *= multiplierAt(getPtInsert());
-  return n;
+  if (line != nullptr && n != 0.0 && withMultiplier != 0) n = trvHeldCount(n * line->getMultiplier());
+  if (sob != nullptr && n != 0.0 && withMultiplierArea != 0)
+    n = trvHeldCount(n * static_cast<double>(multiplierAt(getPtInsert())));
+  return step.remember(question, n);
 }
 
 bool TRV_CLayingBase::getLayingLabelFacts(LayingLabelFacts& facts) const {
@@ -218,6 +234,7 @@ void TRV_CLayingBase::upDateArrowToBM() {
                       !(dynamic_cast<const TRV_CRcSLView*>(this) != nullptr && m_ChildIdList.length() > 1);
   TRV_DAVTransactionManager scope(database());
   for (int i = 0; i < m_ChildIdList.length() && !m_ChildIdList[i].isNull(); ++i) {
+    if (passOn && !TRV_CLinkStep::wouldEnter(TRV_LinkWalk::kArrowUpdate, m_ChildIdList[i])) continue;
     auto* child = trvGetObject<TRV_CLayingBase>(scope, m_ChildIdList[i], AcDb::kForRead);
     if (child != nullptr && passOn) child->upDateArrowToBM();
   }

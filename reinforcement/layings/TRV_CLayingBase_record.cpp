@@ -16,6 +16,7 @@
 //  8  end marker 48664173           Int32                90         version >= 200, not compared
 #include "TRV_CLayingBase.h"
 #include "TRV_CRcSLView.h"
+#include "trv_linksread.h"
 #include "trv_recordfields.h"
 
 namespace {
@@ -78,6 +79,7 @@ Acad::ErrorStatus TRV_CLayingBase::dwgOutFieldsRc(AcDbDwgFiler* filer) const {
 }
 
 Acad::ErrorStatus TRV_CLayingBase::dwgInFieldsRc(AcDbDwgFiler* filer, long& version) {
+  trvNoteLinksRead(this, filer->filerType());
   return trvGuardedRecord(this, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
     // The part has shown its box for a failure; a newer record stays a proxy.
     const Acad::ErrorStatus es = dwgInFieldsVO(filer, version);
@@ -101,6 +103,7 @@ Acad::ErrorStatus TRV_CLayingBase::dxfOutFieldsRc(AcDbDxfFiler* filer, const cha
 }
 
 Acad::ErrorStatus TRV_CLayingBase::dxfInFieldsRc(AcDbDxfFiler* filer, const char* subclassName, long& version) {
+  trvNoteLinksRead(this, filer->filerType());
   return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     const Acad::ErrorStatus es = dxfInFieldsVO(filer, subclassName, version);
     if (es != Acad::eOk) return es;

@@ -12,6 +12,7 @@
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_checkscope.h"
+#include "trv_linkwalk.h"
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 
@@ -183,6 +184,9 @@ double TRV_CRcSBView::getRealNumberOfBars(int /*withMultiplierArea*/, int /*with
 int TRV_CRcSBView::isToDelete() const { return isErased() ? 0 : 1; }
 
 void TRV_CRcSBView::barsInExtents(std::vector<TRV_CViewObject*>& result, const AcDbExtents& extents) const {
+  // A bar that several sets list is one bar.
+  const TRV_CLinkStep step(TRV_LinkWalk::kBarsInExtents, this);
+  if (!step.firstVisit()) return;
   TRV_DAVTransactionManager scope(database());
   // The arrow line reaches out to the label: it is no part of the bar.
   struct NoArrow {

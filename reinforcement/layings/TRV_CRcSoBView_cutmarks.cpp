@@ -20,6 +20,7 @@
 #include "gl_tolerances.h"
 #include "trv_drawhelpers.h"
 #include "trv_layingstrokes.h"
+#include "trv_linkwalk.h"
 #include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
 #include "trv_polyline.h"
@@ -123,8 +124,10 @@ void TRV_CRcSoBView::cDrawCutMarkerBV1(AcGiCommonDraw* draw, const AcGePoint3d* 
 }
 
 void TRV_CRcSoBView::getAllBV1SBOfLabel(std::set<const TRV_CViewObject*>& result) const {
-  // The managers' index of each label answers as a walk over all their objects would.
+  // The managers' index of each label answers as a walk over all their objects would; the
+  // walks from each are one, so that a laying they share is walked once.
   const CString label = getLabel();
+  const TRV_CLinkWalk walk(TRV_LinkWalk::kAllBars);
   trv_RcEnginePM()->forEachOfLabel(label, [&](TRV_CBarMark* mark) {
     mark->getAllBV1SB(result);
     return false;

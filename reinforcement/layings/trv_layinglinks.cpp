@@ -1,22 +1,24 @@
 #include "trv_layinglinks.h"
 
-#include <memory>
-#include <set>
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AcDbAuditInfo.h"
-#include "AcDbDatabase.h"
-#include "AcDbSymbolTable.h"
-#include "AcDbSymbolTableRecord.h"
 #include "AcRxClass.h"
 #include "HostReadNotices.h"
 #include "TRV_CBarMark.h"
-#include "TRV_CLegacyBar.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
+#include "TRV_CSetList.h"
+#include "TRV_CSetOfBars.h"
+#include "TRV_CSingleBar.h"
 #include "TRV_DAVTransactionManager.h"
+#include "trv_linksread.h"
 #include "trv_linkwalk.h"
 
 namespace {
@@ -24,15 +26,29 @@ namespace {
 // What stands at either end of a link, as far as the tree cares.
 enum class Kind { kOther, kBarMark, kLegacyBar, kLayingLine, kSetOfBars, kSingleBar, kBarMarkView };
 
-Kind kindOf(const AcDbObject* object) {
-  if (dynamic_cast<const TRV_CRcSLView*>(object) != nullptr) return Kind::kLayingLine;
-  if (dynamic_cast<const TRV_CRcSoBView*>(object) != nullptr) return Kind::kSetOfBars;
-  if (dynamic_cast<const TRV_CRcSBView*>(object) != nullptr) return Kind::kSingleBar;
-  if (dynamic_cast<const TRV_CRcBMView*>(object) != nullptr) return Kind::kBarMarkView;
-  if (dynamic_cast<const TRV_CBarMark*>(object) != nullptr) return Kind::kBarMark;
-  if (dynamic_cast<const TRV_CLegacyBar*>(object) != nullptr) return Kind::kLegacyBar;
-  return Kind::kOther;
-}
+// Tells the kinds by the class tree, one class after another up from the object's own, compared
+// with the classes of the tree's kinds (a dynamic_cast compares type names across modules).
+// The classes are looked up once for a check.
+class KindTable {
+ public:
+  Kind of(const AcDbObject* object) const {
+    const AcRxClass* cls = object != nullptr ? object->isA() : nullptr;
+    // An object without a class is taken for none (the host takes it for a kind of every class).
+    for (; cls != nullptr; cls = cls->myParent())
+      for (const auto& [known, kind] : m_Kinds)
+        if (cls == known) return kind;
+    return Kind::kOther;
+  }
+
+ private:
+  // The older forms have a class each; their common base has none.
+  const std::pair<const AcRxClass*, Kind> m_Kinds[8] = {
+      {TRV_CRcSLView::desc(), Kind::kLayingLine}, {TRV_CRcSoBView::desc(), Kind::kSetOfBars},
+      {TRV_CRcSBView::desc(), Kind::kSingleBar},  {TRV_CRcBMView::desc(), Kind::kBarMarkView},
+      {TRV_CBarMark::desc(), Kind::kBarMark},     {TRV_CSetList::desc(), Kind::kLegacyBar},
+      {TRV_CSetOfBars::desc(), Kind::kLegacyBar}, {TRV_CSingleBar::desc(), Kind::kLegacyBar},
+  };
+};
 
 const char* nameOf(Kind kind) {
   switch (kind) {
@@ -53,14 +69,20 @@ CString handleOf(const AcDbObjectId& id) {
   return text;
 }
 
+// What a link names, as far as the tree cares: read once and let go.
+struct Named {
+  AcDbObjectId id;
+  Kind kind = Kind::kOther;
+  const char* dxfName = nullptr;  // of its class
+  AcDbObjectId parent;            // a laying view's
+};
+
 // "a set-list view (handle 4F)", or the class's DXF name for any other object.
-CString described(const AcDbObject& object) {
-  const Kind kind = kindOf(&object);
-  const AcRxClass* cls = object.isA();
-  CString name = kind != Kind::kOther ? nameOf(kind)
-                 : cls != nullptr && cls->dxfName() != nullptr ? cls->dxfName()
-                                                                : "object";
-  return "a " + name + " (handle " + handleOf(object.objectId()) + ")";
+CString described(const Named& object) {
+  CString name = object.kind != Kind::kOther ? nameOf(object.kind)
+                 : object.dxfName != nullptr ? object.dxfName
+                                             : "object";
+  return "a " + name + " (handle " + handleOf(object.id) + ")";
 }
 
 bool isLaying(Kind kind) { return kind == Kind::kLayingLine || kind == Kind::kSetOfBars || kind == Kind::kSingleBar; }
@@ -90,15 +112,17 @@ bool parentFits(Kind owner, Kind parent) {
 
 class LinkCheck {
  public:
-  LinkCheck(AcDbObject& owner, bool fix, const TRV_LinkReport& report)
-      : m_Owner(owner), m_Kind(kindOf(&owner)), m_Fix(fix), m_Report(report), m_Scope(owner.database()) {}
+  LinkCheck(AcDbObject& owner, const KindTable& kinds, Kind kind, bool fix, const TRV_LinkReport& report)
+      : m_Owner(owner), m_Kinds(kinds), m_Kind(kind), m_Fix(fix), m_Report(report) {}
 
   int run() {
-    if (auto* laying = dynamic_cast<TRV_CLayingBase*>(&m_Owner)) {
-      collectAncestors(*laying);
-      checkParent(*laying);
-      checkList(laying->getChildIdsNc(), "child", &childFits);
-    } else if (auto* mark = dynamic_cast<TRV_CBarMark*>(&m_Owner)) {
+    if (isLaying(m_Kind)) {
+      auto& laying = static_cast<TRV_CLayingBase&>(m_Owner);
+      collectAncestors(laying);
+      checkParent(laying);
+      checkList(laying.getChildIdsNc(), "child", &childFits);
+    } else if (m_Kind == Kind::kBarMark) {
+      auto* mark = static_cast<TRV_CBarMark*>(&m_Owner);
       checkList(mark->getChildIdsNc(), "child", &childFits);
       checkList(mark->getViewIdsNc(), "view", [](Kind, Kind view) { return view == Kind::kBarMarkView; });
     }
@@ -106,15 +130,25 @@ class LinkCheck {
   }
 
  private:
-  // The object a link names, opened for read (erased ones too); null when there is nothing to
-  // judge: no object, another drawing, a proxy, or one that does not open.
-  const AcDbObject* target(const AcDbObjectId& id) {
-    if (id.isNull() || id.database() != m_Owner.database()) return nullptr;
+  // The object a link names, read (erased ones too); nothing when there is nothing to judge:
+  // no object, another drawing, a proxy, or one that does not open. It is opened and closed at
+  // once; one held open for write elsewhere is read through a transaction.
+  std::optional<Named> target(const AcDbObjectId& id) {
+    if (id.isNull() || id.database() != m_Owner.database()) return std::nullopt;
     AcDbObject* object = nullptr;
-    if (m_Scope.getObject(object, id, AcDb::kForRead, true, 1) != Acad::eOk || object == nullptr ||
-        object->isAProxy())
-      return nullptr;
-    return object;
+    const bool opened = acdbOpenObject(object, id, AcDb::kForRead, true) == Acad::eOk;
+    if (!opened) {
+      if (!m_Scope) m_Scope.emplace(m_Owner.database());
+      if (m_Scope->getObject(object, id, AcDb::kForRead, true, 1) != Acad::eOk) object = nullptr;
+    }
+    std::optional<Named> named;
+    if (object != nullptr && !object->isAProxy()) {
+      const AcRxClass* cls = object->isA();
+      named = Named{id, m_Kinds.of(object), cls != nullptr ? cls->dxfName() : nullptr, AcDbObjectId()};
+      if (isLaying(named->kind)) named->parent = static_cast<const TRV_CLayingBase*>(object)->getParentId();
+    }
+    if (opened) object->close();
+    return named;
   }
 
   // The ids above the laying, parent by parent, as far as sound parents reach (a parent of the
@@ -130,13 +164,17 @@ class LinkCheck {
         m_Ancestors.clear();
         return;
       }
-      const AcDbObject* parent = target(id);
-      if (parent == nullptr || !parentFits(below, kindOf(parent)) || !m_Ancestors.insert(id).second) return;
-      const auto* above = dynamic_cast<const TRV_CLayingBase*>(parent);
-      if (above == nullptr) return;
-      below = kindOf(parent);
-      id = above->getParentId();
+      const std::optional<Named> parent = target(id);
+      if (!parent || !parentFits(below, parent->kind) || isAncestor(id)) return;
+      m_Ancestors.push_back(id);
+      if (!isLaying(parent->kind)) return;
+      below = parent->kind;
+      id = parent->parent;
     }
+  }
+
+  bool isAncestor(const AcDbObjectId& id) const {
+    return std::find(m_Ancestors.begin(), m_Ancestors.end(), id) != m_Ancestors.end();
   }
 
   void damaged(const CString& link, const CString& damage) {
@@ -150,9 +188,9 @@ class LinkCheck {
     CString damage;
     if (id == m_Owner.objectId()) {
       damage = CString("names the ") + nameOf(m_Kind) + " itself";
-    } else if (const AcDbObject* parent = target(id); parent != nullptr && !parentFits(m_Kind, kindOf(parent))) {
+    } else if (const std::optional<Named> parent = target(id); parent && !parentFits(m_Kind, parent->kind)) {
       damage = "names " + described(*parent) + ", which cannot be the parent of a " + nameOf(m_Kind);
-    } else if (parent != nullptr && m_ParentsLeadBack) {
+    } else if (parent && m_ParentsLeadBack) {
       damage = "names " + described(*parent) + ", whose parents lead back to the " + nameOf(m_Kind);
     }
     if (damage.IsEmpty()) return;
@@ -171,11 +209,11 @@ class LinkCheck {
       CString damage;
       if (id == m_Owner.objectId()) {
         damage = CString("names the ") + nameOf(m_Kind) + " itself: the list leads back to its owner";
-      } else if (const AcDbObject* child = target(id); child != nullptr) {
-        if (m_Ancestors.count(id) != 0)
+      } else if (const std::optional<Named> child = target(id)) {
+        if (isAncestor(id))
           damage = "names " + described(*child) + " above the " + nameOf(m_Kind) +
                    " in its tree: the list leads back to its owner";
-        else if (!fits(m_Kind, kindOf(child)))
+        else if (!fits(m_Kind, child->kind))
           damage = "names " + described(*child) + ", which cannot stand in the list of a " + nameOf(m_Kind);
       }
       if (damage.IsEmpty()) continue;
@@ -190,20 +228,17 @@ class LinkCheck {
   }
 
   AcDbObject& m_Owner;
+  const KindTable& m_Kinds;
   Kind m_Kind;
   bool m_Fix;
   const TRV_LinkReport& m_Report;
-  TRV_DAVTransactionManager m_Scope;
-  std::set<AcDbObjectId> m_Ancestors;
+  std::optional<TRV_DAVTransactionManager> m_Scope;
+  std::vector<AcDbObjectId> m_Ancestors;  // as deep as the bound at most
   bool m_ParentsLeadBack = false;
   int m_Found = 0;
 };
 
-bool holdsLinks(const AcDbObject* object) {
-  return dynamic_cast<const TRV_CLayingBase*>(object) != nullptr || dynamic_cast<const TRV_CBarMark*>(object) != nullptr;
-}
-
-// Checks one entity of a block: read first, and opened for write only to drop what is damaged.
+// Checks one object: read first, and opened for write only to drop what is damaged.
 void repairEntity(const AcDbObjectId& id) {
   AcDbObject* object = nullptr;
   if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) return;
@@ -219,8 +254,10 @@ void repairEntity(const AcDbObjectId& id) {
 }  // namespace
 
 int trvCheckLinks(AcDbObject& object, bool fix, const TRV_LinkReport& report) {
-  if (!holdsLinks(&object)) return 0;
-  return LinkCheck(object, fix, report).run();
+  const KindTable kinds;
+  const Kind kind = kinds.of(&object);
+  if (!isLaying(kind) && kind != Kind::kBarMark) return 0;
+  return LinkCheck(object, kinds, kind, fix, report).run();
 }
 
 int trvAuditLinks(AcDbObject& object, AcDbAuditInfo* info) {
@@ -235,27 +272,7 @@ int trvAuditLinks(AcDbObject& object, AcDbAuditInfo* info) {
 }
 
 void trvRepairDrawingLinks(AcDbDatabase* db) {
-  AcDbBlockTable* table = nullptr;
-  if (db == nullptr || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return;
-  AcDbBlockTableIterator* tables = nullptr;
-  const Acad::ErrorStatus es = table->newIterator(tables);
-  table->close();
-  if (es != Acad::eOk) return;
-  for (const std::unique_ptr<AcDbBlockTableIterator> blocks(tables); !blocks->done(); blocks->step()) {
-    AcDbObjectId blockId;
-    if (blocks->getRecordId(blockId) != Acad::eOk) continue;
-    // The ids first: repairing opens entities while no block is held open.
-    AcDbObjectIdArray ids;
-    AcDbBlockTableRecord* block = nullptr;
-    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) continue;
-    AcDbBlockTableRecordIterator* made = nullptr;
-    if (block->newIterator(made) == Acad::eOk) {
-      for (const std::unique_ptr<AcDbBlockTableRecordIterator> entities(made); !entities->done(); entities->step()) {
-        AcDbObjectId id;
-        if (entities->getEntityId(id) == Acad::eOk) ids.append(id);
-      }
-    }
-    block->close();
-    for (int i = 0; i < ids.length(); ++i) repairEntity(ids[i]);
-  }
+  // The objects that hold such links, as their readers noted them: a drawing's other objects
+  // are not looked at.
+  for (AcDbObject* object : trvTakeLinksRead(db)) repairEntity(object->objectId());
 }

@@ -24,6 +24,6 @@ TRV_REIN_API int trvCheckLinks(AcDbObject& object, bool fix, const TRV_LinkRepor
 // The same inside an audit: each damaged link is counted, described, and dropped when the
 // audit fixes. Answers the number found.
 TRV_REIN_API int trvAuditLinks(AcDbObject& object, AcDbAuditInfo* info);
-// Every bar mark and laying view in the drawing's blocks, once the whole drawing is read: each
-// damaged link is dropped and told as damage of the read.
+// Every bar mark and laying view the drawing's file brought, once the whole drawing is read:
+// each damaged link is dropped and told as damage of the read.
 TRV_REIN_API void trvRepairDrawingLinks(AcDbDatabase* db);

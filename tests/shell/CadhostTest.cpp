@@ -2,6 +2,7 @@
 // an output is written whole or not at all.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,6 +139,71 @@ class CadhostTest : public ::testing::Test {
     if (run.status != 0 && run.err.find("No module named 'ezdxf'") != std::string::npos) return false;
     EXPECT_EQ(run.status, 0) << name << " " << arguments << "\n" << run.out << run.err;
     return true;
+  }
+
+  // The CPU time (user and system) that the commands run since the last call took.
+  static double cpuSecondsSince(double& before) {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const double now = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    const double spent = now - before;
+    before = now;
+    return spent;
+  }
+
+  // The layings sample with the set-of-bars view `view` of the laying line `line` grown into a
+  // fan-out of sound links: `levels` levels of `width` views (the first is `view`), the line
+  // listing each view of the first level, each view listing every view of the level below
+  // `times` times, and those of the last level holding the view's own list. Answers the
+  // file's name.
+  std::string fannedOut(const std::string& view, const std::string& line, int levels, int width, int times) const {
+    std::string text = readFile(sample("reinforcement-layings.dxf"));
+    const auto recordAt = [&text](const std::string& kind, const std::string& handle) {
+      const std::size_t start = text.find("  0\n" + kind + "\n  5\n" + handle + "\n");
+      EXPECT_NE(start, std::string::npos) << kind << " " << handle;
+      return std::make_pair(start, text.find("\n  0\n", start + 1) + 1);
+    };
+    const auto [start, end] = recordAt("TRV_B_CADSRC_SETOFBARS_VIEW", view);
+    const std::string record = text.substr(start, end - start);
+    std::smatch own;
+    const std::regex ownList("\n330\n" + line + "\n 90\n\\d+\n 90\n\\d+\n(330\n[0-9A-F]+\n)*");
+    EXPECT_TRUE(std::regex_search(record, own, ownList)) << record;
+    std::vector<std::vector<std::string>> handles(levels);
+    for (int level = 0; level < levels; ++level)
+      for (int i = 0; i < width; ++i) {
+        char handle[16];
+        std::snprintf(handle, sizeof handle, "%X", 0x1000 + level * 0x100 + i);
+        handles[level].push_back(level == 0 && i == 0 ? view : handle);
+      }
+    // A child list: its length, the number of ids filed, the ids.
+    const auto list = [](const std::vector<std::string>& children, int each) {
+      std::string ids;
+      for (const std::string& child : children)
+        for (int i = 0; i < each; ++i) ids += "330\n" + child + "\n";
+      const std::string count = std::to_string(children.size() * each);
+      return "\n 90\n" + count + "\n 90\n" + count + "\n" + ids;
+    };
+    std::string views;
+    for (int level = 0; level < levels; ++level)
+      for (const std::string& handle : handles[level]) {
+        std::string copy = record;
+        copy.replace(copy.find("\n  5\n" + view + "\n"), view.size() + 6, "\n  5\n" + handle + "\n");
+        const std::string parent = level == 0 ? line : handles[level - 1].front();
+        const std::string children = level + 1 < levels ? list(handles[level + 1], times)
+                                                        : own.str().substr(line.size() + 5);
+        copy.replace(copy.find(own.str()), own.length(), "\n330\n" + parent + children);
+        views += copy;
+      }
+    text.replace(start, end - start, views);
+    const auto [lineStart, lineEnd] = recordAt("TRV_B_CADSRC_SETLIST_VIEW", line);
+    std::string lineRecord = text.substr(lineStart, lineEnd - lineStart);
+    const std::string onlyView = "\n 90\n1\n 90\n1\n330\n" + view + "\n";
+    EXPECT_NE(lineRecord.find(onlyView), std::string::npos) << lineRecord;
+    lineRecord.replace(lineRecord.find(onlyView), onlyView.size(), list(handles[0], 1));
+    text.replace(lineStart, lineEnd - lineStart, lineRecord);
+    return written(text, "fan-" + view + "-" + std::to_string(levels) + "x" + std::to_string(width) + "x" +
+                             std::to_string(times) + ".dxf");
   }
 
   fs::path m_folder;
@@ -1019,6 +1085,58 @@ TEST_F(CadhostTest, AChainBeyondWhatAHeightHoldsLeavesItsMarksAsTheyWere) {
   for (std::string a, b; std::getline(outLines, a) && std::getline(cleanLines, b);)
     if (a != b) changed.push_back(a);
   EXPECT_EQ(changed, (std::vector<std::string>{"-1e+308", "1e+308"}));
+}
+
+// The CPU time a fan-out may take: a second in an optimised build (which takes about a tenth);
+// the test build, with the sanitizers and without optimisation, runs some twenty-five times
+// slower. A walk over every path takes minutes in either.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kFanOutSeconds = 10.0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kFanOutSeconds = 10.0;
+#else
+constexpr double kFanOutSeconds = 1.0;
+#endif
+#else
+constexpr double kFanOutSeconds = 1.0;
+#endif
+
+// Set-of-bars views that list others many times over, each link sound: every walk takes each
+// view once, so that a chain of six views each listing the next 50 times (50^5 paths) and four
+// levels of 50 views each listing all 50 of the next convert and render within a second, and
+// the labels count the bars of every path (the pointer laying counts its own list only; the
+// arrow laying's 13 place holders count one each), a count beyond an int held at its end.
+TEST_F(CadhostTest, FanOutsOfSetOfBarsViewsConvertAndRenderWithinASecond) {
+  const std::string bars = "\xC3\xB8" "12";  // the label's diameter: a bar count, then "ø12"
+  const struct {
+    const char* view;  // 25 a pointer laying, 37 an arrow laying
+    const char* line;
+    int levels, width, times;
+    std::vector<std::string> labels;
+  } shapes[] = {
+      // The line: 2 * (2 * 3)^2 * 13; the bar mark: its other 64 bars as well.
+      {"37", "36", 3, 2, 3, {" 936" + bars + "<", " 1000" + bars + ","}},
+      {"37", "36", 6, 1, 50, {" 650" + bars + "<", " 81250000" + bars + "<", " 2147483647" + bars + ","}},
+      {"37", "36", 4, 50, 1, {" 81250000" + bars + "<", " 81250064" + bars + ","}},
+      {"25", "24", 6, 1, 50, {}},
+      {"25", "24", 4, 50, 1, {}},
+  };
+  for (const auto& shape : shapes) {
+    const std::string file = fannedOut(shape.view, shape.line, shape.levels, shape.width, shape.times);
+    SCOPED_TRACE(file);
+    double cpu = 0.0;
+    cpuSecondsSince(cpu);
+    for (const std::string& arguments : {"convert " + file + " out.dxf", "convert " + file + " out.cdw",
+                                        "render " + file + " -o out.svg"}) {
+      const Result run = cadhost(arguments);
+      EXPECT_LT(cpuSecondsSince(cpu), kFanOutSeconds) << arguments;
+      EXPECT_EQ(run.status, 0) << arguments << "\n" << run.err;
+      EXPECT_FALSE(sanitizerSpoke(run)) << run.err;
+    }
+    const std::string svg = readFile(m_folder / "out.svg");
+    for (const std::string& label : shape.labels) EXPECT_NE(svg.find(label), std::string::npos) << label;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -23,11 +25,13 @@
 #include "TRV_CBarMark.h"
 #include "TRV_CGiViewportDraw.h"
 #include "TRV_CGiWorldDraw.h"
+#include "TRV_CRcBMView.h"
 #include "TRV_CRcParam.h"
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
 #include "TRV_CSaveProxyDbx.h"
+#include "TRV_CSetList.h"
 #include "WorkingDrawingTest.h"
 
 namespace {
@@ -36,7 +40,11 @@ class LayingLinks : public testsupport::WorkingDrawingTest {
  protected:
   void SetUp() override {
     WorkingDrawingTest::SetUp();
-    // The bars find their extents through the capture contexts.
+    // The check tells objects by their classes; the bars find their extents through the
+    // capture contexts.
+    TRV_CBarMark::rxInit();
+    TRV_CRcBMView::rxInit();
+    TRV_CSetList::rxInit();
     registerLayingDrawClasses();
     // A bar mark above a laying line, a set of bars and a single bar.
     m_mark = new TRV_CBarMark();
@@ -274,6 +282,94 @@ TEST_F(LayingLinks, AnAuditCountsTheDamagedLinksAndDropsThemOnlyWhenItFixes) {
   EXPECT_EQ(fix.numErrors(), 1);
   EXPECT_EQ(fix.numFixes(), 1);
   EXPECT_TRUE(m_sob->getChildIds()[1].isNull());
+}
+
+// Fan-outs below the laying line, each link sound: `levels` levels of `width` sets each, the
+// line listing each set of the first level once, each set listing every set of the level
+// below `times` times, and each set of the last level `bars` single bars of its own. A walk
+// over every path takes width * (width * times)^(levels - 1) steps to the bars.
+struct FanOut {
+  const char* name;
+  int levels, width, times, bars;
+  double lineBars;  // what the laying line counts below itself
+  double markBars;  // what its bar mark counts: each laying line's count held inside an int
+};
+
+const FanOut kFanOuts[] = {
+    {"ASetListingItsOnlyChildTwice", 2, 1, 2, 3, 6.0, 6.0},
+    {"ThreeLevelsOfTwoSetsEachListingTheNextThrice", 3, 2, 3, 2, 2 * 6 * 6 * 2, 2 * 6 * 6 * 2},
+    {"SixSetsEachListingTheNext50Times", 6, 1, 50, 2, 625000000.0, 625000000.0},
+    {"FourLevelsOf50SetsEachListingAllOfTheNext", 4, 50, 1, 2, 12500000.0, 12500000.0},
+    {"SevenSetsEachListingTheNext50Times", 7, 1, 50, 2, 31250000000.0, INT_MAX},
+    // Below the depth bound nothing counts, as on every path there.
+    {"TwentySetsEachListingTheNextTwice", 20, 1, 2, 1, 0.0, 0.0},
+};
+
+class FanOuts : public LayingLinks, public testing::WithParamInterface<FanOut> {
+ protected:
+  // Builds the fan-out in place of the laying line's set; answers its bars.
+  std::vector<TRV_CRcSBView*> build() {
+    const FanOut& shape = GetParam();
+    m_line->getChildIdsNc().setLogicalLength(0);
+    std::vector<AcDbObjectId> above;
+    AcDbObjectId parent = m_line->objectId();
+    for (int level = 0; level < shape.levels; ++level) {
+      std::vector<AcDbObjectId> sets;
+      for (int i = 0; i < shape.width; ++i) {
+        auto* set = new TRV_CRcSoBView();
+        set->setParentIdDBX(parent);
+        sets.push_back(append(set));
+      }
+      for (const AcDbObjectId& id : above.empty() ? std::vector<AcDbObjectId>{m_line->objectId()} : above)
+        listIn(id, sets, level == 0 ? 1 : shape.times);
+      above = sets;
+      parent = sets.front();
+    }
+    std::vector<TRV_CRcSBView*> bars;
+    for (const AcDbObjectId& id : above) {
+      std::vector<AcDbObjectId> own;
+      for (int i = 0; i < shape.bars; ++i) {
+        // A bar of two points, as a bar is drawn.
+        bars.push_back(new TRV_CRcSBView());
+        bars.back()->addVertexAt(0, AcGePoint2d(0.0, i));
+        bars.back()->addVertexAt(1, AcGePoint2d(1.0, i));
+        bars.back()->setParentIdDBX(id);
+        own.push_back(append(bars.back()));
+      }
+      listIn(id, own, 1);
+    }
+    return bars;
+  }
+
+ private:
+  static void listIn(const AcDbObjectId& owner, const std::vector<AcDbObjectId>& ids, int times) {
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenObject(object, owner, AcDb::kForWrite), Acad::eOk);
+    for (const AcDbObjectId& id : ids)
+      for (int i = 0; i < times; ++i) static_cast<TRV_CLayingBase*>(object)->getChildIdsNc().append(id);
+    object->close();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(EachShape, FanOuts, testing::ValuesIn(kFanOuts),
+                         [](const testing::TestParamInfo<FanOut>& info) { return std::string(info.param.name); });
+
+// Each walk takes each object once, however many paths lead to it, and answers as the walk
+// over every path would: the counts multiply out, the bars are gathered, nothing beyond the
+// bound counts.
+TEST_P(FanOuts, EveryWalkTakesEachObjectOnceAndAnswersAsEveryPathWould) {
+  const std::vector<TRV_CRcSBView*> bars = build();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(m_line->getRealNumberOfBars(0, 0), GetParam().lineBars);
+  EXPECT_EQ(m_mark->getRealNumberOfBars(0, 0, CString()), GetParam().markBars);
+  std::set<const TRV_CViewObject*> gathered;
+  m_line->getAllBV1SB(gathered);
+  EXPECT_EQ(gathered, GetParam().lineBars > 0.0 ? std::set<const TRV_CViewObject*>(bars.begin(), bars.end())
+                                                : std::set<const TRV_CViewObject*>());
+  walkEverywhere();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  // Sets may list sets, and a list may name a set many times: no link is damaged.
+  EXPECT_TRUE(found(*m_line).empty());
 }
 
 }  // namespace

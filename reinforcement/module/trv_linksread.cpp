@@ -1,0 +1,45 @@
+#include "trv_linksread.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+#include "AcDbObject.h"
+
+namespace {
+
+// Of every drawing: a drawing read but never checked (one read aside) keeps its objects here
+// until they go.
+std::unordered_set<const AcDbObject*>& noted() {
+  static std::unordered_set<const AcDbObject*> objects;
+  return objects;
+}
+
+}  // namespace
+
+void trvNoteLinksRead(AcDbObject* object, AcDb::FilerType filerType) {
+  if (object != nullptr && filerType == AcDb::kFileFiler) noted().insert(object);
+}
+
+void trvForgetLinksRead(const AcDbObject* object) {
+  if (!noted().empty()) noted().erase(object);
+}
+
+std::vector<AcDbObject*> trvTakeLinksRead(AcDbDatabase* db) {
+  std::vector<std::pair<AcDbHandle, AcDbObject*>> byHandle;
+  if (db == nullptr) return {};
+  for (auto it = noted().begin(); it != noted().end();) {
+    if ((*it)->database() != db) {
+      ++it;
+      continue;
+    }
+    byHandle.emplace_back((*it)->objectId().handle(), const_cast<AcDbObject*>(*it));
+    it = noted().erase(it);
+  }
+  std::sort(byHandle.begin(), byHandle.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<AcDbObject*> taken;
+  taken.reserve(byHandle.size());
+  for (const auto& entry : byHandle) taken.push_back(entry.second);
+  return taken;
+}
