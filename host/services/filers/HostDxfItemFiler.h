@@ -11,9 +11,11 @@ class AcDbDatabase;
 
 // One DXF item: its group code and value. A reference written by an object holds the id
 // (a file writer prints id.handle()); a reference parsed from a file holds the handle and is
-// turned into an id when it is read.
+// turned into an id when it is read. A group whose value does not suit its code (a real group
+// of "-inf", a point without its y group) is kRaw: its value line as the file held it, which
+// only a proxy keeps and writes back; reading it is an error.
 struct HostDxfItem {
-  enum class Value : std::uint8_t { kText, kInteger, kReal, kPoint, kBinary, kId, kHandle };
+  enum class Value : std::uint8_t { kText, kInteger, kReal, kPoint, kBinary, kId, kHandle, kRaw };
 
   short code = 0;
   Value value = Value::kInteger;
@@ -21,7 +23,7 @@ struct HostDxfItem {
   Adesk::Int32 integer = 0;            // the 32-bit value as written
   double coordinates[3] = {0.0, 0.0, 0.0};  // kReal: [0]; kPoint: x, y, z
   int dimensions = 0;                  // kPoint: 2 or 3 (a 2D point has no z group in a file)
-  std::string bytes;                   // kText, kBinary
+  std::string bytes;                   // kText, kBinary, kRaw
   AcDbObjectId id;                     // kId
   AcDbHandle handle;                   // kHandle
 };

@@ -28,6 +28,7 @@ bool suits(HostResbufKind kind, HostDxfItem::Value value) {
     case HostDxfItem::Value::kBinary: return kind == HostResbufKind::kBinary;
     case HostDxfItem::Value::kId:
     case HostDxfItem::Value::kHandle: return kind == HostResbufKind::kEntityName;
+    case HostDxfItem::Value::kRaw: return true;
   }
   return false;
 }
@@ -100,6 +101,11 @@ Acad::ErrorStatus HostDxfItemFiler::readItem(resbuf* rb) {
   if (rb == nullptr) return Acad::eInvalidInput;
   if (atEOF()) return host::kDxfEndOfItems;
   const HostDxfItem& item = m_items[m_readPosition];
+  if (item.value == HostDxfItem::Value::kRaw) {
+    hostSetError(Acad::eBadDxfSequence,
+                 "group " + std::to_string(item.code) + " holds \"" + item.bytes.substr(0, 40) + "\", no value of its kind");
+    return m_status;
+  }
   rb->restype = item.code;
   std::memset(&rb->resval, 0, sizeof rb->resval);
   switch (item.value) {
@@ -133,6 +139,7 @@ Acad::ErrorStatus HostDxfItemFiler::readItem(resbuf* rb) {
       rb->resval.rlname[0] = id.asOldId();
       break;
     }
+    case HostDxfItem::Value::kRaw: break;
   }
   ++m_readPosition;
   m_canPushBack = true;
