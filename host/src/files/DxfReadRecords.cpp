@@ -19,6 +19,15 @@ bool isPointStart(int code) {
          (code >= 1010 && code <= 1013);
 }
 
+// A group as the file held it, for a record kept whole.
+HostDxfItem rawItem(const DxfTag& tag) {
+  HostDxfItem raw;
+  raw.code = static_cast<short>(tag.code);
+  raw.value = HostDxfItem::Value::kRaw;
+  raw.bytes = tag.value;
+  return raw;
+}
+
 HostResbufKind groupKind(int code) {
   if (code <= 0 || code >= 5000) return HostResbufKind::kNone;
   return hostResbufKind(code);
@@ -111,13 +120,7 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, 
       }
       if (refused.empty()) refused = std::move(why);
       // The groups taken for the item go on as the file held them.
-      for (std::size_t at = start; at <= i; ++at) {
-        HostDxfItem raw;
-        raw.code = static_cast<short>(tags[at].code);
-        raw.value = HostDxfItem::Value::kRaw;
-        raw.bytes = tags[at].value;
-        items.push_back(std::move(raw));
-      }
+      for (std::size_t at = start; at <= i; ++at) items.push_back(rawItem(tags[at]));
       continue;
     }
     items.push_back(std::move(item));
@@ -181,25 +184,29 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
   if (!toItems(tags, i, xdata, out.items, error, entity ? &out.graphicsTags : nullptr)) {
     if (!mayKeep) return fail(error);
     out.unreadable = error;
+    keepGroups(record, out, entity, false);
   } else if (!toItems(tags, xdata, tags.size(), out.xdata, error)) {
     if (!mayKeep) return fail("extended data: " + error);
     out.unreadable = "extended data: " + error;
+    keepGroups(record, out, entity, true);
   }
-  if (!out.unreadable.empty()) keepGroups(record, out, entity);
   return true;
 }
 
 // The record's groups from its own items on, its extended data among them, every one an item
-// as it came: what a proxy keeps of a record that cannot be read otherwise.
-void DxfReader::keepGroups(const Record& record, Parsed& parsed, bool graphicsApart) {
+// as it came: what a proxy keeps of a record that cannot be read otherwise. Damaged extended
+// data goes on raw from its first group, so that no class reader takes it for its own groups.
+void DxfReader::keepGroups(const Record& record, Parsed& parsed, bool graphicsApart, bool xdataRaw) {
+  parsed.rawExtendedData = parsed.rawExtendedData || xdataRaw;
+  const std::size_t xdata = parsed.rawExtendedData ? parsed.itemsTo : record.tags.size();
   parsed.items.clear();
   parsed.xdata.clear();
   parsed.graphicsTags.clear();
   parsed.graphics.clear();
-  parsed.itemsTo = record.tags.size();
   std::string refused;
-  toItems(record.tags, parsed.itemsFrom, parsed.itemsTo, parsed.items, refused,
-          graphicsApart ? &parsed.graphicsTags : nullptr, true);
+  toItems(record.tags, parsed.itemsFrom, xdata, parsed.items, refused, graphicsApart ? &parsed.graphicsTags : nullptr,
+          true);
+  for (std::size_t at = xdata; at < record.tags.size(); ++at) parsed.items.push_back(rawItem(record.tags[at]));
 }
 
 // Whether a record that does not read is kept whole as a proxy: a custom record is, a standard
@@ -226,7 +233,7 @@ bool DxfReader::decodeGraphics(const Record& record, const Choice& choice, Parse
         parsed.unreadable = bad;
         problem(record, parsed.handleText, bad + "; kept unchanged as a proxy");
       }
-      keepGroups(record, parsed, false);
+      keepGroups(record, parsed, false, false);
       return true;
     }
     parsed.graphics.insert(parsed.graphics.end(), chunk.begin(), chunk.end());
@@ -302,7 +309,7 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
     } else {
       // Extended data out of place may hold the record's own groups: the proxy keeps them all.
       problem(record, parsed.handleText, "damaged extended data; kept unchanged as a proxy");
-      keepGroups(record, parsed, entity);
+      keepGroups(record, parsed, entity, true);
       if (!decodeGraphics(record, choice, parsed) || !keepAsProxy(record, choice, parsed, object, opened))
         return nullptr;
       setObjectPart(object, part.owner, part.reactors, part.extensionDictionary);

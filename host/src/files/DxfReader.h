@@ -71,6 +71,7 @@ struct Parsed {
   // What the tag layer refused in the record (parse with mayKeep): the items then hold every
   // group from the own items on, the refused ones as their text, for a proxy to keep.
   std::string unreadable;
+  bool rawExtendedData = false;  // kept: the extended data raw (keepGroups)
 
   // Empty again, its lists keeping their room: one record after another is parsed into it
   // without asking for memory each time.
@@ -86,6 +87,7 @@ struct Parsed {
     graphics.clear();
     itemsFrom = itemsTo = 0;
     unreadable.clear();
+    rawExtendedData = false;
   }
 };
 
@@ -184,7 +186,7 @@ class DxfReader {
   // With mayKeep, own items or extended data the tag layer refuses do not fail the record: they
   // are noted in out.unreadable, with every group kept (keepGroups).
   bool parse(const Record& record, std::size_t first, bool entity, Parsed& out, bool mayKeep = false);
-  void keepGroups(const Record& record, Parsed& parsed, bool graphicsApart);
+  void keepGroups(const Record& record, Parsed& parsed, bool graphicsApart, bool xdataRaw);
   // Decodes the entity's proxy graphics into parsed.graphics; false (reported, "; left out")
   // for a damaged one, unless the record is kept whole: then they stay among its groups.
   bool decodeGraphics(const Record& record, const Choice& choice, Parsed& parsed);
