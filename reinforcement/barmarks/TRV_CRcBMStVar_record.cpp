@@ -21,7 +21,9 @@
 //
 // The column and formwork records are filed inside the table's, with its version. Counts
 // beyond what a list may hold are damage: the record fails. A table without bar mark
-// erases itself (DWG: only while the bar mark's companion is installed).
+// erases itself (DWG: only while the bar mark's companion is installed), except when read
+// from a file: there it is damage the reader names, and it stays as read.
+#include "HostReadNotices.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CBarMark2ARX.h"
 #include "TRV_CRcBMStVar.h"
@@ -43,6 +45,14 @@ constexpr TRV_CNBEnums::ShapeForm kE2 = static_cast<TRV_CNBEnums::ShapeForm>(7);
 
 void assertStatus(Acad::ErrorStatus es, int line) {
   if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kSource, line);
+}
+
+// Whether a table read without bar mark stays: from a file it is damage, named and kept as
+// read (erased, it would leave the drawing unnamed and with exit 0); undo and copies erase it.
+bool keptAsDamage(const TRV_CRcBMStVar& table, AcDb::FilerType type) {
+  if (type != AcDb::kFileFiler) return false;
+  HostReadNotices::tellDamage(table, "the table names no bar mark (its link is null); kept as read");
+  return true;
 }
 
 // A column's or formwork reference's record on its own, of the table's version `version`.
@@ -146,7 +156,8 @@ Acad::ErrorStatus TRV_CRcBMStVar::dwgInFields(AcDbDwgFiler* filer) {
     TRV_DwgIn io(filer, kSource);
     Record::fields(io, *this);
     if (!io.ok()) return io.status();
-    if (m_BarMarkId.isNull() && TRV_CBarMark::getProtExt() != nullptr) assertStatus(erase(Adesk::kTrue), __LINE__);
+    if (m_BarMarkId.isNull() && !keptAsDamage(*this, filer->filerType()) && TRV_CBarMark::getProtExt() != nullptr)
+      assertStatus(erase(Adesk::kTrue), __LINE__);
     return filer->filerStatus();
   });
 }
@@ -159,7 +170,7 @@ Acad::ErrorStatus TRV_CRcBMStVar::dxfInFields(AcDbDxfFiler* filer) {
     io.subclass(Record::kSubclass);
     Record::fields(io, *this);
     if (!io.ok()) return io.status();
-    if (m_BarMarkId.isNull()) assertStatus(erase(Adesk::kTrue), __LINE__);
+    if (m_BarMarkId.isNull() && !keptAsDamage(*this, filer->filerType())) assertStatus(erase(Adesk::kTrue), __LINE__);
     return filer->filerStatus();
   });
 }

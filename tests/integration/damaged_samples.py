@@ -1,7 +1,7 @@
 """Damaged variants of the sample drawings lose nothing but the damaged record: a table head,
 a block record, a dictionary entry that names a table, a byte of the native class table; a
-custom record that its reader refuses (no subclass marker, a value wider than its item) is
-named and kept whole as a proxy.
+custom record that its reader refuses (no subclass marker, a value wider than its item) or
+whose groups the tag layer refuses (a real of -inf) is named and kept whole as a proxy.
 `cadhost convert --force` names the damage and exits non-zero, and every other record of the
 sample comes back (compared with the independent reader, as samples_round_trip does).
 """
@@ -154,6 +154,32 @@ RECORD_DAMAGES = (
 )
 
 
+# Custom records whose groups the DXF tag layer cannot turn into items (a real group that is no
+# finite number, an integer group of a real or of 33 bits): each is named and kept whole as a
+# proxy, through DXF and the native format, and every record that names it keeps its link
+# (sample, what, damage, the record named).
+TAG_DAMAGES = (
+    ("reinforcement-layings.dxf", "bar mark 40 = -inf", group_value("TRV_CBarMark", "40", "-inf"),
+     "TRV_B_CADSRC_BARMARK"),
+    ("reinforcement-barmarks.dxf", "state-variant table 40 = nan", group_value("TRV_CRcBMStVar", "40", "nan"),
+     "TRV_B_CADSRC_BARMARK_STVAR"),
+    ("road-profile.dxf", "gradient 70 = 1e3", group_value("TRV_CVGrad", "70", "1e3"), "TRV_V_GRADIENT"),
+    ("axes.dxf", "axis 71 = 8589934592", group_value("TRV_AXIS", "71", "8589934592"), "TRV_AXIS"),
+)
+
+
+# A custom record whose owning link is null or names a handle no record has is kept and named
+# with the record that holds the link (sample, what, damage, the record named, what is said,
+# whether the native copy names it again: it keeps the missing handle, which its reader takes).
+LINK_DAMAGES = (
+    ("reinforcement-barmarks.dxf", "state-variant table without bar mark",
+     group_value("TRV_CRcBMStVar", "330", "0"), "TRV_B_CADSRC_BARMARK_STVAR", "names no bar mark", True),
+    ("reinforcement-barmarks.dxf", "state-variant table of a missing bar mark",
+     group_value("TRV_CRcBMStVar", "330", "FFFF0"), "TRV_B_CADSRC_BARMARK_STVAR",
+     "(handle FFFF0): handle referred to by TRV_B_CADSRC_BARMARK_STVAR", False),
+)
+
+
 def kept_records(original, copy, lost, damaged):
     """What is missing or changed in the copy beyond the damaged record. Header variables and
     classes are left to samples_round_trip; the records the host keeps no object for (BLOCK,
@@ -209,6 +235,56 @@ def check_records(cadhost, examples, work):
     return problems
 
 
+def check_tag_damages(cadhost, examples, work):
+    """Each record the tag layer refuses: exit 1, named, kept as it came through DXF and the
+    native format; no other record changes, the links to it included."""
+    problems = []
+    for sample, name, damage, named in TAG_DAMAGES:
+        lines = (examples / sample).read_text(encoding="cp1252").split("\n")
+        start, handle = damage(lines)
+        source, target, code, err = convert_damaged(cadhost, work, pathlib.Path(sample).stem, name, lines)
+        native = target.with_suffix(".cdw")
+        back = target.with_suffix(".cdw.dxf")
+        code2, err2 = convert(cadhost, source, native)
+        code3, err3 = convert(cadhost, native, back)
+        label = f"{sample} with a {name}"
+        if f"line {start + 1} ({named} {handle})" not in err:
+            problems.append(f"{label}: the record at line {start + 1} not named: {err.strip()!r}")
+        for route, exit_code, said in (("DXF", code, err), (".cdw", code2, err2), ("back from .cdw", code3, err3)):
+            if exit_code != 1 or f" {handle})" not in said or "kept unchanged as a proxy" not in said:
+                problems.append(f"{label} {route}: exit {exit_code}, the record not named as kept: {said.strip()!r}")
+        read = without_graphics(records(source))
+        for route, copy in (("DXF", target), ("through .cdw", back)):
+            got = without_graphics(records(copy))
+            if got.get(handle) != read[handle]:
+                problems.append(f"{label} {route}: the record is not kept as it came: {got.get(handle, [])[:6]}")
+            problems += [f"{label} {route}: {p}" for p in kept_records(read, got, handle, None)]
+    return problems
+
+
+def check_link_damages(cadhost, examples, work):
+    """Each record of a null or missing owning link: exit 1, named with the record, and the
+    record still there in DXF and through the native format, read again from either."""
+    problems = []
+    for sample, name, damage, named, said, native_named in LINK_DAMAGES:
+        lines = (examples / sample).read_text(encoding="cp1252").split("\n")
+        _, handle = damage(lines)
+        source, target, code, err = convert_damaged(cadhost, work, pathlib.Path(sample).stem, name, lines)
+        label = f"{sample} with a {name}"
+        if code != 1 or said not in err or named not in err:
+            problems.append(f"{label}: exit {code}, the record not named: {err.strip()!r}")
+        native = target.with_suffix(".cdw")
+        convert(cadhost, source, native)
+        for route, copy in (("DXF", target), (".cdw", native)):
+            again = work / (copy.name + ".again.dxf")
+            code, err = convert(cadhost, copy, again)
+            told = code == 1 and named in err
+            if told != (route == "DXF" or native_named) or not any(
+                    groups[0] == (0, named) for key, groups in records(again).items() if key == handle):
+                problems.append(f"{label} read again from {route}: exit {code}, the record lost: {err.strip()!r}")
+    return problems
+
+
 def without_graphics(found):
     """The records without the entities' proxy graphics (92, 310 in the entity part), which
     draw what the refused record no longer adds to its neighbours."""
@@ -229,7 +305,8 @@ def owned_elsewhere(groups):
 
 
 def check(cadhost, examples, work):
-    problems = check_records(cadhost, examples, work)
+    problems = check_records(cadhost, examples, work) + check_tag_damages(cadhost, examples, work)
+    problems += check_link_damages(cadhost, examples, work)
     for sample in sorted(examples.glob("*.dxf")):
         original = records(sample)
         text = sample.read_text(encoding="cp1252").split("\n")

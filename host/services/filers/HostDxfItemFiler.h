@@ -11,10 +11,12 @@ class AcDbDatabase;
 
 // One DXF item: its group code and value. A reference written by an object holds the id
 // (a file writer prints id.handle()); a reference parsed from a file holds the handle and is
-// turned into an id when it is read.
+// turned into an id when it is read. A group whose value does not suit its code (a real group
+// of "-inf", a point without its y group) is kRaw: its value line as the file held it, which
+// only a proxy keeps and writes back; reading it is an error.
 struct HostDxfItem {
   // The numbers are filed with a proxy's items in the native format: new kinds go last.
-  enum class Value : std::uint8_t { kText, kInteger, kReal, kPoint, kBinary, kId, kHandle, kInteger64 };
+  enum class Value : std::uint8_t { kText, kInteger, kReal, kPoint, kBinary, kId, kHandle, kInteger64, kRaw };
 
   short code = 0;
   Value value = Value::kInteger;
@@ -23,7 +25,7 @@ struct HostDxfItem {
   Adesk::Int64 integer64 = 0;          // kInteger64 (groups 160-169)
   double coordinates[3] = {0.0, 0.0, 0.0};  // kReal: [0]; kPoint: x, y, z
   int dimensions = 0;                  // kPoint: 2 or 3 (a 2D point has no z group in a file)
-  std::string bytes;                   // kText, kBinary
+  std::string bytes;                   // kText, kBinary, kRaw
   AcDbObjectId id;                     // kId
   AcDbHandle handle;                   // kHandle
 };

@@ -155,6 +155,14 @@ Acad::ErrorStatus writeDxfItems(const std::vector<HostDxfItem>& items, AcDbDatab
         filer->writeObjectId(code, id);
         break;
       }
+      // Only the item filer carries a value that suits no writer's call.
+      case HostDxfItem::Value::kRaw:
+        if (auto* itemFiler = dynamic_cast<HostDxfItemFiler*>(filer)) {
+          if (Acad::ErrorStatus es = itemFiler->appendItem(item); es != Acad::eOk) return es;
+        } else {
+          return Acad::eInvalidDxfCode;
+        }
+        break;
     }
   }
   return filer->filerStatus();
@@ -192,6 +200,7 @@ Acad::ErrorStatus hostWriteDxfItemsAsDwgItems(const std::vector<HostDxfItem>& it
       }
       case HostDxfItem::Value::kId: filer->writeHandle(item.id.handle()); break;
       case HostDxfItem::Value::kHandle: filer->writeHandle(item.handle); break;
+      case HostDxfItem::Value::kRaw: filer->writeString(item.bytes.c_str()); break;
     }
   }
   return filer->filerStatus();
@@ -224,8 +233,9 @@ bool hostReadDxfItemsFromDwgItems(const std::vector<HostDwgItem>& items, std::si
     const HostDwgItem* value = nullptr;
     switch (static_cast<V>(kind->integer)) {
       case V::kText:
+      case V::kRaw:
         if (!(value = take(T::kString))) return false;
-        item.value = V::kText;
+        item.value = static_cast<V>(kind->integer);
         item.bytes = value->bytes;
         break;
       case V::kInteger:

@@ -7,6 +7,7 @@
 #include "AcGeVector2d.h"
 #include "AcGeVector3d.h"
 #include "HostDwgItemFiler.h"
+#include "HostText.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ bool suits(HostResbufKind kind, HostDxfItem::Value value) {
     case HostDxfItem::Value::kBinary: return kind == HostResbufKind::kBinary;
     case HostDxfItem::Value::kId:
     case HostDxfItem::Value::kHandle: return kind == HostResbufKind::kEntityName;
+    case HostDxfItem::Value::kRaw: return true;
   }
   return false;
 }
@@ -101,6 +103,11 @@ Acad::ErrorStatus HostDxfItemFiler::readItem(resbuf* rb) {
   if (rb == nullptr) return Acad::eInvalidInput;
   if (atEOF()) return host::kDxfEndOfItems;
   const HostDxfItem& item = m_items[m_readPosition];
+  if (item.value == HostDxfItem::Value::kRaw) {
+    hostSetError(Acad::eBadDxfSequence,
+                 "group " + std::to_string(item.code) + " holds " + host::quotedText(item.bytes) + ", no value of its kind");
+    return m_status;
+  }
   rb->restype = item.code;
   std::memset(&rb->resval, 0, sizeof rb->resval);
   switch (item.value) {
@@ -137,6 +144,7 @@ Acad::ErrorStatus HostDxfItemFiler::readItem(resbuf* rb) {
       rb->resval.rlname[0] = id.asOldId();
       break;
     }
+    case HostDxfItem::Value::kRaw: break;
   }
   ++m_readPosition;
   m_canPushBack = true;

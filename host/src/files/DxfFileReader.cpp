@@ -325,6 +325,7 @@ void DxfReader::keepUnmodelledGroups() {
 // the record lies where it belongs and keeps the handle it names. Nor does a reference of a
 // standard record (a dimension style's text style): it goes back as the file gave it.
 void DxfReader::reportDanglingReferences() {
+  std::vector<AcDbHandle> dangling;
   for (AcDbObjectId id : m_db->hostObjectIds()) {
     if (id.hostObject() != nullptr) continue;
     if (m_ownerHandles.count(id.handle()) != 0)
@@ -333,8 +334,57 @@ void DxfReader::reportDanglingReferences() {
       m_report.notice("", dxfHandleText(id.handle()), 0,
                       "handle referred to by a standard record, but no record of the file has it; kept as written");
     else
-      m_report.add("", dxfHandleText(id.handle()), 0, "handle referred to, but no record of the file has it");
+      dangling.push_back(id.handle());
   }
+  if (dangling.empty()) return;
+  // The records that refer to them: their references go null when the drawing is written.
+  std::map<AcDbHandle, std::string> referrers = referrersOf(dangling);
+  for (AcDbHandle handle : dangling) {
+    const std::string& by = referrers[handle];
+    m_report.add("", dxfHandleText(handle), 0,
+                 by.empty() ? "handle referred to, but no record of the file has it"
+                            : "handle referred to by " + by +
+                                  ", but no record of the file has it; the reference is null when written");
+  }
+}
+
+// "TYPE HANDLE (line N)" of the records whose references name each of the handles, read
+// again from the text: only a drawing that refers to what it lacks pays for it.
+std::map<AcDbHandle, std::string> DxfReader::referrersOf(const std::vector<AcDbHandle>& handles) const {
+  const std::set<AcDbHandle> wanted(handles.begin(), handles.end());
+  std::map<AcDbHandle, std::vector<std::string>> listed;
+  DxfTagReader scan(m_text);
+  DxfTag tag;
+  std::string type, handle;
+  std::size_t line = 0;
+  for (auto result = scan.next(tag); result != DxfTagReader::Result::kEnd; result = scan.next(tag)) {
+    if (result == DxfTagReader::Result::kError) {
+      if (!scan.resync()) break;
+      continue;
+    }
+    if (tag.code == 0) {
+      type = std::string(tag.value);
+      handle.clear();
+      line = tag.line;
+    } else if ((tag.code == 5 || tag.code == 105) && handle.empty()) {
+      handle = std::string(tag.value);
+    } else if ((tag.code >= 320 && tag.code <= 369) || (tag.code >= 390 && tag.code <= 399) ||
+               (tag.code >= 480 && tag.code <= 481) || tag.code == 1005) {
+      AcDbHandle named;
+      if (!tag.toHandle(named) || wanted.count(named) == 0) continue;
+      std::vector<std::string>& by = listed[named];
+      std::string record = type + " " + handle + " (line " + std::to_string(line) + ")";
+      if (by.empty() || by.back() != record) by.push_back(std::move(record));
+    }
+  }
+  std::map<AcDbHandle, std::string> found;
+  constexpr std::size_t kNamed = 5;
+  for (const auto& [named, by] : listed) {
+    std::string& text = found[named];
+    for (std::size_t i = 0; i < by.size() && i < kNamed; ++i) text += (i == 0 ? "" : ", ") + by[i];
+    if (by.size() > kNamed) text += " and " + std::to_string(by.size() - kNamed) + " more records";
+  }
+  return found;
 }
 
 }  // namespace host::dxf

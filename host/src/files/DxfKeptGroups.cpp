@@ -58,6 +58,7 @@ void writeItem(DxfTagWriter& out, const HostDxfItem& item, const HandleText& han
     case HostDxfItem::Value::kBinary: out.writeBytes(item.code, item.bytes); break;
     case HostDxfItem::Value::kId: out.write(item.code, handleText(item.id)); break;
     case HostDxfItem::Value::kHandle: out.writeHandle(item.code, item.handle); break;
+    case HostDxfItem::Value::kRaw: out.write(item.code, item.bytes); break;
   }
 }
 
@@ -143,6 +144,7 @@ bool sameGroup(const HostDxfItem& item, const std::vector<DxfTag>& tags, std::si
       return tag.toHandle(handle) &&
              handle == (item.id.isNull() || item.id.hostObject() == nullptr ? AcDbHandle() : item.id.handle());
     case HostDxfItem::Value::kHandle: return tag.toHandle(handle) && handle == item.handle;
+    case HostDxfItem::Value::kRaw: return tag.value == item.bytes;
   }
   return false;
 }

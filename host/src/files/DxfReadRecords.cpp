@@ -16,6 +16,15 @@ namespace host::dxf {
 
 namespace {
 
+// A group as the file held it, for a record kept whole.
+HostDxfItem rawItem(const DxfTag& tag) {
+  HostDxfItem raw;
+  raw.code = static_cast<short>(tag.code);
+  raw.value = HostDxfItem::Value::kRaw;
+  raw.bytes = tag.value;
+  return raw;
+}
+
 HostResbufKind groupKind(int code) {
   if (code <= 0 || code >= 5000) return HostResbufKind::kNone;
   return hostResbufKind(code);
@@ -24,7 +33,8 @@ HostResbufKind groupKind(int code) {
 }  // namespace
 
 bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, std::vector<HostDxfItem>& items,
-             std::string& error, std::vector<std::size_t>* graphicsTags) {
+             std::string& error, std::vector<std::size_t>* graphicsTags, bool keepText) {
+  std::string refused;
   bool entityPart = graphicsTags != nullptr && from < to && tags[from].code == AcDb::kDxfSubclass &&
                     tags[from].value == "AcDbEntity";
   for (std::size_t i = from; i < to; ++i) {
@@ -37,9 +47,11 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, 
         continue;
       }
     }
+    const std::size_t start = i;
     HostDxfItem item;
     item.code = static_cast<short>(tag.code);
     bool ok = true;
+    std::string why;
     switch (groupKind(tag.code)) {
       case HostResbufKind::kText:
         item.value = HostDxfItem::Value::kText;
@@ -70,8 +82,9 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, 
         item.value = HostDxfItem::Value::kPoint;
         ok = tag.toDouble(item.coordinates[0]);
         if (ok && (i + 1 >= to || tags[i + 1].code != tag.code + 10)) {
-          error = "point group " + std::to_string(tag.code) + " without its y group " + std::to_string(tag.code + 10);
-          return false;
+          why = "point group " + std::to_string(tag.code) + " without its y group " + std::to_string(tag.code + 10);
+          ok = false;
+          break;
         }
         ok = ok && tags[++i].toDouble(item.coordinates[1]);
         item.dimensions = 2;
@@ -90,16 +103,27 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, 
         ok = tag.toHandle(item.handle);
         break;
       case HostResbufKind::kNone:
-        error = "unknown group code " + std::to_string(tag.code);
-        return false;
+        why = "unknown group code " + std::to_string(tag.code);
+        ok = false;
+        break;
     }
     if (!ok) {
-      error = "bad value " + host::quotedText(tags[i].value) + " in group " + std::to_string(tags[i].code);
-      return false;
+      if (why.empty())
+        why = "bad value " + host::quotedText(tags[i].value) + " in group " + std::to_string(tags[i].code);
+      if (!keepText) {
+        error = std::move(why);
+        return false;
+      }
+      if (refused.empty()) refused = std::move(why);
+      // The groups taken for the item go on as the file held them.
+      for (std::size_t at = start; at <= i; ++at) items.push_back(rawItem(tags[at]));
+      continue;
     }
     items.push_back(std::move(item));
   }
-  return true;
+  if (refused.empty()) return true;
+  error = std::move(refused);
+  return false;
 }
 
 AcDbObjectId DxfReader::idOf(AcDbHandle handle, bool create) {
@@ -110,7 +134,7 @@ AcDbObjectId DxfReader::idOf(AcDbHandle handle, bool create) {
 
 // Takes the object part off the record and turns the rest into items. False, with the
 // problem reported, for a damaged record.
-bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Parsed& out) {
+bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Parsed& out, bool mayKeep) {
   const auto& tags = record.tags;
   std::size_t i = first;
   bool haveHandle = false;
@@ -153,20 +177,60 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
   out.itemsFrom = i;
   out.itemsTo = xdata;
   out.items.reserve(xdata - i);
-  if (!toItems(tags, i, xdata, out.items, error, entity ? &out.graphicsTags : nullptr)) return fail(error);
-  if (!toItems(tags, xdata, tags.size(), out.xdata, error)) return fail("extended data: " + error);
+  if (!toItems(tags, i, xdata, out.items, error, entity ? &out.graphicsTags : nullptr)) {
+    if (!mayKeep) return fail(error);
+    out.unreadable = error;
+    keepGroups(record, out, entity, false);
+  } else if (!toItems(tags, xdata, tags.size(), out.xdata, error)) {
+    if (!mayKeep) return fail("extended data: " + error);
+    out.unreadable = "extended data: " + error;
+    keepGroups(record, out, entity, true);
+  }
   return true;
 }
 
-bool DxfReader::decodeGraphics(const Record& record, Parsed& parsed) {
+// The record's groups from its own items on, its extended data among them, every one an item
+// as it came: what a proxy keeps of a record that cannot be read otherwise. Damaged extended
+// data goes on raw from its first group, so that no class reader takes it for its own groups.
+void DxfReader::keepGroups(const Record& record, Parsed& parsed, bool graphicsApart, bool xdataRaw) {
+  parsed.rawExtendedData = parsed.rawExtendedData || xdataRaw;
+  const std::size_t xdata = parsed.rawExtendedData ? parsed.itemsTo : record.tags.size();
+  parsed.items.clear();
+  parsed.xdata.clear();
+  parsed.graphicsTags.clear();
+  parsed.graphics.clear();
+  std::string refused;
+  toItems(record.tags, parsed.itemsFrom, xdata, parsed.items, refused, graphicsApart ? &parsed.graphicsTags : nullptr,
+          true);
+  for (std::size_t at = xdata; at < record.tags.size(); ++at) parsed.items.push_back(rawItem(record.tags[at]));
+}
+
+// Whether a record that does not read is kept whole as a proxy: a custom record is, a standard
+// one (a host record, or a kept one of no class entry) is left out.
+bool DxfReader::keepsWhole(const Record& record, const Choice& choice) {
+  if (choice.proxy) return !choice.proxyClass.className.empty() && !isStandardRecord(record, choice);
+  return choice.cls != nullptr && dxfHostRecordName(choice.cls->name()) == nullptr;
+}
+
+bool DxfReader::decodeGraphics(const Record& record, const Choice& choice, Parsed& parsed) {
   if (!parsed.graphics.empty()) return true;
   std::string chunk;
   for (std::size_t at : parsed.graphicsTags) {
     const DxfTag& tag = record.tags[at];
     if (!tag.toBytes(chunk) || chunk.size() > 32767) {
-      problem(record, parsed.handleText,
-              "bad value " + host::quotedText(tag.value) + " in group 310; left out");
-      return false;
+      const std::string bad = "bad value " + host::quotedText(tag.value) + " in group 310";
+      parsed.graphics.clear();
+      if (!keepsWhole(record, choice)) {
+        problem(record, parsed.handleText, bad + "; left out");
+        return false;
+      }
+      // The graphics stay among the record's groups as they came, and the proxy has none to draw.
+      if (parsed.unreadable.empty()) {
+        parsed.unreadable = bad;
+        problem(record, parsed.handleText, bad + "; kept unchanged as a proxy");
+      }
+      keepGroups(record, parsed, false, false);
+      return true;
     }
     parsed.graphics.insert(parsed.graphics.end(), chunk.begin(), chunk.end());
   }
@@ -195,9 +259,17 @@ bool DxfReader::add(const Record& record, AcDbObject* object, Parsed& parsed, Ac
 AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Context context, AcDbObjectId owner,
                                   Parsed& parsed) {
   const bool entity = context == Context::kEntity;
-  if (!parse(record, first, entity, parsed)) return nullptr;
+  if (!parse(record, first, entity, parsed, true)) return nullptr;
   Choice choice = choose(record, entity);
-  if (choice.proxy && !decodeGraphics(record, parsed)) return nullptr;
+  if (!parsed.unreadable.empty()) {
+    if (!keepsWhole(record, choice)) {
+      problem(record, parsed.handleText, parsed.unreadable + "; left out");
+      return nullptr;
+    }
+    problem(record, parsed.handleText, parsed.unreadable + "; kept unchanged as a proxy");
+    standIn(choice);
+  }
+  if (choice.proxy && !decodeGraphics(record, choice, parsed)) return nullptr;
   AcDbObject* object = newObject(record, choice, parsed, entity);
   if (object == nullptr) return nullptr;
   AcDbObjectId id;
@@ -227,8 +299,19 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
     setObjectPart(object, part.owner, part.reactors, part.extensionDictionary);
     dxfReadProxyEntityPart(object, m_db);
   }
-  if (!parsed.xdata.empty() && hostReadXDataDxf(object, parsed.xdata) != Acad::eOk)
-    problem(record, parsed.handleText, "damaged extended data; left out");
+  if (!parsed.xdata.empty() && hostReadXDataDxf(object, parsed.xdata) != Acad::eOk) {
+    if (!keepsWhole(record, choice)) {
+      problem(record, parsed.handleText, "damaged extended data; left out");
+    } else {
+      // Extended data out of place may hold the record's own groups: the proxy keeps them all.
+      problem(record, parsed.handleText, "damaged extended data; kept unchanged as a proxy");
+      keepGroups(record, parsed, entity, true);
+      if (!decodeGraphics(record, choice, parsed) || !keepAsProxy(record, choice, parsed, object, opened))
+        return nullptr;
+      setObjectPart(object, part.owner, part.reactors, part.extensionDictionary);
+      dxfReadProxyEntityPart(object, m_db);
+    }
+  }
   finishReading(object, opened);
   return object;
 }
@@ -239,7 +322,8 @@ AcDbObject* DxfReader::newObject(const Record& record, const Choice& choice, con
   AcDbObject* object = nullptr;
   if (choice.proxy) {
     object = dxfMakeProxy(choice.proxyClass, parsed.items, parsed.graphics);
-    if (!isStandardRecord(record, choice))
+    // A class that is there but cannot read the record has been named already.
+    if (choice.cls == nullptr && !isStandardRecord(record, choice))
       m_report.notice(record.type, parsed.handleText, record.line,
                       choice.proxyClass.className.empty()
                           ? "record type " + record.type + " is unknown; kept as a proxy"
@@ -271,8 +355,7 @@ bool DxfReader::readFields(const Record& record, Choice& choice, Parsed& parsed,
   const Acad::ErrorStatus es = readOwnItems(object, parsed, message);
   const bool custom = dxfHostRecordName(choice.cls->name()) == nullptr;
   if (es != Acad::eOk && (custom || es == Acad::eMakeMeProxy)) {
-    // The proxy keeps the record's graphics: damaged ones leave the record out instead.
-    if (!decodeGraphics(record, parsed)) {
+    if (!decodeGraphics(record, choice, parsed)) {
       finishReading(object, opened);
       object->hostSetErased(true);
       return false;
@@ -326,9 +409,7 @@ Acad::ErrorStatus DxfReader::readOwnItems(AcDbObject* object, Parsed& parsed, st
 // The record is kept whole in a proxy in the object's place.
 bool DxfReader::keepAsProxy(const Record& record, Choice& choice, const Parsed& parsed, AcDbObject*& object,
                             bool& opened) {
-  choice.proxyClass.className = choice.cls->name();
-  choice.proxyClass.appName = choice.cls->appName() ? choice.cls->appName() : "";
-  choice.proxyClass.proxyFlags = choice.cls->proxyFlags();
+  standIn(choice);
   if (opened) object->cancel();
   AcDbObject* proxy = dxfMakeProxy(choice.proxyClass, parsed.items, parsed.graphics);
   if (!dxfReplaceWithProxy(object, proxy)) {
@@ -340,8 +421,16 @@ bool DxfReader::keepAsProxy(const Record& record, Choice& choice, const Parsed& 
   }
   object = proxy;
   opened = openForReading(object);
-  choice.proxy = true;
   return true;
+}
+
+// The choice becomes a proxy that stands for its class.
+void DxfReader::standIn(Choice& choice) {
+  if (choice.proxy) return;
+  choice.proxyClass.className = choice.cls->name();
+  choice.proxyClass.appName = choice.cls->appName() ? choice.cls->appName() : "";
+  choice.proxyClass.proxyFlags = choice.cls->proxyFlags();
+  choice.proxy = true;
 }
 
 bool isLive(AcDbObjectId id) {

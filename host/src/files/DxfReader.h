@@ -68,6 +68,10 @@ struct Parsed {
   std::vector<std::size_t> graphicsTags;
   std::vector<std::uint8_t> graphics;
   std::size_t itemsFrom = 0, itemsTo = 0;  // the own items' groups in the record
+  // What the tag layer refused in the record (parse with mayKeep): the items then hold every
+  // group from the own items on, the refused ones as their text, for a proxy to keep.
+  std::string unreadable;
+  bool rawExtendedData = false;  // kept: the extended data raw (keepGroups)
 
   // Empty again, its lists keeping their room: one record after another is parsed into it
   // without asking for memory each time.
@@ -82,6 +86,8 @@ struct Parsed {
     graphicsTags.clear();
     graphics.clear();
     itemsFrom = itemsTo = 0;
+    unreadable.clear();
+    rawExtendedData = false;
   }
 };
 
@@ -95,9 +101,11 @@ enum class Context { kTable, kEntity, kObject };
 // Turns tags into items: points gather their y and z groups, references become handles; false,
 // with the error, at a value that does not suit its group. With graphicsTags, the entity
 // part's proxy graphics (92 and 310 after the AcDbEntity marker, up to the next marker) are
-// left out of the items and their 310 groups noted.
+// left out of the items and their 310 groups noted. With keepText, every group goes on: those
+// that do not suit their group as raw items (their value line as it came), and the answer is
+// false with the first such error.
 bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, std::vector<HostDxfItem>& items,
-             std::string& error, std::vector<std::size_t>* graphicsTags = nullptr);
+             std::string& error, std::vector<std::size_t>* graphicsTags = nullptr, bool keepText = false);
 
 bool isLive(AcDbObjectId id);
 bool isLiveBlock(AcDbObjectId id);
@@ -149,6 +157,7 @@ class DxfReader {
   void finishDrawing();
   void keepUnmodelledGroups();
   void reportDanglingReferences();
+  std::map<AcDbHandle, std::string> referrersOf(const std::vector<AcDbHandle>& handles) const;
 
   // ---- HEADER and system variables (DxfReadHeader.cpp) ----
   void readHeader(const Record& section);
@@ -174,10 +183,13 @@ class DxfReader {
 
   // ---- reading a record into an object (DxfReadRecords.cpp) ----
   AcDbObjectId idOf(AcDbHandle handle, bool create = true);
-  bool parse(const Record& record, std::size_t first, bool entity, Parsed& out);
+  // With mayKeep, own items or extended data the tag layer refuses do not fail the record: they
+  // are noted in out.unreadable, with every group kept (keepGroups).
+  bool parse(const Record& record, std::size_t first, bool entity, Parsed& out, bool mayKeep = false);
+  void keepGroups(const Record& record, Parsed& parsed, bool graphicsApart, bool xdataRaw);
   // Decodes the entity's proxy graphics into parsed.graphics; false (reported, "; left out")
-  // for a damaged one.
-  bool decodeGraphics(const Record& record, Parsed& parsed);
+  // for a damaged one, unless the record is kept whole: then they stay among its groups.
+  bool decodeGraphics(const Record& record, const Choice& choice, Parsed& parsed);
   bool add(const Record& record, AcDbObject* object, Parsed& parsed, AcDbObjectId& id);
   AcDbObject* readRecord(const Record& record, std::size_t first, Context context, AcDbObjectId owner,
                          Parsed& parsed);
@@ -192,6 +204,8 @@ class DxfReader {
                   AcDbObject*& object, bool& opened);
   Acad::ErrorStatus readOwnItems(AcDbObject* object, Parsed& parsed, std::string& message);
   bool keepAsProxy(const Record& record, Choice& choice, const Parsed& parsed, AcDbObject*& object, bool& opened);
+  static void standIn(Choice& choice);
+  static bool keepsWhole(const Record& record, const Choice& choice);
 
   // ---- TABLES and the records every drawing has (DxfReadTables.cpp) ----
   void readTablesRecord(const Record& record);

@@ -667,7 +667,10 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
   // Reading is no modification: cancel ends the open without telling persistent reactors.
   obj->cancel();
   obj->hostSetNewObject(false);
-  if (es == Acad::eOk) {
+  // A record from DXF that its class reads only in part (a proxy's groups with extended data
+  // out of place among them) stays whole as a proxy, as the DXF reader kept it.
+  const bool readInPart = es == Acad::eOk && !allRead && fromDxf && !proxy;
+  if (es == Acad::eOk && !readInPart) {
     if (!proxy && holdsMembers(record.classIndex)) m_containers.push_back(madeId);
     if (proxy && !dxfIsStandardRecord(entry.dxfName, entry.appName))
       m_report.notice(entry.name, handle(), record.number,
@@ -701,7 +704,10 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
   keeper->dwgInFields(&again);
   hostReplaceWithProxy(obj, keeper);
   keeper->hostSetNewObject(false);
-  if (es != Acad::eMakeMeProxy)
+  if (readInPart)
+    problem(entry.name, handle(), record.number,
+            "the class's reader left part of the record unread; the record is kept unchanged as a proxy");
+  else if (es != Acad::eMakeMeProxy)
     problem(entry.name, handle(), record.number,
             std::string("the class's reader failed (") +
                 (thrown.empty() ? acadErrorStatusText(es) : thrown.c_str()) +

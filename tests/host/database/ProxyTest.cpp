@@ -199,8 +199,9 @@ TEST_F(Proxies, UnknownClassStaysAProxyAndIsWrittenBackByteForByteInBothFormats)
 }
 
 // Proxy graphics are decoded only where a proxy keeps them: damaged ones cost an entity of a
-// live class nothing, and a record that would be kept as a proxy with them is left out.
-TEST_F(Proxies, DamagedProxyGraphicsLeaveOutOnlyARecordKeptAsAProxy) {
+// live class nothing, and a record kept as a proxy with them keeps them among its groups as
+// they came (the proxy has nothing to draw), named as damage.
+TEST_F(Proxies, DamagedProxyGraphicsStayWithARecordKeptAsAProxy) {
   std::unique_ptr<AcDbDatabase> db = read(drawingWithShape());
   ASSERT_TRUE(db);
   std::string dxf, error;
@@ -222,27 +223,26 @@ TEST_F(Proxies, DamagedProxyGraphicsLeaveOutOnlyARecordKeptAsAProxy) {
   EXPECT_EQ(live->text, "Pos 1");
   db.reset();
 
-  // A record its class cannot read would be kept as a proxy: with damaged graphics it is left
-  // out, and said so once.
+  // A record its class cannot read, and one of a class that is gone.
   std::string unreadable = dxf;
   const std::size_t own = unreadable.find("\n100\nProxyTestShape\n", part);
   ASSERT_NE(own, std::string::npos);
   unreadable.replace(own, 20, "\n100\nProxyTestShapX\n");
-  HostReadReport failing;
-  db = readDxfText(unreadable, failing);
-  ASSERT_TRUE(db);
-  EXPECT_EQ(at<AcDbProxyEntity>(*db, shape), nullptr);
-  EXPECT_NE(failing.text().find("in group 310; left out"), std::string::npos) << failing.text();
-  EXPECT_EQ(failing.text().find("kept as a proxy"), std::string::npos) << failing.text();
-  db.reset();
-
-  forgetShapeClass();
-  HostReadReport without;
-  db = readDxfText(dxf, without);
-  ASSERT_TRUE(db);
-  EXPECT_EQ(at<AcDbProxyEntity>(*db, shape), nullptr);
-  EXPECT_NE(without.text().find("bad value \"ZZ00ZZ00\" in group 310; left out"), std::string::npos)
-      << without.text();
+  for (int gone = 0; gone < 2; ++gone) {
+    SCOPED_TRACE(gone);
+    if (gone == 1) forgetShapeClass();
+    HostReadReport failing;
+    db = readDxfText(unreadable, failing);
+    ASSERT_TRUE(db);
+    EXPECT_NE(at<AcDbProxyEntity>(*db, shape), nullptr);
+    EXPECT_FALSE(failing.ok());
+    EXPECT_NE(failing.text().find("bad value \"ZZ00ZZ00\" in group 310; kept unchanged as a proxy"), std::string::npos)
+        << failing.text();
+    std::string again;
+    ASSERT_TRUE(writeDxfText(*db, again, error)) << error;
+    EXPECT_NE(again.find("AcDbEntity\n 92\n4\n310\nZZ00ZZ00\n"), std::string::npos);
+    db.reset();
+  }
 }
 
 TEST_F(Proxies, RecordFromDxfKeepsItsItemsThroughTheNativeFormat) {

@@ -411,19 +411,21 @@ TEST(DxfFile, MessagesQuoteTheFileSafelyAndNameTheEndOnce) {
 
 // A number no drawing holds is damage in every real-valued group, whoever reads it: a host
 // record, a custom object through the DXF filer, extended data. The record is named and left
-// out as a damaged one is (extended data with its object); nothing else is lost.
+// out as a damaged one is (extended data with its object), except a custom record, which is
+// kept as it came as a proxy; nothing else is lost.
 TEST(DxfFile, NonFiniteNumbersAreDamage) {
   auto drawing = testsupport::richDrawing();
   const std::string good = write(*drawing);
   const struct {
     const char* name;
     std::string group;  // as written, the number last
-    const char* leftOut;
+    const char* named;
     int linesLost;
+    bool keptAsItCame;
   } places[] = {
-      {"radius of a circle", " 40\n0.5\n", "CIRCLE", 0},
-      {"number of a custom object", " 40\n0.30000000000000004\n", "TEST_DXF_OBJECT", 0},
-      {"real of extended data", "1040\n0.1\n", "LINE", 1},
+      {"radius of a circle", " 40\n0.5\n", "CIRCLE", 0, false},
+      {"number of a custom object", " 40\n0.30000000000000004\n", "TEST_DXF_OBJECT", 0, true},
+      {"real of extended data", "1040\n0.1\n", "LINE", 1, false},
   };
   for (const auto& place : places) {
     for (const char* bad : {"nan", "-nan", "inf", "-Infinity", "1e309"}) {
@@ -437,13 +439,85 @@ TEST(DxfFile, NonFiniteNumbersAreDamage) {
       std::unique_ptr<AcDbDatabase> read = readDxfText(text, report);
       ASSERT_NE(read, nullptr) << report.text();
       EXPECT_TRUE(mentions(report, std::string("bad value \"") + bad + "\"")) << report.text();
-      EXPECT_TRUE(mentions(report, place.leftOut)) << report.text();
+      EXPECT_TRUE(mentions(report, place.named)) << report.text();
+      EXPECT_EQ(mentions(report, "kept unchanged as a proxy"), place.keptAsItCame) << report.text();
       EXPECT_EQ(countEntities(*read, "AcDbLine"), countEntities(*drawing, "AcDbLine") - place.linesLost);
       std::string again, error;
       EXPECT_TRUE(writeDxfText(*read, again, error)) << error;
+      // The writer makes no such number: only a kept record gives back the one it came with.
+      EXPECT_EQ(again.find(std::string("\n") + bad + "\n") != std::string::npos, place.keptAsItCame);
+      if (place.keptAsItCame) continue;
       EXPECT_EQ(again.find("\nnan\n"), std::string::npos);
       EXPECT_EQ(again.find("\ninf\n"), std::string::npos);
     }
+  }
+}
+
+// A custom record whose groups the tag layer cannot turn into items is kept as its class
+// reader's damage is: named, whole as it came, as a proxy that DXF and the native format give
+// back unchanged; the links of other records to it (the dictionary entry, the line's reactor)
+// stay.
+TEST(DxfFile, CustomRecordsTheTagLayerRefusesAreKeptAsTheyCame) {
+  auto drawing = testsupport::richDrawing();
+  const std::string good = write(*drawing);
+  const auto recordOf = [](const std::string& text) {
+    const std::size_t at = text.find("  0\nTEST_DXF_OBJECT\n");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find("\n  0\n", at + 1) - at);
+  };
+  const std::string record = recordOf(good);
+  ASSERT_NE(record.find(" 90\n70000\n  1\n"), std::string::npos) << record;
+  const struct {
+    const char* name;
+    std::string from, to;  // in the record
+    const char* problem;
+  } cases[] = {
+      {"real not finite", " 40\n0.30000000000000004\n", " 40\n-inf\n", "bad value \"-inf\" in group 40"},
+      {"integer as a real", " 90\n70000\n", " 90\n1e3\n", "bad value \"1e3\" in group 90"},
+      {"integer of 33 bits", " 90\n70000\n", " 90\n8589934592\n", "bad value \"8589934592\" in group 90"},
+      {"point without y", " 90\n70000\n", " 90\n70000\n 10\n1.5\n", "point group 10 without its y group 20"},
+      {"y without its point", " 90\n70000\n", " 90\n70000\n 20\n1.5\n", "group 20 without the x group"},
+      {"extended data out of place", " 90\n70000\n", " 90\n70000\n1001\nTEST_DXF_APP\n", "damaged extended data"},
+      {"extended point without y", " 40\n0.30000000000000004\n",
+       " 40\n0.30000000000000004\n1001\nTEST_DXF_APP\n1010\n1.0\n", "without its y group 1020"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = record;
+    damaged.replace(damaged.find(c.from), c.from.size(), c.to);
+    std::string text = good;
+    text.replace(text.find(record), record.size(), damaged);
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> read = readDxfText(text, report);
+    ASSERT_NE(read, nullptr) << report.text();
+    EXPECT_FALSE(report.ok());
+    EXPECT_TRUE(mentions(report, c.problem)) << report.text();
+    EXPECT_TRUE(mentions(report, ": TEST_DXF_OBJECT ")) << report.text();
+    EXPECT_TRUE(mentions(report, "kept unchanged as a proxy")) << report.text();
+
+    AcDbDictionary* named = nullptr;
+    ASSERT_EQ(read->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+    AcDbObjectId kept;
+    EXPECT_EQ(named->getAt("TEST_DXF", kept), Acad::eOk);
+    named->close();
+    EXPECT_NE(AcDbProxyObject::cast(kept.hostObject()), nullptr);
+    int reactorsToIt = 0;
+    for (AcDbObjectId id : read->hostObjectIds()) {
+      const auto* line = AcDbLine::cast(id.hostObject());
+      if (line == nullptr || line->reactors() == nullptr) continue;
+      for (int i = 0; i < line->reactors()->length(); ++i)
+        reactorsToIt += acdbPersistentReactorObjectId(line->reactors()->at(i)) == kept;
+    }
+    EXPECT_EQ(reactorsToIt, 1);
+
+    const std::string again = write(*read);
+    EXPECT_EQ(recordOf(again), damaged);
+    std::string bytes, error;
+    ASSERT_TRUE(writeNativeBuffer(*read, bytes, error)) << error;
+    HostReadReport native;
+    std::unique_ptr<AcDbDatabase> throughNative =
+        readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), native);
+    ASSERT_NE(throughNative, nullptr) << native.text();
+    EXPECT_EQ(recordOf(write(*throughNative)), damaged) << native.text();
   }
 }
 

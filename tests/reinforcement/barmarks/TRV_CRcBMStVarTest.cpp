@@ -14,6 +14,7 @@
 #include "DrawingEntities.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
+#include "HostReadNotices.h"
 #include "RecordItems.h"
 #include "RecordingReinforcement.h"
 #include "TRV_CBarMark.h"
@@ -249,30 +250,42 @@ TEST_F(StVarTable, DamagedRecordsFailWithOneBox) {
   }
 }
 
-// A table without bar mark goes when read: from DXF always, from DWG only while the bar
-// mark's companion is there. An R12 DXF gets none of its data.
+// A table without bar mark goes when read (undo, copies): from DXF always, from DWG only
+// while the bar mark's companion is there. Read from a file it is damage: it stays, and the
+// reader's report names it. An R12 DXF gets none of its data.
 TEST_F(StVarTable, AnOrphanErasesItselfWhenReadAndR12GetsNothing) {
   const std::vector<Item> items = tableItems({}, {{1, 0}});
-  for (int form = 0; form < 3; ++form) {
-    SCOPED_TRACE(form);
-    std::unique_ptr<companion::InstalledBarMark> companionApp;
-    if (form == 2) companionApp = std::make_unique<companion::InstalledBarMark>();
-    auto* table = new TRV_CRcBMStVar(nullptr, 1, AcGePoint3d(0, 0, 0));
-    const AcDbObjectId id = append(table);
-    AcDbEntity* opened = nullptr;
-    ASSERT_EQ(acdbOpenObject(opened, id, AcDb::kForWrite), Acad::eOk);
-    if (form == 0) {
-      HostDxfItemFiler dxf;
-      writeRecord(dxf, 807, AcDbObjectId(), items);
-      EXPECT_EQ(table->dxfInFields(&dxf), Acad::eOk);
-    } else {
-      HostDwgItemFiler dwg;
-      writeRecord(dwg, 807, AcDbObjectId(), items);
-      EXPECT_EQ(table->dwgInFields(&dwg), Acad::eOk);
+  std::vector<std::string> damage;
+  const HostReadNotices::Listener previous = HostReadNotices::setListener(
+      [&](const AcDbObject&, const std::string& message, bool isDamage) {
+        if (isDamage) damage.push_back(message);
+      });
+  for (const AcDb::FilerType type : {AcDb::kBagFiler, AcDb::kFileFiler}) {
+    for (int form = 0; form < 3; ++form) {
+      SCOPED_TRACE(std::to_string(type) + " " + std::to_string(form));
+      damage.clear();
+      std::unique_ptr<companion::InstalledBarMark> companionApp;
+      if (form == 2) companionApp = std::make_unique<companion::InstalledBarMark>();
+      auto* table = new TRV_CRcBMStVar(nullptr, 1, AcGePoint3d(0, 0, 0));
+      const AcDbObjectId id = append(table);
+      AcDbEntity* opened = nullptr;
+      ASSERT_EQ(acdbOpenObject(opened, id, AcDb::kForWrite), Acad::eOk);
+      if (form == 0) {
+        HostDxfItemFiler dxf(type);
+        writeRecord(dxf, 807, AcDbObjectId(), items);
+        EXPECT_EQ(table->dxfInFields(&dxf), Acad::eOk);
+      } else {
+        HostDwgItemFiler dwg(type);
+        writeRecord(dwg, 807, AcDbObjectId(), items);
+        EXPECT_EQ(table->dwgInFields(&dwg), Acad::eOk);
+      }
+      const bool file = type == AcDb::kFileFiler;
+      EXPECT_EQ(table->isErased(), !file && form != 1);
+      EXPECT_EQ(damage.size(), file ? 1u : 0u);
+      opened->close();
     }
-    EXPECT_EQ(table->isErased(), form != 1);
-    opened->close();
   }
+  HostReadNotices::setListener(previous);
   TRV_CRcBMStVar table(nullptr, 2, AcGePoint3d(0, 0, 0));
   HostDxfItemFiler r12;
   r12.setDwgVersion(AcDb::kDHL_1012, AcDb::kMReleaseCurrent);
