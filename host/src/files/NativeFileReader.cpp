@@ -39,6 +39,11 @@ std::string handleText(AcDbHandle handle) {
   return text;
 }
 
+std::string flagsText(std::uint8_t flags) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[flags >> 4] + kDigits[flags & 15];
+}
+
 bool isTag(const std::uint8_t* at, const char* tag) { return std::memcmp(at, tag, 4) == 0; }
 
 bool knownTag(const std::uint8_t* at) {
@@ -173,12 +178,15 @@ class NativeReader {
   void buildObject(AcDbDatabase& db, const ObjectRecord& record, AcDbObjectId madeId);
   void placeNeighbours();
   void nameDamagedRecords(AcDbDatabase& db);
+  void settleOwners();
+  void noteOwner(AcDbObjectId id, const ObjectRecord& record);
   void replaceMissingContainers(AcDbDatabase& db);
   void keepMembersOfTheirKind();
   void applyHeader(AcDbDatabase& db);
   void recoverWellKnownIds(AcDbDatabase& db, AcDbDatabase::HostWellKnownIds& known);
   void applyHeaderIds(AcDbDatabase& db);
   void keepHandles(AcDbDatabase& db);
+  void settleHandseed(AcDbDatabase& db) const;
   AcDbObjectId headerId(AcDbDatabase& db, const char* name) const;
   template <typename IdOf>
   static AcDbDatabase::HostWellKnownIds headerWellKnownIds(IdOf id);
@@ -218,6 +226,16 @@ class NativeReader {
   AcDbObjectId m_lastOwnerId;
   // The owners records name, once for each run of records of one owner.
   std::vector<AcDbObjectId> m_owners;
+  // Objects whose items name another owner than their record does (never so in a file a
+  // build wrote), with the record's owner.
+  struct OwnerDisagreement {
+    AcDbObjectId id, recordOwner;
+    std::size_t number = 0;
+    std::string type;
+  };
+  std::vector<OwnerDisagreement> m_ownerDisagreements;
+  AcDbHandle m_fileSeed;  // the header's HANDSEED
+  std::vector<AcDbObjectId> m_madeContainers;  // made again in the place of records gone
 };
 
 std::unique_ptr<AcDbDatabase> NativeReader::read() {
@@ -297,9 +315,11 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
     }
   }
   nameDamagedRecords(*db);
+  settleOwners();
   replaceMissingContainers(*db);
   keepMembersOfTheirKind();
   applyHeader(*db);
+  settleHandseed(*db);
   return db;
 }
 
@@ -448,8 +468,15 @@ void NativeReader::readObjectRecord(const std::uint8_t* payload, std::size_t siz
             "the record's fields do not fill it exactly; left out");
     return;
   }
-  // Earlier builds saved erased objects; they are left out unread, as they would be now.
-  if ((record.flags & host::native::kErasedFlag) != 0) return;
+  // A flags byte with bits no build writes is damage: its erased bit is not trusted either, and
+  // the record is read as the live one it most likely is, so that nothing is lost unnamed.
+  if (const std::uint8_t unknown = record.flags & ~host::native::knownRecordFlags(m_version); unknown != 0) {
+    problem(typeOf(record), handleText(record.handle), number,
+            "the record's flags (" + flagsText(record.flags) + ") hold bits no cadhost writes; read as a live record");
+  } else if ((record.flags & host::native::kErasedFlag) != 0) {
+    // Earlier builds saved erased objects; they are left out unread, as they would be now.
+    return;
+  }
   place.handle = record.handle;
   m_records.push_back(place);
 }
@@ -638,7 +665,6 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
     if (!m_lastOwnerId.isNull()) m_owners.push_back(m_lastOwnerId);
   }
   obj->setOwnerId(m_lastOwnerId);
-  obj->hostSetErased((record.flags & host::native::kErasedFlag) != 0);
   if (record.keptGroups.size != 0 || record.keptFollowing.size != 0) {
     AcDbDatabase::HostKeptRecord kept;
     kept.hostForm = record.keptForm;
@@ -667,6 +693,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
   obj->cancel();
   obj->hostSetNewObject(false);
   if (es == Acad::eOk) {
+    noteOwner(madeId, record);
     if (!proxy && holdsMembers(record.classIndex)) m_containers.push_back(madeId);
     if (proxy && !dxfIsStandardRecord(entry.dxfName, entry.appName))
       m_report.notice(entry.name, handle(), record.number,
@@ -700,6 +727,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
   keeper->dwgInFields(&again);
   hostReplaceWithProxy(obj, keeper);
   keeper->hostSetNewObject(false);
+  noteOwner(madeId, record);
   if (es != Acad::eMakeMeProxy)
     problem(entry.name, handle(), record.number,
             std::string("the class's reader failed (") +
@@ -792,6 +820,36 @@ bool isGone(AcDbObjectId id) {
   return object == nullptr || object->isErased();
 }
 
+void NativeReader::noteOwner(AcDbObjectId id, const ObjectRecord& record) {
+  const AcDbObject* object = id.hostObject();
+  if (object != nullptr && object->ownerId() != m_lastOwnerId)
+    m_ownerDisagreements.push_back({id, m_lastOwnerId, record.number, typeOf(record)});
+}
+
+// An object whose items name another owner than its record does is named, and keeps the
+// record's owner unless only the items' one is there: an owner that names no record is never
+// taken silently, and the owner the file is written with is the one the reader sees again.
+// The record's owner that is gone is made again with the containers.
+void NativeReader::settleOwners() {
+  const auto there = [](AcDbObjectId id) { return id.isNull() || !isGone(id); };
+  const auto named = [](AcDbObjectId id) {
+    if (id.isNull()) return std::string("none");
+    return handleText(id.handle()) + (isGone(id) ? " (no record has it)" : "");
+  };
+  for (const OwnerDisagreement& d : m_ownerDisagreements) {
+    AcDbObject* object = d.id.hostObject();
+    if (object == nullptr || object->isErased()) continue;
+    const AcDbObjectId itemsOwner = object->ownerId();
+    const AcDbObjectId kept = there(d.recordOwner) || !there(itemsOwner) ? d.recordOwner : itemsOwner;
+    problem(d.type, handleText(d.id.handle()), d.number,
+            "its items name the owner " + named(itemsOwner) + ", its record " + named(d.recordOwner) + "; " +
+                (kept.isNull() ? std::string("no owner") : handleText(kept.handle())) + " is kept");
+    object->setOwnerId(kept);
+    if (kept != d.recordOwner && !kept.isNull()) m_owners.push_back(kept);
+  }
+  std::vector<OwnerDisagreement>().swap(m_ownerDisagreements);
+}
+
 // Puts a new object under an id whose record is missing, or in the place of one left out.
 bool placeAt(AcDbDatabase& db, AcDbObjectId id, AcDbObject* made) {
   AcDbObject* leftOut = id.hostObject();
@@ -880,6 +938,7 @@ void NativeReader::replaceMissingContainers(AcDbDatabase& db) {
       delete made;
       continue;
     }
+    m_madeContainers.push_back(container.id);
     made->hostOpen(AcDb::kForWrite, true);
     std::vector<AcDbObjectId> kept;
     std::string what;
@@ -1058,7 +1117,7 @@ void NativeReader::keepHandles(AcDbDatabase& db) {
   };
   for (const auto& [name, item] : m_header) {
     if (item.type != HostDwgItemType::kHandle) continue;
-    if (name == "HANDSEED") db.hostRaiseHandseed(item.handle);
+    if (name == "HANDSEED") db.hostRaiseHandseed(m_fileSeed = item.handle);
     if (name.rfind("TABLE_HEAD ", 0) == 0) raiseAbove(kept.tableHeads[name.substr(11)] = item.handle);
   }
   const auto handles = m_header.find("RECORD_HANDLES");
@@ -1071,6 +1130,26 @@ void NativeReader::keepHandles(AcDbDatabase& db) {
   }
   for (const auto& [owner, list] : kept.byOwner)
     for (AcDbHandle handle : list) raiseAbove(handle);
+}
+
+// The seed is what the objects need: above every object's handle and every handle of a record
+// the host keeps no object for, and the file's own where that is higher (it lies above
+// objects erased since). A reference that names no record does not move it: a damaged handle
+// of 2^64 - 2 would leave no handle for new objects.
+void NativeReader::settleHandseed(AcDbDatabase& db) const {
+  AcDbHandle seed = m_fileSeed;
+  const auto above = [&seed](AcDbHandle handle) {
+    const AcDbHandle next = handle.value() == ~Adesk::UInt64{0} ? handle : AcDbHandle(handle.value() + 1);
+    if (seed < next) seed = next;
+  };
+  // The records' handles, and those of the containers made again for records gone.
+  for (const RecordPlace& place : m_records) above(place.handle);
+  for (AcDbObjectId id : m_madeContainers) above(id.handle());
+  const AcDbDatabase::HostRecordHandles& kept = db.hostRecordHandles();
+  for (const auto& [table, head] : kept.tableHeads) above(head);
+  for (const auto& [owner, list] : kept.byOwner)
+    for (AcDbHandle handle : list) above(handle);
+  db.hostSetHandseed(seed);
 }
 
 // The first live object of the class.
