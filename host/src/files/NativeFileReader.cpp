@@ -179,6 +179,7 @@ class NativeReader {
   void placeNeighbours();
   void nameDamagedRecords(AcDbDatabase& db);
   void settleOwners();
+  void replaceUnreadable(AcDbDatabase& db);
   void noteOwner(AcDbObjectId id, const ObjectRecord& record);
   void replaceMissingContainers(AcDbDatabase& db);
   void keepMembersOfTheirKind();
@@ -234,6 +235,15 @@ class NativeReader {
     std::string type;
   };
   std::vector<OwnerDisagreement> m_ownerDisagreements;
+  // Layouts and dictionaries whose readers failed: left out, and one of their kind made in
+  // their place once every record is read. A dictionary's entries are those its items name.
+  struct Unreadable {
+    AcDbObjectId id, owner;
+    std::size_t number = 0;
+    std::string type, failure;
+    std::vector<std::pair<std::string, AcDbHandle>> entries;
+  };
+  std::vector<Unreadable> m_unreadable;
   AcDbHandle m_fileSeed;  // the header's HANDSEED
   std::vector<AcDbObjectId> m_madeContainers;  // made again in the place of records gone
 };
@@ -317,8 +327,10 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   nameDamagedRecords(*db);
   settleOwners();
   replaceMissingContainers(*db);
+  replaceUnreadable(*db);
   keepMembersOfTheirKind();
   applyHeader(*db);
+  host::files::repairLayoutLinks(*db, m_report);
   settleHandseed(*db);
   return db;
 }
@@ -720,6 +732,26 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
                 "); left out");
     return;
   }
+  // Nor does a layout or a dictionary become a proxy: other programs take no proxy where a
+  // layout or the drawing's dictionaries must stand. One of its kind takes its place
+  // (replaceUnreadable).
+  const bool layout = AcDbLayout::cast(obj) != nullptr;
+  if (layout || AcDbDictionary::cast(obj) != nullptr) {
+    obj->hostSetErased(true);
+    Unreadable unreadable{madeId, m_lastOwnerId, record.number, entry.name,
+                          thrown.empty() ? acadErrorStatusText(es) : thrown, {}};
+    HostDwgItemFiler again(AcDb::kFileFiler, &db);
+    if (!layout && load(record.items.data, record.items.size, again, error)) {
+      // An entry is a key followed by the id of its object.
+      const std::vector<HostDwgItem>& items = again.items();
+      for (std::size_t i = 0; i + 1 < items.size(); ++i)
+        if (items[i].type == HostDwgItemType::kString && !items[i].bytes.empty() &&
+            items[i + 1].type >= HostDwgItemType::kSoftPointerId && !items[i + 1].handle.isNull())
+          unreadable.entries.emplace_back(items[i].bytes, items[i + 1].handle);
+    }
+    m_unreadable.push_back(std::move(unreadable));
+    return;
+  }
   // The class's reader asked for a proxy or failed: a proxy keeps the record instead.
   AcDbObject* keeper = hostMakeProxy(identity());
   HostDwgItemFiler again(AcDb::kFileFiler, &db);
@@ -973,6 +1005,58 @@ void NativeReader::replaceMissingContainers(AcDbDatabase& db) {
     const auto number = m_damagedNumbers.find(container.id.handle().value());
     problem(container.className, handleText(container.id.handle()),
             number == m_damagedNumbers.end() ? 0 : number->second, "damaged or missing; " + what);
+  }
+}
+
+// A layout takes the name its dictionary lists it under and the block that names it; a
+// dictionary the entries its record names whose objects are there.
+void NativeReader::replaceUnreadable(AcDbDatabase& db) {
+  for (const Unreadable& unreadable : m_unreadable) {
+    const bool layout = unreadable.type == AcDbLayout::desc()->name();
+    AcDbObject* made = layout ? static_cast<AcDbObject*>(new AcDbLayout()) : new AcDbDictionary();
+    if (!placeAt(db, unreadable.id, made)) {
+      delete made;
+      continue;
+    }
+    made->hostOpen(AcDb::kForWrite, true);
+    made->setOwnerId(unreadable.owner);
+    std::string what;
+    if (auto* newLayout = AcDbLayout::cast(made)) {
+      std::string name = "Layout" + handleText(unreadable.id.handle());
+      if (const auto* layouts = AcDbDictionary::cast(unreadable.owner.hostObject())) {
+        std::unique_ptr<AcDbDictionaryIterator> it(layouts->newIterator());
+        for (; !it->done(); it->next())
+          if (it->objectId() == unreadable.id) name = it->name();
+      }
+      AcDbObjectId block;
+      if (const auto* blocks = AcDbBlockTable::cast(db.blockTableId().hostObject()))
+        for (AcDbObjectId id : blocks->hostRecordIds())
+          if (const auto* record = AcDbBlockTableRecord::cast(id.hostObject());
+              record != nullptr && !record->isErased() && record->getLayoutId() == unreadable.id)
+            block = id;
+      newLayout->setLayoutName(name.c_str());
+      newLayout->setTabOrder(block == db.modelSpaceId() ? 0 : 1);
+      newLayout->setBlockTableRecordId(block);
+      what = "a new layout \"" + name + "\" in its place" +
+             (block.isNull() ? std::string(" names no block, as no block names it")
+                             : " keeps the block " + handleText(block.handle()) + " that names it");
+    } else {
+      auto* dictionary = AcDbDictionary::cast(made);
+      int kept = 0;
+      for (const auto& [key, handle] : unreadable.entries) {
+        AcDbObjectId id;
+        AcDbObject* member = db.getAcDbObjectId(id, false, handle) == Acad::eOk ? id.hostObject() : nullptr;
+        if (member == nullptr || member->isErased() || dictionary->has(key.c_str())) continue;
+        if (dictionary->setAt(key.c_str(), member, id) == Acad::eOk) ++kept;
+      }
+      what = "a new dictionary in its place keeps the " + std::to_string(kept) + " of " +
+             std::to_string(unreadable.entries.size()) + " entries its record names whose objects are there";
+    }
+    made->cancel();
+    made->hostSetNewObject(false);
+    m_madeContainers.push_back(unreadable.id);
+    problem(unreadable.type, handleText(unreadable.id.handle()), unreadable.number,
+            "does not read (" + unreadable.failure + "); " + what);
   }
 }
 
