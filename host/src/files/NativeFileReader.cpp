@@ -853,8 +853,9 @@ bool isGone(AcDbObjectId id) {
 }
 
 void NativeReader::noteOwner(AcDbObjectId id, const ObjectRecord& record) {
+  // A proxy's items are the record it keeps, as it came, not its object part now.
   const AcDbObject* object = id.hostObject();
-  if (object != nullptr && object->ownerId() != m_lastOwnerId)
+  if (object != nullptr && !object->isAProxy() && object->ownerId() != m_lastOwnerId)
     m_ownerDisagreements.push_back({id, m_lastOwnerId, record.number, typeOf(record)});
 }
 
