@@ -16,6 +16,8 @@
 //  -  the kind's own items
 // 11  reserved byte           binary chunk (1)    310        always
 // 12  end marker 48664173     Int32               90         always, not compared
+#include <cmath>
+
 #include "TRV_CAdditions.h"
 #include "trv_recordfields.h"
 
@@ -30,6 +32,9 @@ void TRV_CAdditions::commonFields(Io& io, Addition& addition) {
   io.text(1, addition.m_Material);
   if (io.version() > 102) io.boolean(90, addition.m_ShowLine);
   io.block(addition.m_ScaleXYBlock);
+  // The size factors are reals, if filed as a block: one that is not finite is damage.
+  if constexpr (Io::kReading)
+    if (io.ok() && !(std::isfinite(addition.m_ScaleXY[0]) && std::isfinite(addition.m_ScaleXY[1]))) io.fail();
   io.marker();
 }
 

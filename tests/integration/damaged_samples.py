@@ -6,8 +6,10 @@ whose groups the tag layer refuses (a real of -inf) is named and kept whole as a
 sample comes back (compared with the independent reader, as samples_round_trip does).
 """
 import pathlib
+import re
 import struct
 import subprocess
+import zlib
 
 from samples_round_trip import after_native_reading, records
 
@@ -306,7 +308,7 @@ def owned_elsewhere(groups):
 
 def check(cadhost, examples, work):
     problems = check_records(cadhost, examples, work) + check_tag_damages(cadhost, examples, work)
-    problems += check_link_damages(cadhost, examples, work)
+    problems += check_link_damages(cadhost, examples, work) + check_standard_records(cadhost, examples, work)
     for sample in sorted(examples.glob("*.dxf")):
         original = records(sample)
         text = sample.read_text(encoding="cp1252").split("\n")
@@ -331,4 +333,235 @@ def check(cadhost, examples, work):
         if code == 0 or "(CLAS)" not in err:
             problems.append(f"{label}: exit {code}, the damage not named: {err.strip()!r}")
         problems += [f"{label}: {p}" for p in kept_records(after_native_reading(original), records(target), None, None)]
+    return problems
+
+
+# ---- the native format, record by record ----
+
+def varint(data, at):
+    """The varint at `at` and where it ends."""
+    value, shift = 0, 0
+    while True:
+        byte = data[at]
+        at += 1
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if not byte & 0x80:
+            return value, at
+
+
+def native_sections(data):
+    """(tag, offset, payload length) of every section."""
+    at, found = 20, []
+    while at + 12 <= len(data):
+        length = struct.unpack_from("<I", data, at + 4)[0]
+        found.append((bytes(data[at:at + 4]), at, length))
+        at += 12 + length
+    return found
+
+
+COORDINATES = {8: 1, 9: 2, 10: 3, 11: 2, 12: 3}
+
+
+def native_items(data, at, end):
+    """(offset, type, value) of each item of a compact item stream (version 4)."""
+    count, at = varint(data, at)
+    found = []
+    for _ in range(count):
+        start, tag = at, data[at]
+        kind, at = tag & 0x1F, at + 1
+        if kind in COORDINATES:
+            forms = tag >> 5 if kind == 8 else data[at]
+            at += 0 if kind == 8 else 1
+            for i in range(COORDINATES[kind]):
+                form = (forms >> (2 * i)) & 3
+                if form in (1, 2):
+                    _, at = varint(data, at)
+                elif form == 3:
+                    at += 8
+            value = None
+        elif kind in (2, 3, 4, 5, 6) or 16 <= kind <= 20:
+            value, at = varint(data, at)
+        elif kind in (13, 14, 15):
+            length, at = varint(data, at)
+            value, at = bytes(data[at:at + length]), at + length
+        else:
+            value, at = data[at], at + 1
+        found.append((start, kind, value))
+    return found
+
+
+def native_record(data, handle):
+    """(offset of the section, offset of its flags byte, its items) of the object record."""
+    for tag, at, length in native_sections(data):
+        if tag != b"OBJ ":
+            continue
+        h, p = varint(data, at + 12)
+        if h != handle:
+            continue
+        _, p = varint(data, p)
+        _, p = varint(data, p)
+        flags_at = p
+        end = at + 12 + length
+        if data[p] & 0x06:
+            length, p = varint(data, p + 1)
+            end = p + length
+        else:
+            p += 1
+        return at, flags_at, native_items(data, p, end)
+    raise LookupError(handle)
+
+
+def with_checksum(data, at):
+    """The record's checksum made again, as the reader checks it: only its fields are wrong."""
+    length = struct.unpack_from("<I", data, at + 4)[0]
+    struct.pack_into("<I", data, at + 8, zlib.crc32(bytes(data[at + 12:at + 12 + length])))
+
+
+def header_setting(data, name):
+    for tag, at, length in native_sections(data):
+        if tag == b"HEAD":
+            found = native_items(data, at + 12, at + 12 + length)
+            return next(found[i + 1][2] for i in range(0, len(found), 2) if found[i][2] == name)
+
+
+def flags(handle, value):
+    def damage(data):
+        at, flags_at, _ = native_record(data, handle)
+        data[flags_at] = value
+        with_checksum(data, at)
+    return damage
+
+
+def items_owner(handle, owner):
+    """The owner the record's items name (its first item) set to a handle of one byte."""
+    def damage(data):
+        at, _, found = native_record(data, handle)
+        data[found[0][0] + 1] = owner
+        with_checksum(data, at)
+    return damage
+
+
+def item_type(handle, index, kind):
+    """The item's type changed to one of the same encoding: the class's reader refuses it."""
+    def damage(data):
+        at, _, found = native_record(data, handle)
+        data[found[index][0]] = kind
+        with_checksum(data, at)
+    return damage
+
+
+def size_factor(handle, value):
+    """The first size factor in the record's 16-byte chunk (two reals) set to the value."""
+    def damage(data):
+        at, _, found = native_record(data, handle)
+        chunk = next(offset for offset, kind, v in found if kind == 15 and len(v) == 16)
+        struct.pack_into("<d", data, chunk + 2, value)
+        with_checksum(data, at)
+    return damage
+
+
+# The bar-mark sample's .cdw with one record changed (what, damage, said): each is named
+# (exit 1) and the forced conversion writes a .cdw that reads back whole (a record kept as a
+# proxy comes back as it came, named again) and a DXF that the independent reader opens and
+# audits; render writes no number that is not finite. Handles: 8 the root dictionary, 0x10 the viewport
+# table record, 0x11 the layout dictionary, 0x13 the Model layout, 0x21 a text, 0x40 the
+# anchor nut, 0x54 a polyline.
+NATIVE_DAMAGES = (
+    ("Model layout's flags erased and unknown", flags(0x13, 0x81), "(AcDbLayout 13): the record's flags (0x81)"),
+    ("viewport record's flags with an unknown bit", flags(0x10, 0x09), "(AcDbViewportTableRecord 10): the record's flags"),
+    ("polyline's flags erased and unknown", flags(0x54, 0x81), "(AcDbPolyline 54): the record's flags"),
+    ("text's owner naming no record", items_owner(0x21, 0x7E),
+     "(AcDbText 21): its items name the owner 7E (no record has it), its record 12; 12 is kept"),
+    ("nut's size factor infinite", size_factor(0x40, float("inf")), "(TRV_CRcNut 40): the class's reader failed"),
+    ("nut's size factor not a number", size_factor(0x40, float("nan")), "(TRV_CRcNut 40): the class's reader failed"),
+    ("Model layout unreadable", item_type(0x13, 5, 2),
+     "(AcDbLayout 13): does not read (eDwgObjectImproperlyRead); a new layout \"Model\" in its place keeps the block 12"),
+    ("layout dictionary unreadable", item_type(0x11, 4, 1),
+     "(AcDbDictionary 11): does not read (eDwgObjectImproperlyRead); a new dictionary in its place keeps the 2 of 2"),
+    ("root dictionary unreadable", item_type(8, 4, 1),
+     "(AcDbDictionary 8): does not read (eDwgObjectImproperlyRead); a new dictionary in its place keeps the 4 of 4"),
+)
+
+
+def layout_link_to_itself(name):
+    """The layout's link to its block (its last 330) names the layout itself."""
+    def damage(lines):
+        for record, start, groups in dxf_records(lines):
+            if record != "LAYOUT":
+                continue
+            at, last, named = start + 2, None, False
+            while lines[at].strip() != "0":
+                code, value = lines[at].strip(), lines[at + 1].strip()
+                last = at if code == "330" else last
+                named = named or (code == "1" and value == name)
+                at += 2
+            if named:
+                handle = groups["5"]
+                break
+        lines[last + 1] = handle
+        return handle
+    return damage
+
+
+LAYOUT_DAMAGES = (
+    ("Model", layout_link_to_itself("Model"), "layout \"Model\" names the layout itself as its block; set to the block 12"),
+    ("Layout1", layout_link_to_itself("Layout1"),
+     "layout \"Layout1\" names the layout itself as its block; set to the block 14"),
+)
+
+
+def independent_reader_problems(path):
+    """What the independent reader refuses of the file, or finds in its audit."""
+    import ezdxf
+    try:
+        doc = ezdxf.readfile(str(path))
+    except Exception as error:  # noqa: BLE001 - any refusal is the finding
+        return [f"ezdxf refuses it: {type(error).__name__}: {error}"]
+    auditor = doc.audit()
+    return [f"ezdxf audit: {e.message}" for e in auditor.errors] + (
+        [] if {"Model", "Layout1"} <= set(doc.layout_names()) else [f"layouts {doc.layout_names()}"])
+
+
+NOT_FINITE = re.compile(r"(?<![A-Za-z])-?(nan|inf)(?![A-Za-z])")
+
+
+def check_standard_records(cadhost, examples, work):
+    problems = []
+    sample = examples / "reinforcement-barmarks.dxf"
+    native = work / "barmarks-standard.cdw"
+    convert(cadhost, sample, native)
+    original = bytes(native.read_bytes())
+    for name, damage, said in NATIVE_DAMAGES:
+        data = bytearray(original)
+        damage(data)
+        stem = "barmarks-" + name.replace(" ", "-").replace("'", "")
+        source = work / (stem + ".cdw")
+        source.write_bytes(bytes(data))
+        label = f"{sample.name} through .cdw with the {name}"
+        code, err = convert(cadhost, source, work / (stem + "-read.cdw"))
+        if code != 1 or said not in err:
+            problems.append(f"{label}: exit {code}, not named as {said!r}: {err.strip()!r}")
+        again = subprocess.run([cadhost, "audit", str(work / (stem + "-read.cdw"))], capture_output=True, text=True)
+        proxy = "kept unchanged as a proxy" in err
+        if again.returncode != (1 if proxy else 0) or proxy and said not in again.stderr:
+            problems.append(f"{label}: the .cdw written reads back damaged: {again.stderr.strip()!r}")
+        elif header_setting(bytearray((work / (stem + "-read.cdw")).read_bytes()), b"HANDSEED") != \
+                header_setting(bytearray(original), b"HANDSEED"):
+            problems.append(f"{label}: the handle seed moved")
+        convert(cadhost, source, work / (stem + "-read.dxf"))
+        problems += [f"{label}: {p}" for p in independent_reader_problems(work / (stem + "-read.dxf"))]
+        picture = work / (stem + ".svg")
+        subprocess.run([cadhost, "render", str(source), "-o", str(picture)], capture_output=True, text=True)
+        if not picture.exists() or NOT_FINITE.search(picture.read_text()):
+            problems.append(f"{label}: no picture, or a number that is not finite in it")
+    text = sample.read_text(encoding="cp1252").split("\n")
+    for name, damage, said in LAYOUT_DAMAGES:
+        lines = list(text)
+        damage(lines)
+        source, target, code, err = convert_damaged(cadhost, work, sample.stem, f"layout {name} its own block", lines)
+        label = f"{sample.name} with layout {name} as its own block"
+        if code != 1 or said not in err:
+            problems.append(f"{label}: exit {code}, not named as {said!r}: {err.strip()!r}")
+        problems += [f"{label}: {p}" for p in independent_reader_problems(target)]
     return problems

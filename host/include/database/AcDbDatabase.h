@@ -67,6 +67,9 @@ class HOST_API AcDbDatabase : public AcRxObject {
   // Host: the seed raised above a handle in use. The seed stops at the last 64-bit handle
   // instead of wrapping to null; new handles are then sought from the bottom.
   void hostRaiseHandseedAbove(AcDbHandle used) { hostRaiseHandseed(handleAfter(used)); }
+  // Host: the seed a file reader settles on once every object is read: it may lie below a
+  // handle referred to but given no object, which new handles pass over (hostNewHandle).
+  void hostSetHandseed(AcDbHandle seed) { m_handseed = seed.isNull() ? AcDbHandle(1) : seed; }
   // Host: a handle no object has, for a record the host keeps no object for; the seed moves
   // past it, so that no object gets it later.
   AcDbHandle hostNewHandle();

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,15 @@ class HOST_API HostDrawRecording {
   HostDrawRecord& add(HostDrawRecord record) {
     m_records.push_back(std::move(record));
     return m_records.back();
+  }
+  // The records from `from` on that keep() refuses are dropped; answers how many.
+  template <typename Keep>
+  std::size_t dropFrom(std::size_t from, Keep keep) {
+    const auto end = std::remove_if(m_records.begin() + static_cast<std::ptrdiff_t>(from), m_records.end(),
+                                    [&keep](const HostDrawRecord& r) { return !keep(r); });
+    const auto dropped = static_cast<std::size_t>(m_records.end() - end);
+    m_records.erase(end, m_records.end());
+    return dropped;
   }
 
   const AcGeMatrix3d& modelToWorld() const { return m_stack.empty() ? m_identity : m_stack.back(); }

@@ -300,6 +300,7 @@ void DxfReader::finishDrawing() {
   restoreDroppedEntries();
   ensureLayouts();
   dxfSetWellKnownIds(*m_db, m_known);
+  for (AcDbObjectId repaired : host::files::repairLayoutLinks(*m_db, m_report)) m_repairedRecords.insert(repaired);
   applyHeader();
   keepUnmodelledGroups();
   reportDanglingReferences();

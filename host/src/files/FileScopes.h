@@ -6,6 +6,8 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 
+struct HostReadReport;
+
 namespace host::files {
 
 // A writer goes through the objects in order, and on a large drawing each is a cache miss: the
@@ -48,5 +50,10 @@ class ReadingScope {
   AcDbDatabase* m_db;
   WorkingDatabaseScope m_working;
 };
+
+// A layout whose link to its block names anything but a live block record (the layout itself,
+// say) is damage, which other programs refuse: named, and set to the block that names the
+// layout, or dropped where no block does. Answers the layouts repaired.
+std::vector<AcDbObjectId> repairLayoutLinks(AcDbDatabase& db, HostReadReport& report);
 
 }  // namespace host::files

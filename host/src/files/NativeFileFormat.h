@@ -27,6 +27,10 @@ constexpr std::uint8_t kErasedFlag = 0x01;
 // items fill the rest of the record and carry no length.
 constexpr std::uint8_t kGraphicsFlag = 0x02;
 constexpr std::uint8_t kKeptFlag = 0x04;
+// The flags a record of the version may carry; any other bit is damage.
+constexpr std::uint8_t knownRecordFlags(std::uint32_t version) {
+  return version >= 4 ? kErasedFlag | kGraphicsFlag | kKeptFlag : kErasedFlag;
+}
 
 // One entry of the class table.
 struct ClassEntry {

@@ -40,6 +40,11 @@ std::string handleText(AcDbHandle handle) {
   return text;
 }
 
+std::string flagsText(std::uint8_t flags) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[flags >> 4] + kDigits[flags & 15];
+}
+
 bool isTag(const std::uint8_t* at, const char* tag) { return std::memcmp(at, tag, 4) == 0; }
 
 bool knownTag(const std::uint8_t* at) {
@@ -174,12 +179,16 @@ class NativeReader {
   void buildObject(AcDbDatabase& db, const ObjectRecord& record, AcDbObjectId madeId);
   void placeNeighbours();
   void nameDamagedRecords(AcDbDatabase& db);
+  void settleOwners();
+  void replaceUnreadable(AcDbDatabase& db);
+  void noteOwner(AcDbObjectId id, const ObjectRecord& record);
   void replaceMissingContainers(AcDbDatabase& db);
   void keepMembersOfTheirKind();
   void applyHeader(AcDbDatabase& db);
   void recoverWellKnownIds(AcDbDatabase& db, AcDbDatabase::HostWellKnownIds& known);
   void applyHeaderIds(AcDbDatabase& db);
   void keepHandles(AcDbDatabase& db);
+  void settleHandseed(AcDbDatabase& db) const;
   AcDbObjectId headerId(AcDbDatabase& db, const char* name) const;
   template <typename IdOf>
   static AcDbDatabase::HostWellKnownIds headerWellKnownIds(IdOf id);
@@ -219,6 +228,25 @@ class NativeReader {
   AcDbObjectId m_lastOwnerId;
   // The owners records name, once for each run of records of one owner.
   std::vector<AcDbObjectId> m_owners;
+  // Objects whose items name another owner than their record does (never so in a file a
+  // build wrote), with the record's owner.
+  struct OwnerDisagreement {
+    AcDbObjectId id, recordOwner;
+    std::size_t number = 0;
+    std::string type;
+  };
+  std::vector<OwnerDisagreement> m_ownerDisagreements;
+  // Layouts and dictionaries whose readers failed: left out, and one of their kind made in
+  // their place once every record is read. A dictionary's entries are those its items name.
+  struct Unreadable {
+    AcDbObjectId id, owner;
+    std::size_t number = 0;
+    std::string type, failure;
+    std::vector<std::pair<std::string, AcDbHandle>> entries;
+  };
+  std::vector<Unreadable> m_unreadable;
+  AcDbHandle m_fileSeed;  // the header's HANDSEED
+  std::vector<AcDbObjectId> m_madeContainers;  // made again in the place of records gone
 };
 
 std::unique_ptr<AcDbDatabase> NativeReader::read() {
@@ -298,9 +326,13 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
     }
   }
   nameDamagedRecords(*db);
+  settleOwners();
   replaceMissingContainers(*db);
+  replaceUnreadable(*db);
   keepMembersOfTheirKind();
   applyHeader(*db);
+  host::files::repairLayoutLinks(*db, m_report);
+  settleHandseed(*db);
   return db;
 }
 
@@ -449,8 +481,15 @@ void NativeReader::readObjectRecord(const std::uint8_t* payload, std::size_t siz
             "the record's fields do not fill it exactly; left out");
     return;
   }
-  // Earlier builds saved erased objects; they are left out unread, as they would be now.
-  if ((record.flags & host::native::kErasedFlag) != 0) return;
+  // A flags byte with bits no build writes is damage: its erased bit is not trusted either, and
+  // the record is read as the live one it most likely is, so that nothing is lost unnamed.
+  if (const std::uint8_t unknown = record.flags & ~host::native::knownRecordFlags(m_version); unknown != 0) {
+    problem(typeOf(record), handleText(record.handle), number,
+            "the record's flags (" + flagsText(record.flags) + ") hold bits no cadhost writes; read as a live record");
+  } else if ((record.flags & host::native::kErasedFlag) != 0) {
+    // Earlier builds saved erased objects; they are left out unread, as they would be now.
+    return;
+  }
   place.handle = record.handle;
   m_records.push_back(place);
 }
@@ -639,7 +678,6 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
     if (!m_lastOwnerId.isNull()) m_owners.push_back(m_lastOwnerId);
   }
   obj->setOwnerId(m_lastOwnerId);
-  obj->hostSetErased((record.flags & host::native::kErasedFlag) != 0);
   if (record.keptGroups.size != 0 || record.keptFollowing.size != 0) {
     AcDbDatabase::HostKeptRecord kept;
     kept.hostForm = record.keptForm;
@@ -671,6 +709,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
   // out of place among them) stays whole as a proxy, as the DXF reader kept it.
   const bool readInPart = es == Acad::eOk && !allRead && fromDxf && !proxy;
   if (es == Acad::eOk && !readInPart) {
+    noteOwner(madeId, record);
     if (!proxy && holdsMembers(record.classIndex)) m_containers.push_back(madeId);
     if (proxy && !dxfIsStandardRecord(entry.dxfName, entry.appName))
       m_report.notice(entry.name, handle(), record.number,
@@ -697,6 +736,26 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
                 "); left out");
     return;
   }
+  // Nor does a layout or a dictionary become a proxy: other programs take no proxy where a
+  // layout or the drawing's dictionaries must stand. One of its kind takes its place
+  // (replaceUnreadable).
+  const bool layout = AcDbLayout::cast(obj) != nullptr;
+  if (layout || AcDbDictionary::cast(obj) != nullptr) {
+    obj->hostSetErased(true);
+    Unreadable unreadable{madeId, m_lastOwnerId, record.number, entry.name,
+                          thrown.empty() ? acadErrorStatusText(es) : thrown, {}};
+    HostDwgItemFiler again(AcDb::kFileFiler, &db);
+    if (!layout && load(record.items.data, record.items.size, again, error)) {
+      // An entry is a key followed by the id of its object.
+      const std::vector<HostDwgItem>& items = again.items();
+      for (std::size_t i = 0; i + 1 < items.size(); ++i)
+        if (items[i].type == HostDwgItemType::kString && !items[i].bytes.empty() &&
+            items[i + 1].type >= HostDwgItemType::kSoftPointerId && !items[i + 1].handle.isNull())
+          unreadable.entries.emplace_back(items[i].bytes, items[i + 1].handle);
+    }
+    m_unreadable.push_back(std::move(unreadable));
+    return;
+  }
   // The class's reader asked for a proxy or failed: a proxy keeps the record instead.
   AcDbObject* keeper = hostMakeProxy(identity());
   HostDwgItemFiler again(AcDb::kFileFiler, &db);
@@ -704,6 +763,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
   keeper->dwgInFields(&again);
   hostReplaceWithProxy(obj, keeper);
   keeper->hostSetNewObject(false);
+  noteOwner(madeId, record);
   if (readInPart)
     problem(entry.name, handle(), record.number,
             "the class's reader left part of the record unread; the record is kept unchanged as a proxy");
@@ -799,6 +859,37 @@ bool isGone(AcDbObjectId id) {
   return object == nullptr || object->isErased();
 }
 
+void NativeReader::noteOwner(AcDbObjectId id, const ObjectRecord& record) {
+  // A proxy's items are the record it keeps, as it came, not its object part now.
+  const AcDbObject* object = id.hostObject();
+  if (object != nullptr && !object->isAProxy() && object->ownerId() != m_lastOwnerId)
+    m_ownerDisagreements.push_back({id, m_lastOwnerId, record.number, typeOf(record)});
+}
+
+// An object whose items name another owner than its record does is named, and keeps the
+// record's owner unless only the items' one is there: an owner that names no record is never
+// taken silently, and the owner the file is written with is the one the reader sees again.
+// The record's owner that is gone is made again with the containers.
+void NativeReader::settleOwners() {
+  const auto there = [](AcDbObjectId id) { return id.isNull() || !isGone(id); };
+  const auto named = [](AcDbObjectId id) {
+    if (id.isNull()) return std::string("none");
+    return handleText(id.handle()) + (isGone(id) ? " (no record has it)" : "");
+  };
+  for (const OwnerDisagreement& d : m_ownerDisagreements) {
+    AcDbObject* object = d.id.hostObject();
+    if (object == nullptr || object->isErased()) continue;
+    const AcDbObjectId itemsOwner = object->ownerId();
+    const AcDbObjectId kept = there(d.recordOwner) || !there(itemsOwner) ? d.recordOwner : itemsOwner;
+    problem(d.type, handleText(d.id.handle()), d.number,
+            "its items name the owner " + named(itemsOwner) + ", its record " + named(d.recordOwner) + "; " +
+                (kept.isNull() ? std::string("no owner") : handleText(kept.handle())) + " is kept");
+    object->setOwnerId(kept);
+    if (kept != d.recordOwner && !kept.isNull()) m_owners.push_back(kept);
+  }
+  std::vector<OwnerDisagreement>().swap(m_ownerDisagreements);
+}
+
 // Puts a new object under an id whose record is missing, or in the place of one left out.
 bool placeAt(AcDbDatabase& db, AcDbObjectId id, AcDbObject* made) {
   AcDbObject* leftOut = id.hostObject();
@@ -887,6 +978,7 @@ void NativeReader::replaceMissingContainers(AcDbDatabase& db) {
       delete made;
       continue;
     }
+    m_madeContainers.push_back(container.id);
     made->hostOpen(AcDb::kForWrite, true);
     std::vector<AcDbObjectId> kept;
     std::string what;
@@ -921,6 +1013,58 @@ void NativeReader::replaceMissingContainers(AcDbDatabase& db) {
     const auto number = m_damagedNumbers.find(container.id.handle().value());
     problem(container.className, handleText(container.id.handle()),
             number == m_damagedNumbers.end() ? 0 : number->second, "damaged or missing; " + what);
+  }
+}
+
+// A layout takes the name its dictionary lists it under and the block that names it; a
+// dictionary the entries its record names whose objects are there.
+void NativeReader::replaceUnreadable(AcDbDatabase& db) {
+  for (const Unreadable& unreadable : m_unreadable) {
+    const bool layout = unreadable.type == AcDbLayout::desc()->name();
+    AcDbObject* made = layout ? static_cast<AcDbObject*>(new AcDbLayout()) : new AcDbDictionary();
+    if (!placeAt(db, unreadable.id, made)) {
+      delete made;
+      continue;
+    }
+    made->hostOpen(AcDb::kForWrite, true);
+    made->setOwnerId(unreadable.owner);
+    std::string what;
+    if (auto* newLayout = AcDbLayout::cast(made)) {
+      std::string name = "Layout" + handleText(unreadable.id.handle());
+      if (const auto* layouts = AcDbDictionary::cast(unreadable.owner.hostObject())) {
+        std::unique_ptr<AcDbDictionaryIterator> it(layouts->newIterator());
+        for (; !it->done(); it->next())
+          if (it->objectId() == unreadable.id) name = it->name();
+      }
+      AcDbObjectId block;
+      if (const auto* blocks = AcDbBlockTable::cast(db.blockTableId().hostObject()))
+        for (AcDbObjectId id : blocks->hostRecordIds())
+          if (const auto* record = AcDbBlockTableRecord::cast(id.hostObject());
+              record != nullptr && !record->isErased() && record->getLayoutId() == unreadable.id)
+            block = id;
+      newLayout->setLayoutName(name.c_str());
+      newLayout->setTabOrder(block == db.modelSpaceId() ? 0 : 1);
+      newLayout->setBlockTableRecordId(block);
+      what = "a new layout \"" + name + "\" in its place" +
+             (block.isNull() ? std::string(" names no block, as no block names it")
+                             : " keeps the block " + handleText(block.handle()) + " that names it");
+    } else {
+      auto* dictionary = AcDbDictionary::cast(made);
+      int kept = 0;
+      for (const auto& [key, handle] : unreadable.entries) {
+        AcDbObjectId id;
+        AcDbObject* member = db.getAcDbObjectId(id, false, handle) == Acad::eOk ? id.hostObject() : nullptr;
+        if (member == nullptr || member->isErased() || dictionary->has(key.c_str())) continue;
+        if (dictionary->setAt(key.c_str(), member, id) == Acad::eOk) ++kept;
+      }
+      what = "a new dictionary in its place keeps the " + std::to_string(kept) + " of " +
+             std::to_string(unreadable.entries.size()) + " entries its record names whose objects are there";
+    }
+    made->cancel();
+    made->hostSetNewObject(false);
+    m_madeContainers.push_back(unreadable.id);
+    problem(unreadable.type, handleText(unreadable.id.handle()), unreadable.number,
+            "does not read (" + unreadable.failure + "); " + what);
   }
 }
 
@@ -1065,7 +1209,7 @@ void NativeReader::keepHandles(AcDbDatabase& db) {
   };
   for (const auto& [name, item] : m_header) {
     if (item.type != HostDwgItemType::kHandle) continue;
-    if (name == "HANDSEED") db.hostRaiseHandseed(item.handle);
+    if (name == "HANDSEED") db.hostRaiseHandseed(m_fileSeed = item.handle);
     if (name.rfind("TABLE_HEAD ", 0) == 0) raiseAbove(kept.tableHeads[name.substr(11)] = item.handle);
   }
   const auto handles = m_header.find("RECORD_HANDLES");
@@ -1078,6 +1222,26 @@ void NativeReader::keepHandles(AcDbDatabase& db) {
   }
   for (const auto& [owner, list] : kept.byOwner)
     for (AcDbHandle handle : list) raiseAbove(handle);
+}
+
+// The seed is what the objects need: above every object's handle and every handle of a record
+// the host keeps no object for, and the file's own where that is higher (it lies above
+// objects erased since). A reference that names no record does not move it: a damaged handle
+// of 2^64 - 2 would leave no handle for new objects.
+void NativeReader::settleHandseed(AcDbDatabase& db) const {
+  AcDbHandle seed = m_fileSeed;
+  const auto above = [&seed](AcDbHandle handle) {
+    const AcDbHandle next = handle.value() == ~Adesk::UInt64{0} ? handle : AcDbHandle(handle.value() + 1);
+    if (seed < next) seed = next;
+  };
+  // The records' handles, and those of the containers made again for records gone.
+  for (const RecordPlace& place : m_records) above(place.handle);
+  for (AcDbObjectId id : m_madeContainers) above(id.handle());
+  const AcDbDatabase::HostRecordHandles& kept = db.hostRecordHandles();
+  for (const auto& [table, head] : kept.tableHeads) above(head);
+  for (const auto& [owner, list] : kept.byOwner)
+    for (AcDbHandle handle : list) above(handle);
+  db.hostSetHandseed(seed);
 }
 
 // The first live object of the class.

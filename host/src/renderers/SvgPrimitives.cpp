@@ -205,6 +205,13 @@ void writePrimitive(const HostDrawRecord& r, const AcGeMatrix3d& eyeToWorld, Ele
 
 }  // namespace
 
+bool finiteRecord(const HostDrawRecord& r) {
+  const auto finite = [](const auto& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  return std::all_of(r.points.begin(), r.points.end(), finite) && finite(r.normal) && finite(r.direction) &&
+         finite(r.ellipseX) && finite(r.ellipseY) && std::isfinite(r.radius) && std::isfinite(r.sweepAngle) &&
+         std::isfinite(r.height) && std::isfinite(r.widthFactor) && std::isfinite(r.oblique);
+}
+
 void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eyeToWorld, DocumentStyle& style,
              LayerRuns& runs, Bounds& bounds) {
   // The records of one entity mostly share a layer and a colour: what they resolve to is kept

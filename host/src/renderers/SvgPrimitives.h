@@ -22,6 +22,10 @@ struct DocumentStyle {
   std::string elements;  // the elements of one primitive, reused from one to the next
 };
 
+// Whether every number of the primitive is finite: one that is not would reach the document as
+// "nan" or "inf", which no viewer draws.
+bool finiteRecord(const HostDrawRecord& r);
+
 // Eye-coordinate primitives are placed through eyeToWorld.
 void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eyeToWorld, DocumentStyle& style,
              LayerRuns& runs, Bounds& bounds);

@@ -32,6 +32,11 @@ std::string proxyKind(const AcDbEntity* entity) {
   const AcRxClass* cls = entity->isA();
   return cls != nullptr && cls->dxfName() != nullptr ? cls->dxfName() : "ACAD_PROXY_ENTITY";
 }
+
+std::string classKind(const AcDbEntity* entity) {
+  const AcRxClass* cls = entity->isA();
+  return entity->isAProxy() || cls == nullptr ? proxyKind(entity) : cls->name();
+}
 }  // namespace
 
 struct SvgRenderer::Converted {
@@ -95,7 +100,12 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
       const std::size_t before = viewportDraw.records().size();
       if (entityShown(entity)) {
         hostDrawEntity(entity, worldDraw, &viewportDraw);
-        if (entity->isAProxy() && viewportDraw.records().size() == before) m_notDrawn.emplace(id, proxyKind(entity));
+        // A damaged entity may draw with numbers that are not finite: those primitives are left
+        // out, and the entity is named among what was not drawn.
+        if (viewportDraw.recording().dropFrom(before, finiteRecord) > 0)
+          m_notDrawn.emplace(id, classKind(entity) + " (parts whose numbers are not finite)");
+        else if (entity->isAProxy() && viewportDraw.records().size() == before)
+          m_notDrawn.emplace(id, proxyKind(entity));
         if (const int attributes = m_db->hostKeptFollowingCount(id.handle(), "ATTRIB"))
           m_keptAttributes.emplace(id, attributes);
       }

@@ -119,7 +119,9 @@ char* formatNumFast(char* out, double v) {
 
 void appendNum(std::string& out, double v) {
   char buf[40];
-  if (std::fabs(v) < 1e-9) {
+  // Primitives with numbers that are not finite are left out before they get here; one made
+  // so on the way (an overflow) still never reaches the document as "nan" or "inf".
+  if (std::fabs(v) < 1e-9 || !std::isfinite(v)) {
     out += '0';
   } else if (const char* end = formatNumFast(buf, v)) {
     out.append(buf, static_cast<std::size_t>(end - buf));

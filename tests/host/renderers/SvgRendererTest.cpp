@@ -79,6 +79,25 @@ class LineEntity : public AcDbEntity {
   bool fail = false;
 };
 
+// A damaged entity's drawing: one primitive of the kind with a number that is not finite,
+// and a line that is whole.
+class NotFiniteEntity : public AcDbEntity {
+ public:
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override {
+    AcGiWorldGeometry& geometry = wd->geometry();
+    const double bad = kind % 2 == 0 ? HUGE_VAL : std::nan("");
+    const AcGePoint3d whole[2] = {{1, 2, 0}, {3, 4, 0}};
+    const AcGePoint3d damaged[2] = {{0, 0, 0}, {bad, 1, 0}};
+    if (kind < 2) geometry.polyline(2, damaged);
+    else if (kind < 4) geometry.circle(AcGePoint3d(0, 0, 0), bad, kZ);
+    else if (kind < 6) geometry.circularArc(AcGePoint3d(0, 0, 0), 1.0, kZ, AcGeVector3d(1, 0, 0), bad);
+    else geometry.text(AcGePoint3d(bad, 0, 0), kZ, AcGeVector3d(1, 0, 0), 2.5, 1.0, 0.0, "x");
+    geometry.polyline(2, whole);
+    return Adesk::kTrue;
+  }
+  int kind = 0;
+};
+
 struct SvgFixture : ::testing::Test {
   AcDbDatabase db;
 
@@ -434,6 +453,21 @@ TEST_F(SvgFixture, ModelSpaceStrokesAreTheLineweightOnAPicture1200PxWide) {
   EXPECT_NE(svg.find("<polyline points=\"0,0 35,0\" stroke=\"#ffffff\" class=\"lw25\""), std::string::npos);
   EXPECT_NE(svg.find("<polyline points=\"35,0 35,-1\" stroke=\"#ffffff\" class=\"lw13\""), std::string::npos);
   EXPECT_NEAR(host::svg::strokeWidth(25, host::svg::modelUnitsPerMm(38.5)), 0.25 / 25.4 * 96 * 38.5 / 1200, 1e-15);
+}
+
+// A primitive with a number that is not finite never reaches the document: it is left out and
+// its entity named among what was not drawn; what else the entity draws is drawn.
+TEST_F(SvgFixture, PrimitivesWithNumbersThatAreNotFiniteAreLeftOutAndNamed) {
+  for (int kind = 0; kind < 8; ++kind) append(new NotFiniteEntity())->kind = kind;
+  std::string svg, error;
+  SvgNotDrawn notDrawn;
+  ASSERT_TRUE(renderLayoutSvg(db, "Model", svg, error, SvgBackground::kDefault, &notDrawn)) << error;
+  EXPECT_EQ(svg.find("nan"), std::string::npos) << svg;
+  EXPECT_EQ(svg.find("inf"), std::string::npos) << svg;
+  EXPECT_EQ(count(svg, "points=\"1,-2 3,-4\""), 8) << svg;
+  ASSERT_EQ(notDrawn.size(), 1u);
+  EXPECT_NE(notDrawn.begin()->first.find("numbers are not finite"), std::string::npos) << notDrawn.begin()->first;
+  EXPECT_EQ(notDrawn.begin()->second, 8);
 }
 
 TEST_F(SvgFixture, AFailingDrawIsReportedAndNothingIsWritten) {
