@@ -257,8 +257,8 @@ TEST_F(StVarTable, AnOrphanErasesItselfWhenReadAndR12GetsNothing) {
   const std::vector<Item> items = tableItems({}, {{1, 0}});
   std::vector<std::string> damage;
   const HostReadNotices::Listener previous = HostReadNotices::setListener(
-      [&](const AcDbObject&, const std::string& message, bool isDamage) {
-        if (isDamage) damage.push_back(message);
+      [&](const AcDbObject&, const std::string& message, HostReadNotices::Kind kind) {
+        if (kind == HostReadNotices::Kind::kDamage) damage.push_back(message);
       });
   for (const AcDb::FilerType type : {AcDb::kBagFiler, AcDb::kFileFiler}) {
     for (int form = 0; form < 3; ++form) {
