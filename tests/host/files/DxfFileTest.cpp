@@ -279,9 +279,10 @@ TEST(DxfFile, SixtyFourBitAndHandleGroupsAreKeptAndWiderValuesAreDamage) {
     const std::string to(c.to);
     const std::size_t value = to.find('\n') + 1;
     EXPECT_TRUE(mentions(report, "bad value \"" + to.substr(value, to.size() - value - 1) + "\" in group " +
-                                     to.substr(0, value - 1) + "; left out"))
+                                     to.substr(0, value - 1) + "; kept unchanged as a proxy"))
         << report.text();
-    EXPECT_EQ(write(*read).find("TEST_DXF_GONE"), std::string::npos);
+    // The record is kept as it came, the value the group cannot hold included.
+    EXPECT_NE(write(*read).find(to), std::string::npos);
   }
   // Extended data alike: 1070 and 1071 are signed, 16 and 32 bits.
   for (const char* wide : {"1070\n4294967295\n", "1071\n4294967295\n", "1071\n-2147483649\n"}) {
@@ -475,7 +476,8 @@ TEST(DxfFile, CustomRecordsTheTagLayerRefusesAreKeptAsTheyCame) {
       {"integer as a real", " 90\n70000\n", " 90\n1e3\n", "bad value \"1e3\" in group 90"},
       {"integer of 33 bits", " 90\n70000\n", " 90\n8589934592\n", "bad value \"8589934592\" in group 90"},
       {"point without y", " 90\n70000\n", " 90\n70000\n 10\n1.5\n", "point group 10 without its y group 20"},
-      {"y without its point", " 90\n70000\n", " 90\n70000\n 20\n1.5\n", "group 20 without the x group"},
+      // A y group alone is a real to the tag layer: the class's reader refuses it.
+      {"y without its point", " 90\n70000\n", " 90\n70000\n 20\n1.5\n", "failed (eBadDxfSequence (52)); kept as a proxy"},
       {"extended data out of place", " 90\n70000\n", " 90\n70000\n1001\nTEST_DXF_APP\n", "damaged extended data"},
       {"extended point without y", " 40\n0.30000000000000004\n",
        " 40\n0.30000000000000004\n1001\nTEST_DXF_APP\n1010\n1.0\n", "without its y group 1020"},
@@ -492,7 +494,7 @@ TEST(DxfFile, CustomRecordsTheTagLayerRefusesAreKeptAsTheyCame) {
     EXPECT_FALSE(report.ok());
     EXPECT_TRUE(mentions(report, c.problem)) << report.text();
     EXPECT_TRUE(mentions(report, ": TEST_DXF_OBJECT ")) << report.text();
-    EXPECT_TRUE(mentions(report, "kept unchanged as a proxy")) << report.text();
+    EXPECT_TRUE(mentions(report, "as a proxy")) << report.text();
 
     AcDbDictionary* named = nullptr;
     ASSERT_EQ(read->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
