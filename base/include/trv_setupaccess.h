@@ -23,7 +23,8 @@ class AcDbDatabase;
 // one is made, and either is told to the reader of the drawing.
 TRV_BASE_API AcDbObjectId trv_setupDictId(AcDbDatabase* db);
 // Runs that repair once the drawing is read (null: the working drawing), so that the damage
-// belongs to the read; a drawing without "TARPLAN" is left as it is.
+// belongs to the read, and replaces a proxy under "SETUP" then, outside any draw; a drawing
+// without "TARPLAN" is left as it is.
 void trvCheckSetupEntry(AcDbDatabase* db);
 
 // ---- getters; each answers its default when there is no setup object ----

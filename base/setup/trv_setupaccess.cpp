@@ -209,7 +209,18 @@ void trvCheckSetupEntry(AcDbDatabase* db) {
   AcDbDatabase* target = db != nullptr ? db : acdbHostApplicationServices()->workingDatabase();
   if (target == nullptr || undoRedoActive()) return;
   const AcDbObjectId tarplanId = filedTarplanId(target);
-  if (!tarplanId.isNull() && trv_getDictId("SETUP", tarplanId).isNull()) trv_setupDictId(target);
+  if (tarplanId.isNull()) return;
+  // A proxy under "SETUP" (a newer setup object) is replaced here too: replaced during a draw,
+  // "TARPLAN" would stay open for write in the drawing's transaction and every later setup
+  // access would fail.
+  const AcDbObjectId setupId = trv_getDictId("SETUP", tarplanId);
+  bool proxy = false;
+  AcDbObject* setup = nullptr;
+  if (!setupId.isNull() && acdbOpenObject(setup, setupId, AcDb::kForRead) == Acad::eOk) {
+    proxy = setup->isAProxy();
+    setup->close();
+  }
+  if (setupId.isNull() || proxy) trv_setupDictId(target);
 }
 
 // ---- getters ----

@@ -1035,6 +1035,22 @@ TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsU
   }
 }
 
+// A newer setup object is a proxy that the drawing's load replaces with a default one after its
+// hint: rendering the marks then meets no "TARPLAN" left open by a replacement made mid-draw.
+TEST_F(CadhostTest, ANewerSetupObjectIsReplacedOnceWithItsHintAndTheMarksRenderClean) {
+  const std::string text = readFile(sample("detailing-elevation-marks.dxf"));
+  const std::string file =
+      written(changed(text, "TRV_CObjSetup\n  5\n17\n", "\n 70\n9\n", "\n 70\n10\n"), "newer-setup.dxf");
+  const Result run = cadhost("render " + file + " -o newer.svg");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("Assertion failed"), std::string::npos) << run.err;
+  std::size_t hints = 0;
+  for (std::size_t at = run.err.find("[message box]"); at != std::string::npos; at = run.err.find("[message box]", at + 1))
+    ++hints;
+  EXPECT_EQ(hints, 1u) << run.err;
+  EXPECT_NE(run.err.find("newer version"), std::string::npos) << run.err;
+}
+
 // A band's or a gradient's station whose key (millimetres) does not fit an int: the record is
 // refused, named and kept as a proxy, with one box.
 TEST_F(CadhostTest, AStationBeyondTheKeyRangeRefusesItsBandOrGradient) {
