@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "AcDbEntity.h"
 #include "AcDbSymbolTable.h"
 #include "DxfKeptGroups.h"
 #include "FileScopes.h"
@@ -296,6 +297,30 @@ void DxfReader::finishDrawing() {
   applyHeader();
   keepUnmodelledGroups();
   reportDanglingReferences();
+  keepGraphicsOfWhatDrawsNothing();
+}
+
+// Asked once every record is resident, so that the test sees what the entity draws from. The
+// graphics go with the entity as the file gave them; damaged ones are not kept.
+void DxfReader::keepGraphicsOfWhatDrawsNothing() {
+  std::string chunk;
+  for (const GraphicsAside& aside : m_graphicsAside) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, aside.id, AcDb::kForRead) != Acad::eOk) continue;
+    const bool drawsNothing = aside.test(*entity);
+    entity->close();
+    if (!drawsNothing) continue;
+    std::vector<std::uint8_t> graphics;
+    bool whole = true;
+    for (std::string_view value : aside.chunks) {
+      DxfTag tag{310, value};
+      whole = whole && tag.toBytes(chunk) && chunk.size() <= 32767;
+      if (!whole) break;
+      graphics.insert(graphics.end(), chunk.begin(), chunk.end());
+    }
+    if (whole && !graphics.empty()) m_db->hostReadGraphics()[aside.id.handle()] = std::move(graphics);
+  }
+  m_graphicsAside.clear();
 }
 
 void DxfReader::keepUnmodelledGroups() {

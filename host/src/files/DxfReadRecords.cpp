@@ -176,6 +176,20 @@ bool DxfReader::decodeGraphics(const Record& record, Parsed& parsed) {
   return true;
 }
 
+void DxfReader::setGraphicsAside(const Record& record, const Parsed& parsed, const AcDbObject* object) {
+  const auto* entity = AcDbEntity::cast(object);
+  if (entity == nullptr) return;
+  if (entity->isA() != m_testedClass) {
+    m_testedClass = entity->isA();
+    m_classTest = HostReadGraphics::testFor(*entity);
+  }
+  if (m_classTest == nullptr) return;
+  GraphicsAside aside{object->objectId(), m_classTest, {}};
+  aside.chunks.reserve(parsed.graphicsTags.size());
+  for (std::size_t at : parsed.graphicsTags) aside.chunks.push_back(record.tags[at].value);
+  m_graphicsAside.push_back(std::move(aside));
+}
+
 // Makes the object resident under its handle; a handle the file gives twice, or none,
 // gets a new one.
 bool DxfReader::add(const Record& record, AcDbObject* object, Parsed& parsed, AcDbObjectId& id) {
@@ -229,6 +243,8 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
   if (choice.proxy) {
     setObjectPart(object, part.owner, part.reactors, part.extensionDictionary);
     dxfReadProxyEntityPart(object, m_db);
+  } else if (!parsed.graphicsTags.empty()) {
+    setGraphicsAside(record, parsed, object);
   }
   if (!parsed.xdata.empty() && hostReadXDataDxf(object, parsed.xdata) != Acad::eOk)
     problem(record, parsed.handleText, "damaged extended data; left out");

@@ -36,6 +36,7 @@
 #include "DxfProxies.h"
 #include "DxfTags.h"
 #include "HostDxfItemFiler.h"
+#include "HostReadNotices.h"
 
 class AcDbBlockTableRecord;
 class AcDbDictionary;
@@ -148,6 +149,7 @@ class DxfReader {
   static std::string handleTextOf(const Record& record);
   void finishDrawing();
   void keepUnmodelledGroups();
+  void keepGraphicsOfWhatDrawsNothing();
   void reportDanglingReferences();
 
   // ---- HEADER and system variables (DxfReadHeader.cpp) ----
@@ -178,6 +180,9 @@ class DxfReader {
   // Decodes the entity's proxy graphics into parsed.graphics; false (reported, "; left out")
   // for a damaged one.
   bool decodeGraphics(const Record& record, Parsed& parsed);
+  // Sets the 310 groups of a custom entity whose class a module tests aside until the drawing
+  // is read (HostReadGraphics).
+  void setGraphicsAside(const Record& record, const Parsed& parsed, const AcDbObject* object);
   bool add(const Record& record, AcDbObject* object, Parsed& parsed, AcDbObjectId& id);
   AcDbObject* readRecord(const Record& record, std::size_t first, Context context, AcDbObjectId owner,
                          Parsed& parsed);
@@ -261,6 +266,16 @@ class DxfReader {
   // Host records with the span of their own groups in the text, to compare with the host's
   // form of them once the drawing is read (DxfKeptGroups.h).
   HostLargeArray<std::pair<AcDbObjectId, std::string_view>> m_hostRecordGroups;
+  // Entities that may draw nothing once the drawing is read, with their 310 values in the text.
+  struct GraphicsAside {
+    AcDbObjectId id;
+    HostReadGraphics::DrawsNothing test;
+    std::vector<std::string_view> chunks;
+  };
+  std::vector<GraphicsAside> m_graphicsAside;
+  // The test of the class last asked, since entities of a class mostly come together.
+  const AcRxClass* m_testedClass = nullptr;
+  HostReadGraphics::DrawsNothing m_classTest = nullptr;
   struct DroppedEntry {
     AcDbObjectId dictionary;
     std::string key;
