@@ -184,10 +184,11 @@ void DxfReader::setGraphicsAside(const Record& record, const Parsed& parsed, con
     m_classTest = HostReadGraphics::testFor(*entity);
   }
   if (m_classTest == nullptr) return;
-  GraphicsAside aside{object->objectId(), m_classTest, {}};
-  aside.chunks.reserve(parsed.graphicsTags.size());
-  for (std::size_t at : parsed.graphicsTags) aside.chunks.push_back(record.tags[at].value);
-  m_graphicsAside.push_back(std::move(aside));
+  const std::string_view first = record.tags[parsed.graphicsTags.front()].value;
+  const std::string_view last = record.tags[parsed.graphicsTags.back()].value;
+  m_graphicsAside.push_back(
+      {object->objectId(), m_classTest,
+       std::string_view(first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()))});
 }
 
 // Makes the object resident under its handle; a handle the file gives twice, or none,
@@ -241,6 +242,7 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
       if (item.value == HostDxfItem::Value::kHandle && !item.handle.isNull()) m_standardReferences.insert(item.handle);
   }
   if (choice.proxy) {
+    ++m_proxiesMade;
     setObjectPart(object, part.owner, part.reactors, part.extensionDictionary);
     dxfReadProxyEntityPart(object, m_db);
   } else if (!parsed.graphicsTags.empty()) {

@@ -266,13 +266,18 @@ class DxfReader {
   // Host records with the span of their own groups in the text, to compare with the host's
   // form of them once the drawing is read (DxfKeptGroups.h).
   HostLargeArray<std::pair<AcDbObjectId, std::string_view>> m_hostRecordGroups;
-  // Entities that may draw nothing once the drawing is read, with their 310 values in the text.
+  // Entities that may draw nothing once the drawing is read, with the span of the text from
+  // their first 310 value to the end of their last.
   struct GraphicsAside {
     AcDbObjectId id;
     HostReadGraphics::DrawsNothing test;
-    std::vector<std::string_view> chunks;
+    std::string_view span;
   };
   std::vector<GraphicsAside> m_graphicsAside;
+  // Proxies this read made: without them (and without problems) every pointer names a live
+  // record, so nothing can have lost what it draws from.
+  std::size_t m_proxiesMade = 0;
+  std::size_t m_problemsBefore = m_report.problems.size();
   // The test of the class last asked, since entities of a class mostly come together.
   const AcRxClass* m_testedClass = nullptr;
   HostReadGraphics::DrawsNothing m_classTest = nullptr;
