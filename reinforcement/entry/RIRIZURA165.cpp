@@ -3,9 +3,12 @@
 // reactions to the drawing messages.
 #include <dlfcn.h>
 
+#include <initializer_list>
+
 #include "AcRxDictionary.h"
 #include "AcRxDynamicLinker.h"
 #include "AcRxEvent.h"
+#include "HostReadNotices.h"
 #include "TRV_CAcMeshField.h"
 #include "TRV_CBMGrid.h"
 #include "TRV_CBarMark.h"
@@ -85,7 +88,19 @@ void keepModuleLoaded() {
   s_ModuleKept = dlopen(path, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
 }
 
+// A laying whose laying line does not open (one of a newer record, kept as a proxy) has no
+// style or type to draw with: it keeps the graphics its DXF record came with.
+bool drawsNothingWithoutItsLayingLine(const AcDbEntity& entity) {
+  const auto* laying = dynamic_cast<const TRV_CLayingBase*>(&entity);
+  return laying != nullptr && laying->getRcSLView() == nullptr;
+}
+
+void setLayingGraphicsTest(HostReadGraphics::DrawsNothing test) {
+  for (const AcRxClass* cls : {TRV_CRcSoBView::desc(), TRV_CRcSBView::desc()}) HostReadGraphics::setTest(cls, test);
+}
+
 void startModule() {
+  setLayingGraphicsTest(&drawsNothingWithoutItsLayingLine);
   int fastLoad = -1;
   trv_readKey(fastLoad, "FastLoad", kSettingsKey, HKEY_CURRENT_USER);
   TRV_CAcMeshField::setFastLoad(fastLoad >= 1 ? 1 : 0);
@@ -99,6 +114,7 @@ void startModule() {
 }
 
 void stopModule() {
+  setLayingGraphicsTest(nullptr);
   if (s_pLoadReactor == nullptr) return;
   if (AcRxEvent* notifier = eventNotifier()) notifier->removeReactor(s_pLoadReactor);
   delete s_pLoadReactor;

@@ -128,6 +128,35 @@ def compare(original, copy, label):
     return problems
 
 
+def newer_laying_line(cadhost, examples, work):
+    """A set of bars whose laying line is a newer record (kept as a proxy) cannot draw: it goes
+    back to DXF with the proxy graphics it was read with, group for group, and the file opens."""
+    import ezdxf
+
+    line = "TRV_B_CADSRC_SETLIST_VIEW\n  5\n24\n"
+    text = (examples / "reinforcement-layings.dxf").read_text(encoding="cp1252")
+    at = text.index(line)
+    newer = text[:at] + text[at:].replace("\nTRV_CRcSLView\n 90\n807\n", "\nTRV_CRcSLView\n 90\n809\n", 1)
+    source = work / "layings-newer-line.dxf"
+    source.write_text(newer, encoding="cp1252")
+    problems = []
+    original = records(source)["25"]
+    if not any(code == 92 for code, _ in original):
+        problems.append("layings-newer-line.dxf: set 25 has no proxy graphics to keep")
+    copy = source
+    for step in ("again", "twice"):
+        target = work / f"layings-newer-line-{step}.dxf"
+        code, err = convert(cadhost, copy, target)
+        if code != 0:
+            problems.append(f"{copy.name} -> {target.name}: exit {code}, stderr {err.strip()!r}")
+            break
+        if records(target).get("25") != original:
+            problems.append(f"{target.name}: set 25 is not written as it was read")
+        ezdxf.readfile(target)
+        copy = target
+    return problems
+
+
 def main():
     cadhost, examples, work = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
     work.mkdir(parents=True, exist_ok=True)
@@ -153,6 +182,7 @@ def main():
                                       (through, sample.name + " via .cdw", after_native_reading(original))):
             if copy.exists():
                 problems += compare(expected, records(copy), label)
+    problems += newer_laying_line(cadhost, examples, work)
     import damaged_samples  # it reads records through this module
 
     problems += damaged_samples.check(cadhost, examples, work)

@@ -944,7 +944,8 @@ std::string recordWithoutGraphics(const std::string& dxf, const std::string& sta
 
 // A laying line of a newer record is the ordinary case for a proxy: its set of bars, which
 // cannot ask it for the laying type, reads back from either format with its lists as filed
-// (a pointer set: no child id filed out of two, and one cut-mark list beyond its arrows).
+// (a pointer set: no child id filed out of two, and one cut-mark list beyond its arrows), and
+// through DXF with its graphics as read.
 TEST_F(CadhostTest, TheSetsOfANewerLayingLineReadBackWithTheirListsAsFiled) {
   const std::string set = "TRV_B_CADSRC_SETOFBARS_VIEW\n  5\n25\n";
   const std::string file = withGroupChanged("reinforcement-layings.dxf", "TRV_B_CADSRC_SETLIST_VIEW\n  5\n24\n",
@@ -960,6 +961,13 @@ TEST_F(CadhostTest, TheSetsOfANewerLayingLineReadBackWithTheirListsAsFiled) {
   }
   for (const char* written : {"direct.dxf", "back.dxf"})
     EXPECT_EQ(recordWithoutGraphics(readFile(m_folder / written), set), asFiled) << written;
+  // Without its laying line the set draws nothing: through DXF it keeps the graphics it was
+  // read with; a .cdw file never held any, and none are made up.
+  const std::string whole = recordOf(readFile(m_folder / file), set);
+  ASSERT_NE(whole.find("\n 92\n"), std::string::npos);
+  ASSERT_EQ(cadhost("convert direct.dxf twice.dxf").status, 0);
+  for (const char* written : {"direct.dxf", "twice.dxf"}) EXPECT_EQ(recordOf(readFile(m_folder / written), set), whole);
+  EXPECT_EQ(recordOf(readFile(m_folder / "back.dxf"), set).find("\n 92\n"), std::string::npos);
 }
 
 // A list length its filed ids do not fill (a laying line's 1 -> 32768 with its one id) is

@@ -238,6 +238,10 @@ class HOST_API AcDbDatabase : public AcRxObject {
   };
   std::map<AcDbHandle, HostKeptRecord>& hostKeptRecords() { return m_keptRecords; }
   const std::map<AcDbHandle, HostKeptRecord>& hostKeptRecords() const { return m_keptRecords; }
+  // The proxy graphics a custom entity came with from DXF, kept where it cannot draw itself
+  // (see HostReadGraphics), by the entity's handle.
+  std::map<AcDbHandle, std::vector<std::uint8_t>>& hostReadGraphics() { return m_readGraphics; }
+  const std::map<AcDbHandle, std::vector<std::uint8_t>>& hostReadGraphics() const { return m_readGraphics; }
   // How many records of the DXF name (ATTRIB) follow the entity of the handle, kept as they
   // came: the host neither models nor draws them.
   int hostKeptFollowingCount(AcDbHandle entity, const char* dxfName) const;
@@ -308,6 +312,7 @@ class HOST_API AcDbDatabase : public AcRxObject {
   double m_ltscale = 1.0;
   bool m_saveProxyGraphics = true;
   std::map<AcDbHandle, HostKeptRecord> m_keptRecords;
+  std::map<AcDbHandle, std::vector<std::uint8_t>> m_readGraphics;
   HostRecordHandles m_recordHandles;
   std::string m_keptHeader;
 };

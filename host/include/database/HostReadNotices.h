@@ -5,7 +5,9 @@
 
 #include "HostApi.h"
 
+class AcDbEntity;
 class AcDbObject;
+class AcRxClass;
 
 // What a module does to an object while its drawing is read or first opened that the reader
 // cannot see (a record that erases itself on reading): the module tells it here, and whoever
@@ -45,4 +47,18 @@ class HOST_API HostReadNotices {
     RecordRead* m_Outer;
     std::vector<std::string> m_Taken;
   };
+};
+
+// A custom entity read from DXF draws its own graphics, so the proxy graphics its record came
+// with are dropped. One that cannot draw once the whole drawing is read (what it draws from is
+// kept as a proxy) keeps them instead, and the DXF writer gives them back while it draws
+// nothing. A module names such entities of its classes with a test; the reader holds the
+// graphics of the entities of those classes only while it reads.
+class HOST_API HostReadGraphics {
+ public:
+  using DrawsNothing = bool (*)(const AcDbEntity& entity);
+  // For the entities of the class and of the classes derived from it; null removes the test.
+  static void setTest(const AcRxClass* cls, DrawsNothing test);
+  // The test that applies to the entity's class, or null.
+  static DrawsNothing testFor(const AcDbEntity& entity);
 };

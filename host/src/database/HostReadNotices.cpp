@@ -1,5 +1,13 @@
 #include "HostReadNotices.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "AcDbEntity.h"
+#include "AcRxClass.h"
+#include "HostBuiltinClasses.h"
+
 namespace {
 HostReadNotices::RecordRead* g_RecordRead = nullptr;
 
@@ -40,4 +48,28 @@ HostReadNotices::RecordRead::~RecordRead() { g_RecordRead = m_Outer; }
 void HostReadNotices::RecordRead::readWhole() {
   for (const std::string& message : m_Taken) tellValueTaken(m_Object, message);
   m_Taken.clear();
+}
+
+namespace {
+std::vector<std::pair<const AcRxClass*, HostReadGraphics::DrawsNothing>>& graphicsTests() {
+  static std::vector<std::pair<const AcRxClass*, HostReadGraphics::DrawsNothing>> tests;
+  return tests;
+}
+// A class that goes takes its test with it.
+const bool kTestsGoWithTheirClass =
+    hostOnClassDeletion([](const AcRxClass* deleted) { HostReadGraphics::setTest(deleted, nullptr); });
+}  // namespace
+
+void HostReadGraphics::setTest(const AcRxClass* cls, DrawsNothing test) {
+  auto& tests = graphicsTests();
+  tests.erase(std::remove_if(tests.begin(), tests.end(), [cls](const auto& entry) { return entry.first == cls; }),
+              tests.end());
+  if (cls != nullptr && test != nullptr) tests.emplace_back(cls, test);
+}
+
+HostReadGraphics::DrawsNothing HostReadGraphics::testFor(const AcDbEntity& entity) {
+  (void)kTestsGoWithTheirClass;
+  for (const auto& [cls, test] : graphicsTests())
+    if (entity.isKindOf(cls)) return test;
+  return nullptr;
 }

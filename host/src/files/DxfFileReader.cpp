@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "AcDbEntity.h"
 #include "AcDbSymbolTable.h"
 #include "DxfKeptGroups.h"
 #include "FileScopes.h"
@@ -304,6 +305,39 @@ void DxfReader::finishDrawing() {
   applyHeader();
   keepUnmodelledGroups();
   reportDanglingReferences();
+  keepGraphicsOfWhatDrawsNothing();
+}
+
+// Asked once every record is resident, so that the test sees what the entity draws from. The
+// graphics go with the entity as the file gave them; damaged ones are not kept.
+void DxfReader::keepGraphicsOfWhatDrawsNothing() {
+  if (m_proxiesMade == 0 && m_report.problems.size() == m_problemsBefore) m_graphicsAside.clear();
+  std::string chunk;
+  for (const GraphicsAside& aside : m_graphicsAside) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, aside.id, AcDb::kForRead) != Acad::eOk) continue;
+    const bool drawsNothing = aside.test(*entity);
+    entity->close();
+    if (!drawsNothing) continue;
+    // The span starts at the first value line; the 310 pairs follow it (others are skipped).
+    const std::size_t firstEnd = std::min(aside.span.find('\n'), aside.span.size());
+    DxfTag tag{310, aside.span.substr(0, firstEnd)};
+    if (!tag.value.empty() && tag.value.back() == '\r') tag.value.remove_suffix(1);
+    DxfTagReader rest(aside.span.substr(std::min(firstEnd + 1, aside.span.size())));
+    std::vector<std::uint8_t> graphics;
+    bool whole = true;
+    DxfTagReader::Result next = DxfTagReader::Result::kTag;
+    do {
+      if (tag.code != 310) continue;
+      whole = tag.toBytes(chunk) && chunk.size() <= 32767;
+      if (!whole) break;
+      graphics.insert(graphics.end(), chunk.begin(), chunk.end());
+    } while ((next = rest.next(tag)) == DxfTagReader::Result::kTag);
+    whole = whole && next != DxfTagReader::Result::kError;
+    if (whole && !graphics.empty()) m_db->hostReadGraphics()[aside.id.handle()] = std::move(graphics);
+  }
+  m_graphicsAside.clear();
+  m_graphicsAside.shrink_to_fit();
 }
 
 void DxfReader::keepUnmodelledGroups() {

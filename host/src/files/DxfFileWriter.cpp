@@ -641,6 +641,12 @@ class DxfWriter {
     } else {
       graphics = hostProxyGraphicsOf(entity);
     }
+    // One that cannot draw itself gives back the graphics it was read with.
+    if (graphics.empty() && m_db.saveProxyGraphics() && !m_db.hostReadGraphics().empty() &&
+        hostIsCustomEntity(entity)) {
+      const auto read = m_db.hostReadGraphics().find(entity->objectId().handle());
+      if (read != m_db.hostReadGraphics().end()) graphics = read->second;
+    }
     if (graphics.empty()) return false;
     std::vector<HostDxfItem> inserted;
     HostDxfItem size;

@@ -237,6 +237,21 @@ bool DxfReader::decodeGraphics(const Record& record, const Choice& choice, Parse
   return true;
 }
 
+void DxfReader::setGraphicsAside(const Record& record, const Parsed& parsed, const AcDbObject* object) {
+  const auto* entity = AcDbEntity::cast(object);
+  if (entity == nullptr) return;
+  if (entity->isA() != m_testedClass) {
+    m_testedClass = entity->isA();
+    m_classTest = HostReadGraphics::testFor(*entity);
+  }
+  if (m_classTest == nullptr) return;
+  const std::string_view first = record.tags[parsed.graphicsTags.front()].value;
+  const std::string_view last = record.tags[parsed.graphicsTags.back()].value;
+  m_graphicsAside.push_back(
+      {object->objectId(), m_classTest,
+       std::string_view(first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()))});
+}
+
 // Makes the object resident under its handle; a handle the file gives twice, or none,
 // gets a new one.
 bool DxfReader::add(const Record& record, AcDbObject* object, Parsed& parsed, AcDbObjectId& id) {
@@ -296,8 +311,11 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
       if (item.value == HostDxfItem::Value::kHandle && !item.handle.isNull()) m_standardReferences.insert(item.handle);
   }
   if (choice.proxy) {
+    ++m_proxiesMade;
     setObjectPart(object, part.owner, part.reactors, part.extensionDictionary);
     dxfReadProxyEntityPart(object, m_db);
+  } else if (!parsed.graphicsTags.empty()) {
+    setGraphicsAside(record, parsed, object);
   }
   if (!parsed.xdata.empty() && hostReadXDataDxf(object, parsed.xdata) != Acad::eOk) {
     if (!keepsWhole(record, choice)) {

@@ -36,6 +36,7 @@
 #include "DxfProxies.h"
 #include "DxfTags.h"
 #include "HostDxfItemFiler.h"
+#include "HostReadNotices.h"
 
 class AcDbBlockTableRecord;
 class AcDbDictionary;
@@ -156,6 +157,7 @@ class DxfReader {
   static std::string handleTextOf(const Record& record);
   void finishDrawing();
   void keepUnmodelledGroups();
+  void keepGraphicsOfWhatDrawsNothing();
   void reportDanglingReferences();
   std::map<AcDbHandle, std::string> referrersOf(const std::vector<AcDbHandle>& handles) const;
 
@@ -190,6 +192,9 @@ class DxfReader {
   // Decodes the entity's proxy graphics into parsed.graphics; false (reported, "; left out")
   // for a damaged one, unless the record is kept whole: then they stay among its groups.
   bool decodeGraphics(const Record& record, const Choice& choice, Parsed& parsed);
+  // Sets the 310 groups of a custom entity whose class a module tests aside until the drawing
+  // is read (HostReadGraphics).
+  void setGraphicsAside(const Record& record, const Parsed& parsed, const AcDbObject* object);
   bool add(const Record& record, AcDbObject* object, Parsed& parsed, AcDbObjectId& id);
   AcDbObject* readRecord(const Record& record, std::size_t first, Context context, AcDbObjectId owner,
                          Parsed& parsed);
@@ -275,6 +280,21 @@ class DxfReader {
   // Host records with the span of their own groups in the text, to compare with the host's
   // form of them once the drawing is read (DxfKeptGroups.h).
   HostLargeArray<std::pair<AcDbObjectId, std::string_view>> m_hostRecordGroups;
+  // Entities that may draw nothing once the drawing is read, with the span of the text from
+  // their first 310 value to the end of their last.
+  struct GraphicsAside {
+    AcDbObjectId id;
+    HostReadGraphics::DrawsNothing test;
+    std::string_view span;
+  };
+  std::vector<GraphicsAside> m_graphicsAside;
+  // Proxies this read made: without them (and without problems) every pointer names a live
+  // record, so nothing can have lost what it draws from.
+  std::size_t m_proxiesMade = 0;
+  std::size_t m_problemsBefore = m_report.problems.size();
+  // The test of the class last asked, since entities of a class mostly come together.
+  const AcRxClass* m_testedClass = nullptr;
+  HostReadGraphics::DrawsNothing m_classTest = nullptr;
   struct DroppedEntry {
     AcDbObjectId dictionary;
     std::string key;
