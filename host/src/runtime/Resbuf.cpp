@@ -7,28 +7,15 @@ namespace {
 
 // The x groups of points, whose y and z groups follow at +10 and +20. A y or z group on its
 // own, and every other group of the real ranges, is a real.
-bool isPointStart(int t) { return (t >= 10 && t <= 18) || (t >= 110 && t <= 112) || (t >= 210 && t <= 213); }
+constexpr bool isPointStart(int t) {
+  return (t >= 10 && t <= 18) || (t >= 110 && t <= 112) || (t >= 210 && t <= 213);
+}
 
-}  // namespace
-
-// The value kinds of the DXF reference's group-code table.
-HostResbufKind hostResbufKind(int t) {
-  if (t >= 5000) {
-    switch (t) {
-      case RTREAL: case RTANG: return HostResbufKind::kReal;
-      case RTPOINT: case RT3DPOINT: return HostResbufKind::kPoint;
-      case RTSHORT: case RTORINT: return HostResbufKind::kInt16;
-      case RTSTR: return HostResbufKind::kText;
-      case RTENAME: case RTPICKS: return HostResbufKind::kEntityName;
-      case RTLONG: return HostResbufKind::kInt32;
-      default: return HostResbufKind::kNone;
-    }
-  }
+// The value kind of a group code of the DXF reference's table, 0 to 1071.
+constexpr HostResbufKind groupCodeKind(int t) {
   if (t == 1004) return HostResbufKind::kBinary;
   if (t == 1071) return HostResbufKind::kInt32;
-  if (t > 1071) return HostResbufKind::kNone;  // no group code lies above extended data
   if (t >= 1000) t -= 1000;  // extended data mirrors the ordinary ranges
-  if (t == -1 || t == -2) return HostResbufKind::kEntityName;
   if ((t >= 0 && t <= 9) || t == 100 || t == 102 || t == 105 || (t >= 300 && t <= 309) ||
       (t >= 390 && t <= 399) || (t >= 410 && t <= 419) || (t >= 430 && t <= 439) ||
       (t >= 470 && t <= 479) || t == 999)
@@ -45,6 +32,34 @@ HostResbufKind hostResbufKind(int t) {
   if (t >= 310 && t <= 319) return HostResbufKind::kBinary;
   if ((t >= 320 && t <= 369) || t == 480 || t == 481) return HostResbufKind::kEntityName;
   return HostResbufKind::kNone;
+}
+
+constexpr int kLastGroupCode = 1071;  // no group code lies above extended data
+
+// Every group a file holds asks for its kind: one look-up, not a walk through the ranges.
+struct GroupCodeKinds {
+  HostResbufKind kinds[kLastGroupCode + 1]{};
+  constexpr GroupCodeKinds() {
+    for (int t = 0; t <= kLastGroupCode; ++t) kinds[t] = groupCodeKind(t);
+  }
+};
+constexpr GroupCodeKinds kGroupCodeKinds;
+
+}  // namespace
+
+// The value kinds of the DXF reference's group-code table, and of the result types above it.
+HostResbufKind hostResbufKind(int t) {
+  if (t >= 0 && t <= kLastGroupCode) return kGroupCodeKinds.kinds[t];
+  if (t == -1 || t == -2) return HostResbufKind::kEntityName;
+  switch (t) {
+    case RTREAL: case RTANG: return HostResbufKind::kReal;
+    case RTPOINT: case RT3DPOINT: return HostResbufKind::kPoint;
+    case RTSHORT: case RTORINT: return HostResbufKind::kInt16;
+    case RTSTR: return HostResbufKind::kText;
+    case RTENAME: case RTPICKS: return HostResbufKind::kEntityName;
+    case RTLONG: return HostResbufKind::kInt32;
+    default: return HostResbufKind::kNone;
+  }
 }
 
 resbuf* acutNewRb(int restype) {
