@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
@@ -71,6 +72,12 @@ double registryDefault(const char* valueName, double fallback) {
   double value = -1.0;
   trv_readKey(value, valueName, kSetupRegistryKey, HKEY_CURRENT_USER);
   return value > GL_EPS && std::isfinite(value) ? value : fallback;
+}
+
+std::string handleText(const AcDbObjectId& id) {
+  char text[20] = "";
+  id.handle().getIntoAsciiBuffer(text);
+  return text;
 }
 
 // Takes a proxy (a setup object of a newer version) out of "TARPLAN"; true when it was one.
@@ -178,6 +185,7 @@ AcDbObjectId trv_setupDictId(AcDbDatabase* db) {
   if (tarplanId.isNull()) return AcDbObjectId();
   AcDbObjectId setupId = trv_getDictId("SETUP", tarplanId);
   if (undoRedo) return setupId;
+  AcDbObjectId replacedProxy;
 
   if (!setupId.isNull()) {
     TRV_CSimpleDocLockDBXBase lock;
@@ -185,7 +193,10 @@ AcDbObjectId trv_setupDictId(AcDbDatabase* db) {
     AcDbObject* setup = nullptr;
     const Acad::ErrorStatus es = scope.getObject(setup, setupId, AcDb::kForWrite, false, 1);
     if (es == kSetupOpenDeclined) return setupId;
-    if (es == Acad::eOk && removeProxySetup(scope, tarplanId, setup)) setupId = AcDbObjectId();
+    if (es == Acad::eOk && removeProxySetup(scope, tarplanId, setup)) {
+      replacedProxy = setupId;
+      setupId = AcDbObjectId();
+    }
     entryLost = false;
   }
   if (setupId.isNull()) {
@@ -200,6 +211,13 @@ AcDbObjectId trv_setupDictId(AcDbDatabase* db) {
         HostReadNotices::tellDamage(*made,
                                     "the TARPLAN dictionary names no setup object and the drawing holds none; "
                                     "one with the default settings is made");
+      // The dictionary's entry changes: said, with the object that had it.
+      if (!replacedProxy.isNull() && !setupId.isNull() &&
+          scope.getObject(made, setupId, AcDb::kForRead) == Acad::eOk)
+        HostReadNotices::tell(*made, "the TARPLAN dictionary (" + handleText(tarplanId) +
+                                         ") names this setup object with the default settings under SETUP "
+                                         "in place of the setup object (" + handleText(replacedProxy) +
+                                         "), which is kept as a proxy");
     }
   }
   return setupId;

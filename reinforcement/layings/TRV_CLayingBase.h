@@ -196,6 +196,9 @@ class TRV_REIN_API TRV_CLayingBase : public TRV_CViewObject {
 
   AcDbObjectId m_ParentId;
   AcDbObjectIdArray m_ChildIdList;
+  // The ids the record filed when last read from a file (-1: not read so): a view that cannot
+  // tell its laying type files its list again as it came.
+  int m_ChildIdsFiledOnRead = -1;
 
  private:
   template <class Io, class View>

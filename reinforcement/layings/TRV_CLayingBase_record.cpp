@@ -52,6 +52,7 @@ void TRV_CLayingBase::layingFields(Io& io, View& view) {
   if constexpr (Io::kReading) {
     // Nothing is made up to fill a length: only a view that leaves its tail unfiled has one.
     if (io.ok() && filed < length && !view.leavesTailUnfiled()) io.fail();
+    view.m_ChildIdsFiledOnRead = io.ok() && filed <= length ? filed : -1;
   }
   for (int i = 0; i < filed && io.ok(); ++i) {
     if constexpr (Io::kReading) {

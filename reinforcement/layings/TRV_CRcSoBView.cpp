@@ -271,10 +271,13 @@ int TRV_CRcSoBView::filedChildCount() const {
   try {
     const TRV_CRcSLView* line = getRcSLView();
     if (line == nullptr) {
-      // No laying line to tell the type (a proxy of a newer record): the ids up to the last
-      // one named, which gives back the list as it was filed, dummies or not.
+      // No laying line to tell the type (a proxy of a newer record): the ids as they were filed
+      // when the list's tail past them is still the place holders it was read with, else the
+      // ids up to the last one named; either gives back the list as it was read.
       int filed = m_ChildIdList.length();
       while (filed > 0 && m_ChildIdList[filed - 1].isNull()) --filed;
+      if (m_ChildIdsFiledOnRead >= filed && m_ChildIdsFiledOnRead <= m_ChildIdList.length())
+        return m_ChildIdsFiledOnRead;
       return filed;
     }
     type = line->getLayingType();

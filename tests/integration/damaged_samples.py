@@ -167,6 +167,9 @@ TAG_DAMAGES = (
      "TRV_B_CADSRC_BARMARK_STVAR"),
     ("road-profile.dxf", "gradient 70 = 1e3", group_value("TRV_CVGrad", "70", "1e3"), "TRV_V_GRADIENT"),
     ("axes.dxf", "axis 71 = 8589934592", group_value("TRV_AXIS", "71", "8589934592"), "TRV_AXIS"),
+    # Its set of bars, which cannot ask it for the laying type, files its list as it came.
+    ("reinforcement-barmarks.dxf", "laying line 50 = -inf", group_value("TRV_CRcSLView", "50", "-inf"),
+     "TRV_B_CADSRC_SETLIST_VIEW"),
 )
 
 

@@ -1044,7 +1044,8 @@ TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsU
 }
 
 // A newer setup object is a proxy that the drawing's load replaces with a default one after its
-// hint: rendering the marks then meets no "TARPLAN" left open by a replacement made mid-draw.
+// hint, and says so: rendering the marks then meets no "TARPLAN" left open by a replacement made
+// mid-draw.
 TEST_F(CadhostTest, ANewerSetupObjectIsReplacedOnceWithItsHintAndTheMarksRenderClean) {
   const std::string text = readFile(sample("detailing-elevation-marks.dxf"));
   const std::string file =
@@ -1057,6 +1058,11 @@ TEST_F(CadhostTest, ANewerSetupObjectIsReplacedOnceWithItsHintAndTheMarksRenderC
     ++hints;
   EXPECT_EQ(hints, 1u) << run.err;
   EXPECT_NE(run.err.find("newer version"), std::string::npos) << run.err;
+  // The dictionary's changed entry is said, with the object that had it.
+  EXPECT_NE(run.err.find("TARPLAN dictionary (16) names this setup object with the default settings under SETUP "
+                         "in place of the setup object (17)"),
+            std::string::npos)
+      << run.err;
 }
 
 // A band's or a gradient's station whose key (millimetres) does not fit an int: the record is
