@@ -149,7 +149,7 @@ TEST_F(SetupAccess, AProxyUnderSetupIsReplacedByADefaultObjectAfterOneHint) {
 
 // A "TARPLAN" that has lost its SETUP entry: the setup object it still owns is named under
 // "SETUP" again (and its settings used), else a default one is made; either is told as damage
-// once. A drawing without "TARPLAN", and a proxy replaced after its hint, tell nothing.
+// once. A drawing without "TARPLAN" tells nothing; a proxy replaced after its hint is a notice.
 TEST_F(SetupAccess, ALostSetupEntryNamesTheDrawingsOwnObjectAgainAndTellsIt) {
   std::vector<std::string> told;
   const auto previous = HostReadNotices::setListener(
@@ -201,7 +201,10 @@ TEST_F(SetupAccess, ALostSetupEntryNamesTheDrawingsOwnObjectAgainAndTellsIt) {
   record.className = "TRV_CObjSetup";
   placeUnderSetup(m_db, AcDbProxyObject::make(record));
   trv_setupDictId(m_db);
-  EXPECT_TRUE(told.empty());
+  // A proxy replaced after its hint is no damage, but the changed entry is said.
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("under SETUP in place of the setup object ("), std::string::npos) << told[0];
+  EXPECT_EQ(told[0].rfind("damage: ", 0), std::string::npos) << told[0];
   HostReadNotices::setListener(previous);
 }
 
