@@ -41,6 +41,12 @@ enum class HostDwgItemType : std::uint8_t {
   kInt64 = 21,  // after the references: drawings written before it keep their numbers
 };
 
+// Whether an item of the type is an object reference (soft or hard, pointer or ownership).
+inline bool hostDwgItemIsReference(HostDwgItemType type) {
+  return type == HostDwgItemType::kSoftPointerId || type == HostDwgItemType::kHardPointerId ||
+         type == HostDwgItemType::kSoftOwnershipId || type == HostDwgItemType::kHardOwnershipId;
+}
+
 // The number of doubles an item of the type holds: 1 for a double, 2 or 3 for points and
 // vectors, 0 for every other type.
 inline int hostDwgItemCoordinates(HostDwgItemType type) {

@@ -20,11 +20,6 @@ bool isKnownTag(std::uint8_t tag) {
          tag <= static_cast<std::uint8_t>(HostDwgItemType::kInt64);
 }
 
-bool isReference(HostDwgItemType type) {
-  return type == HostDwgItemType::kSoftPointerId || type == HostDwgItemType::kHardPointerId ||
-         type == HostDwgItemType::kSoftOwnershipId || type == HostDwgItemType::kHardOwnershipId;
-}
-
 // Payload sizes of the fixed-size types; 0 for the types with a length prefix.
 std::size_t fixedPayloadSize(HostDwgItemType type) {
   switch (type) {
@@ -513,7 +508,7 @@ std::vector<std::uint8_t> HostDwgItemFiler::toBytes() const {
     const std::size_t fixed = fixedPayloadSize(item.type);
     if (const int coordinates = hostDwgItemCoordinates(item.type); coordinates > 0) {
       for (int i = 0; i < coordinates; ++i) putUInt(out, doubleBits(item.values[i]), 8);
-    } else if (item.type == HostDwgItemType::kHandle || isReference(item.type)) {
+    } else if (item.type == HostDwgItemType::kHandle || hostDwgItemIsReference(item.type)) {
       putUInt(out, item.handle.value(), 8);
     } else if (fixed > 0) {
       putUInt(out, static_cast<std::uint64_t>(item.integer), fixed);
@@ -606,7 +601,7 @@ bool HostDwgItemFiler::fromBytes(const std::uint8_t* data, std::size_t size, Hos
       }
     } else if (const int coordinates = hostDwgItemCoordinates(type); coordinates > 0) {
       for (int i = 0; i < coordinates; ++i) item.values[i] = bitsDouble(getUInt(p + 8 * i, 8));
-    } else if (type == HostDwgItemType::kHandle || isReference(type)) {
+    } else if (type == HostDwgItemType::kHandle || hostDwgItemIsReference(type)) {
       item.handle = AcDbHandle(getUInt(p, 8));
     } else {
       const std::uint64_t raw = getUInt(p, payload);

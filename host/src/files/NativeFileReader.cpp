@@ -750,7 +750,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
       const std::vector<HostDwgItem>& items = again.items();
       for (std::size_t i = 0; i + 1 < items.size(); ++i)
         if (items[i].type == HostDwgItemType::kString && !items[i].bytes.empty() &&
-            items[i + 1].type >= HostDwgItemType::kSoftPointerId && !items[i + 1].handle.isNull())
+            hostDwgItemIsReference(items[i + 1].type) && !items[i + 1].handle.isNull())
           unreadable.entries.emplace_back(items[i].bytes, items[i + 1].handle);
     }
     m_unreadable.push_back(std::move(unreadable));
