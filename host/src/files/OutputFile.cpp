@@ -140,9 +140,9 @@ struct Destination {
 // own name: the kernel would follow a folder's link without the rule. 0, or the errno of the
 // failure; a link refused gives EACCES with its reason in refusal.
 int walkOutputPath(const std::string& path, Destination& to, std::string& refusal) {
+  if (path.empty()) return ENOENT;
   std::deque<std::string> names;
   pushNames(path, names);
-  if (path.empty()) return ENOENT;
   Descriptor folder(::open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) return errno;
   std::string shown = path.front() == '/' ? "/" : "";
