@@ -664,7 +664,8 @@ TEST_F(CadhostTest, NoMessageSendsTheFilesControlBytesToTheTerminal) {
 
 // Standard output takes the SVG of render -o -, and a drawing through a link named with its
 // format; an output named without one is a usage error. Another user's link in a sticky folder
-// that everyone may write is not followed (root gives the link another owner; others skip that).
+// that everyone may write is not followed, at the output's name or at a folder of its path (root
+// gives the link another owner; others skip that).
 TEST_F(CadhostTest, StandardOutputAndLinksInSharedFolders) {
   const std::string good = sample("regions.dxf");
   fs::create_symlink("/dev/stdout", m_folder / "out.dxf");
@@ -688,16 +689,23 @@ TEST_F(CadhostTest, StandardOutputAndLinksInSharedFolders) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving a link another owner needs root";
   fs::create_directory(m_folder / "shared");
   fs::permissions(m_folder / "shared", fs::perms::all | fs::perms::sticky_bit);
-  std::ofstream(m_folder / "notes.txt") << "notes";
-  fs::create_symlink(m_folder / "notes.txt", m_folder / "shared" / "out.dxf");
-  ASSERT_EQ(::lchown((m_folder / "shared" / "out.dxf").c_str(), 4242, 4242), 0);
-  const Result run = cadhost("convert " + good + " shared/out.dxf");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("cannot write shared/out.dxf: the symbolic link shared/out.dxf lies in a sticky folder"),
-            std::string::npos)
-      << run.err;
-  EXPECT_EQ(readFile(m_folder / "notes.txt"), "notes");
-  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder / "shared"), fs::directory_iterator()), 1);
+  fs::create_directory(m_folder / "mine");
+  std::ofstream(m_folder / "mine" / "notes.dxf") << "notes";
+  // Another user's link at the output's name, and at a folder of its path.
+  fs::create_symlink(m_folder / "mine" / "notes.dxf", m_folder / "shared" / "out.dxf");
+  fs::create_symlink(m_folder / "mine", m_folder / "shared" / "work");
+  for (const std::string link : {"shared/out.dxf", "shared/work"}) {
+    ASSERT_EQ(::lchown((m_folder / link).c_str(), 4242, 4242), 0);
+    const std::string out = link == "shared/work" ? "shared/work/notes.dxf" : link;
+    const Result run = cadhost("convert " + good + " " + out);
+    EXPECT_EQ(run.status, 1) << out;
+    EXPECT_NE(run.err.find("cannot write " + out + ": the symbolic link " + link + " lies in a sticky folder"),
+              std::string::npos)
+        << run.err;
+  }
+  EXPECT_EQ(readFile(m_folder / "mine" / "notes.dxf"), "notes");
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder / "mine"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder / "shared"), fs::directory_iterator()), 2);
 }
 
 // An R12 file is refused in one line that says why, before anything is written.
