@@ -770,5 +770,11 @@ int main(int argc, char** argv) {
     status = fail(std::to_string(errorBoxes) + " error message box" + (errorBoxes == 1 ? "" : "es") +
                   " raised by a module; the result may be incomplete");
   if (!allLoaded && status == kExitOk) status = kExitDamaged;
+  // A setting not saved (a module's, a demand-load entry) is a change the next run misses.
+  if (const std::string refused = host::registry::refusedChange(); !refused.empty()) {
+    const int reported = fail("registry " + host::registry::storePath() + " left as it was: " + refused +
+                              "; the changes of this run are not saved");
+    if (status == kExitOk) status = reported;
+  }
   return finishStandardOutput(status);
 }
