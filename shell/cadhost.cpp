@@ -171,7 +171,9 @@ struct CommandLineOutput {
   void write(const std::string& text) {
     if (text.empty()) return;
     written += text.size();
-    const std::string utf8 = host::cp1252ToUtf8(text);
+    // A drawing's values reach the command line inside the writer's lines: their controls are
+    // escaped as everywhere, the writer's own line ends and tabs stay.
+    const std::string utf8 = host::cp1252ToUtf8(host::escapedText(text, true));
     std::fwrite(utf8.data(), 1, utf8.size(), stream);
     lineOpen = text.back() != '\n';
   }
@@ -195,9 +197,14 @@ std::string shown(const std::string& text, int width = 0) {
   return utf8;
 }
 
+// A path as the shell names it: UTF-8, its controls escaped (a file's name must not steer the
+// terminal either).
+std::string shownPath(const std::string& path) { return host::escapedUtf8(path); }
+
+// The message names paths and the drawing's texts (shown already): escaped whole.
 int fail(const std::string& message, int status = kExitDamaged) {
   commandLineMessages.endLine();
-  std::fprintf(stderr, "cadhost: %s\n", message.c_str());
+  std::fprintf(stderr, "cadhost: %s\n", shownPath(message).c_str());
   return status;
 }
 
@@ -236,8 +243,8 @@ std::vector<LoadedModule> loadModules(const fs::path& folder, bool& allLoaded) {
     if (acrxDynamicLinker->isModuleLoaded(file.c_str())) continue;
     const std::set<std::string> before = registeredClassNames();
     if (!acrxDynamicLinker->loadModule((folder / file).c_str(), false)) {
-      std::fprintf(stderr, "cadhost: cannot load %s: %s\n", file.c_str(),
-                   acrxDynamicLinker->lastError().c_str());
+      std::fprintf(stderr, "cadhost: cannot load %s: %s\n", shownPath(file).c_str(),
+                   shownPath(acrxDynamicLinker->lastError()).c_str());
       allLoaded = false;
       continue;
     }
@@ -285,12 +292,12 @@ void printReport(const std::string& path, const HostReadReport& report, bool nat
     std::string record = p.recordType;
     if (!p.handle.empty()) record += (record.empty() ? "handle " : " ") + p.handle;
     if (!record.empty()) where += (where.empty() ? "" : " ") + ("(" + record + ")");
-    std::fprintf(stderr, "cadhost: %s: %s%s%s%s\n", path.c_str(), notice ? "notice: " : "", shown(where).c_str(),
+    std::fprintf(stderr, "cadhost: %s: %s%s%s%s\n", shownPath(path).c_str(), notice ? "notice: " : "", shown(where).c_str(),
                  where.empty() ? "" : ": ", shown(p.message).c_str());
   }
   for (const std::string& kind : kinds) {
     const std::size_t count = counts[kind];
-    std::fprintf(stderr, "cadhost: %s: notice: %zu record%s: %s%s\n", path.c_str(), count, count == 1 ? "" : "s",
+    std::fprintf(stderr, "cadhost: %s: notice: %zu record%s: %s%s\n", shownPath(path).c_str(), count, count == 1 ? "" : "s",
                  shown(kind).c_str(), count == 1 ? "" : " (--verbose names each)");
   }
 }
@@ -487,7 +494,7 @@ int infoVerb(const std::string& path) {
   }
   for (const LayoutBlock& layout : layouts)
     nameWidth = std::max(nameWidth, static_cast<int>(shown(layout.name).size()));
-  std::printf("file     %s\n", path.c_str());
+  std::printf("file     %s\n", shownPath(path).c_str());
   std::printf("format   %s, version %s\n", drawingFormatName(drawingFormatOf(path)), versionOf(path).c_str());
   std::printf("objects  %d (%d erased)\n", objects, erased);
   std::printf("classes  (class, DXF name, application: live objects)\n");
@@ -509,7 +516,8 @@ int listVerb(const std::string& path) {
       host::CommandLine::setSink([&output](const std::string& text) { output.write(text); });
   for (const LayoutBlock& layout : layoutsOf(drawing.db())) {
     output.endLine();
-    acutPrintf("\nLayout %s\n", layout.name.c_str());
+    // The listing keeps its own line ends: a name's are escaped here.
+    acutPrintf("\nLayout %s\n", host::escapedText(layout.name).c_str());
     for (AcDbObjectId id : liveEntitiesOf(layout.block)) {
       AcDbEntity* entity = nullptr;
       if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
@@ -555,7 +563,7 @@ int convertVerb(const std::string& in, const std::string& out, bool force) {
   if (!saveDrawing(*drawing.db(), out, error))
     return fail(error.rfind("cannot write", 0) == 0 ? error : out + ": " + error);
   if (drawing.damaged())
-    std::fprintf(stderr, "cadhost: %s written with the readable records only\n", out.c_str());
+    std::fprintf(stderr, "cadhost: %s written with the readable records only\n", shownPath(out).c_str());
   return drawing.status();
 }
 
@@ -590,12 +598,12 @@ int renderOne(const std::string& path, AcDbDatabase* db, const std::string& layo
     if (!notDrawn.empty()) {
       std::string kinds;
       for (const auto& [kind, count] : notDrawn) kinds += std::to_string(count) + " " + kind + ", ";
-      std::fprintf(stderr, "cadhost: %s: notice: layout %s: not drawn: %skept unchanged\n", path.c_str(),
+      std::fprintf(stderr, "cadhost: %s: notice: layout %s: not drawn: %skept unchanged\n", shownPath(path).c_str(),
                    shown(layout).c_str(), kinds.c_str());
     }
     if (isEmptyLayout(db, layout))
       std::fprintf(stderr, "cadhost: %s: notice: layout %s holds no entities; its picture is empty\n",
-                   path.c_str(), shown(layout).c_str());
+                   shownPath(path).c_str(), shown(layout).c_str());
     return true;
   });
   return written ? kExitOk : fail(error);
@@ -622,7 +630,7 @@ int renderVerb(const std::string& path, std::string output, const std::string& l
     fs::path file = out;
     file.replace_filename(out.stem().string() + "-" + fileNamePart(name) + out.extension().string());
     if (const int status = renderOne(path, drawing.db(), name, file.string(), background)) return status;
-    std::printf("%s\n", file.string().c_str());
+    std::printf("%s\n", shownPath(file.string()).c_str());
   }
   return drawing.status();
 }
@@ -645,7 +653,7 @@ int errorBoxes = 0;
 
 void showBox(const host::MessageBoxRecord& box) {
   commandLineMessages.endLine();
-  std::fprintf(stderr, "[message box] %s\n[answer] %s\n", host::cp1252ToUtf8(box.text).c_str(),
+  std::fprintf(stderr, "[message box] %s\n[answer] %s\n", host::cp1252ToUtf8(host::escapedText(box.text, true)).c_str(),
                buttonName(box.answer));
   if ((box.type & MB_ICONMASK) == MB_ICONHAND) ++errorBoxes;
 }
@@ -741,10 +749,10 @@ int main(int argc, char** argv) {
     const std::vector<LoadedModule> modules = loadModules(folder, allLoaded);
     if (modules.empty() && allLoaded)
       std::fprintf(stderr, "cadhost: notice: no module found beside the shell in %s; custom objects stay proxies\n",
-                   folder.c_str());
+                   shownPath(folder.string()).c_str());
     for (const std::string& line : host::registry::unparsedLines())
       std::fprintf(stderr, "cadhost: notice: registry %s: %s: does not parse; kept as it is\n",
-                   host::registry::storePath().c_str(), line.c_str());
+                   shownPath(host::registry::storePath()).c_str(), shownPath(line).c_str());
     const std::string command = verb->name;
     if (command == "modules") printModules(modules);
     else if (command == "info") status = infoVerb(words[1]);
@@ -762,5 +770,11 @@ int main(int argc, char** argv) {
     status = fail(std::to_string(errorBoxes) + " error message box" + (errorBoxes == 1 ? "" : "es") +
                   " raised by a module; the result may be incomplete");
   if (!allLoaded && status == kExitOk) status = kExitDamaged;
+  // A setting not saved (a module's, a demand-load entry) is a change the next run misses.
+  if (const std::string refused = host::registry::refusedChange(); !refused.empty()) {
+    const int reported = fail("registry " + host::registry::storePath() + " left as it was: " + refused +
+                              "; the changes of this run are not saved");
+    if (status == kExitOk) status = reported;
+  }
   return finishStandardOutput(status);
 }

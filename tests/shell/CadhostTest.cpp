@@ -117,6 +117,12 @@ class CadhostTest : public ::testing::Test {
     std::ofstream(m_folder / name, std::ios::binary) << text;
     return name;
   }
+  // No control byte but line ends, and no C1 control (CSI, or the file's 0x9D) in UTF-8.
+  static void expectNoTerminalControl(const std::string& text) {
+    for (const char byte : text)
+      EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F || byte == '\n') << int(byte) << text;
+    for (const char* c1 : {"\xC2\x9B", "\xC2\x9D"}) EXPECT_EQ(text.find(c1), std::string::npos) << "a C1 control in UTF-8";
+  }
   static bool sanitizerSpoke(const Result& run) {
     return run.err.find("Sanitizer") != std::string::npos || run.err.find("runtime error") != std::string::npos;
   }
@@ -651,14 +657,54 @@ TEST_F(CadhostTest, NoMessageSendsTheFilesControlBytesToTheTerminal) {
   } cases[] = {
       {"info binary.dxf", 1, "bad group code \"\\x1b]0;owned\\x07\\x1b[2J\\xff\\xfe\\x01\""},
       {"audit record.dxf", 0, "record type LI\\x1b[5mNE\\x9d is unknown"},
+      // A path as the shell names it: its own bytes, not a drawing's, escaped alike.
+      {"info \"gone\x1b]0;owned\x07\xC2\x9B\x9b.dxf\"", 1, "cadhost: gone\\x1b]0;owned\\x07\\u009b\\x9b.dxf: "},
   };
   for (const auto& c : cases) {
     const Result run = cadhost(c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments;
     EXPECT_NE(run.err.find(c.said), std::string::npos) << c.arguments << "\n" << run.err;
-    for (const char byte : run.err)
-      EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F || byte == '\n') << int(byte) << run.err;
-    EXPECT_EQ(run.err.find("\xC2\x9D"), std::string::npos) << "a C1 control in UTF-8";
+    expectNoTerminalControl(run.err);
+  }
+}
+
+// The listing shows a drawing's names and texts as messages do: every control a terminal acts
+// on (CSI, OSC, BEL, DEL, backspace, C1 as a byte and as "\U+" escape) escaped, in the host's
+// listing and a module's alike, a quoted layer name's quote and backslash escaped; the
+// listing's own line ends stay.
+TEST_F(CadhostTest, ListingsShowTheDrawingsControlsEscaped) {
+  const std::string make = R"(import ezdxf
+d = ezdxf.new('R2000')
+d.layers.add('LAYERX')
+d.blocks.new('BLOCKX').add_line((0, 0), (1, 0))
+m = d.modelspace()
+m.add_text('TEXTX', dxfattribs={'layer': 'LAYERX'})
+m.add_blockref('BLOCKX', (5, 0))
+d.layouts.new('LAYOUTX').add_line((0, 0), (1, 1))
+d.saveas('plain.dxf')
+data = open('plain.dxf', 'rb').read()
+for name, value in [(b'LAYERX', b'La\x1b[31myer"q\\'), (b'TEXTX', b'T\x1b]0;owned\x07ext\x7f\\U+009B\x9d'),
+                    (b'BLOCKX', b'Bl\x1b[2Jock'), (b'LAYOUTX', b'Lay\x1b[5mout\x08')]:
+    data = data.replace(name, value)
+open('controls.dxf', 'wb').write(data)
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  const std::string axis =
+      withGroupChanged("axes.dxf", "  0\nTRV_AXIS\n  5\n1C\n", "\n  1\nA\n", "\n  1\nA\x1b[31m\x07\\U+009B\n");
+  const struct {
+    std::string file;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"controls.dxf",
+       {"Layer: \"La\\x1b[31myer\\\"q\\\\\"\n", "text T\\x1b]0;owned\\x07ext\\x7f\\u009b\\x9d\n",
+        "Block Name Bl\\x1b[2Jock\n", "\nLayout Lay\\x1b[5mout\\x08\n"}},
+      {axis, {"Label   : A\\x1b[31m\\x07\\u009b\n"}},
+  };
+  for (const auto& c : cases) {
+    const Result run = cadhost("list " + c.file);
+    EXPECT_EQ(run.status, 0) << c.file << "\n" << run.err;
+    for (const std::string& shown : c.shown) EXPECT_NE(run.out.find(shown), std::string::npos) << shown << run.out;
+    expectNoTerminalControl(run.out);
   }
 }
 
@@ -706,6 +752,21 @@ TEST_F(CadhostTest, StandardOutputAndLinksInSharedFolders) {
   EXPECT_EQ(readFile(m_folder / "mine" / "notes.dxf"), "notes");
   EXPECT_EQ(std::distance(fs::directory_iterator(m_folder / "mine"), fs::directory_iterator()), 1);
   EXPECT_EQ(std::distance(fs::directory_iterator(m_folder / "shared"), fs::directory_iterator()), 2);
+}
+
+// The registry is changed under its lock only: with a link planted where the lock goes, the
+// run names the lock and exits 1, and neither the registry nor the link's target is written.
+TEST_F(CadhostTest, ARegistryChangeWithoutItsLockIsRefusedAndNamed) {
+  std::ofstream(m_folder / "registry.reg") << "";
+  fs::create_symlink(m_folder / "victim", m_folder / "registry.reg.lock");
+  const Result run = cadhost("info " + sample("regions.dxf"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("registry " + (m_folder / "registry.reg").string() + " left as it was: its lock " +
+                         (m_folder / "registry.reg.lock").string() + " cannot be taken"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(readFile(m_folder / "registry.reg"), "");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "victim")));
 }
 
 // An R12 file is refused in one line that says why, before anything is written.

@@ -317,12 +317,13 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
   } else if (!parsed.graphicsTags.empty()) {
     setGraphicsAside(record, parsed, object);
   }
-  if (!parsed.xdata.empty() && hostReadXDataDxf(object, parsed.xdata) != Acad::eOk) {
+  std::string fault;
+  if (!parsed.xdata.empty() && hostReadXDataDxf(object, parsed.xdata, &fault) != Acad::eOk) {
     if (!keepsWhole(record, choice)) {
-      problem(record, parsed.handleText, "damaged extended data; left out");
+      problem(record, parsed.handleText, "damaged extended data (" + fault + "); left out");
     } else {
       // Extended data out of place may hold the record's own groups: the proxy keeps them all.
-      problem(record, parsed.handleText, "damaged extended data; kept unchanged as a proxy");
+      problem(record, parsed.handleText, "damaged extended data (" + fault + "); kept unchanged as a proxy");
       keepGroups(record, parsed, entity, true);
       if (!decodeGraphics(record, choice, parsed) || !keepAsProxy(record, choice, parsed, object, opened))
         return nullptr;

@@ -1045,7 +1045,7 @@ void NativeReader::replaceUnreadable(AcDbDatabase& db) {
       newLayout->setLayoutName(name.c_str());
       newLayout->setTabOrder(block == db.modelSpaceId() ? 0 : 1);
       newLayout->setBlockTableRecordId(block);
-      what = "a new layout \"" + name + "\" in its place" +
+      what = "a new layout " + host::quotedText(name) + " in its place" +
              (block.isNull() ? std::string(" names no block, as no block names it")
                              : " keeps the block " + handleText(block.handle()) + " that names it");
     } else {
