@@ -543,7 +543,8 @@ int auditVerb(const std::string& path) {
   for (const std::string& message : info.messages()) std::printf("%s\n", shown(message).c_str());
   std::printf("%d error%s found, %d fixed\n", info.numErrors(), info.numErrors() == 1 ? "" : "s",
               info.numFixes());
-  if (es != Acad::eOk)
+  // Errors fixed or left are what the audit found; only one that stopped could not finish.
+  if (es != Acad::eOk && es != Acad::eFixedAllErrors && es != Acad::eLeftErrorsUnfixed)
     return fail(path + ": the audit could not finish (" + hostStatusText(es) + ")");
   if (drawing.damaged())
     return fail(path + ": the drawing was damaged as it was read (named above); the audit saw what was read");

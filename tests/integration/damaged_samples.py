@@ -153,6 +153,9 @@ RECORD_DAMAGES = (
      group_value("TRV_CRcBMView", "90", "4294967295", nth=1), "TRV_CRcBMView"),
     ("reinforcement-barmarks.dxf", "bar-mark variable table 90 = 4294967295",
      group_value("TRV_CRcBMStVar", "90", "4294967295", nth=1), "TRV_CRcBMStVar"),
+    # No writer files more ids than the list's length: the id would be dropped unseen.
+    ("reinforcement-barmarks.dxf", "laying line's list length 0 below its one id",
+     group_value("TRV_CRcSLView", "90", "0", nth=5), "TRV_CRcSLView"),
 )
 
 
@@ -183,6 +186,23 @@ LINK_DAMAGES = (
      group_value("TRV_CRcBMStVar", "330", "FFFF0"), "TRV_B_CADSRC_BARMARK_STVAR",
      "(handle FFFF0): handle referred to by TRV_B_CADSRC_BARMARK_STVAR", False),
 )
+
+
+# Records a `.cdw` read makes: they come below the seed of the DXF written from it (sample,
+# what, damage, a name the record made holds). A mark without its chain moves to a layer of its
+# own with a new chain.
+MADE_ON_READING = (
+    ("detailing-elevation-marks.dxf", "mark without its chain", group_value("TRV_CHoehenKote", "330", "0"),
+     "TRV_DAMAGED_LM"),
+)
+
+
+def seed_problems(found):
+    """A $HANDSEED at or below a record's handle: a program that trusts it gives a new object a
+    handle the file has."""
+    seed = found["$HANDSEED"][0][1]
+    return [f"$HANDSEED {seed} is not above the record {key}" for key in found
+            if not key.startswith("$") and ":" not in key and int(key, 16) >= int(seed, 16)]
 
 
 def kept_records(original, copy, lost, damaged):
@@ -233,7 +253,9 @@ def check_records(cadhost, examples, work):
             problems.append(f"{label}: exit {code}, the record at line {start + 1} not named: {err.strip()!r}")
         if "Sanitizer" in err or "runtime error" in err:
             problems.append(f"{label}: a sanitizer report: {err.strip()!r}")
-        copy = without_graphics(records(target))
+        written = records(target)
+        problems += [f"{label}: {p}" for p in seed_problems(written)]
+        copy = without_graphics(written)
         if owned_elsewhere(copy.get(handle, [])) != owned_elsewhere(without_graphics(records(source))[handle]):
             problems.append(f"{label}: the record is not kept as it was read: {copy.get(handle, [])[:6]}")
         problems += [f"{label}: {p}" for p in kept_records(without_graphics(original), copy, handle, handle)]
@@ -260,7 +282,9 @@ def check_tag_damages(cadhost, examples, work):
                 problems.append(f"{label} {route}: exit {exit_code}, the record not named as kept: {said.strip()!r}")
         read = without_graphics(records(source))
         for route, copy in (("DXF", target), ("through .cdw", back)):
-            got = without_graphics(records(copy))
+            written = records(copy)
+            problems += [f"{label} {route}: {p}" for p in seed_problems(written)]
+            got = without_graphics(written)
             if got.get(handle) != read[handle]:
                 problems.append(f"{label} {route}: the record is not kept as it came: {got.get(handle, [])[:6]}")
             problems += [f"{label} {route}: {p}" for p in kept_records(read, got, handle, None)]
@@ -283,10 +307,30 @@ def check_link_damages(cadhost, examples, work):
         for route, copy in (("DXF", target), (".cdw", native)):
             again = work / (copy.name + ".again.dxf")
             code, err = convert(cadhost, copy, again)
+            problems += [f"{label} read again from {route}: {p}" for p in seed_problems(records(again))]
             told = code == 1 and named in err
             if told != (route == "DXF" or native_named) or not any(
                     groups[0] == (0, named) for key, groups in records(again).items() if key == handle):
                 problems.append(f"{label} read again from {route}: exit {code}, the record lost: {err.strip()!r}")
+    return problems
+
+
+def check_made_on_reading(cadhost, examples, work):
+    """Each sample whose `.cdw` read makes records: converted through `.cdw` to DXF, exit 0, the
+    records made there and the seed above every handle."""
+    problems = []
+    for sample, name, damage, made in MADE_ON_READING:
+        lines = (examples / sample).read_text(encoding="cp1252").split("\n")
+        damage(lines)
+        source, target, _, _ = convert_damaged(cadhost, work, pathlib.Path(sample).stem, name, lines)
+        native, back = target.with_suffix(".cdw"), target.with_suffix(".cdw.dxf")
+        convert(cadhost, source, native)
+        code, err = convert(cadhost, native, back)
+        found = records(back)
+        label = f"{sample} with a {name} through .cdw"
+        if code != 0 or not any((2, made) in groups for groups in found.values()):
+            problems.append(f"{label}: exit {code}, no record holds {made}: {err.strip()!r}")
+        problems += [f"{label}: {p}" for p in seed_problems(found)]
     return problems
 
 
@@ -312,6 +356,7 @@ def owned_elsewhere(groups):
 def check(cadhost, examples, work):
     problems = check_records(cadhost, examples, work) + check_tag_damages(cadhost, examples, work)
     problems += check_link_damages(cadhost, examples, work) + check_standard_records(cadhost, examples, work)
+    problems += check_made_on_reading(cadhost, examples, work)
     for sample in sorted(examples.glob("*.dxf")):
         original = records(sample)
         text = sample.read_text(encoding="cp1252").split("\n")
@@ -322,7 +367,8 @@ def check(cadhost, examples, work):
             label = f"{sample.name} with a damaged {name}"
             if code == 0 or f"line {start + 1} " not in err:
                 problems.append(f"{label}: exit {code}, the damage at line {start + 1} not named: {err.strip()!r}")
-            problems += [f"{label}: {p}" for p in kept_records(original, records(target), lost, lost)]
+            written = records(target)
+            problems += [f"{label}: {p}" for p in seed_problems(written) + kept_records(original, written, lost, lost)]
 
         native = work / (sample.stem + ".cdw")
         code, err = convert(cadhost, sample, native)
@@ -335,7 +381,9 @@ def check(cadhost, examples, work):
         label = f"{sample.name} through .cdw with a damaged class table"
         if code == 0 or "(CLAS)" not in err:
             problems.append(f"{label}: exit {code}, the damage not named: {err.strip()!r}")
-        problems += [f"{label}: {p}" for p in kept_records(after_native_reading(original), records(target), None, None)]
+        written = records(target)
+        problems += [f"{label}: {p}" for p in
+                     seed_problems(written) + kept_records(after_native_reading(original), written, None, None)]
     return problems
 
 

@@ -1062,6 +1062,17 @@ TEST_F(CadhostTest, AListLengthBeyondItsFiledIdsIsNamedAndKeptAsFiled) {
   }
 }
 
+// A positioning object without its style: the audit binds it to "Standard" whether or not it
+// fixes errors, through a write open of its own, and says so; the audit finishes.
+TEST_F(CadhostTest, AnAuditBindsAPositioningObjectWithoutItsStyleAndSaysSo) {
+  const std::string file =
+      withGroupChanged("detailing-positioning.dxf", "\nTRV_CPosSymbol\n 90\n1\n", "\n340\n22\n", "\n340\n0\n");
+  const Result run = cadhost("audit " + file);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "1 error found, 1 fixed\n");
+  EXPECT_EQ(run.err, "");
+}
+
 // The detailing sample's "TARPLAN" dictionary without a SETUP entry that names its setup
 // object (scale 50, the marks' size): the object it owns is named as damage and used, through
 // either format, so the marks keep their size; without one the default object is named.

@@ -780,6 +780,17 @@ TEST(DxfFile, NewHandlesGoAboveEveryHandleOfTheFile) {
   }
 }
 
+// The seed written lies above every record's handle the file holds, whatever the database was
+// told: a program that trusts it never gives a new object a handle the file has.
+TEST(DxfFile, TheSeedWrittenLiesAboveEveryRecordHandle) {
+  AcDbDatabase db;
+  db.hostRecordHandles().tableHeads["VIEW"] = AcDbHandle(0x5000);
+  ASSERT_LT(db.handseed().value(), 0x5000u);
+  const std::string text = write(db);
+  EXPECT_NE(text.find("TABLE\n  2\nVIEW\n  5\n5000\n"), std::string::npos);
+  EXPECT_NE(text.find("$HANDSEED\n  5\n5001\n"), std::string::npos);
+}
+
 namespace {
 
 std::string hexText(unsigned long long value) {
