@@ -239,7 +239,7 @@ TEST_F(CadhostTest, ExitStatusPerVerb) {
       {"audit " + damaged, 1, "truncated"},
       {"render " + damaged + " -o damaged.svg", 1, "truncated"},
       {"convert " + damaged + " refused.dxf", 1, "is not written"},
-      {"convert --force " + damaged + " forced.dxf", 1, "readable records only"},
+      {"convert --force " + damaged + " forced.dxf", 1, "damaged custom records as they came"},
       {"info missing.dxf", 1, "no such file"},
       {"info .", 1, "is a folder"},
       // Usage errors.
