@@ -35,6 +35,7 @@ std::string dxfProxyRecordName(const AcDbObject* proxy) {
 }
 
 bool dxfProxyHoldsItsOwnerGroup(const AcDbObject* object) {
+  if (!object->isAProxy()) return false;  // most records: no cast
   const std::vector<HostDxfItem>& items = recordOf(object).dxfItems;
   return !items.empty() && isKeptOwnerGroup(items.front());
 }

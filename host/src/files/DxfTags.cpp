@@ -312,13 +312,17 @@ void DxfTagWriter::drain() {
   m_used = 0;
 }
 
+void DxfTagWriter::writeLongLine(std::string_view text) {
+  drain();
+  if (m_sink == nullptr) m_text.append(text);
+  else if (std::fwrite(text.data(), 1, text.size(), m_sink) != text.size()) m_failed = true;
+  endLine(room(1));
+}
+
 void DxfTagWriter::write(int code, std::string_view value) {
   if (value.size() > kLongValue) {
     m_used = static_cast<std::size_t>(codeLine(code, 0) - m_stage);
-    drain();
-    if (m_sink == nullptr) m_text.append(value);
-    else if (std::fwrite(value.data(), 1, value.size(), m_sink) != value.size()) m_failed = true;
-    endLine(room(1));
+    writeLongLine(value);
     return;
   }
   char* at = codeLine(code, value.size());
@@ -327,13 +331,7 @@ void DxfTagWriter::write(int code, std::string_view value) {
 }
 
 void DxfTagWriter::writeLines(std::string_view lines) {
-  if (lines.size() > kLongValue) {
-    drain();
-    if (m_sink == nullptr) m_text.append(lines);
-    else if (std::fwrite(lines.data(), 1, lines.size(), m_sink) != lines.size()) m_failed = true;
-    endLine(room(1));
-    return;
-  }
+  if (lines.size() > kLongValue) return writeLongLine(lines);
   char* at = room(lines.size() + 1);
   std::memcpy(at, lines.data(), lines.size());
   endLine(at + lines.size());

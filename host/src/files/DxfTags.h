@@ -139,6 +139,8 @@ class DxfTagWriter {
     m_used = static_cast<std::size_t>(end - m_stage);
   }
   void drain();
+  // Text too long for the stage, straight after what the stage holds, and a line end.
+  void writeLongLine(std::string_view text);
 
   char m_inline[1024];
   std::unique_ptr<char[]> m_heap;
