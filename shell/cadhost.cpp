@@ -557,14 +557,19 @@ int convertVerb(const std::string& in, const std::string& out, bool force) {
   OpenDrawing drawing(in);
   if (!drawing.db()) return kExitDamaged;
   if (drawing.damaged() && !force)
-    return fail(in + " had damaged records; " + out + " is not written (--force writes what was readable)");
+    return fail(in + " had damaged records; " + out +
+                " is not written (--force writes it: damaged custom records as they came, unreadable standard records "
+                "left out)");
   // Streamed into the file as it is written (a temporary renamed at the end): a large
   // drawing is never held whole beside the drawing.
   std::string error;
   if (!saveDrawing(*drawing.db(), out, error))
     return fail(error.rfind("cannot write", 0) == 0 ? error : out + ": " + error);
   if (drawing.damaged())
-    std::fprintf(stderr, "cadhost: %s written with the readable records only\n", shownPath(out).c_str());
+    std::fprintf(stderr,
+                 "cadhost: %s written with the damaged custom records as they came and without the unreadable "
+                 "standard records, each named above\n",
+                 shownPath(out).c_str());
   return drawing.status();
 }
 

@@ -128,6 +128,50 @@ def group_value(marker, code, value, nth=0, part=None):
     return damage
 
 
+def code_line(marker, code, text):
+    """The code line of the first group of the code after the record's marker is the text (no
+    group code)."""
+    def damage(lines):
+        start, handle, at = marked_record(lines, marker)
+        while lines[at].strip() != code:
+            at += 2
+        lines[at] = text
+        return start, handle
+    return damage
+
+
+def owner_value(marker, value):
+    """The owner group (the record's first 330) of the first record with the marker gets the value."""
+    def damage(lines):
+        start, handle, _ = marked_record(lines, marker)
+        lines[group_line(lines, start, "330") + 1] = value
+        return start, handle
+    return damage
+
+
+def with_groups(marker, groups):
+    """The first record with the marker gets the groups at its end (extended data)."""
+    def damage(lines):
+        start, handle, at = marked_record(lines, marker)
+        while lines[at].strip() != "0":
+            at += 2
+        lines[at:at] = groups
+        return start, handle
+    return damage
+
+
+def with_xrecord(groups):
+    """An XRECORD of the groups after the named-objects dictionary, which owns it."""
+    def damage(lines):
+        start, owner = next((i, g["5"]) for t, i, g in dxf_records(lines) if t == "DICTIONARY")
+        at = start + 2
+        while lines[at].strip() != "0":
+            at += 2
+        lines[at:at] = ["  0", "XRECORD", "  5", "FFFE0", "330", owner, "100", "AcDbXrecord", "280", "1"] + groups
+        return at, "FFFE0"
+    return damage
+
+
 # Damaged custom records: each is refused, named with its class, and kept whole as a proxy
 # (sample, what, damage, the class named).
 RECORD_DAMAGES = (
@@ -160,9 +204,9 @@ RECORD_DAMAGES = (
 
 
 # Custom records whose groups the DXF tag layer cannot turn into items (a real group that is no
-# finite number, an integer group of a real or of 33 bits): each is named and kept whole as a
-# proxy, through DXF and the native format, and every record that names it keeps its link
-# (sample, what, damage, the record named).
+# finite number, an integer group of a real or of 33 bits, a code line that is no group code, an
+# owner that is no handle): each is named and kept whole as a proxy, through DXF and the native
+# format, and every record that names it keeps its link (sample, what, damage, the record named).
 TAG_DAMAGES = (
     ("reinforcement-layings.dxf", "bar mark 40 = -inf", group_value("TRV_CBarMark", "40", "-inf"),
      "TRV_B_CADSRC_BARMARK"),
@@ -173,18 +217,31 @@ TAG_DAMAGES = (
     # Its set of bars, which cannot ask it for the laying type, files its list as it came.
     ("reinforcement-barmarks.dxf", "laying line 50 = -inf", group_value("TRV_CRcSLView", "50", "-inf"),
      "TRV_B_CADSRC_SETLIST_VIEW"),
+    ("reinforcement-layings.dxf", "bar mark's code 90 = 99999999999", code_line("TRV_CBarMark", "90", "99999999999"),
+     "TRV_B_CADSRC_BARMARK"),
+    # Its views keep their link to it.
+    ("reinforcement-layings.dxf", "bar mark's owner ZZ", owner_value("TRV_CBarMark", "ZZ"), "TRV_B_CADSRC_BARMARK"),
 )
 
 
-# A custom record whose owning link is null or names a handle no record has is kept and named
-# with the record that holds the link (sample, what, damage, the record named, what is said,
-# whether the native copy names it again: it keeps the missing handle, which its reader takes).
+# A link that is null or names a handle no record has (a custom record's owning link, a handle of
+# extended data or of XRECORD data) is named with the record that holds it, and the record kept
+# (sample, what, damage, the record named, what is said, whether the native copy names it again:
+# it keeps the missing handle, which its reader takes).
 LINK_DAMAGES = (
     ("reinforcement-barmarks.dxf", "state-variant table without bar mark",
      group_value("TRV_CRcBMStVar", "330", "0"), "TRV_B_CADSRC_BARMARK_STVAR", "names no bar mark", True),
     ("reinforcement-barmarks.dxf", "state-variant table of a missing bar mark",
      group_value("TRV_CRcBMStVar", "330", "FFFF0"), "TRV_B_CADSRC_BARMARK_STVAR",
      "(handle FFFF0): handle referred to by TRV_B_CADSRC_BARMARK_STVAR", False),
+    ("reinforcement-barmarks.dxf", "thread's extended data naming a missing record",
+     with_groups("TRV_CRcThread", ["1001", "ACAD", "1005", "FFFF0"]), "TRV_B_CADSRC_THREAD",
+     "(handle FFFF0): handle referred to by TRV_B_CADSRC_THREAD", False),
+    ("reinforcement-barmarks.dxf", "thread's extended data 1005 = ZZ",
+     with_groups("TRV_CRcThread", ["1001", "ACAD", "1005", "ZZ"]), "TRV_B_CADSRC_THREAD",
+     "extended data: group 1005 holds \"ZZ\", which is no handle", False),
+    ("reinforcement-barmarks.dxf", "XRECORD naming a missing record", with_xrecord(["480", "FFFF1"]), "XRECORD",
+     "(handle FFFF1): handle referred to by XRECORD FFFE0", False),
 )
 
 
@@ -281,6 +338,10 @@ def check_tag_damages(cadhost, examples, work):
             if exit_code != 1 or f" {handle})" not in said or "kept unchanged as a proxy" not in said:
                 problems.append(f"{label} {route}: exit {exit_code}, the record not named as kept: {said.strip()!r}")
         read = without_graphics(records(source))
+        # The graphics a neighbour could not draw without the record go through .cdw as through DXF.
+        direct, through = graphics_of(records(target)), graphics_of(records(back))
+        problems += [f"{label}: {key} has other graphics through .cdw than in DXF"
+                     for key in direct if direct[key] != through.get(key)]
         for route, copy in (("DXF", target), ("through .cdw", back)):
             written = records(copy)
             problems += [f"{label} {route}: {p}" for p in seed_problems(written)]
@@ -334,17 +395,28 @@ def check_made_on_reading(cadhost, examples, work):
     return problems
 
 
+def entity_part(groups):
+    """Where the entity part of a custom entity's groups begins and ends; (0, 0) for others."""
+    if not groups or not groups[0][1].startswith("TRV") or (100, "AcDbEntity") not in groups:
+        return 0, 0
+    part = groups.index((100, "AcDbEntity"))
+    return part, next((i for i in range(part + 1, len(groups)) if groups[i][0] == 100), len(groups))
+
+
 def without_graphics(found):
     """The records without the entities' proxy graphics (92, 310 in the entity part), which
     draw what the refused record no longer adds to its neighbours."""
     kept = {}
     for key, groups in found.items():
-        if groups and groups[0][1].startswith("TRV") and (100, "AcDbEntity") in groups:
-            part = groups.index((100, "AcDbEntity"))
-            end = next((i for i in range(part + 1, len(groups)) if groups[i][0] == 100), len(groups))
-            groups = groups[:part] + [g for g in groups[part:end] if g[0] not in (92, 310)] + groups[end:]
-        kept[key] = groups
+        part, end = entity_part(groups)
+        kept[key] = groups[:part] + [g for g in groups[part:end] if g[0] not in (92, 310)] + groups[end:]
     return kept
+
+
+def graphics_of(found):
+    """The proxy graphics of every custom entity."""
+    found = {key: groups[slice(*entity_part(groups))] for key, groups in found.items()}
+    return {key: [g for g in part if g[0] in (92, 310)] for key, part in found.items()}
 
 
 def owned_elsewhere(groups):

@@ -239,7 +239,7 @@ TEST_F(CadhostTest, ExitStatusPerVerb) {
       {"audit " + damaged, 1, "truncated"},
       {"render " + damaged + " -o damaged.svg", 1, "truncated"},
       {"convert " + damaged + " refused.dxf", 1, "is not written"},
-      {"convert --force " + damaged + " forced.dxf", 1, "readable records only"},
+      {"convert --force " + damaged + " forced.dxf", 1, "damaged custom records as they came"},
       {"info missing.dxf", 1, "no such file"},
       {"info .", 1, "is a folder"},
       // Usage errors.
@@ -1030,13 +1030,13 @@ TEST_F(CadhostTest, TheSetsOfANewerLayingLineReadBackWithTheirListsAsFiled) {
   }
   for (const char* written : {"direct.dxf", "back.dxf"})
     EXPECT_EQ(recordWithoutGraphics(readFile(m_folder / written), set), asFiled) << written;
-  // Without its laying line the set draws nothing: through DXF it keeps the graphics it was
-  // read with; a .cdw file never held any, and none are made up.
+  // Without its laying line the set draws nothing: it keeps the graphics it was read with,
+  // through DXF and through .cdw alike.
   const std::string whole = recordOf(readFile(m_folder / file), set);
   ASSERT_NE(whole.find("\n 92\n"), std::string::npos);
   ASSERT_EQ(cadhost("convert direct.dxf twice.dxf").status, 0);
-  for (const char* written : {"direct.dxf", "twice.dxf"}) EXPECT_EQ(recordOf(readFile(m_folder / written), set), whole);
-  EXPECT_EQ(recordOf(readFile(m_folder / "back.dxf"), set).find("\n 92\n"), std::string::npos);
+  for (const char* written : {"direct.dxf", "twice.dxf", "back.dxf"})
+    EXPECT_EQ(recordOf(readFile(m_folder / written), set), whole) << written;
 }
 
 // A list length its filed ids do not fill (a laying line's 1 -> 32768 with its one id) is

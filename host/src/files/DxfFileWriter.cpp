@@ -573,7 +573,7 @@ class DxfWriter {
       m_out->write(360, handleOf(object->extensionDictionary()));
       m_out->write(102, "}");
     }
-    m_out->write(330, handleOf(object->ownerId()));
+    if (!dxfProxyHoldsItsOwnerGroup(object)) m_out->write(330, handleOf(object->ownerId()));
 
     const auto kept = m_db.hostKeptRecords().find(object->objectId().handle());
     const bool keepsGroups =

@@ -706,6 +706,9 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
   const bool readInPart = es == Acad::eOk && !allRead && fromDxf && !proxy;
   if (es == Acad::eOk && !readInPart) {
     noteOwner(madeId, record);
+    // The graphics a custom entity that cannot draw itself came with, for the DXF it is written to.
+    if (!proxy && record.graphics.size != 0)
+      db.hostReadGraphics()[record.handle].assign(record.graphics.data, record.graphics.data + record.graphics.size);
     if (!proxy && holdsMembers(record.classIndex)) m_containers.push_back(madeId);
     if (proxy && !dxfIsStandardRecord(entry.dxfName, entry.appName))
       m_report.notice(entry.name, handle(), record.number,
