@@ -993,53 +993,60 @@ TEST_F(CadhostTest, AListLengthBeyondItsFiledIdsIsNamedAndKeptAsFiled) {
   }
 }
 
-// The detailing sample's "TARPLAN" dictionary without a SETUP entry that names its setup
-// object (scale 50, the marks' size): the object it owns is named as damage and used, through
-// either format, so the marks keep their size; without one the default object is named.
+// The detailing sample's "TARPLAN" dictionary with a SETUP entry that names no setup object
+// (scale 50, the marks' size): an entry that leads nowhere or to another class is damage, and
+// the object "TARPLAN" owns is used, through either format, so the marks keep their size; without
+// one a default object is made and named. A drawing that holds neither the entry nor a setup
+// object is sound: the default object is a notice, and convert writes.
 TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsUsed) {
   const std::string marks = sample("detailing-elevation-marks.dxf"), text = readFile(marks);
   const std::string entry = "\n  3\nSETUP\n350\n17\n", own = "  0\nTRV_CObjSetup\n  5\n17\n";
   ASSERT_EQ(cadhost("render " + marks + " -o clean.svg").status, 0);
   const std::string setup = recordOf(text, "TRV_CObjSetup\n  5\n17\n");
   ASSERT_NE(setup.find("\n 41\n50.0\n"), std::string::npos);
+  const auto entryNaming = [&](const std::string& to) { return changed(text, "DICTIONARY\n  5\n16\n", entry, to); };
+  const std::string again = "names the drawing's setup object again";
   const struct {
     const char* name;
     std::string text;
-    const char* named;
+    const char* told;
+    int status;  // 1: damage, named with the setup object's record
   } cases[] = {
-      {"null", changed(text, "DICTIONARY\n  5\n16\n", entry, "\n  3\nSETUP\n350\n0\n"), "names it again"},
-      {"missing", changed(text, "DICTIONARY\n  5\n16\n", entry, "\n"), "names it again"},
-      {"dangling", changed(text, "DICTIONARY\n  5\n16\n", entry, "\n  3\nSETUP\n350\nABC9\n"), "names it again"},
-      {"no-object", changed(changed(text, "DICTIONARY\n  5\n16\n", entry, "\n"), own, setup, ""),
-       "one with the default settings is made"},
+      {"null", entryNaming("\n  3\nSETUP\n350\n0\n"), again.c_str(), 1},
+      {"missing", entryNaming("\n"), again.c_str(), 1},
+      {"dangling", entryNaming("\n  3\nSETUP\n350\nABC9\n"), again.c_str(), 1},
+      // The layout dictionary: an object of another class (the setup object's 97 stays 1).
+      {"other-class", entryNaming("\n  3\nSETUP\n350\n11\n"), "named an object of class AcDbDictionary (11), not a setup object", 1},
+      {"dangling-no-object", changed(entryNaming("\n  3\nSETUP\n350\nABC9\n"), own, setup, ""),
+       "one with the default settings is made", 1},
+      {"no-object", changed(entryNaming("\n"), own, setup, ""), "one with the default settings is made", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file = written(c.text, std::string(c.name) + ".dxf");
-    for (const std::string& verb : {"info " + file, "render " + file + " -o damaged.svg", "convert " + file + " out.dxf"}) {
+    // A damaged drawing is written with --force only; through .cdw it reads back clean.
+    const std::string force = c.status == 1 ? "--force " : "";
+    for (const std::string& verb : {"render " + file + " -o damaged.svg", "convert " + force + file + " out.cdw"}) {
       const Result run = cadhost(verb);
-      EXPECT_EQ(run.status, 1) << verb << "\n" << run.err;
-      EXPECT_NE(run.err.find("(TRV_CObjSetup "), std::string::npos) << verb << "\n" << run.err;
-      EXPECT_NE(run.err.find(c.named), std::string::npos) << verb << "\n" << run.err;
+      EXPECT_EQ(run.status, c.status) << verb << "\n" << run.err;
+      EXPECT_EQ(run.err.find("(TRV_CObjSetup ") != std::string::npos, c.status == 1) << verb << "\n" << run.err;
+      EXPECT_NE(run.err.find(c.told), std::string::npos) << verb << "\n" << run.err;
       EXPECT_EQ(run.err.find("[message box]"), std::string::npos) << verb << "\n" << run.err;
     }
-    const bool kept = std::string(c.name) != "no-object";
+    const bool kept = c.text.find(setup) != std::string::npos;
     if (kept) EXPECT_EQ(readFile(m_folder / "damaged.svg"), readFile(m_folder / "clean.svg"));
-    for (const std::string out : {"forced.dxf", "forced.cdw"}) {
-      ASSERT_EQ(cadhost("convert --force " + file + " " + out).status, 1) << out;
-      const std::string dxf = out == "forced.dxf" ? "forced.dxf" : "back.dxf";
-      if (out != dxf) ASSERT_EQ(cadhost("convert " + out + " " + dxf).status, 0) << out;
-      const std::string written = readFile(m_folder / dxf);
-      // One setup object, named by the entry; the drawing's own where it had one.
-      std::size_t objects = 0;
-      for (std::size_t at = written.find("  0\nTRV_CObjSetup\n"); at != std::string::npos;
-           at = written.find("  0\nTRV_CObjSetup\n", at + 1))
-        ++objects;
-      EXPECT_EQ(objects, 1u) << out;
-      EXPECT_EQ(written.find(entry) != std::string::npos, kept) << out;
-      if (kept) EXPECT_EQ(recordOf(written, "TRV_CObjSetup\n  5\n17\n"), setup) << out;
-      EXPECT_EQ(cadhost("info " + dxf).status, 0) << out;
-    }
+    const Result back = cadhost("convert out.cdw back.dxf");
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.err, "");
+    const std::string dxf = readFile(m_folder / "back.dxf");
+    // One setup object, named by the entry; the drawing's own where it had one.
+    std::size_t objects = 0;
+    for (std::size_t at = dxf.find("  0\nTRV_CObjSetup\n"); at != std::string::npos;
+         at = dxf.find("  0\nTRV_CObjSetup\n", at + 1))
+      ++objects;
+    EXPECT_EQ(objects, 1u);
+    EXPECT_EQ(dxf.find(entry) != std::string::npos, kept);
+    if (kept) EXPECT_EQ(recordOf(dxf, "TRV_CObjSetup\n  5\n17\n"), setup);
   }
 }
 

@@ -147,9 +147,10 @@ TEST_F(SetupAccess, AProxyUnderSetupIsReplacedByADefaultObjectAfterOneHint) {
   EXPECT_EQ(boxes(), 1u);
 }
 
-// A "TARPLAN" that has lost its SETUP entry: the setup object it still owns is named under
-// "SETUP" again (and its settings used), else a default one is made; either is told as damage
-// once. A drawing without "TARPLAN" tells nothing; a proxy replaced after its hint is a notice.
+// A "TARPLAN" without its SETUP entry: the setup object it still owns is named under "SETUP"
+// again (and its settings used), told as damage once; without one a default one is made, as for
+// a new drawing, told as a notice. A drawing without "TARPLAN" tells nothing; a proxy replaced
+// after its hint is a notice.
 TEST_F(SetupAccess, ALostSetupEntryNamesTheDrawingsOwnObjectAgainAndTellsIt) {
   std::vector<std::string> told;
   const auto previous = HostReadNotices::setListener(
@@ -163,7 +164,7 @@ TEST_F(SetupAccess, ALostSetupEntryNamesTheDrawingsOwnObjectAgainAndTellsIt) {
     const char* told;
   };
   for (const Case& c : {Case{"object kept", true, 50.0, "damage: the TARPLAN dictionary's SETUP entry"},
-                        Case{"object gone", false, 25.0, "damage: the TARPLAN dictionary names no setup object"}}) {
+                        Case{"object gone", false, 25.0, "the TARPLAN dictionary holds no SETUP entry"}}) {
     SCOPED_TRACE(c.name);
     told.clear();
     AcDbDatabase db;
