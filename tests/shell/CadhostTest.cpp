@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -1047,6 +1048,118 @@ TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsU
     EXPECT_EQ(objects, 1u);
     EXPECT_EQ(dxf.find(entry) != std::string::npos, kept);
     if (kept) EXPECT_EQ(recordOf(dxf, "TRV_CObjSetup\n  5\n17\n"), setup);
+  }
+}
+
+// The DXF text with the records of the two handles given the first or the last handles of the
+// drawing's records (every other record keeps its rank, references follow) and the OBJECTS
+// section in handle order after its root dictionary: the order in which a drawing that made
+// those objects early or late holds them, and in which the .cdw reader builds them.
+std::string withRecordsRenumbered(const std::string& text, const std::vector<std::string>& moved, bool first) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  const auto codeAt = [&lines](std::size_t i) { return std::stoi(lines[i]); };
+  const auto isHandleCode = [](int code) {
+    return code == 5 || code == 105 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399) ||
+           code == 480 || code == 481 || code == 1005;
+  };
+  const auto value = [](const std::string& handle) { return std::stoull(handle, nullptr, 16); };
+  // The records' handles, outside the header (whose $HANDSEED is a group 5 too).
+  std::vector<std::string> handles;
+  std::string section;
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    if (codeAt(i) == 2 && i >= 2 && lines[i - 1] == "SECTION") section = lines[i + 1];
+    if ((codeAt(i) == 5 || codeAt(i) == 105) && codeAt(i - 2) == 0 && section != "HEADER") handles.push_back(lines[i + 1]);
+  }
+  std::sort(handles.begin(), handles.end(), [&](const auto& a, const auto& b) { return value(a) < value(b); });
+  std::vector<std::string> ranked;
+  for (const std::string& h : handles)
+    if (std::find(moved.begin(), moved.end(), h) == moved.end()) ranked.push_back(h);
+  ranked.insert(first ? ranked.begin() : ranked.end(), moved.begin(), moved.end());
+  std::map<std::string, std::string> renamed;
+  for (std::size_t i = 0; i < handles.size(); ++i) renamed[ranked[i]] = handles[i];
+  section.clear();
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    if (codeAt(i) == 2 && i >= 2 && lines[i - 1] == "SECTION") section = lines[i + 1];
+    if (isHandleCode(codeAt(i)) && section != "HEADER" && renamed.count(lines[i + 1]) != 0)
+      lines[i + 1] = renamed[lines[i + 1]];
+  }
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  // The OBJECTS records after the root dictionary, by handle.
+  const std::size_t start = out.find("  0\n", out.find("\n  2\nOBJECTS\n") + 1);
+  const std::size_t end = out.find("  0\nENDSEC\n", start);
+  std::vector<std::pair<unsigned long long, std::string>> records;
+  for (std::size_t at = out.find("\n  0\n", start) + 1; at < end;) {
+    const std::size_t next = std::min(out.find("\n  0\n", at) + 1, end);
+    const std::size_t handle = out.find("\n  5\n", at) + 5;
+    records.emplace_back(value(out.substr(handle, out.find('\n', handle) - handle)), out.substr(at, next - at));
+    at = next;
+  }
+  std::stable_sort(records.begin(), records.end());
+  std::string objects;
+  for (const auto& record : records) objects += record.second;
+  const std::size_t root = out.find("\n  0\n", start) + 1;
+  return out.substr(0, root) + objects + out.substr(end);
+}
+
+// Records are built in handle order from .cdw and in file order from DXF; a reader that asks for
+// the drawing scale (the gradient's, the bar views') may come before the setup object. Wherever
+// "TARPLAN" and the setup object stand, both formats read the drawing's own setup and make none:
+// one "TARPLAN", the setup objects the file holds, the scale of the one SETUP names, exit 0, and
+// the .cdw reads back as its DXF does. Among them: a newer setup object kept as a proxy beside
+// the default one its first opening made, and a SETUP entry naming the second setup object.
+TEST_F(CadhostTest, TheDrawingsOwnSetupIsReadWhereverItsRecordsStandByHandle) {
+  const std::string profile = readFile(sample("road-profile.dxf"));
+  ASSERT_EQ(cadhost("render " + sample("road-profile.dxf") + " -o sample.svg").status, 0);
+  const std::string setup = recordOf(profile, "TRV_CObjSetup\n  5\n17\n");
+  ASSERT_NE(setup.find("\n 41\n2500.0\n"), std::string::npos);
+  // A second setup object (scale 500) beyond the handle seed, named by SETUP; the first stays
+  // owned by "TARPLAN".
+  std::string second = changed(profile, "DICTIONARY\n  5\n16\n", "\n350\n17\n", "\n350\n2B\n");
+  second.insert(second.find(setup) + setup.size(),
+                changed(changed(setup, "TRV_CObjSetup", "\n  5\n17\n", "\n  5\n2B\n"), "TRV_CObjSetup",
+                        "\n 41\n2500.0\n", "\n 41\n500.0\n"));
+  second = changed(second, "$HANDSEED", "\n2A\n", "\n30\n");
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t setups;
+    const char* scale;  // of the setup object SETUP names
+    bool drawn;         // drawn as the sample is
+  } cases[] = {
+      {"first", withRecordsRenumbered(profile, {"16", "17"}, true), 1, "2500.0", true},
+      {"middle", profile, 1, "2500.0", true},
+      {"last", withRecordsRenumbered(profile, {"16", "17"}, false), 1, "2500.0", true},
+      {"newer", changed(profile, "TRV_CObjSetup\n  5\n17\n", "\n 70\n9\n", "\n 70\n10\n"), 2, "25.0", false},
+      {"second", second, 2, "500.0", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = written(c.text, std::string(c.name) + ".dxf");
+    for (const std::string& verb : {"convert " + file + " direct.dxf", "convert " + file + " drawing.cdw",
+                                    std::string("convert drawing.cdw back.dxf")}) {
+      const Result run = cadhost(verb);
+      EXPECT_EQ(run.status, 0) << verb << "\n" << run.err;
+    }
+    const std::string back = readFile(m_folder / "back.dxf");
+    EXPECT_EQ(back, readFile(m_folder / "direct.dxf"));
+    std::size_t tarplans = 0, setups = 0;
+    for (std::size_t at = back.find("\n  3\nTARPLAN\n"); at != std::string::npos; at = back.find("\n  3\nTARPLAN\n", at + 1))
+      ++tarplans;
+    for (std::size_t at = back.find("  0\nTRV_CObjSetup\n"); at != std::string::npos;
+         at = back.find("  0\nTRV_CObjSetup\n", at + 1))
+      ++setups;
+    EXPECT_EQ(tarplans, 1u);
+    EXPECT_EQ(setups, c.setups);
+    std::smatch named;
+    ASSERT_TRUE(std::regex_search(back, named, std::regex("\n  3\nSETUP\n350\n([0-9A-F]+)\n")));
+    EXPECT_NE(recordOf(back, "TRV_CObjSetup\n  5\n" + named[1].str() + "\n").find("\n 41\n" + std::string(c.scale) + "\n"),
+              std::string::npos);
+    if (!c.drawn) continue;
+    ASSERT_EQ(cadhost("render drawing.cdw -o drawing.svg").status, 0);
+    EXPECT_EQ(readFile(m_folder / "drawing.svg"), readFile(m_folder / "sample.svg"));
   }
 }
 
