@@ -209,6 +209,38 @@ TEST_F(SetupAccess, ALostSetupEntryNamesTheDrawingsOwnObjectAgainAndTellsIt) {
   HostReadNotices::setListener(previous);
 }
 
+// While a drawing is read its setup object may come after the record that asks: a drawing
+// without "TARPLAN" gets none, a proxy under "SETUP" is not replaced, and the getters answer
+// without making anything and without caching the answer; once read, the setup object answers.
+// One the reader has built already answers at once.
+TEST_F(SetupAccess, WhileTheDrawingIsReadNothingIsMadeOrReplacedAndTheValueIsTakenOnceRead) {
+  {
+    const HostDrawingRead reading(m_db);
+    EXPECT_EQ(trv_getDwgScaleFromSetup(m_db), 0.0);
+    EXPECT_EQ(trv_getScaleFacFromSetup(m_db), 1.0);
+    EXPECT_TRUE(trv_setupDictId(m_db).isNull());
+    EXPECT_FALSE(hasTarplan(m_db));
+  }
+  EXPECT_EQ(trv_getDwgScaleFromSetup(m_db), 25.0);
+  ASSERT_EQ(trv_setDwgScaleToSetup(50.0, m_db), Acad::eOk);
+  {
+    const HostDrawingRead reading(m_db);
+    EXPECT_EQ(trv_getDwgScaleFromSetup(m_db), 50.0);
+  }
+  HostProxyRecord record;
+  record.className = "TRV_CObjSetup";
+  const AcDbObjectId proxyId = placeUnderSetup(m_db, AcDbProxyObject::make(record));
+  {
+    const HostDrawingRead reading(m_db);
+    EXPECT_TRUE(trv_setupDictId(m_db).isNull());
+    EXPECT_EQ(storedSetupId(m_db), proxyId);
+  }
+  EXPECT_EQ(boxes(), 0u);
+  trvCheckSetupEntry(m_db);
+  EXPECT_NE(storedSetupId(m_db), proxyId);
+  EXPECT_EQ(boxes(), 1u);
+}
+
 // ---- caches ----
 // ---- caches ----
 
