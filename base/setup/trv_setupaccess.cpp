@@ -160,7 +160,8 @@ AcDbObjectId adoptUnnamedSetup(TRV_DAVTransactionManager& scope, AcDbDatabase* d
   // An object the entry named is only dropped from it, never erased with it.
   tarplan->remove("SETUP");
   if (tarplan->setAt("SETUP", setup, named) != Acad::eOk) return AcDbObjectId();
-  HostReadNotices::tellDamage(*setup, "the TARPLAN dictionary's SETUP entry " + why + "; it names the drawing's setup object again");
+  HostReadNotices::tellDamage(*setup,
+                              "the TARPLAN dictionary's SETUP entry " + why + "; it names the drawing's setup object again");
   return named;
 }
 

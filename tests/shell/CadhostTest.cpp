@@ -755,6 +755,13 @@ std::string recordOf(const std::string& dxf, const std::string& record) {
   return dxf.substr(start, dxf.find("\n  0\n", start + 1) + 1 - start);
 }
 
+// How often the text holds what.
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
 // The host part of a custom entity comes back as read, as a plain entity's does: a
 // rectangle's polyline flags beyond closed and plinegen, a wood hatch's pattern-double flag.
 // A value wider than its item is damage, named, never cut to its low bits.
@@ -1017,7 +1024,8 @@ TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsU
       {"missing", entryNaming("\n"), again.c_str(), 1},
       {"dangling", entryNaming("\n  3\nSETUP\n350\nABC9\n"), again.c_str(), 1},
       // The layout dictionary: an object of another class (the setup object's 97 stays 1).
-      {"other-class", entryNaming("\n  3\nSETUP\n350\n11\n"), "named an object of class AcDbDictionary (11), not a setup object", 1},
+      {"other-class", entryNaming("\n  3\nSETUP\n350\n11\n"),
+       "named an object of class AcDbDictionary (11), not a setup object", 1},
       {"dangling-no-object", changed(entryNaming("\n  3\nSETUP\n350\nABC9\n"), own, setup, ""),
        "one with the default settings is made", 1},
       {"no-object", changed(entryNaming("\n"), own, setup, ""), "one with the default settings is made", 0},
@@ -1041,11 +1049,7 @@ TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsU
     EXPECT_EQ(back.err, "");
     const std::string dxf = readFile(m_folder / "back.dxf");
     // One setup object, named by the entry; the drawing's own where it had one.
-    std::size_t objects = 0;
-    for (std::size_t at = dxf.find("  0\nTRV_CObjSetup\n"); at != std::string::npos;
-         at = dxf.find("  0\nTRV_CObjSetup\n", at + 1))
-      ++objects;
-    EXPECT_EQ(objects, 1u);
+    EXPECT_EQ(occurrences(dxf, "  0\nTRV_CObjSetup\n"), 1u);
     EXPECT_EQ(dxf.find(entry) != std::string::npos, kept);
     if (kept) EXPECT_EQ(recordOf(dxf, "TRV_CObjSetup\n  5\n17\n"), setup);
   }
@@ -1070,7 +1074,8 @@ std::string withRecordsRenumbered(const std::string& text, const std::vector<std
   std::string section;
   for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
     if (codeAt(i) == 2 && i >= 2 && lines[i - 1] == "SECTION") section = lines[i + 1];
-    if ((codeAt(i) == 5 || codeAt(i) == 105) && codeAt(i - 2) == 0 && section != "HEADER") handles.push_back(lines[i + 1]);
+    if ((codeAt(i) == 5 || codeAt(i) == 105) && codeAt(i - 2) == 0 && section != "HEADER")
+      handles.push_back(lines[i + 1]);
   }
   std::sort(handles.begin(), handles.end(), [&](const auto& a, const auto& b) { return value(a) < value(b); });
   std::vector<std::string> ranked;
@@ -1145,18 +1150,12 @@ TEST_F(CadhostTest, TheDrawingsOwnSetupIsReadWhereverItsRecordsStandByHandle) {
     }
     const std::string back = readFile(m_folder / "back.dxf");
     EXPECT_EQ(back, readFile(m_folder / "direct.dxf"));
-    std::size_t tarplans = 0, setups = 0;
-    for (std::size_t at = back.find("\n  3\nTARPLAN\n"); at != std::string::npos; at = back.find("\n  3\nTARPLAN\n", at + 1))
-      ++tarplans;
-    for (std::size_t at = back.find("  0\nTRV_CObjSetup\n"); at != std::string::npos;
-         at = back.find("  0\nTRV_CObjSetup\n", at + 1))
-      ++setups;
-    EXPECT_EQ(tarplans, 1u);
-    EXPECT_EQ(setups, c.setups);
+    EXPECT_EQ(occurrences(back, "\n  3\nTARPLAN\n"), 1u);
+    EXPECT_EQ(occurrences(back, "  0\nTRV_CObjSetup\n"), c.setups);
     std::smatch named;
     ASSERT_TRUE(std::regex_search(back, named, std::regex("\n  3\nSETUP\n350\n([0-9A-F]+)\n")));
-    EXPECT_NE(recordOf(back, "TRV_CObjSetup\n  5\n" + named[1].str() + "\n").find("\n 41\n" + std::string(c.scale) + "\n"),
-              std::string::npos);
+    const std::string namedSetup = recordOf(back, "TRV_CObjSetup\n  5\n" + named[1].str() + "\n");
+    EXPECT_NE(namedSetup.find("\n 41\n" + std::string(c.scale) + "\n"), std::string::npos) << namedSetup;
     if (!c.drawn) continue;
     ASSERT_EQ(cadhost("render drawing.cdw -o drawing.svg").status, 0);
     EXPECT_EQ(readFile(m_folder / "drawing.svg"), readFile(m_folder / "sample.svg"));
@@ -1173,10 +1172,7 @@ TEST_F(CadhostTest, ANewerSetupObjectIsReplacedOnceWithItsHintAndTheMarksRenderC
   const Result run = cadhost("render " + file + " -o newer.svg");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.find("Assertion failed"), std::string::npos) << run.err;
-  std::size_t hints = 0;
-  for (std::size_t at = run.err.find("[message box]"); at != std::string::npos; at = run.err.find("[message box]", at + 1))
-    ++hints;
-  EXPECT_EQ(hints, 1u) << run.err;
+  EXPECT_EQ(occurrences(run.err, "[message box]"), 1u) << run.err;
   EXPECT_NE(run.err.find("newer version"), std::string::npos) << run.err;
   // The dictionary's changed entry is said, with the object that had it.
   EXPECT_NE(run.err.find("TARPLAN dictionary (16) names this setup object with the default settings under SETUP "
