@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -823,6 +824,13 @@ std::string recordOf(const std::string& dxf, const std::string& record) {
   return dxf.substr(start, dxf.find("\n  0\n", start + 1) + 1 - start);
 }
 
+// How often the text holds what.
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
 // The host part of a custom entity comes back as read, as a plain entity's does: a
 // rectangle's polyline flags beyond closed and plinegen, a wood hatch's pattern-double flag.
 // A value wider than its item is damage, named, never cut to its low bits.
@@ -1073,53 +1081,164 @@ TEST_F(CadhostTest, AnAuditBindsAPositioningObjectWithoutItsStyleAndSaysSo) {
   EXPECT_EQ(run.err, "");
 }
 
-// The detailing sample's "TARPLAN" dictionary without a SETUP entry that names its setup
-// object (scale 50, the marks' size): the object it owns is named as damage and used, through
-// either format, so the marks keep their size; without one the default object is named.
+// The detailing sample's "TARPLAN" dictionary with a SETUP entry that names no setup object
+// (scale 50, the marks' size): an entry that leads nowhere or to another class is damage, and
+// the object "TARPLAN" owns is used, through either format, so the marks keep their size; without
+// one a default object is made and named. A drawing that holds neither the entry nor a setup
+// object is sound: the default object is a notice, and convert writes.
 TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsUsed) {
   const std::string marks = sample("detailing-elevation-marks.dxf"), text = readFile(marks);
   const std::string entry = "\n  3\nSETUP\n350\n17\n", own = "  0\nTRV_CObjSetup\n  5\n17\n";
   ASSERT_EQ(cadhost("render " + marks + " -o clean.svg").status, 0);
   const std::string setup = recordOf(text, "TRV_CObjSetup\n  5\n17\n");
   ASSERT_NE(setup.find("\n 41\n50.0\n"), std::string::npos);
+  const auto entryNaming = [&](const std::string& to) { return changed(text, "DICTIONARY\n  5\n16\n", entry, to); };
+  const std::string again = "names the drawing's setup object again";
   const struct {
     const char* name;
     std::string text;
-    const char* named;
+    const char* told;
+    int status;  // 1: damage, named with the setup object's record
   } cases[] = {
-      {"null", changed(text, "DICTIONARY\n  5\n16\n", entry, "\n  3\nSETUP\n350\n0\n"), "names it again"},
-      {"missing", changed(text, "DICTIONARY\n  5\n16\n", entry, "\n"), "names it again"},
-      {"dangling", changed(text, "DICTIONARY\n  5\n16\n", entry, "\n  3\nSETUP\n350\nABC9\n"), "names it again"},
-      {"no-object", changed(changed(text, "DICTIONARY\n  5\n16\n", entry, "\n"), own, setup, ""),
-       "one with the default settings is made"},
+      {"null", entryNaming("\n  3\nSETUP\n350\n0\n"), again.c_str(), 1},
+      {"missing", entryNaming("\n"), again.c_str(), 1},
+      {"dangling", entryNaming("\n  3\nSETUP\n350\nABC9\n"), again.c_str(), 1},
+      // The layout dictionary: an object of another class (the setup object's 97 stays 1).
+      {"other-class", entryNaming("\n  3\nSETUP\n350\n11\n"),
+       "named an object of class AcDbDictionary (11), not a setup object", 1},
+      {"dangling-no-object", changed(entryNaming("\n  3\nSETUP\n350\nABC9\n"), own, setup, ""),
+       "one with the default settings is made", 1},
+      {"no-object", changed(entryNaming("\n"), own, setup, ""), "one with the default settings is made", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file = written(c.text, std::string(c.name) + ".dxf");
-    for (const std::string& verb : {"info " + file, "render " + file + " -o damaged.svg", "convert " + file + " out.dxf"}) {
+    // A damaged drawing is written with --force only; through .cdw it reads back clean.
+    const std::string force = c.status == 1 ? "--force " : "";
+    for (const std::string& verb : {"render " + file + " -o damaged.svg", "convert " + force + file + " out.cdw"}) {
       const Result run = cadhost(verb);
-      EXPECT_EQ(run.status, 1) << verb << "\n" << run.err;
-      EXPECT_NE(run.err.find("(TRV_CObjSetup "), std::string::npos) << verb << "\n" << run.err;
-      EXPECT_NE(run.err.find(c.named), std::string::npos) << verb << "\n" << run.err;
+      EXPECT_EQ(run.status, c.status) << verb << "\n" << run.err;
+      EXPECT_EQ(run.err.find("(TRV_CObjSetup ") != std::string::npos, c.status == 1) << verb << "\n" << run.err;
+      EXPECT_NE(run.err.find(c.told), std::string::npos) << verb << "\n" << run.err;
       EXPECT_EQ(run.err.find("[message box]"), std::string::npos) << verb << "\n" << run.err;
     }
-    const bool kept = std::string(c.name) != "no-object";
+    const bool kept = c.text.find(setup) != std::string::npos;
     if (kept) EXPECT_EQ(readFile(m_folder / "damaged.svg"), readFile(m_folder / "clean.svg"));
-    for (const std::string out : {"forced.dxf", "forced.cdw"}) {
-      ASSERT_EQ(cadhost("convert --force " + file + " " + out).status, 1) << out;
-      const std::string dxf = out == "forced.dxf" ? "forced.dxf" : "back.dxf";
-      if (out != dxf) ASSERT_EQ(cadhost("convert " + out + " " + dxf).status, 0) << out;
-      const std::string written = readFile(m_folder / dxf);
-      // One setup object, named by the entry; the drawing's own where it had one.
-      std::size_t objects = 0;
-      for (std::size_t at = written.find("  0\nTRV_CObjSetup\n"); at != std::string::npos;
-           at = written.find("  0\nTRV_CObjSetup\n", at + 1))
-        ++objects;
-      EXPECT_EQ(objects, 1u) << out;
-      EXPECT_EQ(written.find(entry) != std::string::npos, kept) << out;
-      if (kept) EXPECT_EQ(recordOf(written, "TRV_CObjSetup\n  5\n17\n"), setup) << out;
-      EXPECT_EQ(cadhost("info " + dxf).status, 0) << out;
+    const Result back = cadhost("convert out.cdw back.dxf");
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.err, "");
+    const std::string dxf = readFile(m_folder / "back.dxf");
+    // One setup object, named by the entry; the drawing's own where it had one.
+    EXPECT_EQ(occurrences(dxf, "  0\nTRV_CObjSetup\n"), 1u);
+    EXPECT_EQ(dxf.find(entry) != std::string::npos, kept);
+    if (kept) EXPECT_EQ(recordOf(dxf, "TRV_CObjSetup\n  5\n17\n"), setup);
+  }
+}
+
+// The DXF text with the records of the two handles given the first or the last handles of the
+// drawing's records (every other record keeps its rank, references follow) and the OBJECTS
+// section in handle order after its root dictionary: the order in which a drawing that made
+// those objects early or late holds them, and in which the .cdw reader builds them.
+std::string withRecordsRenumbered(const std::string& text, const std::vector<std::string>& moved, bool first) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  const auto codeAt = [&lines](std::size_t i) { return std::stoi(lines[i]); };
+  const auto isHandleCode = [](int code) {
+    return code == 5 || code == 105 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399) ||
+           code == 480 || code == 481 || code == 1005;
+  };
+  const auto value = [](const std::string& handle) { return std::stoull(handle, nullptr, 16); };
+  // The records' handles, outside the header (whose $HANDSEED is a group 5 too).
+  std::vector<std::string> handles;
+  std::string section;
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    if (codeAt(i) == 2 && i >= 2 && lines[i - 1] == "SECTION") section = lines[i + 1];
+    if ((codeAt(i) == 5 || codeAt(i) == 105) && codeAt(i - 2) == 0 && section != "HEADER")
+      handles.push_back(lines[i + 1]);
+  }
+  std::sort(handles.begin(), handles.end(), [&](const auto& a, const auto& b) { return value(a) < value(b); });
+  std::vector<std::string> ranked;
+  for (const std::string& h : handles)
+    if (std::find(moved.begin(), moved.end(), h) == moved.end()) ranked.push_back(h);
+  ranked.insert(first ? ranked.begin() : ranked.end(), moved.begin(), moved.end());
+  std::map<std::string, std::string> renamed;
+  for (std::size_t i = 0; i < handles.size(); ++i) renamed[ranked[i]] = handles[i];
+  section.clear();
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    if (codeAt(i) == 2 && i >= 2 && lines[i - 1] == "SECTION") section = lines[i + 1];
+    if (isHandleCode(codeAt(i)) && section != "HEADER" && renamed.count(lines[i + 1]) != 0)
+      lines[i + 1] = renamed[lines[i + 1]];
+  }
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  // The OBJECTS records after the root dictionary, by handle.
+  const std::size_t start = out.find("  0\n", out.find("\n  2\nOBJECTS\n") + 1);
+  const std::size_t end = out.find("  0\nENDSEC\n", start);
+  std::vector<std::pair<unsigned long long, std::string>> records;
+  for (std::size_t at = out.find("\n  0\n", start) + 1; at < end;) {
+    const std::size_t next = std::min(out.find("\n  0\n", at) + 1, end);
+    const std::size_t handle = out.find("\n  5\n", at) + 5;
+    records.emplace_back(value(out.substr(handle, out.find('\n', handle) - handle)), out.substr(at, next - at));
+    at = next;
+  }
+  std::stable_sort(records.begin(), records.end());
+  std::string objects;
+  for (const auto& record : records) objects += record.second;
+  const std::size_t root = out.find("\n  0\n", start) + 1;
+  return out.substr(0, root) + objects + out.substr(end);
+}
+
+// Records are built in handle order from .cdw and in file order from DXF; a reader that asks for
+// the drawing scale (the gradient's, the bar views') may come before the setup object. Wherever
+// "TARPLAN" and the setup object stand, both formats read the drawing's own setup and make none:
+// one "TARPLAN", the setup objects the file holds, the scale of the one SETUP names, exit 0, and
+// the .cdw reads back as its DXF does. Among them: a newer setup object kept as a proxy beside
+// the default one its first opening made, and a SETUP entry naming the second setup object.
+TEST_F(CadhostTest, TheDrawingsOwnSetupIsReadWhereverItsRecordsStandByHandle) {
+  const std::string profile = readFile(sample("road-profile.dxf"));
+  ASSERT_EQ(cadhost("render " + sample("road-profile.dxf") + " -o sample.svg").status, 0);
+  const std::string setup = recordOf(profile, "TRV_CObjSetup\n  5\n17\n");
+  ASSERT_NE(setup.find("\n 41\n2500.0\n"), std::string::npos);
+  // A second setup object (scale 500) beyond the handle seed, named by SETUP; the first stays
+  // owned by "TARPLAN".
+  std::string second = changed(profile, "DICTIONARY\n  5\n16\n", "\n350\n17\n", "\n350\n2B\n");
+  second.insert(second.find(setup) + setup.size(),
+                changed(changed(setup, "TRV_CObjSetup", "\n  5\n17\n", "\n  5\n2B\n"), "TRV_CObjSetup",
+                        "\n 41\n2500.0\n", "\n 41\n500.0\n"));
+  second = changed(second, "$HANDSEED", "\n2A\n", "\n30\n");
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t setups;
+    const char* scale;  // of the setup object SETUP names
+    bool drawn;         // drawn as the sample is
+  } cases[] = {
+      {"first", withRecordsRenumbered(profile, {"16", "17"}, true), 1, "2500.0", true},
+      {"middle", profile, 1, "2500.0", true},
+      {"last", withRecordsRenumbered(profile, {"16", "17"}, false), 1, "2500.0", true},
+      {"newer", changed(profile, "TRV_CObjSetup\n  5\n17\n", "\n 70\n9\n", "\n 70\n10\n"), 2, "25.0", false},
+      {"second", second, 2, "500.0", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = written(c.text, std::string(c.name) + ".dxf");
+    for (const std::string& verb : {"convert " + file + " direct.dxf", "convert " + file + " drawing.cdw",
+                                    std::string("convert drawing.cdw back.dxf")}) {
+      const Result run = cadhost(verb);
+      EXPECT_EQ(run.status, 0) << verb << "\n" << run.err;
     }
+    const std::string back = readFile(m_folder / "back.dxf");
+    EXPECT_EQ(back, readFile(m_folder / "direct.dxf"));
+    EXPECT_EQ(occurrences(back, "\n  3\nTARPLAN\n"), 1u);
+    EXPECT_EQ(occurrences(back, "  0\nTRV_CObjSetup\n"), c.setups);
+    std::smatch named;
+    ASSERT_TRUE(std::regex_search(back, named, std::regex("\n  3\nSETUP\n350\n([0-9A-F]+)\n")));
+    const std::string namedSetup = recordOf(back, "TRV_CObjSetup\n  5\n" + named[1].str() + "\n");
+    EXPECT_NE(namedSetup.find("\n 41\n" + std::string(c.scale) + "\n"), std::string::npos) << namedSetup;
+    if (!c.drawn) continue;
+    ASSERT_EQ(cadhost("render drawing.cdw -o drawing.svg").status, 0);
+    EXPECT_EQ(readFile(m_folder / "drawing.svg"), readFile(m_folder / "sample.svg"));
   }
 }
 
@@ -1133,10 +1252,7 @@ TEST_F(CadhostTest, ANewerSetupObjectIsReplacedOnceWithItsHintAndTheMarksRenderC
   const Result run = cadhost("render " + file + " -o newer.svg");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.find("Assertion failed"), std::string::npos) << run.err;
-  std::size_t hints = 0;
-  for (std::size_t at = run.err.find("[message box]"); at != std::string::npos; at = run.err.find("[message box]", at + 1))
-    ++hints;
-  EXPECT_EQ(hints, 1u) << run.err;
+  EXPECT_EQ(occurrences(run.err, "[message box]"), 1u) << run.err;
   EXPECT_NE(run.err.find("newer version"), std::string::npos) << run.err;
   // The dictionary's changed entry is said, with the object that had it.
   EXPECT_NE(run.err.find("TARPLAN dictionary (16) names this setup object with the default settings under SETUP "
