@@ -621,6 +621,75 @@ d.saveas('title.dxf')
       << render.err;
 }
 
+// Blocks inserted in one another multiply: what a picture would draw is counted before it is
+// drawn, and one that draws far more than its drawing holds is refused at once.
+TEST_F(CadhostTest, BlocksInsertedInOneAnotherAreDrawnOrRefusedByWhatTheyExpandTo) {
+  const std::string make = R"(import ezdxf
+def nested(file, levels, width):
+    d = ezdxf.new('R2000')
+    for i in range(levels):
+        b = d.blocks.new('L%d' % i)
+        if i == levels - 1: b.add_line((0, 0), (1, 1))
+        else:
+            for k in range(width): b.add_blockref('L%d' % (i + 1), (0, 2 * k))
+    for k in range(width): d.modelspace().add_blockref('L0', (2 * width * k, 0))
+    sheet = d.layouts.new('Sheet')
+    sheet.add_viewport(center=(150, 100), size=(200, 150), view_center_point=(0, 0), view_height=100)
+    d.saveas(file)
+nested('nested.dxf', 5, 50)
+nested('fine.dxf', 3, 10)
+d = ezdxf.new('R2000')
+d.blocks.new('LINE').add_line((0, 0), (1, 1))
+d.modelspace().add_blockref('LINE', (0, 0)).grid(size=(2000, 2000), spacing=(2, 2))
+d.saveas('grid.dxf')
+d = ezdxf.new('R2000')
+b = d.blocks.new('SELF')
+b.add_line((0, 0), (1, 1))
+b.add_blockref('SELF', (2, 0))
+b.add_blockref('SELF', (0, 2))
+d.modelspace().add_blockref('SELF', (0, 0))
+d.saveas('self.dxf')
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  struct Case {
+    const char* arguments;
+    const char* err;  // empty: drawn
+    int lines = 0;    // drawn: the polylines of the picture
+  };
+  const Case cases[] = {
+      // 50 inserts of 50 of 50 ... of a line: 312,500,000 lines and the 18,877,550 inserts on the way.
+      {"nested.dxf -o nested.svg", "model space would draw 631377550 entities, its blocks inserted in one another, "
+                                   "from 251 that the drawing holds"},
+      {"nested.dxf --layout Sheet -o sheet.svg", "the layout \"Sheet\" would draw 631377551 entities"},
+      {"nested.dxf --all-layouts -o all.svg", "model space would draw 631377550 entities"},
+      {"grid.dxf -o grid.svg", "model space would draw 4000001 entities"},
+      // Until inserts stop 32 deep: 2^32 - 1 lines, twice as many inserts and the first one.
+      {"self.dxf -o self.svg", "model space would draw 12884901886 entities"},
+      {"fine.dxf -o fine.svg", "", 1000},
+      {"fine.dxf --layout Sheet -o fine-sheet.svg", "", 1001},  // and the viewport's frame
+  };
+  double cpu = 0.0;
+  cpuSecondsSince(cpu);
+  for (const Case& c : cases) {
+    const Result run = cadhost(std::string("render ") + c.arguments);
+    const std::string output = std::string(c.arguments).substr(std::string(c.arguments).rfind(' ') + 1);
+    if (*c.err == 0) {
+      EXPECT_EQ(run.status, 0) << c.arguments << "\n" << run.err;
+      const std::string svg = readFile(m_folder / output);
+      int lines = 0;
+      for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++lines;
+      EXPECT_EQ(lines, c.lines) << c.arguments;
+      continue;
+    }
+    EXPECT_EQ(run.status, 1) << c.arguments;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << "\n" << run.err;
+    EXPECT_EQ(run.out, "") << c.arguments;
+    EXPECT_FALSE(fs::exists(m_folder / output)) << c.arguments;
+  }
+  EXPECT_FALSE(fs::exists(m_folder / "all-Model.svg"));
+  EXPECT_LT(cpuSecondsSince(cpu), 30.0);
+}
+
 // Standard output that cannot be written (a full disk) fails the verb with the reason.
 TEST_F(CadhostTest, EveryVerbFailsWhenItsStandardOutputCannotBeWritten) {
   const std::string good = sample("regions.dxf");
