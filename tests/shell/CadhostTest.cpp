@@ -690,6 +690,52 @@ d.saveas('self.dxf')
   EXPECT_LT(cpuSecondsSince(cpu), 30.0);
 }
 
+// --all-layouts writes one file per layout: a layout's name keeps its letters of any script in
+// UTF-8, anything else becomes '_', and names that would meet (ASCII case aside) are told apart
+// in the order of the layouts; a file the run wrote is never written over.
+TEST_F(CadhostTest, EveryLayoutGetsAFileOfItsOwn) {
+  struct Case {
+    const char* layout;  // in UTF-8
+    const char* file;
+  };
+  const Case cases[] = {
+      {"Model", "n-Model.svg"},   {"A B", "n-A_B.svg"},         {"A_B", "n-A_B-2.svg"},
+      {"A.B", "n-A.B.svg"},       {"Détail", "n-Détail.svg"},   {"Dètail", "n-Dètail.svg"},
+      {"a+b", "n-a_b-3.svg"},     {"A_B-2", "n-A_B-2-2.svg"},   {"../x/y", "n-.._x_y.svg"},
+      {"Δelta №1", "n-Δelta__1.svg"},
+  };
+  // Layouts cannot be named with a slash in the CAD program, nor in ezdxf: the file can.
+  const auto placeholder = [](const std::string& name) { return name == "../x/y" ? std::string("XSLASHY") : name; };
+  std::string make = "d = ezdxf.new('R2000')\nd.layouts.rename('Layout1', '" + std::string(cases[1].layout) + "')\n";
+  // Each layout draws a circle of its own radius, so that every file shows whose picture it is.
+  for (std::size_t i = 1; i < std::size(cases); ++i)
+    make += std::string("d.layouts.") + (i == 1 ? "get('" : "new('") + placeholder(cases[i].layout) +
+            "').add_circle((0, 0), " + std::to_string(i) + ")\n";
+  make += "d.modelspace().add_circle((0, 0), 100)\nd.saveas('n.dxf')\n"
+          "text = open('n.dxf', 'rb').read().replace(b'XSLASHY', b'../x/y')\nopen('n.dxf', 'wb').write(text)\n";
+  if (!runEzdxf("make.py", "import ezdxf\n" + make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  const Result run = cadhost("render n.dxf --all-layouts");
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string named;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    named += std::string(cases[i].file) + "\n";
+    const std::string radius = "r=\"" + std::to_string(i == 0 ? 100 : i) + "\"";
+    EXPECT_NE(readFile(m_folder / cases[i].file).find(radius), std::string::npos) << cases[i].layout;
+  }
+  EXPECT_EQ(run.out, named);
+
+  // A name the file system takes for a file written before (here a link to it) is refused.
+  fs::remove(m_folder / "n-A_B-2.svg");
+  fs::create_symlink("n-A_B.svg", m_folder / "n-A_B-2.svg");
+  const Result met = cadhost("render n.dxf --all-layouts");
+  EXPECT_EQ(met.status, 1);
+  EXPECT_NE(met.err.find("n-A_B-2.svg: the file system takes this name for n-A_B.svg, the picture of layout A B; "
+                         "layout A_B is not written over it"),
+            std::string::npos)
+      << met.err;
+  EXPECT_NE(readFile(m_folder / "n-A_B.svg").find("r=\"1\""), std::string::npos);
+}
+
 // Standard output that cannot be written (a full disk) fails the verb with the reason.
 TEST_F(CadhostTest, EveryVerbFailsWhenItsStandardOutputCannotBeWritten) {
   const std::string good = sample("regions.dxf");
