@@ -658,8 +658,9 @@ d.saveas('self.dxf')
   };
   const Case cases[] = {
       // 50 inserts of 50 of 50 ... of a line: 312,500,000 lines and the 18,877,550 inserts on the way.
-      {"nested.dxf -o nested.svg", "model space would draw 631377550 entities, its blocks inserted in one another, "
-                                   "from 251 that the drawing holds"},
+      {"nested.dxf -o nested.svg", "model space would draw 631377550 entities through its block inserts, from 251 "
+                                   "that the drawing holds; a picture draws at most 1048576, or 16 for each entity "
+                                   "held: not drawn"},
       {"nested.dxf --layout Sheet -o sheet.svg", "the layout \"Sheet\" would draw 631377551 entities"},
       {"nested.dxf --all-layouts -o all.svg", "model space would draw 631377550 entities"},
       {"grid.dxf -o grid.svg", "model space would draw 4000001 entities"},

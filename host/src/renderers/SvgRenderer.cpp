@@ -87,7 +87,7 @@ bool SvgRenderer::affordable(const std::vector<AcDbObjectId>& spaces, const std:
   DrawCost cost([this](const AcDbEntity* entity) { return entityShown(entity); });
   for (AcDbObjectId space : spaces) cost.addSpace(space);
   if (cost.affordable()) return true;
-  error = what + " would draw " + std::to_string(cost.drawn()) + " entities, its blocks inserted in one another, from " +
+  error = what + " would draw " + std::to_string(cost.drawn()) + " entities through its block inserts, from " +
           std::to_string(cost.held()) + " that the drawing holds; a picture draws at most " +
           std::to_string(DrawCost::kAllowance) + ", or " + std::to_string(DrawCost::kPerHeld) +
           " for each entity held: not drawn";
