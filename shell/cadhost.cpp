@@ -1,6 +1,8 @@
 // cadhost: the host shell. It loads every module that stands beside it, as the host loads
 // its object enablers, and answers the verb given on its command line.
+#include <locale.h>
 #include <strings.h>
+#include <wctype.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -573,13 +575,48 @@ int convertVerb(const std::string& in, const std::string& out, bool force) {
   return drawing.status();
 }
 
-// A layout name as part of a file name: characters other than letters, digits, '-', '_' and
-// '.' become '_'.
+// A layout name (the host's Windows-1252 text) as part of a file name, in UTF-8: letters and
+// digits of any script, '-', '_' and '.' stay, every other character becomes '_'. Letters are
+// told by Unicode (the C.UTF-8 locale), not by the environment's locale, so that a drawing gives
+// the same names everywhere; where that locale is missing only ASCII ones stay.
 std::string fileNamePart(const std::string& name) {
-  std::string part = name;
-  for (char& c : part)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') c = '_';
+  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  const std::string utf8 = host::cp1252ToUtf8(name);
+  std::string part;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;  // well-formed: made above
+    const std::string character = utf8.substr(i, length);
+    i += length;
+    if (length == 1) {
+      part += std::isalnum(lead) || lead == '-' || lead == '_' || lead == '.' ? static_cast<char>(lead) : '_';
+      continue;
+    }
+    wint_t wide = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) wide = (wide << 6) | (static_cast<unsigned char>(character[k]) & 0x3F);
+    const bool letter = unicode != static_cast<locale_t>(nullptr) && iswalnum_l(wide, unicode);
+    part += letter ? character : "_";
+  }
   return part;
+}
+
+// One file name per layout, in the order of the layouts: a name that another layout's already
+// has (ASCII letters compared without case, as some file systems do) gets "-2", "-3" ... .
+std::vector<std::string> layoutFileNames(const std::vector<std::string>& layouts, const fs::path& output) {
+  std::set<std::string> taken;
+  std::vector<std::string> names;
+  for (const std::string& layout : layouts) {
+    const std::string part = fileNamePart(layout);
+    std::string name;
+    for (int k = 1;; ++k) {
+      name = output.stem().string() + "-" + part + (k > 1 ? "-" + std::to_string(k) : "") + output.extension().string();
+      std::string key = name;
+      for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (taken.insert(key).second) break;
+    }
+    names.push_back(name);
+  }
+  return names;
 }
 
 bool isEmptyLayout(AcDbDatabase* db, const std::string& name) {
@@ -632,10 +669,22 @@ int renderVerb(const std::string& path, std::string output, const std::string& l
     return drawing.status();
   }
   const fs::path out(output);
-  for (const std::string& name : hostLayoutNames(*drawing.db())) {
+  const std::vector<std::string> layouts = hostLayoutNames(*drawing.db());
+  const std::vector<std::string> names = layoutFileNames(layouts, out);
+  std::vector<fs::path> written;
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
     fs::path file = out;
-    file.replace_filename(out.stem().string() + "-" + fileNamePart(name) + out.extension().string());
-    if (const int status = renderOne(path, drawing.db(), name, file.string(), background)) return status;
+    file.replace_filename(names[i]);
+    // Names told apart may still meet on a file system that folds them (case, Unicode forms):
+    // a file this run wrote is never written over.
+    for (std::size_t k = 0; k < written.size(); ++k) {
+      std::error_code ignored;
+      if (fs::equivalent(file, written[k], ignored))
+        return fail(file.string() + ": the file system takes this name for " + written[k].string() + ", the picture of layout " +
+                    shown(layouts[k]) + "; layout " + shown(layouts[i]) + " is not written over it");
+    }
+    if (const int status = renderOne(path, drawing.db(), layouts[i], file.string(), background)) return status;
+    written.push_back(file);
     std::printf("%s\n", shownPath(file.string()).c_str());
   }
   return drawing.status();

@@ -628,6 +628,122 @@ d.saveas('title.dxf')
       << render.err;
 }
 
+// Blocks inserted in one another multiply: what a picture would draw is counted before it is
+// drawn, and one that draws far more than its drawing holds is refused at once.
+TEST_F(CadhostTest, BlocksInsertedInOneAnotherAreDrawnOrRefusedByWhatTheyExpandTo) {
+  const std::string make = R"(import ezdxf
+def nested(file, levels, width):
+    d = ezdxf.new('R2000')
+    for i in range(levels):
+        b = d.blocks.new('L%d' % i)
+        if i == levels - 1: b.add_line((0, 0), (1, 1))
+        else:
+            for k in range(width): b.add_blockref('L%d' % (i + 1), (0, 2 * k))
+    for k in range(width): d.modelspace().add_blockref('L0', (2 * width * k, 0))
+    sheet = d.layouts.new('Sheet')
+    sheet.add_viewport(center=(150, 100), size=(200, 150), view_center_point=(0, 0), view_height=100)
+    d.saveas(file)
+nested('nested.dxf', 5, 50)
+nested('fine.dxf', 3, 10)
+d = ezdxf.new('R2000')
+d.blocks.new('LINE').add_line((0, 0), (1, 1))
+d.modelspace().add_blockref('LINE', (0, 0)).grid(size=(2000, 2000), spacing=(2, 2))
+d.saveas('grid.dxf')
+d = ezdxf.new('R2000')
+b = d.blocks.new('SELF')
+b.add_line((0, 0), (1, 1))
+b.add_blockref('SELF', (2, 0))
+b.add_blockref('SELF', (0, 2))
+d.modelspace().add_blockref('SELF', (0, 0))
+d.saveas('self.dxf')
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  struct Case {
+    const char* arguments;
+    const char* err;  // empty: drawn
+    int lines = 0;    // drawn: the polylines of the picture
+  };
+  const Case cases[] = {
+      // 50 inserts of 50 of 50 ... of a line: 312,500,000 lines and the 18,877,550 inserts on the way.
+      {"nested.dxf -o nested.svg", "model space would draw 631377550 entities through its block inserts, from 251 "
+                                   "that the drawing holds; a picture draws at most 1048576, or 16 for each entity "
+                                   "held: not drawn"},
+      {"nested.dxf --layout Sheet -o sheet.svg", "the layout \"Sheet\" would draw 631377551 entities"},
+      {"nested.dxf --all-layouts -o all.svg", "model space would draw 631377550 entities"},
+      {"grid.dxf -o grid.svg", "model space would draw 4000001 entities"},
+      // Until inserts stop 32 deep: 2^32 - 1 lines, twice as many inserts and the first one.
+      {"self.dxf -o self.svg", "model space would draw 12884901886 entities"},
+      {"fine.dxf -o fine.svg", "", 1000},
+      {"fine.dxf --layout Sheet -o fine-sheet.svg", "", 1001},  // and the viewport's frame
+  };
+  double cpu = 0.0;
+  cpuSecondsSince(cpu);
+  for (const Case& c : cases) {
+    const Result run = cadhost(std::string("render ") + c.arguments);
+    const std::string output = std::string(c.arguments).substr(std::string(c.arguments).rfind(' ') + 1);
+    if (*c.err == 0) {
+      EXPECT_EQ(run.status, 0) << c.arguments << "\n" << run.err;
+      const std::string svg = readFile(m_folder / output);
+      int lines = 0;
+      for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++lines;
+      EXPECT_EQ(lines, c.lines) << c.arguments;
+      continue;
+    }
+    EXPECT_EQ(run.status, 1) << c.arguments;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << "\n" << run.err;
+    EXPECT_EQ(run.out, "") << c.arguments;
+    EXPECT_FALSE(fs::exists(m_folder / output)) << c.arguments;
+  }
+  EXPECT_FALSE(fs::exists(m_folder / "all-Model.svg"));
+  EXPECT_LT(cpuSecondsSince(cpu), 30.0);
+}
+
+// --all-layouts writes one file per layout: a layout's name keeps its letters of any script in
+// UTF-8, anything else becomes '_', and names that would meet (ASCII case aside) are told apart
+// in the order of the layouts; a file the run wrote is never written over.
+TEST_F(CadhostTest, EveryLayoutGetsAFileOfItsOwn) {
+  struct Case {
+    const char* layout;  // in UTF-8
+    const char* file;
+  };
+  const Case cases[] = {
+      {"Model", "n-Model.svg"},   {"A B", "n-A_B.svg"},         {"A_B", "n-A_B-2.svg"},
+      {"A.B", "n-A.B.svg"},       {"Détail", "n-Détail.svg"},   {"Dètail", "n-Dètail.svg"},
+      {"a+b", "n-a_b-3.svg"},     {"A_B-2", "n-A_B-2-2.svg"},   {"../x/y", "n-.._x_y.svg"},
+      {"Δelta №1", "n-Δelta__1.svg"},
+  };
+  // Layouts cannot be named with a slash in the CAD program, nor in ezdxf: the file can.
+  const auto placeholder = [](const std::string& name) { return name == "../x/y" ? std::string("XSLASHY") : name; };
+  std::string make = "d = ezdxf.new('R2000')\nd.layouts.rename('Layout1', '" + std::string(cases[1].layout) + "')\n";
+  // Each layout draws a circle of its own radius, so that every file shows whose picture it is.
+  for (std::size_t i = 1; i < std::size(cases); ++i)
+    make += std::string("d.layouts.") + (i == 1 ? "get('" : "new('") + placeholder(cases[i].layout) +
+            "').add_circle((0, 0), " + std::to_string(i) + ")\n";
+  make += "d.modelspace().add_circle((0, 0), 100)\nd.saveas('n.dxf')\n"
+          "text = open('n.dxf', 'rb').read().replace(b'XSLASHY', b'../x/y')\nopen('n.dxf', 'wb').write(text)\n";
+  if (!runEzdxf("make.py", "import ezdxf\n" + make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  const Result run = cadhost("render n.dxf --all-layouts");
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string named;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    named += std::string(cases[i].file) + "\n";
+    const std::string radius = "r=\"" + std::to_string(i == 0 ? 100 : i) + "\"";
+    EXPECT_NE(readFile(m_folder / cases[i].file).find(radius), std::string::npos) << cases[i].layout;
+  }
+  EXPECT_EQ(run.out, named);
+
+  // A name the file system takes for a file written before (here a link to it) is refused.
+  fs::remove(m_folder / "n-A_B-2.svg");
+  fs::create_symlink("n-A_B.svg", m_folder / "n-A_B-2.svg");
+  const Result met = cadhost("render n.dxf --all-layouts");
+  EXPECT_EQ(met.status, 1);
+  EXPECT_NE(met.err.find("n-A_B-2.svg: the file system takes this name for n-A_B.svg, the picture of layout A B; "
+                         "layout A_B is not written over it"),
+            std::string::npos)
+      << met.err;
+  EXPECT_NE(readFile(m_folder / "n-A_B.svg").find("r=\"1\""), std::string::npos);
+}
+
 // Standard output that cannot be written (a full disk) fails the verb with the reason.
 TEST_F(CadhostTest, EveryVerbFailsWhenItsStandardOutputCannotBeWritten) {
   const std::string good = sample("regions.dxf");
