@@ -14,10 +14,10 @@ Which files:
   --since REV    the sources and headers that differ from commit REV (uncommitted changes
                  included), and every file that reaches a header which lost an include line
                  since REV (its users may have leaned on what that include brought);
-  (neither)      --since the commit named in .ci/alone-checked, the last one that passed the
+  (neither)      --since the commit named in tools/check_alone.last, the last one that passed the
                  whole check; --all when it names none this clone knows.
   --record       with --all: once everything passes on a clean tree, writes HEAD's commit into
-                 .ci/alone-checked (commit it, so that later runs check only what changes).
+                 tools/check_alone.last (commit it, so that later runs check only what changes).
 
 usage: check_alone.py [--build DIR] [--jobs N] [--all | --since REV] [--record]
 Prints each file that does not compile alone with the compiler's errors, and exits 1 if any.
@@ -34,7 +34,7 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-RECORD = os.path.join(ROOT, ".ci", "alone-checked")
+RECORD = os.path.join(ROOT, "tools", "check_alone.last")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.M)
 SOURCE_SUFFIXES = (".cpp", ".cc", ".cxx")
 HEADER_SUFFIXES = (".h", ".hpp")
@@ -196,6 +196,8 @@ def changed_since(rev):
 
 def select(commands, includes, since):
     """The sources and headers to check, each header with the source whose flags it takes."""
+    if since is not None and not any(f.endswith(SOURCE_SUFFIXES + HEADER_SUFFIXES) for f in since[0]):
+        return [], {}
     reaches = {src: includes.reach(src, include_dirs(args)) for src, (_, args) in commands.items()}
     headers = {}
     for src, reached in reaches.items():
@@ -268,11 +270,11 @@ def main():
         return 1
     if opts.record and since is None:
         if git("status", "--porcelain", "--untracked-files=no").strip():
-            print("check_alone: uncommitted changes; .ci/alone-checked left as it was")
+            print("check_alone: uncommitted changes; tools/check_alone.last left as it was")
         else:
             with open(RECORD, "w") as f:
                 f.write(git("rev-parse", "HEAD").strip() + "\n")
-            print("check_alone: .ci/alone-checked now names HEAD; commit it")
+            print("check_alone: tools/check_alone.last now names HEAD; commit it")
     return 0
 
 
