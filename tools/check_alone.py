@@ -221,7 +221,9 @@ def select(commands, includes, since):
 def compile_alone(job):
     """(file, None) when the file parses alone, else (file, the compiler's messages)."""
     rel, directory, args, stub = job
-    extra = ["-fsyntax-only", "-Wno-unused-command-line-argument"]
+    # Errors only: warnings are the test build's business, and a unity batch sees another set of
+    # them (an unused static function of a source it includes goes unreported there).
+    extra = ["-fsyntax-only", "-Wno-error", "-Wno-unused-command-line-argument"]
     if stub:
         command = args + extra + ["-x", "c++", "-"]
         text = f'#include "{os.path.join(ROOT, rel)}"\n'
