@@ -1,6 +1,6 @@
 # Two commands: `make test` builds everything with sanitizers and runs every test;
 # `make demo` builds optimised and runs the shell on the bundled examples.
-.PHONY: test demo
+.PHONY: test demo check-alone
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The benchmark (tools/bench) is built with the demo; dxflib and dime are its references only.
@@ -25,11 +25,22 @@ install_missing = missing=""; for p in $(1); do \
 # replays an order.
 # Line tables only (-g1): the sanitizers' reports keep file and line, and the build, which
 # compiles and links every test binary with debug information, is markedly faster.
+TEST_CONFIGURE := CC=clang CXX=clang++ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTRV_SANITIZE=ON -DTRV_WERROR=ON -DTRV_UNITY=ON
+# The unity batches hide a file that misses an include, so before building, the files changed
+# since the commit named in tools/check_alone.last are parsed on their own (tools/check_alone.py).
 test:
 	@$(call install_missing,$(TEST_PACKAGES))
-	CC=clang CXX=clang++ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTRV_SANITIZE=ON -DTRV_WERROR=ON -DTRV_UNITY=ON
+	$(TEST_CONFIGURE)
+	/usr/bin/python3 tools/check_alone.py --build build --jobs $(JOBS)
 	cmake --build build -j $(JOBS)
 	cd build && GTEST_SHUFFLE=1 GTEST_REPEAT=2 ctest --output-on-failure -j $(JOBS)
+
+# Every source and header parsed on its own; when all pass on a clean tree, tools/check_alone.last
+# names HEAD, so that `make test` then checks only what changes after it (commit the file).
+check-alone:
+	@$(call install_missing,$(TEST_PACKAGES))
+	$(TEST_CONFIGURE)
+	/usr/bin/python3 tools/check_alone.py --build build --jobs $(JOBS) --all --record
 
 # The demo keeps its registry in out/, never in the user's: the modules it registers are
 # this checkout's, and a cadhost elsewhere must not find them. It compiles in unity batches

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AcDbObject.h"
 #include "AcRxClass.h"
 #include "AcRxDictionary.h"
 #include "DxfFile.h"

@@ -4,6 +4,7 @@
 #include "AcDbDictionary.h"
 #include "AcDbLayout.h"
 #include "AcDbSymbolTable.h"
+#include "AcRxClass.h"
 #include "FileScopes.h"
 #include "HostReadReport.h"
 #include "HostText.h"

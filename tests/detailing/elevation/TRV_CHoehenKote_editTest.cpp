@@ -2,6 +2,7 @@
 // its chain, explode, listing, erase and unerase, and the audit that repairs damaged marks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "DxfFile.h"
 #include "EzdxfAudit.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AcDbAuditInfo.h"
+#include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "ClassRegistration.h"
 #include "MacroRecordSamples.h"

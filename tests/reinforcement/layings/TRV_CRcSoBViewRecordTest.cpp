@@ -4,6 +4,7 @@
 // counts of bars and the label block's point.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
