@@ -173,15 +173,16 @@ TAG_DAMAGES = (
 )
 
 
-# A custom record whose owning link is null or names a handle no record has is kept and named
-# with the record that holds the link (sample, what, damage, the record named, what is said,
-# whether the native copy names it again: it keeps the missing handle, which its reader takes).
+# A custom record whose owning link names a handle no record has is kept and named with the
+# record that holds the link (sample, what, damage, the record named, what is said, what reading
+# the DXF written says). The native copy keeps the missing handle, which its reader takes; the
+# DXF written links the record to nothing, a null link by which the record's own rule erases it
+# on reading, told in a notice.
 LINK_DAMAGES = (
-    ("reinforcement-barmarks.dxf", "state-variant table without bar mark",
-     group_value("TRV_CRcBMStVar", "330", "0"), "TRV_B_CADSRC_BARMARK_STVAR", "names no bar mark", True),
     ("reinforcement-barmarks.dxf", "state-variant table of a missing bar mark",
      group_value("TRV_CRcBMStVar", "330", "FFFF0"), "TRV_B_CADSRC_BARMARK_STVAR",
-     "(handle FFFF0): handle referred to by TRV_B_CADSRC_BARMARK_STVAR", False),
+     "(handle FFFF0): handle referred to by TRV_B_CADSRC_BARMARK_STVAR",
+     "the table names no bar mark (its link is null): erased on reading"),
 )
 
 
@@ -267,11 +268,45 @@ def check_tag_damages(cadhost, examples, work):
     return problems
 
 
-def check_link_damages(cadhost, examples, work):
-    """Each record of a null or missing owning link: exit 1, named with the record, and the
-    record still there in DXF and through the native format, read again from either."""
+def check_orphaned_table(cadhost, examples, work):
+    """A state-variant table whose link to its bar mark is null is no damage. Read from DXF it
+    erases itself, and a notice names it (exit 0, converted without it); read from the native
+    format it stays while the bar mark's companion is not there, and nothing is said."""
     problems = []
-    for sample, name, damage, named, said, native_named in LINK_DAMAGES:
+    sample = examples / "reinforcement-barmarks.dxf"
+    lines = sample.read_text(encoding="cp1252").split("\n")
+    start, handle, at = marked_record(lines, "TRV_CRcBMStVar")
+    mark = int(lines[group_line(lines, at, "330") + 1], 16)
+    group_value("TRV_CRcBMStVar", "330", "0")(lines)
+    source = work / "barmarks-orphaned-table.dxf"
+    source.write_text("\n".join(lines), encoding="cp1252")
+    run = subprocess.run([cadhost, "convert", str(source), str(work / "orphaned-read.dxf")], capture_output=True,
+                         text=True)
+    said = f"notice: (TRV_B_CADSRC_BARMARK_STVAR {handle}): the table names no bar mark (its link is null): erased"
+    if run.returncode != 0 or said not in run.stderr or handle in records(work / "orphaned-read.dxf"):
+        problems.append(f"orphaned table through DXF: exit {run.returncode}, not erased with {said!r}: "
+                        f"{run.stderr.strip()!r}")
+
+    native = work / "barmarks-orphaned-table.cdw"
+    convert(cadhost, sample, native)
+    data = bytearray(native.read_bytes())
+    record_at, _, found = native_record(data, int(handle, 16))
+    link = next(offset for offset, kind, value in found if kind == 17 and value == mark)
+    data[link + 1] = 0
+    with_checksum(data, record_at)
+    native.write_bytes(bytes(data))
+    back = work / "orphaned-native.dxf"
+    run = subprocess.run([cadhost, "convert", str(native), str(back)], capture_output=True, text=True)
+    if run.returncode != 0 or run.stderr or records(back).get(handle, [(0, None)])[0] != (0, "TRV_B_CADSRC_BARMARK_STVAR"):
+        problems.append(f"orphaned table through .cdw: exit {run.returncode}, not kept silently: {run.stderr.strip()!r}")
+    return problems
+
+
+def check_link_damages(cadhost, examples, work):
+    """Each record of a missing owning link: exit 1, named with the record; read again from the
+    native copy, still there and nothing said; from the DXF copy, as its own rule has it."""
+    problems = []
+    for sample, name, damage, named, said, erased in LINK_DAMAGES:
         lines = (examples / sample).read_text(encoding="cp1252").split("\n")
         _, handle = damage(lines)
         source, target, code, err = convert_damaged(cadhost, work, pathlib.Path(sample).stem, name, lines)
@@ -280,13 +315,13 @@ def check_link_damages(cadhost, examples, work):
             problems.append(f"{label}: exit {code}, the record not named: {err.strip()!r}")
         native = target.with_suffix(".cdw")
         convert(cadhost, source, native)
-        for route, copy in (("DXF", target), (".cdw", native)):
+        for route, copy, kept in (("DXF", target, False), (".cdw", native, True)):
             again = work / (copy.name + ".again.dxf")
             code, err = convert(cadhost, copy, again)
-            told = code == 1 and named in err
-            if told != (route == "DXF" or native_named) or not any(
-                    groups[0] == (0, named) for key, groups in records(again).items() if key == handle):
-                problems.append(f"{label} read again from {route}: exit {code}, the record lost: {err.strip()!r}")
+            there = any(groups[0] == (0, named) for key, groups in records(again).items() if key == handle)
+            if code != 0 or there != kept or (err.strip() != "") == kept or not kept and erased not in err:
+                problems.append(f"{label} read again from {route}: exit {code}, the record "
+                                f"{'lost or named' if kept else 'not erased with its notice'}: {err.strip()!r}")
     return problems
 
 
@@ -312,6 +347,7 @@ def owned_elsewhere(groups):
 def check(cadhost, examples, work):
     problems = check_records(cadhost, examples, work) + check_tag_damages(cadhost, examples, work)
     problems += check_link_damages(cadhost, examples, work) + check_standard_records(cadhost, examples, work)
+    problems += check_orphaned_table(cadhost, examples, work)
     for sample in sorted(examples.glob("*.dxf")):
         original = records(sample)
         text = sample.read_text(encoding="cp1252").split("\n")
