@@ -1,6 +1,8 @@
 // cadhost: the host shell. It loads every module that stands beside it, as the host loads
 // its object enablers, and answers the verb given on its command line.
+#include <locale.h>
 #include <strings.h>
+#include <wctype.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -172,7 +174,9 @@ struct CommandLineOutput {
   void write(const std::string& text) {
     if (text.empty()) return;
     written += text.size();
-    const std::string utf8 = host::cp1252ToUtf8(text);
+    // A drawing's values reach the command line inside the writer's lines: their controls are
+    // escaped as everywhere, the writer's own line ends and tabs stay.
+    const std::string utf8 = host::cp1252ToUtf8(host::escapedText(text, true));
     std::fwrite(utf8.data(), 1, utf8.size(), stream);
     lineOpen = text.back() != '\n';
   }
@@ -196,9 +200,14 @@ std::string shown(const std::string& text, int width = 0) {
   return utf8;
 }
 
+// A path as the shell names it: UTF-8, its controls escaped (a file's name must not steer the
+// terminal either).
+std::string shownPath(const std::string& path) { return host::escapedUtf8(path); }
+
+// The message names paths and the drawing's texts (shown already): escaped whole.
 int fail(const std::string& message, int status = kExitDamaged) {
   commandLineMessages.endLine();
-  std::fprintf(stderr, "cadhost: %s\n", message.c_str());
+  std::fprintf(stderr, "cadhost: %s\n", shownPath(message).c_str());
   return status;
 }
 
@@ -237,8 +246,8 @@ std::vector<LoadedModule> loadModules(const fs::path& folder, bool& allLoaded) {
     if (acrxDynamicLinker->isModuleLoaded(file.c_str())) continue;
     const std::set<std::string> before = registeredClassNames();
     if (!acrxDynamicLinker->loadModule((folder / file).c_str(), false)) {
-      std::fprintf(stderr, "cadhost: cannot load %s: %s\n", file.c_str(),
-                   acrxDynamicLinker->lastError().c_str());
+      std::fprintf(stderr, "cadhost: cannot load %s: %s\n", shownPath(file).c_str(),
+                   shownPath(acrxDynamicLinker->lastError()).c_str());
       allLoaded = false;
       continue;
     }
@@ -286,12 +295,12 @@ void printReport(const std::string& path, const HostReadReport& report, bool nat
     std::string record = p.recordType;
     if (!p.handle.empty()) record += (record.empty() ? "handle " : " ") + p.handle;
     if (!record.empty()) where += (where.empty() ? "" : " ") + ("(" + record + ")");
-    std::fprintf(stderr, "cadhost: %s: %s%s%s%s\n", path.c_str(), notice ? "notice: " : "", shown(where).c_str(),
+    std::fprintf(stderr, "cadhost: %s: %s%s%s%s\n", shownPath(path).c_str(), notice ? "notice: " : "", shown(where).c_str(),
                  where.empty() ? "" : ": ", shown(p.message).c_str());
   }
   for (const std::string& kind : kinds) {
     const std::size_t count = counts[kind];
-    std::fprintf(stderr, "cadhost: %s: notice: %zu record%s: %s%s\n", path.c_str(), count, count == 1 ? "" : "s",
+    std::fprintf(stderr, "cadhost: %s: notice: %zu record%s: %s%s\n", shownPath(path).c_str(), count, count == 1 ? "" : "s",
                  shown(kind).c_str(), count == 1 ? "" : " (--verbose names each)");
   }
 }
@@ -488,7 +497,7 @@ int infoVerb(const std::string& path) {
   }
   for (const LayoutBlock& layout : layouts)
     nameWidth = std::max(nameWidth, static_cast<int>(shown(layout.name).size()));
-  std::printf("file     %s\n", path.c_str());
+  std::printf("file     %s\n", shownPath(path).c_str());
   std::printf("format   %s, version %s\n", drawingFormatName(drawingFormatOf(path)), versionOf(path).c_str());
   std::printf("objects  %d (%d erased)\n", objects, erased);
   std::printf("classes  (class, DXF name, application: live objects)\n");
@@ -510,7 +519,8 @@ int listVerb(const std::string& path) {
       host::CommandLine::setSink([&output](const std::string& text) { output.write(text); });
   for (const LayoutBlock& layout : layoutsOf(drawing.db())) {
     output.endLine();
-    acutPrintf("\nLayout %s\n", layout.name.c_str());
+    // The listing keeps its own line ends: a name's are escaped here.
+    acutPrintf("\nLayout %s\n", host::escapedText(layout.name).c_str());
     for (AcDbObjectId id : liveEntitiesOf(layout.block)) {
       AcDbEntity* entity = nullptr;
       if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
@@ -536,7 +546,8 @@ int auditVerb(const std::string& path) {
   for (const std::string& message : info.messages()) std::printf("%s\n", shown(message).c_str());
   std::printf("%d error%s found, %d fixed\n", info.numErrors(), info.numErrors() == 1 ? "" : "s",
               info.numFixes());
-  if (es != Acad::eOk)
+  // Errors fixed or left are what the audit found; only one that stopped could not finish.
+  if (es != Acad::eOk && es != Acad::eFixedAllErrors && es != Acad::eLeftErrorsUnfixed)
     return fail(path + ": the audit could not finish (" + hostStatusText(es) + ")");
   if (drawing.damaged())
     return fail(path + ": the drawing was damaged as it was read (named above); the audit saw what was read");
@@ -549,24 +560,64 @@ int convertVerb(const std::string& in, const std::string& out, bool force) {
   OpenDrawing drawing(in);
   if (!drawing.db()) return kExitDamaged;
   if (drawing.damaged() && !force)
-    return fail(in + " had damaged records; " + out + " is not written (--force writes what was readable)");
+    return fail(in + " had damaged records; " + out +
+                " is not written (--force writes it: damaged custom records as they came, unreadable standard records "
+                "left out)");
   // Streamed into the file as it is written (a temporary renamed at the end): a large
   // drawing is never held whole beside the drawing.
   std::string error;
   if (!saveDrawing(*drawing.db(), out, error))
     return fail(error.rfind("cannot write", 0) == 0 ? error : out + ": " + error);
   if (drawing.damaged())
-    std::fprintf(stderr, "cadhost: %s written with the readable records only\n", out.c_str());
+    std::fprintf(stderr,
+                 "cadhost: %s written with the damaged custom records as they came and without the unreadable "
+                 "standard records, each named above\n",
+                 shownPath(out).c_str());
   return drawing.status();
 }
 
-// A layout name as part of a file name: characters other than letters, digits, '-', '_' and
-// '.' become '_'.
+// A layout name (the host's Windows-1252 text) as part of a file name, in UTF-8: letters and
+// digits of any script, '-', '_' and '.' stay, every other character becomes '_'. Letters are
+// told by Unicode (the C.UTF-8 locale), not by the environment's locale, so that a drawing gives
+// the same names everywhere; where that locale is missing only ASCII ones stay.
 std::string fileNamePart(const std::string& name) {
-  std::string part = name;
-  for (char& c : part)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') c = '_';
+  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  const std::string utf8 = host::cp1252ToUtf8(name);
+  std::string part;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;  // well-formed: made above
+    const std::string character = utf8.substr(i, length);
+    i += length;
+    if (length == 1) {
+      part += std::isalnum(lead) || lead == '-' || lead == '_' || lead == '.' ? static_cast<char>(lead) : '_';
+      continue;
+    }
+    wint_t wide = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) wide = (wide << 6) | (static_cast<unsigned char>(character[k]) & 0x3F);
+    const bool letter = unicode != static_cast<locale_t>(nullptr) && iswalnum_l(wide, unicode);
+    part += letter ? character : "_";
+  }
   return part;
+}
+
+// One file name per layout, in the order of the layouts: a name that another layout's already
+// has (ASCII letters compared without case, as some file systems do) gets "-2", "-3" ... .
+std::vector<std::string> layoutFileNames(const std::vector<std::string>& layouts, const fs::path& output) {
+  std::set<std::string> taken;
+  std::vector<std::string> names;
+  for (const std::string& layout : layouts) {
+    const std::string part = fileNamePart(layout);
+    std::string name;
+    for (int k = 1;; ++k) {
+      name = output.stem().string() + "-" + part + (k > 1 ? "-" + std::to_string(k) : "") + output.extension().string();
+      std::string key = name;
+      for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (taken.insert(key).second) break;
+    }
+    names.push_back(name);
+  }
+  return names;
 }
 
 bool isEmptyLayout(AcDbDatabase* db, const std::string& name) {
@@ -591,12 +642,12 @@ int renderOne(const std::string& path, AcDbDatabase* db, const std::string& layo
     if (!notDrawn.empty()) {
       std::string kinds;
       for (const auto& [kind, count] : notDrawn) kinds += std::to_string(count) + " " + kind + ", ";
-      std::fprintf(stderr, "cadhost: %s: notice: layout %s: not drawn: %skept unchanged\n", path.c_str(),
+      std::fprintf(stderr, "cadhost: %s: notice: layout %s: not drawn: %skept unchanged\n", shownPath(path).c_str(),
                    shown(layout).c_str(), kinds.c_str());
     }
     if (isEmptyLayout(db, layout))
       std::fprintf(stderr, "cadhost: %s: notice: layout %s holds no entities; its picture is empty\n",
-                   path.c_str(), shown(layout).c_str());
+                   shownPath(path).c_str(), shown(layout).c_str());
     return true;
   });
   return written ? kExitOk : fail(error);
@@ -619,11 +670,23 @@ int renderVerb(const std::string& path, std::string output, const std::string& l
     return drawing.status();
   }
   const fs::path out(output);
-  for (const std::string& name : hostLayoutNames(*drawing.db())) {
+  const std::vector<std::string> layouts = hostLayoutNames(*drawing.db());
+  const std::vector<std::string> names = layoutFileNames(layouts, out);
+  std::vector<fs::path> written;
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
     fs::path file = out;
-    file.replace_filename(out.stem().string() + "-" + fileNamePart(name) + out.extension().string());
-    if (const int status = renderOne(path, drawing.db(), name, file.string(), background)) return status;
-    std::printf("%s\n", file.string().c_str());
+    file.replace_filename(names[i]);
+    // Names told apart may still meet on a file system that folds them (case, Unicode forms):
+    // a file this run wrote is never written over.
+    for (std::size_t k = 0; k < written.size(); ++k) {
+      std::error_code ignored;
+      if (fs::equivalent(file, written[k], ignored))
+        return fail(file.string() + ": the file system takes this name for " + written[k].string() + ", the picture of layout " +
+                    shown(layouts[k]) + "; layout " + shown(layouts[i]) + " is not written over it");
+    }
+    if (const int status = renderOne(path, drawing.db(), layouts[i], file.string(), background)) return status;
+    written.push_back(file);
+    std::printf("%s\n", shownPath(file.string()).c_str());
   }
   return drawing.status();
 }
@@ -646,7 +709,7 @@ int errorBoxes = 0;
 
 void showBox(const host::MessageBoxRecord& box) {
   commandLineMessages.endLine();
-  std::fprintf(stderr, "[message box] %s\n[answer] %s\n", host::cp1252ToUtf8(box.text).c_str(),
+  std::fprintf(stderr, "[message box] %s\n[answer] %s\n", host::cp1252ToUtf8(host::escapedText(box.text, true)).c_str(),
                buttonName(box.answer));
   if ((box.type & MB_ICONMASK) == MB_ICONHAND) ++errorBoxes;
 }
@@ -742,10 +805,10 @@ int main(int argc, char** argv) {
     const std::vector<LoadedModule> modules = loadModules(folder, allLoaded);
     if (modules.empty() && allLoaded)
       std::fprintf(stderr, "cadhost: notice: no module found beside the shell in %s; custom objects stay proxies\n",
-                   folder.c_str());
+                   shownPath(folder.string()).c_str());
     for (const std::string& line : host::registry::unparsedLines())
       std::fprintf(stderr, "cadhost: notice: registry %s: %s: does not parse; kept as it is\n",
-                   host::registry::storePath().c_str(), line.c_str());
+                   shownPath(host::registry::storePath()).c_str(), shownPath(line).c_str());
     const std::string command = verb->name;
     if (command == "modules") printModules(modules);
     else if (command == "info") status = infoVerb(words[1]);
@@ -763,5 +826,11 @@ int main(int argc, char** argv) {
     status = fail(std::to_string(errorBoxes) + " error message box" + (errorBoxes == 1 ? "" : "es") +
                   " raised by a module; the result may be incomplete");
   if (!allLoaded && status == kExitOk) status = kExitDamaged;
+  // A setting not saved (a module's, a demand-load entry) is a change the next run misses.
+  if (const std::string refused = host::registry::refusedChange(); !refused.empty()) {
+    const int reported = fail("registry " + host::registry::storePath() + " left as it was: " + refused +
+                              "; the changes of this run are not saved");
+    if (status == kExitOk) status = reported;
+  }
   return finishStandardOutput(status);
 }

@@ -73,6 +73,10 @@ class TRV_BASE_API TRV_CObjSetup : public AcDbObject {
   static constexpr short kCurrentVersion = 9;
 
  private:
+  // The record's items, declared once for both formats (TRV_CObjSetup_record.cpp).
+  struct Record;
+  friend struct Record;
+
   short m_Version = kCurrentVersion;
   short m_Color[5] = {7, 1, 2, 3, 4};
   AcDb::LineWeight m_LineWeight[5] = {AcDb::kLnWt018, AcDb::kLnWt025, AcDb::kLnWt035,

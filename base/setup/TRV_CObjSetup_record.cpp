@@ -30,12 +30,14 @@
 // version takes its default. The DWG reader goes on after a failing item with no box (the
 // host's filer answers every later read with the same failure) but for the test value's; a
 // newer record stays a proxy and is not warned of. The DXF reader takes the groups by their
-// code, in any order, and is written out below.
+// code, in any order, each into the field the declaration below files under that code: a field
+// is added there alone.
 #include <cmath>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "AcDbDwgFiler.h"
@@ -56,34 +58,6 @@ constexpr const char* kSetupSource = __FILE__;
 void assertStatus(Acad::ErrorStatus es, int line) {
   if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), __FILE__, line);
 }
-
-// The setup's members, by reference: the declaration below is no member of the class.
-template <class T, bool kConst>
-using Member = std::conditional_t<kConst, const T, T>&;
-
-template <bool kConst>
-struct SetupItems {
-  Member<short, kConst> version;
-  Member<short[5], kConst> colors;
-  Member<AcDb::LineWeight[5], kConst> lineWeights;
-  Member<double, kConst> thp;
-  Member<CString, kConst> layDefFile;
-  Member<double, kConst> masstab;
-  Member<CString, kConst> tarplanVersion;
-  Member<short, kConst> ignorHatch;
-  Member<short, kConst> vportSecScale;
-  Member<short, kConst> dimRoundMode;
-  Member<TRV_CBinBlock<1>, kConst> reservedBlock;
-  Member<short, kConst> smallMm;
-  Member<double, kConst> scaleFacToMeter;
-  Member<AcGeVector3d, kConst> setupZDir;
-  Member<double, kConst> setupAng;
-  Member<Adesk::Int32, kConst> byLayerOnly;
-  Member<Adesk::Int32, kConst> dispCoorZval;
-  Member<Adesk::Int32, kConst> saveProxy;
-  Member<CString, kConst> lastPosition;
-  Adesk::Int32 testValue;
-};
 
 // The DWG reader: items straight into their fields, a failing one without a box; reading goes
 // on. Only a failing version read or a newer version stops the record.
@@ -159,10 +133,81 @@ class SetupDwgIn {
   Acad::ErrorStatus m_Stop = Acad::eOk;
 };
 
-// R14 files have no lineweight groups yet: there the values go into 90 to 94.
+// The groups the DXF reader takes, each with the field the declaration files under it: the
+// declaration run once more, its items bound by their group code and named for the notices.
+class SetupDxfGroups {
+ public:
+  static constexpr bool kDxf = true;
+  static constexpr bool kReading = true;
+  // Every DXF group sets its field, whatever version the record carries.
+  long version() const { return TRV_CObjSetup::kCurrentVersion; }
+
+  struct Version {
+    short* field;
+  };
+  using Field = std::variant<Version, short*, AcDb::LineWeight*, Adesk::Int32*, double*, CString*, AcGeVector3d*,
+                             TRV_CBinBlock<1>*>;
+  struct Group {
+    int code;
+    std::string name;
+    Field field;
+  };
+
+  template <class T>
+  void bind(const std::string& name, int code, T& field) {
+    m_Groups.push_back({setupGroupOf(code), name, &field});
+  }
+  void bindVersion(const char* name, short& field) { m_Groups.push_back({70, name, Version{&field}}); }
+  const std::vector<Group>& groups() const { return m_Groups; }
+  const Group* find(int code) const {
+    for (const Group& group : m_Groups)
+      if (group.code == code) return &group;
+    return nullptr;
+  }
+
+  // Groups 90 to 94 set the same fields as 370 to 374; 220 and 230 are parts of 210.
+  static int setupGroupOf(int code) {
+    if (code >= 90 && code <= 94) return code + 280;
+    if (code == 220 || code == 230) return 210;
+    return code;
+  }
+
+ private:
+  std::vector<Group> m_Groups;
+};
+
+// An item of the declaration, named: the DXF reader's notices say which field a group sets.
+template <class Io, class DwgKind, class DxfKind, class T>
+void setupItem(Io& io, const char* name, DwgKind dwg, DxfKind dxf, int code, T& field) {
+  if constexpr (std::is_same_v<Io, SetupDxfGroups>)
+    io.bind(name, code, field);
+  else
+    io.item(dwg, dxf, code, field);
+}
+
+// Five items of one kind in consecutive groups, the fields of an array.
+template <class Io, class DwgKind, class DxfKind, class T>
+void setupItems(Io& io, const char* name, DwgKind dwg, DxfKind dxf, int firstCode, T (&fields)[5]) {
+  for (int i = 0; i < 5; ++i) {
+    if constexpr (std::is_same_v<Io, SetupDxfGroups>)
+      io.bind(std::string(name) + "[" + std::to_string(i) + "]", firstCode + i, fields[i]);
+    else
+      io.item(dwg, dxf, firstCode + i, fields[i]);
+  }
+}
+
+template <class Io, class Block>
+void setupBlock(Io& io, const char* name, Block& block) {
+  if constexpr (std::is_same_v<Io, SetupDxfGroups>)
+    io.bind(name, 310, block);
+  else
+    io.block(block);
+}
+
+// R14 files have no lineweight groups yet: there the writer puts the values into 90 to 94.
 template <class Io>
 int lineWeightGroup(Io& io) {
-  if constexpr (Io::kDxf) {
+  if constexpr (Io::kDxf && !Io::kReading) {
     AcDb::AcDbDwgVersion dwgVersion = AcDb::kDHL_CURRENT;
     AcDb::MaintenanceReleaseVersion maintenance = AcDb::kMReleaseCurrent;
     assertStatus(io.filer()->dwgVersion(dwgVersion, maintenance), __LINE__);
@@ -171,109 +216,105 @@ int lineWeightGroup(Io& io) {
   return 370;
 }
 
-template <class Io, class Items>
-void setupFields(Io& io, Items& setup) {
-  const int lineWeightCode = lineWeightGroup(io);
-  if constexpr (Io::kReading) {
-    io.version(setup.version);
-    if (io.stopped()) return;
-  } else {
-    io.int16(70, setup.version);
-    io.assumeVersion(setup.version);
-  }
-  constexpr trv_kind::Int16 kInt16{};
-  if (Io::kDxf || io.version() >= 2) {
-    for (int i = 0; i < 5; ++i) io.item(kInt16, kInt16, 71 + i, setup.colors[i]);
-  } else if constexpr (Io::kReading) {
-    // Version 1 filed the colours of indexes 1 to 5; the fifth has no place in the table and
-    // index 0 keeps white.
-    Adesk::Int16 stored[5] = {setup.colors[1], setup.colors[2], setup.colors[3], setup.colors[4],
-                              0};
-    for (Adesk::Int16& color : stored) io.item(kInt16, kInt16, 71, color);
-    setup.colors[0] = 7;
-    for (int i = 1; i < 5; ++i) setup.colors[i] = stored[i - 1];
-  }
-  io.item(trv_kind::Real{}, trv_kind::Real{}, 40, setup.thp);
-  io.item(trv_kind::Text{}, trv_kind::Text{}, 1, setup.layDefFile);
-  io.item(trv_kind::Real{}, trv_kind::Real{}, 41, setup.masstab);
-  io.item(trv_kind::Text{}, trv_kind::Text{}, 2, setup.tarplanVersion);
-  io.item(kInt16, kInt16, 76, setup.ignorHatch);
-  if constexpr (Io::kReading)
-    if (io.version() < 4) setup.ignorHatch = 1;
-  if (Io::kDxf || io.version() >= 2)
-    for (int i = 0; i < 5; ++i)
-      io.item(kInt16, trv_kind::Int32{}, lineWeightCode + i, setup.lineWeights[i]);
-  if (Io::kDxf || io.version() >= 3) {
-    io.item(kInt16, kInt16, 77, setup.vportSecScale);
-    io.item(kInt16, kInt16, 78, setup.dimRoundMode);
-  } else if constexpr (Io::kReading) {
-    setup.vportSecScale = 0;
-    setup.dimRoundMode = 1;
-  }
-  if (Io::kDxf || io.version() >= 4) {
-    io.block(setup.reservedBlock);
-    if constexpr (Io::kReading)
-      io.testValue(__LINE__);
-    else if constexpr (!Io::kDxf)
-      io.int32(90, setup.testValue);
-  }
-  if (Io::kDxf || io.version() >= 5)
-    io.item(kInt16, kInt16, 79, setup.smallMm);
-  else if constexpr (Io::kReading)
-    setup.smallMm = 0;
-  if (Io::kDxf || io.version() >= 6) {
-    io.item(trv_kind::Real{}, trv_kind::Real{}, 42, setup.scaleFacToMeter);
-    io.item(trv_kind::Vector{}, trv_kind::Vector{}, 210, setup.setupZDir);
-    io.item(trv_kind::Real{}, trv_kind::Real{}, 43, setup.setupAng);
-    if constexpr (!Io::kDxf) io.block(setup.reservedBlock);
-  } else if constexpr (Io::kReading) {
-    // Not the registry default: older drawings were drawn in metres.
-    setup.scaleFacToMeter = 1.0;
-    setup.setupZDir = AcGeVector3d::kZAxis;
-    setup.setupAng = 0.0;
-  }
-  if (Io::kDxf || io.version() >= 7) {
-    io.item(trv_kind::Int32{}, trv_kind::Int32{}, 95, setup.byLayerOnly);
-    io.item(trv_kind::Int32{}, trv_kind::Int32{}, 96, setup.dispCoorZval);
-  } else if constexpr (Io::kReading) {
-    setup.byLayerOnly = 0;
-    setup.dispCoorZval = 0;
-  }
-  if constexpr (Io::kReading) {
-    if (io.version() >= 8)
-      io.item(trv_kind::Int32{}, trv_kind::Int32{}, 97, setup.saveProxy);
-    else
-      setup.saveProxy = 1;
-  } else {
-    // The document's flag, not the field; undo keeps the field, since it reads the record back
-    // into this object.
-    Adesk::Int32 saveProxy = trv_getSaveProxy();
-    if (!Io::kDxf && io.filerType() == AcDb::kUndoFiler) saveProxy = setup.saveProxy;
-    io.int32(97, saveProxy);
-  }
-  if (Io::kDxf || io.version() >= 9)
-    io.item(trv_kind::Text{}, trv_kind::Text{}, 3, setup.lastPosition);
-  else if constexpr (Io::kReading)
-    setup.lastPosition = "POS0";
-}
-
 }  // namespace
 
-// The members the record files, in the order of SetupItems, for the overrides to hand over.
-#define TRV_SETUP_ITEMS                                                                         \
-  {                                                                                             \
-    m_Version, m_Color, m_LineWeight, m_Thp, m_LayDefFile, m_Masstab, m_TarplanVersion,         \
-        m_IgnorHatch, m_VportSecScale, m_DimRoundMode, m_ReservedBlock, m_SmallMm,              \
-        m_ScaleFacToMeter, m_SetupZDir, m_SetupAng, m_ByLayerOnly, m_DispCoorZval, m_SaveProxy, \
-        m_LastPosition, ms_kTestValue                                                           \
+// The record, item by item: the two writers, the DWG reader and the DXF reader's groups all
+// run this one declaration.
+struct TRV_CObjSetup::Record {
+  template <class Io, class Setup>
+  static void fields(Io& io, Setup& setup) {
+    const int lineWeightCode = lineWeightGroup(io);
+    if constexpr (std::is_same_v<Io, SetupDxfGroups>) {
+      io.bindVersion("version", setup.m_Version);
+    } else if constexpr (Io::kReading) {
+      io.version(setup.m_Version);
+      if (io.stopped()) return;
+    } else {
+      io.int16(70, setup.m_Version);
+      io.assumeVersion(setup.m_Version);
+    }
+    constexpr trv_kind::Int16 kInt16{};
+    constexpr trv_kind::Int32 kInt32{};
+    constexpr trv_kind::Real kReal{};
+    constexpr trv_kind::Text kText{};
+    if (Io::kDxf || io.version() >= 2) {
+      setupItems(io, "Color", kInt16, kInt16, 71, setup.m_Color);
+    } else if constexpr (Io::kReading && !Io::kDxf) {
+      // Version 1 filed the colours of indexes 1 to 5; the fifth has no place in the table and
+      // index 0 keeps white.
+      Adesk::Int16 stored[5] = {setup.m_Color[1], setup.m_Color[2], setup.m_Color[3], setup.m_Color[4], 0};
+      for (Adesk::Int16& color : stored) io.item(kInt16, kInt16, 71, color);
+      setup.m_Color[0] = 7;
+      for (int i = 1; i < 5; ++i) setup.m_Color[i] = stored[i - 1];
+    }
+    setupItem(io, "Thp", kReal, kReal, 40, setup.m_Thp);
+    setupItem(io, "LayDefFile", kText, kText, 1, setup.m_LayDefFile);
+    setupItem(io, "Masstab", kReal, kReal, 41, setup.m_Masstab);
+    setupItem(io, "TarplanVersion", kText, kText, 2, setup.m_TarplanVersion);
+    setupItem(io, "IgnorHatch", kInt16, kInt16, 76, setup.m_IgnorHatch);
+    if constexpr (Io::kReading)
+      if (io.version() < 4) setup.m_IgnorHatch = 1;
+    if (Io::kDxf || io.version() >= 2) setupItems(io, "LineWeight", kInt16, kInt32, lineWeightCode, setup.m_LineWeight);
+    if (Io::kDxf || io.version() >= 3) {
+      setupItem(io, "VportSecScale", kInt16, kInt16, 77, setup.m_VportSecScale);
+      setupItem(io, "DimRoundMode", kInt16, kInt16, 78, setup.m_DimRoundMode);
+    } else if constexpr (Io::kReading) {
+      setup.m_VportSecScale = 0;
+      setup.m_DimRoundMode = 1;
+    }
+    if (Io::kDxf || io.version() >= 4) {
+      setupBlock(io, "reserved byte", setup.m_ReservedBlock);
+      if constexpr (!Io::kDxf && Io::kReading)
+        io.testValue(__LINE__);
+      else if constexpr (!Io::kDxf)
+        io.int32(90, setup.ms_kTestValue);
+    }
+    if (Io::kDxf || io.version() >= 5)
+      setupItem(io, "SmallMm", kInt16, kInt16, 79, setup.m_SmallMm);
+    else if constexpr (Io::kReading)
+      setup.m_SmallMm = 0;
+    if (Io::kDxf || io.version() >= 6) {
+      setupItem(io, "ScaleFacToMeter", kReal, kReal, 42, setup.m_ScaleFacToMeter);
+      setupItem(io, "SetupZDir", trv_kind::Vector{}, trv_kind::Vector{}, 210, setup.m_SetupZDir);
+      setupItem(io, "SetupAng", kReal, kReal, 43, setup.m_SetupAng);
+      if constexpr (!Io::kDxf) io.block(setup.m_ReservedBlock);
+    } else if constexpr (Io::kReading) {
+      // Not the registry default: older drawings were drawn in metres.
+      setup.m_ScaleFacToMeter = 1.0;
+      setup.m_SetupZDir = AcGeVector3d::kZAxis;
+      setup.m_SetupAng = 0.0;
+    }
+    if (Io::kDxf || io.version() >= 7) {
+      setupItem(io, "ByLayerOnly", kInt32, kInt32, 95, setup.m_ByLayerOnly);
+      setupItem(io, "DispCoorZval", kInt32, kInt32, 96, setup.m_DispCoorZval);
+    } else if constexpr (Io::kReading) {
+      setup.m_ByLayerOnly = 0;
+      setup.m_DispCoorZval = 0;
+    }
+    if constexpr (Io::kReading) {
+      if (io.version() >= 8)
+        setupItem(io, "SaveProxy", kInt32, kInt32, 97, setup.m_SaveProxy);
+      else
+        setup.m_SaveProxy = 1;
+    } else {
+      // The document's flag, not the field; undo keeps the field, since it reads the record back
+      // into this object.
+      Adesk::Int32 saveProxy = trv_getSaveProxy();
+      if (!Io::kDxf && io.filerType() == AcDb::kUndoFiler) saveProxy = setup.m_SaveProxy;
+      io.int32(97, saveProxy);
+    }
+    if (Io::kDxf || io.version() >= 9)
+      setupItem(io, "LastPosition", kText, kText, 3, setup.m_LastPosition);
+    else if constexpr (Io::kReading)
+      setup.m_LastPosition = "POS0";
   }
+};
 
 Acad::ErrorStatus TRV_CObjSetup::dwgOutFields(AcDbDwgFiler* filer) const {
   return trvGuardedRecord(this, kTrvReadOpen, [&] {
     AcDbObject::dwgOutFields(filer);
     TRV_DwgOut io(filer, kSetupSource);
-    SetupItems<true> items TRV_SETUP_ITEMS;
-    setupFields(io, items);
+    Record::fields(io, *this);
     return filer->filerStatus();
   });
 }
@@ -282,8 +323,7 @@ Acad::ErrorStatus TRV_CObjSetup::dwgInFields(AcDbDwgFiler* filer) {
   return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     AcDbObject::dwgInFields(filer);
     SetupDwgIn io(filer);
-    SetupItems<false> items TRV_SETUP_ITEMS;
-    setupFields(io, items);
+    Record::fields(io, *this);
     if (io.stopped()) return io.status();
     // A live object re-read (undo) must not leave the cached values behind.
     trvMarkSetupCachesStale(database());
@@ -295,45 +335,58 @@ Acad::ErrorStatus TRV_CObjSetup::dxfOutFields(AcDbDxfFiler* filer) const {
   return trvGuardedRecord(this, kTrvReadOpen, [&] {
     AcDbObject::dxfOutFields(filer);
     TRV_DxfOut io(filer, kSetupSource);
-    SetupItems<true> items TRV_SETUP_ITEMS;
     io.subclass("TRV_CObjSetup");
-    setupFields(io, items);
+    Record::fields(io, *this);
     return filer->filerStatus();
   });
 }
 
-#undef TRV_SETUP_ITEMS
-
 namespace {
 
-// The groups the DXF writer files, each with the field it sets (the lineweights by either
-// code), for the reader's notices.
-struct SetupGroup {
-  int code;
-  const char* field;
+// A group's value into the field it sets; integers come cut to their low 16 bits already.
+struct TakeGroup {
+  const resbuf& rb;
+  void operator()(SetupDxfGroups::Version) const {}
+  void operator()(short* field) const { *field = rb.resval.rint; }
+  void operator()(AcDb::LineWeight* field) const { *field = static_cast<AcDb::LineWeight>(rb.resval.rint); }
+  void operator()(Adesk::Int32* field) const { *field = rb.resval.rint; }
+  void operator()(double* field) const { *field = rb.resval.rreal; }
+  void operator()(CString* field) const { *field = rb.resval.rstring; }
+  // A file's 210, 220, 230 arrive as one point; single coordinates are taken too.
+  void operator()(AcGeVector3d* field) const {
+    if (rb.restype == 220)
+      field->y = rb.resval.rpoint[0];
+    else if (rb.restype == 230)
+      field->z = rb.resval.rpoint[0];
+    else
+      field->set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+  }
+  void operator()(TRV_CBinBlock<1>* field) const { field->dxfInFields(rb); }
 };
-constexpr SetupGroup kSetupGroups[] = {
-    {70, "version"},         {71, "Color[0]"},        {72, "Color[1]"},      {73, "Color[2]"},
-    {74, "Color[3]"},        {75, "Color[4]"},        {40, "Thp"},           {1, "LayDefFile"},
-    {41, "Masstab"},         {2, "TarplanVersion"},   {76, "IgnorHatch"},    {370, "LineWeight[0]"},
-    {371, "LineWeight[1]"},  {372, "LineWeight[2]"},  {373, "LineWeight[3]"}, {374, "LineWeight[4]"},
-    {77, "VportSecScale"},   {78, "DimRoundMode"},    {310, "reserved byte"}, {79, "SmallMm"},
-    {42, "ScaleFacToMeter"}, {210, "SetupZDir"},      {43, "SetupAng"},      {95, "ByLayerOnly"},
-    {96, "DispCoorZval"},    {97, "SaveProxy"},       {3, "LastPosition"}};
 
-// Groups 90 to 94 set the same fields as 370 to 374; 220 and 230 are parts of 210.
-int setupGroupOf(int code) {
-  if (code >= 90 && code <= 94) return code + 280;
-  if (code == 220 || code == 230) return 210;
-  return code;
-}
+// What a field left by its missing group holds: the value it had before reading.
+struct KeptValue {
+  std::string operator()(SetupDxfGroups::Version) const { return "no version checked"; }
+  std::string operator()(const short* field) const { return number(*field); }
+  std::string operator()(const AcDb::LineWeight* field) const { return number(static_cast<int>(*field)); }
+  std::string operator()(const Adesk::Int32* field) const { return number(static_cast<int>(*field)); }
+  std::string operator()(const double* field) const { return format("keeps %.15g", *field); }
+  std::string operator()(const CString* field) const {
+    return format("keeps \"%s\"", static_cast<const char*>(*field));
+  }
+  std::string operator()(const AcGeVector3d* field) const {
+    return format("keeps (%.15g, %.15g, %.15g)", field->x, field->y, field->z);
+  }
+  std::string operator()(const TRV_CBinBlock<1>* field) const { return number(int{field->buffer()[0]}); }
 
-const char* setupFieldOf(int code) {
-  const int group = setupGroupOf(code);
-  for (const SetupGroup& g : kSetupGroups)
-    if (g.code == group) return g.field;
-  return nullptr;
-}
+  static std::string number(int value) { return format("keeps %d", value); }
+  template <class... Args>
+  static std::string format(const char* text, Args... args) {
+    CString formatted;
+    formatted.Format(text, args...);
+    return static_cast<const char*>(formatted);
+  }
+};
 
 }  // namespace
 
@@ -351,100 +404,42 @@ Acad::ErrorStatus TRV_CObjSetup::dxfInFields(AcDbDxfFiler* filer) {
       return Acad::eBadDxfSequence;
     }
 
+    SetupDxfGroups groups;
+    Record::fields(groups, *this);
     std::vector<std::string> notices;
     std::set<int> seen;
     resbuf rb;
     while (filer->readItem(&rb) == Acad::eOk) {
-      const short code = rb.restype;
-      seen.insert(setupGroupOf(code));
+      const int code = SetupDxfGroups::setupGroupOf(rb.restype);
+      seen.insert(code);
+      const SetupDxfGroups::Group* group = groups.find(code);
       if (hostItemKindIs(rb, HostResbufKind::kInt16) || hostItemKindIs(rb, HostResbufKind::kInt32)) {
         const std::int64_t held = hostItemInteger(rb);
         rb.resval.rint = static_cast<Adesk::Int16>(static_cast<std::uint16_t>(held & 0xFFFF));
-        const char* field = setupFieldOf(code);
-        if (held != rb.resval.rint && field != nullptr) {
+        if (held != rb.resval.rint && group != nullptr) {
           CString text;
-          text.Format("group %d (%s) holds %lld; taken as %d, its low 16 bits", int{code}, field,
+          text.Format("group %d (%s) holds %lld; taken as %d, its low 16 bits", int{rb.restype}, group->name.c_str(),
                       static_cast<long long>(held), int{rb.resval.rint});
           notices.emplace_back(static_cast<const char*>(text));
         }
       } else if (hostItemKindIs(rb, HostResbufKind::kReal) || hostItemKindIs(rb, HostResbufKind::kPoint)) {
         if (!trvDxfRealFinite(filer, rb)) return Acad::eBadDxfSequence;
       }
-      switch (code) {
-        case 1: m_LayDefFile = rb.resval.rstring; break;
-        case 2: m_TarplanVersion = rb.resval.rstring; break;
-        case 3: m_LastPosition = rb.resval.rstring; break;
-        case 40: m_Thp = rb.resval.rreal; break;
-        case 41: m_Masstab = rb.resval.rreal; break;
-        case 42: m_ScaleFacToMeter = rb.resval.rreal; break;
-        case 43: m_SetupAng = rb.resval.rreal; break;
-        case 70:
-          if (rb.resval.rint > m_Version) return Acad::eMakeMeProxy;
-          trv_warnOnNewVersion(rb.resval.rint, m_Version, "TRViBASE.ARX");
-          break;
-        case 71: case 72: case 73: case 74: case 75:
-          m_Color[code - 71] = rb.resval.rint;
-          break;
-        case 76: m_IgnorHatch = rb.resval.rint; break;
-        case 77: m_VportSecScale = rb.resval.rint; break;
-        case 78: m_DimRoundMode = rb.resval.rint; break;
-        case 79: m_SmallMm = rb.resval.rint; break;
-        // Both ranges, whatever version the file was written for.
-        case 90: case 91: case 92: case 93: case 94:
-          m_LineWeight[code - 90] = static_cast<AcDb::LineWeight>(rb.resval.rint);
-          break;
-        case 370: case 371: case 372: case 373: case 374:
-          m_LineWeight[code - 370] = static_cast<AcDb::LineWeight>(rb.resval.rint);
-          break;
-        case 95: m_ByLayerOnly = rb.resval.rint; break;
-        case 96: m_DispCoorZval = rb.resval.rint; break;
-        case 97: m_SaveProxy = rb.resval.rint; break;
-        // A file's 210, 220, 230 arrive as one point; single coordinates are taken too.
-        case 210:
-          m_SetupZDir.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-          break;
-        case 220: m_SetupZDir.y = rb.resval.rpoint[0]; break;
-        case 230: m_SetupZDir.z = rb.resval.rpoint[0]; break;
-        case 310: m_ReservedBlock.dxfInFields(rb); break;
-        default: break;
+      if (group == nullptr) continue;
+      if (std::holds_alternative<SetupDxfGroups::Version>(group->field)) {
+        if (rb.resval.rint > m_Version) return Acad::eMakeMeProxy;
+        trv_warnOnNewVersion(rb.resval.rint, m_Version, "TRViBASE.ARX");
+        continue;
       }
+      std::visit(TakeGroup{rb}, group->field);
     }
     trvMarkSetupCachesStale(database());
     es = filer->filerStatus();
     if (es != Acad::eOk) return es;
-    // What a field left by its missing group holds: the value it had before reading.
-    const auto kept = [this](int code) {
-      CString text;
-      switch (code) {
-        case 70: return std::string("no version checked");
-        case 1: text.Format("keeps \"%s\"", static_cast<const char*>(m_LayDefFile)); break;
-        case 2: text.Format("keeps \"%s\"", static_cast<const char*>(m_TarplanVersion)); break;
-        case 3: text.Format("keeps \"%s\"", static_cast<const char*>(m_LastPosition)); break;
-        case 40: text.Format("keeps %.15g", m_Thp); break;
-        case 41: text.Format("keeps %.15g", m_Masstab); break;
-        case 42: text.Format("keeps %.15g", m_ScaleFacToMeter); break;
-        case 43: text.Format("keeps %.15g", m_SetupAng); break;
-        case 71: case 72: case 73: case 74: case 75: text.Format("keeps %d", int{m_Color[code - 71]}); break;
-        case 76: text.Format("keeps %d", int{m_IgnorHatch}); break;
-        case 77: text.Format("keeps %d", int{m_VportSecScale}); break;
-        case 78: text.Format("keeps %d", int{m_DimRoundMode}); break;
-        case 79: text.Format("keeps %d", int{m_SmallMm}); break;
-        case 370: case 371: case 372: case 373: case 374:
-          text.Format("keeps %d", static_cast<int>(m_LineWeight[code - 370]));
-          break;
-        case 95: text.Format("keeps %d", static_cast<int>(m_ByLayerOnly)); break;
-        case 96: text.Format("keeps %d", static_cast<int>(m_DispCoorZval)); break;
-        case 97: text.Format("keeps %d", static_cast<int>(m_SaveProxy)); break;
-        case 210: text.Format("keeps (%.15g, %.15g, %.15g)", m_SetupZDir.x, m_SetupZDir.y, m_SetupZDir.z); break;
-        case 310: text.Format("keeps %d", int{m_Reserved}); break;
-        default: break;
-      }
-      return std::string(static_cast<const char*>(text));
-    };
-    for (const SetupGroup& group : kSetupGroups) {
+    for (const SetupDxfGroups::Group& group : groups.groups()) {
       if (seen.count(group.code) != 0) continue;
-      notices.push_back(std::string("group ") + std::to_string(group.code) + " (" + group.field + ") is missing; " +
-                        kept(group.code));
+      notices.push_back("group " + std::to_string(group.code) + " (" + group.name + ") is missing; " +
+                        std::visit(KeptValue{}, group.field));
     }
     for (const std::string& notice : notices) HostReadNotices::tellValueTaken(*this, notice);
     return es;

@@ -7,6 +7,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcRxClass.h"
 #include "HostReadNotices.h"
 #include "TRV_CDocData.h"
 #include "TRV_CObjSetup.h"
@@ -133,9 +134,11 @@ AcDbObjectId filedTarplanId(AcDbDatabase* db) {
 }
 
 // A setup object of the drawing that "TARPLAN" owns but does not name (its entry null,
-// missing or naming an object the file lacks), put under "SETUP" again; null when the
-// drawing holds none. Only a damaged drawing comes here, so every object is looked at.
-AcDbObjectId adoptUnnamedSetup(TRV_DAVTransactionManager& scope, AcDbDatabase* db, const AcDbObjectId& tarplanId) {
+// missing, naming an object the file lacks or one of another class), put under "SETUP" again
+// and told as damage, `why` saying what the entry did; null when the drawing holds none. Only a
+// damaged drawing comes here, so every object is looked at.
+AcDbObjectId adoptUnnamedSetup(TRV_DAVTransactionManager& scope, AcDbDatabase* db, const AcDbObjectId& tarplanId,
+                               const std::string& why) {
   AcDbObjectId found;
   for (const AcDbObjectId& id : db->hostObjectIds()) {
     AcDbObject* obj = nullptr;
@@ -153,12 +156,40 @@ AcDbObjectId adoptUnnamedSetup(TRV_DAVTransactionManager& scope, AcDbDatabase* d
       scope.getObject(obj, tarplanId, AcDb::kForWrite) == Acad::eOk ? AcDbDictionary::cast(obj) : nullptr;
   AcDbObject* setup = nullptr;
   AcDbObjectId named;
-  if (tarplan == nullptr || scope.getObject(setup, found, AcDb::kForWrite) != Acad::eOk ||
-      tarplan->setAt("SETUP", setup, named) != Acad::eOk)
-    return AcDbObjectId();
+  if (tarplan == nullptr || scope.getObject(setup, found, AcDb::kForWrite) != Acad::eOk) return AcDbObjectId();
+  // An object the entry named is only dropped from it, never erased with it.
+  tarplan->remove("SETUP");
+  if (tarplan->setAt("SETUP", setup, named) != Acad::eOk) return AcDbObjectId();
   HostReadNotices::tellDamage(*setup,
-                              "the TARPLAN dictionary's SETUP entry did not name the drawing's setup object "
-                              "(null, missing or naming no object); it names it again");
+                              "the TARPLAN dictionary's SETUP entry " + why + "; it names the drawing's setup object again");
+  return named;
+}
+
+// What the SETUP entry of "TARPLAN" holds.
+enum class SetupEntry { kNone, kNoObject, kSetup, kProxy, kOtherClass };
+
+SetupEntry setupEntryOf(const AcDbObjectId& tarplanId, AcDbObjectId& named) {
+  named = AcDbObjectId();
+  AcDbDictionary* tarplan = nullptr;
+  if (acdbOpenObject(tarplan, tarplanId, AcDb::kForRead) != Acad::eOk) return SetupEntry::kNone;
+  const Acad::ErrorStatus es = tarplan->getAt("SETUP", named);
+  tarplan->close();
+  if (es == Acad::eKeyNotFound) return SetupEntry::kNone;
+  AcDbObject* obj = nullptr;
+  if (es != Acad::eOk || acdbOpenObject(obj, named, AcDb::kForRead) != Acad::eOk) return SetupEntry::kNoObject;
+  const SetupEntry entry = obj->isAProxy()                         ? SetupEntry::kProxy
+                           : TRV_CObjSetup::cast(obj) != nullptr ? SetupEntry::kSetup
+                                                                 : SetupEntry::kOtherClass;
+  obj->close();
+  return entry;
+}
+
+// While the drawing is read, its setup object may come after the record that asks: the one
+// built so far, or null; nothing is made, replaced or named again before the drawing is read.
+AcDbObjectId setupReadSoFar(AcDbDatabase* db) {
+  const AcDbObjectId tarplanId = filedTarplanId(db);
+  AcDbObjectId named;
+  if (tarplanId.isNull() || setupEntryOf(tarplanId, named) != SetupEntry::kSetup) return AcDbObjectId();
   return named;
 }
 
@@ -175,12 +206,13 @@ void trvMarkSetupCachesStale(AcDbDatabase* db) {
 AcDbObjectId trv_setupDictId(AcDbDatabase* db) {
   AcDbDatabase* target = db != nullptr ? db : acdbHostApplicationServices()->workingDatabase();
   if (target == nullptr) return AcDbObjectId();
+  if (HostDrawingRead::isBeingRead(target)) return setupReadSoFar(target);
   const bool undoRedo = undoRedoActive();
   // During UNDO and REDO not even the "TARPLAN" dictionary is created.
   AcDbObjectId tarplanId = undoRedo ? trv_getDictId("TARPLAN", target->namedObjectsDictionaryId())
                                     : filedTarplanId(target);
-  // A "TARPLAN" the drawing came with but without its setup object has lost its entry.
-  bool entryLost = !tarplanId.isNull();
+  // A "TARPLAN" the drawing came with but without its setup object: its entry may be lost.
+  const bool filed = !tarplanId.isNull();
   if (tarplanId.isNull() && !undoRedo) tarplanId = trv_getDictId("TARPLAN", target);
   if (tarplanId.isNull()) return AcDbObjectId();
   AcDbObjectId setupId = trv_getDictId("SETUP", tarplanId);
@@ -197,20 +229,31 @@ AcDbObjectId trv_setupDictId(AcDbDatabase* db) {
       replacedProxy = setupId;
       setupId = AcDbObjectId();
     }
-    entryLost = false;
   }
   if (setupId.isNull()) {
     TRV_CSimpleDocLockDBXBase lock;
     TRV_DAVTransactionManager scope(target);
+    AcDbObjectId named;
+    const SetupEntry entry = filed && replacedProxy.isNull() ? setupEntryOf(tarplanId, named) : SetupEntry::kSetup;
     // The file's own settings before any default ones: a second object would leave them unused.
-    if (entryLost) setupId = adoptUnnamedSetup(scope, target, tarplanId);
+    if (entry == SetupEntry::kNone || entry == SetupEntry::kNoObject)
+      setupId = adoptUnnamedSetup(scope, target, tarplanId,
+                                  entry == SetupEntry::kNone ? "was missing" : "named no object (null or dangling)");
     if (setupId.isNull()) {
       setupId = addDefaultSetup(scope, tarplanId);
       AcDbObject* made = nullptr;
-      if (entryLost && !setupId.isNull() && scope.getObject(made, setupId, AcDb::kForRead) == Acad::eOk)
-        HostReadNotices::tellDamage(*made,
-                                    "the TARPLAN dictionary names no setup object and the drawing holds none; "
-                                    "one with the default settings is made");
+      if (entry != SetupEntry::kSetup && !setupId.isNull() &&
+          scope.getObject(made, setupId, AcDb::kForRead) == Acad::eOk) {
+        // A drawing may leave its settings to the defaults; an entry that leads nowhere is damage.
+        if (entry == SetupEntry::kNone)
+          HostReadNotices::tell(*made,
+                                "the TARPLAN dictionary holds no SETUP entry and the drawing no setup object; "
+                                "one with the default settings is made");
+        else
+          HostReadNotices::tellDamage(*made,
+                                      "the TARPLAN dictionary's SETUP entry names no object and the drawing holds "
+                                      "no setup object; one with the default settings is made");
+      }
       // The dictionary's entry changes: said, with the object that had it.
       if (!replacedProxy.isNull() && !setupId.isNull() &&
           scope.getObject(made, setupId, AcDb::kForRead) == Acad::eOk)
@@ -228,17 +271,39 @@ void trvCheckSetupEntry(AcDbDatabase* db) {
   if (target == nullptr || undoRedoActive()) return;
   const AcDbObjectId tarplanId = filedTarplanId(target);
   if (tarplanId.isNull()) return;
-  // A proxy under "SETUP" (a newer setup object) is replaced here too: replaced during a draw,
-  // "TARPLAN" would stay open for write in the drawing's transaction and every later setup
-  // access would fail.
-  const AcDbObjectId setupId = trv_getDictId("SETUP", tarplanId);
-  bool proxy = false;
-  AcDbObject* setup = nullptr;
-  if (!setupId.isNull() && acdbOpenObject(setup, setupId, AcDb::kForRead) == Acad::eOk) {
-    proxy = setup->isAProxy();
-    setup->close();
+  AcDbObjectId named;
+  switch (setupEntryOf(tarplanId, named)) {
+    case SetupEntry::kSetup:
+      return;
+    case SetupEntry::kOtherClass: {
+      // An entry no writer files: the drawing's own setup object keeps its settings (where
+      // there is none, the entry stays and the accessors give their fallbacks).
+      AcDbObject* other = nullptr;
+      std::string what = "an object";
+      if (acdbOpenObject(other, named, AcDb::kForRead) == Acad::eOk) {
+        what = std::string("an object of class ") + other->isA()->name() + " (" + handleText(named) + ")";
+        other->close();
+      }
+      TRV_CSimpleDocLockDBXBase lock;
+      TRV_DAVTransactionManager scope(target);
+      if (adoptUnnamedSetup(scope, target, tarplanId, "named " + what + ", not a setup object").isNull() &&
+          acdbOpenObject(other, tarplanId, AcDb::kForRead) == Acad::eOk) {
+        HostReadNotices::tellDamage(*other, "the SETUP entry names " + what +
+                                                ", not a setup object, and the drawing holds none; the "
+                                                "defaults are used");
+        other->close();
+      }
+      trvMarkSetupCachesStale(target);
+      return;
+    }
+    default:
+      // A proxy under "SETUP" (a newer setup object) is replaced here too: replaced during a
+      // draw, "TARPLAN" would stay open for write in the drawing's transaction and every later
+      // setup access would fail.
+      trv_setupDictId(target);
+      trvMarkSetupCachesStale(target);
+      return;
   }
-  if (setupId.isNull() || proxy) trv_setupDictId(target);
 }
 
 // ---- getters ----

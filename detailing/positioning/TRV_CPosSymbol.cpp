@@ -141,18 +141,23 @@ Acad::ErrorStatus TRV_CPosSymbol::wblockClone(AcRxObject* owner, AcDbObject*& cl
 
 Acad::ErrorStatus TRV_CPosSymbol::audit(AcDbAuditInfo* info) {
   if (PosDictId.isNull()) {
-    // Bound to "Standard" whether or not the audit fixes errors.
+    // Bound to "Standard" whether or not the audit fixes errors, so an audit that opened the
+    // object for read lends it write access for the binding; the fix counts once it is made.
     AcDbObjectId dictId;
     if (getPositioningDictionary(trvPosDatabase(this), dictId) == Acad::eOk) {
       info->errorsFound(1);
-      info->errorsFixed(1);
-      AcDbDictionary* dict = nullptr;
-      if (acdbOpenObject(dict, dictId, AcDb::kForRead) == Acad::eOk) {
-        const Acad::ErrorStatus es = dict->getAt(GetDefaultPOSIName(), PosDictId);
-        assertThat(es == Acad::eOk, acadErrorStatusText(es), __LINE__);
-        dict->close();
+      const bool upgraded = !isWriteEnabled() && upgradeOpen() == Acad::eOk;
+      if (isWriteEnabled()) {
+        AcDbDictionary* dict = nullptr;
+        if (acdbOpenObject(dict, dictId, AcDb::kForRead) == Acad::eOk) {
+          const Acad::ErrorStatus es = dict->getAt(GetDefaultPOSIName(), PosDictId);
+          assertThat(es == Acad::eOk, acadErrorStatusText(es), __LINE__);
+          dict->close();
+        }
+        initFromStyle(PosDictId);
+        if (!PosDictId.isNull()) info->errorsFixed(1);
       }
-      initFromStyle(PosDictId);
+      if (upgraded) downgradeOpen();
     }
   }
   if (Shape < TRVCPositioningStyle::kCircle || Shape > TRVCPositioningStyle::kDecagon) {

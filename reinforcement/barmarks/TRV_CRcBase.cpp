@@ -203,16 +203,18 @@ void TRV_CRcBase::baseFields(Io& io, Object& object) {
   io.count(90, length);
   io.count(90, filed);
   if constexpr (Io::kReading) {
+    // The writer writes two equal counts: ids beyond the list's length would be dropped
+    // unseen, so they are damage.
+    if (io.ok() && filed > length) io.fail();
     if (!io.ok()) return;
     object.m_ChildIdList.setLogicalLength(0);
     object.m_ChildIdList.setLogicalLength(length);
   }
-  // The writer writes two equal counts; ids beyond the list's length are read and dropped.
   for (int i = 0; i < filed && io.ok(); ++i) {
     if constexpr (Io::kReading) {
       AcDbObjectId id;
       io.softId(330, id);
-      if (io.ok() && i < length) object.m_ChildIdList[i] = id;
+      if (io.ok()) object.m_ChildIdList[i] = id;
     } else {
       io.softId(330, object.m_ChildIdList[i]);
     }

@@ -10,8 +10,8 @@
 //  6  m child ids                   soft pointers        330s       version >= 200; entries m
 //                                                                   to n - 1 stay null (m < n
 //                                                                   only for a set-of-bars
-//                                                                   view, else damage), ids
-//                                                                   beyond n are dropped
+//                                                                   view, else damage); m > n
+//                                                                   is damage
 //  7  reserved block (1 byte)       binary chunk         310        version >= 200
 //  8  end marker 48664173           Int32                90         version >= 200, not compared
 #include "TRV_CLayingBase.h"
@@ -50,16 +50,16 @@ void TRV_CLayingBase::layingFields(Io& io, View& view) {
   }
   io.count(90, filed);
   if constexpr (Io::kReading) {
-    // Nothing is made up to fill a length: only a view that leaves its tail unfiled has one.
-    if (io.ok() && filed < length && !view.leavesTailUnfiled()) io.fail();
-    view.m_ChildIdsFiledOnRead = io.ok() && filed <= length ? filed : -1;
+    // Nothing is made up to fill a length (only a view that leaves its tail unfiled has one),
+    // and no filed id is dropped for want of one: no writer files more ids than the length.
+    if (io.ok() && ((filed < length && !view.leavesTailUnfiled()) || filed > length)) io.fail();
+    view.m_ChildIdsFiledOnRead = io.ok() ? filed : -1;
   }
   for (int i = 0; i < filed && io.ok(); ++i) {
     if constexpr (Io::kReading) {
-      // Ids beyond the list's length belong to no entry: read and dropped.
       AcDbObjectId id;
       io.softId(330, id);
-      if (io.ok() && i < length) view.m_ChildIdList[i] = id;
+      if (io.ok()) view.m_ChildIdList[i] = id;
     } else {
       io.softId(330, view.m_ChildIdList[i]);
     }

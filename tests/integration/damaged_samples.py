@@ -128,6 +128,50 @@ def group_value(marker, code, value, nth=0, part=None):
     return damage
 
 
+def code_line(marker, code, text):
+    """The code line of the first group of the code after the record's marker is the text (no
+    group code)."""
+    def damage(lines):
+        start, handle, at = marked_record(lines, marker)
+        while lines[at].strip() != code:
+            at += 2
+        lines[at] = text
+        return start, handle
+    return damage
+
+
+def owner_value(marker, value):
+    """The owner group (the record's first 330) of the first record with the marker gets the value."""
+    def damage(lines):
+        start, handle, _ = marked_record(lines, marker)
+        lines[group_line(lines, start, "330") + 1] = value
+        return start, handle
+    return damage
+
+
+def with_groups(marker, groups):
+    """The first record with the marker gets the groups at its end (extended data)."""
+    def damage(lines):
+        start, handle, at = marked_record(lines, marker)
+        while lines[at].strip() != "0":
+            at += 2
+        lines[at:at] = groups
+        return start, handle
+    return damage
+
+
+def with_xrecord(groups):
+    """An XRECORD of the groups after the named-objects dictionary, which owns it."""
+    def damage(lines):
+        start, owner = next((i, g["5"]) for t, i, g in dxf_records(lines) if t == "DICTIONARY")
+        at = start + 2
+        while lines[at].strip() != "0":
+            at += 2
+        lines[at:at] = ["  0", "XRECORD", "  5", "FFFE0", "330", owner, "100", "AcDbXrecord", "280", "1"] + groups
+        return at, "FFFE0"
+    return damage
+
+
 # Damaged custom records: each is refused, named with its class, and kept whole as a proxy
 # (sample, what, damage, the class named).
 RECORD_DAMAGES = (
@@ -153,13 +197,16 @@ RECORD_DAMAGES = (
      group_value("TRV_CRcBMView", "90", "4294967295", nth=1), "TRV_CRcBMView"),
     ("reinforcement-barmarks.dxf", "bar-mark variable table 90 = 4294967295",
      group_value("TRV_CRcBMStVar", "90", "4294967295", nth=1), "TRV_CRcBMStVar"),
+    # No writer files more ids than the list's length: the id would be dropped unseen.
+    ("reinforcement-barmarks.dxf", "laying line's list length 0 below its one id",
+     group_value("TRV_CRcSLView", "90", "0", nth=5), "TRV_CRcSLView"),
 )
 
 
 # Custom records whose groups the DXF tag layer cannot turn into items (a real group that is no
-# finite number, an integer group of a real or of 33 bits): each is named and kept whole as a
-# proxy, through DXF and the native format, and every record that names it keeps its link
-# (sample, what, damage, the record named).
+# finite number, an integer group of a real or of 33 bits, a code line that is no group code, an
+# owner that is no handle): each is named and kept whole as a proxy, through DXF and the native
+# format, and every record that names it keeps its link (sample, what, damage, the record named).
 TAG_DAMAGES = (
     ("reinforcement-layings.dxf", "bar mark 40 = -inf", group_value("TRV_CBarMark", "40", "-inf"),
      "TRV_B_CADSRC_BARMARK"),
@@ -170,20 +217,49 @@ TAG_DAMAGES = (
     # Its set of bars, which cannot ask it for the laying type, files its list as it came.
     ("reinforcement-barmarks.dxf", "laying line 50 = -inf", group_value("TRV_CRcSLView", "50", "-inf"),
      "TRV_B_CADSRC_SETLIST_VIEW"),
+    ("reinforcement-layings.dxf", "bar mark's code 90 = 99999999999", code_line("TRV_CBarMark", "90", "99999999999"),
+     "TRV_B_CADSRC_BARMARK"),
+    # Its views keep their link to it.
+    ("reinforcement-layings.dxf", "bar mark's owner ZZ", owner_value("TRV_CBarMark", "ZZ"), "TRV_B_CADSRC_BARMARK"),
 )
 
 
-# A custom record whose owning link names a handle no record has is kept and named with the
-# record that holds the link (sample, what, damage, the record named, what is said, what reading
-# the DXF written says). The native copy keeps the missing handle, which its reader takes; the
-# DXF written links the record to nothing, a null link by which the record's own rule erases it
-# on reading, told in a notice.
+# A link that names a handle no record has (a custom record's owning link, a handle of extended
+# data or of XRECORD data) is named with the record that holds it, and the record kept (sample,
+# what, damage, the record named, what is said, whether the native copy names it again: it keeps
+# the missing handle, which its reader takes; what reading the DXF written says where the record's
+# own rule erases it there: that copy links it to nothing).
 LINK_DAMAGES = (
     ("reinforcement-barmarks.dxf", "state-variant table of a missing bar mark",
      group_value("TRV_CRcBMStVar", "330", "FFFF0"), "TRV_B_CADSRC_BARMARK_STVAR",
-     "(handle FFFF0): handle referred to by TRV_B_CADSRC_BARMARK_STVAR",
+     "(handle FFFF0): handle referred to by TRV_B_CADSRC_BARMARK_STVAR", False,
      "the table names no bar mark (its link is null): erased on reading"),
+    ("reinforcement-barmarks.dxf", "thread's extended data naming a missing record",
+     with_groups("TRV_CRcThread", ["1001", "ACAD", "1005", "FFFF0"]), "TRV_B_CADSRC_THREAD",
+     "(handle FFFF0): handle referred to by TRV_B_CADSRC_THREAD", False, None),
+    ("reinforcement-barmarks.dxf", "thread's extended data 1005 = ZZ",
+     with_groups("TRV_CRcThread", ["1001", "ACAD", "1005", "ZZ"]), "TRV_B_CADSRC_THREAD",
+     "extended data: group 1005 holds \"ZZ\", which is no handle", False, None),
+    ("reinforcement-barmarks.dxf", "XRECORD naming a missing record", with_xrecord(["480", "FFFF1"]), "XRECORD",
+     "(handle FFFF1): handle referred to by XRECORD FFFE0", False, None),
 )
+
+
+# Records a `.cdw` read makes: they come below the seed of the DXF written from it (sample,
+# what, damage, a name the record made holds). A mark without its chain moves to a layer of its
+# own with a new chain.
+MADE_ON_READING = (
+    ("detailing-elevation-marks.dxf", "mark without its chain", group_value("TRV_CHoehenKote", "330", "0"),
+     "TRV_DAMAGED_LM"),
+)
+
+
+def seed_problems(found):
+    """A $HANDSEED at or below a record's handle: a program that trusts it gives a new object a
+    handle the file has."""
+    seed = found["$HANDSEED"][0][1]
+    return [f"$HANDSEED {seed} is not above the record {key}" for key in found
+            if not key.startswith("$") and ":" not in key and int(key, 16) >= int(seed, 16)]
 
 
 def kept_records(original, copy, lost, damaged):
@@ -234,7 +310,9 @@ def check_records(cadhost, examples, work):
             problems.append(f"{label}: exit {code}, the record at line {start + 1} not named: {err.strip()!r}")
         if "Sanitizer" in err or "runtime error" in err:
             problems.append(f"{label}: a sanitizer report: {err.strip()!r}")
-        copy = without_graphics(records(target))
+        written = records(target)
+        problems += [f"{label}: {p}" for p in seed_problems(written)]
+        copy = without_graphics(written)
         if owned_elsewhere(copy.get(handle, [])) != owned_elsewhere(without_graphics(records(source))[handle]):
             problems.append(f"{label}: the record is not kept as it was read: {copy.get(handle, [])[:6]}")
         problems += [f"{label}: {p}" for p in kept_records(without_graphics(original), copy, handle, handle)]
@@ -260,8 +338,14 @@ def check_tag_damages(cadhost, examples, work):
             if exit_code != 1 or f" {handle})" not in said or "kept unchanged as a proxy" not in said:
                 problems.append(f"{label} {route}: exit {exit_code}, the record not named as kept: {said.strip()!r}")
         read = without_graphics(records(source))
+        # The graphics a neighbour could not draw without the record go through .cdw as through DXF.
+        direct, through = graphics_of(records(target)), graphics_of(records(back))
+        problems += [f"{label}: {key} has other graphics through .cdw than in DXF"
+                     for key in direct if direct[key] != through.get(key)]
         for route, copy in (("DXF", target), ("through .cdw", back)):
-            got = without_graphics(records(copy))
+            written = records(copy)
+            problems += [f"{label} {route}: {p}" for p in seed_problems(written)]
+            got = without_graphics(written)
             if got.get(handle) != read[handle]:
                 problems.append(f"{label} {route}: the record is not kept as it came: {got.get(handle, [])[:6]}")
             problems += [f"{label} {route}: {p}" for p in kept_records(read, got, handle, None)]
@@ -303,10 +387,11 @@ def check_orphaned_table(cadhost, examples, work):
 
 
 def check_link_damages(cadhost, examples, work):
-    """Each record of a missing owning link: exit 1, named with the record; read again from the
-    native copy, still there and nothing said; from the DXF copy, as its own rule has it."""
+    """Each record of a missing link: exit 1, named with the record, and the record still there
+    in DXF and through the native format, read again from either (but where its own rule erases
+    it from the DXF copy, with a notice)."""
     problems = []
-    for sample, name, damage, named, said, erased in LINK_DAMAGES:
+    for sample, name, damage, named, said, native_named, erased in LINK_DAMAGES:
         lines = (examples / sample).read_text(encoding="cp1252").split("\n")
         _, handle = damage(lines)
         source, target, code, err = convert_damaged(cadhost, work, pathlib.Path(sample).stem, name, lines)
@@ -315,14 +400,47 @@ def check_link_damages(cadhost, examples, work):
             problems.append(f"{label}: exit {code}, the record not named: {err.strip()!r}")
         native = target.with_suffix(".cdw")
         convert(cadhost, source, native)
-        for route, copy, kept in (("DXF", target, False), (".cdw", native, True)):
+        for route, copy in (("DXF", target), (".cdw", native)):
             again = work / (copy.name + ".again.dxf")
             code, err = convert(cadhost, copy, again)
+            problems += [f"{label} read again from {route}: {p}" for p in seed_problems(records(again))]
             there = any(groups[0] == (0, named) for key, groups in records(again).items() if key == handle)
-            if code != 0 or there != kept or (err.strip() != "") == kept or not kept and erased not in err:
-                problems.append(f"{label} read again from {route}: exit {code}, the record "
-                                f"{'lost or named' if kept else 'not erased with its notice'}: {err.strip()!r}")
+            if route == "DXF" and erased is not None:
+                if code != 0 or there or erased not in err:
+                    problems.append(f"{label} read again from DXF: exit {code}, not erased with its notice: "
+                                    f"{err.strip()!r}")
+                continue
+            told = code == 1 and named in err
+            if told != (route == "DXF" or native_named) or not there:
+                problems.append(f"{label} read again from {route}: exit {code}, the record lost: {err.strip()!r}")
     return problems
+
+
+def check_made_on_reading(cadhost, examples, work):
+    """Each sample whose `.cdw` read makes records: converted through `.cdw` to DXF, exit 0, the
+    records made there and the seed above every handle."""
+    problems = []
+    for sample, name, damage, made in MADE_ON_READING:
+        lines = (examples / sample).read_text(encoding="cp1252").split("\n")
+        damage(lines)
+        source, target, _, _ = convert_damaged(cadhost, work, pathlib.Path(sample).stem, name, lines)
+        native, back = target.with_suffix(".cdw"), target.with_suffix(".cdw.dxf")
+        convert(cadhost, source, native)
+        code, err = convert(cadhost, native, back)
+        found = records(back)
+        label = f"{sample} with a {name} through .cdw"
+        if code != 0 or not any((2, made) in groups for groups in found.values()):
+            problems.append(f"{label}: exit {code}, no record holds {made}: {err.strip()!r}")
+        problems += [f"{label}: {p}" for p in seed_problems(found)]
+    return problems
+
+
+def entity_part(groups):
+    """Where the entity part of a custom entity's groups begins and ends; (0, 0) for others."""
+    if not groups or not groups[0][1].startswith("TRV") or (100, "AcDbEntity") not in groups:
+        return 0, 0
+    part = groups.index((100, "AcDbEntity"))
+    return part, next((i for i in range(part + 1, len(groups)) if groups[i][0] == 100), len(groups))
 
 
 def without_graphics(found):
@@ -330,12 +448,15 @@ def without_graphics(found):
     draw what the refused record no longer adds to its neighbours."""
     kept = {}
     for key, groups in found.items():
-        if groups and groups[0][1].startswith("TRV") and (100, "AcDbEntity") in groups:
-            part = groups.index((100, "AcDbEntity"))
-            end = next((i for i in range(part + 1, len(groups)) if groups[i][0] == 100), len(groups))
-            groups = groups[:part] + [g for g in groups[part:end] if g[0] not in (92, 310)] + groups[end:]
-        kept[key] = groups
+        part, end = entity_part(groups)
+        kept[key] = groups[:part] + [g for g in groups[part:end] if g[0] not in (92, 310)] + groups[end:]
     return kept
+
+
+def graphics_of(found):
+    """The proxy graphics of every custom entity."""
+    found = {key: groups[slice(*entity_part(groups))] for key, groups in found.items()}
+    return {key: [g for g in part if g[0] in (92, 310)] for key, part in found.items()}
 
 
 def owned_elsewhere(groups):
@@ -347,7 +468,7 @@ def owned_elsewhere(groups):
 def check(cadhost, examples, work):
     problems = check_records(cadhost, examples, work) + check_tag_damages(cadhost, examples, work)
     problems += check_link_damages(cadhost, examples, work) + check_standard_records(cadhost, examples, work)
-    problems += check_orphaned_table(cadhost, examples, work)
+    problems += check_made_on_reading(cadhost, examples, work) + check_orphaned_table(cadhost, examples, work)
     for sample in sorted(examples.glob("*.dxf")):
         original = records(sample)
         text = sample.read_text(encoding="cp1252").split("\n")
@@ -358,7 +479,8 @@ def check(cadhost, examples, work):
             label = f"{sample.name} with a damaged {name}"
             if code == 0 or f"line {start + 1} " not in err:
                 problems.append(f"{label}: exit {code}, the damage at line {start + 1} not named: {err.strip()!r}")
-            problems += [f"{label}: {p}" for p in kept_records(original, records(target), lost, lost)]
+            written = records(target)
+            problems += [f"{label}: {p}" for p in seed_problems(written) + kept_records(original, written, lost, lost)]
 
         native = work / (sample.stem + ".cdw")
         code, err = convert(cadhost, sample, native)
@@ -371,7 +493,9 @@ def check(cadhost, examples, work):
         label = f"{sample.name} through .cdw with a damaged class table"
         if code == 0 or "(CLAS)" not in err:
             problems.append(f"{label}: exit {code}, the damage not named: {err.strip()!r}")
-        problems += [f"{label}: {p}" for p in kept_records(after_native_reading(original), records(target), None, None)]
+        written = records(target)
+        problems += [f"{label}: {p}" for p in
+                     seed_problems(written) + kept_records(after_native_reading(original), written, None, None)]
     return problems
 
 

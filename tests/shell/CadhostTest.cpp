@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -116,6 +117,12 @@ class CadhostTest : public ::testing::Test {
   std::string written(const std::string& text, const std::string& name) const {
     std::ofstream(m_folder / name, std::ios::binary) << text;
     return name;
+  }
+  // No control byte but line ends, and no C1 control (CSI, or the file's 0x9D) in UTF-8.
+  static void expectNoTerminalControl(const std::string& text) {
+    for (const char byte : text)
+      EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F || byte == '\n') << int(byte) << text;
+    for (const char* c1 : {"\xC2\x9B", "\xC2\x9D"}) EXPECT_EQ(text.find(c1), std::string::npos) << "a C1 control in UTF-8";
   }
   static bool sanitizerSpoke(const Result& run) {
     return run.err.find("Sanitizer") != std::string::npos || run.err.find("runtime error") != std::string::npos;
@@ -233,7 +240,7 @@ TEST_F(CadhostTest, ExitStatusPerVerb) {
       {"audit " + damaged, 1, "truncated"},
       {"render " + damaged + " -o damaged.svg", 1, "truncated"},
       {"convert " + damaged + " refused.dxf", 1, "is not written"},
-      {"convert --force " + damaged + " forced.dxf", 1, "readable records only"},
+      {"convert --force " + damaged + " forced.dxf", 1, "damaged custom records as they came"},
       {"info missing.dxf", 1, "no such file"},
       {"info .", 1, "is a folder"},
       // Usage errors.
@@ -621,6 +628,122 @@ d.saveas('title.dxf')
       << render.err;
 }
 
+// Blocks inserted in one another multiply: what a picture would draw is counted before it is
+// drawn, and one that draws far more than its drawing holds is refused at once.
+TEST_F(CadhostTest, BlocksInsertedInOneAnotherAreDrawnOrRefusedByWhatTheyExpandTo) {
+  const std::string make = R"(import ezdxf
+def nested(file, levels, width):
+    d = ezdxf.new('R2000')
+    for i in range(levels):
+        b = d.blocks.new('L%d' % i)
+        if i == levels - 1: b.add_line((0, 0), (1, 1))
+        else:
+            for k in range(width): b.add_blockref('L%d' % (i + 1), (0, 2 * k))
+    for k in range(width): d.modelspace().add_blockref('L0', (2 * width * k, 0))
+    sheet = d.layouts.new('Sheet')
+    sheet.add_viewport(center=(150, 100), size=(200, 150), view_center_point=(0, 0), view_height=100)
+    d.saveas(file)
+nested('nested.dxf', 5, 50)
+nested('fine.dxf', 3, 10)
+d = ezdxf.new('R2000')
+d.blocks.new('LINE').add_line((0, 0), (1, 1))
+d.modelspace().add_blockref('LINE', (0, 0)).grid(size=(2000, 2000), spacing=(2, 2))
+d.saveas('grid.dxf')
+d = ezdxf.new('R2000')
+b = d.blocks.new('SELF')
+b.add_line((0, 0), (1, 1))
+b.add_blockref('SELF', (2, 0))
+b.add_blockref('SELF', (0, 2))
+d.modelspace().add_blockref('SELF', (0, 0))
+d.saveas('self.dxf')
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  struct Case {
+    const char* arguments;
+    const char* err;  // empty: drawn
+    int lines = 0;    // drawn: the polylines of the picture
+  };
+  const Case cases[] = {
+      // 50 inserts of 50 of 50 ... of a line: 312,500,000 lines and the 18,877,550 inserts on the way.
+      {"nested.dxf -o nested.svg", "model space would draw 631377550 entities through its block inserts, from 251 "
+                                   "that the drawing holds; a picture draws at most 1048576, or 16 for each entity "
+                                   "held: not drawn"},
+      {"nested.dxf --layout Sheet -o sheet.svg", "the layout \"Sheet\" would draw 631377551 entities"},
+      {"nested.dxf --all-layouts -o all.svg", "model space would draw 631377550 entities"},
+      {"grid.dxf -o grid.svg", "model space would draw 4000001 entities"},
+      // Until inserts stop 32 deep: 2^32 - 1 lines, twice as many inserts and the first one.
+      {"self.dxf -o self.svg", "model space would draw 12884901886 entities"},
+      {"fine.dxf -o fine.svg", "", 1000},
+      {"fine.dxf --layout Sheet -o fine-sheet.svg", "", 1001},  // and the viewport's frame
+  };
+  double cpu = 0.0;
+  cpuSecondsSince(cpu);
+  for (const Case& c : cases) {
+    const Result run = cadhost(std::string("render ") + c.arguments);
+    const std::string output = std::string(c.arguments).substr(std::string(c.arguments).rfind(' ') + 1);
+    if (*c.err == 0) {
+      EXPECT_EQ(run.status, 0) << c.arguments << "\n" << run.err;
+      const std::string svg = readFile(m_folder / output);
+      int lines = 0;
+      for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++lines;
+      EXPECT_EQ(lines, c.lines) << c.arguments;
+      continue;
+    }
+    EXPECT_EQ(run.status, 1) << c.arguments;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << "\n" << run.err;
+    EXPECT_EQ(run.out, "") << c.arguments;
+    EXPECT_FALSE(fs::exists(m_folder / output)) << c.arguments;
+  }
+  EXPECT_FALSE(fs::exists(m_folder / "all-Model.svg"));
+  EXPECT_LT(cpuSecondsSince(cpu), 30.0);
+}
+
+// --all-layouts writes one file per layout: a layout's name keeps its letters of any script in
+// UTF-8, anything else becomes '_', and names that would meet (ASCII case aside) are told apart
+// in the order of the layouts; a file the run wrote is never written over.
+TEST_F(CadhostTest, EveryLayoutGetsAFileOfItsOwn) {
+  struct Case {
+    const char* layout;  // in UTF-8
+    const char* file;
+  };
+  const Case cases[] = {
+      {"Model", "n-Model.svg"},   {"A B", "n-A_B.svg"},         {"A_B", "n-A_B-2.svg"},
+      {"A.B", "n-A.B.svg"},       {"Détail", "n-Détail.svg"},   {"Dètail", "n-Dètail.svg"},
+      {"a+b", "n-a_b-3.svg"},     {"A_B-2", "n-A_B-2-2.svg"},   {"../x/y", "n-.._x_y.svg"},
+      {"Δelta №1", "n-Δelta__1.svg"},
+  };
+  // Layouts cannot be named with a slash in the CAD program, nor in ezdxf: the file can.
+  const auto placeholder = [](const std::string& name) { return name == "../x/y" ? std::string("XSLASHY") : name; };
+  std::string make = "d = ezdxf.new('R2000')\nd.layouts.rename('Layout1', '" + std::string(cases[1].layout) + "')\n";
+  // Each layout draws a circle of its own radius, so that every file shows whose picture it is.
+  for (std::size_t i = 1; i < std::size(cases); ++i)
+    make += std::string("d.layouts.") + (i == 1 ? "get('" : "new('") + placeholder(cases[i].layout) +
+            "').add_circle((0, 0), " + std::to_string(i) + ")\n";
+  make += "d.modelspace().add_circle((0, 0), 100)\nd.saveas('n.dxf')\n"
+          "text = open('n.dxf', 'rb').read().replace(b'XSLASHY', b'../x/y')\nopen('n.dxf', 'wb').write(text)\n";
+  if (!runEzdxf("make.py", "import ezdxf\n" + make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  const Result run = cadhost("render n.dxf --all-layouts");
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string named;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    named += std::string(cases[i].file) + "\n";
+    const std::string radius = "r=\"" + std::to_string(i == 0 ? 100 : i) + "\"";
+    EXPECT_NE(readFile(m_folder / cases[i].file).find(radius), std::string::npos) << cases[i].layout;
+  }
+  EXPECT_EQ(run.out, named);
+
+  // A name the file system takes for a file written before (here a link to it) is refused.
+  fs::remove(m_folder / "n-A_B-2.svg");
+  fs::create_symlink("n-A_B.svg", m_folder / "n-A_B-2.svg");
+  const Result met = cadhost("render n.dxf --all-layouts");
+  EXPECT_EQ(met.status, 1);
+  EXPECT_NE(met.err.find("n-A_B-2.svg: the file system takes this name for n-A_B.svg, the picture of layout A B; "
+                         "layout A_B is not written over it"),
+            std::string::npos)
+      << met.err;
+  EXPECT_NE(readFile(m_folder / "n-A_B.svg").find("r=\"1\""), std::string::npos);
+}
+
 // Standard output that cannot be written (a full disk) fails the verb with the reason.
 TEST_F(CadhostTest, EveryVerbFailsWhenItsStandardOutputCannotBeWritten) {
   const std::string good = sample("regions.dxf");
@@ -651,20 +774,61 @@ TEST_F(CadhostTest, NoMessageSendsTheFilesControlBytesToTheTerminal) {
   } cases[] = {
       {"info binary.dxf", 1, "bad group code \"\\x1b]0;owned\\x07\\x1b[2J\\xff\\xfe\\x01\""},
       {"audit record.dxf", 0, "record type LI\\x1b[5mNE\\x9d is unknown"},
+      // A path as the shell names it: its own bytes, not a drawing's, escaped alike.
+      {"info \"gone\x1b]0;owned\x07\xC2\x9B\x9b.dxf\"", 1, "cadhost: gone\\x1b]0;owned\\x07\\u009b\\x9b.dxf: "},
   };
   for (const auto& c : cases) {
     const Result run = cadhost(c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments;
     EXPECT_NE(run.err.find(c.said), std::string::npos) << c.arguments << "\n" << run.err;
-    for (const char byte : run.err)
-      EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F || byte == '\n') << int(byte) << run.err;
-    EXPECT_EQ(run.err.find("\xC2\x9D"), std::string::npos) << "a C1 control in UTF-8";
+    expectNoTerminalControl(run.err);
+  }
+}
+
+// The listing shows a drawing's names and texts as messages do: every control a terminal acts
+// on (CSI, OSC, BEL, DEL, backspace, C1 as a byte and as "\U+" escape) escaped, in the host's
+// listing and a module's alike, a quoted layer name's quote and backslash escaped; the
+// listing's own line ends stay.
+TEST_F(CadhostTest, ListingsShowTheDrawingsControlsEscaped) {
+  const std::string make = R"(import ezdxf
+d = ezdxf.new('R2000')
+d.layers.add('LAYERX')
+d.blocks.new('BLOCKX').add_line((0, 0), (1, 0))
+m = d.modelspace()
+m.add_text('TEXTX', dxfattribs={'layer': 'LAYERX'})
+m.add_blockref('BLOCKX', (5, 0))
+d.layouts.new('LAYOUTX').add_line((0, 0), (1, 1))
+d.saveas('plain.dxf')
+data = open('plain.dxf', 'rb').read()
+for name, value in [(b'LAYERX', b'La\x1b[31myer"q\\'), (b'TEXTX', b'T\x1b]0;owned\x07ext\x7f\\U+009B\x9d'),
+                    (b'BLOCKX', b'Bl\x1b[2Jock'), (b'LAYOUTX', b'Lay\x1b[5mout\x08')]:
+    data = data.replace(name, value)
+open('controls.dxf', 'wb').write(data)
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  const std::string axis =
+      withGroupChanged("axes.dxf", "  0\nTRV_AXIS\n  5\n1C\n", "\n  1\nA\n", "\n  1\nA\x1b[31m\x07\\U+009B\n");
+  const struct {
+    std::string file;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"controls.dxf",
+       {"Layer: \"La\\x1b[31myer\\\"q\\\\\"\n", "text T\\x1b]0;owned\\x07ext\\x7f\\u009b\\x9d\n",
+        "Block Name Bl\\x1b[2Jock\n", "\nLayout Lay\\x1b[5mout\\x08\n"}},
+      {axis, {"Label   : A\\x1b[31m\\x07\\u009b\n"}},
+  };
+  for (const auto& c : cases) {
+    const Result run = cadhost("list " + c.file);
+    EXPECT_EQ(run.status, 0) << c.file << "\n" << run.err;
+    for (const std::string& shown : c.shown) EXPECT_NE(run.out.find(shown), std::string::npos) << shown << run.out;
+    expectNoTerminalControl(run.out);
   }
 }
 
 // Standard output takes the SVG of render -o -, and a drawing through a link named with its
 // format; an output named without one is a usage error. Another user's link in a sticky folder
-// that everyone may write is not followed (root gives the link another owner; others skip that).
+// that everyone may write is not followed, at the output's name or at a folder of its path (root
+// gives the link another owner; others skip that).
 TEST_F(CadhostTest, StandardOutputAndLinksInSharedFolders) {
   const std::string good = sample("regions.dxf");
   fs::create_symlink("/dev/stdout", m_folder / "out.dxf");
@@ -688,16 +852,38 @@ TEST_F(CadhostTest, StandardOutputAndLinksInSharedFolders) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving a link another owner needs root";
   fs::create_directory(m_folder / "shared");
   fs::permissions(m_folder / "shared", fs::perms::all | fs::perms::sticky_bit);
-  std::ofstream(m_folder / "notes.txt") << "notes";
-  fs::create_symlink(m_folder / "notes.txt", m_folder / "shared" / "out.dxf");
-  ASSERT_EQ(::lchown((m_folder / "shared" / "out.dxf").c_str(), 4242, 4242), 0);
-  const Result run = cadhost("convert " + good + " shared/out.dxf");
+  fs::create_directory(m_folder / "mine");
+  std::ofstream(m_folder / "mine" / "notes.dxf") << "notes";
+  // Another user's link at the output's name, and at a folder of its path.
+  fs::create_symlink(m_folder / "mine" / "notes.dxf", m_folder / "shared" / "out.dxf");
+  fs::create_symlink(m_folder / "mine", m_folder / "shared" / "work");
+  for (const std::string link : {"shared/out.dxf", "shared/work"}) {
+    ASSERT_EQ(::lchown((m_folder / link).c_str(), 4242, 4242), 0);
+    const std::string out = link == "shared/work" ? "shared/work/notes.dxf" : link;
+    const Result run = cadhost("convert " + good + " " + out);
+    EXPECT_EQ(run.status, 1) << out;
+    EXPECT_NE(run.err.find("cannot write " + out + ": the symbolic link " + link + " lies in a sticky folder"),
+              std::string::npos)
+        << run.err;
+  }
+  EXPECT_EQ(readFile(m_folder / "mine" / "notes.dxf"), "notes");
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder / "mine"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder / "shared"), fs::directory_iterator()), 2);
+}
+
+// The registry is changed under its lock only: with a link planted where the lock goes, the
+// run names the lock and exits 1, and neither the registry nor the link's target is written.
+TEST_F(CadhostTest, ARegistryChangeWithoutItsLockIsRefusedAndNamed) {
+  std::ofstream(m_folder / "registry.reg") << "";
+  fs::create_symlink(m_folder / "victim", m_folder / "registry.reg.lock");
+  const Result run = cadhost("info " + sample("regions.dxf"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("cannot write shared/out.dxf: the symbolic link shared/out.dxf lies in a sticky folder"),
+  EXPECT_NE(run.err.find("registry " + (m_folder / "registry.reg").string() + " left as it was: its lock " +
+                         (m_folder / "registry.reg.lock").string() + " cannot be taken"),
             std::string::npos)
       << run.err;
-  EXPECT_EQ(readFile(m_folder / "notes.txt"), "notes");
-  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder / "shared"), fs::directory_iterator()), 1);
+  EXPECT_EQ(readFile(m_folder / "registry.reg"), "");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "victim")));
 }
 
 // An R12 file is refused in one line that says why, before anything is written.
@@ -752,6 +938,13 @@ std::string recordOf(const std::string& dxf, const std::string& record) {
   const std::size_t start = dxf.find("  0\n" + record);
   if (start == std::string::npos) return "";
   return dxf.substr(start, dxf.find("\n  0\n", start + 1) + 1 - start);
+}
+
+// How often the text holds what.
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
 }
 
 // The host part of a custom entity comes back as read, as a plain entity's does: a
@@ -961,13 +1154,13 @@ TEST_F(CadhostTest, TheSetsOfANewerLayingLineReadBackWithTheirListsAsFiled) {
   }
   for (const char* written : {"direct.dxf", "back.dxf"})
     EXPECT_EQ(recordWithoutGraphics(readFile(m_folder / written), set), asFiled) << written;
-  // Without its laying line the set draws nothing: through DXF it keeps the graphics it was
-  // read with; a .cdw file never held any, and none are made up.
+  // Without its laying line the set draws nothing: it keeps the graphics it was read with,
+  // through DXF and through .cdw alike.
   const std::string whole = recordOf(readFile(m_folder / file), set);
   ASSERT_NE(whole.find("\n 92\n"), std::string::npos);
   ASSERT_EQ(cadhost("convert direct.dxf twice.dxf").status, 0);
-  for (const char* written : {"direct.dxf", "twice.dxf"}) EXPECT_EQ(recordOf(readFile(m_folder / written), set), whole);
-  EXPECT_EQ(recordOf(readFile(m_folder / "back.dxf"), set).find("\n 92\n"), std::string::npos);
+  for (const char* written : {"direct.dxf", "twice.dxf", "back.dxf"})
+    EXPECT_EQ(recordOf(readFile(m_folder / written), set), whole) << written;
 }
 
 // A list length its filed ids do not fill (a laying line's 1 -> 32768 with its one id) is
@@ -993,53 +1186,175 @@ TEST_F(CadhostTest, AListLengthBeyondItsFiledIdsIsNamedAndKeptAsFiled) {
   }
 }
 
-// The detailing sample's "TARPLAN" dictionary without a SETUP entry that names its setup
-// object (scale 50, the marks' size): the object it owns is named as damage and used, through
-// either format, so the marks keep their size; without one the default object is named.
+// A positioning object without its style: the audit binds it to "Standard" whether or not it
+// fixes errors, through a write open of its own, and says so; the audit finishes.
+TEST_F(CadhostTest, AnAuditBindsAPositioningObjectWithoutItsStyleAndSaysSo) {
+  const std::string file =
+      withGroupChanged("detailing-positioning.dxf", "\nTRV_CPosSymbol\n 90\n1\n", "\n340\n22\n", "\n340\n0\n");
+  const Result run = cadhost("audit " + file);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "1 error found, 1 fixed\n");
+  EXPECT_EQ(run.err, "");
+}
+
+// The detailing sample's "TARPLAN" dictionary with a SETUP entry that names no setup object
+// (scale 50, the marks' size): an entry that leads nowhere or to another class is damage, and
+// the object "TARPLAN" owns is used, through either format, so the marks keep their size; without
+// one a default object is made and named. A drawing that holds neither the entry nor a setup
+// object is sound: the default object is a notice, and convert writes.
 TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsUsed) {
   const std::string marks = sample("detailing-elevation-marks.dxf"), text = readFile(marks);
   const std::string entry = "\n  3\nSETUP\n350\n17\n", own = "  0\nTRV_CObjSetup\n  5\n17\n";
   ASSERT_EQ(cadhost("render " + marks + " -o clean.svg").status, 0);
   const std::string setup = recordOf(text, "TRV_CObjSetup\n  5\n17\n");
   ASSERT_NE(setup.find("\n 41\n50.0\n"), std::string::npos);
+  const auto entryNaming = [&](const std::string& to) { return changed(text, "DICTIONARY\n  5\n16\n", entry, to); };
+  const std::string again = "names the drawing's setup object again";
   const struct {
     const char* name;
     std::string text;
-    const char* named;
+    const char* told;
+    int status;  // 1: damage, named with the setup object's record
   } cases[] = {
-      {"null", changed(text, "DICTIONARY\n  5\n16\n", entry, "\n  3\nSETUP\n350\n0\n"), "names it again"},
-      {"missing", changed(text, "DICTIONARY\n  5\n16\n", entry, "\n"), "names it again"},
-      {"dangling", changed(text, "DICTIONARY\n  5\n16\n", entry, "\n  3\nSETUP\n350\nABC9\n"), "names it again"},
-      {"no-object", changed(changed(text, "DICTIONARY\n  5\n16\n", entry, "\n"), own, setup, ""),
-       "one with the default settings is made"},
+      {"null", entryNaming("\n  3\nSETUP\n350\n0\n"), again.c_str(), 1},
+      {"missing", entryNaming("\n"), again.c_str(), 1},
+      {"dangling", entryNaming("\n  3\nSETUP\n350\nABC9\n"), again.c_str(), 1},
+      // The layout dictionary: an object of another class (the setup object's 97 stays 1).
+      {"other-class", entryNaming("\n  3\nSETUP\n350\n11\n"),
+       "named an object of class AcDbDictionary (11), not a setup object", 1},
+      {"dangling-no-object", changed(entryNaming("\n  3\nSETUP\n350\nABC9\n"), own, setup, ""),
+       "one with the default settings is made", 1},
+      {"no-object", changed(entryNaming("\n"), own, setup, ""), "one with the default settings is made", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file = written(c.text, std::string(c.name) + ".dxf");
-    for (const std::string& verb : {"info " + file, "render " + file + " -o damaged.svg", "convert " + file + " out.dxf"}) {
+    // A damaged drawing is written with --force only; through .cdw it reads back clean.
+    const std::string force = c.status == 1 ? "--force " : "";
+    for (const std::string& verb : {"render " + file + " -o damaged.svg", "convert " + force + file + " out.cdw"}) {
       const Result run = cadhost(verb);
-      EXPECT_EQ(run.status, 1) << verb << "\n" << run.err;
-      EXPECT_NE(run.err.find("(TRV_CObjSetup "), std::string::npos) << verb << "\n" << run.err;
-      EXPECT_NE(run.err.find(c.named), std::string::npos) << verb << "\n" << run.err;
+      EXPECT_EQ(run.status, c.status) << verb << "\n" << run.err;
+      EXPECT_EQ(run.err.find("(TRV_CObjSetup ") != std::string::npos, c.status == 1) << verb << "\n" << run.err;
+      EXPECT_NE(run.err.find(c.told), std::string::npos) << verb << "\n" << run.err;
       EXPECT_EQ(run.err.find("[message box]"), std::string::npos) << verb << "\n" << run.err;
     }
-    const bool kept = std::string(c.name) != "no-object";
+    const bool kept = c.text.find(setup) != std::string::npos;
     if (kept) EXPECT_EQ(readFile(m_folder / "damaged.svg"), readFile(m_folder / "clean.svg"));
-    for (const std::string out : {"forced.dxf", "forced.cdw"}) {
-      ASSERT_EQ(cadhost("convert --force " + file + " " + out).status, 1) << out;
-      const std::string dxf = out == "forced.dxf" ? "forced.dxf" : "back.dxf";
-      if (out != dxf) ASSERT_EQ(cadhost("convert " + out + " " + dxf).status, 0) << out;
-      const std::string written = readFile(m_folder / dxf);
-      // One setup object, named by the entry; the drawing's own where it had one.
-      std::size_t objects = 0;
-      for (std::size_t at = written.find("  0\nTRV_CObjSetup\n"); at != std::string::npos;
-           at = written.find("  0\nTRV_CObjSetup\n", at + 1))
-        ++objects;
-      EXPECT_EQ(objects, 1u) << out;
-      EXPECT_EQ(written.find(entry) != std::string::npos, kept) << out;
-      if (kept) EXPECT_EQ(recordOf(written, "TRV_CObjSetup\n  5\n17\n"), setup) << out;
-      EXPECT_EQ(cadhost("info " + dxf).status, 0) << out;
+    const Result back = cadhost("convert out.cdw back.dxf");
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.err, "");
+    const std::string dxf = readFile(m_folder / "back.dxf");
+    // One setup object, named by the entry; the drawing's own where it had one.
+    EXPECT_EQ(occurrences(dxf, "  0\nTRV_CObjSetup\n"), 1u);
+    EXPECT_EQ(dxf.find(entry) != std::string::npos, kept);
+    if (kept) EXPECT_EQ(recordOf(dxf, "TRV_CObjSetup\n  5\n17\n"), setup);
+  }
+}
+
+// The DXF text with the records of the two handles given the first or the last handles of the
+// drawing's records (every other record keeps its rank, references follow) and the OBJECTS
+// section in handle order after its root dictionary: the order in which a drawing that made
+// those objects early or late holds them, and in which the .cdw reader builds them.
+std::string withRecordsRenumbered(const std::string& text, const std::vector<std::string>& moved, bool first) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  const auto codeAt = [&lines](std::size_t i) { return std::stoi(lines[i]); };
+  const auto isHandleCode = [](int code) {
+    return code == 5 || code == 105 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399) ||
+           code == 480 || code == 481 || code == 1005;
+  };
+  const auto value = [](const std::string& handle) { return std::stoull(handle, nullptr, 16); };
+  // The records' handles, outside the header (whose $HANDSEED is a group 5 too).
+  std::vector<std::string> handles;
+  std::string section;
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    if (codeAt(i) == 2 && i >= 2 && lines[i - 1] == "SECTION") section = lines[i + 1];
+    if ((codeAt(i) == 5 || codeAt(i) == 105) && codeAt(i - 2) == 0 && section != "HEADER")
+      handles.push_back(lines[i + 1]);
+  }
+  std::sort(handles.begin(), handles.end(), [&](const auto& a, const auto& b) { return value(a) < value(b); });
+  std::vector<std::string> ranked;
+  for (const std::string& h : handles)
+    if (std::find(moved.begin(), moved.end(), h) == moved.end()) ranked.push_back(h);
+  ranked.insert(first ? ranked.begin() : ranked.end(), moved.begin(), moved.end());
+  std::map<std::string, std::string> renamed;
+  for (std::size_t i = 0; i < handles.size(); ++i) renamed[ranked[i]] = handles[i];
+  section.clear();
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    if (codeAt(i) == 2 && i >= 2 && lines[i - 1] == "SECTION") section = lines[i + 1];
+    if (isHandleCode(codeAt(i)) && section != "HEADER" && renamed.count(lines[i + 1]) != 0)
+      lines[i + 1] = renamed[lines[i + 1]];
+  }
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  // The OBJECTS records after the root dictionary, by handle.
+  const std::size_t start = out.find("  0\n", out.find("\n  2\nOBJECTS\n") + 1);
+  const std::size_t end = out.find("  0\nENDSEC\n", start);
+  std::vector<std::pair<unsigned long long, std::string>> records;
+  for (std::size_t at = out.find("\n  0\n", start) + 1; at < end;) {
+    const std::size_t next = std::min(out.find("\n  0\n", at) + 1, end);
+    const std::size_t handle = out.find("\n  5\n", at) + 5;
+    records.emplace_back(value(out.substr(handle, out.find('\n', handle) - handle)), out.substr(at, next - at));
+    at = next;
+  }
+  std::stable_sort(records.begin(), records.end());
+  std::string objects;
+  for (const auto& record : records) objects += record.second;
+  const std::size_t root = out.find("\n  0\n", start) + 1;
+  return out.substr(0, root) + objects + out.substr(end);
+}
+
+// Records are built in handle order from .cdw and in file order from DXF; a reader that asks for
+// the drawing scale (the gradient's, the bar views') may come before the setup object. Wherever
+// "TARPLAN" and the setup object stand, both formats read the drawing's own setup and make none:
+// one "TARPLAN", the setup objects the file holds, the scale of the one SETUP names, exit 0, and
+// the .cdw reads back as its DXF does. Among them: a newer setup object kept as a proxy beside
+// the default one its first opening made, and a SETUP entry naming the second setup object.
+TEST_F(CadhostTest, TheDrawingsOwnSetupIsReadWhereverItsRecordsStandByHandle) {
+  const std::string profile = readFile(sample("road-profile.dxf"));
+  ASSERT_EQ(cadhost("render " + sample("road-profile.dxf") + " -o sample.svg").status, 0);
+  const std::string setup = recordOf(profile, "TRV_CObjSetup\n  5\n17\n");
+  ASSERT_NE(setup.find("\n 41\n2500.0\n"), std::string::npos);
+  // A second setup object (scale 500) beyond the handle seed, named by SETUP; the first stays
+  // owned by "TARPLAN".
+  std::string second = changed(profile, "DICTIONARY\n  5\n16\n", "\n350\n17\n", "\n350\n2B\n");
+  second.insert(second.find(setup) + setup.size(),
+                changed(changed(setup, "TRV_CObjSetup", "\n  5\n17\n", "\n  5\n2B\n"), "TRV_CObjSetup",
+                        "\n 41\n2500.0\n", "\n 41\n500.0\n"));
+  second = changed(second, "$HANDSEED", "\n2A\n", "\n30\n");
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t setups;
+    const char* scale;  // of the setup object SETUP names
+    bool drawn;         // drawn as the sample is
+  } cases[] = {
+      {"first", withRecordsRenumbered(profile, {"16", "17"}, true), 1, "2500.0", true},
+      {"middle", profile, 1, "2500.0", true},
+      {"last", withRecordsRenumbered(profile, {"16", "17"}, false), 1, "2500.0", true},
+      {"newer", changed(profile, "TRV_CObjSetup\n  5\n17\n", "\n 70\n9\n", "\n 70\n10\n"), 2, "25.0", false},
+      {"second", second, 2, "500.0", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = written(c.text, std::string(c.name) + ".dxf");
+    for (const std::string& verb : {"convert " + file + " direct.dxf", "convert " + file + " drawing.cdw",
+                                    std::string("convert drawing.cdw back.dxf")}) {
+      const Result run = cadhost(verb);
+      EXPECT_EQ(run.status, 0) << verb << "\n" << run.err;
     }
+    const std::string back = readFile(m_folder / "back.dxf");
+    EXPECT_EQ(back, readFile(m_folder / "direct.dxf"));
+    EXPECT_EQ(occurrences(back, "\n  3\nTARPLAN\n"), 1u);
+    EXPECT_EQ(occurrences(back, "  0\nTRV_CObjSetup\n"), c.setups);
+    std::smatch named;
+    ASSERT_TRUE(std::regex_search(back, named, std::regex("\n  3\nSETUP\n350\n([0-9A-F]+)\n")));
+    const std::string namedSetup = recordOf(back, "TRV_CObjSetup\n  5\n" + named[1].str() + "\n");
+    EXPECT_NE(namedSetup.find("\n 41\n" + std::string(c.scale) + "\n"), std::string::npos) << namedSetup;
+    if (!c.drawn) continue;
+    ASSERT_EQ(cadhost("render drawing.cdw -o drawing.svg").status, 0);
+    EXPECT_EQ(readFile(m_folder / "drawing.svg"), readFile(m_folder / "sample.svg"));
   }
 }
 
@@ -1053,10 +1368,7 @@ TEST_F(CadhostTest, ANewerSetupObjectIsReplacedOnceWithItsHintAndTheMarksRenderC
   const Result run = cadhost("render " + file + " -o newer.svg");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.find("Assertion failed"), std::string::npos) << run.err;
-  std::size_t hints = 0;
-  for (std::size_t at = run.err.find("[message box]"); at != std::string::npos; at = run.err.find("[message box]", at + 1))
-    ++hints;
-  EXPECT_EQ(hints, 1u) << run.err;
+  EXPECT_EQ(occurrences(run.err, "[message box]"), 1u) << run.err;
   EXPECT_NE(run.err.find("newer version"), std::string::npos) << run.err;
   // The dictionary's changed entry is said, with the object that had it.
   EXPECT_NE(run.err.find("TARPLAN dictionary (16) names this setup object with the default settings under SETUP "

@@ -55,7 +55,9 @@ class HOST_API AcDbDatabase : public AcRxObject {
 
   // Makes the object resident under a new handle; it stays open for write until closed.
   Acad::ErrorStatus addAcDbObject(AcDbObjectId& id, AcDbObject* obj);
-  // The id of a handle of this database.
+  // The id of a handle of this database. An entry made for a handle only referred to leaves
+  // the seed where it is (a damaged reference of 2^64 - 2 would leave no handle for new
+  // objects); new handles pass over it, and the seed moves past it once an object takes it.
   Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound,
                                     const AcDbHandle& handle, Adesk::UInt32 xRefId = 0);
   AcDbHandle handseed() const { return m_handseed; }
@@ -67,9 +69,6 @@ class HOST_API AcDbDatabase : public AcRxObject {
   // Host: the seed raised above a handle in use. The seed stops at the last 64-bit handle
   // instead of wrapping to null; new handles are then sought from the bottom.
   void hostRaiseHandseedAbove(AcDbHandle used) { hostRaiseHandseed(handleAfter(used)); }
-  // Host: the seed a file reader settles on once every object is read: it may lie below a
-  // handle referred to but given no object, which new handles pass over (hostNewHandle).
-  void hostSetHandseed(AcDbHandle seed) { m_handseed = seed.isNull() ? AcDbHandle(1) : seed; }
   // Host: a handle no object has, for a record the host keeps no object for; the seed moves
   // past it, so that no object gets it later.
   AcDbHandle hostNewHandle();

@@ -5,6 +5,7 @@
 
 #include "HostApi.h"
 
+class AcDbDatabase;
 class AcDbEntity;
 class AcDbObject;
 class AcRxClass;
@@ -63,4 +64,21 @@ class HOST_API HostReadGraphics {
   static void setTest(const AcRxClass* cls, DrawsNothing test);
   // The test that applies to the entity's class, or null.
   static DrawsNothing testFor(const AcDbEntity& entity);
+};
+
+// While one lives, a file reader fills the database: records are built one by one, so an
+// object the file holds may not be there yet when another record's reader asks for it. What a
+// module would make on demand (a default in place of a missing object) waits until the
+// drawing is read, lest it stand beside or in place of the one the file holds further on.
+class HOST_API HostDrawingRead {
+ public:
+  explicit HostDrawingRead(const AcDbDatabase* db);
+  ~HostDrawingRead();
+  HostDrawingRead(const HostDrawingRead&) = delete;
+  HostDrawingRead& operator=(const HostDrawingRead&) = delete;
+  static bool isBeingRead(const AcDbDatabase* db);
+
+ private:
+  const AcDbDatabase* m_Db;
+  HostDrawingRead* m_Outer;
 };

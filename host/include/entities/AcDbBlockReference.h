@@ -37,6 +37,10 @@ class HOST_API AcDbBlockReference : public AcDbEntity {
   AcGeVector3d normal() const { return m_normal; }
   Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
 
+  // How deep inserts draw inside one another: the content of a block inserted this deep is not
+  // drawn, so that a block that inserts itself, directly or through others, stops.
+  static constexpr int kMaxDrawNesting = 32;
+
   // From block coordinates to world coordinates.
   AcGeMatrix3d blockTransform() const;
   // Takes position, scale factors, rotation and normal from the matrix. A matrix whose

@@ -112,5 +112,10 @@ HOST_API void reload();
 // The lines of the store's file that did not parse ("line 7: text"): they are kept and
 // written back unchanged, but mean nothing to the store.
 HOST_API std::vector<std::string> unparsedLines();
+// A change is saved only under the store's lock (a file beside it, never taken through a
+// link); without it the change fails (ERROR_CANTWRITE) and the file is left as it is. Answers
+// why, the first time that happened since the store's path was set ("its lock PATH.lock
+// cannot be taken (reason)"); empty when it never did.
+HOST_API std::string refusedChange();
 
 }  // namespace host::registry

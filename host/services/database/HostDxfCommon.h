@@ -161,9 +161,11 @@ class AcDbObject;
 HOST_API Acad::ErrorStatus hostWriteXDataDxf(const AcDbObject* object, AcDbDxfFiler* filer);
 // Replaces the object's extended data by the items (a file reader collects the groups from
 // the first 1001 to the end of the object). The first item must be a 1001 group and every
-// item a group of 1000-1071 with a value of its kind; otherwise eBadDxfSequence and the
-// object keeps its data. The object must be writable (new, or open for write).
-HOST_API Acad::ErrorStatus hostReadXDataDxf(AcDbObject* object, const std::vector<HostDxfItem>& items);
+// item a group of 1000-1071 with a value of its kind; otherwise eBadDxfSequence, the object
+// keeps its data and fault (when given) names the first item that is not extended data
+// ("group 1070 holds 70000"). The object must be writable (new, or open for write).
+HOST_API Acad::ErrorStatus hostReadXDataDxf(AcDbObject* object, const std::vector<HostDxfItem>& items,
+                                            std::string* fault = nullptr);
 
 // ---- Shared by the host's records ----
 namespace host::filing {

@@ -41,7 +41,9 @@ class AcDbDatabase;
 //   lists the class it stands for. A reader takes the first copy that reads whole.
 // OBJ: UInt64 handle, UInt32 class index, UInt64 owner handle (0 for none), UInt8 flags
 //   (bit 0 erased: earlier builds wrote erased objects, which a reader leaves out), UInt32 length + the item stream of dwgOutFields with the file filer
-//   (HostDwgItemFiler::toBytes), UInt32 length + proxy graphics (empty for host classes).
+//   (HostDwgItemFiler::toBytes), UInt32 length + proxy graphics (empty for host classes): a
+//   proxy's, or those a custom entity that cannot draw itself came with from DXF
+//   (AcDbDatabase::hostReadGraphics; builds before them pass over graphics of a live class).
 // From version 3 on the records are compact: HEAD and CLAS hold the same items as a compact
 //   item stream (NativeFileFormat.h: varint count, per item its type tag and value, integers
 //   and handles as varints), and OBJ holds varint handle, varint class index, varint owner

@@ -10,20 +10,25 @@
 // Every file the host, the shell and the tools write for a user goes through here, so that an
 // output is written whole or not at all and never through a name someone else could plant.
 //
+// The output's path is walked name by name, each link as the rule below allows, and the folder
+// it ends in is opened once: the temporary is made, renamed and removed in that folder, so that
+// no link swapped in on the way moves the write or leaves a temporary elsewhere.
+//
 // A regular file (or one not there yet) is written into a fresh temporary in its folder, named
-// ".<name>.XXXXXX" at random and created exclusively (mkstemp: never through a link, never an
-// existing file). Once every byte is written and synced, the temporary takes the replaced file's
+// ".<name>.XXXXXX" at random and created exclusively (never through a link, never an existing
+// file). Once every byte is written and synced, the temporary takes the replaced file's
 // permission bits and, where the process may set them, its owner and group (a new file: what
 // the umask leaves of 0666), and is renamed over the output; the folder is synced after.
 //   - An output that is a symbolic link is written to the file its links lead to (a dangling
 //     link makes that file); the link stays. A link in a sticky folder that everyone may write
-//     (/tmp) is followed only when it is the user's or the folder owner's, as the kernel's
-//     fs.protected_symlinks rule has it: another user's link there is refused, nothing written.
+//     (/tmp), at the output's name or at a folder of its path, is followed only when it is the
+//     user's or the folder owner's, as the kernel's fs.protected_symlinks rule has it: another
+//     user's link there is refused, nothing written.
 //   - A hard-linked output gets a new file under its name; its other names keep the old content.
 //   - An output that is neither a regular file nor a folder (a FIFO, a character device such as
 //     /dev/stdout) is written in place, without a temporary.
-//   - A folder is refused, and so is a link the kernel reads otherwise than its text says (one of
-//     /proc's to a deleted file).
+//   - A folder is refused, and so is a link the kernel reads otherwise than its text says to a
+//     regular file (one of /proc's to a deleted file).
 // A failure names the output as given (never the temporary), leaves what was there untouched
 // and removes the temporary. A process killed while writing leaves its temporary behind (the
 // output as it was); no later write takes that name.

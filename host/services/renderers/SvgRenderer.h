@@ -147,6 +147,9 @@ class HOST_API SvgRenderer {
   bool drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldDraw, HostRecordingViewportDraw& viewportDraw,
                  std::string& error);
   bool drawViewport(const AcDbViewport& viewport, std::string& error);
+  // False with a message naming the cost when drawing the spaces (model space once for each
+  // viewport that shows it) would draw too many entities for what the drawing holds.
+  bool affordable(const std::vector<AcDbObjectId>& spaces, const std::string& what, std::string& error) const;
   void addSheet(host::svg::Bounds& bounds) const;
 
   AcDbDatabase* m_db;

@@ -28,14 +28,19 @@ HOST_API std::string utf8ToCp1252(std::string_view text);
 HOST_API std::size_t unicodeEscapeAt(std::string_view text, std::size_t i, unsigned& codePoint);
 // A text taken from a file as a message quotes it, in the host's form: in double quotes, every
 // byte or "\U+XXXX" a terminal could take for a control shown as an escape ("\x1b", "\u009b"),
-// a quote inside as \", and a text longer than limit bytes cut, its length named:
+// a quote inside as \" and a backslash as \\ (a "\U+XXXX" of a character stays as it is), and
+// a text longer than limit bytes cut, its length named:
 // "abc"... (5000 bytes). A crafted file then neither reaches the terminal nor hides the end of
 // the message. With bytes, every byte outside printable ASCII is escaped: for what should be
 // no text at all (a group code line), whose bytes are no characters of any code page.
 HOST_API std::string quotedText(std::string_view text, std::size_t limit = 40, bool bytes = false);
 // The same escapes without quotes or cut, for what a message gives bare (a record type, a
-// name, a whole message).
-HOST_API std::string escapedText(std::string_view text);
+// name, a whole message). With keepLines, line ends and tabs stay: for text laid out in lines
+// by its writer, such as a listing.
+HOST_API std::string escapedText(std::string_view text, bool keepLines = false);
+// The same escapes for UTF-8 text (a file's path): controls, C1 included, escaped, and every
+// byte that is not part of a well-formed character; other characters stay as they are.
+HOST_API std::string escapedUtf8(std::string_view text);
 // Appends the UTF-8 of one character; '?' for a surrogate or a number beyond Unicode.
 HOST_API void appendUtf8(std::string& out, unsigned codePoint);
 // The Windows-1252 byte of one Unicode character; '?' for a character it cannot represent.

@@ -208,7 +208,6 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfN
     if (!createIfNotFound || handle.isNull()) return Acad::eKeyNotFound;
     id = hostNewEntry(this, handle, nullptr);
     hostIndexHandle(handle, id.asOldId());
-    hostRaiseHandseedAbove(handle);
     return Acad::eOk;
   }
   id = AcDbObjectId::fromSerial(known);

@@ -8,6 +8,7 @@
 #include "AcRxClass.h"
 #include "AcUt.h"
 #include "HostSymbolTables.h"
+#include "HostText.h"
 
 namespace {
 
@@ -129,7 +130,9 @@ void AcDbEntity::list() const {
 void AcDbEntity::listAs(const char* typeName) const {
   assertReadEnabled();
   char* layerName = layer();
-  acutPrintf("%22s      Layer: \"%s\"\n", typeName, layerName ? layerName : "");
+  // Names from the drawing, shown as messages show them: the listing's lines stay its own.
+  acutPrintf("%22s      Layer: %s\n", host::escapedText(typeName).c_str(),
+             host::quotedText(layerName ? layerName : "", std::string::npos).c_str());
   acad_free(layerName);
   const AcDbDatabase* db = database();
   if (db == nullptr) return;

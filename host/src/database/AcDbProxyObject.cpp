@@ -7,6 +7,7 @@
 #include "AcRxClass.h"
 #include "AcUt.h"
 #include "HostObjectTable.h"
+#include "HostText.h"
 #include "ProxyRecords.h"
 
 HOST_RX_DEFINE_MEMBERS(AcDbProxyObject)
@@ -351,12 +352,13 @@ void AcDbProxyEntity::list() const {
   // A standard entity the host keeps without modelling it lists under its own DXF name.
   if (m_state.record.className.empty() && !m_state.record.dxfName.empty()) {
     listAs(m_state.record.dxfName.c_str());
-    acutPrintf("%19sKept unchanged (the host does not model or draw %s)\n", "", m_state.record.dxfName.c_str());
+    acutPrintf("%19sKept unchanged (the host does not model or draw %s)\n", "",
+               host::escapedText(m_state.record.dxfName).c_str());
     return;
   }
   AcDbEntity::list();
-  acutPrintf("%19sProxy of class %s (application %s)\n", "", m_state.record.className.c_str(),
-             m_state.record.appName.empty() ? "unknown" : m_state.record.appName.c_str());
+  acutPrintf("%19sProxy of class %s (application %s)\n", "", host::escapedText(m_state.record.className).c_str(),
+             m_state.record.appName.empty() ? "unknown" : host::escapedText(m_state.record.appName).c_str());
 }
 
 // ---- free functions ----

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <typeinfo>
 
@@ -13,6 +14,7 @@
 #include "AcUt.h"
 #include "HostDwgItemFiler.h"
 #include "HostResbuf.h"
+#include "HostText.h"
 
 namespace host::filing {
 
@@ -283,6 +285,44 @@ resbuf* xdataNode(const HostDxfItem& item) {
   return node;
 }
 
+// The item as a message names it: its group and its value.
+std::string itemText(const HostDxfItem& item) {
+  std::string value;
+  char number[64];
+  switch (item.value) {
+    case HostDxfItem::Value::kText:
+    case HostDxfItem::Value::kRaw:
+      value = host::quotedText(item.bytes);
+      break;
+    case HostDxfItem::Value::kInteger:
+      value = item.unsignedInteger ? std::to_string(static_cast<Adesk::UInt32>(item.integer)) : std::to_string(item.integer);
+      break;
+    case HostDxfItem::Value::kInteger64:
+      value = std::to_string(item.integer64);
+      break;
+    case HostDxfItem::Value::kReal:
+    case HostDxfItem::Value::kPoint:
+      for (int i = 0; i < (item.value == HostDxfItem::Value::kReal ? 1 : item.dimensions); ++i) {
+        std::snprintf(number, sizeof number, "%.17g", item.coordinates[i]);
+        value += (i == 0 ? "" : ", ") + std::string(number);
+      }
+      if (item.value == HostDxfItem::Value::kPoint) value = "(" + value + ")";
+      break;
+    case HostDxfItem::Value::kBinary:
+      value = std::to_string(item.bytes.size()) + " bytes of binary data";
+      break;
+    case HostDxfItem::Value::kHandle:
+      item.handle.getIntoAsciiBuffer(number);
+      value = std::string("the handle ") + number;
+      break;
+    case HostDxfItem::Value::kId:
+      value = "an object id";
+      break;
+  }
+  return "group " + std::to_string(item.code) + " holds " + value +
+         (isXDataCode(item.code) ? "" : ", which is no group of extended data");
+}
+
 }  // namespace
 
 Acad::ErrorStatus hostWriteXDataDxf(const AcDbObject* object, AcDbDxfFiler* filer) {
@@ -298,15 +338,15 @@ Acad::ErrorStatus hostWriteXDataDxf(const AcDbObject* object, AcDbDxfFiler* file
   return es;
 }
 
-Acad::ErrorStatus hostReadXDataDxf(AcDbObject* object, const std::vector<HostDxfItem>& items) {
+Acad::ErrorStatus hostReadXDataDxf(AcDbObject* object, const std::vector<HostDxfItem>& items, std::string* fault) {
   if (object == nullptr) return Acad::eInvalidInput;
   if (items.empty()) return Acad::eOk;
-  if (items.front().code != AcDb::kDxfRegAppName) return Acad::eBadDxfSequence;
   resbuf* chain = nullptr;
   resbuf** tail = &chain;
   for (const HostDxfItem& item : items) {
-    resbuf* node = xdataNode(item);
+    resbuf* node = &item == &items.front() && item.code != AcDb::kDxfRegAppName ? nullptr : xdataNode(item);
     if (node == nullptr) {
+      if (fault != nullptr) *fault = itemText(item);
       acutRelRb(chain);
       return Acad::eBadDxfSequence;
     }

@@ -10,6 +10,7 @@
 
 namespace {
 HostReadNotices::RecordRead* g_RecordRead = nullptr;
+HostDrawingRead* g_DrawingRead = nullptr;
 
 HostReadNotices::Listener& currentListener() {
   static HostReadNotices::Listener listener;
@@ -52,6 +53,16 @@ HostReadNotices::RecordRead::~RecordRead() { g_RecordRead = m_Outer; }
 void HostReadNotices::RecordRead::readWhole() {
   for (const std::string& message : m_Taken) tellValueTaken(m_Object, message);
   m_Taken.clear();
+}
+
+HostDrawingRead::HostDrawingRead(const AcDbDatabase* db) : m_Db(db), m_Outer(g_DrawingRead) { g_DrawingRead = this; }
+
+HostDrawingRead::~HostDrawingRead() { g_DrawingRead = m_Outer; }
+
+bool HostDrawingRead::isBeingRead(const AcDbDatabase* db) {
+  for (const HostDrawingRead* read = g_DrawingRead; read != nullptr; read = read->m_Outer)
+    if (read->m_Db == db) return true;
+  return false;
 }
 
 namespace {

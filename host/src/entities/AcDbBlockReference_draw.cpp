@@ -4,8 +4,6 @@
 #include "AcGiCommonDraw.h"
 
 namespace {
-// A block that inserts itself, directly or through others, stops here.
-constexpr int kMaxNesting = 32;
 thread_local int g_drawDepth = 0;
 }  // namespace
 
@@ -13,7 +11,7 @@ thread_local int g_drawDepth = 0;
 // so in a viewport those that answer false in worldDraw get their viewportDraw.
 void AcDbBlockReference::drawBlockContent(AcGiCommonDraw& draw, const AcGeMatrix3d& placement) const {
   const auto* record = AcDbBlockTableRecord::cast(blockTableRecord().hostObject());
-  if (record == nullptr || g_drawDepth >= kMaxNesting) return;
+  if (record == nullptr || g_drawDepth >= kMaxDrawNesting) return;
   ++g_drawDepth;
   AcGiGeometry& geometry = draw.geometry();
   geometry.pushModelTransform(placement);

@@ -1,5 +1,7 @@
 #include "EntitySupport.h"
 
+#include "HostText.h"
+
 namespace host::entities {
 
 bool transformNormal(const AcGeMatrix3d& xform, const AcGeVector3d& normal, AcGeVector3d& result) {
@@ -24,6 +26,9 @@ void listVector(const char* label, const AcGeVector3d& vector) {
 
 void listValue(const char* label, double value) { acutPrintf("%18s %10.4f\n", label, value); }
 
-void listText(const char* label, const char* text) { acutPrintf("%18s %s\n", label, text); }
+// A drawing's text, its controls (line ends included) escaped: the listing's lines are its own.
+void listText(const char* label, const char* text) {
+  acutPrintf("%18s %s\n", label, host::escapedText(text).c_str());
+}
 
 }  // namespace host::entities

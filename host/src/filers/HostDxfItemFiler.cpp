@@ -105,7 +105,10 @@ Acad::ErrorStatus HostDxfItemFiler::readItem(resbuf* rb) {
   const HostDxfItem& item = m_items[m_readPosition];
   if (item.value == HostDxfItem::Value::kRaw) {
     hostSetError(Acad::eBadDxfSequence,
-                 "group " + std::to_string(item.code) + " holds " + host::quotedText(item.bytes) + ", no value of its kind");
+                 item.code == HostDxfItem::kNoGroupCode
+                     ? "bad group code " + host::quotedText(item.bytes.substr(0, item.bytes.find('\n')), 40, true)
+                     : "group " + std::to_string(item.code) + " holds " + host::quotedText(item.bytes) +
+                           ", no value of its kind");
     return m_status;
   }
   rb->restype = item.code;

@@ -203,6 +203,7 @@ bool DxfReader::nextRecordStart(DxfTag& tag) {
 void DxfReader::readRecordTags(Record& record) {
   record.tags.clear();
   record.damage.clear();
+  record.pairsWhole = true;
   DxfTag tag;
   while (true) {
     const auto result = m_tags.next(tag);
@@ -216,7 +217,14 @@ void DxfReader::readRecordTags(Record& record) {
         if (m_tags.resync(true)) continue;
         break;
       }
-      record.damage = m_tags.error() + " at line " + std::to_string(m_tags.errorLine());
+      if (record.damage.empty()) record.damage = m_tags.error() + " at line " + std::to_string(m_tags.errorLine());
+      // A code line that is no group code, with its value line: the pair goes on with the
+      // record as it came, for a record kept whole (keepsDespiteDamage).
+      if (m_tags.takeDamagedPair(tag)) {
+        record.tags.push_back(tag);
+        continue;
+      }
+      record.pairsWhole = false;
       m_tags.resync();
       break;
     }
@@ -267,7 +275,7 @@ void DxfReader::readSection(const Record& section) {
       endSection(name);
       return;
     }
-    if (!record.damage.empty()) {
+    if (!record.damage.empty() && !keepsDespiteDamage(name, record)) {
       problem(record, handleTextOf(record), "damaged record (" + record.damage + "); left out");
       continue;
     }
@@ -280,6 +288,16 @@ void DxfReader::readSection(const Record& section) {
   // The text ends inside the section: said with the end (read).
   m_cutSection = name;
   endSection(name);
+}
+
+// A record whose damage is code lines that are no group codes, each with its value line, is
+// read on where it is kept whole as a proxy (a custom record of an entity or object section):
+// the pairs go with it as they came, as values its groups cannot hold do.
+bool DxfReader::keepsDespiteDamage(const std::string& section, const Record& record) {
+  if (!record.pairsWhole) return false;
+  const bool entity =
+      section == "ENTITIES" || (section == "BLOCKS" && record.type != "BLOCK" && record.type != "ENDBLK");
+  return (entity || section == "OBJECTS") && keepsWhole(record, choose(record, entity));
 }
 
 void DxfReader::endSection(const std::string& name) {
@@ -371,15 +389,21 @@ void DxfReader::reportDanglingReferences() {
     else
       dangling.push_back(id.handle());
   }
+  // Those of XRECORD data and extended data, which no object was asked for.
+  const std::size_t nulled = dangling.size();
+  AcDbObjectId id;
+  for (AcDbHandle handle : m_keptReferences)
+    if (m_db->getAcDbObjectId(id, false, handle) != Acad::eOk) dangling.push_back(handle);
   if (dangling.empty()) return;
-  // The records that refer to them: their references go null when the drawing is written.
+  // The records that refer to them: their references go null when the drawing is written,
+  // but for those that go back as the file gave them.
   std::map<AcDbHandle, std::string> referrers = referrersOf(dangling);
-  for (AcDbHandle handle : dangling) {
-    const std::string& by = referrers[handle];
-    m_report.add("", dxfHandleText(handle), 0,
+  for (std::size_t i = 0; i < dangling.size(); ++i) {
+    const std::string& by = referrers[dangling[i]];
+    m_report.add("", dxfHandleText(dangling[i]), 0,
                  by.empty() ? "handle referred to, but no record of the file has it"
-                            : "handle referred to by " + by +
-                                  ", but no record of the file has it; the reference is null when written");
+                            : "handle referred to by " + by + ", but no record of the file has it; " +
+                                  (i < nulled ? "the reference is null when written" : "kept as written"));
   }
 }
 

@@ -11,7 +11,8 @@
 // that follow an entity) keep the handles the drawing gave them, which a file read gives
 // (AcDbDatabase::HostRecordHandles); those without one get a new handle, kept from then on,
 // so that the same drawing gives the same file and no handle is given twice. $HANDSEED is
-// the database's seed, which lies above every handle given.
+// the database's seed, which lies above every handle given, and above every record's handle
+// the file holds.
 
 #include <algorithm>
 #include <cstdint>
@@ -142,6 +143,20 @@ class DxfWriter {
     return keptHandle(kept[slot]);
   }
 
+  // A record's own handle (5, 105 for a dimension style), noted for the seed.
+  void writeRecordHandle(int code, AcDbHandle handle) {
+    if (m_highestWritten < handle) m_highestWritten = handle;
+    m_out->writeHandle(code, handle);
+  }
+
+  // The database's seed, and above every record's handle written whatever the database holds,
+  // so that a program trusting it never gives a new object a handle the file has.
+  AcDbHandle seed() const {
+    const AcDbHandle seed = m_db.handseed();
+    if (m_highestWritten < seed || m_highestWritten.value() == ~Adesk::UInt64{0}) return seed;
+    return AcDbHandle(m_highestWritten.value() + 1);
+  }
+
   std::string handleOf(AcDbObjectId id) const {
     if (id.isNull() || id.database() != &m_db || !isLive(id)) return "0";
     return dxfHandleText(id.handle());
@@ -197,7 +212,7 @@ class DxfWriter {
     const std::vector<std::pair<std::string, std::function<void()>>> own = {
         {"$ACADVER", [&] { variable("$ACADVER"); m_out->write(1, "AC1015"); }},
         {"$DWGCODEPAGE", [&] { variable("$DWGCODEPAGE"); m_out->write(3, "ANSI_1252"); }},
-        {"$HANDSEED", [&] { variable("$HANDSEED"); m_out->writeHandle(5, m_db.handseed()); }},
+        {"$HANDSEED", [&] { variable("$HANDSEED"); m_out->writeHandle(5, seed()); }},
         {"$UCSORG", [&] { point("$UCSORG", m_db.ucsorg()); }},
         {"$UCSXDIR", [&] { direction("$UCSXDIR", m_db.ucsxdir()); }},
         {"$UCSYDIR", [&] { direction("$UCSYDIR", m_db.ucsydir()); }},
@@ -372,7 +387,7 @@ class DxfWriter {
         // A table the host keeps no records of is written empty, as readers expect it.
         m_out->write(0, "TABLE");
         m_out->write(2, kind.tableName);
-        m_out->writeHandle(5, keptHandle(m_db.hostRecordHandles().tableHeads[kind.tableName]));
+        writeRecordHandle(5, keptHandle(m_db.hostRecordHandles().tableHeads[kind.tableName]));
         m_out->write(330, "0");
         m_out->write(100, "AcDbSymbolTable");
         m_out->writeInteger(70, 0);
@@ -424,7 +439,7 @@ class DxfWriter {
         m_out->write(8, "0");
       };
       m_out->write(0, "BLOCK");
-      m_out->writeHandle(5, recordHandle(block->objectId().handle(), 0));
+      writeRecordHandle(5, recordHandle(block->objectId().handle(), 0));
       entityPart();
       m_out->write(100, "AcDbBlockBegin");
       m_out->writeText(2, block->hostName());
@@ -440,7 +455,7 @@ class DxfWriter {
       if (block->objectId() != m_db.modelSpaceId() && block->objectId() != m_db.paperSpaceId())
         blockEntities(block);
       m_out->write(0, "ENDBLK");
-      m_out->writeHandle(5, recordHandle(block->objectId().handle(), 1));
+      writeRecordHandle(5, recordHandle(block->objectId().handle(), 1));
       entityPart();
       m_out->write(100, "AcDbBlockEnd");
     }
@@ -466,7 +481,7 @@ class DxfWriter {
     std::size_t slot = 0;
     for (const HostDxfSubEntity& part : parts) {
       m_out->write(0, part.dxfName);
-      m_out->writeHandle(5, recordHandle(handle, slot++));
+      writeRecordHandle(5, recordHandle(handle, slot++));
       m_out->write(330, owner);
       items(part.items);
       refuseNonFinite(entity);
@@ -485,7 +500,7 @@ class DxfWriter {
     for (const DxfTag& tag : tags) {
       if (tag.code == 0) renumber = true;
       if (tag.code == 5 && renumber) {
-        m_out->writeHandle(5, recordHandle(entity, slot++));
+        writeRecordHandle(5, recordHandle(entity, slot++));
         renumber = false;
         continue;
       }
@@ -542,7 +557,7 @@ class DxfWriter {
     if (name != nullptr) m_out->write(0, name);
     else m_out->write(0, recordName(object));
     if (tableName != nullptr) m_out->write(2, tableName);
-    m_out->writeHandle(handleCode, object->objectId().handle());
+    writeRecordHandle(handleCode, object->objectId().handle());
 
     std::vector<AcDbObjectId> reactors;
     for (void* entry : *object->reactors())
@@ -558,7 +573,7 @@ class DxfWriter {
       m_out->write(360, handleOf(object->extensionDictionary()));
       m_out->write(102, "}");
     }
-    m_out->write(330, handleOf(object->ownerId()));
+    if (!dxfProxyHoldsItsOwnerGroup(object)) m_out->write(330, handleOf(object->ownerId()));
 
     const auto kept = m_db.hostKeptRecords().find(object->objectId().handle());
     const bool keepsGroups =
@@ -680,6 +695,7 @@ class DxfWriter {
 
   AcDbDatabase& m_db;
   std::set<AcDbHandle> m_given;  // to the records the host keeps no object for, in this file
+  AcDbHandle m_highestWritten;  // of the records written so far
   DxfTagWriter* m_out = nullptr;
   std::size_t m_objectCount = 0;
   std::vector<AcDbObjectId> m_inObjects;  // in handle order

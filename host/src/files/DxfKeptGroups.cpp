@@ -58,7 +58,10 @@ void writeItem(DxfTagWriter& out, const HostDxfItem& item, const HandleText& han
     case HostDxfItem::Value::kBinary: out.writeBytes(item.code, item.bytes); break;
     case HostDxfItem::Value::kId: out.write(item.code, handleText(item.id)); break;
     case HostDxfItem::Value::kHandle: out.writeHandle(item.code, item.handle); break;
-    case HostDxfItem::Value::kRaw: out.write(item.code, item.bytes); break;
+    case HostDxfItem::Value::kRaw:
+      if (item.code == HostDxfItem::kNoGroupCode) out.writeLines(item.bytes);
+      else out.write(item.code, item.bytes);
+      break;
   }
 }
 

@@ -11,10 +11,15 @@ namespace {
 
 bool keepsDxfItems(const HostProxyRecord& record) { return !record.dxfItems.empty() || record.dwgBytes.empty(); }
 
-HostProxyRecord recordOf(const AcDbObject* object) {
+const HostProxyRecord& recordOf(const AcDbObject* object) {
+  static const HostProxyRecord none;
   if (const auto* entity = AcDbProxyEntity::cast(object)) return entity->record();
   if (const auto* proxy = AcDbProxyObject::cast(object)) return proxy->record();
-  return {};
+  return none;
+}
+
+bool isKeptOwnerGroup(const HostDxfItem& item) {
+  return item.code == 330 && item.value == HostDxfItem::Value::kRaw;
 }
 
 }  // namespace
@@ -24,13 +29,19 @@ bool dxfIsProxy(const AcDbObject* object) {
 }
 
 std::string dxfProxyRecordName(const AcDbObject* proxy) {
-  const HostProxyRecord record = recordOf(proxy);
+  const HostProxyRecord& record = recordOf(proxy);
   if (keepsDxfItems(record) && !record.dxfName.empty()) return record.dxfName;
   return AcDbProxyEntity::cast(proxy) != nullptr ? "ACAD_PROXY_ENTITY" : "ACAD_PROXY_OBJECT";
 }
 
+bool dxfProxyHoldsItsOwnerGroup(const AcDbObject* object) {
+  if (!object->isAProxy()) return false;  // most records: no cast
+  const std::vector<HostDxfItem>& items = recordOf(object).dxfItems;
+  return !items.empty() && isKeptOwnerGroup(items.front());
+}
+
 bool dxfProxyClass(const AcDbObject* proxy, DxfProxyClass& out) {
-  const HostProxyRecord record = recordOf(proxy);
+  const HostProxyRecord& record = recordOf(proxy);
   // A proxy read from another program's proxy form stands for no class the file can name.
   if (record.className.empty() || record.className == AcDbProxyEntity::desc()->name() ||
       record.className == AcDbProxyObject::desc()->name() || record.dxfName.empty())
@@ -65,7 +76,10 @@ void dxfReadProxyEntityPart(AcDbObject* proxy, AcDbDatabase* db) {
   if (entity == nullptr) return;
   HostDxfItemFiler filer(AcDb::kFileFiler);
   filer.setReadingDatabase(db);
-  for (const HostDxfItem& item : entity->hostState().record.dxfItems) filer.appendItem(item);
+  const std::vector<HostDxfItem>& items = entity->hostState().record.dxfItems;
+  // A damaged owner group kept ahead of the entity part is no part of it.
+  for (std::size_t i = !items.empty() && isKeptOwnerGroup(items.front()) ? 1 : 0; i < items.size(); ++i)
+    filer.appendItem(items[i]);
   entity->hostState().reading = true;
   try {
     entity->AcDbEntity::dxfInFields(&filer);

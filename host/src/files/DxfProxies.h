@@ -20,6 +20,9 @@ bool dxfIsProxy(const AcDbObject* object);
 // The record name a proxy is written under: its original one when it keeps DXF items, else
 // the proxy form's (ACAD_PROXY_OBJECT / ACAD_PROXY_ENTITY).
 std::string dxfProxyRecordName(const AcDbObject* proxy);
+// Whether the proxy's kept groups begin with a damaged owner group (330 of no handle), which
+// is written as it came in place of the owner the proxy has.
+bool dxfProxyHoldsItsOwnerGroup(const AcDbObject* object);
 // False when the proxy names no class of its own (a record of a type without a class entry).
 bool dxfProxyClass(const AcDbObject* proxy, DxfProxyClass& out);
 

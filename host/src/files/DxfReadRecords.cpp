@@ -16,13 +16,24 @@ namespace host::dxf {
 
 namespace {
 
-// A group as the file held it, for a record kept whole.
+static_assert(kDxfNoGroupCode == HostDxfItem::kNoGroupCode);
+
+constexpr int kXDataHandle = 1005;
+
+// A group as the file held it, for a record kept whole; a pair whose code line is no group
+// code, both its lines.
 HostDxfItem rawItem(const DxfTag& tag) {
   HostDxfItem raw;
   raw.code = static_cast<short>(tag.code);
   raw.value = HostDxfItem::Value::kRaw;
-  raw.bytes = tag.value;
+  raw.bytes = tag.code == kDxfNoGroupCode ? dxfDamagedPairLines(tag.value) : std::string(tag.value);
   return raw;
+}
+
+std::string badCodeText(const DxfTag& tag) {
+  std::string_view codeLine;
+  dxfDamagedPairLines(tag.value, &codeLine);
+  return "bad group code " + host::quotedText(codeLine, 40, true) + " at line " + std::to_string(tag.line);
 }
 
 HostResbufKind groupKind(int code) {
@@ -35,11 +46,14 @@ HostResbufKind groupKind(int code) {
 bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, std::vector<HostDxfItem>& items,
              std::string& error, std::vector<std::size_t>* graphicsTags, bool keepText) {
   std::string refused;
-  bool entityPart = graphicsTags != nullptr && from < to && tags[from].code == AcDb::kDxfSubclass &&
-                    tags[from].value == "AcDbEntity";
+  // A damaged owner group kept ahead of the entity part (DxfReader::parse) does not hide it.
+  AcDbHandle owner;
+  const std::size_t part = from + 1 < to && tags[from].code == 330 && !tags[from].toHandle(owner) ? from + 1 : from;
+  bool entityPart = graphicsTags != nullptr && part < to && tags[part].code == AcDb::kDxfSubclass &&
+                    tags[part].value == "AcDbEntity";
   for (std::size_t i = from; i < to; ++i) {
     const DxfTag& tag = tags[i];
-    if (entityPart && i > from) {
+    if (entityPart && i > part) {
       if (tag.code == AcDb::kDxfSubclass) {
         entityPart = false;
       } else if (tag.code == 92 || tag.code == 160 || tag.code == 310) {  // the size in 92, or 160 in newer files
@@ -52,7 +66,8 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, 
     item.code = static_cast<short>(tag.code);
     bool ok = true;
     std::string why;
-    switch (groupKind(tag.code)) {
+    if (tag.code == kDxfNoGroupCode) why = badCodeText(tag);
+    switch (why.empty() ? groupKind(tag.code) : HostResbufKind::kNone) {
       case HostResbufKind::kText:
         item.value = HostDxfItem::Value::kText;
         item.bytes = tag.text();
@@ -103,7 +118,7 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, 
         ok = tag.toHandle(item.handle);
         break;
       case HostResbufKind::kNone:
-        why = "unknown group code " + std::to_string(tag.code);
+        if (why.empty()) why = "unknown group code " + std::to_string(tag.code);
         ok = false;
         break;
     }
@@ -142,8 +157,11 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
     problem(record, out.handleText, message + "; left out");
     return false;
   };
+  std::string badOwner;
   while (i < tags.size()) {
     const DxfTag& tag = tags[i];
+    // A damaged pair where the handle should be leaves nothing to keep the record under.
+    if (tag.code == kDxfNoGroupCode && !haveHandle) return fail("damaged record (" + badCodeText(tag) + ")");
     if ((tag.code == 5 || tag.code == 105) && !haveHandle) {
       out.handleText = tag.value;
       if (!tag.toHandle(out.handle) || out.handle.isNull()) return fail("bad handle " + host::quotedText(tag.value));
@@ -153,6 +171,7 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
       const std::string group(tag.value.substr(1));
       for (++i; i < tags.size() && !(tags[i].code == 102 && tags[i].value == "}"); ++i) {
         AcDbHandle handle;
+        if (tags[i].code == kDxfNoGroupCode) return fail("damaged record (" + badCodeText(tags[i]) + ")");
         if ((tags[i].code == 330 || tags[i].code == 360) && !tags[i].toHandle(handle))
           return fail("bad handle " + host::quotedText(tags[i].value) + " in group " + group);
         if (group == "ACAD_REACTORS" && tags[i].code == 330 && !handle.isNull()) out.reactors.push_back(handle);
@@ -164,7 +183,13 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
       ++i;
     } else if (tag.code == 330 && !out.owner) {
       AcDbHandle owner;
-      if (!tag.toHandle(owner)) return fail("bad owner handle " + host::quotedText(tag.value));
+      if (!tag.toHandle(owner)) {
+        if (!mayKeep) return fail("bad owner handle " + host::quotedText(tag.value));
+        // It goes on with the record's own groups as it came, in place of the owner the
+        // record would be written with (dxfProxyHoldsItsOwnerGroup).
+        badOwner = "bad owner handle " + host::quotedText(tag.value);
+        break;
+      }
       out.owner = owner;
       ++i;
     } else {
@@ -179,14 +204,27 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
   out.items.reserve(xdata - i);
   if (!toItems(tags, i, xdata, out.items, error, entity ? &out.graphicsTags : nullptr)) {
     if (!mayKeep) return fail(error);
-    out.unreadable = error;
+    out.unreadable = badOwner.empty() ? error : badOwner;
     keepGroups(record, out, entity, false);
   } else if (!toItems(tags, xdata, tags.size(), out.xdata, error)) {
     if (!mayKeep) return fail("extended data: " + error);
     out.unreadable = "extended data: " + error;
     keepGroups(record, out, entity, true);
+  } else if (!out.xdata.empty()) {
+    noteKeptReferences(record, out, out.xdata);
   }
   return true;
+}
+
+void DxfReader::noteKeptReferences(const Record& record, const Parsed& parsed, const std::vector<HostDxfItem>& items) {
+  for (const HostDxfItem& item : items) {
+    AcDbHandle handle = item.handle;
+    if (item.code == kXDataHandle && !DxfTag{item.code, item.bytes}.toHandle(handle))
+      problem(record, parsed.handleText,
+              "extended data: group 1005 holds " + host::quotedText(item.bytes) + ", which is no handle; kept as written");
+    else if ((item.code == kXDataHandle || item.value == HostDxfItem::Value::kHandle) && !handle.isNull())
+      m_keptReferences.insert(handle);
+  }
 }
 
 // The record's groups from its own items on, its extended data among them, every one an item
@@ -285,6 +323,8 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
     standIn(choice);
   }
   if (choice.proxy && !decodeGraphics(record, choice, parsed)) return nullptr;
+  if (choice.proxy && parsed.unreadable.empty() && record.type == "XRECORD")
+    noteKeptReferences(record, parsed, parsed.items);
   AcDbObject* object = newObject(record, choice, parsed, entity);
   if (object == nullptr) return nullptr;
   AcDbObjectId id;
@@ -317,12 +357,13 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
   } else if (!parsed.graphicsTags.empty()) {
     setGraphicsAside(record, parsed, object);
   }
-  if (!parsed.xdata.empty() && hostReadXDataDxf(object, parsed.xdata) != Acad::eOk) {
+  std::string fault;
+  if (!parsed.xdata.empty() && hostReadXDataDxf(object, parsed.xdata, &fault) != Acad::eOk) {
     if (!keepsWhole(record, choice)) {
-      problem(record, parsed.handleText, "damaged extended data; left out");
+      problem(record, parsed.handleText, "damaged extended data (" + fault + "); left out");
     } else {
       // Extended data out of place may hold the record's own groups: the proxy keeps them all.
-      problem(record, parsed.handleText, "damaged extended data; kept unchanged as a proxy");
+      problem(record, parsed.handleText, "damaged extended data (" + fault + "); kept unchanged as a proxy");
       keepGroups(record, parsed, entity, true);
       if (!decodeGraphics(record, choice, parsed) || !keepAsProxy(record, choice, parsed, object, opened))
         return nullptr;

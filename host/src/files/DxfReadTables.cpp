@@ -82,8 +82,9 @@ AcDbObject* DxfReader::readTableObject(const Record& record, const DxfTableKind&
   for (const HostDxfItem& item : parsed.items) filer.appendItem(item);
   if (table->dxfInFields(&filer) != Acad::eOk)
     problem(record, parsed.handleText, std::string("table head does not read: ") + filer.errorMessage());
-  if (!parsed.xdata.empty() && hostReadXDataDxf(table, parsed.xdata) != Acad::eOk)
-    problem(record, parsed.handleText, "damaged extended data; left out");
+  std::string fault;
+  if (!parsed.xdata.empty() && hostReadXDataDxf(table, parsed.xdata, &fault) != Acad::eOk)
+    problem(record, parsed.handleText, "damaged extended data (" + fault + "); left out");
   return table;
 }
 

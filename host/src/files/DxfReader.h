@@ -53,6 +53,9 @@ struct Record {
   std::size_t line = 0;
   std::vector<DxfTag> tags;
   std::string damage;  // a tag of the record that could not be read
+  // With damage: every pair is in tags, those whose code line is no group code as
+  // kDxfNoGroupCode tags.
+  bool pairsWhole = true;
 };
 
 // The object part of a record, its own items and its extended data.
@@ -154,6 +157,7 @@ class DxfReader {
   void dropDamagedVariable(Record& header);
   void readSection(const Record& section);
   void endSection(const std::string& name);
+  bool keepsDespiteDamage(const std::string& section, const Record& record);
   static std::string handleTextOf(const Record& record);
   void finishDrawing();
   void keepUnmodelledGroups();
@@ -189,6 +193,9 @@ class DxfReader {
   // are noted in out.unreadable, with every group kept (keepGroups).
   bool parse(const Record& record, std::size_t first, bool entity, Parsed& out, bool mayKeep = false);
   void keepGroups(const Record& record, Parsed& parsed, bool graphicsApart, bool xdataRaw);
+  // Notes the handles of the items (those of the handle kind, and 1005 texts) in
+  // m_keptReferences; a 1005 that is no handle is named.
+  void noteKeptReferences(const Record& record, const Parsed& parsed, const std::vector<HostDxfItem>& items);
   // Decodes the entity's proxy graphics into parsed.graphics; false (reported, "; left out")
   // for a damaged one, unless the record is kept whole: then they stay among its groups.
   bool decodeGraphics(const Record& record, const Choice& choice, Parsed& parsed);
@@ -309,6 +316,9 @@ class DxfReader {
   // The handles the host's own records refer to: one no record has goes back as the file
   // gave it (DxfKeptGroups.h), so it loses nothing.
   std::set<AcDbHandle> m_standardReferences;
+  // The handles that XRECORD data (its handle groups, 480 and 481 among them) and extended
+  // data (1005) name: they go back as the file gave them, and one no record has is named.
+  std::set<AcDbHandle> m_keptReferences;
 };
 
 }  // namespace host::dxf

@@ -134,8 +134,10 @@ DxfTagReader::Result DxfTagReader::next(DxfTag& tag) {
   if (codeText.empty() || ec != std::errc() || end != codeText.data() + codeText.size()) {
     m_error = "bad group code " + host::quotedText(codeText, 40, true);
     m_errorLine = codeLineNumber;
+    m_badCodeLine = codeLine;
     return Result::kError;
   }
+  m_badCodeLine = {};
   std::string_view valueLine;
   if (!readLine(valueLine)) {
     // Only the text's end leaves a code without its value line: the reader names that end.
@@ -176,6 +178,28 @@ bool DxfTagReader::nextPlain(DxfTag& tag) {
   m_position = static_cast<std::size_t>(lineEnd + 1 - m_text.data());
   m_last = tag;
   return true;
+}
+
+bool DxfTagReader::takeDamagedPair(DxfTag& tag) {
+  const std::string_view codeLine = std::exchange(m_badCodeLine, {});
+  std::string_view valueLine;
+  if (codeLine.data() == nullptr || !readLine(valueLine)) return false;
+  tag.code = kDxfNoGroupCode;
+  tag.value = std::string_view(codeLine.data(), static_cast<std::size_t>(valueLine.data() + valueLine.size() - codeLine.data()));
+  tag.line = m_line - 1;
+  m_last = tag;
+  return true;
+}
+
+std::string dxfDamagedPairLines(std::string_view value, std::string_view* codeLine) {
+  const std::size_t end = std::min(value.find('\n'), value.size());
+  std::string_view code = value.substr(0, end);
+  if (!code.empty() && code.back() == '\r') code.remove_suffix(1);
+  if (codeLine != nullptr) *codeLine = code;
+  std::string lines(code);
+  lines += '\n';
+  lines += value.substr(std::min(end + 1, value.size()));
+  return lines;
 }
 
 void DxfTagReader::pushBack() { m_pushedBack = true; }
@@ -288,18 +312,29 @@ void DxfTagWriter::drain() {
   m_used = 0;
 }
 
+void DxfTagWriter::writeLongLine(std::string_view text) {
+  drain();
+  if (m_sink == nullptr) m_text.append(text);
+  else if (std::fwrite(text.data(), 1, text.size(), m_sink) != text.size()) m_failed = true;
+  endLine(room(1));
+}
+
 void DxfTagWriter::write(int code, std::string_view value) {
   if (value.size() > kLongValue) {
     m_used = static_cast<std::size_t>(codeLine(code, 0) - m_stage);
-    drain();
-    if (m_sink == nullptr) m_text.append(value);
-    else if (std::fwrite(value.data(), 1, value.size(), m_sink) != value.size()) m_failed = true;
-    endLine(room(1));
+    writeLongLine(value);
     return;
   }
   char* at = codeLine(code, value.size());
   if (!value.empty()) std::memcpy(at, value.data(), value.size());
   endLine(at + value.size());
+}
+
+void DxfTagWriter::writeLines(std::string_view lines) {
+  if (lines.size() > kLongValue) return writeLongLine(lines);
+  char* at = room(lines.size() + 1);
+  std::memcpy(at, lines.data(), lines.size());
+  endLine(at + lines.size());
 }
 
 bool DxfTagWriter::flush() {

@@ -11,6 +11,11 @@
 
 #include "AcDbObjectId.h"
 
+// The code of a pair whose code line is no group code (DxfTagReader::takeDamagedPair). Its
+// value holds both lines as they came, the code line's end between them; the item that keeps
+// it has the same code (HostDxfItem::kNoGroupCode).
+constexpr int kDxfNoGroupCode = -32768;
+
 struct DxfTag {
   int code = 0;
   // The value line as written, without line end: a view into the text read, valid while it lives.
@@ -39,6 +44,10 @@ class DxfTagReader {
   // The next pair. kError for a group code line that is no integer, or a code without a
   // value line; error() says which. After an error, resync() moves to the next "0" tag.
   Result next(DxfTag& tag);
+  // After kError at a code line that is no group code: that line and the line after it, as
+  // one tag of code kDxfNoGroupCode, so that a record can keep them as they came. False when
+  // the text ends after the code line (the error stands then).
+  bool takeDamagedPair(DxfTag& tag);
   // Makes the tag read last the next one again (once).
   void pushBack();
   // Skips lines up to the start of the next record (a 0 line and a record name); with
@@ -63,6 +72,7 @@ class DxfTagReader {
   bool m_pushedBack = false;
   std::string m_error;
   std::size_t m_errorLine = 0;
+  std::string_view m_badCodeLine;  // the code line of the last kError, while its pair may be taken
 };
 
 class DxfTagWriter {
@@ -84,6 +94,8 @@ class DxfTagWriter {
   // noted (nonFiniteCode) and written as its text; the file writer refuses the record then.
   void writeDouble(int code, double value);
   void writeHandle(int code, AcDbHandle handle);
+  // Lines as a file held them (a damaged pair, kDxfNoGroupCode), a line end after the last.
+  void writeLines(std::string_view lines);
   // x at the code, y at code + 10, z at code + 20 (dimensions 2 or 3).
   void writePoint(int code, const double* coordinates, int dimensions);
   // Upper-case hexadecimal digits, one line.
@@ -127,6 +139,8 @@ class DxfTagWriter {
     m_used = static_cast<std::size_t>(end - m_stage);
   }
   void drain();
+  // Text too long for the stage, straight after what the stage holds, and a line end.
+  void writeLongLine(std::string_view text);
 
   char m_inline[1024];
   std::unique_ptr<char[]> m_heap;
@@ -143,3 +157,6 @@ class DxfTagWriter {
 std::string dxfHandleText(AcDbHandle handle);
 // The text of a double as the writer prints it.
 std::string dxfDoubleText(double value);
+// The lines of a damaged pair (a kDxfNoGroupCode tag's value) as one line feed apart, whatever
+// line end the file had; the code line alone in codeLine.
+std::string dxfDamagedPairLines(std::string_view value, std::string_view* codeLine = nullptr);

@@ -5,6 +5,7 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
+#include "HostReadNotices.h"
 
 struct HostReadReport;
 
@@ -36,10 +37,10 @@ class WorkingDatabaseScope {
 
 // The database being read is the working one meanwhile, without undo recording: readers
 // resolve names in the working database, and module readers file what they read into lists
-// of the working drawing.
+// of the working drawing. Modules hear that it is being read (HostDrawingRead).
 class ReadingScope {
  public:
-  explicit ReadingScope(AcDbDatabase* db) : m_db(db), m_working(db) {
+  explicit ReadingScope(AcDbDatabase* db) : m_db(db), m_working(db), m_read(db) {
     db->disableUndoRecording(Adesk::kTrue);
   }
   ~ReadingScope() { m_db->disableUndoRecording(Adesk::kFalse); }
@@ -49,6 +50,7 @@ class ReadingScope {
  private:
   AcDbDatabase* m_db;
   WorkingDatabaseScope m_working;
+  HostDrawingRead m_read;
 };
 
 // A layout whose link to its block names anything but a live block record (the layout itself,

@@ -6,6 +6,7 @@
 #include "AcDbSymbolTable.h"
 #include "FileScopes.h"
 #include "HostReadReport.h"
+#include "HostText.h"
 
 namespace host::files {
 
@@ -53,7 +54,7 @@ std::vector<AcDbObjectId> repairLayoutLinks(AcDbDatabase& db, HostReadReport& re
     db.hostKeptRecords().erase(layout->objectId().handle());
     repaired.push_back(layout->objectId());
     report.add(AcDbLayout::desc()->name(), handleText(layout->objectId()), 0,
-               "layout \"" + std::string(it->name()) + "\" " + what + "; " +
+               "layout " + host::quotedText(it->name()) + " " + what + "; " +
                    (block.isNull() ? std::string("the link is dropped, as no block names the layout")
                                    : "set to the block " + handleText(block) + ", which names the layout"));
   }

@@ -188,7 +188,6 @@ class NativeReader {
   void recoverWellKnownIds(AcDbDatabase& db, AcDbDatabase::HostWellKnownIds& known);
   void applyHeaderIds(AcDbDatabase& db);
   void keepHandles(AcDbDatabase& db);
-  void settleHandseed(AcDbDatabase& db) const;
   AcDbObjectId headerId(AcDbDatabase& db, const char* name) const;
   template <typename IdOf>
   static AcDbDatabase::HostWellKnownIds headerWellKnownIds(IdOf id);
@@ -245,8 +244,6 @@ class NativeReader {
     std::vector<std::pair<std::string, AcDbHandle>> entries;
   };
   std::vector<Unreadable> m_unreadable;
-  AcDbHandle m_fileSeed;  // the header's HANDSEED
-  std::vector<AcDbObjectId> m_madeContainers;  // made again in the place of records gone
 };
 
 std::unique_ptr<AcDbDatabase> NativeReader::read() {
@@ -332,7 +329,6 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   keepMembersOfTheirKind();
   applyHeader(*db);
   host::files::repairLayoutLinks(*db, m_report);
-  settleHandseed(*db);
   return db;
 }
 
@@ -710,6 +706,9 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
   const bool readInPart = es == Acad::eOk && !allRead && fromDxf && !proxy;
   if (es == Acad::eOk && !readInPart) {
     noteOwner(madeId, record);
+    // The graphics a custom entity that cannot draw itself came with, for the DXF it is written to.
+    if (!proxy && record.graphics.size != 0)
+      db.hostReadGraphics()[record.handle].assign(record.graphics.data, record.graphics.data + record.graphics.size);
     if (!proxy && holdsMembers(record.classIndex)) m_containers.push_back(madeId);
     if (proxy && !dxfIsStandardRecord(entry.dxfName, entry.appName))
       m_report.notice(entry.name, handle(), record.number,
@@ -978,7 +977,6 @@ void NativeReader::replaceMissingContainers(AcDbDatabase& db) {
       delete made;
       continue;
     }
-    m_madeContainers.push_back(container.id);
     made->hostOpen(AcDb::kForWrite, true);
     std::vector<AcDbObjectId> kept;
     std::string what;
@@ -1045,7 +1043,7 @@ void NativeReader::replaceUnreadable(AcDbDatabase& db) {
       newLayout->setLayoutName(name.c_str());
       newLayout->setTabOrder(block == db.modelSpaceId() ? 0 : 1);
       newLayout->setBlockTableRecordId(block);
-      what = "a new layout \"" + name + "\" in its place" +
+      what = "a new layout " + host::quotedText(name) + " in its place" +
              (block.isNull() ? std::string(" names no block, as no block names it")
                              : " keeps the block " + handleText(block.handle()) + " that names it");
     } else {
@@ -1062,7 +1060,6 @@ void NativeReader::replaceUnreadable(AcDbDatabase& db) {
     }
     made->cancel();
     made->hostSetNewObject(false);
-    m_madeContainers.push_back(unreadable.id);
     problem(unreadable.type, handleText(unreadable.id.handle()), unreadable.number,
             "does not read (" + unreadable.failure + "); " + what);
   }
@@ -1201,7 +1198,9 @@ void NativeReader::applyHeaderIds(AcDbDatabase& db) {
 }
 
 // The handle seed and the handles of the records the host keeps no object for, before any
-// object is made: the seed above all of them (files without them: above the records').
+// object is made: the seed at the file's (which lies above objects erased since) and above every
+// record's handle and every kept one, so that objects the read makes come above them. A
+// reference that names no record does not move it; objects made later move it themselves.
 void NativeReader::keepHandles(AcDbDatabase& db) {
   AcDbDatabase::HostRecordHandles& kept = db.hostRecordHandles();
   const auto raiseAbove = [&](AcDbHandle handle) {
@@ -1209,9 +1208,10 @@ void NativeReader::keepHandles(AcDbDatabase& db) {
   };
   for (const auto& [name, item] : m_header) {
     if (item.type != HostDwgItemType::kHandle) continue;
-    if (name == "HANDSEED") db.hostRaiseHandseed(m_fileSeed = item.handle);
+    if (name == "HANDSEED") db.hostRaiseHandseed(item.handle);
     if (name.rfind("TABLE_HEAD ", 0) == 0) raiseAbove(kept.tableHeads[name.substr(11)] = item.handle);
   }
+  for (const RecordPlace& place : m_records) raiseAbove(place.handle);
   const auto handles = m_header.find("RECORD_HANDLES");
   if (handles == m_header.end()) return;
   std::string error;
@@ -1222,26 +1222,6 @@ void NativeReader::keepHandles(AcDbDatabase& db) {
   }
   for (const auto& [owner, list] : kept.byOwner)
     for (AcDbHandle handle : list) raiseAbove(handle);
-}
-
-// The seed is what the objects need: above every object's handle and every handle of a record
-// the host keeps no object for, and the file's own where that is higher (it lies above
-// objects erased since). A reference that names no record does not move it: a damaged handle
-// of 2^64 - 2 would leave no handle for new objects.
-void NativeReader::settleHandseed(AcDbDatabase& db) const {
-  AcDbHandle seed = m_fileSeed;
-  const auto above = [&seed](AcDbHandle handle) {
-    const AcDbHandle next = handle.value() == ~Adesk::UInt64{0} ? handle : AcDbHandle(handle.value() + 1);
-    if (seed < next) seed = next;
-  };
-  // The records' handles, and those of the containers made again for records gone.
-  for (const RecordPlace& place : m_records) above(place.handle);
-  for (AcDbObjectId id : m_madeContainers) above(id.handle());
-  const AcDbDatabase::HostRecordHandles& kept = db.hostRecordHandles();
-  for (const auto& [table, head] : kept.tableHeads) above(head);
-  for (const auto& [owner, list] : kept.byOwner)
-    for (AcDbHandle handle : list) above(handle);
-  db.hostSetHandseed(seed);
 }
 
 // The first live object of the class.

@@ -98,10 +98,14 @@ bool recordOf(AcDbObject* obj, HostDwgItemFiler& filer, std::string& error) {
   return true;
 }
 
-const std::vector<std::uint8_t>& graphicsOf(const AcDbObject* obj) {
+// A proxy's graphics, or those a custom entity that cannot draw itself came with from DXF
+// (AcDbDatabase::hostReadGraphics), which a reader of any version passes over for a live class.
+const std::vector<std::uint8_t>& graphicsOf(const AcDbDatabase& db, const AcDbObject* obj) {
   static const std::vector<std::uint8_t> none;
   if (auto* proxy = dynamic_cast<const AcDbProxyEntity*>(obj)) return proxy->record().graphics;
-  return none;
+  if (db.hostReadGraphics().empty()) return none;
+  const auto read = db.hostReadGraphics().find(obj->objectId().handle());
+  return read != db.hostReadGraphics().end() ? read->second : none;
 }
 
 // A length and bytes: a varint length from version 3 on.
@@ -354,7 +358,7 @@ bool writeNative(AcDbDatabase& db, std::uint32_t version, Sink sink, std::string
       out.u64(obj->ownerId().handle().value());
     }
     if (!recordOf(obj, items, error)) return false;
-    const std::vector<std::uint8_t>& graphics = graphicsOf(obj);
+    const std::vector<std::uint8_t>& graphics = graphicsOf(db, obj);
     const bool kept = db.hostKeptRecords().count(ids[i].handle()) != 0;
     if (version >= 4) {
       // What follows the items: with nothing, they fill the record and need no length.

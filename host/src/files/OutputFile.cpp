@@ -2,15 +2,20 @@
 #include "OutputFile.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <deque>
 #include <streambuf>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,29 +62,57 @@ void keepOwnerAndGroup(int fd, uid_t uid, gid_t gid) {
   (void)::fchown(fd, static_cast<uid_t>(-1), gid);
 }
 
-std::string folderOf(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  return folder.empty() ? "." : folder;
+// A descriptor closed when it goes.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : m_fd(fd) {}
+  Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) reset(std::exchange(other.m_fd, -1));
+    return *this;
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { reset(); }
+  int get() const { return m_fd; }
+  void reset(int fd = -1) {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = fd;
+  }
+
+ private:
+  int m_fd = -1;
+};
+
+// path's text with name behind it, as the messages show a link met on the way.
+std::string joined(const std::string& path, const std::string& name) {
+  if (path.empty()) return name;
+  return path.back() == '/' ? path + name : path + "/" + name;
 }
 
-// The rename is on disk once the folder is: a crash after it then keeps the new file.
-// Folders that cannot be synced (some file systems) are written through anyway.
-void syncFolderOf(const std::string& path) {
-  const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
+// The names of a path, in front of the names still to walk; a path that ends in '/' names a
+// folder, which "." behind it asks for as the kernel does.
+void pushNames(const std::string& path, std::deque<std::string>& names) {
+  std::vector<std::string> found;
+  for (std::size_t at = 0; at < path.size();) {
+    const std::size_t end = std::min(path.find('/', at), path.size());
+    if (end > at) found.push_back(path.substr(at, end - at));
+    at = end + 1;
+  }
+  if (!path.empty() && path.back() == '/') found.emplace_back(".");
+  names.insert(names.begin(), found.begin(), found.end());
 }
 
 // The rule the kernel applies where fs.protected_symlinks is set: a link in a sticky folder that
 // everyone may write (/tmp) is followed only when it is the user's own or the folder's owner's,
-// so that no other user of the folder can point the user's output at a file of the user's. The
-// links of an output are followed here by name, where the kernel's rule would not apply. False
-// with the reason for a link it refuses.
-bool mayFollowLink(const std::string& link, const struct stat& linkStat, std::string& reason) {
+// so that no other user of the folder can point the user's output at a file or a folder of the
+// user's. The links of an output's path are followed here, where the kernel's rule would not
+// apply. False with the reason for a link it refuses.
+bool mayFollowLink(int folderFd, const std::string& link, const struct stat& linkStat, std::string& reason) {
   if (linkStat.st_uid == ::geteuid()) return true;
   struct stat folder {};
-  if (::stat(folderOf(link).c_str(), &folder) != 0) {
+  if (::fstat(folderFd, &folder) != 0) {
     reason = "the folder of the symbolic link " + link + " cannot be checked: " + std::strerror(errno);
     return false;
   }
@@ -89,32 +122,103 @@ bool mayFollowLink(const std::string& link, const struct stat& linkStat, std::st
   return false;
 }
 
-// The file the links of path lead to, followed link by link as mayFollowLink allows. 0, or the
-// errno of the failure; a link refused gives EACCES with its reason in refusal.
-int followLinks(const std::string& path, std::string& target, std::string& refusal) {
-  target = path;
-  struct stat hop {};
-  for (int hops = 0; ::lstat(target.c_str(), &hop) == 0 && S_ISLNK(hop.st_mode); ++hops) {
-    if (hops == kOutputLinkHops) return ELOOP;
-    if (!mayFollowLink(target, hop, refusal)) return EACCES;
-    // /proc's links give no size.
-    std::string link(static_cast<std::size_t>(hop.st_size > 0 ? hop.st_size : 4096) + 1, '\0');
-    const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
-    if (length < 0) return errno;
-    link.resize(static_cast<std::size_t>(length));
-    std::filesystem::path next(link);
-    if (next.is_relative()) next = std::filesystem::path(target).parent_path() / next;
-    target = next.string();
+// Where an output's path leads: the folder that holds the file its links end at, opened once
+// (every later step is taken relative to it, so that no link swapped in on the way moves the
+// write), and that file's name there.
+struct Destination {
+  Descriptor folder;  // opened with O_PATH
+  std::string name;
+  bool exists = false;
+  struct stat found {};  // the file at name, when it exists
+  // The last link at the end of the path, for the links the kernel reads otherwise than their
+  // text says (/proc's): its folder and its name there.
+  Descriptor linkFolder;
+  std::string linkName;
+};
+
+// Walks path name by name, each link as mayFollowLink allows, folders as well as the output's
+// own name: the kernel would follow a folder's link without the rule. 0, or the errno of the
+// failure; a link refused gives EACCES with its reason in refusal.
+int walkOutputPath(const std::string& path, Destination& to, std::string& refusal) {
+  if (path.empty()) return ENOENT;
+  std::deque<std::string> names;
+  pushNames(path, names);
+  Descriptor folder(::open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) return errno;
+  std::string shown = path.front() == '/' ? "/" : "";
+  int hops = 0;
+  while (!names.empty()) {
+    const std::string name = std::move(names.front());
+    names.pop_front();
+    const bool last = names.empty();
+    Descriptor next(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (next.get() < 0 && !(last && errno == ENOENT)) return errno;
+    struct stat found {};
+    if (next.get() >= 0 && ::fstat(next.get(), &found) != 0) return errno;
+    if (next.get() >= 0 && S_ISLNK(found.st_mode)) {
+      if (++hops > kOutputLinkHops) return ELOOP;
+      if (!mayFollowLink(folder.get(), joined(shown, name), found, refusal)) return EACCES;
+      // Read from the link that was checked; /proc's links give no size.
+      std::string text(static_cast<std::size_t>(found.st_size > 0 ? found.st_size : 4096) + 1, '\0');
+      const ssize_t length = ::readlinkat(next.get(), "", text.data(), text.size());
+      if (length < 0) return errno;
+      if (length == 0) return ENOENT;
+      text.resize(static_cast<std::size_t>(length));
+      if (last) {
+        to.linkFolder.reset(::fcntl(folder.get(), F_DUPFD_CLOEXEC, 0));
+        if (to.linkFolder.get() < 0) return errno;
+        to.linkName = name;
+      }
+      if (text.front() == '/') {
+        folder.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (folder.get() < 0) return errno;
+        shown = "/";
+      }
+      pushNames(text, names);
+      continue;
+    }
+    if (last) {
+      to.folder = std::move(folder);
+      to.name = name;
+      to.exists = next.get() >= 0;
+      to.found = found;
+      return 0;
+    }
+    if (!S_ISDIR(found.st_mode)) return ENOTDIR;
+    folder = std::move(next);
+    shown = joined(shown, name);
   }
-  return 0;
+  return ENOENT;  // not reached: the last name returns
+}
+
+// A new file ".<name>.XXXXXX" in folder, at random and exclusive: never an existing file,
+// never through a link. Its descriptor, or -1 with errno.
+int makeTemporary(int folder, const std::string& name, std::string& temporary) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string base = name;
+  if (base.size() > kOutputNameKept) base.resize(kOutputNameKept);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[6];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    temporary = "." + base + ".";
+    for (const unsigned char r : random) temporary += kLetters[r % (sizeof kLetters - 1)];
+    const int fd = ::openat(folder, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 }  // namespace
 
 struct OutputFile::State {
   std::string name;       // as given, for the messages
-  std::string target;     // the file the output's links lead to
-  std::string temporary;  // empty when written in place
+  Descriptor folder;      // the folder of the file the output's links lead to (temporaries only)
+  std::string target;     // that file's name in folder
+  std::string temporary;  // its name in folder; empty when written in place
   int fd = -1;
   bool ownsFd = true;
   bool standardOutput = false;
@@ -193,32 +297,44 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   const auto fail = [&](int errnum) {
     error = state->failure(errnum);
     if (state->fd >= 0) ::close(state->fd);
-    if (!state->temporary.empty()) ::unlink(state->temporary.c_str());
+    if (!state->temporary.empty()) ::unlinkat(state->folder.get(), state->temporary.c_str(), 0);
     return false;
   };
   if (path.empty()) return fail(ENOENT);
 
-  // The file the links lead to, a FIFO's or a device's too (which the kernel then opens by
-  // its links): the rule for shared folders holds for every output, and is named before the
-  // kernel, where it applies the same rule, refuses without a reason.
-  std::string target, refusal;
-  if (const int failure = followLinks(path, target, refusal)) {
+  // The file the links lead to, a FIFO's or a device's too: the rule for shared folders holds
+  // for every link of every output, and is named before the kernel, where it applies the same
+  // rule, refuses without a reason.
+  Destination to;
+  std::string refusal;
+  if (const int failure = walkOutputPath(path, to, refusal)) {
     if (refusal.empty()) return fail(failure);
     error = "cannot write " + path + ": " + refusal;
     return false;
   }
-  // What the output is, through its links.
-  struct stat found {};
-  const bool exists = ::stat(path.c_str(), &found) == 0;
-  if (!exists && errno != ENOENT) return fail(errno);
-  if (exists && S_ISDIR(found.st_mode)) {
+  // The last link as the kernel reads it: /proc's lead where their text does not (a pipe, a
+  // deleted file).
+  struct stat kernels {};
+  if (to.linkFolder.get() >= 0 && ::fstatat(to.linkFolder.get(), to.linkName.c_str(), &kernels, 0) == 0 &&
+      (!to.exists || kernels.st_dev != to.found.st_dev || kernels.st_ino != to.found.st_ino)) {
+    if (S_ISREG(kernels.st_mode)) {
+      error = "cannot write " + path + ": its links lead to a file that cannot be replaced by name";
+      return false;
+    }
+    to.exists = true;
+    to.found = kernels;
+  } else {
+    to.linkFolder.reset();
+  }
+  if (to.exists && S_ISDIR(to.found.st_mode)) {
     error = "cannot write " + path + ": it is a folder";
     return false;
   }
-  if (exists && !S_ISREG(found.st_mode)) {
-    // A FIFO or a device takes the bytes as they come; there is nothing to replace. The kernel
-    // follows the links, /dev/stdout's among them.
-    state->fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (to.exists && !S_ISREG(to.found.st_mode)) {
+    // A FIFO or a device takes the bytes as they come; there is nothing to replace.
+    state->fd = to.linkFolder.get() >= 0
+                    ? ::openat(to.linkFolder.get(), to.linkName.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)
+                    : ::openat(to.folder.get(), to.name.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (state->fd < 0) return fail(errno);
     struct stat opened {};
     if (::fstat(state->fd, &opened) != 0) return fail(errno);
@@ -228,25 +344,15 @@ bool OutputFile::open(const std::string& path, std::string& error) {
       return false;
     }
   } else {
-    // The file the links lead to is replaced; the links stay.
-    struct stat hop {};
-    // A link the kernel reads otherwise than its text says (/proc's) is not followed by name.
-    if (exists && (::lstat(target.c_str(), &hop) != 0 || hop.st_dev != found.st_dev || hop.st_ino != found.st_ino)) {
-      error = "cannot write " + path + ": its links lead to a file that cannot be replaced by name";
-      return false;
-    }
-    state->target = target;
-    std::string base = std::filesystem::path(target).filename().string();
-    if (base.size() > kOutputNameKept) base.resize(kOutputNameKept);
-    std::string temporary = folderOf(target) + "/." + base + ".XXXXXX";
-    // Exclusive and at random: never an existing file, never through a link.
-    state->fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    // The file the links lead to is replaced, in the folder opened on the way; the links stay.
+    state->fd = makeTemporary(to.folder.get(), to.name, state->temporary);
     if (state->fd < 0) return fail(errno);
-    state->temporary = temporary;
-    state->mode = exists ? found.st_mode & 0777 : newOutputMode();
-    state->keepOwner = exists;
-    state->uid = found.st_uid;
-    state->gid = found.st_gid;
+    state->folder = std::move(to.folder);
+    state->target = to.name;
+    state->mode = to.exists ? to.found.st_mode & 0777 : newOutputMode();
+    state->keepOwner = to.exists;
+    state->uid = to.found.st_uid;
+    state->gid = to.found.st_gid;
   }
   if (!state->makeStream()) return fail(errno);
   m = std::move(state);
@@ -307,14 +413,21 @@ bool OutputFile::commit(std::string& error) {
   }
   const int closed = m->close();
   if (failure == 0) failure = closed;
-  if (failure == 0 && !m->temporary.empty() && std::rename(m->temporary.c_str(), m->target.c_str()) != 0)
+  if (failure == 0 && !m->temporary.empty() &&
+      ::renameat(m->folder.get(), m->temporary.c_str(), m->folder.get(), m->target.c_str()) != 0)
     failure = errno;
   if (failure != 0) {
     error = m->failure(failure);
     discard();
     return false;
   }
-  if (!m->temporary.empty()) syncFolderOf(m->target);
+  if (!m->temporary.empty()) {
+    // The rename is on disk once the folder is: a crash after it then keeps the new file.
+    // Folders that cannot be synced (some file systems, one the user may not read) are
+    // written through anyway.
+    const Descriptor folder(::openat(m->folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0) (void)::fsync(folder.get());
+  }
   m.reset();
   return true;
 }
@@ -323,7 +436,7 @@ void OutputFile::discard() {
   if (!m) return;
   m->dropping = true;
   m->close();
-  if (!m->temporary.empty()) ::unlink(m->temporary.c_str());
+  if (!m->temporary.empty()) ::unlinkat(m->folder.get(), m->temporary.c_str(), 0);
   m.reset();
 }
 

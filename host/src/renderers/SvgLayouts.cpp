@@ -198,6 +198,7 @@ bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) 
 
   // The layout's own viewport is the sheet: paper-space entities are drawn in it.
   m_viewportDraw.view = HostViewSetup{};
+  std::vector<const AcDbViewport*> shownThrough;
   for (AcDbObjectId id : drawOrder(*block)) {
     const auto* viewport = dynamic_cast<const AcDbViewport*>(id.hostObject());
     if (viewport == nullptr || viewport->isErased()) continue;
@@ -205,9 +206,13 @@ bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) 
       m_viewportDraw.view.viewportObjectId = id;
       continue;
     }
-    if (!viewport->isOn() || viewport->width() <= 0.0 || viewport->height() <= 0.0) continue;
-    if (!drawViewport(*viewport, error)) return false;
+    if (viewport->isOn() && viewport->width() > 0.0 && viewport->height() > 0.0) shownThrough.push_back(viewport);
   }
+  std::vector<AcDbObjectId> spaces(shownThrough.size(), m_db->modelSpaceId());
+  spaces.push_back(blockId);
+  if (!affordable(spaces, "the layout \"" + layoutName + "\"", error)) return false;
+  for (const AcDbViewport* viewport : shownThrough)
+    if (!drawViewport(*viewport, error)) return false;
   return drawBlock(blockId, m_worldDraw, m_viewportDraw, error);
 }
 

@@ -12,6 +12,7 @@
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbViewport.h"
 #include "AcRxClass.h"
+#include "DrawCost.h"
 #include "DrawOrder.h"
 #include "SvgLayouts.h"
 #include "SvgPrimitives.h"
@@ -76,7 +77,21 @@ bool SvgRenderer::drawModelSpace(std::string& error) {
   m_paperSpace = false;
   m_viewports.clear();
   const ShownSpace shown(*m_db, false);
-  return drawBlock(m_db->modelSpaceId(), m_worldDraw, m_viewportDraw, error);
+  return affordable({m_db->modelSpaceId()}, "model space", error) &&
+         drawBlock(m_db->modelSpaceId(), m_worldDraw, m_viewportDraw, error);
+}
+
+// Counted before anything is drawn, so that a refused picture costs no more than its drawing.
+bool SvgRenderer::affordable(const std::vector<AcDbObjectId>& spaces, const std::string& what,
+                             std::string& error) const {
+  DrawCost cost([this](const AcDbEntity* entity) { return entityShown(entity); });
+  for (AcDbObjectId space : spaces) cost.addSpace(space);
+  if (cost.affordable()) return true;
+  error = what + " would draw " + std::to_string(cost.drawn()) + " entities through its block inserts, from " +
+          std::to_string(cost.held()) + " that the drawing holds; a picture draws at most " +
+          std::to_string(DrawCost::kAllowance) + ", or " + std::to_string(DrawCost::kPerHeld) +
+          " for each entity held: not drawn";
+  return false;
 }
 
 bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldDraw,

@@ -116,25 +116,37 @@ std::size_t characterLength(std::string_view text, std::size_t i) {
   return escape == 0 ? 1 : escape;
 }
 
-// Appends the character at text[i] as a message shows it; answers the bytes it took.
-std::size_t appendShown(std::string& out, std::string_view text, std::size_t i, bool quoted, bool bytes) {
+// Appends lead and the value's two low hexadecimal digits (\x1b, \u009b).
+void appendHex(std::string& out, const char* lead, std::uint32_t value) {
   static const char kDigits[] = "0123456789abcdef";
-  const auto hex = [&](const char* lead, std::uint32_t value) {
-    out += lead;
-    out += kDigits[(value >> 4) & 0xF];
-    out += kDigits[value & 0xF];
-  };
+  out += lead;
+  out += kDigits[(value >> 4) & 0xF];
+  out += kDigits[value & 0xF];
+}
+
+// How a message shows a text: in quotes (a quote or backslash inside escaped, so that the
+// quote ends where the text does), every byte outside printable ASCII escaped, line ends and
+// tabs left as they are (for text that is laid out in lines, such as a listing).
+struct Shown {
+  bool quoted = false;
+  bool bytes = false;
+  bool lines = false;
+};
+
+// Appends the character at text[i] as a message shows it; answers the bytes it took.
+std::size_t appendShown(std::string& out, std::string_view text, std::size_t i, Shown how) {
   std::uint32_t codePoint = 0;
   const std::size_t escape = text[i] == '\\' ? readEscape(text, i, codePoint) : 0;
   if (escape != 0) {
     // Shown as it is, it would become the control itself where the text leaves as UTF-8.
-    if (isControl(codePoint)) hex("\\u00", codePoint);
+    if (isControl(codePoint)) appendHex(out, "\\u00", codePoint);
     else out.append(text.substr(i, escape));
     return escape;
   }
   const auto byte = static_cast<unsigned char>(text[i]);
-  if (isControl(codePointOf(byte)) || (bytes && byte >= 0x80)) hex("\\x", byte);
-  else if (quoted && byte == '"') out += "\\\"";
+  if (how.lines && (byte == '\n' || byte == '\t')) out += static_cast<char>(byte);
+  else if (isControl(codePointOf(byte)) || (how.bytes && byte >= 0x80)) appendHex(out, "\\x", byte);
+  else if (how.quoted && (byte == '"' || byte == '\\')) (out += '\\') += static_cast<char>(byte);
   else out += static_cast<char>(byte);
   return 1;
 }
@@ -144,16 +156,31 @@ std::size_t appendShown(std::string& out, std::string_view text, std::size_t i, 
 std::string quotedText(std::string_view text, std::size_t limit, bool bytes) {
   std::string out = "\"";
   std::size_t i = 0;
-  while (i < text.size() && i + characterLength(text, i) <= limit) i += appendShown(out, text, i, true, bytes);
+  while (i < text.size() && i + characterLength(text, i) <= limit) i += appendShown(out, text, i, {true, bytes, false});
   out += '"';
   if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
   return out;
 }
 
-std::string escapedText(std::string_view text) {
+std::string escapedText(std::string_view text, bool keepLines) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) i += appendShown(out, text, i, false, false);
+  for (std::size_t i = 0; i < text.size();) i += appendShown(out, text, i, {false, false, keepLines});
+  return out;
+}
+
+std::string escapedUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::uint32_t codePoint = byte;
+    const std::size_t length = byte < 0x80 ? 1 : decodeUtf8(text, i, codePoint);
+    if (length == 0) appendHex(out, "\\x", byte);  // no character: the byte
+    else if (isControl(codePoint)) appendHex(out, length == 1 ? "\\x" : "\\u00", codePoint);
+    else out.append(text.substr(i, length));
+    i += length == 0 ? 1 : length;
+  }
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -351,6 +352,7 @@ RegistryKey& RegistryStore::root(int index) {
 
 void RegistryStore::setPath(const std::string& path) {
   m_path = path;
+  m_refusal.clear();
   reload();
 }
 
@@ -424,12 +426,19 @@ void RegistryStore::beginChange() {
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
   // A lock file of its own, since the store itself is replaced by rename on every save. Never
   // through a link: one planted there would have the lock made at its target.
-  m_lockFd = ::open((m_activePath + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  m_lockError = 0;
+  m_lockFd = ::open(lockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int locked = -1;
   if (m_lockFd >= 0) {
-    while (::flock(m_lockFd, LOCK_EX) != 0 && errno == EINTR) {
+    while ((locked = ::flock(m_lockFd, LOCK_EX)) != 0 && errno == EINTR) {
     }
   }
-  // Without a lock (no folder to put it in) the change goes on; its save fails there too.
+  if (locked != 0) {
+    m_lockError = errno;
+    if (m_lockFd >= 0) ::close(m_lockFd);
+    m_lockFd = -1;
+  }
+  // Without the lock the change is still made in memory, but save refuses to write it.
   if (!(stampOfFile() == m_stamp)) load();
 }
 
@@ -439,9 +448,17 @@ void RegistryStore::endChange() {
   m_lockFd = -1;
 }
 
+std::string RegistryStore::lockPath() const { return path() + ".lock"; }
+
 bool RegistryStore::save() {
   ensureLoaded();
   if (m_unreadable) return false;
+  // Written without the lock, the file could undo a change another process made meanwhile.
+  if (m_lockFd < 0) {
+    if (m_refusal.empty())
+      m_refusal = "its lock " + lockPath() + " cannot be taken (" + std::strerror(m_lockError != 0 ? m_lockError : ENOLCK) + ")";
+    return false;
+  }
   namespace fs = std::filesystem;
   const fs::path target(m_activePath);
   std::error_code error;

@@ -77,8 +77,13 @@ class RegistryStore {
   // since this copy was read or written. The lock is released by endChange (or save).
   void beginChange();
   void endChange();
-  // Writes the whole store to its file, atomically; false when it could not.
+  // Writes the whole store to its file, atomically, under the lock beginChange took; false
+  // when it could not (without the lock it does not try, and says so in refusal()).
   bool save();
+  std::string lockPath() const;
+  // Why a change was not saved for want of its lock ("its lock X cannot be taken (reason)"),
+  // the first time it happened; empty when it never did.
+  const std::string& refusal() const { return m_refusal; }
 
   void setPath(const std::string& path);  // empty: the default from the environment
   // The file in use: resolved when the store is loaded, so a later change of the
@@ -108,6 +113,8 @@ class RegistryStore {
   bool m_unreadable = false;
   Stamp m_stamp;      // the file as last read or written
   int m_lockFd = -1;  // held between beginChange and endChange
+  int m_lockError = 0;  // why beginChange could not take the lock
+  std::string m_refusal;
   RegistryContents m_contents;
   std::vector<UnparsedLine> m_unparsed;
 };

@@ -304,6 +304,11 @@ void reload() {
   RegistryStore::instance().reload();
 }
 
+std::string refusedChange() {
+  std::lock_guard lock(registryMutex());
+  return RegistryStore::instance().refusal();
+}
+
 std::vector<std::string> unparsedLines() {
   std::lock_guard lock(registryMutex());
   std::vector<std::string> lines;

@@ -147,9 +147,10 @@ TEST_F(SetupAccess, AProxyUnderSetupIsReplacedByADefaultObjectAfterOneHint) {
   EXPECT_EQ(boxes(), 1u);
 }
 
-// A "TARPLAN" that has lost its SETUP entry: the setup object it still owns is named under
-// "SETUP" again (and its settings used), else a default one is made; either is told as damage
-// once. A drawing without "TARPLAN" tells nothing; a proxy replaced after its hint is a notice.
+// A "TARPLAN" without its SETUP entry: the setup object it still owns is named under "SETUP"
+// again (and its settings used), told as damage once; without one a default one is made, as for
+// a new drawing, told as a notice. A drawing without "TARPLAN" tells nothing; a proxy replaced
+// after its hint is a notice.
 TEST_F(SetupAccess, ALostSetupEntryNamesTheDrawingsOwnObjectAgainAndTellsIt) {
   std::vector<std::string> told;
   const auto previous = HostReadNotices::setListener(
@@ -163,7 +164,7 @@ TEST_F(SetupAccess, ALostSetupEntryNamesTheDrawingsOwnObjectAgainAndTellsIt) {
     const char* told;
   };
   for (const Case& c : {Case{"object kept", true, 50.0, "damage: the TARPLAN dictionary's SETUP entry"},
-                        Case{"object gone", false, 25.0, "damage: the TARPLAN dictionary names no setup object"}}) {
+                        Case{"object gone", false, 25.0, "the TARPLAN dictionary holds no SETUP entry"}}) {
     SCOPED_TRACE(c.name);
     told.clear();
     AcDbDatabase db;
@@ -206,6 +207,38 @@ TEST_F(SetupAccess, ALostSetupEntryNamesTheDrawingsOwnObjectAgainAndTellsIt) {
   EXPECT_NE(told[0].find("under SETUP in place of the setup object ("), std::string::npos) << told[0];
   EXPECT_EQ(told[0].rfind("damage: ", 0), std::string::npos) << told[0];
   HostReadNotices::setListener(previous);
+}
+
+// While a drawing is read its setup object may come after the record that asks: a drawing
+// without "TARPLAN" gets none, a proxy under "SETUP" is not replaced, and the getters answer
+// without making anything and without caching the answer; once read, the setup object answers.
+// One the reader has built already answers at once.
+TEST_F(SetupAccess, WhileTheDrawingIsReadNothingIsMadeOrReplacedAndTheValueIsTakenOnceRead) {
+  {
+    const HostDrawingRead reading(m_db);
+    EXPECT_EQ(trv_getDwgScaleFromSetup(m_db), 0.0);
+    EXPECT_EQ(trv_getScaleFacFromSetup(m_db), 1.0);
+    EXPECT_TRUE(trv_setupDictId(m_db).isNull());
+    EXPECT_FALSE(hasTarplan(m_db));
+  }
+  EXPECT_EQ(trv_getDwgScaleFromSetup(m_db), 25.0);
+  ASSERT_EQ(trv_setDwgScaleToSetup(50.0, m_db), Acad::eOk);
+  {
+    const HostDrawingRead reading(m_db);
+    EXPECT_EQ(trv_getDwgScaleFromSetup(m_db), 50.0);
+  }
+  HostProxyRecord record;
+  record.className = "TRV_CObjSetup";
+  const AcDbObjectId proxyId = placeUnderSetup(m_db, AcDbProxyObject::make(record));
+  {
+    const HostDrawingRead reading(m_db);
+    EXPECT_TRUE(trv_setupDictId(m_db).isNull());
+    EXPECT_EQ(storedSetupId(m_db), proxyId);
+  }
+  EXPECT_EQ(boxes(), 0u);
+  trvCheckSetupEntry(m_db);
+  EXPECT_NE(storedSetupId(m_db), proxyId);
+  EXPECT_EQ(boxes(), 1u);
 }
 
 // ---- caches ----

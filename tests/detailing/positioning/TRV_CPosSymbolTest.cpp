@@ -374,17 +374,25 @@ TEST_F(PosSymbol, OlderNewerAndDamagedRecords) {
 }
 
 TEST_F(PosSymbol, AuditBindsStandardAlwaysAndResetsABadShapeOnlyWhenFixing) {
-  for (const bool fix : {false, true}) {
-    SCOPED_TRACE(fix);
+  // An audit that does not fix opens its objects for read: the binding is made all the same,
+  // and the object is left open as it came.
+  const struct {
+    bool fix;
+    AcDb::OpenMode mode;
+  } opens[] = {{false, AcDb::kForRead}, {false, AcDb::kForWrite}, {true, AcDb::kForWrite}};
+  for (const auto& open : opens) {
+    SCOPED_TRACE(std::to_string(open.fix) + " " + std::to_string(open.mode));
     auto* made = new TRV_CPosSymbol();
     made->put_strLabel("1");
     const AcDbObjectId id = testsupport::appendEntityId(m_db->modelSpaceId(), made);
-    Opened<TRV_CPosSymbol> symbol(id, AcDb::kForWrite);
-    AcDbAuditInfo info(fix);
-    symbol->audit(&info);
+    Opened<TRV_CPosSymbol> symbol(id, open.mode);
+    AcDbAuditInfo info(open.fix);
+    EXPECT_EQ(symbol->audit(&info), Acad::eOk);
     EXPECT_EQ(symbol->get_PosDictId(), m_Standard);
     EXPECT_EQ(symbol->get_ThLabel(), 2.5);
     EXPECT_EQ(info.numErrors(), 1);
+    EXPECT_EQ(info.numFixes(), 1);
+    EXPECT_EQ(symbol->isWriteEnabled(), open.mode == AcDb::kForWrite);
   }
   const AcDbObjectId bad = addStyle(m_db, "Bad", static_cast<Shape>(11));
   for (const bool fix : {false, true}) {

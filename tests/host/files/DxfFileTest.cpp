@@ -284,8 +284,18 @@ TEST(DxfFile, SixtyFourBitAndHandleGroupsAreKeptAndWiderValuesAreDamage) {
     // The record is kept as it came, the value the group cannot hold included.
     EXPECT_NE(write(*read).find(to), std::string::npos);
   }
-  // Extended data alike: 1070 and 1071 are signed, 16 and 32 bits.
-  for (const char* wide : {"1070\n4294967295\n", "1071\n4294967295\n", "1071\n-2147483649\n"}) {
+  // Extended data alike: 1070 and 1071 are signed, 16 and 32 bits; the message names the group
+  // and its value.
+  const struct {
+    const char* wide;
+    const char* said;
+  } wideXData[] = {
+      {"1070\n4294967295\n", "damaged extended data (group 1070 holds 4294967295); left out"},
+      {"1070\n70000\n", "damaged extended data (group 1070 holds 70000); left out"},
+      {"1071\n4294967295\n", "damaged extended data (group 1071 holds 4294967295); left out"},
+      {"1071\n-2147483649\n", "extended data: bad value \"-2147483649\" in group 1071; left out"},
+  };
+  for (const auto& [wide, said] : wideXData) {
     SCOPED_TRACE(wide);
     std::string text = good;
     text.replace(text.find("1070\n7\n"), 7, wide);
@@ -293,7 +303,7 @@ TEST(DxfFile, SixtyFourBitAndHandleGroupsAreKeptAndWiderValuesAreDamage) {
     auto read = readDxfText(text, report);
     ASSERT_NE(read, nullptr);
     EXPECT_FALSE(report.ok());
-    EXPECT_TRUE(mentions(report, "extended data")) << report.text();
+    EXPECT_TRUE(mentions(report, said)) << report.text();
     EXPECT_EQ(write(*read).find(wide), std::string::npos);
   }
 }
@@ -478,7 +488,8 @@ TEST(DxfFile, CustomRecordsTheTagLayerRefusesAreKeptAsTheyCame) {
       {"point without y", " 90\n70000\n", " 90\n70000\n 10\n1.5\n", "point group 10 without its y group 20"},
       // A y group alone is a real to the tag layer: the class's reader refuses it.
       {"y without its point", " 90\n70000\n", " 90\n70000\n 20\n1.5\n", "failed (eBadDxfSequence (52)); kept as a proxy"},
-      {"extended data out of place", " 90\n70000\n", " 90\n70000\n1001\nTEST_DXF_APP\n", "damaged extended data"},
+      {"extended data out of place", " 90\n70000\n", " 90\n70000\n1001\nTEST_DXF_APP\n",
+       "damaged extended data (group 1 holds \"B\xFC" "gel\", which is no group of extended data); kept unchanged as a proxy"},
       {"extended point without y", " 40\n0.30000000000000004\n",
        " 40\n0.30000000000000004\n1001\nTEST_DXF_APP\n1010\n1.0\n", "without its y group 1020"},
   };
@@ -767,6 +778,17 @@ TEST(DxfFile, NewHandlesGoAboveEveryHandleOfTheFile) {
     EXPECT_GT(line.handle().value(), c.highest);
     fresh->close();
   }
+}
+
+// The seed written lies above every record's handle the file holds, whatever the database was
+// told: a program that trusts it never gives a new object a handle the file has.
+TEST(DxfFile, TheSeedWrittenLiesAboveEveryRecordHandle) {
+  AcDbDatabase db;
+  db.hostRecordHandles().tableHeads["VIEW"] = AcDbHandle(0x5000);
+  ASSERT_LT(db.handseed().value(), 0x5000u);
+  const std::string text = write(db);
+  EXPECT_NE(text.find("TABLE\n  2\nVIEW\n  5\n5000\n"), std::string::npos);
+  EXPECT_NE(text.find("$HANDSEED\n  5\n5001\n"), std::string::npos);
 }
 
 namespace {

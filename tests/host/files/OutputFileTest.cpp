@@ -367,65 +367,109 @@ TEST_F(OutputFileTest, ADxfHeaderThatGrowsStartsTheFileOverInItsTemporary) {
 }
 
 // A link in a sticky folder that everyone may write is followed only when it is the user's or
-// the folder owner's, as the kernel's fs.protected_symlinks rule has it: another user's link in
-// /tmp must not point the user's output at a file of the user's. Owners other than the user are
-// given with chown, which needs root; without it those cases are skipped.
-TEST_F(OutputFileTest, ALinkInASharedFolderIsFollowedOnlyWhenTheUserOrTheFolderOwnerOwnsIt) {
+// the folder owner's, as the kernel's fs.protected_symlinks rule has it, wherever it stands on
+// the output's path: another user's link in /tmp must point the user's output neither at a file
+// of the user's nor into a folder of the user's. Owners other than the user are given with
+// chown, which needs root; without it those cases are skipped.
+TEST_F(OutputFileTest, EveryLinkOnAnOutputsPathInASharedFolderIsFollowedOnlyWhenTheUserOrTheFolderOwnerOwnsIt) {
   const uid_t me = ::geteuid(), other = me == 4242 ? 4243 : 4242;
-  struct Case {
+  // Where the link in the shared folder stands on the output's path.
+  enum class Shape { kName, kNameThroughMine, kFolder, kFolderInMyLink };
+  const struct {
+    const char* what;
+    Shape shape;
+  } shapes[] = {
+      {"the output's name", Shape::kName},
+      {"the output's name, reached through the user's own link elsewhere", Shape::kNameThroughMine},
+      {"a folder of the output's path", Shape::kFolder},
+      {"a folder in the text of the user's own link elsewhere", Shape::kFolderInMyLink},
+  };
+  const struct {
     const char* what;
     mode_t folderMode;
-    bool folderOthers;  // the folder belongs to the other user
+    bool folderOthers;  // the shared folder belongs to the other user
     bool linkOthers;    // the link belongs to the other user
-    bool chained;       // the output is the user's own link, elsewhere, to the shared one
     bool followed;
-  };
-  const Case cases[] = {
-      {"the user's link in a sticky shared folder", 01777, false, false, false, true},
-      {"another's link in the user's sticky shared folder", 01777, false, true, false, false},
-      {"the folder owner's link in a sticky shared folder", 01777, true, true, false, true},
-      {"another's link reached through the user's own link", 01777, false, true, true, false},
-      {"another's link in a shared folder without the sticky bit", 0777, false, true, false, true},
-      {"another's link in a sticky folder only its owner may write", 01755, true, true, false, true},
+  } owners[] = {
+      {"the user's link in a sticky shared folder", 01777, false, false, true},
+      {"another's link in the user's sticky shared folder", 01777, false, true, false},
+      {"the folder owner's link in a sticky shared folder", 01777, true, true, true},
+      {"another's link in a shared folder without the sticky bit", 0777, false, true, true},
+      {"another's link in a sticky folder only its owner may write", 01755, true, true, true},
   };
   int n = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if ((c.folderOthers || c.linkOthers) && me != 0) continue;
-    const fs::path shared = m_root / ("shared" + std::to_string(++n)), home = m_root / ("home" + std::to_string(n));
-    fs::create_directories(shared);
-    fs::create_directories(home);
-    const fs::path link = shared / "out.dxf", victim = home / "notes.txt", fresh = home / "made";
-    writeFile(victim, "notes");
-    // The first link leads to a file there, the second to none: neither may be written.
-    for (const fs::path& target : {victim, fresh}) {
-      fs::remove(link);
-      fs::create_symlink(target, link);
-      if (c.linkOthers) ASSERT_EQ(::lchown(link.c_str(), other, other), 0);
-      const fs::path out = c.chained ? home / "mine.dxf" : link;
-      if (c.chained) {
-        fs::remove(out);
-        fs::create_symlink(link, out);
+  for (const auto& shape : shapes) {
+    for (const auto& c : owners) {
+      SCOPED_TRACE(std::string(shape.what) + ": " + c.what);
+      if ((c.folderOthers || c.linkOthers) && me != 0) continue;
+      const fs::path shared = m_root / ("shared" + std::to_string(++n)), home = m_root / ("home" + std::to_string(n));
+      fs::create_directories(shared);
+      fs::create_directories(home);
+      const bool folderLink = shape.shape == Shape::kFolder || shape.shape == Shape::kFolderInMyLink;
+      const bool throughMine = shape.shape == Shape::kNameThroughMine || shape.shape == Shape::kFolderInMyLink;
+      const fs::path link = shared / (folderLink ? "work" : "out.dxf"), mine = home / "mine.dxf";
+      // The first name is a file there, the second none: neither may be written.
+      for (const std::string target : {"notes.txt", "made"}) {
+        writeFile(home / "notes.txt", "notes");
+        fs::remove(home / "made");
+        fs::remove(link);
+        if (folderLink) fs::create_symlink("../home" + std::to_string(n), link);
+        else fs::create_symlink(home / target, link);
+        if (c.linkOthers) ASSERT_EQ(::lchown(link.c_str(), other, other), 0);
+        const fs::path viaShared = folderLink ? link / target : link;
+        fs::remove(mine);
+        if (throughMine) fs::create_symlink(viaShared, mine);
+        const fs::path out = throughMine ? mine : viaShared;
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        if (c.folderOthers) ASSERT_EQ(::chown(shared.c_str(), other, other), 0);
+        std::string error;
+        const bool written = writeOutputFile(out.string(), "drawing", error);
+        ASSERT_EQ(::chown(shared.c_str(), me, ::getegid()), 0);
+        EXPECT_EQ(written, c.followed) << error;
+        std::set<std::string> names{"notes.txt"};
+        if (throughMine) names.insert("mine.dxf");
+        if (c.followed) {
+          EXPECT_EQ(readFile(home / target), "drawing");
+          names.insert(target);
+        } else {
+          EXPECT_NE(error.find("cannot write " + out.string() + ": the symbolic link " + link.string() + " lies in"),
+                    std::string::npos)
+              << error;
+          EXPECT_NE(error.find("is not followed"), std::string::npos) << error;
+          EXPECT_EQ(readFile(home / "notes.txt"), "notes");
+        }
+        EXPECT_EQ(namesIn(home), names) << "a temporary is left, or a file made where it may not be";
+        EXPECT_EQ(namesIn(shared), std::set<std::string>{link.filename().string()});
+        EXPECT_TRUE(fs::is_symlink(link));
       }
-      ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
-      if (c.folderOthers) ASSERT_EQ(::chown(shared.c_str(), other, other), 0);
-      std::string error;
-      const bool written = writeOutputFile(out.string(), "drawing", error);
-      ASSERT_EQ(::chown(shared.c_str(), me, ::getegid()), 0);
-      EXPECT_EQ(written, c.followed) << error;
-      if (c.followed) {
-        EXPECT_EQ(readFile(target), "drawing");
-      } else {
-        EXPECT_NE(error.find("cannot write " + out.string() + ": the symbolic link " + link.string()), std::string::npos)
-            << error;
-        EXPECT_NE(error.find("is not followed"), std::string::npos) << error;
-        EXPECT_EQ(readFile(victim), "notes");
-        EXPECT_FALSE(fs::exists(fresh));
-      }
-      EXPECT_TRUE(fs::is_symlink(link));
-      fs::remove(fresh);
-      writeFile(victim, "notes");
     }
+  }
+}
+
+// The output's folder is opened once: a link to it swapped for another while the content is
+// written moves neither the output nor its temporary, and a failed write leaves no temporary in
+// either folder.
+TEST_F(OutputFileTest, AFolderLinkSwappedWhileWritingMovesNothing) {
+  const fs::path first = m_root / "first", second = m_root / "second", mine = m_root / "mine";
+  fs::create_directories(first);
+  fs::create_directories(second);
+  for (const bool succeeds : {true, false}) {
+    SCOPED_TRACE(succeeds ? "written" : "failed");
+    fs::remove(first / "out.dxf");
+    fs::remove(mine);
+    fs::create_symlink("first", mine);
+    std::string error;
+    const bool written = writeOutputFile((mine / "out.dxf").string(), error, [&](OutputFile& output) {
+      output.text() << "drawing";
+      fs::remove(mine);
+      fs::create_symlink("second", mine);
+      if (!succeeds) error = "the drawing failed";
+      return succeeds;
+    });
+    EXPECT_EQ(written, succeeds) << error;
+    EXPECT_EQ(namesIn(first), succeeds ? std::set<std::string>{"out.dxf"} : std::set<std::string>{});
+    if (succeeds) EXPECT_EQ(readFile(first / "out.dxf"), "drawing");
+    EXPECT_EQ(namesIn(second), std::set<std::string>{});
   }
 }
 

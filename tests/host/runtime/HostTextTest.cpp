@@ -91,6 +91,9 @@ TEST(HostTextTest, QuotedTextsShowNoControlAndEndVisibly) {
       {"a\x81\x8D\x8F\x90\x9D\x9B", 40, false, "\"a\\x81\\x8d\\x8f\\x90\\x9d\x9B\""},
       {"\\U+001B[2J\\U+009b\\U+0000", 40, false, "\"\\u001b[2J\\u009b\\U+0000\""},
       {"say \"hi\"", 40, false, "\"say \\\"hi\\\"\""},
+      // A backslash of the text is no escape of the quote: x\ and a\"b end where they do.
+      {"x\\", 40, false, "\"x\\\\\""},
+      {"a\\\"b", 40, false, "\"a\\\\\\\"b\""},
       {std::string(100, 'x'), 10, false, "\"xxxxxxxxxx\"... (100 bytes)"},
       {"abcdefgh\\U+03B1", 10, false, "\"abcdefgh\"... (15 bytes)"},
       {"12\xFF\xE9\x1b", 40, true, "\"12\\xff\\xe9\\x1b\""},
@@ -98,6 +101,11 @@ TEST(HostTextTest, QuotedTextsShowNoControlAndEndVisibly) {
   };
   for (const Case& c : cases) EXPECT_EQ(host::quotedText(c.text, c.limit, c.bytes), c.quoted) << c.text;
   EXPECT_EQ(host::escapedText("WOB\x1b" "BLE \"x\" \\U+0085"), "WOB\\x1bBLE \"x\" \\u0085");
+  // Text laid out in lines keeps its line ends and tabs; a carriage return is escaped still.
+  EXPECT_EQ(host::escapedText("a\n\tb\r\x1b", true), "a\n\tb\\x0d\\x1b");
+  EXPECT_EQ(host::escapedText("a\n\tb"), "a\\x0a\\x09b");
+  // A path's UTF-8: C0, DEL and C1 escaped, a byte of no character escaped, letters kept.
+  EXPECT_EQ(host::escapedUtf8("p\x1b\xC3\xA9\xC2\x9B\x9b\x7f\xE2\x82\xAC"), "p\\x1b\xC3\xA9\\u009b\\x9b\\x7f\xE2\x82\xAC");
 }
 
 }  // namespace

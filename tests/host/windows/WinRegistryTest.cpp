@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -417,14 +418,22 @@ TEST_F(WinRegistryTest, AChangeStartsFromTheFileAsAnotherProcessLeftIt) {
   for (const char* name : {"Mine", "Theirs", "Later"}) EXPECT_EQ(this->read(read, name, type, data), ERROR_SUCCESS) << name;
 }
 
-// A link planted where the lock goes does not make a file at its target; the change is saved.
-TEST_F(WinRegistryTest, TheLockIsNeverTakenThroughALink) {
-  const fs::path planted = m_folder / "victim.txt";
-  fs::create_symlink(planted, m_file.string() + ".lock");
+// A link planted where the lock goes does not make a file at its target, and a change that
+// cannot take the lock is not saved: it fails, the file stays as it was, and the store says why.
+TEST_F(WinRegistryTest, TheLockIsNeverTakenThroughALinkAndNoChangeIsSavedWithoutIt) {
   HKEY key = create("Software\\Tarvos");
-  ASSERT_EQ(setDword(key, "Mine", 1), ERROR_SUCCESS);
+  const std::string before = fileText();
+  const fs::path planted = m_folder / "victim.txt";
+  const std::string lock = m_file.string() + ".lock";
+  fs::remove(lock);
+  fs::create_symlink(planted, lock);
+  EXPECT_EQ(setDword(key, "Mine", 1), ERROR_CANTWRITE);
   EXPECT_FALSE(fs::exists(fs::symlink_status(planted)));
-  EXPECT_NE(fileText().find("\"Mine\"=dword:00000001"), std::string::npos) << fileText();
+  EXPECT_EQ(fileText(), before);
+  EXPECT_EQ(host::registry::refusedChange(), "its lock " + lock + " cannot be taken (" + std::strerror(ELOOP) + ")");
+  fs::remove(lock);
+  EXPECT_EQ(setDword(key, "Later", 2), ERROR_SUCCESS);
+  EXPECT_NE(fileText().find("\"Later\"=dword:00000002"), std::string::npos) << fileText();
 }
 
 TEST_F(WinRegistryTest, HandleRightsAreEnforced) {

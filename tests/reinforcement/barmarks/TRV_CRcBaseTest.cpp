@@ -178,6 +178,10 @@ TEST_F(RcBase, DamagedRecordsAnswerTheBadRecordStatusWithOneBox) {
       {"negative view count", {{90, I32(807)}, {90, I32(0)}, {90, I32(0)}, {90, I32(-5)}}},
       {"text for a count", {{90, I32(807)}, {1, std::string("1")}}},
       {"missing ids", {{90, I32(807)}, {90, I32(2)}, {90, I32(2)}, {330, Id{id}}}},
+      // The writer files two equal counts: an id beyond the list's length would be lost.
+      {"more stored ids than the list's length",
+       {{90, I32(807)}, {90, I32(1)}, {90, I32(2)}, {330, Id{id}}, {330, Id{id}}, {90, I32(0)},
+        {310, Chunk{std::string(1, '\0')}}, {90, I32(48664173)}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -210,24 +214,6 @@ TEST_F(RcBase, AViewIdThatDoesNotReadMakesADwgRecordAProxyAtOnce) {
   EXPECT_EQ(boxes(), 0u);
   EXPECT_EQ(fromDxf.dxfInFields(&dxf), Acad::eBadDxfSequence);
   EXPECT_EQ(boxes(), 1u);
-}
-
-TEST_F(RcBase, MoreStoredChildIdsThanTheListHoldsAreReadAndDropped) {
-  const AcDbObjectId a = m_Ids[0], b = m_Ids[1], c = m_Ids[2];
-  const std::vector<Item> items = {{90, I32(807)}, {90, I32(2)}, {90, I32(3)}, {330, Id{a}}, {330, Id{b}},
-                                   {330, Id{c}},   {90, I32(0)}, {310, Chunk{std::string(1, '\0')}},
-                                   {90, I32(48664173)}};
-  HostDwgItemFiler dwg;
-  writeRecord(dwg, items);
-  HostDxfItemFiler dxf;
-  writeRecord(dxf, items);
-  dxf.rewind();
-  RcFixture fromDwg, fromDxf;
-  EXPECT_EQ(fromDwg.dwgInFields(&dwg), Acad::eOk);
-  EXPECT_EQ(fromDxf.dxfInFields(&dxf), Acad::eOk);
-  EXPECT_TRUE(dwg.atEnd());
-  EXPECT_EQ(asVector(fromDwg.getChildIds()), (std::vector<AcDbObjectId>{a, b}));
-  EXPECT_EQ(asVector(fromDxf.getChildIds()), (std::vector<AcDbObjectId>{a, b}));
 }
 
 TEST_F(RcBase, ABarMarkCleansItsChildListOnReading) {

@@ -644,29 +644,15 @@ TEST_F(LayingRecord, ANewerRecordStaysAProxyAndDamagedCountsStopWithOneBox) {
   }
 }
 
-TEST_F(LayingRecord, IdsBeyondTheListsLengthAreReadAndDropped) {
-  buildTree();
-  const AcDbObjectId bar = m_bar->objectId();
-  std::vector<Item> items = layingItems(m_line->objectId(), 1, {bar, bar, bar});
-  for (int f = 0; f < 2; ++f) {
-    TRV_CRcSoBView view;
-    bool whole = false;
-    EXPECT_EQ(readCurrent(f == 1, items, view, whole), Acad::eOk);
-    EXPECT_TRUE(whole);
-    ASSERT_EQ(view.getNrOfChildren(), 1);
-    EXPECT_EQ(view.getChildIds()[0], bar);
-  }
-  EXPECT_EQ(boxes(), 0u);
-}
-
 // Only a set of bars leaves a tail of its list unfiled (its dummy bars): a length beyond the
 // filed ids of any other laying view is damage, with one box, rather than a list made up of
-// place holders that the writer would file back as null ids.
-TEST_F(LayingRecord, AListLengthBeyondItsFiledIdsIsDamageOutsideASetOfBars) {
+// place holders that the writer would file back as null ids. No writer files more ids than
+// the length: ids beyond it are damage in every laying view, never dropped unseen.
+TEST_F(LayingRecord, AListLengthOtherThanItsFiledIdsIsDamageSaveASetsUnfiledTail) {
   buildTree();
   const AcDbObjectId bar = m_bar->objectId();
-  const std::vector<Item> items = layingItems(m_line->objectId(), 32768, {bar});
-  const auto run = [&](TRV_CLayingBase& view, const char* subclass, TRV_CViewObject::ViewType type, bool dxf) {
+  const auto run = [&](TRV_CLayingBase& view, const std::vector<Item>& items, const char* subclass,
+                       TRV_CViewObject::ViewType type, bool dxf) {
     long version = 0;
     if (dxf) {
       HostDxfItemFiler filer;
@@ -680,29 +666,37 @@ TEST_F(LayingRecord, AListLengthBeyondItsFiledIdsIsDamageOutsideASetOfBars) {
     writeItems(filer, items);
     return view.dwgInFieldsRc(&filer, version);
   };
-  for (int f = 0; f < 2; ++f) {
-    const bool dxf = f == 1;
-    const Acad::ErrorStatus damaged = dxf ? Acad::eBadDxfSequence : Acad::eDwgObjectImproperlyRead;
-    TRV_CRcSLView line;
-    TRV_CRcSBView single;
-    TRV_CRcSoBView set;
-    const struct {
-      TRV_CLayingBase* view;
-      const char* subclass;
-      TRV_CViewObject::ViewType type;
-      Acad::ErrorStatus status;
-    } cases[] = {{&line, "TRV_CRcSLView", TRV_CViewObject::kOrig_SL, damaged},
-                 {&single, "TRV_CRcSBView", TRV_CViewObject::kOrig_SB, damaged},
-                 {&set, "TRV_CRcSoBView", TRV_CViewObject::kOrig_SoB, Acad::eOk}};
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.subclass) + (dxf ? " DXF" : " DWG"));
-      host::MessageBoxes::reset();
-      host::MessageBoxes::setFixedAnswer(IDIGNORE);
-      EXPECT_EQ(run(*c.view, c.subclass, c.type, dxf), c.status);
-      EXPECT_EQ(boxes(), c.status == Acad::eOk ? 0u : 1u);
-      if (c.status == Acad::eOk) {
-        ASSERT_EQ(c.view->getNrOfChildren(), 32768);
-        EXPECT_EQ(c.view->getChildIds()[0], bar);
+  const struct {
+    const char* what;
+    std::vector<Item> items;
+    bool setReads;  // a set of bars reads the list whole
+  } lists[] = {{"length beyond the ids", layingItems(m_line->objectId(), 32768, {bar}), true},
+               {"length below the ids", layingItems(m_line->objectId(), 1, {bar, bar, bar}), false}};
+  for (const auto& list : lists) {
+    for (int f = 0; f < 2; ++f) {
+      const bool dxf = f == 1;
+      const Acad::ErrorStatus damaged = dxf ? Acad::eBadDxfSequence : Acad::eDwgObjectImproperlyRead;
+      TRV_CRcSLView line;
+      TRV_CRcSBView single;
+      TRV_CRcSoBView set;
+      const struct {
+        TRV_CLayingBase* view;
+        const char* subclass;
+        TRV_CViewObject::ViewType type;
+        Acad::ErrorStatus status;
+      } cases[] = {{&line, "TRV_CRcSLView", TRV_CViewObject::kOrig_SL, damaged},
+                   {&single, "TRV_CRcSBView", TRV_CViewObject::kOrig_SB, damaged},
+                   {&set, "TRV_CRcSoBView", TRV_CViewObject::kOrig_SoB, list.setReads ? Acad::eOk : damaged}};
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(list.what) + " " + c.subclass + (dxf ? " DXF" : " DWG"));
+        host::MessageBoxes::reset();
+        host::MessageBoxes::setFixedAnswer(IDIGNORE);
+        EXPECT_EQ(run(*c.view, list.items, c.subclass, c.type, dxf), c.status);
+        EXPECT_EQ(boxes(), c.status == Acad::eOk ? 0u : 1u);
+        if (c.status == Acad::eOk) {
+          ASSERT_EQ(c.view->getNrOfChildren(), 32768);
+          EXPECT_EQ(c.view->getChildIds()[0], bar);
+        }
       }
     }
   }
