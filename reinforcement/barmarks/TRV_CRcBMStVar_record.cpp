@@ -21,8 +21,8 @@
 //
 // The column and formwork records are filed inside the table's, with its version. Counts
 // beyond what a list may hold are damage: the record fails. A table without bar mark
-// erases itself (DWG: only while the bar mark's companion is installed), except when read
-// from a file: there it is damage the reader names, and it stays as read.
+// erases itself (DWG: only while the bar mark's companion is installed); read from a file,
+// the reader's report says so.
 #include "HostReadNotices.h"
 #include "TRV_CBarMark.h"
 #include "TRV_CBarMark2ARX.h"
@@ -47,12 +47,12 @@ void assertStatus(Acad::ErrorStatus es, int line) {
   if (es != Acad::eOk) trvAssertFailed(acadErrorStatusText(es), kSource, line);
 }
 
-// Whether a table read without bar mark stays: from a file it is damage, named and kept as
-// read (erased, it would leave the drawing unnamed and with exit 0); undo and copies erase it.
-bool keptAsDamage(const TRV_CRcBMStVar& table, AcDb::FilerType type) {
-  if (type != AcDb::kFileFiler) return false;
-  HostReadNotices::tellDamage(table, "the table names no bar mark (its link is null); kept as read");
-  return true;
+// A table read without bar mark erases itself. Read from a file, the drawing would otherwise
+// lose it unnamed: the report names it.
+void eraseOrphan(TRV_CRcBMStVar& table, AcDb::FilerType type) {
+  assertStatus(table.erase(Adesk::kTrue), __LINE__);
+  if (type == AcDb::kFileFiler && table.isErased())
+    HostReadNotices::tellErased(table, "the table names no bar mark (its link is null): erased on reading");
 }
 
 // A column's or formwork reference's record on its own, of the table's version `version`.
@@ -156,8 +156,7 @@ Acad::ErrorStatus TRV_CRcBMStVar::dwgInFields(AcDbDwgFiler* filer) {
     TRV_DwgIn io(filer, kSource);
     Record::fields(io, *this);
     if (!io.ok()) return io.status();
-    if (m_BarMarkId.isNull() && !keptAsDamage(*this, filer->filerType()) && TRV_CBarMark::getProtExt() != nullptr)
-      assertStatus(erase(Adesk::kTrue), __LINE__);
+    if (m_BarMarkId.isNull() && TRV_CBarMark::getProtExt() != nullptr) eraseOrphan(*this, filer->filerType());
     return filer->filerStatus();
   });
 }
@@ -170,7 +169,7 @@ Acad::ErrorStatus TRV_CRcBMStVar::dxfInFields(AcDbDxfFiler* filer) {
     io.subclass(Record::kSubclass);
     Record::fields(io, *this);
     if (!io.ok()) return io.status();
-    if (m_BarMarkId.isNull() && !keptAsDamage(*this, filer->filerType())) assertStatus(erase(Adesk::kTrue), __LINE__);
+    if (m_BarMarkId.isNull()) eraseOrphan(*this, filer->filerType());
     return filer->filerStatus();
   });
 }

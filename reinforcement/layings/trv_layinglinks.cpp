@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -119,6 +121,7 @@ class LinkCheck {
     if (isLaying(m_Kind)) {
       auto& laying = static_cast<TRV_CLayingBase&>(m_Owner);
       collectAncestors(laying);
+      collectRing(laying);
       checkParent(laying);
       checkList(laying.getChildIdsNc(), "child", &childFits);
     } else if (m_Kind == Kind::kBarMark) {
@@ -131,45 +134,118 @@ class LinkCheck {
 
  private:
   // The object a link names, read (erased ones too); nothing when there is nothing to judge:
-  // no object, another drawing, a proxy, or one that does not open. It is opened and closed at
-  // once; one held open for write elsewhere is read through a transaction.
+  // no object, another drawing, a proxy, or one that does not open.
   std::optional<Named> target(const AcDbObjectId& id) {
-    if (id.isNull() || id.database() != m_Owner.database()) return std::nullopt;
+    std::optional<Named> named;
+    read(id, [&](const AcDbObject& object, Kind kind) {
+      const AcRxClass* cls = object.isA();
+      named = Named{id, kind, cls != nullptr ? cls->dxfName() : nullptr, AcDbObjectId()};
+      if (isLaying(kind)) named->parent = static_cast<const TRV_CLayingBase&>(object).getParentId();
+    });
+    return named;
+  }
+
+  // Hands the object a link names to `use` with its kind, if there is one to judge. It is opened
+  // and closed at once; one held open for write elsewhere is read through a transaction.
+  template <class Use>
+  void read(const AcDbObjectId& id, Use&& use) {
+    if (id.isNull() || id.database() != m_Owner.database()) return;
     AcDbObject* object = nullptr;
     const bool opened = acdbOpenObject(object, id, AcDb::kForRead, true) == Acad::eOk;
     if (!opened) {
       if (!m_Scope) m_Scope.emplace(m_Owner.database());
       if (m_Scope->getObject(object, id, AcDb::kForRead, true, 1) != Acad::eOk) object = nullptr;
     }
-    std::optional<Named> named;
-    if (object != nullptr && !object->isAProxy()) {
-      const AcRxClass* cls = object->isA();
-      named = Named{id, m_Kinds.of(object), cls != nullptr ? cls->dxfName() : nullptr, AcDbObjectId()};
-      if (isLaying(named->kind)) named->parent = static_cast<const TRV_CLayingBase*>(object)->getParentId();
-    }
+    if (object != nullptr && !object->isAProxy()) use(*object, m_Kinds.of(object));
     if (opened) object->close();
-    return named;
   }
 
   // The ids above the laying, parent by parent, as far as sound parents reach (a parent of the
   // wrong kind is damage of its own, not the laying's tree).
   void collectAncestors(const TRV_CLayingBase& laying) {
-    AcDbObjectId id = laying.getParentId();
-    Kind below = m_Kind;
+    m_ParentsLeadBack = ancestorsOf(m_Owner.objectId(), m_Kind, laying.getParentId(), m_Ancestors);
+  }
+
+  // The ids above the laying view `self` of the kind and parent given. When the parents lead
+  // back to it, the damage is its own parent, and what the ring passed through is no ancestor of
+  // it (its own children among them): none, and the answer is true unless it is its own parent.
+  bool ancestorsOf(const AcDbObjectId& self, Kind kind, AcDbObjectId id, std::vector<AcDbObjectId>& ancestors) {
     for (int depth = 0; depth < TRV_CLinkStep::kMaxDepth && !id.isNull(); ++depth) {
-      if (id == m_Owner.objectId()) {
-        // A ring of parents: the damage is the laying's own parent, and what the ring passed
-        // through is no ancestor of it (its own children among them).
-        m_ParentsLeadBack = depth > 0;
-        m_Ancestors.clear();
-        return;
+      if (id == self) {
+        ancestors.clear();
+        return depth > 0;
       }
       const std::optional<Named> parent = target(id);
-      if (!parent || !parentFits(below, parent->kind) || isAncestor(id)) return;
-      m_Ancestors.push_back(id);
-      if (!isLaying(parent->kind)) return;
-      below = parent->kind;
+      if (!parent || !parentFits(kind, parent->kind) ||
+          std::find(ancestors.begin(), ancestors.end(), id) != ancestors.end())
+        return false;
+      ancestors.push_back(id);
+      if (!isLaying(parent->kind)) return false;
+      kind = parent->kind;
       id = parent->parent;
+    }
+    return false;
+  }
+
+  // Whether the lists below the laying lead back to it, as deep as the bound; with the maps, each
+  // object's holders, and the kind and parent of each laying whose list was read.
+  bool walkDown(const TRV_CLayingBase& laying, std::unordered_map<AcDbObjectId, std::vector<AcDbObjectId>>* listedBy,
+                std::unordered_map<AcDbObjectId, std::pair<Kind, AcDbObjectId>>* layings) {
+    const AcDbObjectId owner = m_Owner.objectId();
+    std::unordered_set<AcDbObjectId> seen;
+    std::vector<AcDbObjectId> level;
+    bool closes = false;
+    const auto list = [&](const AcDbObjectId& holder, const TRV_CLayingBase& of, std::vector<AcDbObjectId>& next) {
+      for (const AcDbObjectId& id : of.getChildIds()) {
+        if (id.isNull()) continue;
+        if (listedBy != nullptr) (*listedBy)[id].push_back(holder);
+        if (id == owner)
+          closes = closes || holder != owner;  // the owner's own name in its list is damage of its own
+        else if (seen.insert(id).second)
+          next.push_back(id);
+      }
+    };
+    list(owner, laying, level);
+    for (int depth = 1; depth < TRV_CLinkStep::kMaxDepth && !level.empty(); ++depth) {
+      std::vector<AcDbObjectId> next;
+      for (const AcDbObjectId& id : level)
+        read(id, [&](const AcDbObject& object, Kind kind) {
+          if (!isLaying(kind)) return;
+          const auto& below = static_cast<const TRV_CLayingBase&>(object);
+          if (layings != nullptr) layings->emplace(id, std::make_pair(kind, below.getParentId()));
+          list(id, below, next);
+        });
+      level = std::move(next);
+    }
+    return closes;
+  }
+
+  // The laying views below the laying whose lists lead back to it, through lists alone: a list
+  // that names an object above its own owner in the tree is that owner's damage, and leads
+  // nowhere here. A walk stands on at most the bound's number of objects, so only a ring as short
+  // as that turns a walk back on itself: the search goes no deeper, reading each list once.
+  void collectRing(const TRV_CLayingBase& laying) {
+    std::unordered_map<AcDbObjectId, std::vector<AcDbObjectId>> listedBy;
+    std::unordered_map<AcDbObjectId, std::pair<Kind, AcDbObjectId>> layings;  // kind and parent
+    // Most trees lead nowhere back: only then are the lists kept that the way back takes.
+    if (!walkDown(laying, nullptr, nullptr) || !walkDown(laying, &listedBy, &layings)) return;
+    // Back from the owner along the lists that name it, and those that name them.
+    const AcDbObjectId owner = m_Owner.objectId();
+    std::unordered_map<AcDbObjectId, std::vector<AcDbObjectId>> above;
+    const auto listsAbove = [&](const AcDbObjectId& holder, const AcDbObjectId& id) {
+      auto [ancestors, first] = above.try_emplace(holder);
+      if (first) ancestorsOf(holder, layings[holder].first, layings[holder].second, ancestors->second);
+      return std::find(ancestors->second.begin(), ancestors->second.end(), id) != ancestors->second.end();
+    };
+    std::vector<AcDbObjectId> back = {owner};
+    while (!back.empty()) {
+      const AcDbObjectId id = back.back();
+      back.pop_back();
+      for (const AcDbObjectId& holder : listedBy[id])
+        if (holder != owner && m_LeadBack.count(holder) == 0 && !listsAbove(holder, id)) {
+          m_LeadBack.insert(holder);
+          back.push_back(holder);
+        }
     }
   }
 
@@ -215,6 +291,8 @@ class LinkCheck {
                    " in its tree: the list leads back to its owner";
         else if (!fits(m_Kind, child->kind))
           damage = "names " + described(*child) + ", which cannot stand in the list of a " + nameOf(m_Kind);
+        else if (m_LeadBack.count(id) != 0)
+          damage = "names " + described(*child) + ", whose lists lead back to the " + nameOf(m_Kind);
       }
       if (damage.IsEmpty()) continue;
       CString link;
@@ -234,6 +312,7 @@ class LinkCheck {
   const TRV_LinkReport& m_Report;
   std::optional<TRV_DAVTransactionManager> m_Scope;
   std::vector<AcDbObjectId> m_Ancestors;  // as deep as the bound at most
+  std::unordered_set<AcDbObjectId> m_LeadBack;  // below the laying, listing their way back to it
   bool m_ParentsLeadBack = false;
   int m_Found = 0;
 };

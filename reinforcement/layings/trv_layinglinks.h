@@ -2,10 +2,10 @@
 // The links between the reinforcement objects as a damaged file may leave them: a bar mark's
 // laying lines and views, a laying view's parent and children. The tree is bar mark, laying
 // line, set of bars, single bar, with bar-mark views beside the layings. A link that names its
-// own object, one above it in the tree (the list then leads back to its owner), or an object
-// that cannot stand there is damage: it is named and, when fixed, dropped (a list keeps the
-// place as a null id). Links to nothing that opens, to proxies and to other drawings are left
-// to the walks, which pass them over.
+// own object, one above it in the tree (the list then leads back to its owner), one whose lists
+// lead back to its owner, or an object that cannot stand there is damage: it is named and, when
+// fixed, dropped (a list keeps the place as a null id). Links to nothing that opens, to
+// proxies and to other drawings are left to the walks, which pass them over.
 #include <functional>
 
 #include "CString.h"

@@ -27,6 +27,8 @@ namespace {
 constexpr Adesk::Int32 kEndMarker = 34445663;
 // The source the boxes of the record and of its extents name.
 constexpr const char* kSource = "\\src\\b\\DBX\\zmeditdbx";
+// The line the box of extents that do not set names in that source.
+constexpr int kExtentsLine = 160;
 
 // A bar that runs across its set is dropped on reading.
 bool keepBar(const TRV_CPtsDiam& bar, bool ySet) {
@@ -136,5 +138,5 @@ Acad::ErrorStatus TRV_CDrawingMesh::dxfInFields(AcDbDxfFiler* filer, long versio
 
 void TRV_CDrawingMesh::setExtentsFrom(const AcGePoint3d& minimum, const AcGePoint3d& maximum) {
   if (m_Extents.set(minimum, maximum) != Acad::eOk)
-    trvAssertFailed("m_Extents.set(minimum, maximum)", kSource, __LINE__);
+    trvAssertFailed("m_Extents.set(minimum, maximum)", kSource, kExtentsLine);
 }

@@ -224,24 +224,24 @@ TAG_DAMAGES = (
 )
 
 
-# A link that is null or names a handle no record has (a custom record's owning link, a handle of
-# extended data or of XRECORD data) is named with the record that holds it, and the record kept
-# (sample, what, damage, the record named, what is said, whether the native copy names it again:
-# it keeps the missing handle, which its reader takes).
+# A link that names a handle no record has (a custom record's owning link, a handle of extended
+# data or of XRECORD data) is named with the record that holds it, and the record kept (sample,
+# what, damage, the record named, what is said, whether the native copy names it again: it keeps
+# the missing handle, which its reader takes; what reading the DXF written says where the record's
+# own rule erases it there: that copy links it to nothing).
 LINK_DAMAGES = (
-    ("reinforcement-barmarks.dxf", "state-variant table without bar mark",
-     group_value("TRV_CRcBMStVar", "330", "0"), "TRV_B_CADSRC_BARMARK_STVAR", "names no bar mark", True),
     ("reinforcement-barmarks.dxf", "state-variant table of a missing bar mark",
      group_value("TRV_CRcBMStVar", "330", "FFFF0"), "TRV_B_CADSRC_BARMARK_STVAR",
-     "(handle FFFF0): handle referred to by TRV_B_CADSRC_BARMARK_STVAR", False),
+     "(handle FFFF0): handle referred to by TRV_B_CADSRC_BARMARK_STVAR", False,
+     "the table names no bar mark (its link is null): erased on reading"),
     ("reinforcement-barmarks.dxf", "thread's extended data naming a missing record",
      with_groups("TRV_CRcThread", ["1001", "ACAD", "1005", "FFFF0"]), "TRV_B_CADSRC_THREAD",
-     "(handle FFFF0): handle referred to by TRV_B_CADSRC_THREAD", False),
+     "(handle FFFF0): handle referred to by TRV_B_CADSRC_THREAD", False, None),
     ("reinforcement-barmarks.dxf", "thread's extended data 1005 = ZZ",
      with_groups("TRV_CRcThread", ["1001", "ACAD", "1005", "ZZ"]), "TRV_B_CADSRC_THREAD",
-     "extended data: group 1005 holds \"ZZ\", which is no handle", False),
+     "extended data: group 1005 holds \"ZZ\", which is no handle", False, None),
     ("reinforcement-barmarks.dxf", "XRECORD naming a missing record", with_xrecord(["480", "FFFF1"]), "XRECORD",
-     "(handle FFFF1): handle referred to by XRECORD FFFE0", False),
+     "(handle FFFF1): handle referred to by XRECORD FFFE0", False, None),
 )
 
 
@@ -352,11 +352,46 @@ def check_tag_damages(cadhost, examples, work):
     return problems
 
 
-def check_link_damages(cadhost, examples, work):
-    """Each record of a null or missing owning link: exit 1, named with the record, and the
-    record still there in DXF and through the native format, read again from either."""
+def check_orphaned_table(cadhost, examples, work):
+    """A state-variant table whose link to its bar mark is null is no damage. Read from DXF it
+    erases itself, and a notice names it (exit 0, converted without it); read from the native
+    format it stays while the bar mark's companion is not there, and nothing is said."""
     problems = []
-    for sample, name, damage, named, said, native_named in LINK_DAMAGES:
+    sample = examples / "reinforcement-barmarks.dxf"
+    lines = sample.read_text(encoding="cp1252").split("\n")
+    start, handle, at = marked_record(lines, "TRV_CRcBMStVar")
+    mark = int(lines[group_line(lines, at, "330") + 1], 16)
+    group_value("TRV_CRcBMStVar", "330", "0")(lines)
+    source = work / "barmarks-orphaned-table.dxf"
+    source.write_text("\n".join(lines), encoding="cp1252")
+    run = subprocess.run([cadhost, "convert", str(source), str(work / "orphaned-read.dxf")], capture_output=True,
+                         text=True)
+    said = f"notice: (TRV_B_CADSRC_BARMARK_STVAR {handle}): the table names no bar mark (its link is null): erased"
+    if run.returncode != 0 or said not in run.stderr or handle in records(work / "orphaned-read.dxf"):
+        problems.append(f"orphaned table through DXF: exit {run.returncode}, not erased with {said!r}: "
+                        f"{run.stderr.strip()!r}")
+
+    native = work / "barmarks-orphaned-table.cdw"
+    convert(cadhost, sample, native)
+    data = bytearray(native.read_bytes())
+    record_at, _, found = native_record(data, int(handle, 16))
+    link = next(offset for offset, kind, value in found if kind == 17 and value == mark)
+    data[link + 1] = 0
+    with_checksum(data, record_at)
+    native.write_bytes(bytes(data))
+    back = work / "orphaned-native.dxf"
+    run = subprocess.run([cadhost, "convert", str(native), str(back)], capture_output=True, text=True)
+    if run.returncode != 0 or run.stderr or records(back).get(handle, [(0, None)])[0] != (0, "TRV_B_CADSRC_BARMARK_STVAR"):
+        problems.append(f"orphaned table through .cdw: exit {run.returncode}, not kept silently: {run.stderr.strip()!r}")
+    return problems
+
+
+def check_link_damages(cadhost, examples, work):
+    """Each record of a missing link: exit 1, named with the record, and the record still there
+    in DXF and through the native format, read again from either (but where its own rule erases
+    it from the DXF copy, with a notice)."""
+    problems = []
+    for sample, name, damage, named, said, native_named, erased in LINK_DAMAGES:
         lines = (examples / sample).read_text(encoding="cp1252").split("\n")
         _, handle = damage(lines)
         source, target, code, err = convert_damaged(cadhost, work, pathlib.Path(sample).stem, name, lines)
@@ -369,9 +404,14 @@ def check_link_damages(cadhost, examples, work):
             again = work / (copy.name + ".again.dxf")
             code, err = convert(cadhost, copy, again)
             problems += [f"{label} read again from {route}: {p}" for p in seed_problems(records(again))]
+            there = any(groups[0] == (0, named) for key, groups in records(again).items() if key == handle)
+            if route == "DXF" and erased is not None:
+                if code != 0 or there or erased not in err:
+                    problems.append(f"{label} read again from DXF: exit {code}, not erased with its notice: "
+                                    f"{err.strip()!r}")
+                continue
             told = code == 1 and named in err
-            if told != (route == "DXF" or native_named) or not any(
-                    groups[0] == (0, named) for key, groups in records(again).items() if key == handle):
+            if told != (route == "DXF" or native_named) or not there:
                 problems.append(f"{label} read again from {route}: exit {code}, the record lost: {err.strip()!r}")
     return problems
 
@@ -428,7 +468,7 @@ def owned_elsewhere(groups):
 def check(cadhost, examples, work):
     problems = check_records(cadhost, examples, work) + check_tag_damages(cadhost, examples, work)
     problems += check_link_damages(cadhost, examples, work) + check_standard_records(cadhost, examples, work)
-    problems += check_made_on_reading(cadhost, examples, work)
+    problems += check_made_on_reading(cadhost, examples, work) + check_orphaned_table(cadhost, examples, work)
     for sample in sorted(examples.glob("*.dxf")):
         original = records(sample)
         text = sample.read_text(encoding="cp1252").split("\n")

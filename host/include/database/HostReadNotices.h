@@ -16,15 +16,17 @@ class AcRxClass;
 // the whole drawing is read (links between objects that lead nowhere sound) is told as damage:
 // the drawing counts as damaged. A value a record's format takes otherwise than the file held
 // it (cut to its low bits, or a group the file left out and the field's value kept) is told as
-// a value taken: a notice named record by record, since the drawing reads whole. Without a
-// listener it goes nowhere.
+// a value taken: a notice named record by record, since the drawing reads whole. A record that
+// erases itself on reading by its own rule is told as erased, named record by record as well.
+// Without a listener it goes nowhere.
 class HOST_API HostReadNotices {
  public:
-  enum class Kind { kNotice, kValueTaken, kDamage };
+  enum class Kind { kNotice, kValueTaken, kDamage, kErased };
   using Listener = std::function<void(const AcDbObject& object, const std::string& message, Kind kind)>;
   static void tell(const AcDbObject& object, const std::string& message);
   static void tellValueTaken(const AcDbObject& object, const std::string& message);
   static void tellDamage(const AcDbObject& object, const std::string& message);
+  static void tellErased(const AcDbObject& object, const std::string& message);
   // Installs a listener and answers the one it replaces.
   static Listener setListener(Listener listener);
 

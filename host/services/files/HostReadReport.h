@@ -12,8 +12,9 @@
 // (a custom class without its module, a newer record kept as a proxy): nothing is lost, so a
 // drawing with notices only still reads whole. A value taken is a notice of a value read as
 // its record's format states it but not as the file held it (its low bits, a group left out):
-// named record by record, never summed up.
-enum class HostReadKind { kDamage, kNotice, kValueTaken };
+// named record by record, never summed up. So is a record that its module's own rule erases
+// on reading: the drawing reads whole without it.
+enum class HostReadKind { kDamage, kNotice, kValueTaken, kErased };
 
 struct HostReadProblem {
   std::string recordType;  // "LINE", "SECTION", ...; empty when no record was being read

@@ -30,6 +30,10 @@ void HostReadNotices::tellDamage(const AcDbObject& object, const std::string& me
   if (currentListener()) currentListener()(object, message, Kind::kDamage);
 }
 
+void HostReadNotices::tellErased(const AcDbObject& object, const std::string& message) {
+  if (currentListener()) currentListener()(object, message, Kind::kErased);
+}
+
 HostReadNotices::Listener HostReadNotices::setListener(Listener listener) {
   Listener previous = std::move(currentListener());
   currentListener() = std::move(listener);

@@ -53,6 +53,7 @@ HostReadNoticeScope::HostReadNoticeScope(HostReadReport& report) {
       case HostReadNotices::Kind::kDamage: report.add(type, handle, 0, message); break;
       case HostReadNotices::Kind::kValueTaken: report.notice(type, handle, 0, message, HostReadKind::kValueTaken); break;
       case HostReadNotices::Kind::kNotice: report.notice(type, handle, 0, message); break;
+      case HostReadNotices::Kind::kErased: report.notice(type, handle, 0, message, HostReadKind::kErased); break;
     }
   });
 }

@@ -250,20 +250,20 @@ TEST_F(StVarTable, DamagedRecordsFailWithOneBox) {
   }
 }
 
-// A table without bar mark goes when read (undo, copies): from DXF always, from DWG only
-// while the bar mark's companion is there. Read from a file it is damage: it stays, and the
-// reader's report names it. An R12 DXF gets none of its data.
+// A table without bar mark goes when read: from DXF always, from DWG only while the bar
+// mark's companion is there. Read from a file, its going is a notice of the reader's report;
+// a table that stays is told nothing. An R12 DXF gets none of its data.
 TEST_F(StVarTable, AnOrphanErasesItselfWhenReadAndR12GetsNothing) {
   const std::vector<Item> items = tableItems({}, {{1, 0}});
-  std::vector<std::string> damage;
+  std::vector<std::pair<std::string, HostReadNotices::Kind>> told;
   const HostReadNotices::Listener previous = HostReadNotices::setListener(
       [&](const AcDbObject&, const std::string& message, HostReadNotices::Kind kind) {
-        if (kind == HostReadNotices::Kind::kDamage) damage.push_back(message);
+        told.emplace_back(message, kind);
       });
   for (const AcDb::FilerType type : {AcDb::kBagFiler, AcDb::kFileFiler}) {
     for (int form = 0; form < 3; ++form) {
       SCOPED_TRACE(std::to_string(type) + " " + std::to_string(form));
-      damage.clear();
+      told.clear();
       std::unique_ptr<companion::InstalledBarMark> companionApp;
       if (form == 2) companionApp = std::make_unique<companion::InstalledBarMark>();
       auto* table = new TRV_CRcBMStVar(nullptr, 1, AcGePoint3d(0, 0, 0));
@@ -279,9 +279,15 @@ TEST_F(StVarTable, AnOrphanErasesItselfWhenReadAndR12GetsNothing) {
         writeRecord(dwg, 807, AcDbObjectId(), items);
         EXPECT_EQ(table->dwgInFields(&dwg), Acad::eOk);
       }
-      const bool file = type == AcDb::kFileFiler;
-      EXPECT_EQ(table->isErased(), !file && form != 1);
-      EXPECT_EQ(damage.size(), file ? 1u : 0u);
+      const bool erased = form != 1;
+      EXPECT_EQ(table->isErased(), erased);
+      if (type == AcDb::kFileFiler && erased) {
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].first, "the table names no bar mark (its link is null): erased on reading");
+        EXPECT_EQ(told[0].second, HostReadNotices::Kind::kErased);
+      } else {
+        EXPECT_TRUE(told.empty());
+      }
       opened->close();
     }
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <climits>
@@ -32,6 +33,7 @@
 #include "TRV_CRcSoBView.h"
 #include "TRV_CSaveProxyDbx.h"
 #include "TRV_CSetList.h"
+#include "trv_linkwalk.h"
 #include "WorkingDrawingTest.h"
 
 namespace {
@@ -107,6 +109,14 @@ class LayingLinks : public testsupport::WorkingDrawingTest {
       testsupport::whileOpenForWrite(m_line, [&] { m_line->saveAsAllLaying(&draw, AcDb::kR13Save); });
     }
     trv_setSaveProxy(previous);
+  }
+
+  static void listIn(const AcDbObjectId& owner, const std::vector<AcDbObjectId>& ids, int times) {
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenObject(object, owner, AcDb::kForWrite), Acad::eOk);
+    for (const AcDbObjectId& id : ids)
+      for (int i = 0; i < times; ++i) static_cast<TRV_CLayingBase*>(object)->getChildIdsNc().append(id);
+    object->close();
   }
 
   TRV_CBarMark* m_mark = nullptr;
@@ -284,6 +294,141 @@ TEST_F(LayingLinks, AnAuditCountsTheDamagedLinksAndDropsThemOnlyWhenItFixes) {
   EXPECT_TRUE(m_sob->getChildIds()[1].isNull());
 }
 
+// Sets below the laying line as lists of nodes: node 0 is the line, node k > 0 the kth set; a
+// list names nodes, a single bar of its own (kBar) or an empty place (kEmpty).
+constexpr int kBar = -1, kEmpty = -2;
+struct Shape {
+  const char* name;
+  std::vector<std::vector<int>> lists;
+};
+
+// The bar count as the bounded walk makes it, path by path: an object the path stands on, or one
+// as deep as the bound, counts nothing; an empty place and a single bar count one each.
+double boundedWalk(const Shape& shape, int node, std::vector<int>& path) {
+  if (std::find(path.begin(), path.end(), node) != path.end() || path.size() >= TRV_CLinkStep::kMaxDepth) return 0.0;
+  path.push_back(node);
+  double bars = 0.0;
+  for (const int child : shape.lists[node]) bars += child < 0 ? 1.0 : boundedWalk(shape, child, path);
+  path.pop_back();
+  return bars;
+}
+
+double boundedWalk(const Shape& shape) {
+  std::vector<int> path;
+  return boundedWalk(shape, 0, path);
+}
+
+class LinkShapes : public LayingLinks {
+ protected:
+  // The shape in place of the line's set; a set's parent is the node given, or the first node
+  // that lists it. Answers the nodes.
+  std::vector<TRV_CLayingBase*> build(const Shape& shape, std::vector<int> parents = {}) {
+    std::vector<TRV_CLayingBase*> nodes = {m_line};
+    for (std::size_t i = 1; i < shape.lists.size(); ++i) nodes.push_back(new TRV_CRcSoBView());
+    if (parents.empty()) {
+      parents.assign(nodes.size(), -1);
+      for (std::size_t i = 0; i < nodes.size(); ++i)
+        for (const int child : shape.lists[i])
+          if (child > 0 && parents[child] < 0) parents[child] = static_cast<int>(i);
+    }
+    for (std::size_t k = 1; k < nodes.size(); ++k) {
+      nodes[k]->setParentIdDBX(nodes[parents.at(k)]->objectId());
+      append(nodes[k]);
+    }
+    m_line->getChildIdsNc().setLogicalLength(0);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      for (const int child : shape.lists[i]) {
+        AcDbObjectId id;
+        if (child == kBar) {
+          auto* bar = new TRV_CRcSBView();
+          bar->setParentIdDBX(nodes[i]->objectId());
+          id = append(bar);
+        } else if (child != kEmpty) {
+          id = nodes[child]->objectId();
+        }
+        listIn(nodes[i]->objectId(), {id}, 1);
+      }
+    return nodes;
+  }
+};
+
+// The ring of the bounded walk's own shape table: the line lists A and B, both list C, C lists
+// A, each with a bar of its own, and every parent sound (A's and B's the line, C's B). Walked
+// path by path it counts 5; remembered by depth, what C answered below A (A standing on the
+// path) would be taken below B as well.
+const Shape kRing = {"ring", {{1, 2}, {3, kBar}, {3, kBar}, {1, kBar}}};
+
+// A ring through lists alone is named on each list that closes it, as a ring of parents is;
+// where the parents show it (C below A), only the list that names an object above its owner is.
+// Fixed, no link of the shape is named and the count is the bounded walk's.
+TEST_F(LinkShapes, ARingOfListsIsNamedAndDroppedWhenFixed) {
+  EXPECT_EQ(boundedWalk(kRing), 5.0);
+  const struct {
+    int parentOfC;
+    std::vector<std::pair<int, std::pair<int, const char*>>> named;  // node: (the node its list names, how)
+  } cases[] = {
+      {2, {{1, {3, ", whose lists lead back to the set-of-bars view"}}, {3, {1, ", whose lists lead back to the set-of-bars view"}}}},
+      {1, {{3, {1, " above the set-of-bars view in its tree"}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.parentOfC);
+    const std::vector<TRV_CLayingBase*> nodes = build(kRing, {0, 0, 0, c.parentOfC});
+    for (int node = 0; node < 4; ++node) {
+      std::vector<std::string> expected;
+      for (const auto& [owner, link] : c.named) {
+        if (owner != node) continue;
+        char handle[20] = "";
+        nodes[link.first]->objectId().handle().getIntoAsciiBuffer(handle);
+        expected.push_back("child 1 of 2: names a set-of-bars view (handle " + std::string(handle) + ")" + link.second);
+      }
+      const std::vector<std::string> lines = found(*nodes[node]);
+      ASSERT_EQ(lines.size(), expected.size()) << node;
+      for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(expected[i], 0), 0u) << lines[i];
+    }
+    AcDbAuditInfo check(false);
+    m_db->auditDatabase(check);
+    EXPECT_EQ(check.numErrors(), static_cast<int>(c.named.size()));
+
+    AcDbAuditInfo fix(true);
+    m_db->auditDatabase(fix);
+    EXPECT_GE(fix.numFixes(), 1);
+    Shape fixed = kRing;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      EXPECT_TRUE(found(*nodes[i]).empty()) << i;
+      for (std::size_t k = 0; k < fixed.lists[i].size(); ++k)
+        if (nodes[i]->getChildIds()[k].isNull()) fixed.lists[i][k] = kEmpty;
+    }
+    EXPECT_NE(fixed.lists, kRing.lists);
+    EXPECT_EQ(m_line->getRealNumberOfBars(0, 0), boundedWalk(fixed));
+  }
+}
+
+// Shapes that many paths cross, at one depth or at several, and ones that reach past the bound.
+std::vector<Shape> soundShapes() {
+  Shape chain = {"a chain past the bound with a way into it from the line", {{1, 15}}};
+  for (int k = 1; k <= 16; ++k) chain.lists.push_back({k + 1});
+  chain.lists.push_back({kBar});
+  return {
+      {"a diamond", {{1, 2}, {3}, {3}, {kBar, kBar}}},
+      {"a set met at two depths", {{1, 3}, {2}, {3}, {kBar}}},
+      {"a set named twice beside an empty place", {{1, 1, kEmpty}, {2, 2}, {kBar}}},
+      {"the ring with its closing link dropped", {{1, 2}, {3, kBar}, {3, kBar}, {kEmpty, kBar}}},
+      chain,
+  };
+}
+
+// What an object answers depends on the depth the walk meets it at only, as long as no list
+// leads back: on every shape the check lets through, the remembered answers are the bounded
+// walk's.
+TEST_F(LinkShapes, WhereTheCheckNamesNoLinkTheRememberedCountIsTheBoundedWalks) {
+  for (const Shape& shape : soundShapes()) {
+    SCOPED_TRACE(shape.name);
+    const std::vector<TRV_CLayingBase*> nodes = build(shape);
+    for (TRV_CLayingBase* node : nodes) EXPECT_TRUE(found(*node).empty());
+    EXPECT_EQ(m_line->getRealNumberOfBars(0, 0), boundedWalk(shape));
+  }
+}
+
 // Fan-outs below the laying line, each link sound: `levels` levels of `width` sets each, the
 // line listing each set of the first level once, each set listing every set of the level
 // below `times` times, and each set of the last level `bars` single bars of its own. A walk
@@ -339,15 +484,6 @@ class FanOuts : public LayingLinks, public testing::WithParamInterface<FanOut> {
       listIn(id, own, 1);
     }
     return bars;
-  }
-
- private:
-  static void listIn(const AcDbObjectId& owner, const std::vector<AcDbObjectId>& ids, int times) {
-    AcDbObject* object = nullptr;
-    ASSERT_EQ(acdbOpenObject(object, owner, AcDb::kForWrite), Acad::eOk);
-    for (const AcDbObjectId& id : ids)
-      for (int i = 0; i < times; ++i) static_cast<TRV_CLayingBase*>(object)->getChildIdsNc().append(id);
-    object->close();
   }
 };
 

@@ -168,6 +168,29 @@ TEST(DrawingMesh, AFailedWriteRaisesItsBoxAndWritingGoesOn) {
   host::MessageBoxes::reset();
 }
 
+// Extents whose minimum lies beyond their maximum do not set: the box names its line, and
+// reading goes on to the used flag and answers the filer's status.
+TEST(DrawingMesh, ExtentsThatDoNotSetRaiseTheirBoxAndReadingGoesOn) {
+  using namespace recorditems;
+  const std::vector<Item> items = {{1, std::string("ZM1")}, {90, I32(0)}, {90, I32(0)},
+                                   {210, AcGePoint3d(2, 5, 0)}, {210, AcGePoint3d(0, 0, 0)},
+                                   {290, Bool32{1}}, {310, Chunk{std::string(1, '\0')}}, {90, I32(34445663)}};
+  HostDwgItemFiler dwg;
+  HostDxfItemFiler dxf;
+  writeItems(dwg, items);
+  writeItems(dxf, items);
+  TRV_CDrawingMesh fromDwg, fromDxf;
+  host::MessageBoxes::reset();
+  EXPECT_EQ(fromDwg.dwgInFields(&dwg, 0), Acad::eOk);
+  EXPECT_EQ(fromDxf.dxfInFields(&dxf, 0), Acad::eOk);
+  ASSERT_EQ(host::MessageBoxes::log().size(), 2u);
+  for (const auto& box : host::MessageBoxes::log())
+    EXPECT_NE(box.text.find("File: \\src\\b\\DBX\\zmeditdbx\nLine 160"), std::string::npos) << box.text;
+  EXPECT_TRUE(fromDwg.getUsedFlag());
+  EXPECT_TRUE(fromDxf.getUsedFlag());
+  host::MessageBoxes::reset();
+}
+
 TEST(DrawingMesh, AListMeshTakesAnyBarOtherMeshesOnlyBarsCrossingTwoOfTheOtherSet) {
   TRV_CAcMeshField owner;
   setKind(owner, TRV_CNBEnums::kListMesh);
