@@ -339,11 +339,11 @@ def check_tag_damages(cadhost, examples, work):
                 problems.append(f"{label} {route}: exit {exit_code}, the record not named as kept: {said.strip()!r}")
         read = without_graphics(records(source))
         # The graphics a neighbour could not draw without the record go through .cdw as through DXF.
-        direct, through = graphics_of(records(target)), graphics_of(records(back))
+        written_from = {"DXF": records(target), "through .cdw": records(back)}
+        direct, through = graphics_of(written_from["DXF"]), graphics_of(written_from["through .cdw"])
         problems += [f"{label}: {key} has other graphics through .cdw than in DXF"
                      for key in direct if direct[key] != through.get(key)]
-        for route, copy in (("DXF", target), ("through .cdw", back)):
-            written = records(copy)
+        for route, written in written_from.items():
             problems += [f"{label} {route}: {p}" for p in seed_problems(written)]
             got = without_graphics(written)
             if got.get(handle) != read[handle]:
