@@ -5,8 +5,9 @@
 #include <wctype.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -586,16 +587,15 @@ std::string fileNamePart(const std::string& name) {
   std::string part;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;  // well-formed: made above
+    std::uint32_t wide = lead;
+    const std::size_t length = lead < 0x80 ? 1 : std::max<std::size_t>(1, host::decodeUtf8(utf8, i, wide));
     const std::string character = utf8.substr(i, length);
     i += length;
     if (length == 1) {
       part += std::isalnum(lead) || lead == '-' || lead == '_' || lead == '.' ? static_cast<char>(lead) : '_';
       continue;
     }
-    wint_t wide = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) wide = (wide << 6) | (static_cast<unsigned char>(character[k]) & 0x3F);
-    const bool letter = unicode != static_cast<locale_t>(nullptr) && iswalnum_l(wide, unicode);
+    const bool letter = unicode != static_cast<locale_t>(nullptr) && iswalnum_l(static_cast<wint_t>(wide), unicode);
     part += letter ? character : "_";
   }
   return part;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ HOST_API std::string escapedText(std::string_view text, bool keepLines = false);
 // The same escapes for UTF-8 text (a file's path): controls, C1 included, escaped, and every
 // byte that is not part of a well-formed character; other characters stay as they are.
 HOST_API std::string escapedUtf8(std::string_view text);
+// Decodes one well-formed UTF-8 sequence at text[i]; answers its length, or 0 when the
+// bytes there are not one (overlong forms and surrogates included).
+HOST_API std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& codePoint);
 // Appends the UTF-8 of one character; '?' for a surrogate or a number beyond Unicode.
 HOST_API void appendUtf8(std::string& out, unsigned codePoint);
 // The Windows-1252 byte of one Unicode character; '?' for a character it cannot represent.

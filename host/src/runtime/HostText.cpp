@@ -80,8 +80,8 @@ void appendEscape(std::string& out, std::uint32_t codePoint) {
   unit(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
 }
 
-// Decodes one well-formed UTF-8 sequence at text[i]; answers its length, or 0 when the
-// bytes there are not one (overlong forms and surrogates included).
+}  // namespace
+
 std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& codePoint) {
   auto byte = static_cast<unsigned char>(text[i]);
   std::size_t length = 0;
@@ -105,6 +105,8 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& code
   if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return 0;
   return length;
 }
+
+namespace {
 
 // What a terminal takes for a control: C0, DEL and C1.
 bool isControl(std::uint32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F); }
