@@ -242,6 +242,11 @@ LINK_DAMAGES = (
      "extended data: group 1005 holds \"ZZ\", which is no handle", False, None),
     ("reinforcement-barmarks.dxf", "XRECORD naming a missing record", with_xrecord(["480", "FFFF1"]), "XRECORD",
      "(handle FFFF1): handle referred to by XRECORD FFFE0", False, None),
+    # 390-399 hold a handle as text, as 1005 does.
+    ("reinforcement-barmarks.dxf", "XRECORD's 390 naming a missing record", with_xrecord(["390", "FFFF1"]),
+     "XRECORD", "(handle FFFF1): handle referred to by XRECORD FFFE0", False, None),
+    ("reinforcement-barmarks.dxf", "XRECORD's 399 = ZZ", with_xrecord(["399", "ZZ"]), "XRECORD",
+     "(XRECORD FFFE0): group 399 holds \"ZZ\", which is no handle; kept as written", False, None),
 )
 
 

@@ -1,6 +1,7 @@
 #include "DxfReader.h"
 
 #include <exception>
+#include <limits>
 
 #include "AcDbEntity.h"
 #include "AcDbSymbolTable.h"
@@ -16,17 +17,24 @@ namespace host::dxf {
 
 namespace {
 
-static_assert(kDxfNoGroupCode == HostDxfItem::kNoGroupCode);
-
 constexpr int kXDataHandle = 1005;
 
-// A group as the file held it, for a record kept whole; a pair whose code line is no group
-// code, both its lines.
+// A group as the file held it, for a record kept whole. A pair whose code line is no group
+// code goes as both its lines, as does one whose code an item cannot hold: a code beyond 16
+// bits, or the one that marks such lines among items.
 HostDxfItem rawItem(const DxfTag& tag) {
   HostDxfItem raw;
-  raw.code = static_cast<short>(tag.code);
   raw.value = HostDxfItem::Value::kRaw;
-  raw.bytes = tag.code == kDxfNoGroupCode ? dxfDamagedPairLines(tag.value) : std::string(tag.value);
+  if (tag.damagedPair) {
+    raw.code = HostDxfItem::kNoGroupCode;
+    raw.bytes = dxfDamagedPairLines(tag.value);
+  } else if (tag.code <= HostDxfItem::kNoGroupCode || tag.code > std::numeric_limits<short>::max()) {
+    raw.code = HostDxfItem::kNoGroupCode;
+    raw.bytes = std::to_string(tag.code) + '\n' + std::string(tag.value);
+  } else {
+    raw.code = static_cast<short>(tag.code);
+    raw.bytes = tag.value;
+  }
   return raw;
 }
 
@@ -66,7 +74,7 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, 
     item.code = static_cast<short>(tag.code);
     bool ok = true;
     std::string why;
-    if (tag.code == kDxfNoGroupCode) why = badCodeText(tag);
+    if (tag.damagedPair) why = badCodeText(tag);
     switch (why.empty() ? groupKind(tag.code) : HostResbufKind::kNone) {
       case HostResbufKind::kText:
         item.value = HostDxfItem::Value::kText;
@@ -161,7 +169,7 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
   while (i < tags.size()) {
     const DxfTag& tag = tags[i];
     // A damaged pair where the handle should be leaves nothing to keep the record under.
-    if (tag.code == kDxfNoGroupCode && !haveHandle) return fail("damaged record (" + badCodeText(tag) + ")");
+    if (tag.damagedPair && !haveHandle) return fail("damaged record (" + badCodeText(tag) + ")");
     if ((tag.code == 5 || tag.code == 105) && !haveHandle) {
       out.handleText = tag.value;
       if (!tag.toHandle(out.handle) || out.handle.isNull()) return fail("bad handle " + host::quotedText(tag.value));
@@ -171,7 +179,7 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
       const std::string group(tag.value.substr(1));
       for (++i; i < tags.size() && !(tags[i].code == 102 && tags[i].value == "}"); ++i) {
         AcDbHandle handle;
-        if (tags[i].code == kDxfNoGroupCode) return fail("damaged record (" + badCodeText(tags[i]) + ")");
+        if (tags[i].damagedPair) return fail("damaged record (" + badCodeText(tags[i]) + ")");
         if ((tags[i].code == 330 || tags[i].code == 360) && !tags[i].toHandle(handle))
           return fail("bad handle " + host::quotedText(tags[i].value) + " in group " + group);
         if (group == "ACAD_REACTORS" && tags[i].code == 330 && !handle.isNull()) out.reactors.push_back(handle);
@@ -219,10 +227,14 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
 void DxfReader::noteKeptReferences(const Record& record, const Parsed& parsed, const std::vector<HostDxfItem>& items) {
   for (const HostDxfItem& item : items) {
     AcDbHandle handle = item.handle;
-    if (item.code == kXDataHandle && !DxfTag{item.code, item.bytes}.toHandle(handle))
+    // Handles written as text: 1005 of extended data, 390-399 of XRECORD data.
+    const bool handleText = item.value == HostDxfItem::Value::kText &&
+                            (item.code == kXDataHandle || (item.code >= 390 && item.code <= 399));
+    if (handleText && !DxfTag{item.code, item.bytes}.toHandle(handle))
       problem(record, parsed.handleText,
-              "extended data: group 1005 holds " + host::quotedText(item.bytes) + ", which is no handle; kept as written");
-    else if ((item.code == kXDataHandle || item.value == HostDxfItem::Value::kHandle) && !handle.isNull())
+              std::string(item.code == kXDataHandle ? "extended data: " : "") + "group " + std::to_string(item.code) +
+                  " holds " + host::quotedText(item.bytes) + ", which is no handle; kept as written");
+    else if ((handleText || item.value == HostDxfItem::Value::kHandle) && !handle.isNull())
       m_keptReferences.insert(handle);
   }
 }

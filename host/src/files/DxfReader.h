@@ -54,7 +54,7 @@ struct Record {
   std::vector<DxfTag> tags;
   std::string damage;  // a tag of the record that could not be read
   // With damage: every pair is in tags, those whose code line is no group code as
-  // kDxfNoGroupCode tags.
+  // damagedPair tags.
   bool pairsWhole = true;
 };
 
@@ -193,8 +193,8 @@ class DxfReader {
   // are noted in out.unreadable, with every group kept (keepGroups).
   bool parse(const Record& record, std::size_t first, bool entity, Parsed& out, bool mayKeep = false);
   void keepGroups(const Record& record, Parsed& parsed, bool graphicsApart, bool xdataRaw);
-  // Notes the handles of the items (those of the handle kind, and 1005 texts) in
-  // m_keptReferences; a 1005 that is no handle is named.
+  // Notes the handles of the items (those of the handle kind, and the texts of 1005 and of
+  // 390-399) in m_keptReferences; such a text that is no handle is named.
   void noteKeptReferences(const Record& record, const Parsed& parsed, const std::vector<HostDxfItem>& items);
   // Decodes the entity's proxy graphics into parsed.graphics; false (reported, "; left out")
   // for a damaged one, unless the record is kept whole: then they stay among its groups.
@@ -316,8 +316,8 @@ class DxfReader {
   // The handles the host's own records refer to: one no record has goes back as the file
   // gave it (DxfKeptGroups.h), so it loses nothing.
   std::set<AcDbHandle> m_standardReferences;
-  // The handles that XRECORD data (its handle groups, 480 and 481 among them) and extended
-  // data (1005) name: they go back as the file gave them, and one no record has is named.
+  // The handles that XRECORD data (its handle groups, 390-399, 480 and 481 among them) and
+  // extended data (1005) name: they go back as the file gave them, and one no record has is named.
   std::set<AcDbHandle> m_keptReferences;
 };
 

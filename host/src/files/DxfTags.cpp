@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "HostText.h"
 
@@ -148,6 +149,7 @@ DxfTagReader::Result DxfTagReader::next(DxfTag& tag) {
   tag.code = code;
   tag.value = valueLine;
   tag.line = codeLineNumber;
+  tag.damagedPair = false;
   m_last = tag;
   return Result::kTag;
 }
@@ -174,6 +176,7 @@ bool DxfTagReader::nextPlain(DxfTag& tag) {
   tag.code = code;
   tag.value = std::string_view(value, length);
   tag.line = m_line + 1;
+  tag.damagedPair = false;
   m_line += 2;
   m_position = static_cast<std::size_t>(lineEnd + 1 - m_text.data());
   m_last = tag;
@@ -184,7 +187,8 @@ bool DxfTagReader::takeDamagedPair(DxfTag& tag) {
   const std::string_view codeLine = std::exchange(m_badCodeLine, {});
   std::string_view valueLine;
   if (codeLine.data() == nullptr || !readLine(valueLine)) return false;
-  tag.code = kDxfNoGroupCode;
+  tag.code = std::numeric_limits<int>::min();
+  tag.damagedPair = true;
   tag.value = std::string_view(codeLine.data(), static_cast<std::size_t>(valueLine.data() + valueLine.size() - codeLine.data()));
   tag.line = m_line - 1;
   m_last = tag;

@@ -11,16 +11,15 @@
 
 #include "AcDbObjectId.h"
 
-// The code of a pair whose code line is no group code (DxfTagReader::takeDamagedPair). Its
-// value holds both lines as they came, the code line's end between them; the item that keeps
-// it has the same code (HostDxfItem::kNoGroupCode).
-constexpr int kDxfNoGroupCode = -32768;
-
 struct DxfTag {
   int code = 0;
   // The value line as written, without line end: a view into the text read, valid while it lives.
   std::string_view value;
   std::size_t line = 0;  // line of the group code, 1-based
+  // A pair whose code line is no group code (DxfTagReader::takeDamagedPair): value holds both
+  // lines as they came, the code line's end between them, and code is one no check asks for.
+  // Only this flag tells such a pair: a file may hold any number as a code.
+  bool damagedPair = false;
 
   bool is(int wantedCode, std::string_view wantedValue) const {
     return code == wantedCode && value == wantedValue;
@@ -45,7 +44,7 @@ class DxfTagReader {
   // value line; error() says which. After an error, resync() moves to the next "0" tag.
   Result next(DxfTag& tag);
   // After kError at a code line that is no group code: that line and the line after it, as
-  // one tag of code kDxfNoGroupCode, so that a record can keep them as they came. False when
+  // one damagedPair tag, so that a record can keep them as they came. False when
   // the text ends after the code line (the error stands then).
   bool takeDamagedPair(DxfTag& tag);
   // Makes the tag read last the next one again (once).
@@ -94,7 +93,7 @@ class DxfTagWriter {
   // noted (nonFiniteCode) and written as its text; the file writer refuses the record then.
   void writeDouble(int code, double value);
   void writeHandle(int code, AcDbHandle handle);
-  // Lines as a file held them (a damaged pair, kDxfNoGroupCode), a line end after the last.
+  // Lines as a file held them (a damaged pair), a line end after the last.
   void writeLines(std::string_view lines);
   // x at the code, y at code + 10, z at code + 20 (dimensions 2 or 3).
   void writePoint(int code, const double* coordinates, int dimensions);
@@ -157,6 +156,6 @@ class DxfTagWriter {
 std::string dxfHandleText(AcDbHandle handle);
 // The text of a double as the writer prints it.
 std::string dxfDoubleText(double value);
-// The lines of a damaged pair (a kDxfNoGroupCode tag's value) as one line feed apart, whatever
+// The lines of a damaged pair (a damagedPair tag's value) as one line feed apart, whatever
 // line end the file had; the code line alone in codeLine.
 std::string dxfDamagedPairLines(std::string_view value, std::string_view* codeLine = nullptr);

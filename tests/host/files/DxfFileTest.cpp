@@ -492,6 +492,10 @@ TEST(DxfFile, CustomRecordsTheTagLayerRefusesAreKeptAsTheyCame) {
        "damaged extended data (group 1 holds \"B\xFC" "gel\", which is no group of extended data); kept unchanged as a proxy"},
       {"extended point without y", " 40\n0.30000000000000004\n",
        " 40\n0.30000000000000004\n1001\nTEST_DXF_APP\n1010\n1.0\n", "without its y group 1020"},
+      // Codes no item holds go back as their lines, whatever number the code line holds.
+      {"code line of letters", " 90\n70000\n", " 90\n70000\nabc\nhello\n", "bad group code \"abc\""},
+      {"code -32768", " 90\n70000\n", " 90\n70000\n-32768\nhello\n", "unknown group code -32768;"},
+      {"code 98304, -32768 in 16 bits", " 90\n70000\n", " 90\n70000\n98304\nhello\n", "unknown group code 98304;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
