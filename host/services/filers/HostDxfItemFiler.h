@@ -14,8 +14,8 @@ class AcDbDatabase;
 // turned into an id when it is read. A group whose value does not suit its code (a real group
 // of "-inf", a point without its y group) is kRaw: its value line as the file held it, which
 // only a proxy keeps and writes back; reading it is an error. A kRaw item of code
-// kNoGroupCode is a pair whose code line is no group code: bytes hold its code line and its
-// value line, a line feed between them.
+// kNoGroupCode holds a pair as the file had it, whose code line is no group code or a code this
+// field cannot hold: bytes hold its code line and its value line, a line feed between them.
 struct HostDxfItem {
   // The numbers are filed with a proxy's items in the native format: new kinds go last.
   enum class Value : std::uint8_t { kText, kInteger, kReal, kPoint, kBinary, kId, kHandle, kInteger64, kRaw };
