@@ -662,6 +662,7 @@ d.saveas('self.dxf')
     const char* arguments;
     const char* err;  // empty: drawn
     int lines = 0;    // drawn: the polylines of the picture
+    const char* out = "";
   };
   const Case cases[] = {
       // 50 inserts of 50 of 50 ... of a line: 312,500,000 lines and the 18,877,550 inserts on the way.
@@ -669,7 +670,8 @@ d.saveas('self.dxf')
                                    "that the drawing holds; a picture draws at most 1048576, or 16 for each entity "
                                    "held: not drawn"},
       {"nested.dxf --layout Sheet -o sheet.svg", "the layout \"Sheet\" would draw 631377551 entities"},
-      {"nested.dxf --all-layouts -o all.svg", "model space would draw 631377550 entities"},
+      // The layouts refused stop no other: the empty one is drawn.
+      {"nested.dxf --all-layouts -o all.svg", "model space would draw 631377550 entities", 0, "all-Layout1.svg\n"},
       {"grid.dxf -o grid.svg", "model space would draw 4000001 entities"},
       // Until inserts stop 32 deep: 2^32 - 1 lines, twice as many inserts and the first one.
       {"self.dxf -o self.svg", "model space would draw 12884901886 entities"},
@@ -691,7 +693,7 @@ d.saveas('self.dxf')
     }
     EXPECT_EQ(run.status, 1) << c.arguments;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << "\n" << run.err;
-    EXPECT_EQ(run.out, "") << c.arguments;
+    EXPECT_EQ(run.out, c.out) << c.arguments;
     EXPECT_FALSE(fs::exists(m_folder / output)) << c.arguments;
   }
   EXPECT_FALSE(fs::exists(m_folder / "all-Model.svg"));
