@@ -2,6 +2,7 @@
 // its object enablers, and answers the verb given on its command line.
 #include <locale.h>
 #include <strings.h>
+#include <unistd.h>
 #include <wctype.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayout.h"
+#include "AcDbLayoutManager.h"
 #include "AcDbProxyObject.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcRxClass.h"
@@ -382,6 +384,43 @@ std::vector<LayoutBlock> layoutsOf(AcDbDatabase* db) {
   return layouts;
 }
 
+// The host finds a layout by its name with ASCII letters compared without case, so of two
+// layouts whose names differ only so ("Plan A", "plan a"; "model" beside Model) the dictionary
+// holds the first read and the other is reached by no name: kept, but neither listed nor drawn.
+// Each such layout is named, with the one that its name reaches; with `reached` given, only
+// those that a lookup of that layout's name would have reached.
+void noteHiddenLayouts(const std::string& path, AcDbDatabase* db, const AcDbObjectId* reached = nullptr) {
+  const auto* dict = dynamic_cast<const AcDbDictionary*>(db->layoutDictionaryId().hostObject());
+  if (dict == nullptr) return;
+  std::set<AcDbObjectId> listed;
+  std::unique_ptr<AcDbDictionaryIterator> it(dict->newIterator());
+  for (; it && !it->done(); it->next()) listed.insert(it->objectId());
+  struct Hidden {
+    int tabOrder;
+    std::string name, by;
+  };
+  std::vector<Hidden> hidden;
+  for (AcDbObjectId id : db->hostObjectIds()) {
+    const auto* layout = dynamic_cast<const AcDbLayout*>(id.hostObject());
+    if (layout == nullptr || layout->isErased() || listed.count(id) != 0) continue;
+    const char* name = "";
+    layout->getLayoutName(name);
+    AcDbObjectId byId;
+    if (name == nullptr || dict->getAt(name, byId) != Acad::eOk) continue;
+    if (reached != nullptr && byId != *reached) continue;
+    const char* by = "";
+    if (const auto* other = dynamic_cast<const AcDbLayout*>(byId.hostObject())) other->getLayoutName(by);
+    hidden.push_back({layout->getTabOrder(), name, by != nullptr ? by : ""});
+  }
+  std::stable_sort(hidden.begin(), hidden.end(),
+                   [](const Hidden& a, const Hidden& b) { return a.tabOrder < b.tabOrder; });
+  for (const Hidden& layout : hidden)
+    std::fprintf(stderr,
+                 "cadhost: %s: notice: layout %s: its name reaches layout %s (ASCII letters compared without case); "
+                 "kept, but not listed or drawn\n",
+                 shownPath(path).c_str(), shown(layout.name).c_str(), shown(layout.by).c_str());
+}
+
 std::vector<AcDbObjectId> liveEntitiesOf(AcDbObjectId blockId) {
   std::vector<AcDbObjectId> ids;
   if (auto* block = dynamic_cast<AcDbBlockTableRecord*>(blockId.hostObject()))
@@ -439,6 +478,7 @@ int infoVerb(const std::string& path) {
   OpenDrawing drawing(path);
   if (!drawing.db()) return kExitDamaged;
   AcDbDatabase* db = drawing.db();
+  noteHiddenLayouts(path, db);
   struct Count {
     std::string dxfName, appName;
     int objects = 0;
@@ -515,6 +555,7 @@ int infoVerb(const std::string& path) {
 int listVerb(const std::string& path) {
   OpenDrawing drawing(path);
   if (!drawing.db()) return kExitDamaged;
+  noteHiddenLayouts(path, drawing.db());
   CommandLineOutput output;
   const host::CommandLine::Sink previous =
       host::CommandLine::setSink([&output](const std::string& text) { output.write(text); });
@@ -601,16 +642,34 @@ std::string fileNamePart(const std::string& name) {
   return part;
 }
 
+// The longest start of a UTF-8 text within a number of bytes, cut between characters.
+std::string utf8Start(const std::string& text, std::size_t bytes) {
+  if (text.size() <= bytes) return text;
+  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+  return text.substr(0, bytes);
+}
+
+// The longest file name (in bytes) that the folder's file system takes.
+std::size_t longestFileName(const fs::path& folder) {
+  const long limit = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
 // One file name per layout, in the order of the layouts: a name that another layout's already
-// has (ASCII letters compared without case, as some file systems do) gets "-2", "-3" ... .
+// has (ASCII letters compared without case, as some file systems do) gets "-2", "-3" ... . A
+// layout's part is cut short where the whole name would be too long for the output's folder.
 std::vector<std::string> layoutFileNames(const std::vector<std::string>& layouts, const fs::path& output) {
+  const std::string head = output.stem().string() + "-", tail = output.extension().string();
+  const std::size_t limit = longestFileName(output.parent_path());
   std::set<std::string> taken;
   std::vector<std::string> names;
   for (const std::string& layout : layouts) {
     const std::string part = fileNamePart(layout);
     std::string name;
     for (int k = 1;; ++k) {
-      name = output.stem().string() + "-" + part + (k > 1 ? "-" + std::to_string(k) : "") + output.extension().string();
+      const std::string suffix = (k > 1 ? "-" + std::to_string(k) : "") + tail;
+      const std::size_t fixed = head.size() + suffix.size();
+      name = head + utf8Start(part, fixed < limit ? limit - fixed : 0) + suffix;
       std::string key = name;
       for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       if (taken.insert(key).second) break;
@@ -666,28 +725,46 @@ int renderVerb(const std::string& path, std::string output, const std::string& l
   if (!allLayouts) {
     // The name is typed in UTF-8; the drawing holds its names in the host's form.
     const std::string name = layout.empty() ? "Model" : host::utf8ToHostText(layout);
+    const AcDbObjectId reached =
+        acdbHostApplicationServices()->layoutManager()->findLayoutNamed(name.c_str(), drawing.db());
+    if (!reached.isNull()) noteHiddenLayouts(path, drawing.db(), &reached);
     if (const int status = renderOne(path, drawing.db(), name, output, background)) return status;
     return drawing.status();
   }
+  noteHiddenLayouts(path, drawing.db());
   const fs::path out(output);
   const std::vector<std::string> layouts = hostLayoutNames(*drawing.db());
   const std::vector<std::string> names = layoutFileNames(layouts, out);
   std::vector<fs::path> written;
+  std::vector<std::string> writtenFor;
+  // A layout that cannot be written is named, and the others are drawn all the same.
+  std::string refused;
+  std::size_t refusedCount = 0;
   for (std::size_t i = 0; i < layouts.size(); ++i) {
     fs::path file = out;
     file.replace_filename(names[i]);
     // Names told apart may still meet on a file system that folds them (case, Unicode forms):
     // a file this run wrote is never written over.
-    for (std::size_t k = 0; k < written.size(); ++k) {
+    bool met = false;
+    for (std::size_t k = 0; k < written.size() && !met; ++k) {
       std::error_code ignored;
-      if (fs::equivalent(file, written[k], ignored))
-        return fail(file.string() + ": the file system takes this name for " + written[k].string() + ", the picture of layout " +
-                    shown(layouts[k]) + "; layout " + shown(layouts[i]) + " is not written over it");
+      met = fs::equivalent(file, written[k], ignored);
+      if (met)
+        fail(file.string() + ": the file system takes this name for " + written[k].string() +
+             ", the picture of layout " + shown(writtenFor[k]) + "; layout " + shown(layouts[i]) +
+             " is not written over it");
     }
-    if (const int status = renderOne(path, drawing.db(), layouts[i], file.string(), background)) return status;
+    if (met || renderOne(path, drawing.db(), layouts[i], file.string(), background) != kExitOk) {
+      refused += (refusedCount++ == 0 ? "" : ", ") + shown(layouts[i]);
+      continue;
+    }
     written.push_back(file);
+    writtenFor.push_back(layouts[i]);
     std::printf("%s\n", shownPath(file.string()).c_str());
   }
+  if (refusedCount > 0)
+    return fail(path + ": " + std::to_string(refusedCount) + " of " + std::to_string(layouts.size()) +
+                " layouts not written (each named above): " + refused);
   return drawing.status();
 }
 

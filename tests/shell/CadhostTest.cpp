@@ -662,6 +662,7 @@ d.saveas('self.dxf')
     const char* arguments;
     const char* err;  // empty: drawn
     int lines = 0;    // drawn: the polylines of the picture
+    const char* out = "";
   };
   const Case cases[] = {
       // 50 inserts of 50 of 50 ... of a line: 312,500,000 lines and the 18,877,550 inserts on the way.
@@ -669,7 +670,8 @@ d.saveas('self.dxf')
                                    "that the drawing holds; a picture draws at most 1048576, or 16 for each entity "
                                    "held: not drawn"},
       {"nested.dxf --layout Sheet -o sheet.svg", "the layout \"Sheet\" would draw 631377551 entities"},
-      {"nested.dxf --all-layouts -o all.svg", "model space would draw 631377550 entities"},
+      // The layouts refused stop no other: the empty one is drawn.
+      {"nested.dxf --all-layouts -o all.svg", "model space would draw 631377550 entities", 0, "all-Layout1.svg\n"},
       {"grid.dxf -o grid.svg", "model space would draw 4000001 entities"},
       // Until inserts stop 32 deep: 2^32 - 1 lines, twice as many inserts and the first one.
       {"self.dxf -o self.svg", "model space would draw 12884901886 entities"},
@@ -691,7 +693,7 @@ d.saveas('self.dxf')
     }
     EXPECT_EQ(run.status, 1) << c.arguments;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << "\n" << run.err;
-    EXPECT_EQ(run.out, "") << c.arguments;
+    EXPECT_EQ(run.out, c.out) << c.arguments;
     EXPECT_FALSE(fs::exists(m_folder / output)) << c.arguments;
   }
   EXPECT_FALSE(fs::exists(m_folder / "all-Model.svg"));
@@ -700,40 +702,87 @@ d.saveas('self.dxf')
 
 // --all-layouts writes one file per layout: a layout's name keeps its letters of any script in
 // UTF-8, anything else becomes '_', and names that would meet (ASCII case aside) are told apart
-// in the order of the layouts; a file the run wrote is never written over.
+// in the order of the layouts, cut short to what the file system takes; a file the run wrote is
+// never written over, and a layout refused so stops no other. A layout whose name the host takes
+// for an earlier one's is named wherever layouts are listed or drawn.
 TEST_F(CadhostTest, EveryLayoutGetsAFileOfItsOwn) {
+  std::string umlauts;
+  for (int i = 0; i < 130; ++i) umlauts += "Ü";  // 260 bytes in UTF-8
   struct Case {
-    const char* layout;  // in UTF-8
-    const char* file;
+    std::string layout;  // in UTF-8
+    std::string file;    // none for a layout that another of the same name hides
   };
   const Case cases[] = {
-      {"Model", "n-Model.svg"},   {"A B", "n-A_B.svg"},         {"A_B", "n-A_B-2.svg"},
-      {"A.B", "n-A.B.svg"},       {"Détail", "n-Détail.svg"},   {"Dètail", "n-Dètail.svg"},
-      {"a+b", "n-a_b-3.svg"},     {"A_B-2", "n-A_B-2-2.svg"},   {"../x/y", "n-.._x_y.svg"},
+      {"Model", "n-Model.svg"},
+      {"A B", "n-A_B.svg"},
+      {"A_B", "n-A_B-2.svg"},
+      {"A.B", "n-A.B.svg"},
+      // Cut to what the file system takes (255 bytes), between two characters.
+      {umlauts, "n-" + umlauts.substr(0, 124 * 2) + ".svg"},
+      {"Détail", "n-Détail.svg"},
+      {"Dètail", "n-Dètail.svg"},
+      {"a+b", "n-a_b-3.svg"},
+      {"A_B-2", "n-A_B-2-2.svg"},
+      {"../x/y", "n-.._x_y.svg"},
       {"Δelta №1", "n-Δelta__1.svg"},
+      // Names the host takes for those of layouts before them.
+      {"Plan A", "n-Plan_A.svg"},
+      {"plan a", ""},
+      {"détail", ""},
+      {"model", ""},
   };
-  // Layouts cannot be named with a slash in the CAD program, nor in ezdxf: the file can.
-  const auto placeholder = [](const std::string& name) { return name == "../x/y" ? std::string("XSLASHY") : name; };
-  std::string make = "d = ezdxf.new('R2000')\nd.layouts.rename('Layout1', '" + std::string(cases[1].layout) + "')\n";
+  // ezdxf takes neither a slash nor two names that differ in case only: the file can.
+  std::string make = "d = ezdxf.new('R2000')\nd.layouts.rename('Layout1', '" + cases[1].layout + "')\n", placed;
   // Each layout draws a circle of its own radius, so that every file shows whose picture it is.
-  for (std::size_t i = 1; i < std::size(cases); ++i)
-    make += std::string("d.layouts.") + (i == 1 ? "get('" : "new('") + placeholder(cases[i].layout) +
-            "').add_circle((0, 0), " + std::to_string(i) + ")\n";
-  make += "d.modelspace().add_circle((0, 0), 100)\nd.saveas('n.dxf')\n"
-          "text = open('n.dxf', 'rb').read().replace(b'XSLASHY', b'../x/y')\nopen('n.dxf', 'wb').write(text)\n";
+  for (std::size_t i = 1; i < std::size(cases); ++i) {
+    std::string name = cases[i].layout;
+    if (name == "../x/y" || cases[i].file.empty()) {
+      name = "XNAME" + std::to_string(10 + i);
+      placed += "text = text.replace(b'" + name + "', '" + cases[i].layout + "'.encode('cp1252'))\n";
+    }
+    make += std::string("d.layouts.") + (i == 1 ? "get('" : "new('") + name + "').add_circle((0, 0), " +
+            std::to_string(i) + ")\n";
+  }
+  make += "d.modelspace().add_circle((0, 0), 100)\nd.saveas('n.dxf')\ntext = open('n.dxf', 'rb').read()\n" + placed +
+          "open('n.dxf', 'wb').write(text)\n";
   if (!runEzdxf("make.py", "import ezdxf\n" + make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+
+  // The hidden layouts are named by every verb that lists or draws layouts, with the one their
+  // name reaches; render names those that the layout asked for hides.
+  const std::string hidden[] = {"layout plan a: its name reaches layout Plan A",
+                                "layout détail: its name reaches layout Détail",
+                                "layout model: its name reaches layout Model"};
   const Result run = cadhost("render n.dxf --all-layouts");
   EXPECT_EQ(run.status, 0) << run.err;
   std::string named;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    named += std::string(cases[i].file) + "\n";
+    if (cases[i].file.empty()) continue;
+    named += cases[i].file + "\n";
     const std::string radius = "r=\"" + std::to_string(i == 0 ? 100 : i) + "\"";
     EXPECT_NE(readFile(m_folder / cases[i].file).find(radius), std::string::npos) << cases[i].layout;
   }
   EXPECT_EQ(run.out, named);
+  const struct {
+    const char* verb;
+    Result said;
+    std::size_t named;  // how many of the hidden layouts are named, from the first
+  } verbs[] = {{"render --all-layouts", run, 3}, {"info", cadhost("info n.dxf"), 3}, {"list", cadhost("list n.dxf"), 3},
+               {"render --layout", cadhost("render n.dxf --layout \"plan a\" -o one.svg"), 1}};
+  for (const auto& v : verbs) {
+    EXPECT_EQ(v.said.status, 0) << v.verb << "\n" << v.said.err;
+    for (std::size_t k = 0; k < std::size(hidden); ++k)
+      EXPECT_EQ(v.said.err.find("cadhost: n.dxf: notice: " + hidden[k] +
+                                " (ASCII letters compared without case); kept, but not listed or drawn\n") !=
+                    std::string::npos,
+                k < v.named)
+          << v.verb << "\n" << v.said.err;
+  }
+  EXPECT_NE(readFile(m_folder / "one.svg").find("r=\"11\""), std::string::npos);
 
-  // A name the file system takes for a file written before (here a link to it) is refused.
-  fs::remove(m_folder / "n-A_B-2.svg");
+  // A name the file system takes for a file written before (here a link to it) is refused; every
+  // other layout is drawn.
+  for (const Case& c : cases)
+    if (!c.file.empty() && c.layout != "A B") fs::remove(m_folder / c.file);
   fs::create_symlink("n-A_B.svg", m_folder / "n-A_B-2.svg");
   const Result met = cadhost("render n.dxf --all-layouts");
   EXPECT_EQ(met.status, 1);
@@ -741,7 +790,13 @@ TEST_F(CadhostTest, EveryLayoutGetsAFileOfItsOwn) {
                          "layout A_B is not written over it"),
             std::string::npos)
       << met.err;
+  EXPECT_NE(met.err.find("cadhost: n.dxf: 1 of 12 layouts not written (each named above): A_B\n"), std::string::npos)
+      << met.err;
   EXPECT_NE(readFile(m_folder / "n-A_B.svg").find("r=\"1\""), std::string::npos);
+  for (std::size_t i = 3; i < std::size(cases); ++i)
+    if (!cases[i].file.empty())
+      EXPECT_NE(readFile(m_folder / cases[i].file).find("r=\"" + std::to_string(i) + "\""), std::string::npos)
+          << cases[i].layout;
 }
 
 // Standard output that cannot be written (a full disk) fails the verb with the reason.
