@@ -23,8 +23,11 @@ class AcDbDatabase;
 // one is made, and either is told to the reader of the drawing.
 TRV_BASE_API AcDbObjectId trv_setupDictId(AcDbDatabase* db);
 // Runs that repair once the drawing is read (null: the working drawing), so that the damage
-// belongs to the read, and replaces a proxy under "SETUP" then, outside any draw; a drawing
-// without "TARPLAN" is left as it is.
+// belongs to the read, and replaces a proxy under "SETUP" then, outside any draw. A "TARPLAN"
+// the named-objects dictionary owns but no longer names (one that holds a SETUP entry or owns a
+// setup object) is named again, as damage. Where the drawing holds none, the default one is made
+// then, told as a notice, when an entity of a module will draw with it; a drawing without such
+// entities is left as it is.
 void trvCheckSetupEntry(AcDbDatabase* db);
 
 // ---- getters; each answers its default when there is no setup object ----

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
+#include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcRxClass.h"
 #include "HostReadNotices.h"
@@ -100,12 +103,15 @@ bool removeProxySetup(TRV_DAVTransactionManager& scope, const AcDbObjectId& tarp
   return true;
 }
 
-// Adds a setup object with the defaults under "SETUP"; its id, or null.
-AcDbObjectId addDefaultSetup(TRV_DAVTransactionManager& scope, const AcDbObjectId& tarplanId) {
+// Adds a setup object with the defaults under "SETUP"; its id, or null. "TARPLAN" is opened
+// and closed here, not through a transaction: made during a draw, it would stay open for write
+// in the drawing's transaction, and every later look-up of "SETUP" would fail.
+AcDbObjectId addDefaultSetup(const AcDbObjectId& tarplanId) {
   AcDbObject* obj = nullptr;
-  Acad::ErrorStatus es = scope.getObject(obj, tarplanId, AcDb::kForWrite);
+  Acad::ErrorStatus es = acdbOpenObject(obj, tarplanId, AcDb::kForWrite);
   AcDbDictionary* tarplan = es == Acad::eOk ? AcDbDictionary::cast(obj) : nullptr;
   if (tarplan == nullptr) {
+    if (obj != nullptr) obj->close();
     assertStatus(es == Acad::eOk ? Acad::eNotThatKindOfClass : es, __LINE__);
     return AcDbObjectId();
   }
@@ -113,6 +119,7 @@ AcDbObjectId addDefaultSetup(TRV_DAVTransactionManager& scope, const AcDbObjectI
   auto setup = std::make_unique<TRV_CObjSetup>();
   AcDbObjectId setupId;
   es = tarplan->setAt("SETUP", setup.get(), setupId);
+  assertStatus(tarplan->close(), __LINE__);
   if (es != Acad::eOk) {
     if (setup->database() != nullptr) setup.release();
     assertStatus(es, __LINE__);
@@ -131,6 +138,75 @@ AcDbObjectId filedTarplanId(AcDbDatabase* db) {
   if (nod->getAt("TARPLAN", id) != Acad::eOk) id = AcDbObjectId();
   nod->close();
   return id;
+}
+
+// What the named-objects dictionary's "TARPLAN" entry holds, said as damage is: empty when the
+// key is missing, else what the entry does wrong.
+std::string lostTarplanEntry(AcDbDatabase* db) {
+  AcDbDictionary* nod = nullptr;
+  if (db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk) return std::string();
+  AcDbObjectId id;
+  const Acad::ErrorStatus es = nod->getAt("TARPLAN", id);
+  nod->close();
+  return es == Acad::eKeyNotFound ? std::string() : "named no object (null or dangling)";
+}
+
+// The "TARPLAN" dictionary the file holds but the named-objects dictionary does not name: one
+// it owns under no key that holds a SETUP entry or owns a setup object. Null when there is none.
+AcDbObjectId lostTarplanId(AcDbDatabase* db) {
+  AcDbDictionary* nod = nullptr;
+  if (db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk) return AcDbObjectId();
+  const AcDbObjectId nodId = nod->objectId();
+  std::vector<AcDbObjectId> withEntry;  // unnamed dictionaries of the root with a SETUP entry
+  std::set<AcDbObjectId> unnamed, setupOwners;
+  for (const AcDbObjectId& id : db->hostObjectIds()) {
+    AcDbObject* obj = nullptr;
+    if (id.isErased() || acdbOpenObject(obj, id, AcDb::kForRead) != Acad::eOk) continue;
+    if (TRV_CObjSetup::cast(obj) != nullptr) setupOwners.insert(obj->ownerId());
+    AcDbObjectId entry;
+    if (const AcDbDictionary* dict = AcDbDictionary::cast(obj);
+        dict != nullptr && dict->ownerId() == nodId && !nod->has(id)) {
+      unnamed.insert(id);
+      if (dict->getAt("SETUP", entry) != Acad::eKeyNotFound) withEntry.push_back(id);
+    }
+    obj->close();
+  }
+  nod->close();
+  // One that owns a setup object first: it holds the drawing's settings.
+  for (const AcDbObjectId& owner : setupOwners)
+    if (unnamed.count(owner) != 0) return owner;
+  return withEntry.empty() ? AcDbObjectId() : withEntry.front();
+}
+
+// Names the lost "TARPLAN" dictionary under the key again, told as damage (`why`: what the
+// entry did); false when it cannot be named.
+bool nameTarplanAgain(AcDbDatabase* db, const AcDbObjectId& tarplanId, const std::string& why) {
+  AcDbDictionary* nod = nullptr;
+  if (db->getNamedObjectsDictionary(nod, AcDb::kForWrite) != Acad::eOk) return false;
+  AcDbObject* tarplan = nullptr;
+  AcDbObjectId named;
+  const bool done = acdbOpenObject(tarplan, tarplanId, AcDb::kForWrite) == Acad::eOk &&
+                    nod->setAt("TARPLAN", tarplan, named) == Acad::eOk;
+  nod->close();
+  if (tarplan == nullptr) return false;
+  if (done)
+    HostReadNotices::tellDamage(*tarplan, "the named-objects dictionary's TARPLAN entry " + why +
+                                              "; it names the drawing's TARPLAN dictionary again");
+  tarplan->close();
+  return done;
+}
+
+// Whether the drawing holds an entity of a module's class (not a proxy): such entities draw
+// with the setup values.
+bool holdsModuleEntities(AcDbDatabase* db) {
+  for (const AcDbObjectId& id : db->hostObjectIds()) {
+    AcDbObject* obj = nullptr;
+    if (id.isErased() || acdbOpenObject(obj, id, AcDb::kForRead) != Acad::eOk) continue;
+    const bool module = AcDbEntity::cast(obj) != nullptr && !obj->isAProxy() && obj->isA()->appName() != nullptr;
+    obj->close();
+    if (module) return true;
+  }
+  return false;
 }
 
 // A setup object of the drawing that "TARPLAN" owns but does not name (its entry null,
@@ -240,7 +316,7 @@ AcDbObjectId trv_setupDictId(AcDbDatabase* db) {
       setupId = adoptUnnamedSetup(scope, target, tarplanId,
                                   entry == SetupEntry::kNone ? "was missing" : "named no object (null or dangling)");
     if (setupId.isNull()) {
-      setupId = addDefaultSetup(scope, tarplanId);
+      setupId = addDefaultSetup(tarplanId);
       AcDbObject* made = nullptr;
       if (entry != SetupEntry::kSetup && !setupId.isNull() &&
           scope.getObject(made, setupId, AcDb::kForRead) == Acad::eOk) {
@@ -270,7 +346,31 @@ void trvCheckSetupEntry(AcDbDatabase* db) {
   AcDbDatabase* target = db != nullptr ? db : acdbHostApplicationServices()->workingDatabase();
   if (target == nullptr || undoRedoActive()) return;
   const AcDbObjectId tarplanId = filedTarplanId(target);
-  if (tarplanId.isNull()) return;
+  if (tarplanId.isNull()) {
+    // The file's own settings before any default ones (a reader makes nothing the file holds).
+    const std::string why = lostTarplanEntry(target);
+    const AcDbObjectId lost = lostTarplanId(target);
+    if (!lost.isNull() && nameTarplanAgain(target, lost, why.empty() ? "was missing" : why)) {
+      trvCheckSetupEntry(target);
+      return;
+    }
+    // Made now, not on the first draw; a drawing that nothing of the modules draws in is left
+    // as it is.
+    if (why.empty() && !holdsModuleEntities(target)) return;
+    const AcDbObjectId made = trv_setupDictId(target);
+    AcDbObject* setup = nullptr;
+    if (!made.isNull() && acdbOpenObject(setup, made, AcDb::kForRead) == Acad::eOk) {
+      const std::string told = "the drawing holds no TARPLAN dictionary; one with a setup object with the "
+                               "default settings is made";
+      if (why.empty())
+        HostReadNotices::tell(*setup, told);
+      else
+        HostReadNotices::tellDamage(*setup, "the named-objects dictionary's TARPLAN entry " + why + " and " + told);
+      setup->close();
+    }
+    trvMarkSetupCachesStale(target);
+    return;
+  }
   AcDbObjectId named;
   switch (setupEntryOf(tarplanId, named)) {
     case SetupEntry::kSetup:

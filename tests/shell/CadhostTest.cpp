@@ -1256,30 +1256,45 @@ TEST_F(CadhostTest, AnAuditBindsAPositioningObjectWithoutItsStyleAndSaysSo) {
 // (scale 50, the marks' size): an entry that leads nowhere or to another class is damage, and
 // the object "TARPLAN" owns is used, through either format, so the marks keep their size; without
 // one a default object is made and named. A drawing that holds neither the entry nor a setup
-// object is sound: the default object is a notice, and convert writes.
+// object is sound: the default object is a notice, and convert writes. The same one level up: a
+// "TARPLAN" the named-objects dictionary owns but no longer names is named again as damage, and
+// its settings stand; one that only another key names is not the drawing's, and a drawing without
+// one gets the default one when it is read, told as a notice, so that no draw makes it.
 TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsUsed) {
   const std::string marks = sample("detailing-elevation-marks.dxf"), text = readFile(marks);
   const std::string entry = "\n  3\nSETUP\n350\n17\n", own = "  0\nTRV_CObjSetup\n  5\n17\n";
   ASSERT_EQ(cadhost("render " + marks + " -o clean.svg").status, 0);
   const std::string setup = recordOf(text, "TRV_CObjSetup\n  5\n17\n");
   ASSERT_NE(setup.find("\n 41\n50.0\n"), std::string::npos);
+  const std::string tarplan = recordOf(text, "DICTIONARY\n  5\n16\n"), markSize = "\n 40\n50.0\n";
   const auto entryNaming = [&](const std::string& to) { return changed(text, "DICTIONARY\n  5\n16\n", entry, to); };
-  const std::string again = "names the drawing's setup object again";
+  const auto rootNaming = [&](const std::string& to) { return changed(text, "DICTIONARY\n  5\n8\n", "\n  3\nTARPLAN\n350\n16\n", to); };
+  const std::string again = "names the drawing's setup object again", made = "one with the default settings is made";
+  const std::string tarplanAgain = "TARPLAN entry was missing; it names the drawing's TARPLAN dictionary again";
+  const std::string tarplanMade = "the drawing holds no TARPLAN dictionary; one with a setup object with the default settings is made";
   const struct {
     const char* name;
     std::string text;
-    const char* told;
-    int status;  // 1: damage, named with the setup object's record
+    std::string told;
+    int status;         // 1: damage, named with the record in `where`
+    const char* where;
+    bool ownSettings;   // the marks keep the drawing's scale
+    std::size_t setups; // in the output
   } cases[] = {
-      {"null", entryNaming("\n  3\nSETUP\n350\n0\n"), again.c_str(), 1},
-      {"missing", entryNaming("\n"), again.c_str(), 1},
-      {"dangling", entryNaming("\n  3\nSETUP\n350\nABC9\n"), again.c_str(), 1},
+      {"null", entryNaming("\n  3\nSETUP\n350\n0\n"), again, 1, "(TRV_CObjSetup ", true, 1},
+      {"missing", entryNaming("\n"), again, 1, "(TRV_CObjSetup ", true, 1},
+      {"dangling", entryNaming("\n  3\nSETUP\n350\nABC9\n"), again, 1, "(TRV_CObjSetup ", true, 1},
       // The layout dictionary: an object of another class (the setup object's 97 stays 1).
       {"other-class", entryNaming("\n  3\nSETUP\n350\n11\n"),
-       "named an object of class AcDbDictionary (11), not a setup object", 1},
-      {"dangling-no-object", changed(entryNaming("\n  3\nSETUP\n350\nABC9\n"), own, setup, ""),
-       "one with the default settings is made", 1},
-      {"no-object", changed(entryNaming("\n"), own, setup, ""), "one with the default settings is made", 0},
+       "named an object of class AcDbDictionary (11), not a setup object", 1, "(TRV_CObjSetup ", true, 1},
+      {"dangling-no-object", changed(entryNaming("\n  3\nSETUP\n350\nABC9\n"), own, setup, ""), made, 1,
+       "(TRV_CObjSetup ", false, 1},
+      {"no-object", changed(entryNaming("\n"), own, setup, ""), made, 0, "", false, 1},
+      {"tarplan-missing", rootNaming("\n"), tarplanAgain, 1, "(handle 16)", true, 1},
+      {"tarplan-null", rootNaming("\n  3\nTARPLAN\n350\n0\n"), tarplanAgain, 1, "(handle 16)", true, 1},
+      {"tarplan-other-key", rootNaming("\n  3\nTARPLAN_OLD\n350\n16\n"), tarplanMade, 0, "", false, 2},
+      {"tarplan-gone", changed(changed(rootNaming("\n"), own, setup, ""), "  0\nDICTIONARY\n  5\n16\n", tarplan, ""),
+       tarplanMade, 0, "", false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1289,20 +1304,25 @@ TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsU
     for (const std::string& verb : {"render " + file + " -o damaged.svg", "convert " + force + file + " out.cdw"}) {
       const Result run = cadhost(verb);
       EXPECT_EQ(run.status, c.status) << verb << "\n" << run.err;
-      EXPECT_EQ(run.err.find("(TRV_CObjSetup ") != std::string::npos, c.status == 1) << verb << "\n" << run.err;
+      EXPECT_EQ(run.err.find(c.status == 1 ? c.where : "(TRV_CObjSetup ") != std::string::npos, c.status == 1)
+          << verb << "\n" << run.err;
       EXPECT_NE(run.err.find(c.told), std::string::npos) << verb << "\n" << run.err;
       EXPECT_EQ(run.err.find("[message box]"), std::string::npos) << verb << "\n" << run.err;
     }
-    const bool kept = c.text.find(setup) != std::string::npos;
-    if (kept) EXPECT_EQ(readFile(m_folder / "damaged.svg"), readFile(m_folder / "clean.svg"));
+    if (c.ownSettings) EXPECT_EQ(readFile(m_folder / "damaged.svg"), readFile(m_folder / "clean.svg"));
     const Result back = cadhost("convert out.cdw back.dxf");
     ASSERT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(back.err, "");
     const std::string dxf = readFile(m_folder / "back.dxf");
-    // One setup object, named by the entry; the drawing's own where it had one.
-    EXPECT_EQ(occurrences(dxf, "  0\nTRV_CObjSetup\n"), 1u);
+    // The setup objects the drawing holds, and one made only where it held none; the entry
+    // names the drawing's own where it had one.
+    EXPECT_EQ(occurrences(dxf, "  0\nTRV_CObjSetup\n"), c.setups);
+    const bool kept = c.text.find(setup) != std::string::npos;
     EXPECT_EQ(dxf.find(entry) != std::string::npos, kept);
     if (kept) EXPECT_EQ(recordOf(dxf, "TRV_CObjSetup\n  5\n17\n"), setup);
+    EXPECT_EQ(occurrences(dxf, markSize) == occurrences(text, markSize), c.ownSettings);
+    // One "TARPLAN" entry that names a dictionary (a null one the file held is kept as it came).
+    EXPECT_EQ(occurrences(dxf, "\n  3\nTARPLAN\n350\n") - occurrences(dxf, "\n  3\nTARPLAN\n350\n0\n"), 1u);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbProxyObject.h"
+#include "AcDbTransactionManager.h"
 #include "AcUt.h"
 #include "HostMessageBoxes.h"
 #include "HostReadNotices.h"
@@ -120,6 +121,20 @@ TEST_F(SetupAccess, ANewDrawingTakesItsScalesFromTheRegistryOrTheDefaults) {
   }
   trv_setDefaultModelScale(30.0);
   EXPECT_EQ(trv_getDefaultModelScale(), 30.0);
+  EXPECT_EQ(boxes(), 0u);
+}
+
+// A drawing draws inside a transaction of its own: the setup object made on the first access
+// there leaves "TARPLAN" closed, so the next accesses find it and make no second one.
+TEST_F(SetupAccess, ASetupObjectMadeInsideTheDrawingsTransactionIsFoundByTheNextAccess) {
+  AcDbTransactionManager* manager = m_db->transactionManager();
+  manager->startTransaction();
+  EXPECT_EQ(trv_getDwgScaleFromSetup(m_db), 25.0);
+  const AcDbObjectId id = trv_setupDictId(m_db);
+  EXPECT_FALSE(id.isNull());
+  EXPECT_EQ(trv_setupDictId(m_db), id);
+  EXPECT_EQ(manager->endTransaction(), Acad::eOk);
+  EXPECT_EQ(storedSetupId(m_db), id);
   EXPECT_EQ(boxes(), 0u);
 }
 
