@@ -249,7 +249,9 @@ TEST_F(RcBase, ABarMarkCleansItsChildListAlikeInBothFormatsAndAFileReadTellsIt) 
     a.handle().getIntoAsciiBuffer(handle);
     const std::string said = std::string("the child list of 4 entries names handle ") + handle +
                              " 2 times: each is kept at its last place, 2 entries kept";
-    EXPECT_EQ(told, type == AcDb::kFileFiler ? std::vector<std::string>{said, said} : std::vector<std::string>{});
+    const std::vector<std::string> expected =
+        type == AcDb::kFileFiler ? std::vector<std::string>{said, said} : std::vector<std::string>{};
+    EXPECT_EQ(told, expected);
   }
   HostReadNotices::setListener(previous);
 }
