@@ -8,6 +8,7 @@
 #include "TRV_CHoehenKote.h"
 #include "TRV_CHoehenKotenKette.h"
 #include "TRV_DAVTransactionManager.h"
+#include "trv_elevationlinks.h"
 #include "trv_objectopen.h"
 
 namespace {
@@ -157,4 +158,9 @@ void LMEventReactor::endDeepClone(AcDbIdMapping& mapping) {
   } catch (...) {
     // The host must not hear of it; the walk ends.
   }
+}
+
+void LMEventReactor::initialDwgFileOpenComplete(AcDbDatabase* db) {
+  // Links that lead nowhere sound go before anything follows them.
+  trvRepairElevationLinks(db);
 }

@@ -12,6 +12,7 @@
 #include "TRV_CInfoDialogBase.h"
 #include "TRV_DAVTransactionManager.h"
 #include "trv_detailing.h"
+#include "trv_elevationlinks.h"
 #include "trv_moduleglue.h"
 #include "trv_recordframe.h"
 #include "trv_utilities.h"
@@ -288,26 +289,45 @@ Acad::ErrorStatus TRV_CHoehenKote::subErase(Adesk::Boolean erasing) {
 
 Acad::ErrorStatus TRV_CHoehenKote::audit(AcDbAuditInfo* info) {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eUnrecoverableErrors, [&] {
+    const bool fixing = info->fixErrors() != Adesk::kFalse;
+    // A chain link of the wrong kind is named, and dropped when fixing, before the chain is
+    // looked at: left in place it is the same fault as a chain that does not open.
+    const int linkErrors = trvAuditElevationLinks(*this, info);
+    // Every error counted is named: the item, what is wrong, and what the fix does.
+    const auto named = [&](const char* item, const char* wrong, const char* repair) {
+      info->printError(this, item, wrong, fixing ? repair : "left");
+    };
     int errors = 0;
     bool chainMissing = false;
     bool notListed = false;
-    {
+    if (linkErrors == 0 || fixing) {
       TRV_CClosing<TRV_CHoehenKotenKette> chain;
       if (!m_KotenKettenId.isValid() ||
           acdbOpenObject(chain.out(), m_KotenKettenId, AcDb::kForRead) != Acad::eOk) {
         chainMissing = true;
         ++errors;
+        named("chain link", "names no chain that opens", "an emergency chain is made");
       } else if (!chain->getMarkIds().contains(AcDbSoftPointerId(objectId()))) {
         notListed = true;
         ++errors;
+        named("chain link", "names a chain that does not list the mark", "the chain lists it");
       }
     }
     const bool styleMissing = !m_DimStyle.isValid();
-    if (styleMissing) ++errors;
+    if (styleMissing) {
+      ++errors;
+      named("dimension style", "names no style", "the drawing's current style");
+    }
     const bool badDirection = m_Direction != kUnten && m_Direction != kOben;
-    if (badDirection) ++errors;
+    if (badDirection) {
+      ++errors;
+      named("direction", "neither down (0) nor up (1)", "down");
+    }
     const bool badKind = m_Kind < kRoh || m_Kind > kBenutzerdefiniert;
-    if (badKind) ++errors;
+    if (badKind) {
+      ++errors;
+      named("symbol kind", "outside 0 to 4", "raw (0)");
+    }
     auto blockThere = [&] {
       AcDbDatabase* db = database() != nullptr ? database() : working();
       AcDbBlockTable* table = nullptr;
@@ -317,11 +337,14 @@ Acad::ErrorStatus TRV_CHoehenKote::audit(AcDbAuditInfo* info) {
       return there;
     };
     const bool blockMissing = !blockThere();
-    if (blockMissing) ++errors;
+    if (blockMissing) {
+      ++errors;
+      named("symbol block", "is not in the drawing", "made by the companion where it is installed");
+    }
 
     info->errorsFound(errors);
-    if (errors == 0) return Acad::eOk;
-    if (!info->fixErrors()) return Acad::eLeftErrorsUnfixed;
+    if (errors == 0) return linkErrors == 0 ? Acad::eOk : fixing ? Acad::eFixedAllErrors : Acad::eLeftErrorsUnfixed;
+    if (!fixing) return Acad::eLeftErrorsUnfixed;
     assertWriteEnabled();
     int fixed = 0;
     if (badDirection) {

@@ -44,6 +44,7 @@
 #include "TRV_CDocData.h"
 #include "TRV_CHoehenKote.h"
 #include "trv_detailing.h"
+#include "trv_elevationlinks.h"
 #include "trv_recordframe.h"
 #include "trv_recordfields.h"
 #include "trv_utilities.h"
@@ -156,8 +157,10 @@ struct TRV_CHoehenKote::Record {
       Adesk::Int32 marker = ms_kTestValue;
       io.int32(90, marker);
     }
-    if constexpr (Io::kReading)
+    if constexpr (Io::kReading) {
       if (!mark.objectId().isNull()) readObjects().get(ownOrWorking(mark)).insert(mark.objectId());
+      trvNoteElevationLinksRead(mark, io.filerType());
+    }
   }
 
   // Before release 2000 the flags go to 16-bit groups.

@@ -15,6 +15,7 @@
 #include "TRV_DAVTransactionManager.h"
 #include "gl_tolerances.h"
 #include "trv_detailing.h"
+#include "trv_elevationlinks.h"
 #include "trv_moduleglue.h"
 #include "trv_recordframe.h"
 #include "trv_regionlookups.h"
@@ -203,6 +204,11 @@ void TRV_CHoehenKotenKette::remove(const TRV_CHoehenKote& mark) {
   }
 }
 
+void TRV_CHoehenKotenKette::removeMarkAt(int index) {
+  assertWriteEnabled();
+  if (index >= 0 && index < m_MarkIds.length()) m_MarkIds.removeAt(index);
+}
+
 void TRV_CHoehenKotenKette::removeAll() {
   assertWriteEnabled();
   m_MarkIds.removeAll();
@@ -382,22 +388,32 @@ Acad::ErrorStatus TRV_CHoehenKotenKette::transformBy(const AcGeMatrix3d&) { retu
 
 Acad::ErrorStatus TRV_CHoehenKotenKette::audit(AcDbAuditInfo* info) {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eUnrecoverableErrors, [&] {
+    const bool fixing = info->fixErrors() != Adesk::kFalse;
+    // Entries that name the chain itself or another kind are named (and dropped) on their own.
+    const int linkErrors = trvAuditElevationLinks(*this, info);
     auto opensAsMark = [](AcDbObjectId id) {
       if (!id.isValid()) return false;
       TRV_CClosing<TRV_CHoehenKote> mark;
       return acdbOpenObject(mark.out(), id, AcDb::kForRead) == Acad::eOk;
     };
-    int errors = m_MarkIds.isEmpty() ? 1 : 0;
+    int errors = 0;
+    if (m_MarkIds.isEmpty()) {
+      ++errors;
+      info->printError(this, "marks", "the chain lists none", fixing ? "the chain is erased" : "left");
+    }
     bool broken = false;
     for (int i = 0; i < m_MarkIds.length(); ++i) {
-      if (opensAsMark(m_MarkIds[i])) continue;
+      if (opensAsMark(m_MarkIds[i]) || !trvElevationLinkDamage(*this, m_MarkIds[i], false).IsEmpty()) continue;
       ++errors;
       broken = true;
+      CString entry;
+      entry.Format("mark %d of %d", i + 1, m_MarkIds.length());
+      info->printError(this, entry, "does not open as an elevation mark",
+                       !fixing ? "left" : i == 0 ? "kept: it controls the chain" : "dropped");
     }
     info->errorsFound(errors);
-    if (errors == 0) return Acad::eOk;
-    if (!info->fixErrors()) return Acad::eLeftErrorsUnfixed;
-
+    if (errors == 0) return linkErrors == 0 ? Acad::eOk : fixing ? Acad::eFixedAllErrors : Acad::eLeftErrorsUnfixed;
+    if (!fixing) return Acad::eLeftErrorsUnfixed;
     assertWriteEnabled();
     int fixed = 0;
     if (m_MarkIds.isEmpty()) {

@@ -61,6 +61,8 @@ class TRV_DET_API TRV_CHoehenKotenKette : public AcDbEntity {
   void add(const TRV_CHoehenKote& mark);
   void remove(const TRV_CHoehenKote& mark);
   void removeAll();
+  // Drops entry `index` of the list, whatever it names (a damaged link).
+  void removeMarkAt(int index);
   bool isControllingKote(const TRV_CHoehenKote& mark) const;
   // Every listed mark is among ids (an empty chain: true).
   bool allKotenSelected(const AcDbObjectIdArray& ids) const;

@@ -25,6 +25,7 @@
 #include "TRV_CHoehenKotenKette.h"
 #include "TRV_CInfoDialogBase.h"
 #include "trv_detailing.h"
+#include "trv_elevationlinks.h"
 #include "trv_recordframe.h"
 #include "trv_recordfields.h"
 #include "trv_setupaccess.h"
@@ -75,6 +76,8 @@ struct TRV_CHoehenKotenKette::Record {
       Adesk::Int32 marker = ms_kTestValue;
       io.int32(90, marker);
     }
+    if constexpr (Io::kReading)
+      if (io.ok()) trvNoteElevationLinksRead(chain, io.filerType());
   }
 
   // The DWG superscript byte follows the drawing's setup, or the companion's choice when
@@ -171,5 +174,6 @@ Acad::ErrorStatus TRV_CHoehenKotenKette::readDxf(AcDbDxfFiler* filer) {
     break;
   }
   if (const resbuf* chunk = in.readBinary()) m_OptionBlock.dxfInFields(*chunk);
+  if (filer->filerStatus() == Acad::eOk) trvNoteElevationLinksRead(*this, filer->filerType());
   return filer->filerStatus();
 }

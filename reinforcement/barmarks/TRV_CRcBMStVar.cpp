@@ -18,6 +18,7 @@
 #include "gl_tolerances.h"
 #include "trv_checkscope.h"
 #include "trv_companionclone.h"
+#include "trv_linksread.h"
 #include "trv_modelservices.h"
 #include "trv_modulefunctions.h"
 #include "trv_moduleglue.h"
@@ -127,6 +128,8 @@ void TRV_CRcBMStVar::setAngle(double angle) {
 
 void TRV_CRcBMStVar::setNumber(long number) { m_Rows.resize(number < 0 ? 0 : static_cast<std::size_t>(number)); }
 
+TRV_CRcBMStVar::~TRV_CRcBMStVar() { trvForgetLinksRead(this); }
+
 const TRV_CBarMark* TRV_CRcBMStVar::getBarMark() const {
   if (m_BarMarkId.isNull()) return nullptr;
   TRV_DAVTransactionManager scope(m_BarMarkId.database());
@@ -215,6 +218,7 @@ Acad::ErrorStatus TRV_CRcBMStVar::subErase(Adesk::Boolean erasing) {
 
 Acad::ErrorStatus TRV_CRcBMStVar::audit(AcDbAuditInfo* info) {
   return trvGuarded(this, kTrvNoOpenCheck, Acad::eNotApplicable, [&] {
+    if (trvLayingServices().auditLinks != nullptr) trvLayingServices().auditLinks(*this, info);
     return getProtExt() != nullptr ? getProtExt()->audit(this, info) : Acad::eOk;
   });
 }

@@ -145,7 +145,7 @@ class TRV_REIN_API TRV_CRcBMStVar : public AcDbEntity {
   // The pseudo-constructor's table: no bar mark, no rows, not placed.
   TRV_CRcBMStVar();
   TRV_CRcBMStVar(const TRV_CBarMark* mark, short number, const AcGePoint3d& insert);
-  ~TRV_CRcBMStVar() override = default;
+  ~TRV_CRcBMStVar() override;
   TRV_CRcBMStVar(const TRV_CRcBMStVar&) = delete;
   TRV_CRcBMStVar& operator=(const TRV_CRcBMStVar&) = delete;
 

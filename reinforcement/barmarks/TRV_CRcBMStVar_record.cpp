@@ -28,6 +28,7 @@
 #include "TRV_CBarMark2ARX.h"
 #include "TRV_CRcBMStVar.h"
 #include "trv_barfunctions.h"
+#include "trv_linksread.h"
 #include "trv_moduleglue.h"
 #include "trv_recordfields.h"
 #include "trv_utilities.h"
@@ -150,6 +151,8 @@ struct TRV_CRcBMStVar::Record {
 
 // A table without bar mark erases itself (DWG: only while the bar mark's companion is there).
 Acad::ErrorStatus TRV_CRcBMStVar::dwgInFields(AcDbDwgFiler* filer) {
+  // Its link to the bar mark is checked once the whole drawing is read.
+  trvNoteLinksRead(this, filer->filerType());
   return trvGuardedRecord(this, kTrvWriteOpen, Acad::eDwgObjectImproperlyRead, [&] {
     const Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
     if (!trvCheckFiling(es, kSource)) return es;
@@ -162,6 +165,7 @@ Acad::ErrorStatus TRV_CRcBMStVar::dwgInFields(AcDbDwgFiler* filer) {
 }
 
 Acad::ErrorStatus TRV_CRcBMStVar::dxfInFields(AcDbDxfFiler* filer) {
+  trvNoteLinksRead(this, filer->filerType());
   return trvGuardedRecord(this, kTrvWriteOpen, [&] {
     const Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer);
     if (!trvCheckFiling(es, kSource)) return es;

@@ -17,8 +17,11 @@
 #include "TRV_CRcBase.h"
 
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "AcDbHostApplicationServices.h"
+#include "HostReadNotices.h"
 #include "TRV_COStream.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CDocData.h"
@@ -38,14 +41,26 @@ namespace {
 constexpr const char* kSource = "rc_basedbx";
 constexpr const char* kCompanion = "VuzudirE.VAD";
 
-// A bar mark keeps each child once, at its last place, and no null ids.
-void keepLastOfEach(AcDbObjectIdArray& ids) {
+// A bar mark keeps each child once, at its last place, and no null ids. Answers what the list
+// named more than once ("handle 45 3 times"), empty when nothing repeats.
+std::string keepLastOfEach(AcDbObjectIdArray& ids) {
   AcDbObjectIdArray kept;
+  std::map<AcDbObjectId, int> times;
   for (int i = 0; i < ids.length(); ++i) {
-    if (ids[i].isNull() || ids.contains(ids[i], i + 1)) continue;
-    kept.append(ids[i]);
+    if (ids[i].isNull()) continue;
+    ++times[ids[i]];
+    if (!ids.contains(ids[i], i + 1)) kept.append(ids[i]);
+  }
+  std::string repeated;
+  for (int i = 0; i < kept.length(); ++i) {
+    if (times[kept[i]] < 2) continue;
+    char handle[20] = "";
+    kept[i].handle().getIntoAsciiBuffer(handle);
+    repeated += std::string(repeated.empty() ? "" : ", ") + "handle " + handle + " " +
+                std::to_string(times[kept[i]]) + " times";
   }
   ids = kept;
+  return repeated;
 }
 
 void removeNullIds(AcDbObjectIdArray& ids) {
@@ -220,11 +235,15 @@ void TRV_CRcBase::baseFields(Io& io, Object& object) {
     }
   }
   if constexpr (Io::kReading) {
+    // A child listed more than once would count its bars as often, so both formats keep the
+    // last place of each (the form DWG records are read in); a file's repeats are told.
     if (io.ok() && object.m_pBarMark != nullptr) {
-      if constexpr (Io::kDxf)
-        removeNullIds(object.m_ChildIdList);
-      else
-        keepLastOfEach(object.m_ChildIdList);
+      const int entries = object.m_ChildIdList.length();
+      const std::string repeated = keepLastOfEach(object.m_ChildIdList);
+      if (!repeated.empty() && io.filerType() == AcDb::kFileFiler)
+        HostReadNotices::tellValueTaken(object, "the child list of " + std::to_string(entries) + " entries names " +
+                                                    repeated + ": each is kept at its last place, " +
+                                                    std::to_string(object.m_ChildIdList.length()) + " entries kept");
     }
   } else if constexpr (!Io::kDxf) {
     // The null entries of the view list go for good before the views are written.

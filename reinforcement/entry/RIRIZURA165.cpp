@@ -95,12 +95,21 @@ bool drawsNothingWithoutItsLayingLine(const AcDbEntity& entity) {
   return laying != nullptr && laying->getRcSLView() == nullptr;
 }
 
+// A table whose link names no bar mark that opens (a proxy, another kind) has nothing to draw
+// from; whether its link leads to another kind is known only once all is read, so it is asked
+// of every read (tables are few).
+bool drawsNothingWithoutItsBarMark(const AcDbEntity& entity) {
+  const auto* table = dynamic_cast<const TRV_CRcBMStVar*>(&entity);
+  return table != nullptr && !table->getBarMarkId().isNull() && table->getBarMark() == nullptr;
+}
+
 void setLayingGraphicsTest(HostReadGraphics::DrawsNothing test) {
   for (const AcRxClass* cls : {TRV_CRcSoBView::desc(), TRV_CRcSBView::desc()}) HostReadGraphics::setTest(cls, test);
 }
 
 void startModule() {
   setLayingGraphicsTest(&drawsNothingWithoutItsLayingLine);
+  HostReadGraphics::setTest(TRV_CRcBMStVar::desc(), &drawsNothingWithoutItsBarMark, true);
   int fastLoad = -1;
   trv_readKey(fastLoad, "FastLoad", kSettingsKey, HKEY_CURRENT_USER);
   TRV_CAcMeshField::setFastLoad(fastLoad >= 1 ? 1 : 0);
@@ -115,6 +124,7 @@ void startModule() {
 
 void stopModule() {
   setLayingGraphicsTest(nullptr);
+  HostReadGraphics::setTest(TRV_CRcBMStVar::desc(), nullptr);
   if (s_pLoadReactor == nullptr) return;
   if (AcRxEvent* notifier = eventNotifier()) notifier->removeReactor(s_pLoadReactor);
   delete s_pLoadReactor;

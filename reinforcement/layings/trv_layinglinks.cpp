@@ -12,6 +12,7 @@
 #include "AcRxClass.h"
 #include "HostReadNotices.h"
 #include "TRV_CBarMark.h"
+#include "TRV_CRcBMStVar.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
@@ -26,7 +27,7 @@
 namespace {
 
 // What stands at either end of a link, as far as the tree cares.
-enum class Kind { kOther, kBarMark, kLegacyBar, kLayingLine, kSetOfBars, kSingleBar, kBarMarkView };
+enum class Kind { kOther, kBarMark, kLegacyBar, kLayingLine, kSetOfBars, kSingleBar, kBarMarkView, kTable };
 
 // Tells the kinds by the class tree, one class after another up from the object's own, compared
 // with the classes of the tree's kinds (a dynamic_cast compares type names across modules).
@@ -44,11 +45,12 @@ class KindTable {
 
  private:
   // The older forms have a class each; their common base has none.
-  const std::pair<const AcRxClass*, Kind> m_Kinds[8] = {
+  const std::pair<const AcRxClass*, Kind> m_Kinds[9] = {
       {TRV_CRcSLView::desc(), Kind::kLayingLine}, {TRV_CRcSoBView::desc(), Kind::kSetOfBars},
       {TRV_CRcSBView::desc(), Kind::kSingleBar},  {TRV_CRcBMView::desc(), Kind::kBarMarkView},
       {TRV_CBarMark::desc(), Kind::kBarMark},     {TRV_CSetList::desc(), Kind::kLegacyBar},
       {TRV_CSetOfBars::desc(), Kind::kLegacyBar}, {TRV_CSingleBar::desc(), Kind::kLegacyBar},
+      {TRV_CRcBMStVar::desc(), Kind::kTable},
   };
 };
 
@@ -60,6 +62,7 @@ const char* nameOf(Kind kind) {
     case Kind::kSetOfBars: return "set-of-bars view";
     case Kind::kSingleBar: return "single-bar view";
     case Kind::kBarMarkView: return "bar-mark view";
+    case Kind::kTable: return "variable-length table";
     case Kind::kOther: break;
   }
   return "object";
@@ -128,6 +131,8 @@ class LinkCheck {
       auto* mark = static_cast<TRV_CBarMark*>(&m_Owner);
       checkList(mark->getChildIdsNc(), "child", &childFits);
       checkList(mark->getViewIdsNc(), "view", [](Kind, Kind view) { return view == Kind::kBarMarkView; });
+    } else if (m_Kind == Kind::kTable) {
+      checkBarMark(static_cast<const TRV_CRcBMStVar&>(m_Owner).getBarMarkId());
     }
     return m_Found;
   }
@@ -277,6 +282,18 @@ class LinkCheck {
     }
   }
 
+  // A table's link to its bar mark. It is kept as read, whatever the fix: the table draws
+  // nothing without its bar mark and keeps the graphics it was read with, and a null link
+  // would erase it when read again.
+  void checkBarMark(const AcDbObjectId& id) {
+    if (id.isNull()) return;
+    if (id == m_Owner.objectId()) {
+      damaged("bar-mark link", CString("names the ") + nameOf(m_Kind) + " itself");
+    } else if (const std::optional<Named> mark = target(id); mark && mark->kind != Kind::kBarMark) {
+      damaged("bar-mark link", "names " + described(*mark) + ", not a bar mark");
+    }
+  }
+
   template <class Fits>
   void checkList(AcDbObjectIdArray& ids, const char* what, Fits&& fits) {
     for (int i = 0; i < ids.length(); ++i) {
@@ -321,6 +338,13 @@ class LinkCheck {
 void repairEntity(const AcDbObjectId& id) {
   AcDbObject* object = nullptr;
   if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) return;
+  if (KindTable().of(object) == Kind::kTable) {
+    trvCheckLinks(*object, false, [object](const CString& link, const CString& damage) {
+      HostReadNotices::tellDamage(*object, std::string(link + " " + damage + "; the table keeps it as read"));
+    });
+    object->close();
+    return;
+  }
   const bool damaged = trvCheckLinks(*object, false, [](const CString&, const CString&) {}) > 0;
   object->close();
   if (!damaged || acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return;
@@ -335,13 +359,14 @@ void repairEntity(const AcDbObjectId& id) {
 int trvCheckLinks(AcDbObject& object, bool fix, const TRV_LinkReport& report) {
   const KindTable kinds;
   const Kind kind = kinds.of(&object);
-  if (!isLaying(kind) && kind != Kind::kBarMark) return 0;
+  if (!isLaying(kind) && kind != Kind::kBarMark && kind != Kind::kTable) return 0;
   return LinkCheck(object, kinds, kind, fix, report).run();
 }
 
 int trvAuditLinks(AcDbObject& object, AcDbAuditInfo* info) {
   if (info == nullptr) return 0;
-  const bool fix = info->fixErrors() != Adesk::kFalse;
+  // A table's link is kept as read: it is never fixed.
+  const bool fix = info->fixErrors() != Adesk::kFalse && KindTable().of(&object) != Kind::kTable;
   const int found = trvCheckLinks(object, fix, [&](const CString& link, const CString& damage) {
     info->printError(&object, link, damage, fix ? "dropped" : "left");
   });

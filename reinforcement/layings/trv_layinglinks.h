@@ -4,8 +4,10 @@
 // line, set of bars, single bar, with bar-mark views beside the layings. A link that names its
 // own object, one above it in the tree (the list then leads back to its owner), one whose lists
 // lead back to its owner, or an object that cannot stand there is damage: it is named and, when
-// fixed, dropped (a list keeps the place as a null id). Links to nothing that opens, to
-// proxies and to other drawings are left to the walks, which pass them over.
+// fixed, dropped (a list keeps the place as a null id). A variable-length table's link to
+// its bar mark that names itself or another kind is damage too, and kept as read. Links to
+// nothing that opens, to proxies and to other drawings are left to the walks, which pass them
+// over.
 #include <functional>
 
 #include "CString.h"
@@ -24,6 +26,6 @@ TRV_REIN_API int trvCheckLinks(AcDbObject& object, bool fix, const TRV_LinkRepor
 // The same inside an audit: each damaged link is counted, described, and dropped when the
 // audit fixes. Answers the number found.
 TRV_REIN_API int trvAuditLinks(AcDbObject& object, AcDbAuditInfo* info);
-// Every bar mark and laying view the drawing's file brought, once the whole drawing is read:
+// Every bar mark, laying view and table the drawing's file brought, once the whole drawing is read:
 // each damaged link is dropped and told as damage of the read.
 TRV_REIN_API void trvRepairDrawingLinks(AcDbDatabase* db);

@@ -1176,6 +1176,74 @@ TEST_F(CadhostTest, AViewListThatLeadsBackIsNamedDroppedAndNeverFollowed) {
   }
 }
 
+// Links a damaged file may leave between elevation marks and chains, a table's link to its bar
+// mark, and a bar mark's child list: each verb names the same thing with the same exit status.
+// A link of the wrong kind is damage (a mark takes the chain that lists it, a chain drops the
+// entry, a table keeps it and the graphics it was read with); a child listed again is dropped
+// alike from either format, in a notice.
+TEST_F(CadhostTest, EveryVerbNamesTheSameLinkDamage) {
+  struct Change {
+    const char* record;
+    const char* from;
+    const char* to;
+  };
+  struct Case {
+    const char* name;
+    const char* sample;
+    std::vector<Change> changes;
+    int status;
+    const char* said;
+  };
+  const char* mark35 = "TRV_HOEHENKOTE\n  5\n35\n";
+  const char* table = "TRV_B_CADSRC_BARMARK_STVAR\n  5\n2E\n";
+  const char* listing = "TRV_B_CADSRC_BARMARK\n  5\n1F\n";
+  const Case cases[] = {
+      {"mark-names-itself", "detailing-elevation-marks.dxf", {{mark35, "\n330\n34\n", "\n330\n35\n"}}, 1,
+       "(TRV_HOEHENKOTE 35): chain link names the elevation mark itself; the mark takes the chain that lists it "
+       "(handle 34)"},
+      {"marks-name-each-other", "detailing-elevation-marks.dxf",
+       {{mark35, "\n330\n34\n", "\n330\n36\n"}, {"TRV_HOEHENKOTE\n  5\n36\n", "\n330\n34\n", "\n330\n35\n"}}, 1,
+       "(TRV_HOEHENKOTE 36): chain link names an elevation mark (handle 35), not an elevation-mark chain; the mark "
+       "takes the chain that lists it (handle 34)"},
+      {"chain-lists-itself", "detailing-elevation-marks.dxf",
+       {{"TRV_HOEHENKOTENKETTE\n  5\n34\n", "\n 91\n7\n330\n35\n", "\n 91\n7\n330\n34\n"}}, 1,
+       "(TRV_HOEHENKOTENKETTE 34): mark 1 of 7 names the chain itself; the reference is dropped"},
+      {"table-names-the-style", "reinforcement-barmarks.dxf", {{table, "\n330\n2F\n", "\n330\n20\n"}}, 1,
+       "(TRV_B_CADSRC_BARMARK_STVAR 2E): bar-mark link names a TRV_B_CADSRC_RCSTYLE (handle 20), not a bar mark; "
+       "the table keeps it as read"},
+      {"child-listed-twice-more", "reinforcement-layings.dxf",
+       {{listing, "\n 90\n9\n 90\n9\n330\n24\n", "\n 90\n11\n 90\n11\n330\n24\n330\n24\n330\n24\n"}}, 0,
+       "notice: (TRV_B_CADSRC_BARMARK 1F): the child list of 11 entries names handle 24 3 times: each is kept at "
+       "its last place, 9 entries kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = readFile(sample(c.sample));
+    for (const Change& change : c.changes) text = changed(text, change.record, change.from, change.to);
+    const std::string file = written(text, std::string(c.name) + ".dxf");
+    for (const std::string verb : {"info", "audit", "render", "convert"}) {
+      const Result run = cadhost(verb + " " + file + (verb == "render" ? " -o out.svg" : verb == "convert" ? " out.cdw" : ""));
+      EXPECT_EQ(run.status, c.status) << verb << "\n" << run.err;
+      EXPECT_NE(run.err.find(file + ": " + c.said), std::string::npos) << verb << "\n" << run.err;
+      EXPECT_FALSE(sanitizerSpoke(run)) << verb << "\n" << run.err;
+    }
+  }
+  // The marks take their chain again, the table stays whole with its graphics, and the list reads
+  // the same through .cdw as through DXF: what a sound drawing writes, but for the table's link.
+  ASSERT_EQ(cadhost("convert " + sample("detailing-elevation-marks.dxf") + " marks.dxf").status, 0);
+  EXPECT_EQ(cadhost("convert --force mark-names-itself.dxf forced.dxf").status, 1);
+  EXPECT_EQ(readFile(m_folder / "forced.dxf"), readFile(m_folder / "marks.dxf"));
+  ASSERT_EQ(cadhost("convert " + sample("reinforcement-barmarks.dxf") + " barmarks.dxf").status, 0);
+  EXPECT_EQ(cadhost("convert --force table-names-the-style.dxf forced.dxf").status, 1);
+  const std::string whole = changed(recordOf(readFile(m_folder / "barmarks.dxf"), table), "\nTRV_CRcBMStVar\n",
+                                    "\n330\n2F\n", "\n330\n20\n");
+  ASSERT_NE(whole.find("\n 92\n"), std::string::npos);
+  EXPECT_EQ(recordOf(readFile(m_folder / "forced.dxf"), table), whole);
+  ASSERT_EQ(cadhost("convert " + sample("reinforcement-layings.dxf") + " layings.dxf").status, 0);
+  EXPECT_EQ(cadhost("convert out.cdw back.dxf").status, 0);
+  EXPECT_EQ(readFile(m_folder / "back.dxf"), readFile(m_folder / "layings.dxf"));
+}
+
 // The record that starts so in a DXF text, without the proxy graphics of its entity part.
 std::string recordWithoutGraphics(const std::string& dxf, const std::string& start) {
   const std::size_t at = dxf.find("  0\n" + start);
@@ -1248,7 +1316,9 @@ TEST_F(CadhostTest, AnAuditBindsAPositioningObjectWithoutItsStyleAndSaysSo) {
       withGroupChanged("detailing-positioning.dxf", "\nTRV_CPosSymbol\n 90\n1\n", "\n340\n22\n", "\n340\n0\n");
   const Result run = cadhost("audit " + file);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "1 error found, 1 fixed\n");
+  // Its audit counts the error without describing it: the host names the object with it.
+  EXPECT_EQ(run.out, "TRV_CPosArea(24)  1 error  found by its own audit, which does not describe it  fixed\n"
+                     "1 error found, 1 fixed\n");
   EXPECT_EQ(run.err, "");
 }
 

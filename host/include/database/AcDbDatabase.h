@@ -191,7 +191,8 @@ class HOST_API AcDbDatabase : public AcRxObject {
   // Runs audit() of every live object (open for write when errors are to be fixed), with
   // this database as the working database. eOk without errors, eFixedAllErrors when every
   // error found was fixed, eLeftErrorsUnfixed otherwise, eUnrecoverableErrors when an
-  // object's audit answered anything else or threw.
+  // object's audit answered anything else or threw. An object whose audit counts errors it
+  // does not describe is named in a message of its own with their number.
   Acad::ErrorStatus auditDatabase(AcDbAuditInfo& info);
 
   // The file the database was read from; empty for a new drawing.

@@ -56,12 +56,16 @@ class HOST_API HostReadNotices {
 // with are dropped. One that cannot draw once the whole drawing is read (what it draws from is
 // kept as a proxy) keeps them instead, and the DXF writer gives them back while it draws
 // nothing. A module names such entities of its classes with a test; the reader holds the
-// graphics of the entities of those classes only while it reads.
+// graphics of the entities of those classes only while it reads. A test is asked where the read
+// made a proxy or met a problem, or, when it is asked always, of every read: an entity whose
+// link leads to an object of another kind is known to draw nothing only once all is read.
 class HOST_API HostReadGraphics {
  public:
   using DrawsNothing = bool (*)(const AcDbEntity& entity);
   // For the entities of the class and of the classes derived from it; null removes the test.
-  static void setTest(const AcRxClass* cls, DrawsNothing test);
+  static void setTest(const AcRxClass* cls, DrawsNothing test, bool askedAlways = false);
+  // Whether the test is asked of every read.
+  static bool askedAlways(DrawsNothing test);
   // The test that applies to the entity's class, or null.
   static DrawsNothing testFor(const AcDbEntity& entity);
 };

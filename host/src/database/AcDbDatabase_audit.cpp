@@ -1,5 +1,6 @@
 // The database audit: every live object audits itself into one audit info.
 #include <exception>
+#include <string>
 
 #include "AcDbAuditInfo.h"
 #include "AcDbDatabase.h"
@@ -26,6 +27,20 @@ class WorkingDatabaseScope {
   AcDbDatabase* m_previous;
 };
 
+// An object whose audit counts more errors than it describes is named with the rest: every
+// error an audit counts is told with its object.
+void nameUndescribed(const AcDbObject* obj, AcDbAuditInfo& info, int errorsBefore, int fixesBefore,
+                     std::size_t messagesBefore) {
+  const int counted = info.numErrors() - errorsBefore;
+  const int described = static_cast<int>(info.messages().size() - messagesBefore);
+  if (counted <= described) return;
+  const int unnamed = counted - described;
+  const int fixed = info.numFixes() - fixesBefore;
+  const std::string errors = std::to_string(unnamed) + (unnamed == 1 ? " error" : " errors");
+  info.printError(obj, errors.c_str(), "found by its own audit, which does not describe it",
+                  fixed >= counted ? "fixed" : fixed > 0 ? "partly fixed" : "left");
+}
+
 // The object's audit status; false when it could not be opened (its open status in es).
 bool auditObject(AcDbObject* obj, AcDbAuditInfo& info, Acad::ErrorStatus& es) {
   if (info.fixErrors()) {
@@ -50,6 +65,8 @@ Acad::ErrorStatus AcDbDatabase::auditDatabase(AcDbAuditInfo& info) {
     AcDbObject* obj = id.hostObject();
     if (obj == nullptr || obj->isErased()) continue;
     Acad::ErrorStatus es = Acad::eOk;
+    const int errorsBefore = info.numErrors(), fixesBefore = info.numFixes();
+    const std::size_t messagesBefore = info.messages().size();
     try {
       if (!auditObject(obj, info, es)) {
         // Held open by someone else: left out, and said so.
@@ -63,6 +80,7 @@ Acad::ErrorStatus AcDbDatabase::auditDatabase(AcDbAuditInfo& info) {
       info.printError(obj, "audit", "exception", "unrecoverable");
       es = Acad::eUnrecoverableErrors;
     }
+    nameUndescribed(obj, info, errorsBefore, fixesBefore, messagesBefore);
     if (es != Acad::eOk && es != Acad::eFixedAllErrors && es != Acad::eLeftErrorsUnfixed)
       unrecoverable = true;
   }

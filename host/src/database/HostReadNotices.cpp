@@ -70,16 +70,28 @@ std::vector<std::pair<const AcRxClass*, HostReadGraphics::DrawsNothing>>& graphi
   static std::vector<std::pair<const AcRxClass*, HostReadGraphics::DrawsNothing>> tests;
   return tests;
 }
+std::vector<HostReadGraphics::DrawsNothing>& testsAskedAlways() {
+  static std::vector<HostReadGraphics::DrawsNothing> tests;
+  return tests;
+}
 // A class that goes takes its test with it.
 const bool kTestsGoWithTheirClass =
     hostOnClassDeletion([](const AcRxClass* deleted) { HostReadGraphics::setTest(deleted, nullptr); });
 }  // namespace
 
-void HostReadGraphics::setTest(const AcRxClass* cls, DrawsNothing test) {
+void HostReadGraphics::setTest(const AcRxClass* cls, DrawsNothing test, bool askedAlways) {
   auto& tests = graphicsTests();
   tests.erase(std::remove_if(tests.begin(), tests.end(), [cls](const auto& entry) { return entry.first == cls; }),
               tests.end());
   if (cls != nullptr && test != nullptr) tests.emplace_back(cls, test);
+  auto& always = testsAskedAlways();
+  if (test != nullptr && askedAlways && std::find(always.begin(), always.end(), test) == always.end())
+    always.push_back(test);
+}
+
+bool HostReadGraphics::askedAlways(DrawsNothing test) {
+  const auto& always = testsAskedAlways();
+  return std::find(always.begin(), always.end(), test) != always.end();
 }
 
 HostReadGraphics::DrawsNothing HostReadGraphics::testFor(const AcDbEntity& entity) {

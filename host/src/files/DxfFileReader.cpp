@@ -329,7 +329,10 @@ void DxfReader::finishDrawing() {
 // Asked once every record is resident, so that the test sees what the entity draws from. The
 // graphics go with the entity as the file gave them; damaged ones are not kept.
 void DxfReader::keepGraphicsOfWhatDrawsNothing() {
-  if (m_proxiesMade == 0 && m_report.problems.size() == m_problemsBefore) m_graphicsAside.clear();
+  if (m_proxiesMade == 0 && m_report.problems.size() == m_problemsBefore)
+    m_graphicsAside.erase(std::remove_if(m_graphicsAside.begin(), m_graphicsAside.end(),
+                                         [](const GraphicsAside& aside) { return !HostReadGraphics::askedAlways(aside.test); }),
+                          m_graphicsAside.end());
   std::string chunk;
   for (const GraphicsAside& aside : m_graphicsAside) {
     AcDbEntity* entity = nullptr;

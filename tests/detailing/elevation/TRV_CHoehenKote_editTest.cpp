@@ -176,15 +176,18 @@ TEST_F(MarkEditing, AMarkWithoutAChainStillErases) {
 }
 
 TEST_F(MarkEditing, AuditRepairsWhatItFindsAndPutsTheMarkOnTheDamagedLayer) {
+  enum class Link { kChain, kNull, kItself };
   const struct {
     const char* what;
-    bool nullChain;
+    Link link;
     int kind;
     int found, fixed;
     size_t boxesShown;
   } cases[] = {
-      {"no chain", true, 0, 1, 2, 1},
-      {"unknown kind, no companion", false, 7, 2, 1, 0},
+      {"no chain", Link::kNull, 0, 1, 2, 1},
+      {"unknown kind, no companion", Link::kChain, 7, 2, 1, 0},
+      // Named as the link it is, dropped, and then the mark without a chain gets one.
+      {"chain link naming the mark itself", Link::kItself, 0, 1, 3, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,15 +195,23 @@ TEST_F(MarkEditing, AuditRepairsWhatItFindsAndPutsTheMarkOnTheDamagedLayer) {
     host::MessageBoxes::setFixedAnswer(IDIGNORE);
     const AcDbObjectId id = addMark(addChain(), AcGePoint3d(0, 0, 0));
     Opened<TRV_CHoehenKote> mark(id, AcDb::kForWrite);
-    if (c.nullChain) mark->setKotenKette(AcDbObjectId::kNull);
+    if (c.link != Link::kChain) mark->setKotenKette(c.link == Link::kNull ? AcDbObjectId::kNull : id);
     if (c.kind != 0) mark->kind(static_cast<TRV_CHoehenKote::KotenArt>(c.kind));
     AcDbAuditInfo check(false);
     EXPECT_EQ(mark->audit(&check), Acad::eLeftErrorsUnfixed);
     EXPECT_EQ(check.numErrors(), c.found);
+    // Each error counted is named with the mark.
+    EXPECT_EQ(check.messages().size(), static_cast<size_t>(c.found));
+    for (const std::string& message : check.messages())
+      EXPECT_EQ(message.rfind("TRV_CHoehenKote(", 0), 0u) << message;
+    if (c.link == Link::kItself)
+      EXPECT_NE(check.messages()[0].find("chain link  names the elevation mark itself  left"), std::string::npos)
+          << check.messages()[0];
     host::CommandLineCapture out;
     AcDbAuditInfo fix(true);
     EXPECT_EQ(mark->audit(&fix), Acad::eFixedAllErrors);
     EXPECT_EQ(fix.numFixes(), c.fixed);
+    EXPECT_EQ(fix.messages().size(), static_cast<size_t>(fix.numErrors()));
     EXPECT_EQ(mark->kind(), TRV_CHoehenKote::kRoh);
     EXPECT_NE(out.text().find("TRV_DAMAGED_LM"), std::string::npos);
     EXPECT_EQ(boxes(), c.boxesShown);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "AcDbAuditInfo.h"
 #include "AcGeLine3d.h"
@@ -153,6 +154,12 @@ TEST_F(Chain, AuditKeepsTheControllingMarkAndDropsOtherBrokenOnes) {
   EXPECT_EQ(chain->audit(&fix), Acad::eFixedAllErrors);
   EXPECT_EQ(fix.numErrors(), 2);
   EXPECT_EQ(fix.numFixes(), 1);
+  // Each error counted is named with what became of it.
+  ASSERT_EQ(fix.messages().size(), 2u);
+  EXPECT_NE(fix.messages()[0].find("mark 1 of 3  does not open as an elevation mark  kept: it controls the chain"),
+            std::string::npos) << fix.messages()[0];
+  EXPECT_NE(fix.messages()[1].find("mark 3 of 3  does not open as an elevation mark  dropped"), std::string::npos)
+      << fix.messages()[1];
   ASSERT_EQ(chain->getMarkIds().length(), 2);
   EXPECT_EQ(chain->getMarkIds()[0], marks[0]);
   EXPECT_EQ(chain->getMarkIds()[1], marks[1]);

@@ -481,7 +481,7 @@ TEST_F(CloneUndo, WblockCloneObjectsMapsRecordsOfTakenNamesByTheCloningRule) {
 
 // ---- audit ----
 
-TEST_F(CloneUndo, AuditDatabaseAddsUpWhatTheObjectsReport) {
+TEST_F(CloneUndo, AuditDatabaseAddsUpWhatTheObjectsReportAndNamesEachError) {
   struct Case {
     const char* what;
     bool fix;
@@ -511,8 +511,13 @@ TEST_F(CloneUndo, AuditDatabaseAddsUpWhatTheObjectsReport) {
     EXPECT_EQ(db->auditDatabase(info), c.expected);
     EXPECT_EQ(info.numErrors(), c.found);
     EXPECT_EQ(info.numFixes(), c.fixed);
-    const int reporting = (c.errorsA > 0) + (c.errorsB > 0 && c.failureB == Acad::eOk);
-    EXPECT_EQ(info.messages().size(), static_cast<std::size_t>(reporting));
+    // Every error counted has a line: the probe describes one of its errors, and the audit
+    // names the object with the number of those it left undescribed.
+    EXPECT_EQ(info.messages().size(), static_cast<std::size_t>(c.found));
+    const std::string undescribed = "1 error  found by its own audit, which does not describe it  ";
+    if (c.errorsA > 1)
+      EXPECT_NE(info.messages()[1].find(undescribed + (c.fix ? "fixed" : "left")), std::string::npos)
+          << info.messages()[1];
     if (c.fix) {
       EXPECT_EQ(a->auditErrors, 0);
     }

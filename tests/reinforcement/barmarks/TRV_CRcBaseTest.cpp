@@ -14,6 +14,7 @@
 #include "HostCommandLine.h"
 #include "HostDwgItemFiler.h"
 #include "HostDxfItemFiler.h"
+#include "HostReadNotices.h"
 #include "RecordItems.h"
 #include "RecordingReinforcement.h"
 #include "TRV_CBarMark.h"
@@ -216,24 +217,43 @@ TEST_F(RcBase, AViewIdThatDoesNotReadMakesADwgRecordAProxyAtOnce) {
   EXPECT_EQ(boxes(), 1u);
 }
 
-TEST_F(RcBase, ABarMarkCleansItsChildListOnReading) {
+// A child listed twice would count its bars twice: both formats keep each child once, at its
+// last place, and a file's read tells what it dropped (the bars of a repeated laying line are
+// no longer counted twice from DXF, as they never were from DWG).
+TEST_F(RcBase, ABarMarkCleansItsChildListAlikeInBothFormatsAndAFileReadTellsIt) {
   const AcDbObjectId a = m_Ids[0], b = m_Ids[1];
   const AcDbObjectId null;
   const std::vector<Item> items = {{90, I32(807)},   {90, I32(4)},   {90, I32(4)},  {330, Id{a}},
                                    {330, Id{null}},  {330, Id{b}},   {330, Id{a}},  {90, I32(0)},
                                    {310, Chunk{std::string(1, '\0')}}, {90, I32(48664173)}};
-  HostDwgItemFiler dwg;
-  writeRecord(dwg, items);
-  HostDxfItemFiler dxf;
-  writeRecord(dxf, items);
-  dxf.rewind();
-  TRV_CBarMark fromDwg, fromDxf;
-  long version = 0;
-  EXPECT_EQ(fromDwg.dwgInFieldsRc(&dwg, version), Acad::eOk);
-  EXPECT_EQ(fromDxf.dxfInFieldsRc(&dxf, kSubclass, version), Acad::eOk);
-  // DWG: each id at its last place, no nulls; DXF: only the nulls go.
-  EXPECT_EQ(asVector(fromDwg.getChildIds()), (std::vector<AcDbObjectId>{b, a}));
-  EXPECT_EQ(asVector(fromDxf.getChildIds()), (std::vector<AcDbObjectId>{a, b, a}));
+  std::vector<std::string> told;
+  const auto previous = HostReadNotices::setListener(
+      [&told](const AcDbObject&, const std::string& message, HostReadNotices::Kind kind) {
+        if (kind == HostReadNotices::Kind::kValueTaken) told.push_back(message);
+      });
+  for (const AcDb::FilerType type : {AcDb::kFileFiler, AcDb::kUndoFiler}) {
+    SCOPED_TRACE(type);
+    told.clear();
+    HostDwgItemFiler dwg(type);
+    writeRecord(dwg, items);
+    HostDxfItemFiler dxf(type);
+    writeRecord(dxf, items);
+    dxf.rewind();
+    TRV_CBarMark fromDwg, fromDxf;
+    long version = 0;
+    EXPECT_EQ(fromDwg.dwgInFieldsRc(&dwg, version), Acad::eOk);
+    EXPECT_EQ(fromDxf.dxfInFieldsRc(&dxf, kSubclass, version), Acad::eOk);
+    EXPECT_EQ(asVector(fromDwg.getChildIds()), (std::vector<AcDbObjectId>{b, a}));
+    EXPECT_EQ(asVector(fromDxf.getChildIds()), (std::vector<AcDbObjectId>{b, a}));
+    char handle[20] = "";
+    a.handle().getIntoAsciiBuffer(handle);
+    const std::string said = std::string("the child list of 4 entries names handle ") + handle +
+                             " 2 times: each is kept at its last place, 2 entries kept";
+    const std::vector<std::string> expected =
+        type == AcDb::kFileFiler ? std::vector<std::string>{said, said} : std::vector<std::string>{};
+    EXPECT_EQ(told, expected);
+  }
+  HostReadNotices::setListener(previous);
 }
 
 // ---- erase ----
