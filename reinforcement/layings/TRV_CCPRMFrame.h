@@ -25,6 +25,18 @@ class AcGiTextStyle;
 class TRV_CCPRMFrame;
 class TRV_CCPRMLaying;
 
+// A frame's layings in the order of their handles. The ids themselves compare in the order the
+// reader of the drawing met them, which a DXF file gives otherwise than a .cdw one; the list is
+// written and counted in this order, so that it stays the same whichever file the drawing came
+// from. Ids of one handle (from two drawings) keep their own order.
+struct TRV_CByHandle {
+  bool operator()(const AcDbObjectId& a, const AcDbObjectId& b) const {
+    const AcDbHandle first = a.handle(), second = b.handle();
+    return first < second || (!(second < first) && a < b);
+  }
+};
+using TRV_CCPRMLayingIds = std::set<AcDbObjectId, TRV_CByHandle>;
+
 // The companion application's interface of the frame: the entity operations of
 // TRV_CRightClickRx, then the grip-data forms of the grip operations.
 class TRV_REIN_API TRV_CCPRMFrame2ARX : public TRV_CGripDataRx<TRV_CCPRMFrame> {};
@@ -66,7 +78,7 @@ class TRV_REIN_API TRV_CCPRMFrame : public TRV_CCPRMEntity<TRV_CCPRMFrame> {
   const TRV_CCPRMLaying* getLayingNr(unsigned i) const;
 
   // ---- members ----
-  const std::set<AcDbObjectId>& getAddedCPRMLayings() const { return m_AddedCPRMLayings; }
+  const TRV_CCPRMLayingIds& getAddedCPRMLayings() const { return m_AddedCPRMLayings; }
   void addCPRMLaying(const AcDbObjectId& id);
   void removeCPRMLaying(const AcDbObjectId& id);
   const CString& getStrDetail() const { return m_strDetail; }
@@ -129,7 +141,7 @@ class TRV_REIN_API TRV_CCPRMFrame : public TRV_CCPRMEntity<TRV_CCPRMFrame> {
   void checkFrameSet() const;
 
   CString m_strDetail;
-  std::set<AcDbObjectId> m_AddedCPRMLayings;
+  TRV_CCPRMLayingIds m_AddedCPRMLayings;
   TRV_CStyleText m_StyleText;
   // Unset until the first drawing places the text a quarter text size above the
   // corner.

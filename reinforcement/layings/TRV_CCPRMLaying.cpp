@@ -90,7 +90,7 @@ void TRV_CCPRMLaying::check() const {
   const TRV_CCPRMFrame* frame = getFrameObj();
   assertInvariant(frame != nullptr, "pCPRMFrame", __LINE__);
   if (frame == nullptr) return;
-  const std::set<AcDbObjectId>& added = frame->getAddedCPRMLayings();
+  const TRV_CCPRMLayingIds& added = frame->getAddedCPRMLayings();
   assertInvariant(m_OnlyTemporary != 0 || added.find(objectId()) != added.end(),
                   "m_OnlyTemporary || addedLayings.find(objectId()) != addedLayings.end()", __LINE__);
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -1396,11 +1397,12 @@ TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsU
   }
 }
 
-// The DXF text with the records of the two handles given the first or the last handles of the
-// drawing's records (every other record keeps its rank, references follow) and the OBJECTS
-// section in handle order after its root dictionary: the order in which a drawing that made
-// those objects early or late holds them, and in which the .cdw reader builds them.
-std::string withRecordsRenumbered(const std::string& text, const std::vector<std::string>& moved, bool first) {
+// The DXF text with its records' handles given anew (references follow) and the OBJECTS section
+// in handle order after its root dictionary: `reorder` takes the records' handles in order and
+// ranks them, the first of its list getting the lowest handle. The order in which a drawing
+// that made those objects early or late holds them, and in which the .cdw reader meets them.
+template <class Reorder>
+std::string withHandlesReordered(const std::string& text, Reorder reorder) {
   std::vector<std::string> lines;
   for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
     lines.push_back(text.substr(at, end - at));
@@ -1410,19 +1412,18 @@ std::string withRecordsRenumbered(const std::string& text, const std::vector<std
            code == 480 || code == 481 || code == 1005;
   };
   const auto value = [](const std::string& handle) { return std::stoull(handle, nullptr, 16); };
-  // The records' handles, outside the header (whose $HANDSEED is a group 5 too).
+  // The records' handles, outside the header (whose $HANDSEED is a group 5 too); a table's
+  // follows its name.
   std::vector<std::string> handles;
   std::string section;
   for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
     if (codeAt(i) == 2 && i >= 2 && lines[i - 1] == "SECTION") section = lines[i + 1];
-    if ((codeAt(i) == 5 || codeAt(i) == 105) && codeAt(i - 2) == 0 && section != "HEADER")
+    const bool table = i >= 4 && codeAt(i - 2) == 2 && lines[i - 3] == "TABLE" && codeAt(i - 4) == 0;
+    if ((codeAt(i) == 5 || codeAt(i) == 105) && (codeAt(i - 2) == 0 || table) && section != "HEADER")
       handles.push_back(lines[i + 1]);
   }
   std::sort(handles.begin(), handles.end(), [&](const auto& a, const auto& b) { return value(a) < value(b); });
-  std::vector<std::string> ranked;
-  for (const std::string& h : handles)
-    if (std::find(moved.begin(), moved.end(), h) == moved.end()) ranked.push_back(h);
-  ranked.insert(first ? ranked.begin() : ranked.end(), moved.begin(), moved.end());
+  const std::vector<std::string> ranked = reorder(handles);
   std::map<std::string, std::string> renamed;
   for (std::size_t i = 0; i < handles.size(); ++i) renamed[ranked[i]] = handles[i];
   section.clear();
@@ -1448,6 +1449,18 @@ std::string withRecordsRenumbered(const std::string& text, const std::vector<std
   for (const auto& record : records) objects += record.second;
   const std::size_t root = out.find("\n  0\n", start) + 1;
   return out.substr(0, root) + objects + out.substr(end);
+}
+
+// The records of the handles `moved` given the first or the last handles; every other record
+// keeps its rank.
+std::string withRecordsRenumbered(const std::string& text, const std::vector<std::string>& moved, bool first) {
+  return withHandlesReordered(text, [&](const std::vector<std::string>& handles) {
+    std::vector<std::string> ranked;
+    for (const std::string& h : handles)
+      if (std::find(moved.begin(), moved.end(), h) == moved.end()) ranked.push_back(h);
+    ranked.insert(first ? ranked.begin() : ranked.end(), moved.begin(), moved.end());
+    return ranked;
+  });
 }
 
 // Records are built in handle order from .cdw and in file order from DXF; a reader that asks for
@@ -1500,6 +1513,96 @@ TEST_F(CadhostTest, TheDrawingsOwnSetupIsReadWhereverItsRecordsStandByHandle) {
     if (!c.drawn) continue;
     ASSERT_EQ(cadhost("render drawing.cdw -o drawing.svg").status, 0);
     EXPECT_EQ(readFile(m_folder / "drawing.svg"), readFile(m_folder / "sample.svg"));
+  }
+}
+
+// The DXF text with a copy of a table record (its type, its name and the name the styles store)
+// under the stored name and "2", with the drawing's next handle, and every name item (group 1) of
+// the records after the tables that names it switched to the copy: a linetype or a text style
+// made after the styles that name it.
+struct TableRecordCopy {
+  const char* type;
+  const char* name;
+  const char* stored;
+};
+std::string withNewestCopy(std::string text, const TableRecordCopy& copy) {
+  const std::string renamed = std::string(copy.stored) + "2";
+  const std::size_t nameAt = text.find("\n  2\n" + std::string(copy.name) + "\n", text.find("  0\n" + std::string(copy.type) + "\n"));
+  const std::size_t start = text.rfind("\n  0\n", nameAt) + 1, end = text.find("\n  0\n", nameAt) + 1;
+  const std::size_t seedAt = text.find("\n  5\n", text.find("$HANDSEED")) + 5;
+  const std::string seed = text.substr(seedAt, text.find('\n', seedAt) - seedAt);
+  std::string record = text.substr(start, end - start);
+  const std::size_t handleAt = record.find("\n  5\n") + 5;
+  record.replace(handleAt, record.find('\n', handleAt) - handleAt, seed);
+  record.replace(record.find("\n  2\n" + std::string(copy.name) + "\n") + 5, std::strlen(copy.name), renamed);
+  text.insert(end, record);
+  std::ostringstream next;
+  next << std::uppercase << std::hex << std::stoull(seed, nullptr, 16) + 1;
+  text.replace(seedAt, seed.size(), next.str());
+  const std::string from = "\n  1\n" + std::string(copy.stored) + "\n", to = "\n  1\n" + renamed + "\n";
+  for (std::size_t at = text.find(from, text.find("\n  2\nBLOCKS\n")); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// A style's reader checks the linetype and text style names it holds against the drawing's
+// tables and opens the current records; a .cdw is read in handle order but for its tables and
+// their records, which come first, as in DXF. A linetype and a text style made after the styles
+// that name them, every handle reversed, or the reinforcement style's handle swapped with a
+// table's or a record's: the .cdw reads clean, and back as its DXF does, the names kept and a
+// running-metre frame's layings listed alike.
+TEST_F(CadhostTest, StylesKeepTheTableRecordsTheyNameInAnyHandleOrder) {
+  const TableRecordCopy dashed{"LTYPE", "DASHED", "DASHED"}, romans{"STYLE", "ROMANS", "ROMANS"},
+      continuous{"LTYPE", "Continuous", "CONTINUOUS"};
+  const auto newest = [](const std::string& name, std::vector<TableRecordCopy> copies) {
+    std::string text = readFile(sample(name));
+    for (const TableRecordCopy& copy : copies) text = withNewestCopy(text, copy);
+    return text;
+  };
+  const auto reversed = [](const std::string& name) {
+    return withHandlesReordered(readFile(sample(name)), [](std::vector<std::string> handles) {
+      std::reverse(handles.begin(), handles.end());
+      return handles;
+    });
+  };
+  // The reinforcement style of the settings sample (22) and another record.
+  const auto swapped = [](const std::string& other) {
+    return withHandlesReordered(readFile(sample("reinforcement-settings.dxf")), [&](std::vector<std::string> handles) {
+      std::iter_swap(std::find(handles.begin(), handles.end(), "22"), std::find(handles.begin(), handles.end(), other));
+      return handles;
+    });
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> names;  // name items the output holds
+  } cases[] = {
+      {"settings-newest", newest("reinforcement-settings.dxf", {dashed, romans}), {"DASHED2", "ROMANS2"}},
+      {"meshes-newest", newest("reinforcement-meshes.dxf", {continuous}), {"CONTINUOUS2"}},
+      {"settings-reversed", reversed("reinforcement-settings.dxf"), {"DASHED", "ROMANS"}},
+      {"barmarks-reversed", reversed("reinforcement-barmarks.dxf"), {"DASHED", "ROMANS"}},
+      {"layings-reversed", reversed("reinforcement-layings.dxf"), {"CONTINUOUS"}},
+      {"style-linetype-table", swapped("4"), {"DASHED", "ROMANS"}},
+      {"style-text-style", swapped("1C"), {"DASHED", "ROMANS"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = written(c.text, std::string(c.name) + ".dxf");
+    // The DXF read says nothing of the names (the mesh sample's save has its own box); the
+    // .cdw says what the DXF says.
+    const Result direct = cadhost("convert " + file + " direct.dxf");
+    EXPECT_EQ(direct.status, 0) << direct.err;
+    EXPECT_EQ(direct.err.find("HINT"), std::string::npos) << direct.err;
+    EXPECT_EQ(direct.err.find("Assertion failed"), std::string::npos) << direct.err;
+    for (const std::string& verb : {"convert " + file + " drawing.cdw", std::string("convert drawing.cdw back.dxf")}) {
+      const Result run = cadhost(verb);
+      EXPECT_EQ(run.status, 0) << verb;
+      EXPECT_EQ(run.err, direct.err) << verb;
+    }
+    const std::string back = readFile(m_folder / "back.dxf");
+    EXPECT_EQ(back, readFile(m_folder / "direct.dxf"));
+    for (const std::string& name : c.names) EXPECT_NE(back.find("\n  1\n" + name + "\n"), std::string::npos) << name;
   }
 }
 

@@ -57,7 +57,9 @@ class AcDbDatabase;
 //   above where their bits are set.
 // Lengths and checksums let a reader leave out a damaged record and go on with the next.
 //
-// Reading makes each object by its class (demand loading an unknown class first); a class
+// Reading makes the tables and their records first, then every other object, each in handle
+// order: readers of other records look names up in the tables, as in a DXF file, whose tables
+// come first. It makes each object by its class (demand loading an unknown class first); a class
 // that stays unknown, or a reader that answers eMakeMeProxy or fails, gives a proxy that
 // keeps the record. A record that came from DXF (tagged DXF items, see AcDbProxyObject.h) is
 // read with the class's dxfInFields when the class is known. A table or table record whose

@@ -176,6 +176,13 @@ class NativeReader {
 
   AcRxClass* classFor(std::uint32_t index);
   bool holdsMembers(std::uint32_t index) const { return m_resolved[index].first && m_holdsMembers[index]; }
+  // The class number of a record, read without the rest of its header; out of the table when
+  // it does not read.
+  std::uint32_t classIndexOf(const RecordPlace& place) const;
+  // A table or a table record (block records among them).
+  bool isTableKind(std::uint32_t index) {
+    return index < m_classes.size() && classFor(index) != nullptr && m_tableKind[index];
+  }
   void buildObject(AcDbDatabase& db, const ObjectRecord& record, AcDbObjectId madeId);
   void placeNeighbours();
   void nameDamagedRecords(AcDbDatabase& db);
@@ -209,6 +216,7 @@ class NativeReader {
   std::vector<ClassEntry> m_classes;
   std::vector<std::pair<bool, AcRxClass*>> m_resolved;  // by class number: looked up, class
   std::vector<bool> m_holdsMembers;  // by class number: a table or a block record
+  std::vector<bool> m_tableKind;     // by class number: a table or a table record
   // Tables and block records read, whose members are checked once every record is read.
   std::vector<AcDbObjectId> m_containers;
   // An object record whose checksum failed: its problem in the report, the handle it holds
@@ -310,7 +318,7 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   }
   m_records.resize(kept);
   applyHeaderIds(*db);
-  for (const RecordPlace& place : m_records) {
+  const auto build = [&](const RecordPlace& place) {
     decodeObjectRecord(place, record, handleRead);
     buildObject(*db, record, AcDbObjectId::fromSerial(place.entry));
     // The filer lets go of a streamed record's source; a record of very many items laid out as
@@ -321,6 +329,21 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
       std::vector<HostDwgItem> none;
       m_filer.swapItems(none);
     }
+  };
+  // The tables and their records first, then every other record, each in handle order: other
+  // records' readers look names up in the tables and open the current records, as they do in a
+  // DXF file, which holds its tables first. Handles alone would put a linetype made after a
+  // style behind the style that names it.
+  std::vector<std::size_t> tablesFirst;
+  for (std::size_t i = 0; i < m_records.size(); ++i)
+    if (isTableKind(classIndexOf(m_records[i]))) tablesFirst.push_back(i);
+  for (std::size_t i : tablesFirst) build(m_records[i]);
+  for (std::size_t i = 0, next = 0; i < m_records.size(); ++i) {
+    if (next < tablesFirst.size() && tablesFirst[next] == i) {
+      ++next;
+      continue;
+    }
+    build(m_records[i]);
   }
   nameDamagedRecords(*db);
   settleOwners();
@@ -567,7 +590,22 @@ AcRxClass* NativeReader::classFor(std::uint32_t index) {
   if (m_holdsMembers.size() < m_classes.size()) m_holdsMembers.resize(m_classes.size());
   m_holdsMembers[index] = cls != nullptr && (cls->isDerivedFrom(AcDbSymbolTable::desc()) ||
                                              cls->isDerivedFrom(AcDbBlockTableRecord::desc()));
+  if (m_tableKind.size() < m_classes.size()) m_tableKind.resize(m_classes.size());
+  m_tableKind[index] = cls != nullptr && (cls->isDerivedFrom(AcDbSymbolTable::desc()) ||
+                                          cls->isDerivedFrom(AcDbSymbolTableRecord::desc()));
   return cls;
+}
+
+std::uint32_t NativeReader::classIndexOf(const RecordPlace& place) const {
+  ByteReader r(place.payload, place.size);
+  std::uint64_t handle = 0;
+  if (m_version >= 3) {
+    std::uint64_t classIndex = 0;
+    if (!r.varint(handle) || !r.varint(classIndex)) return UINT32_MAX;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(classIndex, UINT32_MAX));
+  }
+  std::uint32_t classIndex = 0;
+  return r.u64(handle) && r.u32(classIndex) ? classIndex : UINT32_MAX;
 }
 
 // Reads a record into an object; a status or the text of what was thrown.
