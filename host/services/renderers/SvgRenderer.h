@@ -130,14 +130,16 @@ class HOST_API SvgRenderer {
   // off or frozen draw nothing.
   void drawEntity(AcDbEntity* entity);
   // Every entity of the model-space block in order. False with a message when the database
-  // has no model space or an entity's drawing threw.
+  // has no model space, an entity's drawing threw, or the picture would pass its bound (in
+  // points, see DrawCost: refused before drawing where the estimate shows it, otherwise
+  // drawing stops where the count passes it).
   bool drawModelSpace(std::string& error);
   // The layout of the name (without regard to case): "Model" draws model space; a paper-space
   // layout draws model space through each viewport that is on and not number 1 (every entity:
   // worldDraw, then viewportDraw in that viewport when worldDraw answered false, the viewport
   // draw answering that viewport's view), then the layout's own entities (in a plan view of the
   // sheet whose viewport object is the layout's own viewport). False with a message when there
-  // is no such layout (the message lists the layouts) or drawing failed.
+  // is no such layout (the message lists the layouts) or drawing failed or passed the bound.
   bool drawLayout(const std::string& layoutName, std::string& error);
 
   // What drawLayout drew through one viewport.

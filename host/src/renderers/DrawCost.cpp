@@ -25,7 +25,9 @@ constexpr std::uint64_t kMore = DrawCost::kCounted + 1;
 std::uint64_t segmentPoints(unsigned int vertices) { return vertices > 1 ? 2 * (std::uint64_t{vertices} - 1) : 1; }
 }  // namespace
 
-std::uint64_t DrawCost::plus(std::uint64_t a, std::uint64_t b) { return std::min(std::min(a, kMore) + std::min(b, kMore), kMore); }
+std::uint64_t DrawCost::plus(std::uint64_t a, std::uint64_t b) {
+  return std::min(std::min(a, kMore) + std::min(b, kMore), kMore);
+}
 
 std::uint64_t DrawCost::times(std::uint64_t a, std::uint64_t b) {
   a = std::min(a, kMore);

@@ -159,8 +159,8 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
     }
     if (opened) entity->close();
     if (!within) {
-      error = m_budgetOf + " would draw more than " + std::to_string(m_budget.limit) + " points (the bound was passed drawing a " +
-              classKind(entity) + "), from " + overBudget();
+      error = m_budgetOf + " would draw more than " + std::to_string(m_budget.limit) +
+              " points (the bound was passed drawing a " + classKind(entity) + "), from " + overBudget();
       return false;
     }
     if (m_converted && &viewportDraw == &m_viewportDraw && failure.empty()) convertDrawn();
