@@ -657,6 +657,13 @@ b.add_blockref('SELF', (2, 0))
 b.add_blockref('SELF', (0, 2))
 d.modelspace().add_blockref('SELF', (0, 0))
 d.saveas('self.dxf')
+b.query('INSERT')[0].grid(size=(2, 2), spacing=(2, 2))
+d.saveas('self-grid.dxf')
+d = ezdxf.new('R2000')
+d.modelspace().add_lwpolyline([(i, i % 2) for i in range(6000)])
+sheet = d.layouts.new('Sheet')
+for k in range(100): sheet.add_viewport(center=(2 * k, 0), size=(1, 1), view_center_point=(0, 0), view_height=10)
+d.saveas('views.dxf')
 )";
   if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
   struct Case {
@@ -666,16 +673,23 @@ d.saveas('self.dxf')
     const char* out = "";
   };
   const Case cases[] = {
-      // 50 inserts of 50 of 50 ... of a line: 312,500,000 lines and the 18,877,550 inserts on the way.
-      {"nested.dxf -o nested.svg", "model space would draw 631377550 entities through its block inserts, from 251 "
-                                   "that the drawing holds; a picture draws at most 1048576, or 16 for each entity "
-                                   "held: not drawn"},
-      {"nested.dxf --layout Sheet -o sheet.svg", "the layout \"Sheet\" would draw 631377551 entities"},
+      // 50 inserts of 50 of 50 ... of a line: 312,500,000 lines of two points and the 318,877,550
+      // inserts on the way.
+      {"nested.dxf -o nested.svg", "model space would draw 943877550 points through its block inserts, from 252 "
+                                   "that the drawing holds; a picture draws at most 1048576 points, or 16 for each "
+                                   "point held: not drawn"},
+      {"nested.dxf --layout Sheet -o sheet.svg", "the layout \"Sheet\" would draw 943877551 points"},
       // The layouts refused stop no other: the empty one is drawn.
-      {"nested.dxf --all-layouts -o all.svg", "model space would draw 631377550 entities", 0, "all-Layout1.svg\n"},
-      {"grid.dxf -o grid.svg", "model space would draw 4000001 entities"},
+      {"nested.dxf --all-layouts -o all.svg", "model space would draw 943877550 points", 0, "all-Layout1.svg\n"},
+      {"grid.dxf -o grid.svg", "model space would draw 8000001 points"},
       // Until inserts stop 32 deep: 2^32 - 1 lines, twice as many inserts and the first one.
-      {"self.dxf -o self.svg", "model space would draw 12884901886 entities"},
+      {"self.dxf -o self.svg", "model space would draw 17179869181 points"},
+      // Four places at each of 32 levels: past what is worth counting.
+      {"self-grid.dxf -o self-grid.svg", "model space would draw more than 1000000000000000 points through its block "
+                                         "inserts"},
+      // A polyline of 5,999 segments seen through 100 viewports: no insert multiplies it.
+      {"views.dxf --layout Sheet -o views.svg", "the layout \"Sheet\" would draw 1199900 points through its 100 "
+                                                "viewports, from 12098 that the drawing holds"},
       {"fine.dxf -o fine.svg", "", 1000},
       {"fine.dxf --layout Sheet -o fine-sheet.svg", "", 1001},  // and the viewport's frame
   };
@@ -699,6 +713,52 @@ d.saveas('self.dxf')
   }
   EXPECT_FALSE(fs::exists(m_folder / "all-Model.svg"));
   EXPECT_LT(cpuSecondsSince(cpu), 30.0);
+}
+
+// One large entity of each kind under nested inserts costs what it draws, not one: its
+// picture is refused before anything is drawn, quickly, with nothing written.
+TEST_F(CadhostTest, OneLargeEntityUnderNestedInsertsIsRefusedByWhatItDraws) {
+  const std::string make = R"(import ezdxf
+def nested(name, fill):
+    d = ezdxf.new('R2000')
+    fill(d.blocks.new('L3'))
+    for level in (2, 1):
+        block = d.blocks.new('L%d' % level)
+        for k in range(16): block.add_blockref('L%d' % (level + 1), (k, 0))
+    for k in range(16): d.modelspace().add_blockref('L1', (0, k))
+    d.saveas(name)
+def loops(block):
+    hatch = block.add_hatch()
+    for i in range(1000): hatch.paths.add_polyline_path([(i, 0), (i + 0.5, 0), (i, 0.5)])
+nested('polyline.dxf', lambda block: block.add_lwpolyline([(i, i % 2) for i in range(500)]))
+nested('mtext.dxf', lambda block: block.add_mtext('x' * 1000))
+nested('hatch.dxf', loops)
+nested('spline.dxf', lambda block: block.add_spline([(i, i % 3) for i in range(1000)]))
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  struct Case {
+    const char* drawing;
+    const char* err;
+  };
+  // 4,096 copies of the entity, and the 4,368 inserts on the way.
+  const Case cases[] = {
+      // 499 segments of two points.
+      {"polyline.dxf", "model space would draw 4092176 points through its block inserts, from 1046 that the drawing "
+                       "holds; a picture draws at most 1048576 points, or 16 for each point held: not drawn"},
+      {"mtext.dxf", "model space would draw 4100368 points through its block inserts"},  // its characters
+      {"hatch.dxf", "model space would draw 4100368 points through its block inserts"},  // its loops
+      {"spline.dxf", "model space would draw 4100368 points through its block inserts"},  // its points
+  };
+  double cpu = 0.0;
+  cpuSecondsSince(cpu);
+  for (const Case& c : cases) {
+    const Result run = cadhost(std::string("render ") + c.drawing + " -o out.svg");
+    EXPECT_EQ(run.status, 1) << c.drawing;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << c.drawing << "\n" << run.err;
+    EXPECT_EQ(run.out, "") << c.drawing;
+    EXPECT_FALSE(fs::exists(m_folder / "out.svg")) << c.drawing;
+  }
+  EXPECT_LT(cpuSecondsSince(cpu), 12.0);
 }
 
 // --all-layouts writes one file per layout: a layout's name keeps its letters of any script in

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -90,6 +91,34 @@ enum class SvgBackground { kDefault, kDark, kLight };
 // The kinds of entity left undrawn, each with how many: the drawing keeps them unchanged.
 using SvgNotDrawn = std::map<std::string, int>;
 
+namespace host::svg {
+// What a picture may draw and has drawn so far, in points: every vertex, circle or arc centre
+// and character recorded counts one, and so does every entity a block insert draws.
+struct DrawBudget {
+  std::uint64_t limit = UINT64_MAX;
+  std::uint64_t spent = 0;
+  bool over() const { return spent > limit; }
+};
+
+// A viewport draw that counts what is recorded into it against the picture's budget, so that
+// no entity's drawing escapes the bound, a custom entity's own included. Block inserts ask
+// regenAbort before each entity they draw: what was recorded since is counted there, and once
+// the picture is over its budget they draw no more.
+class HOST_API BoundedViewportDraw : public HostRecordingViewportDraw {
+ public:
+  explicit BoundedViewportDraw(DrawBudget& budget) : m_budget(&budget) {}
+  Adesk::Boolean regenAbort() const override;
+  // What was recorded since the last count is counted: false once the picture is over budget.
+  bool count() const;
+  // Records were dropped or let go: those left count as counted.
+  void recounted() { m_counted = records().size(); }
+
+ private:
+  DrawBudget* m_budget;
+  mutable std::size_t m_counted = 0;
+};
+}  // namespace host::svg
+
 class HOST_API SvgRenderer {
  public:
   explicit SvgRenderer(AcDbDatabase& db);
@@ -101,14 +130,16 @@ class HOST_API SvgRenderer {
   // off or frozen draw nothing.
   void drawEntity(AcDbEntity* entity);
   // Every entity of the model-space block in order. False with a message when the database
-  // has no model space or an entity's drawing threw.
+  // has no model space, an entity's drawing threw, or the picture would pass its bound (in
+  // points, see DrawCost: refused before drawing where the estimate shows it, otherwise
+  // drawing stops where the count passes it).
   bool drawModelSpace(std::string& error);
   // The layout of the name (without regard to case): "Model" draws model space; a paper-space
   // layout draws model space through each viewport that is on and not number 1 (every entity:
   // worldDraw, then viewportDraw in that viewport when worldDraw answered false, the viewport
   // draw answering that viewport's view), then the layout's own entities (in a plan view of the
   // sheet whose viewport object is the layout's own viewport). False with a message when there
-  // is no such layout (the message lists the layouts) or drawing failed.
+  // is no such layout (the message lists the layouts) or drawing failed or passed the bound.
   bool drawLayout(const std::string& layoutName, std::string& error);
 
   // What drawLayout drew through one viewport.
@@ -144,16 +175,22 @@ class HOST_API SvgRenderer {
  private:
   bool layerShown(AcDbObjectId layerId) const;
   bool entityShown(const AcDbEntity* entity) const;
-  bool drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldDraw, HostRecordingViewportDraw& viewportDraw,
+  bool drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldDraw, host::svg::BoundedViewportDraw& viewportDraw,
                  std::string& error);
   bool drawViewport(const AcDbViewport& viewport, std::string& error);
   // False with a message naming the cost when drawing the spaces (model space once for each
-  // viewport that shows it) would draw too many entities for what the drawing holds.
-  bool affordable(const std::vector<AcDbObjectId>& spaces, const std::string& what, std::string& error) const;
+  // viewport that shows it) would cost too much for what the drawing holds; otherwise the
+  // picture's budget is set for drawing them.
+  bool affordable(const std::vector<AcDbObjectId>& spaces, const std::string& what, std::string& error);
   void addSheet(host::svg::Bounds& bounds) const;
+  // The end of a refusal's message: what the drawing holds and the bound.
+  std::string overBudget() const;
 
   AcDbDatabase* m_db;
-  HostRecordingViewportDraw m_viewportDraw;
+  host::svg::DrawBudget m_budget;  // of the picture being drawn
+  std::string m_budgetOf;          // "model space", "the layout ..."
+  std::uint64_t m_held = 0;        // the points the drawing holds, for the message
+  host::svg::BoundedViewportDraw m_viewportDraw;
   HostRecordingWorldDraw m_worldDraw;  // draws into the viewport draw's recording
   bool m_paperSpace = false;           // drawLayout drew a paper-space layout
   SvgBackground m_background = SvgBackground::kDefault;

@@ -149,7 +149,7 @@ std::vector<AcGePoint3d> clipOutline(const AcDbViewport& viewport) {
 }  // namespace
 
 bool SvgRenderer::drawViewport(const AcDbViewport& viewport, std::string& error) {
-  HostRecordingViewportDraw viewportDraw;
+  host::svg::BoundedViewportDraw viewportDraw(m_budget);
   hostSetViewportFrom(viewportDraw, viewport);
   viewportDraw.drawContext.db = m_db;
   HostRecordingWorldDraw worldDraw(&viewportDraw.recording());

@@ -3,6 +3,7 @@
 // SvgPrimitives.cpp, and SvgWriter.cpp writes the elements.
 #include "SvgRenderer.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -46,7 +47,23 @@ struct SvgRenderer::Converted {
   Bounds bounds;
 };
 
-SvgRenderer::SvgRenderer(AcDbDatabase& db) : m_db(&db), m_worldDraw(&m_viewportDraw.recording()) {
+// The records not counted yet, each as the points it draws (at least one).
+bool BoundedViewportDraw::count() const {
+  const std::vector<HostDrawRecord>& drawn = records();
+  for (; m_counted < drawn.size(); ++m_counted) {
+    const HostDrawRecord& r = drawn[m_counted];
+    m_budget->spent += std::max<std::size_t>(1, r.points.size() + r.text.size() + r.faceList.size());
+  }
+  return !m_budget->over();
+}
+
+Adesk::Boolean BoundedViewportDraw::regenAbort() const {
+  ++m_budget->spent;  // the entity an insert is about to draw
+  return !count() || HostRecordingViewportDraw::regenAbort();
+}
+
+SvgRenderer::SvgRenderer(AcDbDatabase& db)
+    : m_db(&db), m_viewportDraw(m_budget), m_worldDraw(&m_viewportDraw.recording()) {
   m_worldDraw.drawContext.db = &db;
   m_viewportDraw.drawContext.db = &db;
 }
@@ -81,21 +98,30 @@ bool SvgRenderer::drawModelSpace(std::string& error) {
          drawBlock(m_db->modelSpaceId(), m_worldDraw, m_viewportDraw, error);
 }
 
-// Counted before anything is drawn, so that a refused picture costs no more than its drawing.
-bool SvgRenderer::affordable(const std::vector<AcDbObjectId>& spaces, const std::string& what,
-                             std::string& error) const {
+// Estimated before anything is drawn, so that a picture refused by what the drawing holds costs
+// no more than counting it; what the estimate cannot see (a custom entity's drawing) is
+// counted as it is drawn against the same bound.
+bool SvgRenderer::affordable(const std::vector<AcDbObjectId>& spaces, const std::string& what, std::string& error) {
   DrawCost cost([this](const AcDbEntity* entity) { return entityShown(entity); });
   for (AcDbObjectId space : spaces) cost.addSpace(space);
+  m_budget = DrawBudget{cost.limit(), 0};
+  m_budgetOf = what;
+  m_held = cost.held();
+  m_viewportDraw.recounted();
   if (cost.affordable()) return true;
-  error = what + " would draw " + std::to_string(cost.drawn()) + " entities through its block inserts, from " +
-          std::to_string(cost.held()) + " that the drawing holds; a picture draws at most " +
-          std::to_string(DrawCost::kAllowance) + ", or " + std::to_string(DrawCost::kPerHeld) +
-          " for each entity held: not drawn";
+  error = what + " would draw " + DrawCost::count(cost.drawn()) + " points through " + cost.cause() + ", from " +
+          overBudget();
   return false;
 }
 
+std::string SvgRenderer::overBudget() const {
+  return DrawCost::count(m_held) + " that the drawing holds; a picture draws at most " +
+         std::to_string(DrawCost::kAllowance) + " points, or " + std::to_string(DrawCost::kPerHeld) +
+         " for each point held: not drawn";
+}
+
 bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldDraw,
-                            HostRecordingViewportDraw& viewportDraw, std::string& error) {
+                            BoundedViewportDraw& viewportDraw, std::string& error) {
   const auto* block = dynamic_cast<const AcDbBlockTableRecord*>(blockId.hostObject());
   if (block == nullptr) {
     error = blockId == m_db->modelSpaceId() ? "the drawing has no model space" : "the layout has no block";
@@ -111,10 +137,12 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
     if (!opened) entity = dynamic_cast<AcDbEntity*>(id.hostObject());
     if (entity == nullptr) continue;
     std::string failure;
+    bool within = true;
     try {
       const std::size_t before = viewportDraw.records().size();
       if (entityShown(entity)) {
         hostDrawEntity(entity, worldDraw, &viewportDraw);
+        within = viewportDraw.count();
         // A damaged entity may draw with numbers that are not finite: those primitives are left
         // out, and the entity is named among what was not drawn.
         if (viewportDraw.recording().dropFrom(before, finiteRecord) > 0)
@@ -130,7 +158,13 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
       failure = "unknown error";
     }
     if (opened) entity->close();
+    if (!within) {
+      error = m_budgetOf + " would draw more than " + std::to_string(m_budget.limit) +
+              " points (the bound was passed drawing a " + classKind(entity) + "), from " + overBudget();
+      return false;
+    }
     if (m_converted && &viewportDraw == &m_viewportDraw && failure.empty()) convertDrawn();
+    viewportDraw.recounted();
     if (!failure.empty()) {
       const AcRxClass* cls = entity->isA();
       error = std::string("drawing a ") + (cls ? cls->name() : "entity") + " failed: " + failure;

@@ -617,22 +617,78 @@ AcGePoint2d svgArcMiddle(const SvgArc& a) {
 
 // A block inserted with unequal scales draws its arcs as elliptical arcs that meet its lines, and
 // its texts at the Y scale's height with X / Y as width factor; mirrored, turned and nested too.
-TEST(SvgInserts, UnequalScalesDrawEllipticalArcsAndScaledTexts) {
-  const auto addBlock = [](AcDbDatabase& db, const char* name, const std::vector<AcDbEntity*>& parts) {
-    AcDbBlockTable* blocks = nullptr;
-    EXPECT_EQ(db.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
-    auto* block = new AcDbBlockTableRecord();
-    block->setName(name);
-    AcDbObjectId id;
-    EXPECT_EQ(blocks->add(id, block), Acad::eOk);
-    blocks->close();
-    for (AcDbEntity* part : parts) {
-      EXPECT_EQ(block->appendAcDbEntity(part), Acad::eOk);
-      part->close();
+// A block of the parts, closed.
+AcDbObjectId addBlock(AcDbDatabase& db, const char* name, const std::vector<AcDbEntity*>& parts) {
+  AcDbBlockTable* blocks = nullptr;
+  EXPECT_EQ(db.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+  auto* block = new AcDbBlockTableRecord();
+  block->setName(name);
+  AcDbObjectId id;
+  EXPECT_EQ(blocks->add(id, block), Acad::eOk);
+  blocks->close();
+  for (AcDbEntity* part : parts) {
+    EXPECT_EQ(block->appendAcDbEntity(part), Acad::eOk);
+    part->close();
+  }
+  block->close();
+  return id;
+}
+
+// A custom entity that draws its symbol block through a temporary insert, as marks do: what it
+// draws is nothing the drawing's inserts show before drawing.
+class SymbolMark : public AcDbEntity {
+ public:
+  Adesk::Boolean worldDraw(AcGiWorldDraw*) override { return Adesk::kFalse; }
+  void viewportDraw(AcGiViewportDraw* vd) override {
+    ++drawn;
+    AcDbBlockReference symbol(AcGePoint3d::kOrigin, symbolId);
+    vd->geometry().draw(&symbol);
+  }
+  AcDbObjectId symbolId;
+  static inline int drawn = 0;
+};
+
+// A text of 99,999 characters: with its position, 100,000 points.
+class LongText : public AcDbEntity {
+ public:
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override {
+    const std::string text(99999, 'x');
+    wd->geometry().text(AcGePoint3d::kOrigin, kZ, AcGeVector3d(1, 0, 0), 1.0, 1.0, 0.0, text.c_str());
+    return Adesk::kTrue;
+  }
+};
+
+// What entities draw of their own is counted as it is drawn: past the bound (1,048,576 points
+// where the drawing holds little) drawing stops, the marks after it are not drawn, and the
+// picture is refused; whether the marks lie in model space or in a block inserted there.
+TEST(SvgBound, WhatACustomEntityDrawsIsCountedAsItIsDrawn) {
+  for (const bool inBlock : {false, true}) {
+    SCOPED_TRACE(inBlock);
+    AcDbDatabase db;
+    const AcDbObjectId symbol = addBlock(db, "SYMBOL", {new LongText()});
+    std::vector<AcDbEntity*> marks;
+    for (int i = 0; i < 100; ++i) {
+      auto* mark = new SymbolMark();
+      mark->symbolId = symbol;
+      marks.push_back(mark);
     }
-    block->close();
-    return id;
-  };
+    if (inBlock) {
+      testsupport::appendEntity(db.modelSpaceId(), new AcDbBlockReference(AcGePoint3d::kOrigin, addBlock(db, "M", marks)));
+    } else {
+      for (AcDbEntity* mark : marks) testsupport::appendEntity(db.modelSpaceId(), mark);
+    }
+    SymbolMark::drawn = 0;
+    std::string svg, error;
+    EXPECT_FALSE(renderLayoutSvg(db, "Model", svg, error));
+    EXPECT_TRUE(svg.empty());
+    EXPECT_NE(error.find("model space would draw more than 1048576 points (the bound was passed drawing a "),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(SymbolMark::drawn, 11);  // 10 draw 1,000,000 points, the 11th passes the bound
+  }
+}
+
+TEST(SvgInserts, UnequalScalesDrawEllipticalArcsAndScaledTexts) {
   const auto insert = [](AcDbObjectId block, const AcGePoint3d& at, const AcGeVector3d& scale, double degrees) {
     auto* reference = new AcDbBlockReference(at, block);
     reference->setScaleFactors(scale);
