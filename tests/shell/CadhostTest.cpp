@@ -588,7 +588,8 @@ for other in sys.argv[2:]:
     EXPECT_EQ(compared.status, 0) << arguments << "\n" << compared.err;
     const Result listed = cadhost("list in.dxf");
     EXPECT_NE(listed.out.find(std::string("text ") + c.text + "\n"), std::string::npos) << arguments << listed.out;
-    EXPECT_NE(listed.out.find(std::string("Contents ") + c.text + "\\P" + c.text + "\n"), std::string::npos)
+    // The contents as held, their format codes' backslash shown doubled as every text's is.
+    EXPECT_NE(listed.out.find(std::string("Contents ") + c.text + "\\\\P" + c.text + "\n"), std::string::npos)
         << arguments << listed.out;
     const Result info = cadhost("info in.dxf");
     EXPECT_NE(info.out.find(std::string("\n  ") + c.text + " "), std::string::npos) << arguments << info.out;
