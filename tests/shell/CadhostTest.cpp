@@ -923,6 +923,7 @@ TEST_F(CadhostTest, ARegistryThatIsNoRegularFileOrLiesBehindAnotherUsersLinkIsNa
   }
   EXPECT_TRUE(fs::is_directory(m_folder / "folder.reg"));
   EXPECT_TRUE(fs::is_fifo(m_folder / "fifo.reg"));
+  EXPECT_FALSE(fs::exists(m_folder / "fifo.reg.lock"));
   EXPECT_EQ(readFile(m_folder / "mine" / "registry.reg"), "; the victim's\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(m_folder / "mine"), fs::directory_iterator()), 1);
 }

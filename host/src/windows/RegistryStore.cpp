@@ -429,7 +429,8 @@ void RegistryStore::load() {
 
 void RegistryStore::beginChange() {
   ensureLoaded();
-  if (m_lockFd >= 0) return;
+  // A file that is not read is never written: no folder is made for it and no lock beside it.
+  if (m_lockFd >= 0 || m_unreadable) return;
   const std::filesystem::path target(m_activePath);
   std::error_code error;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
