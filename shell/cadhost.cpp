@@ -174,12 +174,15 @@ struct CommandLineOutput {
   std::FILE* stream = stdout;
   bool lineOpen = false;
   std::size_t written = 0;
-  void write(const std::string& text) {
+  void write(const std::string& text) { put(text, host::escapedText(text, true)); }
+  // Lines whose values the host escaped as it put them together: escaped once, not again.
+  void writeShown(const std::string& text) { put(text, host::escapedMessage(text, false, true)); }
+  // A drawing's values reach the command line inside the writer's lines: they are escaped as
+  // everywhere, the writer's own line ends and tabs stay.
+  void put(const std::string& text, const std::string& shown) {
     if (text.empty()) return;
     written += text.size();
-    // A drawing's values reach the command line inside the writer's lines: their controls are
-    // escaped as everywhere, the writer's own line ends and tabs stay.
-    const std::string utf8 = host::cp1252ToUtf8(host::escapedText(text, true));
+    const std::string utf8 = host::cp1252ToUtf8(shown);
     std::fwrite(utf8.data(), 1, utf8.size(), stream);
     lineOpen = text.back() != '\n';
   }
@@ -203,14 +206,19 @@ std::string shown(const std::string& text, int width = 0) {
   return utf8;
 }
 
+// A message of the host's that names the drawing's texts shown already (a read report's): UTF-8,
+// controls that reached it raw escaped, its escapes kept.
+std::string shownMessage(const std::string& text) { return host::cp1252ToUtf8(host::escapedMessage(text)); }
+
 // A path as the shell names it: UTF-8, its controls escaped (a file's name must not steer the
 // terminal either).
 std::string shownPath(const std::string& path) { return host::escapedUtf8(path); }
 
-// The message names paths and the drawing's texts (shown already): escaped whole.
+// The message names paths and the drawing's texts shown already: only controls that reached it
+// raw are escaped.
 int fail(const std::string& message, int status = kExitDamaged) {
   commandLineMessages.endLine();
-  std::fprintf(stderr, "cadhost: %s\n", shownPath(message).c_str());
+  std::fprintf(stderr, "cadhost: %s\n", host::escapedMessage(message, true).c_str());
   return status;
 }
 
@@ -264,7 +272,7 @@ std::vector<LoadedModule> loadModules(const fs::path& folder, bool& allLoaded) {
 
 void printModules(const std::vector<LoadedModule>& modules) {
   for (const LoadedModule& module : modules) {
-    std::printf("%s\n", module.file.c_str());
+    std::printf("%s\n", shownPath(module.file).c_str());
     if (module.classes.empty()) std::printf("  (no classes)\n");
     for (const std::string& name : module.classes) {
       auto* cls = static_cast<AcRxClass*>(acrxClassDictionary->at(name.c_str()));
@@ -298,13 +306,13 @@ void printReport(const std::string& path, const HostReadReport& report, bool nat
     std::string record = p.recordType;
     if (!p.handle.empty()) record += (record.empty() ? "handle " : " ") + p.handle;
     if (!record.empty()) where += (where.empty() ? "" : " ") + ("(" + record + ")");
-    std::fprintf(stderr, "cadhost: %s: %s%s%s%s\n", shownPath(path).c_str(), notice ? "notice: " : "", shown(where).c_str(),
-                 where.empty() ? "" : ": ", shown(p.message).c_str());
+    std::fprintf(stderr, "cadhost: %s: %s%s%s%s\n", shownPath(path).c_str(), notice ? "notice: " : "",
+                 shownMessage(where).c_str(), where.empty() ? "" : ": ", shownMessage(p.message).c_str());
   }
   for (const std::string& kind : kinds) {
     const std::size_t count = counts[kind];
     std::fprintf(stderr, "cadhost: %s: notice: %zu record%s: %s%s\n", shownPath(path).c_str(), count, count == 1 ? "" : "s",
-                 shown(kind).c_str(), count == 1 ? "" : " (--verbose names each)");
+                 shownMessage(kind).c_str(), count == 1 ? "" : " (--verbose names each)");
   }
 }
 
@@ -559,10 +567,12 @@ int listVerb(const std::string& path) {
   CommandLineOutput output;
   const host::CommandLine::Sink previous =
       host::CommandLine::setSink([&output](const std::string& text) { output.write(text); });
+  const host::CommandLine::Sink previousShown =
+      host::CommandLine::setShownSink([&output](const std::string& text) { output.writeShown(text); });
   for (const LayoutBlock& layout : layoutsOf(drawing.db())) {
     output.endLine();
     // The listing keeps its own line ends: a name's are escaped here.
-    acutPrintf("\nLayout %s\n", host::escapedText(layout.name).c_str());
+    host::printShown("\nLayout %s\n", host::escapedText(layout.name).c_str());
     for (AcDbObjectId id : liveEntitiesOf(layout.block)) {
       AcDbEntity* entity = nullptr;
       if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
@@ -577,6 +587,7 @@ int listVerb(const std::string& path) {
   }
   output.endLine();
   host::CommandLine::setSink(previous);
+  host::CommandLine::setShownSink(previousShown);
   return drawing.status();
 }
 
@@ -590,26 +601,26 @@ int auditVerb(const std::string& path) {
               info.numFixes());
   // Errors fixed or left are what the audit found; only one that stopped could not finish.
   if (es != Acad::eOk && es != Acad::eFixedAllErrors && es != Acad::eLeftErrorsUnfixed)
-    return fail(path + ": the audit could not finish (" + hostStatusText(es) + ")");
+    return fail(shownPath(path) + ": the audit could not finish (" + hostStatusText(es) + ")");
   if (drawing.damaged())
-    return fail(path + ": the drawing was damaged as it was read (named above); the audit saw what was read");
+    return fail(shownPath(path) + ": the drawing was damaged as it was read (named above); the audit saw what was read");
   return info.numErrors() > 0 ? kExitDamaged : kExitOk;
 }
 
 int convertVerb(const std::string& in, const std::string& out, bool force) {
   if (drawingFormatOf(out) == DrawingFormat::kUnknown)
-    return usageError(out + ": unknown drawing format; use .dxf (DXF) or .cdw (cadhost drawing)");
+    return usageError(shownPath(out) + ": unknown drawing format; use .dxf (DXF) or .cdw (cadhost drawing)");
   OpenDrawing drawing(in);
   if (!drawing.db()) return kExitDamaged;
   if (drawing.damaged() && !force)
-    return fail(in + " had damaged records; " + out +
+    return fail(shownPath(in) + " had damaged records; " + shownPath(out) +
                 " is not written (--force writes it: damaged custom records as they came, unreadable standard records "
                 "left out)");
   // Streamed into the file as it is written (a temporary renamed at the end): a large
   // drawing is never held whole beside the drawing.
   std::string error;
   if (!saveDrawing(*drawing.db(), out, error))
-    return fail(error.rfind("cannot write", 0) == 0 ? error : out + ": " + error);
+    return fail(shownPath(error.rfind("cannot write", 0) == 0 ? error : out + ": " + error));
   if (drawing.damaged())
     std::fprintf(stderr,
                  "cadhost: %s written with the damaged custom records as they came and without the unreadable "
@@ -688,12 +699,14 @@ bool isEmptyLayout(AcDbDatabase* db, const std::string& name) {
 int renderOne(const std::string& path, AcDbDatabase* db, const std::string& layout, const std::string& output,
               SvgBackground background) {
   std::string error;
+  bool shownError = false;  // the picture's own failure, shown already; the output's names it raw
   // The picture goes straight into the output as it is written: a large drawing's SVG is never
   // held whole.
   const bool written = writeOutputWith(output, error, [&](std::ostream& out) {
     SvgNotDrawn notDrawn;
     if (!renderLayoutSvg(*db, layout, out, error, background, &notDrawn)) {
-      error = path + ": " + shown(error);
+      error = shownPath(path) + ": " + shown(error);
+      shownError = true;
       return false;
     }
     // What the host keeps but cannot show (standard entities it does not model, proxies
@@ -709,7 +722,7 @@ int renderOne(const std::string& path, AcDbDatabase* db, const std::string& layo
                    shownPath(path).c_str(), shown(layout).c_str());
     return true;
   });
-  return written ? kExitOk : fail(error);
+  return written ? kExitOk : fail(shownError ? error : shownPath(error));
 }
 
 int renderVerb(const std::string& path, std::string output, const std::string& layout, bool allLayouts,
@@ -718,7 +731,7 @@ int renderVerb(const std::string& path, std::string output, const std::string& l
   if (output.empty()) output = fs::path(path).replace_extension(".svg").string();
   const bool toStandardOutput = output == "-";
   if (!toStandardOutput && strcasecmp(fs::path(output).extension().c_str(), ".svg") != 0)
-    return usageError("-o " + output + ": the output is SVG, so its name must end in .svg (or be - for standard output)");
+    return usageError("-o " + shownPath(output) + ": the output is SVG, so its name must end in .svg (or be - for standard output)");
   if (toStandardOutput && allLayouts) return usageError("--all-layouts writes one file per layout; -o - cannot take them");
   OpenDrawing drawing(path);
   if (!drawing.db()) return kExitDamaged;
@@ -750,7 +763,7 @@ int renderVerb(const std::string& path, std::string output, const std::string& l
       std::error_code ignored;
       met = fs::equivalent(file, written[k], ignored);
       if (met)
-        fail(file.string() + ": the file system takes this name for " + written[k].string() +
+        fail(shownPath(file.string()) + ": the file system takes this name for " + shownPath(written[k].string()) +
              ", the picture of layout " + shown(writtenFor[k]) + "; layout " + shown(layouts[i]) +
              " is not written over it");
     }
@@ -763,7 +776,7 @@ int renderVerb(const std::string& path, std::string output, const std::string& l
     std::printf("%s\n", shownPath(file.string()).c_str());
   }
   if (refusedCount > 0)
-    return fail(path + ": " + std::to_string(refusedCount) + " of " + std::to_string(layouts.size()) +
+    return fail(shownPath(path) + ": " + std::to_string(refusedCount) + " of " + std::to_string(layouts.size()) +
                 " layouts not written (each named above): " + refused);
   return drawing.status();
 }
@@ -824,7 +837,7 @@ int main(int argc, char** argv) {
       continue;
     }
     const Option* option = findOption(arg);
-    if (option == nullptr) return usageError("unknown option: " + arg);
+    if (option == nullptr) return usageError("unknown option: " + shownPath(arg));
     if (option->value != nullptr && i + 1 >= argc) return usageError(arg + " needs a value (" + option->value + ")");
     given[arg] = option->value != nullptr ? argv[++i] : "";
   }
@@ -848,7 +861,7 @@ int main(int argc, char** argv) {
     printOptions(stderr, "");
     return kExitUsage;
   }
-  if (verb == nullptr) return usageError("unknown verb: " + words[0]);
+  if (verb == nullptr) return usageError("unknown verb: " + shownPath(words[0]));
   if (words.size() != verb->files + 1)
     return usageError(std::string(verb->name) + " takes " + std::to_string(verb->files) + " file name" +
                       (verb->files == 1 ? "" : "s"));
@@ -858,7 +871,7 @@ int main(int argc, char** argv) {
                   kExitUsage);
   if (given.count("--answer")) {
     auto button = kButtons.find(given["--answer"]);
-    if (button == kButtons.end()) return usageError("unknown button: " + given["--answer"]);
+    if (button == kButtons.end()) return usageError("unknown button: " + shownPath(given["--answer"]));
     host::MessageBoxes::setFixedAnswer(button->second);
   }
   SvgBackground background = SvgBackground::kDefault;
@@ -870,6 +883,7 @@ int main(int argc, char** argv) {
   verbose = given.count("--verbose") != 0;
   host::MessageBoxes::setObserver(showBox);
   host::CommandLine::setSink([](const std::string& text) { commandLineMessages.write(text); });
+  host::CommandLine::setShownSink([](const std::string& text) { commandLineMessages.writeShown(text); });
 
   char self[4096] = "";
   GetModuleFileNameA(nullptr, self, sizeof(self));
@@ -896,7 +910,7 @@ int main(int argc, char** argv) {
                           given.count("--all-layouts") != 0, background);
     else status = convertVerb(words[1], words[2], given.count("--force") != 0);
   } catch (const std::exception& e) {
-    status = fail(e.what());
+    status = fail(shownPath(e.what()));
   }
   acrxDynamicLinker->unloadAll();
   if (errorBoxes > 0 && status == kExitOk)
@@ -905,7 +919,7 @@ int main(int argc, char** argv) {
   if (!allLoaded && status == kExitOk) status = kExitDamaged;
   // A setting not saved (a module's, a demand-load entry) is a change the next run misses.
   if (const std::string refused = host::registry::refusedChange(); !refused.empty()) {
-    const int reported = fail("registry " + host::registry::storePath() + " left as it was: " + refused +
+    const int reported = fail("registry " + shownPath(host::registry::storePath()) + " left as it was: " + shownPath(refused) +
                               "; the changes of this run are not saved");
     if (status == kExitOk) status = reported;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -588,7 +589,8 @@ for other in sys.argv[2:]:
     EXPECT_EQ(compared.status, 0) << arguments << "\n" << compared.err;
     const Result listed = cadhost("list in.dxf");
     EXPECT_NE(listed.out.find(std::string("text ") + c.text + "\n"), std::string::npos) << arguments << listed.out;
-    EXPECT_NE(listed.out.find(std::string("Contents ") + c.text + "\\P" + c.text + "\n"), std::string::npos)
+    // The contents as held, their format codes' backslash shown doubled as every text's is.
+    EXPECT_NE(listed.out.find(std::string("Contents ") + c.text + "\\\\P" + c.text + "\n"), std::string::npos)
         << arguments << listed.out;
     const Result info = cadhost("info in.dxf");
     EXPECT_NE(info.out.find(std::string("\n  ") + c.text + " "), std::string::npos) << arguments << info.out;
@@ -916,26 +918,29 @@ m.add_blockref('BLOCKX', (5, 0))
 d.layouts.new('LAYOUTX').add_line((0, 0), (1, 1))
 d.saveas('plain.dxf')
 data = open('plain.dxf', 'rb').read()
-for name, value in [(b'LAYERX', b'La\x1b[31myer"q\\'), (b'TEXTX', b'T\x1b]0;owned\x07ext\x7f\\U+009B\x9d'),
-                    (b'BLOCKX', b'Bl\x1b[2Jock'), (b'LAYOUTX', b'Lay\x1b[5mout\x08')]:
+for name, value in [(b'LAYERX', b'La\x1b[31myer"q\\'), (b'TEXTX', b'T\x1b]0;owned\x07ext\x7f\\U+009B\x9d\\x1b'),
+                    (b'BLOCKX', b'Bl\x1b[2Jock\\'), (b'LAYOUTX', b'Lay\x1b[5mout\x08\\')]:
     data = data.replace(name, value)
-open('controls.dxf', 'wb').write(data)
+open('con\\trols.dxf', 'wb').write(data)
 )";
   if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
   const std::string axis =
-      withGroupChanged("axes.dxf", "  0\nTRV_AXIS\n  5\n1C\n", "\n  1\nA\n", "\n  1\nA\x1b[31m\x07\\U+009B\n");
+      withGroupChanged("axes.dxf", "  0\nTRV_AXIS\n  5\n1C\n", "\n  1\nA\n", "\n  1\nA\x1b[31m\x07\\U+009B\\q\n");
+  // A text's own backslash is shown doubled, so that its four characters \x1b do not pass for
+  // an escaped ESC; so is a path's.
   const struct {
-    std::string file;
+    std::string arguments;
     std::vector<std::string> shown;
   } cases[] = {
-      {"controls.dxf",
-       {"Layer: \"La\\x1b[31myer\\\"q\\\\\"\n", "text T\\x1b]0;owned\\x07ext\\x7f\\u009b\\x9d\n",
-        "Block Name Bl\\x1b[2Jock\n", "\nLayout Lay\\x1b[5mout\\x08\n"}},
-      {axis, {"Label   : A\\x1b[31m\\x07\\u009b\n"}},
+      {"list \"con\\\\trols.dxf\"",
+       {"Layer: \"La\\x1b[31myer\\\"q\\\\\"\n", "text T\\x1b]0;owned\\x07ext\\x7f\\u009b\\x9d\\\\x1b\n",
+        "Block Name Bl\\x1b[2Jock\\\\\n", "\nLayout Lay\\x1b[5mout\\x08\\\\\n"}},
+      {"info \"con\\\\trols.dxf\"", {"file     con\\\\trols.dxf\n", "  Lay\\x1b[5mout\\x08\\\\ "}},
+      {"list " + axis, {"Label   : A\\x1b[31m\\x07\\u009b\\\\q\n"}},
   };
   for (const auto& c : cases) {
-    const Result run = cadhost("list " + c.file);
-    EXPECT_EQ(run.status, 0) << c.file << "\n" << run.err;
+    const Result run = cadhost(c.arguments);
+    EXPECT_EQ(run.status, 0) << c.arguments << "\n" << run.err;
     for (const std::string& shown : c.shown) EXPECT_NE(run.out.find(shown), std::string::npos) << shown << run.out;
     expectNoTerminalControl(run.out);
   }
@@ -1000,6 +1005,43 @@ TEST_F(CadhostTest, ARegistryChangeWithoutItsLockIsRefusedAndNamed) {
       << run.err;
   EXPECT_EQ(readFile(m_folder / "registry.reg"), "");
   EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "victim")));
+}
+
+// A registry that is not a regular file, or that lies behind another user's link in a sticky
+// folder that everyone may write, is named and neither read nor written, exit 1; a FIFO is not
+// waited on. The link's target, the victim's own registry, stays as it was with no lock beside it
+// (root gives the link another owner; others skip that row).
+TEST_F(CadhostTest, ARegistryThatIsNoRegularFileOrLiesBehindAnotherUsersLinkIsNamedAndLeft) {
+  fs::create_directory(m_folder / "shared");
+  fs::permissions(m_folder / "shared", fs::perms::all | fs::perms::sticky_bit);
+  fs::create_directory(m_folder / "mine");
+  std::ofstream(m_folder / "mine" / "registry.reg") << "; the victim's\n";
+  fs::create_symlink(m_folder / "mine", m_folder / "shared" / "work");
+  const bool root = ::geteuid() == 0;
+  if (root) EXPECT_EQ(::lchown((m_folder / "shared" / "work").c_str(), 4242, 4242), 0);
+  const struct {
+    const char* registry;
+    const char* named;  // what the message says of it
+  } cases[] = {
+      {"folder.reg", "it is a folder, not a regular file"},
+      {"fifo.reg", "it is a FIFO, not a regular file"},
+      {"shared/work/registry.reg", "the symbolic link shared/work lies in a sticky folder"},
+  };
+  fs::create_directory(m_folder / "folder.reg");
+  ASSERT_EQ(::mkfifo((m_folder / "fifo.reg").c_str(), 0600), 0);
+  for (const auto& c : cases) {
+    if (!root && std::string(c.registry).rfind("shared/", 0) == 0) continue;
+    const Result run = sh(std::string("CADHOST_REGISTRY=") + c.registry + " exec timeout 60 \"$CADHOST\" info " +
+                          sample("regions.dxf"));
+    EXPECT_EQ(run.status, 1) << c.registry << "\n" << run.err;
+    EXPECT_NE(run.err.find(std::string("registry ") + c.registry + " left as it was: " + c.named), std::string::npos)
+        << run.err;
+  }
+  EXPECT_TRUE(fs::is_directory(m_folder / "folder.reg"));
+  EXPECT_TRUE(fs::is_fifo(m_folder / "fifo.reg"));
+  EXPECT_FALSE(fs::exists(m_folder / "fifo.reg.lock"));
+  EXPECT_EQ(readFile(m_folder / "mine" / "registry.reg"), "; the victim's\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder / "mine"), fs::directory_iterator()), 1);
 }
 
 // An R12 file is refused in one line that says why, before anything is written.

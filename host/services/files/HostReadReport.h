@@ -31,9 +31,9 @@ struct HOST_API HostReadReport {
   bool ok() const { return damageCount() == 0; }
   std::size_t damageCount() const;
   std::size_t noticeCount() const { return problems.size() - damageCount(); }
-  // The record type, handle and message are taken with their controls escaped (host::escapedText):
-  // they may hold what a file gave, and a message quoting a file's value quotes it with
-  // host::quotedText.
+  // The record type and handle are taken escaped (host::escapedText), the message as a message
+  // composed of shown texts (host::escapedMessage): they may hold what a file gave, and a message
+  // quoting a file's value quotes it with host::quotedText.
   void add(const std::string& recordType, const std::string& handle, std::size_t line, const std::string& message);
   void notice(const std::string& recordType, const std::string& handle, std::size_t line,
               const std::string& message, HostReadKind kind = HostReadKind::kNotice);

@@ -13,9 +13,17 @@ class HOST_API CommandLine {
  public:
   using Sink = std::function<void(const std::string& text)>;
   static void write(const std::string& text);
+  // Text whose drawing values are shown already (escaped as it was put together, HostText.h):
+  // a sink that escapes what it is given takes it from here as it is, so that nothing is escaped
+  // twice. Without a sink of its own it goes where write's text goes.
+  static void writeShown(const std::string& text);
   // Installs a sink and answers the one it replaces.
   static Sink setSink(Sink sink);
+  static Sink setShownSink(Sink sink);
 };
+
+// acutPrintf for a line whose values are shown already (CommandLine::writeShown).
+HOST_API void printShown(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Collects what is printed on the command line while it lives; the sink before it comes
 // back afterwards.

@@ -7,6 +7,7 @@
 #include "AcDbSymbolTable.h"
 #include "AcRxClass.h"
 #include "AcUt.h"
+#include "HostCommandLine.h"
 #include "HostSymbolTables.h"
 #include "HostText.h"
 
@@ -131,7 +132,7 @@ void AcDbEntity::listAs(const char* typeName) const {
   assertReadEnabled();
   char* layerName = layer();
   // Names from the drawing, shown as messages show them: the listing's lines stay its own.
-  acutPrintf("%22s      Layer: %s\n", host::escapedText(typeName).c_str(),
+  host::printShown("%22s      Layer: %s\n", host::escapedText(typeName).c_str(),
              host::quotedText(layerName ? layerName : "", std::string::npos).c_str());
   acad_free(layerName);
   const AcDbDatabase* db = database();

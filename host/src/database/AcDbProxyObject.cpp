@@ -6,6 +6,7 @@
 #include "AcDbDatabase.h"
 #include "AcRxClass.h"
 #include "AcUt.h"
+#include "HostCommandLine.h"
 #include "HostObjectTable.h"
 #include "HostText.h"
 #include "ProxyRecords.h"
@@ -352,12 +353,12 @@ void AcDbProxyEntity::list() const {
   // A standard entity the host keeps without modelling it lists under its own DXF name.
   if (m_state.record.className.empty() && !m_state.record.dxfName.empty()) {
     listAs(m_state.record.dxfName.c_str());
-    acutPrintf("%19sKept unchanged (the host does not model or draw %s)\n", "",
+    host::printShown("%19sKept unchanged (the host does not model or draw %s)\n", "",
                host::escapedText(m_state.record.dxfName).c_str());
     return;
   }
   AcDbEntity::list();
-  acutPrintf("%19sProxy of class %s (application %s)\n", "", host::escapedText(m_state.record.className).c_str(),
+  host::printShown("%19sProxy of class %s (application %s)\n", "", host::escapedText(m_state.record.className).c_str(),
              m_state.record.appName.empty() ? "unknown" : host::escapedText(m_state.record.appName).c_str());
 }
 

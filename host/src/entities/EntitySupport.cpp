@@ -1,5 +1,6 @@
 #include "EntitySupport.h"
 
+#include "HostCommandLine.h"
 #include "HostText.h"
 
 namespace host::entities {
@@ -28,7 +29,7 @@ void listValue(const char* label, double value) { acutPrintf("%18s %10.4f\n", la
 
 // A drawing's text, its controls (line ends included) escaped: the listing's lines are its own.
 void listText(const char* label, const char* text) {
-  acutPrintf("%18s %s\n", label, host::escapedText(text).c_str());
+  host::printShown("%18s %s\n", label, host::escapedText(text).c_str());
 }
 
 }  // namespace host::entities

@@ -10,7 +10,7 @@ namespace {
 
 HostReadProblem entry(const std::string& recordType, const std::string& handle, std::size_t line,
                       const std::string& message, HostReadKind kind) {
-  return {host::escapedText(recordType), host::escapedText(handle), line, host::escapedText(message), kind};
+  return {host::escapedText(recordType), host::escapedText(handle), line, host::escapedMessage(message), kind};
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
+#include <cstdarg>
 #include <cstdio>
 
 #include "HostCommandLine.h"
+#include "HostFormat.h"
 #include "HostText.h"
 
 namespace host {
 
 namespace {
 CommandLine::Sink& currentSink() {
+  static CommandLine::Sink sink;
+  return sink;
+}
+CommandLine::Sink& currentShownSink() {
   static CommandLine::Sink sink;
   return sink;
 }
@@ -21,6 +27,26 @@ void CommandLine::write(const std::string& text) {
   const std::string utf8 = cp1252ToUtf8(text);
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fflush(stdout);
+}
+
+void CommandLine::writeShown(const std::string& text) {
+  if (text.empty()) return;
+  if (currentShownSink()) currentShownSink()(text);
+  else write(text);
+}
+
+CommandLine::Sink CommandLine::setShownSink(Sink sink) {
+  Sink previous = std::move(currentShownSink());
+  currentShownSink() = std::move(sink);
+  return previous;
+}
+
+void printShown(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string text = formatV(format, args);
+  va_end(args);
+  CommandLine::writeShown(text);
 }
 
 CommandLine::Sink CommandLine::setSink(Sink sink) {

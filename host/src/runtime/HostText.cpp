@@ -126,31 +126,54 @@ void appendHex(std::string& out, const char* lead, std::uint32_t value) {
   out += kDigits[value & 0xF];
 }
 
-// How a message shows a text: in quotes (a quote or backslash inside escaped, so that the
-// quote ends where the text does), every byte outside printable ASCII escaped, line ends and
-// tabs left as they are (for text that is laid out in lines, such as a listing).
+// How the terminal is shown a text. A text's own backslash is shown as \\, so that no text can
+// pass for an escape (the four characters \x1b for an escaped ESC); a message composed of texts
+// shown already keeps its backslashes, which are the escapes of those texts, and has only the
+// controls that reached it raw escaped.
 struct Shown {
-  bool quoted = false;
-  bool bytes = false;
-  bool lines = false;
+  bool quoted = false;    // in quotes: a quote inside escaped, so that the quote ends where the text does
+  bool bytes = false;     // every byte outside printable ASCII escaped
+  bool lines = false;     // line ends and tabs left as they are (text laid out in lines by its writer)
+  bool utf8 = false;      // UTF-8 rather than the host's form
+  bool composed = false;  // a message whose texts are shown already
 };
 
-// Appends the character at text[i] as a message shows it; answers the bytes it took.
+// Appends the character at text[i] as the terminal is shown it; answers the bytes it took.
+// The one escaping of text for the terminal: every function below goes through it.
 std::size_t appendShown(std::string& out, std::string_view text, std::size_t i, Shown how) {
-  std::uint32_t codePoint = 0;
-  const std::size_t escape = text[i] == '\\' ? readEscape(text, i, codePoint) : 0;
-  if (escape != 0) {
-    // Shown as it is, it would become the control itself where the text leaves as UTF-8.
-    if (isControl(codePoint)) appendHex(out, "\\u00", codePoint);
-    else out.append(text.substr(i, escape));
-    return escape;
-  }
   const auto byte = static_cast<unsigned char>(text[i]);
+  std::uint32_t codePoint = byte;
+  std::size_t length = 1;
+  if (how.utf8 && byte >= 0x80) {
+    length = decodeUtf8(text, i, codePoint);
+    if (length == 0) {  // no character: the byte
+      appendHex(out, "\\x", byte);
+      return 1;
+    }
+  } else if (!how.utf8) {
+    std::uint32_t escaped = 0;
+    if (const std::size_t escape = byte == '\\' ? readEscape(text, i, escaped) : 0) {
+      // Shown as it is, it would become the control itself where the text leaves as UTF-8.
+      if (isControl(escaped)) appendHex(out, "\\u00", escaped);
+      else if (escaped == '\\' && !how.composed) out += "\\\\";
+      else if (escaped == '"' && how.quoted) out += "\\\"";
+      else out.append(text.substr(i, escape));
+      return escape;
+    }
+    codePoint = codePointOf(byte);
+  }
   if (how.lines && (byte == '\n' || byte == '\t')) out += static_cast<char>(byte);
-  else if (isControl(codePointOf(byte)) || (how.bytes && byte >= 0x80)) appendHex(out, "\\x", byte);
-  else if (how.quoted && (byte == '"' || byte == '\\')) (out += '\\') += static_cast<char>(byte);
-  else out += static_cast<char>(byte);
-  return 1;
+  else if (isControl(codePoint) || (how.bytes && byte >= 0x80)) appendHex(out, length == 1 ? "\\x" : "\\u00", length == 1 ? byte : codePoint);
+  else if ((byte == '\\' && !how.composed) || (byte == '"' && how.quoted)) (out += '\\') += static_cast<char>(byte);
+  else out.append(text.substr(i, length));
+  return length;
+}
+
+std::string shownWhole(std::string_view text, Shown how) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) i += appendShown(out, text, i, how);
+  return out;
 }
 
 }  // namespace
@@ -158,32 +181,20 @@ std::size_t appendShown(std::string& out, std::string_view text, std::size_t i, 
 std::string quotedText(std::string_view text, std::size_t limit, bool bytes) {
   std::string out = "\"";
   std::size_t i = 0;
-  while (i < text.size() && i + characterLength(text, i) <= limit) i += appendShown(out, text, i, {true, bytes, false});
+  while (i < text.size() && i + characterLength(text, i) <= limit) i += appendShown(out, text, i, {true, bytes});
   out += '"';
   if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
   return out;
 }
 
 std::string escapedText(std::string_view text, bool keepLines) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) i += appendShown(out, text, i, {false, false, keepLines});
-  return out;
+  return shownWhole(text, {.lines = keepLines});
 }
 
-std::string escapedUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    std::uint32_t codePoint = byte;
-    const std::size_t length = byte < 0x80 ? 1 : decodeUtf8(text, i, codePoint);
-    if (length == 0) appendHex(out, "\\x", byte);  // no character: the byte
-    else if (isControl(codePoint)) appendHex(out, length == 1 ? "\\x" : "\\u00", codePoint);
-    else out.append(text.substr(i, length));
-    i += length == 0 ? 1 : length;
-  }
-  return out;
+std::string escapedUtf8(std::string_view text) { return shownWhole(text, {.utf8 = true}); }
+
+std::string escapedMessage(std::string_view text, bool utf8, bool keepLines) {
+  return shownWhole(text, {.lines = keepLines, .utf8 = utf8, .composed = true});
 }
 
 std::string cp1252ToUtf8(std::string_view text) {

@@ -1,5 +1,7 @@
 #include "RegistryStore.h"
 
+#include "OutputFile.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -10,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
@@ -273,19 +274,13 @@ std::string defaultStorePath() {
   return home + "/.config/cadhost/registry.reg";
 }
 
-bool writeAll(int fd, const std::string& text) {
-  const char* data = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    left -= static_cast<size_t>(written);
-  }
-  return true;
+// What a registry that is not a regular file is, for the message that refuses it.
+const char* fileKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a file";
 }
 
 }  // namespace
@@ -403,38 +398,54 @@ void RegistryStore::load() {
   m_unparsed.clear();
   m_unreadable = false;
   m_stamp = stampOfFile();
-  std::error_code error;
-  if (!std::filesystem::exists(m_activePath, error)) {
-    m_unreadable = static_cast<bool>(error);
-    return;
-  }
-  std::ifstream in(m_activePath, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
+  // Read as it is written (OutputFile.h): its path under the rule for shared folders, and
+  // without waiting: a FIFO or a device in its place is refused, not waited on.
+  std::string refusal;
+  const int fd = openOutputPath(m_activePath, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, refusal);
+  if (fd < 0 && errno == ENOENT && refusal.empty()) return;  // none yet: the registry is empty
+  const auto unreadable = [this](const std::string& reason) {
     m_unreadable = true;
-    return;
+    if (m_refusal.empty()) m_refusal = reason + "; it is not read";
+  };
+  if (fd < 0) return unreadable(refusal.empty() ? std::string("it cannot be read (") + std::strerror(errno) + ")" : refusal);
+  struct stat info {};
+  std::string text;
+  int failure = ::fstat(fd, &info) == 0 ? 0 : errno;
+  if (failure == 0 && S_ISREG(info.st_mode)) {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) failure = errno;
+      if (n <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
   }
-  parseRegistry(text.str(), m_contents, &m_unparsed);
+  ::close(fd);
+  if (failure != 0) return unreadable(std::string("it cannot be read (") + std::strerror(failure) + ")");
+  if (!S_ISREG(info.st_mode)) return unreadable(std::string("it is ") + fileKind(info.st_mode) + ", not a regular file");
+  parseRegistry(text, m_contents, &m_unparsed);
 }
 
 void RegistryStore::beginChange() {
   ensureLoaded();
-  if (m_lockFd >= 0) return;
+  // A file that is not read is never written: no folder is made for it and no lock beside it.
+  if (m_lockFd >= 0 || m_unreadable) return;
   const std::filesystem::path target(m_activePath);
   std::error_code error;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
   // A lock file of its own, since the store itself is replaced by rename on every save. Never
-  // through a link: one planted there would have the lock made at its target.
-  m_lockError = 0;
-  m_lockFd = ::open(lockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // through a link at its name, and its folder's path walked as the store's: a link planted
+  // there would have the lock made at its target.
+  m_lockReason.clear();
+  m_lockFd = openOutputPath(lockPath(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600, m_lockReason);
   int locked = -1;
   if (m_lockFd >= 0) {
     while ((locked = ::flock(m_lockFd, LOCK_EX)) != 0 && errno == EINTR) {
     }
   }
   if (locked != 0) {
-    m_lockError = errno;
+    if (m_lockReason.empty()) m_lockReason = std::strerror(errno);
     if (m_lockFd >= 0) ::close(m_lockFd);
     m_lockFd = -1;
   }
@@ -456,26 +467,24 @@ bool RegistryStore::save() {
   // Written without the lock, the file could undo a change another process made meanwhile.
   if (m_lockFd < 0) {
     if (m_refusal.empty())
-      m_refusal = "its lock " + lockPath() + " cannot be taken (" + std::strerror(m_lockError != 0 ? m_lockError : ENOLCK) + ")";
+      m_refusal = "its lock " + lockPath() + " cannot be taken (" + (m_lockReason.empty() ? std::strerror(ENOLCK) : m_lockReason) + ")";
     return false;
   }
   namespace fs = std::filesystem;
   const fs::path target(m_activePath);
-  std::error_code error;
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
-
-  // Written beside the target and renamed over it, so the file is always whole.
-  std::string tempName = m_activePath + ".XXXXXX";
-  const int fd = mkstemp(tempName.data());
-  if (fd < 0) return false;
-  const bool written = writeAll(fd, formatRegistry(m_contents)) && fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (written && closed && std::rename(tempName.c_str(), m_activePath.c_str()) == 0) {
-    m_stamp = stampOfFile();
-    return true;
+  std::error_code ignored;
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ignored);
+  // Written as every output is (OutputFile.h): whole or not at all, the old file kept on failure.
+  std::string error;
+  if (!writeOutputFile(m_activePath, formatRegistry(m_contents), error)) {
+    if (m_refusal.empty()) {
+      const std::string named = "cannot write " + m_activePath + ": ";
+      m_refusal = "it cannot be written (" + (error.rfind(named, 0) == 0 ? error.substr(named.size()) : error) + ")";
+    }
+    return false;
   }
-  std::remove(tempName.c_str());
-  return false;
+  m_stamp = stampOfFile();
+  return true;
 }
 
 }  // namespace host::registry

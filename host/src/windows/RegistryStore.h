@@ -77,12 +77,14 @@ class RegistryStore {
   // since this copy was read or written. The lock is released by endChange (or save).
   void beginChange();
   void endChange();
-  // Writes the whole store to its file, atomically, under the lock beginChange took; false
-  // when it could not (without the lock it does not try, and says so in refusal()).
+  // Writes the whole store to its file as every output is written (OutputFile.h), under the
+  // lock beginChange took; false when it could not, with the reason in refusal() (without the
+  // lock it does not try).
   bool save();
   std::string lockPath() const;
-  // Why a change was not saved for want of its lock ("its lock X cannot be taken (reason)"),
-  // the first time it happened; empty when it never did.
+  // Why the file was not read ("it is a FIFO, not a regular file; it is not read") or a change
+  // not saved ("its lock X cannot be taken (reason)", "it cannot be written (reason)"), the
+  // first time it happened; empty when it never did. A file that is not read is never written.
   const std::string& refusal() const { return m_refusal; }
 
   void setPath(const std::string& path);  // empty: the default from the environment
@@ -113,7 +115,7 @@ class RegistryStore {
   bool m_unreadable = false;
   Stamp m_stamp;      // the file as last read or written
   int m_lockFd = -1;  // held between beginChange and endChange
-  int m_lockError = 0;  // why beginChange could not take the lock
+  std::string m_lockReason;  // why beginChange could not take the lock
   std::string m_refusal;
   RegistryContents m_contents;
   std::vector<UnparsedLine> m_unparsed;

@@ -108,4 +108,23 @@ TEST(HostTextTest, QuotedTextsShowNoControlAndEndVisibly) {
   EXPECT_EQ(host::escapedUtf8("p\x1b\xC3\xA9\xC2\x9B\x9b\x7f\xE2\x82\xAC"), "p\\x1b\xC3\xA9\\u009b\\x9b\\x7f\xE2\x82\xAC");
 }
 
+// A text's own backslash is shown doubled wherever its controls are escaped, so that the four
+// characters \x1b never pass for an escaped ESC; a message composed of shown texts keeps its
+// backslashes, the escapes of those texts, and has only raw controls escaped.
+TEST(HostTextTest, ABackslashIsShownDoubledWhereControlsAreEscaped) {
+  const struct {
+    std::string shown;
+    const char* expected;
+  } cases[] = {
+      {host::escapedText("\\x1b\x1b"), "\\\\x1b\\x1b"},
+      {host::escapedText("a\\\nb", true), "a\\\\\nb"},
+      {host::escapedText("\\U+005C\\U+03B1"), "\\\\\\U+03B1"},  // an escaped backslash too; a letter's escape stays
+      {host::quotedText("\\U+0022\\U+005C"), "\"\\\"\\\\\""},
+      {host::escapedUtf8("C:\\dir\x1b\xC3\xA9"), "C:\\\\dir\\x1b\xC3\xA9"},
+      {host::escapedMessage("name \"a\\\\b\" \x1b\\U+009B"), "name \"a\\\\b\" \\x1b\\u009b"},
+      {host::escapedMessage("p\\q \xC2\x9B\n", true), "p\\q \\u009b\\x0a"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.shown, c.expected);
+}
+
 }  // namespace

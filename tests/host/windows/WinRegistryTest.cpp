@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -434,6 +436,30 @@ TEST_F(WinRegistryTest, TheLockIsNeverTakenThroughALinkAndNoChangeIsSavedWithout
   fs::remove(lock);
   EXPECT_EQ(setDword(key, "Later", 2), ERROR_SUCCESS);
   EXPECT_NE(fileText().find("\"Later\"=dword:00000002"), std::string::npos) << fileText();
+}
+
+// A save that fails (here a file size limit, as a full disk would) fails the change and names
+// why; the file stays as it was and no temporary is left beside it.
+TEST_F(WinRegistryTest, ASaveThatFailsIsNamedAndTheFileKept) {
+  HKEY key = create("Software\\Tarvos");
+  ASSERT_EQ(setDword(key, "Mine", 1), ERROR_SUCCESS);
+  const std::string before = fileText();
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 16;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const LONG status = setText(key, "Long", std::string(100, 'x'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(status, ERROR_CANTWRITE);
+  EXPECT_EQ(fileText(), before);
+  EXPECT_EQ(host::registry::refusedChange(), std::string("it cannot be written (") + std::strerror(EFBIG) + ")");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(m_folder)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
 }
 
 TEST_F(WinRegistryTest, HandleRightsAreEnforced) {

@@ -137,9 +137,10 @@ struct Destination {
 };
 
 // Walks path name by name, each link as mayFollowLink allows, folders as well as the output's
-// own name: the kernel would follow a folder's link without the rule. 0, or the errno of the
-// failure; a link refused gives EACCES with its reason in refusal.
-int walkOutputPath(const std::string& path, Destination& to, std::string& refusal) {
+// own name (a link there gives ELOOP unless followLast): the kernel would follow a folder's link
+// without the rule. 0, or the errno of the failure; a link refused gives EACCES with its reason
+// in refusal.
+int walkOutputPath(const std::string& path, Destination& to, std::string& refusal, bool followLast = true) {
   if (path.empty()) return ENOENT;
   std::deque<std::string> names;
   pushNames(path, names);
@@ -156,7 +157,7 @@ int walkOutputPath(const std::string& path, Destination& to, std::string& refusa
     struct stat found {};
     if (next.get() >= 0 && ::fstat(next.get(), &found) != 0) return errno;
     if (next.get() >= 0 && S_ISLNK(found.st_mode)) {
-      if (++hops > kOutputLinkHops) return ELOOP;
+      if (++hops > kOutputLinkHops || (last && !followLast)) return ELOOP;
       if (!mayFollowLink(folder.get(), joined(shown, name), found, refusal)) return EACCES;
       // Read from the link that was checked; /proc's links give no size.
       std::string text(static_cast<std::size_t>(found.st_size > 0 ? found.st_size : 4096) + 1, '\0');
@@ -452,6 +453,17 @@ bool OutputFile::write(std::string& error, const std::function<bool(OutputFile&)
     return false;
   }
   return commit(error);
+}
+
+int openOutputPath(const std::string& path, int flags, mode_t mode, std::string& refusal) {
+  refusal.clear();
+  Destination to;
+  if (const int failure = walkOutputPath(path, to, refusal, (flags & O_NOFOLLOW) == 0)) {
+    errno = failure;
+    return -1;
+  }
+  // Never through a link swapped in at the name since the walk.
+  return ::openat(to.folder.get(), to.name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
 bool writeOutputFile(const std::string& path, std::string& error, const std::function<bool(OutputFile&)>& content) {

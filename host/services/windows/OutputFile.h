@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -73,3 +75,10 @@ HOST_API bool writeOutputFile(const std::string& path, std::string& error,
                               const std::function<bool(OutputFile&)>& content);
 // The same for bytes at hand.
 HOST_API bool writeOutputFile(const std::string& path, const std::string& bytes, std::string& error);
+
+// Opens the file at path with open's flags and mode, its path walked as an output's is: every
+// link, the one at its own name too, as the rule for shared folders above allows; with
+// O_NOFOLLOW a link at its own name is refused (ELOOP). For a file read before it is written as
+// an output, and for a lock file beside one. The descriptor, or -1 with errno; a link the rule
+// refuses gives EACCES with the reason in refusal.
+HOST_API int openOutputPath(const std::string& path, int flags, mode_t mode, std::string& refusal);
