@@ -539,21 +539,25 @@ int infoVerb(const std::string& path) {
   const std::vector<LayoutBlock> layouts = layoutsOf(db);
   // Columns as wide as their longest entry, so that long class names keep the table straight.
   int nameWidth = 34, dxfWidth = 22, appWidth = 16;
+  // A proxy's names come from the file: shown escaped, as every text of it is.
+  const auto shownWidth = [](const std::string& text) {
+    const std::string utf8 = shown(text);
+    return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  };
   for (const auto& [name, count] : classes) {
-    nameWidth = std::max(nameWidth, static_cast<int>(name.size()));
-    dxfWidth = std::max(dxfWidth, static_cast<int>(count.dxfName.size()));
-    appWidth = std::max(appWidth, static_cast<int>(count.appName.size()));
+    nameWidth = std::max(nameWidth, shownWidth(name));
+    dxfWidth = std::max(dxfWidth, shownWidth(count.dxfName));
+    appWidth = std::max(appWidth, shownWidth(count.appName));
   }
-  for (const LayoutBlock& layout : layouts)
-    nameWidth = std::max(nameWidth, static_cast<int>(shown(layout.name).size()));
+  for (const LayoutBlock& layout : layouts) nameWidth = std::max(nameWidth, shownWidth(layout.name));
   std::printf("file     %s\n", shownPath(path).c_str());
   std::printf("format   %s, version %s\n", drawingFormatName(drawingFormatOf(path)), versionOf(path).c_str());
   std::printf("objects  %d (%d erased)\n", objects, erased);
   std::printf("classes  (class, DXF name, application: live objects)\n");
   for (const auto& [name, count] : classes)
-    std::printf("  %-*s %-*s %-*s %6d\n", nameWidth, name.c_str(), dxfWidth,
-                count.dxfName.empty() ? "-" : count.dxfName.c_str(), appWidth,
-                count.appName.empty() ? "-" : count.appName.c_str(), count.objects);
+    std::printf("  %s %s %s %6d\n", shown(name, nameWidth).c_str(),
+                shown(count.dxfName.empty() ? "-" : count.dxfName, dxfWidth).c_str(),
+                shown(count.appName.empty() ? "-" : count.appName, appWidth).c_str(), count.objects);
   std::printf("layouts  (layout: entities)\n");
   for (const LayoutBlock& layout : layouts)
     std::printf("  %s %6zu\n", shown(layout.name, nameWidth).c_str(), liveEntitiesOf(layout.block).size());

@@ -937,6 +937,11 @@ open('con\\trols.dxf', 'wb').write(data)
         "Block Name Bl\\x1b[2Jock\\\\\n", "\nLayout Lay\\x1b[5mout\\x08\\\\\n"}},
       {"info \"con\\\\trols.dxf\"", {"file     con\\\\trols.dxf\n", "  Lay\\x1b[5mout\\x08\\\\ "}},
       {"list " + axis, {"Label   : A\\x1b[31m\\x07\\u009b\\\\q\n"}},
+      // A class the modules do not know names its proxies by the file's own words.
+      {"info " + written(changed(readFile(sample("axes.dxf")), "CLASS\n  1\nTRV_AXIS\n",
+                                 "\n  2\nTRV_CAxis\n  3\nTRVIAXIS_DBX\n", "\n  2\nTRV_\x1b[31mCAxis\n  3\nTRVI\x1b[2JAXIS\\\n"),
+                         "classes.dxf"),
+       {"  TRV_\\x1b[31mCAxis (proxy) ", " TRVI\\x1b[2JAXIS\\\\ "}},
   };
   for (const auto& c : cases) {
     const Result run = cadhost(c.arguments);
