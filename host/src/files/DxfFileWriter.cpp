@@ -595,9 +595,9 @@ class DxfWriter {
     if (es != Acad::eOk || filer.filerStatus() != Acad::eOk)
       fail(object, "its record failed with " + hostStatusText(es != Acad::eOk ? es : filer.filerStatus()));
     if (keepsGroups && AcDbDictionary::cast(object) != nullptr) {
-      // A key the file held null (or dangling) and that names a record again goes out once.
+      // A dictionary's keys are unique: a key the dictionary holds live goes out once.
       AcDbDatabase::HostKeptRecord groups = kept->second;
-      groups.groups = host::dxf::keptWithoutLiveKeys(groups.groups, filer.items(), [this](AcDbHandle handle) {
+      groups.groups = host::dxf::keptWithoutLiveKeys(kept->second, filer.items(), [this](AcDbHandle handle) {
         AcDbObjectId id;
         return m_db.getAcDbObjectId(id, false, handle) == Acad::eOk && isLive(id);
       });

@@ -46,10 +46,11 @@ void writeWithKept(DxfTagWriter& out, const std::vector<HostDxfItem>& fresh, con
                    const AcDbDatabase::HostKeptRecord& kept);
 
 // A dictionary's kept groups without the entries (3 key, 350 or 360 handle) whose key the
-// dictionary now holds live (fresh: its host groups): its keys are unique and the live entry
-// wins over a null or dangling one the file held under that key (namesRecord: whether a
-// handle names a record of the drawing). An entry naming another record stays as it came.
-std::string keptWithoutLiveKeys(const std::string& kept, const std::vector<HostDxfItem>& fresh,
+// dictionary holds live (fresh: its host groups): its keys are unique and the live entry wins
+// over a null or dangling one the file held under that key (namesRecord: whether a handle
+// names a record of the drawing), and, once the host's form changed, over one naming the same
+// record. An entry naming another record stays as it came.
+std::string keptWithoutLiveKeys(const AcDbDatabase::HostKeptRecord& kept, const std::vector<HostDxfItem>& fresh,
                                 const std::function<bool(AcDbHandle)>& namesRecord);
 
 // Whether the DXF writer writes the header variable from the database's own settings.

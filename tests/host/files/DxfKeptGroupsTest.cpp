@@ -29,6 +29,12 @@ std::unique_ptr<AcDbDatabase> read(const std::string& text) {
   return db;
 }
 
+std::string replacedFirst(const std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.substr(0, at) + to + text.substr(at + from.size());
+}
+
 void insertAfter(std::string& text, const std::string& anchor, const std::string& groups) {
   const std::size_t at = text.find(anchor);
   ASSERT_NE(at, std::string::npos) << anchor;
@@ -172,15 +178,16 @@ TEST(DxfKeptGroups, NamesAndOwnersThatNoRecordHasAreNotices) {
 }
 
 // A dictionary's keys are unique: an entry the file held null or dangling whose key names a
-// record again goes out once, the live one (keys match without regard to case). A null entry
+// record again goes out once, the live one (keys match without regard to case), and so does
+// an entry the file held out of the host's order once the dictionary changed. A null entry
 // whose key stays free and a second entry naming another record go back as they came.
 TEST(DxfKeptGroups, AKeyNamedAgainGoesOutOnceAndOtherKeptEntriesAsTheyCame) {
   AcDbDatabase empty;
   std::string text = dxfOf(empty);
-  const std::string entries = "  3\nA\n350\n0\n  3\nB\n350\n0\n  3\nC\n350\nDEAD\n  3\nD\n350\nF041\n"
-                              "  3\nD\n350\nF042\n";
-  insertAfter(text, "  3\nACAD_LAYOUT\n350\n11\n", entries);
-  for (const char* handle : {"F042\n", "F041\n"})
+  const std::string entries = "  3\nACAD_LAYOUT\n350\n11\n  3\nA\n350\n0\n  3\nB\n350\n0\n  3\nC\n350\nDEAD\n"
+                              "  3\nD\n350\nF041\n  3\nD\n350\nF042\n  3\nAB\n350\nF043\n";
+  text = replacedFirst(text, "  3\nACAD_LAYOUT\n350\n11\n", entries);
+  for (const char* handle : {"F043\n", "F042\n", "F041\n"})
     insertAfter(text, "  3\nModel\n350\n13\n", std::string("  0\nDICTIONARY\n  5\n") + handle + "330\n8\n100\nAcDbDictionary\n281\n1\n");
   HostReadReport report;
   auto db = readDxfText(text, report);
@@ -214,7 +221,9 @@ TEST(DxfKeptGroups, AKeyNamedAgainGoesOutOnceAndOtherKeptEntriesAsTheyCame) {
     EXPECT_EQ(count("\n  3\nB\n350\n0\n"), 1u);
     EXPECT_EQ(count("\n  3\nc\n350\n"), 1u);
     EXPECT_EQ(count("\n  3\nC\n"), 0u);
-    EXPECT_EQ(count("\n  3\nD\n350\nF041\n  3\nD\n350\nF042\n"), 1u) << written.substr(written.find("OBJECTS"), 400);
+    for (const char* entry : {"\n  3\nAB\n350\nF043\n", "\n  3\nACAD_LAYOUT\n350\n11\n", "\n  3\nD\n350\nF041\n",
+                              "\n  3\nD\n350\nF042\n"})
+      EXPECT_EQ(count(entry), 1u) << entry;
   }
 }
 
