@@ -1491,16 +1491,27 @@ TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsU
     const Result back = cadhost("convert out.cdw back.dxf");
     ASSERT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(back.err, "");
-    const std::string dxf = readFile(m_folder / "back.dxf");
-    // The setup objects the drawing holds, and one made only where it held none; the entry
-    // names the drawing's own where it had one.
-    EXPECT_EQ(occurrences(dxf, "  0\nTRV_CObjSetup\n"), c.setups);
-    const bool kept = c.text.find(setup) != std::string::npos;
-    EXPECT_EQ(dxf.find(entry) != std::string::npos, kept);
-    if (kept) EXPECT_EQ(recordOf(dxf, "TRV_CObjSetup\n  5\n17\n"), setup);
-    EXPECT_EQ(occurrences(dxf, markSize) == occurrences(text, markSize), c.ownSettings);
-    // One "TARPLAN" entry that names a dictionary (a null one the file held is kept as it came).
-    EXPECT_EQ(occurrences(dxf, "\n  3\nTARPLAN\n350\n") - occurrences(dxf, "\n  3\nTARPLAN\n350\n0\n"), 1u);
+    std::vector<std::string> outputs = {"back.dxf"};
+    // The null or dangling entry the file held is kept with the dictionary's other groups: it
+    // must not go out beside the live one, written as DXF directly either.
+    if (occurrences(c.text, "\n350\n0\n") + occurrences(c.text, "\n350\nABC9\n") != 0) {
+      ASSERT_EQ(cadhost("convert --force " + file + " direct.dxf").status, 1);
+      outputs.push_back("direct.dxf");
+    }
+    for (const std::string& output : outputs) {
+      SCOPED_TRACE(output);
+      const std::string dxf = readFile(m_folder / output);
+      // The setup objects the drawing holds, and one made only where it held none; the entry
+      // names the drawing's own where it had one.
+      EXPECT_EQ(occurrences(dxf, "  0\nTRV_CObjSetup\n"), c.setups);
+      const bool kept = c.text.find(setup) != std::string::npos;
+      EXPECT_EQ(dxf.find(entry) != std::string::npos, kept);
+      if (kept) EXPECT_EQ(recordOf(dxf, "TRV_CObjSetup\n  5\n17\n"), setup);
+      EXPECT_EQ(occurrences(dxf, markSize) == occurrences(text, markSize), c.ownSettings);
+      // Keys are unique: one TARPLAN entry, and one SETUP entry in each TARPLAN dictionary.
+      EXPECT_EQ(occurrences(dxf, "\n  3\nTARPLAN\n350\n"), 1u);
+      EXPECT_EQ(occurrences(dxf, "\n  3\nSETUP\n350\n"), c.setups);
+    }
   }
 }
 

@@ -594,7 +594,15 @@ class DxfWriter {
     // A record that fails fails the whole write: no text of it stays.
     if (es != Acad::eOk || filer.filerStatus() != Acad::eOk)
       fail(object, "its record failed with " + hostStatusText(es != Acad::eOk ? es : filer.filerStatus()));
-    if (keepsGroups) {
+    if (keepsGroups && AcDbDictionary::cast(object) != nullptr) {
+      // A dictionary's keys are unique: a key the dictionary holds live goes out once.
+      AcDbDatabase::HostKeptRecord groups = kept->second;
+      groups.groups = host::dxf::keptWithoutLiveKeys(kept->second, filer.items(), [this](AcDbHandle handle) {
+        AcDbObjectId id;
+        return m_db.getAcDbObjectId(id, false, handle) == Acad::eOk && isLive(id);
+      });
+      host::dxf::writeWithKept(*m_out, filer.items(), m_handleText, groups);
+    } else if (keepsGroups) {
       host::dxf::writeWithKept(*m_out, filer.items(), m_handleText, kept->second);
     } else if (!direct) {
       std::vector<HostDxfItem> withGraphics;

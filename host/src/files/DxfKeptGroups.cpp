@@ -373,6 +373,40 @@ bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, HostD
   return true;
 }
 
+std::string keptWithoutLiveKeys(const AcDbDatabase::HostKeptRecord& record, const std::vector<HostDxfItem>& fresh,
+                                const std::function<bool(AcDbHandle)>& namesRecord) {
+  const std::string& kept = record.groups;
+  const auto isEntryId = [](int code) { return code == 350 || code == 360; };
+  std::vector<std::pair<std::string_view, AcDbHandle>> live;
+  for (std::size_t i = 0; i + 1 < fresh.size(); ++i)
+    if (fresh[i].code == 3 && isEntryId(fresh[i + 1].code) && fresh[i + 1].value == HostDxfItem::Value::kId)
+      live.emplace_back(fresh[i].bytes, fresh[i + 1].id.handle());
+  std::vector<DxfTag> tags;
+  // Drawings kept earlier hold the record's whole groups, merged by place: left as they are.
+  if (live.empty() || kept.compare(0, 3, "  0") != 0 || !tagsOf(kept, tags)) return kept;
+  // While the form is the one read, a kept entry naming the live entry's record may stand for
+  // it (the file held the entries in another order); after a change it would go out twice.
+  const bool changed = hostFormFingerprint(fresh) != record.hostForm;
+  const auto heldLive = [&](const DxfTag& key, const DxfTag& id) {
+    AcDbHandle handle;
+    if (!id.toHandle(handle)) return false;
+    const std::string name = key.text();
+    return std::any_of(live.begin(), live.end(), [&](const auto& entry) {
+      return equalsIgnoringCase(entry.first, name) &&
+             (handle.isNull() || !namesRecord(handle) || (changed && handle == entry.second));
+    });
+  };
+  DxfTagWriter out;
+  for (std::size_t j = 0; j < tags.size(); ++j) {
+    if (tags[j].code == 3 && j + 1 < tags.size() && isEntryId(tags[j + 1].code) && heldLive(tags[j], tags[j + 1])) {
+      ++j;
+      continue;
+    }
+    out.write(tags[j].code, tags[j].value);
+  }
+  return out.release();
+}
+
 bool isHostHeaderVariable(const std::string& name) {
   static const std::set<std::string> kWritten = {
       "$ACADVER", "$DWGCODEPAGE", "$HANDSEED", "$UCSORG",   "$UCSXDIR",  "$UCSYDIR",    "$PUCSORG",

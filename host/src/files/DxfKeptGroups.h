@@ -45,6 +45,14 @@ bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, HostD
 void writeWithKept(DxfTagWriter& out, const std::vector<HostDxfItem>& fresh, const HandleText& handleText,
                    const AcDbDatabase::HostKeptRecord& kept);
 
+// A dictionary's kept groups without the entries (3 key, 350 or 360 handle) whose key the
+// dictionary holds live (fresh: its host groups): its keys are unique and the live entry wins
+// over a null or dangling one the file held under that key (namesRecord: whether a handle
+// names a record of the drawing), and, once the host's form changed, over one naming the same
+// record. An entry naming another record stays as it came.
+std::string keptWithoutLiveKeys(const AcDbDatabase::HostKeptRecord& kept, const std::vector<HostDxfItem>& fresh,
+                                const std::function<bool(AcDbHandle)>& namesRecord);
+
 // Whether the DXF writer writes the header variable from the database's own settings.
 bool isHostHeaderVariable(const std::string& name);
 // Whether the header variable names a record of a table ($CLAYER, $DIMSTYLE, ...).

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
 #include "AcDbSymbolTable.h"
 #include "DxfFile.h"
 #include "HostReadReport.h"
@@ -26,6 +27,12 @@ std::unique_ptr<AcDbDatabase> read(const std::string& text) {
   auto db = readDxfText(text, report);
   EXPECT_TRUE(report.ok()) << report.text();
   return db;
+}
+
+std::string replacedFirst(const std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.substr(0, at) + to + text.substr(at + from.size());
 }
 
 void insertAfter(std::string& text, const std::string& anchor, const std::string& groups) {
@@ -167,6 +174,56 @@ TEST(DxfKeptGroups, NamesAndOwnersThatNoRecordHasAreNotices) {
     const std::string written = dxfOf(*drawing);
     EXPECT_NE(written.find("$DIMSTYLE\n  2\nISO-25\n"), std::string::npos);
     EXPECT_NE(written.find("XRECORD\n  5\nF030\n"), std::string::npos);
+  }
+}
+
+// A dictionary's keys are unique: an entry the file held null or dangling whose key names a
+// record again goes out once, the live one (keys match without regard to case), and so does
+// an entry the file held out of the host's order once the dictionary changed. A null entry
+// whose key stays free and a second entry naming another record go back as they came.
+TEST(DxfKeptGroups, AKeyNamedAgainGoesOutOnceAndOtherKeptEntriesAsTheyCame) {
+  AcDbDatabase empty;
+  std::string text = dxfOf(empty);
+  const std::string entries = "  3\nACAD_LAYOUT\n350\n11\n  3\nA\n350\n0\n  3\nB\n350\n0\n  3\nC\n350\nDEAD\n"
+                              "  3\nD\n350\nF041\n  3\nD\n350\nF042\n  3\nAB\n350\nF043\n";
+  text = replacedFirst(text, "  3\nACAD_LAYOUT\n350\n11\n", entries);
+  for (const char* handle : {"F043\n", "F042\n", "F041\n"})
+    insertAfter(text, "  3\nModel\n350\n13\n", std::string("  0\nDICTIONARY\n  5\n") + handle + "330\n8\n100\nAcDbDictionary\n281\n1\n");
+  HostReadReport report;
+  auto db = readDxfText(text, report);
+  ASSERT_NE(db, nullptr);
+  ASSERT_TRUE(report.ok()) << report.text();
+  EXPECT_NE(dxfOf(*db).find(entries), std::string::npos);
+
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  for (const char* key : {"A", "c"}) {
+    AcDbObjectId id;
+    auto* record = new AcDbDictionary;
+    ASSERT_EQ(named->setAt(key, record, id), Acad::eOk);
+    record->close();
+  }
+  named->close();
+  std::string bytes, error;
+  ASSERT_TRUE(writeNativeBuffer(*db, bytes, error)) << error;
+  HostReadReport nativeReport;
+  auto back = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), nativeReport);
+  ASSERT_NE(back, nullptr);
+  for (AcDbDatabase* drawing : {db.get(), back.get()}) {
+    const std::string written = dxfOf(*drawing);
+    const auto count = [&](const std::string& groups) {
+      std::size_t n = 0;
+      for (std::size_t at = written.find(groups); at != std::string::npos; at = written.find(groups, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("\n  3\nA\n350\n"), 1u);
+    EXPECT_EQ(count("\n  3\nA\n350\n0\n"), 0u);
+    EXPECT_EQ(count("\n  3\nB\n350\n0\n"), 1u);
+    EXPECT_EQ(count("\n  3\nc\n350\n"), 1u);
+    EXPECT_EQ(count("\n  3\nC\n"), 0u);
+    for (const char* entry : {"\n  3\nAB\n350\nF043\n", "\n  3\nACAD_LAYOUT\n350\n11\n", "\n  3\nD\n350\nF041\n",
+                              "\n  3\nD\n350\nF042\n"})
+      EXPECT_EQ(count(entry), 1u) << entry;
   }
 }
 
