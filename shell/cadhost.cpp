@@ -197,11 +197,16 @@ struct CommandLineOutput {
 // on standard error start on a line of their own.
 CommandLineOutput commandLineMessages{stderr};
 
+// The characters of a UTF-8 text: the columns it takes in a table.
+int columnsOf(const std::string& utf8) {
+  return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
 // A text of the drawing (a name, a module's message) for the terminal: UTF-8, its controls
 // escaped (a drawing's text must not steer the terminal), padded to a width in characters.
 std::string shown(const std::string& text, int width = 0) {
   std::string utf8 = host::cp1252ToUtf8(host::escapedText(text));
-  const auto characters = std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  const int characters = columnsOf(utf8);
   if (characters < width) utf8.append(static_cast<std::size_t>(width - characters), ' ');
   return utf8;
 }
@@ -540,10 +545,7 @@ int infoVerb(const std::string& path) {
   // Columns as wide as their longest entry, so that long class names keep the table straight.
   int nameWidth = 34, dxfWidth = 22, appWidth = 16;
   // A proxy's names come from the file: shown escaped, as every text of it is.
-  const auto shownWidth = [](const std::string& text) {
-    const std::string utf8 = shown(text);
-    return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-  };
+  const auto shownWidth = [](const std::string& text) { return columnsOf(shown(text)); };
   for (const auto& [name, count] : classes) {
     nameWidth = std::max(nameWidth, shownWidth(name));
     dxfWidth = std::max(dxfWidth, shownWidth(count.dxfName));

@@ -66,12 +66,13 @@ bool HostDrawingRead::isBeingRead(const AcDbDatabase* db) {
 }
 
 namespace {
-std::vector<std::pair<const AcRxClass*, HostReadGraphics::DrawsNothing>>& graphicsTests() {
-  static std::vector<std::pair<const AcRxClass*, HostReadGraphics::DrawsNothing>> tests;
-  return tests;
-}
-std::vector<HostReadGraphics::DrawsNothing>& testsAskedAlways() {
-  static std::vector<HostReadGraphics::DrawsNothing> tests;
+struct GraphicsTest {
+  const AcRxClass* cls;
+  HostReadGraphics::DrawsNothing test;
+  bool askedAlways;
+};
+std::vector<GraphicsTest>& graphicsTests() {
+  static std::vector<GraphicsTest> tests;
   return tests;
 }
 // A class that goes takes its test with it.
@@ -81,22 +82,20 @@ const bool kTestsGoWithTheirClass =
 
 void HostReadGraphics::setTest(const AcRxClass* cls, DrawsNothing test, bool askedAlways) {
   auto& tests = graphicsTests();
-  tests.erase(std::remove_if(tests.begin(), tests.end(), [cls](const auto& entry) { return entry.first == cls; }),
+  tests.erase(std::remove_if(tests.begin(), tests.end(), [cls](const GraphicsTest& entry) { return entry.cls == cls; }),
               tests.end());
-  if (cls != nullptr && test != nullptr) tests.emplace_back(cls, test);
-  auto& always = testsAskedAlways();
-  if (test != nullptr && askedAlways && std::find(always.begin(), always.end(), test) == always.end())
-    always.push_back(test);
+  if (cls != nullptr && test != nullptr) tests.push_back({cls, test, askedAlways});
 }
 
 bool HostReadGraphics::askedAlways(DrawsNothing test) {
-  const auto& always = testsAskedAlways();
-  return std::find(always.begin(), always.end(), test) != always.end();
+  const auto& tests = graphicsTests();
+  return std::any_of(tests.begin(), tests.end(),
+                     [test](const GraphicsTest& entry) { return entry.test == test && entry.askedAlways; });
 }
 
 HostReadGraphics::DrawsNothing HostReadGraphics::testFor(const AcDbEntity& entity) {
   (void)kTestsGoWithTheirClass;
-  for (const auto& [cls, test] : graphicsTests())
-    if (entity.isKindOf(cls)) return test;
+  for (const GraphicsTest& entry : graphicsTests())
+    if (entity.isKindOf(entry.cls)) return entry.test;
   return nullptr;
 }

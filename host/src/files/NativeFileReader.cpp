@@ -176,9 +176,6 @@ class NativeReader {
 
   AcRxClass* classFor(std::uint32_t index);
   bool holdsMembers(std::uint32_t index) const { return m_resolved[index].first && m_holdsMembers[index]; }
-  // The class number of a record, read without the rest of its header; out of the table when
-  // it does not read.
-  std::uint32_t classIndexOf(const RecordPlace& place) const;
   // A table or a table record (block records among them).
   bool isTableKind(std::uint32_t index) {
     return index < m_classes.size() && classFor(index) != nullptr && m_tableKind[index];
@@ -334,17 +331,14 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   // records' readers look names up in the tables and open the current records, as they do in a
   // DXF file, which holds its tables first. Handles alone would put a linetype made after a
   // style behind the style that names it.
-  std::vector<std::size_t> tablesFirst;
-  for (std::size_t i = 0; i < m_records.size(); ++i)
-    if (isTableKind(classIndexOf(m_records[i]))) tablesFirst.push_back(i);
-  for (std::size_t i : tablesFirst) build(m_records[i]);
-  for (std::size_t i = 0, next = 0; i < m_records.size(); ++i) {
-    if (next < tablesFirst.size() && tablesFirst[next] == i) {
-      ++next;
-      continue;
-    }
-    build(m_records[i]);
+  std::vector<bool> table(m_records.size());
+  for (std::size_t i = 0; i < m_records.size(); ++i) {
+    decodeObjectRecord(m_records[i], record, handleRead);
+    table[i] = isTableKind(record.classIndex);
   }
+  for (bool tables : {true, false})
+    for (std::size_t i = 0; i < m_records.size(); ++i)
+      if (table[i] == tables) build(m_records[i]);
   nameDamagedRecords(*db);
   settleOwners();
   replaceMissingContainers(*db);
@@ -594,18 +588,6 @@ AcRxClass* NativeReader::classFor(std::uint32_t index) {
   m_tableKind[index] = cls != nullptr && (cls->isDerivedFrom(AcDbSymbolTable::desc()) ||
                                           cls->isDerivedFrom(AcDbSymbolTableRecord::desc()));
   return cls;
-}
-
-std::uint32_t NativeReader::classIndexOf(const RecordPlace& place) const {
-  ByteReader r(place.payload, place.size);
-  std::uint64_t handle = 0;
-  if (m_version >= 3) {
-    std::uint64_t classIndex = 0;
-    if (!r.varint(handle) || !r.varint(classIndex)) return UINT32_MAX;
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(classIndex, UINT32_MAX));
-  }
-  std::uint32_t classIndex = 0;
-  return r.u64(handle) && r.u32(classIndex) ? classIndex : UINT32_MAX;
 }
 
 // Reads a record into an object; a status or the text of what was thrown.
