@@ -243,7 +243,8 @@ void TRV_CRcBase::baseFields(Io& io, Object& object) {
       if (!repeated.empty() && io.filerType() == AcDb::kFileFiler)
         HostReadNotices::tellValueTaken(object, "the child list of " + std::to_string(entries) + " entries names " +
                                                     repeated + ": each is kept at its last place, " +
-                                                    std::to_string(object.m_ChildIdList.length()) + " entries kept");
+                                                    std::to_string(object.m_ChildIdList.length()) +
+                                                    (object.m_ChildIdList.length() == 1 ? " entry kept" : " entries kept"));
     }
   } else if constexpr (!Io::kDxf) {
     // The null entries of the view list go for good before the views are written.

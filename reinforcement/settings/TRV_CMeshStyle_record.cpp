@@ -64,7 +64,7 @@ void dropWorkingStyleDictionary() {
   check(named.close());
 }
 
-// What the DWG reader of the line and text records looks up: the drawing's tables, the name
+// What the readers of the line and text records look up: the drawing's tables, the name
 // that replaces a missing one, and the running state of the missing-name notice.
 class StyleLookups {
  public:
@@ -98,6 +98,19 @@ class StyleLookups {
     AcDbTextStyleTable* table = nullptr;
     if (m_db == nullptr || m_db->getTextStyleTable(table, AcDb::kForRead) != Acad::eOk) table = nullptr;
     return text.dwgInFields(filer, version, table, m_replacement, m_lastMissing, m_repeatCount);
+  }
+  Acad::ErrorStatus read(TRV_CStyleLine& line, AcDbDxfFiler* filer, long version) {
+    const Acad::ErrorStatus es = line.dxfInFields(filer, version);
+    if (es == Acad::eOk) line.checkLinetype(m_lineTable.get(), m_replacement, m_lastMissing, m_repeatCount);
+    return es;
+  }
+  Acad::ErrorStatus read(TRV_CStyleText& text, AcDbDxfFiler* filer, long version) {
+    const Acad::ErrorStatus es = text.dxfInFields(filer, version);
+    if (es != Acad::eOk) return es;
+    AcDbTextStyleTable* table = nullptr;
+    if (m_db == nullptr || m_db->getTextStyleTable(table, AcDb::kForRead) != Acad::eOk) table = nullptr;
+    text.checkTextStyle(table, m_replacement, m_lastMissing, m_repeatCount);
+    return es;
   }
 
  private:
@@ -200,7 +213,7 @@ struct TRV_CMeshStyle::Record {
   static void elements(Io& io, Style& style) {
     const long v = io.version();
     StyleLookups lookups(style.database());
-    if constexpr (Io::kReading && !Io::kDxf) lookups.beginLines();
+    if constexpr (Io::kReading) lookups.beginLines();
     const CString dashed = Io::kReading ? trvLoadString(319, "STRICHLINIE") : CString();
     for (int i = 0; i < kNrOfLines && io.ok(); ++i) {
       auto& line = style.m_MSLine[i];
@@ -212,7 +225,7 @@ struct TRV_CMeshStyle::Record {
       if constexpr (Io::kReading)
         if (i == 15 && v < 400 && !trv_isUnsetDouble(line.m_Length)) line.m_Length /= 10.0;
     }
-    if constexpr (Io::kReading && !Io::kDxf) {
+    if constexpr (Io::kReading) {
       lookups.endLines();
       lookups.beginTexts();
     }

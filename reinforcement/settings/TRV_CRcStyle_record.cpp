@@ -112,7 +112,7 @@ CString currentLinetypeName(AcDbDatabase* db, AcDbLinetypeTable* table) {
   return name;
 }
 
-// What the DWG reader of the line and text records gets: the drawing's linetype table (a text
+// What the readers of the line and text records get: the drawing's linetype table (a text
 // record opens the text-style table and closes it), the name that replaces a missing one and
 // the running state of the missing-name notice.
 struct StyleLookups {
@@ -126,9 +126,25 @@ struct StyleLookups {
     return line.dwgInFields(filer, version, linetypes, replacement, lastMissing, repeatCount);
   }
   Acad::ErrorStatus read(TRV_CStyleText& text, AcDbDwgFiler* filer, long version) {
-    AcDbTextStyleTable* textStyles = nullptr;
-    if (db == nullptr || db->getTextStyleTable(textStyles, AcDb::kForRead) != Acad::eOk) textStyles = nullptr;
-    return text.dwgInFields(filer, version, textStyles, replacement, lastMissing, repeatCount);
+    return text.dwgInFields(filer, version, textStyles(), replacement, lastMissing, repeatCount);
+  }
+  Acad::ErrorStatus read(TRV_CStyleLine& line, AcDbDxfFiler* filer, long version) {
+    const Acad::ErrorStatus es = line.dxfInFields(filer, version);
+    if (es == Acad::eOk) line.checkLinetype(linetypes, replacement, lastMissing, repeatCount);
+    return es;
+  }
+  Acad::ErrorStatus read(TRV_CStyleText& text, AcDbDxfFiler* filer, long version) {
+    const Acad::ErrorStatus es = text.dxfInFields(filer, version);
+    if (es == Acad::eOk) text.checkTextStyle(textStyles(), replacement, lastMissing, repeatCount);
+    return es;
+  }
+
+ private:
+  // Opened for each text record, whose check closes it.
+  AcDbTextStyleTable* textStyles() const {
+    AcDbTextStyleTable* table = nullptr;
+    if (db == nullptr || db->getTextStyleTable(table, AcDb::kForRead) != Acad::eOk) table = nullptr;
+    return table;
   }
 };
 
@@ -284,7 +300,7 @@ struct TRV_CRcStyle::Record {
     const long v = io.version();
     StyleLookups lookups;
     TRV_CClosing<AcDbLinetypeTable> linetypeTable;
-    if constexpr (Io::kReading && !Io::kDxf) {
+    if constexpr (Io::kReading) {
       if (!io.ok()) return;
       lookups.db = styleDatabase(&style);
       const Acad::ErrorStatus es = lookups.db != nullptr
@@ -308,13 +324,11 @@ struct TRV_CRcStyle::Record {
       if (linetypeTable.get() != nullptr) assertStatus(linetypeTable.close(), __LINE__);
       if (!io.ok()) return;
       style.completeOldLines(v);
-      if constexpr (!Io::kDxf) {
-        lookups.replacement =
-            lookups.db != nullptr ? style.replacementTextStyle(lookups.db, io.filerType() == AcDb::kFileFiler)
-                                  : CString();
-        lookups.lastMissing.Empty();
-        lookups.repeatCount = 0;
-      }
+      lookups.replacement =
+          lookups.db != nullptr ? style.replacementTextStyle(lookups.db, io.filerType() == AcDb::kFileFiler)
+                                : CString();
+      lookups.lastMissing.Empty();
+      lookups.repeatCount = 0;
     }
     for (int kind = 0; kind < TRV_CRcEnums::kNrOfTexts && io.ok(); ++kind)
       if (textIsFiled(kind, v)) trvStyleElement(io, style.m_RcText[kind], lookups);

@@ -47,10 +47,16 @@ Acad::ErrorStatus TRV_CStyleLine::dwgInFields(AcDbDwgFiler* filer, long version,
   io.assumeVersion(version);
   Record::fields(io, *this, [&](bool read, const CString& stored, CString& name) {
     if (!read) return;
-    const bool missing = table != nullptr && !table->has(stored);
-    name = trvCheckStyleElementName(stored, missing, 1036, "Linientyp", replacement, lastMissing, repeatCount);
+    name = stored;
+    checkLinetype(table, replacement, lastMissing, repeatCount);
   });
   return io.status();
+}
+
+void TRV_CStyleLine::checkLinetype(AcDbLinetypeTable* table, const CString& replacement, CString& lastMissing,
+                                   int& repeatCount) {
+  const bool missing = table != nullptr && !table->has(m_Linetype);
+  m_Linetype = trvCheckStyleElementName(m_Linetype, missing, 1036, "Linientyp", replacement, lastMissing, repeatCount);
 }
 
 Acad::ErrorStatus TRV_CStyleLine::dwgOutFields(AcDbDwgFiler* filer) const { return trvNestedOut<Record>(*this, filer); }

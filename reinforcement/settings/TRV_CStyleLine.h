@@ -33,8 +33,11 @@ struct TRV_CStyleLine {
                                 const CString& replacement, CString& lastMissing,
                                 int& repeatCount);
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
-  // Items by position; no name check.
+  // Items by position; the owner checks the name with checkLinetype.
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, long version);
+  // The name check of dwgInFields, for a record read otherwise (DXF): a drawing reads alike in
+  // both forms.
+  void checkLinetype(AcDbLinetypeTable* table, const CString& replacement, CString& lastMissing, int& repeatCount);
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
 
   CString m_Linetype;  // "_bylayer" and "_byblock" stand for the layer's and the entity's

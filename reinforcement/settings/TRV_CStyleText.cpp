@@ -33,15 +33,23 @@ Acad::ErrorStatus TRV_CStyleText::dwgInFields(AcDbDwgFiler* filer, long version,
                                               int& repeatCount) {
   TRV_DwgIn io(filer, Record::kSource);
   io.assumeVersion(version);
+  bool checked = false;
   Record::fields(io, *this, [&](bool read, const CString& stored, CString& name) {
-    if (read) {
-      const bool missing = table != nullptr && !table->has(stored);
-      name = trvCheckStyleElementName(stored, missing, 268, "Textstil", replacement, lastMissing, repeatCount);
-    }
-    // The table was handed over for this record: it is closed even when the name was not read.
-    if (table != nullptr) trvCheckFiling(table->close(), Record::kSource);
+    if (!read) return;
+    name = stored;
+    checkTextStyle(table, replacement, lastMissing, repeatCount);
+    checked = true;
   });
+  // The table was handed over for this record: it is closed even when the name was not read.
+  if (!checked && table != nullptr) trvCheckFiling(table->close(), Record::kSource);
   return io.status();
+}
+
+void TRV_CStyleText::checkTextStyle(AcDbTextStyleTable* table, const CString& replacement, CString& lastMissing,
+                                    int& repeatCount) {
+  const bool missing = table != nullptr && !table->has(m_Textstyle);
+  m_Textstyle = trvCheckStyleElementName(m_Textstyle, missing, 268, "Textstil", replacement, lastMissing, repeatCount);
+  if (table != nullptr) trvCheckFiling(table->close(), Record::kSource);
 }
 
 Acad::ErrorStatus TRV_CStyleText::dwgOutFields(AcDbDwgFiler* filer) const { return trvNestedOut<Record>(*this, filer); }

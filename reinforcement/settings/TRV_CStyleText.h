@@ -23,8 +23,11 @@ struct TRV_CStyleText {
                                 const CString& replacement, CString& lastMissing,
                                 int& repeatCount);
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
-  // Items by position; no name check.
+  // Items by position; the owner checks the name with checkTextStyle.
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer, long version);
+  // The name check of dwgInFields, for a record read otherwise (DXF): a drawing reads alike in
+  // both forms. A given table is closed, as there.
+  void checkTextStyle(AcDbTextStyleTable* table, const CString& replacement, CString& lastMissing, int& repeatCount);
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
 
   CString m_Textstyle;

@@ -603,8 +603,9 @@ for other in sys.argv[2:]:
 }
 
 // Attributes of block inserts are kept with their insert, not modelled: info counts them
-// under their DXF name, from DXF and from .cdw, and render says it left them undrawn.
-TEST_F(CadhostTest, AttributesAreCountedAndNamedAsKeptUndrawn) {
+// under their DXF name and list shows each under its insert, from DXF and from .cdw, and
+// render says it left them undrawn.
+TEST_F(CadhostTest, AttributesAreCountedListedAndNamedAsKeptUndrawn) {
   const std::string make = R"(import ezdxf
 d = ezdxf.new('R2000')
 m = d.modelspace()
@@ -624,6 +625,13 @@ d.saveas('title.dxf')
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_TRUE(std::regex_search(info.out, std::regex("\n  ATTRIB \\(kept, not modelled\\) +ATTRIB +- +4\n")))
         << input << "\n" << info.out;
+    const Result list = cadhost(std::string("list ") + input);
+    EXPECT_EQ(list.status, 0) << list.err;
+    const std::string attributes = "     Attribute tag NAME\n             value Plan\n"
+                                   "     Attribute tag DATE\n             value 2026\n";
+    const std::size_t first = list.out.find(attributes);
+    EXPECT_NE(first, std::string::npos) << input << "\n" << list.out;
+    EXPECT_NE(list.out.find(attributes, first + 1), std::string::npos) << input << "\n" << list.out;
   }
   const Result render = cadhost("render title.dxf -o title.svg");
   EXPECT_EQ(render.status, 0) << render.err;
@@ -1691,10 +1699,16 @@ TEST_F(CadhostTest, StylesKeepTheTableRecordsTheyNameInAnyHandleOrder) {
       return handles;
     });
   };
+  // Names the drawing does not hold: replaced, with a hint, from DXF as from .cdw.
+  const auto missing = [](std::string text) {
+    text = changed(text, "100\nTRV_CRcStyle\n", "\n  1\nROMANS\n", "\n  1\nNOSUCH\n");
+    return changed(text, "100\nTRV_CRcStyle\n", "\n  1\nCENTER\n", "\n  1\nNOSUCHLT\n");
+  };
   const struct {
     const char* name;
     std::string text;
     std::vector<std::string> names;  // name items the output holds
+    bool replaced = false;           // whether names were replaced (NOSUCH, NOSUCHLT)
   } cases[] = {
       {"settings-newest", newest("reinforcement-settings.dxf", {dashed, romans}), {"DASHED2", "ROMANS2"}},
       {"meshes-newest", newest("reinforcement-meshes.dxf", {continuous}), {"CONTINUOUS2"}},
@@ -1703,24 +1717,27 @@ TEST_F(CadhostTest, StylesKeepTheTableRecordsTheyNameInAnyHandleOrder) {
       {"layings-reversed", reversed("reinforcement-layings.dxf"), {"CONTINUOUS"}},
       {"style-linetype-table", swapped("4"), {"DASHED", "ROMANS"}},
       {"style-text-style", swapped("1C"), {"DASHED", "ROMANS"}},
+      {"barmarks-missing", missing(readFile(sample("reinforcement-barmarks.dxf"))), {"Standard"}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file = written(c.text, std::string(c.name) + ".dxf");
-    // The DXF read says nothing of the names (the mesh sample's save has its own box); the
-    // .cdw says what the DXF says.
+    // The DXF read says nothing of the names the drawing holds (the mesh sample's save has its
+    // own box); the .cdw says what the DXF says. Names replaced on reading are written replaced,
+    // so the .cdw reads back without a word of them.
     const Result direct = cadhost("convert " + file + " direct.dxf");
     EXPECT_EQ(direct.status, 0) << direct.err;
-    EXPECT_EQ(direct.err.find("HINT"), std::string::npos) << direct.err;
+    EXPECT_EQ(direct.err.find("HINT") != std::string::npos, c.replaced) << direct.err;
     EXPECT_EQ(direct.err.find("Assertion failed"), std::string::npos) << direct.err;
-    for (const std::string& verb : {"convert " + file + " drawing.cdw", std::string("convert drawing.cdw back.dxf")}) {
-      const Result run = cadhost(verb);
-      EXPECT_EQ(run.status, 0) << verb;
-      EXPECT_EQ(run.err, direct.err) << verb;
-    }
-    const std::string back = readFile(m_folder / "back.dxf");
-    EXPECT_EQ(back, readFile(m_folder / "direct.dxf"));
-    for (const std::string& name : c.names) EXPECT_NE(back.find("\n  1\n" + name + "\n"), std::string::npos) << name;
+    const Result toCdw = cadhost("convert " + file + " drawing.cdw"), back = cadhost("convert drawing.cdw back.dxf");
+    EXPECT_EQ(toCdw.status, 0);
+    EXPECT_EQ(toCdw.err, direct.err);
+    EXPECT_EQ(back.status, 0);
+    EXPECT_EQ(back.err, c.replaced ? "" : direct.err);
+    const std::string output = readFile(m_folder / "back.dxf");
+    EXPECT_EQ(output, readFile(m_folder / "direct.dxf"));
+    for (const std::string& name : c.names) EXPECT_NE(output.find("\n  1\n" + name + "\n"), std::string::npos) << name;
+    EXPECT_EQ(output.find("NOSUCH"), std::string::npos);
   }
 }
 

@@ -245,6 +245,12 @@ class HOST_API AcDbDatabase : public AcRxObject {
   // How many records of the DXF name (ATTRIB) follow the entity of the handle, kept as they
   // came: the host neither models nor draws them.
   int hostKeptFollowingCount(AcDbHandle entity, const char* dxfName) const;
+  // The tag (group 2) and value (group 1) of each attribute kept after the entity, in file order.
+  struct HostKeptAttribute {
+    std::string tag;
+    std::string value;
+  };
+  std::vector<HostKeptAttribute> hostKeptAttributes(AcDbHandle entity) const;
   // The handles of the records the host keeps no object for, given once and kept, so that
   // every file written gives them the same ones: under the handle of what they belong to, in
   // file order, a block's BLOCK and ENDBLK and the records that follow an entity (VERTEX,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "AcDbHostApplicationServices.h"
@@ -133,6 +135,49 @@ int AcDbDatabase::hostKeptFollowingCount(AcDbHandle entity, const char* dxfName)
   for (std::size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + start.size()))
     if (at == 0 || text[at - 1] == '\n') ++count;
   return count;
+}
+
+// A value line of DXF text with its caret escapes ("^J" a line feed, "^ " a caret) undone.
+static std::string dxfTextValue(std::string_view line) {
+  std::string text;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '^' && i + 1 < line.size()) {
+      const char next = line[++i];
+      text += next == ' ' ? '^' : static_cast<char>(next & 0x1F);
+    } else {
+      text += line[i];
+    }
+  }
+  return text;
+}
+
+std::vector<AcDbDatabase::HostKeptAttribute> AcDbDatabase::hostKeptAttributes(AcDbHandle entity) const {
+  std::vector<HostKeptAttribute> attributes;
+  const auto kept = m_keptRecords.find(entity);
+  if (kept == m_keptRecords.end()) return attributes;
+  // The records are DXF text the host wrote itself: a code line and a value line, pair by pair.
+  const std::string& text = kept->second.following;
+  bool inAttribute = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t codeEnd = text.find('\n', at);
+    if (codeEnd == std::string::npos) break;
+    const std::size_t valueEnd = std::min(text.find('\n', codeEnd + 1), text.size());
+    const std::string_view code = std::string_view(text).substr(at, codeEnd - at);
+    const std::string_view value = std::string_view(text).substr(codeEnd + 1, valueEnd - codeEnd - 1);
+    at = valueEnd + 1;
+    const std::size_t digits = code.find_first_not_of(' ');
+    if (digits == std::string_view::npos) continue;
+    const std::string_view number = code.substr(digits);
+    if (number == "0") {
+      inAttribute = value == "ATTRIB";
+      if (inAttribute) attributes.emplace_back();
+    } else if (inAttribute && number == "1") {
+      attributes.back().value = dxfTextValue(value);
+    } else if (inAttribute && number == "2") {
+      attributes.back().tag = dxfTextValue(value);
+    }
+  }
+  return attributes;
 }
 
 const HostLargeArray<Adesk::Int32>& AcDbDatabase::hostSerialsInHandleOrder() const {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "AcDbDatabase.h"
 #include "AcDbExtents.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcRxClass.h"
@@ -145,4 +146,11 @@ void AcDbBlockReference::list() const {
   listValue("Z scale factor", m_scale.z);
   listValue("rotation angle", m_rotation * 180.0 / host::curve::kPi);
   if (!m_normal.isEqualTo(AcGeVector3d::kZAxis)) listVector("normal", m_normal);
+  // The attributes are kept as the file held them, not modelled: their tags and values show here.
+  if (const AcDbDatabase* db = database()) {
+    for (const AcDbDatabase::HostKeptAttribute& attribute : db->hostKeptAttributes(objectId().handle())) {
+      listText("Attribute tag", attribute.tag.c_str());
+      listText("value", attribute.value.c_str());
+    }
+  }
 }

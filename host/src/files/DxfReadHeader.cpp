@@ -129,6 +129,21 @@ AcDbObjectId DxfReader::headerRecord(const std::string& name, int code, AcDbObje
   return id;
 }
 
+// Records read their database's current records while they are read, as in a drawing the host
+// opens (the .cdw reader sets them before its first record too): set once the tables are read,
+// without a word; applyHeader sets them again, and names what the file lacks, at the end.
+void DxfReader::presetCurrentRecords() {
+  const auto found = [this](const char* name, int code, AcDbObjectId tableId) {
+    const DxfTag* tag = headerTag(name, code);
+    return tag == nullptr ? AcDbObjectId::kNull : host::filing::findRecord(tableId, tag->text());
+  };
+  if (const AcDbObjectId id = found("$CLAYER", 8, m_known.layerTable); !id.isNull()) m_db->setClayer(id);
+  if (const AcDbObjectId id = found("$CELTYPE", 6, m_known.linetypeTable); !id.isNull()) m_db->setCeltype(id);
+  const AcDbObjectId textStyle = found("$TEXTSTYLE", 7, m_known.textStyleTable);
+  m_db->setTextstyle(!textStyle.isNull() ? textStyle : recordIn(m_known.textStyleTable, "Standard"));
+  if (const AcDbObjectId id = found("$DIMSTYLE", 2, m_known.dimStyleTable); !id.isNull()) m_db->setDimstyle(id);
+}
+
 void DxfReader::applyHeader() {
   AcDbDatabase& db = *m_db;
   if (auto v = headerInteger("$TILEMODE", 70, 0, 1)) db.setTilemode(*v != 0);

@@ -215,6 +215,7 @@ void DxfReader::finishTables() {
   m_known.modelSpace = ensureRecord<AcDbBlockTableRecord>(m_known.blockTable, "*Model_Space");
   m_known.paperSpace = ensureRecord<AcDbBlockTableRecord>(m_known.blockTable, "*Paper_Space");
   dxfSetWellKnownIds(*m_db, m_known);
+  presetCurrentRecords();
 }
 
 }  // namespace host::dxf

@@ -174,6 +174,7 @@ class DxfReader {
   AcGeVector3d headerVector(const std::string& name, const AcGeVector3d& fallback);
   AcDbObjectId headerRecord(const std::string& name, int code, AcDbObjectId tableId, AcDbObjectId fallback);
   void applyHeader();
+  void presetCurrentRecords();
 
   // ---- CLASSES and the classes of records (DxfReadClasses.cpp) ----
   struct Choice {

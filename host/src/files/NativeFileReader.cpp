@@ -1076,7 +1076,8 @@ void NativeReader::replaceUnreadable(AcDbDatabase& db) {
         if (dictionary->setAt(key.c_str(), member, id) == Acad::eOk) ++kept;
       }
       what = "a new dictionary in its place keeps the " + std::to_string(kept) + " of " +
-             std::to_string(unreadable.entries.size()) + " entries its record names whose objects are there";
+             std::to_string(unreadable.entries.size()) +
+             (unreadable.entries.size() == 1 ? " entry" : " entries") + " its record names whose objects are there";
     }
     made->cancel();
     made->hostSetNewObject(false);

@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string_view>
+#include <thread>
 
 namespace host::registry {
 
@@ -32,6 +34,9 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 }
 
 const char kHexDigits[] = "0123456789abcdef";
+
+// How long a registry lock held by another process is asked for before the run gives up on it.
+constexpr std::chrono::seconds kLockWait{3};
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -439,10 +444,19 @@ void RegistryStore::beginChange() {
   // there would have the lock made at its target.
   m_lockReason.clear();
   m_lockFd = openOutputPath(lockPath(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600, m_lockReason);
+  // Asked again for a short while, never waited on without end: whoever may write the lock's
+  // folder (a shared one) could hold it for ever.
   int locked = -1;
   if (m_lockFd >= 0) {
-    while ((locked = ::flock(m_lockFd, LOCK_EX)) != 0 && errno == EINTR) {
-    }
+    const auto giveUp = std::chrono::steady_clock::now() + kLockWait;
+    int failure = 0;
+    while ((locked = ::flock(m_lockFd, LOCK_EX | LOCK_NB)) != 0 &&
+           ((failure = errno) == EWOULDBLOCK || failure == EINTR) && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (locked != 0 && m_lockReason.empty())
+      m_lockReason = failure == EWOULDBLOCK || failure == EINTR
+                         ? "another process has held it for " + std::to_string(kLockWait.count()) + " seconds"
+                         : std::strerror(failure);
   }
   if (locked != 0) {
     if (m_lockReason.empty()) m_lockReason = std::strerror(errno);

@@ -420,6 +420,38 @@ TEST_F(WinRegistryTest, AChangeStartsFromTheFileAsAnotherProcessLeftIt) {
   for (const char* name : {"Mine", "Theirs", "Later"}) EXPECT_EQ(this->read(read, name, type, data), ERROR_SUCCESS) << name;
 }
 
+// A lock another process holds and never lets go of (anyone may write a shared folder's lock)
+// is given up after a short wait: the change fails, unsaved, and the store says why.
+TEST_F(WinRegistryTest, ALockHeldByAnotherProcessIsGivenUpAfterAShortWait) {
+  HKEY key = create("Software\\Tarvos");
+  const std::string before = fileText();
+  const std::string lock = m_file.string() + ".lock";
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0666);
+    flock(fd, LOCK_EX);
+    (void)!::write(ready[1], "x", 1);
+    pause();
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(setDword(key, "Mine", 1), ERROR_CANTWRITE);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_LT(waited, std::chrono::seconds(10));
+  EXPECT_EQ(fileText(), before);
+  EXPECT_EQ(host::registry::refusedChange(),
+            "its lock " + lock + " cannot be taken (another process has held it for 3 seconds)");
+}
+
 // A link planted where the lock goes does not make a file at its target, and a change that
 // cannot take the lock is not saved: it fails, the file stays as it was, and the store says why.
 TEST_F(WinRegistryTest, TheLockIsNeverTakenThroughALinkAndNoChangeIsSavedWithoutIt) {

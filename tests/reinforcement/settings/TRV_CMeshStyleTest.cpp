@@ -286,6 +286,7 @@ TEST_F(MeshStyleRecord, EveryOlderVersionIsReadIntoTheCurrentLayout) {
   }
 }
 
+// Both forms replace a missing name alike, so that a drawing reads the same from either.
 TEST_F(MeshStyleRecord, MissingLinetypesAndTextStylesGetTheDrawingsCurrentOnesWithOneHintEach) {
   std::vector<Item> items = storedRecord(kCurrent);
   for (Item& item : items) {
@@ -294,25 +295,22 @@ TEST_F(MeshStyleRecord, MissingLinetypesAndTextStylesGetTheDrawingsCurrentOnesWi
     if (text == "Continuous") text = "GONE";
     if (text == "Standard") text = "GONE_TOO";
   }
-  host::CommandLineCapture output;
-  TRV_CMeshStyle* s = newStyleInDrawing();
-  ASSERT_EQ(read<HostDwgItemFiler>(s, items), Acad::eOk);
-  const CString currentLinetype = "ByLayer";
-  for (int k = 0; k < 25; ++k) EXPECT_STREQ(s->getMSLine(k).m_Linetype, currentLinetype) << k;
-  for (int k = 0; k < 35; ++k) EXPECT_STREQ(s->getMSText(k).m_Textstyle, "Standard") << k;
-  // One hint for the run of lines, one for the run of texts.
-  const std::string& text = output.text();
-  std::size_t hints = 0;
-  for (std::size_t at = text.find("not found"); at != std::string::npos;
-       at = text.find("not found", at + 1))
-    ++hints;
-  EXPECT_EQ(hints, 2u) << text;
-  // DXF never replaces a name.
-  TRV_CMeshStyle* viaDxf = newStyleInDrawing();
-  ASSERT_EQ(read<HostDxfItemFiler>(viaDxf, items), Acad::eOk);
-  EXPECT_STREQ(viaDxf->getMSLine(0).m_Linetype, "GONE");
-  s->close();
-  viaDxf->close();
+  for (const bool viaDxf : {false, true}) {
+    SCOPED_TRACE(viaDxf ? "DXF" : "DWG");
+    host::CommandLineCapture output;
+    TRV_CMeshStyle* s = newStyleInDrawing();
+    ASSERT_EQ(viaDxf ? read<HostDxfItemFiler>(s, items) : read<HostDwgItemFiler>(s, items), Acad::eOk);
+    const CString currentLinetype = "ByLayer";
+    for (int k = 0; k < 25; ++k) EXPECT_STREQ(s->getMSLine(k).m_Linetype, currentLinetype) << k;
+    for (int k = 0; k < 35; ++k) EXPECT_STREQ(s->getMSText(k).m_Textstyle, "Standard") << k;
+    // One hint for the run of lines, one for the run of texts.
+    const std::string& text = output.text();
+    std::size_t hints = 0;
+    for (std::size_t at = text.find("not found"); at != std::string::npos; at = text.find("not found", at + 1))
+      ++hints;
+    EXPECT_EQ(hints, 2u) << text;
+    s->close();
+  }
 }
 
 TEST_F(MeshStyleRecord, RoundTripsKeepEachArrangementWithItsOwnLocationDistance) {
