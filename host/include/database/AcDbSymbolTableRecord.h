@@ -338,3 +338,29 @@ class HOST_API AcDbRegAppTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 };
+
+// A saved view, modelled by its name only: the rest of the record is kept as the file held it.
+class HOST_API AcDbViewTableRecord : public AcDbSymbolTableRecord {
+ public:
+  HOST_RX_DECLARE_MEMBERS(AcDbViewTableRecord);
+  AcDbViewTableRecord();
+  ~AcDbViewTableRecord() override;
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+};
+
+// A named user coordinate system, modelled by its name only, as a saved view is.
+class HOST_API AcDbUCSTableRecord : public AcDbSymbolTableRecord {
+ public:
+  HOST_RX_DECLARE_MEMBERS(AcDbUCSTableRecord);
+  AcDbUCSTableRecord();
+  ~AcDbUCSTableRecord() override;
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+};

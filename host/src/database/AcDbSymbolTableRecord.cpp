@@ -1,5 +1,5 @@
 // The symbol table record base and the records of the layer, linetype, text style,
-// dimension style, viewport and application tables.
+// dimension style, viewport, application, view and UCS tables.
 #include "AcDbSymbolTableRecord.h"
 
 #include <cmath>
@@ -16,6 +16,8 @@ HOST_RX_DEFINE_MEMBERS(AcDbTextStyleTableRecord)
 HOST_RX_DEFINE_MEMBERS(AcDbDimStyleTableRecord)
 HOST_RX_DEFINE_MEMBERS(AcDbViewportTableRecord)
 HOST_RX_DEFINE_MEMBERS(AcDbRegAppTableRecord)
+HOST_RX_DEFINE_MEMBERS(AcDbViewTableRecord)
+HOST_RX_DEFINE_MEMBERS(AcDbUCSTableRecord)
 
 // ---- AcDbSymbolTableRecord ----
 
@@ -269,3 +271,11 @@ void AcDbViewportTableRecord::setViewTwist(double angle) {
 
 AcDbRegAppTableRecord::AcDbRegAppTableRecord() = default;
 AcDbRegAppTableRecord::~AcDbRegAppTableRecord() = default;
+
+// ---- AcDbViewTableRecord, AcDbUCSTableRecord ----
+
+AcDbViewTableRecord::AcDbViewTableRecord() = default;
+AcDbViewTableRecord::~AcDbViewTableRecord() = default;
+
+AcDbUCSTableRecord::AcDbUCSTableRecord() = default;
+AcDbUCSTableRecord::~AcDbUCSTableRecord() = default;

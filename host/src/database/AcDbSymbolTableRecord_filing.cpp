@@ -21,6 +21,9 @@
 //             41 aspect ratio (width / height), 42 50, 43 0, 44 0, 50 0, 51 twist (deg),
 //             71 0, 72 1000, 73 1, 74 3, 75 0, 76 0, 77 0, 78 0
 //   APPID     100 AcDbRegAppTableRecord, 2, 70 0
+//   VIEW      100 AcDbViewTableRecord, 2, 70 0
+//   UCS       100 AcDbUCSTableRecord, 2, 70 0
+// (the records by their name only: what else the file held is kept, AcDbDatabase::HostKeptRecord)
 // Readers take the groups by code, pass over those they do not keep, and leave the record
 // as it was when a value is damaged (eBadDxfSequence / eDwgObjectImproperlyRead).
 #include <cmath>
@@ -534,7 +537,29 @@ Acad::ErrorStatus AcDbViewportTableRecord::dxfInFields(AcDbDxfFiler* filer) {
   return Acad::eOk;
 }
 
-// ---- AcDbRegAppTableRecord ----
+// ---- the records modelled by their name only ----
+
+namespace {
+
+// An application, a saved view or a UCS: the host models the name; every other group the file
+// held is kept with the record and written back in its place.
+Acad::ErrorStatus nameOnlyDxfOut(const AcDbSymbolTableRecord& record, AcDbDxfFiler* filer, const char* subclass) {
+  if (Acad::ErrorStatus es = record.AcDbSymbolTableRecord::dxfOutFields(filer); es != Acad::eOk) return es;
+  writeRecordStart(filer, subclass, record.hostName(), 0);
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus nameOnlyDxfIn(AcDbSymbolTableRecord& record, AcDbDxfFiler* filer, const char* subclass) {
+  if (Acad::ErrorStatus es = record.AcDbSymbolTableRecord::dxfInFields(filer); es != Acad::eOk) return es;
+  std::string name;
+  Adesk::Int32 flags = 0;
+  Acad::ErrorStatus es = readRecordPart(filer, subclass, name, flags, [](const resbuf&) { return true; });
+  if (es != Acad::eOk) return es;
+  record.hostSetName(name);
+  return Acad::eOk;
+}
+
+}  // namespace
 
 Acad::ErrorStatus AcDbRegAppTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
   return AcDbSymbolTableRecord::dwgOutFields(filer);
@@ -545,17 +570,41 @@ Acad::ErrorStatus AcDbRegAppTableRecord::dwgInFields(AcDbDwgFiler* filer) {
 }
 
 Acad::ErrorStatus AcDbRegAppTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
-  if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dxfOutFields(filer); es != Acad::eOk) return es;
-  writeRecordStart(filer, "AcDbRegAppTableRecord", hostName(), 0);
-  return filer->filerStatus();
+  return nameOnlyDxfOut(*this, filer, "AcDbRegAppTableRecord");
 }
 
 Acad::ErrorStatus AcDbRegAppTableRecord::dxfInFields(AcDbDxfFiler* filer) {
-  if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dxfInFields(filer); es != Acad::eOk) return es;
-  std::string name;
-  Adesk::Int32 flags = 0;
-  Acad::ErrorStatus es = readRecordPart(filer, "AcDbRegAppTableRecord", name, flags, [](const resbuf&) { return true; });
-  if (es != Acad::eOk) return es;
-  hostSetName(name);
-  return Acad::eOk;
+  return nameOnlyDxfIn(*this, filer, "AcDbRegAppTableRecord");
+}
+
+Acad::ErrorStatus AcDbViewTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+  return AcDbSymbolTableRecord::dwgOutFields(filer);
+}
+
+Acad::ErrorStatus AcDbViewTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+  return AcDbSymbolTableRecord::dwgInFields(filer);
+}
+
+Acad::ErrorStatus AcDbViewTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
+  return nameOnlyDxfOut(*this, filer, "AcDbViewTableRecord");
+}
+
+Acad::ErrorStatus AcDbViewTableRecord::dxfInFields(AcDbDxfFiler* filer) {
+  return nameOnlyDxfIn(*this, filer, "AcDbViewTableRecord");
+}
+
+Acad::ErrorStatus AcDbUCSTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+  return AcDbSymbolTableRecord::dwgOutFields(filer);
+}
+
+Acad::ErrorStatus AcDbUCSTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+  return AcDbSymbolTableRecord::dwgInFields(filer);
+}
+
+Acad::ErrorStatus AcDbUCSTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
+  return nameOnlyDxfOut(*this, filer, "AcDbUCSTableRecord");
+}
+
+Acad::ErrorStatus AcDbUCSTableRecord::dxfInFields(AcDbDxfFiler* filer) {
+  return nameOnlyDxfIn(*this, filer, "AcDbUCSTableRecord");
 }
