@@ -327,40 +327,41 @@ class HOST_API AcDbViewportTableRecord : public AcDbSymbolTableRecord {
   double m_viewTwist = 0.0;
 };
 
-class HOST_API AcDbRegAppTableRecord : public AcDbSymbolTableRecord {
+// The records the host models by their name only: the rest of such a record is kept as the
+// file held it (AcDbDatabase::HostKeptRecord). Each files its own subclass marker.
+class HOST_API HostNameOnlyRecord : public AcDbSymbolTableRecord {
+ public:
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+ protected:
+  explicit HostNameOnlyRecord(const char* subclass) : m_subclass(subclass) {}
+
+ private:
+  const char* m_subclass;
+};
+
+class HOST_API AcDbRegAppTableRecord : public HostNameOnlyRecord {
  public:
   HOST_RX_DECLARE_MEMBERS(AcDbRegAppTableRecord);
   AcDbRegAppTableRecord();
   ~AcDbRegAppTableRecord() override;
-
-  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
-  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 };
 
-// A saved view, modelled by its name only: the rest of the record is kept as the file held it.
-class HOST_API AcDbViewTableRecord : public AcDbSymbolTableRecord {
+// A saved view.
+class HOST_API AcDbViewTableRecord : public HostNameOnlyRecord {
  public:
   HOST_RX_DECLARE_MEMBERS(AcDbViewTableRecord);
   AcDbViewTableRecord();
   ~AcDbViewTableRecord() override;
-
-  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
-  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 };
 
-// A named user coordinate system, modelled by its name only, as a saved view is.
-class HOST_API AcDbUCSTableRecord : public AcDbSymbolTableRecord {
+// A named user coordinate system.
+class HOST_API AcDbUCSTableRecord : public HostNameOnlyRecord {
  public:
   HOST_RX_DECLARE_MEMBERS(AcDbUCSTableRecord);
   AcDbUCSTableRecord();
   ~AcDbUCSTableRecord() override;
-
-  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
-  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 };

@@ -267,15 +267,13 @@ void AcDbViewportTableRecord::setViewTwist(double angle) {
   m_viewTwist = angle;
 }
 
-// ---- AcDbRegAppTableRecord ----
+// ---- the records modelled by their name only ----
 
-AcDbRegAppTableRecord::AcDbRegAppTableRecord() = default;
+AcDbRegAppTableRecord::AcDbRegAppTableRecord() : HostNameOnlyRecord("AcDbRegAppTableRecord") {}
 AcDbRegAppTableRecord::~AcDbRegAppTableRecord() = default;
 
-// ---- AcDbViewTableRecord, AcDbUCSTableRecord ----
-
-AcDbViewTableRecord::AcDbViewTableRecord() = default;
+AcDbViewTableRecord::AcDbViewTableRecord() : HostNameOnlyRecord("AcDbViewTableRecord") {}
 AcDbViewTableRecord::~AcDbViewTableRecord() = default;
 
-AcDbUCSTableRecord::AcDbUCSTableRecord() = default;
+AcDbUCSTableRecord::AcDbUCSTableRecord() : HostNameOnlyRecord("AcDbUCSTableRecord") {}
 AcDbUCSTableRecord::~AcDbUCSTableRecord() = default;

@@ -539,72 +539,26 @@ Acad::ErrorStatus AcDbViewportTableRecord::dxfInFields(AcDbDxfFiler* filer) {
 
 // ---- the records modelled by their name only ----
 
-namespace {
+Acad::ErrorStatus HostNameOnlyRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+  return AcDbSymbolTableRecord::dwgOutFields(filer);
+}
 
-// An application, a saved view or a UCS: the host models the name; every other group the file
-// held is kept with the record and written back in its place.
-Acad::ErrorStatus nameOnlyDxfOut(const AcDbSymbolTableRecord& record, AcDbDxfFiler* filer, const char* subclass) {
-  if (Acad::ErrorStatus es = record.AcDbSymbolTableRecord::dxfOutFields(filer); es != Acad::eOk) return es;
-  writeRecordStart(filer, subclass, record.hostName(), 0);
+Acad::ErrorStatus HostNameOnlyRecord::dwgInFields(AcDbDwgFiler* filer) {
+  return AcDbSymbolTableRecord::dwgInFields(filer);
+}
+
+Acad::ErrorStatus HostNameOnlyRecord::dxfOutFields(AcDbDxfFiler* filer) const {
+  if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dxfOutFields(filer); es != Acad::eOk) return es;
+  writeRecordStart(filer, m_subclass, hostName(), 0);
   return filer->filerStatus();
 }
 
-Acad::ErrorStatus nameOnlyDxfIn(AcDbSymbolTableRecord& record, AcDbDxfFiler* filer, const char* subclass) {
-  if (Acad::ErrorStatus es = record.AcDbSymbolTableRecord::dxfInFields(filer); es != Acad::eOk) return es;
+Acad::ErrorStatus HostNameOnlyRecord::dxfInFields(AcDbDxfFiler* filer) {
+  if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dxfInFields(filer); es != Acad::eOk) return es;
   std::string name;
   Adesk::Int32 flags = 0;
-  Acad::ErrorStatus es = readRecordPart(filer, subclass, name, flags, [](const resbuf&) { return true; });
+  Acad::ErrorStatus es = readRecordPart(filer, m_subclass, name, flags, [](const resbuf&) { return true; });
   if (es != Acad::eOk) return es;
-  record.hostSetName(name);
+  hostSetName(name);
   return Acad::eOk;
-}
-
-}  // namespace
-
-Acad::ErrorStatus AcDbRegAppTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
-  return AcDbSymbolTableRecord::dwgOutFields(filer);
-}
-
-Acad::ErrorStatus AcDbRegAppTableRecord::dwgInFields(AcDbDwgFiler* filer) {
-  return AcDbSymbolTableRecord::dwgInFields(filer);
-}
-
-Acad::ErrorStatus AcDbRegAppTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
-  return nameOnlyDxfOut(*this, filer, "AcDbRegAppTableRecord");
-}
-
-Acad::ErrorStatus AcDbRegAppTableRecord::dxfInFields(AcDbDxfFiler* filer) {
-  return nameOnlyDxfIn(*this, filer, "AcDbRegAppTableRecord");
-}
-
-Acad::ErrorStatus AcDbViewTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
-  return AcDbSymbolTableRecord::dwgOutFields(filer);
-}
-
-Acad::ErrorStatus AcDbViewTableRecord::dwgInFields(AcDbDwgFiler* filer) {
-  return AcDbSymbolTableRecord::dwgInFields(filer);
-}
-
-Acad::ErrorStatus AcDbViewTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
-  return nameOnlyDxfOut(*this, filer, "AcDbViewTableRecord");
-}
-
-Acad::ErrorStatus AcDbViewTableRecord::dxfInFields(AcDbDxfFiler* filer) {
-  return nameOnlyDxfIn(*this, filer, "AcDbViewTableRecord");
-}
-
-Acad::ErrorStatus AcDbUCSTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
-  return AcDbSymbolTableRecord::dwgOutFields(filer);
-}
-
-Acad::ErrorStatus AcDbUCSTableRecord::dwgInFields(AcDbDwgFiler* filer) {
-  return AcDbSymbolTableRecord::dwgInFields(filer);
-}
-
-Acad::ErrorStatus AcDbUCSTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
-  return nameOnlyDxfOut(*this, filer, "AcDbUCSTableRecord");
-}
-
-Acad::ErrorStatus AcDbUCSTableRecord::dxfInFields(AcDbDxfFiler* filer) {
-  return nameOnlyDxfIn(*this, filer, "AcDbUCSTableRecord");
 }
