@@ -178,6 +178,27 @@ TEST_F(LosslessRoundTrip, DrawingsOfEveryVersionOpenThroughEveryVerb) {
   }
 }
 
+// A saved view and a named UCS, with their extended data, extension dictionary and reactors,
+// come back whole through both formats, and so does the proxy-graphics switch; info counts them.
+TEST_F(LosslessRoundTrip, SavedViewsAndNamedUcssComeBackWhole) {
+  for (const char* version : {"R2000", "R2018"}) {
+    SCOPED_TRACE(version);
+    const fs::path original = m_dir / (std::string("views-") + version + ".dxf");
+    const Outcome made = losslessDrawing({"views", original.string(), version});
+    ASSERT_EQ(made.status, 0) << made.output;
+    roundTrip(original);
+    const Outcome info = run("CADHOST_REGISTRY='" + (m_dir / "registry.reg").string() + "' '" + m_cadhost +
+                             "' info '" + (m_dir / "copy.cdw").string() + "'");
+    EXPECT_EQ(info.status, 0) << info.output;
+    for (const char* counted : {"AcDbViewTableRecord ", "AcDbUCSTableRecord "}) {
+      const std::size_t at = info.output.find(counted);
+      ASSERT_NE(at, std::string::npos) << info.output;
+      const std::string line = info.output.substr(at, info.output.find('\n', at) - at);
+      EXPECT_EQ(line.substr(line.size() - 2), " 1") << info.output;
+    }
+  }
+}
+
 TEST_F(LosslessRoundTrip, TheCustomObjectsOfTheSamplesComeBackWhole) {
   roundTrip(kHere.parent_path().parent_path() / "examples" / "regions.dxf");
 }

@@ -3,11 +3,13 @@
   lossless_drawing.py make OUT.dxf
   lossless_drawing.py codes OUT.dxf
   lossless_drawing.py version OUT.dxf VERSION
+  lossless_drawing.py views OUT.dxf VERSION
   lossless_drawing.py compare ORIGINAL.dxf COPY.dxf
 
 make: an ordinary drawing. codes: a group of each end of every range of the DXF reference's
 table of group codes, in an XRECORD, in extended data and in the header. version: a few
-entities in a new drawing of that version (R2000 ... R2018).
+entities in a new drawing of that version (R2000 ... R2018). views: a saved view and a named UCS
+with extended data, an extension dictionary and reactors, proxy graphics switched off.
 
 compare prints one line per record or group that the copy lost or changed and exits 1 if
 there is any. Records are matched by handle (tables by name); each record's groups are
@@ -124,13 +126,31 @@ def make_version(path, version):
     doc.saveas(path)
 
 
+def make_views(path, version):
+    doc = ezdxf.new(version)
+    doc.header["$PROXYGRAPHICS"] = 0
+    doc.header["$DIMSTYLE"] = "Standard"  # a new drawing names one it does not hold
+    doc.appids.new("VIEWS")
+    view = doc.views.new("DETAIL A", dxfattribs={
+        "flags": 1, "height": 50, "width": 80, "center": (5, 6), "direction": (0, 0, 1), "target": (1, 2, 3),
+        "focal_length": 35, "view_twist": 15, "ucs": 1, "ucs_origin": (1, 1, 0), "ucs_xaxis": (0, 1, 0),
+        "ucs_yaxis": (-1, 0, 0), "elevation": 2.5})
+    view.set_xdata("VIEWS", [(1000, "on a view"), (1070, 3)])
+    view.new_extension_dict().add_xrecord("NOTE").reset([(1, "in the view's dictionary")])
+    ucs = doc.ucs.new("NORTH", dxfattribs={"origin": (10, 20, 0), "xaxis": (0, 1, 0), "yaxis": (-1, 0, 0)})
+    ucs.set_xdata("VIEWS", [(1000, "on a UCS")])
+    ucs.set_reactors([doc.rootdict.dxf.handle])
+    doc.modelspace().add_line((0, 0), (10, 5))
+    doc.saveas(path)
+
+
 # Groups the host adds or changes, by record type: (code, value) pairs dropped from both
 # sides before comparing. The header's $HANDSEED is the copy's next free handle; the host
 # writes every drawing as R2000 ($ACADVER).
 ADDED = {}
 HEADER_CHANGED = {"$HANDSEED", "$ACADVER"}
 # Groups the host writes its own way, by record type: it counts the records of a table
-# anew (70) and numbers the tables it keeps no records of (VIEW, UCS); the vertices of a
+# anew (70) and numbers the VIEW and UCS tables of a drawing without them; the vertices of a
 # 2D polyline are owned by their polyline (330), whatever the file said.
 OWN_WAY = {"TABLE": (5, 70, 100), "VERTEX": (330,), "SEQEND": (330,)}
 
@@ -229,5 +249,7 @@ if __name__ == "__main__":
         make_codes(sys.argv[2])
     elif sys.argv[1] == "version":
         make_version(sys.argv[2], sys.argv[3])
+    elif sys.argv[1] == "views":
+        make_views(sys.argv[2], sys.argv[3])
     else:
         sys.exit(compare(sys.argv[2], sys.argv[3]))

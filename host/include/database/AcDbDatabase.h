@@ -90,6 +90,9 @@ class HOST_API AcDbDatabase : public AcRxObject {
   AcDbObjectId dimStyleTableId() const { return m_dimStyleTableId; }
   AcDbObjectId viewportTableId() const { return m_viewportTableId; }
   AcDbObjectId regAppTableId() const { return m_regAppTableId; }
+  // Null in a new drawing: the saved views and named UCSs are a file's, kept as they came.
+  AcDbObjectId viewTableId() const { return m_viewTableId; }
+  AcDbObjectId ucsTableId() const { return m_ucsTableId; }
   AcDbObjectId namedObjectsDictionaryId() const { return m_namedObjectsDictionaryId; }
   AcDbObjectId layoutDictionaryId() const { return m_layoutDictionaryId; }
   Acad::ErrorStatus getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode);
@@ -200,11 +203,13 @@ class HOST_API AcDbDatabase : public AcRxObject {
 
   // ---- host bookkeeping ----
   // The well-known ids as a file reader finds them: tables, named-objects and layout
-  // dictionaries, layout blocks, standard linetypes, layer "0".
+  // dictionaries, layout blocks, standard linetypes, layer "0"; the view and UCS tables where
+  // the file has them.
   struct HostWellKnownIds {
     AcDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable,
         viewportTable, regAppTable, namedObjectsDictionary, layoutDictionary, modelSpace,
         paperSpace, byLayerLinetype, byBlockLinetype, continuousLinetype, layerZero;
+    AcDbObjectId viewTable, ucsTable;
   };
   void hostSetWellKnownIds(const HostWellKnownIds& ids);
   // Makes the object resident under the given handle (reading a file); fails for a handle
@@ -301,7 +306,7 @@ class HOST_API AcDbDatabase : public AcRxObject {
 
   AcDbObjectId m_blockTableId, m_layerTableId, m_linetypeTableId, m_textStyleTableId,
       m_dimStyleTableId, m_viewportTableId, m_regAppTableId, m_namedObjectsDictionaryId,
-      m_layoutDictionaryId;
+      m_layoutDictionaryId, m_viewTableId, m_ucsTableId;
   AcDbObjectId m_modelSpaceId, m_paperSpaceId, m_byLayerLinetypeId, m_byBlockLinetypeId,
       m_continuousLinetypeId, m_layerZeroId;
 

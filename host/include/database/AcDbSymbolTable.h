@@ -218,3 +218,31 @@ class HOST_API AcDbRegAppTableIterator : public HostSymbolTableIteratorOf<AcDbRe
   AcDbRegAppTableIterator(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted)
       : HostSymbolTableIteratorOf(table, atBeginning, skipDeleted) {}
 };
+
+// The saved views and the named user coordinate systems: a new drawing has neither table,
+// a drawing read from a file has those it held.
+class AcDbViewTableIterator;
+class HOST_API AcDbViewTable : public HostSymbolTableOf<AcDbViewTableRecord, AcDbViewTableIterator> {
+ public:
+  HOST_RX_DECLARE_MEMBERS(AcDbViewTable);
+  AcDbViewTable();
+  ~AcDbViewTable() override;
+};
+class HOST_API AcDbViewTableIterator : public HostSymbolTableIteratorOf<AcDbViewTableRecord> {
+  friend class HostSymbolTableOf<AcDbViewTableRecord, AcDbViewTableIterator>;
+  AcDbViewTableIterator(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted)
+      : HostSymbolTableIteratorOf(table, atBeginning, skipDeleted) {}
+};
+
+class AcDbUCSTableIterator;
+class HOST_API AcDbUCSTable : public HostSymbolTableOf<AcDbUCSTableRecord, AcDbUCSTableIterator> {
+ public:
+  HOST_RX_DECLARE_MEMBERS(AcDbUCSTable);
+  AcDbUCSTable();
+  ~AcDbUCSTable() override;
+};
+class HOST_API AcDbUCSTableIterator : public HostSymbolTableIteratorOf<AcDbUCSTableRecord> {
+  friend class HostSymbolTableOf<AcDbUCSTableRecord, AcDbUCSTableIterator>;
+  AcDbUCSTableIterator(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted)
+      : HostSymbolTableIteratorOf(table, atBeginning, skipDeleted) {}
+};

@@ -327,14 +327,41 @@ class HOST_API AcDbViewportTableRecord : public AcDbSymbolTableRecord {
   double m_viewTwist = 0.0;
 };
 
-class HOST_API AcDbRegAppTableRecord : public AcDbSymbolTableRecord {
+// The records the host models by their name only: the rest of such a record is kept as the
+// file held it (AcDbDatabase::HostKeptRecord). Each files its own subclass marker.
+class HOST_API HostNameOnlyRecord : public AcDbSymbolTableRecord {
  public:
-  HOST_RX_DECLARE_MEMBERS(AcDbRegAppTableRecord);
-  AcDbRegAppTableRecord();
-  ~AcDbRegAppTableRecord() override;
-
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+ protected:
+  explicit HostNameOnlyRecord(const char* subclass) : m_subclass(subclass) {}
+
+ private:
+  const char* m_subclass;
+};
+
+class HOST_API AcDbRegAppTableRecord : public HostNameOnlyRecord {
+ public:
+  HOST_RX_DECLARE_MEMBERS(AcDbRegAppTableRecord);
+  AcDbRegAppTableRecord();
+  ~AcDbRegAppTableRecord() override;
+};
+
+// A saved view.
+class HOST_API AcDbViewTableRecord : public HostNameOnlyRecord {
+ public:
+  HOST_RX_DECLARE_MEMBERS(AcDbViewTableRecord);
+  AcDbViewTableRecord();
+  ~AcDbViewTableRecord() override;
+};
+
+// A named user coordinate system.
+class HOST_API AcDbUCSTableRecord : public HostNameOnlyRecord {
+ public:
+  HOST_RX_DECLARE_MEMBERS(AcDbUCSTableRecord);
+  AcDbUCSTableRecord();
+  ~AcDbUCSTableRecord() override;
 };

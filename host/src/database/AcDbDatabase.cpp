@@ -295,6 +295,8 @@ void AcDbDatabase::hostSetWellKnownIds(const HostWellKnownIds& ids) {
   m_dimStyleTableId = ids.dimStyleTable;
   m_viewportTableId = ids.viewportTable;
   m_regAppTableId = ids.regAppTable;
+  m_viewTableId = ids.viewTable;
+  m_ucsTableId = ids.ucsTable;
   m_namedObjectsDictionaryId = ids.namedObjectsDictionary;
   m_layoutDictionaryId = ids.layoutDictionary;
   m_modelSpaceId = ids.modelSpace;

@@ -53,6 +53,8 @@ AcDbObject* newHostRecordLike(const AcRxClass* cls) {
   if (cls == AcDbDimStyleTableRecord::desc()) return new AcDbDimStyleTableRecord();
   if (cls == AcDbViewportTableRecord::desc()) return new AcDbViewportTableRecord();
   if (cls == AcDbRegAppTableRecord::desc()) return new AcDbRegAppTableRecord();
+  if (cls == AcDbViewTableRecord::desc()) return new AcDbViewTableRecord();
+  if (cls == AcDbUCSTableRecord::desc()) return new AcDbUCSTableRecord();
   return nullptr;
 }
 

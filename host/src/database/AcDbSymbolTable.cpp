@@ -177,3 +177,11 @@ AcDbViewportTable::~AcDbViewportTable() = default;
 HOST_RX_DEFINE_MEMBERS(AcDbRegAppTable)
 AcDbRegAppTable::AcDbRegAppTable() = default;
 AcDbRegAppTable::~AcDbRegAppTable() = default;
+
+HOST_RX_DEFINE_MEMBERS(AcDbViewTable)
+AcDbViewTable::AcDbViewTable() = default;
+AcDbViewTable::~AcDbViewTable() = default;
+
+HOST_RX_DEFINE_MEMBERS(AcDbUCSTable)
+AcDbUCSTable::AcDbUCSTable() = default;
+AcDbUCSTable::~AcDbUCSTable() = default;

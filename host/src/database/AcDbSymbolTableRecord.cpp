@@ -1,5 +1,5 @@
 // The symbol table record base and the records of the layer, linetype, text style,
-// dimension style, viewport and application tables.
+// dimension style, viewport, application, view and UCS tables.
 #include "AcDbSymbolTableRecord.h"
 
 #include <cmath>
@@ -16,6 +16,8 @@ HOST_RX_DEFINE_MEMBERS(AcDbTextStyleTableRecord)
 HOST_RX_DEFINE_MEMBERS(AcDbDimStyleTableRecord)
 HOST_RX_DEFINE_MEMBERS(AcDbViewportTableRecord)
 HOST_RX_DEFINE_MEMBERS(AcDbRegAppTableRecord)
+HOST_RX_DEFINE_MEMBERS(AcDbViewTableRecord)
+HOST_RX_DEFINE_MEMBERS(AcDbUCSTableRecord)
 
 // ---- AcDbSymbolTableRecord ----
 
@@ -265,7 +267,13 @@ void AcDbViewportTableRecord::setViewTwist(double angle) {
   m_viewTwist = angle;
 }
 
-// ---- AcDbRegAppTableRecord ----
+// ---- the records modelled by their name only ----
 
-AcDbRegAppTableRecord::AcDbRegAppTableRecord() = default;
+AcDbRegAppTableRecord::AcDbRegAppTableRecord() : HostNameOnlyRecord("AcDbRegAppTableRecord") {}
 AcDbRegAppTableRecord::~AcDbRegAppTableRecord() = default;
+
+AcDbViewTableRecord::AcDbViewTableRecord() : HostNameOnlyRecord("AcDbViewTableRecord") {}
+AcDbViewTableRecord::~AcDbViewTableRecord() = default;
+
+AcDbUCSTableRecord::AcDbUCSTableRecord() : HostNameOnlyRecord("AcDbUCSTableRecord") {}
+AcDbUCSTableRecord::~AcDbUCSTableRecord() = default;

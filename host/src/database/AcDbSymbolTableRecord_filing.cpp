@@ -21,6 +21,9 @@
 //             41 aspect ratio (width / height), 42 50, 43 0, 44 0, 50 0, 51 twist (deg),
 //             71 0, 72 1000, 73 1, 74 3, 75 0, 76 0, 77 0, 78 0
 //   APPID     100 AcDbRegAppTableRecord, 2, 70 0
+//   VIEW      100 AcDbViewTableRecord, 2, 70 0
+//   UCS       100 AcDbUCSTableRecord, 2, 70 0
+// (the records by their name only: what else the file held is kept, AcDbDatabase::HostKeptRecord)
 // Readers take the groups by code, pass over those they do not keep, and leave the record
 // as it was when a value is damaged (eBadDxfSequence / eDwgObjectImproperlyRead).
 #include <cmath>
@@ -534,27 +537,27 @@ Acad::ErrorStatus AcDbViewportTableRecord::dxfInFields(AcDbDxfFiler* filer) {
   return Acad::eOk;
 }
 
-// ---- AcDbRegAppTableRecord ----
+// ---- the records modelled by their name only ----
 
-Acad::ErrorStatus AcDbRegAppTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+Acad::ErrorStatus HostNameOnlyRecord::dwgOutFields(AcDbDwgFiler* filer) const {
   return AcDbSymbolTableRecord::dwgOutFields(filer);
 }
 
-Acad::ErrorStatus AcDbRegAppTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+Acad::ErrorStatus HostNameOnlyRecord::dwgInFields(AcDbDwgFiler* filer) {
   return AcDbSymbolTableRecord::dwgInFields(filer);
 }
 
-Acad::ErrorStatus AcDbRegAppTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
+Acad::ErrorStatus HostNameOnlyRecord::dxfOutFields(AcDbDxfFiler* filer) const {
   if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dxfOutFields(filer); es != Acad::eOk) return es;
-  writeRecordStart(filer, "AcDbRegAppTableRecord", hostName(), 0);
+  writeRecordStart(filer, m_subclass, hostName(), 0);
   return filer->filerStatus();
 }
 
-Acad::ErrorStatus AcDbRegAppTableRecord::dxfInFields(AcDbDxfFiler* filer) {
+Acad::ErrorStatus HostNameOnlyRecord::dxfInFields(AcDbDxfFiler* filer) {
   if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dxfInFields(filer); es != Acad::eOk) return es;
   std::string name;
   Adesk::Int32 flags = 0;
-  Acad::ErrorStatus es = readRecordPart(filer, "AcDbRegAppTableRecord", name, flags, [](const resbuf&) { return true; });
+  Acad::ErrorStatus es = readRecordPart(filer, m_subclass, name, flags, [](const resbuf&) { return true; });
   if (es != Acad::eOk) return es;
   hostSetName(name);
   return Acad::eOk;

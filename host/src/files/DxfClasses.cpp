@@ -50,6 +50,8 @@ const HostClass kHostClasses[] = {
     {"DIMSTYLE", "AcDbDimStyleTableRecord", make<AcDbDimStyleTableRecord>},
     {"VPORT", "AcDbViewportTableRecord", make<AcDbViewportTableRecord>},
     {"APPID", "AcDbRegAppTableRecord", make<AcDbRegAppTableRecord>},
+    {"VIEW", "AcDbViewTableRecord", make<AcDbViewTableRecord>},
+    {"UCS", "AcDbUCSTableRecord", make<AcDbUCSTableRecord>},
     {"TABLE", "AcDbBlockTable", make<AcDbBlockTable>},
     {"TABLE", "AcDbLayerTable", make<AcDbLayerTable>},
     {"TABLE", "AcDbLinetypeTable", make<AcDbLinetypeTable>},
@@ -57,6 +59,8 @@ const HostClass kHostClasses[] = {
     {"TABLE", "AcDbDimStyleTable", make<AcDbDimStyleTable>},
     {"TABLE", "AcDbViewportTable", make<AcDbViewportTable>},
     {"TABLE", "AcDbRegAppTable", make<AcDbRegAppTable>},
+    {"TABLE", "AcDbViewTable", make<AcDbViewTable>},
+    {"TABLE", "AcDbUCSTable", make<AcDbUCSTable>},
 };
 
 const DxfTableKind kTables[] = {
@@ -64,8 +68,8 @@ const DxfTableKind kTables[] = {
     {"LTYPE", "AcDbLinetypeTable", "AcDbLinetypeTableRecord"},
     {"LAYER", "AcDbLayerTable", "AcDbLayerTableRecord"},
     {"STYLE", "AcDbTextStyleTable", "AcDbTextStyleTableRecord"},
-    {"VIEW", nullptr, nullptr},
-    {"UCS", nullptr, nullptr},
+    {"VIEW", "AcDbViewTable", "AcDbViewTableRecord", true},
+    {"UCS", "AcDbUCSTable", "AcDbUCSTableRecord", true},
     {"APPID", "AcDbRegAppTable", "AcDbRegAppTableRecord"},
     {"DIMSTYLE", "AcDbDimStyleTable", "AcDbDimStyleTableRecord"},
     {"BLOCK_RECORD", "AcDbBlockTable", "AcDbBlockTableRecord"},

@@ -18,8 +18,9 @@ AcDbObject* dxfMakeHostObject(const char* className);
 // One symbol table of the TABLES section, in the order the section lists them.
 struct DxfTableKind {
   const char* tableName;    // "LAYER"
-  const char* tableClass;   // "AcDbLayerTable"; null for the tables the host keeps no records of
+  const char* tableClass;   // "AcDbLayerTable"
   const char* recordClass;  // "AcDbLayerTableRecord"
+  bool newDrawingLacks = false;  // VIEW, UCS: a new drawing has no such table
 };
 const DxfTableKind* dxfTableKinds(int& count);
 

@@ -7,12 +7,12 @@
 // Custom entities carry their proxy graphics (92 byte count, 310 chunks) at the end of their
 // entity part, where other readers look for them.
 //
-// Records the host keeps no object for (BLOCK, ENDBLK, the VIEW and UCS tables, the records
-// that follow an entity) keep the handles the drawing gave them, which a file read gives
-// (AcDbDatabase::HostRecordHandles); those without one get a new handle, kept from then on,
-// so that the same drawing gives the same file and no handle is given twice. $HANDSEED is
-// the database's seed, which lies above every handle given, and above every record's handle
-// the file holds.
+// Records the host keeps no object for (BLOCK, ENDBLK, the VIEW and UCS table heads of a
+// drawing that has no such table, the records that follow an entity) keep the handles the
+// drawing gave them, which a file read gives (AcDbDatabase::HostRecordHandles); those without
+// one get a new handle, kept from then on, so that the same drawing gives the same file and
+// no handle is given twice. $HANDSEED is the database's seed, which lies above every handle
+// given, and above every record's handle the file holds.
 
 #include <algorithm>
 #include <cstdint>
@@ -372,6 +372,8 @@ class DxfWriter {
     if (name == "AcDbDimStyleTable") return m_db.dimStyleTableId();
     if (name == "AcDbViewportTable") return m_db.viewportTableId();
     if (name == "AcDbRegAppTable") return m_db.regAppTableId();
+    if (name == "AcDbViewTable") return m_db.viewTableId();
+    if (name == "AcDbUCSTable") return m_db.ucsTableId();
     return AcDbObjectId::kNull;
   }
 
@@ -381,10 +383,10 @@ class DxfWriter {
     const DxfTableKind* kinds = dxfTableKinds(count);
     for (int i = 0; i < count; ++i) {
       const DxfTableKind& kind = kinds[i];
-      const AcDbObjectId id = kind.tableClass ? tableId(kind.tableClass) : AcDbObjectId::kNull;
-      const auto* table = dynamic_cast<const AcDbSymbolTable*>(id.hostObject());
+      const auto* table = dynamic_cast<const AcDbSymbolTable*>(tableId(kind.tableClass).hostObject());
       if (table == nullptr || table->isErased()) {
-        // A table the host keeps no records of is written empty, as readers expect it.
+        // A table the drawing lacks (a new drawing's views and UCSs) is written empty, as readers
+        // expect it.
         m_out->write(0, "TABLE");
         m_out->write(2, kind.tableName);
         writeRecordHandle(5, keptHandle(m_db.hostRecordHandles().tableHeads[kind.tableName]));

@@ -17,20 +17,39 @@ void DxfReader::readTablesRecord(const Record& record) {
     endTable();
     return;
   }
+  if (m_bareHead) {
+    const Record head = std::move(*m_bareHead);
+    m_bareHead.reset();
+    makeTable(head, *m_table);
+  }
   if (!inCurrentTable(record) && !joinTableOfItsType(record)) {
     if (m_table == nullptr) {
       problem(record, handleTextOf(record), "table record outside any table; left out");
       return;
     }
-    problem(record, handleTextOf(record),
-            std::string(m_table->recordClass == nullptr ? "the host keeps no " : "not a record of the ") +
-                m_table->tableName + " table; left out");
+    if (m_table->recordClass == nullptr) problem(record, handleTextOf(record), "in an unknown table; left out");
+    else problem(record, handleTextOf(record), std::string("not a record of the ") + m_table->tableName + " table; left out");
     return;
   }
   Parsed parsed;
   AcDbObject* object = readRecord(record, 0, Context::kTable, m_tableId, parsed);
   if (object != nullptr) m_tableRecords.push_back(object->objectId());
 }
+
+namespace {
+
+// A table head with its name, handle, marker, count and no owner, as every writer gives it.
+bool isBareHead(const Record& record) {
+  if (!record.damage.empty()) return false;
+  for (const DxfTag& tag : record.tags) {
+    const bool bare = tag.code == 2 || tag.code == 5 || tag.code == 70 || tag.is(100, "AcDbSymbolTable") ||
+                      tag.is(330, "0");
+    if (!bare) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void DxfReader::startTable(const Record& record) {
   endTable();
@@ -42,14 +61,19 @@ void DxfReader::startTable(const Record& record) {
     return;
   }
   m_table = kind;
-  if (kind->tableClass == nullptr) {
-    // The head of a table the host keeps no records of keeps its handle.
-    AcDbHandle& head = m_db->hostRecordHandles().tableHeads[kind->tableName];
-    for (const DxfTag& tag : record.tags)
-      if (tag.code == 5 && tag.toHandle(head)) break;
+  // A table a new drawing lacks is made where the file holds a record of it or more of the
+  // head than every writer writes; a bare head keeps its handle, as the writer gives one to
+  // every drawing, so that the drawing read is the drawing written.
+  if (kind->newDrawingLacks && knownTable(kind->tableClass).isNull() && isBareHead(record)) {
+    m_bareHead = record;
     return;
   }
-  AcDbObjectId& known = knownTable(kind->tableClass);
+  makeTable(record, *kind);
+}
+
+void DxfReader::makeTable(const Record& record, const DxfTableKind& kind) {
+  const std::string name = kind.tableName;
+  AcDbObjectId& known = knownTable(kind.tableClass);
   if (!known.isNull()) {
     problem(record, handleTextOf(record), "second " + name + " table; its records join the first");
     m_tableId = known;
@@ -57,8 +81,8 @@ void DxfReader::startTable(const Record& record) {
     return;
   }
   Parsed parsed;
-  AcDbObject* table = readTableObject(record, *kind, parsed);
-  if (table == nullptr) table = tableInPlaceOfHead(record, *kind);
+  AcDbObject* table = readTableObject(record, kind, parsed);
+  if (table == nullptr) table = tableInPlaceOfHead(record, kind);
   if (table != nullptr) {
     known = table->objectId();
     m_tableId = known;
@@ -98,7 +122,7 @@ bool DxfReader::inCurrentTable(const Record& record) const {
 // of its type, and so do the records of that type after it.
 bool DxfReader::joinTableOfItsType(const Record& record) {
   const DxfTableKind* kind = dxfTableKind(record.type);
-  if (kind == nullptr || kind->tableClass == nullptr || kind->recordClass == nullptr) return false;
+  if (kind == nullptr) return false;
   endTable();
   ensureTable(kind->tableClass);
   dxfSetWellKnownIds(*m_db, m_known);
@@ -134,6 +158,12 @@ AcDbObject* DxfReader::tableInPlaceOfHead(const Record& record, const DxfTableKi
 
 void DxfReader::endTable() {
   if (m_table == nullptr) return;
+  if (m_bareHead) {
+    AcDbHandle& head = m_db->hostRecordHandles().tableHeads[m_table->tableName];
+    for (const DxfTag& tag : m_bareHead->tags)
+      if (tag.code == 5 && tag.toHandle(head)) break;
+    m_bareHead.reset();
+  }
   if (auto* table = dynamic_cast<AcDbSymbolTable*>(m_tableId.hostObject())) table->hostSetRecordIds(m_tableRecords);
   m_table = nullptr;
   m_tableId = AcDbObjectId::kNull;
@@ -147,6 +177,8 @@ AcDbObjectId& DxfReader::knownTable(const std::string& tableClass) {
   if (tableClass == "AcDbTextStyleTable") return m_known.textStyleTable;
   if (tableClass == "AcDbDimStyleTable") return m_known.dimStyleTable;
   if (tableClass == "AcDbViewportTable") return m_known.viewportTable;
+  if (tableClass == "AcDbViewTable") return m_known.viewTable;
+  if (tableClass == "AcDbUCSTable") return m_known.ucsTable;
   return m_known.regAppTable;
 }
 

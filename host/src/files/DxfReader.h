@@ -223,6 +223,7 @@ class DxfReader {
   // ---- TABLES and the records every drawing has (DxfReadTables.cpp) ----
   void readTablesRecord(const Record& record);
   void startTable(const Record& record);
+  void makeTable(const Record& record, const DxfTableKind& kind);
   AcDbObject* readTableObject(const Record& record, const DxfTableKind& kind, Parsed& parsed);
   AcDbObject* tableInPlaceOfHead(const Record& record, const DxfTableKind& kind);
   bool inCurrentTable(const Record& record) const;
@@ -275,6 +276,7 @@ class DxfReader {
   DxfTableKind m_unknownTable{"", nullptr, nullptr};
   AcDbObjectId m_tableId;
   std::vector<AcDbObjectId> m_tableRecords;
+  std::optional<Record> m_bareHead;  // of a table made at its first record (startTable)
   bool m_tablesFinished = false;
 
   AcDbObjectId m_block;

@@ -976,7 +976,8 @@ void NativeReader::replaceMissingContainers(AcDbDatabase& db) {
       {"BLOCK_TABLE", "AcDbBlockTable"},         {"LAYER_TABLE", "AcDbLayerTable"},
       {"LINETYPE_TABLE", "AcDbLinetypeTable"},   {"TEXTSTYLE_TABLE", "AcDbTextStyleTable"},
       {"DIMSTYLE_TABLE", "AcDbDimStyleTable"},   {"VIEWPORT_TABLE", "AcDbViewportTable"},
-      {"REGAPP_TABLE", "AcDbRegAppTable"},       {"MODEL_SPACE", "AcDbBlockTableRecord"},
+      {"REGAPP_TABLE", "AcDbRegAppTable"},       {"VIEW_TABLE", "AcDbViewTable"},
+      {"UCS_TABLE", "AcDbUCSTable"},             {"MODEL_SPACE", "AcDbBlockTableRecord"},
       {"PAPER_SPACE", "AcDbBlockTableRecord"},
   };
   for (const auto& [name, className] : kHeaderContainers) {
@@ -1163,6 +1164,8 @@ void NativeReader::applyHeader(AcDbDatabase& db) {
   if (const HostDwgItem* i = item("DIMCLRD", HostDwgItemType::kUInt16))
     db.setDimclrd(AcCmColor(static_cast<Adesk::UInt16>(i->integer)));
   if (const HostDwgItem* i = item("LTSCALE", HostDwgItemType::kDouble)) db.setLtscale(i->values[0]);
+  if (const HostDwgItem* i = item("PROXYGRAPHICS", HostDwgItemType::kBoolean))
+    db.setSaveProxyGraphics(i->integer != 0);
   if (const HostDwgItem* i = item("DXF_HEADER", HostDwgItemType::kString)) db.hostKeptHeader() = i->bytes;
   db.setClayer(id("CLAYER"));
   db.setCeltype(id("CELTYPE"));
@@ -1195,6 +1198,8 @@ AcDbDatabase::HostWellKnownIds NativeReader::headerWellKnownIds(IdOf id) {
   known.dimStyleTable = id("DIMSTYLE_TABLE");
   known.viewportTable = id("VIEWPORT_TABLE");
   known.regAppTable = id("REGAPP_TABLE");
+  known.viewTable = id("VIEW_TABLE");
+  known.ucsTable = id("UCS_TABLE");
   known.namedObjectsDictionary = id("NAMED_OBJECTS");
   known.layoutDictionary = id("LAYOUTS");
   known.modelSpace = id("MODEL_SPACE");
@@ -1270,6 +1275,13 @@ void NativeReader::recoverWellKnownIds(AcDbDatabase& db, AcDbDatabase::HostWellK
   auto take = [](AcDbObjectId& slot, auto find) {
     if (slot.isNull() || slot.hostObject() == nullptr) slot = find();
   };
+  // A new drawing has no view or UCS table: those are looked for only where the header named
+  // one or lost the tables.
+  const bool headerLost = known.blockTable.hostObject() == nullptr;
+  if (headerLost || m_header.count("VIEW_TABLE") != 0)
+    take(known.viewTable, [&] { return firstOf<AcDbViewTable>(db); });
+  if (headerLost || m_header.count("UCS_TABLE") != 0)
+    take(known.ucsTable, [&] { return firstOf<AcDbUCSTable>(db); });
   take(known.blockTable, [&] { return firstOf<AcDbBlockTable>(db); });
   take(known.layerTable, [&] { return firstOf<AcDbLayerTable>(db); });
   take(known.linetypeTable, [&] { return firstOf<AcDbLinetypeTable>(db); });

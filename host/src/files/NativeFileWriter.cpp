@@ -185,6 +185,8 @@ HostDwgItemFiler headerItems(const AcDbDatabase& db) {
   h.writeUInt16(db.dimclrd().colorIndex());
   h.writeString("LTSCALE");
   h.writeDouble(db.ltscale());
+  h.writeString("PROXYGRAPHICS");
+  h.writeBoolean(db.saveProxyGraphics());
   if (!db.hostKeptHeader().empty()) {
     h.writeString("DXF_HEADER");
     h.writeString(db.hostKeptHeader().c_str());
@@ -200,6 +202,9 @@ HostDwgItemFiler headerItems(const AcDbDatabase& db) {
   handle("DIMSTYLE_TABLE", db.dimStyleTableId());
   handle("VIEWPORT_TABLE", db.viewportTableId());
   handle("REGAPP_TABLE", db.regAppTableId());
+  // A new drawing has neither.
+  if (!db.viewTableId().isNull()) handle("VIEW_TABLE", db.viewTableId());
+  if (!db.ucsTableId().isNull()) handle("UCS_TABLE", db.ucsTableId());
   handle("NAMED_OBJECTS", db.namedObjectsDictionaryId());
   handle("LAYOUTS", db.layoutDictionaryId());
   handle("MODEL_SPACE", db.modelSpaceId());

@@ -890,6 +890,51 @@ TEST(DxfFile, RoundTripsKeepTheFilesHandlesAndSeed) {
   }
 }
 
+// Saved views and named UCSs are a file's own, kept whole: a table of them is made where the
+// file holds a record of it or a head with more than every writer writes (a bare head keeps its
+// handle only), and every round trip gives the text back, with the proxy-graphics switch.
+TEST(DxfFile, SavedViewsAndNamedUcssComeBackWhole) {
+  AcDbDatabase made;
+  made.setSaveProxyGraphics(false);
+  std::string text = write(made);
+  const auto endOfTable = [&](const char* name) {
+    const std::size_t head = text.find(std::string("TABLE\n  2\n") + name + "\n");
+    EXPECT_NE(head, std::string::npos) << name;
+    return text.find("  0\nENDTAB\n", head);
+  };
+  const std::size_t viewHead = text.find("TABLE\n  2\nVIEW\n  5\n") + 19;
+  const std::string viewTable = text.substr(viewHead, text.find('\n', viewHead) - viewHead);
+  const std::string view = "  0\nVIEW\n  5\nA000\n330\n" + viewTable +
+                           "\n100\nAcDbSymbolTableRecord\n100\nAcDbViewTableRecord\n  2\nDETAIL A\n 70\n1\n"
+                           " 40\n50.0\n 41\n80.0\n 10\n5.0\n 20\n6.0\n 12\n1.0\n 22\n2.0\n 32\n3.0\n 50\n15.0\n"
+                           "1001\nACAD\n1000\nview data\n";
+  text.insert(endOfTable("VIEW"), view);
+  const std::string ucsHeadData = "1001\nACAD\n1000\nhead of the UCS table\n";
+  text.insert(endOfTable("UCS"), ucsHeadData);
+
+  std::unique_ptr<AcDbDatabase> read = readDxfOk(text);
+  ASSERT_TRUE(read);
+  ASSERT_FALSE(read->viewTableId().isNull());
+  ASSERT_FALSE(read->ucsTableId().isNull());
+  const auto* views = dynamic_cast<const AcDbSymbolTable*>(read->viewTableId().hostObject());
+  ASSERT_NE(views, nullptr);
+  ASSERT_EQ(views->hostRecordIds().size(), 1u);
+  const auto* detail = dynamic_cast<const AcDbViewTableRecord*>(views->hostRecordIds()[0].hostObject());
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->hostName(), "DETAIL A");
+  const std::string original = write(*read);
+  EXPECT_NE(original.find(view), std::string::npos) << original;
+  EXPECT_NE(original.find(ucsHeadData + "  0\nENDTAB\n"), std::string::npos);
+  for (const auto& roundTrip : kRoundTrips) {
+    SCOPED_TRACE(roundTrip.name);
+    std::unique_ptr<AcDbDatabase> db = roundTrip.trip(*readDxfOk(original));
+    ASSERT_TRUE(db);
+    EXPECT_FALSE(db->saveProxyGraphics());
+    const std::string again = write(*db);
+    EXPECT_TRUE(again == original) << firstDifference(again, original);
+  }
+}
+
 // A handle once given is never given again: not to a new object after the one that had it
 // was erased, nor after a record the host keeps nothing of, whatever files lay between.
 TEST(DxfFile, NewObjectsNeverGetAHandleGivenBefore) {
