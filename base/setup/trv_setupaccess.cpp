@@ -182,15 +182,19 @@ struct SetupHolders {
 
 SetupHolders findSetupHolders(AcDbDatabase* db) {
   SetupHolders found;
+  const AcRxClass* setupClass = TRV_CObjSetup::desc();
+  const AcRxClass* entityClass = AcDbEntity::desc();
   std::vector<std::pair<AcDbObjectId, AcDbObjectId>> owned;
+  // Every object comes by and only its class and owner are asked: each is looked at where it
+  // stands, not opened, and the host's own classes (no application name) go by at once.
   for (const AcDbObjectId& id : db->hostObjectIds()) {
-    AcDbObject* obj = nullptr;
-    if (id.isErased() || acdbOpenObject(obj, id, AcDb::kForRead) != Acad::eOk) continue;
-    if (TRV_CObjSetup::cast(obj) != nullptr)
+    const AcDbObject* obj = id.hostObject();
+    const AcRxClass* cls = obj != nullptr && !obj->isErased() ? obj->isA() : nullptr;
+    if (cls == nullptr || cls->appName() == nullptr) continue;
+    if (cls->isDerivedFrom(setupClass))
       owned.emplace_back(obj->ownerId(), id);
     else if (!found.moduleEntities)
-      found.moduleEntities = AcDbEntity::cast(obj) != nullptr && !obj->isAProxy() && obj->isA()->appName() != nullptr;
-    obj->close();
+      found.moduleEntities = !obj->isAProxy() && cls->isDerivedFrom(entityClass);
   }
   for (const auto& [owner, setup] : owned) {
     AcDbObject* obj = nullptr;

@@ -1488,6 +1488,8 @@ TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsU
       {"tarplan-missing", unnamed, "TARPLAN entry was missing" + tarplanAgain, 1, "(handle 16)", true, 1, {}},
       {"tarplan-null", rootNaming("\n  3\nTARPLAN\n350\n0\n"), "TARPLAN entry named no object (null or dangling)" + tarplanAgain,
        1, "(handle 16)", true, 1, {}},
+      {"tarplan-dangling", rootNaming("\n  3\nTARPLAN\n350\nABC9\n"),
+       "TARPLAN entry named no object (null or dangling)" + tarplanAgain, 1, "(handle 16)", true, 1, {}},
       {"tarplan-other-key", rootNaming("\n  3\nTARPLANX\n350\n16\n"),
        "TARPLAN entry was missing" + tarplanAgain + " (its key TARPLANX is TARPLAN again)", 1, "(handle 16)", true, 1, {}},
       {"tarplan-layout", rootNaming("\n  3\nTARPLAN\n350\n11\n"),
