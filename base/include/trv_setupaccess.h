@@ -23,11 +23,14 @@ class AcDbDatabase;
 // one is made, and either is told to the reader of the drawing.
 TRV_BASE_API AcDbObjectId trv_setupDictId(AcDbDatabase* db);
 // Runs that repair once the drawing is read (null: the working drawing), so that the damage
-// belongs to the read, and replaces a proxy under "SETUP" then, outside any draw. A "TARPLAN"
-// the named-objects dictionary owns but no longer names (one that holds a SETUP entry or owns a
-// setup object) is named again, as damage. Where the drawing holds none, the default one is made
-// then, told as a notice, when an entity of a module will draw with it; a drawing without such
-// entities is left as it is.
+// belongs to the read, and replaces a proxy under "SETUP" then, outside any draw. Where the root's
+// "TARPLAN" entry leads to a setup object nothing else is looked at; otherwise the drawing is
+// walked once. A dictionary that holds a setup object while the entry is missing, null or
+// dangling, under another key or names another object is named "TARPLAN" again, as damage (the
+// first whose SETUP entry names a setup object, then by handle, each named where there are
+// several); an object of another application the entry named stays as it came. Where the drawing
+// holds no setup object, the default one is made then, in a "TARPLAN" of its own, when an entity
+// of a module will draw with it; a drawing without such entities is left as it is.
 void trvCheckSetupEntry(AcDbDatabase* db);
 
 // ---- getters; each answers its default when there is no setup object ----

@@ -1,8 +1,8 @@
 #include "trv_setupaccess.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -140,92 +140,80 @@ AcDbObjectId filedTarplanId(AcDbDatabase* db) {
   return id;
 }
 
-// What the named-objects dictionary's "TARPLAN" entry holds, said as damage is: empty when the
-// key is missing, else what the entry does wrong.
-std::string lostTarplanEntry(AcDbDatabase* db) {
-  AcDbDictionary* nod = nullptr;
-  if (db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk) return std::string();
-  AcDbObjectId id;
-  const Acad::ErrorStatus es = nod->getAt("TARPLAN", id);
-  nod->close();
-  return es == Acad::eKeyNotFound ? std::string() : "named no object (null or dangling)";
-}
-
-// The "TARPLAN" dictionary the file holds but the named-objects dictionary does not name: one
-// it owns under no key that holds a SETUP entry or owns a setup object. Null when there is none.
-AcDbObjectId lostTarplanId(AcDbDatabase* db) {
-  AcDbDictionary* nod = nullptr;
-  if (db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk) return AcDbObjectId();
-  const AcDbObjectId nodId = nod->objectId();
-  std::vector<AcDbObjectId> withEntry;  // unnamed dictionaries of the root with a SETUP entry
-  std::set<AcDbObjectId> unnamed, setupOwners;
-  for (const AcDbObjectId& id : db->hostObjectIds()) {
-    AcDbObject* obj = nullptr;
-    if (id.isErased() || acdbOpenObject(obj, id, AcDb::kForRead) != Acad::eOk) continue;
-    if (TRV_CObjSetup::cast(obj) != nullptr) setupOwners.insert(obj->ownerId());
-    AcDbObjectId entry;
-    if (const AcDbDictionary* dict = AcDbDictionary::cast(obj);
-        dict != nullptr && dict->ownerId() == nodId && !nod->has(id)) {
-      unnamed.insert(id);
-      if (dict->getAt("SETUP", entry) != Acad::eKeyNotFound) withEntry.push_back(id);
-    }
-    obj->close();
-  }
-  nod->close();
-  // One that owns a setup object first: it holds the drawing's settings.
-  for (const AcDbObjectId& owner : setupOwners)
-    if (unnamed.count(owner) != 0) return owner;
-  return withEntry.empty() ? AcDbObjectId() : withEntry.front();
-}
-
-// Names the lost "TARPLAN" dictionary under the key again, told as damage (`why`: what the
-// entry did); false when it cannot be named.
-bool nameTarplanAgain(AcDbDatabase* db, const AcDbObjectId& tarplanId, const std::string& why) {
-  AcDbDictionary* nod = nullptr;
-  if (db->getNamedObjectsDictionary(nod, AcDb::kForWrite) != Acad::eOk) return false;
-  AcDbObject* tarplan = nullptr;
-  AcDbObjectId named;
-  const bool done = acdbOpenObject(tarplan, tarplanId, AcDb::kForWrite) == Acad::eOk &&
-                    nod->setAt("TARPLAN", tarplan, named) == Acad::eOk;
-  nod->close();
-  if (tarplan == nullptr) return false;
-  if (done)
-    HostReadNotices::tellDamage(*tarplan, "the named-objects dictionary's TARPLAN entry " + why +
-                                              "; it names the drawing's TARPLAN dictionary again");
-  tarplan->close();
-  return done;
-}
-
-// Whether the drawing holds an entity of a module's class (not a proxy): such entities draw
-// with the setup values.
-bool holdsModuleEntities(AcDbDatabase* db) {
-  for (const AcDbObjectId& id : db->hostObjectIds()) {
-    AcDbObject* obj = nullptr;
-    if (id.isErased() || acdbOpenObject(obj, id, AcDb::kForRead) != Acad::eOk) continue;
-    const bool module = AcDbEntity::cast(obj) != nullptr && !obj->isAProxy() && obj->isA()->appName() != nullptr;
-    obj->close();
-    if (module) return true;
+// Whether the file held the dictionary's key with no object the drawing has (null or dangling):
+// the reader keeps such an entry with the record's other groups, not as an entry.
+bool heldWithoutObject(const AcDbDictionary& dict, const char* key) {
+  const auto& kept = dict.database()->hostKeptRecords();
+  const auto record = kept.find(dict.objectId().handle());
+  if (record == kept.end()) return false;
+  const std::string& groups = record->second.groups;
+  const auto lineAt = [&groups](std::size_t& at) {
+    const std::size_t end = std::min(groups.find('\n', at), groups.size());
+    std::string line = groups.substr(at, end - at);
+    at = end + 1;
+    return line;
+  };
+  for (std::size_t at = 0; at < groups.size();) {
+    const std::string code = lineAt(at), value = lineAt(at);
+    if (code.find_first_not_of(' ') == std::string::npos || code.substr(code.find_first_not_of(' ')) != "3" ||
+        CString(value.c_str()).CompareNoCase(key) != 0)
+      continue;
+    const std::size_t next = groups.find_first_not_of(' ', at);
+    if (next != std::string::npos && (groups.compare(next, 4, "350\n") == 0 || groups.compare(next, 4, "360\n") == 0))
+      return true;
   }
   return false;
 }
 
-// A setup object of the drawing that "TARPLAN" owns but does not name (its entry null,
-// missing, naming an object the file lacks or one of another class), put under "SETUP" again
-// and told as damage, `why` saying what the entry did; null when the drawing holds none. Only a
-// damaged drawing comes here, so every object is looked at.
-AcDbObjectId adoptUnnamedSetup(TRV_DAVTransactionManager& scope, AcDbDatabase* db, const AcDbObjectId& tarplanId,
-                               const std::string& why) {
-  AcDbObjectId found;
-  for (const AcDbObjectId& id : db->hostObjectIds()) {
-    AcDbObject* obj = nullptr;
-    if (id.isErased() || acdbOpenObject(obj, id, AcDb::kForRead) != Acad::eOk) continue;
-    const bool unnamed = TRV_CObjSetup::cast(obj) != nullptr && obj->ownerId() == tarplanId;
-    obj->close();
-    if (unnamed) {
-      found = id;
-      break;
-    }
+// What the drawing holds of its settings besides the root's "TARPLAN" entry, found in one walk:
+// the dictionaries that own a setup object of this system (the root aside), each with the first
+// it owns, in handle order, and whether an entity of a module draws with the settings. Walked
+// only where the entry does not lead to the settings.
+struct SetupHolders {
+  std::vector<std::pair<AcDbObjectId, AcDbObjectId>> owners;  // dictionary, setup object
+  bool moduleEntities = false;
+
+  AcDbObjectId setupOf(const AcDbObjectId& dict) const {
+    for (const auto& owner : owners)
+      if (owner.first == dict) return owner.second;
+    return AcDbObjectId();
   }
+};
+
+SetupHolders findSetupHolders(AcDbDatabase* db) {
+  SetupHolders found;
+  const AcRxClass* setupClass = TRV_CObjSetup::desc();
+  const AcRxClass* entityClass = AcDbEntity::desc();
+  std::vector<std::pair<AcDbObjectId, AcDbObjectId>> owned;
+  // Every object comes by and only its class and owner are asked: each is looked at where it
+  // stands, not opened, and the host's own classes (no application name) go by at once.
+  for (const AcDbObjectId& id : db->hostObjectIds()) {
+    const AcDbObject* obj = id.hostObject();
+    const AcRxClass* cls = obj != nullptr && !obj->isErased() ? obj->isA() : nullptr;
+    if (cls == nullptr || cls->appName() == nullptr) continue;
+    if (cls->isDerivedFrom(setupClass))
+      owned.emplace_back(obj->ownerId(), id);
+    else if (!found.moduleEntities)
+      found.moduleEntities = !obj->isAProxy() && cls->isDerivedFrom(entityClass);
+  }
+  for (const auto& [owner, setup] : owned) {
+    AcDbObject* obj = nullptr;
+    if (owner == db->namedObjectsDictionaryId() || !found.setupOf(owner).isNull() || owner.isErased() ||
+        acdbOpenObject(obj, owner, AcDb::kForRead) != Acad::eOk)
+      continue;
+    if (AcDbDictionary::cast(obj) != nullptr) found.owners.emplace_back(owner, setup);
+    obj->close();
+  }
+  std::sort(found.owners.begin(), found.owners.end(),
+            [](const auto& a, const auto& b) { return a.first.handle() < b.first.handle(); });
+  return found;
+}
+
+// The setup object `found`, which "TARPLAN" owns but does not name (its entry null, missing,
+// naming an object the file lacks or one of another class), put under "SETUP" again and told as
+// damage, `why` saying what the entry did; null when it cannot be.
+AcDbObjectId adoptUnnamedSetup(TRV_DAVTransactionManager& scope, const AcDbObjectId& tarplanId,
+                               const AcDbObjectId& found, const std::string& why) {
   if (found.isNull()) return found;
   AcDbObject* obj = nullptr;
   AcDbDictionary* tarplan =
@@ -249,8 +237,9 @@ SetupEntry setupEntryOf(const AcDbObjectId& tarplanId, AcDbObjectId& named) {
   AcDbDictionary* tarplan = nullptr;
   if (acdbOpenObject(tarplan, tarplanId, AcDb::kForRead) != Acad::eOk) return SetupEntry::kNone;
   const Acad::ErrorStatus es = tarplan->getAt("SETUP", named);
+  const bool heldNull = es == Acad::eKeyNotFound && heldWithoutObject(*tarplan, "SETUP");
   tarplan->close();
-  if (es == Acad::eKeyNotFound) return SetupEntry::kNone;
+  if (es == Acad::eKeyNotFound) return heldNull ? SetupEntry::kNoObject : SetupEntry::kNone;
   AcDbObject* obj = nullptr;
   if (es != Acad::eOk || acdbOpenObject(obj, named, AcDb::kForRead) != Acad::eOk) return SetupEntry::kNoObject;
   const SetupEntry entry = obj->isAProxy()                         ? SetupEntry::kProxy
@@ -279,8 +268,11 @@ void trvMarkSetupCachesStale(AcDbDatabase* db) {
 
 // ---- the setup object ----
 
-AcDbObjectId trv_setupDictId(AcDbDatabase* db) {
-  AcDbDatabase* target = db != nullptr ? db : acdbHostApplicationServices()->workingDatabase();
+namespace {
+
+// trv_setupDictId; `known`: what the load-time check found of the drawing, so that a repair does
+// not walk it again (null: walked where needed).
+AcDbObjectId setupDictId(AcDbDatabase* target, const SetupHolders* known) {
   if (target == nullptr) return AcDbObjectId();
   if (HostDrawingRead::isBeingRead(target)) return setupReadSoFar(target);
   const bool undoRedo = undoRedoActive();
@@ -313,7 +305,8 @@ AcDbObjectId trv_setupDictId(AcDbDatabase* db) {
     const SetupEntry entry = filed && replacedProxy.isNull() ? setupEntryOf(tarplanId, named) : SetupEntry::kSetup;
     // The file's own settings before any default ones: a second object would leave them unused.
     if (entry == SetupEntry::kNone || entry == SetupEntry::kNoObject)
-      setupId = adoptUnnamedSetup(scope, target, tarplanId,
+      setupId = adoptUnnamedSetup(scope, tarplanId,
+                                  (known != nullptr ? *known : findSetupHolders(target)).setupOf(tarplanId),
                                   entry == SetupEntry::kNone ? "was missing" : "named no object (null or dangling)");
     if (setupId.isNull()) {
       setupId = addDefaultSetup(tarplanId);
@@ -342,68 +335,214 @@ AcDbObjectId trv_setupDictId(AcDbDatabase* db) {
   return setupId;
 }
 
-void trvCheckSetupEntry(AcDbDatabase* db) {
-  AcDbDatabase* target = db != nullptr ? db : acdbHostApplicationServices()->workingDatabase();
-  if (target == nullptr || undoRedoActive()) return;
-  const AcDbObjectId tarplanId = filedTarplanId(target);
-  if (tarplanId.isNull()) {
-    // The file's own settings before any default ones (a reader makes nothing the file holds).
-    const std::string why = lostTarplanEntry(target);
-    const AcDbObjectId lost = lostTarplanId(target);
-    if (!lost.isNull() && nameTarplanAgain(target, lost, why.empty() ? "was missing" : why)) {
-      trvCheckSetupEntry(target);
-      return;
+// What the root's "TARPLAN" entry names.
+enum class RootEntry { kNone, kNoObject, kDictionary, kOther };
+
+RootEntry rootEntryOf(AcDbDatabase* db, AcDbObjectId& named) {
+  named = AcDbObjectId();
+  AcDbDictionary* nod = nullptr;
+  if (db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk) return RootEntry::kNone;
+  const Acad::ErrorStatus es = nod->getAt("TARPLAN", named);
+  const bool heldNull = es == Acad::eKeyNotFound && heldWithoutObject(*nod, "TARPLAN");
+  nod->close();
+  if (es == Acad::eKeyNotFound) return heldNull ? RootEntry::kNoObject : RootEntry::kNone;
+  AcDbObject* obj = nullptr;
+  if (es != Acad::eOk || acdbOpenObject(obj, named, AcDb::kForRead) != Acad::eOk) return RootEntry::kNoObject;
+  const bool dictionary = AcDbDictionary::cast(obj) != nullptr;
+  obj->close();
+  return dictionary ? RootEntry::kDictionary : RootEntry::kOther;
+}
+
+// What an object is, said in a message: "an object of class X (handle)".
+std::string objectText(const AcDbObjectId& id) {
+  AcDbObject* obj = nullptr;
+  if (acdbOpenObject(obj, id, AcDb::kForRead) != Acad::eOk) return "an object (" + handleText(id) + ")";
+  const std::string text = std::string("an object of class ") + obj->isA()->name() + " (" + handleText(id) + ")";
+  obj->close();
+  return text;
+}
+
+// The keys of the root that name the object, in key order.
+std::vector<std::string> rootKeysOf(AcDbDictionary& nod, const AcDbObjectId& id) {
+  std::vector<std::string> keys;
+  std::unique_ptr<AcDbDictionaryIterator> entries(nod.newIterator());
+  for (; !entries->done(); entries->next())
+    if (entries->objectId() == id) keys.emplace_back(entries->name());
+  return keys;
+}
+
+// Whether the dictionary the root's "TARPLAN" entry names, holding no setup object, may be the
+// drawing's own (one that leaves its settings to the defaults): one the root owns and names under
+// that key alone. Another's (the layout dictionary, one another key names, one another object
+// owns) stays as it came and never gets a SETUP entry.
+bool mayBeTarplan(AcDbDatabase* db, const AcDbObjectId& id) {
+  if (id == db->layoutDictionaryId()) return false;
+  AcDbDictionary* nod = nullptr;
+  if (db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk) return false;
+  AcDbObject* obj = nullptr;
+  bool owned = false;
+  if (acdbOpenObject(obj, id, AcDb::kForRead) == Acad::eOk) {
+    owned = obj->ownerId() == nod->objectId();
+    obj->close();
+  }
+  const bool ours = owned && rootKeysOf(*nod, id).size() == 1;
+  nod->close();
+  return ours;
+}
+
+// Takes the root's "TARPLAN" entry out; the object it named keeps the owner it had.
+void dropRootEntry(AcDbDictionary& nod) {
+  AcDbObjectId id;
+  AcDbObject* obj = nullptr;
+  bool owned = false;
+  if (nod.getAt("TARPLAN", id) == Acad::eOk && acdbOpenObject(obj, id, AcDb::kForRead) == Acad::eOk) {
+    owned = obj->ownerId() == nod.objectId();
+    obj->close();
+  }
+  if (nod.remove("TARPLAN") != Acad::eOk || !owned || acdbOpenObject(obj, id, AcDb::kForWrite) != Acad::eOk) return;
+  obj->setOwnerId(nod.objectId());
+  obj->close();
+}
+
+// Names the dictionary that holds the drawing's setup object under the root's "TARPLAN" again,
+// told as damage (`why`: what the entry did): another key that named it is renamed, an entry that
+// named another object is dropped from the root, the object kept. `choice` says which was taken
+// where several dictionaries hold a setup object. False when it cannot be named.
+bool nameTarplanAgain(AcDbDatabase* db, const AcDbObjectId& tarplanId, const std::string& why,
+                      const std::string& choice) {
+  AcDbDictionary* nod = nullptr;
+  if (db->getNamedObjectsDictionary(nod, AcDb::kForWrite) != Acad::eOk) return false;
+  const std::vector<std::string> keys = rootKeysOf(*nod, tarplanId);
+  AcDbObjectId named;
+  if (nod->getAt("TARPLAN", named) == Acad::eOk && named != tarplanId) dropRootEntry(*nod);
+  AcDbObject* tarplan = nullptr;
+  bool done = false;
+  std::string renamed;
+  if (!keys.empty()) {
+    done = nod->setName(keys.front().c_str(), "TARPLAN");
+    renamed = " (its key " + keys.front() + " is TARPLAN again)";
+  } else {
+    done = acdbOpenObject(tarplan, tarplanId, AcDb::kForWrite) == Acad::eOk &&
+           nod->setAt("TARPLAN", tarplan, named) == Acad::eOk;
+    if (tarplan != nullptr) tarplan->close();
+  }
+  nod->close();
+  if (done && acdbOpenObject(tarplan, tarplanId, AcDb::kForRead) == Acad::eOk) {
+    HostReadNotices::tellDamage(*tarplan, "the named-objects dictionary's TARPLAN entry " + why +
+                                              "; it names the drawing's TARPLAN dictionary again" + renamed + choice);
+    tarplan->close();
+  }
+  return done;
+}
+
+// Of the dictionaries that hold a setup object, the one whose SETUP entry names a setup object
+// first, then the first by handle; `choice` names each and the one taken where there are several.
+AcDbObjectId chosenTarplan(const SetupHolders& holders, std::string& choice) {
+  AcDbObjectId chosen;
+  for (const auto& owner : holders.owners) {
+    AcDbObjectId named;
+    if (setupEntryOf(owner.first, named) == SetupEntry::kSetup) {
+      chosen = owner.first;
+      break;
     }
-    // Made now, not on the first draw; a drawing that nothing of the modules draws in is left
-    // as it is.
-    if (why.empty() && !holdsModuleEntities(target)) return;
-    const AcDbObjectId made = trv_setupDictId(target);
-    AcDbObject* setup = nullptr;
-    if (!made.isNull() && acdbOpenObject(setup, made, AcDb::kForRead) == Acad::eOk) {
-      const std::string told = "the drawing holds no TARPLAN dictionary; one with a setup object with the "
-                               "default settings is made";
-      if (why.empty())
-        HostReadNotices::tell(*setup, told);
-      else
-        HostReadNotices::tellDamage(*setup, "the named-objects dictionary's TARPLAN entry " + why + " and " + told);
-      setup->close();
+  }
+  if (chosen.isNull()) chosen = holders.owners.front().first;
+  choice.clear();
+  if (holders.owners.size() < 2) return chosen;
+  std::string each;
+  for (const auto& owner : holders.owners) each += (each.empty() ? "" : ", ") + handleText(owner.first);
+  choice = "; the drawing holds setup objects in the dictionaries " + each + ": the settings of " +
+           handleText(chosen) + " are taken, the others left as they are";
+  return chosen;
+}
+
+void checkSetupEntry(AcDbDatabase* target, const SetupHolders* known) {
+  AcDbObjectId keyed, named;
+  const RootEntry root = rootEntryOf(target, keyed);
+  const SetupEntry entry = root == RootEntry::kDictionary ? setupEntryOf(keyed, named) : SetupEntry::kNone;
+  // The drawing's settings where the entries lead: nothing is walked. A proxy under "SETUP" (a
+  // newer setup object) is replaced here: replaced during a draw, "TARPLAN" would stay open for
+  // write in the drawing's transaction and every later setup access would fail.
+  if (entry == SetupEntry::kSetup) return;
+  if (entry == SetupEntry::kProxy) {
+    trv_setupDictId(target);
+    trvMarkSetupCachesStale(target);
+    return;
+  }
+  const SetupHolders holders = known != nullptr ? *known : findSetupHolders(target);
+  const AcDbObjectId owned = root == RootEntry::kDictionary ? holders.setupOf(keyed) : AcDbObjectId();
+  if (!owned.isNull() || (root == RootEntry::kDictionary && holders.owners.empty() && mayBeTarplan(target, keyed))) {
+    // "TARPLAN" owns a setup object its SETUP entry does not name, or the drawing holds none.
+    if (entry == SetupEntry::kOtherClass) {
+      // An entry no writer files: the drawing's own setup object keeps its settings (where
+      // there is none, the entry stays and the accessors give their fallbacks).
+      const std::string what = objectText(named);
+      TRV_CSimpleDocLockDBXBase lock;
+      TRV_DAVTransactionManager scope(target);
+      AcDbObject* tarplan = nullptr;
+      if (adoptUnnamedSetup(scope, keyed, owned, "named " + what + ", not a setup object").isNull() &&
+          acdbOpenObject(tarplan, keyed, AcDb::kForRead) == Acad::eOk) {
+        HostReadNotices::tellDamage(*tarplan, "the SETUP entry names " + what +
+                                                  ", not a setup object, and the drawing holds none; the "
+                                                  "defaults are used");
+        tarplan->close();
+      }
+    } else {
+      setupDictId(target, &holders);
     }
     trvMarkSetupCachesStale(target);
     return;
   }
-  AcDbObjectId named;
-  switch (setupEntryOf(tarplanId, named)) {
-    case SetupEntry::kSetup:
-      return;
-    case SetupEntry::kOtherClass: {
-      // An entry no writer files: the drawing's own setup object keeps its settings (where
-      // there is none, the entry stays and the accessors give their fallbacks).
-      AcDbObject* other = nullptr;
-      std::string what = "an object";
-      if (acdbOpenObject(other, named, AcDb::kForRead) == Acad::eOk) {
-        what = std::string("an object of class ") + other->isA()->name() + " (" + handleText(named) + ")";
-        other->close();
-      }
-      TRV_CSimpleDocLockDBXBase lock;
-      TRV_DAVTransactionManager scope(target);
-      if (adoptUnnamedSetup(scope, target, tarplanId, "named " + what + ", not a setup object").isNull() &&
-          acdbOpenObject(other, tarplanId, AcDb::kForRead) == Acad::eOk) {
-        HostReadNotices::tellDamage(*other, "the SETUP entry names " + what +
-                                                ", not a setup object, and the drawing holds none; the "
-                                                "defaults are used");
-        other->close();
-      }
-      trvMarkSetupCachesStale(target);
-      return;
-    }
-    default:
-      // A proxy under "SETUP" (a newer setup object) is replaced here too: replaced during a
-      // draw, "TARPLAN" would stay open for write in the drawing's transaction and every later
-      // setup access would fail.
-      trv_setupDictId(target);
-      trvMarkSetupCachesStale(target);
-      return;
+  // The entry does not lead to the drawing's settings: what it did, told with the repair.
+  std::string why = "was missing";
+  if (root == RootEntry::kNoObject) why = "named no object (null or dangling)";
+  if (root == RootEntry::kOther) why = "named " + objectText(keyed) + ", not a dictionary";
+  if (root == RootEntry::kDictionary) why = "named a dictionary (" + handleText(keyed) + ") that holds no setup object";
+  if (!holders.owners.empty()) {
+    std::string choice;
+    if (nameTarplanAgain(target, chosenTarplan(holders, choice), why, choice)) checkSetupEntry(target, &holders);
+    trvMarkSetupCachesStale(target);
+    return;
   }
+  // The drawing holds no setup object: an entry that leads nowhere or to another's object leaves
+  // the root, the object as it came. Made now, not on the first draw; a drawing that nothing of the modules
+  // draws in gets none.
+  if (root != RootEntry::kNone) {
+    AcDbDictionary* nod = nullptr;
+    if (target->getNamedObjectsDictionary(nod, AcDb::kForWrite) == Acad::eOk) {
+      dropRootEntry(*nod);
+      if (!holders.moduleEntities)
+        HostReadNotices::tellDamage(*nod, "the named-objects dictionary's TARPLAN entry " + why +
+                                              " and the drawing holds no setup object" +
+                                              (root == RootEntry::kNoObject ? "" : "; the entry is left out"));
+      nod->close();
+    }
+  }
+  if (!holders.moduleEntities) return;
+  AcDbObject* told = nullptr;
+  const AcDbObjectId made = setupDictId(target, &holders);
+  if (!made.isNull() && acdbOpenObject(told, made, AcDb::kForRead) == Acad::eOk) {
+    const std::string text = "the drawing holds no TARPLAN dictionary; one with a setup object with the "
+                             "default settings is made";
+    if (root == RootEntry::kNone)
+      HostReadNotices::tell(*told, text);
+    else
+      HostReadNotices::tellDamage(*told, "the named-objects dictionary's TARPLAN entry " + why + " and " + text);
+    told->close();
+  }
+  trvMarkSetupCachesStale(target);
+}
+
+}  // namespace
+
+AcDbObjectId trv_setupDictId(AcDbDatabase* db) {
+  return setupDictId(db != nullptr ? db : acdbHostApplicationServices()->workingDatabase(), nullptr);
+}
+
+void trvCheckSetupEntry(AcDbDatabase* db) {
+  AcDbDatabase* target = db != nullptr ? db : acdbHostApplicationServices()->workingDatabase();
+  if (target == nullptr || undoRedoActive()) return;
+  checkSetupEntry(target, nullptr);
 }
 
 // ---- getters ----

@@ -1443,9 +1443,11 @@ TEST_F(CadhostTest, AnAuditBindsAPositioningObjectWithoutItsStyleAndSaysSo) {
 // the object "TARPLAN" owns is used, through either format, so the marks keep their size; without
 // one a default object is made and named. A drawing that holds neither the entry nor a setup
 // object is sound: the default object is a notice, and convert writes. The same one level up: a
-// "TARPLAN" the named-objects dictionary owns but no longer names is named again as damage, and
-// its settings stand; one that only another key names is not the drawing's, and a drawing without
-// one gets the default one when it is read, told as a notice, so that no draw makes it.
+// root's TARPLAN entry missing, null, under another key, or naming another object (the layout
+// dictionary, the setup object) while a dictionary holds the drawing's setup object: that one is
+// named again as damage, and its settings stand; where several do, each is named. Another
+// application's dictionary stays as it came and gets no SETUP entry; a drawing without a setup
+// object gets the default one when it is read, so that no draw makes it.
 TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsUsed) {
   const std::string marks = sample("detailing-elevation-marks.dxf"), text = readFile(marks);
   const std::string entry = "\n  3\nSETUP\n350\n17\n", own = "  0\nTRV_CObjSetup\n  5\n17\n";
@@ -1456,8 +1458,20 @@ TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsU
   const auto entryNaming = [&](const std::string& to) { return changed(text, "DICTIONARY\n  5\n16\n", entry, to); };
   const auto rootNaming = [&](const std::string& to) { return changed(text, "DICTIONARY\n  5\n8\n", "\n  3\nTARPLAN\n350\n16\n", to); };
   const std::string again = "names the drawing's setup object again", made = "one with the default settings is made";
-  const std::string tarplanAgain = "TARPLAN entry was missing; it names the drawing's TARPLAN dictionary again";
+  const std::string tarplanAgain = "; it names the drawing's TARPLAN dictionary again";
   const std::string tarplanMade = "the drawing holds no TARPLAN dictionary; one with a setup object with the default settings is made";
+  // Without the root's entry: TARPLAN owned by the layout dictionary; another application's
+  // dictionary of the root, unnamed, with a SETUP entry naming its own record in place of
+  // TARPLAN and the setup object; a second setup object (scale 25) in a second unnamed one.
+  const std::string unnamed = rootNaming("\n"), layoutOwned = changed(unnamed, "DICTIONARY\n  5\n16\n", "\n330\n8\n", "\n330\n11\n");
+  std::string foreign = changed(changed(unnamed, "$HANDSEED", "\n4D\n", "\n4F\n"), "DICTIONARY\n  5\n16\n", entry, "\n  3\nSETUP\n350\n4E\n");
+  foreign.replace(foreign.find(setup), setup.size(), "  0\nXRECORD\n  5\n4E\n330\n16\n100\nAcDbXrecord\n280\n1\n  1\nother\n");
+  std::string twoHolders = changed(unnamed, "$HANDSEED", "\n4D\n", "\n50\n");
+  twoHolders.insert(twoHolders.find(setup) + setup.size(),
+                    changed(changed(tarplan, "DICTIONARY", "\n  5\n16\n", "\n  5\n4E\n"), "DICTIONARY", "\n350\n17\n", "\n350\n4F\n") +
+                        changed(changed(changed(setup, "TRV_CObjSetup", "\n  5\n17\n", "\n  5\n4F\n"), "TRV_CObjSetup",
+                                        "\n330\n16\n", "\n330\n4E\n"), "TRV_CObjSetup", "\n 41\n50.0\n", "\n 41\n25.0\n"));
+  const std::string layout = "DICTIONARY\n  5\n11\n";
   const struct {
     const char* name;
     std::string text;
@@ -1466,21 +1480,42 @@ TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsU
     const char* where;
     bool ownSettings;   // the marks keep the drawing's scale
     std::size_t setups; // in the output
+    std::vector<std::string> asCame;  // records the output holds as the file did
   } cases[] = {
-      {"null", entryNaming("\n  3\nSETUP\n350\n0\n"), again, 1, "(TRV_CObjSetup ", true, 1},
-      {"missing", entryNaming("\n"), again, 1, "(TRV_CObjSetup ", true, 1},
-      {"dangling", entryNaming("\n  3\nSETUP\n350\nABC9\n"), again, 1, "(TRV_CObjSetup ", true, 1},
+      {"null", entryNaming("\n  3\nSETUP\n350\n0\n"), "SETUP entry named no object (null or dangling); it " + again, 1,
+       "(TRV_CObjSetup ", true, 1, {}},
+      {"missing", entryNaming("\n"), "SETUP entry was missing; it " + again, 1, "(TRV_CObjSetup ", true, 1, {}},
+      {"dangling", entryNaming("\n  3\nSETUP\n350\nABC9\n"), "SETUP entry named no object (null or dangling); it " + again,
+       1, "(TRV_CObjSetup ", true, 1, {}},
       // The layout dictionary: an object of another class (the setup object's 97 stays 1).
       {"other-class", entryNaming("\n  3\nSETUP\n350\n11\n"),
-       "named an object of class AcDbDictionary (11), not a setup object", 1, "(TRV_CObjSetup ", true, 1},
+       "named an object of class AcDbDictionary (11), not a setup object", 1, "(TRV_CObjSetup ", true, 1, {layout}},
       {"dangling-no-object", changed(entryNaming("\n  3\nSETUP\n350\nABC9\n"), own, setup, ""), made, 1,
-       "(TRV_CObjSetup ", false, 1},
-      {"no-object", changed(entryNaming("\n"), own, setup, ""), made, 0, "", false, 1},
-      {"tarplan-missing", rootNaming("\n"), tarplanAgain, 1, "(handle 16)", true, 1},
-      {"tarplan-null", rootNaming("\n  3\nTARPLAN\n350\n0\n"), tarplanAgain, 1, "(handle 16)", true, 1},
-      {"tarplan-other-key", rootNaming("\n  3\nTARPLAN_OLD\n350\n16\n"), tarplanMade, 0, "", false, 2},
-      {"tarplan-gone", changed(changed(rootNaming("\n"), own, setup, ""), "  0\nDICTIONARY\n  5\n16\n", tarplan, ""),
-       tarplanMade, 0, "", false, 1},
+       "(TRV_CObjSetup ", false, 1, {}},
+      {"no-object", changed(entryNaming("\n"), own, setup, ""), made, 0, "", false, 1, {}},
+      {"tarplan-missing", unnamed, "TARPLAN entry was missing" + tarplanAgain, 1, "(handle 16)", true, 1, {}},
+      {"tarplan-null", rootNaming("\n  3\nTARPLAN\n350\n0\n"), "TARPLAN entry named no object (null or dangling)" + tarplanAgain,
+       1, "(handle 16)", true, 1, {}},
+      {"tarplan-dangling", rootNaming("\n  3\nTARPLAN\n350\nABC9\n"),
+       "TARPLAN entry named no object (null or dangling)" + tarplanAgain, 1, "(handle 16)", true, 1, {}},
+      {"tarplan-other-key", rootNaming("\n  3\nTARPLANX\n350\n16\n"),
+       "TARPLAN entry was missing" + tarplanAgain + " (its key TARPLANX is TARPLAN again)", 1, "(handle 16)", true, 1, {}},
+      {"tarplan-layout", rootNaming("\n  3\nTARPLAN\n350\n11\n"),
+       "TARPLAN entry named a dictionary (11) that holds no setup object" + tarplanAgain, 1, "(handle 16)", true, 1, {layout}},
+      {"tarplan-setup", rootNaming("\n  3\nTARPLAN\n350\n17\n"),
+       "TARPLAN entry named an object of class TRV_CObjSetup (17), not a dictionary" + tarplanAgain, 1, "(handle 16)", true, 1,
+       {}},
+      {"tarplan-layout-owned", layoutOwned, "TARPLAN entry was missing" + tarplanAgain, 1, "(handle 16)", true, 1, {layout}},
+      {"tarplan-two", twoHolders,
+       tarplanAgain + "; the drawing holds setup objects in the dictionaries 16, 4E: the settings of 16 are taken", 1,
+       "(handle 16)", true, 2, {"DICTIONARY\n  5\n4E\n", "TRV_CObjSetup\n  5\n4F\n"}},
+      {"tarplan-gone", changed(changed(unnamed, own, setup, ""), "  0\nDICTIONARY\n  5\n16\n", tarplan, ""),
+       tarplanMade, 0, "", false, 1, {}},
+      {"tarplan-foreign", foreign, tarplanMade, 0, "", false, 1, {"DICTIONARY\n  5\n16\n", "XRECORD\n  5\n4E\n"}},
+      {"tarplan-layout-gone", changed(changed(rootNaming("\n  3\nTARPLAN\n350\n11\n"), own, setup, ""),
+                                      "  0\nDICTIONARY\n  5\n16\n", tarplan, ""),
+       "TARPLAN entry named a dictionary (11) that holds no setup object and " + tarplanMade, 1, "(TRV_CObjSetup ", false, 1,
+       {layout}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1518,7 +1553,8 @@ TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsU
       EXPECT_EQ(occurrences(dxf, markSize) == occurrences(text, markSize), c.ownSettings);
       // Keys are unique: one TARPLAN entry, and one SETUP entry in each TARPLAN dictionary.
       EXPECT_EQ(occurrences(dxf, "\n  3\nTARPLAN\n350\n"), 1u);
-      EXPECT_EQ(occurrences(dxf, "\n  3\nSETUP\n350\n"), c.setups);
+      EXPECT_EQ(occurrences(dxf, "\n  3\nSETUP\n350\n"), c.setups + (c.name == std::string("tarplan-foreign")));
+      for (const std::string& record : c.asCame) EXPECT_EQ(recordOf(dxf, record), recordOf(c.text, record)) << record;
     }
   }
 }
