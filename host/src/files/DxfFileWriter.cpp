@@ -166,8 +166,8 @@ class DxfWriter {
   // extension dictionary) names the record's handle.
   std::string handleOf(AcDbObjectId id) {
     if (id.isNull() || id.database() != &m_db) return "0";
-    if (isLive(id) || (id.hostObject() == nullptr && isKeptRecordHandle(id.handle()))) return dxfHandleText(id.handle());
-    return "0";
+    const bool named = isLive(id) || (id.hostObject() == nullptr && isKeptRecordHandle(id.handle()));
+    return named ? dxfHandleText(id.handle()) : "0";
   }
 
   bool isKeptRecordHandle(AcDbHandle handle) {

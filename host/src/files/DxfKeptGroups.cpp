@@ -423,6 +423,13 @@ BlockEndForm blockEndForm(const AcDbBlockTableRecord& block, AcDbHandle handle) 
 
 namespace {
 
+void writeOrigin(DxfTagWriter& out, const BlockEndForm& form) {
+  const double xyz[3] = {form.origin.x, form.origin.y, form.origin.z};
+  out.writePoint(10, xyz, 3);
+}
+
+int ownFlags(const BlockEndForm& form) { return form.path.empty() ? 0 : 4; }
+
 // The host's own form of the record after its 0 group.
 void writeOwnBlockEnd(DxfTagWriter& out, bool begin, const BlockEndForm& form) {
   out.writeHandle(5, form.handle);
@@ -436,9 +443,8 @@ void writeOwnBlockEnd(DxfTagWriter& out, bool begin, const BlockEndForm& form) {
   }
   out.write(100, "AcDbBlockBegin");
   out.writeText(2, form.name);
-  out.writeInteger(70, form.path.empty() ? 0 : 4);
-  const double origin[3] = {form.origin.x, form.origin.y, form.origin.z};
-  out.writePoint(10, origin, 3);
+  out.writeInteger(70, ownFlags(form));
+  writeOrigin(out, form);
   out.writeText(3, form.name);
   out.writeText(1, form.path);
 }
@@ -451,8 +457,8 @@ void writeBlockEnd(DxfTagWriter& out, bool begin, const BlockEndForm& form, cons
     writeOwnBlockEnd(out, begin, form);
     return;
   }
-  // What the kept record names the block by and the path it held: a description group 3
-  // other than the name stays, and the flags stay as they came while the path does.
+  // The name and path the kept record held: a group 3 other than the name stays as it came,
+  // and so do the flags while the path is set or clear as it was.
   std::string keptName, keptPath;
   for (const DxfTag& tag : *kept) {
     if (tag.code >= 1000) break;
@@ -461,45 +467,34 @@ void writeBlockEnd(DxfTagWriter& out, bool begin, const BlockEndForm& form, cons
   }
   out.writeHandle(5, form.handle);
   bool inGroup = false, owner = false, name = false, flags = false, origin = false, path = false;
-  // The host's groups the record lacks go before its extended data, the owner before its first subclass.
+  // The host's groups the record lacks: the owner before its first subclass, the block's own
+  // before its extended data.
   const auto missing = [&] {
     if (!begin) return;
     if (!name) out.writeText(2, form.name);
-    if (!flags) out.writeInteger(70, form.path.empty() ? 0 : 4);
-    if (!origin) {
-      const double xyz[3] = {form.origin.x, form.origin.y, form.origin.z};
-      out.writePoint(10, xyz, 3);
-    }
+    if (!flags) out.writeInteger(70, ownFlags(form));
+    if (!origin) writeOrigin(out, form);
     if (!path) out.writeText(1, form.path);
     name = flags = origin = path = true;
   };
   for (std::size_t i = 0; i < kept->size(); ++i) {
     const DxfTag& tag = (*kept)[i];
-    if (tag.code == 102) {
-      inGroup = !tag.value.empty() && tag.value.front() == '{';
-      out.write(tag.code, tag.value);
+    if (tag.code == 102) inGroup = !tag.value.empty() && tag.value.front() == '{';
+    if (tag.code == 102 || inGroup || tag.code == 5) {
+      if (tag.code != 5) out.write(tag.code, tag.value);
       continue;
     }
-    if (inGroup) {
-      out.write(tag.code, tag.value);
-      continue;
-    }
-    if (tag.code == 100 && !owner) {
+    if ((tag.code == 100 || tag.code == 330) && !owner) {
       out.writeHandle(330, form.owner);
       owner = true;
+      if (tag.code == 330) continue;
     }
     if (tag.code >= 1000) {
       missing();
       for (; i < kept->size(); ++i) out.write((*kept)[i].code, (*kept)[i].value);
       return;
     }
-    switch (begin || tag.code == 5 || tag.code == 330 ? tag.code : -1) {
-      case 5: break;
-      case 330:
-        if (!owner) out.writeHandle(330, form.owner);
-        else out.write(tag.code, tag.value);
-        owner = true;
-        break;
+    switch (begin ? tag.code : -1) {
       case 2:
         if (name) out.write(tag.code, tag.value);
         else out.writeText(2, form.name);
@@ -515,20 +510,17 @@ void writeBlockEnd(DxfTagWriter& out, bool begin, const BlockEndForm& form, cons
         break;
       case 70: {
         std::int64_t value = 0;
-        if (!tag.toInteger(value)) value = form.path.empty() ? 0 : 4;
-        // A path set or cleared since: the reference bits follow it, the others stay.
-        if (form.path != keptPath) value = form.path.empty() ? value & ~std::int64_t{4 | 8} : value | 4;
+        if (!tag.toInteger(value)) value = ownFlags(form);
+        else if (form.path.empty() != keptPath.empty()) value = form.path.empty() ? value & ~std::int64_t{4 | 8} : value | 4;
         out.writeInteger(70, value);
         flags = true;
         break;
       }
-      case 10: {
-        const double xyz[3] = {form.origin.x, form.origin.y, form.origin.z};
-        out.writePoint(10, xyz, 3);
+      case 10:
+        writeOrigin(out, form);
         while (i + 1 < kept->size() && ((*kept)[i + 1].code == 20 || (*kept)[i + 1].code == 30)) ++i;
         origin = true;
         break;
-      }
       default: out.write(tag.code, tag.value); break;
     }
   }
@@ -544,7 +536,7 @@ bool isOwnBlockEnd(bool begin, const BlockEndForm& form, const std::vector<DxfTa
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const DxfTag &file = groups[i], &host = ownTags[i];
     if (file.code != host.code) return false;
-    // The handle is kept apart, and the names are the host's; values by value.
+    // The handle is kept apart; texts as written, numbers by value.
     if (file.code == 5 || file.value == host.value) continue;
     double a = 0.0, b = 0.0;
     if (file.code == 2 || file.code == 3 || file.code == 1 || file.code == 8 || file.code == 100 ||
