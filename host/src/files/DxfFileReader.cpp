@@ -321,6 +321,7 @@ void DxfReader::finishDrawing() {
   dxfSetWellKnownIds(*m_db, m_known);
   for (AcDbObjectId repaired : host::files::repairLayoutLinks(*m_db, m_report)) m_repairedRecords.insert(repaired);
   applyHeader();
+  keepBlockEnds();
   keepUnmodelledGroups();
   reportDanglingReferences();
   keepGraphicsOfWhatDrawsNothing();
@@ -382,8 +383,21 @@ void DxfReader::keepUnmodelledGroups() {
 // standard record (a dimension style's text style): it goes back as the file gave it.
 void DxfReader::reportDanglingReferences() {
   std::vector<AcDbHandle> dangling;
+  // A record the host keeps no object for (BLOCK, ENDBLK, ATTRIB) has its handle: what names
+  // it (an extension dictionary as its owner) names a record of the file.
+  std::set<AcDbHandle> keptRecords;
+  bool keptListed = false;
+  const auto isKeptRecord = [&](AcDbHandle handle) {
+    if (!keptListed) {
+      keptListed = true;
+      for (const auto& [owner, handles] : m_db->hostRecordHandles().byOwner)
+        keptRecords.insert(handles.begin(), handles.end());
+      for (const auto& [table, head] : m_db->hostRecordHandles().tableHeads) keptRecords.insert(head);
+    }
+    return keptRecords.count(handle) != 0;
+  };
   for (AcDbObjectId id : m_db->hostObjectIds()) {
-    if (id.hostObject() != nullptr) continue;
+    if (id.hostObject() != nullptr || isKeptRecord(id.handle())) continue;
     if (m_ownerHandles.count(id.handle()) != 0)
       m_report.notice("", dxfHandleText(id.handle()), 0, "owner handle of records, but no record of the file has it");
     else if (m_standardReferences.count(id.handle()) != 0)
@@ -396,7 +410,7 @@ void DxfReader::reportDanglingReferences() {
   const std::size_t nulled = dangling.size();
   AcDbObjectId id;
   for (AcDbHandle handle : m_keptReferences)
-    if (m_db->getAcDbObjectId(id, false, handle) != Acad::eOk) dangling.push_back(handle);
+    if (m_db->getAcDbObjectId(id, false, handle) != Acad::eOk && !isKeptRecord(handle)) dangling.push_back(handle);
   if (dangling.empty()) return;
   // The records that refer to them: their references go null when the drawing is written,
   // but for those that go back as the file gave them.

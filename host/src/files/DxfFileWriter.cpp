@@ -12,7 +12,9 @@
 // drawing gave them, which a file read gives (AcDbDatabase::HostRecordHandles); those without
 // one get a new handle, kept from then on, so that the same drawing gives the same file and
 // no handle is given twice. $HANDSEED is the database's seed, which lies above every handle
-// given, and above every record's handle the file holds.
+// given, and above every record's handle the file holds. A block's BLOCK and ENDBLK go back
+// with the groups the file gave them (DxfKeptGroups.h), and a reference to such a record (the
+// owner of an attribute's extension dictionary) names its handle.
 
 #include <algorithm>
 #include <cstdint>
@@ -129,7 +131,9 @@ class DxfWriter {
   // an object or a record written before has it (a damaged file's), then a new one, kept.
   AcDbHandle keptHandle(AcDbHandle& kept) {
     AcDbObjectId taken;
-    if (kept.isNull() || m_db.getAcDbObjectId(taken, false, kept) == Acad::eOk || !m_given.insert(kept).second) {
+    // A handle the file's references name without an object is the record's own.
+    if (kept.isNull() || (m_db.getAcDbObjectId(taken, false, kept) == Acad::eOk && taken.hostObject() != nullptr) ||
+        !m_given.insert(kept).second) {
       kept = m_db.hostNewHandle();
       m_given.insert(kept);
     }
@@ -145,8 +149,11 @@ class DxfWriter {
 
   // A record's own handle (5, 105 for a dimension style), noted for the seed.
   void writeRecordHandle(int code, AcDbHandle handle) {
-    if (m_highestWritten < handle) m_highestWritten = handle;
+    noteWritten(handle);
     m_out->writeHandle(code, handle);
+  }
+  void noteWritten(AcDbHandle handle) {
+    if (m_highestWritten < handle) m_highestWritten = handle;
   }
 
   // The database's seed, and above every record's handle written whatever the database holds,
@@ -157,9 +164,22 @@ class DxfWriter {
     return AcDbHandle(m_highestWritten.value() + 1);
   }
 
-  std::string handleOf(AcDbObjectId id) const {
-    if (id.isNull() || id.database() != &m_db || !isLive(id)) return "0";
-    return dxfHandleText(id.handle());
+  // A reference to a record the host keeps no object for (the owner of an attribute's
+  // extension dictionary) names the record's handle.
+  std::string handleOf(AcDbObjectId id) {
+    if (id.isNull() || id.database() != &m_db) return "0";
+    const bool named = isLive(id) || (id.hostObject() == nullptr && isKeptRecordHandle(id.handle()));
+    return named ? dxfHandleText(id.handle()) : "0";
+  }
+
+  bool isKeptRecordHandle(AcDbHandle handle) {
+    if (!m_keptRecordHandlesListed) {
+      m_keptRecordHandlesListed = true;
+      for (const auto& [owner, handles] : m_db.hostRecordHandles().byOwner)
+        m_keptRecordHandles.insert(handles.begin(), handles.end());
+      for (const auto& [table, head] : m_db.hostRecordHandles().tableHeads) m_keptRecordHandles.insert(head);
+    }
+    return m_keptRecordHandles.count(handle) != 0;
   }
 
   std::string nameOf(AcDbObjectId id) const { return host::filing::recordName(id); }
@@ -431,35 +451,23 @@ class DxfWriter {
 
   void blocks() {
     section("BLOCKS");
+    std::vector<DxfTag> kept;
     for (const AcDbBlockTableRecord* block : blockRecords()) {
-      const std::string owner = dxfHandleText(block->objectId().handle());
-      const bool paper = block->isLayout() && block->objectId() != m_db.modelSpaceId();
-      const auto entityPart = [&] {
-        m_out->write(330, owner);
-        m_out->write(100, "AcDbEntity");
-        if (paper) m_out->writeInteger(67, 1);
-        m_out->write(8, "0");
+      const auto keptRecords = m_db.hostKeptRecords().find(block->objectId().handle());
+      const std::string* following =
+          keptRecords != m_db.hostKeptRecords().end() ? &keptRecords->second.following : nullptr;
+      const auto blockEnd = [&](bool begin) {
+        const AcDbHandle handle = recordHandle(block->objectId().handle(), begin ? 0 : 1);
+        noteWritten(handle);
+        const bool keeps = following != nullptr && host::dxf::keptBlockEnd(*following, begin, kept);
+        host::dxf::writeBlockEnd(*m_out, begin, host::dxf::blockEndForm(*block, handle), keeps ? &kept : nullptr);
+        refuseNonFinite(block);
       };
-      m_out->write(0, "BLOCK");
-      writeRecordHandle(5, recordHandle(block->objectId().handle(), 0));
-      entityPart();
-      m_out->write(100, "AcDbBlockBegin");
-      m_out->writeText(2, block->hostName());
-      const char* path = "";
-      block->pathName(path);
-      m_out->writeInteger(70, *path != '\0' ? 4 : 0);
-      const double origin[3] = {block->origin().x, block->origin().y, block->origin().z};
-      m_out->writePoint(10, origin, 3);
-      refuseNonFinite(block);
-      m_out->writeText(3, block->hostName());
-      m_out->writeText(1, path);
+      blockEnd(true);
       // Model space and the current paper space go to the ENTITIES section.
       if (block->objectId() != m_db.modelSpaceId() && block->objectId() != m_db.paperSpaceId())
         blockEntities(block);
-      m_out->write(0, "ENDBLK");
-      writeRecordHandle(5, recordHandle(block->objectId().handle(), 1));
-      entityPart();
-      m_out->write(100, "AcDbBlockEnd");
+      blockEnd(false);
     }
     endSection();
   }
@@ -705,6 +713,8 @@ class DxfWriter {
 
   AcDbDatabase& m_db;
   std::set<AcDbHandle> m_given;  // to the records the host keeps no object for, in this file
+  std::set<AcDbHandle> m_keptRecordHandles;  // of those records, listed on first need
+  bool m_keptRecordHandlesListed = false;
   AcDbHandle m_highestWritten;  // of the records written so far
   DxfTagWriter* m_out = nullptr;
   std::size_t m_objectCount = 0;

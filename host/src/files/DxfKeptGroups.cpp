@@ -407,6 +407,157 @@ std::string keptWithoutLiveKeys(const AcDbDatabase::HostKeptRecord& record, cons
   return out.release();
 }
 
+BlockEndForm blockEndForm(const AcDbBlockTableRecord& block, AcDbHandle handle) {
+  BlockEndForm form;
+  form.handle = handle;
+  form.owner = block.objectId().handle();
+  const AcDbDatabase* db = block.database();
+  form.paper = block.isLayout() && (db == nullptr || block.objectId() != db->modelSpaceId());
+  form.name = block.hostName();
+  const char* path = "";
+  block.pathName(path);
+  form.path = path;
+  form.origin = block.origin();
+  return form;
+}
+
+namespace {
+
+void writeOrigin(DxfTagWriter& out, const BlockEndForm& form) {
+  const double xyz[3] = {form.origin.x, form.origin.y, form.origin.z};
+  out.writePoint(10, xyz, 3);
+}
+
+int ownFlags(const BlockEndForm& form) { return form.path.empty() ? 0 : 4; }
+
+// The host's own form of the record after its 0 group.
+void writeOwnBlockEnd(DxfTagWriter& out, bool begin, const BlockEndForm& form) {
+  out.writeHandle(5, form.handle);
+  out.writeHandle(330, form.owner);
+  out.write(100, "AcDbEntity");
+  if (form.paper) out.writeInteger(67, 1);
+  out.write(8, "0");
+  if (!begin) {
+    out.write(100, "AcDbBlockEnd");
+    return;
+  }
+  out.write(100, "AcDbBlockBegin");
+  out.writeText(2, form.name);
+  out.writeInteger(70, ownFlags(form));
+  writeOrigin(out, form);
+  out.writeText(3, form.name);
+  out.writeText(1, form.path);
+}
+
+}  // namespace
+
+void writeBlockEnd(DxfTagWriter& out, bool begin, const BlockEndForm& form, const std::vector<DxfTag>* kept) {
+  out.write(0, begin ? "BLOCK" : "ENDBLK");
+  if (kept == nullptr) {
+    writeOwnBlockEnd(out, begin, form);
+    return;
+  }
+  // The name and path the kept record held: a group 3 other than the name stays as it came,
+  // and so do the flags while the path is set or clear as it was.
+  std::string keptName, keptPath;
+  for (const DxfTag& tag : *kept) {
+    if (tag.code >= 1000) break;
+    if (tag.code == 2 && keptName.empty()) keptName = tag.text();
+    if (tag.code == 1) keptPath = tag.text();
+  }
+  out.writeHandle(5, form.handle);
+  bool inGroup = false, owner = false, name = false, flags = false, origin = false, path = false;
+  // The host's groups the record lacks: the owner before its first subclass, the block's own
+  // before its extended data.
+  const auto missing = [&] {
+    if (!begin) return;
+    if (!name) out.writeText(2, form.name);
+    if (!flags) out.writeInteger(70, ownFlags(form));
+    if (!origin) writeOrigin(out, form);
+    if (!path) out.writeText(1, form.path);
+    name = flags = origin = path = true;
+  };
+  for (std::size_t i = 0; i < kept->size(); ++i) {
+    const DxfTag& tag = (*kept)[i];
+    if (tag.code == 102) inGroup = !tag.value.empty() && tag.value.front() == '{';
+    if (tag.code == 102 || inGroup || tag.code == 5) {
+      if (tag.code != 5) out.write(tag.code, tag.value);
+      continue;
+    }
+    if ((tag.code == 100 || tag.code == 330) && !owner) {
+      out.writeHandle(330, form.owner);
+      owner = true;
+      if (tag.code == 330) continue;
+    }
+    if (tag.code >= 1000) {
+      missing();
+      for (; i < kept->size(); ++i) out.write((*kept)[i].code, (*kept)[i].value);
+      return;
+    }
+    switch (begin ? tag.code : -1) {
+      case 2:
+        if (name) out.write(tag.code, tag.value);
+        else out.writeText(2, form.name);
+        name = true;
+        break;
+      case 3:
+        if (tag.text() == keptName) out.writeText(3, form.name);
+        else out.write(tag.code, tag.value);
+        break;
+      case 1:
+        out.writeText(1, form.path);
+        path = true;
+        break;
+      case 70: {
+        std::int64_t value = 0;
+        if (!tag.toInteger(value)) value = ownFlags(form);
+        else if (form.path.empty() != keptPath.empty()) value = form.path.empty() ? value & ~std::int64_t{4 | 8} : value | 4;
+        out.writeInteger(70, value);
+        flags = true;
+        break;
+      }
+      case 10:
+        writeOrigin(out, form);
+        while (i + 1 < kept->size() && ((*kept)[i + 1].code == 20 || (*kept)[i + 1].code == 30)) ++i;
+        origin = true;
+        break;
+      default: out.write(tag.code, tag.value); break;
+    }
+  }
+  if (!owner) out.writeHandle(330, form.owner);
+  missing();
+}
+
+bool isOwnBlockEnd(bool begin, const BlockEndForm& form, const std::vector<DxfTag>& groups) {
+  DxfTagWriter own;
+  writeOwnBlockEnd(own, begin, form);
+  std::vector<DxfTag> ownTags;
+  if (!tagsOf(own.text(), ownTags) || ownTags.size() != groups.size()) return false;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const DxfTag &file = groups[i], &host = ownTags[i];
+    if (file.code != host.code) return false;
+    // The handle is kept apart; texts as written, numbers by value.
+    if (file.code == 5 || file.value == host.value) continue;
+    double a = 0.0, b = 0.0;
+    if (file.code == 2 || file.code == 3 || file.code == 1 || file.code == 8 || file.code == 100 ||
+        !file.toDouble(a) || !host.toDouble(b) || a != b)
+      return false;
+  }
+  return true;
+}
+
+bool keptBlockEnd(const std::string& following, bool begin, std::vector<DxfTag>& groups) {
+  groups.clear();
+  std::vector<DxfTag> tags;
+  if (following.empty() || !tagsOf(following, tags)) return false;
+  const std::string_view type = begin ? "BLOCK" : "ENDBLK";
+  const auto at = std::find_if(tags.begin(), tags.end(), [&](const DxfTag& tag) { return tag.is(0, type); });
+  if (at == tags.end()) return false;
+  const auto end = std::find_if(at + 1, tags.end(), [](const DxfTag& tag) { return tag.code == 0; });
+  groups.assign(at + 1, end);
+  return true;
+}
+
 bool isHostHeaderVariable(const std::string& name) {
   static const std::set<std::string> kWritten = {
       "$ACADVER", "$DWGCODEPAGE", "$HANDSEED", "$UCSORG",   "$UCSXDIR",  "$UCSYDIR",    "$PUCSORG",

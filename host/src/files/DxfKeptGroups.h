@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AcDbDatabase.h"
+#include "AcDbSymbolTableRecord.h"
 #include "DxfTags.h"
 #include "HostDxfItemFiler.h"
 
@@ -52,6 +53,28 @@ void writeWithKept(DxfTagWriter& out, const std::vector<HostDxfItem>& fresh, con
 // record. An entry naming another record stays as it came.
 std::string keptWithoutLiveKeys(const AcDbDatabase::HostKeptRecord& kept, const std::vector<HostDxfItem>& fresh,
                                 const std::function<bool(AcDbHandle)>& namesRecord);
+
+// A block's BLOCK (begin) and ENDBLK (end) records, which the host keeps no object for. The
+// host writes them of its own from the block table record; where the file held more or
+// otherwise (flags, a description, a layer, extended data, an extension dictionary,
+// reactors), the file's record is kept with the block (HostKeptRecord::following) and goes
+// back as it came, with the block's handle, owner, name, origin and path as the host holds
+// them.
+struct BlockEndForm {
+  AcDbHandle handle, owner;
+  bool paper = false;  // a paper-space layout's block: 67 1 in the host's own form
+  std::string name, path;
+  AcGePoint3d origin;
+};
+BlockEndForm blockEndForm(const AcDbBlockTableRecord& block, AcDbHandle handle);
+// The record, from its 0 group on: the kept one's groups (its tags after the 0 group), or
+// without them the host's own form.
+void writeBlockEnd(DxfTagWriter& out, bool begin, const BlockEndForm& form, const std::vector<DxfTag>* kept);
+// Whether the record's groups (after its 0 group) are those of the host's own form, value by
+// value.
+bool isOwnBlockEnd(bool begin, const BlockEndForm& form, const std::vector<DxfTag>& groups);
+// The kept begin or end record of a block, from its following text: false when none is kept.
+bool keptBlockEnd(const std::string& following, bool begin, std::vector<DxfTag>& groups);
 
 // Whether the DXF writer writes the header variable from the database's own settings.
 bool isHostHeaderVariable(const std::string& name);

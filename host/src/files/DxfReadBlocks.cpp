@@ -1,6 +1,7 @@
 #include "DxfReader.h"
 
 #include "AcDbSymbolTable.h"
+#include "DxfKeptGroups.h"
 #include "HostDxfCommon.h"
 #include "HostText.h"
 
@@ -11,6 +12,7 @@ void DxfReader::readBlocksRecord(const Record& record) {
     startBlock(record);
   } else if (record.type == "ENDBLK") {
     keepRecordHandle(m_block, 1, record);
+    if (!m_block.isNull()) m_blockEnds[m_block].end = record.tags;
     m_block = AcDbObjectId::kNull;
     m_lastEntity = nullptr;
     m_keepFollowing = false;
@@ -49,6 +51,26 @@ void DxfReader::startBlock(const Record& record) {
   btr->setPathName(path.c_str());
   m_block = block;
   keepRecordHandle(block, 0, record);
+  // A block the file defines again takes the later definition's records.
+  m_blockEnds[block] = BlockEnds{record.tags, std::nullopt};
+}
+
+// Once the layouts are known, which decide the host's own form of a layout block's records.
+void DxfReader::keepBlockEnds() {
+  for (const auto& [id, ends] : m_blockEnds) {
+    const auto* block = dynamic_cast<const AcDbBlockTableRecord*>(id.hostObject());
+    if (block == nullptr || block->isErased()) continue;
+    const host::dxf::BlockEndForm form = host::dxf::blockEndForm(*block, AcDbHandle());
+    DxfTagWriter text;
+    for (const bool begin : {true, false}) {
+      const std::optional<std::vector<DxfTag>>& groups = begin ? ends.begin : ends.end;
+      if (!groups || host::dxf::isOwnBlockEnd(begin, form, *groups)) continue;
+      text.write(0, begin ? "BLOCK" : "ENDBLK");
+      for (const DxfTag& tag : *groups) text.write(tag.code, tag.value);
+    }
+    if (text.size() != 0) m_db->hostKeptRecords()[id.handle()].following = text.release();
+  }
+  m_blockEnds.clear();
 }
 
 AcDbObjectId DxfReader::blockNamed(const std::string& name) {

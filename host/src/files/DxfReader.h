@@ -242,6 +242,7 @@ class DxfReader {
   void startBlock(const Record& record);
   AcDbObjectId blockNamed(const std::string& name);
   AcDbObjectId addBlock(const std::string& name);
+  void keepBlockEnds();
 
   // ---- ENTITIES (DxfReadEntities.cpp) ----
   void readEntity(const Record& record, AcDbObjectId block);
@@ -280,6 +281,12 @@ class DxfReader {
   bool m_tablesFinished = false;
 
   AcDbObjectId m_block;
+  // Each block's BLOCK and ENDBLK groups (after the 0 group), kept with the block where they
+  // are not the host's own form once the drawing is read (keepBlockEnds).
+  struct BlockEnds {
+    std::optional<std::vector<DxfTag>> begin, end;
+  };
+  std::map<AcDbObjectId, BlockEnds> m_blockEnds;
   AcDbEntity* m_lastEntity = nullptr;
   Parsed m_entityParsed;  // serves entity after entity (readEntity)
   // The entity before keeps the records that follow it (attributes of a block reference,

@@ -9,6 +9,7 @@
 #include "AcDbDictionary.h"
 #include "AcDbSymbolTable.h"
 #include "DxfFile.h"
+#include "HostDxfCommon.h"
 #include "HostReadReport.h"
 #include "NativeFile.h"
 #include "AcDbLine.h"
@@ -225,6 +226,137 @@ TEST(DxfKeptGroups, AKeyNamedAgainGoesOutOnceAndOtherKeptEntriesAsTheyCame) {
                               "\n  3\nD\n350\nF042\n"})
       EXPECT_EQ(count(entry), 1u) << entry;
   }
+}
+
+// The first record of the type from `from` on, up to the next record (where it ends: end).
+std::string recordAt(const std::string& text, const std::string& type, std::size_t from, std::size_t* end = nullptr) {
+  const std::size_t at = text.find("  0\n" + type + "\n", from);
+  EXPECT_NE(at, std::string::npos) << type;
+  if (at == std::string::npos) return "";
+  const std::size_t next = text.find("\n  0\n", at) + 1;
+  if (end != nullptr) *end = next;
+  return text.substr(at, next - at);
+}
+
+// Block shapes other programs write: each block's BLOCK groups after its name and 70 flags
+// (flags, origin, 3 name, 1 path and whatever follows) and ENDBLK groups after its subclass.
+struct BlockShape {
+  const char* name;
+  const char* begin;
+  const char* end;
+};
+const BlockShape kBlockShapes[] = {
+    {"*U1", " 70\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\n*U1\n  1\n\n", ""},
+    {"TAG", " 70\n2\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\nTAG\n  1\n\n", ""},
+    {"OVER", " 70\n12\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\nOVER\n  1\nC:/x/over.dwg\n", ""},
+    {"PATHED", " 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\nPATHED\n  1\nC:/x/plain.dwg\n", ""},
+    {"DEP|B", " 70\n48\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\nDEP|B\n  1\n\n", ""},
+    {"REFD", " 70\n64\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\nREFD\n  1\n\n", ""},
+    {"BOLT", " 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\nBOLT\n  1\n\n  4\nM20 bolt 8.8\n", ""},
+    {"XD", " 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\nXD\n  1\n\n1001\nBLOCKS_APP\n1000\non the block\n",
+     "1001\nBLOCKS_APP\n1070\n5\n"},
+};
+
+// A drawing of the shapes; BOLT's records on layer L1, XD's with an extension dictionary
+// (F100, F101) and reactors, and an attribute with an extension dictionary (F102).
+std::string drawingOfBlockShapes() {
+  AcDbDatabase db;
+  testsupport::addSymbolTableRecord<AcDbLayerTable, AcDbLayerTableRecord>(&db, "L1");
+  testsupport::addSymbolTableRecord<AcDbRegAppTable, AcDbRegAppTableRecord>(&db, "BLOCKS_APP");
+  for (const BlockShape& shape : kBlockShapes)
+    testsupport::addSymbolTableRecord<AcDbBlockTable, AcDbBlockTableRecord>(&db, shape.name);
+  std::string text = dxfOf(db);
+  char namedObjects[17], modelSpace[17];
+  db.namedObjectsDictionaryId().handle().getIntoAsciiBuffer(namedObjects);
+  db.modelSpaceId().handle().getIntoAsciiBuffer(modelSpace);
+  std::string dictionaries;
+  for (const BlockShape& shape : kBlockShapes) {
+    std::size_t from = text.find("100\nAcDbBlockBegin\n  2\n" + std::string(shape.name) + "\n");
+    from = text.rfind("  0\nBLOCK\n", from);
+    std::size_t beginEnd = 0, endEnd = 0;
+    const std::string begin = recordAt(text, "BLOCK", from, &beginEnd);
+    const std::string end = recordAt(text, "ENDBLK", beginEnd, &endEnd);
+    const std::string beginHandle = begin.substr(14, begin.find('\n', 14) - 14);
+    const std::string endHandle = end.substr(15, end.find('\n', 15) - 15);
+    const std::string owner = begin.substr(begin.find("330\n") + 4, begin.find("\n100\n") - begin.find("330\n") - 4);
+    const bool bolt = std::string(shape.name) == "BOLT", xd = std::string(shape.name) == "XD";
+    const auto part = [&](const char* dictionary) {
+      return (xd ? "102\n{ACAD_XDICTIONARY\n360\n" + std::string(dictionary) + "\n102\n}\n102\n{ACAD_REACTORS\n330\n" +
+                       std::string(namedObjects) + "\n102\n}\n"
+                 : std::string()) +
+             "330\n" + owner + "\n100\nAcDbEntity\n  8\n" + (bolt ? "L1" : "0") + "\n";
+    };
+    const std::string newBegin = "  0\nBLOCK\n  5\n" + beginHandle + "\n" + part("F100") +
+                                 "100\nAcDbBlockBegin\n  2\n" + shape.name + "\n" + shape.begin;
+    // The block's records in the shape, what it holds between them as it stands.
+    const std::string inside = text.substr(beginEnd, endEnd - beginEnd - end.size());
+    const std::string newEnd =
+        "  0\nENDBLK\n  5\n" + endHandle + "\n" + part("F101") + "100\nAcDbBlockEnd\n" + shape.end;
+    text.replace(from, endEnd - from, newBegin + inside + newEnd);
+    if (xd)
+      for (const auto& [dictionary, ownerHandle] : {std::pair{"F100", beginHandle}, std::pair{"F101", endHandle}})
+        dictionaries += std::string("  0\nDICTIONARY\n  5\n") + dictionary + "\n330\n" + ownerHandle +
+                        "\n100\nAcDbDictionary\n281\n1\n";
+  }
+  insertAfter(text, "  0\nSECTION\n  2\nENTITIES\n",
+              "  0\nINSERT\n  5\nF000\n330\n" + std::string(modelSpace) +
+                  "\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n 66\n1\n"
+                  "  2\nTAG\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+                  "  0\nATTRIB\n  5\nF001\n102\n{ACAD_XDICTIONARY\n360\nF102\n102\n}\n330\nF000\n100\nAcDbEntity\n"
+                  "  8\n0\n100\nAcDbText\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n  1\nC4\n100\nAcDbAttribute\n"
+                  "  2\nTAG\n 70\n0\n"
+                  "  0\nSEQEND\n  5\nF002\n330\nF000\n100\nAcDbEntity\n  8\n0\n");
+  dictionaries += "  0\nDICTIONARY\n  5\nF102\n330\nF001\n100\nAcDbDictionary\n281\n1\n";
+  text.insert(text.rfind("  0\nENDSEC\n"), dictionaries);
+  // The seed above the handles given here.
+  const std::size_t seed = text.find("$HANDSEED\n  5\n") + 14;
+  text.replace(seed, text.find('\n', seed) - seed, "F200");
+  return text;
+}
+
+// Every group of a block's begin and end records comes back as the file held it, under the
+// records' handles, through DXF and the native format: what names a record the host keeps no
+// object for (an extension dictionary its owner) names it still, and the read says nothing
+// of it. Renamed or moved, the block's records say so and keep the rest.
+TEST(DxfKeptGroups, ABlocksBeginAndEndRecordsKeepEveryGroup) {
+  const std::string original = drawingOfBlockShapes();
+  HostReadReport report;
+  auto db = readDxfText(original, report);
+  ASSERT_NE(db, nullptr);
+  EXPECT_TRUE(report.ok()) << report.text();
+  EXPECT_EQ(report.noticeCount(), 0u) << report.text();
+  const std::size_t blocks = original.find("  2\nBLOCKS\n");
+  std::string bytes, error;
+  ASSERT_TRUE(writeNativeBuffer(*db, bytes, error)) << error;
+  HostReadReport nativeReport;
+  auto back = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), nativeReport);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(nativeReport.ok()) << nativeReport.text();
+  for (AcDbDatabase* drawing : {db.get(), back.get()}) {
+    const std::string written = dxfOf(*drawing);
+    EXPECT_EQ(written.substr(written.find("  2\nBLOCKS\n")), original.substr(blocks));
+  }
+
+  AcDbBlockTableRecord* bolt = nullptr;
+  ASSERT_EQ(acdbOpenObject(bolt, host::filing::findRecord(back->blockTableId(), "BOLT"), AcDb::kForWrite), Acad::eOk);
+  bolt->setName("NUT");
+  bolt->setOrigin(AcGePoint3d(1, 2, 3));
+  bolt->close();
+  AcDbBlockTableRecord* pathed = nullptr;
+  ASSERT_EQ(acdbOpenObject(pathed, host::filing::findRecord(back->blockTableId(), "PATHED"), AcDb::kForWrite),
+            Acad::eOk);
+  pathed->setPathName("");
+  pathed->close();
+  AcDbBlockTableRecord* tag = nullptr;
+  ASSERT_EQ(acdbOpenObject(tag, host::filing::findRecord(back->blockTableId(), "TAG"), AcDb::kForWrite), Acad::eOk);
+  tag->setPathName("C:/x/tag.dwg");
+  tag->close();
+  const std::string changed = dxfOf(*back);
+  for (const char* groups : {"  8\nL1\n100\nAcDbBlockBegin\n  2\nNUT\n 70\n0\n 10\n1.0\n 20\n2.0\n 30\n3.0\n  3\nNUT\n"
+                             "  1\n\n  4\nM20 bolt 8.8\n",
+                             "  2\nPATHED\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\nPATHED\n  1\n\n",
+                             "  2\nTAG\n 70\n6\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\nTAG\n  1\nC:/x/tag.dwg\n"})
+    EXPECT_NE(changed.find(groups), std::string::npos) << groups;
 }
 
 }  // namespace
