@@ -96,8 +96,8 @@ void DxfReader::ensureLayouts() {
 void DxfReader::ensureLayout(AcDbObjectId blockId, const std::string& wanted, int tabOrder) {
   auto* block = dynamic_cast<AcDbBlockTableRecord*>(blockId.hostObject());
   auto* layouts = AcDbDictionary::cast(m_known.layoutDictionary.hostObject());
-  if (block == nullptr || layouts == nullptr || AcDbLayout::cast(block->getLayoutId().hostObject()) != nullptr)
-    return;
+  if (block == nullptr || layouts == nullptr || isLiveLayout(block->getLayoutId())) return;
+  if (!block->getLayoutId().isNull() && takeNamingLayout(blockId, *block, *layouts)) return;
   if (adoptLayout(blockId, *block, *layouts, tabOrder == 0)) return;
   std::string name = wanted;
   for (int n = 2; layouts->has(name.c_str()); ++n) name = wanted.substr(0, wanted.size() - 1) + std::to_string(n);
@@ -112,8 +112,42 @@ void DxfReader::ensureLayout(AcDbObjectId blockId, const std::string& wanted, in
     return;
   }
   layout->close();
+  // No writer files a layout link that names no layout.
+  if (!block->getLayoutId().isNull())
+    m_report.add(block->isA()->name(), dxfHandleText(blockId.handle()), 0,
+                 "the layout link names " + dxfHandleText(block->getLayoutId().handle()) +
+                     ", which is no layout; set to a new layout " + host::quotedText(name) +
+                     ", as no layout names the block");
+  m_repairedRecords.insert(blockId);
   WriteScope blockScope(block);
   block->setLayoutId(layoutId);
+}
+
+// A block whose layout link names anything but a layout (itself, an entity) takes the layout
+// that names it as its block: the file holds it, and another made in its place would stand
+// beside it under a new name.
+bool DxfReader::takeNamingLayout(AcDbObjectId blockId, AcDbBlockTableRecord& block, AcDbDictionary& layouts) {
+  std::unique_ptr<AcDbDictionaryIterator> it(layouts.newIterator());
+  for (; !it->done(); it->next()) {
+    auto* layout = AcDbLayout::cast(it->objectId().hostObject());
+    if (layout == nullptr || layout->isErased() || layout->getBlockTableRecordId() != blockId) continue;
+    const AcDbObjectId named = block.getLayoutId();
+    const AcDbObject* target = named.hostObject();
+    m_report.add(block.isA()->name(), dxfHandleText(blockId.handle()), 0,
+                 "the layout link names " +
+                     (named == blockId ? std::string("the block itself")
+                      : target == nullptr || target->isErased()
+                          ? dxfHandleText(named.handle()) + ", which no record has"
+                          : std::string(target->isA()->name()) + " " + dxfHandleText(named.handle()) +
+                                ", which is no layout") +
+                     "; set to the layout " + host::quotedText(it->name()) + " (" +
+                     dxfHandleText(layout->objectId().handle()) + "), which names the block");
+    WriteScope blockScope(&block);
+    block.setLayoutId(layout->objectId());
+    m_repairedRecords.insert(blockId);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace host::dxf

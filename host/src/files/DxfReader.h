@@ -113,6 +113,7 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, 
 
 bool isLive(AcDbObjectId id);
 bool isLiveBlock(AcDbObjectId id);
+bool isLiveLayout(AcDbObjectId id);
 
 // Opens a resident object for write the way a new one opens (a layer lock does not stop
 // the reader) and closes it quietly: reading a drawing notifies no one.
@@ -251,6 +252,7 @@ class DxfReader {
   void dropMisplacedEntries(const Record& record, const Parsed& parsed, AcDbDictionary* dictionary);
   void restoreDroppedEntries();
   bool adoptLayout(AcDbObjectId blockId, AcDbBlockTableRecord& block, AcDbDictionary& layouts, bool model);
+  bool takeNamingLayout(AcDbObjectId blockId, AcDbBlockTableRecord& block, AcDbDictionary& layouts);
   void ensureLayouts();
   void ensureLayout(AcDbObjectId blockId, const std::string& wanted, int tabOrder);
 
