@@ -8,6 +8,8 @@
 #include "CString.h"
 #include "HostReadNotices.h"
 #include "TRV_CAcMeshField.h"
+#include "TRV_CDictParam.h"
+#include "TRV_CMeshParam.h"
 #include "trv_linksread.h"
 
 namespace {
@@ -70,6 +72,14 @@ int check(AcDbObject& object, bool fix, Report& report) {
 void repair(const AcDbObjectId& id) {
   AcDbObject* object = nullptr;
   if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) return;
+  // The mesh parameters' holder files its drawing's parameters, which hold the grades.
+  if (TRV_CDictParam::cast(object) != nullptr) {
+    if (AcDbDatabase* db = object->database())
+      TRV_CMeshParam::instanceNc(db)->dropGradesOfNoLayout(
+          [object](const CString& message) { HostReadNotices::tellDamage(*object, std::string(message)); });
+    object->close();
+    return;
+  }
   Report report;
   const bool damaged = check(*object, false, report) > 0;
   object->close();
