@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "AcDbEntity.h"
+#include "AcDbViewport.h"
 #include "AcRxClass.h"
 #include "CString.h"
 #include "HostReadNotices.h"
 #include "TRV_CAcMeshField.h"
 #include "TRV_CDictParam.h"
 #include "TRV_CMeshParam.h"
+#include "TRV_CRcBMView.h"
+#include "TRV_CVpDepData.h"
 #include "trv_linksread.h"
 
 namespace {
@@ -63,8 +66,44 @@ int checkMeshField(TRV_CAcMeshField& field, bool fix, Report& report) {
   return static_cast<int>(damaged.size());
 }
 
+// The keys of a per-viewport map that name neither every viewport (null) nor a viewport,
+// each reported as `what` ("text-block entry"); with `fix` they leave the map.
+template <class T>
+int checkViewportKeys(AcDbObject& owner, TRV_CVpDepData<T>& map, const char* what, bool fix, Report& report) {
+  std::vector<AcDbObjectId> damaged;
+  int place = 0;
+  for (const auto& entry : map.entries()) {
+    ++place;
+    const AcDbObjectId& key = entry.first;
+    if (key.isNull() || key.database() != owner.database()) continue;
+    CString damage;
+    if (key == owner.objectId()) {
+      damage = "names the view itself";
+    } else {
+      AcDbObject* target = nullptr;
+      if (acdbOpenObject(target, key, AcDb::kForRead, true) != Acad::eOk) continue;
+      if (!target->isAProxy() && AcDbViewport::cast(target) == nullptr)
+        damage = "names " + described(*target) + ", which is no viewport";
+      target->close();
+    }
+    if (damage.IsEmpty()) continue;
+    CString link;
+    link.Format("%s %d of %d ", what, place, map.size());
+    report.push_back(std::string(link + damage + "; the entry is dropped"));
+    damaged.push_back(key);
+  }
+  if (fix && !damaged.empty()) {
+    owner.assertWriteEnabled();
+    for (const AcDbObjectId& key : damaged) map.entriesNc().erase(key);
+  }
+  return static_cast<int>(damaged.size());
+}
+
 int check(AcDbObject& object, bool fix, Report& report) {
   if (auto* field = TRV_CAcMeshField::cast(&object)) return checkMeshField(*field, fix, report);
+  if (auto* view = TRV_CRcBMView::cast(&object))
+    return checkViewportKeys(*view, view->getTextBlockVecsMapNc(), "text-block entry", fix, report) +
+           checkViewportKeys(*view, view->getBMViewDataMapNc(), "label entry", fix, report);
   return 0;
 }
 
