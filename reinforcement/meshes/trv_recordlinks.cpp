@@ -1,5 +1,6 @@
 #include "trv_recordlinks.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,12 @@ CString handleOf(const AcDbObjectId& id) {
   return text;
 }
 
-// "a LINE (handle 25)": the class's DXF name, as the file names it.
+// "a LINE (handle 25)": the class's DXF name, as the file names it (a host class's own name).
 CString described(const AcDbObject& object) {
   const AcRxClass* cls = object.isA();
   const char* name = cls == nullptr ? "object" : cls->dxfName() != nullptr ? cls->dxfName() : cls->name();
-  return CString("a ") + name + " (handle " + handleOf(object.objectId()) + ")";
+  return CString(name[0] != 0 && std::strchr("AEIOU", name[0]) != nullptr ? "an " : "a ") + name + " (handle " +
+         handleOf(object.objectId()) + ")";
 }
 
 // What is wrong with a mesh field's mesh line `id`: empty when it is sound or names nothing
