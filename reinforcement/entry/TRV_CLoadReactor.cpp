@@ -20,6 +20,7 @@
 #include "trv_moduleglue.h"
 #include "trv_objectopen.h"
 #include "trv_rcstyles.h"
+#include "trv_recordlinks.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void TRV_CLoadReactor::initialDwgFileOpenComplete(AcDbDatabase* db) {
   if (db != nullptr) {
     // Links that lead nowhere sound go before anything walks them.
     trvRepairDrawingLinks(db);
+    trvRepairRecordLinks(db);
     const auto repairOldRecords = [db] {
       TRV_CRcSBView::correctOldSpirals();
       TRV_CAcMeshField::convertOldStirrups(db);

@@ -62,6 +62,7 @@
 #include "TRV_CRcBase.h"
 #include "TRV_CVpDepData_record.h"
 #include "gl_tolerances.h"
+#include "trv_linksread.h"
 #include "trv_meshstyles.h"
 #include "trv_modulefunctions.h"
 #include "trv_recordfields.h"
@@ -399,6 +400,7 @@ Acad::ErrorStatus TRV_CAcMeshField::dwgInFields(AcDbDwgFiler* filer) {
     // A record that cannot be read stays a proxy and is saved back as it came.
     if (!io.ok()) return io.status() == Acad::eDwgObjectImproperlyRead ? Acad::eMakeMeProxy : io.status();
     if (io.version() < 113 && m_MeshView == kOldStirrupView) addMeshCorrDim(this);
+    trvNoteRecordLinksRead(*this, filer->filerType());
     queueOldStirrup(filer);
     return filer->filerStatus();
   });
@@ -440,6 +442,7 @@ Acad::ErrorStatus TRV_CAcMeshField::dxfInFields(AcDbDxfFiler* filer) {
     TRV_DxfIn io(filer, kSource);
     io.subclass(kSubclass);
     Record::fields(io, *this);
+    if (io.ok()) trvNoteRecordLinksRead(*this, filer->filerType());
     return io.status();
   });
 }

@@ -1,5 +1,6 @@
 // How a laid mesh draws itself: alone in plan, side or MPOS view, or as a sheet inside a row
 // that its row draws as one piece, and the cut marks of the MPOS arrows.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -275,6 +276,14 @@ int TRV_CMeshPlaced::cDrawMPOSCutMarker(AcGiCommonDraw* draw, const AcDbPolyline
                                         int arrowIndex) const {
   TRV_CAcMeshField* field = const_cast<TRV_CMeshPlaced*>(this)->getMeshFieldNc();
   if (field == nullptr || arrowIndex < 0) return 0;
+  // Crossing a view or a line can draw a mesh field, whose cut marks cross their lines again:
+  // a field's cut marks are not drawn while they are being drawn.
+  static std::vector<const TRV_CAcMeshField*> drawing;
+  if (std::find(drawing.begin(), drawing.end(), field) != drawing.end()) return 0;
+  struct Drawing {
+    explicit Drawing(const TRV_CAcMeshField* field) { drawing.push_back(field); }
+    ~Drawing() { drawing.pop_back(); }
+  } marked(field);
   const AcGeVector3d xAxis = trv_GetArbitraryXAxis(field->normal());
   std::vector<std::vector<BV3CutMark>>& lists = field->getCutMarksNc();
   if (static_cast<int>(lists.size()) <= arrowIndex) lists.resize(static_cast<size_t>(arrowIndex) + 1);
@@ -298,6 +307,11 @@ int TRV_CMeshPlaced::cDrawMPOSCutMarker(AcGiCommonDraw* draw, const AcDbPolyline
   TRV_DAVTransactionManager scope(field->database());
   for (size_t k = 0; k < lines.size();) {
     const AcDbCurve* curve = lines[k].isValid() ? trvGetObject<AcDbCurve>(scope, lines[k], AcDb::kForRead) : nullptr;
+    // A mesh field is no mesh line: crossing it would draw its own cut marks.
+    if (TRV_CAcMeshField::cast(curve) != nullptr) {
+      ++k;
+      continue;
+    }
     if (curve == nullptr) {
       // A mesh line that no longer opens as a curve leaves the field's list.
       lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(k));

@@ -1,10 +1,12 @@
 #include "trv_linksread.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_set>
 #include <utility>
 
 #include "AcDbObject.h"
+#include "TRV_CDocData.h"
 
 namespace {
 
@@ -13,6 +15,12 @@ namespace {
 std::unordered_set<const AcDbObject*>& noted() {
   static std::unordered_set<const AcDbObject*> objects;
   return objects;
+}
+
+// By id, so that an object gone before the check is passed over.
+TRV_CDocData<std::set<AcDbObjectId>>& recordLinksRead() {
+  static TRV_CDocData<std::set<AcDbObjectId>> ids;
+  return ids;
 }
 
 }  // namespace
@@ -41,5 +49,20 @@ std::vector<AcDbObject*> trvTakeLinksRead(AcDbDatabase* db) {
   std::vector<AcDbObject*> taken;
   taken.reserve(byHandle.size());
   for (const auto& entry : byHandle) taken.push_back(entry.second);
+  return taken;
+}
+
+void trvNoteRecordLinksRead(const AcDbObject& object, AcDb::FilerType filerType) {
+  if (filerType == AcDb::kFileFiler && object.database() != nullptr && !object.objectId().isNull())
+    recordLinksRead().get(object.database()).insert(object.objectId());
+}
+
+std::vector<AcDbObjectId> trvTakeRecordLinksRead(AcDbDatabase* db) {
+  if (db == nullptr) return {};
+  std::set<AcDbObjectId> ids;
+  ids.swap(recordLinksRead().get(db));
+  std::vector<AcDbObjectId> taken(ids.begin(), ids.end());
+  std::sort(taken.begin(), taken.end(),
+            [](const AcDbObjectId& a, const AcDbObjectId& b) { return a.handle() < b.handle(); });
   return taken;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AcDb.h"
+#include "AcDbObjectId.h"
 #include "trv_rein_api.h"
 
 class AcDbDatabase;
@@ -17,3 +18,9 @@ TRV_REIN_API void trvNoteLinksRead(AcDbObject* object, AcDb::FilerType filerType
 TRV_REIN_API void trvForgetLinksRead(const AcDbObject* object);
 // The drawing's objects noted since it was last asked, in handle order; they are forgotten.
 TRV_REIN_API std::vector<AcDbObject*> trvTakeLinksRead(AcDbDatabase* db);
+
+// The same for the objects whose other links a file brought (a mesh field's mesh lines, the
+// mesh parameters' layout keys, a bar-mark view's viewport keys), noted by id: the check of
+// those links (meshes/trv_recordlinks.h) takes them, in handle order.
+TRV_REIN_API void trvNoteRecordLinksRead(const AcDbObject& object, AcDb::FilerType filerType);
+TRV_REIN_API std::vector<AcDbObjectId> trvTakeRecordLinksRead(AcDbDatabase* db);

@@ -29,6 +29,8 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayoutManager.h"
+#include "AcDbSymbolTableRecord.h"
+#include "AcRxClass.h"
 #include "TRV_CModuleState.h"
 #include "TRV_CMeshField2ARX.h"
 #include "TRV_CViewObject2ARX.h"
@@ -171,6 +173,38 @@ void TRV_CMeshParam::setConcreteGrade(const CString& text) {
   m_ConcreteGrades[activeLayoutKey()] = text;
 }
 
+void TRV_CMeshParam::dropGradesOfNoLayout(const std::function<void(const CString& message)>& report) {
+  std::vector<GradeRead> read;
+  read.swap(m_GradesRead);
+  for (const GradeRead& entry : read) {
+    CString named;
+    if (!entry.key.isNull()) {
+      AcDbObject* object = nullptr;
+      if (acdbOpenObject(object, entry.key, AcDb::kForRead, true) != Acad::eOk) continue;
+      if (!object->isAProxy() && AcDbBlockTableRecord::cast(object) == nullptr) {
+        const AcRxClass* cls = object->isA();
+        char handle[20] = "";
+        entry.key.handle().getIntoAsciiBuffer(handle);
+        named.Format("a %s (handle %s)", cls == nullptr ? "object" : cls->dxfName() != nullptr ? cls->dxfName() : cls->name(),
+                     handle);
+      }
+      object->close();
+      if (named.IsEmpty()) continue;
+      GradeMap& grades = entry.kind == GradeKind::kSteel  ? m_SteelGrades
+                         : entry.kind == GradeKind::kMesh ? m_MeshGrades
+                                                          : m_ConcreteGrades;
+      if (auto found = grades.find(entry.key); found != grades.end() && found->second == entry.text) grades.erase(found);
+    }
+    const char* what = entry.kind == GradeKind::kSteel ? "steel" : entry.kind == GradeKind::kMesh ? "mesh" : "concrete";
+    CString message;
+    message.Format("%s grade %d of %d (\"%s\") %s; the entry is dropped", what, entry.place, entry.count,
+                   static_cast<const char*>(entry.text),
+                   entry.key.isNull() ? "names no layout (its key is null)"
+                                      : static_cast<const char*>("names " + named + ", which is no layout's block"));
+    report(message);
+  }
+}
+
 void TRV_CMeshParam::initDefaultValuesDBX() {
   TRV_CMeshParam* working = instanceNc();
   CString text;
@@ -237,7 +271,10 @@ struct TRV_CMeshParam::Record {
     }
     if (v >= 200) io.int16(70, param.m_LengthFac);
     if (v >= 700) {
-      for (auto* grades : {&param.m_SteelGrades, &param.m_MeshGrades, &param.m_ConcreteGrades}) gradeMap(io, *grades);
+      if constexpr (Io::kReading) param.m_GradesRead.clear();
+      gradeMap(io, param.m_SteelGrades, GradeKind::kSteel, param.m_GradesRead);
+      gradeMap(io, param.m_MeshGrades, GradeKind::kMesh, param.m_GradesRead);
+      gradeMap(io, param.m_ConcreteGrades, GradeKind::kConcrete, param.m_GradesRead);
     } else if constexpr (Io::kReading) {
       // One grade each, for the layout active while the drawing is read.
       if (v >= 400) {
@@ -275,8 +312,8 @@ struct TRV_CMeshParam::Record {
 
   // A 16-bit count of the grades whose layout is not null, then each layout and its grade.
   // The record replaces the grades of every layout.
-  template <class Io, class Grades>
-  static void gradeMap(Io& io, Grades& grades) {
+  template <class Io, class Grades, class Read>
+  static void gradeMap(Io& io, Grades& grades, GradeKind kind, Read& read) {
     Adesk::Int16 count = 0;
     for (const auto& entry : grades)
       if (!entry.first.isNull()) ++count;
@@ -291,8 +328,11 @@ struct TRV_CMeshParam::Record {
         io.text(1, text);
         // An id of a drawing object that no longer exists is dropped like a null one.
         if (io.ok() && !key.isNull() && (Io::kDxf || key.isValid())) grades[key] = text;
+        if (io.ok()) read.push_back({kind, i + 1, static_cast<int>(count), key, text});
       }
     } else {
+      (void)kind;
+      (void)read;
       for (const auto& [key, text] : grades) {
         if (key.isNull()) continue;
         io.softId(330, key);

@@ -4,7 +4,9 @@
 // switches, the steel, mesh and concrete grades per layout, the concrete lap length, two
 // BFE influence factors, a scale and the list-mesh store. One set per database, created on
 // demand and filed through the holder object TRV_CDictParam.
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "AcDbObjectId.h"
 #include "AcadStatus.h"
@@ -97,6 +99,11 @@ class TRV_REIN_API TRV_CMeshParam {
   static constexpr Adesk::Int32 kCurrentVersion = 807;
   static constexpr Adesk::Int32 kMarker = 12345663;
 
+  // The grade entries the last record read brought whose key names no layout's block (a null
+  // key, which the reader drops, or another object): each is told to `report` ("steel grade 1
+  // of 2 ...") and, where the reader kept it, dropped. For the check once the drawing is read.
+  void dropGradesOfNoLayout(const std::function<void(const CString& message)>& report);
+
   // The id under which the working drawing's grades are kept: the block of its active
   // layout; null when that cannot be opened.
   static AcDbObjectId activeLayoutKey();
@@ -146,6 +153,14 @@ class TRV_REIN_API TRV_CMeshParam {
   double m_ConcreteLapLength = -3.4028234663852886e+38;  // unset
   double m_BfeInfluenceFactor[2] = {0.25, 0.5};
   TRV_CAllLima m_AllLima;
+  // Each grade entry of the last record read: its map, place, count, key and text.
+  struct GradeRead {
+    GradeKind kind;
+    int place, count;
+    AcDbObjectId key;
+    CString text;
+  };
+  std::vector<GradeRead> m_GradesRead;
   double m_MuMScale;
   TRV_CBinBlock<8> m_MuMScaleBlock{reinterpret_cast<char*>(&m_MuMScale)};
   int m_InitDone = 0;

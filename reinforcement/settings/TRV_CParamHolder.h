@@ -18,6 +18,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbObject.h"
 #include "TRV_CHeldParams.h"
+#include "trv_linksread.h"
 #include "trv_modulefunctions.h"
 #include "trv_recordframe.h"
 #include "trv_recorditems.h"
@@ -40,6 +41,7 @@ class TRV_CParamHolder : public AcDbObject {
         read = params->dwgInFields(filer, database());
       else
         read = params->dwgInFields(filer);
+      trvNoteRecordLinksRead(*this, filer->filerType());
       return read == Acad::eMakeMeProxy ? read : filer->filerStatus();
     });
   }
@@ -61,6 +63,7 @@ class TRV_CParamHolder : public AcDbObject {
         return Acad::eBadDxfSequence;
       }
       if (m_Params.readTarget(database())->dxfInFields(filer) == Acad::eMakeMeProxy) return Acad::eMakeMeProxy;
+      trvNoteRecordLinksRead(*this, filer->filerType());
       return filer->filerStatus();
     });
   }

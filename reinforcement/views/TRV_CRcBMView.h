@@ -115,6 +115,7 @@ class TRV_REIN_API TRV_CRcBMView : public TRV_CViewObject {
   }
   TRV_CBMViewData& getBMViewDataIdNc(const AcDbObjectId& viewport) { return m_BMViewData.getDataIdNc(viewport); }
   const TRV_CVpDepData<TRV_CBMViewData>& getBMViewDataMap() const { return m_BMViewData; }
+  TRV_CVpDepData<TRV_CBMViewData>& getBMViewDataMapNc() { return m_BMViewData; }
   const AcGePolyline3d& get3DBarData() const { return m_3DBar; }
   AcGePolyline3d& get3DBarDataNc() { return m_3DBar; }
   int getSMMBView() const { return m_SMMBView; }

@@ -33,6 +33,7 @@
 #include "TRV_COStream.h"
 #include "TRV_CVpDepData_record.h"
 #include "TRV_DAVTransactionManager.h"
+#include "trv_linksread.h"
 #include "trv_recordfields.h"
 #include "trv_utilities.h"
 
@@ -172,6 +173,7 @@ Acad::ErrorStatus TRV_CRcBMView::dwgInFields(AcDbDwgFiler* filer) {
       }
     io.marker();
     if (io.ok()) queueForLegCorrection(version);
+    if (io.ok()) trvNoteRecordLinksRead(*this, io.filerType());
     return io.status();
   });
 }
@@ -214,6 +216,7 @@ Acad::ErrorStatus TRV_CRcBMView::dxfInFields(AcDbDxfFiler* filer) {
     else if (AcDbPolyline::getStartPoint(start) == Acad::eOk)
       m_InsertPt = start;
     queueForLegCorrection(version);
+    trvNoteRecordLinksRead(*this, filer->filerType());
     return filer->filerStatus();
   });
 }

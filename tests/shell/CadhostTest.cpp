@@ -1293,26 +1293,39 @@ TEST_F(CadhostTest, AViewListThatLeadsBackIsNamedDroppedAndNeverFollowed) {
 }
 
 // Links a damaged file may leave between elevation marks and chains, a table's link to its bar
-// mark, and a bar mark's child list: each verb names the same thing with the same exit status.
-// A link of the wrong kind is damage (a mark takes the chain that lists it, a chain drops the
-// entry, a table keeps it and the graphics it was read with); a child listed again is dropped
-// alike from either format, in a notice.
+// mark, a bar mark's child list, a mesh field's mesh lines, the mesh parameters' grade keys, a
+// bar-mark view's viewport keys, a block record's layout link and dictionary entries: each verb
+// names the same thing with the same exit status. A link of the wrong kind is damage (a mark
+// takes the chain that lists it, a chain drops the entry, a table keeps it and the graphics it
+// was read with, a block takes the layout that names it, the rest are dropped); a child listed
+// again is dropped alike from either format, in a notice. Where the repair is made on reading,
+// a .cdw written with --force reads back silently as the DXF written so (or, where the DXF
+// gives a block a new handle, as the sample).
 TEST_F(CadhostTest, EveryVerbNamesTheSameLinkDamage) {
   struct Change {
     const char* record;
     const char* from;
     const char* to;
   };
+  enum class Back { kNotRead, kAsForced, kAsSample };
   struct Case {
     const char* name;
     const char* sample;
     std::vector<Change> changes;
     int status;
     const char* said;
+    Back back = Back::kNotRead;
+    // The verbs read through one path: a row of a kind already run by every verb is named by
+    // the conversion to .cdw alone.
+    bool everyVerb = true;
   };
   const char* mark35 = "TRV_HOEHENKOTE\n  5\n35\n";
   const char* table = "TRV_B_CADSRC_BARMARK_STVAR\n  5\n2E\n";
   const char* listing = "TRV_B_CADSRC_BARMARK\n  5\n1F\n";
+  const char* mesh26 = "TRV_B_REINFORCEMENT_MESH\n  5\n26\n";
+  const char* params = "TRV_CDictParam\n  5\n2A\n";
+  const char* view23 = "TRV_B_CADSRC_BARMARK_VIEW\n  5\n23\n";
+  const char* modelSpace = "BLOCK_RECORD\n  5\n12\n";
   const Case cases[] = {
       {"mark-names-itself", "detailing-elevation-marks.dxf", {{mark35, "\n330\n34\n", "\n330\n35\n"}}, 1,
        "(TRV_HOEHENKOTE 35): chain link names the elevation mark itself; the mark takes the chain that lists it "
@@ -1331,18 +1344,73 @@ TEST_F(CadhostTest, EveryVerbNamesTheSameLinkDamage) {
        {{listing, "\n 90\n9\n 90\n9\n330\n24\n", "\n 90\n11\n 90\n11\n330\n24\n330\n24\n330\n24\n"}}, 0,
        "notice: (TRV_B_CADSRC_BARMARK 1F): the child list of 11 entries names handle 24 3 times: each is kept at "
        "its last place, 9 entries kept"},
+      {"mesh-line-names-its-field", "reinforcement-meshes.dxf", {{mesh26, "\n330\n25\n", "\n330\n26\n"}}, 1,
+       "(TRV_B_REINFORCEMENT_MESH 26): MPOS mesh line 1 of 1 names the mesh field itself; the reference is dropped",
+       Back::kAsForced},
+      {"mesh-line-names-a-mesh", "reinforcement-meshes.dxf", {{mesh26, "\n330\n25\n", "\n330\n27\n"}}, 1,
+       "(TRV_B_REINFORCEMENT_MESH 26): MPOS mesh line 1 of 1 names a TRV_B_REINFORCEMENT_MESH (handle 27), which is "
+       "no mesh line; the reference is dropped",
+       Back::kAsForced, false},
+      {"mesh-line-names-model-space", "reinforcement-meshes.dxf", {{mesh26, "\n330\n25\n", "\n330\n12\n"}}, 1,
+       "(TRV_B_REINFORCEMENT_MESH 26): MPOS mesh line 1 of 1 names an AcDbBlockTableRecord (handle 12), which is no "
+       "mesh line; the reference is dropped",
+       Back::kAsForced, false},
+      {"grade-of-no-layout", "reinforcement-settings.dxf", {{params, "\n330\n12\n  1\nB500A\n", "\n330\n0\n  1\nB500A\n"}},
+       1, "(TRV_CDictParam 2A): steel grade 1 of 1 (\"B500A\") names no layout (its key is null); the entry is dropped",
+       Back::kAsForced, false},
+      {"grade-of-a-mesh-style", "reinforcement-settings.dxf",
+       {{params, "\n330\n12\n  1\nB500A\n", "\n330\n24\n  1\nB500A\n"}}, 1,
+       "(TRV_CDictParam 2A): steel grade 1 of 1 (\"B500A\") names a TRV_CMeshStyle (handle 24), which is no layout's "
+       "block; the entry is dropped",
+       Back::kAsForced, false},
+      {"label-of-the-bar-mark", "reinforcement-barmarks.dxf",
+       {{view23, "\n330\n0\n210\n-0.4\n", "\n330\n22\n210\n-0.4\n"}}, 1,
+       "(TRV_B_CADSRC_BARMARK_VIEW 23): label entry 1 of 1 names a TRV_B_CADSRC_BARMARK (handle 22), which is no "
+       "viewport; the entry is dropped",
+       Back::kAsForced, false},
+      {"model-space-layout-itself", "reinforcement-barmarks.dxf", {{modelSpace, "\n340\n13\n", "\n340\n12\n"}}, 1,
+       "(AcDbBlockTableRecord 12): the layout link names the block itself; set to the layout \"Model\" (13), which "
+       "names the block",
+       Back::kAsSample},
+      {"layout-entry-a-dictionary", "reinforcement-barmarks.dxf",
+       {{"DICTIONARY\n  5\n11\n", "\nLayout1\n350\n15\n", "\nLayout1\n350\n1F\n"}}, 1,
+       "line 7733 (DICTIONARY 11): entry \"Layout1\" names AcDbDictionary 1F, which is no layout; the entry is dropped",
+       Back::kAsSample, false},
+      {"entry-a-block", "reinforcement-barmarks.dxf",
+       {{"DICTIONARY\n  5\n8\n", "\nTRV_MESHSTYLE\n350\n31\n", "\nTRV_MESHSTYLE\n350\n5D\n"}}, 1,
+       "line 7705 (DICTIONARY 8): entry \"TRV_MESHSTYLE\" names the BLOCK 5D, which belongs elsewhere; the entry is "
+       "dropped",
+       Back::kAsSample, false},
   };
+  std::string forcedText;
+  std::map<std::string, std::string> sampleText;  // each sample as the shell writes it
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string text = readFile(sample(c.sample));
     for (const Change& change : c.changes) text = changed(text, change.record, change.from, change.to);
     const std::string file = written(text, std::string(c.name) + ".dxf");
     for (const std::string verb : {"info", "audit", "render", "convert"}) {
+      if (!c.everyVerb) break;
       const Result run = cadhost(verb + " " + file + (verb == "render" ? " -o out.svg" : verb == "convert" ? " out.cdw" : ""));
       EXPECT_EQ(run.status, c.status) << verb << "\n" << run.err;
       EXPECT_NE(run.err.find(file + ": " + c.said), std::string::npos) << verb << "\n" << run.err;
       EXPECT_FALSE(sanitizerSpoke(run)) << verb << "\n" << run.err;
     }
+    if (c.back == Back::kNotRead) continue;
+    const Result forced = cadhost("convert --force " + file + " forced.cdw");
+    EXPECT_EQ(forced.status, 1);
+    EXPECT_NE(forced.err.find(file + ": " + c.said), std::string::npos) << forced.err;
+    const Result back = cadhost("convert forced.cdw back.dxf");
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.err.find(": ("), std::string::npos) << back.err;
+    std::string& expected = c.back == Back::kAsForced ? forcedText : sampleText[c.sample];
+    if (c.back == Back::kAsForced || expected.empty()) {
+      const bool forcedRead = c.back == Back::kAsForced;
+      EXPECT_EQ(cadhost("convert " + (forcedRead ? "--force " + file : sample(c.sample)) + " expected.dxf").status,
+                forcedRead ? 1 : 0);
+      expected = readFile(m_folder / "expected.dxf");
+    }
+    EXPECT_EQ(readFile(m_folder / "back.dxf"), expected);
   }
   // The marks take their chain again, the table stays whole with its graphics, and the list reads
   // the same through .cdw as through DXF: what a sound drawing writes, but for the table's link.

@@ -58,6 +58,10 @@ class HOST_API AcDbDictionary : public AcDbObject {
   // ---- host bookkeeping ----
   // setName without an open, for objects whose name is their key (layouts).
   bool hostRenameEntry(const char* oldKey, const char* newKey);
+  // Every entry in key order, those whose object is not there included (a file's reader judges them).
+  std::vector<std::pair<std::string, AcDbObjectId>> hostAllEntries() const {
+    return {m_entries.begin(), m_entries.end()};
+  }
 
  private:
   // Orders keys by their upper-case form.

@@ -152,6 +152,7 @@ void DxfReader::keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Rec
   if (slot == SIZE_MAX) slot = kept.size();
   if (kept.size() <= slot) kept.resize(slot + 1);
   kept[slot] = handle;
+  if (!handle.isNull()) m_keptRecordTypes[handle] = record.type;
 }
 
 void DxfReader::problem(const Record& record, const std::string& handle, std::string message) {
@@ -316,6 +317,7 @@ std::string DxfReader::handleTextOf(const Record& record) {
 void DxfReader::finishDrawing() {
   for (auto& [block, ids] : m_entities)
     if (auto* btr = dynamic_cast<AcDbBlockTableRecord*>(block.hostObject())) btr->hostSetEntityIds(ids);
+  dropMisplacedLayoutEntries();
   restoreDroppedEntries();
   ensureLayouts();
   dxfSetWellKnownIds(*m_db, m_known);

@@ -14,7 +14,10 @@ namespace host::dxf {
 void DxfReader::readObjectsRecord(const Record& record) {
   Parsed parsed;
   AcDbObject* object = readRecord(record, 0, Context::kObject, AcDbObjectId::kNull, parsed);
-  if (auto* dictionary = AcDbDictionary::cast(object)) dropMisplacedEntries(record, parsed, dictionary);
+  if (auto* dictionary = AcDbDictionary::cast(object)) {
+    m_dictionaryLines[dictionary->objectId()] = record.line;
+    dropMisplacedEntries(record, dictionary);
+  }
   // The named-objects dictionary comes first.
   if (object != nullptr && m_known.namedObjectsDictionary.isNull() && !m_sawObject &&
       AcDbDictionary::cast(object) != nullptr)
@@ -22,28 +25,50 @@ void DxfReader::readObjectsRecord(const Record& record) {
   m_sawObject = true;
 }
 
-// A dictionary holds objects of its own: an entry that names a table, a table record or an
-// entity (each owned elsewhere) is damaged. It is dropped, and its object stays where it
-// belongs; finishDrawing may find the entry's own object again.
-void DxfReader::dropMisplacedEntries(const Record& record, const Parsed& parsed, AcDbDictionary* dictionary) {
-  std::vector<std::pair<std::string, const AcDbObject*>> misplaced;
-  std::unique_ptr<AcDbDictionaryIterator> it(dictionary->newIterator());
-  for (; !it->done(); it->next()) {
-    const AcDbObject* entry = it->objectId().hostObject();
+// A dictionary holds objects of its own: an entry that names a table, a table record, an
+// entity or a record kept with one (a BLOCK, each owned elsewhere) is damaged. It is dropped,
+// and its object stays where it belongs; finishDrawing may find the entry's own object again.
+void DxfReader::dropMisplacedEntries(const Record& record, AcDbDictionary* dictionary) {
+  std::vector<std::pair<std::string, std::string>> misplaced;
+  for (const auto& [key, id] : dictionary->hostAllEntries()) {
+    const AcDbObject* entry = id.hostObject();
+    const std::string handle = dxfHandleText(id.handle());
+    if (entry != nullptr && entry->isErased()) continue;
     if (AcDbEntity::cast(entry) != nullptr || dynamic_cast<const AcDbSymbolTable*>(entry) != nullptr ||
         dynamic_cast<const AcDbSymbolTableRecord*>(entry) != nullptr)
-      misplaced.emplace_back(it->name(), entry);
+      misplaced.emplace_back(key, std::string(entry->isA()->name()) + " " + handle + ", which belongs elsewhere");
+    else if (const auto kept = m_keptRecordTypes.find(id.handle()); entry == nullptr && kept != m_keptRecordTypes.end())
+      misplaced.emplace_back(key, "the " + kept->second + " " + handle + ", which belongs elsewhere");
   }
-  if (misplaced.empty()) return;
-  WriteScope scope(dictionary);
-  for (const auto& [key, entry] : misplaced) {
-    dictionary->remove(key.c_str());
-    problem(record, parsed.handleText,
-            "entry " + host::quotedText(key) + " names " + entry->isA()->name() + " " + dxfHandleText(entry->objectId().handle()) +
-                ", which belongs elsewhere; the entry is dropped");
-    m_droppedEntries.push_back({dictionary->objectId(), key, record.line});
-    m_repairedRecords.insert(dictionary->objectId());
+  for (const auto& [key, named] : misplaced) dropEntry(*dictionary, record.type, record.line, key, named);
+}
+
+// The layout dictionary holds layouts alone; its entries' objects come after it in the file.
+void DxfReader::dropMisplacedLayoutEntries() {
+  const auto* named = AcDbDictionary::cast(m_known.namedObjectsDictionary.hostObject());
+  AcDbObjectId layoutsId;
+  if (named == nullptr || named->getAt("ACAD_LAYOUT", layoutsId) != Acad::eOk) return;
+  auto* layouts = AcDbDictionary::cast(layoutsId.hostObject());
+  if (layouts == nullptr) return;
+  std::vector<std::pair<std::string, std::string>> misplaced;
+  std::unique_ptr<AcDbDictionaryIterator> it(layouts->newIterator());
+  for (; !it->done(); it->next()) {
+    const AcDbObject* entry = it->objectId().hostObject();
+    if (entry != nullptr && !entry->isErased() && !entry->isAProxy() && AcDbLayout::cast(entry) == nullptr)
+      misplaced.emplace_back(it->name(), std::string(entry->isA()->name()) + " " +
+                                             dxfHandleText(it->objectId().handle()) + ", which is no layout");
   }
+  for (const auto& [key, what] : misplaced) dropEntry(*layouts, "DICTIONARY", m_dictionaryLines[layoutsId], key, what);
+}
+
+void DxfReader::dropEntry(AcDbDictionary& dictionary, const std::string& type, std::size_t line,
+                          const std::string& key, const std::string& named) {
+  WriteScope scope(&dictionary);
+  dictionary.remove(key.c_str());
+  m_report.add(type, dxfHandleText(dictionary.objectId().handle()), line,
+               "entry " + host::quotedText(key) + " names " + named + "; the entry is dropped");
+  m_droppedEntries.push_back({dictionary.objectId(), key, line});
+  m_repairedRecords.insert(dictionary.objectId());
 }
 
 // A dropped entry gets its object back when exactly one object names the dictionary as its
@@ -96,8 +121,8 @@ void DxfReader::ensureLayouts() {
 void DxfReader::ensureLayout(AcDbObjectId blockId, const std::string& wanted, int tabOrder) {
   auto* block = dynamic_cast<AcDbBlockTableRecord*>(blockId.hostObject());
   auto* layouts = AcDbDictionary::cast(m_known.layoutDictionary.hostObject());
-  if (block == nullptr || layouts == nullptr || AcDbLayout::cast(block->getLayoutId().hostObject()) != nullptr)
-    return;
+  if (block == nullptr || layouts == nullptr || isLiveLayout(block->getLayoutId())) return;
+  if (!block->getLayoutId().isNull() && takeNamingLayout(blockId, *block, *layouts)) return;
   if (adoptLayout(blockId, *block, *layouts, tabOrder == 0)) return;
   std::string name = wanted;
   for (int n = 2; layouts->has(name.c_str()); ++n) name = wanted.substr(0, wanted.size() - 1) + std::to_string(n);
@@ -112,8 +137,42 @@ void DxfReader::ensureLayout(AcDbObjectId blockId, const std::string& wanted, in
     return;
   }
   layout->close();
+  // No writer files a layout link that names no layout.
+  if (!block->getLayoutId().isNull())
+    m_report.add(block->isA()->name(), dxfHandleText(blockId.handle()), 0,
+                 "the layout link names " + dxfHandleText(block->getLayoutId().handle()) +
+                     ", which is no layout; set to a new layout " + host::quotedText(name) +
+                     ", as no layout names the block");
+  m_repairedRecords.insert(blockId);
   WriteScope blockScope(block);
   block->setLayoutId(layoutId);
+}
+
+// A block whose layout link names anything but a layout (itself, an entity) takes the layout
+// that names it as its block: the file holds it, and another made in its place would stand
+// beside it under a new name.
+bool DxfReader::takeNamingLayout(AcDbObjectId blockId, AcDbBlockTableRecord& block, AcDbDictionary& layouts) {
+  std::unique_ptr<AcDbDictionaryIterator> it(layouts.newIterator());
+  for (; !it->done(); it->next()) {
+    auto* layout = AcDbLayout::cast(it->objectId().hostObject());
+    if (layout == nullptr || layout->isErased() || layout->getBlockTableRecordId() != blockId) continue;
+    const AcDbObjectId named = block.getLayoutId();
+    const AcDbObject* target = named.hostObject();
+    m_report.add(block.isA()->name(), dxfHandleText(blockId.handle()), 0,
+                 "the layout link names " +
+                     (named == blockId ? std::string("the block itself")
+                      : target == nullptr || target->isErased()
+                          ? dxfHandleText(named.handle()) + ", which no record has"
+                          : std::string(target->isA()->name()) + " " + dxfHandleText(named.handle()) +
+                                ", which is no layout") +
+                     "; set to the layout " + host::quotedText(it->name()) + " (" +
+                     dxfHandleText(layout->objectId().handle()) + "), which names the block");
+    WriteScope blockScope(&block);
+    block.setLayoutId(layout->objectId());
+    m_repairedRecords.insert(blockId);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace host::dxf

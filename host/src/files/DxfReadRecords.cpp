@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "AcDbEntity.h"
+#include "AcDbLayout.h"
 #include "AcDbSymbolTable.h"
 #include "AcRxClass.h"
 #include "HostDwgItemFiler.h"
@@ -512,6 +513,8 @@ bool isLive(AcDbObjectId id) {
 bool isLiveBlock(AcDbObjectId id) {
   return isLive(id) && dynamic_cast<const AcDbBlockTableRecord*>(id.hostObject()) != nullptr;
 }
+
+bool isLiveLayout(AcDbObjectId id) { return isLive(id) && AcDbLayout::cast(id.hostObject()) != nullptr; }
 
 // Sets the owner, persistent reactors and extension dictionary through the object part of
 // the object's DWG record, the one place that holds them.

@@ -113,6 +113,7 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, 
 
 bool isLive(AcDbObjectId id);
 bool isLiveBlock(AcDbObjectId id);
+bool isLiveLayout(AcDbObjectId id);
 
 // Opens a resident object for write the way a new one opens (a layer lock does not stop
 // the reader) and closes it quietly: reading a drawing notifies no one.
@@ -251,9 +252,15 @@ class DxfReader {
 
   // ---- OBJECTS and the layouts every drawing has (DxfReadObjects.cpp) ----
   void readObjectsRecord(const Record& record);
-  void dropMisplacedEntries(const Record& record, const Parsed& parsed, AcDbDictionary* dictionary);
+  void dropMisplacedEntries(const Record& record, AcDbDictionary* dictionary);
+  void dropMisplacedLayoutEntries();
+  // Drops the entry, names it (what it names, and why that cannot stand there) and leaves it to
+  // restoreDroppedEntries.
+  void dropEntry(AcDbDictionary& dictionary, const std::string& type, std::size_t line, const std::string& key,
+                 const std::string& named);
   void restoreDroppedEntries();
   bool adoptLayout(AcDbObjectId blockId, AcDbBlockTableRecord& block, AcDbDictionary& layouts, bool model);
+  bool takeNamingLayout(AcDbObjectId blockId, AcDbBlockTableRecord& block, AcDbDictionary& layouts);
   void ensureLayouts();
   void ensureLayout(AcDbObjectId blockId, const std::string& wanted, int tabOrder);
 
@@ -318,6 +325,11 @@ class DxfReader {
     std::size_t line;
   };
   std::vector<DroppedEntry> m_droppedEntries;
+  // The dictionaries' lines, to name a damaged entry found once the drawing is read.
+  std::map<AcDbObjectId, std::size_t> m_dictionaryLines;
+  // The types of the records the host keeps a handle of but no object for (BLOCK, ENDBLK, an
+  // entity's VERTEX and SEQEND): no dictionary entry may name them.
+  std::map<AcDbHandle, std::string> m_keptRecordTypes;
   // Records whose file groups are known to be wrong: they keep none of them, so the host's
   // repaired form is what gets written.
   std::set<AcDbObjectId> m_repairedRecords;

@@ -1,0 +1,138 @@
+#include "trv_recordlinks.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AcDbEntity.h"
+#include "AcDbViewport.h"
+#include "AcRxClass.h"
+#include "CString.h"
+#include "HostReadNotices.h"
+#include "TRV_CAcMeshField.h"
+#include "TRV_CDictParam.h"
+#include "TRV_CMeshParam.h"
+#include "TRV_CRcBMView.h"
+#include "TRV_CVpDepData.h"
+#include "trv_linksread.h"
+
+namespace {
+
+CString handleOf(const AcDbObjectId& id) {
+  char text[20] = "";
+  id.handle().getIntoAsciiBuffer(text);
+  return text;
+}
+
+// "a LINE (handle 25)": the class's DXF name, as the file names it (a host class's own name).
+CString described(const AcDbObject& object) {
+  const AcRxClass* cls = object.isA();
+  const char* name = cls == nullptr ? "object" : cls->dxfName() != nullptr ? cls->dxfName() : cls->name();
+  return CString(name[0] != 0 && std::strchr("AEIOU", name[0]) != nullptr ? "an " : "a ") + name + " (handle " +
+         handleOf(object.objectId()) + ")";
+}
+
+// What is wrong with a mesh field's mesh line `id`: empty when it is sound or names nothing
+// this check judges.
+CString meshLineDamage(const TRV_CAcMeshField& field, const AcDbObjectId& id) {
+  if (id.isNull() || id.database() != field.database()) return CString();
+  if (id == field.objectId()) return "names the mesh field itself";
+  AcDbObject* target = nullptr;
+  if (acdbOpenObject(target, id, AcDb::kForRead, true) != Acad::eOk) return CString();
+  CString damage;
+  if (!target->isAProxy() && (TRV_CAcMeshField::cast(target) != nullptr || AcDbCurve::cast(target) == nullptr))
+    damage = "names " + described(*target) + ", which is no mesh line";
+  target->close();
+  return damage;
+}
+
+using Report = std::vector<std::string>;
+
+// The damaged mesh lines of the field, each reported; with `fix` they leave the list (the
+// list keeps no empty places: its drawing drops what does not open as a curve).
+int checkMeshField(TRV_CAcMeshField& field, bool fix, Report& report) {
+  std::vector<AcDbObjectId>& lines = field.getMPOSMeshlinesNc();
+  std::vector<size_t> damaged;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const CString damage = meshLineDamage(field, lines[i]);
+    if (damage.IsEmpty()) continue;
+    CString link;
+    link.Format("MPOS mesh line %d of %d ", static_cast<int>(i) + 1, static_cast<int>(lines.size()));
+    report.push_back(std::string(link + damage + "; the reference is dropped"));
+    damaged.push_back(i);
+  }
+  if (fix && !damaged.empty()) {
+    field.assertWriteEnabled();
+    for (auto i = damaged.rbegin(); i != damaged.rend(); ++i) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*i));
+  }
+  return static_cast<int>(damaged.size());
+}
+
+// The keys of a per-viewport map that name neither every viewport (null) nor a viewport,
+// each reported as `what` ("text-block entry"); with `fix` they leave the map.
+template <class T>
+int checkViewportKeys(AcDbObject& owner, TRV_CVpDepData<T>& map, const char* what, bool fix, Report& report) {
+  std::vector<AcDbObjectId> damaged;
+  int place = 0;
+  for (const auto& entry : map.entries()) {
+    ++place;
+    const AcDbObjectId& key = entry.first;
+    if (key.isNull() || key.database() != owner.database()) continue;
+    CString damage;
+    if (key == owner.objectId()) {
+      damage = "names the view itself";
+    } else {
+      AcDbObject* target = nullptr;
+      if (acdbOpenObject(target, key, AcDb::kForRead, true) != Acad::eOk) continue;
+      if (!target->isAProxy() && AcDbViewport::cast(target) == nullptr)
+        damage = "names " + described(*target) + ", which is no viewport";
+      target->close();
+    }
+    if (damage.IsEmpty()) continue;
+    CString link;
+    link.Format("%s %d of %d ", what, place, map.size());
+    report.push_back(std::string(link + damage + "; the entry is dropped"));
+    damaged.push_back(key);
+  }
+  if (fix && !damaged.empty()) {
+    owner.assertWriteEnabled();
+    for (const AcDbObjectId& key : damaged) map.entriesNc().erase(key);
+  }
+  return static_cast<int>(damaged.size());
+}
+
+int check(AcDbObject& object, bool fix, Report& report) {
+  if (auto* field = TRV_CAcMeshField::cast(&object)) return checkMeshField(*field, fix, report);
+  if (auto* view = TRV_CRcBMView::cast(&object))
+    return checkViewportKeys(*view, view->getTextBlockVecsMapNc(), "text-block entry", fix, report) +
+           checkViewportKeys(*view, view->getBMViewDataMapNc(), "label entry", fix, report);
+  return 0;
+}
+
+// Checks one record: read first, and opened for write only to drop what is damaged.
+void repair(const AcDbObjectId& id) {
+  AcDbObject* object = nullptr;
+  if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) return;
+  // The mesh parameters' holder files its drawing's parameters, which hold the grades.
+  if (TRV_CDictParam::cast(object) != nullptr) {
+    if (AcDbDatabase* db = object->database())
+      TRV_CMeshParam::instanceNc(db)->dropGradesOfNoLayout(
+          [object](const CString& message) { HostReadNotices::tellDamage(*object, std::string(message)); });
+    object->close();
+    return;
+  }
+  Report report;
+  const bool damaged = check(*object, false, report) > 0;
+  object->close();
+  if (!damaged || acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return;
+  report.clear();
+  check(*object, true, report);
+  for (const std::string& message : report) HostReadNotices::tellDamage(*object, message);
+  object->close();
+}
+
+}  // namespace
+
+void trvRepairRecordLinks(AcDbDatabase* db) {
+  for (const AcDbObjectId& id : trvTakeRecordLinksRead(db)) repair(id);
+}
