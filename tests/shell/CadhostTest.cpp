@@ -35,6 +35,13 @@ std::string readFile(const fs::path& path) {
   return text.str();
 }
 
+// How often the text holds what.
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
 class CadhostTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -792,6 +799,52 @@ nested('spline.dxf', lambda block: block.add_spline([(i, i % 3) for i in range(1
   EXPECT_LT(cpuSecondsSince(cpu), 12.0);
 }
 
+// A viewport draws and counts only what can meet its view: each of six viewports over a sixth
+// of model space holds that sixth, a strongly zoomed detail holds the line it shows and none of
+// the texts about it, and the sheet costs what they show; six viewports over all of it cost six
+// times model space and are refused.
+TEST_F(CadhostTest, ASheetDrawsAndCountsWhatItsViewportsShow) {
+  const std::string make = R"(import ezdxf
+d = ezdxf.new('R2000')
+label = d.blocks.new('LABEL')
+label.add_text('x' * 20000, height=1e-8)  # too low to be written even in the detail, counted all the same
+label.add_line((0, 0), (5, 0))
+m = d.modelspace()
+for c in range(6):
+    for i in range(10): m.add_blockref('LABEL', (1000 * c + 10 * i, 10 * i))
+    m.add_text('C%d' % c, height=2).set_placement((1000 * c, -5))
+sheet = d.layouts.new('Sheet')
+for c in range(6):
+    sheet.add_viewport(center=(40 + 70 * (c % 3), 40 + 70 * (c // 3)), size=(60, 60),
+                       view_center_point=(1000 * c + 45, 45), view_height=120)
+sheet.add_viewport(center=(250, 40), size=(40, 40), view_center_point=(2.5, 0), view_height=0.04)
+every = d.layouts.new('All')
+for c in range(6):
+    every.add_viewport(center=(40 + 70 * c, 40), size=(60, 60), view_center_point=(3000, 0), view_height=10000)
+d.saveas('sheet.dxf')
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  const Result run = cadhost("render sheet.dxf --layout Sheet -o sheet.svg");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string svg = readFile(m_folder / "sheet.svg");
+  // The viewports' groups in their order (numbers 2 to 8), each with its lines and texts.
+  std::vector<std::pair<std::size_t, std::size_t>> shown;
+  for (std::size_t at = svg.find("<g class=\"viewport\""); at != std::string::npos;
+       at = svg.find("<g class=\"viewport\"", at + 1)) {
+    const std::string group = svg.substr(at, svg.find("</g>\n</g>\n", at) - at);
+    shown.emplace_back(occurrences(group, "<polyline"), occurrences(group, "<text"));
+  }
+  const std::vector<std::pair<std::size_t, std::size_t>> expected = {{10, 1}, {10, 1}, {10, 1}, {10, 1}, {10, 1}, {10, 1}, {1, 0}};
+  EXPECT_EQ(shown, expected);
+  const Result every = cadhost("render sheet.dxf --layout All -o all.svg");
+  EXPECT_EQ(every.status, 1);
+  EXPECT_NE(every.err.find("the layout \"All\" would draw 7201578 points through its block inserts and its 6 "
+                           "viewports"),
+            std::string::npos)
+      << every.err;
+  EXPECT_FALSE(fs::exists(m_folder / "all.svg"));
+}
+
 // --all-layouts writes one file per layout: a layout's name keeps its letters of any script in
 // UTF-8, anything else becomes '_', and names that would meet (ASCII case aside) are told apart
 // in the order of the layouts, cut short to what the file system takes; a file the run wrote is
@@ -1130,13 +1183,6 @@ std::string recordOf(const std::string& dxf, const std::string& record) {
   const std::size_t start = dxf.find("  0\n" + record);
   if (start == std::string::npos) return "";
   return dxf.substr(start, dxf.find("\n  0\n", start + 1) + 1 - start);
-}
-
-// How often the text holds what.
-std::size_t occurrences(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
 }
 
 // The host part of a custom entity comes back as read, as a plain entity's does: a

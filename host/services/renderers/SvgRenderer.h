@@ -78,7 +78,8 @@ struct SpaceView;
 //
 // A paper-space layout draws in paper units: first model space as seen through each viewport
 // of the layout that is on (the layout's own paper-space viewport, number 1, shows nothing),
-// each in a <g class="viewport"> clipped to its rectangle (clipPath "viewport-clip-<k>") with
+// each of the entities that can meet its view (DrawCost's ViewWindow), each viewport in a
+// <g class="viewport"> clipped to its rectangle (clipPath "viewport-clip-<k>") with
 // its layer groups; then the layout's own entities, viewport frames included. Model coordinates reach the sheet through
 // hostModelToPaperTransform (parallel views; perspective is not applied). Circles and arcs
 // that the view tilts are drawn as polylines through points on them. The viewBox is the box
@@ -140,7 +141,8 @@ class HOST_API SvgRenderer {
   // drawing stops where the count passes it).
   bool drawModelSpace(std::string& error);
   // The layout of the name (without regard to case): "Model" draws model space; a paper-space
-  // layout draws model space through each viewport that is on and not number 1 (every entity:
+  // layout draws model space through each viewport that is on and not number 1 (every entity
+  // that can meet its view:
   // worldDraw, then viewportDraw in that viewport when worldDraw answered false, the viewport
   // draw answering that viewport's view), then the layout's own entities (in a plan view of the
   // sheet whose viewport object is the layout's own viewport). False with a message when there
