@@ -827,12 +827,15 @@ d.saveas('sheet.dxf')
   const Result run = cadhost("render sheet.dxf --layout Sheet -o sheet.svg");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string svg = readFile(m_folder / "sheet.svg");
-  // The viewports' groups in their order (numbers 2 to 8), each with its lines and texts.
+  // The viewports' groups in their order (numbers 2 to 8), each with its lines (a polyline
+  // element each, or a subpath's run of steps each where lines of one style share a path) and texts.
+  static const std::regex line("<polyline|[0-9]l[-0-9]");
   std::vector<std::pair<std::size_t, std::size_t>> shown;
   for (std::size_t at = svg.find("<g class=\"viewport\""); at != std::string::npos;
        at = svg.find("<g class=\"viewport\"", at + 1)) {
     const std::string group = svg.substr(at, svg.find("</g>\n</g>\n", at) - at);
-    shown.emplace_back(occurrences(group, "<polyline"), occurrences(group, "<text"));
+    const auto lines = std::distance(std::sregex_iterator(group.begin(), group.end(), line), std::sregex_iterator());
+    shown.emplace_back(static_cast<std::size_t>(lines), occurrences(group, "<text"));
   }
   const std::vector<std::pair<std::size_t, std::size_t>> expected = {{10, 1}, {10, 1}, {10, 1}, {10, 1}, {10, 1}, {10, 1}, {1, 0}};
   EXPECT_EQ(shown, expected);
