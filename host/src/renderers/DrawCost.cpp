@@ -187,8 +187,12 @@ std::uint64_t DrawCost::ownPoints(const AcDbEntity& entity, bool top) {
   const auto known = m_own.find(key);
   if (known != m_own.end()) return known->second;
   auto* drawn = const_cast<AcDbEntity*>(&entity);  // drawing only reads it
-  if (top) hostDrawEntity(drawn, *m_scratchWorld, m_scratch.get());
-  else m_scratch->geometry().draw(drawn);
+  try {
+    if (top) hostDrawEntity(drawn, *m_scratchWorld, m_scratch.get());
+    else m_scratch->geometry().draw(drawn);
+  } catch (...) {
+    // Drawing it for the picture fails the same way, and says so there.
+  }
   std::uint64_t points = 0;
   for (const HostDrawRecord& record : m_scratch->records()) points = plus(points, recordedPoints(record));
   m_scratch->recording().clear();
