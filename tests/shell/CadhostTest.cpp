@@ -35,6 +35,13 @@ std::string readFile(const fs::path& path) {
   return text.str();
 }
 
+// How often the text holds what.
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
 class CadhostTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -640,7 +647,8 @@ d.saveas('title.dxf')
 }
 
 // Blocks inserted in one another multiply: what a picture would draw is counted before it is
-// drawn, and one that draws far more than its drawing holds is refused at once.
+// drawn, by the rule drawing counts by, and one that draws far more than its drawing holds is
+// refused at once; one the count lets through is drawn whole. A viewport counts what it shows.
 TEST_F(CadhostTest, BlocksInsertedInOneAnotherAreDrawnOrRefusedByWhatTheyExpandTo) {
   const std::string make = R"(import ezdxf
 def nested(file, levels, width):
@@ -670,10 +678,24 @@ d.saveas('self.dxf')
 b.query('INSERT')[0].grid(size=(2, 2), spacing=(2, 2))
 d.saveas('self-grid.dxf')
 d = ezdxf.new('R2000')
-d.modelspace().add_lwpolyline([(i, i % 2) for i in range(6000)])
+d.modelspace().add_lwpolyline([(i, i % 2) for i in range(25000)])
 sheet = d.layouts.new('Sheet')
 for k in range(100): sheet.add_viewport(center=(2 * k, 0), size=(1, 1), view_center_point=(0, 0), view_height=10)
 d.saveas('views.dxf')
+def labels(file, inserts):
+    d = ezdxf.new('R2000')
+    label = d.blocks.new('LABEL')
+    label.add_text('x' * 4092, height=0.00005)  # too low to be written, counted all the same
+    label.add_line((0, 0), (1, 0))
+    for k in range(inserts): d.modelspace().add_blockref('LABEL', (0, k))
+    d.saveas(file)
+labels('bound.dxf', 1024)
+labels('past.dxf', 1025)
+d = ezdxf.new('R2000')
+d.blocks.new('EMPTY')
+d.blocks.new('GRID').add_blockref('EMPTY', (0, 0)).grid(size=(1000, 1000), spacing=(1, 1))
+d.modelspace().add_blockref('GRID', (0, 0)).grid(size=(1000, 1000), spacing=(1000, 1000))
+d.saveas('empty.dxf')
 )";
   if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
   struct Case {
@@ -686,22 +708,33 @@ d.saveas('views.dxf')
       // 50 inserts of 50 of 50 ... of a line: 312,500,000 lines of two points and the 318,877,550
       // inserts on the way.
       {"nested.dxf -o nested.svg", "model space would draw 943877550 points through its block inserts, from 252 "
-                                   "that the drawing holds; a picture draws at most 1048576 points, or 16 for each "
+                                   "that the drawing holds; a picture draws at most 4194304 points, or 16 for each "
                                    "point held: not drawn"},
-      {"nested.dxf --layout Sheet -o sheet.svg", "the layout \"Sheet\" would draw 943877551 points"},
+      // The one insert of the 50 that the viewport's view meets, and the viewport's frame.
+      {"nested.dxf --layout Sheet -o sheet.svg", "the layout \"Sheet\" would draw 18877556 points"},
       // The layouts refused stop no other: the empty one is drawn.
       {"nested.dxf --all-layouts -o all.svg", "model space would draw 943877550 points", 0, "all-Layout1.svg\n"},
-      {"grid.dxf -o grid.svg", "model space would draw 8000001 points"},
+      // Each of the 4,000,000 places counts one, and its line two.
+      {"grid.dxf -o grid.svg", "model space would draw 12000000 points"},
+      // A grid of 1,000 x 1,000 places of a grid as large of an empty block: every place counts.
+      {"empty.dxf -o empty.svg", "model space would draw 1000001000000 points through its block inserts"},
       // Until inserts stop 32 deep: 2^32 - 1 lines, twice as many inserts and the first one.
       {"self.dxf -o self.svg", "model space would draw 17179869181 points"},
       // Four places at each of 32 levels: past what is worth counting.
       {"self-grid.dxf -o self-grid.svg", "model space would draw more than 1000000000000000 points through its block "
                                          "inserts"},
-      // A polyline of 5,999 segments seen through 100 viewports: no insert multiplies it.
-      {"views.dxf --layout Sheet -o views.svg", "the layout \"Sheet\" would draw 1199900 points through its 100 "
-                                                "viewports, from 12098 that the drawing holds"},
+      // A polyline of 24,999 segments seen through 100 viewports (and their frames): no insert
+      // multiplies it.
+      {"views.dxf --layout Sheet -o views.svg", "the layout \"Sheet\" would draw 5000300 points through its 100 "
+                                                "viewports, from 50498 that the drawing holds"},
       {"fine.dxf -o fine.svg", "", 1000},
-      {"fine.dxf --layout Sheet -o fine-sheet.svg", "", 1001},  // and the viewport's frame
+      // The 4 inserts of the 10 that the viewport's view meets, and the viewport's frame.
+      {"fine.dxf --layout Sheet -o fine-sheet.svg", "", 401},
+      // 1,024 places of a text's position and 4,092 characters, a line's two ends and the place:
+      // 4,194,304 points, as many as a picture draws, all of them drawn; one more place is refused.
+      {"bound.dxf -o bound.svg", "", 1024},
+      {"past.dxf -o past.svg", "model space would draw 4198400 points through its block inserts, from 5120 that the "
+                               "drawing holds"},
   };
   double cpu = 0.0;
   cpuSecondsSince(cpu);
@@ -731,8 +764,8 @@ TEST_F(CadhostTest, OneLargeEntityUnderNestedInsertsIsRefusedByWhatItDraws) {
   const std::string make = R"(import ezdxf
 def nested(name, fill):
     d = ezdxf.new('R2000')
-    fill(d.blocks.new('L3'))
-    for level in (2, 1):
+    fill(d.blocks.new('L4'))
+    for level in (3, 2, 1):
         block = d.blocks.new('L%d' % level)
         for k in range(16): block.add_blockref('L%d' % (level + 1), (k, 0))
     for k in range(16): d.modelspace().add_blockref('L1', (0, k))
@@ -750,14 +783,17 @@ nested('spline.dxf', lambda block: block.add_spline([(i, i % 3) for i in range(1
     const char* drawing;
     const char* err;
   };
-  // 4,096 copies of the entity, and the 4,368 inserts on the way.
+  // 65,536 copies of the entity as it draws, and the 69,904 places of inserts on the way.
   const Case cases[] = {
       // 499 segments of two points.
-      {"polyline.dxf", "model space would draw 4092176 points through its block inserts, from 1046 that the drawing "
-                       "holds; a picture draws at most 1048576 points, or 16 for each point held: not drawn"},
-      {"mtext.dxf", "model space would draw 4100368 points through its block inserts"},  // its characters
-      {"hatch.dxf", "model space would draw 4100368 points through its block inserts"},  // its loops
-      {"spline.dxf", "model space would draw 4100368 points through its block inserts"},  // its points
+      {"polyline.dxf", "model space would draw 65474832 points through its block inserts, from 1062 that the drawing "
+                       "holds; a picture draws at most 4194304 points, or 16 for each point held: not drawn"},
+      // Its position and characters.
+      {"mtext.dxf", "model space would draw 65671440 points through its block inserts"},
+      // Its 1,000 loops' 3,000 points and their faces' 4,000 entries.
+      {"hatch.dxf", "model space would draw 458821904 points through its block inserts"},
+      // The 15,985 points it is drawn through.
+      {"spline.dxf", "model space would draw 1047662864 points through its block inserts"},
   };
   double cpu = 0.0;
   cpuSecondsSince(cpu);
@@ -769,6 +805,55 @@ nested('spline.dxf', lambda block: block.add_spline([(i, i % 3) for i in range(1
     EXPECT_FALSE(fs::exists(m_folder / "out.svg")) << c.drawing;
   }
   EXPECT_LT(cpuSecondsSince(cpu), 12.0);
+}
+
+// A viewport draws and counts only what can meet its view: each of six viewports over a sixth
+// of model space holds that sixth, a strongly zoomed detail holds the line it shows and none of
+// the texts about it, and the sheet costs what they show; six viewports over all of it cost six
+// times model space and are refused.
+TEST_F(CadhostTest, ASheetDrawsAndCountsWhatItsViewportsShow) {
+  const std::string make = R"(import ezdxf
+d = ezdxf.new('R2000')
+label = d.blocks.new('LABEL')
+label.add_text('x' * 20000, height=1e-8)  # too low to be written even in the detail, counted all the same
+label.add_line((0, 0), (5, 0))
+m = d.modelspace()
+for c in range(6):
+    for i in range(10): m.add_blockref('LABEL', (1000 * c + 10 * i, 10 * i))
+    m.add_text('C%d' % c, height=2).set_placement((1000 * c, -5))
+sheet = d.layouts.new('Sheet')
+for c in range(6):
+    sheet.add_viewport(center=(40 + 70 * (c % 3), 40 + 70 * (c // 3)), size=(60, 60),
+                       view_center_point=(1000 * c + 45, 45), view_height=120)
+sheet.add_viewport(center=(250, 40), size=(40, 40), view_center_point=(2.5, 0), view_height=0.04)
+every = d.layouts.new('All')
+for c in range(6):
+    every.add_viewport(center=(40 + 70 * c, 40), size=(60, 60), view_center_point=(3000, 0), view_height=10000)
+d.saveas('sheet.dxf')
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  const Result run = cadhost("render sheet.dxf --layout Sheet -o sheet.svg");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string svg = readFile(m_folder / "sheet.svg");
+  // The viewports' groups in their order (numbers 2 to 8), each with its lines (a polyline
+  // element each, or a subpath's run of steps each where lines of one style share a path) and texts.
+  static const std::regex line("<polyline|[0-9]l[-0-9]");
+  std::vector<std::pair<std::size_t, std::size_t>> shown;
+  for (std::size_t at = svg.find("<g class=\"viewport\""); at != std::string::npos;
+       at = svg.find("<g class=\"viewport\"", at + 1)) {
+    const std::string group = svg.substr(at, svg.find("</g>\n</g>\n", at) - at);
+    const auto lines = std::distance(std::sregex_iterator(group.begin(), group.end(), line), std::sregex_iterator());
+    shown.emplace_back(static_cast<std::size_t>(lines), occurrences(group, "<text"));
+  }
+  const std::vector<std::pair<std::size_t, std::size_t>> expected = {{10, 1}, {10, 1}, {10, 1}, {10, 1}, {10, 1}, {10, 1}, {1, 0}};
+  EXPECT_EQ(shown, expected);
+  const Result every = cadhost("render sheet.dxf --layout All -o all.svg");
+  EXPECT_EQ(every.status, 1);
+  EXPECT_NE(every.err.find("the layout \"All\" would draw 7201578 points through its block inserts and its 6 "
+                           "viewports"),
+            std::string::npos)
+      << every.err;
+  EXPECT_FALSE(fs::exists(m_folder / "all.svg"));
 }
 
 // --all-layouts writes one file per layout: a layout's name keeps its letters of any script in
@@ -1109,13 +1194,6 @@ std::string recordOf(const std::string& dxf, const std::string& record) {
   const std::size_t start = dxf.find("  0\n" + record);
   if (start == std::string::npos) return "";
   return dxf.substr(start, dxf.find("\n  0\n", start + 1) + 1 - start);
-}
-
-// How often the text holds what.
-std::size_t occurrences(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
 }
 
 // The host part of a custom entity comes back as read, as a plain entity's does: a

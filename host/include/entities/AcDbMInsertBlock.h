@@ -36,10 +36,10 @@ class HOST_API AcDbMInsertBlock : public AcDbBlockReference {
   // The spacings scale with the transform.
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   void list() const override;
-
- private:
   // The block transform of the cell in the column and row.
   AcGeMatrix3d cellTransform(int column, int row) const;
+
+ private:
 
   Grid m_grid;
 };

@@ -10,6 +10,7 @@
 #include "AcDb.h"
 #include "AcDbObjectId.h"
 #include "HostApi.h"
+#include "HostDrawBound.h"
 #include "HostRecordingDraw.h"
 
 class AcDbDatabase;
@@ -17,6 +18,9 @@ class AcDbEntity;
 class AcDbViewport;
 namespace host::svg {
 struct Bounds;
+class DrawnExtents;
+class ViewWindow;
+struct SpaceView;
 }
 
 // The host's vector renderer. It draws entities through the host's own world and viewport
@@ -74,7 +78,8 @@ struct Bounds;
 //
 // A paper-space layout draws in paper units: first model space as seen through each viewport
 // of the layout that is on (the layout's own paper-space viewport, number 1, shows nothing),
-// each in a <g class="viewport"> clipped to its rectangle (clipPath "viewport-clip-<k>") with
+// each of the entities that can meet its view (DrawCost's ViewWindow), each viewport in a
+// <g class="viewport"> clipped to its rectangle (clipPath "viewport-clip-<k>") with
 // its layer groups; then the layout's own entities, viewport frames included. Model coordinates reach the sheet through
 // hostModelToPaperTransform (parallel views; perspective is not applied). Circles and arcs
 // that the view tilts are drawn as polylines through points on them. The viewBox is the box
@@ -92,8 +97,8 @@ enum class SvgBackground { kDefault, kDark, kLight };
 using SvgNotDrawn = std::map<std::string, int>;
 
 namespace host::svg {
-// What a picture may draw and has drawn so far, in points: every vertex, circle or arc centre
-// and character recorded counts one, and so does every entity a block insert draws.
+// What a picture may draw and has drawn so far, in points (DrawCost states the rule): every
+// point a primitive records and every place a block insert draws its block at.
 struct DrawBudget {
   std::uint64_t limit = UINT64_MAX;
   std::uint64_t spent = 0;
@@ -101,13 +106,14 @@ struct DrawBudget {
 };
 
 // A viewport draw that counts what is recorded into it against the picture's budget, so that
-// no entity's drawing escapes the bound, a custom entity's own included. Block inserts ask
-// regenAbort before each entity they draw: what was recorded since is counted there, and once
-// the picture is over its budget they draw no more.
-class HOST_API BoundedViewportDraw : public HostRecordingViewportDraw {
+// no entity's drawing escapes the bound, a custom entity's own included. Block inserts tell it
+// each place they draw at and ask regenAbort before each entity they draw: what was recorded
+// since is counted there, and once the picture is over its budget they draw no more.
+class HOST_API BoundedViewportDraw : public HostRecordingViewportDraw, public HostDrawBound {
  public:
   explicit BoundedViewportDraw(DrawBudget& budget) : m_budget(&budget) {}
   Adesk::Boolean regenAbort() const override;
+  bool blockPlaced() override;
   // What was recorded since the last count is counted: false once the picture is over budget.
   bool count() const;
   // Records were dropped or let go: those left count as counted.
@@ -135,7 +141,8 @@ class HOST_API SvgRenderer {
   // drawing stops where the count passes it).
   bool drawModelSpace(std::string& error);
   // The layout of the name (without regard to case): "Model" draws model space; a paper-space
-  // layout draws model space through each viewport that is on and not number 1 (every entity:
+  // layout draws model space through each viewport that is on and not number 1 (every entity
+  // that can meet its view:
   // worldDraw, then viewportDraw in that viewport when worldDraw answered false, the viewport
   // draw answering that viewport's view), then the layout's own entities (in a plan view of the
   // sheet whose viewport object is the layout's own viewport). False with a message when there
@@ -175,13 +182,14 @@ class HOST_API SvgRenderer {
  private:
   bool layerShown(AcDbObjectId layerId) const;
   bool entityShown(const AcDbEntity* entity) const;
+  // The block's entities, those a viewport's window shows where one is given.
   bool drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldDraw, host::svg::BoundedViewportDraw& viewportDraw,
-                 std::string& error);
-  bool drawViewport(const AcDbViewport& viewport, std::string& error);
+                 std::string& error, const host::svg::ViewWindow* window = nullptr);
+  bool drawViewport(const AcDbViewport& viewport, const host::svg::ViewWindow& window, std::string& error);
   // False with a message naming the cost when drawing the spaces (model space once for each
-  // viewport that shows it) would cost too much for what the drawing holds; otherwise the
-  // picture's budget is set for drawing them.
-  bool affordable(const std::vector<AcDbObjectId>& spaces, const std::string& what, std::string& error);
+  // viewport that shows it, what its window shows) would cost too much for what the drawing
+  // holds; otherwise the picture's budget is set for drawing them.
+  bool affordable(const std::vector<host::svg::SpaceView>& spaces, const std::string& what, std::string& error);
   void addSheet(host::svg::Bounds& bounds) const;
   // The end of a refusal's message: what the drawing holds and the bound.
   std::string overBudget() const;

@@ -2,6 +2,7 @@
 #include "AcDbBlockReference.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcGiCommonDraw.h"
+#include "HostDrawBound.h"
 
 namespace {
 thread_local int g_drawDepth = 0;
@@ -10,6 +11,8 @@ thread_local int g_drawDepth = 0;
 // The block's entities under the placement. Each is drawn through the context's nested draw,
 // so in a viewport those that answer false in worldDraw get their viewportDraw.
 void AcDbBlockReference::drawBlockContent(AcGiCommonDraw& draw, const AcGeMatrix3d& placement) const {
+  // Every place counts where drawing is bounded, whatever the block holds.
+  if (auto* bound = dynamic_cast<HostDrawBound*>(&draw); bound != nullptr && !bound->blockPlaced()) return;
   const auto* record = AcDbBlockTableRecord::cast(blockTableRecord().hostObject());
   if (record == nullptr || g_drawDepth >= kMaxDrawNesting) return;
   ++g_drawDepth;

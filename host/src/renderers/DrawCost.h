@@ -1,38 +1,104 @@
 #pragma once
-// What a picture costs, in points: every vertex, circle or arc centre and character drawn counts
-// one, and so does every block insert drawn (following one is work even where it draws nothing).
-// Block inserts and viewports multiply what a drawing holds, so a small drawing can cost more
-// than any picture can hold: the cost is estimated before drawing and counted as drawn.
+// What a picture costs, in points, by one rule, before drawing and while drawing alike: every
+// point a primitive records counts one (each vertex of a polyline or polygon, a polyline's
+// segment its two ends; the centre of a circle or arc; a text's position and each of its
+// characters; each entry of a shell's face list), a primitive at least one; and every place a
+// block insert draws its block at counts one (each cell of a grid insert), whatever the block
+// holds. Block inserts and viewports multiply what a drawing holds, so a small drawing can cost
+// more than any picture can hold: the cost is estimated before drawing and counted as drawn.
+// The host's own entities draw the same wherever they are drawn: the estimate draws each once
+// and multiplies, so that it is what drawing counts. What a custom entity draws may follow the
+// view and is known only once it is drawn: the estimate counts it nothing, drawing counts it.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
+#include "AcDbExtents.h"
 #include "AcDbObjectId.h"
+#include "AcGeMatrix3d.h"
 
+class AcDbDatabase;
 class AcDbEntity;
+class HostRecordingViewportDraw;
+class HostRecordingWorldDraw;
+struct HostDrawRecord;
 
 namespace host::svg {
 
+// The points one primitive counts.
+std::uint64_t recordedPoints(const HostDrawRecord& record);
+
+// Where what entities draw lies, kept for every entity and block asked about once.
+class DrawnExtents {
+ public:
+  // A box around everything the entity draws: its extents, a text's grown by its height (the
+  // viewer's glyphs reach past the metric), a polyline's by half its widest segment. Unknown for
+  // a custom entity or a proxy (they draw as they like, a custom entity as the view asks),
+  // unbounded lines and inserts of blocks that hold any of these.
+  struct Box {
+    bool known = false;
+    AcDbExtents box;  // empty where the entity draws nothing
+  };
+  Box of(const AcDbEntity& entity) { return entityBox(entity, 0); }
+
+ private:
+  Box entityBox(const AcDbEntity& entity, int depth);
+  // The block's content in block coordinates, as drawn at that nesting depth.
+  Box blockBox(AcDbObjectId blockId, int depth);
+  std::unordered_map<AcDbObjectId, Box> m_entities;  // of entities other than inserts
+  std::map<std::pair<AcDbObjectId, int>, Box> m_blocks;
+};
+
+// A viewport's window onto model space: it shows what can meet its part of the sheet, grown by a
+// margin for line widths.
+class ViewWindow {
+ public:
+  // sheet: the part of the sheet the viewport shows (its rectangle and its clip boundary).
+  ViewWindow(const AcGeMatrix3d& modelToPaper, AcDbExtents sheet, DrawnExtents& extents);
+  // False only for an entity known to draw nothing there.
+  bool shows(const AcDbEntity& entity) const;
+  // On the sheet, more than the widest lineweight (2.11) reaches past a line.
+  static constexpr double kMargin = 2.5;
+
+ private:
+  AcGeMatrix3d m_modelToPaper;
+  AcDbExtents m_sheet;
+  DrawnExtents* m_extents;
+};
+
+// A space drawn once more: all of it, or what a viewport's window shows.
+struct SpaceView {
+  AcDbObjectId blockId;
+  const ViewWindow* window = nullptr;
+};
+
 class DrawCost {
  public:
-  // The entities a space draws at its top level (hidden ones draw nothing, inserted blocks do).
-  explicit DrawCost(std::function<bool(const AcDbEntity*)> shown) : m_shown(std::move(shown)) {}
+  // shown: whether the entity draws at the top level of a space (hidden ones draw nothing,
+  // inserted blocks do).
+  DrawCost(AcDbDatabase& db, std::function<bool(const AcDbEntity*)> shown);
+  ~DrawCost();
+  DrawCost(const DrawCost&) = delete;
+  DrawCost& operator=(const DrawCost&) = delete;
 
-  // A space (model space, a layout's block) drawn once more.
-  void addSpace(AcDbObjectId blockId);
-  // Each entity once, however often it is drawn.
+  void addSpace(const SpaceView& space);
+  // Each entity once, however often it is drawn: the points it draws (an insert and a custom
+  // entity one).
   std::uint64_t held() const { return m_held; }
-  // Each entity as often as it is drawn: an inserted block's at every place, as deep as inserts
-  // draw. Counted up to kCounted: past it, only that it is more is known.
+  // What drawing costs, as it counts it but for what custom entities draw. Counted up to
+  // kCounted: past it, only that it is more is known.
   std::uint64_t drawn() const { return m_drawn; }
   static constexpr std::uint64_t kCounted = 1'000'000'000'000'000;
   // A picture is drawn while it costs no more than the larger of a fixed allowance and a
   // multiple of what the drawing holds: a drawing that holds much may show much; one whose
   // inserts multiply a few entities into millions is refused.
-  static constexpr std::uint64_t kAllowance = std::uint64_t{1} << 20;
+  static constexpr std::uint64_t kAllowance = std::uint64_t{1} << 22;
   static constexpr std::uint64_t kPerHeld = 16;
   std::uint64_t limit() const;
   bool affordable() const { return m_drawn <= limit(); }
@@ -46,13 +112,18 @@ class DrawCost {
   static std::string count(std::uint64_t n);
 
  private:
-  // The points one insert of the block draws at that nesting depth.
+  // What one insert of the block draws at that nesting depth.
   std::uint64_t content(AcDbObjectId blockId, int depth);
-  // What the entity draws itself, inserts followed from that depth.
-  std::uint64_t entityCost(const AcDbEntity& entity, int depth);
-  void hold(AcDbObjectId id, const AcDbEntity& entity);
+  // What the entity costs, drawn at the top of a space or inside an insert at that depth.
+  std::uint64_t entityCost(const AcDbEntity& entity, int depth, bool top);
+  // The points a host entity records when drawn once (a proxy draws its graphics at the top only).
+  std::uint64_t ownPoints(const AcDbEntity& entity, bool top);
+  void hold(AcDbObjectId id, const AcDbEntity& entity, bool top);
 
   std::function<bool(const AcDbEntity*)> m_shown;
+  std::unique_ptr<HostRecordingViewportDraw> m_scratch;  // where entities are drawn once
+  std::unique_ptr<HostRecordingWorldDraw> m_scratchWorld;
+  std::map<std::pair<AcDbObjectId, bool>, std::uint64_t> m_own;
   std::map<std::pair<AcDbObjectId, int>, std::uint64_t> m_content;
   std::set<AcDbObjectId> m_heldIds;
   std::map<AcDbObjectId, int> m_spaces;  // how often each space is drawn
@@ -60,9 +131,5 @@ class DrawCost {
   std::uint64_t m_drawn = 0;
   bool m_inserted = false;  // an insert drew something
 };
-
-// The points an entity draws on its own, estimated from what it holds without drawing it (at
-// least 1): vertices, characters, hatch loops, spline points.
-std::uint64_t ownCost(const AcDbEntity& entity);
 
 }  // namespace host::svg

@@ -16,6 +16,7 @@
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbPolyline.h"
 #include "AcDbViewport.h"
+#include "DrawCost.h"
 #include "DrawOrder.h"
 #include "HostViewportDisplay.h"
 #include "SvgPrimitives.h"
@@ -146,15 +147,24 @@ std::vector<AcGePoint3d> clipOutline(const AcDbViewport& viewport) {
   return outline;
 }
 
+// The part of the sheet the viewport shows: its rectangle, and its clip boundary where one
+// takes the rectangle's place.
+AcDbExtents shownSheet(const AcDbViewport& viewport) {
+  const AcGeVector3d half(viewport.width() / 2.0, viewport.height() / 2.0, 0.0);
+  AcDbExtents sheet(viewport.centerPoint() - half, viewport.centerPoint() + half);
+  for (const AcGePoint3d& p : clipOutline(viewport)) sheet.addPoint(p);
+  return sheet;
+}
+
 }  // namespace
 
-bool SvgRenderer::drawViewport(const AcDbViewport& viewport, std::string& error) {
+bool SvgRenderer::drawViewport(const AcDbViewport& viewport, const host::svg::ViewWindow& window, std::string& error) {
   host::svg::BoundedViewportDraw viewportDraw(m_budget);
   hostSetViewportFrom(viewportDraw, viewport);
   viewportDraw.drawContext.db = m_db;
   HostRecordingWorldDraw worldDraw(&viewportDraw.recording());
   worldDraw.drawContext.db = m_db;
-  if (!drawBlock(m_db->modelSpaceId(), worldDraw, viewportDraw, error)) return false;
+  if (!drawBlock(m_db->modelSpaceId(), worldDraw, viewportDraw, error, &window)) return false;
 
   ViewportPicture picture;
   picture.viewportId = viewport.objectId();
@@ -208,11 +218,17 @@ bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) 
     }
     if (viewport->isOn() && viewport->width() > 0.0 && viewport->height() > 0.0) shownThrough.push_back(viewport);
   }
-  std::vector<AcDbObjectId> spaces(shownThrough.size(), m_db->modelSpaceId());
-  spaces.push_back(blockId);
-  if (!affordable(spaces, "the layout \"" + layoutName + "\"", error)) return false;
+  // Each viewport draws and counts only what can meet its view.
+  host::svg::DrawnExtents extents;
+  std::vector<host::svg::ViewWindow> windows;
   for (const AcDbViewport* viewport : shownThrough)
-    if (!drawViewport(*viewport, error)) return false;
+    windows.emplace_back(hostModelToPaperTransform(*viewport), shownSheet(*viewport), extents);
+  std::vector<host::svg::SpaceView> spaces;
+  for (const host::svg::ViewWindow& window : windows) spaces.push_back({m_db->modelSpaceId(), &window});
+  spaces.push_back({blockId});
+  if (!affordable(spaces, "the layout \"" + layoutName + "\"", error)) return false;
+  for (std::size_t k = 0; k < shownThrough.size(); ++k)
+    if (!drawViewport(*shownThrough[k], windows[k], error)) return false;
   return drawBlock(blockId, m_worldDraw, m_viewportDraw, error);
 }
 

@@ -47,19 +47,18 @@ struct SvgRenderer::Converted {
   Bounds bounds;
 };
 
-// The records not counted yet, each as the points it draws (at least one).
+// The records not counted yet.
 bool BoundedViewportDraw::count() const {
   const std::vector<HostDrawRecord>& drawn = records();
-  for (; m_counted < drawn.size(); ++m_counted) {
-    const HostDrawRecord& r = drawn[m_counted];
-    m_budget->spent += std::max<std::size_t>(1, r.points.size() + r.text.size() + r.faceList.size());
-  }
+  for (; m_counted < drawn.size(); ++m_counted) m_budget->spent = DrawCost::plus(m_budget->spent, recordedPoints(drawn[m_counted]));
   return !m_budget->over();
 }
 
-Adesk::Boolean BoundedViewportDraw::regenAbort() const {
-  ++m_budget->spent;  // the entity an insert is about to draw
-  return !count() || HostRecordingViewportDraw::regenAbort();
+Adesk::Boolean BoundedViewportDraw::regenAbort() const { return !count() || HostRecordingViewportDraw::regenAbort(); }
+
+bool BoundedViewportDraw::blockPlaced() {
+  m_budget->spent = DrawCost::plus(m_budget->spent, 1);
+  return count() && !HostRecordingViewportDraw::regenAbort();
 }
 
 SvgRenderer::SvgRenderer(AcDbDatabase& db)
@@ -94,16 +93,16 @@ bool SvgRenderer::drawModelSpace(std::string& error) {
   m_paperSpace = false;
   m_viewports.clear();
   const ShownSpace shown(*m_db, false);
-  return affordable({m_db->modelSpaceId()}, "model space", error) &&
+  return affordable({SpaceView{m_db->modelSpaceId()}}, "model space", error) &&
          drawBlock(m_db->modelSpaceId(), m_worldDraw, m_viewportDraw, error);
 }
 
 // Estimated before anything is drawn, so that a picture refused by what the drawing holds costs
 // no more than counting it; what the estimate cannot see (a custom entity's drawing) is
 // counted as it is drawn against the same bound.
-bool SvgRenderer::affordable(const std::vector<AcDbObjectId>& spaces, const std::string& what, std::string& error) {
-  DrawCost cost([this](const AcDbEntity* entity) { return entityShown(entity); });
-  for (AcDbObjectId space : spaces) cost.addSpace(space);
+bool SvgRenderer::affordable(const std::vector<SpaceView>& spaces, const std::string& what, std::string& error) {
+  DrawCost cost(*m_db, [this](const AcDbEntity* entity) { return entityShown(entity); });
+  for (const SpaceView& space : spaces) cost.addSpace(space);
   m_budget = DrawBudget{cost.limit(), 0};
   m_budgetOf = what;
   m_held = cost.held();
@@ -121,7 +120,7 @@ std::string SvgRenderer::overBudget() const {
 }
 
 bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldDraw,
-                            BoundedViewportDraw& viewportDraw, std::string& error) {
+                            BoundedViewportDraw& viewportDraw, std::string& error, const ViewWindow* window) {
   const auto* block = dynamic_cast<const AcDbBlockTableRecord*>(blockId.hostObject());
   if (block == nullptr) {
     error = blockId == m_db->modelSpaceId() ? "the drawing has no model space" : "the layout has no block";
@@ -140,7 +139,7 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
     bool within = true;
     try {
       const std::size_t before = viewportDraw.records().size();
-      if (entityShown(entity)) {
+      if (entityShown(entity) && (window == nullptr || window->shows(*entity))) {
         hostDrawEntity(entity, worldDraw, &viewportDraw);
         within = viewportDraw.count();
         // A damaged entity may draw with numbers that are not finite: those primitives are left

@@ -648,17 +648,17 @@ class SymbolMark : public AcDbEntity {
   static inline int drawn = 0;
 };
 
-// A text of 99,999 characters: with its position, 100,000 points.
+// A text of 399,999 characters: with its position, 400,000 points (of height 0, so that no picture writes it).
 class LongText : public AcDbEntity {
  public:
   Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override {
-    const std::string text(99999, 'x');
-    wd->geometry().text(AcGePoint3d::kOrigin, kZ, AcGeVector3d(1, 0, 0), 1.0, 1.0, 0.0, text.c_str());
+    const std::string text(399999, 'x');
+    wd->geometry().text(AcGePoint3d::kOrigin, kZ, AcGeVector3d(1, 0, 0), 0.0, 1.0, 0.0, text.c_str());
     return Adesk::kTrue;
   }
 };
 
-// What entities draw of their own is counted as it is drawn: past the bound (1,048,576 points
+// What entities draw of their own is counted as it is drawn: past the bound (4,194,304 points
 // where the drawing holds little) drawing stops, the marks after it are not drawn, and the
 // picture is refused; whether the marks lie in model space or in a block inserted there.
 TEST(SvgBound, WhatACustomEntityDrawsIsCountedAsItIsDrawn) {
@@ -681,10 +681,10 @@ TEST(SvgBound, WhatACustomEntityDrawsIsCountedAsItIsDrawn) {
     std::string svg, error;
     EXPECT_FALSE(renderLayoutSvg(db, "Model", svg, error));
     EXPECT_TRUE(svg.empty());
-    EXPECT_NE(error.find("model space would draw more than 1048576 points (the bound was passed drawing a "),
+    EXPECT_NE(error.find("model space would draw more than 4194304 points (the bound was passed drawing a "),
               std::string::npos)
         << error;
-    EXPECT_EQ(SymbolMark::drawn, 11);  // 10 draw 1,000,000 points, the 11th passes the bound
+    EXPECT_EQ(SymbolMark::drawn, 11);  // 10 draw 4,000,000 points (and their inserts 10), the 11th passes the bound
   }
 }
 
