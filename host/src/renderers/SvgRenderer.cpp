@@ -4,6 +4,7 @@
 #include "SvgRenderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <memory>
 
@@ -38,6 +39,12 @@ std::string proxyKind(const AcDbEntity* entity) {
 std::string classKind(const AcDbEntity* entity) {
   const AcRxClass* cls = entity->isA();
   return entity->isAProxy() || cls == nullptr ? proxyKind(entity) : cls->name();
+}
+
+// A class name with its article, as a message says it ("an AcDbLine", "a TRV_CHoehenKote").
+std::string withArticle(const std::string& name) {
+  const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(name.empty() ? 'x' : name[0])));
+  return (std::string("aeiou").find(first) != std::string::npos ? "an " : "a ") + name;
 }
 }  // namespace
 
@@ -159,14 +166,14 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
     if (opened) entity->close();
     if (!within) {
       error = m_budgetOf + " would draw more than " + std::to_string(m_budget.limit) +
-              " points (the bound was passed drawing a " + classKind(entity) + "), from " + overBudget();
+              " points (the bound was passed drawing " + withArticle(classKind(entity)) + "), from " + overBudget();
       return false;
     }
     if (m_converted && &viewportDraw == &m_viewportDraw && failure.empty()) convertDrawn();
     viewportDraw.recounted();
     if (!failure.empty()) {
       const AcRxClass* cls = entity->isA();
-      error = std::string("drawing a ") + (cls ? cls->name() : "entity") + " failed: " + failure;
+      error = "drawing " + withArticle(cls ? cls->name() : "entity") + " failed: " + failure;
       return false;
     }
   }
