@@ -94,11 +94,13 @@ bool isLaying(Kind kind) { return kind == Kind::kLayingLine || kind == Kind::kSe
 
 // The kinds a list or parent of an owner may name. A laying view's list may hold any laying view
 // or bar-mark view (the laying base's own check asks no more, and its bar count knows laying lines
-// below a laying), and any laying view may be the parent of a set or a bar.
+// below a laying), but for a set-list view's: it holds its sets of bars, whose first one every
+// laying below it asks for (a bar-mark view there fails that), never a bar-mark view. Any laying
+// view may be the parent of a set or a bar.
 bool childFits(Kind owner, Kind child) {
   switch (owner) {
     case Kind::kBarMark: return child == Kind::kLayingLine || child == Kind::kLegacyBar;
-    case Kind::kLayingLine:
+    case Kind::kLayingLine: return isLaying(child);
     case Kind::kSetOfBars:
     case Kind::kSingleBar: return isLaying(child) || child == Kind::kBarMarkView;
     default: return true;

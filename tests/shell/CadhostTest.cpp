@@ -1315,7 +1315,8 @@ TEST_F(CadhostTest, EveryVerbNamesTheSameLinkDamage) {
        "takes the chain that lists it (handle 34)"},
       {"chain-lists-itself", "detailing-elevation-marks.dxf",
        {{"TRV_HOEHENKOTENKETTE\n  5\n34\n", "\n 91\n7\n330\n35\n", "\n 91\n7\n330\n34\n"}}, 1,
-       "(TRV_HOEHENKOTENKETTE 34): mark 1 of 7 names the chain itself; the reference is dropped"},
+       "(TRV_HOEHENKOTENKETTE 34): mark 1 of 7 names the chain itself; the mark that names the chain there "
+       "(handle 35) is put back in its place"},
       {"table-names-the-style", "reinforcement-barmarks.dxf", {{table, "\n330\n2F\n", "\n330\n20\n"}}, 1,
        "(TRV_B_CADSRC_BARMARK_STVAR 2E): bar-mark link names a TRV_B_CADSRC_RCSTYLE (handle 20), not a bar mark; "
        "the table keeps it as read"},
@@ -1341,6 +1342,11 @@ TEST_F(CadhostTest, EveryVerbNamesTheSameLinkDamage) {
   ASSERT_EQ(cadhost("convert " + sample("detailing-elevation-marks.dxf") + " marks.dxf").status, 0);
   EXPECT_EQ(cadhost("convert --force mark-names-itself.dxf forced.dxf").status, 1);
   EXPECT_EQ(readFile(m_folder / "forced.dxf"), readFile(m_folder / "marks.dxf"));
+  // The mark whose entry the chain lost goes back in its place: the chain and its zero line are
+  // as they were, and nothing is left for the next audit.
+  EXPECT_EQ(cadhost("convert --force chain-lists-itself.dxf forced.dxf").status, 1);
+  EXPECT_EQ(readFile(m_folder / "forced.dxf"), readFile(m_folder / "marks.dxf"));
+  EXPECT_EQ(cadhost("audit forced.dxf").status, 0);
   ASSERT_EQ(cadhost("convert " + sample("reinforcement-barmarks.dxf") + " barmarks.dxf").status, 0);
   EXPECT_EQ(cadhost("convert --force table-names-the-style.dxf forced.dxf").status, 1);
   const std::string whole = changed(recordOf(readFile(m_folder / "barmarks.dxf"), table), "\nTRV_CRcBMStVar\n",
