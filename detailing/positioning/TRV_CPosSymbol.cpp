@@ -137,6 +137,12 @@ Acad::ErrorStatus TRV_CPosSymbol::wblockClone(AcRxObject* owner, AcDbObject*& cl
   return AcDbEntity::wblockClone(owner, clone, idMap, isPrimary);
 }
 
+void TRV_CPosSymbol::bindStyle(const AcDbObjectId& styleId) {
+  assertWriteEnabled();
+  PosDictId = styleId;
+  initFromStyle(PosDictId);
+}
+
 // ---- audit ----
 
 Acad::ErrorStatus TRV_CPosSymbol::audit(AcDbAuditInfo* info) {

@@ -350,6 +350,13 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
   for (AcDbHandle handle : parsed.reactors) part.reactors.push_back(idOf(handle));
   part.owner = !owner.isNull() ? owner : (parsed.owner ? idOf(*parsed.owner) : AcDbObjectId::kNull);
   if (owner.isNull() && parsed.owner && !parsed.owner->isNull()) m_ownerHandles.insert(*parsed.owner);
+  // A record that stands where its owner group does not say (an entity of a block, a table's
+  // record) belongs where it stands, and names that owner when written: said, so that the change
+  // of the group is not silent.
+  if (!owner.isNull() && parsed.owner && *parsed.owner != owner.handle())
+    m_report.notice(record.type, parsed.handleText, record.line,
+                    "its owner group names another record than the one it stands in; it names the one it stands "
+                    "in when written");
   part.extensionDictionary = idOf(parsed.extensionDictionary);
 
   // The object stays open for write, as a new object, until it is read whole; closing it
