@@ -313,10 +313,8 @@ const std::set<std::string> kPending = {
 // links, and links of other module records that change with no message. Not run until mended.
 const std::set<std::string> kOpen = {
     "TRVIhatchCurveReactor TRVIhatchCurveReactor 330 after 90 / null",
-    "TRV_CBarMark TRV_CBarMark 330 after 90 / null",
     "TRV_CCPRMFrame TRV_CCPRMFrame 330 after 70 / a TRV_B_CADSRC_SINGLEBAR_VIEW",
     "TRV_CCPRMFrame TRV_CCPRMFrame 330 after 70 / a TRV_B_CPRMLAYING",
-    "TRV_CCPRMFrame TRV_CCPRMFrame 330 after 70 / a repeat",
     "TRV_CRcBMStVar TRV_CRcBMStVar 330 after 90 / null",
     "TRV_CRcCoupling TRV_CRcCoupling 330 after 90 / a TRV_B_CADSRC_BARMARK_VIEW",
     "TRV_CRcNut TRV_CRcNut 330 after 90 / a TRV_B_CADSRC_BARMARK_VIEW",

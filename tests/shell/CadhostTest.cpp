@@ -1423,17 +1423,21 @@ TEST_F(CadhostTest, AListLengthBeyondItsFiledIdsIsNamedAndKeptAsFiled) {
   }
 }
 
-// A positioning object without its style: the audit binds it to "Standard" whether or not it
-// fixes errors, through a write open of its own, and says so; the audit finishes.
-TEST_F(CadhostTest, AnAuditBindsAPositioningObjectWithoutItsStyleAndSaysSo) {
+// A positioning object read without its style is bound to "Standard" as its audit binds it, once
+// the drawing is read, and a notice says so: every verb reads it alike, and the audit finds
+// nothing left to bind.
+TEST_F(CadhostTest, APositioningObjectWithoutItsStyleIsBoundOnReadingAndSaysSo) {
   const std::string file =
       withGroupChanged("detailing-positioning.dxf", "\nTRV_CPosSymbol\n 90\n1\n", "\n340\n22\n", "\n340\n0\n");
-  const Result run = cadhost("audit " + file);
-  EXPECT_EQ(run.status, 1);
-  // Its audit counts the error without describing it: the host names the object with it.
-  EXPECT_EQ(run.out, "TRV_CPosArea(24)  1 error  found by its own audit, which does not describe it  fixed\n"
-                     "1 error found, 1 fixed\n");
-  EXPECT_EQ(run.err, "");
+  const std::string said = "cadhost: " + file +
+                           ": notice: 1 record: style link is null; it takes the drawing's style \"Standard\" (handle 21), "
+                           "as its audit binds it\n";
+  for (const std::string verb : {"info", "audit"}) {
+    const Result run = cadhost(verb + " " + file);
+    EXPECT_EQ(run.status, 0) << verb;
+    EXPECT_EQ(run.err, said) << verb;
+  }
+  EXPECT_EQ(cadhost("audit " + file).out, "0 errors found, 0 fixed\n");
 }
 
 // The detailing sample's "TARPLAN" dictionary with a SETUP entry that names no setup object
