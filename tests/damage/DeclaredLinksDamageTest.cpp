@@ -307,10 +307,13 @@ const std::set<std::string> kPending = {
     "root dictionary's first entry (350) / a BLOCK BLOCK",
 };
 
-// Rows still open, each a fault the table found and nothing mends yet: a positioning symbol's
-// style link (a null one the audit binds, one of another kind a box in list), a standard record's
-// owner that the reader puts right without a word, the model space's and the root dictionary's
-// links, and links of other module records that change with no message. Not run until mended.
+// Rows still open: faults the table found that nothing mends yet, each a record written otherwise
+// than read with no message naming it (a hatch-curve reactor's null link; a running-metre frame's
+// laying list, a set, naming another kind; a bar table erased on reading by its own rule, whose bar
+// mark loses it unnamed; a coupling's, nut's or thread's link naming a bar-mark view, which moves
+// them; a custom entity whose owner names another block record; a custom object whose owner names
+// a BLOCK or nothing; the root dictionary's layout entry null, dangling or naming the setup
+// object). Not run until mended.
 const std::set<std::string> kOpen = {
     "TRVIhatchCurveReactor TRVIhatchCurveReactor 330 after 90 / null",
     "TRV_CCPRMFrame TRV_CCPRMFrame 330 after 70 / a TRV_B_CADSRC_SINGLEBAR_VIEW",
@@ -322,28 +325,13 @@ const std::set<std::string> kOpen = {
     "a custom entity's owner (330) / a block record BLOCK_RECORD",
     "a custom object's owner (330) / a BLOCK BLOCK",
     "a custom object's owner (330) / dangling",
-    "a reactor (330 in {ACAD_REACTORS) / null",
     "root dictionary's first entry (350) / another custom object TRV_CObjSetup",
     "root dictionary's first entry (350) / dangling",
     "root dictionary's first entry (350) / null",
 };
 
-class DeclaredLinks : public LoadedModules {
+class DeclaredLinks : public EveryModuleLoaded {
  protected:
-  void SetUp() override {
-    LoadedModules::SetUp();
-    char self[4096] = "";
-    GetModuleFileNameA(nullptr, self, sizeof(self));
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(self).parent_path()))
-      if (entry.path().extension() == ".dbx") load(entry.path().filename().c_str());
-    host::MessageBoxes::setFixedAnswer(IDIGNORE);
-    m_Previous = acdbHostApplicationServices()->workingDatabase();
-  }
-  void TearDown() override {
-    acdbHostApplicationServices()->setWorkingDatabase(m_Previous);
-    LoadedModules::TearDown();
-  }
-
   static std::string readText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -423,8 +411,6 @@ class DeclaredLinks : public LoadedModules {
     for (const auto& [key, link] : links) found.push_back(link);
     return found;
   }
-
-  AcDbDatabase* m_Previous = nullptr;
 };
 
 bool holdsGroup(const std::vector<std::string>& lines, const Record& record, const std::string& code,
