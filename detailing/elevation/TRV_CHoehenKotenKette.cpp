@@ -209,6 +209,11 @@ void TRV_CHoehenKotenKette::removeMarkAt(int index) {
   if (index >= 0 && index < m_MarkIds.length()) m_MarkIds.removeAt(index);
 }
 
+void TRV_CHoehenKotenKette::setMarkIds(const AcArray<AcDbSoftPointerId>& ids) {
+  assertWriteEnabled();
+  m_MarkIds = ids;
+}
+
 void TRV_CHoehenKotenKette::removeAll() {
   assertWriteEnabled();
   m_MarkIds.removeAll();

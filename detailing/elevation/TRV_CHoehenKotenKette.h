@@ -63,6 +63,8 @@ class TRV_DET_API TRV_CHoehenKotenKette : public AcDbEntity {
   void removeAll();
   // Drops entry `index` of the list, whatever it names (a damaged link).
   void removeMarkAt(int index);
+  // The list replaced as a whole (damaged entries mended once the drawing is read).
+  void setMarkIds(const AcArray<AcDbSoftPointerId>& ids);
   bool isControllingKote(const TRV_CHoehenKote& mark) const;
   // Every listed mark is among ids (an empty chain: true).
   bool allKotenSelected(const AcDbObjectIdArray& ids) const;

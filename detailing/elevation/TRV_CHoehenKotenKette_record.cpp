@@ -19,6 +19,7 @@
 // reader alone is written out by hand, since the declared items are taken in their order.
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "AcDbHostApplicationServices.h"
 #include "HostResbuf.h"
@@ -158,13 +159,20 @@ Acad::ErrorStatus TRV_CHoehenKotenKette::readDxf(AcDbDxfFiler* filer) {
         // Written as a 32-bit count, read as one; then exactly that many references.
         if (!isInt32(filer, item) || !trvCountFits(item.resval.rlong, filer)) return refuse(filer, item);
         m_MarkIds.removeAll();
-        for (Adesk::Int32 i = item.resval.rlong; i > 0; --i) {
+        // No writer files a null entry: the places of those the file holds are noted for the
+        // check once the drawing is read, which names them.
+        const Adesk::Int32 count = item.resval.rlong;
+        std::vector<int> nulls;
+        for (Adesk::Int32 i = 0; i < count; ++i) {
           if (filer->readItem(&item) != Acad::eOk || !hasKind(item, HostResbufKind::kEntityName))
             return refuse(filer, item);
           AcDbObjectId id;
           if (acdbGetObjectId(id, item.resval.rlname) == Acad::eOk && !id.isNull())
             m_MarkIds.append(AcDbSoftPointerId(id));
+          else
+            nulls.push_back(static_cast<int>(i));
         }
+        trvNoteNullChainEntries(*this, filer->filerType(), count, nulls);
         continue;
       }
       default:

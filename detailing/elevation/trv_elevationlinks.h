@@ -39,6 +39,14 @@ int trvCheckElevationLinks(AcDbObject& object, bool fix, const TRV_ElevationLink
 int trvAuditElevationLinks(AcDbObject& object, AcDbAuditInfo* info);
 // A mark or chain read from a file notes itself for the check that runs once its drawing is read.
 void trvNoteElevationLinksRead(const AcDbObject& object, AcDb::FilerType filerType);
+// A chain read from a file whose list of `count` entries held null ones (at the places given,
+// counted from 0), which its reader left out: the check names them.
+void trvNoteNullChainEntries(const AcDbObject& chain, AcDb::FilerType filerType, int count,
+                             const std::vector<int>& places);
 // Every mark and chain the drawing's file brought, once the whole drawing is read: each damaged
-// link is dropped (a mark taking the chain that lists it) and told as damage of the read.
+// link is dropped (a mark taking the chain that lists it) and told as damage of the read. A
+// chain's entry that is null, names the chain itself or no mark, or names a mark listed again
+// further on (it is kept at its last place) is damage too; where a mark names the chain but
+// the chain no longer lists it, the mark is put back in the place of such an entry, in the
+// order of the marks' handles, so that chain and marks agree.
 void trvRepairElevationLinks(AcDbDatabase* db);

@@ -15,6 +15,7 @@
 #include "TRV_CRectangle.h"
 #include "TRV_CWoodHatch.h"
 #include "trv_moduleglue.h"
+#include "trv_positioninglinks.h"
 
 namespace {
 
@@ -35,6 +36,15 @@ const TRV_ClassTableEntry kClassTable[] = {
     {[] { TRV_CPosArea::rxInit(); }, [] { return TRV_CPosArea::desc(); }},
 };
 
+// The chains' reactor, which also checks the positioning symbols' links once a drawing is read.
+class DetailingReactor : public LMEventReactor {
+ public:
+  void initialDwgFileOpenComplete(AcDbDatabase* db) override {
+    LMEventReactor::initialDwgFileOpenComplete(db);
+    trvRepairPositioningLinks(db);
+  }
+};
+
 // The module's deep-clone reactor (null while there is none) and the drawings it serves.
 LMEventReactor* s_pDeepCloneReactor = nullptr;
 int s_Drawings = 0;
@@ -44,7 +54,7 @@ AcRxEvent* eventNotifier() { return AcRxEvent::cast(acrxSysRegistry()->at("AcRxE
 void drawingLoaded() {
   // Registered once: each notification reaches the reactor once, however many drawings.
   if (s_pDeepCloneReactor == nullptr) {
-    s_pDeepCloneReactor = new LMEventReactor();
+    s_pDeepCloneReactor = new DetailingReactor();
     if (AcRxEvent* notifier = eventNotifier()) notifier->addReactor(s_pDeepCloneReactor);
   }
   ++s_Drawings;

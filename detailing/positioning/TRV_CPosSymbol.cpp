@@ -137,6 +137,12 @@ Acad::ErrorStatus TRV_CPosSymbol::wblockClone(AcRxObject* owner, AcDbObject*& cl
   return AcDbEntity::wblockClone(owner, clone, idMap, isPrimary);
 }
 
+void TRV_CPosSymbol::bindStyle(const AcDbObjectId& styleId) {
+  assertWriteEnabled();
+  PosDictId = styleId;
+  initFromStyle(PosDictId);
+}
+
 // ---- audit ----
 
 Acad::ErrorStatus TRV_CPosSymbol::audit(AcDbAuditInfo* info) {
@@ -176,9 +182,17 @@ Acad::ErrorStatus TRV_CPosSymbol::audit(AcDbAuditInfo* info) {
 void TRV_CPosSymbol::list() const {
   AcDbEntity::list();
   CString styleName;
-  TRV_CAutoAcPtr<TRVCPositioningStyle> style(PosDictId, AcDb::kForRead);
-  assertThat(style.get() != nullptr || PosDictId.isNull(), "style not opened", __LINE__);
-  if (style.get() != nullptr) styleName = style->getStyleName();
+  // A style that does not open (or is no style) raises the box and the listing goes on; the
+  // opener's status must not leave the listing.
+  if (!PosDictId.isNull()) {
+    try {
+      TRV_CAutoAcPtr<TRVCPositioningStyle> style(PosDictId, AcDb::kForRead);
+      assertThat(style.get() != nullptr, "style not opened", __LINE__);
+      if (style.get() != nullptr) styleName = style->getStyleName();
+    } catch (const Acad::ErrorStatus es) {
+      assertThat(false, acadErrorStatusText(es), __LINE__);
+    }
+  }
   acutPrintf("\n%s    : %s\n", static_cast<const char*>(trvDetString(kStrPosStyle)),
              static_cast<const char*>(styleName));
   auto line = [](TRV_DetString caption, const CString& value) {

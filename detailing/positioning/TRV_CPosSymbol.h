@@ -84,6 +84,8 @@ class TRV_DET_API TRV_CPosSymbol : public AcDbEntity {
 
   // Copies the style's values when the id names a style; nothing otherwise.
   void initFromStyle(const AcDbObjectId& styleId);
+  // Names the style and copies it, as the audit binds a symbol: its position stays.
+  void bindStyle(const AcDbObjectId& styleId);
   Acad::ErrorStatus getGripStretchPoints(AcGePoint3dArray& points, int mode) const;
   // A line positioning's line; the arguments stay as they are for the other classes.
   virtual void getLineVector(AcGePoint3d& start, AcGePoint3d& end, AcGeVector3d& vector) const;

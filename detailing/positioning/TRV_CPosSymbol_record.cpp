@@ -15,6 +15,7 @@
 // are checked). A DWG record of version 0 holds nothing more; a DXF record without the marker
 // is damage. Reading copies the style again.
 #include "TRV_CPosSymbol.h"
+#include "trv_positioninglinks.h"
 
 struct TRV_CPosSymbol::Record {
   using Parent = AcDbEntity;
@@ -41,6 +42,7 @@ struct TRV_CPosSymbol::Record {
       if (Io::kDxf) symbol.initFromStyle(symbol.PosDictId);
       io.block(symbol.m_CorrectTextBlock);
       if (!Io::kDxf) symbol.initFromStyle(symbol.PosDictId);
+      if (io.ok()) trvNotePositioningSymbolRead(symbol, io.filerType());
     } else {
       io.block(symbol.m_CorrectTextBlock);
     }

@@ -239,12 +239,20 @@ void TRV_CRcBase::baseFields(Io& io, Object& object) {
     // last place of each (the form DWG records are read in); a file's repeats are told.
     if (io.ok() && object.m_pBarMark != nullptr) {
       const int entries = object.m_ChildIdList.length();
+      int empty = 0;
+      for (int i = 0; i < entries; ++i) empty += object.m_ChildIdList[i].isNull() ? 1 : 0;
       const std::string repeated = keepLastOfEach(object.m_ChildIdList);
-      if (!repeated.empty() && io.filerType() == AcDb::kFileFiler)
-        HostReadNotices::tellValueTaken(object, "the child list of " + std::to_string(entries) + " entries names " +
-                                                    repeated + ": each is kept at its last place, " +
-                                                    std::to_string(object.m_ChildIdList.length()) +
-                                                    (object.m_ChildIdList.length() == 1 ? " entry kept" : " entries kept"));
+      // Empty places go with the repeats: said as well, so that the list's length does not change unseen.
+      if ((!repeated.empty() || empty > 0) && io.filerType() == AcDb::kFileFiler) {
+        const int kept = object.m_ChildIdList.length();
+        HostReadNotices::tellValueTaken(
+            object, "the child list of " + std::to_string(entries) + (entries == 1 ? " entry " : " entries ") +
+                        (repeated.empty() ? std::string() : "names " + repeated + ": each is kept at its last place") +
+                        (repeated.empty() || empty == 0 ? "" : "; it ") +
+                        (empty == 0 ? std::string() : "holds " + std::to_string(empty) + " empty place" +
+                                                          (empty == 1 ? "" : "s") + ", dropped") +
+                        ", " + std::to_string(kept) + (kept == 1 ? " entry kept" : " entries kept"));
+      }
     }
   } else if constexpr (!Io::kDxf) {
     // The null entries of the view list go for good before the views are written.

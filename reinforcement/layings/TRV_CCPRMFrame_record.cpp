@@ -15,6 +15,10 @@
 // A frame read in a drawing enters its drawing's frame set unless it lies in a block; the DWG
 // filers of wblock cloning and id translation leave the set alone.
 #include "TRV_CCPRMFrame.h"
+
+#include <string>
+
+#include "HostReadNotices.h"
 #include "TRV_CCPRMRecordParts.h"
 #include "trv_recordfields.h"
 
@@ -58,11 +62,21 @@ struct TRV_CCPRMFrame::Record {
     if (!io.countFits(count)) io.fail();
     if (!io.ok()) return;
     frame.m_AddedCPRMLayings.clear();
+    std::string repeated;
     for (int i = 0; i < count && io.ok(); ++i) {
       AcDbObjectId id;
       io.softId(330, id);
-      if (io.ok()) frame.m_AddedCPRMLayings.insert(id);
+      if (io.ok() && !frame.m_AddedCPRMLayings.insert(id).second) {
+        char handle[20] = "";
+        id.handle().getIntoAsciiBuffer(handle);
+        repeated += std::string(repeated.empty() ? "" : ", ") + handle;
+      }
     }
+    // The layings are a set: a file that lists one again loses the repeat, and says so.
+    if (io.ok() && !repeated.empty() && io.filerType() == AcDb::kFileFiler)
+      HostReadNotices::tellValueTaken(frame, "the list of " + std::to_string(count) + " layings names handle " +
+                                                 repeated + " again: each is kept once, " +
+                                                 std::to_string(frame.m_AddedCPRMLayings.size()) + " kept");
   }
 
   template <class Io>

@@ -94,11 +94,13 @@ bool isLaying(Kind kind) { return kind == Kind::kLayingLine || kind == Kind::kSe
 
 // The kinds a list or parent of an owner may name. A laying view's list may hold any laying view
 // or bar-mark view (the laying base's own check asks no more, and its bar count knows laying lines
-// below a laying), and any laying view may be the parent of a set or a bar.
+// below a laying), but for a set-list view's: it holds its sets of bars, whose first one every
+// laying below it asks for (a bar-mark view there fails that), never a bar-mark view. Any laying
+// view may be the parent of a set or a bar.
 bool childFits(Kind owner, Kind child) {
   switch (owner) {
     case Kind::kBarMark: return child == Kind::kLayingLine || child == Kind::kLegacyBar;
-    case Kind::kLayingLine:
+    case Kind::kLayingLine: return isLaying(child);
     case Kind::kSetOfBars:
     case Kind::kSingleBar: return isLaying(child) || child == Kind::kBarMarkView;
     default: return true;
@@ -334,11 +336,72 @@ class LinkCheck {
   int m_Found = 0;
 };
 
+// The laying views read, by the parent each names: a list that loses its entry for one of them
+// takes it back in that place.
+using ParentsNamed = std::unordered_map<AcDbObjectId, std::vector<AcDbObjectId>>;
+
+// The child list of a bar mark or laying view, or null.
+AcDbObjectIdArray* childListOf(AcDbObject& object, Kind kind) {
+  if (isLaying(kind)) return &static_cast<TRV_CLayingBase&>(object).getChildIdsNc();
+  if (kind == Kind::kBarMark) return &static_cast<TRV_CBarMark&>(object).getChildIdsNc();
+  return nullptr;
+}
+
+// Whether `id` stands above the owner, parent by parent (it would lead the list back).
+bool isAbove(const AcDbObjectId& id, const AcDbObject& owner, const KindTable& kinds) {
+  AcDbObjectId parent = isLaying(kinds.of(&owner)) ? static_cast<const TRV_CLayingBase&>(owner).getParentId()
+                                                    : AcDbObjectId();
+  for (int depth = 0; depth < TRV_CLinkStep::kMaxDepth && !parent.isNull(); ++depth) {
+    if (parent == id || parent == owner.objectId()) return true;
+    AcDbObject* object = nullptr;
+    if (acdbOpenObject(object, parent, AcDb::kForRead) != Acad::eOk) return false;
+    const bool laying = isLaying(kinds.of(object));
+    parent = laying ? static_cast<const TRV_CLayingBase*>(object)->getParentId() : AcDbObjectId();
+    object->close();
+  }
+  return false;
+}
+
+// The places of the owner's list that the fix emptied get the views that name the owner as their
+// parent and that the list no longer holds, in the order of their handles, where their kind fits.
+void putBack(AcDbObject& owner, Kind kind, const AcDbObjectIdArray& before, const ParentsNamed& named) {
+  AcDbObjectIdArray* list = childListOf(owner, kind);
+  const auto found = named.find(owner.objectId());
+  if (list == nullptr || found == named.end()) return;
+  std::vector<AcDbObjectId> orphans;
+  for (const AcDbObjectId& id : found->second)
+    if (!list->contains(id)) orphans.push_back(id);
+  std::sort(orphans.begin(), orphans.end(),
+            [](const AcDbObjectId& a, const AcDbObjectId& b) { return a.handle() < b.handle(); });
+  const KindTable kinds;
+  std::size_t next = 0;
+  for (int i = 0; i < list->length() && i < before.length() && next < orphans.size(); ++i) {
+    if (!(*list)[i].isNull() || before[i].isNull()) continue;
+    AcDbObject* orphan = nullptr;
+    Kind orphanKind = Kind::kOther;
+    if (acdbOpenObject(orphan, orphans[next], AcDb::kForRead) == Acad::eOk) {
+      orphanKind = kinds.of(orphan);
+      orphan->close();
+    }
+    if (!childFits(kind, orphanKind) || !parentFits(orphanKind, kind) || isAbove(orphans[next], owner, kinds)) {
+      ++next;
+      --i;
+      continue;
+    }
+    (*list)[i] = orphans[next++];
+    CString said;
+    said.Format("child %d of %d: the %s that names the %s as its parent (handle %s) is put back in its place", i + 1,
+                list->length(), nameOf(orphanKind), nameOf(kind), static_cast<const char*>(handleOf((*list)[i])));
+    HostReadNotices::tellDamage(owner, std::string(said));
+  }
+}
+
 // Checks one object: read first, and opened for write only to drop what is damaged.
-void repairEntity(const AcDbObjectId& id) {
+void repairEntity(const AcDbObjectId& id, const ParentsNamed& named) {
   AcDbObject* object = nullptr;
   if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) return;
-  if (KindTable().of(object) == Kind::kTable) {
+  const Kind kind = KindTable().of(object);
+  if (kind == Kind::kTable) {
     trvCheckLinks(*object, false, [object](const CString& link, const CString& damage) {
       HostReadNotices::tellDamage(*object, std::string(link + " " + damage + "; the table keeps it as read"));
     });
@@ -348,9 +411,12 @@ void repairEntity(const AcDbObjectId& id) {
   const bool damaged = trvCheckLinks(*object, false, [](const CString&, const CString&) {}) > 0;
   object->close();
   if (!damaged || acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return;
+  const AcDbObjectIdArray* list = childListOf(*object, kind);
+  const AcDbObjectIdArray before = list != nullptr ? *list : AcDbObjectIdArray();
   trvCheckLinks(*object, true, [object](const CString& link, const CString& damage) {
     HostReadNotices::tellDamage(*object, std::string(link + " " + damage + "; the reference is dropped"));
   });
+  putBack(*object, kind, before, named);
   object->close();
 }
 
@@ -378,5 +444,11 @@ int trvAuditLinks(AcDbObject& object, AcDbAuditInfo* info) {
 void trvRepairDrawingLinks(AcDbDatabase* db) {
   // The objects that hold such links, as their readers noted them: a drawing's other objects
   // are not looked at.
-  for (AcDbObject* object : trvTakeLinksRead(db)) repairEntity(object->objectId());
+  const std::vector<AcDbObject*> read = trvTakeLinksRead(db);
+  ParentsNamed named;
+  const KindTable kinds;
+  for (AcDbObject* object : read)
+    if (isLaying(kinds.of(object)))
+      named[static_cast<const TRV_CLayingBase*>(object)->getParentId()].push_back(object->objectId());
+  for (AcDbObject* object : read) repairEntity(object->objectId(), named);
 }

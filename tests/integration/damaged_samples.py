@@ -253,9 +253,19 @@ LINK_DAMAGES = (
 # Records a `.cdw` read makes: they come below the seed of the DXF written from it (sample,
 # what, damage, a name the record made holds). A mark without its chain moves to a layer of its
 # own with a new chain.
+def mark_out_of_its_chain(lines):
+    """The first mark's chain link null, and its chain no longer listing it."""
+    start, handle = group_value("TRV_CHoehenKote", "330", "0")(lines)
+    chain = next(i for t, i, g in dxf_records(lines) if t == "TRV_HOEHENKOTENKETTE")
+    at = group_line(lines, chain, "91")
+    lines[at + 1] = str(int(lines[at + 1]) - 1)
+    entry = next(i for i in range(at + 2, len(lines), 2) if lines[i].strip() == "330" and lines[i + 1].strip() == handle)
+    del lines[entry:entry + 2]
+    return start, handle
+
+
 MADE_ON_READING = (
-    ("detailing-elevation-marks.dxf", "mark without its chain", group_value("TRV_CHoehenKote", "330", "0"),
-     "TRV_DAMAGED_LM"),
+    ("detailing-elevation-marks.dxf", "mark without its chain", mark_out_of_its_chain, "TRV_DAMAGED_LM"),
 )
 
 

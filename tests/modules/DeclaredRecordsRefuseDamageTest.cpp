@@ -49,22 +49,13 @@ struct Outcome {
 
 bool isHostMarker(const HostDxfItem& item) { return item.bytes.rfind("AcDb", 0) == 0; }
 
-class DeclaredRecords : public LoadedModules {
+class DeclaredRecords : public EveryModuleLoaded {
  protected:
-  void SetUp() override {
-    LoadedModules::SetUp();
-    char self[4096] = "";
-    GetModuleFileNameA(nullptr, self, sizeof(self));
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(self).parent_path()))
-      if (entry.path().extension() == ".dbx") load(entry.path().filename().c_str());
-    host::MessageBoxes::setFixedAnswer(IDIGNORE);
-    m_Previous = acdbHostApplicationServices()->workingDatabase();
-  }
   // The drawings go first, while the modules can still drop what they hold for them.
   void TearDown() override {
-    acdbHostApplicationServices()->setWorkingDatabase(m_Previous);
+    acdbHostApplicationServices()->setWorkingDatabase(previousWorkingDatabase());
     m_Drawings.clear();
-    LoadedModules::TearDown();
+    EveryModuleLoaded::TearDown();
   }
 
   // The first object of each module class in each sample drawing.
@@ -133,7 +124,6 @@ class DeclaredRecords : public LoadedModules {
   }
 
   std::vector<std::unique_ptr<AcDbDatabase>> m_Drawings;
-  AcDbDatabase* m_Previous = nullptr;
 };
 
 // One damaged copy of a record: what was done, and the items.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AcDbDatabase.h"
+#include "AcDbHostApplicationServices.h"
 #include "AcRxDynamicLinker.h"
 #include "HostMessageBoxes.h"
 #include "WinModules.h"
@@ -33,9 +34,36 @@ class LoadedModules : public testing::Test {
     }
     return objects;
   }
+  // Every module beside the test binary.
+  static void loadEveryModule() {
+    char self[4096] = "";
+    GetModuleFileNameA(nullptr, self, sizeof(self));
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(self).parent_path()))
+      if (entry.path().extension() == ".dbx") load(entry.path().filename().c_str());
+  }
   static void load(const char* module) {
     if (!acrxDynamicLinker->isModuleLoaded(module)) {
       ASSERT_TRUE(acrxDynamicLinker->loadModule(module, false)) << acrxDynamicLinker->lastError();
     }
   }
+};
+
+// Every module beside the test binary loaded, boxes answered Ignore, and the working drawing
+// given back at the end.
+class EveryModuleLoaded : public LoadedModules {
+ protected:
+  void SetUp() override {
+    LoadedModules::SetUp();
+    loadEveryModule();
+    host::MessageBoxes::setFixedAnswer(IDIGNORE);
+    m_Previous = acdbHostApplicationServices()->workingDatabase();
+  }
+  void TearDown() override {
+    acdbHostApplicationServices()->setWorkingDatabase(m_Previous);
+    LoadedModules::TearDown();
+  }
+  AcDbDatabase* previousWorkingDatabase() const { return m_Previous; }
+
+ private:
+  AcDbDatabase* m_Previous = nullptr;
 };

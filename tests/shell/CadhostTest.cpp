@@ -1414,7 +1414,8 @@ TEST_F(CadhostTest, EveryVerbNamesTheSameLinkDamage) {
        "takes the chain that lists it (handle 34)"},
       {"chain-lists-itself", "detailing-elevation-marks.dxf",
        {{"TRV_HOEHENKOTENKETTE\n  5\n34\n", "\n 91\n7\n330\n35\n", "\n 91\n7\n330\n34\n"}}, 1,
-       "(TRV_HOEHENKOTENKETTE 34): mark 1 of 7 names the chain itself; the reference is dropped"},
+       "(TRV_HOEHENKOTENKETTE 34): mark 1 of 7 names the chain itself; the mark that names the chain there "
+       "(handle 35) is put back in its place"},
       {"table-names-the-style", "reinforcement-barmarks.dxf", {{table, "\n330\n2F\n", "\n330\n20\n"}}, 1,
        "(TRV_B_CADSRC_BARMARK_STVAR 2E): bar-mark link names a TRV_B_CADSRC_RCSTYLE (handle 20), not a bar mark; "
        "the table keeps it as read"},
@@ -1495,6 +1496,11 @@ TEST_F(CadhostTest, EveryVerbNamesTheSameLinkDamage) {
   ASSERT_EQ(cadhost("convert " + sample("detailing-elevation-marks.dxf") + " marks.dxf").status, 0);
   EXPECT_EQ(cadhost("convert --force mark-names-itself.dxf forced.dxf").status, 1);
   EXPECT_EQ(readFile(m_folder / "forced.dxf"), readFile(m_folder / "marks.dxf"));
+  // The mark whose entry the chain lost goes back in its place: the chain and its zero line are
+  // as they were, and nothing is left for the next audit.
+  EXPECT_EQ(cadhost("convert --force chain-lists-itself.dxf forced.dxf").status, 1);
+  EXPECT_EQ(readFile(m_folder / "forced.dxf"), readFile(m_folder / "marks.dxf"));
+  EXPECT_EQ(cadhost("audit forced.dxf").status, 0);
   ASSERT_EQ(cadhost("convert " + sample("reinforcement-barmarks.dxf") + " barmarks.dxf").status, 0);
   EXPECT_EQ(cadhost("convert --force table-names-the-style.dxf forced.dxf").status, 1);
   const std::string whole = changed(recordOf(readFile(m_folder / "barmarks.dxf"), table), "\nTRV_CRcBMStVar\n",
@@ -1571,17 +1577,21 @@ TEST_F(CadhostTest, AListLengthBeyondItsFiledIdsIsNamedAndKeptAsFiled) {
   }
 }
 
-// A positioning object without its style: the audit binds it to "Standard" whether or not it
-// fixes errors, through a write open of its own, and says so; the audit finishes.
-TEST_F(CadhostTest, AnAuditBindsAPositioningObjectWithoutItsStyleAndSaysSo) {
+// A positioning object read without its style is bound to "Standard" as its audit binds it, once
+// the drawing is read, and a notice says so: every verb reads it alike, and the audit finds
+// nothing left to bind.
+TEST_F(CadhostTest, APositioningObjectWithoutItsStyleIsBoundOnReadingAndSaysSo) {
   const std::string file =
       withGroupChanged("detailing-positioning.dxf", "\nTRV_CPosSymbol\n 90\n1\n", "\n340\n22\n", "\n340\n0\n");
-  const Result run = cadhost("audit " + file);
-  EXPECT_EQ(run.status, 1);
-  // Its audit counts the error without describing it: the host names the object with it.
-  EXPECT_EQ(run.out, "TRV_CPosArea(24)  1 error  found by its own audit, which does not describe it  fixed\n"
-                     "1 error found, 1 fixed\n");
-  EXPECT_EQ(run.err, "");
+  const std::string said = "cadhost: " + file +
+                           ": notice: 1 record: style link is null; it takes the drawing's style \"Standard\" (handle 21), "
+                           "as its audit binds it\n";
+  for (const std::string verb : {"info", "audit"}) {
+    const Result run = cadhost(verb + " " + file);
+    EXPECT_EQ(run.status, 0) << verb;
+    EXPECT_EQ(run.err, said) << verb;
+  }
+  EXPECT_EQ(cadhost("audit " + file).out, "0 errors found, 0 fixed\n");
 }
 
 // The detailing sample's "TARPLAN" dictionary with a SETUP entry that names no setup object

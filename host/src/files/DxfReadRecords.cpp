@@ -183,7 +183,10 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
         if (tags[i].damagedPair) return fail("damaged record (" + badCodeText(tags[i]) + ")");
         if ((tags[i].code == 330 || tags[i].code == 360) && !tags[i].toHandle(handle))
           return fail("bad handle " + host::quotedText(tags[i].value) + " in group " + group);
-        if (group == "ACAD_REACTORS" && tags[i].code == 330 && !handle.isNull()) out.reactors.push_back(handle);
+        if (group == "ACAD_REACTORS" && tags[i].code == 330) {
+          if (handle.isNull()) ++out.nullReactors;
+          else out.reactors.push_back(handle);
+        }
         if (group == "ACAD_XDICTIONARY" && tags[i].code == 360) out.extensionDictionary = handle;
       }
       if (i >= tags.size()) return fail("application group " + group + " without its closing 102 group");
@@ -349,8 +352,18 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
 
   ObjectPart part;
   for (AcDbHandle handle : parsed.reactors) part.reactors.push_back(idOf(handle));
+  if (parsed.nullReactors > 0)
+    m_report.notice(record.type, parsed.handleText, record.line,
+                    "its reactor group holds a null entry, which names nothing; it is not kept");
   part.owner = !owner.isNull() ? owner : (parsed.owner ? idOf(*parsed.owner) : AcDbObjectId::kNull);
   if (owner.isNull() && parsed.owner && !parsed.owner->isNull()) m_ownerHandles.insert(*parsed.owner);
+  // A record that stands where its owner group does not say (an entity of a block, a table's
+  // record) belongs where it stands, and names that owner when written: said, so that the change
+  // of the group is not silent.
+  if (!owner.isNull() && parsed.owner && *parsed.owner != owner.handle())
+    m_report.notice(record.type, parsed.handleText, record.line,
+                    "its owner group names another record than the one it stands in; it names the one it stands "
+                    "in when written");
   part.extensionDictionary = idOf(parsed.extensionDictionary);
 
   // The object stays open for write, as a new object, until it is read whole; closing it

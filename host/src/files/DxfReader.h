@@ -20,6 +20,7 @@
 // drawing is completed where the file leaves something out that every drawing has (the
 // tables, layer "0", the standard linetypes, styles, model and paper space with their
 // layouts), and the header's system variables are set.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -64,6 +65,7 @@ struct Parsed {
   AcDbHandle handle;
   std::optional<AcDbHandle> owner;
   std::vector<AcDbHandle> reactors;
+  std::size_t nullReactors = 0;  // null entries of the reactor group, which name nothing
   AcDbHandle extensionDictionary;
   std::vector<HostDxfItem> items;
   std::vector<HostDxfItem> xdata;
@@ -84,6 +86,7 @@ struct Parsed {
     handle = AcDbHandle();
     owner.reset();
     reactors.clear();
+    nullReactors = 0;
     extensionDictionary = AcDbHandle();
     items.clear();
     xdata.clear();

@@ -218,8 +218,8 @@ TEST_F(RcBase, AViewIdThatDoesNotReadMakesADwgRecordAProxyAtOnce) {
 }
 
 // A child listed twice would count its bars twice: both formats keep each child once, at its
-// last place, and a file's read tells what it dropped (the bars of a repeated laying line are
-// no longer counted twice from DXF, as they never were from DWG).
+// last place, and no empty place, and a file's read tells what it dropped (the bars of a
+// repeated laying line are no longer counted twice from DXF, as they never were from DWG).
 TEST_F(RcBase, ABarMarkCleansItsChildListAlikeInBothFormatsAndAFileReadTellsIt) {
   const AcDbObjectId a = m_Ids[0], b = m_Ids[1];
   const AcDbObjectId null;
@@ -248,7 +248,7 @@ TEST_F(RcBase, ABarMarkCleansItsChildListAlikeInBothFormatsAndAFileReadTellsIt) 
     char handle[20] = "";
     a.handle().getIntoAsciiBuffer(handle);
     const std::string said = std::string("the child list of 4 entries names handle ") + handle +
-                             " 2 times: each is kept at its last place, 2 entries kept";
+                             " 2 times: each is kept at its last place; it holds 1 empty place, dropped, 2 entries kept";
     const std::vector<std::string> expected =
         type == AcDb::kFileFiler ? std::vector<std::string>{said, said} : std::vector<std::string>{};
     EXPECT_EQ(told, expected);

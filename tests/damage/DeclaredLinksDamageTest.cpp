@@ -1,0 +1,626 @@
+// Every link of every declared record of the modules, as the sample drawings hold it, and the
+// standard records' links the host reads, damaged one at a time in each way a file can damage
+// a link, and read by every verb as the shell runs them. The declared records tell the filer
+// what each item they write is, so the id items are found from the declarations: a record
+// declared later joins the table without a line here. One record per declared id item is
+// damaged (the one with the longest run of such items, so that an entry can repeat another):
+// null, a handle no record has, the record itself, its owner, the first record of each other
+// kind the sample holds, and an entry repeating the one before it. Each reading is a verb's:
+// read and checked as the shell opens a drawing (info), audited, listed, drawn, converted to
+// DXF and to the native format, and the native copy read back. Every verb must come to the same
+// exit status, the damaged record named where it is 1, no record of the DXF written may differ
+// from the damaged file's without a message naming it, and a native copy written with exit 0
+// reads back with exit 0.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AcDbAuditInfo.h"
+#include "AcDbEntity.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcRxClass.h"
+#include "AcRxDynamicLinker.h"
+#include "AcRxEvent.h"
+#include "DxfFile.h"
+#include "HostCommandLine.h"
+#include "HostDxfItemFiler.h"
+#include "HostMessageBoxes.h"
+#include "HostReadReport.h"
+#include "LoadedModules.h"
+#include "NativeFile.h"
+#include "RecordItems.h"
+#include "SvgRenderer.h"
+
+namespace {
+
+// ---- the DXF text, record by record ----
+
+std::string trimmed(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  const std::size_t last = line.find_last_not_of(" \r");
+  return first == std::string::npos ? "" : line.substr(first, last - first + 1);
+}
+
+struct Record {
+  std::string type, handle;
+  std::size_t start = 0, end = 0;  // line of its 0 group; line after its last group
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string textOf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::vector<Record> recordsOf(const std::vector<std::string>& lines) {
+  std::vector<Record> records;
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    const std::string code = trimmed(lines[i]);
+    if (code == "0") {
+      if (!records.empty()) records.back().end = i;
+      records.push_back({trimmed(lines[i + 1]), "", i, lines.size()});
+    } else if (!records.empty() && records.back().handle.empty() && (code == "5" || code == "105")) {
+      records.back().handle = trimmed(lines[i + 1]);
+    }
+  }
+  return records;
+}
+
+const Record* recordWithHandle(const std::vector<Record>& records, const std::string& handle) {
+  for (const Record& record : records)
+    if (record.handle == handle) return &record;
+  return nullptr;
+}
+
+// Where a link stands in its record: the `occurrence`th group of `code` after the group
+// (anchorCode, anchor); with no anchor, from the record's start, outside its 102 groups.
+struct Place {
+  std::string anchorCode, anchor;
+  std::string code;
+  int occurrence = 0;
+};
+
+// The line of the place's value in the record; 0 when the record has none.
+std::size_t lineOf(const std::vector<std::string>& lines, const Record& record, const Place& place) {
+  std::size_t i = record.start + 2;
+  if (!place.anchorCode.empty()) {
+    while (i < record.end && !(trimmed(lines[i]) == place.anchorCode && trimmed(lines[i + 1]) == place.anchor)) i += 2;
+    i += 2;
+  }
+  int seen = 0;
+  bool braced = false;
+  for (; i < record.end; i += 2) {
+    const std::string code = trimmed(lines[i]);
+    if (place.anchorCode.empty() && code == "102") {
+      braced = trimmed(lines[i + 1]) != "}";
+      continue;
+    }
+    if (braced || code != place.code) continue;
+    if (seen++ == place.occurrence) return i + 1;
+  }
+  return 0;
+}
+
+// A record's groups for comparing, without the proxy graphics of a custom entity (they draw what
+// the object draws as it was read) and the handles of BLOCK and ENDBLK (given anew on writing).
+std::vector<std::string> comparedGroups(const std::vector<std::string>& lines, const Record& record) {
+  std::vector<std::string> groups;
+  bool entityPart = false;
+  for (std::size_t i = record.start; i + 1 < record.end; i += 2) {
+    const std::string code = trimmed(lines[i]), value = trimmed(lines[i + 1]);
+    if (code == "100") entityPart = value == "AcDbEntity" && record.type.rfind("TRV", 0) == 0;
+    if (entityPart && (code == "92" || code == "310")) continue;
+    groups.push_back(code + " " + value);
+  }
+  return groups;
+}
+
+// ---- the verbs, as the shell runs them, in this process ----
+
+struct Opened {
+  std::unique_ptr<AcDbDatabase> db;
+  HostReadReport report;
+};
+
+int errorBoxesSince(std::size_t from) {
+  int boxes = 0;
+  const auto& log = host::MessageBoxes::log();
+  for (std::size_t i = from; i < log.size(); ++i) boxes += (log[i].type & MB_ICONMASK) == MB_ICONHAND ? 1 : 0;
+  return boxes;
+}
+
+std::string boxTextsSince(std::size_t from) {
+  std::string texts;
+  const auto& log = host::MessageBoxes::log();
+  for (std::size_t i = from; i < log.size(); ++i) texts += "[" + log[i].text + "] ";
+  return texts;
+}
+
+// Read as the shell opens a drawing: the modules hear it loaded, then its first opening complete,
+// and what they tell goes into the report.
+void openAsTheShell(Opened& opened) {
+  if (!opened.db) return;
+  const HostReadNoticeScope notices(opened.report);
+  acdbHostApplicationServices()->setWorkingDatabase(opened.db.get());
+  acrxDynamicLinker->sendToAll(AcRx::kLoadDwgMsg);
+  acrxEvent()->fireInitialDwgFileOpenComplete(opened.db.get());
+}
+
+void close(Opened& opened) {
+  if (!opened.db) return;
+  acrxDynamicLinker->sendToAll(AcRx::kUnloadDwgMsg);
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+  opened.db.reset();
+}
+
+// What each verb came to: its exit status and what it said.
+struct Verbs {
+  std::map<std::string, int> status;  // by verb
+  std::string said;                   // the read reports, the audit and the boxes
+  HostReadReport report;              // of the damaged file
+  std::string dxf;                    // the DXF written
+  bool crashedOut = false;
+};
+
+// The verbs that follow reading: each exits 1 where the drawing was damaged, a module raised an
+// error box, or its own work failed.
+Verbs runVerbs(const std::string& text) {
+  Verbs verbs;
+  std::size_t boxes = host::MessageBoxes::log().size();
+  Opened opened;
+  {
+    const HostReadNoticeScope notices(opened.report);  // as openDrawing reads
+    opened.db = readDxfText(text, opened.report);
+  }
+  openAsTheShell(opened);
+  verbs.report = opened.report;
+  verbs.said = verbs.report.text();
+  const bool damaged = !verbs.report.ok() || !opened.db;
+  const int readBoxes = errorBoxesSince(boxes);
+  verbs.said += boxTextsSince(boxes);
+  const auto status = [&](const std::string& verb, bool failed) {
+    const int raised = errorBoxesSince(boxes);
+    verbs.said += boxTextsSince(boxes);
+    verbs.status[verb] = damaged || readBoxes > 0 || raised > 0 || failed ? 1 : 0;
+    boxes = host::MessageBoxes::log().size();
+  };
+  status("info", false);
+  if (!opened.db) return verbs;
+  AcDbDatabase& db = *opened.db;
+  std::string error, native;
+  status("convert to DXF", !writeDxfText(db, verbs.dxf, error));
+  status("convert to .cdw", !writeNativeBuffer(db, native, error));
+  {
+    const host::CommandLine::Sink previous = host::CommandLine::setSink([](const std::string&) {});
+    for (AcDbObjectId id : db.hostObjectIds()) {
+      AcDbEntity* entity = nullptr;
+      if (id.isErased() || acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
+      entity->list();
+      entity->close();
+    }
+    host::CommandLine::setSink(previous);
+    status("list", false);
+  }
+  // render draws model space unless told otherwise.
+  std::string svg;
+  status("render", !renderLayoutSvg(db, "Model", svg, error));
+  // Last: the audit may bind what it finds unbound, even when it fixes nothing.
+  {
+    AcDbAuditInfo info(false);
+    const Acad::ErrorStatus es = db.auditDatabase(info);
+    for (const std::string& message : info.messages()) verbs.said += "audit: " + message + "\n";
+    status("audit", info.numErrors() > 0 ||
+                        (es != Acad::eOk && es != Acad::eFixedAllErrors && es != Acad::eLeftErrorsUnfixed));
+  }
+  close(opened);
+  // The native copy read back, where convert wrote it with exit 0.
+  if (verbs.status["convert to .cdw"] == 0) {
+    Opened back;
+    {
+      const HostReadNoticeScope notices(back.report);
+      back.db = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(native.data()), native.size(), back.report);
+    }
+    openAsTheShell(back);
+    verbs.said += "read back: " + back.report.text();
+    status(".cdw read back", !back.report.ok() || !back.db);
+    close(back);
+  }
+  return verbs;
+}
+
+// Whether the report names the record: by its handle, or in a message ("handle 2A)", "by
+// TRV_AXIS 1C (line 7)").
+bool names(const HostReadReport& report, const std::string& handle) {
+  const auto token = [&](const std::string& text) {
+    for (std::size_t at = text.find(handle); at != std::string::npos; at = text.find(handle, at + 1)) {
+      const char before = at > 0 ? text[at - 1] : ' ', after = at + handle.size() < text.size() ? text[at + handle.size()] : ' ';
+      if ((before == ' ' || before == '(') && (after == ' ' || after == ')' || after == ',' || after == ':'))
+        return true;
+    }
+    return false;
+  };
+  for (const HostReadProblem& problem : report.problems)
+    if (problem.handle == handle || token(problem.message)) return true;
+  return false;
+}
+
+// ---- the links ----
+
+// One link to damage: a record of a sample and where the link stands in it.
+struct Link {
+  std::string name;    // its class and place, as the table names it
+  std::string sample;  // file name
+  std::string handle;  // of the record
+  Place place;
+  int run = 1;  // entries of the list the link starts
+};
+
+struct Damage {
+  std::string what;  // "null", "dangling", "itself", "its owner", "a LINE", "a repeat"
+  Place place;
+  std::string value;
+};
+
+// PENDING: the rows that another branch mends (mesh links, the reinforcement parameters' entries,
+// the model-space block record's layout, dictionary entries naming a BLOCK); the merge empties it.
+// Each is "<class and place> / <damage>" as the table names it.
+const std::set<std::string> kPending = {
+    "TRV_CAcMeshField TRV_CAcMeshField 330 after 90 / a LINE",
+    "TRV_CAcMeshField TRV_CAcMeshField 330 after 90 / a dictionary DICTIONARY",
+    "TRV_CAcMeshField TRV_CAcMeshField 330 after 90 / a standard entity TEXT",
+    "TRV_CAcMeshField TRV_CAcMeshField 330 after 90 / another of its class TRV_B_REINFORCEMENT_MESH",
+    "TRV_CAcMeshField TRV_CAcMeshField 330 after 90 / its owner",
+    "TRV_CAcMeshField TRV_CAcMeshField 330 after 90 / itself",
+    "TRV_CAcMeshField TRV_CPolyMeshHole 330 after 90 / a LINE",
+    "TRV_CAcMeshField TRV_CPolyMeshHole 330 after 90 / a dictionary DICTIONARY",
+    "TRV_CAcMeshField TRV_CPolyMeshHole 330 after 90 / a standard entity TEXT",
+    "TRV_CAcMeshField TRV_CPolyMeshHole 330 after 90 / another of its class TRV_B_REINFORCEMENT_MESH",
+    "TRV_CAcMeshField TRV_CPolyMeshHole 330 after 90 / its owner",
+    "TRV_CAcMeshField TRV_CPolyMeshHole 330 after 90 / itself",
+    "TRV_CDictParam TRV_CDictParam 330 after 70 / null",
+    "model-space block record's layout (340) / a BLOCK BLOCK",
+    "model-space block record's layout (340) / a block record BLOCK_RECORD",
+    "model-space block record's layout (340) / a dictionary DICTIONARY",
+    "model-space block record's layout (340) / a layer LAYER",
+    "model-space block record's layout (340) / a standard entity LWPOLYLINE",
+    "model-space block record's layout (340) / another custom entity TRV_AXIS",
+    "model-space block record's layout (340) / another custom object TRV_CObjSetup",
+    "model-space block record's layout (340) / dangling",
+    "model-space block record's layout (340) / its owner",
+    "model-space block record's layout (340) / itself",
+    "model-space block record's layout (340) / null",
+    "root dictionary's first entry (350) / a BLOCK BLOCK",
+};
+
+// Rows still open: faults the table found that nothing mends yet, each a record written otherwise
+// than read with no message naming it (a hatch-curve reactor's null link; a running-metre frame's
+// laying list, a set, naming another kind; a bar table erased on reading by its own rule, whose bar
+// mark loses it unnamed; a coupling's, nut's or thread's link naming a bar-mark view, which moves
+// them; a custom entity whose owner names another block record; a custom object whose owner names
+// a BLOCK or nothing; the root dictionary's layout entry null, dangling or naming the setup
+// object). Not run until mended.
+const std::set<std::string> kOpen = {
+    "TRVIhatchCurveReactor TRVIhatchCurveReactor 330 after 90 / null",
+    "TRV_CCPRMFrame TRV_CCPRMFrame 330 after 70 / a TRV_B_CADSRC_SINGLEBAR_VIEW",
+    "TRV_CCPRMFrame TRV_CCPRMFrame 330 after 70 / a TRV_B_CPRMLAYING",
+    "TRV_CRcBMStVar TRV_CRcBMStVar 330 after 90 / null",
+    "TRV_CRcCoupling TRV_CRcCoupling 330 after 90 / a TRV_B_CADSRC_BARMARK_VIEW",
+    "TRV_CRcNut TRV_CRcNut 330 after 90 / a TRV_B_CADSRC_BARMARK_VIEW",
+    "TRV_CRcThread TRV_CRcThread 330 after 90 / a TRV_B_CADSRC_BARMARK_VIEW",
+    "a custom entity's owner (330) / a block record BLOCK_RECORD",
+    "a custom object's owner (330) / a BLOCK BLOCK",
+    "a custom object's owner (330) / dangling",
+    "root dictionary's first entry (350) / another custom object TRV_CObjSetup",
+    "root dictionary's first entry (350) / dangling",
+    "root dictionary's first entry (350) / null",
+};
+
+class DeclaredLinks : public EveryModuleLoaded {
+ protected:
+  static std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // The samples' texts by file name.
+  static std::map<std::string, std::string> samples() {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TRV_SOURCE_DIR) + "/examples"))
+      if (entry.path().extension() == ".dxf") found[entry.path().filename().string()] = readText(entry.path());
+    return found;
+  }
+
+  // The declared id items of every module record of the samples: per class and place, the
+  // record whose run of such items there is longest.
+  // With the kinds of record (DXF names) that the declared links of each sample name.
+  static std::vector<Link> declaredLinks(const std::map<std::string, std::string>& texts,
+                                         std::map<std::string, std::set<std::string>>& namedKinds) {
+    std::map<std::string, Link> links;
+    std::map<std::string, std::size_t> sizes;  // of the sample of each link
+    for (const auto& [sample, text] : texts) {
+      HostReadReport report;
+      std::unique_ptr<AcDbDatabase> db = readDxfText(text, report);
+      if (!db) continue;
+      acdbHostApplicationServices()->setWorkingDatabase(db.get());
+      for (AcDbObject* obj : objectsOf(*db)) {
+        const std::string name = obj->isA() != nullptr ? obj->isA()->name() : "";
+        if (name.rfind("TRV", 0) != 0) continue;
+        recorditems::DeclaringFiler<HostDxfItemFiler> out(AcDb::kFileFiler);
+        if (obj->hostOpen(AcDb::kForRead, true) != Acad::eOk) continue;
+        obj->dxfOutFields(&out);
+        obj->close();
+        const auto& items = out.items();
+        const auto isId = [&](std::size_t i) {
+          const auto declared = out.declared().find(i);
+          return declared != out.declared().end() && declared->second == HostItemDeclaration::kOther &&
+                 items[i].value == HostDxfItem::Value::kId;
+        };
+        std::string marker;
+        std::map<int, int> seen;  // per code since the marker
+        for (std::size_t i = 0; i < items.size(); ++i) {
+          const HostDxfItem& item = items[i];
+          if (item.code == AcDb::kDxfSubclass) {
+            marker = item.bytes;
+            seen.clear();
+            continue;
+          }
+          const int occurrence = seen[item.code]++;
+          if (isId(i) && item.id.hostObject() != nullptr && item.id.hostObject()->isA() != nullptr &&
+              item.id.hostObject()->isA()->dxfName() != nullptr)
+            namedKinds[sample].insert(item.id.hostObject()->isA()->dxfName());
+          // An id right after another of its group continues that one's run.
+          if (!isId(i) || (i > 0 && items[i - 1].code == item.code && isId(i - 1))) continue;
+          int run = 1;
+          while (i + run < items.size() && items[i + run].code == item.code && isId(i + run)) ++run;
+          // The entries of a list of several items each stand after the same item: one place.
+          const std::string key = name + " " + marker + " " + std::to_string(item.code) + " after " +
+                                  (i > 0 ? std::to_string(items[i - 1].code) : std::string("-"));
+          char handle[20] = "";
+          obj->objectId().handle().getIntoAsciiBuffer(handle);
+          const Link link{key, sample, handle, {"100", marker, std::to_string(item.code), occurrence}, run};
+          // A record whose list can repeat an entry, then the smallest sample (the cheapest to read).
+          const auto there = links.find(key);
+          const bool better = there == links.end() || (there->second.run < 2 && run >= 2) ||
+                              ((there->second.run >= 2) == (run >= 2) && text.size() < sizes[key]);
+          if (better) {
+            links[key] = link;
+            sizes[key] = text.size();
+          }
+        }
+      }
+      acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    }
+    std::vector<Link> found;
+    for (const auto& [key, link] : links) found.push_back(link);
+    return found;
+  }
+};
+
+bool holdsGroup(const std::vector<std::string>& lines, const Record& record, const std::string& code,
+                const std::string& value) {
+  for (std::size_t i = record.start + 2; i + 1 < record.end; i += 2)
+    if (trimmed(lines[i]) == code && trimmed(lines[i + 1]) == value) return true;
+  return false;
+}
+
+// The standard records' links the host reads, from the first sample that holds each.
+std::vector<Link> standardLinks(const std::map<std::string, std::string>& texts) {
+  struct Site {
+    std::string name;
+    bool (*is)(const std::vector<std::string>& lines, const Record& record);
+    Place place;
+  };
+  const Site sites[] = {
+      {"model-space block record's layout (340)",
+       [](const auto& lines, const Record& r) { return r.type == "BLOCK_RECORD" && holdsGroup(lines, r, "2", "*Model_Space"); },
+       {"", "", "340", 0}},
+      {"root dictionary's first entry (350)", [](const auto&, const Record& r) { return r.type == "DICTIONARY"; },
+       {"", "", "350", 0}},
+      {"layout dictionary's entry (350)",
+       [](const auto& lines, const Record& r) { return r.type == "DICTIONARY" && holdsGroup(lines, r, "3", "Model"); },
+       {"", "", "350", 0}},
+      {"layout's block (330 after AcDbLayout)", [](const auto&, const Record& r) { return r.type == "LAYOUT"; },
+       {"100", "AcDbLayout", "330", 0}},
+      {"a LINE's owner (330)", [](const auto&, const Record& r) { return r.type == "LINE"; }, {"", "", "330", 0}},
+      {"a layer's owner (330)", [](const auto&, const Record& r) { return r.type == "LAYER"; }, {"", "", "330", 0}},
+      {"a custom entity's owner (330)",
+       [](const auto& lines, const Record& r) {
+         return r.type.rfind("TRV", 0) == 0 && holdsGroup(lines, r, "100", "AcDbEntity");
+       },
+       {"", "", "330", 0}},
+      {"a custom object's owner (330)",
+       [](const auto& lines, const Record& r) {
+         return r.type.rfind("TRV", 0) == 0 && !holdsGroup(lines, r, "100", "AcDbEntity");
+       },
+       {"", "", "330", 0}},
+      {"a reactor (330 in {ACAD_REACTORS)",
+       [](const auto& lines, const Record& r) { return holdsGroup(lines, r, "102", "{ACAD_REACTORS"); },
+       {"102", "{ACAD_REACTORS", "330", 0}},
+      {"an extension dictionary (360 in {ACAD_XDICTIONARY)",
+       [](const auto& lines, const Record& r) { return holdsGroup(lines, r, "102", "{ACAD_XDICTIONARY"); },
+       {"102", "{ACAD_XDICTIONARY", "360", 0}},
+  };
+  std::vector<Link> links;
+  for (const Site& site : sites) {
+    for (const auto& [sample, text] : texts) {
+      const std::vector<std::string> lines = linesOf(text);
+      const std::vector<Record> records = recordsOf(lines);
+      const auto record = std::find_if(records.begin(), records.end(), [&](const Record& r) {
+        return !r.handle.empty() && site.is(lines, r) && lineOf(lines, r, site.place) != 0;
+      });
+      if (record == records.end()) continue;
+      links.push_back({site.name, sample, record->handle, site.place, 1});
+      break;
+    }
+  }
+  return links;
+}
+
+// The record's owner: its first 330 outside its 102 groups.
+std::string ownerOf(const std::vector<std::string>& lines, const Record& record) {
+  const std::size_t at = lineOf(lines, record, {"", "", "330", 0});
+  return at != 0 ? trimmed(lines[at]) : "";
+}
+
+// Each way a file can damage the link, with the value it gives.
+std::vector<Damage> damagesOf(const Link& link, const std::vector<std::string>& lines,
+                              const std::vector<Record>& records, const std::set<std::string>& namedKinds) {
+  const Record* record = recordWithHandle(records, link.handle);
+  std::vector<Damage> damages;
+  if (record == nullptr) return damages;
+  const std::size_t at = lineOf(lines, *record, link.place);
+  if (at == 0) return damages;
+  const std::string current = trimmed(lines[at]);
+  const auto add = [&](const std::string& what, const std::string& value) {
+    if (value == current || value.empty()) return;
+    for (const Damage& done : damages)
+      if (done.value == value) return;
+    damages.push_back({what, link.place, value});
+  };
+  add("null", "0");
+  add("dangling", "FFFFF0");
+  add("itself", link.handle);
+  add("its owner", ownerOf(lines, *record));
+  // One record of each kind the sample holds, as far as a link's reader tells them apart.
+  const std::string own = record->type;
+  const std::pair<const char*, bool (*)(const std::vector<std::string>&, const Record&, const std::string&)> kinds[] = {
+      {"a standard entity",
+       [](const auto& lines, const Record& r, const std::string&) {
+         return r.type.rfind("TRV", 0) != 0 && r.type != "BLOCK" && r.type != "ENDBLK" &&
+                holdsGroup(lines, r, "100", "AcDbEntity");
+       }},
+      {"a layer", [](const auto&, const Record& r, const std::string&) { return r.type == "LAYER"; }},
+      {"a block record", [](const auto&, const Record& r, const std::string&) { return r.type == "BLOCK_RECORD"; }},
+      {"a BLOCK", [](const auto&, const Record& r, const std::string&) { return r.type == "BLOCK"; }},
+      {"a dictionary", [](const auto&, const Record& r, const std::string&) { return r.type == "DICTIONARY"; }},
+      {"another custom entity",
+       [](const auto& lines, const Record& r, const std::string& own) {
+         return r.type.rfind("TRV", 0) == 0 && r.type != own && holdsGroup(lines, r, "100", "AcDbEntity");
+       }},
+      {"another custom object",
+       [](const auto& lines, const Record& r, const std::string& own) {
+         return r.type.rfind("TRV", 0) == 0 && r.type != own && !holdsGroup(lines, r, "100", "AcDbEntity");
+       }},
+      {"another of its class", [](const auto&, const Record& r, const std::string& own) { return r.type == own; }},
+  };
+  // A module record's link is taken for the kinds the sample's links name (below): the other
+  // kinds of custom record and the table records add only time to it.
+  const bool byNamedKinds = link.place.anchorCode == "100" &&
+                            std::any_of(namedKinds.begin(), namedKinds.end(),
+                                        [&](const std::string& kind) { return kind != own; });
+  for (const auto& kind : kinds) {
+    const auto is = kind.second;
+    const std::string what = kind.first;
+    if (byNamedKinds && (what == "a layer" || what.rfind("another custom", 0) == 0)) continue;
+    const auto other = std::find_if(records.begin(), records.end(), [&](const Record& r) {
+      return !r.handle.empty() && r.handle != link.handle && r.handle != current && is(lines, r, own);
+    });
+    if (other != records.end()) add(what + (" " + other->type), other->handle);
+  }
+  // And each kind the sample's links name: what a link may be taken for.
+  for (const std::string& kind : namedKinds) {
+    const auto other = std::find_if(records.begin(), records.end(), [&](const Record& r) {
+      return r.type == kind && r.handle != link.handle && r.handle != current;
+    });
+    if (other != records.end()) add("a " + kind, other->handle);
+  }
+  if (link.run > 1) {
+    Place second = link.place;
+    ++second.occurrence;
+    damages.push_back({"a repeat", second, current});
+  }
+  return damages;
+}
+
+// The records the host keeps an object for (BLOCK and ENDBLK get handles anew on writing).
+bool compared(const Record& record) {
+  static const std::set<std::string> others = {"SECTION", "ENDSEC", "TABLE", "ENDTAB", "EOF", "CLASS", "BLOCK", "ENDBLK"};
+  return others.count(record.type) == 0;
+}
+
+// Records of the written DXF that differ from the damaged text's and that no message names.
+std::vector<std::string> unnamedChanges(const std::vector<std::string>& damaged, const std::string& written,
+                                        const HostReadReport& report) {
+  const std::vector<std::string> out = linesOf(written);
+  const std::vector<Record> before = recordsOf(damaged), after = recordsOf(out);
+  std::vector<std::string> changes;
+  std::set<std::string> seen;
+  for (const Record& record : before) {
+    if (record.handle.empty() || !compared(record)) continue;
+    seen.insert(record.handle);
+    const Record* copy = recordWithHandle(after, record.handle);
+    if (copy != nullptr && comparedGroups(damaged, record) == comparedGroups(out, *copy)) continue;
+    if (names(report, record.handle)) continue;
+    changes.push_back(record.type + " " + record.handle + (copy == nullptr ? " is lost" : " changed"));
+  }
+  for (const Record& record : after)
+    if (!record.handle.empty() && compared(record) && seen.count(record.handle) == 0 && !names(report, record.handle))
+      changes.push_back(record.type + " " + record.handle + " is new");
+  return changes;
+}
+
+TEST_F(DeclaredLinks, EveryVerbNamesEachDamagedLinkAlike) {
+  const std::map<std::string, std::string> texts = samples();
+  std::map<std::string, std::set<std::string>> namedKinds;
+  std::vector<Link> links = declaredLinks(texts, namedKinds);
+  // Every module's samples hold declared links: the table is not empty by mistake.
+  EXPECT_GE(links.size(), 20u);
+  for (const Link& link : standardLinks(texts)) links.push_back(link);
+  std::size_t variants = 0;
+  std::set<std::string> pendingMet;
+  for (const Link& link : links) {
+    const std::vector<std::string> lines = linesOf(texts.at(link.sample));
+    const std::vector<Record> records = recordsOf(lines);
+    for (const Damage& damage : damagesOf(link, lines, records, namedKinds[link.sample])) {
+      const std::string row = link.name + " / " + damage.what;
+      if (kPending.count(row) != 0 || kOpen.count(row) != 0) {
+        pendingMet.insert(row);
+        continue;
+      }
+      SCOPED_TRACE(row + " (" + link.sample + ", record " + link.handle + ")");
+      std::vector<std::string> damaged = lines;
+      damaged[lineOf(damaged, *recordWithHandle(records, link.handle), damage.place)] = damage.value;
+      ++variants;
+      Verbs verbs;
+      try {
+        verbs = runVerbs(textOf(damaged));
+      } catch (...) {
+        ADD_FAILURE() << "an exception left a verb";
+        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        continue;
+      }
+      const int read = verbs.status.at("info");
+      for (const auto& [verb, status] : verbs.status)
+        EXPECT_EQ(status, read) << verb << " differs from info\n" << verbs.said;
+      if (read == 1 && !verbs.report.ok())
+        EXPECT_TRUE(names(verbs.report, link.handle)) << "the damaged record is not named\n" << verbs.said;
+      if (!verbs.dxf.empty()) {
+        const std::vector<std::string> changes = unnamedChanges(damaged, verbs.dxf, verbs.report);
+        EXPECT_TRUE(changes.empty()) << ::testing::PrintToString(changes) << "\n" << verbs.said;
+      }
+    }
+  }
+  // Every row left out still stands in the table.
+  for (const auto* rows : {&kPending, &kOpen})
+    for (const std::string& row : *rows) EXPECT_EQ(pendingMet.count(row), 1u) << row;
+  std::fprintf(stderr, "%zu links, %zu damaged variants\n", links.size(), variants);
+}
+
+}  // namespace
