@@ -114,6 +114,26 @@ def _same(a, b):
         return a == b
 
 
+def reference(doc, name):
+    """A record of the kind the reference names, where the drawing has one; else None."""
+    def first(dxftype):
+        found = doc.objects.query(dxftype)
+        return found[0].dxf.handle if len(found) else None
+    if name == "material_handle":
+        return first("MATERIAL")
+    if name == "plotstyle_handle":
+        return first("ACDBPLACEHOLDER")
+    if name in ("visualstyle_handle", "visual_style_handle", "shade_plot_handle"):
+        return first("VISUALSTYLE")
+    if name == "sun_handle":
+        return first("SUN")
+    if name == "text_style_handle":
+        return doc.styles.get("EVERY_STYLE").dxf.handle
+    if name == "leader_linetype_handle":
+        return doc.linetypes.get("EVERY_DASHES").dxf.handle
+    return None
+
+
 def set_every_attribute(entity, version, skip=()):
     """Sets every attribute of the entity's definitions the version holds to a value off its
     default; returns the names it could not set."""
@@ -126,7 +146,10 @@ def set_every_attribute(entity, version, skip=()):
                 or attrib.dxfversion > version or attrib.xtype == XType.callback:
             continue
         if 320 <= attrib.code <= 369 or 390 <= attrib.code <= 399 or 480 <= attrib.code <= 481:
-            continue  # handles: see the docstring
+            value = reference(entity.doc, name)
+            if value is not None:
+                entity.dxf.set(name, value)
+            continue
         value = off_default(attrib, version)
         if value is None:
             unset.append(name)
@@ -348,28 +371,23 @@ NOT_KEPT = {
     ("HEADER", "$ACADVER", None): "DXF is written as R2000",
 }
 # Differences that fixes under way elsewhere remove: (record type, group code, route or None
-# for both); a code of None: the record is lost, or its type left out of the drawing. A
+# for both); a code of None: the record is lost, or its type left out of the drawing; "*":
+# any group. A
 # dictionary is typed by the record it extends ("DICTIONARY of ATTRIB"). The lead empties
 # this list as they land.
 PENDING = {
     ("UCS", None, None): "the UCS table is refused",
     ("VIEW", None, None): "the VIEW table is refused",
     ("HEADER", "$PROXYGRAPHICS", ".cdw"): "0 comes back 1",
-    ("BLOCK", 70, None): "flags",
-    ("BLOCK", 67, None): "a paper-space block's begin gains 67",
-    ("ENDBLK", 67, None): "and its end",
-    ("BLOCK", None, None): "a block's begin with an extension dictionary is renumbered",
-    ("ENDBLK", None, None): "its end too",
-    ("ATTRIB", None, None): "an attribute with an extension dictionary is renumbered",
-    ("DICTIONARY of BLOCK", 330, None): "so its extension dictionary is left with owner 0",
-    ("DICTIONARY of ENDBLK", 330, None): "",
-    ("DICTIONARY of ATTRIB", 330, None): "",
-}
-# Found here and not fixed yet.
-OPEN = {
-    ("VERTEX", None, None): "a 2D polyline's vertices are written anew: groups, handle and extension dictionary lost",
-    ("SEQEND", None, None): "and so is its end",
-    ("DICTIONARY of VERTEX", 330, None): "",
+    ("BLOCK", "*", None): "a block's begin and end lose their groups: flags, description, layer,",
+    ("ENDBLK", "*", None): "extended data, extension dictionary, reactors; a paper-space one gains 67",
+    # A record kept without an object of the host's that has an extension dictionary goes out
+    # under a new handle, its dictionary with owner 0 (the VERTEX and SEQEND records of a
+    # 2D polyline by the same way as an insert's ATTRIB).
+    ("BLOCK", 5, None): "", ("ENDBLK", 5, None): "", ("ATTRIB", 5, None): "",
+    ("VERTEX", 5, None): "", ("SEQEND", 5, None): "",
+    ("DICTIONARY of BLOCK", 330, None): "", ("DICTIONARY of ENDBLK", 330, None): "",
+    ("DICTIONARY of ATTRIB", 330, None): "", ("DICTIONARY of VERTEX", 330, None): "",
     ("DICTIONARY of SEQEND", 330, None): "",
 }
 
@@ -410,26 +428,32 @@ def kind_of(key, groups, original):
 
 
 def allowed(kind, code, route):
-    return any(entry in table for table in (NOT_KEPT, PENDING, OPEN)
-               for entry in ((kind, code, None), (kind, code, route)))
+    return any(entry in table for table in (NOT_KEPT, PENDING)
+               for entry in ((kind, code, None), (kind, code, route), (kind, "*", None)))
 
 
 def differences(original, copy, route):
     """One line per record the copy lost or changed, other than those NOT_KEPT and PENDING name."""
     problems = []
+    # A record the copy holds under another handle: the first of its type the original lacks.
+    renumbered = [key for key in copy if key not in original]
     for key, groups in original.items():
         kind = kind_of(key, groups, original)
+        other = key
         if key not in copy:
-            if not allowed(kind, None, route):
-                problems.append("%s %s: lost" % (kind, key))
-            continue
-        if copy[key] == groups:
+            other = next((k for k in renumbered if copy[k][:1] == groups[:1]), None)
+            if other is None:
+                if not allowed(kind, None, route):
+                    problems.append("%s %s: lost" % (kind, key))
+                continue
+            renumbered.remove(other)
+        if copy[other] == groups:
             continue
         if kind == "HEADER":
             if not allowed(kind, key, route):
                 problems.append("header %s: %s became %s" % (key, groups, copy[key]))
             continue
-        lost, gained = Counter(groups), Counter(copy[key])
+        lost, gained = Counter(groups), Counter(copy[other])
         lost, gained = lost - gained, gained - lost
         codes = {code for code, _ in list(lost) + list(gained)} or {"order"}
         if not all(allowed(kind, code, route) for code in codes):

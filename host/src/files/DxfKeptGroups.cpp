@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <exception>
 #include <map>
@@ -405,6 +407,73 @@ std::string keptWithoutLiveKeys(const AcDbDatabase::HostKeptRecord& record, cons
     out.write(tags[j].code, tags[j].value);
   }
   return out.release();
+}
+
+std::vector<HostDxfItem> partItems(AcDbHandle owner, const HostDxfSubEntity& part) {
+  std::vector<HostDxfItem> items;
+  items.reserve(part.items.size() + 1);
+  HostDxfItem ownerItem;
+  ownerItem.code = 330;
+  ownerItem.value = HostDxfItem::Value::kHandle;
+  ownerItem.handle = owner;
+  items.push_back(std::move(ownerItem));
+  items.insert(items.end(), part.items.begin(), part.items.end());
+  return items;
+}
+
+std::string keptParts(AcDbHandle owner, const std::vector<HostDxfSubEntity>& parts,
+                      const std::vector<std::string>& texts) {
+  if (parts.size() != texts.size()) return {};
+  // Most come as the host writes them: nothing to keep.
+  bool differs = false;
+  std::vector<DxfTag> tags;
+  for (std::size_t i = 0; i < parts.size() && !differs; ++i) {
+    tags.clear();
+    if (!tagsOf(texts[i], tags)) return {};
+    differs = compareGroups(partItems(owner, parts[i]), tags, nullptr);
+  }
+  if (!differs) return {};
+  DxfTagWriter out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    char fingerprint[24];
+    std::snprintf(fingerprint, sizeof fingerprint, "#%llx",
+                  static_cast<unsigned long long>(hostFormFingerprint(partItems(owner, parts[i]))));
+    out.write(0, parts[i].dxfName);
+    out.write(0, fingerprint);
+    std::string_view text = texts[i];
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    if (!text.empty()) out.writeLines(text);
+  }
+  return out.release();
+}
+
+std::vector<AcDbDatabase::HostKeptRecord> keptPartsOf(const std::string& following,
+                                                      const std::vector<HostDxfSubEntity>& parts) {
+  std::vector<DxfTag> tags;
+  std::vector<AcDbDatabase::HostKeptRecord> kept;
+  if (!tagsOf(following, tags)) return {};
+  std::vector<std::string> names;
+  DxfTagWriter groups;
+  const auto close = [&] {
+    if (!names.empty()) kept.back().groups = groups.release();
+  };
+  for (const DxfTag& tag : tags) {
+    if (tag.code == 0 && tag.value.substr(0, 1) == "#") {
+      if (kept.empty()) return {};
+      kept.back().hostForm = std::strtoull(std::string(tag.value.substr(1)).c_str(), nullptr, 16);
+    } else if (tag.code == 0) {
+      close();
+      names.emplace_back(tag.value);
+      kept.emplace_back();
+    } else if (!kept.empty()) {
+      groups.write(tag.code, tag.value);
+    }
+  }
+  close();
+  if (names.size() != parts.size()) return {};
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    if (names[i] != parts[i].dxfName) return {};
+  return kept;
 }
 
 bool isHostHeaderVariable(const std::string& name) {
