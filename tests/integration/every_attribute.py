@@ -26,7 +26,7 @@ from ezdxf.entities import factory
 from ezdxf.entities.dxfgfx import DXFGraphic
 from ezdxf.entities.dxfobj import DXFObject
 from ezdxf.lldxf.attributes import XType
-from ezdxf.math import Vec3
+from ezdxf.math import Vec2, Vec3
 from ezdxf.sections.headervars import HEADER_VAR_MAP
 
 from samples_round_trip import records
@@ -39,8 +39,8 @@ APP = "EVERY_ATTRIBUTE"
 # (each table's own records, the sort table of a layout).
 NOT_WRITABLE = {
     "ACAD_PROXY_ENTITY", "ACAD_TABLE", "CLASS", "TABLE", "VBA_PROJECT", "BLOCK", "ENDBLK",
-    "BLOCK_RECORD", "LAYOUT", "SEQEND", "VERTEX", "ATTRIB", "IMAGEDEF_REACTOR", "MULTILEADER",
-    "SORTENTSTABLE", "ACDBDICTIONARYWDFLT",
+    "BLOCK_RECORD", "LAYOUT", "SEQEND", "VERTEX", "ATTRIB", "IMAGEDEF_REACTOR",
+    "SORTENTSTABLE", "ACDBDICTIONARYWDFLT", "MLEADER",
 }
 TABLES = {"LAYER": "layers", "LTYPE": "linetypes", "STYLE": "styles", "DIMSTYLE": "dimstyles",
           "APPID": "appids", "UCS": "ucs", "VIEW": "views", "VPORT": "viewports"}
@@ -170,31 +170,59 @@ def decorate(entity, doc, reactor):
     entity.set_reactors([reactor])
 
 
-# Graphic entities the reader makes with a layout's own method (they need content).
-def _dimension(space):
-    dim = space.add_linear_dim(base=(0, 3), p1=(0, 0), p2=(3, 0), dimstyle="EVERY_DIMSTYLE")
-    return dim.render().dimension
+# Graphic entities the reader makes with a layout's own method (they need content), in each
+# form the host reads apart (a 2D polyline it models, a 3D one and a polyface mesh it keeps).
+def _rendered(dimension):
+    return dimension.render().dimension
+
+
+def _multileader(space):
+    from ezdxf.render import mleader
+    builder = space.add_multileader_mtext("Standard")
+    builder.set_content("every leader")
+    builder.add_leader_line(mleader.ConnectionSide.left, [Vec2(-5, 5)])
+    builder.build(insert=Vec2(0, 0))
+    return builder.multileader
+
+
+def _polyface(space):
+    mesh = space.add_polyface()
+    mesh.append_face([(0, 0, 0), (1, 0, 0), (1, 1, 1)])
+    return mesh
 
 
 BUILDERS = {
-    "POLYLINE": lambda s: s.add_polyline2d([(0, 0, 0.5), (3, 0, 0.25), (3, 3)], format="xyb"),
-    "LWPOLYLINE": lambda s: s.add_lwpolyline([(0, 0), (4, 0), (4, 4)]),
-    "INSERT": lambda s: s.add_blockref("EVERY_INNER", (1, 1)),
-    "HATCH": lambda s: _hatch(s),
-    "MPOLYGON": lambda s: _mpolygon(s),
-    "SPLINE": lambda s: s.add_spline([(0, 0), (1, 2), (3, 1), (4, 4)]),
-    "LEADER": lambda s: s.add_leader([(0, 0), (2, 2), (4, 2)], dimstyle="EVERY_DIMSTYLE"),
-    "MLINE": lambda s: s.add_mline([(0, 0), (5, 0), (5, 5)]),
-    "MESH": lambda s: _mesh(s),
-    "DIMENSION": _dimension,
-    "ARC_DIMENSION": None,
-    "LARGE_RADIAL_DIMENSION": None,
-    "IMAGE": lambda s: s.add_image(_imagedef(s.doc), (0, 0), (4, 3)),
-    "PDFUNDERLAY": lambda s: s.add_underlay(_underlaydef(s.doc, "pdf"), (0, 0)),
-    "DWFUNDERLAY": lambda s: s.add_underlay(_underlaydef(s.doc, "dwf"), (0, 0)),
-    "DGNUNDERLAY": lambda s: s.add_underlay(_underlaydef(s.doc, "dgn"), (0, 0)),
-    "MLEADER": None,
-    "VIEWPORT": lambda s: s.add_viewport((100, 100), (50, 40), (0, 0), 20) if hasattr(s, "add_viewport") and not s.is_modelspace else None,
+    "POLYLINE": [lambda s: s.add_polyline2d([(0, 0, 0.5), (3, 0, 0.25), (3, 3)], format="xyb"),
+                 lambda s: s.add_polyline3d([(0, 0, 0), (1, 2, 3), (4, 5, 6)]), _polyface],
+    "LWPOLYLINE": [lambda s: s.add_lwpolyline([(0, 0), (4, 0), (4, 4)])],
+    "INSERT": [lambda s: s.add_blockref("EVERY_INNER", (1, 1))],
+    "HATCH": [lambda s: _hatch(s)],
+    "MPOLYGON": [lambda s: _mpolygon(s)],
+    "SPLINE": [lambda s: s.add_spline([(0, 0), (1, 2), (3, 1), (4, 4)])],
+    "LEADER": [lambda s: s.add_leader([(0, 0), (2, 2), (4, 2)], dimstyle="EVERY_DIMSTYLE")],
+    "MLINE": [lambda s: s.add_mline([(0, 0), (5, 0), (5, 5)])],
+    "MESH": [lambda s: _mesh(s)],
+    "DIMENSION": [
+        lambda s: _rendered(s.add_linear_dim(base=(0, 3), p1=(0, 0), p2=(3, 0), dimstyle="EVERY_DIMSTYLE")),
+        lambda s: _rendered(s.add_radius_dim(center=(0, 0), radius=3, angle=45, dimstyle="EVERY_DIMSTYLE")),
+        lambda s: _rendered(s.add_ordinate_x_dim(feature_location=(1, 2), offset=(1, 3), dimstyle="EVERY_DIMSTYLE"))],
+    "ARC_DIMENSION": [lambda s: _rendered(s.add_arc_dim_3p(base=(0, 5), center=(0, 0), p1=(3, 0), p2=(0, 3)))],
+    "LARGE_RADIAL_DIMENSION": [],
+    "IMAGE": [lambda s: s.add_image(_imagedef(s.doc), (0, 0), (4, 3))],
+    "PDFUNDERLAY": [lambda s: s.add_underlay(_underlaydef(s.doc, "pdf"), (0, 0))],
+    "DWFUNDERLAY": [lambda s: s.add_underlay(_underlaydef(s.doc, "dwf"), (0, 0))],
+    "DGNUNDERLAY": [lambda s: s.add_underlay(_underlaydef(s.doc, "dgn"), (0, 0))],
+    "MLEADER": [],
+    "MULTILEADER": [_multileader],
+    "VIEWPORT": [lambda s: s.add_viewport((100, 100), (50, 40), (0, 0), 20)
+                 if hasattr(s, "add_viewport") and not s.is_modelspace else None],
+}
+# Attributes the form of the entity stands on: left as its builder set them.
+FORM = {
+    "VIEWPORT": ("status", "id", "view_center_point", "view_height", "center", "width", "height"),
+    "DIMENSION": ("defpoint", "dimtype"), "ARC_DIMENSION": ("defpoint", "dimtype"),
+    "POLYLINE": ("flags", "m_count", "n_count"),
+    "VERTEX": ("flags", "location", "bulge", "vtx0", "vtx1", "vtx2", "vtx3"),
 }
 
 
@@ -231,7 +259,7 @@ def _underlaydef(doc, fmt):
 def graphic_types(version):
     for dxftype, cls in sorted(factory.ENTITY_CLASSES.items()):
         if issubclass(cls, DXFGraphic) and dxftype not in NOT_WRITABLE \
-                and cls.MIN_DXF_VERSION_FOR_EXPORT <= version and BUILDERS.get(dxftype, 0) is not None:
+                and cls.MIN_DXF_VERSION_FOR_EXPORT <= version and BUILDERS.get(dxftype, [None]):
             yield dxftype
 
 
@@ -245,21 +273,15 @@ def object_types(version):
 def add_graphics(space, doc, reactor):
     version = doc.dxfversion
     for dxftype in graphic_types(version):
-        builder = BUILDERS.get(dxftype)
-        entity = builder(space) if builder else space.new_entity(dxftype, {})
-        if entity is None:
-            continue
-        skip = ("status", "id", "view_center_point", "view_height", "center", "width", "height") \
-            if dxftype == "VIEWPORT" else ("defpoint", "dimtype") if dxftype == "DIMENSION" \
-            else ("flags",) if dxftype == "POLYLINE" else ()
-        set_every_attribute(entity, version, skip)
-        decorate(entity, doc, reactor)
-        if dxftype == "POLYLINE":
-            for vertex in entity.vertices:
-                set_every_attribute(vertex, version, ("flags", "location", "bulge"))
-                decorate(vertex, doc, reactor)
-            set_every_attribute(entity.seqend, version)
-            decorate(entity.seqend, doc, reactor)
+        for builder in BUILDERS.get(dxftype, [None]):
+            entity = builder(space) if builder else space.new_entity(dxftype, {})
+            if entity is None:
+                continue
+            set_every_attribute(entity, version, FORM.get(dxftype, ()))
+            decorate(entity, doc, reactor)
+            for part in list(entity.vertices) + [entity.seqend] if dxftype == "POLYLINE" else ():
+                set_every_attribute(part, version, FORM.get(part.dxftype(), ()))
+                decorate(part, doc, reactor)
     # An attribute of an insert: the ATTRIB follows its insert.
     insert = space.add_blockref("EVERY_INNER", (2, 2))
     attrib = insert.add_attrib("TAG", "value", (2, 1))
@@ -303,7 +325,12 @@ def make(path, version):
         set_every_attribute(obj, version)
         decorate(obj, doc, reactor)
 
-    add_graphics(doc.modelspace(), doc, reactor)
+    model = doc.modelspace()
+    add_graphics(model, doc, reactor)
+    # The draw order of model space: a sort table in its block record's extension dictionary.
+    first, second = list(model)[:2]
+    model.set_redraw_order({first.dxf.handle: "A0", second.dxf.handle: "50"})
+    decorate(doc.objects.query("SORTENTSTABLE")[0], doc, reactor)
     block = doc.blocks.new("EVERY_BLOCK")
     add_graphics(block, doc, reactor)
     sheet = doc.layouts.new("EVERY_SHEET")
