@@ -335,6 +335,8 @@ def make(path, version):
     add_graphics(block, doc, reactor)
     sheet = doc.layouts.new("EVERY_SHEET")
     add_graphics(sheet, doc, reactor)
+    # The current paper space: its entities go to the ENTITIES section.
+    doc.layouts.set_active_layout("EVERY_SHEET")
     # The block's and the sheet's own records: its begin and end, its block record, the layout.
     for record, skip in ((block.block, ("flags", "xref_path")), (block.endblk, ()),
                          (block.block_record, ()), (sheet.dxf_layout, ("taborder",))):
