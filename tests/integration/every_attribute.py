@@ -398,6 +398,8 @@ def header_value(name, var):
 # header variable, route or None for both).
 NOT_KEPT = {
     ("HEADER", "$ACADVER", None): "DXF is written as R2000",
+    ("VERTEX", 330, None): "a 2D polyline's records are written as owned by their polyline",
+    ("SEQEND", 330, None): "",
 }
 # Differences that fixes under way elsewhere remove: (record type, group code, route or None
 # for both); a code of None: the record is lost, or its type left out of the drawing; "*":
@@ -413,7 +415,7 @@ PENDING = {
     # A record kept without an object of the host's that has an extension dictionary goes out
     # under a new handle, its dictionary with owner 0 (the VERTEX and SEQEND records of a
     # 2D polyline by the same way as an insert's ATTRIB).
-    ("BLOCK", 5, None): "", ("ENDBLK", 5, None): "", ("ATTRIB", 5, None): "",
+    ("ATTRIB", 5, None): "",
     ("VERTEX", 5, None): "", ("SEQEND", 5, None): "",
     ("DICTIONARY of BLOCK", 330, None): "", ("DICTIONARY of ENDBLK", 330, None): "",
     ("DICTIONARY of ATTRIB", 330, None): "", ("DICTIONARY of VERTEX", 330, None): "",

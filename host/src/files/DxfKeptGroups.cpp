@@ -421,28 +421,54 @@ std::vector<HostDxfItem> partItems(AcDbHandle owner, const HostDxfSubEntity& par
   return items;
 }
 
+namespace {
+
+// The record's groups after its handle, without comments, and where its owner lies: the first 330 outside the
+// application groups (102) before its first subclass or, where it names none, that subclass.
+void partGroups(std::vector<DxfTag>& tags, std::size_t& owner) {
+  tags.erase(std::remove_if(tags.begin(), tags.end(), [](const DxfTag& tag) { return tag.code == 999; }), tags.end());
+  const auto handle = std::find_if(tags.begin(), tags.end(), [](const DxfTag& tag) { return tag.code == 5; });
+  if (handle != tags.end()) tags.erase(handle);
+  owner = tags.size();
+  bool inGroup = false;
+  for (std::size_t j = 0; j < tags.size() && owner == tags.size(); ++j) {
+    if (tags[j].code == 102) inGroup = tags[j].value.substr(0, 1) == "{";
+    else if (!inGroup && (tags[j].code == 330 || tags[j].code == AcDb::kDxfSubclass)) owner = j;
+  }
+}
+
+}  // namespace
+
 std::string keptParts(AcDbHandle owner, const std::vector<HostDxfSubEntity>& parts,
-                      const std::vector<std::string>& texts) {
-  if (parts.size() != texts.size()) return {};
-  // Most come as the host writes them: nothing to keep.
+                      const std::vector<std::string_view>& records, std::vector<DxfTag>& tags) {
+  if (parts.size() != records.size()) return {};
+  // Most come as the host writes them, but for the owner: nothing to keep.
   bool differs = false;
-  std::vector<DxfTag> tags;
+  std::size_t at = 0;
   for (std::size_t i = 0; i < parts.size() && !differs; ++i) {
     tags.clear();
-    if (!tagsOf(texts[i], tags)) return {};
-    differs = compareGroups(partItems(owner, parts[i]), tags, nullptr);
+    if (!tagsOf(records[i], tags)) return {};
+    partGroups(tags, at);
+    if (at < tags.size() && tags[at].code == 330) tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(at));
+    differs = compareGroups(parts[i].items, tags, nullptr);
   }
   if (!differs) return {};
   DxfTagWriter out;
+  const std::string ownerText = dxfHandleText(owner);
   for (std::size_t i = 0; i < parts.size(); ++i) {
     char fingerprint[24];
     std::snprintf(fingerprint, sizeof fingerprint, "#%llx",
                   static_cast<unsigned long long>(hostFormFingerprint(partItems(owner, parts[i]))));
     out.write(0, parts[i].dxfName);
     out.write(0, fingerprint);
-    std::string_view text = texts[i];
-    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-    if (!text.empty()) out.writeLines(text);
+    tags.clear();
+    if (!tagsOf(records[i], tags)) return {};
+    partGroups(tags, at);
+    for (std::size_t j = 0; j < tags.size(); ++j) {
+      if (j == at) out.write(330, ownerText);
+      if (j != at || tags[j].code != 330) out.write(tags[j].code, tags[j].value);
+    }
+    if (at == tags.size()) out.write(330, ownerText);
   }
   return out.release();
 }

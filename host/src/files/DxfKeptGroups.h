@@ -47,12 +47,14 @@ void writeWithKept(DxfTagWriter& out, const std::vector<HostDxfItem>& fresh, con
                    const AcDbDatabase::HostKeptRecord& kept);
 
 // The records that follow an entity the host writes itself (a 2D polyline's VERTEX and
-// SEQEND records) as the file held them, kept with the entity (HostKeptRecord::following):
-// each part a 0 group of its DXF name, a 0 group "#" and the fingerprint of the host's form
-// of the part as read (its items as partItems gives them), and the record's groups after its
-// handle. texts: each part's groups as read, in the order of parts.
+// SEQEND records) as the file held them, where any holds more or otherwise than the host
+// writes: kept with the entity (HostKeptRecord::following), each part a 0 group of its DXF
+// name, a 0 group "#" and the fingerprint of the host's form of the part as read (its items
+// as partItems gives them), and the record's groups after its handle, its owner the entity
+// whatever the file named. records: each part's groups as the file's text, in the order of
+// parts; tags: the caller's, to serve entity after entity.
 std::string keptParts(AcDbHandle owner, const std::vector<HostDxfSubEntity>& parts,
-                      const std::vector<std::string>& texts);
+                      const std::vector<std::string_view>& records, std::vector<DxfTag>& tags);
 // The part's items as the writer writes them after its handle: the owner, then its own.
 std::vector<HostDxfItem> partItems(AcDbHandle owner, const HostDxfSubEntity& part);
 // The kept form of each part to write it with (writeWithKept), from what keptParts made;

@@ -19,7 +19,7 @@ void DxfReader::readEntity(const Record& record, AcDbObjectId block) {
   }
   m_lastEntity = nullptr;
   m_keepFollowing = false;
-  m_partTexts.clear();
+  m_partRecords.clear();
   m_partsWhole = true;
   Parsed& parsed = m_entityParsed;
   parsed.clear();
@@ -108,22 +108,14 @@ void DxfReader::readFollowingRecord(const Record& record) {
 // data, reactors, an extension dictionary) go back with it: the record as it came, while the
 // host's form of it is the one read. Kept at the SEQEND, once every part is read.
 void DxfReader::keepPartText(const Record& record) {
-  DxfTagWriter text;
-  bool handle = false;
-  for (const DxfTag& tag : record.tags) {
-    if (tag.code == 5 && !handle) {
-      handle = true;
-      continue;
-    }
-    text.write(tag.code, tag.value);
-  }
-  m_partTexts.push_back(text.release());
+  m_partRecords.push_back(record.tags.empty() ? std::string_view() : groupsSpan(m_text, record.tags, 0, record.tags.size()));
   if (record.type != "SEQEND") return;
   std::vector<HostDxfSubEntity> parts;
   if (hostDxfSubEntities(m_lastEntity, parts) != Acad::eOk) return;
-  std::string kept = keptParts(m_lastEntity->objectId().handle(), parts, m_partTexts);
-  if (!kept.empty()) m_db->hostKeptRecords()[m_lastEntity->objectId().handle()].following = std::move(kept);
-  m_partTexts.clear();
+  const AcDbHandle owner = m_lastEntity->objectId().handle();
+  std::string kept = keptParts(owner, parts, m_partRecords, m_partTags);
+  if (!kept.empty()) m_db->hostKeptRecords()[owner].following = std::move(kept);
+  m_partRecords.clear();
 }
 
 }  // namespace host::dxf

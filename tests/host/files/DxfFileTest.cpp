@@ -899,34 +899,36 @@ TEST(DxfFile, RoundTripsKeepTheFilesHandlesAndSeed) {
 }
 
 // The records that follow a 2D polyline keep what the file gave them beyond the host's vertex
-// (their own colour, a tangent, extended data, an owner of another writer's choice) through
-// both formats; once the polyline changes, its vertices go out as they now stand, with those
-// groups beside them.
+// (their own colour, a tangent, extended data) through both formats, owned by their polyline
+// whatever the file named; once the polyline changes, its vertices go out as they now stand,
+// with those groups beside them.
 TEST(DxfFile, APolylinesVerticesKeepTheirOwnGroups) {
   auto drawing = richDrawingForBothFormats();
-  std::string original = write(*drawing);
-  const std::size_t vertex = original.find("  0\nVERTEX\n");
+  std::string expected = write(*drawing);
+  const std::size_t vertex = expected.find("  0\nVERTEX\n");
   ASSERT_NE(vertex, std::string::npos);
-  const std::size_t layer = original.find("  8\n", vertex), point = original.find(" 10\n", vertex);
-  const std::size_t end = original.find("  0\n", point);
-  const std::size_t owner = original.find("330\n", vertex);
+  const std::size_t layer = expected.find("  8\n", vertex), point = expected.find(" 10\n", vertex);
+  const std::string pointGroup = expected.substr(point, expected.find(" 20\n", point) - point);
   // The file's own order: its colour after the layer, a tangent after the point's groups,
-  // extended data at the end, and an owner that is not the polyline.
-  original.insert(end, " 50\n0.5\n1001\nTEST_DXF_APP\n1000\nvertex note\n");
-  original.insert(original.find("\n", layer + 5) + 1, " 62\n3\n");
-  // The space as owner, as some writers give it.
-  const std::size_t polylineOwner = original.rfind("330\n", original.rfind("  0\nPOLYLINE\n", vertex) + 40);
-  const std::string space = original.substr(polylineOwner, original.find("\n", polylineOwner + 4) + 1 - polylineOwner);
-  original.replace(owner, original.find("\n", owner + 4) + 1 - owner, space);
-  const std::size_t seqend = original.find("  0\nSEQEND\n", vertex);
-  original.insert(original.find("  8\n", seqend), "  6\nDASHED\n");
+  // extended data at the end.
+  expected.insert(expected.find("  0\n", point), " 50\n0.5\n1001\nTEST_DXF_APP\n1000\nvertex note\n");
+  expected.insert(expected.find("\n", layer + 5) + 1, " 62\n3\n");
+  const std::size_t seqend = expected.find("  0\nSEQEND\n", vertex);
+  expected.insert(expected.find("  8\n", seqend), "  6\nDASHED\n");
+  // The space as the vertex's owner, as some writers give it.
+  const std::size_t polylineOwner = expected.rfind("330\n", expected.rfind("  0\nPOLYLINE\n", vertex) + 40);
+  const std::string space = expected.substr(polylineOwner, expected.find("\n", polylineOwner + 4) + 1 - polylineOwner);
+  const std::size_t owner = expected.find("330\n", vertex);
+  const std::string original =
+      std::string(expected).replace(owner, expected.find("\n", owner + 4) + 1 - owner, space);
+  ASSERT_NE(original, expected);
   for (const auto& roundTrip : kRoundTrips) {
     SCOPED_TRACE(roundTrip.name);
     std::unique_ptr<AcDbDatabase> db = readDxfOk(original);
     db = roundTrip.trip(*db);
     ASSERT_TRUE(db);
     const std::string text = write(*db);
-    EXPECT_TRUE(text == original) << firstDifference(text, original);
+    EXPECT_TRUE(text == expected) << firstDifference(text, expected);
 
     // Moved: the new points, with the groups the host does not write beside them.
     AcDbBlockTableRecord* model = nullptr;
@@ -944,7 +946,7 @@ TEST(DxfFile, APolylinesVerticesKeepTheirOwnGroups) {
     const std::string record = moved.substr(at, moved.find("  0\n", at + 4) - at);
     for (const char* group : {" 62\n3\n", " 50\n0.5\n", "1000\nvertex note\n"})
       EXPECT_NE(record.find(group), std::string::npos) << group << " in " << record;
-    EXPECT_EQ(record.find(original.substr(point, original.find(" 20\n", point) - point)), std::string::npos)
+    EXPECT_EQ(record.find(pointGroup), std::string::npos)
         << record;
   }
 }
