@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AcDbSymbolTable.h"
+#include "DxfKeptGroups.h"
 #include "HostDxfCommon.h"
 #include "HostText.h"
 
