@@ -108,7 +108,8 @@ void DxfReader::readFollowingRecord(const Record& record) {
 // data, reactors, an extension dictionary) go back with it: the record as it came, while the
 // host's form of it is the one read. Kept at the SEQEND, once every part is read.
 void DxfReader::keepPartText(const Record& record) {
-  m_partRecords.push_back(record.tags.empty() ? std::string_view() : groupsSpan(m_text, record.tags, 0, record.tags.size()));
+  m_partRecords.push_back(record.tags.empty() ? std::string_view()
+                                              : groupsSpan(m_text, record.tags, 0, record.tags.size()));
   if (record.type != "SEQEND") return;
   std::vector<HostDxfSubEntity> parts;
   if (hostDxfSubEntities(m_lastEntity, parts) != Acad::eOk) return;
