@@ -3,7 +3,7 @@ write, each with every DXF attribute the reader defines for it set off its defau
 comparer of two such drawings record by record.
 
   every_attribute.py make OUT.dxf VERSION
-  every_attribute.py compare ORIGINAL.dxf COPY.dxf
+  every_attribute.py compare ORIGINAL.dxf COPY.dxf ROUTE
 
 make: graphic entities in model space, in a block and on a paper-space layout; table records
 in their tables; objects in a dictionary of their own. Each record gets extended data, an
@@ -13,10 +13,11 @@ validator): a value of the code's kind that the validator takes and that is not 
 Attributes naming other records (layer, linetype, text style, ...) name records the drawing
 holds; handles the reader does not tie to a record kind keep what the reader gives them.
 
-compare prints one line per record or group that the copy lost or changed and exits 1 if
-there is any. Records are matched by handle (header variables by name), groups in order.
-What the system says it does not keep (NOT_KEPT) and what is still being fixed (PENDING)
-are named there; nothing else may differ.
+compare prints one line per record or group that the copy (made through ROUTE: DXF or .cdw)
+lost or changed and exits 1 if there is any. Records are matched by handle (header variables
+by name; a record the copy holds under another handle by its type and order), groups in
+order. What the system says it does not keep (NOT_KEPT) and what is still being fixed
+(PENDING) are named there; nothing else may differ.
 """
 import sys
 from collections import Counter
@@ -33,10 +34,11 @@ from samples_round_trip import records
 
 APP = "EVERY_ATTRIBUTE"
 
-# Types the reader defines but cannot write from nothing: records of other applications (a
-# proxy, a VBA project, a table), records only its loader makes (the file's class list, a
-# table head, the ACIS-less surfaces of the newer versions) and records the drawing has once
-# (each table's own records, the sort table of a layout).
+# Types not made on their own: those made with another record (BLOCK, ENDBLK, BLOCK_RECORD
+# and LAYOUT with a block or a layout, VERTEX and SEQEND with a polyline, ATTRIB with an
+# insert, IMAGEDEF_REACTOR with an image, SORTENTSTABLE by a draw order; MLEADER is another
+# name of MULTILEADER), and those the reader cannot write from nothing (a proxy, a table, a
+# VBA project, the class list, a table head, the dictionary with a default it makes itself).
 NOT_WRITABLE = {
     "ACAD_PROXY_ENTITY", "ACAD_TABLE", "CLASS", "TABLE", "VBA_PROJECT", "BLOCK", "ENDBLK",
     "BLOCK_RECORD", "LAYOUT", "SEQEND", "VERTEX", "ATTRIB", "IMAGEDEF_REACTOR",
@@ -51,11 +53,11 @@ NAMES = {"layer": "EVERY_LAYER", "linetype": "EVERY_DASHES", "style": "EVERY_STY
          "dimblk1": "DOT", "dimblk2": "DOT", "dimldrblk": "DOT", "dimltype": "EVERY_DASHES",
          "dimltex1": "EVERY_DASHES", "dimltex2": "EVERY_DASHES", "dimtxsty": "EVERY_STYLE"}
 # Attributes that identify the record or tie it to others: left as the reader sets them.
-IDENTITY = {"handle", "owner", "name", "geometry", "flags" if False else None, "layout",
-            "block_record_handle", "block_record", "paperspace"}
+IDENTITY = {"handle", "owner", "name", "geometry", "layout", "block_record_handle", "block_record",
+            "paperspace"}
 
 
-def points(attrib, default):
+def points(attrib):
     """Candidate points of the attribute's kind."""
     if attrib.code == 210 or attrib.name in ("extrusion", "normal", "u_axis", "v_axis"):
         return [Vec3(0, 0.6, 0.8), Vec3(0.6, 0.8, 0)]
@@ -68,7 +70,7 @@ def candidates(attrib):
     code = attrib.code
     if attrib.xtype in (XType.point2d, XType.point3d, XType.any_point) or 10 <= code <= 18 \
             or 110 <= code <= 112 or code == 210:
-        return points(attrib, attrib.default)
+        return points(attrib)
     if 290 <= code <= 299:
         return [1, 0]
     if code == 62:
@@ -92,7 +94,7 @@ def candidates(attrib):
     return []
 
 
-def off_default(attrib, version):
+def off_default(attrib):
     """A value the attribute's validator takes that is not its default, or None."""
     if attrib.name in NAMES:
         return NAMES[attrib.name]
@@ -136,12 +138,8 @@ def reference(doc, name):
 
 def set_every_attribute(entity, version, skip=()):
     """Sets every attribute of the entity's definitions the version holds to a value off its
-    default; returns the names it could not set."""
-    unset = []
+    default, where the reader takes one for the type (an alias sets its attribute again)."""
     for name, attrib in entity.DXFATTRIBS._attribs.items():
-        if attrib.alias and name == attrib.alias and attrib.alias in entity.DXFATTRIBS._attribs \
-                and entity.DXFATTRIBS._attribs[attrib.alias] is not attrib and name != attrib.name:
-            continue
         if name in IDENTITY or name in skip or attrib.code <= 0 or attrib.code == 5 \
                 or attrib.dxfversion > version or attrib.xtype == XType.callback:
             continue
@@ -150,15 +148,13 @@ def set_every_attribute(entity, version, skip=()):
             if value is not None:
                 entity.dxf.set(name, value)
             continue
-        value = off_default(attrib, version)
+        value = off_default(attrib)
         if value is None:
-            unset.append(name)
             continue
         try:
             entity.dxf.set(name, value)
         except Exception:  # the reader refuses it for this type: leave it
-            unset.append(name)
-    return unset
+            pass
 
 
 def decorate(entity, doc, reactor):
@@ -207,12 +203,11 @@ BUILDERS = {
         lambda s: _rendered(s.add_radius_dim(center=(0, 0), radius=3, angle=45, dimstyle="EVERY_DIMSTYLE")),
         lambda s: _rendered(s.add_ordinate_x_dim(feature_location=(1, 2), offset=(1, 3), dimstyle="EVERY_DIMSTYLE"))],
     "ARC_DIMENSION": [lambda s: _rendered(s.add_arc_dim_3p(base=(0, 5), center=(0, 0), p1=(3, 0), p2=(0, 3)))],
-    "LARGE_RADIAL_DIMENSION": [],
+    "LARGE_RADIAL_DIMENSION": [],  # the reader makes none
     "IMAGE": [lambda s: s.add_image(_imagedef(s.doc), (0, 0), (4, 3))],
     "PDFUNDERLAY": [lambda s: s.add_underlay(_underlaydef(s.doc, "pdf"), (0, 0))],
     "DWFUNDERLAY": [lambda s: s.add_underlay(_underlaydef(s.doc, "dwf"), (0, 0))],
     "DGNUNDERLAY": [lambda s: s.add_underlay(_underlaydef(s.doc, "dgn"), (0, 0))],
-    "MLEADER": [],
     "MULTILEADER": [_multileader],
     "VIEWPORT": [lambda s: s.add_viewport((100, 100), (50, 40), (0, 0), 20)
                  if hasattr(s, "add_viewport") and not s.is_modelspace else None],
@@ -317,7 +312,7 @@ def make(path, version):
 
     # Objects, each under a key of the dictionary.
     for dxftype in object_types(version):
-        if dxftype in ("DICTIONARY",):
+        if dxftype == "DICTIONARY":
             obj = holder.add_new_dict("EVERY_DICTIONARY")
         else:
             obj = doc.objects.new_entity(dxftype, {"owner": holder.dxf.handle})
