@@ -230,7 +230,8 @@ class HOST_API AcDbDatabase : public AcRxObject {
   // record's own groups the host's form lacks or holds otherwise, with their places (DXF
   // text, see DxfKeptGroups.h; drawings kept earlier hold all the record's groups), a
   // fingerprint of the host's form right after reading, and the records that followed an
-  // entity and belong to it.
+  // entity and belong to it (for records the host writes itself, a 2D polyline's vertices,
+  // what the file held of each: DxfKeptGroups.h, keptParts).
   struct HostKeptRecord {
     std::string groups;
     std::uint64_t hostForm = 0;
