@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,40 @@ TEST_F(LosslessRoundTrip, SavedViewsAndNamedUcssComeBackWhole) {
       ASSERT_NE(at, std::string::npos) << info.output;
       const std::string line = info.output.substr(at, info.output.find('\n', at) - at);
       EXPECT_EQ(line.substr(line.size() - 2), " 1") << info.output;
+    }
+  }
+}
+
+// Every record type the independent reader writes, with every attribute it defines for the
+// type off its default, extended data, an extension dictionary and reactors, in model space,
+// a block and a paper-space layout, and every header variable (every_attribute.py): each
+// version's drawing comes back record for record through both formats, but for what the
+// comparer names.
+TEST_F(LosslessRoundTrip, EveryAttributeOfEveryRecordComesBackInEveryVersion) {
+  const fs::path dxf = m_dir / "copy.dxf", native = m_dir / "copy.cdw", back = m_dir / "back.dxf";
+  const std::string script = (kHere / "every_attribute.py").string();
+  for (const char* version : {"R2000", "R2004", "R2007", "R2010", "R2013", "R2018"}) {
+    SCOPED_TRACE(version);
+    const fs::path original = m_dir / (std::string(version) + ".dxf");
+    Outcome made;
+    made.status = testsupport::ezdxfRunScript(script, {"make", original.string(), version}, made.output);
+    ASSERT_EQ(made.status, 0) << made.output;
+    for (const auto& [from, to] : {std::pair{original, dxf}, std::pair{original, native}, std::pair{native, back}}) {
+      std::string errors;
+      const Outcome result = run("CADHOST_REGISTRY='" + (m_dir / "registry.reg").string() + "' '" + m_cadhost +
+                                     "' convert '" + from.string() + "' '" + to.string() + "'",
+                                 &errors);
+      EXPECT_EQ(result.status, 0) << from << " -> " << to << "\n" << errors;
+      // Notices only (kept as a proxy, say): what the system could not keep would be named.
+      std::istringstream lines(errors);
+      for (std::string line; std::getline(lines, line);)
+        EXPECT_NE(line.find(": notice: "), std::string::npos) << from << " -> " << to << ": " << line;
+    }
+    for (const auto& [copy, route] : {std::pair{dxf, "DXF"}, std::pair{back, ".cdw"}}) {
+      Outcome compared;
+      compared.status =
+          testsupport::ezdxfRunScript(script, {"compare", original.string(), copy.string(), route}, compared.output);
+      EXPECT_EQ(compared.status, 0) << route << ":\n" << compared.output;
     }
   }
 }

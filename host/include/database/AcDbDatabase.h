@@ -236,7 +236,8 @@ class HOST_API AcDbDatabase : public AcRxObject {
   // text, see DxfKeptGroups.h; drawings kept earlier hold all the record's groups), a
   // fingerprint of the host's form right after reading, and the records that followed an
   // entity and belong to it (of a block: its BLOCK and ENDBLK records where the host's own
-  // form of them would lose groups).
+  // form of them would lose groups; for records the host writes itself, a 2D polyline's
+  // vertices, what the file held of each: DxfKeptGroups.h, keptParts).
   struct HostKeptRecord {
     std::string groups;
     std::uint64_t hostForm = 0;

@@ -194,16 +194,21 @@ Acad::ErrorStatus hostDxfSubEntities(const AcDbEntity* entity, std::vector<HostD
     std::string name = host::filing::recordName(entity->layerId());
     return name.empty() ? std::string("0") : name;
   }();
+  // One filer for them all, its items handed over part by part: the reader compares every
+  // polyline it reads with these.
+  records.reserve(polyline->numVerts() + 1);
+  HostDxfItemFiler filer;
   for (unsigned int i = 0; i <= polyline->numVerts(); ++i) {
     const bool seqend = i == polyline->numVerts();
-    HostDxfItemFiler filer;
+    filer.clear();
     filer.writeString(AcDb::kDxfSubclass, "AcDbEntity");
     filer.writeString(static_cast<AcDb::DxfCode>(8), layer.c_str());
     if (!seqend) {
       if (Acad::ErrorStatus es = polyline->hostDxfOutVertex(i, &filer); es != Acad::eOk) return es;
     }
     if (filer.filerStatus() != Acad::eOk) return filer.filerStatus();
-    records.push_back({seqend ? "SEQEND" : "VERTEX", filer.items()});
+    records.push_back({seqend ? "SEQEND" : "VERTEX", {}});
+    filer.giveBackItems(records.back().items);
   }
   return Acad::eOk;
 }

@@ -488,17 +488,27 @@ class DxfWriter {
       fail(entity, "its following records failed with " + hostStatusText(es));
     const AcDbHandle handle = entity->objectId().handle();
     const std::string owner = dxfHandleText(handle);
+    const auto kept = m_db.hostKeptRecords().find(handle);
+    const bool keptFollowing = kept != m_db.hostKeptRecords().end() && !kept->second.following.empty();
+    // The host's own following records go out as they came while the host's form of each is
+    // the one read; other records kept with the entity follow them.
+    const std::vector<AcDbDatabase::HostKeptRecord> keptParts =
+        keptFollowing && !parts.empty() ? host::dxf::keptPartsOf(kept->second.following, parts)
+                                        : std::vector<AcDbDatabase::HostKeptRecord>();
     std::size_t slot = 0;
     for (const HostDxfSubEntity& part : parts) {
       m_out->write(0, part.dxfName);
-      writeRecordHandle(5, recordHandle(handle, slot++));
-      m_out->write(330, owner);
-      items(part.items);
+      writeRecordHandle(5, recordHandle(handle, slot));
+      if (slot < keptParts.size()) {
+        host::dxf::writeWithKept(*m_out, host::dxf::partItems(handle, part), m_handleText, keptParts[slot]);
+      } else {
+        m_out->write(330, owner);
+        items(part.items);
+      }
+      ++slot;
       refuseNonFinite(entity);
     }
-    const auto kept = m_db.hostKeptRecords().find(handle);
-    if (kept != m_db.hostKeptRecords().end() && !kept->second.following.empty())
-      following(kept->second.following, handle, slot);
+    if (keptFollowing && parts.empty()) following(kept->second.following, handle, slot);
   }
 
   // The records kept with the entity before, as they came, with the handles kept for them as

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <exception>
 #include <map>
@@ -421,6 +423,18 @@ BlockEndForm blockEndForm(const AcDbBlockTableRecord& block, AcDbHandle handle) 
   return form;
 }
 
+std::vector<HostDxfItem> partItems(AcDbHandle owner, const HostDxfSubEntity& part) {
+  std::vector<HostDxfItem> items;
+  items.reserve(part.items.size() + 1);
+  HostDxfItem ownerItem;
+  ownerItem.code = 330;
+  ownerItem.value = HostDxfItem::Value::kHandle;
+  ownerItem.handle = owner;
+  items.push_back(std::move(ownerItem));
+  items.insert(items.end(), part.items.begin(), part.items.end());
+  return items;
+}
+
 namespace {
 
 void writeOrigin(DxfTagWriter& out, const BlockEndForm& form) {
@@ -447,6 +461,20 @@ void writeOwnBlockEnd(DxfTagWriter& out, bool begin, const BlockEndForm& form) {
   writeOrigin(out, form);
   out.writeText(3, form.name);
   out.writeText(1, form.path);
+}
+
+// The record's groups after its handle, without comments, and where its owner lies: the first 330 outside the
+// application groups (102) before its first subclass or, where it names none, that subclass.
+void partGroups(std::vector<DxfTag>& tags, std::size_t& owner) {
+  tags.erase(std::remove_if(tags.begin(), tags.end(), [](const DxfTag& tag) { return tag.code == 999; }), tags.end());
+  const auto handle = std::find_if(tags.begin(), tags.end(), [](const DxfTag& tag) { return tag.code == 5; });
+  if (handle != tags.end()) tags.erase(handle);
+  owner = tags.size();
+  bool inGroup = false;
+  for (std::size_t j = 0; j < tags.size() && owner == tags.size(); ++j) {
+    if (tags[j].code == 102) inGroup = tags[j].value.substr(0, 1) == "{";
+    else if (!inGroup && (tags[j].code == 330 || tags[j].code == AcDb::kDxfSubclass)) owner = j;
+  }
 }
 
 }  // namespace
@@ -556,6 +584,69 @@ bool keptBlockEnd(const std::string& following, bool begin, std::vector<DxfTag>&
   const auto end = std::find_if(at + 1, tags.end(), [](const DxfTag& tag) { return tag.code == 0; });
   groups.assign(at + 1, end);
   return true;
+}
+
+std::string keptParts(AcDbHandle owner, const std::vector<HostDxfSubEntity>& parts,
+                      const std::vector<std::string_view>& records, std::vector<DxfTag>& tags) {
+  if (parts.size() != records.size()) return {};
+  // Most come as the host writes them, but for the owner: nothing to keep.
+  bool differs = false;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < parts.size() && !differs; ++i) {
+    tags.clear();
+    if (!tagsOf(records[i], tags)) return {};
+    partGroups(tags, at);
+    if (at < tags.size() && tags[at].code == 330) tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(at));
+    differs = compareGroups(parts[i].items, tags, nullptr);
+  }
+  if (!differs) return {};
+  DxfTagWriter out;
+  const std::string ownerText = dxfHandleText(owner);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    char fingerprint[24];
+    std::snprintf(fingerprint, sizeof fingerprint, "#%llx",
+                  static_cast<unsigned long long>(hostFormFingerprint(partItems(owner, parts[i]))));
+    out.write(0, parts[i].dxfName);
+    out.write(0, fingerprint);
+    tags.clear();
+    if (!tagsOf(records[i], tags)) return {};
+    partGroups(tags, at);
+    for (std::size_t j = 0; j < tags.size(); ++j) {
+      if (j == at) out.write(330, ownerText);
+      if (j != at || tags[j].code != 330) out.write(tags[j].code, tags[j].value);
+    }
+    if (at == tags.size()) out.write(330, ownerText);
+  }
+  return out.release();
+}
+
+std::vector<AcDbDatabase::HostKeptRecord> keptPartsOf(const std::string& following,
+                                                      const std::vector<HostDxfSubEntity>& parts) {
+  std::vector<DxfTag> tags;
+  std::vector<AcDbDatabase::HostKeptRecord> kept;
+  if (!tagsOf(following, tags)) return {};
+  std::vector<std::string> names;
+  DxfTagWriter groups;
+  const auto close = [&] {
+    if (!names.empty()) kept.back().groups = groups.release();
+  };
+  for (const DxfTag& tag : tags) {
+    if (tag.code == 0 && tag.value.substr(0, 1) == "#") {
+      if (kept.empty()) return {};
+      kept.back().hostForm = std::strtoull(std::string(tag.value.substr(1)).c_str(), nullptr, 16);
+    } else if (tag.code == 0) {
+      close();
+      names.emplace_back(tag.value);
+      kept.emplace_back();
+    } else if (!kept.empty()) {
+      groups.write(tag.code, tag.value);
+    }
+  }
+  close();
+  if (names.size() != parts.size()) return {};
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    if (names[i] != parts[i].dxfName) return {};
+  return kept;
 }
 
 bool isHostHeaderVariable(const std::string& name) {

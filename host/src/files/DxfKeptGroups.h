@@ -14,6 +14,7 @@
 #include "AcDbSymbolTableRecord.h"
 #include "DxfTags.h"
 #include "HostDxfItemFiler.h"
+#include "HostDxfSubEntities.h"
 
 namespace host::dxf {
 
@@ -45,6 +46,22 @@ bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, HostD
 // unchanged.
 void writeWithKept(DxfTagWriter& out, const std::vector<HostDxfItem>& fresh, const HandleText& handleText,
                    const AcDbDatabase::HostKeptRecord& kept);
+
+// The records that follow an entity the host writes itself (a 2D polyline's VERTEX and
+// SEQEND records) as the file held them, where any holds more or otherwise than the host
+// writes: kept with the entity (HostKeptRecord::following), each part a 0 group of its DXF
+// name, a 0 group "#" and the fingerprint of the host's form of the part as read (its items
+// as partItems gives them), and the record's groups after its handle, its owner the entity
+// whatever the file named. records: each part's groups as the file's text, in the order of
+// parts; tags: the caller's, to serve entity after entity.
+std::string keptParts(AcDbHandle owner, const std::vector<HostDxfSubEntity>& parts,
+                      const std::vector<std::string_view>& records, std::vector<DxfTag>& tags);
+// The part's items as the writer writes them after its handle: the owner, then its own.
+std::vector<HostDxfItem> partItems(AcDbHandle owner, const HostDxfSubEntity& part);
+// The kept form of each part to write it with (writeWithKept), from what keptParts made;
+// none where the parts are no longer those read (their number or names changed).
+std::vector<AcDbDatabase::HostKeptRecord> keptPartsOf(const std::string& following,
+                                                      const std::vector<HostDxfSubEntity>& parts);
 
 // A dictionary's kept groups without the entries (3 key, 350 or 360 handle) whose key the
 // dictionary holds live (fresh: its host groups): its keys are unique and the live entry wins

@@ -5,6 +5,7 @@
 
 #include "AcDbEntity.h"
 #include "AcDbSymbolTable.h"
+#include "DxfKeptGroups.h"
 #include "HostDxfCommon.h"
 #include "HostDxfSubEntities.h"
 
@@ -18,6 +19,8 @@ void DxfReader::readEntity(const Record& record, AcDbObjectId block) {
   }
   m_lastEntity = nullptr;
   m_keepFollowing = false;
+  m_partRecords.clear();
+  m_partsWhole = true;
   Parsed& parsed = m_entityParsed;
   parsed.clear();
   // The owner: the block being read, else the record's own, else the space its 67 group names.
@@ -73,7 +76,10 @@ bool DxfReader::keepFollowingRecord(const Record& record) {
 // VERTEX and SEQEND records belong to the entity before them.
 void DxfReader::readFollowingRecord(const Record& record) {
   Parsed parsed;
-  if (!parse(record, 0, false, parsed)) return;
+  if (!parse(record, 0, false, parsed)) {
+    m_partsWhole = false;
+    return;
+  }
   if (m_lastEntity == nullptr) {
     problem(record, parsed.handleText, "no entity before it to belong to; left out");
     return;
@@ -93,7 +99,24 @@ void DxfReader::readFollowingRecord(const Record& record) {
     problem(record, parsed.handleText,
             es == Acad::eNotApplicable ? "the entity before it has no such records; left out"
                                        : "does not read (" + hostStatusText(es) + "); left out");
+  m_partsWhole = m_partsWhole && es == Acad::eOk;
+  if (m_partsWhole) keepPartText(record);
   if (record.type == "SEQEND") m_lastEntity = nullptr;
+}
+
+// The record's groups beyond what the host writes of it (its layer's properties, extended
+// data, reactors, an extension dictionary) go back with it: the record as it came, while the
+// host's form of it is the one read. Kept at the SEQEND, once every part is read.
+void DxfReader::keepPartText(const Record& record) {
+  m_partRecords.push_back(record.tags.empty() ? std::string_view()
+                                              : groupsSpan(m_text, record.tags, 0, record.tags.size()));
+  if (record.type != "SEQEND") return;
+  std::vector<HostDxfSubEntity> parts;
+  if (hostDxfSubEntities(m_lastEntity, parts) != Acad::eOk) return;
+  const AcDbHandle owner = m_lastEntity->objectId().handle();
+  std::string kept = keptParts(owner, parts, m_partRecords, m_partTags);
+  if (!kept.empty()) m_db->hostKeptRecords()[owner].following = std::move(kept);
+  m_partRecords.clear();
 }
 
 }  // namespace host::dxf

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AcDbSymbolTable.h"
+#include "DxfKeptGroups.h"
 #include "HostDxfCommon.h"
 #include "HostText.h"
 
@@ -104,8 +105,13 @@ AcDbObject* DxfReader::readTableObject(const Record& record, const DxfTableKind&
   HostDxfItemFiler filer(AcDb::kFileFiler);
   filer.setReadingDatabase(m_db);
   for (const HostDxfItem& item : parsed.items) filer.appendItem(item);
-  if (table->dxfInFields(&filer) != Acad::eOk)
+  if (table->dxfInFields(&filer) != Acad::eOk) {
     problem(record, parsed.handleText, std::string("table head does not read: ") + filer.errorMessage());
+  } else {
+    // What a head holds beyond the host's (a dimension style table's own subclass) goes back with it.
+    m_hostRecordGroups.emplace_back(table->objectId(),
+                                    groupsSpan(m_text, record.tags, parsed.itemsFrom, parsed.itemsTo));
+  }
   std::string fault;
   if (!parsed.xdata.empty() && hostReadXDataDxf(table, parsed.xdata, &fault) != Acad::eOk)
     problem(record, parsed.handleText, "damaged extended data (" + fault + "); left out");

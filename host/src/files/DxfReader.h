@@ -251,6 +251,7 @@ class DxfReader {
   // ---- ENTITIES (DxfReadEntities.cpp) ----
   void readEntity(const Record& record, AcDbObjectId block);
   void readFollowingRecord(const Record& record);
+  void keepPartText(const Record& record);
   bool keepFollowingRecord(const Record& record);
 
   // ---- OBJECTS and the layouts every drawing has (DxfReadObjects.cpp) ----
@@ -302,6 +303,11 @@ class DxfReader {
   // The entity before keeps the records that follow it (attributes of a block reference,
   // vertices of a polyline the host keeps as a proxy) as they came, up to their SEQEND.
   bool m_keepFollowing = false;
+  // The groups of each record read into the entity read last (a 2D polyline's vertices), as
+  // the file's text, kept with it at its SEQEND while every one of them read.
+  std::vector<std::string_view> m_partRecords;
+  std::vector<DxfTag> m_partTags;
+  bool m_partsWhole = false;
   std::map<AcDbObjectId, std::vector<AcDbObjectId>> m_entities;
   bool m_sawObject = false;
   // Host records with the span of their own groups in the text, to compare with the host's

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "AcDb2dPolyline.h"
 #include "AcDbCircle.h"
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
@@ -846,6 +847,23 @@ std::unique_ptr<AcDbDatabase> throughNative(AcDbDatabase& db) {
   return read;
 }
 
+// The rich drawing without its custom object, which files DXF only.
+std::unique_ptr<AcDbDatabase> richDrawingForBothFormats() {
+  auto drawing = testsupport::richDrawing();
+  AcDbDictionary* named = nullptr;
+  EXPECT_EQ(drawing->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId customId;
+  EXPECT_EQ(named->getAt("TEST_DXF", customId), Acad::eOk);
+  named->close();
+  AcDbObject* custom = nullptr;
+  EXPECT_EQ(acdbOpenObject(custom, customId, AcDb::kForWrite), Acad::eOk);
+  if (custom != nullptr) {
+    EXPECT_EQ(custom->erase(), Acad::eOk);
+    custom->close();
+  }
+  return drawing;
+}
+
 // The drawing through DXF, through the native format, and through both.
 const struct {
   const char* name;
@@ -861,17 +879,7 @@ const struct {
 // The handles a file gives the records the host keeps no object for, and its seed, stay on
 // every round trip, so that no later save gives them to others.
 TEST(DxfFile, RoundTripsKeepTheFilesHandlesAndSeed) {
-  auto drawing = testsupport::richDrawing();
-  // Its custom object files DXF only.
-  AcDbDictionary* named = nullptr;
-  ASSERT_EQ(drawing->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
-  AcDbObjectId customId;
-  ASSERT_EQ(named->getAt("TEST_DXF", customId), Acad::eOk);
-  named->close();
-  AcDbObject* custom = nullptr;
-  ASSERT_EQ(acdbOpenObject(custom, customId, AcDb::kForWrite), Acad::eOk);
-  ASSERT_EQ(custom->erase(), Acad::eOk);
-  custom->close();
+  auto drawing = richDrawingForBothFormats();
   const std::string original = withHandlesOfAnotherProgram(write(*drawing));
   ASSERT_NE(original.find("$HANDSEED\n  5\n1000\n"), std::string::npos);
   ASSERT_NE(original.find("TABLE\n  2\nUCS\n  5\n9"), std::string::npos);
@@ -932,6 +940,59 @@ TEST(DxfFile, SavedViewsAndNamedUcssComeBackWhole) {
     EXPECT_FALSE(db->saveProxyGraphics());
     const std::string again = write(*db);
     EXPECT_TRUE(again == original) << firstDifference(again, original);
+  }
+}
+
+// The records that follow a 2D polyline keep what the file gave them beyond the host's vertex
+// (their own colour, a tangent, extended data) through both formats, owned by their polyline
+// whatever the file named; once the polyline changes, its vertices go out as they now stand,
+// with those groups beside them.
+TEST(DxfFile, APolylinesVerticesKeepTheirOwnGroups) {
+  auto drawing = richDrawingForBothFormats();
+  std::string expected = write(*drawing);
+  const std::size_t vertex = expected.find("  0\nVERTEX\n");
+  ASSERT_NE(vertex, std::string::npos);
+  const std::size_t layer = expected.find("  8\n", vertex), point = expected.find(" 10\n", vertex);
+  const std::string pointGroup = expected.substr(point, expected.find(" 20\n", point) - point);
+  // The file's own order: its colour after the layer, a tangent after the point's groups,
+  // extended data at the end.
+  expected.insert(expected.find("  0\n", point), " 50\n0.5\n1001\nTEST_DXF_APP\n1000\nvertex note\n");
+  expected.insert(expected.find("\n", layer + 5) + 1, " 62\n3\n");
+  const std::size_t seqend = expected.find("  0\nSEQEND\n", vertex);
+  expected.insert(expected.find("  8\n", seqend), "  6\nDASHED\n");
+  // The space as the vertex's owner, as some writers give it.
+  const std::size_t polylineOwner = expected.rfind("330\n", expected.rfind("  0\nPOLYLINE\n", vertex) + 40);
+  const std::string space = expected.substr(polylineOwner, expected.find("\n", polylineOwner + 4) + 1 - polylineOwner);
+  const std::size_t owner = expected.find("330\n", vertex);
+  const std::string original =
+      std::string(expected).replace(owner, expected.find("\n", owner + 4) + 1 - owner, space);
+  ASSERT_NE(original, expected);
+  for (const auto& roundTrip : kRoundTrips) {
+    SCOPED_TRACE(roundTrip.name);
+    std::unique_ptr<AcDbDatabase> db = readDxfOk(original);
+    db = roundTrip.trip(*db);
+    ASSERT_TRUE(db);
+    const std::string text = write(*db);
+    EXPECT_TRUE(text == expected) << firstDifference(text, expected);
+
+    // Moved: the new points, with the groups the host does not write beside them.
+    AcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(acdbOpenObject(model, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    AcDbObjectId polylineId;
+    for (AcDbObjectId id : model->hostEntityIds())
+      if (AcDb2dPolyline::cast(id.hostObject()) != nullptr) polylineId = id;
+    model->close();
+    AcDbEntity* polyline = nullptr;
+    ASSERT_EQ(acdbOpenObject(polyline, polylineId, AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(polyline->transformBy(AcGeMatrix3d::translation(AcGeVector3d(100.0, 0.0, 0.0))), Acad::eOk);
+    polyline->close();
+    const std::string moved = write(*db);
+    const std::size_t at = moved.find("  0\nVERTEX\n");
+    const std::string record = moved.substr(at, moved.find("  0\n", at + 4) - at);
+    for (const char* group : {" 62\n3\n", " 50\n0.5\n", "1000\nvertex note\n"})
+      EXPECT_NE(record.find(group), std::string::npos) << group << " in " << record;
+    EXPECT_EQ(record.find(pointGroup), std::string::npos)
+        << record;
   }
 }
 
