@@ -414,7 +414,11 @@ void noteHiddenLayouts(const std::string& path, AcDbDatabase* db, const AcDbObje
   };
   std::vector<Hidden> hidden;
   for (AcDbObjectId id : db->hostObjectIds()) {
-    const auto* layout = dynamic_cast<const AcDbLayout*>(id.hostObject());
+    // Nearly every object is no layout: its class says so at a fraction of the cast's cost.
+    const AcDbObject* object = id.hostObject();
+    const auto* layout = object != nullptr && object->isKindOf(AcDbLayout::desc())
+                             ? dynamic_cast<const AcDbLayout*>(object)
+                             : nullptr;
     if (layout == nullptr || layout->isErased() || listed.count(id) != 0) continue;
     const char* name = "";
     layout->getLayoutName(name);

@@ -75,13 +75,20 @@ const DxfTableKind kTables[] = {
     {"BLOCK_RECORD", "AcDbBlockTable", "AcDbBlockTableRecord"},
 };
 
+// Asked of every record read: the host's own class names share their first letters, so that
+// a module's class is told at once and an entity's row comes early.
+const HostClass* hostClassNamed(const char* className) {
+  if (className == nullptr || std::strncmp(className, "AcDb", 4) != 0) return nullptr;
+  for (const HostClass& c : kHostClasses)
+    if (std::strcmp(c.className, className) == 0) return &c;
+  return nullptr;
+}
+
 }  // namespace
 
 const char* dxfHostRecordName(const char* className) {
-  if (className == nullptr) return nullptr;
-  for (const HostClass& c : kHostClasses)
-    if (std::strcmp(c.className, className) == 0) return c.recordName;
-  return nullptr;
+  const HostClass* c = hostClassNamed(className);
+  return c != nullptr ? c->recordName : nullptr;
 }
 
 const char* dxfHostClassName(const char* recordName) {
@@ -92,10 +99,8 @@ const char* dxfHostClassName(const char* recordName) {
 }
 
 AcDbObject* dxfMakeHostObject(const char* className) {
-  if (className == nullptr) return nullptr;
-  for (const HostClass& c : kHostClasses)
-    if (c.make != nullptr && std::strcmp(c.className, className) == 0) return c.make();
-  return nullptr;
+  const HostClass* c = hostClassNamed(className);
+  return c != nullptr && c->make != nullptr ? c->make() : nullptr;
 }
 
 const DxfTableKind* dxfTableKinds(int& count) {
