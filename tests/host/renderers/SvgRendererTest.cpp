@@ -681,7 +681,9 @@ TEST(SvgBound, WhatACustomEntityDrawsIsCountedAsItIsDrawn) {
     std::string svg, error;
     EXPECT_FALSE(renderLayoutSvg(db, "Model", svg, error));
     EXPECT_TRUE(svg.empty());
-    EXPECT_NE(error.find("model space would draw more than 4194304 points (the bound was passed drawing a "),
+    // The entity drawing when the bound passed: the mark, or the insert that holds the marks.
+    const std::string passed = inBlock ? "an AcDbBlockReference)" : "an AcDbEntity)";
+    EXPECT_NE(error.find("model space would draw more than 4194304 points (the bound was passed drawing " + passed),
               std::string::npos)
         << error;
     EXPECT_EQ(SymbolMark::drawn, 11);  // 10 draw 4,000,000 points (and their inserts 10), the 11th passes the bound
