@@ -203,6 +203,59 @@ void writePrimitive(const HostDrawRecord& r, const AcGeMatrix3d& eyeToWorld, Ele
   }
 }
 
+// Consecutive lines of one style that meet end to start (a polyline's segments, as the
+// recording contexts draw it) go out as one outline, and consecutive outlines of one style as
+// one element (LayerRuns::addOutline). A dashed line keeps its own element: its pattern starts
+// again at each segment, as the display draws it.
+class Chain {
+ public:
+  bool joins(const HostDrawRecord& r, const std::string& color, int weight, AcDbObjectId layerId) const {
+    return !m_points.empty() && color == m_color && weight == m_weight && layerId == m_layerId &&
+           meets(m_points.back(), r.points.front());
+  }
+  void start(const std::string& color, int weight, AcDbObjectId layerId, const std::string& cls, const char* name,
+             DocumentStyle& style, Bounds& bounds) {
+    if (m_attributes.empty() || color != m_color || weight != m_weight) {
+      m_color = color;
+      m_weight = weight;
+      m_attributes.clear();
+      ElementWriter(m_color, m_weight, false, style.origin, bounds, m_attributes).strokeAttributes();
+    }
+    m_layerId = layerId;
+    m_cls = &cls;
+    m_name = name;
+  }
+  // The record's points; where the chain goes on, its start stands for the last one's end.
+  void add(const HostDrawRecord& r) {
+    if (!m_points.empty()) m_points.pop_back();
+    m_points.insert(m_points.end(), r.points.begin(), r.points.end());
+  }
+  // The chain as an outline, and empty again.
+  void flush(DocumentStyle& style, LayerRuns& runs, Bounds& bounds) {
+    if (m_points.empty()) return;
+    style.elements.clear();
+    ElementWriter(m_color, m_weight, false, style.origin, bounds, style.elements).pathData(m_points);
+    style.weights.insert(m_weight);
+    runs.addOutline(*m_cls, m_name, m_attributes, style.elements);
+    m_points.clear();
+  }
+
+ private:
+  // Equal up to the last bits: a segment's end is its start plus its vector.
+  static bool meets(const AcGePoint3d& a, const AcGePoint3d& b) {
+    const double tolerance = 1e-12 * std::max({1.0, std::fabs(a.x), std::fabs(a.y)});
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
+  }
+
+  std::vector<AcGePoint3d> m_points;
+  std::string m_color;
+  int m_weight = 0;
+  std::string m_attributes;
+  AcDbObjectId m_layerId;
+  const std::string* m_cls = nullptr;
+  const char* m_name = nullptr;
+};
+
 }  // namespace
 
 bool finiteRecord(const HostDrawRecord& r) {
@@ -238,6 +291,7 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
     std::string text;
   } dash;
   const double ltscale = style.db->ltscale() > 0.0 ? style.db->ltscale() : 1.0;
+  Chain chain;
   for (const HostDrawRecord& r : records) {
     AcDbObjectId layerId = r.traits.layerId.isNull() ? style.db->layerZero() : r.traits.layerId;
     if (!last.resolved || layerId != last.id) {
@@ -256,14 +310,27 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
       color.layer = layer;
       color.text = colorOf(r, layer, style.dark);
     }
-    style.elements.clear();
-    ElementWriter writer(color.text, weight, r.traits.fillType == kAcGiFillAlways, style.origin, bounds,
-                         style.elements);
     const AcDbLinetypeTableRecord* linetype = linetypeOf(r, layer, *style.db);
     const double dashScale = ltscale * r.traits.lineTypeScale;
     if (!dash.resolved || linetype != dash.linetype || dashScale != dash.scale) {
       dash = Dash{true, linetype, dashScale, linetype != nullptr ? dashAttributes(dashesOf(*linetype), dashScale) : ""};
     }
+    const bool chained = (r.kind == HostDrawPrimitive::kPolyline || r.kind == HostDrawPrimitive::kWorldLine) &&
+                         r.points.size() >= 2 && dash.text.empty();
+    if (chained && chain.joins(r, color.text, weight, layerId)) {
+      chain.add(r);
+      continue;
+    }
+    chain.flush(style, runs, bounds);
+    if (chained) {
+      if (last.cls == nullptr) last.cls = &style.layers.of(layerId, last.name);
+      chain.start(color.text, weight, layerId, *last.cls, last.name, style, bounds);
+      chain.add(r);
+      continue;
+    }
+    style.elements.clear();
+    ElementWriter writer(color.text, weight, r.traits.fillType == kAcGiFillAlways, style.origin, bounds,
+                         style.elements);
     if (!dash.text.empty()) writer.setDash(dash.text);
     writePrimitive(r, eyeToWorld, writer);
     if (style.elements.empty()) continue;
@@ -271,6 +338,7 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
     if (last.cls == nullptr) last.cls = &style.layers.of(layerId, last.name);
     runs.add(*last.cls, last.name, style.elements);
   }
+  chain.flush(style, runs, bounds);
 }
 
 }  // namespace host::svg

@@ -192,12 +192,12 @@ TEST_F(LayoutFixture, ModelSpaceShowsThroughEachViewportAtItsScaleAndTwist) {
             std::string::npos)
       << svg;
   EXPECT_NE(svg.find("<g class=\"viewport\" data-viewport=\"2\" clip-path=\"url(#viewport-clip-1)\">\n"
-                     "<g class=\"layer-0\" data-layer=\"0\">\n<polyline points=\"35,-75 135,-100\""),
+                     "<g class=\"layer-0\" data-layer=\"0\">\n<path d=\"M35,-75l100,-25\""),
             std::string::npos)
       << svg;
   EXPECT_NE(svg.find("clip-path=\"url(#viewport-clip-2)\""), std::string::npos);
-  EXPECT_NE(svg.find("<polyline points=\"230,-10 270,-10 270,-50 230,-50 230,-10\""), std::string::npos) << svg;
-  EXPECT_EQ(svg.find("<polyline points=\"0,0 297,0"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(" M230,-10l40,0 0,-40 -40,0 0,40\""), std::string::npos) << svg;
+  EXPECT_EQ(svg.find("M0,0l297,0"), std::string::npos) << svg;
 }
 
 // A viewport clipped by a boundary shows model space through the boundary's outline (a
@@ -241,8 +241,8 @@ TEST_F(LayoutFixture, AViewportClippedByABoundaryShowsThroughItsOutlineAlone) {
   EXPECT_NE(svg.find("<clipPath id=\"viewport-clip-1\"><polygon points=\"20,-70 100,-70 "), std::string::npos) << svg;
   EXPECT_NE(svg.find("<clipPath id=\"viewport-clip-2\"><rect "), std::string::npos) << svg;
   // Only the viewport without a boundary draws its frame.
-  EXPECT_EQ(svg.find("<polyline points=\"20,-70 100,-70 100,-130"), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<polyline points=\"160,-70 240,-70 240,-130 160,-130 160,-70\""), std::string::npos) << svg;
+  EXPECT_EQ(svg.find("M20,-70l80,0 0,-60"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(" M160,-70l80,0 0,-60 -80,0 0,60\""), std::string::npos) << svg;
 }
 
 // A sheet is as large as its paper in millimetres and its strokes are the lineweights in
@@ -266,9 +266,9 @@ TEST_F(LayoutFixture, ASheetIsInMillimetresAndStrokesAreTheLineweightOnPaper) {
             std::string::npos)
       << svg;
   EXPECT_NE(svg.find("}.lw25{stroke-width:0.25}.lw50{stroke-width:0.5}</style>"), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<polyline points=\"35,-75 135,-100\" stroke=\"#000000\" class=\"lw50\""), std::string::npos)
+  EXPECT_NE(svg.find("<path d=\"M35,-75l100,-25\" stroke=\"#000000\" class=\"lw50\""), std::string::npos)
       << svg;
-  EXPECT_NE(svg.find("<polyline points=\"0,0 100,0\" stroke=\"#000000\" class=\"lw25\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find(" M0,0l100,0\" stroke=\"#000000\" class=\"lw25\""), std::string::npos) << svg;
 }
 
 // Through a 1:2 viewport a model-space dash is half as long on the sheet; on the sheet itself
@@ -300,11 +300,11 @@ TEST_F(LayoutFixture, DashesThroughAViewportAreAsLongAsTheViewShowsThem) {
 
   std::string svg, error;
   ASSERT_TRUE(renderLayoutSvg(db, "Layout1", svg, error)) << error;
-  EXPECT_NE(svg.find("<polyline points=\"35,-100 85,-100\" stroke=\"#000000\" class=\"lw25\" fill=\"none\""
+  EXPECT_NE(svg.find("<path d=\"M35,-100l50,0\" stroke=\"#000000\" class=\"lw25\" fill=\"none\""
                      " stroke-dasharray=\"2 1\"/>"),
             std::string::npos)
       << svg;
-  EXPECT_NE(svg.find("<polyline points=\"0,0 100,0\" stroke=\"#000000\" class=\"lw25\" fill=\"none\""
+  EXPECT_NE(svg.find("<path d=\"M0,0l100,0\" stroke=\"#000000\" class=\"lw25\" fill=\"none\""
                      " stroke-dasharray=\"4 2\"/>"),
             std::string::npos)
       << svg;
