@@ -224,6 +224,11 @@ bool textDrawn(const HostDrawRecord& r) {
   return r.height > 1e-4 && r.height < FLT_MAX && !host::text::displayText(r.text.c_str(), -1, r.raw).empty();
 }
 
+int PictureOrigin::unitExponent(double largest) const {
+  const int unit = host::svg::unitExponent(largest);
+  return movable ? unit : std::max(unit, kSheetUnit);
+}
+
 AcGePoint3d PictureOrigin::local(const AcGePoint3d& p) {
   if (movable && !placed && std::isfinite(p.x) && std::isfinite(p.y)) {
     x = std::round(p.x / kStep) * kStep;
@@ -338,7 +343,7 @@ void ElementWriter::appendPoints(const std::vector<AcGePoint3d>& points) {
     for (double v : {p.x, p.y})
       if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
   }
-  const int exponent = unitExponent(largest);
+  const int exponent = m_origin.unitExponent(largest);
   const auto units = [&](double v) { return std::isfinite(v) ? inUnits(v, exponent) : 0; };
   long long lastX = 0, lastY = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {

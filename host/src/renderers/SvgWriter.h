@@ -50,11 +50,17 @@ struct Bounds {
 // step of the world origin keeps world coordinates. A sheet (movable false) never moves.
 struct PictureOrigin {
   static constexpr double kStep = 1000.0;
+  // The finest unit a sheet's outlines are written in, as a power of ten: a micrometre of
+  // paper, far below what a printer shows.
+  static constexpr int kSheetUnit = -3;
   bool movable = false;
   bool placed = false;
   double x = 0.0, y = 0.0;
   // The point in the picture's coordinates; the first finite point places a movable origin.
   AcGePoint3d local(const AcGePoint3d& p);
+  // The unit of an outline whose largest coordinate is that: the one that gives it its
+  // significant digits, on a sheet no finer than kSheetUnit.
+  int unitExponent(double largest) const;
 };
 
 // An arc in the form the renderer draws: counter-clockwise about its normal from start.

@@ -257,9 +257,14 @@ TEST_F(LayoutFixture, ASheetIsInMillimetresAndStrokesAreTheLineweightOnPaper) {
     v.setViewHeight(120);
   });
   testsupport::appendEntity(db.paperSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 0, 0)));
+  // Near the sheet's corner an outline is written in micrometres, not in its seventh digit.
+  auto* fine = new AcDbLine(AcGePoint3d(1.0 / 3, 1.0 / 3, 0), AcGePoint3d(2.0 / 3, 1, 0));
+  fine->setColorIndex(1);
+  testsupport::appendEntity(db.paperSpaceId(), fine);
 
   std::string svg, error;
   ASSERT_TRUE(renderLayoutSvg(db, "Layout1", svg, error)) << error;
+  EXPECT_NE(svg.find("<path d=\"M0.333,-0.333l0.334,-0.667\" stroke=\"#ff0000\""), std::string::npos) << svg;
   // Drawn: x 0..100, y 0..130 (the frame's top); margin 6.5.
   EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"113mm\" height=\"143mm\""
                      " viewBox=\"-6.5 -136.5 113 143\">"),
