@@ -209,12 +209,15 @@ def cap_values(entity):
 
 def path_pieces(d):
     """[(is an arc, [points])] of a path's data, one for each subpath: its first point, then
-    the end of each step ("l" steps are relative), in SVG coordinates."""
+    the end of each step ("l" and "a" steps are relative), in SVG coordinates."""
     pieces = []
     x = y = 0.0
-    for command, args in re.findall(r'([MLlAZz])([^MLlAZz]*)', d):
+    for command, args in re.findall(r'([MLlAaZz])([^MLlAaZz]*)', d):
         values = [float(v) for v in re.findall(r'-?[0-9.]+(?:e-?[0-9]+)?', args)]
-        if command == 'M':
+        if command == 'a' and len(values) >= 7:  # an arc step: to the point this far on
+            x, y = x + values[5], y + values[6]
+            pieces[-1] = (True, pieces[-1][1] + [(x, y)])
+        elif command == 'M':
             x, y = values[-2], values[-1]
             pieces.append((False, [(x, y)]))
         elif command == 'l':
@@ -664,7 +667,7 @@ def check_legend(name, path, line_colors, text_colors):
     legend = f'{name}: {os.path.basename(path)}'
     root = ElementTree.parse(path).getroot()
     # The line kinds' samples: the outlines, each an element of its own between the texts.
-    lines = [e for e in root.iter(SVG + 'path') if e.get('fill') == 'none' and 'A' not in e.get('d')]
+    lines = [e for e in root.iter(SVG + 'path') if e.get('fill') == 'none' and not re.search('[Aa]', e.get('d'))]
     strokes = [e.get('stroke') for e in lines]
     if len(strokes) != len(line_colors):
         fail(f'{legend}: {len(strokes)} lines for {len(line_colors)} line kinds')
@@ -1455,7 +1458,7 @@ def svg_outlines(element):
     i, command = 0, None
     while i < len(tokens):
         if tokens[i].isalpha():
-            command = tokens[i] if tokens[i] == 'l' else tokens[i].upper()
+            command = tokens[i] if tokens[i] in 'la' else tokens[i].upper()
             i += 1
             if command == 'Z':
                 if current:
@@ -1473,8 +1476,10 @@ def svg_outlines(element):
         elif command == 'l':  # a step from the point before
             current.append((current[-1][0] + float(tokens[i]), current[-1][1] + float(tokens[i + 1])))
             i += 2
-        elif command == 'A':
+        elif command in 'Aa':
             rx, ry, phi, large, sweep, x, y = (float(v) for v in tokens[i:i + 7])
+            if command == 'a':  # to the point this far on
+                x, y = current[-1][0] + x, current[-1][1] + y
             current += svg_arc_points(current[-1], rx, ry, phi, large != 0, sweep != 0, (x, y))
             i += 7
         else:

@@ -87,8 +87,8 @@ void writeCircleThreePoints(const HostDrawRecord& r, ElementWriter& writer) {
     writer.polyline(r.points);
 }
 
-void writeArc(const HostDrawRecord& r, ElementWriter& writer) {
-  if (r.points.empty()) return;
+// The arc a circular-arc record draws (its points hold the centre).
+Arc arcOf(const HostDrawRecord& r) {
   Arc arc;
   arc.center = r.points[0];
   arc.radius = r.radius;
@@ -98,7 +98,11 @@ void writeArc(const HostDrawRecord& r, ElementWriter& writer) {
   arc.type = r.arcType;
   arc.ellipseX = r.ellipseX;
   arc.ellipseY = r.ellipseY;
-  writer.arc(arc);
+  return arc;
+}
+
+void writeArc(const HostDrawRecord& r, ElementWriter& writer) {
+  if (!r.points.empty()) writer.arc(arcOf(r));
 }
 
 // A circle out of shape is a closed elliptical arc (filled as a circle is).
@@ -227,27 +231,49 @@ class Chain {
   }
   // The record's points; where the chain goes on, its start stands for the last one's end.
   void add(const HostDrawRecord& r) {
-    if (!m_points.empty()) m_points.pop_back();
-    m_points.insert(m_points.end(), r.points.begin(), r.points.end());
+    if (m_points.empty()) {
+      m_points = r.points;
+      return;
+    }
+    m_points.back() = r.points.front();
+    m_points.insert(m_points.end(), r.points.begin() + 1, r.points.end());
+  }
+  // A circular arc in plan (a polyline's bulge) that goes on from the chain's end, added.
+  bool addArc(const HostDrawRecord& r, const std::string& color, int weight, AcDbObjectId layerId) {
+    if (m_points.empty() || color != m_color || weight != m_weight || layerId != m_layerId || r.points.empty())
+      return false;
+    const Arc arc = arcOf(r);
+    const double sweep = std::fabs(arc.sweep);
+    AcGePoint3d start, end;
+    if (arc.type != kAcGiArcSimple || arc.elliptical() || !(arc.radius > 0.0) || sweep == 0.0 ||
+        sweep >= 2.0 * kPi - 1e-9 || std::fabs(arc.normal.x) > 1e-12 || std::fabs(arc.normal.y) > 1e-12 ||
+        !ElementWriter::arcEnds(arc, start, end) || !meets(m_points.back(), start))
+      return false;
+    m_arcs.emplace_back(m_points.size(), arc);
+    m_points.push_back(end);
+    return true;
   }
   // The chain as an outline, and empty again.
   void flush(DocumentStyle& style, LayerRuns& runs, Bounds& bounds) {
     if (m_points.empty()) return;
     style.elements.clear();
-    ElementWriter(m_color, m_weight, false, style.origin, bounds, style.elements).pathData(m_points);
+    ElementWriter(m_color, m_weight, false, style.origin, bounds, style.elements).pathData(m_points, m_arcs);
     style.weights.insert(m_weight);
     runs.addOutline(*m_cls, m_name, m_attributes, style.elements);
     m_points.clear();
+    m_arcs.clear();
   }
 
  private:
-  // Equal up to the last bits: a segment's end is its start plus its vector.
+  // Equal up to the last bits: a segment's end is its start plus its vector, an arc's ends
+  // come from its centre.
   static bool meets(const AcGePoint3d& a, const AcGePoint3d& b) {
-    const double tolerance = 1e-12 * std::max({1.0, std::fabs(a.x), std::fabs(a.y)});
+    const double tolerance = 1e-9 * std::max({1.0, std::fabs(a.x), std::fabs(a.y)});
     return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
   }
 
   std::vector<AcGePoint3d> m_points;
+  std::vector<std::pair<std::size_t, Arc>> m_arcs;  // by the point each reaches
   std::string m_color;
   int m_weight = 0;
   std::string m_attributes;
@@ -321,6 +347,8 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
       chain.add(r);
       continue;
     }
+    if (r.kind == HostDrawPrimitive::kCircularArc && dash.text.empty() && chain.addArc(r, color.text, weight, layerId))
+      continue;
     chain.flush(style, runs, bounds);
     if (chained) {
       if (last.cls == nullptr) last.cls = &style.layers.of(layerId, last.name);

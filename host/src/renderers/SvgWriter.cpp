@@ -335,7 +335,8 @@ void ElementWriter::appendLoop(const std::vector<AcGePoint3d>& points) {
   m_out += 'z';
 }
 
-void ElementWriter::appendPoints(const std::vector<AcGePoint3d>& points) {
+void ElementWriter::appendPoints(const std::vector<AcGePoint3d>& points,
+                                 const std::vector<std::pair<std::size_t, Arc>>* arcs) {
   double largest = 0.0;
   for (const AcGePoint3d& drawn : points) {
     const AcGePoint3d p = m_origin.local(drawn);
@@ -343,19 +344,51 @@ void ElementWriter::appendPoints(const std::vector<AcGePoint3d>& points) {
     for (double v : {p.x, p.y})
       if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
   }
+  if (arcs != nullptr) {
+    for (const auto& [to, drawn] : *arcs) {
+      Arc arc = drawn;
+      arc.center = m_origin.local(drawn.center);
+      addArcExtremes(arc, arc.normal.normal());
+    }
+  }
   const int exponent = m_origin.unitExponent(largest);
   const auto units = [&](double v) { return std::isfinite(v) ? inUnits(v, exponent) : 0; };
   long long lastX = 0, lastY = 0;
+  bool stepping = false;  // an "l" is open
+  auto arc = arcs != nullptr ? arcs->begin() : std::vector<std::pair<std::size_t, Arc>>::const_iterator();
   for (std::size_t i = 0; i < points.size(); ++i) {
     const AcGePoint3d p = m_origin.local(points[i]);
     const long long x = units(p.x), y = units(-p.y);
-    m_out += i == 0 ? "M" : i == 1 ? "l" : " ";
+    if (i == 0) {
+      m_out += 'M';
+    } else if (arcs != nullptr && arc != arcs->end() && arc->first == i) {
+      // Radii, rotation, large-arc and sweep flags (counter-clockwise turns negative in SVG).
+      const Arc& a = arc++->second;
+      m_out += " a";
+      appendNum(m_out, a.radius);
+      m_out += ',';
+      appendNum(m_out, a.radius);
+      m_out += std::fabs(a.sweep) > kPi ? " 0 1," : " 0 0,";
+      m_out += (a.normal.z >= 0.0) == (a.sweep > 0.0) ? "0 " : "1 ";
+      stepping = false;
+    } else {
+      m_out += stepping ? " " : "l";
+      stepping = true;
+    }
     appendScaled(m_out, x - lastX, exponent);
     m_out += ',';
     appendScaled(m_out, y - lastY, exponent);
     lastX = x;
     lastY = y;
   }
+}
+
+bool ElementWriter::arcEnds(const Arc& arc, AcGePoint3d& start, AcGePoint3d& end) {
+  if (arc.normal.isZeroLength()) return false;
+  const AcGeVector3d axis = arc.normal.normal();
+  start = pointAt(arc, &axis, 0.0);
+  end = pointAt(arc, &axis, arc.sweep);
+  return true;
 }
 
 void ElementWriter::arc(const Arc& drawn) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "AcDbObjectId.h"
@@ -87,8 +88,14 @@ class ElementWriter {
   void setDash(const std::string& dash) { m_dash = &dash; }
 
   void polyline(const std::vector<AcGePoint3d>& points);
-  // The path data of an open outline alone ("M p0 l ..."), for an element that holds several.
-  void pathData(const std::vector<AcGePoint3d>& points) { appendPoints(points); }
+  // The path data of an open outline alone ("M p0 l ..."), for an element that holds several;
+  // arcs (by the index of the point each reaches, in order) are circular arcs in plan, whose
+  // steps are "a" commands.
+  void pathData(const std::vector<AcGePoint3d>& points, const std::vector<std::pair<std::size_t, Arc>>& arcs) {
+    appendPoints(points, &arcs);
+  }
+  // The arc's ends, turning about its unit normal; false where the normal has no length.
+  static bool arcEnds(const Arc& arc, AcGePoint3d& start, AcGePoint3d& end);
   // The attributes an open outline's element carries.
   void strokeAttributes() { style(false); }
   void polygon(const std::vector<AcGePoint3d>& points);
@@ -107,7 +114,8 @@ class ElementWriter {
   // unit that gives the element's largest coordinate its significant digits: every step is a
   // whole number of units, so each point lands where rounding it alone would put it, however
   // many points there are, and a step takes the few digits a small one needs.
-  void appendPoints(const std::vector<AcGePoint3d>& points);
+  void appendPoints(const std::vector<AcGePoint3d>& points,
+                    const std::vector<std::pair<std::size_t, Arc>>* arcs = nullptr);
   // An elliptical arc in plan, its centre already in the picture's coordinates.
   void ellipticalArc(const Arc& arc);
   // The path's closing, its style and what it covers, for circular and elliptical arcs alike.

@@ -240,9 +240,11 @@ TEST_F(LayoutFixture, AViewportClippedByABoundaryShowsThroughItsOutlineAlone) {
   const std::string svg = renderer.document();
   EXPECT_NE(svg.find("<clipPath id=\"viewport-clip-1\"><polygon points=\"20,-70 100,-70 "), std::string::npos) << svg;
   EXPECT_NE(svg.find("<clipPath id=\"viewport-clip-2\"><rect "), std::string::npos) << svg;
-  // Only the viewport without a boundary draws its frame.
-  EXPECT_EQ(svg.find("M20,-70l80,0 0,-60"), std::string::npos) << svg;
-  EXPECT_NE(svg.find(" M160,-70l80,0 0,-60 -80,0 0,60\""), std::string::npos) << svg;
+  // Only the viewport without a boundary draws its frame. The boundary is one outline, its
+  // half circle an arc step in it.
+  EXPECT_NE(svg.find("<path d=\"M20,-70l80,0 a30,30 0 0,0 0,-60l-80,0 0,60 M160,-70l80,0 0,-60 -80,0 0,60\""),
+            std::string::npos)
+      << svg;
 }
 
 // A sheet is as large as its paper in millimetres and its strokes are the lineweights in
