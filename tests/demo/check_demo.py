@@ -207,26 +207,39 @@ def cap_values(entity):
     return reals[1:3]
 
 
+def path_pieces(d):
+    """[(is an arc, [points])] of a path's data, one for each subpath: its first point, then
+    the end of each step ("l" and "a" steps are relative), in SVG coordinates."""
+    pieces = []
+    x = y = 0.0
+    for command, args in re.findall(r'([MLlAaZz])([^MLlAaZz]*)', d):
+        values = [float(v) for v in re.findall(r'-?[0-9.]+(?:e-?[0-9]+)?', args)]
+        if command == 'a' and len(values) >= 7:  # an arc step: to the point this far on
+            x, y = x + values[5], y + values[6]
+            pieces[-1] = (True, pieces[-1][1] + [(x, y)])
+        elif command == 'M':
+            x, y = values[-2], values[-1]
+            pieces.append((False, [(x, y)]))
+        elif command == 'l':
+            for i in range(0, len(values) - 1, 2):
+                x, y = x + values[i], y + values[i + 1]
+                pieces[-1][1].append((x, y))
+        elif command in 'LA' and len(values) >= 2:
+            x, y = values[-2], values[-1]
+            pieces[-1] = (pieces[-1][0] or command == 'A', pieces[-1][1] + [(x, y)])
+    return pieces
+
+
 def svg_elements(path, layers):
-    """[(is an arc, [plan points])] of the paths and polylines drawn on the layers: the ends
-    of every segment (SVG's y runs down)."""
+    """[(is an arc, [plan points])] of the outlines drawn on the layers, one for each subpath:
+    the ends of every segment (SVG's y runs down)."""
     elements = []
     for group in ElementTree.parse(path).getroot().iter(SVG + 'g'):
         if group.get('data-layer') not in layers:
             continue
-        for e in group.iter():
-            numbers = []
-            if e.tag == SVG + 'polyline':
-                numbers = [[float(v) for v in pair.split(',')] for pair in e.get('points').split()]
-                elements.append((False, [(x, -y) for x, y in numbers]))
-            elif e.tag == SVG + 'path':
-                arc, points = False, []
-                for command, args in re.findall(r'([MLAZ])([^MLAZ]*)', e.get('d')):
-                    values = [float(v) for v in re.findall(r'-?[0-9.]+(?:e-?[0-9]+)?', args)]
-                    arc = arc or command == 'A'
-                    if len(values) >= 2:
-                        points.append((values[-2], -values[-1]))
-                elements.append((arc, points))
+        for e in group.iter(SVG + 'path'):
+            for arc, points in path_pieces(e.get('d')):
+                elements.append((arc, [(x, -y) for x, y in points]))
     return elements
 
 
@@ -653,7 +666,9 @@ def expected_legends(doc):
 def check_legend(name, path, line_colors, text_colors):
     legend = f'{name}: {os.path.basename(path)}'
     root = ElementTree.parse(path).getroot()
-    strokes = [e.get('stroke') for e in root.iter(SVG + 'polyline')]
+    # The line kinds' samples: the outlines, each an element of its own between the texts.
+    lines = [e for e in root.iter(SVG + 'path') if e.get('fill') == 'none' and not re.search('[Aa]', e.get('d'))]
+    strokes = [e.get('stroke') for e in lines]
     if len(strokes) != len(line_colors):
         fail(f'{legend}: {len(strokes)} lines for {len(line_colors)} line kinds')
     for kind, (drawn, wanted) in enumerate(zip(strokes, line_colors)):
@@ -665,7 +680,7 @@ def check_legend(name, path, line_colors, text_colors):
         match = re.match(r'Line (\d+): .* - ([^,]+), colour', e.text or '')
         if match:
             linetypes[int(match.group(1))] = match.group(2).upper()
-    for kind, line in enumerate(root.iter(SVG + 'polyline')):
+    for kind, line in enumerate(lines):
         dashed = line.get('stroke-dasharray') is not None
         if linetypes.get(kind) in ('DASHED', 'HIDDEN', 'CENTER') and not dashed:
             fail(f'{legend}: line kind {kind} ({linetypes[kind]}) is drawn solid')
@@ -813,14 +828,18 @@ def proxy_points(entity):
     return []
 
 
-def svg_points(element):
-    """The points of a polyline, path or circle of the picture, in drawing coordinates."""
-    if element.tag == SVG + 'circle':
-        c, r = Vec2(float(element.get('cx')), -float(element.get('cy'))), float(element.get('r'))
-        return [c + Vec2(0, r), c - Vec2(0, r)]
-    raw = element.get('points') or element.get('d') or ''
-    numbers = [float(n) for n in re.findall(r'-?\d+(?:\.\d+)?(?:e-?\d+)?', raw)]
-    return [Vec2(numbers[i], -numbers[i + 1]) for i in range(0, len(numbers) - 1, 2)]
+def svg_shapes(root, tags):
+    """The points of each outline (a path's subpaths each) and circle of the picture, in drawing
+    coordinates."""
+    shapes = []
+    for tag in tags:
+        for e in root.iter(SVG + tag):
+            if tag == 'circle':
+                c, r = Vec2(float(e.get('cx')), -float(e.get('cy'))), float(e.get('r'))
+                shapes.append([c + Vec2(0, r), c - Vec2(0, r)])
+            else:
+                shapes += [[Vec2(x, -y) for x, y in points] for _, points in path_pieces(e.get('d'))]
+    return shapes
 
 
 def check_elevation_marks(name, doc, picture):
@@ -832,7 +851,7 @@ def check_elevation_marks(name, doc, picture):
         fail(f'{name}: the marks do not open both upwards and downwards')
     root = ElementTree.parse(picture).getroot()
     shown = [(t.text or '').strip() for t in root.iter(SVG + 'text')]
-    shapes = [svg_points(e) for tag in ('polyline', 'path', 'circle') for e in root.iter(SVG + tag)]
+    shapes = svg_shapes(root, ('path', 'circle'))
     for mark, values in zip(marks, records):
         main, raised = elevation_mark_text(values)
         symbol = Vec2(values[10][0], values[10][1])
@@ -939,7 +958,7 @@ def check_mesh_sample(out):
             if any(not inside_loop(p, (outline, [])) for points in lines for p in points):
                 found.add('excess part')
             red = '#%02x%02x%02x' % aci2rgb(MESH_EXCESS_COLOR)
-            if not any(e.get('stroke') == red for e in root.iter() if e.tag in (SVG + 'polyline', SVG + 'path')):
+            if not any(e.get('stroke') == red for e in root.iter() if e.tag == SVG + 'path'):
                 fail(f'{where}: the picture draws no excess part in {red}')
         if view == MESH_SIDE_VIEW and labels:
             found.add('side view')
@@ -1057,7 +1076,7 @@ def check_road_sections(name, doc, picture):
     if name != ROAD_SAMPLE:
         return
     root = ElementTree.parse(picture).getroot()
-    shapes = [svg_points(e) for tag in ('polyline', 'path') for e in root.iter(SVG + tag)]
+    shapes = svg_shapes(root, ('path',))
     texts = [(t.text or '').strip() for t in root.iter(SVG + 'text')]
     found = {kind: [e for e in custom_entities(doc) if e.dxftype() == kind]
              for kind in ('TRV_V_164CROSSSECTION', 'TRV_V_REGION')}
@@ -1152,7 +1171,7 @@ def check_cross_slope_band(name, doc, picture):
         fail(f'{name}: no cross-slope band with more than 100 points on a side')
     root = ElementTree.parse(picture).getroot()
     shown = {(t.text or '').strip() for t in root.iter(SVG + 'text')}
-    shown_lines = [svg_points(e) for e in root.iter(SVG + 'polyline')]
+    shown_lines = svg_shapes(root, ('path',))
     for band in bands:
         label, start, left, right = band_values(band)
         where = f'{name}: band {band.dxf.handle} ("{label}")'
@@ -1431,9 +1450,6 @@ def svg_arc_points(start, rx, ry, phi, large, sweep, end, steps=16):
 def svg_outlines(element):
     """The outlines a stroked SVG element draws, each a list of points (a path's subpaths,
     its arcs by chords; a circle by a 48-gon)."""
-    if element.tag == SVG + 'polyline':
-        values = [float(v) for v in re.split(r'[ ,]+', element.get('points', '').strip()) if v]
-        return [list(zip(values[0::2], values[1::2]))]
     if element.tag == SVG + 'circle':
         cx, cy, r = (float(element.get(k)) for k in ('cx', 'cy', 'r'))
         return [[(cx + r * math.cos(k * math.pi / 24), cy + r * math.sin(k * math.pi / 24)) for k in range(49)]]
@@ -1442,7 +1458,7 @@ def svg_outlines(element):
     i, command = 0, None
     while i < len(tokens):
         if tokens[i].isalpha():
-            command = tokens[i].upper()
+            command = tokens[i] if tokens[i] in 'la' else tokens[i].upper()
             i += 1
             if command == 'Z':
                 if current:
@@ -1457,8 +1473,13 @@ def svg_outlines(element):
         elif command == 'L':
             current.append((float(tokens[i]), float(tokens[i + 1])))
             i += 2
-        elif command == 'A':
+        elif command == 'l':  # a step from the point before
+            current.append((current[-1][0] + float(tokens[i]), current[-1][1] + float(tokens[i + 1])))
+            i += 2
+        elif command in 'Aa':
             rx, ry, phi, large, sweep, x, y = (float(v) for v in tokens[i:i + 7])
+            if command == 'a':  # to the point this far on
+                x, y = current[-1][0] + x, current[-1][1] + y
             current += svg_arc_points(current[-1], rx, ry, phi, large != 0, sweep != 0, (x, y))
             i += 7
         else:
@@ -1488,7 +1509,7 @@ def sheet_pieces(path):
         if element.tag == SVG + 'text' and (element.text or '').strip():
             corners = text_corners(element, matrix)
             texts.append((element.text.strip(), math.dist(corners[0], corners[3]), corners, group, clip))
-        elif element.tag in (SVG + 'polyline', SVG + 'path', SVG + 'circle') and element.get('stroke', 'none') != 'none':
+        elif element.tag in (SVG + 'path', SVG + 'circle') and element.get('stroke', 'none') != 'none':
             a, b, c, d, e, f = matrix
             for outline in svg_outlines(element):
                 strokes.append(([(a * x + c * y + e, b * x + d * y + f) for x, y in outline], group, clip))

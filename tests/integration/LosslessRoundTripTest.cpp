@@ -122,18 +122,17 @@ TEST_F(LosslessRoundTrip, AFloorPlanRendersNamingWhatItLeavesUndrawnAndComesBack
       << errors;
   const Outcome svg = run("cat '" + picture.string() + "'");
   // The walls: one path of the outline and the room, filled even-odd.
-  EXPECT_NE(svg.output.find("<path d=\"M0,0 L10,0 L10,-8 L0,-8 Z M0.3,-0.3 L9.7,-0.3 L9.7,-7.7 L0.3,-7.7 Z\""
+  EXPECT_NE(svg.output.find("<path d=\"M0,0l10,0 0,-8 -10,0z M0.3,-0.3l9.4,0 0,-7.4 -9.4,0z\""
                             " fill-rule=\"evenodd\" stroke=\"#ff0000\""),
             std::string::npos)
       << svg.output;
-  EXPECT_NE(svg.output.find("<polyline points=\"0,-9 10,-9\" stroke=\"#ffffff\" class=\"lw25\" fill=\"none\""
+  EXPECT_NE(svg.output.find("<path d=\"M0,-9l10,0\" stroke=\"#ffffff\" class=\"lw25\" fill=\"none\""
                             " stroke-dasharray="),
             std::string::npos);
-  EXPECT_NE(svg.output.find("<polyline points=\"0,-10 10,-10\" stroke=\"#0000ff\" class=\"lw25\" fill=\"none\""
+  EXPECT_NE(svg.output.find("<path d=\"M0,-10l10,0\" stroke=\"#0000ff\" class=\"lw25\" fill=\"none\""
                             " stroke-dasharray=\"0.25 0.125\""),
             std::string::npos);
-  for (const char* corner : {"\"1.9,-1.9 2.1,-1.9\"", "\"7.9,-1.9 8.1,-1.9\"", "\"1.9,-3.9 2.1,-3.9\"",
-                             "\"7.9,-3.9 8.1,-3.9\""})
+  for (const char* corner : {"M1.9,-1.9l0.2,0 ", "M7.9,-1.9l0.2,0 ", "M1.9,-3.9l0.2,0 ", "M7.9,-3.9l0.2,0 "})
     EXPECT_NE(svg.output.find(corner), std::string::npos) << corner;
 
   const Outcome listed = run(cadhost + "list '" + original.string() + "'");

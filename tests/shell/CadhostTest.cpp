@@ -744,8 +744,9 @@ d.saveas('empty.dxf')
     if (*c.err == 0) {
       EXPECT_EQ(run.status, 0) << c.arguments << "\n" << run.err;
       const std::string svg = readFile(m_folder / output);
-      int lines = 0;
-      for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++lines;
+      // Each line is a subpath of a first point and one run of steps: "M x,y l dx,dy".
+      static const std::regex steps("[0-9]l[-0-9]");
+      const auto lines = std::distance(std::sregex_iterator(svg.begin(), svg.end(), steps), std::sregex_iterator());
       EXPECT_EQ(lines, c.lines) << c.arguments;
       continue;
     }

@@ -51,7 +51,14 @@ struct SpaceView;
 //    at 96 px per inch on that picture: lineweight in mm x 96 / 25.4 x viewBox width / 1200.
 //    A paper-space layout is a sheet in millimetres: width and height are the viewBox's in mm
 //    and a stroke's width in user units is the lineweight in mm (0.25 mm draws 0.25).
-//  - Polylines are <polyline>, polygons closed paths (filled when the fill type is always),
+//  - Open outlines are paths of a first point and relative steps ("M x,y l dx,dy ..."): the
+//    lines of one style that meet end to start (a polyline's segments, its bulges as "a" arc
+//    steps) are one outline, and consecutive outlines of one layer and style are the subpaths
+//    of one <path>; a dashed one keeps a path for each segment, where its pattern starts again.
+//    An outline's steps are whole multiples of the unit of its largest coordinate's seventh
+//    significant digit (on a sheet no finer than a micrometre), so that every point lands where
+//    rounding it alone puts it; other numbers carry seven significant digits, never an exponent.
+//    Polygons are closed paths (filled when the fill type is always),
 //    circles <circle>, arcs SVG arc commands (sectors and chords closed; circles and arcs that
 //    a block inserted with unequal scales draws out of shape are elliptical arc commands with
 //    their two radii and turn), meshes and shells

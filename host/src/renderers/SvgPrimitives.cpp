@@ -87,8 +87,8 @@ void writeCircleThreePoints(const HostDrawRecord& r, ElementWriter& writer) {
     writer.polyline(r.points);
 }
 
-void writeArc(const HostDrawRecord& r, ElementWriter& writer) {
-  if (r.points.empty()) return;
+// The arc a circular-arc record draws (its points hold the centre).
+Arc arcOf(const HostDrawRecord& r) {
   Arc arc;
   arc.center = r.points[0];
   arc.radius = r.radius;
@@ -98,7 +98,11 @@ void writeArc(const HostDrawRecord& r, ElementWriter& writer) {
   arc.type = r.arcType;
   arc.ellipseX = r.ellipseX;
   arc.ellipseY = r.ellipseY;
-  writer.arc(arc);
+  return arc;
+}
+
+void writeArc(const HostDrawRecord& r, ElementWriter& writer) {
+  if (!r.points.empty()) writer.arc(arcOf(r));
 }
 
 // A circle out of shape is a closed elliptical arc (filled as a circle is).
@@ -203,6 +207,81 @@ void writePrimitive(const HostDrawRecord& r, const AcGeMatrix3d& eyeToWorld, Ele
   }
 }
 
+// Consecutive lines of one style that meet end to start (a polyline's segments, as the
+// recording contexts draw it) go out as one outline, and consecutive outlines of one style as
+// one element (LayerRuns::addOutline). A dashed line keeps its own element: its pattern starts
+// again at each segment, as the display draws it.
+class Chain {
+ public:
+  bool joins(const HostDrawRecord& r, const std::string& color, int weight, AcDbObjectId layerId) const {
+    return !m_points.empty() && color == m_color && weight == m_weight && layerId == m_layerId &&
+           meets(m_points.back(), r.points.front());
+  }
+  void start(const std::string& color, int weight, AcDbObjectId layerId, const std::string& cls, const char* name,
+             DocumentStyle& style, Bounds& bounds) {
+    if (m_attributes.empty() || color != m_color || weight != m_weight) {
+      m_color = color;
+      m_weight = weight;
+      m_attributes.clear();
+      ElementWriter(m_color, m_weight, false, style.origin, bounds, m_attributes).strokeAttributes();
+    }
+    m_layerId = layerId;
+    m_cls = &cls;
+    m_name = name;
+  }
+  // The record's points; where the chain goes on, its start stands for the last one's end.
+  void add(const HostDrawRecord& r) {
+    if (m_points.empty()) {
+      m_points = r.points;
+      return;
+    }
+    m_points.back() = r.points.front();
+    m_points.insert(m_points.end(), r.points.begin() + 1, r.points.end());
+  }
+  // A circular arc in plan (a polyline's bulge) that goes on from the chain's end, added.
+  bool addArc(const HostDrawRecord& r, const std::string& color, int weight, AcDbObjectId layerId) {
+    if (m_points.empty() || color != m_color || weight != m_weight || layerId != m_layerId || r.points.empty())
+      return false;
+    const Arc arc = arcOf(r);
+    const double sweep = std::fabs(arc.sweep);
+    AcGePoint3d start, end;
+    if (arc.type != kAcGiArcSimple || arc.elliptical() || !(arc.radius > 0.0) || sweep == 0.0 ||
+        sweep >= 2.0 * kPi - 1e-9 || std::fabs(arc.normal.x) > 1e-12 || std::fabs(arc.normal.y) > 1e-12 ||
+        !ElementWriter::arcEnds(arc, start, end) || !meets(m_points.back(), start))
+      return false;
+    m_arcs.emplace_back(m_points.size(), arc);
+    m_points.push_back(end);
+    return true;
+  }
+  // The chain as an outline, and empty again.
+  void flush(DocumentStyle& style, LayerRuns& runs, Bounds& bounds) {
+    if (m_points.empty()) return;
+    style.elements.clear();
+    ElementWriter(m_color, m_weight, false, style.origin, bounds, style.elements).pathData(m_points, m_arcs);
+    style.weights.insert(m_weight);
+    runs.addOutline(*m_cls, m_name, m_attributes, style.elements);
+    m_points.clear();
+    m_arcs.clear();
+  }
+
+ private:
+  // Equal up to the last bits: a segment's end is its start plus its vector, an arc's ends
+  // come from its centre.
+  static bool meets(const AcGePoint3d& a, const AcGePoint3d& b) {
+    const double tolerance = 1e-9 * std::max({1.0, std::fabs(a.x), std::fabs(a.y)});
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
+  }
+
+  std::vector<AcGePoint3d> m_points;
+  std::vector<std::pair<std::size_t, Arc>> m_arcs;  // by the point each reaches
+  std::string m_color;
+  int m_weight = 0;
+  std::string m_attributes;
+  AcDbObjectId m_layerId;
+  const std::string* m_cls = nullptr;
+  const char* m_name = nullptr;
+};
+
 }  // namespace
 
 bool finiteRecord(const HostDrawRecord& r) {
@@ -238,6 +317,7 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
     std::string text;
   } dash;
   const double ltscale = style.db->ltscale() > 0.0 ? style.db->ltscale() : 1.0;
+  Chain chain;
   for (const HostDrawRecord& r : records) {
     AcDbObjectId layerId = r.traits.layerId.isNull() ? style.db->layerZero() : r.traits.layerId;
     if (!last.resolved || layerId != last.id) {
@@ -256,14 +336,29 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
       color.layer = layer;
       color.text = colorOf(r, layer, style.dark);
     }
-    style.elements.clear();
-    ElementWriter writer(color.text, weight, r.traits.fillType == kAcGiFillAlways, style.origin, bounds,
-                         style.elements);
     const AcDbLinetypeTableRecord* linetype = linetypeOf(r, layer, *style.db);
     const double dashScale = ltscale * r.traits.lineTypeScale;
     if (!dash.resolved || linetype != dash.linetype || dashScale != dash.scale) {
       dash = Dash{true, linetype, dashScale, linetype != nullptr ? dashAttributes(dashesOf(*linetype), dashScale) : ""};
     }
+    const bool chained = (r.kind == HostDrawPrimitive::kPolyline || r.kind == HostDrawPrimitive::kWorldLine) &&
+                         r.points.size() >= 2 && dash.text.empty();
+    if (chained && chain.joins(r, color.text, weight, layerId)) {
+      chain.add(r);
+      continue;
+    }
+    if (r.kind == HostDrawPrimitive::kCircularArc && dash.text.empty() && chain.addArc(r, color.text, weight, layerId))
+      continue;
+    chain.flush(style, runs, bounds);
+    if (chained) {
+      if (last.cls == nullptr) last.cls = &style.layers.of(layerId, last.name);
+      chain.start(color.text, weight, layerId, *last.cls, last.name, style, bounds);
+      chain.add(r);
+      continue;
+    }
+    style.elements.clear();
+    ElementWriter writer(color.text, weight, r.traits.fillType == kAcGiFillAlways, style.origin, bounds,
+                         style.elements);
     if (!dash.text.empty()) writer.setDash(dash.text);
     writePrimitive(r, eyeToWorld, writer);
     if (style.elements.empty()) continue;
@@ -271,6 +366,7 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
     if (last.cls == nullptr) last.cls = &style.layers.of(layerId, last.name);
     runs.add(*last.cls, last.name, style.elements);
   }
+  chain.flush(style, runs, bounds);
 }
 
 }  // namespace host::svg

@@ -67,69 +67,80 @@ std::string escapeXml(const std::string& utf8) {
 
 namespace {
 
-// What to_chars gives for twelve significant digits, without its exact arithmetic where the
-// digits are certain: between 1e-4 and 1e12 the number scaled to twelve integer digits is one
-// product of exact doubles, off by less than 1e-4, so unless it lies near a half its rounding
-// is that of the exact value. Written into out (18 characters at most); null where to_chars
-// must decide (and outside that range).
-char* formatNumFast(char* out, double v) {
-  static constexpr double kTen[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
-                                    1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};  // from 1e-4
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  const double a = std::fabs(v);
-  if (!(a >= 1e-4 && a < 1e12)) return nullptr;
-  // The exponent of the leading digit from the binary one, at most one too small; a wrong
-  // guess at a boundary fails the digit count below.
-  int exponent = (std::ilogb(a) * 1233) >> 12;
-  if (exponent < -4) exponent = -4;
-  if (exponent < 11 && a >= kTen[exponent + 5]) ++exponent;
-  const double scaled = a * kTen[15 - exponent];
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;
-  if (std::fabs(fraction - 0.5) < 1e-3) return nullptr;
-  auto n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  if (n < 100000000000u || n >= 1000000000000u) return nullptr;
-  char digits[12];
-  for (int i = 10; i >= 0; i -= 2, n /= 100) std::memcpy(digits + i, kPairs + 2 * (n % 100), 2);
-  int last = 11;  // trailing zeros of the fraction are not written
-  while (last > std::max(exponent, 0) && digits[last] == '0') --last;
-  if (v < 0) *out++ = '-';
-  if (exponent >= 0) {
-    std::memcpy(out, digits, static_cast<std::size_t>(exponent) + 1);
-    out += exponent + 1;
-    if (last > exponent) {
-      *out++ = '.';
-      std::memcpy(out, digits + exponent + 1, static_cast<std::size_t>(last - exponent));
-      out += last - exponent;
-    }
-  } else {
-    *out++ = '0';
-    *out++ = '.';
-    for (int zeros = -exponent - 1; zeros > 0; --zeros) *out++ = '0';
-    std::memcpy(out, digits, static_cast<std::size_t>(last) + 1);
-    out += last + 1;
-  }
-  return out;
+// 10^exponent: exact for the powers a double holds exactly.
+double powerOfTen(int exponent) {
+  static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (exponent >= 0 && exponent <= 22) return kExact[exponent];
+  if (exponent < 0 && exponent >= -22) return 1.0 / kExact[-exponent];
+  return std::pow(10.0, exponent);
+}
+
+// v in units of 10^exponent, rounded: a division or product by an exact power where there is one.
+long long inUnits(double v, int exponent) {
+  return std::llround(exponent >= 0 ? v / powerOfTen(exponent) : v * powerOfTen(-exponent));
+}
+
+// The exponent of the leading digit of a > 0.
+int leadingExponent(double a) {
+  int exponent = static_cast<int>(std::floor(std::log10(a)));
+  if (a >= powerOfTen(exponent + 1)) ++exponent;  // log10 may round across a power
+  else if (a < powerOfTen(exponent)) --exponent;
+  return exponent;
 }
 
 }  // namespace
 
+void appendScaled(std::string& out, long long units, int exponent) {
+  if (units == 0) {
+    out += '0';
+    return;
+  }
+  if (units < 0) out += '-';
+  unsigned long long n = units < 0 ? 0ull - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+  for (; exponent < 0 && n % 10 == 0; ++exponent) n /= 10;  // no trailing zeros after the point
+  char digits[24];
+  const auto length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+  if (exponent >= 0) {
+    out.append(digits, static_cast<std::size_t>(length));
+    out.append(static_cast<std::size_t>(exponent), '0');
+  } else if (length > -exponent) {
+    out.append(digits, static_cast<std::size_t>(length + exponent));
+    out += '.';
+    out.append(digits + length + exponent, static_cast<std::size_t>(-exponent));
+  } else {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - length), '0');
+    out.append(digits, static_cast<std::size_t>(length));
+  }
+}
+
+int unitExponent(double largest) {
+  return (largest > kNoise ? leadingExponent(largest) : leadingExponent(kNoise)) - (kSignificantDigits - 1);
+}
+
 void appendNum(std::string& out, double v) {
-  char buf[40];
   // Primitives with numbers that are not finite are left out before they get here; one made
   // so on the way (an overflow) still never reaches the document as "nan" or "inf".
-  if (std::fabs(v) < 1e-9 || !std::isfinite(v)) {
+  if (std::fabs(v) < kNoise || !std::isfinite(v)) {
     out += '0';
-  } else if (const char* end = formatNumFast(buf, v)) {
-    out.append(buf, static_cast<std::size_t>(end - buf));
-  } else {
-    const auto [exact, ec] = std::to_chars(buf, buf + sizeof(buf), v, std::chars_format::general, 12);
-    if (ec != std::errc()) out += '0';
-    else out.append(buf, exact);
+    return;
   }
+  // The shortest exact rounding to the digits: the mantissa's digits and the exponent.
+  char buf[40];
+  const auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, kSignificantDigits - 1);
+  if (ec != std::errc()) {
+    out += '0';
+    return;
+  }
+  const char* e = std::find(buf, end, 'e');
+  long long units = 0;
+  for (const char* c = buf; c != e; ++c)
+    if (*c != '.') units = units * 10 + (*c - '0');
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+  appendScaled(out, v < 0 ? -units : units, exponent - (kSignificantDigits - 1));
 }
 
 std::string num(double v) {
@@ -213,6 +224,11 @@ bool textDrawn(const HostDrawRecord& r) {
   return r.height > 1e-4 && r.height < FLT_MAX && !host::text::displayText(r.text.c_str(), -1, r.raw).empty();
 }
 
+int PictureOrigin::unitExponent(double largest) const {
+  const int unit = host::svg::unitExponent(largest);
+  return movable ? unit : std::max(unit, kSheetUnit);
+}
+
 AcGePoint3d PictureOrigin::local(const AcGePoint3d& p) {
   if (movable && !placed && std::isfinite(p.x) && std::isfinite(p.y)) {
     x = std::round(p.x / kStep) * kStep;
@@ -285,13 +301,8 @@ std::string dashAttributes(const std::vector<double>& dashes, double scale) {
 
 void ElementWriter::polyline(const std::vector<AcGePoint3d>& points) {
   if (points.size() < 2) return;
-  m_out += "<polyline points=\"";
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (i) m_out += ' ';
-    const AcGePoint3d p = m_origin.local(points[i]);
-    appendPt(m_out, p);
-    m_bounds.add(p);
-  }
+  m_out += "<path d=\"";
+  appendPoints(points);
   m_out += '"';
   style(false);
   m_out += "/>\n";
@@ -320,14 +331,64 @@ void ElementWriter::loops(const std::vector<std::vector<AcGePoint3d>>& loops) {
 }
 
 void ElementWriter::appendLoop(const std::vector<AcGePoint3d>& points) {
-  m_out += 'M';
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (i) m_out += " L";
-    const AcGePoint3d p = m_origin.local(points[i]);
-    appendPt(m_out, p);
+  appendPoints(points);
+  m_out += 'z';
+}
+
+void ElementWriter::appendPoints(const std::vector<AcGePoint3d>& points,
+                                 const std::vector<std::pair<std::size_t, Arc>>* arcs) {
+  double largest = 0.0;
+  for (const AcGePoint3d& drawn : points) {
+    const AcGePoint3d p = m_origin.local(drawn);
     m_bounds.add(p);
+    for (double v : {p.x, p.y})
+      if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
   }
-  m_out += " Z";
+  if (arcs != nullptr) {
+    for (const auto& [to, drawn] : *arcs) {
+      Arc arc = drawn;
+      arc.center = m_origin.local(drawn.center);
+      addArcExtremes(arc, arc.normal.normal());
+    }
+  }
+  const int exponent = m_origin.unitExponent(largest);
+  const auto units = [&](double v) { return std::isfinite(v) ? inUnits(v, exponent) : 0; };
+  long long lastX = 0, lastY = 0;
+  bool stepping = false;  // an "l" is open
+  auto arc = arcs != nullptr ? arcs->begin() : std::vector<std::pair<std::size_t, Arc>>::const_iterator();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const AcGePoint3d p = m_origin.local(points[i]);
+    const long long x = units(p.x), y = units(-p.y);
+    if (i == 0) {
+      m_out += 'M';
+    } else if (arcs != nullptr && arc != arcs->end() && arc->first == i) {
+      // Radii, rotation, large-arc and sweep flags (counter-clockwise turns negative in SVG).
+      const Arc& a = arc++->second;
+      m_out += " a";
+      appendNum(m_out, a.radius);
+      m_out += ',';
+      appendNum(m_out, a.radius);
+      m_out += std::fabs(a.sweep) > kPi ? " 0 1," : " 0 0,";
+      m_out += (a.normal.z >= 0.0) == (a.sweep > 0.0) ? "0 " : "1 ";
+      stepping = false;
+    } else {
+      m_out += stepping ? " " : "l";
+      stepping = true;
+    }
+    appendScaled(m_out, x - lastX, exponent);
+    m_out += ',';
+    appendScaled(m_out, y - lastY, exponent);
+    lastX = x;
+    lastY = y;
+  }
+}
+
+bool ElementWriter::arcEnds(const Arc& arc, AcGePoint3d& start, AcGePoint3d& end) {
+  if (arc.normal.isZeroLength()) return false;
+  const AcGeVector3d axis = arc.normal.normal();
+  start = pointAt(arc, &axis, 0.0);
+  end = pointAt(arc, &axis, arc.sweep);
+  return true;
 }
 
 void ElementWriter::arc(const Arc& drawn) {
@@ -529,7 +590,9 @@ const std::string& LayerClasses::of(AcDbObjectId layerId, const std::string& nam
   return m_classOf.emplace(layerId, cls).first->second;
 }
 
-void LayerRuns::add(const std::string& layerClass, const std::string& layerName, const std::string& elements) {
+void LayerRuns::enter(const std::string& layerClass, const std::string& layerName) {
+  m_body += m_pathEnd;
+  m_pathEnd.clear();
   if (!m_open || layerClass != m_class) {
     if (m_open) m_body += kClose;
     m_body += "<g class=\"";
@@ -540,7 +603,27 @@ void LayerRuns::add(const std::string& layerClass, const std::string& layerName,
     m_class = layerClass;
     m_open = true;
   }
+}
+
+void LayerRuns::add(const std::string& layerClass, const std::string& layerName, const std::string& elements) {
+  enter(layerClass, layerName);
   m_body += elements;
+  if (m_spilling && m_body.size() >= kSpillAt) spill();
+}
+
+void LayerRuns::addOutline(const std::string& layerClass, const std::string& layerName, const std::string& attributes,
+                           const std::string& pathData) {
+  if (!m_pathEnd.empty() && layerClass == m_class && attributes == m_pathAttributes && m_pathData < kPathData) {
+    m_body += ' ';
+  } else {
+    enter(layerClass, layerName);
+    m_body += "<path d=\"";
+    m_pathAttributes = attributes;
+    m_pathEnd = '"' + attributes + "/>\n";
+    m_pathData = 0;
+  }
+  m_body += pathData;
+  m_pathData += pathData.size() + 1;
   if (m_spilling && m_body.size() >= kSpillAt) spill();
 }
 
@@ -590,12 +673,13 @@ void LayerRuns::appendTo(std::string& out) const {
   out.reserve(out.size() + size());
   readSpilled([&](const char* data, std::size_t n) { out.append(data, n); });
   out += m_body;
+  out += m_pathEnd;
   if (m_open) out += kClose;
 }
 
 void LayerRuns::writeTo(std::ostream& out) const {
   readSpilled([&](const char* data, std::size_t n) { out.write(data, static_cast<std::streamsize>(n)); });
-  out << m_body;
+  out << m_body << m_pathEnd;
   if (m_open) out << kClose;
 }
 
@@ -617,7 +701,7 @@ std::string documentStart(const ViewBox& box, bool paper, bool dark, const std::
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\"" + size + " viewBox=\"" + num(box.x) + " " + num(box.y) + " " +
          num(box.w) + " " + num(box.h) + "\">\n";
-  svg += "<style>polyline,path,circle{stroke-linecap:round;stroke-linejoin:round}"
+  svg += "<style>path,circle{stroke-linecap:round;stroke-linejoin:round}"
          "text{font-family:monospace;white-space:pre}";
   for (int weight : weights)
     svg += ".lw" + std::to_string(weight) + "{stroke-width:" + num(strokeWidth(weight, unitsPerMm)) + "}";

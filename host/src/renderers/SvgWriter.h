@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "AcDbObjectId.h"
@@ -18,10 +19,19 @@ namespace host::svg {
 
 inline constexpr double kPi = std::numbers::pi;
 
-// Coordinates with up to 12 significant digits, locale-free; noise around zero prints as 0.
-// The one routine every number of a document is written by.
+// Numbers carry seven significant digits: a millionth to a ten-millionth of a picture whose
+// coordinates reach v, far below what a viewer shows, and a millimetre in a plan of ten
+// kilometres (coordinates are relative to the picture's origin, see PictureOrigin). Written
+// locale-free as plain decimals, never with an exponent; noise around zero prints as 0.
+inline constexpr int kSignificantDigits = 7;
+inline constexpr double kNoise = 1e-9;
 void appendNum(std::string& out, double v);
 std::string num(double v);
+
+// units x 10^exponent as a plain decimal, without trailing zeros after the point.
+void appendScaled(std::string& out, long long units, int exponent);
+// The exponent of the unit that gives a number up to largest its significant digits.
+int unitExponent(double largest);
 
 // SVG y runs down.
 void appendPt(std::string& out, const AcGePoint3d& p);
@@ -41,11 +51,17 @@ struct Bounds {
 // step of the world origin keeps world coordinates. A sheet (movable false) never moves.
 struct PictureOrigin {
   static constexpr double kStep = 1000.0;
+  // The finest unit a sheet's outlines are written in, as a power of ten: a micrometre of
+  // paper, far below what a printer shows.
+  static constexpr int kSheetUnit = -3;
   bool movable = false;
   bool placed = false;
   double x = 0.0, y = 0.0;
   // The point in the picture's coordinates; the first finite point places a movable origin.
   AcGePoint3d local(const AcGePoint3d& p);
+  // The unit of an outline whose largest coordinate is that: the one that gives it its
+  // significant digits, on a sheet no finer than kSheetUnit.
+  int unitExponent(double largest) const;
 };
 
 // An arc in the form the renderer draws: counter-clockwise about its normal from start.
@@ -72,6 +88,16 @@ class ElementWriter {
   void setDash(const std::string& dash) { m_dash = &dash; }
 
   void polyline(const std::vector<AcGePoint3d>& points);
+  // The path data of an open outline alone ("M p0 l ..."), for an element that holds several;
+  // arcs (by the index of the point each reaches, in order) are circular arcs in plan, whose
+  // steps are "a" commands.
+  void pathData(const std::vector<AcGePoint3d>& points, const std::vector<std::pair<std::size_t, Arc>>& arcs) {
+    appendPoints(points, &arcs);
+  }
+  // The arc's ends, turning about its unit normal; false where the normal has no length.
+  static bool arcEnds(const Arc& arc, AcGePoint3d& start, AcGePoint3d& end);
+  // The attributes an open outline's element carries.
+  void strokeAttributes() { style(false); }
   void polygon(const std::vector<AcGePoint3d>& points);
   // Closed loops as one path, filled by the even-odd rule: a loop inside another is a hole.
   void loops(const std::vector<std::vector<AcGePoint3d>>& loops);
@@ -82,8 +108,14 @@ class ElementWriter {
  private:
   // The stroke, lineweight class and fill: closed outlines are filled when the fill type says so.
   void style(bool area);
-  // "M p0 L p1 ... Z" of one closed loop.
+  // "M p0 l ... z" of one closed loop.
   void appendLoop(const std::vector<AcGePoint3d>& points);
+  // "M" and the first point, then "l" and each point from the one before, on a grid of the
+  // unit that gives the element's largest coordinate its significant digits: every step is a
+  // whole number of units, so each point lands where rounding it alone would put it, however
+  // many points there are, and a step takes the few digits a small one needs.
+  void appendPoints(const std::vector<AcGePoint3d>& points,
+                    const std::vector<std::pair<std::size_t, Arc>>* arcs = nullptr);
   // An elliptical arc in plan, its centre already in the picture's coordinates.
   void ellipticalArc(const Arc& arc);
   // The path's closing, its style and what it covers, for circular and elliptical arcs alike.
@@ -120,14 +152,18 @@ class LayerClasses {
 };
 
 // Elements in the order they are drawn. Consecutive elements of one layer share a group that
-// carries the layer: <g class="layer-..." data-layer="name">.
+// carries the layer: <g class="layer-..." data-layer="name">. Consecutive open outlines of one
+// layer and style share one path element, each a subpath of it, up to kPathData bytes.
 class LayerRuns {
  public:
   void add(const std::string& layerClass, const std::string& layerName, const std::string& elements);
+  // One open outline's path data and its element's attributes (ElementWriter::strokeAttributes).
+  void addOutline(const std::string& layerClass, const std::string& layerName, const std::string& attributes,
+                  const std::string& pathData);
   bool empty() const { return m_body.empty() && m_spilled == 0; }
   std::string svg() const;
   // The length of svg(), and svg() appended or written.
-  std::size_t size() const { return m_spilled + m_body.size() + (m_open ? kClose.size() : 0); }
+  std::size_t size() const { return m_spilled + m_body.size() + m_pathEnd.size() + (m_open ? kClose.size() : 0); }
   void appendTo(std::string& out) const;
   void writeTo(std::ostream& out) const;
   // From now on the elements go to a temporary file once a quarter of a megabyte has gathered,
@@ -139,6 +175,10 @@ class LayerRuns {
   // Small enough that the one buffer the elements gather in stays in the caches.
   static constexpr std::size_t kSpillAt = std::size_t{1} << 18;
   void spill();
+  // Into the group of the layer, the path element that is open closed.
+  void enter(const std::string& layerClass, const std::string& layerName);
+  // Enough to keep an element's data short for any viewer while most outlines share one.
+  static constexpr std::size_t kPathData = std::size_t{1} << 16;
   // Every spilled byte, in pieces, to the sink.
   template <typename Sink>
   void readSpilled(Sink sink) const;
@@ -146,6 +186,9 @@ class LayerRuns {
   std::string m_body;   // what is not spilled
   std::string m_class;  // of the open group
   bool m_open = false;
+  std::string m_pathAttributes;  // of the open path element
+  std::string m_pathEnd;         // what closes it: empty while none is open
+  std::size_t m_pathData = 0;    // its data's bytes
   std::shared_ptr<std::FILE> m_file;
   bool m_spilling = false;  // false again once a write to the file failed
   std::size_t m_spilled = 0;

@@ -131,8 +131,12 @@ class OutputFileTest : public testsupport::WorkingDrawingTest {
     std::string folder = (fs::temp_directory_path() / "output-file-XXXXXX").string();
     ASSERT_NE(::mkdtemp(folder.data()), nullptr);
     m_root = folder;
-    for (int i = 0; i < 1500; ++i)
-      testsupport::appendEntity(m_db->modelSpaceId(), new AcDbLine(AcGePoint3d(i * 0.5, 0, 0), AcGePoint3d(i * 0.5, 7.25, 0)));
+    // In two colours by turns: each line an element of its own, so that the picture is large too.
+    for (int i = 0; i < 1500; ++i) {
+      auto* line = new AcDbLine(AcGePoint3d(i * 0.5, 0, 0), AcGePoint3d(i * 0.5, 7.25, 0));
+      line->setColorIndex(static_cast<Adesk::UInt16>(1 + i % 2));
+      testsupport::appendEntity(m_db->modelSpaceId(), line);
+    }
   }
   void TearDown() override {
     ::umask(m_umask);

@@ -192,12 +192,12 @@ TEST_F(LayoutFixture, ModelSpaceShowsThroughEachViewportAtItsScaleAndTwist) {
             std::string::npos)
       << svg;
   EXPECT_NE(svg.find("<g class=\"viewport\" data-viewport=\"2\" clip-path=\"url(#viewport-clip-1)\">\n"
-                     "<g class=\"layer-0\" data-layer=\"0\">\n<polyline points=\"35,-75 135,-100\""),
+                     "<g class=\"layer-0\" data-layer=\"0\">\n<path d=\"M35,-75l100,-25\""),
             std::string::npos)
       << svg;
   EXPECT_NE(svg.find("clip-path=\"url(#viewport-clip-2)\""), std::string::npos);
-  EXPECT_NE(svg.find("<polyline points=\"230,-10 270,-10 270,-50 230,-50 230,-10\""), std::string::npos) << svg;
-  EXPECT_EQ(svg.find("<polyline points=\"0,0 297,0"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(" M230,-10l40,0 0,-40 -40,0 0,40\""), std::string::npos) << svg;
+  EXPECT_EQ(svg.find("M0,0l297,0"), std::string::npos) << svg;
 }
 
 // A viewport clipped by a boundary shows model space through the boundary's outline (a
@@ -240,9 +240,11 @@ TEST_F(LayoutFixture, AViewportClippedByABoundaryShowsThroughItsOutlineAlone) {
   const std::string svg = renderer.document();
   EXPECT_NE(svg.find("<clipPath id=\"viewport-clip-1\"><polygon points=\"20,-70 100,-70 "), std::string::npos) << svg;
   EXPECT_NE(svg.find("<clipPath id=\"viewport-clip-2\"><rect "), std::string::npos) << svg;
-  // Only the viewport without a boundary draws its frame.
-  EXPECT_EQ(svg.find("<polyline points=\"20,-70 100,-70 100,-130"), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<polyline points=\"160,-70 240,-70 240,-130 160,-130 160,-70\""), std::string::npos) << svg;
+  // Only the viewport without a boundary draws its frame. The boundary is one outline, its
+  // half circle an arc step in it.
+  EXPECT_NE(svg.find("<path d=\"M20,-70l80,0 a30,30 0 0,0 0,-60l-80,0 0,60 M160,-70l80,0 0,-60 -80,0 0,60\""),
+            std::string::npos)
+      << svg;
 }
 
 // A sheet is as large as its paper in millimetres and its strokes are the lineweights in
@@ -257,18 +259,23 @@ TEST_F(LayoutFixture, ASheetIsInMillimetresAndStrokesAreTheLineweightOnPaper) {
     v.setViewHeight(120);
   });
   testsupport::appendEntity(db.paperSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 0, 0)));
+  // Near the sheet's corner an outline is written in micrometres, not in its seventh digit.
+  auto* fine = new AcDbLine(AcGePoint3d(1.0 / 3, 1.0 / 3, 0), AcGePoint3d(2.0 / 3, 1, 0));
+  fine->setColorIndex(1);
+  testsupport::appendEntity(db.paperSpaceId(), fine);
 
   std::string svg, error;
   ASSERT_TRUE(renderLayoutSvg(db, "Layout1", svg, error)) << error;
+  EXPECT_NE(svg.find("<path d=\"M0.333,-0.333l0.334,-0.667\" stroke=\"#ff0000\""), std::string::npos) << svg;
   // Drawn: x 0..100, y 0..130 (the frame's top); margin 6.5.
   EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"113mm\" height=\"143mm\""
                      " viewBox=\"-6.5 -136.5 113 143\">"),
             std::string::npos)
       << svg;
   EXPECT_NE(svg.find("}.lw25{stroke-width:0.25}.lw50{stroke-width:0.5}</style>"), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<polyline points=\"35,-75 135,-100\" stroke=\"#000000\" class=\"lw50\""), std::string::npos)
+  EXPECT_NE(svg.find("<path d=\"M35,-75l100,-25\" stroke=\"#000000\" class=\"lw50\""), std::string::npos)
       << svg;
-  EXPECT_NE(svg.find("<polyline points=\"0,0 100,0\" stroke=\"#000000\" class=\"lw25\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find(" M0,0l100,0\" stroke=\"#000000\" class=\"lw25\""), std::string::npos) << svg;
 }
 
 // Through a 1:2 viewport a model-space dash is half as long on the sheet; on the sheet itself
@@ -300,11 +307,11 @@ TEST_F(LayoutFixture, DashesThroughAViewportAreAsLongAsTheViewShowsThem) {
 
   std::string svg, error;
   ASSERT_TRUE(renderLayoutSvg(db, "Layout1", svg, error)) << error;
-  EXPECT_NE(svg.find("<polyline points=\"35,-100 85,-100\" stroke=\"#000000\" class=\"lw25\" fill=\"none\""
+  EXPECT_NE(svg.find("<path d=\"M35,-100l50,0\" stroke=\"#000000\" class=\"lw25\" fill=\"none\""
                      " stroke-dasharray=\"2 1\"/>"),
             std::string::npos)
       << svg;
-  EXPECT_NE(svg.find("<polyline points=\"0,0 100,0\" stroke=\"#000000\" class=\"lw25\" fill=\"none\""
+  EXPECT_NE(svg.find("<path d=\"M0,0l100,0\" stroke=\"#000000\" class=\"lw25\" fill=\"none\""
                      " stroke-dasharray=\"4 2\"/>"),
             std::string::npos)
       << svg;

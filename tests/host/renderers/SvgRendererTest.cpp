@@ -20,6 +20,7 @@
 #include "AcDbHatch.h"
 #include "AcDbLine.h"
 #include "AcDbMText.h"
+#include "AcDbPolyline.h"
 #include "AcDbSolid.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
@@ -141,11 +142,11 @@ TEST_F(SvgFixture, ModelSpaceDrawsEveryPrimitiveAtItsFlippedPlaceInItsLayersGrou
 
   const std::string svg = render();
   EXPECT_EQ(entity->viewportDraws, 1);
-  EXPECT_NE(svg.find("<polyline points=\"0,0 10,0 10,-5\" stroke=\"#ff0000\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<path d=\"M0,0l10,0 0,-5\" stroke=\"#ff0000\""), std::string::npos) << svg;
   EXPECT_NE(svg.find("<circle cx=\"5\" cy=\"-5\" r=\"2\""), std::string::npos) << svg;
   // Counter-clockwise in the world is the negative turn in SVG's flipped y.
   EXPECT_NE(svg.find("<path d=\"M23,0 A3,3 0 0,0 20,-3\""), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<polyline points=\"0,0 0,-5\""), std::string::npos) << svg;  // from viewportDraw
+  EXPECT_NE(svg.find("<path d=\"M0,0l0,-5\""), std::string::npos) << svg;  // from viewportDraw
   EXPECT_NE(svg.find("transform=\"translate(0 -20) scale(2 1)\" font-size=\"2.5\" text-anchor=\"start\""
                      " textLength=\"15\""),
             std::string::npos)
@@ -158,7 +159,7 @@ TEST_F(SvgFixture, ModelSpaceDrawsEveryPrimitiveAtItsFlippedPlaceInItsLayersGrou
   const auto notes = svg.find("<g class=\"layer-Notes____Labels_\" data-layer=\"Notes &amp; &lt;Labels&gt;\">");
   ASSERT_NE(layerZero, std::string::npos);
   ASSERT_NE(notes, std::string::npos);
-  EXPECT_LT(svg.find("<polyline"), notes);
+  EXPECT_LT(svg.find("<path d=\"M0,0l10,0"), notes);
   EXPECT_GT(svg.find("<text"), notes);
   // Extents x 0..30 (10 characters x 0.6 x 2.5 x width 2), y 0..22.5 (text top); margin 5 %.
   EXPECT_NE(svg.find("viewBox=\"-1.5 -24 33 25.5\""), std::string::npos) << svg;
@@ -204,11 +205,11 @@ TEST_F(SvgFixture, PrimitivesKeepTheBlocksOrderInLayerRunsWithValidUniqueClasses
   EXPECT_NE(svg.find("<g class=\"layer-1st_floor-2\" data-layer=\"1st_floor\">"), std::string::npos) << svg;
   // Model space is on a dark screen unless asked otherwise; 7 follows the background.
   EXPECT_NE(svg.find("fill=\"#000000\"/>"), std::string::npos);
-  EXPECT_NE(svg.find("<polyline points=\"0,0 10,0\" stroke=\"#ffffff\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<path d=\"M0,0l10,0\" stroke=\"#ffffff\""), std::string::npos) << svg;
   std::string light, error;
   ASSERT_TRUE(renderModelSpaceSvg(db, light, error, SvgBackground::kLight)) << error;
   EXPECT_NE(light.find("fill=\"#ffffff\"/>"), std::string::npos);
-  EXPECT_NE(light.find("<polyline points=\"0,0 10,0\" stroke=\"#000000\""), std::string::npos) << light;
+  EXPECT_NE(light.find("<path d=\"M0,0l10,0\" stroke=\"#000000\""), std::string::npos) << light;
 }
 
 TEST_F(SvgFixture, HostEntitiesLandAtTheirFlippedCoordinates) {
@@ -218,7 +219,7 @@ TEST_F(SvgFixture, HostEntitiesLandAtTheirFlippedCoordinates) {
   append(new AcDbText(AcGePoint3d(4, 30, 0), "A1", AcDbObjectId::kNull, 2.5));
 
   const std::string svg = render();
-  EXPECT_NE(svg.find("<polyline points=\"1,-2 30,4\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<path d=\"M1,-2l29,6\""), std::string::npos) << svg;
   EXPECT_NE(svg.find("<circle cx=\"20\" cy=\"-20\" r=\"3\""), std::string::npos) << svg;
   // From (45, 10) counter-clockwise to (40, 15).
   EXPECT_NE(svg.find("<path d=\"M45,-10 A5,5 0 0,0 40,-15\""), std::string::npos) << svg;
@@ -240,7 +241,7 @@ TEST_F(SvgFixture, ASolidHatchIsOneEvenOddPathSoItsHoleStaysOpen) {
 
   const std::string svg = render();
   EXPECT_EQ(count(svg, "<path"), 1) << svg;
-  EXPECT_NE(svg.find("<path d=\"M0,0 L10,0 L10,-8 L0,-8 Z M2,-2 L8,-2 L8,-6 L2,-6 Z\" fill-rule=\"evenodd\""),
+  EXPECT_NE(svg.find("<path d=\"M0,0l10,0 0,-8 -10,0z M2,-2l6,0 0,-4 -6,0z\" fill-rule=\"evenodd\""),
             std::string::npos)
       << svg;
 }
@@ -305,20 +306,31 @@ TEST_F(SvgFixture, LinetypesDrawTheirDashesScaledByLtscaleAndTheEntitysScale) {
   auto* filled = new AcDbSolid(AcGePoint3d(0, 3, 0), AcGePoint3d(1, 3, 0), AcGePoint3d(0, 4, 0));
   filled->setLinetype(center);
   append(filled);
+  // A dashed polyline's pattern starts again at each vertex: an element for each segment.
+  auto* outline = new AcDbPolyline();
+  for (const AcGePoint2d& p : {AcGePoint2d(0, 5), AcGePoint2d(10, 5), AcGePoint2d(10, 6)})
+    outline->addVertexAt(outline->numVerts(), p);
+  outline->setLinetype(center);
+  append(outline);
 
   const std::string svg = render();
-  EXPECT_NE(svg.find("<polyline points=\"0,0 10,0\" stroke=\"#ffffff\" class=\"lw25\" fill=\"none\""
+  EXPECT_NE(svg.find("<path d=\"M0,0l10,0\" stroke=\"#ffffff\" class=\"lw25\" fill=\"none\""
                      " stroke-dasharray=\"1.25 0.25 0.25 0.25\"/>"),
             std::string::npos)
       << svg;
-  EXPECT_NE(svg.find("<polyline points=\"0,-1 10,-1\" stroke=\"#ffffff\" class=\"lw25\" fill=\"none\""
+  EXPECT_NE(svg.find("<path d=\"M0,-1l10,0\" stroke=\"#ffffff\" class=\"lw25\" fill=\"none\""
                      " stroke-dasharray=\"1 0.5\"/>"),
             std::string::npos)
       << svg;
-  EXPECT_NE(svg.find("<polyline points=\"0,-2 10,-2\" stroke=\"#ffffff\" class=\"lw25\" fill=\"none\"/>"),
+  EXPECT_NE(svg.find("<path d=\"M0,-2l10,0\" stroke=\"#ffffff\" class=\"lw25\" fill=\"none\"/>"),
             std::string::npos)
       << svg;
-  EXPECT_EQ(count(svg, "stroke-dasharray"), 2) << svg;  // the filled solid draws solid
+  for (const char* segment : {"<path d=\"M0,-5l10,0\"", "<path d=\"M10,-5l0,-1\""})
+    EXPECT_NE(svg.find(std::string(segment) + " stroke=\"#ffffff\" class=\"lw25\" fill=\"none\""
+                                              " stroke-dasharray=\"2.5 0.5 0.5 0.5\"/>"),
+              std::string::npos)
+        << segment;
+  EXPECT_EQ(count(svg, "stroke-dasharray"), 4) << svg;  // the filled solid draws solid
 }
 
 // SVG patterns start with a dash and alternate; the offset keeps each line starting where its
@@ -345,26 +357,29 @@ TEST(SvgDashes, PatternsBecomeAlternatingDashesStartingWhereThePatternStarts) {
   }
 }
 
-TEST_F(SvgFixture, CoordinatesPrintAsTwelveSignificantDigitsWherever) {
-  // Every number goes through one routine with a quick path for the usual magnitudes: it
-  // must print what the general twelve-digit form prints, halves and carries included.
-  std::vector<double> values = {0.1,         0.5,           1.0 / 3,          2.0 / 3,         1e-4,
-                                0.000123456789012345,       9.9999999999995,  9.99999999999949,
-                                123456.78901250,            123456.789012351, 999999999999.4,
-                                999999999999.6, 1e11,       123456789012.5,   0.00099999999999995,
-                                4503599627370.5, 1e-3 + 5e-16, 7.0000000000005, 2.5e-5,          1e12};
-  std::uint32_t seed = 7;
-  for (int i = 0; i < 400; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    const double mantissa = 1.0 + (seed >> 8) / double(1u << 24) * 9.0;
-    values.push_back(mantissa * std::pow(10.0, i % 18 - 5) * (i % 3 == 0 ? -1 : 1));
-  }
-  for (double v : values) append(new AcDbCircle(AcGePoint3d(v, 0, 0), kZ, 1.0));
+// Numbers carry seven significant digits as plain decimals: halves, carries, noise and the
+// magnitudes where a general form would write an exponent.
+TEST_F(SvgFixture, NumbersPrintAsSevenSignificantDigitsInPlainDecimals) {
+  const std::pair<double, const char*> cases[] = {
+      {0.1, "0.1"},
+      {1.0 / 3, "0.3333333"},
+      {-2.0 / 3, "-0.6666667"},
+      {1e-4, "0.0001"},
+      {0.000123456789, "0.0001234568"},
+      {-2.5e-5, "-0.000025"},
+      {9.99999996, "10"},
+      {7.0000000000005, "7"},
+      {123456.789, "123456.8"},
+      {-0.999999951, "-1"},
+      {32512345.6, "32512350"},
+      {1e12, "1000000000000"},
+      {4.2e-10, "0"},
+  };
+  // The first circle keeps the picture at the world origin.
+  for (const auto& [value, text] : cases) append(new AcDbCircle(AcGePoint3d(value, 0, 0), kZ, 1.0));
   const std::string svg = render();
-  for (double v : values) {
-    char text[40];
-    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 12).ptr;
-    const std::string expected = "<circle cx=\"" + std::string(text, end) + "\" cy=\"0\"";
+  for (const auto& [value, text] : cases) {
+    const std::string expected = std::string("<circle cx=\"") + text + "\" cy=\"0\"";
     EXPECT_NE(svg.find(expected), std::string::npos) << expected;
   }
 }
@@ -383,7 +398,7 @@ TEST_F(SvgFixture, ViewportDrawFollowsOnlyWhenWorldDrawAnswersFalse) {
     std::string svg, error;
     ASSERT_TRUE(renderModelSpaceSvg(local, svg, error)) << error;
     EXPECT_EQ(entity->viewportDraws, answer ? 0 : 1);
-    EXPECT_EQ(svg.find("0,0 0,-5") != std::string::npos, !answer);
+    EXPECT_EQ(svg.find("M0,0l0,-5") != std::string::npos, !answer);
   }
 }
 
@@ -416,10 +431,10 @@ TEST_F(SvgFixture, HiddenEntitiesDrawNothingAndByLayerResolvesThroughTheLayer) {
   erased->close();
 
   const std::string svg = render();
-  EXPECT_EQ(count(svg, "<polyline"), 1) << svg;
+  EXPECT_EQ(count(svg, "<path"), 1) << svg;
   EXPECT_EQ(count(svg, "<g "), 1);
   // Green and 0.5 mm by layer.
-  EXPECT_NE(svg.find("<g class=\"layer-Green\" data-layer=\"Green\">\n<polyline points=\"1,-2 3,-4\" stroke=\"#00ff00\" class=\"lw50\""),
+  EXPECT_NE(svg.find("<g class=\"layer-Green\" data-layer=\"Green\">\n<path d=\"M1,-2l2,-2\" stroke=\"#00ff00\" class=\"lw50\""),
             std::string::npos)
       << svg;
 }
@@ -439,19 +454,19 @@ TEST_F(SvgFixture, ModelSpaceStrokesAreTheLineweightOnAPicture1200PxWide) {
   append(new AcDbText(AcGePoint3d(10, 0, 0), "T", AcDbObjectId::kNull, 0.5));  // filled, no stroke class
 
   const std::string svg = render();
-  EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1200\" height=\"140.25974026\""
+  EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1200\" height=\"140.2597\""
                      " viewBox=\"-1.75 -2.75 38.5 4.5\">"),
             std::string::npos)
       << svg;
-  // 0.25 mm = 0.94488 px on the picture, which shows 38.5 units in 1200 px: 0.0303149606299.
-  EXPECT_NE(svg.find("text{font-family:monospace;white-space:pre}.lw13{stroke-width:0.0157637795276}"
-                     ".lw25{stroke-width:0.0303149606299}.lw50{stroke-width:0.0606299212598}</style>"),
+  // 0.25 mm = 0.94488 px on the picture, which shows 38.5 units in 1200 px: 0.03031496.
+  EXPECT_NE(svg.find("text{font-family:monospace;white-space:pre}.lw13{stroke-width:0.01576378}"
+                     ".lw25{stroke-width:0.03031496}.lw50{stroke-width:0.06062992}</style>"),
             std::string::npos)
       << svg;
   EXPECT_EQ(svg.find("vector-effect"), std::string::npos);
   EXPECT_EQ(svg.find("stroke-width=\""), std::string::npos);
-  EXPECT_NE(svg.find("<polyline points=\"0,0 35,0\" stroke=\"#ffffff\" class=\"lw25\""), std::string::npos);
-  EXPECT_NE(svg.find("<polyline points=\"35,0 35,-1\" stroke=\"#ffffff\" class=\"lw13\""), std::string::npos);
+  EXPECT_NE(svg.find("<path d=\"M0,0l35,0\" stroke=\"#ffffff\" class=\"lw25\""), std::string::npos);
+  EXPECT_NE(svg.find("<path d=\"M35,0l0,-1\" stroke=\"#ffffff\" class=\"lw13\""), std::string::npos);
   EXPECT_NEAR(host::svg::strokeWidth(25, host::svg::modelUnitsPerMm(38.5)), 0.25 / 25.4 * 96 * 38.5 / 1200, 1e-15);
 }
 
@@ -464,7 +479,7 @@ TEST_F(SvgFixture, PrimitivesWithNumbersThatAreNotFiniteAreLeftOutAndNamed) {
   ASSERT_TRUE(renderLayoutSvg(db, "Model", svg, error, SvgBackground::kDefault, &notDrawn)) << error;
   EXPECT_EQ(svg.find("nan"), std::string::npos) << svg;
   EXPECT_EQ(svg.find("inf"), std::string::npos) << svg;
-  EXPECT_EQ(count(svg, "points=\"1,-2 3,-4\""), 8) << svg;
+  EXPECT_EQ(count(svg, "M1,-2l2,-2"), 8) << svg;
   ASSERT_EQ(notDrawn.size(), 1u);
   EXPECT_NE(notDrawn.begin()->first.find("numbers are not finite"), std::string::npos) << notDrawn.begin()->first;
   EXPECT_EQ(notDrawn.begin()->second, 8);
@@ -478,7 +493,51 @@ TEST_F(SvgFixture, AFailingDrawIsReportedAndNothingIsWritten) {
   EXPECT_NE(error.find("broken geometry"), std::string::npos) << error;
 }
 
-// Model space turned into SVG as it is drawn, its text spilled to a file past a megabyte and
+// A polyline is one element, and the outlines of one style after it are subpaths of it. Its
+// steps are whole units of its last digit: summed, they land on every vertex where rounding it
+// alone would, and a millimetre in a site plan at national-grid coordinates stays one.
+TEST_F(SvgFixture, APolylineIsOneElementWhoseStepsLandOnEveryVertex) {
+  const double east = 32512000, north = 5405000;
+  const auto polyline = [&](const std::vector<AcGePoint2d>& points, bool closed) {
+    auto* entity = new AcDbPolyline();
+    for (const AcGePoint2d& p : points) entity->addVertexAt(entity->numVerts(), AcGePoint2d(east + p.x, north + p.y));
+    entity->setClosed(closed);
+    append(entity);
+  };
+  // The site, 400 m x 250 m in millimetres; a detail of 1 mm steps in its far corner; a round
+  // outline of 200 vertices whose coordinates have every digit.
+  polyline({{0, 0}, {400000, 0}, {400000, 250000}, {0, 250000}}, true);
+  polyline({{399990, 249990}, {399991, 249990}, {399991, 249991}, {399992, 249991}}, false);
+  std::vector<AcGePoint2d> round;
+  for (int k = 0; k < 200; ++k) {
+    const double t = 2 * std::numbers::pi * k / 200;
+    round.emplace_back(200000.123 + 250 * std::cos(t), 100000.456 + 250 * std::sin(t));
+  }
+  polyline(round, true);
+
+  const std::string svg = render();
+  EXPECT_EQ(count(svg, "<path"), 1) << svg;
+  EXPECT_NE(svg.find("<path d=\"M0,0l400000,0 0,-250000 -400000,0 0,250000 M399990,-249990l1,0 0,-1 1,0 M"),
+            std::string::npos)
+      << svg.substr(0, 1000);
+  // The outline, step by step, against each vertex rounded to tenths of a millimetre.
+  const auto from = svg.rfind(" M") + 2, to = svg.find('"', from);
+  std::istringstream steps(svg.substr(from, to - from));
+  double x = 0, y = 0;
+  char separator = 0;
+  for (int k = 0; k <= 200; ++k) {
+    double dx = 0, dy = 0;
+    ASSERT_TRUE(steps >> dx >> separator >> dy) << k;
+    if (k == 0) steps >> separator;  // the "l" after the first point
+    x += dx;
+    y += dy;
+    const AcGePoint2d& vertex = round[k % 200];
+    EXPECT_NEAR(x, std::round((east + vertex.x - east) * 10) / 10, 1e-6) << k;
+    EXPECT_NEAR(-y, std::round((north + vertex.y - north) * 10) / 10, 1e-6) << k;
+  }
+}
+
+// Model space turned into SVG as it is drawn, its text spilled to a file more than once and
 // written out as a stream, is the document of the primitives held whole; on either background,
 // and for an empty model space too.
 TEST_F(SvgFixture, ModelSpaceWrittenAsItIsDrawnIsTheDocumentOfThePrimitivesHeldWhole) {
@@ -504,7 +563,7 @@ TEST_F(SvgFixture, ModelSpaceWrittenAsItIsDrawnIsTheDocumentOfThePrimitivesHeldW
       EXPECT_TRUE(converted == expected);
       EXPECT_TRUE(streamed.str() == expected);
       if (drawn > 0) {
-        EXPECT_GT(expected.size(), std::size_t{1} << 20);
+        EXPECT_GT(expected.size(), std::size_t{1} << 19);
       }
     }
   }
@@ -571,7 +630,7 @@ TEST_F(SvgFixture, APlanFarFromTheOriginDrawsAsTheSamePlanAtTheOrigin) {
     for (double number : numbersIn(svg)) EXPECT_LT(std::fabs(number), 1e6) << number;
   }
   // Within half a step of the origin a plan keeps its world coordinates.
-  EXPECT_NE(atOrigin.find("<polyline points=\"0.25,-0.5 10.25,-0.5\""), std::string::npos) << atOrigin;
+  EXPECT_NE(atOrigin.find("<path d=\"M0.25,-0.5l10,0\""), std::string::npos) << atOrigin;
 }
 
 // The margin is 5 % of the picture's larger side in any unit: a detail of 0.85 m drawn in metres
@@ -737,23 +796,25 @@ TEST(SvgInserts, UnequalScalesDrawEllipticalArcsAndScaledTexts) {
     const SvgArc arc{std::stod(found[1]), std::stod(found[2]), std::stod(found[3]), std::stod(found[4]),
                      std::stod(found[5]), std::stoi(found[6]), std::stoi(found[7]), std::stod(found[8]),
                      std::stod(found[9])};
-    // It starts and ends where the lines do, and runs through the image of its middle.
+    // It starts and ends where the lines do, and runs through the image of its middle, to the
+    // digits a picture carries.
+    constexpr double kDrawn = 1e-5;
     const AcGePoint3d start = world(1, 0), end = world(0, 1);
     const AcGePoint3d middle = world(std::sqrt(0.5), std::sqrt(0.5));
-    EXPECT_NEAR(arc.x1, start.x, 1e-9);
-    EXPECT_NEAR(arc.y1, -start.y, 1e-9);
-    EXPECT_NEAR(arc.x2, end.x, 1e-9);
-    EXPECT_NEAR(arc.y2, -end.y, 1e-9);
+    EXPECT_NEAR(arc.x1, start.x, kDrawn);
+    EXPECT_NEAR(arc.y1, -start.y, kDrawn);
+    EXPECT_NEAR(arc.x2, end.x, kDrawn);
+    EXPECT_NEAR(arc.y2, -end.y, kDrawn);
     const AcGePoint2d drawnMiddle = svgArcMiddle(arc);
-    EXPECT_NEAR(drawnMiddle.x, middle.x, 1e-6);
-    EXPECT_NEAR(drawnMiddle.y, -middle.y, 1e-6);
+    EXPECT_NEAR(drawnMiddle.x, middle.x, kDrawn);
+    EXPECT_NEAR(drawnMiddle.y, -middle.y, kDrawn);
     std::vector<AcGePoint2d> lineEnds;
-    const std::regex polylinePattern(R"re(<polyline points="([-0-9.e]+),([-0-9.e]+) )re");
+    const std::regex polylinePattern(R"re(M([-0-9.]+),([-0-9.]+)l)re");
     for (std::sregex_iterator it(svg.begin(), svg.end(), polylinePattern), last; it != last; ++it)
       lineEnds.emplace_back(std::stod((*it)[1]), -std::stod((*it)[2]));
     for (const AcGePoint3d& meet : {start, end}) {
       EXPECT_TRUE(std::any_of(lineEnds.begin(), lineEnds.end(), [&](const AcGePoint2d& p) {
-        return std::hypot(p.x - meet.x, p.y - meet.y) < 1e-9;
+        return std::hypot(p.x - meet.x, p.y - meet.y) < kDrawn;
       })) << meet.x << " " << meet.y;
     }
     // The text at its place, the Y scale's height, X / Y wide.
@@ -761,10 +822,10 @@ TEST(SvgInserts, UnequalScalesDrawEllipticalArcsAndScaledTexts) {
     const std::regex textPattern(R"re(<text x="0" y="0" transform="translate\(([-0-9.e]+) ([-0-9.e]+)\)[^"]*?)re"
                                  R"re((?: scale\(([-0-9.e]+) 1\))?" font-size="([-0-9.e]+)")re");
     ASSERT_TRUE(std::regex_search(svg, found, textPattern)) << svg;
-    EXPECT_NEAR(std::stod(found[1]), at.x, 1e-9);
-    EXPECT_NEAR(std::stod(found[2]), -at.y, 1e-9);
-    EXPECT_NEAR(found[3].matched ? std::stod(found[3]) : 1.0, c.width, 1e-9);
-    EXPECT_NEAR(std::stod(found[4]), c.height, 1e-9);
+    EXPECT_NEAR(std::stod(found[1]), at.x, kDrawn);
+    EXPECT_NEAR(std::stod(found[2]), -at.y, kDrawn);
+    EXPECT_NEAR(found[3].matched ? std::stod(found[3]) : 1.0, c.width, kDrawn);
+    EXPECT_NEAR(std::stod(found[4]), c.height, kDrawn);
   }
 }
 
@@ -791,5 +852,5 @@ TEST_F(SvgFixture, TextsWithSpacesAtTheirEndsPreserveThem) {
   EXPECT_NE(svg.find("textLength=\"2.4\" lengthAdjust=\"spacingAndGlyphs\" fill=\"#ffffff\">N1/2<"),
             std::string::npos)
       << svg;
-  EXPECT_NE(svg.find("transform=\"translate(2.4 4.33333333333)\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("transform=\"translate(2.4 4.333333)\""), std::string::npos) << svg;
 }

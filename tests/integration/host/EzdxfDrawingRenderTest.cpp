@@ -16,6 +16,8 @@
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbDatabase.h"
 #include "AcDbSpline.h"
+#include "AcGePoint2d.h"
+#include "AcGeVector2d.h"
 #include "DrawingFile.h"
 #include "EzdxfAudit.h"
 #include "SvgRenderer.h"
@@ -114,18 +116,23 @@ TEST_F(EzdxfDrawing, SvgHasTheSmoothSplineThroughEveryFitPointAndTheTextRuns) {
   std::string svg, error;
   ASSERT_TRUE(renderModelSpaceSvg(*db, svg, error)) << error;
 
-  // The spline: one polyline with every fit point among many vertices.
-  static const std::regex polyline(R"(<polyline [^>]*>)");
-  std::vector<std::string> polylines;
-  for (std::sregex_iterator it(svg.begin(), svg.end(), polyline), end; it != end; ++it)
-    polylines.push_back(attributes(it->str())["points"]);
-  ASSERT_EQ(polylines.size(), 1u) << svg;
-  std::vector<std::string> vertices;
-  std::istringstream points(polylines[0]);
-  for (std::string vertex; points >> vertex;) vertices.push_back(vertex);
+  // The spline: one path with every fit point among many vertices (a first point, then steps).
+  static const std::regex outline(R"re(<path d="M([^"A]*)")re");
+  std::vector<std::string> outlines;
+  for (std::sregex_iterator it(svg.begin(), svg.end(), outline), end; it != end; ++it) outlines.push_back((*it)[1]);
+  ASSERT_EQ(outlines.size(), 1u) << svg;
+  std::replace(outlines[0].begin(), outlines[0].end(), 'l', ' ');
+  std::replace(outlines[0].begin(), outlines[0].end(), ',', ' ');
+  std::vector<AcGePoint2d> vertices;
+  std::istringstream steps(outlines[0]);
+  for (double dx = 0, dy = 0; steps >> dx >> dy;)
+    vertices.push_back(vertices.empty() ? AcGePoint2d(dx, dy) : vertices.back() + AcGeVector2d(dx, dy));
   EXPECT_GE(vertices.size(), 4u * 16u);
-  for (const char* fitPoint : {"0,0", "3,-4", "7,-3", "10,-8", "14,-5"})
-    EXPECT_NE(std::find(vertices.begin(), vertices.end(), fitPoint), vertices.end()) << fitPoint;
+  for (const AcGePoint2d fitPoint : {AcGePoint2d(0, 0), AcGePoint2d(3, -4), AcGePoint2d(7, -3), AcGePoint2d(10, -8),
+                                     AcGePoint2d(14, -5)})
+    EXPECT_TRUE(std::any_of(vertices.begin(), vertices.end(),
+                            [&](const AcGePoint2d& v) { return v.distanceTo(fitPoint) < 1e-9; }))
+        << fitPoint.x << "," << fitPoint.y;
 
   // The text: a run per format, each with its height and colour.
   static const std::regex text(R"((<text [^>]*>)([^<]*)</text>)");

@@ -105,19 +105,18 @@ TEST_F(EzdxfPicture, ColoursOrderAndProxiesAreDrawnAsOtherViewersDrawThem) {
       {8, "#808080"},  {9, "#c0c0c0"},  {30, "#ff7f00"}, {42, "#a57c00"}, {250, "#333333"},
       {254, "#bebebe"}, {255, "#ffffff"}};
   for (const auto& [index, colour] : indexColours) {
-    const std::string line = "<polyline points=\"0," + std::to_string(index) + " 10," + std::to_string(index) +
-                             "\" stroke=\"" + colour + "\"";
+    const std::string line = "<path d=\"M0," + std::to_string(index) + "l10,0\" stroke=\"" + colour + "\"";
     EXPECT_NE(svg.find(line), std::string::npos) << line;
   }
-  EXPECT_NE(svg.find("<polyline points=\"20,0 30,0\" stroke=\"#ff8000\""), std::string::npos);
-  EXPECT_NE(svg.find("<polyline points=\"20,2 30,2\" stroke=\"#008080\""), std::string::npos);
+  EXPECT_NE(svg.find("<path d=\"M20,0l10,0\" stroke=\"#ff8000\""), std::string::npos);
+  EXPECT_NE(svg.find("<path d=\"M20,2l10,0\" stroke=\"#008080\""), std::string::npos);
   // The text comes after the hatch that it lies on, though its layer was drawn on first.
   const auto hatch = svg.find("<g class=\"layer-Z-Later\""), text = svg.find(">over the hatch</text>");
   ASSERT_NE(hatch, std::string::npos) << svg;
   EXPECT_LT(svg.find("<g class=\"layer-A\""), hatch);
   EXPECT_GT(text, hatch);
   // The proxy with graphics in their colour on its layer; the other one counted.
-  EXPECT_NE(svg.find("<g class=\"layer-Proxies\" data-layer=\"Proxies\">\n<polyline points=\"70,0 80,-10\" "
+  EXPECT_NE(svg.find("<g class=\"layer-Proxies\" data-layer=\"Proxies\">\n<path d=\"M70,0l10,-10\" "
                      "stroke=\"#0000ff\""),
             std::string::npos)
       << svg;
@@ -162,7 +161,7 @@ TEST_F(EzdxfSortedPicture, SortTableOrdersTheDrawingThroughBothFileFormats) {
     SCOPED_TRACE(path);
     SvgNotDrawn notDrawn;
     const std::string svg = render(path, notDrawn);
-    const auto hatch = svg.find("<path"), line = svg.find("<polyline points=\"40,-30 60,-30\""),
+    const auto hatch = svg.find("<path"), line = svg.find("<path d=\"M40,-30l20,0\""),
                text = svg.find(">over the hatch</text>");
     ASSERT_NE(hatch, std::string::npos) << svg;
     ASSERT_NE(line, std::string::npos) << svg;
