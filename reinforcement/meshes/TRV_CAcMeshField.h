@@ -233,6 +233,7 @@ class TRV_REIN_API TRV_CAcMeshField : public AcDbPolyline {
   TRV_CMeshFieldData& getMeshFieldDataNc(const AcGiCommonDraw* draw) { return m_VpData.getDataNc(draw); }
   const TRV_CMeshFieldData& getMeshFieldDataId() const { return m_VpData.getDataId(AcDbObjectId::kNull); }
   TRV_CMeshFieldData& getMeshFieldDataIdNc() { return m_VpData.getDataIdNc(AcDbObjectId::kNull); }
+  TRV_CVpDepData<TRV_CMeshFieldData>& getVpDataMapNc() { return m_VpData; }
   double getOldDistBothSides() const { return m_OldDistBothSides; }
   int getSizeChanged() const { return m_SizeChanged; }
   // Keeps the geometry before a resize, unless a resize is already pending.

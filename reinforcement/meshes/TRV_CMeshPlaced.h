@@ -155,6 +155,8 @@ class TRV_REIN_API TRV_CMeshPlaced : public TRV_CMeshBarBase {
   // per viewport) or by id. A missing entry starts as a copy of the first.
   const TRV_CVpDepData<TRV_CMeshRwPlData>& getPlDataMap() const { return m_PlData; }
   const TRV_CVpDepData<TRV_CTextBlockVecs>& getTextBlockVecsMap() const { return m_TextBlockVecs; }
+  TRV_CVpDepData<TRV_CMeshRwPlData>& getPlDataMapNc() { return m_PlData; }
+  TRV_CVpDepData<TRV_CTextBlockVecs>& getTextBlockVecsMapNc() { return m_TextBlockVecs; }
   const TRV_CMeshRwPlData& getPlData(const AcGiCommonDraw* draw) const { return m_PlData.getData(draw); }
   TRV_CMeshRwPlData& getPlDataNc(const AcGiCommonDraw* draw) { return m_PlData.getDataNc(draw); }
   const TRV_CMeshRwPlData& getPlDataId(const AcDbObjectId& id) const { return m_PlData.getDataId(id); }

@@ -71,6 +71,8 @@ class TRV_REIN_API TRV_CMeshRow {
   // ---- per-viewport data (the entry of a draw context, or of the null id) ----
   const TRV_CVpDepData<TRV_CMeshRwPlData>& getRwDataMap() const { return m_RwData; }
   const TRV_CVpDepData<TRV_CTextBlockVecs>& getTextBlockVecsMap() const { return m_TextBlockVecs; }
+  TRV_CVpDepData<TRV_CMeshRwPlData>& getRwDataMapNc() { return m_RwData; }
+  TRV_CVpDepData<TRV_CTextBlockVecs>& getTextBlockVecsMapNc() { return m_TextBlockVecs; }
   const TRV_CMeshRwPlData& getRwData(const AcGiCommonDraw* draw) const { return m_RwData.getData(draw); }
   TRV_CMeshRwPlData& getRwDataNc(const AcGiCommonDraw* draw) { return m_RwData.getDataNc(draw); }
   const TRV_CMeshRwPlData& getRwDataId() const { return m_RwData.getDataId(AcDbObjectId::kNull); }

@@ -11,6 +11,8 @@
 #include "HostReadNotices.h"
 #include "TRV_CAcMeshField.h"
 #include "TRV_CDictParam.h"
+#include "TRV_CMeshPlaced.h"
+#include "TRV_CMeshRow.h"
 #include "TRV_CMeshParam.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CVpDepData.h"
@@ -48,6 +50,41 @@ CString meshLineDamage(const TRV_CAcMeshField& field, const AcDbObjectId& id) {
 
 using Report = std::vector<std::string>;
 
+// The keys of a per-viewport map that name neither every viewport (null) nor a viewport,
+// each reported as `what` ("text-block entry") of `owner`, which `self` names ("the view");
+// with `fix` they leave the map.
+template <class T>
+int checkViewportKeys(AcDbObject& owner, const char* self, TRV_CVpDepData<T>& map, const CString& what, bool fix,
+                      Report& report) {
+  std::vector<AcDbObjectId> damaged;
+  int place = 0;
+  for (const auto& entry : map.entries()) {
+    ++place;
+    const AcDbObjectId& key = entry.first;
+    if (key.isNull() || key.database() != owner.database()) continue;
+    CString damage;
+    if (key == owner.objectId()) {
+      damage = CString("names ") + self + " itself";
+    } else {
+      AcDbObject* target = nullptr;
+      if (acdbOpenObject(target, key, AcDb::kForRead, true) != Acad::eOk) continue;
+      if (!target->isAProxy() && AcDbViewport::cast(target) == nullptr)
+        damage = "names " + described(*target) + ", which is no viewport";
+      target->close();
+    }
+    if (damage.IsEmpty()) continue;
+    CString link;
+    link.Format("%s %d of %d ", static_cast<const char*>(what), place, map.size());
+    report.push_back(std::string(link + damage + "; the entry is dropped"));
+    damaged.push_back(key);
+  }
+  if (fix && !damaged.empty()) {
+    owner.assertWriteEnabled();
+    for (const AcDbObjectId& key : damaged) map.entriesNc().erase(key);
+  }
+  return static_cast<int>(damaged.size());
+}
+
 // The damaged mesh lines of the field, each reported; with `fix` they leave the list (the
 // list keeps no empty places: its drawing drops what does not open as a curve).
 int checkMeshField(TRV_CAcMeshField& field, bool fix, Report& report) {
@@ -65,47 +102,31 @@ int checkMeshField(TRV_CAcMeshField& field, bool fix, Report& report) {
     field.assertWriteEnabled();
     for (auto i = damaged.rbegin(); i != damaged.rend(); ++i) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*i));
   }
-  return static_cast<int>(damaged.size());
-}
-
-// The keys of a per-viewport map that name neither every viewport (null) nor a viewport,
-// each reported as `what` ("text-block entry"); with `fix` they leave the map.
-template <class T>
-int checkViewportKeys(AcDbObject& owner, TRV_CVpDepData<T>& map, const char* what, bool fix, Report& report) {
-  std::vector<AcDbObjectId> damaged;
-  int place = 0;
-  for (const auto& entry : map.entries()) {
-    ++place;
-    const AcDbObjectId& key = entry.first;
-    if (key.isNull() || key.database() != owner.database()) continue;
-    CString damage;
-    if (key == owner.objectId()) {
-      damage = "names the view itself";
-    } else {
-      AcDbObject* target = nullptr;
-      if (acdbOpenObject(target, key, AcDb::kForRead, true) != Acad::eOk) continue;
-      if (!target->isAProxy() && AcDbViewport::cast(target) == nullptr)
-        damage = "names " + described(*target) + ", which is no viewport";
-      target->close();
+  // The field's, its rows' and its sheets' entries per viewport.
+  const char* self = "the mesh field";
+  int keys = checkViewportKeys(field, self, field.getVpDataMapNc(), "label entry", fix, report);
+  for (int r = 0; r < field.getSize(); ++r) {
+    TRV_CMeshRow& row = field[r];
+    CString at;
+    at.Format("row %d ", r + 1);
+    keys += checkViewportKeys(field, self, row.getRwDataMapNc(), at + "label entry", fix, report) +
+            checkViewportKeys(field, self, row.getTextBlockVecsMapNc(), at + "text-block entry", fix, report);
+    int s = 0;
+    for (TRV_CMeshPlaced* sheet : row.getMeshPlacedArray()) {
+      at.Format("row %d sheet %d ", r + 1, ++s);
+      if (sheet != nullptr)
+        keys += checkViewportKeys(field, self, sheet->getPlDataMapNc(), at + "label entry", fix, report) +
+                checkViewportKeys(field, self, sheet->getTextBlockVecsMapNc(), at + "text-block entry", fix, report);
     }
-    if (damage.IsEmpty()) continue;
-    CString link;
-    link.Format("%s %d of %d ", what, place, map.size());
-    report.push_back(std::string(link + damage + "; the entry is dropped"));
-    damaged.push_back(key);
   }
-  if (fix && !damaged.empty()) {
-    owner.assertWriteEnabled();
-    for (const AcDbObjectId& key : damaged) map.entriesNc().erase(key);
-  }
-  return static_cast<int>(damaged.size());
+  return static_cast<int>(damaged.size()) + keys;
 }
 
 int check(AcDbObject& object, bool fix, Report& report) {
   if (auto* field = TRV_CAcMeshField::cast(&object)) return checkMeshField(*field, fix, report);
   if (auto* view = TRV_CRcBMView::cast(&object))
-    return checkViewportKeys(*view, view->getTextBlockVecsMapNc(), "text-block entry", fix, report) +
-           checkViewportKeys(*view, view->getBMViewDataMapNc(), "label entry", fix, report);
+    return checkViewportKeys(*view, "the view", view->getTextBlockVecsMapNc(), "text-block entry", fix, report) +
+           checkViewportKeys(*view, "the view", view->getBMViewDataMapNc(), "label entry", fix, report);
   return 0;
 }
 

@@ -276,58 +276,21 @@ struct Damage {
   std::string value;
 };
 
-// PENDING: the rows that another branch mends (mesh links, the reinforcement parameters' entries,
-// the model-space block record's layout, dictionary entries naming a BLOCK); the merge empties it.
-// Each is "<class and place> / <damage>" as the table names it.
-const std::set<std::string> kPending = {
-    "TRV_CAcMeshField TRV_CAcMeshField 330 after 90 / a LINE",
-    "TRV_CAcMeshField TRV_CAcMeshField 330 after 90 / a dictionary DICTIONARY",
-    "TRV_CAcMeshField TRV_CAcMeshField 330 after 90 / a standard entity TEXT",
-    "TRV_CAcMeshField TRV_CAcMeshField 330 after 90 / another of its class TRV_B_REINFORCEMENT_MESH",
-    "TRV_CAcMeshField TRV_CAcMeshField 330 after 90 / its owner",
-    "TRV_CAcMeshField TRV_CAcMeshField 330 after 90 / itself",
-    "TRV_CAcMeshField TRV_CPolyMeshHole 330 after 90 / a LINE",
-    "TRV_CAcMeshField TRV_CPolyMeshHole 330 after 90 / a dictionary DICTIONARY",
-    "TRV_CAcMeshField TRV_CPolyMeshHole 330 after 90 / a standard entity TEXT",
-    "TRV_CAcMeshField TRV_CPolyMeshHole 330 after 90 / another of its class TRV_B_REINFORCEMENT_MESH",
-    "TRV_CAcMeshField TRV_CPolyMeshHole 330 after 90 / its owner",
-    "TRV_CAcMeshField TRV_CPolyMeshHole 330 after 90 / itself",
-    "TRV_CDictParam TRV_CDictParam 330 after 70 / null",
-    "model-space block record's layout (340) / a BLOCK BLOCK",
-    "model-space block record's layout (340) / a block record BLOCK_RECORD",
-    "model-space block record's layout (340) / a dictionary DICTIONARY",
-    "model-space block record's layout (340) / a layer LAYER",
-    "model-space block record's layout (340) / a standard entity LWPOLYLINE",
-    "model-space block record's layout (340) / another custom entity TRV_AXIS",
-    "model-space block record's layout (340) / another custom object TRV_CObjSetup",
-    "model-space block record's layout (340) / dangling",
-    "model-space block record's layout (340) / its owner",
-    "model-space block record's layout (340) / itself",
-    "model-space block record's layout (340) / null",
-    "root dictionary's first entry (350) / a BLOCK BLOCK",
-};
-
 // Rows still open: faults the table found that nothing mends yet, each a record written otherwise
 // than read with no message naming it (a hatch-curve reactor's null link; a running-metre frame's
-// laying list, a set, naming another kind; a bar table erased on reading by its own rule, whose bar
-// mark loses it unnamed; a coupling's, nut's or thread's link naming a bar-mark view, which moves
-// them; a custom entity whose owner names another block record; a custom object whose owner names
-// a BLOCK or nothing; the root dictionary's layout entry null, dangling or naming the setup
-// object). Not run until mended.
+// laying list, a set, naming a single-bar view; a bar table erased on reading by its own rule,
+// whose bar mark loses it unnamed; a coupling's, nut's or thread's link naming a bar-mark view,
+// which moves them; a custom entity whose owner names another block record; a custom object
+// whose owner names nothing). Not run until mended.
 const std::set<std::string> kOpen = {
     "TRVIhatchCurveReactor TRVIhatchCurveReactor 330 after 90 / null",
     "TRV_CCPRMFrame TRV_CCPRMFrame 330 after 70 / a TRV_B_CADSRC_SINGLEBAR_VIEW",
-    "TRV_CCPRMFrame TRV_CCPRMFrame 330 after 70 / a TRV_B_CPRMLAYING",
     "TRV_CRcBMStVar TRV_CRcBMStVar 330 after 90 / null",
     "TRV_CRcCoupling TRV_CRcCoupling 330 after 90 / a TRV_B_CADSRC_BARMARK_VIEW",
     "TRV_CRcNut TRV_CRcNut 330 after 90 / a TRV_B_CADSRC_BARMARK_VIEW",
     "TRV_CRcThread TRV_CRcThread 330 after 90 / a TRV_B_CADSRC_BARMARK_VIEW",
     "a custom entity's owner (330) / a block record BLOCK_RECORD",
-    "a custom object's owner (330) / a BLOCK BLOCK",
     "a custom object's owner (330) / dangling",
-    "root dictionary's first entry (350) / another custom object TRV_CObjSetup",
-    "root dictionary's first entry (350) / dangling",
-    "root dictionary's first entry (350) / null",
 };
 
 class DeclaredLinks : public EveryModuleLoaded {
@@ -590,7 +553,7 @@ TEST_F(DeclaredLinks, EveryVerbNamesEachDamagedLinkAlike) {
     const std::vector<Record> records = recordsOf(lines);
     for (const Damage& damage : damagesOf(link, lines, records, namedKinds[link.sample])) {
       const std::string row = link.name + " / " + damage.what;
-      if (kPending.count(row) != 0 || kOpen.count(row) != 0) {
+      if (kOpen.count(row) != 0) {
         pendingMet.insert(row);
         continue;
       }
@@ -618,8 +581,7 @@ TEST_F(DeclaredLinks, EveryVerbNamesEachDamagedLinkAlike) {
     }
   }
   // Every row left out still stands in the table.
-  for (const auto* rows : {&kPending, &kOpen})
-    for (const std::string& row : *rows) EXPECT_EQ(pendingMet.count(row), 1u) << row;
+  for (const std::string& row : kOpen) EXPECT_EQ(pendingMet.count(row), 1u) << row;
   std::fprintf(stderr, "%zu links, %zu damaged variants\n", links.size(), variants);
 }
 

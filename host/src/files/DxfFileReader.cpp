@@ -398,8 +398,13 @@ void DxfReader::reportDanglingReferences() {
     }
     return keptRecords.count(handle) != 0;
   };
+  std::vector<AcDbHandle> keptNamed;  // kept records that references name
   for (AcDbObjectId id : m_db->hostObjectIds()) {
-    if (id.hostObject() != nullptr || isKeptRecord(id.handle())) continue;
+    if (id.hostObject() != nullptr) continue;
+    if (isKeptRecord(id.handle())) {
+      keptNamed.push_back(id.handle());
+      continue;
+    }
     if (m_ownerHandles.count(id.handle()) != 0)
       m_report.notice("", dxfHandleText(id.handle()), 0, "owner handle of records, but no record of the file has it");
     else if (m_standardReferences.count(id.handle()) != 0)
@@ -413,6 +418,7 @@ void DxfReader::reportDanglingReferences() {
   AcDbObjectId id;
   for (AcDbHandle handle : m_keptReferences)
     if (m_db->getAcDbObjectId(id, false, handle) != Acad::eOk && !isKeptRecord(handle)) dangling.push_back(handle);
+  reportReferencesToKeptRecords(keptNamed);
   if (dangling.empty()) return;
   // The records that refer to them: their references go null when the drawing is written,
   // but for those that go back as the file gave them.
@@ -426,35 +432,69 @@ void DxfReader::reportDanglingReferences() {
   }
 }
 
+// A block's begin or end record, an attribute or a vertex holds nothing a reference can name
+// but the extension dictionary it owns (whose owner and reactor name it): any other reference
+// to one is damage, named with the records that make it. The reference is written as it came.
+void DxfReader::reportReferencesToKeptRecords(const std::vector<AcDbHandle>& named) {
+  if (named.empty()) return;
+  for (const auto& [handle, by] : referrersOf(named, true)) {
+    const auto type = m_keptRecordTypes.find(handle);
+    m_report.add("", dxfHandleText(handle), 0,
+                 "handle of " + (type != m_keptRecordTypes.end() ? "a " + type->second : std::string("a table")) +
+                     " record, which holds nothing a reference can name, referred to by " + by + "; kept as written");
+  }
+}
+
 // "TYPE HANDLE (line N)" of the records whose references name each of the handles, read
-// again from the text: only a drawing that refers to what it lacks pays for it.
-std::map<AcDbHandle, std::string> DxfReader::referrersOf(const std::vector<AcDbHandle>& handles) const {
+// again from the text: only a drawing that refers to what it lacks pays for it. With
+// `butOwned`, a record's references to its own owner are not counted.
+std::map<AcDbHandle, std::string> DxfReader::referrersOf(const std::vector<AcDbHandle>& handles, bool butOwned) const {
   const std::set<AcDbHandle> wanted(handles.begin(), handles.end());
   std::map<AcDbHandle, std::vector<std::string>> listed;
   DxfTagReader scan(m_text);
   DxfTag tag;
   std::string type, handle;
   std::size_t line = 0;
+  // The record's references to wanted handles, and its owner (its first 330 outside braces).
+  std::vector<AcDbHandle> refs;
+  AcDbHandle owner;
+  bool braced = false, ownerSeen = false;
+  const auto endRecord = [&] {
+    for (AcDbHandle ref : refs) {
+      if (butOwned && ownerSeen && ref == owner) continue;
+      std::vector<std::string>& by = listed[ref];
+      std::string record = type + " " + handle + " (line " + std::to_string(line) + ")";
+      if (by.empty() || by.back() != record) by.push_back(std::move(record));
+    }
+    refs.clear();
+  };
   for (auto result = scan.next(tag); result != DxfTagReader::Result::kEnd; result = scan.next(tag)) {
     if (result == DxfTagReader::Result::kError) {
       if (!scan.resync()) break;
       continue;
     }
     if (tag.code == 0) {
+      endRecord();
       type = std::string(tag.value);
       handle.clear();
       line = tag.line;
+      braced = ownerSeen = false;
     } else if ((tag.code == 5 || tag.code == 105) && handle.empty()) {
       handle = std::string(tag.value);
+    } else if (tag.code == 102) {
+      braced = !tag.value.empty() && tag.value.front() == '{';
     } else if ((tag.code >= 320 && tag.code <= 369) || (tag.code >= 390 && tag.code <= 399) ||
                (tag.code >= 480 && tag.code <= 481) || tag.code == 1005) {
       AcDbHandle named;
-      if (!tag.toHandle(named) || wanted.count(named) == 0) continue;
-      std::vector<std::string>& by = listed[named];
-      std::string record = type + " " + handle + " (line " + std::to_string(line) + ")";
-      if (by.empty() || by.back() != record) by.push_back(std::move(record));
+      if (!tag.toHandle(named)) continue;
+      if (tag.code == 330 && !braced && !ownerSeen) {
+        ownerSeen = true;
+        owner = named;
+      }
+      if (wanted.count(named) != 0) refs.push_back(named);
     }
   }
+  endRecord();
   std::map<AcDbHandle, std::string> found;
   constexpr std::size_t kNamed = 5;
   for (const auto& [named, by] : listed) {

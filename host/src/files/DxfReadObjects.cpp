@@ -1,6 +1,7 @@
 #include "DxfReader.h"
 
 #include <memory>
+#include <set>
 
 #include "AcDbDictionary.h"
 #include "AcDbEntity.h"
@@ -45,11 +46,58 @@ void DxfReader::dropMisplacedEntries(const Record& record, AcDbDictionary* dicti
 
 // The layout dictionary holds layouts alone; its entries' objects come after it in the file.
 void DxfReader::dropMisplacedLayoutEntries() {
-  const auto* named = AcDbDictionary::cast(m_known.namedObjectsDictionary.hostObject());
+  auto* named = AcDbDictionary::cast(m_known.namedObjectsDictionary.hostObject());
   AcDbObjectId layoutsId;
-  if (named == nullptr || named->getAt("ACAD_LAYOUT", layoutsId) != Acad::eOk) return;
+  if (named == nullptr) return;
+  const bool entered = named->getAt("ACAD_LAYOUT", layoutsId) == Acad::eOk;
   auto* layouts = AcDbDictionary::cast(layoutsId.hostObject());
-  if (layouts == nullptr) return;
+  if (!entered || layouts == nullptr || !holdsLayouts(*layouts)) {
+    // The root's entry is what is damaged, not what it names (another's dictionary, perhaps):
+    // it goes to the dictionary the layouts name as their owner, or is dropped for a new one.
+    AcDbObject* target = layoutsId.hostObject();
+    std::set<AcDbObjectId> owners;
+    for (AcDbObjectId id : m_db->hostObjectIds())
+      if (isLive(id) && AcDbLayout::cast(id.hostObject()) != nullptr &&
+          AcDbDictionary::cast(id.hostObject()->ownerId().hostObject()) != nullptr)
+        owners.insert(id.hostObject()->ownerId());
+    // A root without the entry (null or naming nothing, as a file may leave it) takes the
+    // dictionary that holds the layouts, told; without one, a new one is made (ensureLayouts).
+    if (!entered) {
+      if (owners.size() != 1) return;
+      WriteScope scope(named);
+      AcDbObjectId set;
+      if (named->setAt("ACAD_LAYOUT", owners.begin()->hostObject(), set) != Acad::eOk) return;
+      m_report.notice("DICTIONARY", dxfHandleText(named->objectId().handle()), m_dictionaryLines[named->objectId()],
+                      "no entry \"ACAD_LAYOUT\" names a dictionary; set to DICTIONARY " + dxfHandleText(set.handle()) +
+                          ", which holds the layouts");
+      m_repairedRecords.insert(named->objectId());
+      return;
+    }
+    WriteScope scope(named);
+    const std::string handle = dxfHandleText(layoutsId.handle());
+    const std::string was =
+        "entry \"ACAD_LAYOUT\" " +
+        (layoutsId.isNull()                          ? std::string("is null")
+         : target == nullptr || target->isErased()   ? "names " + handle + ", which no record has"
+         : layouts == nullptr                        ? "names " + std::string(target->isA()->name()) + " " + handle +
+                                                           ", which is no dictionary"
+                                                     : "names DICTIONARY " + handle + ", which holds no layout") +
+        "; ";
+    // Out of the entry first, so that what it named is neither erased nor left without its
+    // owner where another entry (its own) names it.
+    named->remove("ACAD_LAYOUT");
+    if (target != nullptr && named->has(layoutsId)) target->setOwnerId(named->objectId());
+    AcDbObjectId set;
+    if (owners.size() == 1 && named->setAt("ACAD_LAYOUT", owners.begin()->hostObject(), set) == Acad::eOk) {
+      m_report.add("DICTIONARY", dxfHandleText(named->objectId().handle()), m_dictionaryLines[named->objectId()],
+                   was + "set to DICTIONARY " + dxfHandleText(set.handle()) + ", which holds the layouts");
+    } else {
+      m_report.add("DICTIONARY", dxfHandleText(named->objectId().handle()), m_dictionaryLines[named->objectId()],
+                   was + "the entry is dropped");
+    }
+    m_repairedRecords.insert(named->objectId());
+    return;
+  }
   std::vector<std::pair<std::string, std::string>> misplaced;
   std::unique_ptr<AcDbDictionaryIterator> it(layouts->newIterator());
   for (; !it->done(); it->next()) {
@@ -59,6 +107,19 @@ void DxfReader::dropMisplacedLayoutEntries() {
                                              dxfHandleText(it->objectId().handle()) + ", which is no layout");
   }
   for (const auto& [key, what] : misplaced) dropEntry(*layouts, "DICTIONARY", m_dictionaryLines[layoutsId], key, what);
+}
+
+// Whether the dictionary holds a layout, or nothing that a layout dictionary could not.
+bool DxfReader::holdsLayouts(const AcDbDictionary& dictionary) {
+  bool others = false;
+  std::unique_ptr<AcDbDictionaryIterator> it(dictionary.newIterator());
+  for (; !it->done(); it->next()) {
+    const AcDbObject* entry = it->objectId().hostObject();
+    if (entry == nullptr || entry->isErased() || entry->isAProxy()) continue;
+    if (AcDbLayout::cast(entry) != nullptr) return true;
+    others = true;
+  }
+  return !others;
 }
 
 void DxfReader::dropEntry(AcDbDictionary& dictionary, const std::string& type, std::size_t line,
@@ -122,7 +183,7 @@ void DxfReader::ensureLayout(AcDbObjectId blockId, const std::string& wanted, in
   auto* block = dynamic_cast<AcDbBlockTableRecord*>(blockId.hostObject());
   auto* layouts = AcDbDictionary::cast(m_known.layoutDictionary.hostObject());
   if (block == nullptr || layouts == nullptr || isLiveLayout(block->getLayoutId())) return;
-  if (!block->getLayoutId().isNull() && takeNamingLayout(blockId, *block, *layouts)) return;
+  if (takeNamingLayout(blockId, *block, *layouts)) return;
   if (adoptLayout(blockId, *block, *layouts, tabOrder == 0)) return;
   std::string name = wanted;
   for (int n = 2; layouts->has(name.c_str()); ++n) name = wanted.substr(0, wanted.size() - 1) + std::to_string(n);
@@ -148,8 +209,8 @@ void DxfReader::ensureLayout(AcDbObjectId blockId, const std::string& wanted, in
   block->setLayoutId(layoutId);
 }
 
-// A block whose layout link names anything but a layout (itself, an entity) takes the layout
-// that names it as its block: the file holds it, and another made in its place would stand
+// A block whose layout link names anything but a layout (itself, an entity, nothing) takes the
+// layout that names it as its block: the file holds it, and another made in its place would stand
 // beside it under a new name.
 bool DxfReader::takeNamingLayout(AcDbObjectId blockId, AcDbBlockTableRecord& block, AcDbDictionary& layouts) {
   std::unique_ptr<AcDbDictionaryIterator> it(layouts.newIterator());
@@ -158,15 +219,20 @@ bool DxfReader::takeNamingLayout(AcDbObjectId blockId, AcDbBlockTableRecord& blo
     if (layout == nullptr || layout->isErased() || layout->getBlockTableRecordId() != blockId) continue;
     const AcDbObjectId named = block.getLayoutId();
     const AcDbObject* target = named.hostObject();
-    m_report.add(block.isA()->name(), dxfHandleText(blockId.handle()), 0,
-                 "the layout link names " +
-                     (named == blockId ? std::string("the block itself")
-                      : target == nullptr || target->isErased()
-                          ? dxfHandleText(named.handle()) + ", which no record has"
-                          : std::string(target->isA()->name()) + " " + dxfHandleText(named.handle()) +
-                                ", which is no layout") +
-                     "; set to the layout " + host::quotedText(it->name()) + " (" +
-                     dxfHandleText(layout->objectId().handle()) + "), which names the block");
+    const std::string taken = "; set to the layout " + host::quotedText(it->name()) + " (" +
+                              dxfHandleText(layout->objectId().handle()) + "), which names the block";
+    // A file may leave the link out: the layout that names the block is the one it stands for.
+    if (named.isNull())
+      m_report.notice(block.isA()->name(), dxfHandleText(blockId.handle()), 0, "the layout link is null" + taken);
+    else
+      m_report.add(block.isA()->name(), dxfHandleText(blockId.handle()), 0,
+                   "the layout link names " +
+                       (named == blockId ? std::string("the block itself")
+                        : target == nullptr || target->isErased()
+                            ? dxfHandleText(named.handle()) + ", which no record has"
+                            : std::string(target->isA()->name()) + " " + dxfHandleText(named.handle()) +
+                                  ", which is no layout") +
+                       taken);
     WriteScope blockScope(&block);
     block.setLayoutId(layout->objectId());
     m_repairedRecords.insert(blockId);

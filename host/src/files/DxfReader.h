@@ -167,7 +167,8 @@ class DxfReader {
   void keepUnmodelledGroups();
   void keepGraphicsOfWhatDrawsNothing();
   void reportDanglingReferences();
-  std::map<AcDbHandle, std::string> referrersOf(const std::vector<AcDbHandle>& handles) const;
+  void reportReferencesToKeptRecords(const std::vector<AcDbHandle>& named);
+  std::map<AcDbHandle, std::string> referrersOf(const std::vector<AcDbHandle>& handles, bool butOwned = false) const;
 
   // ---- HEADER and system variables (DxfReadHeader.cpp) ----
   void readHeader(const Record& section);
@@ -258,6 +259,7 @@ class DxfReader {
   void readObjectsRecord(const Record& record);
   void dropMisplacedEntries(const Record& record, AcDbDictionary* dictionary);
   void dropMisplacedLayoutEntries();
+  static bool holdsLayouts(const AcDbDictionary& dictionary);
   // Drops the entry, names it (what it names, and why that cannot stand there) and leaves it to
   // restoreDroppedEntries.
   void dropEntry(AcDbDictionary& dictionary, const std::string& type, std::size_t line, const std::string& key,
