@@ -27,7 +27,10 @@
 // No end marker and no older-version warning. The DXF record is read in this fixed order and
 // every group code but the symbol ids' is checked. Reading replaces the symbol list; an id that
 // no longer names an object is dropped, the stored count kept.
+#include <string>
+
 #include "AcDbDxfFiler.h"
+#include "HostReadNotices.h"
 #include "TRVIhatchCurveReactor.h"
 #include "trv_recordfields.h"
 
@@ -67,8 +70,15 @@ struct TRVIhatchCurveReactor::Record {
   static void symbols(Io& io, Reactor& r) {
     trvCheckCodes(io, nullptr);
     const Adesk::Int32 count = trvSoftIdList(io, 90, 330, r.m_SymbIds);
-    if constexpr (Io::kReading)
+    if constexpr (Io::kReading) {
       if (io.ok()) r.m_AnzSymb = count;
+      // The list keeps no empty places: a file's null (or, in DWG, invalid) entries leave it.
+      if (io.ok() && r.m_SymbIds.length() < count)
+        HostReadNotices::tellValueTakenInRecord(
+            "the list of " + std::to_string(count) + " symbols (group 330) names nothing at " +
+            std::to_string(count - r.m_SymbIds.length()) + " of its places: those are left out, " +
+            std::to_string(r.m_SymbIds.length()) + " kept");
+    }
     trvCheckCodes(io, kTrvExpectedCode);
   }
 };

@@ -63,9 +63,14 @@ struct TRV_CCPRMFrame::Record {
     if (!io.ok()) return;
     frame.m_AddedCPRMLayings.clear();
     std::string repeated;
+    bool reordered = false;
+    AcDbObjectId last;
+    const auto before = frame.m_AddedCPRMLayings.key_comp();
     for (int i = 0; i < count && io.ok(); ++i) {
       AcDbObjectId id;
       io.softId(330, id);
+      if (io.ok() && i > 0 && before(id, last)) reordered = true;
+      last = id;
       if (io.ok() && !frame.m_AddedCPRMLayings.insert(id).second) {
         char handle[20] = "";
         id.handle().getIntoAsciiBuffer(handle);
@@ -77,6 +82,9 @@ struct TRV_CCPRMFrame::Record {
       HostReadNotices::tellValueTaken(frame, "the list of " + std::to_string(count) + " layings names handle " +
                                                  repeated + " again: each is kept once, " +
                                                  std::to_string(frame.m_AddedCPRMLayings.size()) + " kept");
+    else if (io.ok() && reordered && io.filerType() == AcDb::kFileFiler)
+      HostReadNotices::tellValueTaken(frame, "the list of " + std::to_string(count) +
+                                                 " layings is kept in the order of their handles, not in the file's");
   }
 
   template <class Io>

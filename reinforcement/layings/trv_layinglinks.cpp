@@ -396,6 +396,18 @@ void putBack(AcDbObject& owner, Kind kind, const AcDbObjectIdArray& before, cons
   }
 }
 
+// A table that names no bar mark erases itself on reading; the bar mark that names it loses
+// it, and says so.
+void tellTableErased(const TRV_CBarMark& mark) {
+  const AcDbObjectId id = mark.getStVarId();
+  AcDbObject* table = nullptr;
+  if (id.isNull() || acdbOpenObject(table, id, AcDb::kForRead, true) != Acad::eOk) return;
+  if (table->isErased() && KindTable().of(table) == Kind::kTable)
+    HostReadNotices::tell(mark, std::string("its variable-length table (handle " + handleOf(id) +
+                                            ") names no bar mark and was erased on reading; the link goes with it"));
+  table->close();
+}
+
 // Checks one object: read first, and opened for write only to drop what is damaged.
 void repairEntity(const AcDbObjectId& id, const ParentsNamed& named) {
   AcDbObject* object = nullptr;
@@ -408,6 +420,7 @@ void repairEntity(const AcDbObjectId& id, const ParentsNamed& named) {
     object->close();
     return;
   }
+  if (kind == Kind::kBarMark) tellTableErased(static_cast<const TRV_CBarMark&>(*object));
   const bool damaged = trvCheckLinks(*object, false, [](const CString&, const CString&) {}) > 0;
   object->close();
   if (!damaged || acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return;

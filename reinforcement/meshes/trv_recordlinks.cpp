@@ -1,6 +1,7 @@
 #include "trv_recordlinks.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,13 @@
 #include "CString.h"
 #include "HostReadNotices.h"
 #include "TRV_CAcMeshField.h"
+#include "TRV_CAdditions.h"
 #include "TRV_CDictParam.h"
 #include "TRV_CMeshPlaced.h"
 #include "TRV_CMeshRow.h"
 #include "TRV_CMeshParam.h"
 #include "TRV_CRcBMView.h"
+#include "TRV_CViewObject.h"
 #include "TRV_CVpDepData.h"
 #include "trv_linksread.h"
 
@@ -122,7 +125,39 @@ int checkMeshField(TRV_CAcMeshField& field, bool fix, Report& report) {
   return static_cast<int>(damaged.size()) + keys;
 }
 
+// An end addition (coupler, thread, nut) stands on the view that lists it: a view link that
+// names another view, while one view lists the addition, is damage and is set to that view
+// (the addition would move to a bar it is not on). Other links are left to its drawing, which
+// draws nothing where the link names no view.
+int checkAdditionView(TRV_CAdditions& addition, bool fix, Report& report) {
+  const AcDbObjectId named = addition.getViewObjId();
+  if (named.isNull() || named.database() != addition.database()) return 0;
+  const auto lists = [&](const AcDbObjectId& id) {
+    AcDbObject* object = nullptr;
+    if (acdbOpenObject(object, id, AcDb::kForRead, true) != Acad::eOk) return std::optional<bool>();
+    std::optional<bool> listed;
+    if (const auto* view = dynamic_cast<const TRV_CViewObject*>(object))
+      listed = view->getAdditionIds().contains(addition.objectId());
+    object->close();
+    return listed;
+  };
+  if (lists(named).value_or(true)) return 0;
+  std::vector<AcDbObjectId> listing;
+  for (const AcDbObjectId& id : addition.database()->hostObjectIds())
+    if (id != named && !id.isErased() && lists(id).value_or(false)) listing.push_back(id);
+  if (listing.size() != 1) return 0;
+  report.push_back(std::string("view link names the view " + handleOf(named) +
+                               ", which does not list the addition; set to the view " + handleOf(listing.front()) +
+                               ", which lists it"));
+  if (fix) {
+    addition.assertWriteEnabled();
+    addition.setViewObjId(listing.front());
+  }
+  return 1;
+}
+
 int check(AcDbObject& object, bool fix, Report& report) {
+  if (auto* addition = dynamic_cast<TRV_CAdditions*>(&object)) return checkAdditionView(*addition, fix, report);
   if (auto* field = TRV_CAcMeshField::cast(&object)) return checkMeshField(*field, fix, report);
   if (auto* view = TRV_CRcBMView::cast(&object))
     return checkViewportKeys(*view, "the view", view->getTextBlockVecsMapNc(), "text-block entry", fix, report) +

@@ -16,6 +16,7 @@
 #include "TRV_DAVTransactionManager.h"
 #include "trv_barfunctions.h"
 #include "trv_drawhelpers.h"
+#include "trv_linksread.h"
 #include "trv_moduleglue.h"
 #include "trv_recordfields.h"
 #include "trv_recordframe.h"
@@ -100,11 +101,19 @@ void listKind(const Kind& addition, UINT nameId, const char* nameFallback) {
   Acad::ErrorStatus CLASS::dwgOutFields(AcDbDwgFiler* filer) const {                                          \
     return trvDwgOutRecord<CLASS##Record>(this, filer);                                                       \
   }                                                                                                           \
-  Acad::ErrorStatus CLASS::dwgInFields(AcDbDwgFiler* filer) { return trvDwgInRecord<CLASS##Record>(this, filer); } \
+  Acad::ErrorStatus CLASS::dwgInFields(AcDbDwgFiler* filer) {                                                 \
+    const Acad::ErrorStatus es = trvDwgInRecord<CLASS##Record>(this, filer);                                  \
+    if (es == Acad::eOk) trvNoteRecordLinksRead(*this, filer->filerType());                                   \
+    return es;                                                                                                \
+  }                                                                                                           \
   Acad::ErrorStatus CLASS::dxfOutFields(AcDbDxfFiler* filer) const {                                          \
     return trvDxfOutRecord<CLASS##Record>(this, filer);                                                       \
   }                                                                                                           \
-  Acad::ErrorStatus CLASS::dxfInFields(AcDbDxfFiler* filer) { return trvDxfInRecord<CLASS##Record>(this, filer); } \
+  Acad::ErrorStatus CLASS::dxfInFields(AcDbDxfFiler* filer) {                                                 \
+    const Acad::ErrorStatus es = trvDxfInRecord<CLASS##Record>(this, filer);                                  \
+    if (es == Acad::eOk) trvNoteRecordLinksRead(*this, filer->filerType());                                   \
+    return es;                                                                                                \
+  }                                                                                                           \
   void CLASS::list() const { listKind(*this, NAME_ID, NAME_FALLBACK); }
 
 TRV_END_ADDITION_COMMON(TRV_CRcCoupling, 10588, "Muffe")

@@ -276,22 +276,6 @@ struct Damage {
   std::string value;
 };
 
-// Rows still open: faults the table found that nothing mends yet, each a record written otherwise
-// than read with no message naming it (a hatch-curve reactor's null link; a running-metre frame's
-// laying list, a set, naming a single-bar view; a bar table erased on reading by its own rule,
-// whose bar mark loses it unnamed; a coupling's, nut's or thread's link naming a bar-mark view,
-// which moves them; a custom entity whose owner names another block record; a custom object
-// whose owner names nothing). Not run until mended.
-const std::set<std::string> kOpen = {
-    "TRVIhatchCurveReactor TRVIhatchCurveReactor 330 after 90 / null",
-    "TRV_CCPRMFrame TRV_CCPRMFrame 330 after 70 / a TRV_B_CADSRC_SINGLEBAR_VIEW",
-    "TRV_CRcBMStVar TRV_CRcBMStVar 330 after 90 / null",
-    "TRV_CRcCoupling TRV_CRcCoupling 330 after 90 / a TRV_B_CADSRC_BARMARK_VIEW",
-    "TRV_CRcNut TRV_CRcNut 330 after 90 / a TRV_B_CADSRC_BARMARK_VIEW",
-    "TRV_CRcThread TRV_CRcThread 330 after 90 / a TRV_B_CADSRC_BARMARK_VIEW",
-    "a custom entity's owner (330) / a block record BLOCK_RECORD",
-    "a custom object's owner (330) / dangling",
-};
 
 class DeclaredLinks : public EveryModuleLoaded {
  protected:
@@ -547,16 +531,11 @@ TEST_F(DeclaredLinks, EveryVerbNamesEachDamagedLinkAlike) {
   EXPECT_GE(links.size(), 20u);
   for (const Link& link : standardLinks(texts)) links.push_back(link);
   std::size_t variants = 0;
-  std::set<std::string> pendingMet;
   for (const Link& link : links) {
     const std::vector<std::string> lines = linesOf(texts.at(link.sample));
     const std::vector<Record> records = recordsOf(lines);
     for (const Damage& damage : damagesOf(link, lines, records, namedKinds[link.sample])) {
       const std::string row = link.name + " / " + damage.what;
-      if (kOpen.count(row) != 0) {
-        pendingMet.insert(row);
-        continue;
-      }
       SCOPED_TRACE(row + " (" + link.sample + ", record " + link.handle + ")");
       std::vector<std::string> damaged = lines;
       damaged[lineOf(damaged, *recordWithHandle(records, link.handle), damage.place)] = damage.value;
@@ -580,8 +559,6 @@ TEST_F(DeclaredLinks, EveryVerbNamesEachDamagedLinkAlike) {
       }
     }
   }
-  // Every row left out still stands in the table.
-  for (const std::string& row : kOpen) EXPECT_EQ(pendingMet.count(row), 1u) << row;
   std::fprintf(stderr, "%zu links, %zu damaged variants\n", links.size(), variants);
 }
 

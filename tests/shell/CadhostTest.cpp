@@ -1902,12 +1902,13 @@ TEST_F(CadhostTest, StylesKeepTheTableRecordsTheyNameInAnyHandleOrder) {
     std::string text;
     std::vector<std::string> names;  // name items the output holds
     bool replaced = false;           // whether names were replaced (NOSUCH, NOSUCHLT)
+    bool reordered = false;          // whether a set was read out of handle order (and said so)
   } cases[] = {
       {"settings-newest", newest("reinforcement-settings.dxf", {dashed, romans}), {"DASHED2", "ROMANS2"}},
       {"meshes-newest", newest("reinforcement-meshes.dxf", {continuous}), {"CONTINUOUS2"}},
       {"settings-reversed", reversed("reinforcement-settings.dxf"), {"DASHED", "ROMANS"}},
       {"barmarks-reversed", reversed("reinforcement-barmarks.dxf"), {"DASHED", "ROMANS"}},
-      {"layings-reversed", reversed("reinforcement-layings.dxf"), {"CONTINUOUS"}},
+      {"layings-reversed", reversed("reinforcement-layings.dxf"), {"CONTINUOUS"}, false, true},
       {"style-linetype-table", swapped("4"), {"DASHED", "ROMANS"}},
       {"style-text-style", swapped("1C"), {"DASHED", "ROMANS"}},
       {"barmarks-missing", missing(readFile(sample("reinforcement-barmarks.dxf"))), {"Standard"}, true},
@@ -1917,7 +1918,8 @@ TEST_F(CadhostTest, StylesKeepTheTableRecordsTheyNameInAnyHandleOrder) {
     const std::string file = written(c.text, std::string(c.name) + ".dxf");
     // The DXF read says nothing of the names the drawing holds (the mesh sample's save has its
     // own box); the .cdw says what the DXF says. Names replaced on reading are written replaced,
-    // so the .cdw reads back without a word of them.
+    // and a frame's layings in the order of their handles, so the .cdw reads back without a word
+    // of them.
     const Result direct = cadhost("convert " + file + " direct.dxf");
     EXPECT_EQ(direct.status, 0) << direct.err;
     EXPECT_EQ(direct.err.find("HINT") != std::string::npos, c.replaced) << direct.err;
@@ -1926,7 +1928,8 @@ TEST_F(CadhostTest, StylesKeepTheTableRecordsTheyNameInAnyHandleOrder) {
     EXPECT_EQ(toCdw.status, 0);
     EXPECT_EQ(toCdw.err, direct.err);
     EXPECT_EQ(back.status, 0);
-    EXPECT_EQ(back.err, c.replaced ? "" : direct.err);
+    EXPECT_EQ(back.err, c.replaced || c.reordered ? "" : direct.err);
+    EXPECT_EQ(direct.err.find("kept in the order of their handles") != std::string::npos, c.reordered) << direct.err;
     const std::string output = readFile(m_folder / "back.dxf");
     EXPECT_EQ(output, readFile(m_folder / "direct.dxf"));
     for (const std::string& name : c.names) EXPECT_NE(output.find("\n  1\n" + name + "\n"), std::string::npos) << name;

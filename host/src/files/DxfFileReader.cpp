@@ -399,6 +399,7 @@ void DxfReader::reportDanglingReferences() {
     return keptRecords.count(handle) != 0;
   };
   std::vector<AcDbHandle> keptNamed;  // kept records that references name
+  std::vector<AcDbHandle> ownersMissing;
   for (AcDbObjectId id : m_db->hostObjectIds()) {
     if (id.hostObject() != nullptr) continue;
     if (isKeptRecord(id.handle())) {
@@ -406,7 +407,7 @@ void DxfReader::reportDanglingReferences() {
       continue;
     }
     if (m_ownerHandles.count(id.handle()) != 0)
-      m_report.notice("", dxfHandleText(id.handle()), 0, "owner handle of records, but no record of the file has it");
+      ownersMissing.push_back(id.handle());
     else if (m_standardReferences.count(id.handle()) != 0)
       m_report.notice("", dxfHandleText(id.handle()), 0,
                       "handle referred to by a standard record, but no record of the file has it; kept as written");
@@ -418,6 +419,14 @@ void DxfReader::reportDanglingReferences() {
   AcDbObjectId id;
   for (AcDbHandle handle : m_keptReferences)
     if (m_db->getAcDbObjectId(id, false, handle) != Acad::eOk && !isKeptRecord(handle)) dangling.push_back(handle);
+  // The records that name a missing owner are written under the one that holds them.
+  if (!ownersMissing.empty()) {
+    std::map<AcDbHandle, std::string> owned = referrersOf(ownersMissing);
+    for (AcDbHandle handle : ownersMissing)
+      m_report.notice("", dxfHandleText(handle), 0,
+                      "owner handle of " + (owned[handle].empty() ? std::string("records") : owned[handle]) +
+                          ", but no record of the file has it");
+  }
   reportReferencesToKeptRecords(keptNamed);
   if (dangling.empty()) return;
   // The records that refer to them: their references go null when the drawing is written,

@@ -25,6 +25,7 @@ void DxfReader::readEntity(const Record& record, AcDbObjectId block) {
   parsed.clear();
   // The owner: the block being read, else the record's own, else the space its 67 group names.
   AcDbObjectId owner = block;
+  bool spaceDiffers = false;  // the owner group names a block its space flag (67) does not
   if (owner.isNull()) {
     for (const DxfTag& tag : record.tags) {
       if (tag.code == 100) break;
@@ -34,16 +35,23 @@ void DxfReader::readEntity(const Record& record, AcDbObjectId block) {
         break;
       }
     }
-    if (!isLiveBlock(owner)) {
-      const bool paper = std::any_of(record.tags.begin(), record.tags.end(), [](const DxfTag& tag) {
-        std::int64_t value = 0;
-        return tag.code == 67 && tag.toInteger(value) && value == 1;
-      });
+    const bool paper = std::any_of(record.tags.begin(), record.tags.end(), [](const DxfTag& tag) {
+      std::int64_t value = 0;
+      return tag.code == 67 && tag.toInteger(value) && value == 1;
+    });
+    if (!isLiveBlock(owner))
       owner = paper ? m_known.paperSpace : m_known.modelSpace;
-    }
+    else
+      spaceDiffers = paper == (owner == m_known.modelSpace);
   }
   AcDbObject* object = readRecord(record, 0, Context::kEntity, owner, parsed);
   if (object == nullptr) return;
+  if (spaceDiffers)
+    m_report.notice(record.type, parsed.handleText, record.line,
+                    std::string("its owner group names ") +
+                        (owner == m_known.modelSpace ? "model space" : "the block " + dxfHandleText(owner.handle())) +
+                        " while its space flag (67) says " + (owner == m_known.modelSpace ? "paper" : "model") +
+                        " space; it stands where its owner group says");
   m_entities[owner].push_back(object->objectId());
   m_lastEntity = AcDbEntity::cast(object);
   // Records follow when the entity says so (66 1); the host reads the vertices of its own
