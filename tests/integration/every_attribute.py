@@ -16,8 +16,7 @@ holds; handles the reader does not tie to a record kind keep what the reader giv
 compare prints one line per record or group that the copy (made through ROUTE: DXF or .cdw)
 lost or changed and exits 1 if there is any. Records are matched by handle (header variables
 by name; a record the copy holds under another handle by its type and order), groups in
-order. What the system says it does not keep (NOT_KEPT) and what is still being fixed
-(PENDING) are named there; nothing else may differ.
+order. What the system says it does not keep (NOT_KEPT) is named there; nothing else may differ.
 """
 import sys
 from collections import Counter
@@ -299,8 +298,6 @@ def make(path, version):
 
     # Table records, one new of each table.
     for dxftype, table in TABLES.items():
-        if (dxftype, None, None) in PENDING:
-            continue
         if dxftype == "APPID":
             record = doc.appids.new("EVERY_APP")
         elif dxftype == "VPORT":
@@ -390,16 +387,13 @@ def header_value(name, var):
 
 
 # Differences the system names as what it does not do (README): (record type, group code or
-# header variable, route or None for both).
+# header variable, route or None for both); a code of None: the record is lost, "*": any group.
+# A dictionary is typed by the record it extends ("DICTIONARY of ATTRIB").
 NOT_KEPT = {
     ("HEADER", "$ACADVER", None): "DXF is written as R2000",
     ("VERTEX", 330, None): "a 2D polyline's records are written as owned by their polyline",
     ("SEQEND", 330, None): "",
 }
-# Differences that fixes under way elsewhere remove: (record type, group code, route or None
-# for both); a code of None: the record is lost, or its type left out of the drawing; "*":
-# any group. A dictionary is typed by the record it extends ("DICTIONARY of ATTRIB").
-PENDING = {}
 
 
 def normal(groups):
@@ -438,12 +432,11 @@ def kind_of(key, groups, original):
 
 
 def allowed(kind, code, route):
-    return any(entry in table for table in (NOT_KEPT, PENDING)
-               for entry in ((kind, code, None), (kind, code, route), (kind, "*", None)))
+    return any(entry in NOT_KEPT for entry in ((kind, code, None), (kind, code, route), (kind, "*", None)))
 
 
 def differences(original, copy, route):
-    """One line per record the copy lost or changed, other than those NOT_KEPT and PENDING name."""
+    """One line per record the copy lost or changed, other than those NOT_KEPT names."""
     problems = []
     # A record the copy holds under another handle: the first of its type the original lacks.
     renumbered = [key for key in copy if key not in original]
@@ -468,9 +461,6 @@ def differences(original, copy, route):
         codes = {code for code, _ in list(lost) + list(gained)} or {"order"}
         if not all(allowed(kind, code, route) for code in codes):
             problems.append("%s %s: lost %s gained %s" % (kind, key, sorted(lost)[:8], sorted(gained)[:8]))
-    for kind in TABLES:
-        if (kind, None, None) in PENDING and any(g[0] == (0, kind) for g in original.values()):
-            problems.append("%s records are pending as refused, but the drawing holds one" % kind)
     return problems
 
 
