@@ -117,7 +117,7 @@ std::size_t lineOf(const std::vector<std::string>& lines, const Record& record, 
 }
 
 // A record's groups for comparing, without the proxy graphics of a custom entity (they draw what
-// the object draws as it was read) and the handles of BLOCK and ENDBLK (given anew on writing).
+// the object draws as it was read).
 std::vector<std::string> comparedGroups(const std::vector<std::string>& lines, const Record& record) {
   std::vector<std::string> groups;
   bool entityPart = false;
@@ -496,9 +496,9 @@ std::vector<Damage> damagesOf(const Link& link, const std::vector<std::string>& 
   return damages;
 }
 
-// The records the host keeps an object for (BLOCK and ENDBLK get handles anew on writing).
+// The records that stand for something of the drawing (not the file's frame).
 bool compared(const Record& record) {
-  static const std::set<std::string> others = {"SECTION", "ENDSEC", "TABLE", "ENDTAB", "EOF", "CLASS", "BLOCK", "ENDBLK"};
+  static const std::set<std::string> others = {"SECTION", "ENDSEC", "TABLE", "ENDTAB", "EOF", "CLASS"};
   return others.count(record.type) == 0;
 }
 
