@@ -507,12 +507,15 @@ std::vector<std::string> unnamedChanges(const std::vector<std::string>& damaged,
                                         const HostReadReport& report) {
   const std::vector<std::string> out = linesOf(written);
   const std::vector<Record> before = recordsOf(damaged), after = recordsOf(out);
+  std::map<std::string, const Record*> byHandle;  // of the output, the first of each
+  for (const Record& record : after) byHandle.emplace(record.handle, &record);
   std::vector<std::string> changes;
   std::set<std::string> seen;
   for (const Record& record : before) {
     if (record.handle.empty() || !compared(record)) continue;
     seen.insert(record.handle);
-    const Record* copy = recordWithHandle(after, record.handle);
+    const auto found = byHandle.find(record.handle);
+    const Record* copy = found != byHandle.end() ? found->second : nullptr;
     if (copy != nullptr && comparedGroups(damaged, record) == comparedGroups(out, *copy)) continue;
     if (names(report, record.handle)) continue;
     changes.push_back(record.type + " " + record.handle + (copy == nullptr ? " is lost" : " changed"));
