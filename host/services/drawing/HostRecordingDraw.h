@@ -99,6 +99,12 @@ struct HostDrawRecord {
 class HOST_API HostDrawRecording {
  public:
   const std::vector<HostDrawRecord>& records() const { return m_records; }
+  // The records, handed over; the recording is left empty.
+  std::vector<HostDrawRecord> take() {
+    std::vector<HostDrawRecord> taken;
+    taken.swap(m_records);
+    return taken;
+  }
   HostDrawRecord& back() { return m_records.back(); }
   void clear();
   HostDrawRecord& add(HostDrawRecord record) {

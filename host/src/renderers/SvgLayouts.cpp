@@ -176,8 +176,9 @@ bool SvgRenderer::drawViewport(const AcDbViewport& viewport, const host::svg::Vi
   const AcGeMatrix3d modelToPaper = hostModelToPaperTransform(viewport);
   AcGeMatrix3d eyeToWorld;
   viewportDraw.viewport().getEyeToWorldTransform(eyeToWorld);
-  for (const HostDrawRecord& record : viewportDraw.records())
-    picture.primitives.push_back(toPaper(record, modelToPaper, eyeToWorld));
+  // Turned to paper where they stand: a sheet holds its viewports' primitives once, not twice.
+  picture.primitives = viewportDraw.recording().take();
+  for (HostDrawRecord& record : picture.primitives) record = toPaper(std::move(record), modelToPaper, eyeToWorld);
   m_viewports.push_back(std::move(picture));
   return true;
 }
