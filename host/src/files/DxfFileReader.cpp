@@ -387,22 +387,12 @@ void DxfReader::reportDanglingReferences() {
   std::vector<AcDbHandle> dangling;
   // A record the host keeps no object for (BLOCK, ENDBLK, ATTRIB) has its handle: what names
   // it (an extension dictionary as its owner) names a record of the file.
-  std::set<AcDbHandle> keptRecords;
-  bool keptListed = false;
-  const auto isKeptRecord = [&](AcDbHandle handle) {
-    if (!keptListed) {
-      keptListed = true;
-      for (const auto& [owner, handles] : m_db->hostRecordHandles().byOwner)
-        keptRecords.insert(handles.begin(), handles.end());
-      for (const auto& [table, head] : m_db->hostRecordHandles().tableHeads) keptRecords.insert(head);
-    }
-    return keptRecords.count(handle) != 0;
-  };
+  KeptRecordHandles keptRecords(*m_db);
   std::vector<AcDbHandle> keptNamed;  // kept records that references name
   std::vector<AcDbHandle> ownersMissing;
   for (AcDbObjectId id : m_db->hostObjectIds()) {
     if (id.hostObject() != nullptr) continue;
-    if (isKeptRecord(id.handle())) {
+    if (keptRecords.has(id.handle())) {
       keptNamed.push_back(id.handle());
       continue;
     }
@@ -418,7 +408,7 @@ void DxfReader::reportDanglingReferences() {
   const std::size_t nulled = dangling.size();
   AcDbObjectId id;
   for (AcDbHandle handle : m_keptReferences)
-    if (m_db->getAcDbObjectId(id, false, handle) != Acad::eOk && !isKeptRecord(handle)) dangling.push_back(handle);
+    if (m_db->getAcDbObjectId(id, false, handle) != Acad::eOk && !keptRecords.has(handle)) dangling.push_back(handle);
   // The records that name a missing owner are written under the one that holds them.
   if (!ownersMissing.empty()) {
     std::map<AcDbHandle, std::string> owned = referrersOf(ownersMissing);

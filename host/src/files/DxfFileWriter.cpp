@@ -168,18 +168,8 @@ class DxfWriter {
   // extension dictionary) names the record's handle.
   std::string handleOf(AcDbObjectId id) {
     if (id.isNull() || id.database() != &m_db) return "0";
-    const bool named = isLive(id) || (id.hostObject() == nullptr && isKeptRecordHandle(id.handle()));
+    const bool named = isLive(id) || (id.hostObject() == nullptr && m_keptRecordHandles.has(id.handle()));
     return named ? dxfHandleText(id.handle()) : "0";
-  }
-
-  bool isKeptRecordHandle(AcDbHandle handle) {
-    if (!m_keptRecordHandlesListed) {
-      m_keptRecordHandlesListed = true;
-      for (const auto& [owner, handles] : m_db.hostRecordHandles().byOwner)
-        m_keptRecordHandles.insert(handles.begin(), handles.end());
-      for (const auto& [table, head] : m_db.hostRecordHandles().tableHeads) m_keptRecordHandles.insert(head);
-    }
-    return m_keptRecordHandles.count(handle) != 0;
   }
 
   std::string nameOf(AcDbObjectId id) const { return host::filing::recordName(id); }
@@ -723,8 +713,7 @@ class DxfWriter {
 
   AcDbDatabase& m_db;
   std::set<AcDbHandle> m_given;  // to the records the host keeps no object for, in this file
-  std::set<AcDbHandle> m_keptRecordHandles;  // of those records, listed on first need
-  bool m_keptRecordHandlesListed = false;
+  host::dxf::KeptRecordHandles m_keptRecordHandles{m_db};  // of those records
   AcDbHandle m_highestWritten;  // of the records written so far
   DxfTagWriter* m_out = nullptr;
   std::size_t m_objectCount = 0;

@@ -649,6 +649,15 @@ std::vector<AcDbDatabase::HostKeptRecord> keptPartsOf(const std::string& followi
   return kept;
 }
 
+bool KeptRecordHandles::has(AcDbHandle handle) {
+  if (!m_listed) {
+    m_listed = true;
+    for (const auto& [owner, handles] : m_db.hostRecordHandles().byOwner) m_handles.insert(handles.begin(), handles.end());
+    for (const auto& [table, head] : m_db.hostRecordHandles().tableHeads) m_handles.insert(head);
+  }
+  return m_handles.count(handle) != 0;
+}
+
 bool isHostHeaderVariable(const std::string& name) {
   static const std::set<std::string> kWritten = {
       "$ACADVER", "$DWGCODEPAGE", "$HANDSEED", "$UCSORG",   "$UCSXDIR",  "$UCSYDIR",    "$PUCSORG",

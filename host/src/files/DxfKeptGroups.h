@@ -7,6 +7,7 @@
 // after a change, the host's groups win and the kept ones go back beside them.
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,20 @@ void writeBlockEnd(DxfTagWriter& out, bool begin, const BlockEndForm& form, cons
 bool isOwnBlockEnd(bool begin, const BlockEndForm& form, const std::vector<DxfTag>& groups);
 // The kept begin or end record of a block, from its following text: false when none is kept.
 bool keptBlockEnd(const std::string& following, bool begin, std::vector<DxfTag>& groups);
+
+// The handles of the records the host keeps no object for (AcDbDatabase::HostRecordHandles:
+// a block's BLOCK and ENDBLK, the records that follow an entity, the heads of tables a drawing
+// lacks), listed on first need: only a drawing whose references name one pays for the list.
+class KeptRecordHandles {
+ public:
+  explicit KeptRecordHandles(const AcDbDatabase& db) : m_db(db) {}
+  bool has(AcDbHandle handle);
+
+ private:
+  const AcDbDatabase& m_db;
+  std::set<AcDbHandle> m_handles;
+  bool m_listed = false;
+};
 
 // Whether the DXF writer writes the header variable from the database's own settings.
 bool isHostHeaderVariable(const std::string& name);

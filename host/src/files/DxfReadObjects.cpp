@@ -47,55 +47,12 @@ void DxfReader::dropMisplacedEntries(const Record& record, AcDbDictionary* dicti
 // The layout dictionary holds layouts alone; its entries' objects come after it in the file.
 void DxfReader::dropMisplacedLayoutEntries() {
   auto* named = AcDbDictionary::cast(m_known.namedObjectsDictionary.hostObject());
-  AcDbObjectId layoutsId;
   if (named == nullptr) return;
+  AcDbObjectId layoutsId;
   const bool entered = named->getAt("ACAD_LAYOUT", layoutsId) == Acad::eOk;
   auto* layouts = AcDbDictionary::cast(layoutsId.hostObject());
   if (!entered || layouts == nullptr || !holdsLayouts(*layouts)) {
-    // The root's entry is what is damaged, not what it names (another's dictionary, perhaps):
-    // it goes to the dictionary the layouts name as their owner, or is dropped for a new one.
-    AcDbObject* target = layoutsId.hostObject();
-    std::set<AcDbObjectId> owners;
-    for (AcDbObjectId id : m_db->hostObjectIds())
-      if (isLive(id) && AcDbLayout::cast(id.hostObject()) != nullptr &&
-          AcDbDictionary::cast(id.hostObject()->ownerId().hostObject()) != nullptr)
-        owners.insert(id.hostObject()->ownerId());
-    // A root without the entry (null or naming nothing, as a file may leave it) takes the
-    // dictionary that holds the layouts, told; without one, a new one is made (ensureLayouts).
-    if (!entered) {
-      if (owners.size() != 1) return;
-      WriteScope scope(named);
-      AcDbObjectId set;
-      if (named->setAt("ACAD_LAYOUT", owners.begin()->hostObject(), set) != Acad::eOk) return;
-      m_report.notice("DICTIONARY", dxfHandleText(named->objectId().handle()), m_dictionaryLines[named->objectId()],
-                      "no entry \"ACAD_LAYOUT\" names a dictionary; set to DICTIONARY " + dxfHandleText(set.handle()) +
-                          ", which holds the layouts");
-      m_repairedRecords.insert(named->objectId());
-      return;
-    }
-    WriteScope scope(named);
-    const std::string handle = dxfHandleText(layoutsId.handle());
-    const std::string was =
-        "entry \"ACAD_LAYOUT\" " +
-        (layoutsId.isNull()                          ? std::string("is null")
-         : target == nullptr || target->isErased()   ? "names " + handle + ", which no record has"
-         : layouts == nullptr                        ? "names " + std::string(target->isA()->name()) + " " + handle +
-                                                           ", which is no dictionary"
-                                                     : "names DICTIONARY " + handle + ", which holds no layout") +
-        "; ";
-    // Out of the entry first, so that what it named is neither erased nor left without its
-    // owner where another entry (its own) names it.
-    named->remove("ACAD_LAYOUT");
-    if (target != nullptr && named->has(layoutsId)) target->setOwnerId(named->objectId());
-    AcDbObjectId set;
-    if (owners.size() == 1 && named->setAt("ACAD_LAYOUT", owners.begin()->hostObject(), set) == Acad::eOk) {
-      m_report.add("DICTIONARY", dxfHandleText(named->objectId().handle()), m_dictionaryLines[named->objectId()],
-                   was + "set to DICTIONARY " + dxfHandleText(set.handle()) + ", which holds the layouts");
-    } else {
-      m_report.add("DICTIONARY", dxfHandleText(named->objectId().handle()), m_dictionaryLines[named->objectId()],
-                   was + "the entry is dropped");
-    }
-    m_repairedRecords.insert(named->objectId());
+    repairRootLayoutEntry(*named, entered, layoutsId);
     return;
   }
   std::vector<std::pair<std::string, std::string>> misplaced;
@@ -107,6 +64,45 @@ void DxfReader::dropMisplacedLayoutEntries() {
                                              dxfHandleText(it->objectId().handle()) + ", which is no layout");
   }
   for (const auto& [key, what] : misplaced) dropEntry(*layouts, "DICTIONARY", m_dictionaryLines[layoutsId], key, what);
+}
+
+// The root's layout entry that is missing (null, or naming nothing, as a file may leave it)
+// or names anything but a dictionary of layouts (another's dictionary, perhaps) is what is
+// damaged, not what it names: it goes to the dictionary the layouts name as their owner, or,
+// without one, is dropped for a new one (ensureLayouts). A missing entry is told in a notice.
+void DxfReader::repairRootLayoutEntry(AcDbDictionary& named, bool entered, AcDbObjectId layoutsId) {
+  std::set<AcDbObjectId> owners;
+  for (AcDbObjectId id : m_db->hostObjectIds())
+    if (isLive(id) && AcDbLayout::cast(id.hostObject()) != nullptr &&
+        AcDbDictionary::cast(id.hostObject()->ownerId().hostObject()) != nullptr)
+      owners.insert(id.hostObject()->ownerId());
+  if (!entered && owners.size() != 1) return;
+  WriteScope scope(&named);
+  std::string message = "no entry \"ACAD_LAYOUT\" names a dictionary; ";
+  if (entered) {
+    AcDbObject* target = layoutsId.hostObject();
+    const std::string handle = dxfHandleText(layoutsId.handle());
+    message = "entry \"ACAD_LAYOUT\" names " +
+              (target == nullptr || target->isErased()        ? handle + ", which no record has"
+               : AcDbDictionary::cast(target) == nullptr       ? std::string(target->isA()->name()) + " " + handle +
+                                                                   ", which is no dictionary"
+                                                               : "DICTIONARY " + handle + ", which holds no layout") +
+              "; ";
+    // Out of the entry first, so that what it named is neither erased nor left without its
+    // owner where another entry (its own) names it.
+    named.remove("ACAD_LAYOUT");
+    if (target != nullptr && named.has(layoutsId)) target->setOwnerId(named.objectId());
+  }
+  AcDbObjectId set;
+  const bool taken = owners.size() == 1 && named.setAt("ACAD_LAYOUT", owners.begin()->hostObject(), set) == Acad::eOk;
+  if (!entered && !taken) return;
+  message += taken ? "set to DICTIONARY " + dxfHandleText(set.handle()) + ", which holds the layouts"
+                   : std::string("the entry is dropped");
+  const std::string handle = dxfHandleText(named.objectId().handle());
+  const std::size_t line = m_dictionaryLines[named.objectId()];
+  if (entered) m_report.add("DICTIONARY", handle, line, message);
+  else m_report.notice("DICTIONARY", handle, line, message);
+  m_repairedRecords.insert(named.objectId());
 }
 
 // Whether the dictionary holds a layout, or nothing that a layout dictionary could not.

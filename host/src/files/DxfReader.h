@@ -259,6 +259,7 @@ class DxfReader {
   void readObjectsRecord(const Record& record);
   void dropMisplacedEntries(const Record& record, AcDbDictionary* dictionary);
   void dropMisplacedLayoutEntries();
+  void repairRootLayoutEntry(AcDbDictionary& named, bool entered, AcDbObjectId layoutsId);
   static bool holdsLayouts(const AcDbDictionary& dictionary);
   // Drops the entry, names it (what it names, and why that cannot stand there) and leaves it to
   // restoreDroppedEntries.
