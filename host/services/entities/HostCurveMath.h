@@ -103,6 +103,11 @@ HOST_API void intersect(const CurvePiece& a, const CurvePiece& b, std::vector<In
 // Bulges: the tangent of a quarter of the included angle, positive counter-clockwise.
 HOST_API double sweepFromBulge(double bulge);
 HOST_API double bulgeFromSweep(double sweep);
+// Whether an arc of the bulge is drawn as its chord: its rise, bulge / 2 of the chord, stays
+// below the last of the seven digits a picture carries of the chord, so no scale the picture
+// shows tells the two apart; and bulges of numeric noise (1e-16) put the centre so far off
+// that no point computed from it would be where the vertices are.
+HOST_API bool drawnAsChord(double bulge);
 // Centre and radius of the arc from start to end with a non-zero bulge (distinct points).
 HOST_API void bulgeArc(const AcGePoint2d& start, const AcGePoint2d& end, double bulge, AcGePoint2d& center,
                        double& radius);

@@ -6,6 +6,7 @@
 #include "AcDb2dPolyline.h"
 #include "AcDbPolyline.h"
 #include "AcGiCommonDraw.h"
+#include "HostCurveMath.h"
 
 namespace {
 
@@ -72,8 +73,9 @@ void drawOutline(const AcDbPolyline& polyline, AcGiCommonDraw& draw) {
     polyline.getPointAt(i, from);
     polyline.getPointAt((i + 1) % count, to);
     polyline.getBulgeAt(i, bulge);
+    const bool arc = type == AcDbPolyline::kArc && !host::curve::drawnAsChord(bulge);
     const std::vector<AcGePoint3d> band =
-        widthBand(from, to, type == AcDbPolyline::kArc ? bulge : 0.0, startWidth, endWidth, polyline.elevation());
+        widthBand(from, to, arc ? bulge : 0.0, startWidth, endWidth, polyline.elevation());
     geometry.pushModelTransform(polyline.normal());
     traits.setFillType(kAcGiFillAlways);
     geometry.polygon(static_cast<Adesk::UInt32>(band.size()), band.data());

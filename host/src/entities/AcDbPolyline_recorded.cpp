@@ -3,6 +3,7 @@
 #include "AcGeCircArc3d.h"
 #include "AcGeMatrix3d.h"
 #include "AcGePoint2d.h"
+#include "HostCurveMath.h"
 #include "HostRecordingDraw.h"
 
 template <class G>
@@ -20,7 +21,12 @@ Adesk::Boolean HostRecordingGeometry<G>::pline(const AcDbPolyline& pline, Adesk:
     return toWorld * AcGePoint3d(point.x, point.y, pline.elevation());
   };
   for (unsigned int i = fromIndex; i < last; ++i) {
-    switch (pline.segType(i)) {
+    // A bulge of numeric noise draws its chord, from the vertices: its centre lies too far off.
+    AcDbPolyline::SegType type = pline.segType(i);
+    double bulge = 0.0;
+    if (type == AcDbPolyline::kArc && pline.getBulgeAt(i, bulge) == Acad::eOk && host::curve::drawnAsChord(bulge))
+      type = AcDbPolyline::kLine;
+    switch (type) {
       case AcDbPolyline::kLine: {
         // The end as a segment gives it back: its start plus its vector.
         const AcGePoint3d start = worldPoint(i);

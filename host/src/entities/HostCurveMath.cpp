@@ -325,6 +325,11 @@ void intersect(const CurvePiece& a, const CurvePiece& b, std::vector<Intersectio
 double sweepFromBulge(double bulge) { return 4.0 * std::atan(bulge); }
 double bulgeFromSweep(double sweep) { return std::tan(sweep / 4.0); }
 
+bool drawnAsChord(double bulge) {
+  constexpr double kRise = 1e-7;  // of the chord
+  return std::fabs(bulge) / 2.0 < kRise;
+}
+
 void bulgeArc(const AcGePoint2d& start, const AcGePoint2d& end, double bulge, AcGePoint2d& center,
               double& radius) {
   const AcGeVector2d chord = end - start;

@@ -261,13 +261,18 @@ ViewportPictures viewportPictures(const std::vector<SvgRenderer::ViewportPicture
     LayerRuns layers;
     Bounds drawn;
     collect(picture.primitives, AcGeMatrix3d(), style, layers, drawn);
-    if (layers.empty()) continue;
     const AcGePoint3d& low = picture.lowerLeft;
     const AcGePoint3d& high = picture.upperRight;
+    // The view's unbounded lines cross its rectangle, beneath the rest of its picture.
+    const std::vector<HostDrawRecord> lines = std::move(style.unbounded);
+    style.unbounded.clear();
+    LayerRuns crossing;
+    collectUnbounded(lines, ViewBox{low.x, -high.y, high.x - low.x, high.y - low.y}, style, crossing);
+    if (layers.empty() && crossing.empty()) continue;
     const std::string clip = "viewport-clip-" + std::to_string(k + 1);
     out.defs += "<clipPath id=\"" + clip + "\">" + clipShape(picture) + "</clipPath>\n";
     out.pictures += "<g class=\"viewport\" data-viewport=\"" + std::to_string(picture.number) +
-                    "\" clip-path=\"url(#" + clip + ")\">\n" + layers.svg() + "</g>\n";
+                    "\" clip-path=\"url(#" + clip + ")\">\n" + crossing.svg() + layers.svg() + "</g>\n";
     // Only what the rectangle lets through counts for the box.
     const double minX = std::max(drawn.minX, low.x), maxX = std::min(drawn.maxX, high.x);
     const double minY = std::max(drawn.minY, low.y), maxY = std::min(drawn.maxY, high.y);

@@ -5,6 +5,7 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbSymbolTableRecord.h"
+#include "HostCurveMath.h"
 #include "SvgRenderer.h"
 
 namespace host::svg {
@@ -203,7 +204,7 @@ void writePrimitive(const HostDrawRecord& r, const AcGeMatrix3d& eyeToWorld, Ele
       writeShell(r, r.traits.fillType == kAcGiFillAlways, writer);
       break;
     default:
-      break;  // unbounded lines and device-coordinate output
+      break;  // device-coordinate output
   }
 }
 
@@ -240,23 +241,34 @@ class Chain {
   }
   // A circular arc in plan (a polyline's bulge) that goes on from the chain's end, added.
   bool addArc(const HostDrawRecord& r, const std::string& color, int weight, AcDbObjectId layerId) {
-    if (m_points.empty() || color != m_color || weight != m_weight || layerId != m_layerId || r.points.empty())
-      return false;
-    const Arc arc = arcOf(r);
-    const double sweep = std::fabs(arc.sweep);
+    if (m_points.empty() || color != m_color || weight != m_weight || layerId != m_layerId) return false;
+    Arc arc;
     AcGePoint3d start, end;
-    if (arc.type != kAcGiArcSimple || arc.elliptical() || !(arc.radius > 0.0) || sweep == 0.0 ||
-        sweep >= 2.0 * kPi - 1e-9 || std::fabs(arc.normal.x) > 1e-12 || std::fabs(arc.normal.y) > 1e-12 ||
-        !ElementWriter::arcEnds(arc, start, end) || !meets(m_points.back(), start))
-      return false;
-    m_arcs.emplace_back(m_points.size(), arc);
-    m_points.push_back(end);
+    if (!inPlan(r, arc, start, end) || !meets(m_points.back(), start)) return false;
+    addArc(arc, end);
     return true;
   }
-  // The chain as an outline, and empty again.
+  // The chain (started, empty) begun by a circular arc in plan; false for any other arc.
+  bool startWith(const HostDrawRecord& r) {
+    Arc arc;
+    AcGePoint3d start, end;
+    if (!inPlan(r, arc, start, end)) return false;
+    m_points.push_back(start);
+    addArc(arc, end);
+    return true;
+  }
+  // The chain as an outline, and empty again; an arc alone stays an arc element.
   void flush(DocumentStyle& style, LayerRuns& runs, Bounds& bounds) {
     if (m_points.empty()) return;
     style.elements.clear();
+    if (m_points.size() == 2 && m_arcs.size() == 1) {
+      ElementWriter(m_color, m_weight, false, style.origin, bounds, style.elements).arc(m_arcs.front().second);
+      style.weights.insert(m_weight);
+      runs.add(*m_cls, m_name, style.elements);
+      m_points.clear();
+      m_arcs.clear();
+      return;
+    }
     ElementWriter(m_color, m_weight, false, style.origin, bounds, style.elements).pathData(m_points, m_arcs);
     style.weights.insert(m_weight);
     runs.addOutline(*m_cls, m_name, m_attributes, style.elements);
@@ -265,6 +277,21 @@ class Chain {
   }
 
  private:
+  // A simple circular arc in plan, short of a whole turn, and its ends.
+  static bool inPlan(const HostDrawRecord& r, Arc& arc, AcGePoint3d& start, AcGePoint3d& end) {
+    if (r.points.empty()) return false;
+    arc = arcOf(r);
+    const double sweep = std::fabs(arc.sweep);
+    return arc.type == kAcGiArcSimple && !arc.elliptical() && arc.radius > 0.0 && sweep != 0.0 &&
+           sweep < 2.0 * kPi - 1e-9 && std::fabs(arc.normal.x) <= 1e-12 && std::fabs(arc.normal.y) <= 1e-12 &&
+           ElementWriter::arcEnds(arc, start, end);
+  }
+  // One that no picture tells from its chord goes on as the chord.
+  void addArc(const Arc& arc, const AcGePoint3d& end) {
+    if (!(std::fabs(arc.sweep) < kPi && host::curve::drawnAsChord(host::curve::bulgeFromSweep(arc.sweep))))
+      m_arcs.emplace_back(m_points.size(), arc);
+    m_points.push_back(end);
+  }
   // Equal up to the last bits: a segment's end is its start plus its vector, an arc's ends
   // come from its centre.
   static bool meets(const AcGePoint3d& a, const AcGePoint3d& b) {
@@ -319,6 +346,10 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
   const double ltscale = style.db->ltscale() > 0.0 ? style.db->ltscale() : 1.0;
   Chain chain;
   for (const HostDrawRecord& r : records) {
+    if (r.kind == HostDrawPrimitive::kXline || r.kind == HostDrawPrimitive::kRay) {
+      if (r.points.size() == 2) style.unbounded.push_back(r);
+      continue;
+    }
     AcDbObjectId layerId = r.traits.layerId.isNull() ? style.db->layerZero() : r.traits.layerId;
     if (!last.resolved || layerId != last.id) {
       last = Layer{true, layerId, dynamic_cast<const AcDbLayerTableRecord*>(layerId.hostObject())};
@@ -347,14 +378,14 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
       chain.add(r);
       continue;
     }
-    if (r.kind == HostDrawPrimitive::kCircularArc && dash.text.empty() && chain.addArc(r, color.text, weight, layerId))
-      continue;
+    const bool arc = r.kind == HostDrawPrimitive::kCircularArc && dash.text.empty();
+    if (arc && chain.addArc(r, color.text, weight, layerId)) continue;
     chain.flush(style, runs, bounds);
-    if (chained) {
+    if (chained || arc) {
       if (last.cls == nullptr) last.cls = &style.layers.of(layerId, last.name);
       chain.start(color.text, weight, layerId, *last.cls, last.name, style, bounds);
-      chain.add(r);
-      continue;
+      if (chained) chain.add(r);
+      if (chained || chain.startWith(r)) continue;
     }
     style.elements.clear();
     ElementWriter writer(color.text, weight, r.traits.fillType == kAcGiFillAlways, style.origin, bounds,
@@ -367,6 +398,39 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
     runs.add(*last.cls, last.name, style.elements);
   }
   chain.flush(style, runs, bounds);
+}
+
+void collectUnbounded(const std::vector<HostDrawRecord>& lines, const ViewBox& box, DocumentStyle& style,
+                      LayerRuns& runs) {
+  if (lines.empty()) return;
+  // The box in the drawing's coordinates.
+  const double dx = style.origin.placed ? style.origin.x : 0.0, dy = style.origin.placed ? style.origin.y : 0.0;
+  const double low[2] = {box.x + dx, -(box.y + box.h) + dy}, high[2] = {box.x + box.w + dx, -box.y + dy};
+  std::vector<HostDrawRecord> crossing;
+  for (const HostDrawRecord& line : lines) {
+    const AcGePoint3d& from = line.points[0];
+    const AcGeVector3d along = line.points[1] - from;
+    // Where the line enters and leaves the box, as multiples of along (a ray starts at 0).
+    double enters = line.kind == HostDrawPrimitive::kRay ? 0.0 : -HUGE_VAL, leaves = HUGE_VAL;
+    const double start[2] = {from.x, from.y}, step[2] = {along.x, along.y};
+    if (step[0] == 0.0 && step[1] == 0.0) continue;  // seen end on: a point
+    for (int axis = 0; axis < 2 && enters <= leaves; ++axis) {
+      if (step[axis] == 0.0) {
+        if (start[axis] < low[axis] || start[axis] > high[axis]) enters = HUGE_VAL;
+        continue;
+      }
+      const double a = (low[axis] - start[axis]) / step[axis], b = (high[axis] - start[axis]) / step[axis];
+      enters = std::max(enters, std::min(a, b));
+      leaves = std::min(leaves, std::max(a, b));
+    }
+    if (!(enters < leaves) || !std::isfinite(enters) || !std::isfinite(leaves)) continue;
+    HostDrawRecord& part = crossing.emplace_back(line);
+    part.kind = HostDrawPrimitive::kPolyline;
+    part.points = {from + along * enters, from + along * leaves};
+  }
+  style.origin.placed = true;  // where nothing else placed it, the box is the drawing's
+  Bounds uncounted;
+  collect(crossing, AcGeMatrix3d(), style, runs, uncounted);
 }
 
 }  // namespace host::svg

@@ -20,6 +20,8 @@ struct DocumentStyle {
   std::set<int> weights;
   PictureOrigin origin;
   std::string elements;  // the elements of one primitive, reused from one to the next
+  // XLINE and RAY primitives, set aside until the box they cross is known.
+  std::vector<HostDrawRecord> unbounded;
 };
 
 // Whether every number of the primitive is finite: one that is not would reach the document as
@@ -29,5 +31,10 @@ bool finiteRecord(const HostDrawRecord& r);
 // Eye-coordinate primitives are placed through eyeToWorld.
 void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eyeToWorld, DocumentStyle& style,
              LayerRuns& runs, Bounds& bounds);
+
+// The unbounded lines set aside, drawn as the part of each that crosses the box (in the
+// picture's coordinates, as ViewBox has them): they take no part in what the picture covers.
+void collectUnbounded(const std::vector<HostDrawRecord>& lines, const ViewBox& box, DocumentStyle& style,
+                      LayerRuns& runs);
 
 }  // namespace host::svg

@@ -41,6 +41,16 @@ std::string classKind(const AcDbEntity* entity) {
   return entity->isAProxy() || cls == nullptr ? proxyKind(entity) : cls->name();
 }
 
+// The head of a model-space picture and its unbounded lines across its box, beneath the rest:
+// their layers and lineweights join the picture's, which is why the style is a copy.
+std::string modelHead(DocumentStyle style, const Bounds& bounds, bool dark) {
+  const ViewBox box = viewBoxOf(bounds, false);
+  const std::vector<HostDrawRecord> lines = std::move(style.unbounded);
+  LayerRuns crossing;
+  collectUnbounded(lines, box, style, crossing);
+  return documentStart(box, false, dark, style.weights) + crossing.svg();
+}
+
 // A class name with its article, as a message says it ("an AcDbLine", "a TRV_CHoehenKote").
 std::string withArticle(const std::string& name) {
   const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(name.empty() ? 'x' : name[0])));
@@ -203,8 +213,7 @@ void SvgRenderer::convertDrawn() {
 std::string SvgRenderer::document() const {
   if (m_converted) {
     const Converted& converted = *m_converted;
-    std::string svg =
-        documentStart(viewBoxOf(converted.bounds, false), false, darkBackground(), converted.style.weights);
+    std::string svg = modelHead(converted.style, converted.bounds, darkBackground());
     svg.reserve(svg.size() + converted.runs.size() + kEnd.size());
     converted.runs.appendTo(svg);
     svg += kEnd;
@@ -219,15 +228,20 @@ std::string SvgRenderer::document() const {
   LayerRuns own;
   Bounds bounds;
   collect(primitives(), eyeToWorld, style, own, bounds);
-  if (!m_paperSpace)
-    return documentStart(viewBoxOf(bounds, false), false, style.dark, style.weights) + own.svg() + "</svg>\n";
+  if (!m_paperSpace) return modelHead(style, bounds, style.dark) + own.svg() + "</svg>\n";
 
-  // Viewport pictures first: the layout's own entities, frames included, lie on top.
+  // Viewport pictures first: the layout's own entities, frames included, lie on top; its own
+  // unbounded lines cross the sheet beneath them all.
+  const std::vector<HostDrawRecord> lines = std::move(style.unbounded);
+  style.unbounded.clear();
   const ViewportPictures pictures = viewportPictures(m_viewports, style, bounds);
   if (bounds.empty) addSheet(bounds);
-  std::string svg = documentStart(viewBoxOf(bounds, true), true, style.dark, style.weights);
+  const ViewBox box = viewBoxOf(bounds, true);
+  LayerRuns crossing;
+  collectUnbounded(lines, box, style, crossing);
+  std::string svg = documentStart(box, true, style.dark, style.weights);
   if (!pictures.defs.empty()) svg += "<defs>\n" + pictures.defs + "</defs>\n";
-  return svg + pictures.pictures + own.svg() + "</svg>\n";
+  return svg + crossing.svg() + pictures.pictures + own.svg() + "</svg>\n";
 }
 
 // An empty layout is a blank sheet: its own viewport's rectangle (the paper), or a sheet of
@@ -250,7 +264,7 @@ void SvgRenderer::writeDocument(std::ostream& out) const {
     return;
   }
   const Converted& converted = *m_converted;
-  out << documentStart(viewBoxOf(converted.bounds, false), false, darkBackground(), converted.style.weights);
+  out << modelHead(converted.style, converted.bounds, darkBackground());
   converted.runs.writeTo(out);
   out << kEnd;
 }

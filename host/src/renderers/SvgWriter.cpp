@@ -115,8 +115,8 @@ void appendScaled(std::string& out, long long units, int exponent) {
   }
 }
 
-int unitExponent(double largest) {
-  return (largest > kNoise ? leadingExponent(largest) : leadingExponent(kNoise)) - (kSignificantDigits - 1);
+void appendOnGrid(std::string& out, double v, int exponent) {
+  appendScaled(out, std::isfinite(v) ? inUnits(v, exponent) : 0, exponent);
 }
 
 void appendNum(std::string& out, double v) {
@@ -146,18 +146,6 @@ void appendNum(std::string& out, double v) {
 std::string num(double v) {
   std::string out;
   appendNum(out, v);
-  return out;
-}
-
-void appendPt(std::string& out, const AcGePoint3d& p) {
-  appendNum(out, p.x);
-  out += ',';
-  appendNum(out, -p.y);
-}
-
-std::string pt(const AcGePoint3d& p) {
-  std::string out;
-  appendPt(out, p);
   return out;
 }
 
@@ -212,6 +200,13 @@ void textFrame(const HostDrawRecord& r, AcGeVector3d& dir, AcGeVector3d& up) {
   up = mirrored ? AcGeVector3d(dir.y, -dir.x, 0) : AcGeVector3d(-dir.y, dir.x, 0);
 }
 
+// A point on the grid, y down as SVG has it.
+void appendPoint(std::string& out, const AcGePoint3d& p, int grid) {
+  appendOnGrid(out, p.x, grid);
+  out += ',';
+  appendOnGrid(out, -p.y, grid);
+}
+
 }  // namespace
 
 double textMagnification(double height) {
@@ -224,18 +219,33 @@ bool textDrawn(const HostDrawRecord& r) {
   return r.height > 1e-4 && r.height < FLT_MAX && !host::text::displayText(r.text.c_str(), -1, r.raw).empty();
 }
 
-int PictureOrigin::unitExponent(double largest) const {
-  const int unit = host::svg::unitExponent(largest);
-  return movable ? unit : std::max(unit, kSheetUnit);
+void PictureOrigin::place(const AcGePoint3d& drawn, double size) {
+  if (!movable || placed || !std::isfinite(drawn.x) || !std::isfinite(drawn.y)) return;
+  placed = true;
+  if (!(size > 0.0)) {  // a point: nothing smaller to keep it near
+    x = drawn.x;
+    y = drawn.y;
+    return;
+  }
+  const double step = std::isfinite(size) ? std::min(kStep, powerOfTen(leadingExponent(2000.0 * size))) : kStep;
+  x = std::round(drawn.x / step) * step;
+  y = std::round(drawn.y / step) * step;
 }
 
 AcGePoint3d PictureOrigin::local(const AcGePoint3d& p) {
-  if (movable && !placed && std::isfinite(p.x) && std::isfinite(p.y)) {
-    x = std::round(p.x / kStep) * kStep;
-    y = std::round(p.y / kStep) * kStep;
-    placed = true;
-  }
+  place(p, kStep);
   return placed ? AcGePoint3d(p.x - x, p.y - y, p.z) : p;
+}
+
+int PictureOrigin::gridExponent(const Bounds& picture) const {
+  // A double carries 15 significant digits of the largest coordinate.
+  constexpr int kDoubleDigits = 15;
+  const double largest =
+      picture.empty ? 0.0 : std::max({std::fabs(picture.minX), std::fabs(picture.maxX), std::fabs(picture.minY),
+                                      std::fabs(picture.maxY)});
+  const int unit = leadingExponent(std::max(picture.extent(), kNoise)) - (kSignificantDigits - 1);
+  const int carried = largest > kNoise ? leadingExponent(largest) - (kDoubleDigits - 1) : unit;
+  return std::max({unit, carried, movable ? unit : kSheetUnit});
 }
 
 ElementWriter::ElementWriter(const std::string& color, int weight, bool filled, PictureOrigin& origin, Bounds& bounds,
@@ -335,15 +345,19 @@ void ElementWriter::appendLoop(const std::vector<AcGePoint3d>& points) {
   m_out += 'z';
 }
 
+void ElementWriter::placeOrigin(const std::vector<AcGePoint3d>& points) {
+  if (m_origin.placed || !m_origin.movable) return;
+  Bounds drawn;
+  for (const AcGePoint3d& p : points) drawn.add(p);
+  const auto first = std::find_if(points.begin(), points.end(),
+                                  [](const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+  if (first != points.end()) m_origin.place(*first, drawn.extent());
+}
+
 void ElementWriter::appendPoints(const std::vector<AcGePoint3d>& points,
                                  const std::vector<std::pair<std::size_t, Arc>>* arcs) {
-  double largest = 0.0;
-  for (const AcGePoint3d& drawn : points) {
-    const AcGePoint3d p = m_origin.local(drawn);
-    m_bounds.add(p);
-    for (double v : {p.x, p.y})
-      if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
-  }
+  placeOrigin(points);
+  for (const AcGePoint3d& drawn : points) m_bounds.add(m_origin.local(drawn));
   if (arcs != nullptr) {
     for (const auto& [to, drawn] : *arcs) {
       Arc arc = drawn;
@@ -351,7 +365,7 @@ void ElementWriter::appendPoints(const std::vector<AcGePoint3d>& points,
       addArcExtremes(arc, arc.normal.normal());
     }
   }
-  const int exponent = m_origin.unitExponent(largest);
+  const int exponent = m_origin.gridExponent(m_bounds);
   const auto units = [&](double v) { return std::isfinite(v) ? inUnits(v, exponent) : 0; };
   long long lastX = 0, lastY = 0;
   bool stepping = false;  // an "l" is open
@@ -393,6 +407,22 @@ bool ElementWriter::arcEnds(const Arc& arc, AcGePoint3d& start, AcGePoint3d& end
 
 void ElementWriter::arc(const Arc& drawn) {
   if (drawn.radius <= 0.0 || drawn.sweep == 0.0) return;
+  // The axis once for all the points.
+  const bool turns = !drawn.normal.isZeroLength();
+  const AcGeVector3d unitNormal = turns ? drawn.normal.normal() : AcGeVector3d();
+  const AcGeVector3d* axis = turns ? &unitNormal : nullptr;
+  // What is drawn places the picture, never the centre: a near-straight arc has it far off.
+  if (drawn.elliptical()) {
+    m_origin.place(drawn.center + drawn.ellipseX, 2.0 * std::max(drawn.ellipseX.length(), drawn.ellipseY.length()));
+  } else {
+    const AcGePoint3d from = pointAt(drawn, axis, 0.0), to = pointAt(drawn, axis, drawn.sweep);
+    if (drawn.type == kAcGiArcSimple && std::fabs(drawn.sweep) < kPi &&
+        host::curve::drawnAsChord(host::curve::bulgeFromSweep(drawn.sweep))) {
+      polyline({from, to});
+      return;
+    }
+    m_origin.place(from, std::fabs(drawn.sweep) > kPi ? 2.0 * drawn.radius : from.distanceTo(to));
+  }
   // The points from the centre in the picture's coordinates: the same digits wherever the plan lies.
   Arc arc = drawn;
   arc.center = m_origin.local(drawn.center);
@@ -403,11 +433,11 @@ void ElementWriter::arc(const Arc& drawn) {
   const bool ccwInPlan = (arc.normal.z >= 0.0) == (arc.sweep > 0.0);
   const char sweepFlag = ccwInPlan ? '0' : '1';  // counter-clockwise turns negative in SVG
   const double sweep = std::fabs(arc.sweep);
-  // The axis once for all the points.
-  const bool turns = !arc.normal.isZeroLength();
-  const AcGeVector3d unitNormal = turns ? arc.normal.normal() : AcGeVector3d();
-  const AcGeVector3d* axis = turns ? &unitNormal : nullptr;
   const AcGePoint3d start = pointAt(arc, axis, 0.0), end = pointAt(arc, axis, arc.sweep);
+  m_bounds.add(start);
+  m_bounds.add(end);
+  if (axis != nullptr) addArcExtremes(arc, *axis);  // else nothing turns: every point is the start
+  const int grid = gridOf(arc);
   // One arc command to the point: radii, rotation, large-arc and sweep flags, end point.
   auto command = [&](bool large, const AcGePoint3d& to) {
     m_out += " A";
@@ -417,10 +447,10 @@ void ElementWriter::arc(const Arc& drawn) {
     m_out += large ? " 0 1," : " 0 0,";
     m_out += sweepFlag;
     m_out += ' ';
-    appendPt(m_out, to);
+    appendPoint(m_out, to, grid);
   };
   m_out += "<path d=\"M";
-  appendPt(m_out, start);
+  appendPoint(m_out, start, grid);
   if (sweep >= 2.0 * kPi - 1e-9) {
     // One arc command cannot close a circle: two halves.
     command(false, pointAt(arc, axis, arc.sweep / 2));
@@ -428,23 +458,24 @@ void ElementWriter::arc(const Arc& drawn) {
   } else {
     command(sweep > kPi, end);
   }
-  finishArc(arc, start, end);
-  if (axis != nullptr) addArcExtremes(arc, *axis);  // else nothing turns: every point is the start
+  finishArc(arc, grid);
 }
 
-void ElementWriter::finishArc(const Arc& arc, const AcGePoint3d& start, const AcGePoint3d& end) {
+int ElementWriter::gridOf(const Arc& arc) {
+  if (arc.type == kAcGiArcSector) m_bounds.add(arc.center);
+  return m_origin.gridExponent(m_bounds);
+}
+
+void ElementWriter::finishArc(const Arc& arc, int grid) {
   const bool closed = arc.type == kAcGiArcSector || arc.type == kAcGiArcChord;
   if (arc.type == kAcGiArcSector) {
     m_out += " L";
-    appendPt(m_out, arc.center);
+    appendPoint(m_out, arc.center, grid);
   }
   if (closed) m_out += " Z";
   m_out += '"';
   style(closed);
   m_out += "/>\n";
-  m_bounds.add(start);
-  m_bounds.add(end);
-  if (arc.type == kAcGiArcSector) m_bounds.add(arc.center);
 }
 
 void ElementWriter::ellipticalArc(const Arc& arc) {
@@ -460,6 +491,11 @@ void ElementWriter::ellipticalArc(const Arc& arc) {
   const bool ccwInPlan = (x.x * y.y - x.y * y.x >= 0.0) == (arc.sweep > 0.0);
   const double sweep = std::fabs(arc.sweep);
   const AcGePoint3d start = at(0.0), end = at(arc.sweep);
+  AcDbExtents box;
+  host::curve::addTrigArcToExtents(arc.center, x, y, std::min(0.0, arc.sweep), std::max(0.0, arc.sweep), box);
+  m_bounds.add(box.minPoint());
+  m_bounds.add(box.maxPoint());
+  const int grid = gridOf(arc);
   auto command = [&](bool large, const AcGePoint3d& to) {
     m_out += " A";
     appendNum(m_out, major);
@@ -470,21 +506,17 @@ void ElementWriter::ellipticalArc(const Arc& arc) {
     m_out += large ? " 1," : " 0,";
     m_out += ccwInPlan ? '0' : '1';
     m_out += ' ';
-    appendPt(m_out, to);
+    appendPoint(m_out, to, grid);
   };
   m_out += "<path d=\"M";
-  appendPt(m_out, start);
+  appendPoint(m_out, start, grid);
   if (sweep >= 2.0 * kPi - 1e-9) {
     command(false, at(arc.sweep / 2));
     command(false, end);
   } else {
     command(sweep > kPi, end);
   }
-  finishArc(arc, start, end);
-  AcDbExtents box;
-  host::curve::addTrigArcToExtents(arc.center, x, y, std::min(0.0, arc.sweep), std::max(0.0, arc.sweep), box);
-  m_bounds.add(box.minPoint());
-  m_bounds.add(box.maxPoint());
+  finishArc(arc, grid);
 }
 
 void ElementWriter::addArcExtremes(const Arc& arc, const AcGeVector3d& axis) {
@@ -503,18 +535,20 @@ void ElementWriter::addArcExtremes(const Arc& arc, const AcGeVector3d& axis) {
 
 void ElementWriter::circle(const AcGePoint3d& drawnCenter, double radius) {
   if (radius <= 0.0) return;
+  m_origin.place(drawnCenter - AcGeVector3d(radius, 0.0, 0.0), 2.0 * radius);
   const AcGePoint3d center = m_origin.local(drawnCenter);
+  m_bounds.add(center.x - radius, center.y - radius);
+  m_bounds.add(center.x + radius, center.y + radius);
+  const int grid = m_origin.gridExponent(m_bounds);
   m_out += "<circle cx=\"";
-  appendNum(m_out, center.x);
+  appendOnGrid(m_out, center.x, grid);
   m_out += "\" cy=\"";
-  appendNum(m_out, -center.y);
+  appendOnGrid(m_out, -center.y, grid);
   m_out += "\" r=\"";
   appendNum(m_out, radius);
   m_out += '"';
   style(true);
   m_out += "/>\n";
-  m_bounds.add(center.x - radius, center.y - radius);
-  m_bounds.add(center.x + radius, center.y + radius);
 }
 
 void ElementWriter::text(const HostDrawRecord& r) {
@@ -522,6 +556,7 @@ void ElementWriter::text(const HostDrawRecord& r) {
   const double width = host::text::extents(shown.c_str(), -1, true, r.height, 1.0).x;
   AcGeVector3d dir, up;
   textFrame(r, dir, up);
+  m_origin.place(r.points[0], std::max(width, r.height));
   const AcGePoint3d p = m_origin.local(r.points[0]);
   const double angle = std::atan2(dir.y, dir.x) * 180.0 / kPi;
   const double slant = std::tan(r.oblique);
@@ -540,8 +575,14 @@ void ElementWriter::text(const HostDrawRecord& r) {
                            return space(a) && space(b);
                          }) != shown.end()))
     m_out += " xml:space=\"preserve\"";
-  step(" transform=\"translate(", p.x);
-  step(" ", -p.y);
+  // The box the metric gives: baseline to height, sheared by the oblique angle.
+  for (double along : {0.0, width})
+    for (double rise : {0.0, r.height}) m_bounds.add(p + dir * (widthFactor * along + slant * rise) + up * rise);
+  const int grid = m_origin.gridExponent(m_bounds);
+  m_out += " transform=\"translate(";
+  appendOnGrid(m_out, p.x, grid);
+  m_out += ' ';
+  appendOnGrid(m_out, -p.y, grid);
   m_out += ')';
   if (std::fabs(angle) > 1e-12) {
     step(" rotate(", -angle);
@@ -571,9 +612,6 @@ void ElementWriter::text(const HostDrawRecord& r) {
   m_out += "\">";
   m_out += escapeXml(host::cp1252ToUtf8(shown));
   m_out += "</text>\n";
-  // The box the metric gives: baseline to height, sheared by the oblique angle.
-  for (double along : {0.0, width})
-    for (double rise : {0.0, r.height}) m_bounds.add(p + dir * (widthFactor * along + slant * rise) + up * rise);
 }
 
 const std::string& LayerClasses::of(AcDbObjectId layerId, const std::string& name) {
@@ -698,16 +736,29 @@ std::string documentStart(const ViewBox& box, bool paper, bool dark, const std::
   const std::string size = paper ? " width=\"" + num(box.w) + "mm\" height=\"" + num(box.h) + "mm\""
                                  : " width=\"" + num(kModelPictureWidth) + "\" height=\"" +
                                        num(kModelPictureWidth * box.h / box.w) + "\"";
+  // The box on the picture's grid, as its elements are.
+  PictureOrigin grid;
+  grid.movable = !paper;
+  Bounds frame;
+  frame.add(box.x, box.y);
+  frame.add(box.x + box.w, box.y + box.h);
+  const int exponent = grid.gridExponent(frame);
+  const auto onGrid = [&](double v) {
+    std::string out;
+    appendOnGrid(out, v, exponent);
+    return out;
+  };
+  const std::string place = "x=\"" + onGrid(box.x) + "\" y=\"" + onGrid(box.y) + "\" width=\"" + onGrid(box.w) +
+                            "\" height=\"" + onGrid(box.h) + "\"";
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\"" + size + " viewBox=\"" + num(box.x) + " " + num(box.y) + " " +
-         num(box.w) + " " + num(box.h) + "\">\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\"" + size + " viewBox=\"" + onGrid(box.x) + " " + onGrid(box.y) +
+         " " + onGrid(box.w) + " " + onGrid(box.h) + "\">\n";
   svg += "<style>path,circle{stroke-linecap:round;stroke-linejoin:round}"
          "text{font-family:monospace;white-space:pre}";
   for (int weight : weights)
     svg += ".lw" + std::to_string(weight) + "{stroke-width:" + num(strokeWidth(weight, unitsPerMm)) + "}";
   svg += "</style>\n";
-  svg += "<rect x=\"" + num(box.x) + "\" y=\"" + num(box.y) + "\" width=\"" + num(box.w) + "\" height=\"" +
-         num(box.h) + "\" fill=\"" + backgroundColor(dark) + "\"/>\n";
+  svg += "<rect " + place + " fill=\"" + backgroundColor(dark) + "\"/>\n";
   return svg;
 }
 

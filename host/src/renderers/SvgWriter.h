@@ -1,6 +1,7 @@
 #pragma once
 // The SVG elements the renderer writes: numbers, points, paths, arcs, circles, texts, layer
 // groups and the document's head. What is drawn, where and on which layer the renderer decides.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -19,9 +20,8 @@ namespace host::svg {
 
 inline constexpr double kPi = std::numbers::pi;
 
-// Numbers carry seven significant digits: a millionth to a ten-millionth of a picture whose
-// coordinates reach v, far below what a viewer shows, and a millimetre in a plan of ten
-// kilometres (coordinates are relative to the picture's origin, see PictureOrigin). Written
+// Lengths (radii, dashes, sizes) carry seven significant digits, far below what a viewer shows;
+// coordinates go on the picture's grid instead (PictureOrigin::gridExponent). Written
 // locale-free as plain decimals, never with an exponent; noise around zero prints as 0.
 inline constexpr int kSignificantDigits = 7;
 inline constexpr double kNoise = 1e-9;
@@ -30,38 +30,43 @@ std::string num(double v);
 
 // units x 10^exponent as a plain decimal, without trailing zeros after the point.
 void appendScaled(std::string& out, long long units, int exponent);
-// The exponent of the unit that gives a number up to largest its significant digits.
-int unitExponent(double largest);
-
-// SVG y runs down.
-void appendPt(std::string& out, const AcGePoint3d& p);
-std::string pt(const AcGePoint3d& p);
+// v rounded to the grid of 10^exponent.
+void appendOnGrid(std::string& out, double v, int exponent);
 
 struct Bounds {
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool empty = true;
   void add(double x, double y);
   void add(const AcGePoint3d& p) { add(p.x, p.y); }
+  // The larger side.
+  double extent() const { return empty ? 0.0 : std::max(maxX - minX, maxY - minY); }
 };
 
-// Where a model-space picture's coordinates start. Viewers compute in single precision, so a
-// plan at national-grid coordinates (x = 32,500,000) written as it stands loses metres: its
-// picture is placed at its first drawn point rounded to a multiple of kStep units, and every
-// number of the document is relative to that. A drawing whose first point lies within half a
-// step of the world origin keeps world coordinates. A sheet (movable false) never moves.
+// Where a model-space picture's coordinates start, and the grid they are written on. Viewers
+// compute in single precision, so a plan at national-grid coordinates (x = 32,500,000) written
+// as it stands loses metres: its picture is placed at the first point its first element draws
+// (never an arc's centre, which may lie far off), rounded to a multiple of kStep units, or of a
+// finer power of ten for an element so small that the rounding would move it by more than a
+// thousand times its size. A drawing whose first point lies within half a step of the world
+// origin keeps world coordinates. A sheet (movable false) never moves.
 struct PictureOrigin {
   static constexpr double kStep = 1000.0;
-  // The finest unit a sheet's outlines are written in, as a power of ten: a micrometre of
+  // The finest unit a sheet's coordinates are written in, as a power of ten: a micrometre of
   // paper, far below what a printer shows.
   static constexpr int kSheetUnit = -3;
   bool movable = false;
   bool placed = false;
   double x = 0.0, y = 0.0;
-  // The point in the picture's coordinates; the first finite point places a movable origin.
+  // Places a movable origin, unless placed, by an element's first drawn point and its size.
+  void place(const AcGePoint3d& drawn, double size);
+  // The point in the picture's coordinates (a movable origin not yet placed is placed there).
   AcGePoint3d local(const AcGePoint3d& p);
-  // The unit of an outline whose largest coordinate is that: the one that gives it its
-  // significant digits, on a sheet no finer than kSheetUnit.
-  int unitExponent(double largest) const;
+  // The grid every coordinate is written on, as the exponent of its unit: the seventh
+  // significant digit of the picture's extent so far, the element being written included
+  // (a hundredth of a pixel or less of the picture's nominal width, wherever the picture lies and
+  // however small it is), on a sheet no finer than kSheetUnit, and never finer than a double
+  // carries the picture's coordinates.
+  int gridExponent(const Bounds& picture) const;
 };
 
 // An arc in the form the renderer draws: counter-clockwise about its normal from start.
@@ -110,16 +115,20 @@ class ElementWriter {
   void style(bool area);
   // "M p0 l ... z" of one closed loop.
   void appendLoop(const std::vector<AcGePoint3d>& points);
-  // "M" and the first point, then "l" and each point from the one before, on a grid of the
-  // unit that gives the element's largest coordinate its significant digits: every step is a
-  // whole number of units, so each point lands where rounding it alone would put it, however
-  // many points there are, and a step takes the few digits a small one needs.
+  // "M" and the first point, then "l" and each point from the one before, on the picture's grid
+  // (PictureOrigin::gridExponent): every step is a whole number of units, so each point lands
+  // where rounding it alone would put it, however many points there are, and a step takes the
+  // few digits a small one needs.
   void appendPoints(const std::vector<AcGePoint3d>& points,
                     const std::vector<std::pair<std::size_t, Arc>>* arcs = nullptr);
   // An elliptical arc in plan, its centre already in the picture's coordinates.
   void ellipticalArc(const Arc& arc);
-  // The path's closing, its style and what it covers, for circular and elliptical arcs alike.
-  void finishArc(const Arc& arc, const AcGePoint3d& start, const AcGePoint3d& end);
+  // The grid of an arc whose points are in the bounds (a sector's centre is added here).
+  int gridOf(const Arc& arc);
+  // The path's closing and its style, for circular and elliptical arcs alike.
+  void finishArc(const Arc& arc, int grid);
+  // Places the origin by the first of the points and their size.
+  void placeOrigin(const std::vector<AcGePoint3d>& points);
   // The arc's exact box (turning about its unit normal): its ends and where x or y is extreme.
   void addArcExtremes(const Arc& arc, const AcGeVector3d& axis);
 

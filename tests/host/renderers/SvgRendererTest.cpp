@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <numbers>
 #include <regex>
@@ -21,10 +22,12 @@
 #include "AcDbLine.h"
 #include "AcDbMText.h"
 #include "AcDbPolyline.h"
+#include "AcDbRay.h"
 #include "AcDbSolid.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbText.h"
+#include "AcDbXline.h"
 #include "AcGiCommonDraw.h"
 #include "AcGiTextStyle.h"
 #include "DrawingEntities.h"
@@ -357,29 +360,28 @@ TEST(SvgDashes, PatternsBecomeAlternatingDashesStartingWhereThePatternStarts) {
   }
 }
 
-// Numbers carry seven significant digits as plain decimals: halves, carries, noise and the
+// Lengths carry seven significant digits as plain decimals: halves, carries, noise and the
 // magnitudes where a general form would write an exponent.
-TEST_F(SvgFixture, NumbersPrintAsSevenSignificantDigitsInPlainDecimals) {
+TEST_F(SvgFixture, LengthsPrintAsSevenSignificantDigitsInPlainDecimals) {
   const std::pair<double, const char*> cases[] = {
       {0.1, "0.1"},
       {1.0 / 3, "0.3333333"},
-      {-2.0 / 3, "-0.6666667"},
+      {2.0 / 3, "0.6666667"},
       {1e-4, "0.0001"},
       {0.000123456789, "0.0001234568"},
-      {-2.5e-5, "-0.000025"},
+      {2.5e-5, "0.000025"},
       {9.99999996, "10"},
       {7.0000000000005, "7"},
       {123456.789, "123456.8"},
-      {-0.999999951, "-1"},
+      {0.999999951, "1"},
       {32512345.6, "32512350"},
       {1e12, "1000000000000"},
       {4.2e-10, "0"},
   };
-  // The first circle keeps the picture at the world origin.
-  for (const auto& [value, text] : cases) append(new AcDbCircle(AcGePoint3d(value, 0, 0), kZ, 1.0));
+  for (const auto& [value, text] : cases) append(new AcDbCircle(AcGePoint3d(0, 0, 0), kZ, value));
   const std::string svg = render();
   for (const auto& [value, text] : cases) {
-    const std::string expected = std::string("<circle cx=\"") + text + "\" cy=\"0\"";
+    const std::string expected = std::string("<circle cx=\"0\" cy=\"0\" r=\"") + text + "\"";
     EXPECT_NE(svg.find(expected), std::string::npos) << expected;
   }
 }
@@ -853,4 +855,247 @@ TEST_F(SvgFixture, TextsWithSpacesAtTheirEndsPreserveThem) {
             std::string::npos)
       << svg;
   EXPECT_NE(svg.find("transform=\"translate(2.4 4.333333)\""), std::string::npos) << svg;
+}
+
+namespace {
+
+// What a model-space picture draws, back in the drawing's coordinates: each subpath's points in
+// order (arcs by their ends and their middles), each circle, and a pixel's size.
+struct DrawnPicture {
+  std::vector<std::vector<AcGePoint2d>> subpaths;
+  std::vector<AcGePoint2d> arcMiddles;
+  std::vector<std::pair<AcGePoint2d, double>> circles;
+  int arcElements = 0;
+  int paths = 0;
+  double pixel = 0.0;
+};
+
+// The SVG's numbers read back through its transform: its viewBox frames what is drawn (the
+// drawing's box) with a margin of 5 % of the larger side, y up.
+DrawnPicture readBack(const std::string& svg, const AcGePoint2d& low, const AcGePoint2d& high) {
+  DrawnPicture drawn;
+  std::smatch found;
+  EXPECT_TRUE(std::regex_search(svg, found, std::regex(R"re(width="([-0-9.]+)" height="[-0-9.]+" viewBox="([-0-9.]+) ([-0-9.]+) ([-0-9.]+) ([-0-9.]+)")re")));
+  if (found.empty()) return drawn;
+  const double width = std::stod(found[1]), boxX = std::stod(found[2]), boxY = std::stod(found[3]),
+               boxW = std::stod(found[4]);
+  drawn.pixel = boxW / width;
+  const double margin = 0.05 * std::max(high.x - low.x, high.y - low.y);
+  EXPECT_NEAR(boxW, high.x - low.x + 2 * margin, drawn.pixel / 10) << "the picture is the drawing's box";
+  const double dx = low.x - margin - boxX, dy = high.y + margin + boxY;
+  const auto world = [&](double x, double y) { return AcGePoint2d(x + dx, dy - y); };
+  const std::regex circle(R"re(<circle cx="([-0-9.]+)" cy="([-0-9.]+)" r="([-0-9.]+)")re");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), circle), end; it != end; ++it)
+    drawn.circles.emplace_back(world(std::stod((*it)[1]), std::stod((*it)[2])), std::stod((*it)[3]));
+  const std::regex path(R"re(<path d="([^"]*)")re");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), path), end; it != end; ++it) {
+    ++drawn.paths;
+    const std::string d = (*it)[1];
+    if (d.find('A') != std::string::npos) ++drawn.arcElements;
+    std::string text = std::regex_replace(d, std::regex("([MmLlAaZz])"), " $1 ");
+    std::replace(text.begin(), text.end(), ',', ' ');
+    std::istringstream in(text);
+    std::string token;
+    char command = 0;
+    double x = 0, y = 0, startX = 0, startY = 0;
+    const auto number = [&]() {
+      std::string t;
+      in >> t;
+      return std::stod(t);
+    };
+    while (in >> token) {
+      if (std::isalpha(static_cast<unsigned char>(token[0]))) {
+        command = token[0];
+        if (command == 'Z' || command == 'z') {
+          drawn.subpaths.back().push_back(world(startX, startY));
+          x = startX, y = startY;
+        }
+        continue;
+      }
+      const double first = std::stod(token);
+      if (command == 'M' || command == 'L' || command == 'l') {
+        const double second = number();
+        x = command == 'l' ? x + first : first;
+        y = command == 'l' ? y + second : second;
+        if (command == 'M') {
+          drawn.subpaths.emplace_back();
+          startX = x, startY = y;
+        }
+      } else if (command == 'A' || command == 'a') {
+        SvgArc arc{x, y, first, number(), number(), 0, 0, 0, 0};
+        arc.large = static_cast<int>(number());
+        arc.sweep = static_cast<int>(number());
+        arc.x2 = number();
+        arc.y2 = number();
+        if (command == 'a') arc.x2 += x, arc.y2 += y;
+        const AcGePoint2d middle = svgArcMiddle(arc);
+        drawn.arcMiddles.push_back(world(middle.x, middle.y));
+        x = arc.x2, y = arc.y2;
+      }
+      drawn.subpaths.back().push_back(world(x, y));
+    }
+  }
+  return drawn;
+}
+
+// A closed outline of four vertices, the segment from the given one bulged.
+AcDbPolyline* outline(const std::vector<AcGePoint2d>& vertices, unsigned int bulged, double bulge, bool closed) {
+  auto* polyline = new AcDbPolyline();
+  for (const AcGePoint2d& p : vertices) polyline->addVertexAt(polyline->numVerts(), p);
+  polyline->setBulgeAt(bulged, bulge);
+  polyline->setClosed(closed);
+  return polyline;
+}
+
+}  // namespace
+
+// Small drawings, each checked by where its elements land within a twentieth of a pixel:
+// near-straight bulges (drawn as chords, every segment drawn, the picture framed by what is
+// drawn and not by an arc's far centre), small drawings far from the origin and at survey
+// coordinates, XLINE and RAY across the picture without widening it, and a polyline that
+// starts with an arc as one path.
+TEST_F(SvgFixture, PicturesLandWhereTheDrawingPutsTheirElements) {
+  const double e = 750.3, n = 750.7;    // a detail of a hundredth of a unit far from a round origin
+  const double E = 2500499.876543, N = 5600499.654321;  // a bolt pattern of 5 mm in metres
+  using Path = std::vector<AcGePoint2d>;
+  struct Case {
+    std::string name;
+    std::function<void(AcDbDatabase&)> draw;
+    std::vector<Path> subpaths;  // as drawn, each closed one back to its start
+    std::vector<std::pair<AcGePoint2d, double>> circles;
+    std::vector<Path> unbounded;  // drawn across the picture, not part of its box
+    std::vector<AcGePoint2d> arcMiddles;
+    bool onePath = false;
+  };
+  const auto add = [](AcDbDatabase& target, AcDbEntity* entity) {
+    testsupport::appendEntity(target.modelSpaceId(), entity);
+  };
+  const Path kerb = {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}, {0, 0}};
+  std::vector<Case> cases;
+  for (double bulge : {1e-5, 1e-6, 1e-7, 1e-9, 1e-12, 1e-14, 1e-16}) {
+    std::ostringstream name;
+    name << bulge;
+    cases.push_back({"first segment bulged " + name.str(),
+                     [=](AcDbDatabase& target) {
+                       add(target, outline({{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}}, 0, bulge, true));
+                     },
+                     {kerb}, {}, {}, {}, false});
+    cases.push_back({"inside a closed outline " + name.str(),
+                     [=](AcDbDatabase& target) {
+                       add(target, outline({{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}}, 2, -bulge, true));
+                       add(target, new AcDbLine(AcGePoint3d(1000, 1000, 0), AcGePoint3d(9000, 4000, 0)));
+                     },
+                     {kerb, {{1000, 1000}, {9000, 4000}}}, {}, {}, {}, false});
+  }
+  cases.push_back({"a hundredth of a unit far from the origin",
+                   [=](AcDbDatabase& target) {
+                     add(target, new AcDbCircle(AcGePoint3d(e, n, 0), kZ, 0.005));
+                     add(target, new AcDbLine(AcGePoint3d(e - 0.006, n - 0.006, 0),
+                                              AcGePoint3d(e + 0.006, n - 0.00598, 0)));
+                     for (int k = 0; k < 5; ++k)
+                       add(target, new AcDbCircle(AcGePoint3d(e + 0.00003 * k, n + 0.003, 0), kZ, 0.00001));
+                   },
+                   {{{e - 0.006, n - 0.006}, {e + 0.006, n - 0.00598}}},
+                   {{{e, n}, 0.005},
+                    {{e, n + 0.003}, 0.00001},
+                    {{e + 0.00003, n + 0.003}, 0.00001},
+                    {{e + 0.00006, n + 0.003}, 0.00001},
+                    {{e + 0.00009, n + 0.003}, 0.00001},
+                    {{e + 0.00012, n + 0.003}, 0.00001}},
+                   {}, {}, false});
+  {
+    Case bolts{"a bolt pattern at survey coordinates", nullptr, {}, {}, {}, {}, false};
+    for (int k = 0; k < 4; ++k) {
+      const double t = std::numbers::pi / 2 * k + 0.3;
+      bolts.circles.push_back({{E + 0.02 * std::cos(t), N + 0.02 * std::sin(t)}, 0.0025});
+    }
+    bolts.subpaths.push_back({{E - 0.03, N - 0.03}, {E + 0.03, N - 0.0297}});
+    bolts.draw = [=](AcDbDatabase& target) {
+      for (const auto& [center, radius] : bolts.circles)
+        add(target, new AcDbCircle(AcGePoint3d(center.x, center.y, 0), kZ, radius));
+      add(target, new AcDbLine(AcGePoint3d(E - 0.03, N - 0.03, 0), AcGePoint3d(E + 0.03, N - 0.0297, 0)));
+    };
+    cases.push_back(bolts);
+  }
+  cases.push_back({"XLINE and RAY",
+                   [=](AcDbDatabase& target) {
+                     add(target, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 5, 0)));
+                     auto* xline = new AcDbXline();
+                     xline->setBasePoint(AcGePoint3d(2, 2, 0));
+                     xline->setUnitDir(AcGeVector3d(1, 1, 0));
+                     add(target, xline);
+                     auto* ray = new AcDbRay();
+                     ray->setBasePoint(AcGePoint3d(5, 0, 0));
+                     ray->setUnitDir(AcGeVector3d(0, 1, 0));
+                     add(target, ray);
+                   },
+                   {{{0, 0}, {10, 5}}},
+                   {},
+                   {{{-0.5, -0.5}, {5.5, 5.5}}, {{5, 0}, {5, 5.5}}},
+                   {}, false});
+  cases.push_back({"a polyline starting with an arc",
+                   [=](AcDbDatabase& target) {
+                     add(target, outline({{0, 0}, {10, 0}, {10, 5}, {0, 5}}, 0, 1.0, false));
+                   },
+                   {{{0, 0}, {10, 0}, {10, 5}, {0, 5}}},
+                   {},
+                   {},
+                   {{5, -5}},
+                   true});
+
+  // Each case on its own: a failed assertion ends its case only.
+  const auto check = [&](const Case& c) {
+    AcDbDatabase target;
+    c.draw(target);
+    std::string svg, error;
+    SvgNotDrawn notDrawn;
+    ASSERT_TRUE(renderModelSpaceSvg(target, svg, error, SvgBackground::kDefault, &notDrawn)) << error;
+    EXPECT_TRUE(notDrawn.empty());
+    AcGePoint2d low(HUGE_VAL, HUGE_VAL), high(-HUGE_VAL, -HUGE_VAL);
+    const auto cover = [&](double x, double y) {
+      low.set(std::min(low.x, x), std::min(low.y, y));
+      high.set(std::max(high.x, x), std::max(high.y, y));
+    };
+    for (const Path& path : c.subpaths)
+      for (const AcGePoint2d& p : path) cover(p.x, p.y);
+    for (const auto& [center, radius] : c.circles) {
+      cover(center.x - radius, center.y - radius);
+      cover(center.x + radius, center.y + radius);
+    }
+    for (const AcGePoint2d& p : c.arcMiddles) cover(p.x, p.y);
+    const DrawnPicture drawn = readBack(svg, low, high);
+    const double tolerance = drawn.pixel / 20;
+    const auto near = [&](const AcGePoint2d& a, const AcGePoint2d& b) {
+      return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
+    };
+    std::vector<Path> expected = c.unbounded;
+    expected.insert(expected.end(), c.subpaths.begin(), c.subpaths.end());
+    ASSERT_EQ(drawn.subpaths.size(), expected.size()) << svg;
+    for (const Path& path : expected) {
+      EXPECT_TRUE(std::any_of(drawn.subpaths.begin(), drawn.subpaths.end(), [&](const Path& seen) {
+        return seen.size() == path.size() && std::equal(seen.begin(), seen.end(), path.begin(), near);
+      })) << path.front().x << "," << path.front().y << " in " << svg;
+    }
+    ASSERT_EQ(drawn.circles.size(), c.circles.size()) << svg;
+    for (std::size_t k = 0; k < c.circles.size(); ++k) {
+      EXPECT_TRUE(near(drawn.circles[k].first, c.circles[k].first))
+          << drawn.circles[k].first.x - c.circles[k].first.x << " " << drawn.circles[k].first.y - c.circles[k].first.y;
+      EXPECT_NEAR(drawn.circles[k].second, c.circles[k].second, tolerance);
+    }
+    // An arc runs through its middle; a near-straight one may stay an arc, through its chord's.
+    std::vector<AcGePoint2d> middles = c.arcMiddles;
+    for (const Path& path : c.subpaths)
+      for (std::size_t k = 1; k < path.size(); ++k)
+        middles.emplace_back((path[k - 1].x + path[k].x) / 2, (path[k - 1].y + path[k].y) / 2);
+    const auto among = [&](const std::vector<AcGePoint2d>& points, const AcGePoint2d& p) {
+      return std::any_of(points.begin(), points.end(), [&](const AcGePoint2d& q) { return near(p, q); });
+    };
+    for (const AcGePoint2d& middle : drawn.arcMiddles) EXPECT_TRUE(among(middles, middle)) << svg;
+    for (const AcGePoint2d& middle : c.arcMiddles) EXPECT_TRUE(among(drawn.arcMiddles, middle)) << svg;
+    if (c.onePath) EXPECT_EQ(drawn.paths, 1) << svg;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    check(c);
+  }
 }
