@@ -15,9 +15,11 @@
 #include "AcDbEntity.h"
 #include "AcDbLine.h"
 #include "AcDbPolyline.h"
+#include "AcDbRay.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbViewport.h"
+#include "AcDbXline.h"
 #include "AcGiCommonDraw.h"
 #include "AcRxClass.h"
 #include "DrawingEntities.h"
@@ -245,6 +247,41 @@ TEST_F(LayoutFixture, AViewportClippedByABoundaryShowsThroughItsOutlineAlone) {
   EXPECT_NE(svg.find("<path d=\"M20,-70l80,0 a30,30 0 0,0 0,-60l-80,0 0,60 M160,-70l80,0 0,-60 -80,0 0,60\""),
             std::string::npos)
       << svg;
+}
+
+// A model XLINE crosses a viewport's view and a paper RAY the sheet, beneath the rest; neither
+// widens the sheet.
+TEST_F(LayoutFixture, UnboundedLinesCrossTheViewAndTheSheetWithoutWideningThem) {
+  testsupport::appendEntity(db.modelSpaceId(), new AcDbLine(AcGePoint3d(40, 40, 0), AcGePoint3d(60, 60, 0)));
+  addViewport(1, AcGePoint3d(148.5, 105, 0), 297, 210);
+  addViewport(2, AcGePoint3d(60, 100, 0), 80, 60, [](AcDbViewport& v) {
+    v.setViewCenter(AcGePoint2d(50, 50));
+    v.setViewHeight(120);  // half size
+  });
+  const auto sheet = [&]() {
+    SvgRenderer renderer(db);
+    std::string error;
+    EXPECT_TRUE(renderer.drawLayout("layout1", error)) << error;
+    return renderer.document();
+  };
+  const std::string bounded = sheet();
+  auto* xline = new AcDbXline();
+  xline->setBasePoint(AcGePoint3d(0, 10, 0));
+  xline->setUnitDir(AcGeVector3d(1, 0, 0));
+  testsupport::appendEntity(db.modelSpaceId(), xline);
+  auto* ray = new AcDbRay();
+  ray->setBasePoint(AcGePoint3d(60, 80, 0));
+  ray->setUnitDir(AcGeVector3d(0, -1, 0));
+  testsupport::appendEntity(db.paperSpaceId(), ray);
+  const std::string svg = sheet();
+  const auto head = [](const std::string& document) { return document.substr(0, document.find("<rect")); };
+  EXPECT_EQ(head(svg), head(bounded));
+  // y = 10 in the model is 80 on the sheet, across the viewport from x 20 to 100, first in it.
+  EXPECT_NE(svg.find("clip-path=\"url(#viewport-clip-1)\">\n<g class=\"layer-0\" data-layer=\"0\">\n<path d=\"M20,-80l80,0\""),
+            std::string::npos)
+      << svg;
+  // The ray down to the sheet's lower edge: the viewport's frame less a margin of 5 % of 80.
+  EXPECT_NE(svg.find("<path d=\"M60,-80l0,14\""), std::string::npos) << svg;
 }
 
 // A sheet is as large as its paper in millimetres and its strokes are the lineweights in
