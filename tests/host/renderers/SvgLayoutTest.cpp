@@ -277,7 +277,8 @@ TEST_F(LayoutFixture, UnboundedLinesCrossTheViewAndTheSheetWithoutWideningThem) 
   const auto head = [](const std::string& document) { return document.substr(0, document.find("<rect")); };
   EXPECT_EQ(head(svg), head(bounded));
   // y = 10 in the model is 80 on the sheet, across the viewport from x 20 to 100, first in it.
-  EXPECT_NE(svg.find("clip-path=\"url(#viewport-clip-1)\">\n<g class=\"layer-0\" data-layer=\"0\">\n<path d=\"M20,-80l80,0\""),
+  EXPECT_NE(svg.find("clip-path=\"url(#viewport-clip-1)\">\n<g class=\"layer-0\" data-layer=\"0\">\n"
+                     "<path d=\"M20,-80l80,0\""),
             std::string::npos)
       << svg;
   // The ray down to the sheet's lower edge: the viewport's frame less a margin of 5 % of 80.

@@ -865,7 +865,6 @@ struct DrawnPicture {
   std::vector<std::vector<AcGePoint2d>> subpaths;
   std::vector<AcGePoint2d> arcMiddles;
   std::vector<std::pair<AcGePoint2d, double>> circles;
-  int arcElements = 0;
   int paths = 0;
   double pixel = 0.0;
 };
@@ -875,7 +874,8 @@ struct DrawnPicture {
 DrawnPicture readBack(const std::string& svg, const AcGePoint2d& low, const AcGePoint2d& high) {
   DrawnPicture drawn;
   std::smatch found;
-  EXPECT_TRUE(std::regex_search(svg, found, std::regex(R"re(width="([-0-9.]+)" height="[-0-9.]+" viewBox="([-0-9.]+) ([-0-9.]+) ([-0-9.]+) ([-0-9.]+)")re")));
+  const std::regex head(R"re(width="([-0-9.]+)" height="[-0-9.]+" viewBox="([-0-9.]+) ([-0-9.]+) ([-0-9.]+) )re");
+  EXPECT_TRUE(std::regex_search(svg, found, head));
   if (found.empty()) return drawn;
   const double width = std::stod(found[1]), boxX = std::stod(found[2]), boxY = std::stod(found[3]),
                boxW = std::stod(found[4]);
@@ -891,7 +891,6 @@ DrawnPicture readBack(const std::string& svg, const AcGePoint2d& low, const AcGe
   for (std::sregex_iterator it(svg.begin(), svg.end(), path), end; it != end; ++it) {
     ++drawn.paths;
     const std::string d = (*it)[1];
-    if (d.find('A') != std::string::npos) ++drawn.arcElements;
     std::string text = std::regex_replace(d, std::regex("([MmLlAaZz])"), " $1 ");
     std::replace(text.begin(), text.end(), ',', ' ');
     std::istringstream in(text);
@@ -986,6 +985,15 @@ TEST_F(SvgFixture, PicturesLandWhereTheDrawingPutsTheirElements) {
                        add(target, new AcDbLine(AcGePoint3d(1000, 1000, 0), AcGePoint3d(9000, 4000, 0)));
                      },
                      {kerb, {{1000, 1000}, {9000, 4000}}}, {}, {}, {}, false});
+    // A band of numeric noise is straight.
+    if (bulge <= 1e-9)
+      cases.push_back({"a wide segment bulged " + name.str(),
+                     [=](AcDbDatabase& target) {
+                       AcDbPolyline* wide = outline({{0, 0}, {10000, 0}}, 0, bulge, false);
+                       wide->setConstantWidth(100);
+                       add(target, wide);
+                     },
+                     {{{0, 50}, {10000, 50}, {10000, -50}, {0, -50}, {0, 50}}}, {}, {}, {}, false});
   }
   cases.push_back({"a hundredth of a unit far from the origin",
                    [=](AcDbDatabase& target) {
