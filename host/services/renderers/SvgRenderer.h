@@ -112,23 +112,51 @@ struct DrawBudget {
   bool over() const { return spent > limit; }
 };
 
+// What a custom entity of a block draws in one view, in the block's frame and its own traits:
+// drawn once, placed at every place of the block. points: what it costs at each place (its
+// records' points and the places of inserts it draws).
+struct BlockDrawing {
+  std::vector<HostDrawRecord> records;
+  std::uint64_t points = 0;
+  std::uint64_t places = 0;
+};
+using BlockDrawings = std::map<AcDbObjectId, BlockDrawing>;
+// Inserts' clips that could not be applied: the filter, with what a notice says of it.
+using ClipsNotApplied = std::map<AcDbObjectId, std::string>;
+
 // A viewport draw that counts what is recorded into it against the picture's budget, so that
 // no entity's drawing escapes the bound, a custom entity's own included. Block inserts tell it
 // each place they draw at and ask regenAbort before each entity they draw: what was recorded
-// since is counted there, and once the picture is over its budget they draw no more.
+// since is counted there, and once the picture is over its budget they draw no more. What a
+// custom entity of a block draws it draws once for the view (blockDrawing) and places as often
+// as the block is placed; an insert's clip it records around what the insert draws.
 class HOST_API BoundedViewportDraw : public HostRecordingViewportDraw, public HostDrawBound {
  public:
-  explicit BoundedViewportDraw(DrawBudget& budget) : m_budget(&budget) {}
+  explicit BoundedViewportDraw(DrawBudget& budget)
+      : m_budget(&budget), m_drawings(std::make_shared<BlockDrawings>()), m_clipsNotApplied(&m_ownClips) {}
   Adesk::Boolean regenAbort() const override;
   bool blockPlaced() override;
+  bool drawInBlock(AcDbEntity& entity) override;
+  void clipBegin(const std::vector<AcGePoint3d>& outline) override;
+  void clipEnd() override;
+  void clipNotApplied(AcDbObjectId filterId, const std::string& why) override;
   // What was recorded since the last count is counted: false once the picture is over budget.
   bool count() const;
   // Records were dropped or let go: those left count as counted.
   void recounted() { m_counted = records().size(); }
+  // What the custom entity of a block draws in this view, drawn the first time it is asked
+  // for. Throws what its drawing throws (nothing is kept then).
+  const BlockDrawing& blockDrawing(AcDbEntity& entity);
+  // The view changed: what was drawn for the last one is let go.
+  void newView() { m_drawings = std::make_shared<BlockDrawings>(); }
+  void reportClipsTo(ClipsNotApplied& clips) { m_clipsNotApplied = &clips; }
 
  private:
   DrawBudget* m_budget;
   mutable std::size_t m_counted = 0;
+  std::shared_ptr<BlockDrawings> m_drawings;  // shared with the contexts that draw them
+  ClipsNotApplied m_ownClips;
+  ClipsNotApplied* m_clipsNotApplied;
 };
 }  // namespace host::svg
 
@@ -192,7 +220,8 @@ class HOST_API SvgRenderer {
   // The block's entities, those a viewport's window shows where one is given.
   bool drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldDraw, host::svg::BoundedViewportDraw& viewportDraw,
                  std::string& error, const host::svg::ViewWindow* window = nullptr);
-  bool drawViewport(const AcDbViewport& viewport, const host::svg::ViewWindow& window, std::string& error);
+  bool drawViewport(const AcDbViewport& viewport, host::svg::BoundedViewportDraw& viewportDraw,
+                    const host::svg::ViewWindow& window, std::string& error);
   // False with a message naming the cost when drawing the spaces (model space once for each
   // viewport that shows it, what its window shows) would cost too much for what the drawing
   // holds; otherwise the picture's budget is set for drawing them.
@@ -211,6 +240,7 @@ class HOST_API SvgRenderer {
   SvgBackground m_background = SvgBackground::kDefault;
   std::map<AcDbObjectId, std::string> m_notDrawn;  // proxies that drew nothing, with their kind
   std::map<AcDbObjectId, int> m_keptAttributes;    // inserts drawn, with the attributes they keep
+  host::svg::ClipsNotApplied m_clipsNotApplied;
   std::vector<ViewportPicture> m_viewports;
   struct Converted;
   std::shared_ptr<Converted> m_converted;  // set by convertAsDrawn

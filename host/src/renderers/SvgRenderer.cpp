@@ -68,10 +68,74 @@ bool BoundedViewportDraw::blockPlaced() {
   return count() && !HostRecordingViewportDraw::regenAbort();
 }
 
+// Drawn in a context of its own that answers this one's view, with no transform in force and
+// the entity's own traits, against a budget as large as the picture's: an entity that alone
+// draws more is over it. It shares the drawings, so that what it places is drawn once too.
+const BlockDrawing& BoundedViewportDraw::blockDrawing(AcDbEntity& entity) {
+  const auto known = m_drawings->find(entity.objectId());
+  if (known != m_drawings->end()) return known->second;
+  DrawBudget budget{m_budget->limit, 0};
+  BoundedViewportDraw alone(budget);
+  alone.m_drawings = m_drawings;
+  alone.m_clipsNotApplied = m_clipsNotApplied;
+  alone.view = view;
+  alone.settings = settings;
+  alone.drawContext = drawContext;
+  alone.drawContext.currentDrawable = &entity;
+  alone.traits().values = hostEntityTraits(entity);
+  alone.geometry().draw(&entity);
+  alone.count();
+  BlockDrawing drawing;
+  drawing.records = alone.recording().take();
+  std::uint64_t recorded = 0;
+  for (const HostDrawRecord& record : drawing.records) recorded = DrawCost::plus(recorded, recordedPoints(record));
+  drawing.points = std::max(budget.spent, recorded);
+  drawing.places = drawing.points - recorded;
+  return m_drawings->emplace(entity.objectId(), std::move(drawing)).first->second;
+}
+
+bool BoundedViewportDraw::drawInBlock(AcDbEntity& entity) {
+  if (entity.objectId().isNull() || !drawnOncePerBlock(entity)) return false;
+  const BlockDrawing& drawing = blockDrawing(entity);
+  m_budget->spent = DrawCost::plus(m_budget->spent, drawing.places);
+  if (m_budget->over()) return true;
+  const HostDrawTraits insert = traits().values;
+  const AcGeMatrix3d placement = recording().modelToWorld();
+  for (const HostDrawRecord& record : drawing.records) {
+    HostDrawRecord& placed = recording().add(record);
+    hostPlaceRecord(placed, placement);
+    placed.traits = hostTraitsInBlock(record.traits, insert, drawContext.db);
+  }
+  return true;
+}
+
+void BoundedViewportDraw::clipBegin(const std::vector<AcGePoint3d>& outline) {
+  HostDrawRecord clip;
+  clip.kind = HostDrawPrimitive::kClipBegin;
+  clip.fromViewportDraw = true;
+  clip.traits = traits().values;
+  clip.points = outline;
+  hostPlaceRecord(clip, recording().modelToWorld());
+  recording().add(std::move(clip));
+}
+
+void BoundedViewportDraw::clipEnd() {
+  HostDrawRecord end;
+  end.kind = HostDrawPrimitive::kClipEnd;
+  end.fromViewportDraw = true;
+  end.traits = traits().values;
+  recording().add(std::move(end));
+}
+
+void BoundedViewportDraw::clipNotApplied(AcDbObjectId filterId, const std::string& why) {
+  m_clipsNotApplied->emplace(filterId, why);
+}
+
 SvgRenderer::SvgRenderer(AcDbDatabase& db)
     : m_db(&db), m_viewportDraw(m_budget), m_worldDraw(&m_viewportDraw.recording()) {
   m_worldDraw.drawContext.db = &db;
   m_viewportDraw.drawContext.db = &db;
+  m_viewportDraw.reportClipsTo(m_clipsNotApplied);
 }
 
 bool SvgRenderer::layerShown(AcDbObjectId layerId) const {
@@ -100,7 +164,7 @@ bool SvgRenderer::drawModelSpace(std::string& error) {
   m_paperSpace = false;
   m_viewports.clear();
   const ShownSpace shown(*m_db, false);
-  return affordable({SpaceView{m_db->modelSpaceId()}}, "model space", error) &&
+  return affordable({SpaceView{m_db->modelSpaceId(), nullptr, &m_viewportDraw}}, "model space", error) &&
          drawBlock(m_db->modelSpaceId(), m_worldDraw, m_viewportDraw, error);
 }
 
@@ -108,6 +172,7 @@ bool SvgRenderer::drawModelSpace(std::string& error) {
 // no more than counting it; what the estimate cannot see (a custom entity's drawing) is
 // counted as it is drawn against the same bound.
 bool SvgRenderer::affordable(const std::vector<SpaceView>& spaces, const std::string& what, std::string& error) {
+  m_viewportDraw.newView();
   DrawCost cost(*m_db, [this](const AcDbEntity* entity) { return entityShown(entity); });
   for (const SpaceView& space : spaces) cost.addSpace(space);
   m_budget = DrawBudget{cost.limit(), 0};
@@ -184,6 +249,7 @@ SvgNotDrawn SvgRenderer::notDrawn() const {
   SvgNotDrawn kinds;
   for (const auto& [id, kind] : m_notDrawn) ++kinds[kind];
   for (const auto& [id, count] : m_keptAttributes) kinds["ATTRIB"] += count;
+  for (const auto& [id, why] : m_clipsNotApplied) ++kinds["SPATIAL_FILTER (" + why + ": the insert is drawn whole)"];
   return kinds;
 }
 
