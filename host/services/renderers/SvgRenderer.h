@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -150,8 +151,17 @@ class HOST_API BoundedViewportDraw : public HostRecordingViewportDraw, public Ho
   // The view changed: what was drawn for the last one is let go.
   void newView() { m_drawings = std::make_shared<BlockDrawings>(); }
   void reportClipsTo(ClipsNotApplied& clips) { m_clipsNotApplied = &clips; }
+  // Called where a block is placed, outside any clip, once at least that many records are
+  // held: it may let them go, so that a large insert is not held whole.
+  void setRelease(std::size_t atRecords, std::function<void()> release) {
+    m_releaseAt = atRecords;
+    m_release = std::move(release);
+  }
 
  private:
+  std::size_t m_releaseAt = 0;
+  std::function<void()> m_release;
+  int m_clipDepth = 0;
   DrawBudget* m_budget;
   mutable std::size_t m_counted = 0;
   std::shared_ptr<BlockDrawings> m_drawings;  // shared with the contexts that draw them
@@ -245,6 +255,15 @@ class HOST_API SvgRenderer {
   struct Converted;
   std::shared_ptr<Converted> m_converted;  // set by convertAsDrawn
   void convertDrawn();                     // what the viewport draw holds into m_converted
+  // The records of the entity being drawn from where they start: those whose numbers are not
+  // finite dropped (the entity then named), and whether any were left.
+  void checkDrawn(host::svg::BoundedViewportDraw& viewportDraw);
+  struct Drawing {
+    AcDbObjectId id;
+    const AcDbEntity* entity = nullptr;
+    std::size_t start = 0;  // its first record
+    bool drew = false;
+  } m_drawing;
 };
 
 // Model space as an SVG document. False with a message when it could not be drawn. notDrawn

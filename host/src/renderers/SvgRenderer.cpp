@@ -65,7 +65,12 @@ Adesk::Boolean BoundedViewportDraw::regenAbort() const { return !count() || Host
 
 bool BoundedViewportDraw::blockPlaced() {
   m_budget->spent = DrawCost::plus(m_budget->spent, 1);
-  return count() && !HostRecordingViewportDraw::regenAbort();
+  if (!count()) return false;
+  if (m_release && m_clipDepth == 0 && records().size() >= m_releaseAt) {
+    m_release();
+    recounted();
+  }
+  return !HostRecordingViewportDraw::regenAbort();
 }
 
 // Drawn in a context of its own that answers this one's view, with no transform in force and
@@ -117,6 +122,7 @@ void BoundedViewportDraw::clipBegin(const std::vector<AcGePoint3d>& outline) {
   clip.points = outline;
   hostPlaceRecord(clip, recording().modelToWorld());
   recording().add(std::move(clip));
+  ++m_clipDepth;
 }
 
 void BoundedViewportDraw::clipEnd() {
@@ -125,6 +131,7 @@ void BoundedViewportDraw::clipEnd() {
   end.fromViewportDraw = true;
   end.traits = traits().values;
   recording().add(std::move(end));
+  --m_clipDepth;
 }
 
 void BoundedViewportDraw::clipNotApplied(AcDbObjectId filterId, const std::string& why) {
@@ -158,6 +165,21 @@ void SvgRenderer::convertAsDrawn() {
   m_converted->style.origin.movable = true;
   m_converted->runs.spillToFile();
   m_viewportDraw.recording().clear();
+  // A large insert is turned into SVG as it draws, a few thousand primitives at a time.
+  m_viewportDraw.setRelease(std::size_t{1} << 12, [this] {
+    if (!m_converted) return;
+    checkDrawn(m_viewportDraw);
+    convertDrawn();
+    m_drawing.start = 0;
+  });
+}
+
+void SvgRenderer::checkDrawn(BoundedViewportDraw& viewportDraw) {
+  // A damaged entity may draw with numbers that are not finite: those primitives are left out,
+  // and the entity is named among what was not drawn.
+  if (viewportDraw.recording().dropFrom(m_drawing.start, finiteRecord) > 0)
+    m_notDrawn.emplace(m_drawing.id, classKind(m_drawing.entity) + " (parts whose numbers are not finite)");
+  if (viewportDraw.records().size() > m_drawing.start) m_drawing.drew = true;
 }
 
 bool SvgRenderer::drawModelSpace(std::string& error) {
@@ -210,15 +232,12 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
     std::string failure;
     bool within = true;
     try {
-      const std::size_t before = viewportDraw.records().size();
+      m_drawing = Drawing{id, entity, viewportDraw.records().size(), false};
       if (entityShown(entity) && (window == nullptr || window->shows(*entity))) {
         hostDrawEntity(entity, worldDraw, &viewportDraw);
         within = viewportDraw.count();
-        // A damaged entity may draw with numbers that are not finite: those primitives are left
-        // out, and the entity is named among what was not drawn.
-        if (viewportDraw.recording().dropFrom(before, finiteRecord) > 0)
-          m_notDrawn.emplace(id, classKind(entity) + " (parts whose numbers are not finite)");
-        else if (entity->isAProxy() && viewportDraw.records().size() == before)
+        checkDrawn(viewportDraw);
+        if (entity->isAProxy() && !m_drawing.drew && m_notDrawn.count(id) == 0)
           m_notDrawn.emplace(id, proxyKind(entity));
         if (const int attributes = m_db->hostKeptFollowingCount(id.handle(), "ATTRIB"))
           m_keptAttributes.emplace(id, attributes);
@@ -261,8 +280,8 @@ void SvgRenderer::convertDrawn() {
   AcGeMatrix3d eyeToWorld;
   m_viewportDraw.viewport().getEyeToWorldTransform(eyeToWorld);
   m_converted->style.dark = darkBackground();
-  collect(m_viewportDraw.records(), eyeToWorld, m_converted->style, m_converted->runs, m_converted->bounds);
-  m_viewportDraw.recording().clear();
+  // Taken, not cleared: an insert that is still drawing keeps its transforms.
+  collect(m_viewportDraw.recording().take(), eyeToWorld, m_converted->style, m_converted->runs, m_converted->bounds);
 }
 
 // The background is the renderer's: a model space that drew nothing converted nothing either.
