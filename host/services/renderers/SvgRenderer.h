@@ -36,8 +36,11 @@ struct SpaceView;
 // "name"> (class: the name made valid, unique per layer; see LayerClasses).
 //  - Colours: the index colours 1-255 by the host's table (AcCmColor::lookUpRGB), with 7 white on
 //    a dark background and black on a light one. ByLayer takes the layer's colour, ByBlock draws
-//    as 7 (model space has no block around it). A true colour (the entity's or the layer's) is
-//    used as is.
+//    as 7 outside blocks. A true colour (the entity's or the layer's) is used as is. An entity
+//    of a block keeps its own colour, linetype and lineweight; what is ByBlock takes the
+//    insert's, and an entity on layer 0 takes the insert's layer (hostTraitsInBlock).
+//  - An insert clipped by its spatial filter (HostInsertClip) is a group clipped to its boundary
+//    (clipPath "insert-clip-<k>"); only what the boundary lets through widens the picture.
 //  - Linetypes: ByLayer takes the layer's, ByBlock draws Continuous. Open strokes of a
 //    linetype with dashes carry stroke-dasharray (and stroke-dashoffset where the pattern
 //    starts with a gap), in user units: the dashes times LTSCALE times the entity's linetype
