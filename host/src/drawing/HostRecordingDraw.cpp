@@ -485,7 +485,7 @@ HostDrawTraits hostTraitsInBlock(const HostDrawTraits& own, const HostDrawTraits
       traits.trueColor = layerColor.entityColor();
     }
   }
-  if (own.lineTypeId == (db != nullptr ? db->byBlockLinetype() : AcDbObjectId::kNull) && db != nullptr) {
+  if (db != nullptr && own.lineTypeId == db->byBlockLinetype()) {
     traits.lineTypeId = insert.lineTypeId;
     if ((insert.lineTypeId.isNull() || insert.lineTypeId == db->byLayerLinetype()) && insertLayer != nullptr)
       traits.lineTypeId = insertLayer->linetypeObjectId();

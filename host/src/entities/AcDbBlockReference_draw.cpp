@@ -43,29 +43,38 @@ void AcDbBlockReference::drawBlockContent(AcGiCommonDraw& draw, const AcGeMatrix
   if (bound != nullptr && !bound->blockPlaced()) return;
   const auto* record = AcDbBlockTableRecord::cast(blockTableRecord().hostObject());
   if (record == nullptr || g_drawDepth >= kMaxDrawNesting) return;
-  ++g_drawDepth;
   AcGiGeometry& geometry = draw.geometry();
-  geometry.pushModelTransform(placement);
+  AcGiSubEntityTraits& traits = draw.subEntityTraits();
   // Only a bounded context (the renderer's) clips; another draws the block whole.
   const HostInsertClip clip = bound != nullptr ? hostInsertClip(*this) : HostInsertClip{};
-  if (clip.state == HostInsertClip::State::kApplied) bound->clipBegin(clip.outline);
   if (clip.state == HostInsertClip::State::kNotApplied) bound->clipNotApplied(clip.filterId, clip.why);
-  AcGiSubEntityTraits& traits = draw.subEntityTraits();
-  const HostDrawTraits insert = traitsInForce(traits);
-  AcDbDatabase* db = database();
+  // The depth, transform, clip and traits are back as they were however drawing ends.
+  struct Placed {
+    AcGiGeometry& geometry;
+    AcGiSubEntityTraits& traits;
+    HostDrawBound* clipped;
+    const HostDrawTraits insert;
+    ~Placed() {
+      setTraits(traits, insert);
+      if (clipped != nullptr) clipped->clipEnd();
+      geometry.popModelTransform();
+      --g_drawDepth;
+    }
+  } placed{geometry, traits, clip.state == HostInsertClip::State::kApplied ? bound : nullptr, traitsInForce(traits)};
+  ++g_drawDepth;
+  geometry.pushModelTransform(placement);
+  if (placed.clipped != nullptr) bound->clipBegin(clip.outline);
+  const AcDbDatabase* db = database();
   for (const AcDbObjectId& id : record->hostEntityIds()) {
     if (draw.regenAbort()) break;
     AcDbEntity* entity = AcDbEntity::cast(id.hostObject());
     // Attribute definitions are templates for attributes: an insertion does not show them.
     if (entity == nullptr || entity->isErased() || AcDbAttributeDefinition::cast(entity) != nullptr) continue;
     if (bound != nullptr && bound->drawInBlock(*entity)) continue;
-    setTraits(traits, hostTraitsInBlock(hostEntityTraits(*entity), insert, db != nullptr ? db : entity->database()));
+    setTraits(traits, hostTraitsInBlock(hostEntityTraits(*entity), placed.insert,
+                                        db != nullptr ? db : entity->database()));
     geometry.draw(entity);
   }
-  setTraits(traits, insert);
-  if (clip.state == HostInsertClip::State::kApplied) bound->clipEnd();
-  geometry.popModelTransform();
-  --g_drawDepth;
 }
 
 // Drawn per viewport, where nested entities can draw per viewport too (polylines do);
