@@ -698,15 +698,15 @@ d.modelspace().add_blockref('GRID', (0, 0)).grid(size=(1000, 1000), spacing=(100
 d.saveas('empty.dxf')
 # The detailing sample's first wood hatch (a custom entity) in a block, a grid insert of that
 # in another block, and one insert of the grid.
-def wood(file, columns, rows):
-    d = ezdxf.readfile(')" + sample("detailing-rectangles.dxf") + R"(')
-    hatch = d.modelspace().query('TRV_WOODHATCH')[0]
-    d.modelspace().move_to_layout(hatch, d.blocks.new('WOOD'))
-    d.blocks.new('GRID').add_blockref('WOOD', (0, 0)).grid(size=(rows, columns), spacing=(1, 1))
-    d.modelspace().add_blockref('GRID', (0, 0))
-    d.saveas(file)
-wood('wood-million.dxf', 1000, 1000)
-wood('wood-cells.dxf', 10, 10)
+d = ezdxf.readfile(')" + sample("detailing-rectangles.dxf") + R"(')
+hatch = d.modelspace().query('TRV_WOODHATCH')[0]
+d.modelspace().move_to_layout(hatch, d.blocks.new('WOOD'))
+cells = d.blocks.new('GRID').add_blockref('WOOD', (0, 0))
+d.modelspace().add_blockref('GRID', (0, 0))
+cells.grid(size=(1000, 1000), spacing=(1, 1))
+d.saveas('wood-million.dxf')
+cells.grid(size=(10, 10), spacing=(1, 1))
+d.saveas('wood-cells.dxf')
 )";
   if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
   struct Case {
