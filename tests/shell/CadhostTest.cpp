@@ -696,6 +696,17 @@ d.blocks.new('EMPTY')
 d.blocks.new('GRID').add_blockref('EMPTY', (0, 0)).grid(size=(1000, 1000), spacing=(1, 1))
 d.modelspace().add_blockref('GRID', (0, 0)).grid(size=(1000, 1000), spacing=(1000, 1000))
 d.saveas('empty.dxf')
+# The detailing sample's first wood hatch (a custom entity) in a block, a grid insert of that
+# in another block, and one insert of the grid.
+d = ezdxf.readfile(')" + sample("detailing-rectangles.dxf") + R"(')
+hatch = d.modelspace().query('TRV_WOODHATCH')[0]
+d.modelspace().move_to_layout(hatch, d.blocks.new('WOOD'))
+cells = d.blocks.new('GRID').add_blockref('WOOD', (0, 0))
+d.modelspace().add_blockref('GRID', (0, 0))
+cells.grid(size=(1000, 1000), spacing=(1, 1))
+d.saveas('wood-million.dxf')
+cells.grid(size=(10, 10), spacing=(1, 1))
+d.saveas('wood-cells.dxf')
 )";
   if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
   struct Case {
@@ -703,6 +714,7 @@ d.saveas('empty.dxf')
     const char* err;  // empty: drawn
     int lines = 0;    // drawn: the polylines of the picture
     const char* out = "";
+    int arcs = -1;    // drawn, where given: the arcs of the picture
   };
   const Case cases[] = {
       // 50 inserts of 50 of 50 ... of a line: 312,500,000 lines of two points and the 318,877,550
@@ -735,6 +747,13 @@ d.saveas('empty.dxf')
       {"bound.dxf -o bound.svg", "", 1024},
       {"past.dxf -o past.svg", "model space would draw 4198400 points through its block inserts, from 5120 that the "
                                "drawing holds"},
+      // The hatch draws 17 rings (arcs of a point each) in its block, once: a million cells and
+      // their places cost 18,000,000 points, refused before any is drawn. 1,000 x 100 cells
+      // would cost 1,800,000, within the bound, and be drawn (a picture of 179 MB).
+      {"wood-million.dxf -o wood-million.svg", "model space would draw 18000205 points through its block inserts, "
+                                               "from 177 that the drawing holds"},
+      // 100 cells of 17 rings each, and the 15 of the sample's other hatch.
+      {"wood-cells.dxf -o wood-cells.svg", "", 8, "", 1715},
   };
   double cpu = 0.0;
   cpuSecondsSince(cpu);
@@ -748,6 +767,9 @@ d.saveas('empty.dxf')
       static const std::regex steps("[0-9]l[-0-9]");
       const auto lines = std::distance(std::sregex_iterator(svg.begin(), svg.end(), steps), std::sregex_iterator());
       EXPECT_EQ(lines, c.lines) << c.arguments;
+      static const std::regex arc(" A[0-9]");
+      const auto arcs = std::distance(std::sregex_iterator(svg.begin(), svg.end(), arc), std::sregex_iterator());
+      if (c.arcs >= 0) EXPECT_EQ(arcs, c.arcs) << c.arguments;
       continue;
     }
     EXPECT_EQ(run.status, 1) << c.arguments;

@@ -46,7 +46,11 @@ enum class HostDrawPrimitive {
   kPolylineDc,
   kPolygonDc,
   kRasterImageDc,
-  kOwnerDrawDc
+  kOwnerDrawDc,
+  // Made by the renderer's context: what is drawn from a kClipBegin (points: a closed outline)
+  // to its kClipEnd is clipped to the outline.
+  kClipBegin,
+  kClipEnd
 };
 
 // The traits in force when a primitive was drawn.
@@ -94,6 +98,21 @@ struct HostDrawRecord {
   std::vector<Adesk::Int32> faceList;  // shell
   HostDrawTraits traits;
 };
+
+// A record made in model coordinates, carried by the transform as the primitive methods carry
+// what they are given; world lines and eye and device coordinates stay where they are.
+HOST_API void hostPlaceRecord(HostDrawRecord& record, const AcGeMatrix3d& xform);
+
+// The traits an entity starts drawing with: its own properties.
+HOST_API HostDrawTraits hostEntityTraits(const AcDbEntity& entity);
+
+// The traits an entity of a block draws with, from its own and the insert's (the traits in
+// force where the insert draws the block, its own resolved outward through the inserts around
+// it): BYBLOCK colour, linetype and lineweight take the insert's, and an entity on layer 0 (or
+// on none) takes the insert's layer; the rest stays its own. An insert's BYLAYER is resolved
+// through the insert's layer first, since what takes it may lie on another layer.
+HOST_API HostDrawTraits hostTraitsInBlock(const HostDrawTraits& own, const HostDrawTraits& insert,
+                                          const AcDbDatabase* db);
 
 // The records and the model transform stack that one draw (and its nested draws) share.
 class HOST_API HostDrawRecording {

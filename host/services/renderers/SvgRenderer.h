@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -35,8 +36,11 @@ struct SpaceView;
 // "name"> (class: the name made valid, unique per layer; see LayerClasses).
 //  - Colours: the index colours 1-255 by the host's table (AcCmColor::lookUpRGB), with 7 white on
 //    a dark background and black on a light one. ByLayer takes the layer's colour, ByBlock draws
-//    as 7 (model space has no block around it). A true colour (the entity's or the layer's) is
-//    used as is.
+//    as 7 outside blocks. A true colour (the entity's or the layer's) is used as is. An entity
+//    of a block keeps its own colour, linetype and lineweight; what is ByBlock takes the
+//    insert's, and an entity on layer 0 takes the insert's layer (hostTraitsInBlock).
+//  - An insert clipped by its spatial filter (HostInsertClip) is a group clipped to its boundary
+//    (clipPath "insert-clip-<k>"); only what the boundary lets through widens the picture.
 //  - Linetypes: ByLayer takes the layer's, ByBlock draws Continuous. Open strokes of a
 //    linetype with dashes carry stroke-dasharray (and stroke-dashoffset where the pattern
 //    starts with a gap), in user units: the dashes times LTSCALE times the entity's linetype
@@ -112,23 +116,60 @@ struct DrawBudget {
   bool over() const { return spent > limit; }
 };
 
+// What a custom entity of a block draws in one view, in the block's frame and its own traits:
+// drawn once, placed at every place of the block. points: what it costs at each place (its
+// records' points and the places of inserts it draws).
+struct BlockDrawing {
+  std::vector<HostDrawRecord> records;
+  std::uint64_t points = 0;
+  std::uint64_t places = 0;
+};
+using BlockDrawings = std::map<AcDbObjectId, BlockDrawing>;
+// Inserts' clips that could not be applied: the filter, with what a notice says of it.
+using ClipsNotApplied = std::map<AcDbObjectId, std::string>;
+
 // A viewport draw that counts what is recorded into it against the picture's budget, so that
 // no entity's drawing escapes the bound, a custom entity's own included. Block inserts tell it
 // each place they draw at and ask regenAbort before each entity they draw: what was recorded
-// since is counted there, and once the picture is over its budget they draw no more.
+// since is counted there, and once the picture is over its budget they draw no more. What a
+// custom entity of a block draws it draws once for the view (blockDrawing) and places as often
+// as the block is placed; an insert's clip it records around what the insert draws.
 class HOST_API BoundedViewportDraw : public HostRecordingViewportDraw, public HostDrawBound {
  public:
-  explicit BoundedViewportDraw(DrawBudget& budget) : m_budget(&budget) {}
+  explicit BoundedViewportDraw(DrawBudget& budget)
+      : m_budget(&budget), m_drawings(std::make_shared<BlockDrawings>()), m_clipsNotApplied(&m_ownClips) {}
   Adesk::Boolean regenAbort() const override;
   bool blockPlaced() override;
+  bool drawInBlock(AcDbEntity& entity) override;
+  void clipBegin(const std::vector<AcGePoint3d>& outline) override;
+  void clipEnd() override;
+  void clipNotApplied(AcDbObjectId filterId, const std::string& why) override;
   // What was recorded since the last count is counted: false once the picture is over budget.
   bool count() const;
   // Records were dropped or let go: those left count as counted.
   void recounted() { m_counted = records().size(); }
+  // What the custom entity of a block draws in this view, drawn the first time it is asked
+  // for. Throws what its drawing throws (nothing is kept then).
+  const BlockDrawing& blockDrawing(AcDbEntity& entity);
+  // The view changed: what was drawn for the last one is let go.
+  void newView() { m_drawings = std::make_shared<BlockDrawings>(); }
+  void reportClipsTo(ClipsNotApplied& clips) { m_clipsNotApplied = &clips; }
+  // Called where a block is placed, outside any clip, once at least that many records are
+  // held: it may let them go, so that a large insert is not held whole.
+  void setRelease(std::size_t atRecords, std::function<void()> release) {
+    m_releaseAt = atRecords;
+    m_release = std::move(release);
+  }
 
  private:
+  std::size_t m_releaseAt = 0;
+  std::function<void()> m_release;
+  int m_clipDepth = 0;
   DrawBudget* m_budget;
   mutable std::size_t m_counted = 0;
+  std::shared_ptr<BlockDrawings> m_drawings;  // shared with the contexts that draw them
+  ClipsNotApplied m_ownClips;
+  ClipsNotApplied* m_clipsNotApplied;
 };
 }  // namespace host::svg
 
@@ -192,7 +233,8 @@ class HOST_API SvgRenderer {
   // The block's entities, those a viewport's window shows where one is given.
   bool drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldDraw, host::svg::BoundedViewportDraw& viewportDraw,
                  std::string& error, const host::svg::ViewWindow* window = nullptr);
-  bool drawViewport(const AcDbViewport& viewport, const host::svg::ViewWindow& window, std::string& error);
+  bool drawViewport(const AcDbViewport& viewport, host::svg::BoundedViewportDraw& viewportDraw,
+                    const host::svg::ViewWindow& window, std::string& error);
   // False with a message naming the cost when drawing the spaces (model space once for each
   // viewport that shows it, what its window shows) would cost too much for what the drawing
   // holds; otherwise the picture's budget is set for drawing them.
@@ -211,10 +253,20 @@ class HOST_API SvgRenderer {
   SvgBackground m_background = SvgBackground::kDefault;
   std::map<AcDbObjectId, std::string> m_notDrawn;  // proxies that drew nothing, with their kind
   std::map<AcDbObjectId, int> m_keptAttributes;    // inserts drawn, with the attributes they keep
+  host::svg::ClipsNotApplied m_clipsNotApplied;
   std::vector<ViewportPicture> m_viewports;
   struct Converted;
   std::shared_ptr<Converted> m_converted;  // set by convertAsDrawn
   void convertDrawn();                     // what the viewport draw holds into m_converted
+  // The records of the entity being drawn from where they start: those whose numbers are not
+  // finite dropped (the entity then named), and whether any were left.
+  void checkDrawn(host::svg::BoundedViewportDraw& viewportDraw);
+  struct Drawing {
+    AcDbObjectId id;
+    const AcDbEntity* entity = nullptr;
+    std::size_t start = 0;  // its first record
+    bool drew = false;
+  } m_drawing;
 };
 
 // Model space as an SVG document. False with a message when it could not be drawn. notDrawn

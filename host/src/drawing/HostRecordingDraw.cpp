@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbProxyObject.h"
+#include "AcDbSymbolTableRecord.h"
 #include "AcGeCircArc3d.h"
 #include "AcGeLineSeg3d.h"
 #include "AcGiDrawable.h"
@@ -48,7 +50,72 @@ std::string messageText(const char* message, Adesk::Int32 length) {
   return std::string(message, static_cast<std::size_t>(length));
 }
 
+// A text's frame under the transform. Out of shape, the text's glyphs keep their frame: the
+// height takes the scale of the up direction across the baseline, and what is left of the
+// transform goes to the width factor (along the baseline) and the oblique angle (the up
+// direction leaning along it).
+void placeText(HostDrawRecord& record, const AcGeMatrix3d& xform) {
+  const AcGeVector3d normal = record.normal, direction = record.direction;
+  const double height = record.height, width = record.widthFactor, oblique = record.oblique;
+  record.normal = transformedNormal(normal, direction, xform);
+  record.direction = transformed(direction, xform).normal();
+  record.height = height * xform.scale();
+  AcGeVector3d along, across;
+  if (ellipseAxes(normal, direction, 1.0, xform, along, across) && !along.isZeroLength()) {
+    const double scaleAlong = along.length();
+    const double lean = across.dotProduct(along) / scaleAlong;
+    const double rise = (across - along / scaleAlong * lean).length();
+    if (rise > 0.0) {
+      record.height = height * rise;
+      record.widthFactor = width * scaleAlong / rise;
+      record.oblique = std::atan((scaleAlong * std::tan(oblique) + lean) / rise);
+    }
+  }
+}
+
+// A circle's or arc's plane, radius and (out of shape) ellipse under the transform.
+void placeRound(HostDrawRecord& record, const AcGeMatrix3d& xform) {
+  const bool circle = record.kind == HostDrawPrimitive::kCircle;
+  const AcGeVector3d normal = record.normal;
+  const AcGeVector3d start = circle ? normal.perpVector() : record.direction;
+  record.normal = transformedNormal(normal, start, xform);
+  if (!circle) record.direction = transformed(start, xform).normal();
+  if (!record.ellipseX.isZeroLength() || !record.ellipseY.isZeroLength()) {
+    record.ellipseX = transformed(record.ellipseX, xform);
+    record.ellipseY = transformed(record.ellipseY, xform);
+  } else if (!ellipseAxes(normal, start, record.radius, xform, record.ellipseX, record.ellipseY)) {
+    record.ellipseX = record.ellipseY = AcGeVector3d();
+  }
+  record.radius *= xform.scale();
+}
+
 }  // namespace
+
+void hostPlaceRecord(HostDrawRecord& record, const AcGeMatrix3d& xform) {
+  switch (record.kind) {
+    case HostDrawPrimitive::kWorldLine:
+    case HostDrawPrimitive::kPolylineEye:
+    case HostDrawPrimitive::kPolygonEye:
+    case HostDrawPrimitive::kPolylineDc:
+    case HostDrawPrimitive::kPolygonDc:
+    case HostDrawPrimitive::kRasterImageDc:
+    case HostDrawPrimitive::kOwnerDrawDc:
+      return;
+    case HostDrawPrimitive::kCircle:
+    case HostDrawPrimitive::kCircularArc:
+      placeRound(record, xform);
+      break;
+    case HostDrawPrimitive::kText:
+      placeText(record, xform);
+      break;
+    case HostDrawPrimitive::kPolyline:
+      if (!record.normal.isZeroLength()) record.normal = transformed(record.normal, xform).normal();
+      break;
+    default:
+      break;
+  }
+  for (AcGePoint3d& p : record.points) p = transformed(p, xform);
+}
 
 // ---------------------------------------------------------------------------------------
 // HostDrawRecording
@@ -122,13 +189,11 @@ Adesk::Boolean HostRecordingGeometry<G>::popModelTransform() {
 template <class G>
 Adesk::Boolean HostRecordingGeometry<G>::circle(const AcGePoint3d& center, double radius,
                                                 const AcGeVector3d& normal) const {
-  const AcGeMatrix3d& xform = m_recording->modelToWorld();
   HostDrawRecord record = newRecord(HostDrawPrimitive::kCircle);
-  record.points.push_back(transformed(center, xform));
-  record.normal = transformedNormal(normal, normal.perpVector(), xform);
-  record.radius = radius * xform.scale();
-  if (!ellipseAxes(normal, normal.perpVector(), radius, xform, record.ellipseX, record.ellipseY))
-    record.ellipseX = record.ellipseY = AcGeVector3d();
+  record.points.push_back(center);
+  record.normal = normal;
+  record.radius = radius;
+  hostPlaceRecord(record, m_recording->modelToWorld());
   m_recording->add(std::move(record));
   return Adesk::kFalse;
 }
@@ -145,14 +210,12 @@ template <class G>
 Adesk::Boolean HostRecordingGeometry<G>::circularArc(const AcGePoint3d& center, double radius,
                                                      const AcGeVector3d& normal, const AcGeVector3d& startVector,
                                                      double sweepAngle, AcGiArcType arcType) const {
-  const AcGeMatrix3d& xform = m_recording->modelToWorld();
   HostDrawRecord record = newRecord(HostDrawPrimitive::kCircularArc);
-  record.points.push_back(transformed(center, xform));
-  record.normal = transformedNormal(normal, startVector, xform);
-  record.direction = transformed(startVector, xform).normal();
-  record.radius = radius * xform.scale();
-  if (!ellipseAxes(normal, startVector, radius, xform, record.ellipseX, record.ellipseY))
-    record.ellipseX = record.ellipseY = AcGeVector3d();
+  record.points.push_back(center);
+  record.normal = normal;
+  record.direction = startVector;
+  record.radius = radius;
+  hostPlaceRecord(record, m_recording->modelToWorld());
   record.sweepAngle = sweepAngle;
   record.arcType = arcType;
   m_recording->add(std::move(record));
@@ -208,29 +271,15 @@ template <class G>
 Adesk::Boolean HostRecordingGeometry<G>::text(const AcGePoint3d& position, const AcGeVector3d& normal,
                                               const AcGeVector3d& direction, double height, double width,
                                               double oblique, const char* message) const {
-  const AcGeMatrix3d& xform = m_recording->modelToWorld();
   HostDrawRecord record = newRecord(HostDrawPrimitive::kText);
-  record.points.push_back(transformed(position, xform));
-  record.normal = transformedNormal(normal, direction, xform);
-  record.direction = transformed(direction, xform).normal();
+  record.points.push_back(position);
+  record.normal = normal;
+  record.direction = direction;
   record.text = messageText(message, -1);
-  record.height = height * xform.scale();
+  record.height = height;
   record.widthFactor = width;
   record.oblique = oblique;
-  // Out of shape, the text's glyphs keep their frame: the height takes the scale of the up
-  // direction across the baseline, and what is left of the transform goes to the width
-  // factor (along the baseline) and the oblique angle (the up direction leaning along it).
-  AcGeVector3d along, across;
-  if (ellipseAxes(normal, direction, 1.0, xform, along, across) && !along.isZeroLength()) {
-    const double scaleAlong = along.length();
-    const double lean = across.dotProduct(along) / scaleAlong;
-    const double rise = (across - along / scaleAlong * lean).length();
-    if (rise > 0.0) {
-      record.height = height * rise;
-      record.widthFactor = width * scaleAlong / rise;
-      record.oblique = std::atan((scaleAlong * std::tan(oblique) + lean) / rise);
-    }
-  }
+  hostPlaceRecord(record, m_recording->modelToWorld());
   m_recording->add(std::move(record));
   return Adesk::kFalse;
 }
@@ -411,17 +460,47 @@ Adesk::Boolean HostRecordingViewportDraw::drawWorldPart(AcGiDrawable* drawable) 
   return drawable->worldDraw(&nested);
 }
 
+HostDrawTraits hostEntityTraits(const AcDbEntity& entity) {
+  HostDrawTraits traits;
+  traits.color = entity.colorIndex();
+  traits.trueColor = entity.color().entityColor();
+  traits.layerId = entity.layerId();
+  traits.lineTypeId = entity.linetypeId();
+  traits.lineWeight = entity.lineWeight();
+  traits.lineTypeScale = entity.linetypeScale();
+  return traits;
+}
+
+HostDrawTraits hostTraitsInBlock(const HostDrawTraits& own, const HostDrawTraits& insert, const AcDbDatabase* db) {
+  const AcDbObjectId layerZero = db != nullptr ? db->layerZero() : AcDbObjectId::kNull;
+  const auto* insertLayer = dynamic_cast<const AcDbLayerTableRecord*>(insert.layerId.hostObject());
+  const bool insertByColor = insert.trueColor.colorMethod() == AcCmEntityColor::kByColor;
+  HostDrawTraits traits = own;
+  if (own.trueColor.colorMethod() != AcCmEntityColor::kByColor && own.color == AcCmColor::kByBlock) {
+    traits.color = insert.color;
+    traits.trueColor = insert.trueColor;
+    if (!insertByColor && insert.color == AcCmColor::kByLayer) {
+      const AcCmColor layerColor = insertLayer != nullptr ? insertLayer->color() : AcCmColor(7);
+      traits.color = layerColor.colorIndex();
+      traits.trueColor = layerColor.entityColor();
+    }
+  }
+  if (db != nullptr && own.lineTypeId == db->byBlockLinetype()) {
+    traits.lineTypeId = insert.lineTypeId;
+    if ((insert.lineTypeId.isNull() || insert.lineTypeId == db->byLayerLinetype()) && insertLayer != nullptr)
+      traits.lineTypeId = insertLayer->linetypeObjectId();
+  }
+  if (own.lineWeight == AcDb::kLnWtByBlock) {
+    traits.lineWeight = insert.lineWeight;
+    if (insert.lineWeight == AcDb::kLnWtByLayer && insertLayer != nullptr) traits.lineWeight = insertLayer->lineWeight();
+  }
+  if (own.layerId.isNull() || own.layerId == layerZero) traits.layerId = insert.layerId;
+  return traits;
+}
+
 namespace {
 
-void startTraits(HostRecordingTraits& traits, const AcDbEntity& entity) {
-  traits.values = HostDrawTraits{};
-  traits.values.color = entity.colorIndex();
-  traits.values.trueColor = entity.color().entityColor();
-  traits.values.layerId = entity.layerId();
-  traits.values.lineTypeId = entity.linetypeId();
-  traits.values.lineWeight = entity.lineWeight();
-  traits.values.lineTypeScale = entity.linetypeScale();
-}
+void startTraits(HostRecordingTraits& traits, const AcDbEntity& entity) { traits.values = hostEntityTraits(entity); }
 
 }  // namespace
 

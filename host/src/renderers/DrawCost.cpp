@@ -25,7 +25,9 @@
 #include "AcDbViewport.h"
 #include "AcDbXline.h"
 #include "DrawOrder.h"
+#include "HostInsertClip.h"
 #include "HostRecordingDraw.h"
+#include "SvgRenderer.h"
 
 namespace host::svg {
 
@@ -91,6 +93,8 @@ double drawnPast(const AcDbEntity& entity) {
   return 0.0;
 }
 }  // namespace
+
+bool drawnOncePerBlock(const AcDbEntity& entity) { return hostInsert(entity) == nullptr && !drawsAlike(entity); }
 
 std::uint64_t recordedPoints(const HostDrawRecord& r) {
   return std::max<std::uint64_t>(1, r.points.size() + r.text.size() + r.faceList.size());
@@ -210,6 +214,7 @@ void DrawCost::addSpace(const SpaceView& space) {
   const auto* block = dynamic_cast<const AcDbBlockTableRecord*>(space.blockId.hostObject());
   if (block == nullptr) return;
   ++m_spaces[space.blockId];
+  m_view = space.view;
   for (AcDbObjectId id : drawOrder(*block)) {
     const auto* entity = dynamic_cast<const AcDbEntity*>(id.hostObject());
     if (entity == nullptr || entity->isErased()) continue;
@@ -234,27 +239,44 @@ std::string DrawCost::cause() const {
 std::uint64_t DrawCost::content(AcDbObjectId blockId, int depth) {
   const auto* block = dynamic_cast<const AcDbBlockTableRecord*>(blockId.hostObject());
   if (block == nullptr || depth >= AcDbBlockReference::kMaxDrawNesting) return 0;
-  const auto known = m_content.find({blockId, depth});
+  const auto key = std::make_tuple(blockId, depth, static_cast<const BoundedViewportDraw*>(m_view));
+  const auto known = m_content.find(key);
   if (known != m_content.end()) return known->second;
   std::uint64_t drawn = 0;
   forContent(*block, [&](AcDbObjectId id, const AcDbEntity& entity) {
     hold(id, entity, false);
     drawn = plus(drawn, entityCost(entity, depth + 1, false));
   });
-  m_content.emplace(std::make_pair(blockId, depth), drawn);
+  m_content.emplace(key, drawn);
   return drawn;
 }
 
-// An insert counts one at each of its places and its block's content there.
+// What a custom entity of a block draws in the view, as drawing will place it.
+std::uint64_t DrawCost::drawnInBlock(const AcDbEntity& entity) {
+  if (m_view == nullptr || entity.objectId().isNull()) return 0;
+  try {
+    return m_view->blockDrawing(const_cast<AcDbEntity&>(entity)).points;  // drawing only reads it
+  } catch (...) {
+    return 0;  // drawing it for the picture fails the same way, and says so there
+  }
+}
+
+// An insert counts one at each of its places, its clip's boundary and end, and its block's
+// content there.
 std::uint64_t DrawCost::entityCost(const AcDbEntity& entity, int depth, bool top) {
   const AcDbBlockReference* insert = hostInsert(entity);
-  if (insert == nullptr) return drawsAlike(entity) ? ownPoints(entity, top) : 0;
+  if (insert == nullptr) return drawsAlike(entity) ? ownPoints(entity, top) : top ? 0 : drawnInBlock(entity);
   std::uint64_t places = 1;
   if (const AcDbMInsertBlock* grid = AcDbMInsertBlock::cast(insert))
     places = std::uint64_t{grid->columns()} * grid->rows();
   const std::uint64_t drawn = content(insert->blockTableRecord(), depth);
   if (drawn > 0) m_inserted = true;
-  return times(places, plus(1, drawn));
+  // As the insert clips: where it draws its block at all.
+  const bool drawsBlock = depth < AcDbBlockReference::kMaxDrawNesting &&
+                          AcDbBlockTableRecord::cast(insert->blockTableRecord().hostObject()) != nullptr;
+  const HostInsertClip clip = drawsBlock ? hostInsertClip(*insert) : HostInsertClip{};
+  const std::uint64_t clipped = clip.state == HostInsertClip::State::kApplied ? clip.outline.size() + 1 : 0;
+  return times(places, plus(plus(1, clipped), drawn));
 }
 
 }  // namespace host::svg

@@ -8,13 +8,17 @@
 // more than any picture can hold: the cost is estimated before drawing and counted as drawn.
 // The host's own entities draw the same wherever they are drawn: the estimate draws each once
 // and multiplies, so that it is what drawing counts. What a custom entity draws may follow the
-// view and is known only once it is drawn: the estimate counts it nothing, drawing counts it.
+// view: inside a block it is drawn once for the view (the drawing then places that drawing at
+// every place of the block), and counts what it draws there; at the top of a space it is known
+// only once it is drawn: the estimate counts it nothing, drawing counts it. A clipped insert's
+// boundary counts its points and one for its end at each place.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -33,6 +37,10 @@ namespace host::svg {
 
 // The points one primitive counts.
 std::uint64_t recordedPoints(const HostDrawRecord& record);
+
+// A custom entity, whose drawing may follow the view: inside a block it is drawn once for the
+// view and placed at each place of the block.
+bool drawnOncePerBlock(const AcDbEntity& entity);
 
 // Where what entities draw lies, kept for every entity and block asked about once.
 class DrawnExtents {
@@ -72,10 +80,14 @@ class ViewWindow {
   DrawnExtents* m_extents;
 };
 
-// A space drawn once more: all of it, or what a viewport's window shows.
+class BoundedViewportDraw;
+
+// A space drawn once more: all of it, or what a viewport's window shows; in the view of the
+// context it is drawn through, which draws what custom entities of blocks draw there.
 struct SpaceView {
   AcDbObjectId blockId;
   const ViewWindow* window = nullptr;
+  BoundedViewportDraw* view = nullptr;
 };
 
 class DrawCost {
@@ -118,13 +130,15 @@ class DrawCost {
   std::uint64_t entityCost(const AcDbEntity& entity, int depth, bool top);
   // The points a host entity records when drawn once (a proxy draws its graphics at the top only).
   std::uint64_t ownPoints(const AcDbEntity& entity, bool top);
+  std::uint64_t drawnInBlock(const AcDbEntity& entity);
   void hold(AcDbObjectId id, const AcDbEntity& entity, bool top);
 
   std::function<bool(const AcDbEntity*)> m_shown;
   std::unique_ptr<HostRecordingViewportDraw> m_scratch;  // where entities are drawn once
   std::unique_ptr<HostRecordingWorldDraw> m_scratchWorld;
   std::map<std::pair<AcDbObjectId, bool>, std::uint64_t> m_own;
-  std::map<std::pair<AcDbObjectId, int>, std::uint64_t> m_content;
+  std::map<std::tuple<AcDbObjectId, int, const BoundedViewportDraw*>, std::uint64_t> m_content;
+  BoundedViewportDraw* m_view = nullptr;  // of the space being added
   std::set<AcDbObjectId> m_heldIds;
   std::map<AcDbObjectId, int> m_spaces;  // how often each space is drawn
   std::uint64_t m_held = 0;

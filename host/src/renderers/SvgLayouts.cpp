@@ -158,10 +158,9 @@ AcDbExtents shownSheet(const AcDbViewport& viewport) {
 
 }  // namespace
 
-bool SvgRenderer::drawViewport(const AcDbViewport& viewport, const host::svg::ViewWindow& window, std::string& error) {
-  host::svg::BoundedViewportDraw viewportDraw(m_budget);
-  hostSetViewportFrom(viewportDraw, viewport);
-  viewportDraw.drawContext.db = m_db;
+bool SvgRenderer::drawViewport(const AcDbViewport& viewport, host::svg::BoundedViewportDraw& viewportDraw,
+                               const host::svg::ViewWindow& window, std::string& error) {
+  viewportDraw.recounted();
   HostRecordingWorldDraw worldDraw(&viewportDraw.recording());
   worldDraw.drawContext.db = m_db;
   if (!drawBlock(m_db->modelSpaceId(), worldDraw, viewportDraw, error, &window)) return false;
@@ -222,14 +221,20 @@ bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) 
   // Each viewport draws and counts only what can meet its view.
   host::svg::DrawnExtents extents;
   std::vector<host::svg::ViewWindow> windows;
-  for (const AcDbViewport* viewport : shownThrough)
+  std::vector<std::unique_ptr<host::svg::BoundedViewportDraw>> views;
+  for (const AcDbViewport* viewport : shownThrough) {
     windows.emplace_back(hostModelToPaperTransform(*viewport), shownSheet(*viewport), extents);
+    auto& view = views.emplace_back(std::make_unique<host::svg::BoundedViewportDraw>(m_budget));
+    hostSetViewportFrom(*view, *viewport);
+    view->drawContext.db = m_db;
+    view->reportClipsTo(m_clipsNotApplied);
+  }
   std::vector<host::svg::SpaceView> spaces;
-  for (const host::svg::ViewWindow& window : windows) spaces.push_back({m_db->modelSpaceId(), &window});
-  spaces.push_back({blockId});
+  for (std::size_t k = 0; k < windows.size(); ++k) spaces.push_back({m_db->modelSpaceId(), &windows[k], views[k].get()});
+  spaces.push_back({blockId, nullptr, &m_viewportDraw});
   if (!affordable(spaces, "the layout \"" + layoutName + "\"", error)) return false;
   for (std::size_t k = 0; k < shownThrough.size(); ++k)
-    if (!drawViewport(*shownThrough[k], windows[k], error)) return false;
+    if (!drawViewport(*shownThrough[k], *views[k], windows[k], error)) return false;
   return drawBlock(blockId, m_worldDraw, m_viewportDraw, error);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "AcDbDatabase.h"
 #include "AcDbSymbolTableRecord.h"
@@ -345,9 +346,48 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
   } dash;
   const double ltscale = style.db->ltscale() > 0.0 ? style.db->ltscale() : 1.0;
   Chain chain;
+  // An insert's clip: a clip path and a group that takes what is drawn up to its end. Only what
+  // its boundary lets through counts for the box.
+  struct Clip {
+    Bounds box, drawn;
+    Bounds* outer = nullptr;
+  };
+  std::deque<Clip> clips;
+  Bounds* target = &bounds;
+  const auto endClip = [&] {
+    chain.flush(style, runs, *target);
+    const Clip& clip = clips.back();
+    const double minX = std::max(clip.drawn.minX, clip.box.minX), maxX = std::min(clip.drawn.maxX, clip.box.maxX);
+    const double minY = std::max(clip.drawn.minY, clip.box.minY), maxY = std::min(clip.drawn.maxY, clip.box.maxY);
+    if (!clip.drawn.empty && !clip.box.empty && minX <= maxX && minY <= maxY) {
+      clip.outer->add(minX, minY);
+      clip.outer->add(maxX, maxY);
+    }
+    target = clip.outer;
+    clips.pop_back();
+    runs.addGroupMarkup("</g>\n");
+  };
   for (const HostDrawRecord& r : records) {
     if (r.kind == HostDrawPrimitive::kXline || r.kind == HostDrawPrimitive::kRay) {
       if (r.points.size() == 2) style.unbounded.push_back(r);
+      continue;
+    }
+    if (r.kind == HostDrawPrimitive::kClipBegin) {
+      chain.flush(style, runs, *target);
+      Clip& clip = clips.emplace_back();
+      clip.outer = target;
+      static const std::string kNone = "none";
+      style.elements.clear();
+      ElementWriter(kNone, 0, false, style.origin, clip.box, style.elements).polygon(r.points);
+      if (!style.elements.empty() && style.elements.back() == '\n') style.elements.pop_back();
+      const std::string id = "insert-clip-" + std::to_string(++style.clips);
+      runs.addGroupMarkup("<clipPath id=\"" + id + "\">" + style.elements + "</clipPath>\n<g clip-path=\"url(#" + id +
+                          ")\">\n");
+      target = &clip.drawn;
+      continue;
+    }
+    if (r.kind == HostDrawPrimitive::kClipEnd) {
+      if (!clips.empty()) endClip();
       continue;
     }
     AcDbObjectId layerId = r.traits.layerId.isNull() ? style.db->layerZero() : r.traits.layerId;
@@ -380,15 +420,15 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
     }
     const bool arc = r.kind == HostDrawPrimitive::kCircularArc && dash.text.empty();
     if (arc && chain.addArc(r, color.text, weight, layerId)) continue;
-    chain.flush(style, runs, bounds);
+    chain.flush(style, runs, *target);
     if (chained || arc) {
       if (last.cls == nullptr) last.cls = &style.layers.of(layerId, last.name);
-      chain.start(color.text, weight, layerId, *last.cls, last.name, style, bounds);
+      chain.start(color.text, weight, layerId, *last.cls, last.name, style, *target);
       if (chained) chain.add(r);
       if (chained || chain.startWith(r)) continue;
     }
     style.elements.clear();
-    ElementWriter writer(color.text, weight, r.traits.fillType == kAcGiFillAlways, style.origin, bounds,
+    ElementWriter writer(color.text, weight, r.traits.fillType == kAcGiFillAlways, style.origin, *target,
                          style.elements);
     if (!dash.text.empty()) writer.setDash(dash.text);
     writePrimitive(r, eyeToWorld, writer);
@@ -397,7 +437,8 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
     if (last.cls == nullptr) last.cls = &style.layers.of(layerId, last.name);
     runs.add(*last.cls, last.name, style.elements);
   }
-  chain.flush(style, runs, bounds);
+  chain.flush(style, runs, *target);
+  while (!clips.empty()) endClip();
 }
 
 void collectUnbounded(const std::vector<HostDrawRecord>& lines, const ViewBox& box, DocumentStyle& style,

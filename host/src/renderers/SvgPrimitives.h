@@ -19,6 +19,7 @@ struct DocumentStyle {
   LayerClasses layers;
   std::set<int> weights;
   PictureOrigin origin;
+  int clips = 0;  // the inserts' clip paths so far: each has an id of its own
   std::string elements;  // the elements of one primitive, reused from one to the next
   // XLINE and RAY primitives, set aside until the box they cross is known.
   std::vector<HostDrawRecord> unbounded;

@@ -75,13 +75,84 @@ Adesk::Boolean BoundedViewportDraw::regenAbort() const { return !count() || Host
 
 bool BoundedViewportDraw::blockPlaced() {
   m_budget->spent = DrawCost::plus(m_budget->spent, 1);
-  return count() && !HostRecordingViewportDraw::regenAbort();
+  if (!count()) return false;
+  if (m_release && m_clipDepth == 0 && records().size() >= m_releaseAt) {
+    m_release();
+    recounted();
+  }
+  return !HostRecordingViewportDraw::regenAbort();
+}
+
+// Drawn in a context of its own that answers this one's view, with no transform in force and
+// the entity's own traits, against a budget as large as the picture's: an entity that alone
+// draws more is over it. It shares the drawings, so that what it places is drawn once too.
+const BlockDrawing& BoundedViewportDraw::blockDrawing(AcDbEntity& entity) {
+  const auto known = m_drawings->find(entity.objectId());
+  if (known != m_drawings->end()) return known->second;
+  DrawBudget budget{m_budget->limit, 0};
+  BoundedViewportDraw alone(budget);
+  alone.m_drawings = m_drawings;
+  alone.m_clipsNotApplied = m_clipsNotApplied;
+  alone.view = view;
+  alone.settings = settings;
+  alone.drawContext = drawContext;
+  alone.drawContext.currentDrawable = &entity;
+  alone.traits().values = hostEntityTraits(entity);
+  alone.geometry().draw(&entity);
+  alone.count();
+  BlockDrawing drawing;
+  drawing.records = alone.recording().take();
+  std::uint64_t recorded = 0;
+  for (const HostDrawRecord& record : drawing.records) recorded = DrawCost::plus(recorded, recordedPoints(record));
+  drawing.points = std::max(budget.spent, recorded);
+  drawing.places = drawing.points - recorded;
+  return m_drawings->emplace(entity.objectId(), std::move(drawing)).first->second;
+}
+
+bool BoundedViewportDraw::drawInBlock(AcDbEntity& entity) {
+  if (entity.objectId().isNull() || !drawnOncePerBlock(entity)) return false;
+  const BlockDrawing& drawing = blockDrawing(entity);
+  m_budget->spent = DrawCost::plus(m_budget->spent, drawing.places);
+  if (m_budget->over()) return true;
+  const HostDrawTraits insert = traits().values;
+  const AcGeMatrix3d placement = recording().modelToWorld();
+  for (const HostDrawRecord& record : drawing.records) {
+    HostDrawRecord& placed = recording().add(record);
+    hostPlaceRecord(placed, placement);
+    placed.traits = hostTraitsInBlock(record.traits, insert, drawContext.db);
+  }
+  return true;
+}
+
+void BoundedViewportDraw::clipBegin(const std::vector<AcGePoint3d>& outline) {
+  HostDrawRecord clip;
+  clip.kind = HostDrawPrimitive::kClipBegin;
+  clip.fromViewportDraw = true;
+  clip.traits = traits().values;
+  clip.points = outline;
+  hostPlaceRecord(clip, recording().modelToWorld());
+  recording().add(std::move(clip));
+  ++m_clipDepth;
+}
+
+void BoundedViewportDraw::clipEnd() {
+  HostDrawRecord end;
+  end.kind = HostDrawPrimitive::kClipEnd;
+  end.fromViewportDraw = true;
+  end.traits = traits().values;
+  recording().add(std::move(end));
+  --m_clipDepth;
+}
+
+void BoundedViewportDraw::clipNotApplied(AcDbObjectId filterId, const std::string& why) {
+  m_clipsNotApplied->emplace(filterId, why);
 }
 
 SvgRenderer::SvgRenderer(AcDbDatabase& db)
     : m_db(&db), m_viewportDraw(m_budget), m_worldDraw(&m_viewportDraw.recording()) {
   m_worldDraw.drawContext.db = &db;
   m_viewportDraw.drawContext.db = &db;
+  m_viewportDraw.reportClipsTo(m_clipsNotApplied);
 }
 
 bool SvgRenderer::layerShown(AcDbObjectId layerId) const {
@@ -104,13 +175,28 @@ void SvgRenderer::convertAsDrawn() {
   m_converted->style.origin.movable = true;
   m_converted->runs.spillToFile();
   m_viewportDraw.recording().clear();
+  // A large insert is turned into SVG as it draws, a few thousand primitives at a time.
+  m_viewportDraw.setRelease(std::size_t{1} << 12, [this] {
+    if (!m_converted) return;
+    checkDrawn(m_viewportDraw);
+    convertDrawn();
+    m_drawing.start = 0;
+  });
+}
+
+void SvgRenderer::checkDrawn(BoundedViewportDraw& viewportDraw) {
+  // A damaged entity may draw with numbers that are not finite: those primitives are left out,
+  // and the entity is named among what was not drawn.
+  if (viewportDraw.recording().dropFrom(m_drawing.start, finiteRecord) > 0)
+    m_notDrawn.emplace(m_drawing.id, classKind(m_drawing.entity) + " (parts whose numbers are not finite)");
+  if (viewportDraw.records().size() > m_drawing.start) m_drawing.drew = true;
 }
 
 bool SvgRenderer::drawModelSpace(std::string& error) {
   m_paperSpace = false;
   m_viewports.clear();
   const ShownSpace shown(*m_db, false);
-  return affordable({SpaceView{m_db->modelSpaceId()}}, "model space", error) &&
+  return affordable({SpaceView{m_db->modelSpaceId(), nullptr, &m_viewportDraw}}, "model space", error) &&
          drawBlock(m_db->modelSpaceId(), m_worldDraw, m_viewportDraw, error);
 }
 
@@ -118,6 +204,7 @@ bool SvgRenderer::drawModelSpace(std::string& error) {
 // no more than counting it; what the estimate cannot see (a custom entity's drawing) is
 // counted as it is drawn against the same bound.
 bool SvgRenderer::affordable(const std::vector<SpaceView>& spaces, const std::string& what, std::string& error) {
+  m_viewportDraw.newView();
   DrawCost cost(*m_db, [this](const AcDbEntity* entity) { return entityShown(entity); });
   for (const SpaceView& space : spaces) cost.addSpace(space);
   m_budget = DrawBudget{cost.limit(), 0};
@@ -155,15 +242,12 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
     std::string failure;
     bool within = true;
     try {
-      const std::size_t before = viewportDraw.records().size();
+      m_drawing = Drawing{id, entity, viewportDraw.records().size(), false};
       if (entityShown(entity) && (window == nullptr || window->shows(*entity))) {
         hostDrawEntity(entity, worldDraw, &viewportDraw);
         within = viewportDraw.count();
-        // A damaged entity may draw with numbers that are not finite: those primitives are left
-        // out, and the entity is named among what was not drawn.
-        if (viewportDraw.recording().dropFrom(before, finiteRecord) > 0)
-          m_notDrawn.emplace(id, classKind(entity) + " (parts whose numbers are not finite)");
-        else if (entity->isAProxy() && viewportDraw.records().size() == before)
+        checkDrawn(viewportDraw);
+        if (entity->isAProxy() && !m_drawing.drew && m_notDrawn.count(id) == 0)
           m_notDrawn.emplace(id, proxyKind(entity));
         if (const int attributes = m_db->hostKeptFollowingCount(id.handle(), "ATTRIB"))
           m_keptAttributes.emplace(id, attributes);
@@ -194,6 +278,7 @@ SvgNotDrawn SvgRenderer::notDrawn() const {
   SvgNotDrawn kinds;
   for (const auto& [id, kind] : m_notDrawn) ++kinds[kind];
   for (const auto& [id, count] : m_keptAttributes) kinds["ATTRIB"] += count;
+  for (const auto& [id, why] : m_clipsNotApplied) ++kinds["SPATIAL_FILTER (" + why + ": the insert is drawn whole)"];
   return kinds;
 }
 
@@ -205,8 +290,8 @@ void SvgRenderer::convertDrawn() {
   AcGeMatrix3d eyeToWorld;
   m_viewportDraw.viewport().getEyeToWorldTransform(eyeToWorld);
   m_converted->style.dark = darkBackground();
-  collect(m_viewportDraw.records(), eyeToWorld, m_converted->style, m_converted->runs, m_converted->bounds);
-  m_viewportDraw.recording().clear();
+  // Taken, not cleared: an insert that is still drawing keeps its transforms.
+  collect(m_viewportDraw.recording().take(), eyeToWorld, m_converted->style, m_converted->runs, m_converted->bounds);
 }
 
 // The background is the renderer's: a model space that drew nothing converted nothing either.

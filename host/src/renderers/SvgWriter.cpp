@@ -665,6 +665,15 @@ void LayerRuns::addOutline(const std::string& layerClass, const std::string& lay
   if (m_spilling && m_body.size() >= kSpillAt) spill();
 }
 
+void LayerRuns::addGroupMarkup(const std::string& markup) {
+  m_body += m_pathEnd;
+  m_pathEnd.clear();
+  if (m_open) m_body += kClose;
+  m_open = false;
+  m_body += markup;
+  if (m_spilling && m_body.size() >= kSpillAt) spill();
+}
+
 void LayerRuns::spillToFile() {
   if (!m_file) m_file.reset(std::tmpfile(), [](std::FILE* f) {
     if (f) std::fclose(f);

@@ -169,6 +169,9 @@ class LayerRuns {
   // One open outline's path data and its element's attributes (ElementWriter::strokeAttributes).
   void addOutline(const std::string& layerClass, const std::string& layerName, const std::string& attributes,
                   const std::string& pathData);
+  // Markup of a group around layer groups (its start, "</g>\n" its end) where the elements
+  // stand: the open path element and layer group are closed first.
+  void addGroupMarkup(const std::string& markup);
   bool empty() const { return m_body.empty() && m_spilled == 0; }
   std::string svg() const;
   // The length of svg(), and svg() appended or written.

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <functional>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <regex>
 #include <sstream>
@@ -17,16 +18,19 @@
 #include "AcDbBlockReference.h"
 #include "AcDbCircle.h"
 #include "AcDbDatabase.h"
+#include "AcDbDictionary.h"
 #include "AcDbEntity.h"
 #include "AcDbHatch.h"
 #include "AcDbLine.h"
 #include "AcDbMText.h"
 #include "AcDbPolyline.h"
+#include "AcDbProxyObject.h"
 #include "AcDbRay.h"
 #include "AcDbSolid.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbText.h"
+#include "AcDbViewport.h"
 #include "AcDbXline.h"
 #include "AcGiCommonDraw.h"
 #include "AcGiTextStyle.h"
@@ -721,7 +725,9 @@ class LongText : public AcDbEntity {
 
 // What entities draw of their own is counted as it is drawn: past the bound (4,194,304 points
 // where the drawing holds little) drawing stops, the marks after it are not drawn, and the
-// picture is refused; whether the marks lie in model space or in a block inserted there.
+// picture is refused. Marks in a block inserted there are drawn once each for the view before
+// anything is drawn (the text their symbol holds once for all), and the picture is refused
+// by that count.
 TEST(SvgBound, WhatACustomEntityDrawsIsCountedAsItIsDrawn) {
   for (const bool inBlock : {false, true}) {
     SCOPED_TRACE(inBlock);
@@ -742,9 +748,18 @@ TEST(SvgBound, WhatACustomEntityDrawsIsCountedAsItIsDrawn) {
     std::string svg, error;
     EXPECT_FALSE(renderLayoutSvg(db, "Model", svg, error));
     EXPECT_TRUE(svg.empty());
-    // The entity drawing when the bound passed: the mark, or the insert that holds the marks.
-    const std::string passed = inBlock ? "an AcDbBlockReference)" : "an AcDbEntity)";
-    EXPECT_NE(error.find("model space would draw more than 4194304 points (the bound was passed drawing " + passed),
+    if (inBlock) {
+      // The insert's place and 100 marks of their symbol's place and 400,000 points; the
+      // insert and the marks held one each.
+      EXPECT_NE(error.find("model space would draw 40000101 points through its block inserts, from 101 that the "
+                           "drawing holds"),
+                std::string::npos)
+          << error;
+      EXPECT_EQ(SymbolMark::drawn, 100);
+      continue;
+    }
+    EXPECT_NE(error.find("model space would draw more than 4194304 points (the bound was passed drawing an "
+                         "AcDbEntity)"),
               std::string::npos)
         << error;
     EXPECT_EQ(SymbolMark::drawn, 11);  // 10 draw 4,000,000 points (and their inserts 10), the 11th passes the bound
@@ -946,6 +961,119 @@ AcDbPolyline* outline(const std::vector<AcGePoint2d>& vertices, unsigned int bul
   return polyline;
 }
 
+// What a picture strokes: each outline's first point (y up), its colour, lineweight class and
+// dash, its layer's group, and how many inserts' clip groups hold it.
+struct Stroke {
+  double x = 0, y = 0;
+  std::string color;
+  int weight = 0;
+  bool dashed = false;
+  std::string layer;
+  int clips = 0;
+};
+
+std::vector<Stroke> strokesOf(const std::string& svg) {
+  static const std::regex token(R"re(<clipPath[^>]*>.*?</clipPath>|<g clip-path="[^"]*">|<g class="[^"]*" )re"
+                                R"re(data-layer="([^"]*)">|<g[^>]*>|</g>|<path d="([^"]*)"([^>]*)/>)re");
+  static const std::regex start(R"re(M([-0-9.]+),([-0-9.]+))re");
+  static const std::regex color(R"re(stroke="([^"]*)" class="lw([0-9]+)")re");
+  std::vector<Stroke> strokes;
+  std::vector<std::string> groups;  // "clip", a layer's name or ""
+  std::string layer;
+  for (std::sregex_iterator it(svg.begin(), svg.end(), token), end; it != end; ++it) {
+    const std::string whole = (*it)[0];
+    if (whole.rfind("<clipPath", 0) == 0) continue;
+    if (whole.rfind("<g clip-path", 0) == 0) groups.push_back("\x01");
+    else if ((*it)[1].matched) groups.push_back((*it)[1]);
+    else if (whole.rfind("<g", 0) == 0) groups.push_back("");
+    else if (whole == "</g>" && !groups.empty()) groups.pop_back();
+    if (!(*it)[2].matched) continue;
+    Stroke s;
+    const std::string attributes = (*it)[3];
+    std::smatch found;
+    if (std::regex_search(attributes, found, color)) {
+      s.color = found[1];
+      s.weight = std::stoi(found[2]);
+    }
+    s.dashed = attributes.find("stroke-dasharray") != std::string::npos;
+    for (const std::string& group : groups) {
+      if (group == "\x01") ++s.clips;
+      else if (!group.empty()) s.layer = group;
+    }
+    const std::string data = (*it)[2];
+    for (std::sregex_iterator m(data.begin(), data.end(), start), last; m != last; ++m) {
+      s.x = std::stod((*m)[1]);
+      s.y = -std::stod((*m)[2]);
+      strokes.push_back(s);
+    }
+  }
+  return strokes;
+}
+
+// A spatial filter as the DXF reader keeps it: the items of a record the host does not model.
+AcDbObject* spatialFilter(const std::vector<AcGePoint2d>& boundary, int enabled, int front) {
+  HostProxyRecord record;
+  record.className = "AcDbSpatialFilter";
+  record.dxfName = "SPATIAL_FILTER";
+  std::vector<HostDxfItem>& items = record.dxfItems;
+  const auto text = [&](short code, const char* value) {
+    HostDxfItem& item = items.emplace_back();
+    item.code = code;
+    item.value = HostDxfItem::Value::kText;
+    item.bytes = value;
+  };
+  const auto integer = [&](short code, int value) {
+    HostDxfItem& item = items.emplace_back();
+    item.code = code;
+    item.integer = value;
+  };
+  const auto point = [&](short code, double x, double y, double z, int dimensions) {
+    HostDxfItem& item = items.emplace_back();
+    item.code = code;
+    item.value = HostDxfItem::Value::kPoint;
+    item.coordinates[0] = x;
+    item.coordinates[1] = y;
+    item.coordinates[2] = z;
+    item.dimensions = dimensions;
+  };
+  const auto real = [&](short code, double value) {
+    HostDxfItem& item = items.emplace_back();
+    item.code = code;
+    item.value = HostDxfItem::Value::kReal;
+    item.coordinates[0] = value;
+  };
+  text(100, "AcDbFilter");
+  text(100, "AcDbSpatialFilter");
+  integer(70, static_cast<int>(boundary.size()));
+  for (const AcGePoint2d& p : boundary) point(10, p.x, p.y, 0.0, 2);
+  point(210, 0, 0, 1, 3);
+  point(11, 0, 0, 0, 3);
+  integer(71, enabled);
+  integer(72, front);
+  if (front != 0) real(40, 1.0);
+  integer(73, 0);
+  for (int matrix = 0; matrix < 2; ++matrix)
+    for (int i = 0; i < 12; ++i) real(40, i % 5 == 0 ? 1.0 : 0.0);  // the rows of [I | 0]
+  return AcDbProxyObject::make(record);
+}
+
+// The insert's extension dictionary holds the filter under ACAD_FILTER / SPATIAL.
+void clip(AcDbBlockReference* insert, AcDbObject* filter) {
+  AcDbEntity* open = nullptr;
+  ASSERT_EQ(acdbOpenObject(open, insert->objectId(), AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(open->createExtensionDictionary(), Acad::eOk);
+  AcDbDictionary* extensions = nullptr;
+  ASSERT_EQ(acdbOpenObject(extensions, open->extensionDictionary(), AcDb::kForWrite), Acad::eOk);
+  auto* filters = new AcDbDictionary();
+  AcDbObjectId id;
+  ASSERT_EQ(extensions->setAt("ACAD_FILTER", filters, id), Acad::eOk);
+  ASSERT_EQ(filters->setAt("SPATIAL", filter, id), Acad::eOk);
+  filter->close();
+  filters->close();
+  extensions->close();
+  open->close();
+}
+
 }  // namespace
 
 // Small drawings, each checked by where its elements land within a twentieth of a pixel:
@@ -1105,5 +1233,199 @@ TEST_F(SvgFixture, PicturesLandWhereTheDrawingPutsTheirElements) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     check(c);
+  }
+}
+
+// What a block holds is drawn in its own properties: BYBLOCK takes the insert's (the innermost
+// insert's, resolved outward), BYLAYER its layer's, and an entity on layer 0 the insert's layer;
+// so through a viewport too. A clipped insert is drawn in a clip group of its boundary (in the
+// block's frame), and only what the boundary lets through widens the picture; a clip that
+// cannot be applied is named, the insert drawn whole.
+TEST(SvgBlockPictures, EachPartLandsWhereAndInTheColourTheBlockRulesGiveIt) {
+  struct Drawing {
+    AcDbDatabase db;
+    AcDbObjectId layer(const char* name, Adesk::UInt16 color, AcDb::LineWeight weight = AcDb::kLnWtByLwDefault,
+                       AcDbObjectId linetype = AcDbObjectId::kNull) {
+      AcDbLayerTable* layers = nullptr;
+      EXPECT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+      auto* record = new AcDbLayerTableRecord();
+      record->setName(name);
+      record->setColor(AcCmColor(color));
+      record->setLineWeight(weight);
+      if (!linetype.isNull()) record->setLinetypeObjectId(linetype);
+      AcDbObjectId id;
+      EXPECT_EQ(layers->add(id, record), Acad::eOk);
+      record->close();
+      layers->close();
+      return id;
+    }
+    AcDbObjectId dashed() {
+      AcDbLinetypeTable* linetypes = nullptr;
+      EXPECT_EQ(db.getLinetypeTable(linetypes, AcDb::kForWrite), Acad::eOk);
+      auto* linetype = new AcDbLinetypeTableRecord();
+      linetype->setName("DASHED");
+      linetype->setPatternLength(0.75);
+      AcDbObjectId id;
+      EXPECT_EQ(linetypes->add(id, linetype), Acad::eOk);
+      linetype->close();
+      linetypes->close();
+      return id;
+    }
+    // A line from (x, y) one unit along x, in the colour (256 by layer, 0 by block) on the layer.
+    static AcDbLine* line(double x, double y, Adesk::UInt16 color, AcDbObjectId layer = AcDbObjectId::kNull) {
+      auto* part = new AcDbLine(AcGePoint3d(x, y, 0), AcGePoint3d(x + 1, y, 0));
+      part->setColorIndex(color);
+      if (!layer.isNull()) part->setLayer(layer);
+      return part;
+    }
+    AcDbBlockReference* insert(AcDbObjectId block, const AcGePoint3d& at, Adesk::UInt16 color,
+                               AcDbObjectId layer = AcDbObjectId::kNull, AcDbObjectId owner = AcDbObjectId::kNull) {
+      auto* reference = new AcDbBlockReference(at, block);
+      reference->setColorIndex(color);
+      if (!layer.isNull()) reference->setLayer(layer);
+      return testsupport::appendEntity(owner.isNull() ? db.modelSpaceId() : owner, reference);
+    }
+  };
+  const std::string red = "#ff0000", yellow = "#ffff00", green = "#00ff00", cyan = "#00ffff", blue = "#0000ff",
+                    magenta = "#ff00ff", white = "#ffffff", black = "#000000";
+  // The rules of colours, the properties of BYBLOCK parts and the layer 0 rule, in one block.
+  const auto ruled = [](Drawing& d) {
+    const AcDbObjectId r = d.layer("R", 1);
+    AcDbLine* trueBlue = Drawing::line(0, 1, 256);
+    AcCmColor rgb;
+    rgb.setRGB(0, 0, 255);
+    trueBlue->setColor(rgb);
+    return addBlock(d.db, "RULED", {Drawing::line(0, 0, 256, r), trueBlue, Drawing::line(0, 2, 6),
+                                    Drawing::line(0, 3, 0), Drawing::line(0, 4, 256)});
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Drawing&)> build;
+    std::vector<Stroke> expected;  // in the picture's order
+    const char* layout = "Model";
+    const char* notDrawn = "";
+    double widest = 0.0;  // where given: the picture's box ends before this x
+  };
+  const Case cases[] = {
+      {"own colours, insert on layer 0",
+       [](Drawing& d) { d.insert(addBlock(d.db, "OWN", {Drawing::line(0, 0, 1), Drawing::line(0, 1, 5)}), {}, 256); },
+       {{0, 0, red, 25, false, "0"}, {0, 1, blue, 25, false, "0"}}},
+      {"each rule under an insert in colour 3",
+       [&](Drawing& d) { d.insert(ruled(d), {}, 3); },
+       {{0, 0, red, 25, false, "R"}, {0, 1, blue, 25, false, "0"}, {0, 2, magenta, 25, false, "0"},
+        {0, 3, green, 25, false, "0"}, {0, 4, white, 25, false, "0"}}},
+      {"layer 0 and BYBLOCK take an insert's layer by layer",
+       [](Drawing& d) {
+         const AcDbObjectId r = d.layer("R", 1), y = d.layer("Y", 2);
+         d.insert(addBlock(d.db, "ZERO", {Drawing::line(0, 0, 256), Drawing::line(0, 1, 0, r)}), {}, 256, y);
+       },
+       {{0, 0, yellow, 25, false, "Y"}, {0, 1, yellow, 25, false, "R"}}},
+      {"BYBLOCK and layer 0 nested two deep",
+       [](Drawing& d) {
+         const AcDbObjectId r = d.layer("R", 1);
+         const AcDbObjectId inner = addBlock(d.db, "INNER", {Drawing::line(0, 0, 0), Drawing::line(0, 1, 256)});
+         auto* middle = new AcDbBlockReference(AcGePoint3d::kOrigin, inner);
+         middle->setColorIndex(0);
+         const AcDbObjectId outer = addBlock(d.db, "MIDDLE", {middle});
+         d.insert(outer, {}, 4);
+         d.insert(outer, {10, 0, 0}, 256, r);
+       },
+       {{0, 0, cyan, 25, false, "0"}, {0, 1, white, 25, false, "0"}, {10, 0, red, 25, false, "R"},
+        {10, 1, red, 25, false, "R"}}},
+      {"linetypes and lineweights by block, by layer and their own",
+       [](Drawing& d) {
+         const AcDbObjectId dashes = d.dashed();
+         const AcDbObjectId w = d.layer("W", 3, AcDb::kLnWt035, dashes);
+         AcDbLine* byBlock = Drawing::line(0, 0, 5);
+         byBlock->setLinetype(d.db.byBlockLinetype());
+         byBlock->setLineWeight(AcDb::kLnWtByBlock);
+         AcDbLine* byLayer = Drawing::line(0, 1, 256, w);
+         AcDbLine* own = Drawing::line(0, 2, 5);
+         own->setLinetype(d.db.continuousLinetype());
+         own->setLineWeight(AcDb::kLnWt070);
+         AcDbBlockReference* reference = d.insert(addBlock(d.db, "TYPES", {byBlock, byLayer, own}), {}, 256);
+         AcDbEntity* open = nullptr;
+         ASSERT_EQ(acdbOpenObject(open, reference->objectId(), AcDb::kForWrite), Acad::eOk);
+         open->setLinetype(dashes);
+         open->setLineWeight(AcDb::kLnWt050);
+         open->close();
+       },
+       {{0, 0, blue, 50, true, "0"}, {0, 1, green, 35, true, "W"}, {0, 2, blue, 70, false, "0"}}},
+      {"through a viewport",
+       [&](Drawing& d) {
+         d.insert(ruled(d), {}, 3);
+         auto* viewport = new AcDbViewport();
+         viewport->setCenterPoint(AcGePoint3d(100, 100, 0));
+         viewport->setWidth(50);
+         viewport->setHeight(50);
+         viewport->hostSetNumber(2);
+         viewport->setViewCenter(AcGePoint2d(0, 2));
+         viewport->setViewHeight(50);
+         testsupport::appendEntity(d.db.paperSpaceId(), viewport);
+       },
+       {{100, 98, red, 25, false, "R"}, {100, 99, blue, 25, false, "0"}, {100, 100, magenta, 25, false, "0"},
+        {100, 101, green, 25, false, "0"}, {100, 102, black, 25, false, "0"}, {75, 75, black, 25, false, "0"}},
+       "Layout1"},
+      {"clipped by a rectangle",
+       [](Drawing& d) {
+         clip(d.insert(addBlock(d.db, "R", {Drawing::line(0, 0, 1), Drawing::line(20, 0, 5)}), {100, 50, 0}, 256),
+              spatialFilter({{-1, -1}, {5, 1}}, 1, 0));
+       },
+       {{99, 49, "none", 0, false, "", 1}, {100, 50, red, 25, false, "0", 1}, {120, 50, blue, 25, false, "0", 1}},
+       "Model", "", 106},
+      {"clipped by a polygon in the frame of a turned block",
+       [](Drawing& d) {
+         AcDbBlockReference* reference =
+             d.insert(addBlock(d.db, "P", {Drawing::line(0, 0, 1), Drawing::line(20, 0, 5)}), {100, 50, 0}, 256);
+         AcDbEntity* open = nullptr;
+         ASSERT_EQ(acdbOpenObject(open, reference->objectId(), AcDb::kForWrite), Acad::eOk);
+         static_cast<AcDbBlockReference*>(open)->setRotation(std::numbers::pi / 2);
+         open->close();
+         clip(reference, spatialFilter({{-1, -1}, {5, -1}, {-1, 5}}, 1, 0));
+       },
+       {{101, 49, "none", 0, false, "", 1}, {100, 50, red, 25, false, "0", 1}, {100, 70, blue, 25, false, "0", 1}},
+       "Model", "", 0},
+      {"a clip switched off draws whole, one by front planes is named",
+       [](Drawing& d) {
+         const AcDbObjectId block = addBlock(d.db, "F", {Drawing::line(0, 0, 1)});
+         clip(d.insert(block, {}, 256), spatialFilter({{-1, -1}, {5, 1}}, 0, 0));
+         clip(d.insert(block, {0, 10, 0}, 256), spatialFilter({{-1, -1}, {5, 1}}, 1, 1));
+       },
+       {{0, 0, red, 25, false, "0"}, {0, 10, red, 25, false, "0"}},
+       "Model",
+       "SPATIAL_FILTER (an insert's clip by front or back planes, which a plan cannot show: the insert is drawn "
+       "whole)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drawing d;
+    c.build(d);
+    std::string svg, error;
+    SvgNotDrawn notDrawn;
+    ASSERT_TRUE(renderLayoutSvg(d.db, c.layout, svg, error, SvgBackground::kDefault, &notDrawn)) << error;
+    // A clip path's outline counts as a stroke of colour "none" in no layer.
+    std::vector<Stroke> drawn;
+    static const std::regex clipPath(R"re(<clipPath id="insert-clip-[0-9]+"><path d="M([-0-9.]+),([-0-9.]+))re");
+    for (std::sregex_iterator it(svg.begin(), svg.end(), clipPath), end; it != end; ++it)
+      drawn.push_back({std::stod((*it)[1]), -std::stod((*it)[2]), "none", 0, false, "", 1});
+    for (const Stroke& s : strokesOf(svg)) drawn.push_back(s);
+    ASSERT_EQ(drawn.size(), c.expected.size()) << svg;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      const Stroke &got = drawn[i], &want = c.expected[i];
+      EXPECT_NEAR(got.x, want.x, 1e-6) << i;
+      EXPECT_NEAR(got.y, want.y, 1e-6) << i;
+      EXPECT_EQ(got.color, want.color) << i;
+      EXPECT_EQ(got.weight, want.weight) << i;
+      EXPECT_EQ(got.dashed, want.dashed) << i;
+      EXPECT_EQ(got.layer, want.layer) << i;
+      EXPECT_EQ(got.clips, want.clips) << i;
+    }
+    if (*c.notDrawn != '\0') EXPECT_EQ(notDrawn.count(c.notDrawn), 1u) << svg;
+    else EXPECT_TRUE(notDrawn.empty());
+    if (c.widest > 0.0) {
+      std::smatch box;
+      ASSERT_TRUE(std::regex_search(svg, box, std::regex(R"re(viewBox="([-0-9.]+) [-0-9.]+ ([-0-9.]+))re")));
+      EXPECT_LT(std::stod(box[1]) + std::stod(box[2]), c.widest);
+    }
   }
 }
