@@ -265,7 +265,9 @@ void DxfReader::readSection(const Record& section) {
   // A solid's modeler data and the preview image: the host models neither, and keeps them
   // whole, as they came, for the records that name them (a 3DSOLID's ACDSRECORD).
   std::optional<DxfTagWriter> kept;
-  if (name == "ACDSDATA" || name == "THUMBNAILIMAGE") {
+  if ((name == "ACDSDATA" || name == "THUMBNAILIMAGE") && !section.damage.empty()) {
+    problem(section, "", "section " + name + " is damaged (" + section.damage + "); it is left out");
+  } else if (name == "ACDSDATA" || name == "THUMBNAILIMAGE") {
     kept.emplace();
     keepRecordText(*kept, "SECTION", section.tags);
   } else if (!known) {
