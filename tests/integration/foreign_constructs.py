@@ -29,10 +29,12 @@ def mtext_columns(path):
 
 
 def solid_modeler_data(path):
-    """R2013: a 3DSOLID keeps its modeler data in the ACDSDATA section, which names it."""
+    """R2013: a 3DSOLID (a REGION, a BODY) keeps its modeler data in the ACDSDATA section,
+    whose record names it."""
     doc = ezdxf.new("R2013")
-    solid = doc.modelspace().add_3dsolid()
-    solid.sab = bytes(range(256)) * 2
+    space = doc.modelspace()
+    for add in (space.add_3dsolid, space.add_region, space.add_body):
+        add().sab = bytes(range(256)) * 2
     doc.saveas(path)
 
 
@@ -66,7 +68,7 @@ def thumbnail(path):
 
 ROWS = [
     ("MTEXT with columns (R2018)", mtext_columns),
-    ("3DSOLID with its modeler data (R2013)", solid_modeler_data),
+    ("3DSOLID, REGION and BODY with their modeler data (R2013)", solid_modeler_data),
     ("HATCH with spline edges (R2010)", hatch_spline_edges),
     ("THUMBNAILIMAGE", thumbnail),
 ] + list(TABLE_ROWS)
