@@ -12,19 +12,30 @@ import sys
 
 import ezdxf
 from ezdxf import recover
+from ezdxf.entities import MText
 
 from every_attribute import differences, drawing
 from foreign_table_rows import ROWS as TABLE_ROWS
 
 
-def mtext_columns(path):
-    """R2018: the columns of an MTEXT follow its groups as an embedded object (101)."""
+def embedded_objects(path):
+    """R2018: the columns of an MTEXT follow its groups as an embedded object (101), and so
+    does the text of a multi-line attribute definition and attribute; their groups reuse the
+    codes of the record's own."""
     doc = ezdxf.new("R2018")
     space = doc.modelspace()
     space.add_mtext_static_columns(["first column", "second column"], width=5, gutter_width=1, height=10,
                                    dxfattribs={"insert": (1, 2)})
     space.add_mtext_dynamic_manual_height_columns("flowing text " * 20, width=4, gutter_width=0.5,
                                                  heights=[3, 4], dxfattribs={"insert": (20, 2)})
+    def note():
+        text = MText.new(dxfattribs={"insert": (5, 5), "char_height": 0.5, "width": 4})
+        text.text = "a note\\Pof two lines " + "long " * 60
+        return text
+    label = doc.blocks.new("LABEL")
+    label.add_attdef("NOTE", (0, 0), dxfattribs={"prompt": "the note"}).embed_mtext(note())
+    insert = space.add_blockref("LABEL", (30, 0))
+    insert.add_attrib("NOTE", "", (30, 0)).embed_mtext(note())
     doc.saveas(path)
 
 
@@ -67,7 +78,7 @@ def thumbnail(path):
 
 
 ROWS = [
-    ("MTEXT with columns (R2018)", mtext_columns),
+    ("Embedded objects: MTEXT columns, multi-line attributes (R2018)", embedded_objects),
     ("3DSOLID, REGION and BODY with their modeler data (R2013)", solid_modeler_data),
     ("HATCH with spline edges (R2010)", hatch_spline_edges),
     ("THUMBNAILIMAGE", thumbnail),

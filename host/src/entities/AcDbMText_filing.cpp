@@ -106,12 +106,7 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* filer) {
   bool hasDirection = false;
   resbuf item;
   Acad::ErrorStatus es = Acad::eOk;
-  // From R2018 the columns follow as an embedded object (101), whose groups reuse the codes
-  // of the text's own (10, 11, 40 ...): they are the columns', kept as they came.
-  bool embedded = false;
   while (nextItem(filer, item, es)) {
-    embedded = embedded || item.restype == 101;
-    if (embedded) continue;
     bool ok = true;
     switch (item.restype) {
       case 10: ok = takePoint(item, location); break;
