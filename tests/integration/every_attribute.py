@@ -193,6 +193,7 @@ BUILDERS = {
     "INSERT": [lambda s: s.add_blockref("EVERY_INNER", (1, 1))],
     "HATCH": [lambda s: _hatch(s), lambda s: _spline_hatch(s)],
     "MTEXT": [None, lambda s: _mtext_columns(s)],
+    "ATTDEF": [None, lambda s: _multiline_attdef(s)],
     "3DSOLID": [None, lambda s: _solid_with_data(s)],
     "MPOLYGON": [lambda s: _mpolygon(s)],
     "SPLINE": [lambda s: s.add_spline([(0, 0), (1, 2), (3, 1), (4, 4)])],
@@ -246,6 +247,17 @@ def _mtext_columns(space):
     mtext = space.add_mtext_static_columns(["first", "second"], width=5, gutter_width=1, height=10)
     mtext.doc = space.doc  # the reader's column factory leaves it unset
     return mtext
+
+
+def _multiline_attdef(space):
+    """From R2018 a multi-line attribute definition carries its text as an embedded object."""
+    if space.doc.dxfversion < ezdxf.const.DXF2018:
+        return None
+    attdef = space.add_attdef("LINES", (1, 1))
+    text = ezdxf.entities.MText.new(dxfattribs={"insert": (1, 1), "width": 4})
+    text.text = "first\\Psecond"
+    attdef.embed_mtext(text)
+    return attdef
 
 
 def _solid_with_data(space):
