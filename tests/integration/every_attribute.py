@@ -191,7 +191,10 @@ BUILDERS = {
                  lambda s: s.add_polyline3d([(0, 0, 0), (1, 2, 3), (4, 5, 6)]), _polyface],
     "LWPOLYLINE": [lambda s: s.add_lwpolyline([(0, 0), (4, 0), (4, 4)])],
     "INSERT": [lambda s: s.add_blockref("EVERY_INNER", (1, 1))],
-    "HATCH": [lambda s: _hatch(s)],
+    "HATCH": [lambda s: _hatch(s), lambda s: _spline_hatch(s)],
+    "MTEXT": [None, lambda s: _mtext_columns(s)],
+    "ATTDEF": [None, lambda s: _multiline_attdef(s)],
+    "3DSOLID": [None, lambda s: _solid_with_data(s)],
     "MPOLYGON": [lambda s: _mpolygon(s)],
     "SPLINE": [lambda s: s.add_spline([(0, 0), (1, 2), (3, 1), (4, 4)])],
     "LEADER": [lambda s: s.add_leader([(0, 0), (2, 2), (4, 2)], dimstyle="EVERY_DIMSTYLE")],
@@ -224,6 +227,47 @@ def _hatch(space):
     hatch = space.add_hatch(color=2)
     hatch.paths.add_polyline_path([(0, 0), (4, 0), (4, 4)], is_closed=True)
     return hatch
+
+
+def _spline_hatch(space):
+    """Spline edges with and without fit points, each followed by another edge: from R2010 a
+    spline edge carries its fit point count (97) in either case."""
+    hatch = space.add_hatch(color=2)
+    edges = hatch.paths.add_edge_path()
+    edges.add_spline(control_points=[(0, 0), (2, 3), (4, 3), (6, 0)], degree=3)
+    edges.add_spline(fit_points=[(6, 0), (3, -3), (0, 0)], control_points=[(6, 0), (4, -3), (2, -3), (0, 0)],
+                     start_tangent=(-1, -1), end_tangent=(-1, 1), degree=3)
+    return hatch
+
+
+def _mtext_columns(space):
+    """From R2018 an MTEXT's columns follow its groups as an embedded object (101)."""
+    if space.doc.dxfversion < ezdxf.const.DXF2018:
+        return None
+    mtext = space.add_mtext_static_columns(["first", "second"], width=5, gutter_width=1, height=10)
+    mtext.doc = space.doc  # the reader's column factory leaves it unset
+    return mtext
+
+
+def _multiline_attdef(space):
+    """From R2018 a multi-line attribute definition carries its text as an embedded object."""
+    if space.doc.dxfversion < ezdxf.const.DXF2018:
+        return None
+    attdef = space.add_attdef("LINES", (1, 1))
+    text = ezdxf.entities.MText.new(dxfattribs={"insert": (1, 1), "width": 4})
+    text.text = "first\\Psecond"
+    attdef.embed_mtext(text)
+    return attdef
+
+
+def _solid_with_data(space):
+    """Modeler data: the record's own text before R2013, the ACDSDATA section's from R2013."""
+    solid = space.add_3dsolid()
+    if space.doc.dxfversion >= ezdxf.const.DXF2013:
+        solid.sab = bytes(range(256))
+    else:
+        solid.sat = ["700 0 1 0", "@8 every 1 0.001 1e-10", "body $-1 -1 $-1 $-1 $-1 #", "End-of-ACIS-data"]
+    return solid
 
 
 def _mpolygon(space):

@@ -15,7 +15,8 @@ from ezdxf.lldxf.tagger import ascii_tags_loader, tag_compiler
 def records(path):
     """key -> groups of every record of the file: header variables by name, classes by
     name, every other record by its handle (table heads and records, blocks, entities,
-    objects)."""
+    objects); a section kept whole (ACDSDATA, THUMBNAILIMAGE) by its name and the place of
+    the record in it, its head (with the section's own groups) first."""
     with open(path, encoding="cp1252") as stream:
         sections = load_dxf_structure(tag_compiler(ascii_tags_loader(stream)))
     found = {}
@@ -33,6 +34,10 @@ def records(path):
             handle = next((value for code, value in groups if code in (5, 105)), None)
             key = handle if handle is not None else f"{section}:{groups[0][1]}:{groups[1:2]}"
             found[key] = groups
+    for section, kept in sections.items():
+        if section not in ("HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"):
+            for at, record in enumerate(kept):
+                found[f"{section}:{at}"] = [(tag.code, str(tag.value)) for tag in record]
     return found
 
 

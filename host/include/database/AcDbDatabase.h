@@ -272,6 +272,11 @@ class HOST_API AcDbDatabase : public AcRxObject {
   // The file's header variables in their order (DXF text); the host's own ones as bare names.
   std::string& hostKeptHeader() { return m_keptHeader; }
   const std::string& hostKeptHeader() const { return m_keptHeader; }
+  // The sections of a DXF file the host keeps whole without reading them (a solid's modeler
+  // data, ACDSDATA, and the preview image, THUMBNAILIMAGE): DXF text from each SECTION to its
+  // ENDSEC, in file order, written back after the objects.
+  std::string& hostKeptSections() { return m_keptSections; }
+  const std::string& hostKeptSections() const { return m_keptSections; }
 
  private:
   void buildDefaultDrawing();
@@ -328,4 +333,5 @@ class HOST_API AcDbDatabase : public AcRxObject {
   std::map<AcDbHandle, std::vector<std::uint8_t>> m_readGraphics;
   HostRecordHandles m_recordHandles;
   std::string m_keptHeader;
+  std::string m_keptSections;
 };

@@ -194,7 +194,8 @@ HOST_API Acad::ErrorStatus badDxfRecord(AcDbDxfFiler* filer, int code);
 // Consumes the subclass marker or answers eBadDxfSequence (with the filer's error set).
 HOST_API Acad::ErrorStatus expectSubclass(AcDbDxfFiler* filer, const char* name);
 // The next item of the current subclass part: false at the next 100 group (pushed back,
-// unread), at the end of the items, or when reading fails (status then not eOk).
+// unread), at the end of the items, at an embedded object (101), whose groups up to the next
+// 100 group it passes over, or when reading fails (status then not eOk).
 HOST_API bool nextItem(AcDbDxfFiler* filer, resbuf& item, Acad::ErrorStatus& status);
 // Values by kind; false when the item's group does not carry that kind.
 HOST_API bool takeReal(const resbuf& item, double& value);

@@ -11,7 +11,7 @@ class AcDbDatabase;
 class AcDbEntity;
 
 // DXF drawing files: R2000 (AC1015) text with HEADER, CLASSES, TABLES, BLOCKS, ENTITIES and
-// OBJECTS. Texts are the database's single-byte Windows-1252 bytes with "\U+XXXX" for the
+// OBJECTS, and the sections kept whole as a file held them (ACDSDATA, THUMBNAILIMAGE). Texts are the database's single-byte Windows-1252 bytes with "\U+XXXX" for the
 // characters it lacks (HostText.h), written as they are ($DWGCODEPAGE ANSI_1252). Files are
 // read in their own encoding: UTF-8 from R2007 (AC1021) on, the declared code page before.
 // R12 and older files are refused.

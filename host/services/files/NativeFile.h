@@ -33,7 +33,10 @@ class AcDbDatabase;
 //   BYLAYER_LINETYPE, BYBLOCK_LINETYPE, CONTINUOUS_LINETYPE, LAYER_ZERO. Files written since
 //   the handles of records without objects are kept also hold HANDSEED Handle (the seed,
 //   which may lie above every record's handle), TABLE_HEAD <table name> Handle, and
-//   RECORD_HANDLES Bytes (NativeFileFormat.h); older files lack them and read as before.
+//   RECORD_HANDLES Bytes (NativeFileFormat.h); older files lack them and read as before. A
+//   drawing read from a DXF file with sections kept whole (ACDSDATA, THUMBNAILIMAGE) holds them
+//   in DXF_SECTIONS String (AcDbDatabase::hostKeptSections); files without it read as before,
+//   and readers of earlier builds skip it.
 //   A reader skips names it does not know; a missing name keeps the new database's default.
 // CLAS: an item stream: UInt32 count, then per class String name, String DXF name, String
 //   application name, Int32 proxy flags, Int32 DWG version, Int32 maintenance release,

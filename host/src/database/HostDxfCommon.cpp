@@ -38,6 +38,7 @@ bool recordHasMoreItems(const AcDbDwgFiler* filer) {
 
 namespace {
 constexpr Adesk::UInt16 kTrueColorFollows = 258;
+constexpr int kEmbeddedObject = 101;  // the group that begins an embedded object
 }
 
 void writeColor(AcDbDwgFiler* filer, const AcCmColor& color) {
@@ -113,6 +114,17 @@ bool nextItem(AcDbDxfFiler* filer, resbuf& item, Acad::ErrorStatus& status) {
   }
   if (item.restype == AcDb::kDxfSubclass) {
     filer->pushBackItem();
+    return false;
+  }
+  // An embedded object (101: an MTEXT's columns from R2018, a multi-line attribute's text)
+  // reuses the codes of the record's own groups (10, 40, 1, 3 ...) but is none of them: the
+  // host models none, and the groups stay as the file held them (DxfKeptGroups.h).
+  if (item.restype == kEmbeddedObject) {
+    Acad::ErrorStatus next = Acad::eOk;
+    while ((next = filer->readItem(&item)) == Acad::eOk && item.restype != AcDb::kDxfSubclass) {
+    }
+    if (next == Acad::eOk) filer->pushBackItem();
+    else if (next != host::kDxfEndOfItems) status = next;
     return false;
   }
   return true;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
@@ -190,6 +191,48 @@ class ItemCursor {
   std::size_t m_position = 0;
 };
 
+// Points along a B-spline (rational with weights other than 1), evenly spaced in its
+// parameter: false where the knots do not suit the control points or the weights are not
+// positive.
+bool splinePoints(int degree, const std::vector<double>& knots, const AcGePoint2dArray& controls,
+                  const std::vector<double>& weights, AcGePoint2dArray& out) {
+  constexpr int kPieces = 32;
+  const auto n = static_cast<std::size_t>(controls.length());
+  if (degree < 1 || degree > 10 || n <= static_cast<std::size_t>(degree) || knots.size() != n + degree + 1)
+    return false;
+  for (std::size_t i = 0; i + 1 < knots.size(); ++i)
+    if (!std::isfinite(knots[i]) || !(knots[i] <= knots[i + 1])) return false;
+  for (double w : weights)
+    if (!(w > 0.0) || !std::isfinite(w)) return false;
+  const double low = knots[degree], high = knots[n];
+  if (!(low < high)) return false;
+  const auto d = static_cast<std::size_t>(degree);
+  for (int k = 0; k <= kPieces; ++k) {
+    const double t = low + (high - low) * k / kPieces;
+    // The span holding t, then de Boor's steps on the weighted points.
+    std::size_t span = d;
+    while (span + 1 < n && knots[span + 1] <= t) ++span;
+    double x[11], y[11], w[11];
+    for (std::size_t j = 0; j <= d; ++j) {
+      const std::size_t i = span - d + j;
+      w[j] = weights[i];
+      x[j] = controls[static_cast<int>(i)].x * w[j];
+      y[j] = controls[static_cast<int>(i)].y * w[j];
+    }
+    for (std::size_t r = 1; r <= d; ++r)
+      for (std::size_t j = d; j >= r; --j) {
+        const std::size_t i = span - d + j;
+        const double gap = knots[i + d - r + 1] - knots[i];
+        const double alpha = gap > 0.0 ? (t - knots[i]) / gap : 0.0;
+        x[j] = (1.0 - alpha) * x[j - 1] + alpha * x[j];
+        y[j] = (1.0 - alpha) * y[j - 1] + alpha * y[j];
+        w[j] = (1.0 - alpha) * w[j - 1] + alpha * w[j];
+      }
+    out.append(AcGePoint2d(x[d] / w[d], y[d] / w[d]));
+  }
+  return true;
+}
+
 AcGeCurve2d* readDxfEdge(ItemCursor& in, int type) {
   AcGePoint2d a, b;
   double radius = 0.0, ratio = 0.0, start = 0.0, end = 0.0;
@@ -220,29 +263,40 @@ AcGeCurve2d* readDxfEdge(ItemCursor& in, int type) {
           !in.takeCount(95, knots) || !in.takeCount(96, controls))
         return nullptr;
       double value = 0.0;
-      for (Adesk::Int32 i = 0; i < knots; ++i)
+      std::vector<double> knotValues, weights;
+      for (Adesk::Int32 i = 0; i < knots; ++i) {
         if (!in.takeReal(40, value)) return nullptr;
+        knotValues.push_back(value);
+      }
       AcGePoint2dArray controlPoints, fitPoints;
       for (Adesk::Int32 i = 0; i < controls; ++i) {
         if (!in.takePoint(10, a)) return nullptr;
         controlPoints.append(a);
+        value = 1.0;
         if (in.peekCode() == 42 && !in.takeReal(42, value)) return nullptr;
+        weights.push_back(value);
       }
-      // Fit data (97, 11..., 12, 13) against the 97 that starts the boundary objects: fit
-      // data goes on with fit points, tangents or a second 97.
+      // Fit data (97, 11..., 12, 13; from R2010 the 97 is there with no fit points too)
+      // against the 97 that starts the boundary objects: fit data goes on with fit points,
+      // tangents, the next edge or a second 97.
       const std::size_t at = in.position();
       const int after = in.codeAt(at + 1);
-      if (in.peekCode() == 97 && (after == 11 || after == 12 || after == 13 || after == 97)) {
+      if (in.peekCode() == 97 && (after == 11 || after == 12 || after == 13 || after == 97 || after == 72)) {
         if (!in.takeCount(97, fits)) return nullptr;
         for (Adesk::Int32 i = 0; i < fits; ++i) {
           if (!in.takePoint(11, a)) return nullptr;
           fitPoints.append(a);
         }
-        in.take(12);
-        in.take(13);
       }
-      // The host keeps spline edges by fit points; a spline without them is taken through
-      // its control points (exact for the degree-1 splines the host writes).
+      // The end tangents, which a writer may give without fit points.
+      if (in.peekCode() == 12 && !in.takePoint(12, a)) return nullptr;
+      if (in.peekCode() == 13 && !in.takePoint(13, a)) return nullptr;
+      // The host keeps spline edges as the polyline through points of the curve: those of a
+      // curved spline evaluated from its control points, else its fit points, else its control
+      // points (exact for the degree-1 splines the host writes).
+      AcGePoint2dArray curve;
+      if (degree > 1 && splinePoints(degree, knotValues, controlPoints, weights, curve))
+        return new AcGeNurbCurve2d(curve);
       return new AcGeNurbCurve2d(fitPoints.isEmpty() ? controlPoints : fitPoints);
     }
     default:

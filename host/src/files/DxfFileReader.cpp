@@ -262,17 +262,33 @@ void DxfReader::readSection(const Record& section) {
   if (name == "BLOCKS" || name == "ENTITIES" || name == "OBJECTS") finishTables();
   const bool known = name == "HEADER" || name == "CLASSES" || name == "TABLES" || name == "BLOCKS" ||
                      name == "ENTITIES" || name == "OBJECTS";
-  if (!known && name != "THUMBNAILIMAGE")
+  // A solid's modeler data and the preview image: the host models neither, and keeps them
+  // whole, as they came, for the records that name them (a 3DSOLID's ACDSRECORD).
+  std::optional<DxfTagWriter> kept;
+  if ((name == "ACDSDATA" || name == "THUMBNAILIMAGE") && !section.damage.empty()) {
+    problem(section, "", "section " + name + " is damaged (" + section.damage + "); it is left out");
+  } else if (name == "ACDSDATA" || name == "THUMBNAILIMAGE") {
+    kept.emplace();
+    keepRecordText(*kept, "SECTION", section.tags);
+  } else if (!known) {
     problem(section, "", "section " + host::quotedText(name) + " is not read; its records are left out");
+  }
+  const auto endKept = [&] {
+    if (!kept) return;
+    kept->write(0, "ENDSEC");
+    m_db->hostKeptSections() += kept->release();
+  };
   Record record;
   while (nextRecord(record)) {
     if (record.type == "ENDSEC") {
+      endKept();
       endSection(name);
       return;
     }
     if (record.type == "SECTION" || record.type == "EOF") {
       m_pending = std::move(record);
       problem(section, "", "section " + name + " is not closed by ENDSEC: the file is damaged");
+      endKept();
       endSection(name);
       return;
     }
@@ -280,6 +296,7 @@ void DxfReader::readSection(const Record& section) {
       problem(record, handleTextOf(record), "damaged record (" + record.damage + "); left out");
       continue;
     }
+    if (kept) keepRecordText(*kept, record.type, record.tags);
     if (name == "CLASSES") readClass(record);
     else if (name == "TABLES") readTablesRecord(record);
     else if (name == "BLOCKS") readBlocksRecord(record);
@@ -288,7 +305,13 @@ void DxfReader::readSection(const Record& section) {
   }
   // The text ends inside the section: said with the end (read).
   m_cutSection = name;
+  endKept();
   endSection(name);
+}
+
+void DxfReader::keepRecordText(DxfTagWriter& out, const std::string& type, const std::vector<DxfTag>& tags) {
+  out.write(0, type);
+  for (const DxfTag& tag : tags) out.write(tag.code, tag.value);
 }
 
 // A record whose damage is code lines that are no group codes, each with its value line, is

@@ -113,6 +113,7 @@ class DxfWriter {
     blocks();
     entities();
     objects();
+    keptSections();
     m_out->write(0, "EOF");
     m_out = nullptr;
   }
@@ -536,6 +537,13 @@ class DxfWriter {
       record(object);
     }
     endSection();
+  }
+
+  // The sections kept whole as a file held them (AcDbDatabase::hostKeptSections).
+  void keptSections() {
+    std::vector<DxfTag> tags;
+    if (m_db.hostKeptSections().empty() || !host::dxf::tagsOf(m_db.hostKeptSections(), tags)) return;
+    for (const DxfTag& tag : tags) m_out->write(tag.code, tag.value);
   }
 
   // ---- records ----

@@ -160,6 +160,8 @@ class DxfReader {
   void readRecordTags(Record& record);
   void dropDamagedVariable(Record& header);
   void readSection(const Record& section);
+  // A record of a section kept whole (ACDSDATA, THUMBNAILIMAGE) as the file held its groups.
+  static void keepRecordText(DxfTagWriter& out, const std::string& type, const std::vector<DxfTag>& tags);
   void endSection(const std::string& name);
   bool keepsDespiteDamage(const std::string& section, const Record& record);
   static std::string handleTextOf(const Record& record);

@@ -21,6 +21,8 @@
 #include "AcRxClass.h"
 #include "AcUt.h"
 #include "DxfClasses.h"
+#include "DxfKeptGroups.h"
+#include "DxfTags.h"
 #include "HostDwgItemFiler.h"
 #include "HostText.h"
 #include "MappedFile.h"
@@ -1167,6 +1169,14 @@ void NativeReader::applyHeader(AcDbDatabase& db) {
   if (const HostDwgItem* i = item("PROXYGRAPHICS", HostDwgItemType::kBoolean))
     db.setSaveProxyGraphics(i->integer != 0);
   if (const HostDwgItem* i = item("DXF_HEADER", HostDwgItemType::kString)) db.hostKeptHeader() = i->bytes;
+  if (const HostDwgItem* i = item("DXF_SECTIONS", HostDwgItemType::kString)) {
+    std::vector<DxfTag> tags;
+    if (host::dxf::tagsOf(i->bytes, tags) && !tags.empty() && tags.front().is(0, "SECTION") &&
+        tags.back().is(0, "ENDSEC"))
+      db.hostKeptSections() = i->bytes;
+    else
+      problem("HEAD", "", 0, "the setting DXF_SECTIONS is damaged; the sections it keeps are left out");
+  }
   db.setClayer(id("CLAYER"));
   db.setCeltype(id("CELTYPE"));
   db.setTextstyle(id("TEXTSTYLE"));

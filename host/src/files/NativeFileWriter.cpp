@@ -191,6 +191,10 @@ HostDwgItemFiler headerItems(const AcDbDatabase& db) {
     h.writeString("DXF_HEADER");
     h.writeString(db.hostKeptHeader().c_str());
   }
+  if (!db.hostKeptSections().empty()) {
+    h.writeString("DXF_SECTIONS");
+    h.writeString(db.hostKeptSections().c_str());
+  }
   handle("CLAYER", db.clayer());
   handle("CELTYPE", db.celtype());
   handle("TEXTSTYLE", db.textstyle());

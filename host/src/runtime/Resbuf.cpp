@@ -15,6 +15,7 @@ constexpr bool isPointStart(int t) {
 constexpr HostResbufKind groupCodeKind(int t) {
   if (t == 1004) return HostResbufKind::kBinary;
   if (t == 1071) return HostResbufKind::kInt32;
+  if (t == 101) return HostResbufKind::kText;  // the marker of an embedded object (an MTEXT's columns)
   if (t >= 1000) t -= 1000;  // extended data mirrors the ordinary ranges
   if ((t >= 0 && t <= 9) || t == 100 || t == 102 || t == 105 || (t >= 300 && t <= 309) ||
       (t >= 390 && t <= 399) || (t >= 410 && t <= 419) || (t >= 430 && t <= 439) ||

@@ -1,5 +1,5 @@
 // Hatch loops in polyline and edge form, their deep copies, loops from boundary entities,
-// and the hatch's box and transformation.
+// the hatch's box and transformation, and spline edges read from DXF.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "AcGeCircArc2d.h"
 #include "AcGeEllipArc2d.h"
 #include "AcGeLineSeg2d.h"
+#include "HostDxfItemFiler.h"
 #include "TestGeometry.h"
 
 namespace {
@@ -197,3 +198,62 @@ TEST(AcDbHatch, LoopsFromBoundaryEntities) {
 }
 
 }  // namespace
+
+// A spline edge in each form writers give it (R2000: no fit point count; from R2010 the count
+// even without fit points; fit points with end tangents; end tangents alone), each followed by
+// a line edge: the hatch reads, and the edge follows its curve, not its control polygon (the
+// cubic arch over (0,0), (2,3), (4,3), (6,0) peaks at 2.25).
+TEST(AcDbHatch, SplineEdgesReadInEveryFormAndFollowTheirCurve) {
+  enum class Form { kR2000, kR2010, kFitted, kTangentsOnly };
+  const auto code = [](int value) { return static_cast<AcDb::DxfCode>(value); };
+  for (const Form form : {Form::kR2000, Form::kR2010, Form::kFitted, Form::kTangentsOnly}) {
+    SCOPED_TRACE(static_cast<int>(form));
+    HostDxfItemFiler filer;
+    filer.writeString(AcDb::kDxfSubclass, "AcDbEntity");
+    filer.writeString(code(8), "0");
+    filer.writeString(AcDb::kDxfSubclass, "AcDbHatch");
+    filer.writePoint3d(code(10), AcGePoint3d());
+    filer.writeVector3d(code(210), AcGeVector3d::kZAxis);
+    filer.writeString(code(2), "SOLID");
+    filer.writeInt16(code(70), 1);
+    filer.writeInt16(code(71), 0);
+    filer.writeInt32(code(91), 1);
+    filer.writeInt32(code(92), 0);
+    filer.writeInt32(code(93), 2);
+    filer.writeInt16(code(72), AcDbHatch::kSpline);
+    filer.writeInt32(code(94), 3);
+    filer.writeInt16(code(73), 0);
+    filer.writeInt16(code(74), 0);
+    filer.writeInt32(code(95), 8);
+    filer.writeInt32(code(96), 4);
+    for (double knot : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0}) filer.writeDouble(code(40), knot);
+    for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(2, 3), AcGePoint2d(4, 3), AcGePoint2d(6, 0)})
+      filer.writePoint2d(code(10), p);
+    if (form == Form::kR2010) filer.writeInt32(code(97), 0);
+    if (form == Form::kFitted) {
+      filer.writeInt32(code(97), 3);
+      for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(3, 2.25), AcGePoint2d(6, 0)})
+        filer.writePoint2d(code(11), p);
+    }
+    if (form == Form::kFitted || form == Form::kTangentsOnly) {
+      filer.writePoint2d(code(12), AcGePoint2d(1, 1.5));
+      filer.writePoint2d(code(13), AcGePoint2d(1, -1.5));
+    }
+    filer.writeInt16(code(72), AcDbHatch::kLine);
+    filer.writePoint2d(code(10), AcGePoint2d(6, 0));
+    filer.writePoint2d(code(11), AcGePoint2d(0, 0));
+    filer.writeInt32(code(97), 0);
+    filer.writeInt16(code(75), 0);
+    filer.writeInt16(code(76), 1);
+    filer.writeInt32(code(98), 0);
+    filer.rewind();
+
+    AcDbHatch hatch;
+    ASSERT_EQ(hatch.dxfInFields(&filer), Acad::eOk);
+    ASSERT_EQ(hatch.numLoops(), 1);
+    AcDbExtents extents;
+    ASSERT_EQ(hatch.getGeomExtents(extents), Acad::eOk);
+    EXPECT_NEAR(extents.maxPoint().y, 2.25, kTol);
+    EXPECT_NEAR(extents.maxPoint().x, 6.0, kTol);
+  }
+}

@@ -391,6 +391,32 @@ TEST_F(RecordsTest, EveryEntityRoundTripsThroughTheDxfFiler) {
   }
 }
 
+// An embedded object (101: an MTEXT's columns, a multi-line attribute's text) ends a record's
+// own groups: its groups reuse the record's codes, and change nothing the host holds.
+TEST_F(RecordsTest, AnEmbeddedObjectChangesNothingOfItsRecord) {
+  const auto code = [](int value) { return static_cast<AcDb::DxfCode>(value); };
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    const EntityPtr source = c.make();
+    std::vector<HostDxfSubEntity> parts;
+    ASSERT_EQ(hostDxfSubEntities(source.get(), parts), Acad::eOk);
+    if (!parts.empty()) continue;  // a 2D polyline's vertices are records of their own
+    HostDxfItemFiler filer;
+    ASSERT_EQ(source->dxfOutFields(&filer), Acad::eOk);
+    filer.writeString(code(101), "Embedded Object");
+    filer.writeInt16(code(70), 1);
+    filer.writePoint3d(code(10), AcGePoint3d(9, 9, 9));
+    filer.writeDouble(code(40), 9.0);
+    filer.writeString(code(1), "embedded");
+    filer.writeString(code(3), "embedded piece");
+    filer.writeString(code(2), "EMBEDDED");
+    filer.rewind();
+    const EntityPtr copy = freshOf(*source);
+    ASSERT_EQ(copy->dxfInFields(&filer), Acad::eOk);
+    expectSameDxf(dxfRecord(*source), dxfRecord(*copy));
+  }
+}
+
 TEST_F(RecordsTest, DxfRecordsUseTheStandardLayout) {
   // A few groups that other DXF readers rely on, checked by value.
   const auto find = [](const std::vector<HostDxfItem>& items, int code, int nth = 0) -> const HostDxfItem* {

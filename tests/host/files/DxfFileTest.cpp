@@ -333,6 +333,9 @@ TEST(DxfFile, DamagedFilesKeepWhatIsReadable) {
       {"point without y", replaced(" 21\n6.0\n", ""), "without its y group 21", 2, 1},
       {"unknown record", replaced("  0\nCIRCLE\n", "  0\nWOBBLE\n"), "record type WOBBLE is unknown", 3, 0},
       {"truncated section", good.substr(0, good.find(" 11\n6.0", entities) + 4), "not closed by ENDSEC", 2, 1},
+      {"damaged preview",
+       replaced("  0\nEOF", "  0\nSECTION\n  2\nTHUMBNAILIMAGE\n 90\n2\n310\n01\nx1\n02\n  0\nENDSEC\n  0\nEOF"),
+       "section THUMBNAILIMAGE is damaged", 3, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,133 @@
+"""Constructs that other CAD programs and DXF libraries write, one small drawing each, as the
+independent reader (ezdxf) makes them or as the DXF reference gives them by hand: every verb
+reads each with exit 0, and each comes back record for record (and section for section for the
+sections kept whole) through DXF and through the native format, as the independent reader sees
+the files, which it opens with a clean audit.
+
+usage: foreign_constructs.py CADHOST WORK_DIR
+"""
+import pathlib
+import subprocess
+import sys
+
+import ezdxf
+from ezdxf import recover
+from ezdxf.entities import MText
+
+from every_attribute import differences, drawing
+from foreign_table_rows import ROWS as TABLE_ROWS
+
+
+def embedded_objects(path):
+    """R2018: the columns of an MTEXT follow its groups as an embedded object (101), and so
+    does the text of a multi-line attribute definition and attribute; their groups reuse the
+    codes of the record's own."""
+    doc = ezdxf.new("R2018")
+    space = doc.modelspace()
+    space.add_mtext_static_columns(["first column", "second column"], width=5, gutter_width=1, height=10,
+                                   dxfattribs={"insert": (1, 2)})
+    space.add_mtext_dynamic_manual_height_columns("flowing text " * 20, width=4, gutter_width=0.5,
+                                                 heights=[3, 4], dxfattribs={"insert": (20, 2)})
+    def note():
+        text = MText.new(dxfattribs={"insert": (5, 5), "char_height": 0.5, "width": 4})
+        text.text = "a note\\Pof two lines " + "long " * 60
+        return text
+    label = doc.blocks.new("LABEL")
+    label.add_attdef("NOTE", (0, 0), dxfattribs={"prompt": "the note"}).embed_mtext(note())
+    insert = space.add_blockref("LABEL", (30, 0))
+    insert.add_attrib("NOTE", "", (30, 0)).embed_mtext(note())
+    doc.saveas(path)
+
+
+def solid_modeler_data(path):
+    """R2013: a 3DSOLID (a REGION, a BODY) keeps its modeler data in the ACDSDATA section,
+    whose record names it."""
+    doc = ezdxf.new("R2013")
+    space = doc.modelspace()
+    for add in (space.add_3dsolid, space.add_region, space.add_body):
+        add().sab = bytes(range(256)) * 2
+    doc.saveas(path)
+
+
+def hatch_spline_edges(path):
+    """R2010: a spline edge carries its fit point count (97) even without fit points, and with
+    them the fit points (11) and the end tangents (12, 13); an edge follows each spline."""
+    doc = ezdxf.new("R2010")
+    hatch = doc.modelspace().add_hatch(color=3)
+    edges = hatch.paths.add_edge_path()
+    edges.add_spline(control_points=[(0, 0), (2, 3), (4, 3), (6, 0)], degree=3)
+    edges.add_line((6, 0), (6, -2))
+    edges.add_spline(fit_points=[(6, -2), (3, -3), (0, -2)], control_points=[(6, -2), (4, -3), (2, -3), (0, -2)],
+                     start_tangent=(-1, -1), end_tangent=(-1, 1), degree=3)
+    edges.add_line((0, -2), (0, 0))
+    doc.saveas(path)
+
+
+def thumbnail(path):
+    """The preview image, a section of its own before EOF (byte count, then the bitmap)."""
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_line((0, 0), (1, 1))
+    doc.saveas(path)
+    image = bytes([0x28, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0]) + bytes(range(40))
+    hexed = image.hex().upper()
+    section = "  0\nSECTION\n  2\nTHUMBNAILIMAGE\n 90\n%d\n" % len(image) + \
+        "".join("310\n%s\n" % hexed[i:i + 64] for i in range(0, len(hexed), 64)) + "  0\nENDSEC\n"
+    text = path.read_text(encoding="cp1252")
+    at = text.rindex("  0\nEOF")
+    path.write_text(text[:at] + section + text[at:], encoding="cp1252")
+
+
+ROWS = [
+    ("Embedded objects: MTEXT columns, multi-line attributes (R2018)", embedded_objects),
+    ("3DSOLID, REGION and BODY with their modeler data (R2013)", solid_modeler_data),
+    ("HATCH with spline edges (R2010)", hatch_spline_edges),
+    ("THUMBNAILIMAGE", thumbnail),
+] + list(TABLE_ROWS)
+
+
+def run(cadhost, *args):
+    done = subprocess.run([cadhost, *map(str, args)], capture_output=True, text=True)
+    return done.returncode, done.stderr
+
+
+def said(err):
+    """What standard error holds beyond notices."""
+    return [line for line in err.splitlines() if ": notice: " not in line]
+
+
+def check(cadhost, work, name, make):
+    stem = "".join(c if c.isalnum() else "_" for c in name)
+    original = work / (stem + ".dxf")
+    make(original)
+    problems = []
+    for verb in (["info"], ["list"], ["audit"], ["render", "-o", work / (stem + ".svg")]):
+        code, err = run(cadhost, verb[0], original, *verb[1:])
+        if code != 0:
+            problems.append(f"{name}: {verb[0]}: exit {code}, stderr {err.strip()!r}")
+    direct, native, through = work / (stem + "-copy.dxf"), work / (stem + ".cdw"), work / (stem + "-cdw.dxf")
+    for source, target in ((original, direct), (original, native), (native, through)):
+        code, err = run(cadhost, "convert", source, target)
+        if code != 0 or said(err):
+            problems.append(f"{name}: {source.name} -> {target.name}: exit {code}, stderr {err.strip()!r}")
+    for copy, route in ((direct, "DXF"), (through, ".cdw")):
+        if not copy.exists():
+            continue
+        problems += [f"{name} via {route}: {line}" for line in differences(drawing(original), drawing(copy), route)]
+        _, auditor = recover.readfile(copy)
+        problems += [f"{name} via {route}: ezdxf audit: {error.message}" for error in auditor.errors]
+    return problems
+
+
+def main():
+    cadhost, work = sys.argv[1], pathlib.Path(sys.argv[2])
+    work.mkdir(parents=True, exist_ok=True)
+    problems = []
+    for name, make in ROWS:
+        problems += check(cadhost, work, name, make)
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
