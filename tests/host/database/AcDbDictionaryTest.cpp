@@ -210,10 +210,7 @@ TEST_F(DictionaryFixture, ExtensionDictionaryIsOwnedAndReleasedOnlyWhenEmpty) {
 TEST_F(DictionaryFixture, RemembersTheKeysItsRecordHeldWithoutAnObject) {
   const AcDbObjectId live = add("LIVE");
   HostDwgItemFiler record(AcDb::kFileFiler);
-  record.writeSoftPointerId(AcDbObjectId::kNull);
-  record.writeInt32(0);
-  record.writeHardOwnershipId(AcDbObjectId::kNull);
-  record.writeInt32(0);
+  ASSERT_EQ(dict->AcDbObject::dwgOutFields(&record), Acad::eOk);
   record.writeBool(false);
   record.writeInt32(2);
   record.writeString("Filed");
