@@ -84,10 +84,17 @@ std::string handleText(const AcDbObjectId& id) {
   return text;
 }
 
+// A setup object of a newer version, kept as a proxy; another application's object kept so (an
+// XRECORD) is none.
+bool isSetupProxy(const AcDbObject* obj) {
+  const char* original = hostProxyOriginalClassName(obj);
+  return original != nullptr && CString(original).CompareNoCase(TRV_CObjSetup::desc()->name()) == 0;
+}
+
 // Takes a proxy (a setup object of a newer version) out of "TARPLAN"; true when it was one.
 bool removeProxySetup(TRV_DAVTransactionManager& scope, const AcDbObjectId& tarplanId,
                       const AcDbObject* setup) {
-  if (!setup->isAProxy()) return false;
+  if (!isSetupProxy(setup)) return false;
   trvBeep << trvLoadString(49,
                            "Die Zeichnung wurde mit einer neueren Version erstellt. Somit werden "
                            "die Zeichnungselemente als Proxies mit Standardeinstellungen aus den "
@@ -138,31 +145,6 @@ AcDbObjectId filedTarplanId(AcDbDatabase* db) {
   if (nod->getAt("TARPLAN", id) != Acad::eOk) id = AcDbObjectId();
   nod->close();
   return id;
-}
-
-// Whether the file held the dictionary's key with no object the drawing has (null or dangling):
-// the reader keeps such an entry with the record's other groups, not as an entry.
-bool heldWithoutObject(const AcDbDictionary& dict, const char* key) {
-  const auto& kept = dict.database()->hostKeptRecords();
-  const auto record = kept.find(dict.objectId().handle());
-  if (record == kept.end()) return false;
-  const std::string& groups = record->second.groups;
-  const auto lineAt = [&groups](std::size_t& at) {
-    const std::size_t end = std::min(groups.find('\n', at), groups.size());
-    std::string line = groups.substr(at, end - at);
-    at = end + 1;
-    return line;
-  };
-  for (std::size_t at = 0; at < groups.size();) {
-    const std::string code = lineAt(at), value = lineAt(at);
-    if (code.find_first_not_of(' ') == std::string::npos || code.substr(code.find_first_not_of(' ')) != "3" ||
-        CString(value.c_str()).CompareNoCase(key) != 0)
-      continue;
-    const std::size_t next = groups.find_first_not_of(' ', at);
-    if (next != std::string::npos && (groups.compare(next, 4, "350\n") == 0 || groups.compare(next, 4, "360\n") == 0))
-      return true;
-  }
-  return false;
 }
 
 // What the drawing holds of its settings besides the root's "TARPLAN" entry, found in one walk:
@@ -237,12 +219,12 @@ SetupEntry setupEntryOf(const AcDbObjectId& tarplanId, AcDbObjectId& named) {
   AcDbDictionary* tarplan = nullptr;
   if (acdbOpenObject(tarplan, tarplanId, AcDb::kForRead) != Acad::eOk) return SetupEntry::kNone;
   const Acad::ErrorStatus es = tarplan->getAt("SETUP", named);
-  const bool heldNull = es == Acad::eKeyNotFound && heldWithoutObject(*tarplan, "SETUP");
+  const bool heldNull = es == Acad::eKeyNotFound && tarplan->hostFiledWithoutObject("SETUP");
   tarplan->close();
   if (es == Acad::eKeyNotFound) return heldNull ? SetupEntry::kNoObject : SetupEntry::kNone;
   AcDbObject* obj = nullptr;
   if (es != Acad::eOk || acdbOpenObject(obj, named, AcDb::kForRead) != Acad::eOk) return SetupEntry::kNoObject;
-  const SetupEntry entry = obj->isAProxy()                         ? SetupEntry::kProxy
+  const SetupEntry entry = isSetupProxy(obj)                       ? SetupEntry::kProxy
                            : TRV_CObjSetup::cast(obj) != nullptr ? SetupEntry::kSetup
                                                                  : SetupEntry::kOtherClass;
   obj->close();
@@ -343,7 +325,7 @@ RootEntry rootEntryOf(AcDbDatabase* db, AcDbObjectId& named) {
   AcDbDictionary* nod = nullptr;
   if (db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk) return RootEntry::kNone;
   const Acad::ErrorStatus es = nod->getAt("TARPLAN", named);
-  const bool heldNull = es == Acad::eKeyNotFound && heldWithoutObject(*nod, "TARPLAN");
+  const bool heldNull = es == Acad::eKeyNotFound && nod->hostFiledWithoutObject("TARPLAN");
   nod->close();
   if (es == Acad::eKeyNotFound) return heldNull ? RootEntry::kNoObject : RootEntry::kNone;
   AcDbObject* obj = nullptr;
@@ -413,6 +395,7 @@ bool nameTarplanAgain(AcDbDatabase* db, const AcDbObjectId& tarplanId, const std
   AcDbDictionary* nod = nullptr;
   if (db->getNamedObjectsDictionary(nod, AcDb::kForWrite) != Acad::eOk) return false;
   const std::vector<std::string> keys = rootKeysOf(*nod, tarplanId);
+  const std::string root = " (named-objects dictionary " + handleText(nod->objectId()) + ")";
   AcDbObjectId named;
   if (nod->getAt("TARPLAN", named) == Acad::eOk && named != tarplanId) dropRootEntry(*nod);
   AcDbObject* tarplan = nullptr;
@@ -429,7 +412,8 @@ bool nameTarplanAgain(AcDbDatabase* db, const AcDbObjectId& tarplanId, const std
   nod->close();
   if (done && acdbOpenObject(tarplan, tarplanId, AcDb::kForRead) == Acad::eOk) {
     HostReadNotices::tellDamage(*tarplan, "the named-objects dictionary's TARPLAN entry " + why +
-                                              "; it names the drawing's TARPLAN dictionary again" + renamed + choice);
+                                              "; it names the drawing's TARPLAN dictionary again" + renamed + choice +
+                                              root);
     tarplan->close();
   }
   return done;

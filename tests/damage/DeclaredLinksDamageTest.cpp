@@ -30,6 +30,7 @@
 #include "AcRxDynamicLinker.h"
 #include "AcRxEvent.h"
 #include "DxfFile.h"
+#include "EzdxfAudit.h"
 #include "HostCommandLine.h"
 #include "HostDxfItemFiler.h"
 #include "HostMessageBoxes.h"
@@ -563,6 +564,216 @@ TEST_F(DeclaredLinks, EveryVerbNamesEachDamagedLinkAlike) {
     }
   }
   std::fprintf(stderr, "%zu links, %zu damaged variants\n", links.size(), variants);
+}
+
+
+// ---- keys given twice, layouts crossed, another application's dictionary under TARPLAN ----
+// Shapes of the file's dictionaries and layouts rather than of one link: every key of every
+// dictionary of the samples given again (first naming an entity, last the sound record again),
+// every layout's three links (its block, its block's layout, its entry) naming another layout's
+// record, and the root's TARPLAN key naming another application's dictionary, with a SETUP
+// entry of its own and without. Each is damage, named; the output holds the sample's records where they were
+// repaired and the damaged text's elsewhere, and the independent reader opens it.
+
+struct Shape {
+  std::string name, sample;
+  std::vector<std::string> lines;      // the damaged text
+  std::vector<std::string> named;      // the records the damage is named with
+  std::vector<std::string> restored;   // records the output holds as the sample did
+  std::vector<std::string> asCame;     // records the output holds as the damaged text did
+};
+
+std::vector<std::string> groupsOf(const std::vector<std::string>& lines, const std::string& handle) {
+  const std::vector<Record> records = recordsOf(lines);
+  const Record* record = recordWithHandle(records, handle);
+  return record != nullptr ? comparedGroups(lines, *record) : std::vector<std::string>{};
+}
+
+struct Entry {
+  std::string key, code, handle;
+  std::size_t keyLine;  // the line of its 3 group's code
+};
+
+std::vector<Entry> entriesOf(const std::vector<std::string>& lines, const Record& record) {
+  std::vector<Entry> entries;
+  for (std::size_t i = record.start + 2; i + 3 < record.end; i += 2)
+    if (trimmed(lines[i]) == "3" && (trimmed(lines[i + 2]) == "350" || trimmed(lines[i + 2]) == "360"))
+      entries.push_back({trimmed(lines[i + 1]), trimmed(lines[i + 2]), trimmed(lines[i + 3]), i});
+  return entries;
+}
+
+// Every dictionary the root leads to, with the keys that lead there ("" for the root).
+std::vector<std::pair<std::string, const Record*>> dictionariesOf(const std::vector<std::string>& lines,
+                                                                  const std::vector<Record>& records) {
+  std::vector<std::pair<std::string, const Record*>> found;
+  const auto root = std::find_if(records.begin(), records.end(), [](const Record& r) { return r.type == "DICTIONARY"; });
+  if (root == records.end()) return found;
+  found.emplace_back("", &*root);
+  std::set<std::string> seen = {root->handle};
+  for (std::size_t i = 0; i < found.size(); ++i)
+    for (const Entry& entry : entriesOf(lines, *found[i].second)) {
+      const Record* child = recordWithHandle(records, entry.handle);
+      if (child != nullptr && child->type == "DICTIONARY" && seen.insert(child->handle).second)
+        found.emplace_back(found[i].first + "/" + entry.key, child);
+    }
+  return found;
+}
+
+// The samples, the smallest first: a shape found in several is taken from the cheapest.
+std::vector<std::string> bySize(const std::map<std::string, std::string>& texts) {
+  std::vector<std::string> names;
+  for (const auto& [sample, text] : texts) names.push_back(sample);
+  std::stable_sort(names.begin(), names.end(),
+                   [&](const std::string& a, const std::string& b) { return texts.at(a).size() < texts.at(b).size(); });
+  return names;
+}
+
+// Per sample, one text with every key that no smaller sample's dictionary of the same place
+// gives (found by the keys leading to it) given three times: first naming an entity, then as the
+// sample has it, then again.
+std::vector<Shape> repeatedKeys(const std::map<std::string, std::string>& texts) {
+  std::vector<Shape> shapes;
+  std::set<std::string> done;  // dictionary and key
+  for (const std::string& sample : bySize(texts)) {
+    const std::vector<std::string> lines = linesOf(texts.at(sample));
+    const std::vector<Record> records = recordsOf(lines);
+    const auto entity = std::find_if(records.begin(), records.end(), [&](const Record& r) {
+      return r.type != "BLOCK" && r.type != "ENDBLK" && !r.handle.empty() && holdsGroup(lines, r, "100", "AcDbEntity");
+    });
+    if (entity == records.end()) continue;
+    Shape shape{"every key given again, first naming " + entity->type + ":", sample, lines, {}, {entity->handle}, {}};
+    std::vector<Entry> repeated;
+    for (const auto& [path, dictionary] : dictionariesOf(lines, records))
+      for (const Entry& entry : entriesOf(lines, *dictionary)) {
+        if (!done.insert(path + "/" + entry.key).second) continue;
+        shape.name += " " + (path.empty() ? std::string("(root)") : path) + "/" + entry.key;
+        if (shape.named.empty() || shape.named.back() != dictionary->handle) {
+          shape.named.push_back(dictionary->handle);
+          shape.restored.push_back(dictionary->handle);
+        }
+        shape.restored.push_back(entry.handle);
+        repeated.push_back(entry);
+      }
+    if (repeated.empty()) continue;
+    // From the last, so that the lines of those before stay where they are.
+    std::sort(repeated.begin(), repeated.end(), [](const Entry& a, const Entry& b) { return a.keyLine > b.keyLine; });
+    for (const Entry& entry : repeated) {
+      shape.lines.insert(shape.lines.begin() + static_cast<std::ptrdiff_t>(entry.keyLine + 4),
+                         {"  3", entry.key, entry.code, entry.handle});
+      shape.lines.insert(shape.lines.begin() + static_cast<std::ptrdiff_t>(entry.keyLine),
+                         {"  3", entry.key, entry.code, entity->handle});
+    }
+    shapes.push_back(std::move(shape));
+  }
+  return shapes;
+}
+
+std::vector<Shape> crossedLayouts(const std::map<std::string, std::string>& texts) {
+  std::vector<Shape> shapes;
+  const std::string sample = bySize(texts).front();
+  const std::vector<std::string> lines = linesOf(texts.at(sample));
+  const std::vector<Record> records = recordsOf(lines);
+  const auto dictionaries = dictionariesOf(lines, records);
+  const auto layouts = std::find_if(dictionaries.begin(), dictionaries.end(), [](const auto& d) { return d.first == "/ACAD_LAYOUT"; });
+  if (layouts == dictionaries.end()) return shapes;
+  const Record& dictionary = *layouts->second;
+  const Place blockLink{"100", "AcDbLayout", "330", 0}, layoutLink{"", "", "340", 0};
+  const auto blockOf = [&](const std::string& layout) {
+    const Record* record = recordWithHandle(records, layout);
+    const std::size_t at = record != nullptr ? lineOf(lines, *record, blockLink) : 0;
+    return at != 0 ? trimmed(lines[at]) : std::string();
+  };
+  const std::vector<Entry> entries = entriesOf(lines, dictionary);
+  for (const Entry& entry : entries)
+    for (const Entry& other : entries) {
+      const Record* block = recordWithHandle(records, blockOf(entry.handle));
+      if (other.handle == entry.handle || block == nullptr || blockOf(other.handle).empty()) continue;
+      const std::string at = "layout " + entry.key + "'s ";
+      const std::string toward = " names " + other.key + "'s";
+      const std::vector<std::string> restored = {entry.handle, block->handle, dictionary.handle};
+      std::vector<std::string> damaged = lines;
+      damaged[lineOf(lines, *recordWithHandle(records, entry.handle), blockLink)] = blockOf(other.handle);
+      shapes.push_back({at + "block" + toward, sample, damaged, {entry.handle}, restored, {}});
+      damaged = lines;
+      damaged[lineOf(lines, *block, layoutLink)] = other.handle;
+      shapes.push_back({at + "block record's layout" + toward, sample, damaged, {block->handle}, restored, {}});
+      damaged = lines;
+      damaged[entry.keyLine + 3] = other.handle;
+      shapes.push_back({at + "entry" + toward, sample, damaged, {dictionary.handle}, restored, {}});
+    }
+  return shapes;
+}
+
+// The root's TARPLAN key names another application's dictionary, and the drawing's own stands
+// under another key.
+std::vector<Shape> foreignTarplan(const std::map<std::string, std::string>& texts) {
+  std::vector<Shape> shapes;
+  for (const std::string& sample : bySize(texts)) {
+    const std::vector<std::string> lines = linesOf(texts.at(sample));
+    const std::vector<Record> records = recordsOf(lines);
+    const auto dictionaries = dictionariesOf(lines, records);
+    if (dictionaries.empty()) continue;
+    const Record& root = *dictionaries.front().second;
+    const std::vector<Entry> entries = entriesOf(lines, root);
+    const auto tarplan = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.key == "TARPLAN"; });
+    const auto end = std::find_if(records.rbegin(), records.rend(), [](const Record& r) { return r.type == "ENDSEC"; });
+    if (tarplan == entries.end() || end == records.rend()) continue;
+    const Record* own = recordWithHandle(records, tarplan->handle);
+    const std::vector<Entry> setup = own != nullptr ? entriesOf(lines, *own) : std::vector<Entry>{};
+    for (const std::string key : {"SETUP", "OPTIONS"}) {
+      std::vector<std::string> damaged = lines;
+      damaged.insert(damaged.begin() + static_cast<std::ptrdiff_t>(end->start),
+                     {"  0", "DICTIONARY", "  5", "FFF0", "330", root.handle, "100", "AcDbDictionary", "280", "0", "281",
+                      "1", "  3", key, "350", "FFF1", "  0", "XRECORD", "  5", "FFF1", "330", "FFF0", "100",
+                      "AcDbXrecord", "280", "1", "  1", "another application's"});
+      damaged.insert(damaged.begin() + static_cast<std::ptrdiff_t>(tarplan->keyLine + 4), {"  3", "TARPLAN", "350", "FFF0"});
+      damaged[tarplan->keyLine + 1] = "TARPLANX";
+      std::vector<std::string> restored = {root.handle, tarplan->handle};
+      for (const Entry& entry : setup) restored.push_back(entry.handle);
+      shapes.push_back({"root's TARPLAN names another application's dictionary with " + key, sample, damaged,
+                        {tarplan->handle, root.handle}, restored, {"FFF0", "FFF1"}});
+    }
+    break;
+  }
+  return shapes;
+}
+
+TEST_F(DeclaredLinks, EveryVerbNamesRepeatedKeysAndCrossedLayoutsAlike) {
+  const std::map<std::string, std::string> texts = samples();
+  std::vector<Shape> shapes = repeatedKeys(texts);
+  EXPECT_GE(shapes.size(), 5u);  // every module's dictionaries among them
+  for (std::vector<Shape> more : {crossedLayouts(texts), foreignTarplan(texts)}) {
+    EXPECT_FALSE(more.empty());
+    shapes.insert(shapes.end(), more.begin(), more.end());
+  }
+  const bool reader = testsupport::ezdxfAvailable();
+  const std::filesystem::path written = std::filesystem::path(::testing::TempDir()) / "link-damage-shape.dxf";
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name + " (" + shape.sample + ")");
+    Verbs verbs;
+    try {
+      verbs = runVerbs(textOf(shape.lines));
+    } catch (...) {
+      ADD_FAILURE() << "an exception left a verb";
+      acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+      continue;
+    }
+    for (const auto& [verb, status] : verbs.status) EXPECT_EQ(status, 1) << verb << "\n" << verbs.said;
+    for (const std::string& handle : shape.named)
+      EXPECT_TRUE(names(verbs.report, handle)) << "the damage is not named with " << handle << "\n" << verbs.said;
+    ASSERT_FALSE(verbs.dxf.empty()) << verbs.said;
+    EXPECT_EQ(unnamedChanges(shape.lines, verbs.dxf, verbs.report), std::vector<std::string>{}) << verbs.said;
+    const std::vector<std::string> out = linesOf(verbs.dxf), sample = linesOf(texts.at(shape.sample));
+    for (const std::string& handle : shape.restored)
+      EXPECT_EQ(groupsOf(out, handle), groupsOf(sample, handle)) << "record " << handle << "\n" << verbs.said;
+    for (const std::string& handle : shape.asCame)
+      EXPECT_EQ(groupsOf(out, handle), groupsOf(shape.lines, handle)) << "record " << handle << "\n" << verbs.said;
+    if (!reader) continue;
+    std::ofstream(written, std::ios::binary) << verbs.dxf;
+    std::string said;
+    EXPECT_EQ(testsupport::ezdxfAudit(written.string(), said), 0) << said;
+  }
+  std::fprintf(stderr, "%zu shapes\n", shapes.size());
 }
 
 }  // namespace

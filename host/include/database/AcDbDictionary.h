@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,9 @@ class HOST_API AcDbDictionary : public AcDbObject {
   std::vector<std::pair<std::string, AcDbObjectId>> hostAllEntries() const {
     return {m_entries.begin(), m_entries.end()};
   }
+  // Whether the record read last held the key with an entry that names no object (null, or a
+  // handle no record has): a reader keeps no such entry, so only this tells it from none.
+  bool hostFiledWithoutObject(const char* key) const;
 
  private:
   // Orders keys by their upper-case form.
@@ -74,6 +78,7 @@ class HOST_API AcDbDictionary : public AcDbObject {
   void removeEntry(Entries::const_iterator entry);
 
   Entries m_entries;
+  std::set<std::string, KeyLess> m_keysWithoutObject;  // as read: entries filed null
   bool m_treatElementsAsHard = false;
 };
 

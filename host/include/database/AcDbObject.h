@@ -175,6 +175,10 @@ HOST_API AcDbObjectId acdbPersistentReactorObjectId(void* reactor);
 // an object open for read, 86 a write open of an object open for notify, 87 a write open
 // of an entity on a locked layer (a new object, open for write since it was added, is not
 // refused).
+// The C++ class a proxy stands for (AcDbProxyObject::originalClassName, for code that sees a
+// proxy only as an object); null for an object that is no proxy.
+HOST_API const char* hostProxyOriginalClassName(const AcDbObject* object);
+
 HOST_API Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id,
                                               AcDb::OpenMode mode, bool openErased = false);
 

@@ -67,6 +67,13 @@ bool AcDbDictionary::has(const char* key) const {
   return getAt(key, id) == Acad::eOk;
 }
 
+bool AcDbDictionary::hostFiledWithoutObject(const char* key) const {
+  if (key == nullptr) return false;
+  const auto it = m_entries.find(key);
+  if (it != m_entries.end()) return it->second.hostObject() == nullptr;
+  return m_keysWithoutObject.count(key) != 0;
+}
+
 bool AcDbDictionary::has(AcDbObjectId id) const {
   return findId(id) != m_entries.end() && isLive(id);
 }
@@ -109,6 +116,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* key, AcDbObject* obj, AcDbOb
   obj->setOwnerId(objectId());
   if (existing != m_entries.end()) m_entries.erase(existing);
   m_entries.emplace(key, id);
+  m_keysWithoutObject.erase(key);
   return Acad::eOk;
 }
 

@@ -7,6 +7,8 @@
 // brings them back.
 #include "AcDbDictionary.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "AcDbDwgFiler.h"
@@ -51,19 +53,23 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
   Adesk::Int32 count = 0;
   if (!readDwgCount(filer, count, 2)) return filer->filerStatus();
   Entries entries;
+  std::set<std::string, KeyLess> withoutObject;
   for (Adesk::Int32 i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
     char* key = nullptr;
     AcDbHardOwnershipId id;
     filer->readString(&key);
     filer->readHardOwnershipId(&id);
     // An entry whose object did not come along (a handle the file lacks) is dropped.
-    if (filer->filerStatus() == Acad::eOk && key != nullptr && *key != '\0' && !id.isNull())
-      entries.emplace(key, id);
+    if (filer->filerStatus() == Acad::eOk && key != nullptr && *key != '\0') {
+      if (!id.isNull()) entries.emplace(key, id);
+      else withoutObject.insert(key);
+    }
     acad_free(key);
   }
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
   m_treatElementsAsHard = hard;
   m_entries = std::move(entries);
+  m_keysWithoutObject = std::move(withoutObject);
   return Acad::eOk;
 }
 
@@ -88,6 +94,7 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
   std::string key;
   bool haveKey = false;
   Entries entries;
+  std::set<std::string, KeyLess> withoutObject;
   resbuf item;
   Acad::ErrorStatus es = Acad::eOk;
   while (nextItem(filer, item, es)) {
@@ -104,6 +111,7 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
         AcDbObjectId id;
         ok = haveKey && takeId(item, id);
         if (ok && !id.isNull()) entries.emplace(key, id);
+        else if (ok) withoutObject.insert(key);
         haveKey = false;
         break;
       }
@@ -114,5 +122,6 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
   if (es != Acad::eOk) return es;
   m_treatElementsAsHard = hard != 0;
   m_entries = std::move(entries);
+  m_keysWithoutObject = std::move(withoutObject);
   return Acad::eOk;
 }

@@ -14,6 +14,12 @@
 HOST_RX_DEFINE_MEMBERS(AcDbProxyObject)
 HOST_RX_DEFINE_MEMBERS(AcDbProxyEntity)
 
+const char* hostProxyOriginalClassName(const AcDbObject* object) {
+  if (const auto* proxy = AcDbProxyObject::cast(object)) return proxy->originalClassName();
+  if (const auto* proxy = AcDbProxyEntity::cast(object)) return proxy->originalClassName();
+  return nullptr;
+}
+
 namespace {
 
 using namespace host::proxy;

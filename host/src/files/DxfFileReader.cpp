@@ -340,6 +340,7 @@ std::string DxfReader::handleTextOf(const Record& record) {
 void DxfReader::finishDrawing() {
   for (auto& [block, ids] : m_entities)
     if (auto* btr = dynamic_cast<AcDbBlockTableRecord*>(block.hostObject())) btr->hostSetEntityIds(ids);
+  resolveRepeatedKeys();
   dropMisplacedLayoutEntries();
   restoreDroppedEntries();
   ensureLayouts();

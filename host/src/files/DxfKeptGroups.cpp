@@ -386,16 +386,17 @@ std::string keptWithoutLiveKeys(const AcDbDatabase::HostKeptRecord& record, cons
   std::vector<DxfTag> tags;
   // Drawings kept earlier hold the record's whole groups, merged by place: left as they are.
   if (live.empty() || kept.compare(0, 3, "  0") != 0 || !tagsOf(kept, tags)) return kept;
-  // While the form is the one read, a kept entry naming the live entry's record may stand for
-  // it (the file held the entries in another order); after a change it would go out twice.
+  // While the form is the one read, a kept entry naming a live entry's record may stand for
+  // it (the file held the entries in another order); after a change (a key given again, or
+  // taken by another) it would go out twice.
   const bool changed = hostFormFingerprint(fresh) != record.hostForm;
   const auto heldLive = [&](const DxfTag& key, const DxfTag& id) {
     AcDbHandle handle;
     if (!id.toHandle(handle)) return false;
     const std::string name = key.text();
     return std::any_of(live.begin(), live.end(), [&](const auto& entry) {
-      return equalsIgnoringCase(entry.first, name) &&
-             (handle.isNull() || !namesRecord(handle) || (changed && handle == entry.second));
+      return (equalsIgnoringCase(entry.first, name) && (handle.isNull() || !namesRecord(handle))) ||
+             (changed && handle == entry.second);
     });
   };
   DxfTagWriter out;

@@ -68,7 +68,7 @@ std::vector<AcDbDatabase::HostKeptRecord> keptPartsOf(const std::string& followi
 // dictionary holds live (fresh: its host groups): its keys are unique and the live entry wins
 // over a null or dangling one the file held under that key (namesRecord: whether a handle
 // names a record of the drawing), and, once the host's form changed, over one naming the same
-// record. An entry naming another record stays as it came.
+// record under any key. An entry naming another record stays as it came.
 std::string keptWithoutLiveKeys(const AcDbDatabase::HostKeptRecord& kept, const std::vector<HostDxfItem>& fresh,
                                 const std::function<bool(AcDbHandle)>& namesRecord);
 

@@ -1,7 +1,11 @@
 #include "DxfReader.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string_view>
 
 #include "AcDbDictionary.h"
 #include "AcDbEntity.h"
@@ -17,6 +21,7 @@ void DxfReader::readObjectsRecord(const Record& record) {
   AcDbObject* object = readRecord(record, 0, Context::kObject, AcDbObjectId::kNull, parsed);
   if (auto* dictionary = AcDbDictionary::cast(object)) {
     m_dictionaryLines[dictionary->objectId()] = record.line;
+    noteRepeatedKeys(record, dictionary->objectId());
     dropMisplacedEntries(record, dictionary);
   }
   // The named-objects dictionary comes first.
@@ -24,6 +29,188 @@ void DxfReader::readObjectsRecord(const Record& record) {
       AcDbDictionary::cast(object) != nullptr)
     m_known.namedObjectsDictionary = object->objectId();
   m_sawObject = true;
+}
+
+namespace {
+
+// Keys as the dictionary compares them: ASCII letters without regard to case.
+bool sameKey(std::string_view a, std::string_view b) {
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+           return upper(x) == upper(y);
+         });
+}
+
+std::string layoutName(const AcDbLayout& layout) {
+  const char* name = "";
+  layout.getLayoutName(name);
+  return name != nullptr ? name : "";
+}
+
+}  // namespace
+
+// A dictionary's keys are unique: no writer gives one twice. The dictionary holds the first
+// object given under a key for now; which entry stands is judged once every record is read.
+void DxfReader::noteRepeatedKeys(const Record& record, AcDbObjectId dictionary) {
+  std::vector<std::pair<std::string, AcDbHandle>> entries;
+  bool own = false;  // past the AcDbDictionary marker
+  std::optional<std::string> key;
+  for (const DxfTag& tag : record.tags) {
+    if (tag.code == 100) {
+      own = tag.value == "AcDbDictionary";
+      key.reset();
+    } else if (own && tag.code == 3) {
+      key = tag.text();
+    } else if (own && (tag.code == 350 || tag.code == 360) && key) {
+      AcDbHandle handle;
+      if (tag.toHandle(handle)) entries.emplace_back(*key, handle);
+      key.reset();
+    }
+  }
+  if (entries.size() < 2) return;
+  std::map<std::string, std::vector<AcDbHandle>> byKey;
+  std::vector<std::string> order;
+  for (const auto& [entryKey, handle] : entries) {
+    std::vector<AcDbHandle>& handles = byKey[entryKey];
+    if (handles.empty()) order.push_back(entryKey);
+    handles.push_back(handle);
+  }
+  for (const std::string& entryKey : order)
+    if (byKey[entryKey].size() > 1) m_repeatedKeys.push_back({dictionary, entryKey, byKey[entryKey], record.line});
+}
+
+// How well an entry suits the dictionary by its rules, with what it names said in `what`: 0
+// for one no writer files (null, naming no record, a record owned elsewhere by its kind, among
+// layouts anything but a layout, under the root's ACAD_LAYOUT anything but a dictionary of
+// layouts); more for an object the dictionary owns and names under this key alone, and more
+// again for a layout under its own name or the dictionary of layouts under ACAD_LAYOUT.
+int DxfReader::entryRank(const AcDbDictionary& dictionary, const std::string& key, AcDbHandle handle,
+                         bool layoutsHere, std::string& what) {
+  const std::string handleText = dxfHandleText(handle);
+  if (handle.isNull()) {
+    what = "null";
+    return 0;
+  }
+  const AcDbObject* object = idOf(handle, false).hostObject();
+  if (object == nullptr || object->isErased()) {
+    const auto kept = m_keptRecordTypes.find(handle);
+    what = kept != m_keptRecordTypes.end() ? "the " + kept->second + " " + handleText + ", which belongs elsewhere"
+                                           : handleText + ", which no record has";
+    return 0;
+  }
+  what = std::string(object->isA()->name()) + " " + handleText;
+  if (AcDbEntity::cast(object) != nullptr || dynamic_cast<const AcDbSymbolTable*>(object) != nullptr ||
+      dynamic_cast<const AcDbSymbolTableRecord*>(object) != nullptr) {
+    what += ", which belongs elsewhere";
+    return 0;
+  }
+  bool elsewhere = false;  // the dictionary names it under another key
+  for (const auto& [entryKey, id] : dictionary.hostAllEntries())
+    elsewhere = elsewhere || (id == object->objectId() && !sameKey(entryKey, key));
+  const int rank = object->ownerId() == dictionary.objectId() && !elsewhere ? 2 : 1;
+  if (layoutsHere) {
+    const auto* layout = AcDbLayout::cast(object);
+    if (layout == nullptr) {
+      if (object->isAProxy()) return rank;
+      what += ", which is no layout";
+      return 0;
+    }
+    what = "the layout " + host::quotedText(layoutName(*layout)) + " (" + handleText + ")";
+    return sameKey(layoutName(*layout), key) ? rank + 2 : rank;
+  }
+  if (dictionary.objectId() == m_known.namedObjectsDictionary && sameKey(key, "ACAD_LAYOUT")) {
+    const auto* layouts = AcDbDictionary::cast(object);
+    if (layouts == nullptr || !holdsLayouts(*layouts)) {
+      what += layouts == nullptr ? ", which is no dictionary" : ", which holds no layout";
+      return 0;
+    }
+    return rank + 2;
+  }
+  return rank;
+}
+
+// A free key for an object the dictionary owns that a repeated key named: a layout's own name,
+// else the key followed by -2, -3 ...
+std::string DxfReader::keyOfItsOwn(const AcDbDictionary& dictionary, const std::string& key, const AcDbObject& object) {
+  AcDbObjectId taken;
+  const auto* layout = AcDbLayout::cast(&object);
+  const std::string base = layout != nullptr ? layoutName(*layout) : key;
+  if (layout != nullptr && !base.empty() && dictionary.getAt(base.c_str(), taken) == Acad::eKeyNotFound) return base;
+  for (int n = 2;; ++n) {
+    const std::string candidate = base + "-" + std::to_string(n);
+    if (dictionary.getAt(candidate.c_str(), taken) == Acad::eKeyNotFound) return candidate;
+  }
+}
+
+// Of the entries a repeated key gives, the one that suits the dictionary best stands (the
+// first of equals); another that names an object the dictionary owns and names nowhere else
+// stays under a key of its own, and the rest are dropped, their objects as they came. Named as
+// damage with the dictionary, which keeps none of its file's groups.
+void DxfReader::resolveRepeatedKeys() {
+  for (const RepeatedKey& repeated : m_repeatedKeys) {
+    auto* dictionary = AcDbDictionary::cast(repeated.dictionary.hostObject());
+    if (dictionary == nullptr || dictionary->isErased()) continue;
+    // The dictionary of layouts owns a layout among its entries.
+    bool layoutsHere = false;
+    const auto ownLayout = [&](AcDbObjectId id) {
+      return isLiveLayout(id) && id.hostObject()->ownerId() == dictionary->objectId();
+    };
+    for (const auto& entry : dictionary->hostAllEntries()) layoutsHere = layoutsHere || ownLayout(entry.second);
+    for (AcDbHandle handle : repeated.handles) layoutsHere = layoutsHere || ownLayout(idOf(handle, false));
+    std::vector<int> ranks;
+    std::vector<std::string> whats(repeated.handles.size());
+    std::size_t winner = 0;
+    for (std::size_t i = 0; i < repeated.handles.size(); ++i) {
+      ranks.push_back(entryRank(*dictionary, repeated.key, repeated.handles[i], layoutsHere, whats[i]));
+      if (ranks[i] > ranks[winner]) winner = i;
+    }
+    WriteScope scope(dictionary);
+    const char* key = repeated.key.c_str();
+    const AcDbObjectId chosen = ranks[winner] > 0 ? idOf(repeated.handles[winner], false) : AcDbObjectId();
+    AcDbObjectId current;
+    dictionary->getAt(key, current);
+    if (!chosen.isNull() && current != chosen) {
+      // Entries change; the objects keep the owners they were read with.
+      AcDbObject* before = current.hostObject();
+      const AcDbObjectId beforeOwner = before != nullptr ? before->ownerId() : AcDbObjectId();
+      dictionary->remove(key);
+      if (before != nullptr && (beforeOwner != dictionary->objectId() || dictionary->has(current)))
+        before->setOwnerId(beforeOwner);
+      AcDbObject* object = chosen.hostObject();
+      const AcDbObjectId owner = object->ownerId();
+      AcDbObjectId set;
+      if (dictionary->setAt(key, object, set) == Acad::eOk) object->setOwnerId(owner);
+    }
+    std::string message = "entry " + host::quotedText(repeated.key) + " is given " +
+                          std::to_string(repeated.handles.size()) + " times; ";
+    message += chosen.isNull() ? std::string("none names an object the dictionary may hold")
+                               : "kept: the one naming " + whats[winner];
+    for (std::size_t i = 0; i < repeated.handles.size(); ++i) {
+      const AcDbObjectId id = idOf(repeated.handles[i], false);
+      if (i == winner && !chosen.isNull()) continue;
+      if (!chosen.isNull() && id == chosen) {
+        message += "; dropped: the one naming it again";
+        continue;
+      }
+      AcDbObject* object = id.hostObject();
+      if (ranks[i] >= 2 && object != nullptr && !dictionary->has(id)) {
+        const std::string own = keyOfItsOwn(*dictionary, repeated.key, *object);
+        AcDbObjectId set;
+        if (dictionary->setAt(own.c_str(), object, set) == Acad::eOk) {
+          if (auto* layout = AcDbLayout::cast(object); layout != nullptr && layoutName(*layout) != own) {
+            WriteScope layoutScope(layout);
+            layout->setLayoutName(own.c_str());
+            m_repairedRecords.insert(id);
+          }
+          message += "; kept under the key " + host::quotedText(own) + ": the one naming " + whats[i];
+          continue;
+        }
+      }
+      message += "; dropped: the one naming " + whats[i];
+    }
+    m_report.add("DICTIONARY", dxfHandleText(dictionary->objectId().handle()), repeated.line, message);
+    m_repairedRecords.insert(dictionary->objectId());
+  }
 }
 
 // A dictionary holds objects of its own: an entry that names a table, a table record, an
@@ -59,9 +246,17 @@ void DxfReader::dropMisplacedLayoutEntries() {
   std::unique_ptr<AcDbDictionaryIterator> it(layouts->newIterator());
   for (; !it->done(); it->next()) {
     const AcDbObject* entry = it->objectId().hostObject();
-    if (entry != nullptr && !entry->isErased() && !entry->isAProxy() && AcDbLayout::cast(entry) == nullptr)
-      misplaced.emplace_back(it->name(), std::string(entry->isA()->name()) + " " +
-                                             dxfHandleText(it->objectId().handle()) + ", which is no layout");
+    const auto* layout = AcDbLayout::cast(entry);
+    const std::string handle = dxfHandleText(it->objectId().handle());
+    AcDbObjectId own;
+    if (entry != nullptr && !entry->isErased() && !entry->isAProxy() && layout == nullptr)
+      misplaced.emplace_back(it->name(), std::string(entry->isA()->name()) + " " + handle + ", which is no layout");
+    // A layout is entered under its name: an entry that names one its own entry names too
+    // names another layout's.
+    else if (layout != nullptr && !sameKey(layoutName(*layout), it->name()) &&
+             layouts->getAt(layoutName(*layout).c_str(), own) == Acad::eOk && own == it->objectId())
+      misplaced.emplace_back(it->name(), "the layout " + host::quotedText(layoutName(*layout)) + " (" + handle +
+                                             "), which its own entry names");
   }
   for (const auto& [key, what] : misplaced) dropEntry(*layouts, "DICTIONARY", m_dictionaryLines[layoutsId], key, what);
 }
@@ -121,7 +316,13 @@ bool DxfReader::holdsLayouts(const AcDbDictionary& dictionary) {
 void DxfReader::dropEntry(AcDbDictionary& dictionary, const std::string& type, std::size_t line,
                           const std::string& key, const std::string& named) {
   WriteScope scope(&dictionary);
+  AcDbObjectId id;
+  dictionary.getAt(key.c_str(), id);
+  AcDbObject* object = id.hostObject();
+  const AcDbObjectId owner = object != nullptr ? object->ownerId() : AcDbObjectId();
   dictionary.remove(key.c_str());
+  // An object another key still names stays the dictionary's.
+  if (object != nullptr && dictionary.has(id)) object->setOwnerId(owner);
   m_report.add(type, dxfHandleText(dictionary.objectId().handle()), line,
                "entry " + host::quotedText(key) + " names " + named + "; the entry is dropped");
   m_droppedEntries.push_back({dictionary.objectId(), key, line});

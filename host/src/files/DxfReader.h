@@ -259,6 +259,11 @@ class DxfReader {
 
   // ---- OBJECTS and the layouts every drawing has (DxfReadObjects.cpp) ----
   void readObjectsRecord(const Record& record);
+  void noteRepeatedKeys(const Record& record, AcDbObjectId dictionary);
+  void resolveRepeatedKeys();
+  int entryRank(const AcDbDictionary& dictionary, const std::string& key, AcDbHandle handle, bool layoutsHere,
+                std::string& what);
+  std::string keyOfItsOwn(const AcDbDictionary& dictionary, const std::string& key, const AcDbObject& object);
   void dropMisplacedEntries(const Record& record, AcDbDictionary* dictionary);
   void dropMisplacedLayoutEntries();
   void repairRootLayoutEntry(AcDbDictionary& named, bool entered, AcDbObjectId layoutsId);
@@ -339,6 +344,15 @@ class DxfReader {
     std::size_t line;
   };
   std::vector<DroppedEntry> m_droppedEntries;
+  // Keys a dictionary record gives more than once, with every handle given under each, in the
+  // order of the file: judged once every record is read (resolveRepeatedKeys).
+  struct RepeatedKey {
+    AcDbObjectId dictionary;
+    std::string key;
+    std::vector<AcDbHandle> handles;
+    std::size_t line;
+  };
+  std::vector<RepeatedKey> m_repeatedKeys;
   // The dictionaries' lines, to name a damaged entry found once the drawing is read.
   std::map<AcDbObjectId, std::size_t> m_dictionaryLines;
   // The types of the records the host keeps a handle of but no object for (BLOCK, ENDBLK, an

@@ -54,8 +54,10 @@ class ReadingScope {
 };
 
 // A layout whose link to its block names anything but a live block record (the layout itself,
-// say) is damage, which other programs refuse: named, and set to the block that names the
-// layout, or dropped where no block does. Answers the layouts repaired.
+// say), or another layout's block, is damage, which other programs refuse: named, and set to the
+// block that names the layout, or dropped where no block does. So is a block whose layout link
+// names another block's layout: set to the one layout that names the block. Answers the layouts
+// and blocks repaired.
 std::vector<AcDbObjectId> repairLayoutLinks(AcDbDatabase& db, HostReadReport& report);
 
 }  // namespace host::files

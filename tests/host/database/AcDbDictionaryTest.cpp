@@ -7,6 +7,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
 #include "AcUt.h"
+#include "HostDwgItemFiler.h"
 
 namespace {
 
@@ -202,6 +203,30 @@ TEST_F(DictionaryFixture, ExtensionDictionaryIsOwnedAndReleasedOnlyWhenEmpty) {
   EXPECT_EQ(dict->releaseExtensionDictionary(), Acad::eOk);
   EXPECT_TRUE(dict->extensionDictionary().isNull());
   EXPECT_TRUE(extId.isErased());
+}
+
+// A record's entry that names no object is no entry, but the dictionary answers that the record
+// held its key, until the key is given an object.
+TEST_F(DictionaryFixture, RemembersTheKeysItsRecordHeldWithoutAnObject) {
+  const AcDbObjectId live = add("LIVE");
+  HostDwgItemFiler record(AcDb::kFileFiler);
+  ASSERT_EQ(dict->AcDbObject::dwgOutFields(&record), Acad::eOk);
+  record.writeBool(false);
+  record.writeInt32(2);
+  record.writeString("Filed");
+  record.writeHardOwnershipId(AcDbObjectId::kNull);
+  record.writeString("LIVE");
+  record.writeHardOwnershipId(live);
+  record.rewind();
+  ASSERT_EQ(dict->dwgInFields(&record), Acad::eOk);
+  EXPECT_EQ(dict->numEntries(), 1u);
+  EXPECT_TRUE(dict->hostFiledWithoutObject("FILED"));
+  EXPECT_FALSE(dict->hostFiledWithoutObject("LIVE"));
+  EXPECT_FALSE(dict->hostFiledWithoutObject("OTHER"));
+  AcDbObjectId set;
+  ASSERT_EQ(dict->setAt("Filed", new AcDbDictionary(), set), Acad::eOk);
+  set.hostObject()->close();
+  EXPECT_FALSE(dict->hostFiledWithoutObject("Filed"));
 }
 
 }  // namespace
