@@ -572,8 +572,9 @@ TEST_F(DeclaredLinks, EveryVerbNamesEachDamagedLinkAlike) {
 // One record of each kind whose handle is given again: its handle group holds another record's
 // handle (one of each section's kinds, before and after it in the file), or, for a block's
 // begin and end records, which the host keeps no object for, no handle at all. And an entity's
-// extended data naming a begin or end record. Every verb must name it alike, change nothing
-// else, and write a DXF the independent reader opens and audits clean.
+// extended data naming a begin or end record, and a mesh field's null mesh line, which its
+// own rule drops (a notice). Every verb must name it alike, change nothing else, and write a
+// DXF the independent reader opens and audits clean.
 TEST_F(DeclaredLinks, EveryRecordKindsHandleGivenTwiceIsNamedAlike) {
   const std::string sample = "road-cross-sections.dxf";
   const std::vector<std::string> lines = linesOf(readText(std::string(TRV_SOURCE_DIR) + "/examples/" + sample));
@@ -604,6 +605,7 @@ TEST_F(DeclaredLinks, EveryRecordKindsHandleGivenTwiceIsNamedAlike) {
     std::string name;
     std::vector<std::string> damaged;
     std::string named;  // the handle the report names
+    int status = 1;
   };
   std::vector<Row> rows;
   const auto withHandle = [&](const Record& record, const std::string& handle) {
@@ -628,6 +630,16 @@ TEST_F(DeclaredLinks, EveryRecordKindsHandleGivenTwiceIsNamedAlike) {
                    {"1001", "ACAD", "1005", first[named]->handle});
     rows.push_back({std::string("a LINE's extended data naming ") + named, damaged, first[named]->handle});
   }
+  {
+    std::vector<std::string> meshes = linesOf(readText(std::string(TRV_SOURCE_DIR) + "/examples/reinforcement-meshes.dxf"));
+    const std::vector<Record> fields = recordsOf(meshes);
+    const Record* field = recordWithHandle(fields, "26");  // its one MPOS mesh line names the LINE 25
+    ASSERT_NE(field, nullptr);
+    const std::size_t at = lineOf(meshes, *field, {"100", "TRV_CAcMeshField", "330", 2});
+    ASSERT_EQ(trimmed(meshes[at]), "25");
+    meshes[at] = "0";
+    rows.push_back({"a mesh field's null mesh line", meshes, "26", 0});
+  }
   const std::filesystem::path written = std::filesystem::temp_directory_path() /
                                         ("cadhost-handles-" + std::to_string(::getpid()) + ".dxf");
   for (const Row& row : rows) {
@@ -640,7 +652,7 @@ TEST_F(DeclaredLinks, EveryRecordKindsHandleGivenTwiceIsNamedAlike) {
       acdbHostApplicationServices()->setWorkingDatabase(nullptr);
       continue;
     }
-    for (const auto& [verb, status] : verbs.status) EXPECT_EQ(status, 1) << verb << "\n" << verbs.said;
+    for (const auto& [verb, status] : verbs.status) EXPECT_EQ(status, row.status) << verb << "\n" << verbs.said;
     EXPECT_TRUE(names(verbs.report, row.named)) << "the damaged record is not named\n" << verbs.said;
     ASSERT_FALSE(verbs.dxf.empty()) << verbs.said;
     const std::vector<std::string> changes = unnamedChanges(row.damaged, verbs.dxf, verbs.report);
