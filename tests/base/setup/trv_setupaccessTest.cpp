@@ -85,6 +85,15 @@ class SetupAccess : public testing::Test {
     host::MessageBoxes::reset();
   }
   static std::size_t boxes() { return host::MessageBoxes::log().size(); }
+  // The drawing scale of the setup object; 0 where it does not open.
+  static double scaleOf(const AcDbObjectId& id) {
+    TRV_CObjSetup* setup = nullptr;
+    double scale = 0.0;
+    if (acdbOpenObject(setup, id, AcDb::kForRead) != Acad::eOk) return scale;
+    setup->getMasstab(scale);
+    setup->close();
+    return scale;
+  }
   static void setWorking(AcDbDatabase* db) { acdbHostApplicationServices()->setWorkingDatabase(db); }
 
   AcDbDatabase* m_previous = nullptr;
@@ -169,12 +178,7 @@ TEST_F(SetupAccess, AProxyUnderSetupIsReplacedByADefaultObjectWithAHintOnlyWhere
                 std::string::npos);
     EXPECT_NE(id, proxyId);
     EXPECT_EQ(storedSetupId(&db), id);
-    TRV_CObjSetup* setup = nullptr;
-    ASSERT_EQ(acdbOpenObject(setup, id, AcDb::kForRead), Acad::eOk);
-    double scale = 0.0;
-    setup->getMasstab(scale);
-    setup->close();
-    EXPECT_EQ(scale, 25.0);
+    EXPECT_EQ(scaleOf(id), 25.0);
 
     EXPECT_EQ(trv_setupDictId(&db), id);
     EXPECT_EQ(boxes() - before, c.hints);
@@ -219,12 +223,7 @@ TEST_F(SetupAccess, ALostSetupEntryNamesTheDrawingsOwnObjectAgainAndTellsIt) {
     const AcDbObjectId id = storedSetupId(&db);
     EXPECT_EQ(id == own, c.keepObject);
     EXPECT_EQ(trv_setupDictId(&db), id);
-    TRV_CObjSetup* setup = nullptr;
-    ASSERT_EQ(acdbOpenObject(setup, id, AcDb::kForRead), Acad::eOk);
-    double scale = 0.0;
-    setup->getMasstab(scale);
-    setup->close();
-    EXPECT_EQ(scale, c.scale);
+    EXPECT_EQ(scaleOf(id), c.scale);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].rfind(c.told, 0), 0u) << told[0];
   }
