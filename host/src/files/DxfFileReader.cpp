@@ -160,11 +160,18 @@ void DxfReader::keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Rec
 
 // A kept record's handle that is no handle, or that an object or a kept record before it has,
 // is damage as an object's is: the record gets a new handle, named. An object keeps its
-// handle, since references name it.
+// handle, since references name it. A block the file defines again keeps the later
+// definition's records only: the earlier ones are not written, nor checked.
 void DxfReader::checkKeptRecordHandles() {
+  std::set<std::pair<AcDbHandle, std::size_t>> later;  // owner and slot
+  std::vector<bool> written(m_keptHandles.size());
+  for (std::size_t i = m_keptHandles.size(); i-- > 0;)
+    written[i] = later.emplace(m_keptHandles[i].owner, m_keptHandles[i].slot).second;
   std::set<AcDbHandle> given;
   auto& byOwner = m_db->hostRecordHandles().byOwner;
-  for (const KeptHandle& record : m_keptHandles) {
+  for (std::size_t i = 0; i < m_keptHandles.size(); ++i) {
+    if (!written[i]) continue;
+    const KeptHandle& record = m_keptHandles[i];
     AcDbHandle& kept = byOwner[record.owner][record.slot];
     AcDbObjectId id;
     const bool taken = !record.bad && m_db->getAcDbObjectId(id, false, kept) == Acad::eOk && id.hostObject() != nullptr;
