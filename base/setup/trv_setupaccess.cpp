@@ -95,11 +95,14 @@ bool isSetupProxy(const AcDbObject* obj) {
 bool removeProxySetup(TRV_DAVTransactionManager& scope, const AcDbObjectId& tarplanId,
                       const AcDbObject* setup) {
   if (!isSetupProxy(setup)) return false;
-  trvBeep << trvLoadString(49,
-                           "Die Zeichnung wurde mit einer neueren Version erstellt. Somit werden "
-                           "die Zeichnungselemente als Proxies mit Standardeinstellungen aus den "
-                           "Tarplan-Optionen geladen.")
-          << kTrvHintBox;
+  // The hint is said only of a newer record: a setup record kept for damage is replaced
+  // without it.
+  if (HostReadNotices::isNewerRecord(*setup, TRV_CObjSetup::desc()))
+    trvBeep << trvLoadString(49,
+                             "Die Zeichnung wurde mit einer neueren Version erstellt. Somit werden "
+                             "die Zeichnungselemente als Proxies mit Standardeinstellungen aus den "
+                             "Tarplan-Optionen geladen.")
+            << kTrvHintBox;
   AcDbObject* obj = nullptr;
   Acad::ErrorStatus es = scope.getObject(obj, tarplanId, AcDb::kForWrite);
   if (es == Acad::eOk) {
@@ -206,8 +209,9 @@ AcDbObjectId adoptUnnamedSetup(TRV_DAVTransactionManager& scope, const AcDbObjec
   // An object the entry named is only dropped from it, never erased with it.
   tarplan->remove("SETUP");
   if (tarplan->setAt("SETUP", setup, named) != Acad::eOk) return AcDbObjectId();
-  HostReadNotices::tellDamage(*setup,
-                              "the TARPLAN dictionary's SETUP entry " + why + "; it names the drawing's setup object again");
+  // The dictionary changes too: named by its handle.
+  HostReadNotices::tellDamage(*setup, "the TARPLAN dictionary (" + handleText(tarplanId) + "): its SETUP entry " + why +
+                                          "; it names the drawing's setup object again");
   return named;
 }
 
@@ -301,9 +305,9 @@ AcDbObjectId setupDictId(AcDbDatabase* target, const SetupHolders* known) {
                                 "the TARPLAN dictionary holds no SETUP entry and the drawing no setup object; "
                                 "one with the default settings is made");
         else
-          HostReadNotices::tellDamage(*made,
-                                      "the TARPLAN dictionary's SETUP entry names no object and the drawing holds "
-                                      "no setup object; one with the default settings is made");
+          HostReadNotices::tellDamage(*made, "the TARPLAN dictionary (" + handleText(tarplanId) +
+                                                 "): its SETUP entry names no object and the drawing holds no "
+                                                 "setup object; one with the default settings is made");
       }
       // The dictionary's entry changes: said, with the object that had it.
       if (!replacedProxy.isNull() && !setupId.isNull() &&

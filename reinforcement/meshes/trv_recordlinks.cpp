@@ -51,7 +51,10 @@ CString meshLineDamage(const TRV_CAcMeshField& field, const AcDbObjectId& id) {
   return damage;
 }
 
-using Report = std::vector<std::string>;
+// What a check found: damage, and what the records' own rules drop from a sound file.
+struct Report {
+  std::vector<std::string> damage, notices;
+};
 
 // The keys of a per-viewport map that name neither every viewport (null) nor a viewport,
 // each reported as `what` ("text-block entry") of `owner`, which `self` names ("the view");
@@ -78,7 +81,7 @@ int checkViewportKeys(AcDbObject& owner, const char* self, TRV_CVpDepData<T>& ma
     if (damage.IsEmpty()) continue;
     CString link;
     link.Format("%s %d of %d ", static_cast<const char*>(what), place, map.size());
-    report.push_back(std::string(link + damage + "; the entry is dropped"));
+    report.damage.push_back(std::string(link + damage + "; the entry is dropped"));
     damaged.push_back(key);
   }
   if (fix && !damaged.empty()) {
@@ -89,21 +92,26 @@ int checkViewportKeys(AcDbObject& owner, const char* self, TRV_CVpDepData<T>& ma
 }
 
 // The damaged mesh lines of the field, each reported; with `fix` they leave the list (the
-// list keeps no empty places: its drawing drops what does not open as a curve).
+// list keeps no empty places: its drawing drops what does not open as a curve). A null one is
+// what a mesh line erased since leaves in a file: the drawing's own rule drops it, in a notice,
+// here already, so that every verb writes the field alike.
 int checkMeshField(TRV_CAcMeshField& field, bool fix, Report& report) {
   std::vector<AcDbObjectId>& lines = field.getMPOSMeshlinesNc();
-  std::vector<size_t> damaged;
+  std::vector<size_t> dropped;
+  int damaged = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const CString damage = meshLineDamage(field, lines[i]);
+    const bool null = lines[i].isNull();
+    const CString damage = null ? CString("is null") : meshLineDamage(field, lines[i]);
     if (damage.IsEmpty()) continue;
     CString link;
     link.Format("MPOS mesh line %d of %d ", static_cast<int>(i) + 1, static_cast<int>(lines.size()));
-    report.push_back(std::string(link + damage + "; the reference is dropped"));
-    damaged.push_back(i);
+    (null ? report.notices : report.damage).push_back(std::string(link + damage + "; the reference is dropped"));
+    dropped.push_back(i);
+    damaged += null ? 0 : 1;
   }
-  if (fix && !damaged.empty()) {
+  if (fix && !dropped.empty()) {
     field.assertWriteEnabled();
-    for (auto i = damaged.rbegin(); i != damaged.rend(); ++i) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*i));
+    for (auto i = dropped.rbegin(); i != dropped.rend(); ++i) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*i));
   }
   // The field's, its rows' and its sheets' entries per viewport.
   const char* self = "the mesh field";
@@ -122,7 +130,7 @@ int checkMeshField(TRV_CAcMeshField& field, bool fix, Report& report) {
                 checkViewportKeys(field, self, sheet->getTextBlockVecsMapNc(), at + "text-block entry", fix, report);
     }
   }
-  return static_cast<int>(damaged.size()) + keys;
+  return damaged + keys;
 }
 
 // An end addition (coupler, thread, nut) stands on the view that lists it: a view link that
@@ -146,7 +154,7 @@ int checkAdditionView(TRV_CAdditions& addition, bool fix, Report& report) {
   for (const AcDbObjectId& id : addition.database()->hostObjectIds())
     if (id != named && !id.isErased() && lists(id).value_or(false)) listing.push_back(id);
   if (listing.size() != 1) return 0;
-  report.push_back(std::string("view link names the view " + handleOf(named) +
+  report.damage.push_back(std::string("view link names the view " + handleOf(named) +
                                ", which does not list the addition; set to the view " + handleOf(listing.front()) +
                                ", which lists it"));
   if (fix) {
@@ -178,12 +186,13 @@ void repair(const AcDbObjectId& id) {
     return;
   }
   Report report;
-  const bool damaged = check(*object, false, report) > 0;
+  const bool found = check(*object, false, report) > 0 || !report.notices.empty();
   object->close();
-  if (!damaged || acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return;
-  report.clear();
+  if (!found || acdbOpenObject(object, id, AcDb::kForWrite) != Acad::eOk) return;
+  report = Report();
   check(*object, true, report);
-  for (const std::string& message : report) HostReadNotices::tellDamage(*object, message);
+  for (const std::string& message : report.damage) HostReadNotices::tellDamage(*object, message);
+  for (const std::string& message : report.notices) HostReadNotices::tell(*object, message);
   object->close();
 }
 

@@ -6,10 +6,12 @@
 // layout; a bar-mark view's text-block and label entries; a coupler's, thread's or nut's view.
 // Label and text-block entries are each kept under a viewport or the null id. A link
 // that names its own record or an object of the wrong kind is damage, found once the whole
-// drawing is read, named and dropped. Links to nothing that opens, to proxies and to other
-// drawings are left to the walks, which pass them over.
+// drawing is read, named and dropped; a null mesh line, which a line erased since leaves, is
+// dropped in a notice. Links to nothing that opens, to proxies and to other drawings are left
+// to the walks, which pass them over.
 class AcDbDatabase;
 
 // Every record of these kinds that the drawing's file brought (noted by its reader with
-// trvNoteRecordLinksRead): each damaged link is dropped and told as damage of the read.
+// trvNoteRecordLinksRead): each damaged link is dropped and told as damage of the read, a null
+// mesh line as a notice.
 void trvRepairRecordLinks(AcDbDatabase* db);

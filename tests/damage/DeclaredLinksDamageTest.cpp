@@ -12,6 +12,7 @@
 // from the damaged file's without a message naming it, and a native copy written with exit 0
 // reads back with exit 0.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -774,6 +775,104 @@ TEST_F(DeclaredLinks, EveryVerbNamesRepeatedKeysAndCrossedLayoutsAlike) {
     EXPECT_EQ(testsupport::ezdxfAudit(written.string(), said), 0) << said;
   }
   std::fprintf(stderr, "%zu shapes\n", shapes.size());
+}
+
+// ---- a record's handle given twice, or none ----
+
+// One record of each kind whose handle is given again: its handle group holds another record's
+// handle (one of each section's kinds, before and after it in the file), or, for a block's
+// begin and end records, which the host keeps no object for, no handle at all. And an entity's
+// extended data naming a begin or end record, and a mesh field's null mesh line, which its
+// own rule drops (a notice). Every verb must name it alike, change nothing else, and write a
+// DXF the independent reader opens and audits clean.
+TEST_F(DeclaredLinks, EveryRecordKindsHandleGivenTwiceIsNamedAlike) {
+  const std::string sample = "road-cross-sections.dxf";
+  const std::vector<std::string> lines = linesOf(readText(std::string(TRV_SOURCE_DIR) + "/examples/" + sample));
+  const std::vector<Record> records = recordsOf(lines);
+  using Is = bool (*)(const std::vector<std::string>&, const Record&);
+  const std::pair<const char*, Is> kinds[] = {
+      {"a LAYER", [](const auto&, const Record& r) { return r.type == "LAYER"; }},
+      {"a BLOCK", [](const auto&, const Record& r) { return r.type == "BLOCK"; }},
+      {"an ENDBLK", [](const auto&, const Record& r) { return r.type == "ENDBLK"; }},
+      {"a standard entity", [](const auto&, const Record& r) { return r.type == "LINE"; }},
+      {"a custom entity",
+       [](const auto& lines, const Record& r) {
+         return r.type.rfind("TRV", 0) == 0 && holdsGroup(lines, r, "100", "AcDbEntity");
+       }},
+      {"a custom object",
+       [](const auto& lines, const Record& r) {
+         return r.type.rfind("TRV", 0) == 0 && !holdsGroup(lines, r, "100", "AcDbEntity");
+       }},
+  };
+  std::map<std::string, const Record*> first;  // of each kind
+  for (const auto& kind : kinds) {
+    const auto found = std::find_if(records.begin(), records.end(),
+                                    [&](const Record& r) { return !r.handle.empty() && kind.second(lines, r); });
+    ASSERT_NE(found, records.end()) << kind.first;
+    first[kind.first] = &*found;
+  }
+  struct Row {
+    std::string name;
+    std::vector<std::string> damaged;
+    std::string named;  // the handle the report names
+    int status = 1;
+  };
+  std::vector<Row> rows;
+  const auto withHandle = [&](const Record& record, const std::string& handle) {
+    std::vector<std::string> damaged = lines;
+    damaged[lineOf(lines, record, {"", "", "5", 0})] = handle;
+    return damaged;
+  };
+  for (const auto& [name, is] : kinds) {
+    const Record& record = *first[name];
+    for (const auto& [other, otherIs] : kinds)
+      if (other != name)
+        rows.push_back({std::string(name) + " given the handle of " + other, withHandle(record, first[other]->handle),
+                        first[other]->handle});
+    if (record.type == "BLOCK" || record.type == "ENDBLK")
+      for (const char* bad : {"XYZ", "0"})
+        rows.push_back({std::string(name) + " with handle " + bad, withHandle(record, bad), bad});
+  }
+  for (const char* named : {"a BLOCK", "an ENDBLK"}) {
+    std::vector<std::string> damaged = lines;
+    const Record& line = *first["a standard entity"];
+    damaged.insert(damaged.begin() + static_cast<std::ptrdiff_t>(line.end),
+                   {"1001", "ACAD", "1005", first[named]->handle});
+    rows.push_back({std::string("a LINE's extended data naming ") + named, damaged, first[named]->handle});
+  }
+  {
+    std::vector<std::string> meshes = linesOf(readText(std::string(TRV_SOURCE_DIR) + "/examples/reinforcement-meshes.dxf"));
+    const std::vector<Record> fields = recordsOf(meshes);
+    const Record* field = recordWithHandle(fields, "26");  // its one MPOS mesh line names the LINE 25
+    ASSERT_NE(field, nullptr);
+    const std::size_t at = lineOf(meshes, *field, {"100", "TRV_CAcMeshField", "330", 2});
+    ASSERT_EQ(trimmed(meshes[at]), "25");
+    meshes[at] = "0";
+    rows.push_back({"a mesh field's null mesh line", meshes, "26", 0});
+  }
+  const std::filesystem::path written = std::filesystem::temp_directory_path() /
+                                        ("cadhost-handles-" + std::to_string(::getpid()) + ".dxf");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Verbs verbs;
+    try {
+      verbs = runVerbs(textOf(row.damaged));
+    } catch (...) {
+      ADD_FAILURE() << "an exception left a verb";
+      acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+      continue;
+    }
+    for (const auto& [verb, status] : verbs.status) EXPECT_EQ(status, row.status) << verb << "\n" << verbs.said;
+    EXPECT_TRUE(names(verbs.report, row.named)) << "the damaged record is not named\n" << verbs.said;
+    ASSERT_FALSE(verbs.dxf.empty()) << verbs.said;
+    const std::vector<std::string> changes = unnamedChanges(row.damaged, verbs.dxf, verbs.report);
+    EXPECT_TRUE(changes.empty()) << ::testing::PrintToString(changes) << "\n" << verbs.said;
+    if (!testsupport::ezdxfAvailable()) continue;
+    std::ofstream(written, std::ios::binary) << verbs.dxf;
+    std::string audit;
+    EXPECT_EQ(testsupport::ezdxfAudit(written.string(), audit), 0) << audit;
+  }
+  std::filesystem::remove(written);
 }
 
 }  // namespace

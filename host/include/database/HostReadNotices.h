@@ -29,6 +29,10 @@ class HOST_API HostReadNotices {
   static void tellErased(const AcDbObject& object, const std::string& message);
   // Installs a listener and answers the one it replaces.
   static Listener setListener(Listener listener);
+  // Whether the object is a proxy of the class that a reader kept because the class's reader
+  // asked for one: a newer record than the class reads, not one kept for damage or for want of
+  // its class.
+  static bool isNewerRecord(const AcDbObject& object, const AcRxClass* cls);
 
   // A value taken in the record being read (a nested part reads without its object at hand):
   // told of the object of the innermost RecordRead, once its record has read whole; without

@@ -59,7 +59,8 @@ constexpr LONG ERROR_KEY_DELETED = 1018;      // the handle's key was deleted me
 // Subkey paths use backslashes; one trailing backslash is allowed. The reserved, class,
 // security and last-write arguments are accepted and ignored (no classes or times are
 // stored). A change is written to the file at once; when that fails the call answers
-// ERROR_CANTWRITE and the change stays in memory, to be saved with the next change.
+// ERROR_CANTWRITE and the change stays in memory, to be saved with the next change (but for
+// a lock another process held through the run's one wait: then the run saves no more).
 HOST_API LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired,
                             PHKEY result);
 // Creates missing intermediate keys as well. Creating needs KEY_CREATE_SUB_KEY on `key`;

@@ -59,6 +59,9 @@ struct HostProxyState {
   bool basePartRead = false;
   std::size_t basePartItems = 0;
   bool reading = false;
+  // Its class's reader asked for a proxy as the drawing was read: a newer record than the
+  // class reads (HostReadNotices::isNewerRecord), not one kept for damage.
+  bool newerRecord = false;
 };
 
 // A database object of a class the host could not read: unknown and not demand-loadable,
@@ -86,6 +89,7 @@ class HOST_API AcDbProxyObject : public AcDbObject {
   int proxyFlags() const { return m_state.record.proxyFlags; }
   // The record as it is written; a change the flags allowed is in it once the proxy is closed.
   const HostProxyRecord& record() const { return m_state.record; }
+  bool isNewerRecord() const { return m_state.newerRecord; }
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -125,6 +129,7 @@ class HOST_API AcDbProxyEntity : public AcDbEntity {
   const char* applicationDescription() const { return m_state.record.appName.c_str(); }
   int proxyFlags() const { return m_state.record.proxyFlags; }
   const HostProxyRecord& record() const { return m_state.record; }
+  bool isNewerRecord() const { return m_state.newerRecord; }
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -170,6 +175,8 @@ HOST_API AcDbObject* hostMakeProxy(const HostProxyRecord& record);
 // a reader answered eMakeMeProxy or failed, or a file's record replaces a new drawing's
 // object. Answers false, deleting nothing, when the object is not resident.
 HOST_API bool hostReplaceWithProxy(AcDbObject* resident, AcDbObject* proxy);
+// Notes of a proxy a reader made that its class's reader answered eMakeMeProxy.
+HOST_API void hostNoteNewerRecord(AcDbObject* proxy);
 
 // Turns every object that a database holds of the class, or of a class derived from it, into a
 // proxy of its record (written through its own dwgOutFields, with the graphics the given

@@ -375,6 +375,11 @@ AcDbObject* hostMakeProxy(const HostProxyRecord& record) {
   return AcDbProxyObject::make(record);
 }
 
+void hostNoteNewerRecord(AcDbObject* proxy) {
+  if (auto* object = AcDbProxyObject::cast(proxy)) object->hostState().newerRecord = true;
+  if (auto* entity = AcDbProxyEntity::cast(proxy)) entity->hostState().newerRecord = true;
+}
+
 bool hostReplaceWithProxy(AcDbObject* resident, AcDbObject* proxy) {
   if (resident == nullptr || proxy == nullptr || proxy->database() != nullptr) return false;
   HostObjectEntry* entry = hostFindEntry(resident->objectId().asOldId());

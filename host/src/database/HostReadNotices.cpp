@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AcDbEntity.h"
+#include "AcDbProxyObject.h"
 #include "AcRxClass.h"
 #include "HostBuiltinClasses.h"
 
@@ -38,6 +39,15 @@ HostReadNotices::Listener HostReadNotices::setListener(Listener listener) {
   Listener previous = std::move(currentListener());
   currentListener() = std::move(listener);
   return previous;
+}
+
+bool HostReadNotices::isNewerRecord(const AcDbObject& object, const AcRxClass* cls) {
+  if (cls == nullptr) return false;
+  if (const auto* proxy = AcDbProxyObject::cast(&object))
+    return proxy->isNewerRecord() && proxy->record().className == cls->name();
+  if (const auto* proxy = AcDbProxyEntity::cast(&object))
+    return proxy->isNewerRecord() && proxy->record().className == cls->name();
+  return false;
 }
 
 void HostReadNotices::tellValueTakenInRecord(const std::string& message) {

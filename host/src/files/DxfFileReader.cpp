@@ -142,17 +142,52 @@ void DxfReader::noteRecordHandles(std::string_view type, const Record& record) {
 
 // Keeps the handle of a record the host keeps no object for under what the record belongs
 // to, at the slot (SIZE_MAX: after those kept), so that the drawing writes it again; a
-// record without a readable handle keeps the slot for a new one.
+// record without a handle group keeps the slot for a new one.
 void DxfReader::keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Record& record) {
   if (owner.isNull()) return;
   AcDbHandle handle;
   const auto tag = std::find_if(record.tags.begin(), record.tags.end(), [](const DxfTag& t) { return t.code == 5; });
-  if (tag != record.tags.end() && !tag->toHandle(handle)) handle = AcDbHandle();
+  const bool bad = tag != record.tags.end() && (!tag->toHandle(handle) || handle.isNull());
+  if (bad) handle = AcDbHandle();
   std::vector<AcDbHandle>& kept = m_db->hostRecordHandles().byOwner[owner.handle()];
   if (slot == SIZE_MAX) slot = kept.size();
   if (kept.size() <= slot) kept.resize(slot + 1);
   kept[slot] = handle;
   if (!handle.isNull()) m_keptRecordTypes[handle] = record.type;
+  if (tag != record.tags.end())
+    m_keptHandles.push_back({owner.handle(), slot, record.type, std::string(tag->value), record.line, bad});
+}
+
+// A kept record's handle that is no handle, or that an object or a kept record before it has,
+// is damage as an object's is: the record gets a new handle, named. An object keeps its
+// handle, since references name it. A block the file defines again keeps the later
+// definition's records only: the earlier ones are not written, nor checked.
+void DxfReader::checkKeptRecordHandles() {
+  std::set<std::pair<AcDbHandle, std::size_t>> later;  // owner and slot
+  std::vector<bool> written(m_keptHandles.size());
+  for (std::size_t i = m_keptHandles.size(); i-- > 0;)
+    written[i] = later.emplace(m_keptHandles[i].owner, m_keptHandles[i].slot).second;
+  std::set<AcDbHandle> given;
+  auto& byOwner = m_db->hostRecordHandles().byOwner;
+  for (std::size_t i = 0; i < m_keptHandles.size(); ++i) {
+    if (!written[i]) continue;
+    const KeptHandle& record = m_keptHandles[i];
+    AcDbHandle& kept = byOwner[record.owner][record.slot];
+    AcDbObjectId id;
+    const bool taken = !record.bad && m_db->getAcDbObjectId(id, false, kept) == Acad::eOk && id.hostObject() != nullptr;
+    if (!record.bad && !taken && given.insert(kept).second) {
+      m_keptRecordTypes[kept] = record.type;
+      continue;
+    }
+    if (taken) m_keptRecordTypes.erase(kept);
+    kept = m_db->hostNewHandle();
+    given.insert(kept);
+    m_keptRecordTypes[kept] = record.type;
+    m_report.add(record.type, record.handleText, record.line,
+                 (record.bad ? "bad handle " + host::quotedText(record.handleText) : std::string("handle given twice")) +
+                     "; the record gets handle " + dxfHandleText(kept));
+  }
+  m_keptHandles.clear();
 }
 
 void DxfReader::problem(const Record& record, const std::string& handle, std::string message) {
@@ -347,6 +382,7 @@ void DxfReader::finishDrawing() {
   dxfSetWellKnownIds(*m_db, m_known);
   for (AcDbObjectId repaired : host::files::repairLayoutLinks(*m_db, m_report)) m_repairedRecords.insert(repaired);
   applyHeader();
+  checkKeptRecordHandles();
   keepBlockEnds();
   keepUnmodelledGroups();
   reportDanglingReferences();
@@ -432,7 +468,8 @@ void DxfReader::reportDanglingReferences() {
   const std::size_t nulled = dangling.size();
   AcDbObjectId id;
   for (AcDbHandle handle : m_keptReferences)
-    if (m_db->getAcDbObjectId(id, false, handle) != Acad::eOk && !keptRecords.has(handle)) dangling.push_back(handle);
+    if (m_db->getAcDbObjectId(id, false, handle) != Acad::eOk)
+      (keptRecords.has(handle) ? keptNamed : dangling).push_back(handle);
   // The records that name a missing owner are written under the one that holds them.
   if (!ownersMissing.empty()) {
     std::map<AcDbHandle, std::string> owned = referrersOf(ownersMissing);

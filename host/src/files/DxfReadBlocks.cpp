@@ -1,5 +1,7 @@
 #include "DxfReader.h"
 
+#include <algorithm>
+
 #include "AcDbSymbolTable.h"
 #include "DxfKeptGroups.h"
 #include "HostDxfCommon.h"
@@ -28,7 +30,17 @@ void DxfReader::startBlock(const Record& record) {
   m_lastEntity = nullptr;
   m_keepFollowing = false;
   Parsed parsed;
-  if (!parse(record, 0, true, parsed)) return;
+  // A handle group that holds no handle does not cost the block its entities: the BLOCK gets a
+  // new handle, named once the drawing is read (checkKeptRecordHandles).
+  const auto handle = std::find_if(record.tags.begin(), record.tags.end(), [](const DxfTag& t) { return t.code == 5; });
+  AcDbHandle read;
+  if (handle != record.tags.end() && (!handle->toHandle(read) || read.isNull())) {
+    Record withoutHandle = record;
+    withoutHandle.tags.erase(withoutHandle.tags.begin() + (handle - record.tags.begin()));
+    if (!parse(withoutHandle, 0, true, parsed)) return;
+  } else if (!parse(record, 0, true, parsed)) {
+    return;
+  }
   std::string name, path;
   AcGePoint3d origin;
   for (const HostDxfItem& item : parsed.items) {

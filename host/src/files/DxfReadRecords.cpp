@@ -5,6 +5,7 @@
 
 #include "AcDbEntity.h"
 #include "AcDbLayout.h"
+#include "AcDbProxyObject.h"
 #include "AcDbSymbolTable.h"
 #include "AcRxClass.h"
 #include "HostDwgItemFiler.h"
@@ -453,7 +454,9 @@ bool DxfReader::readFields(const Record& record, Choice& choice, Parsed& parsed,
       m_report.notice(record.type, parsed.handleText, record.line,
                       "a newer record than class " + std::string(choice.cls->name()) +
                           " reads; kept unchanged as a proxy");
-    return keepAsProxy(record, choice, parsed, object, opened);
+    if (!keepAsProxy(record, choice, parsed, object, opened)) return false;
+    if (es == Acad::eMakeMeProxy) hostNoteNewerRecord(object);
+    return true;
   }
   if (es != Acad::eOk) {
     problem(record, parsed.handleText,

@@ -154,6 +154,7 @@ class DxfReader {
   AcDbHandle highestRecordHandle() const;
   void noteRecordHandles(std::string_view type, const Record& record);
   void keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Record& record);
+  void checkKeptRecordHandles();
   void problem(const Record& record, const std::string& handle, std::string message);
   bool nextRecord(Record& record);
   bool nextRecordStart(DxfTag& tag);
@@ -358,6 +359,16 @@ class DxfReader {
   // The types of the records the host keeps a handle of but no object for (BLOCK, ENDBLK, an
   // entity's VERTEX and SEQEND): no dictionary entry may name them.
   std::map<AcDbHandle, std::string> m_keptRecordTypes;
+  // Those records in file order, checked once every record is read (checkKeptRecordHandles):
+  // one whose handle group holds no handle, or a handle another record has, gets a new one.
+  struct KeptHandle {
+    AcDbHandle owner;
+    std::size_t slot;
+    std::string type, handleText;
+    std::size_t line;
+    bool bad;
+  };
+  std::vector<KeptHandle> m_keptHandles;
   // Records whose file groups are known to be wrong: they keep none of them, so the host's
   // repaired form is what gets written.
   std::set<AcDbObjectId> m_repairedRecords;

@@ -793,9 +793,11 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
             std::string("the class's reader failed (") +
                 (thrown.empty() ? acadErrorStatusText(es) : thrown.c_str()) +
                 "); the record is kept unchanged as a proxy");
-  else
+  else {
+    hostNoteNewerRecord(keeper);
     m_report.notice(entry.name, handle(), record.number,
                     "a newer record than class " + entry.name + " reads; kept unchanged as a proxy");
+  }
 }
 
 // ---- damage ----

@@ -353,6 +353,7 @@ RegistryKey& RegistryStore::root(int index) {
 void RegistryStore::setPath(const std::string& path) {
   m_path = path;
   m_refusal.clear();
+  m_lockGivenUp = false;
   reload();
 }
 
@@ -432,10 +433,15 @@ void RegistryStore::load() {
   parseRegistry(text, m_contents, &m_unparsed);
 }
 
-void RegistryStore::beginChange() {
+void RegistryStore::refresh() {
+  ensureLoaded();
+  if (!m_unreadable && !(stampOfFile() == m_stamp)) load();
+}
+
+bool RegistryStore::beginChange() {
   ensureLoaded();
   // A file that is not read is never written: no folder is made for it and no lock beside it.
-  if (m_lockFd >= 0 || m_unreadable) return;
+  if (m_lockFd >= 0 || m_unreadable || m_lockGivenUp) return false;
   const std::filesystem::path target(m_activePath);
   std::error_code error;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
@@ -445,7 +451,8 @@ void RegistryStore::beginChange() {
   m_lockReason.clear();
   m_lockFd = openOutputPath(lockPath(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600, m_lockReason);
   // Asked again for a short while, never waited on without end: whoever may write the lock's
-  // folder (a shared one) could hold it for ever.
+  // folder (a shared one) could hold it for ever. Once a run: each change waiting again would
+  // hold the run for as long as it makes changes.
   int locked = -1;
   if (m_lockFd >= 0) {
     const auto giveUp = std::chrono::steady_clock::now() + kLockWait;
@@ -453,18 +460,21 @@ void RegistryStore::beginChange() {
     while ((locked = ::flock(m_lockFd, LOCK_EX | LOCK_NB)) != 0 &&
            ((failure = errno) == EWOULDBLOCK || failure == EINTR) && std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (locked != 0 && (failure == EWOULDBLOCK || failure == EINTR)) m_lockGivenUp = true;
     if (locked != 0 && m_lockReason.empty())
-      m_lockReason = failure == EWOULDBLOCK || failure == EINTR
-                         ? "another process has held it for " + std::to_string(kLockWait.count()) + " seconds"
-                         : std::strerror(failure);
+      m_lockReason = m_lockGivenUp ? "another process has held it for " + std::to_string(kLockWait.count()) + " seconds"
+                                   : std::strerror(failure);
   }
   if (locked != 0) {
     if (m_lockReason.empty()) m_lockReason = std::strerror(errno);
     if (m_lockFd >= 0) ::close(m_lockFd);
     m_lockFd = -1;
+    // Without the lock the change is still made in memory, but save refuses to write it.
+    return false;
   }
-  // Without the lock the change is still made in memory, but save refuses to write it.
-  if (!(stampOfFile() == m_stamp)) load();
+  if (stampOfFile() == m_stamp) return false;
+  load();
+  return true;
 }
 
 void RegistryStore::endChange() {

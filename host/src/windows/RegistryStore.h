@@ -73,9 +73,16 @@ class RegistryStore {
   static RegistryStore& instance();
 
   RegistryKey& root(int index);
-  // Takes the lock for a change and reads the file again when another process changed it
-  // since this copy was read or written. The lock is released by endChange (or save).
-  void beginChange();
+  // Reads the file again when another process changed it since this copy was read or written:
+  // a change is first made on the freshest copy without the lock, so that one that changes
+  // nothing neither waits for the lock nor writes.
+  void refresh();
+  // Takes the lock for a change that changes the store, and answers true when another process
+  // changed the file since it was last read: the copy is read again and the change must be made
+  // on it again. A lock another process holds is waited for once a run (about 3 seconds);
+  // after that wait the run saves nothing more and does not wait again. The lock is released
+  // by endChange.
+  bool beginChange();
   void endChange();
   // Writes the whole store to its file as every output is written (OutputFile.h), under the
   // lock beginChange took; false when it could not, with the reason in refusal() (without the
@@ -116,6 +123,7 @@ class RegistryStore {
   Stamp m_stamp;      // the file as last read or written
   int m_lockFd = -1;  // held between beginChange and endChange
   std::string m_lockReason;  // why beginChange could not take the lock
+  bool m_lockGivenUp = false;  // waited for in vain: the run saves nothing more
   std::string m_refusal;
   RegistryContents m_contents;
   std::vector<UnparsedLine> m_unparsed;

@@ -93,16 +93,27 @@ HKEY newHandle(int root, std::vector<std::string> path, REGSAM access) {
   return key;
 }
 
-// A change to the store, made on its freshest copy under the file's lock; the file is written
-// only by save(), so a change that changes nothing writes nothing.
-class StoreChange {
- public:
-  StoreChange() { RegistryStore::instance().beginChange(); }
-  ~StoreChange() { RegistryStore::instance().endChange(); }
-  StoreChange(const StoreChange&) = delete;
-  StoreChange& operator=(const StoreChange&) = delete;
-  static LONG save() { return RegistryStore::instance().save() ? ERROR_SUCCESS : ERROR_CANTWRITE; }
-};
+// A change to the store: `change` makes it on the store's copy, answers its status and sets
+// `changed` where it changed the copy. It is made on the freshest copy first without the
+// file's lock, so that a change that changes nothing neither waits nor writes; one that
+// changes something is saved under the lock, made again first where another process changed
+// the file meanwhile.
+template <class Change>
+LONG changeStore(Change change) {
+  RegistryStore& store = RegistryStore::instance();
+  store.refresh();
+  bool changed = false;
+  LONG status = change(changed);
+  if (!changed) return status;
+  if (store.beginChange()) {
+    changed = false;
+    status = change(changed);
+  }
+  // Kept in memory where it cannot be saved: the run goes on with it.
+  if (changed && !store.save() && status == ERROR_SUCCESS) status = ERROR_CANTWRITE;
+  store.endChange();
+  return status;
+}
 
 std::string valueNameOf(LPCSTR name) { return name ? name : ""; }
 
@@ -159,30 +170,32 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM desire
   std::lock_guard lock(registryMutex());
   auto handle = describe(key);
   if (!handle) return ERROR_INVALID_HANDLE;
-  StoreChange change;
-  std::vector<std::string> parts;
-  RegistryKey* node = nullptr;
-  if (LONG status = splitPath(subKey, parts); status != ERROR_SUCCESS) return status;
-  if (LONG status = findKey(*handle, node); status != ERROR_SUCCESS) return status;
-
+  std::vector<std::string> path;
   bool created = false;
-  for (const auto& part : parts) {
-    auto child = node->subkeys.find(part);
-    if (child == node->subkeys.end()) {
-      if (!(handle->access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
-      child = node->subkeys.emplace(part, std::make_unique<RegistryKey>()).first;
-      created = true;
-    } else {
-      created = false;
+  const LONG status = changeStore([&](bool& changed) {
+    path = handle->path;
+    std::vector<std::string> parts;
+    RegistryKey* node = nullptr;
+    if (LONG failed = splitPath(subKey, parts); failed != ERROR_SUCCESS) return failed;
+    if (LONG failed = findKey(*handle, node); failed != ERROR_SUCCESS) return failed;
+    created = false;
+    for (const auto& part : parts) {
+      auto child = node->subkeys.find(part);
+      if (child == node->subkeys.end()) {
+        if (!(handle->access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+        child = node->subkeys.emplace(part, std::make_unique<RegistryKey>()).first;
+        created = changed = true;
+      } else {
+        created = false;
+      }
+      path.push_back(child->first);
+      node = child->second.get();
     }
-    handle->path.push_back(child->first);
-    node = child->second.get();
-  }
+    return ERROR_SUCCESS;
+  });
   // Keys created on the way are kept in memory even when saving fails.
-  if (created) {
-    if (LONG status = change.save(); status != ERROR_SUCCESS) return status;
-  }
-  *result = newHandle(handle->root, std::move(handle->path), desired);
+  if (status != ERROR_SUCCESS) return status;
+  *result = newHandle(handle->root, std::move(path), desired);
   if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   return ERROR_SUCCESS;
 }
@@ -197,16 +210,18 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
                     DWORD size) {
   if (!data && size > 0) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(registryMutex());
-  StoreChange change;
-  RegistryKey* node = nullptr;
-  if (LONG status = openedKey(key, KEY_SET_VALUE, node); status != ERROR_SUCCESS) return status;
-  // An existing value keeps the case of its name.
-  RegistryValue& value = node->values[valueNameOf(valueName)];
-  if (value.type == type && value.data.size() == size && std::equal(data, data + size, value.data.begin()))
+  return changeStore([&](bool& changed) {
+    RegistryKey* node = nullptr;
+    if (LONG status = openedKey(key, KEY_SET_VALUE, node); status != ERROR_SUCCESS) return status;
+    // An existing value keeps the case of its name.
+    RegistryValue& value = node->values[valueNameOf(valueName)];
+    if (value.type == type && value.data.size() == size && std::equal(data, data + size, value.data.begin()))
+      return ERROR_SUCCESS;
+    value.type = type;
+    value.data.assign(data, data + size);
+    changed = true;
     return ERROR_SUCCESS;
-  value.type = type;
-  value.data.assign(data, data + size);
-  return change.save();
+  });
 }
 
 LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data,
@@ -222,11 +237,13 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE 
 
 LONG RegDeleteValueA(HKEY key, LPCSTR valueName) {
   std::lock_guard lock(registryMutex());
-  StoreChange change;
-  RegistryKey* node = nullptr;
-  if (LONG status = openedKey(key, KEY_SET_VALUE, node); status != ERROR_SUCCESS) return status;
-  if (!node->values.erase(valueNameOf(valueName))) return ERROR_FILE_NOT_FOUND;
-  return change.save();
+  return changeStore([&](bool& changed) {
+    RegistryKey* node = nullptr;
+    if (LONG status = openedKey(key, KEY_SET_VALUE, node); status != ERROR_SUCCESS) return status;
+    if (!node->values.erase(valueNameOf(valueName))) return ERROR_FILE_NOT_FOUND;
+    changed = true;
+    return ERROR_SUCCESS;
+  });
 }
 
 // Windows checks no right of `key` here but the subkey's own security, which the stand-in
@@ -236,27 +253,30 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
   std::lock_guard lock(registryMutex());
   auto handle = describe(key);
   if (!handle) return ERROR_INVALID_HANDLE;
-  StoreChange change;
-  std::vector<std::string> parts;
-  RegistryKey* parent = nullptr;
-  if (LONG status = splitPath(subKey, parts); status != ERROR_SUCCESS) return status;
-  if (LONG status = findKey(*handle, parent); status != ERROR_SUCCESS) return status;
-  if (parts.empty()) {  // the handle's own key
-    if (handle->path.empty()) return ERROR_ACCESS_DENIED;  // a root
-    parts.push_back(handle->path.back());
-    handle->path.pop_back();
-    findKey(*handle, parent);
-  }
-  for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    const auto child = parent->subkeys.find(parts[i]);
+  return changeStore([&](bool& changed) {
+    HKEY__ at = *handle;
+    std::vector<std::string> parts;
+    RegistryKey* parent = nullptr;
+    if (LONG status = splitPath(subKey, parts); status != ERROR_SUCCESS) return status;
+    if (LONG status = findKey(at, parent); status != ERROR_SUCCESS) return status;
+    if (parts.empty()) {  // the handle's own key
+      if (at.path.empty()) return ERROR_ACCESS_DENIED;  // a root
+      parts.push_back(at.path.back());
+      at.path.pop_back();
+      findKey(at, parent);
+    }
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+      const auto child = parent->subkeys.find(parts[i]);
+      if (child == parent->subkeys.end()) return ERROR_FILE_NOT_FOUND;
+      parent = child->second.get();
+    }
+    const auto child = parent->subkeys.find(parts.back());
     if (child == parent->subkeys.end()) return ERROR_FILE_NOT_FOUND;
-    parent = child->second.get();
-  }
-  const auto child = parent->subkeys.find(parts.back());
-  if (child == parent->subkeys.end()) return ERROR_FILE_NOT_FOUND;
-  if (!child->second->subkeys.empty()) return ERROR_ACCESS_DENIED;
-  parent->subkeys.erase(child);
-  return change.save();
+    if (!child->second->subkeys.empty()) return ERROR_ACCESS_DENIED;
+    parent->subkeys.erase(child);
+    changed = true;
+    return ERROR_SUCCESS;
+  });
 }
 
 LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD,

@@ -85,6 +85,15 @@ class SetupAccess : public testing::Test {
     host::MessageBoxes::reset();
   }
   static std::size_t boxes() { return host::MessageBoxes::log().size(); }
+  // The drawing scale of the setup object; 0 where it does not open.
+  static double scaleOf(const AcDbObjectId& id) {
+    TRV_CObjSetup* setup = nullptr;
+    double scale = 0.0;
+    if (acdbOpenObject(setup, id, AcDb::kForRead) != Acad::eOk) return scale;
+    setup->getMasstab(scale);
+    setup->close();
+    return scale;
+  }
   static void setWorking(AcDbDatabase* db) { acdbHostApplicationServices()->setWorkingDatabase(db); }
 
   AcDbDatabase* m_previous = nullptr;
@@ -138,28 +147,42 @@ TEST_F(SetupAccess, ASetupObjectMadeInsideTheDrawingsTransactionIsFoundByTheNext
   EXPECT_EQ(boxes(), 0u);
 }
 
-TEST_F(SetupAccess, AProxyUnderSetupIsReplacedByADefaultObjectAfterOneHint) {
-  HostProxyRecord record;
-  record.className = "TRV_CObjSetup";
-  record.dxfName = "TRV_CObjSetup";
-  record.appName = "TRViBASE_DBX";
-  const AcDbObjectId proxyId = placeUnderSetup(m_db, AcDbProxyObject::make(record));
+// A proxy under SETUP is replaced by a default object; the hint that the drawing was made with
+// a newer version is shown once, and only where the proxy is a newer setup record, not one kept
+// for damage or of another class.
+TEST_F(SetupAccess, AProxyUnderSetupIsReplacedByADefaultObjectWithAHintOnlyWhereItIsNewer) {
+  struct Case {
+    const char* name;
+    const char* className;
+    bool newer;
+    std::size_t hints;
+  };
+  for (const Case& c : {Case{"a newer setup record", "TRV_CObjSetup", true, 1},
+                        Case{"a setup record kept for damage", "TRV_CObjSetup", false, 0},
+                        Case{"a newer record of another class", "TRV_CObjOther", true, 0}}) {
+    SCOPED_TRACE(c.name);
+    AcDbDatabase db;
+    const std::size_t before = boxes();
+    HostProxyRecord record;
+    record.className = c.className;
+    record.dxfName = c.className;
+    record.appName = "TRViBASE_DBX";
+    AcDbObject* proxy = AcDbProxyObject::make(record);
+    if (c.newer) hostNoteNewerRecord(proxy);
+    const AcDbObjectId proxyId = placeUnderSetup(&db, proxy);
 
-  const AcDbObjectId id = trv_setupDictId(m_db);
-  ASSERT_EQ(boxes(), 1u);
-  EXPECT_NE(host::MessageBoxes::log()[0].text.find(static_cast<const char*>(trvLoadString(49, "?"))),
-            std::string::npos);
-  EXPECT_NE(id, proxyId);
-  EXPECT_EQ(storedSetupId(m_db), id);
-  TRV_CObjSetup* setup = nullptr;
-  ASSERT_EQ(acdbOpenObject(setup, id, AcDb::kForRead), Acad::eOk);
-  double scale = 0.0;
-  setup->getMasstab(scale);
-  setup->close();
-  EXPECT_EQ(scale, 25.0);
+    const AcDbObjectId id = trv_setupDictId(&db);
+    ASSERT_EQ(boxes() - before, c.hints);
+    if (c.hints != 0)
+      EXPECT_NE(host::MessageBoxes::log().back().text.find(static_cast<const char*>(trvLoadString(49, "?"))),
+                std::string::npos);
+    EXPECT_NE(id, proxyId);
+    EXPECT_EQ(storedSetupId(&db), id);
+    EXPECT_EQ(scaleOf(id), 25.0);
 
-  EXPECT_EQ(trv_setupDictId(m_db), id);
-  EXPECT_EQ(boxes(), 1u);
+    EXPECT_EQ(trv_setupDictId(&db), id);
+    EXPECT_EQ(boxes() - before, c.hints);
+  }
 }
 
 // A "TARPLAN" without its SETUP entry: the setup object it still owns is named under "SETUP"
@@ -178,7 +201,7 @@ TEST_F(SetupAccess, ALostSetupEntryNamesTheDrawingsOwnObjectAgainAndTellsIt) {
     double scale;
     const char* told;
   };
-  for (const Case& c : {Case{"object kept", true, 50.0, "damage: the TARPLAN dictionary's SETUP entry"},
+  for (const Case& c : {Case{"object kept", true, 50.0, "damage: the TARPLAN dictionary ("},
                         Case{"object gone", false, 25.0, "the TARPLAN dictionary holds no SETUP entry"}}) {
     SCOPED_TRACE(c.name);
     told.clear();
@@ -200,12 +223,7 @@ TEST_F(SetupAccess, ALostSetupEntryNamesTheDrawingsOwnObjectAgainAndTellsIt) {
     const AcDbObjectId id = storedSetupId(&db);
     EXPECT_EQ(id == own, c.keepObject);
     EXPECT_EQ(trv_setupDictId(&db), id);
-    TRV_CObjSetup* setup = nullptr;
-    ASSERT_EQ(acdbOpenObject(setup, id, AcDb::kForRead), Acad::eOk);
-    double scale = 0.0;
-    setup->getMasstab(scale);
-    setup->close();
-    EXPECT_EQ(scale, c.scale);
+    EXPECT_EQ(scaleOf(id), c.scale);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].rfind(c.told, 0), 0u) << told[0];
   }
@@ -244,7 +262,9 @@ TEST_F(SetupAccess, WhileTheDrawingIsReadNothingIsMadeOrReplacedAndTheValueIsTak
   }
   HostProxyRecord record;
   record.className = "TRV_CObjSetup";
-  const AcDbObjectId proxyId = placeUnderSetup(m_db, AcDbProxyObject::make(record));
+  AcDbObject* newer = AcDbProxyObject::make(record);
+  hostNoteNewerRecord(newer);
+  const AcDbObjectId proxyId = placeUnderSetup(m_db, newer);
   {
     const HostDrawingRead reading(m_db);
     EXPECT_TRUE(trv_setupDictId(m_db).isNull());

@@ -901,6 +901,33 @@ TEST(DxfFile, RoundTripsKeepTheFilesHandlesAndSeed) {
   }
 }
 
+// A block the file defines twice keeps the later definition's begin and end records with their
+// handles; the earlier ones, which are not written, give no handle twice, whatever handles
+// they hold.
+TEST(DxfFile, ABlockDefinedTwiceKeepsTheLaterDefinitionsHandles) {
+  AcDbDatabase db;
+  testsupport::addSymbolTableRecord(db.blockTableId(), new AcDbBlockTableRecord(), "DETAIL");
+  const std::string text = write(db);
+  const std::size_t begin = text.rfind("  0\nBLOCK\n", text.find("\n  2\nDETAIL\n", text.find("\nBLOCKS\n")));
+  const std::size_t end = text.find("  0\n", text.find("  0\nENDBLK\n", begin) + 4);
+  ASSERT_LT(begin, end);
+  const std::string later = text.substr(begin, end - begin);
+  const auto withHandle = [](std::string records, const std::string& type, const std::string& handle) {
+    const std::size_t at = records.find("  0\n" + type + "\n  5\n") + type.size() + 9;
+    return records.replace(at, records.find('\n', at) - at, handle);
+  };
+  const std::string own = withHandle(withHandle(later, "BLOCK", "A00"), "ENDBLK", "A01");
+  ASSERT_NE(own.find("ENDBLK\n  5\nA01\n"), std::string::npos) << own;
+  for (const std::string& earlier : {later, own}) {
+    SCOPED_TRACE(earlier == later ? "the same handles" : "handles of its own");
+    std::unique_ptr<AcDbDatabase> read = readDxfOk(text.substr(0, begin) + earlier + text.substr(begin));
+    ASSERT_TRUE(read);
+    const std::string again = write(*read);
+    EXPECT_NE(again.find(later), std::string::npos) << again;
+    EXPECT_EQ(again.find("\nA00\n"), std::string::npos);
+  }
+}
+
 // Saved views and named UCSs are a file's own, kept whole: a table of them is made where the
 // file holds a record of it or a head with more than every writer writes (a bare head keeps its
 // handle only), and every round trip gives the text back, with the proxy-graphics switch.

@@ -421,9 +421,11 @@ TEST_F(WinRegistryTest, AChangeStartsFromTheFileAsAnotherProcessLeftIt) {
 }
 
 // A lock another process holds and never lets go of (anyone may write a shared folder's lock)
-// is given up after a short wait: the change fails, unsaved, and the store says why.
-TEST_F(WinRegistryTest, ALockHeldByAnotherProcessIsGivenUpAfterAShortWait) {
+// is waited for once a run, and only by a change that changes something: the change fails,
+// unsaved, the store says why, and later changes fail at once.
+TEST_F(WinRegistryTest, ALockHeldByAnotherProcessIsWaitedForOnceARun) {
   HKEY key = create("Software\\Tarvos");
+  ASSERT_EQ(setDword(key, "Same", 1), ERROR_SUCCESS);
   const std::string before = fileText();
   const std::string lock = m_file.string() + ".lock";
   int ready[2];
@@ -439,17 +441,32 @@ TEST_F(WinRegistryTest, ALockHeldByAnotherProcessIsGivenUpAfterAShortWait) {
   }
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  const auto start = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  auto start = Clock::now();
+  EXPECT_EQ(setDword(key, "Same", 1), ERROR_SUCCESS);
+  create("Software\\Tarvos");  // opened: it is there
+  const auto unchanged = Clock::now() - start;
+  start = Clock::now();
   EXPECT_EQ(setDword(key, "Mine", 1), ERROR_CANTWRITE);
-  const auto waited = std::chrono::steady_clock::now() - start;
+  const auto waited = Clock::now() - start;
+  start = Clock::now();
+  EXPECT_EQ(setDword(key, "Later", 2), ERROR_CANTWRITE);
+  EXPECT_EQ(RegDeleteValueA(key, "Same"), ERROR_CANTWRITE);
+  const auto later = Clock::now() - start;
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   close(ready[0]);
   close(ready[1]);
+  EXPECT_LT(unchanged, std::chrono::milliseconds(500));
+  EXPECT_GE(waited, std::chrono::milliseconds(2900));
   EXPECT_LT(waited, std::chrono::seconds(10));
+  EXPECT_LT(later, std::chrono::milliseconds(500));
   EXPECT_EQ(fileText(), before);
   EXPECT_EQ(host::registry::refusedChange(),
             "its lock " + lock + " cannot be taken (another process has held it for 3 seconds)");
+  // Once the lock is free the run still saves nothing: its changes stay in memory.
+  EXPECT_EQ(setDword(key, "Free", 3), ERROR_CANTWRITE);
+  EXPECT_EQ(fileText(), before);
 }
 
 // A link planted where the lock goes does not make a file at its target, and a change that
