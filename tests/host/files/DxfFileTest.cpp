@@ -291,10 +291,10 @@ TEST(DxfFile, SixtyFourBitAndHandleGroupsAreKeptAndWiderValuesAreDamage) {
     const char* wide;
     const char* said;
   } wideXData[] = {
-      {"1070\n4294967295\n", "damaged extended data (group 1070 holds 4294967295); left out"},
-      {"1070\n70000\n", "damaged extended data (group 1070 holds 70000); left out"},
-      {"1071\n4294967295\n", "damaged extended data (group 1071 holds 4294967295); left out"},
-      {"1071\n-2147483649\n", "extended data: bad value \"-2147483649\" in group 1071; left out"},
+      {"1070\n4294967295\n", "damaged extended data (group 1070 holds 4294967295); the extended data is left out"},
+      {"1070\n70000\n", "damaged extended data (group 1070 holds 70000); the extended data is left out"},
+      {"1071\n4294967295\n", "damaged extended data (group 1071 holds 4294967295); the extended data is left out"},
+      {"1071\n-2147483649\n", "extended data: bad value \"-2147483649\" in group 1071; the record is left out"},
   };
   for (const auto& [wide, said] : wideXData) {
     SCOPED_TRACE(wide);
