@@ -419,12 +419,15 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
   // quietly afterwards tells no one, since reading changes nothing.
   bool opened = openForReading(object);
   if (!choice.proxy && !readFields(record, choice, parsed, part, object, opened)) return nullptr;
-  // A record read without groups of its own that were damaged is written in the host's form:
-  // the file's groups would bring the damage back.
-  if (m_groupsLeftOut) m_repairedRecords.insert(object->objectId());
-  if (!choice.proxy && dxfHostRecordName(object->isA()->name()) != nullptr && !m_groupsLeftOut) {
-    m_hostRecordGroups.emplace_back(object->objectId(),
-                                    groupsSpan(m_text, record.tags, parsed.itemsFrom, parsed.itemsTo));
+  if (!choice.proxy && dxfHostRecordName(object->isA()->name()) != nullptr) {
+    std::string_view groups = groupsSpan(m_text, record.tags, parsed.itemsFrom, parsed.itemsTo);
+    if (m_groupsLeftOut) {
+      // The groups read, without those left out: the file's text would bring them back.
+      DxfTagWriter text;
+      writeItems(text, parsed.items, [](AcDbObjectId id) { return dxfHandleText(id.handle()); });
+      groups = m_groupsRead.emplace_back(text.release());
+    }
+    m_hostRecordGroups.emplace_back(object->objectId(), groups);
     for (const HostDxfItem& item : parsed.items)
       if (item.value == HostDxfItem::Value::kHandle && !item.handle.isNull()) m_standardReferences.insert(item.handle);
   }

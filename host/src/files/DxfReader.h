@@ -22,6 +22,7 @@
 // layouts), and the header's system variables are set.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -354,8 +355,10 @@ class DxfReader {
   // Records whose file groups are known to be wrong: they keep none of them, so the host's
   // repaired form is what gets written.
   std::set<AcDbObjectId> m_repairedRecords;
-  // The record read last had damaged groups of its own left out (a table record's).
+  // The record read last had damaged groups of its own left out (a table record's), and the
+  // text of the groups such records kept, in place of their span of the file's text.
   bool m_groupsLeftOut = false;
+  std::deque<std::string> m_groupsRead;
   // The owners records name by handle: one no record has loses nothing (reportDanglingReferences).
   std::set<AcDbHandle> m_ownerHandles;
   // The handles the host's own records refer to: one no record has goes back as the file
