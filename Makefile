@@ -8,7 +8,7 @@ BENCH_PACKAGES := libbenchmark-dev libdxflib-dev libdime-dev
 DEMO_PACKAGES := cmake ninja-build g++ $(BENCH_PACKAGES)
 # lld: the faster linker the build takes when it finds one. Clang compiles the test build: with
 # the sanitizers it takes half of GCC's time, and it checks what GCC does not (enum ranges).
-TEST_PACKAGES := $(DEMO_PACKAGES) libgtest-dev python3-ezdxf lld clang libclang-rt-14-dev
+TEST_PACKAGES := $(DEMO_PACKAGES) libgtest-dev python3-ezdxf lld clang libclang-rt-14-dev librecad-data
 
 # Installs the Debian packages named in $(1) that are missing.
 install_missing = missing=""; for p in $(1); do \

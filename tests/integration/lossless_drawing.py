@@ -32,6 +32,9 @@ def make(path):
     doc.layers.add("WALLS", color=3, linetype="DASHED")
     doc.layers.add("HIDDEN", color=5, linetype="DASHDOTX")
     doc.layers.add("ORANGE", true_color=ezdxf.colors.rgb2int((255, 128, 0)))
+    # ezdxf puts a layout's main viewport on this layer without a record of it; the reader
+    # would make one and say so.
+    doc.layers.add("VIEWPORTS")
     doc.dimstyles.new("ARCH", dxfattribs={"dimtxt": 3.5, "dimasz": 2.0, "dimexe": 1.5})
     doc.appids.new("LOSSLESS")
 

@@ -8,6 +8,8 @@
 #include "AcDbEntity.h"
 #include "AcDbSymbolTable.h"
 #include "HostDxfCommon.h"
+#include "HostReadNotices.h"
+#include "HostText.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ AcDbObjectId layerNamed(AcDbDatabase* db, const std::string& name) {
   auto* layer = new AcDbLayerTableRecord();
   AcDbObjectId id;
   if (layer->setName(name.c_str()) == Acad::eOk && table->add(id, layer) == Acad::eOk) {
+    HostReadNotices::tell(*layer, "layer " + host::quotedText(name) +
+                                      ", which entities name and the LAYER table does not hold, is made");
     layer->close();
   } else {
     delete layer;

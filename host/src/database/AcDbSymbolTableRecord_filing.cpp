@@ -10,11 +10,12 @@
 //             when off), 6 linetype name, 370 lineweight
 //   LTYPE     100 AcDbLinetypeTableRecord, 2, 70 0, 3 description, 72 65, 73 dash count,
 //             40 pattern length, per dash 49 length and 74 0 (DWG: Int32 count, Doubles)
-//   STYLE     100 AcDbTextStyleTableRecord, 2, 70 0, 40 fixed height, 41 width factor,
-//             50 obliquing angle (deg), 71 0, 42 last height, 3 font file, 4 big font ""
+//   STYLE     100 AcDbTextStyleTableRecord, 2 (empty in a shape file's, flag 1), 70 0, 40 fixed
+//             height, 41 width factor, 50 obliquing angle (deg), 71 0, 42 last height, 3 font
+//             file, 4 big font ""
 //   DIMSTYLE  100 AcDbDimStyleTableRecord, 2, 70 0, 40 DIMSCALE, 45 DIMRND, 140 DIMTXT,
 //             144 DIMLFAC, 176 DIMCLRD, 178 DIMCLRT, 271 DIMDEC, 274 DIMALTD, 278 DIMDSEP
-//             (character code), 340 DIMTXSTY, 371 DIMLWD (its handle goes in 105, written
+//             (character code; 0 as some writers file it), 340 DIMTXSTY, 371 DIMLWD (its handle goes in 105, written
 //             by the file layer)
 //   VPORT     100 AcDbViewportTableRecord, 2, 70 0, 10 (0,0), 11 (1,1), 12 view centre,
 //             13 (0,0), 14 and 15 (0.5,0.5), 16 view direction, 17 target, 40 height,
@@ -44,6 +45,9 @@ using namespace host::filing;
 constexpr auto code(int value) { return static_cast<AcDb::DxfCode>(value); }
 
 bool isFiniteValue(double value) { return std::isfinite(value); }
+// A text style that names a shape file (complex linetypes draw its shapes) has flag 1 and
+// no name of its own.
+constexpr Adesk::Int32 kShapeFileFlag = 1;
 bool validLineWeight(int weight) { return weight >= AcDb::kLnWtByLwDefault && weight <= 211; }
 
 // The record's own marker, name and flags.
@@ -54,10 +58,10 @@ void writeRecordStart(AcDbDxfFiler* filer, const char* subclass, const std::stri
 }
 
 // Reads the record's own part: 2 and 70 here, every other group through take (false for a
-// damaged value). A record without a name is damaged.
+// damaged value). A record without a name is damaged, unless its flags hold nameless.
 template <typename Take>
 Acad::ErrorStatus readRecordPart(AcDbDxfFiler* filer, const char* subclass, std::string& name,
-                                 Adesk::Int32& flags, Take take) {
+                                 Adesk::Int32& flags, Take take, Adesk::Int32 nameless = 0) {
   if (Acad::ErrorStatus es = expectSubclass(filer, subclass); es != Acad::eOk) return es;
   resbuf item;
   Acad::ErrorStatus es = Acad::eOk;
@@ -71,7 +75,7 @@ Acad::ErrorStatus readRecordPart(AcDbDxfFiler* filer, const char* subclass, std:
     if (!ok) return badDxfRecord(filer, item.restype);
   }
   if (es != Acad::eOk) return es;
-  if (name.empty()) return badDxfRecord(filer, 2);
+  if (name.empty() && (flags & nameless) == 0) return badDxfRecord(filer, 2);
   return Acad::eOk;
 }
 
@@ -278,7 +282,11 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::dwgOutFields(AcDbDwgFiler* filer) co
 }
 
 Acad::ErrorStatus AcDbTextStyleTableRecord::dwgInFields(AcDbDwgFiler* filer) {
-  if (Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgInFields(filer); es != Acad::eOk) return es;
+  // The style of a shape file has no name (its DXF flags say so and are kept with it), so the
+  // name is read here without the other records' check.
+  if (Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
+  std::string name;
+  if (!readDwgString(filer, name)) return filer->filerStatus();
   double size = 0.0, xScale = 0.0, oblique = 0.0;
   std::string fileName;
   filer->readDouble(&size);
@@ -288,6 +296,7 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
   if (!(size >= 0.0) || !isFiniteValue(size) || !(xScale > 0.0) || !isFiniteValue(xScale) || !isFiniteValue(oblique))
     return badDwgRecord(filer);
+  hostSetName(name);
   m_textSize = size;
   m_xScale = xScale;
   m_obliquingAngle = oblique;
@@ -322,7 +331,7 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::dxfInFields(AcDbDxfFiler* filer) {
       case 3: return takeText(item, fileName);
       default: return true;
     }
-  });
+  }, kShapeFileFlag);
   if (es != Acad::eOk) return es;
   hostSetName(name);
   m_textSize = size;
@@ -371,7 +380,7 @@ Acad::ErrorStatus AcDbDimStyleTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
   if (!(scale >= 0.0) || !(height >= 0.0) || !(rnd >= 0.0) || !isFiniteValue(scale) || !isFiniteValue(height) ||
       !isFiniteValue(rnd) || !isFiniteValue(lfac) || clrd > 257 || clrt > 257 || !validLineWeight(lwd) || dec < 0 ||
-      dec > 8 || altd < 0 || altd > 8 || dsep == 0)
+      dec > 8 || altd < 0 || altd > 8)
     return badDwgRecord(filer);
   m_dimscale = scale;
   m_dimtxt = height;
@@ -426,7 +435,8 @@ Acad::ErrorStatus AcDbDimStyleTableRecord::dxfInFields(AcDbDxfFiler* filer) {
       case 178: return takeInt(item, clrt) && clrt >= 0 && clrt <= 257;
       case 271: return takeInt(item, dec) && dec >= 0 && dec <= 8;
       case 274: return takeInt(item, altd) && altd >= 0 && altd <= 8;
-      case 278: return takeInt(item, dsep) && dsep > 0 && dsep <= 255;
+      // 0, no separator character given, is what some writers file: kept as read.
+      case 278: return takeInt(item, dsep) && dsep >= 0 && dsep <= 255;
       case 340: return takeId(item, textStyle);
       case 371: return takeInt(item, lwd) && validLineWeight(lwd);
       default: return true;

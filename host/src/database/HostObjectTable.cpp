@@ -36,6 +36,10 @@ std::unique_ptr<Page> newPage() {
 struct Table {
   std::vector<std::unique_ptr<Page>> pages;
   Adesk::Int32 lastSerial = 0;
+  // The last page given up, kept for the next one needed: a process that reads drawing after
+  // drawing would otherwise clear a fresh page for each database, which costs more than
+  // reading a small drawing. Every entry of a page given up is free, so it serves as it is.
+  std::unique_ptr<Page> spare;
 };
 Table& table() {
   static Table* t = new Table();  // outlives every database, also at process exit
@@ -63,7 +67,7 @@ AcDbObjectId hostNewEntry(AcDbDatabase* db, AcDbHandle handle, AcDbObject* objec
   const auto pageIndex = static_cast<std::size_t>(serial / kPageSize);
   if (pageIndex >= t.pages.size()) t.pages.resize(pageIndex + 1);
   std::unique_ptr<Page>& page = t.pages[pageIndex];
-  if (!page) page = newPage();
+  if (!page) page = t.spare ? std::move(t.spare) : newPage();
   page->entries[static_cast<std::size_t>(serial % kPageSize)] = HostObjectEntry{db, handle, object};
   ++page->live;
   return AcDbObjectId::fromSerial(serial);
@@ -73,8 +77,12 @@ void hostDropEntry(Adesk::Int32 serial) {
   HostObjectEntry* entry = hostFindEntry(serial);
   if (entry == nullptr) return;
   *entry = HostObjectEntry{};
-  std::unique_ptr<Page>& page = table().pages[static_cast<std::size_t>(serial / kPageSize)];
-  if (--page->live == 0) page.reset();
+  Table& t = table();
+  std::unique_ptr<Page>& page = t.pages[static_cast<std::size_t>(serial / kPageSize)];
+  if (--page->live == 0) {
+    if (!t.spare) t.spare = std::move(page);
+    else page.reset();
+  }
 }
 
 void hostAllObjects(std::vector<AcDbObject*>& objects) {

@@ -16,10 +16,14 @@
 using namespace host::filing;
 
 namespace {
-bool usableScale(const AcGeVector3d& scale) {
-  for (double factor : {scale.x, scale.y, scale.z})
-    if (!std::isfinite(factor) || factor == 0.0) return false;
-  return true;
+// The DXF group of the first scale factor that cannot stand (not finite, or an X or Y of 0);
+// 0 when all can. A Z scale of 0 flattens the block into its plane, which a plan drawing does
+// not mind: some writers file it so, and it is kept as read.
+int unusableScaleGroup(const AcGeVector3d& scale) {
+  if (!std::isfinite(scale.x) || scale.x == 0.0) return 41;
+  if (!std::isfinite(scale.y) || scale.y == 0.0) return 42;
+  if (!std::isfinite(scale.z)) return 43;
+  return 0;
 }
 
 // A row or column count: at least one.
@@ -53,7 +57,7 @@ Acad::ErrorStatus AcDbBlockReference::dwgInFields(AcDbDwgFiler* filer) {
   filer->readDouble(&rotation);
   filer->readVector3d(&normal);
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
-  if (!usableScale(scale) || !usableNormal(normal)) return badDwgRecord(filer);
+  if (unusableScaleGroup(scale) != 0 || !usableNormal(normal)) return badDwgRecord(filer);
   m_block = block;
   m_position = position;
   m_scale = scale;
@@ -118,7 +122,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfInInsert(AcDbDxfFiler* filer, const cha
     if (!ok) return badDxfRecord(filer, item.restype);
   }
   if (es != Acad::eOk) return es;
-  if (!usableScale(scale)) return badDxfRecord(filer, 41);
+  if (const int group = unusableScaleGroup(scale)) return badDxfRecord(filer, group);
   const AcDbDatabase* db = namesDatabase(this);
   const AcDbObjectId block = db != nullptr ? findRecord(db->blockTableId(), blockName) : AcDbObjectId::kNull;
   if (block.isNull()) {

@@ -611,6 +611,20 @@ TextFacts textFactsOf(std::string_view text) {
   return facts;
 }
 
+// Whether the text holds records but no subclass marker anywhere: R12 and older write none, and
+// some of them no $ACADVER either.
+bool holdsRecordsWithoutMarkers(std::string_view text) {
+  if (text.find("AcDb") != std::string_view::npos) return false;
+  DxfTagReader scan(text);
+  DxfTag tag;
+  for (auto result = scan.next(tag); result != DxfTagReader::Result::kEnd; result = scan.next(tag)) {
+    if (result == DxfTagReader::Result::kError) return false;
+    const std::string_view value = trimmedValue(tag.value);
+    if (tag.code == 0 && value != "SECTION" && value != "ENDSEC" && value != "EOF") return true;
+  }
+  return false;
+}
+
 // A text in a Windows code page ("ANSI_1250": 1250) in the host's form; false when the code
 // page is not known here. A byte the code page does not define stays as it is.
 bool decodeCodePage(std::string_view text, std::string_view codePage, std::string& out) {
@@ -653,9 +667,10 @@ std::unique_ptr<AcDbDatabase> readDxfView(std::string_view text, HostReadReport&
   const TextFacts facts = textFactsOf(text);
   // R12 and older records have no subclass markers: read as the host reads records, every
   // one of them would be damaged.
-  if (!facts.version.empty() && facts.version < "AC1012") {
+  const bool olderVersion = !facts.version.empty() && facts.version < "AC1012";
+  if (olderVersion || (facts.version.empty() && holdsRecordsWithoutMarkers(text))) {
     report.add("", "", 0,
-               "DXF version " + std::string(facts.version) +
+               "DXF " + (olderVersion ? "version " + std::string(facts.version) : std::string("without $ACADVER")) +
                    " (R12 or older) is not read: its records have no subclass markers; save the drawing as "
                    "DXF R2000 or later");
     return nullptr;

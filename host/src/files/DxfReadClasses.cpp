@@ -33,10 +33,13 @@ void DxfReader::readClass(const Record& record) {
       default: break;
     }
   }
-  if (dxfName.empty() || entry.className.empty()) {
-    problem(record, "", "class without record name or class name; left out");
+  if (entry.className.empty()) {
+    problem(record, "", "class without a class name; the class row is left out");
     return;
   }
+  // A class of no record name (some programs list one for their own editing sessions) can
+  // serve no record, which are found by record name: nothing to take from it.
+  if (dxfName.empty()) return;
   m_classes[dxfName] = entry;
 }
 

@@ -106,7 +106,7 @@ void DxfReader::readFollowingRecord(const Record& record) {
   if (es != Acad::eOk)
     problem(record, parsed.handleText,
             es == Acad::eNotApplicable ? "the entity before it has no such records; left out"
-                                       : "does not read (" + hostStatusText(es) + "); left out");
+                                       : "does not read (" + hostStatusText(es) + "); the record is left out");
   m_partsWhole = m_partsWhole && es == Acad::eOk;
   if (m_partsWhole) keepPartText(record);
   if (record.type == "SEQEND") m_lastEntity = nullptr;

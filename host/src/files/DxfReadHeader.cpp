@@ -65,9 +65,12 @@ void DxfReader::readHeader(const Record& section) {
   m_keptHeaderWithNames = keptWithNames.release();
   if (const DxfTag* version = headerTag("$ACADVER", 1)) {
     m_version = versionOf(version->value);
+    // R13 and R14 records carry their subclass markers as R2000's do: such a file reads as any
+    // other, and a record that lacks its markers is named on its own.
     if (version->value < "AC1015")
-      problem(section, "", "DXF version " + std::string(version->value) +
-                               " is older than R2000; records without subclass markers do not read");
+      m_report.notice("HEADER", "", version->line,
+                      "DXF version " + std::string(version->value) +
+                          " (R13 or R14) is read as its records are written; it is written as R2000");
   }
 }
 

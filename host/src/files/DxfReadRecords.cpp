@@ -1,5 +1,7 @@
 #include "DxfReader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
 #include <limits>
 
@@ -46,6 +48,9 @@ std::string badCodeText(const DxfTag& tag) {
   return "bad group code " + host::quotedText(codeLine, 40, true) + " at line " + std::to_string(tag.line);
 }
 
+// Only a dimension style names records of other tables in its handle groups.
+bool takesNames(const Record& record, bool entity) { return !entity && record.type == "DIMSTYLE"; }
+
 HostResbufKind groupKind(int code) {
   if (code <= 0 || code >= 5000) return HostResbufKind::kNone;
   return hostResbufKind(code);
@@ -54,7 +59,8 @@ HostResbufKind groupKind(int code) {
 }  // namespace
 
 bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, std::vector<HostDxfItem>& items,
-             std::string& error, std::vector<std::size_t>* graphicsTags, bool keepText) {
+             std::string& error, std::vector<std::size_t>* graphicsTags, bool keepText,
+             const HandleOfName* handleOfName) {
   std::string refused;
   // A damaged owner group kept ahead of the entity part (DxfReader::parse) does not hide it.
   AcDbHandle owner;
@@ -124,8 +130,11 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, 
         ok = tag.toBytes(item.bytes) && item.bytes.size() <= 32767;
         break;
       case HostResbufKind::kEntityName:
+        // An empty handle group (some writers leave one for a reference they do not set)
+        // names nothing: a null reference.
         item.value = HostDxfItem::Value::kHandle;
-        ok = tag.toHandle(item.handle);
+        ok = tag.toHandle(item.handle) || tag.value.find_first_not_of(" \t") == std::string_view::npos ||
+             (handleOfName != nullptr && (*handleOfName)(tag, item.handle));
         break;
       case HostResbufKind::kNone:
         if (why.empty()) why = "unknown group code " + std::to_string(tag.code);
@@ -164,7 +173,7 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
   std::size_t i = first;
   bool haveHandle = false;
   const auto fail = [&](const std::string& message) {
-    problem(record, out.handleText, message + "; left out");
+    problem(record, out.handleText, message + "; the record is left out");
     return false;
   };
   std::string badOwner;
@@ -215,7 +224,9 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
   out.itemsFrom = i;
   out.itemsTo = xdata;
   out.items.reserve(xdata - i);
-  if (!toItems(tags, i, xdata, out.items, error, entity ? &out.graphicsTags : nullptr)) {
+  const HandleOfName named = [&](const DxfTag& tag, AcDbHandle& handle) { return handleOfName(record, tag, handle); };
+  if (!toItems(tags, i, xdata, out.items, error, entity ? &out.graphicsTags : nullptr, false,
+               takesNames(record, entity) ? &named : nullptr)) {
     if (!mayKeep) return fail(error);
     out.unreadable = badOwner.empty() ? error : badOwner;
     keepGroups(record, out, entity, false);
@@ -226,6 +237,33 @@ bool DxfReader::parse(const Record& record, std::size_t first, bool entity, Pars
   } else if (!out.xdata.empty()) {
     noteKeptReferences(record, out, out.xdata);
   }
+  return true;
+}
+
+bool DxfReader::handleOfName(const Record& record, const DxfTag& tag, AcDbHandle& handle) {
+  // The tables a dimension style's handle groups point into: its text style, its arrow
+  // blocks, its linetypes.
+  AcDbObjectId table;
+  const char* kind = "";
+  if (tag.code == 340) {
+    table = m_known.textStyleTable;
+    kind = "text style";
+  } else if (tag.code >= 341 && tag.code <= 344) {
+    table = m_known.blockTable;
+    kind = "block";
+  } else if (tag.code >= 345 && tag.code <= 347) {
+    table = m_known.linetypeTable;
+    kind = "linetype";
+  }
+  if (table.isNull()) return false;
+  const std::string name = tag.text();
+  const AcDbObjectId id = recordIn(table, name.c_str());
+  if (id.isNull()) return false;
+  handle = id.handle();
+  m_report.notice(record.type, handleTextOf(record), tag.line,
+                  "group " + std::to_string(tag.code) + " holds the name " + host::quotedText(name) +
+                      " where a handle belongs; it takes the " + kind + " of that name (handle " +
+                      dxfHandleText(handle) + ")");
   return true;
 }
 
@@ -255,8 +293,9 @@ void DxfReader::keepGroups(const Record& record, Parsed& parsed, bool graphicsAp
   parsed.graphicsTags.clear();
   parsed.graphics.clear();
   std::string refused;
+  const HandleOfName named = [&](const DxfTag& tag, AcDbHandle& handle) { return handleOfName(record, tag, handle); };
   toItems(record.tags, parsed.itemsFrom, xdata, parsed.items, refused, graphicsApart ? &parsed.graphicsTags : nullptr,
-          true);
+          true, takesNames(record, graphicsApart) ? &named : nullptr);
   for (std::size_t at = xdata; at < record.tags.size(); ++at) parsed.items.push_back(rawItem(record.tags[at]));
 }
 
@@ -276,7 +315,7 @@ bool DxfReader::decodeGraphics(const Record& record, const Choice& choice, Parse
       const std::string bad = "bad value " + host::quotedText(tag.value) + " in group 310";
       parsed.graphics.clear();
       if (!keepsWhole(record, choice)) {
-        problem(record, parsed.handleText, bad + "; left out");
+        problem(record, parsed.handleText, bad + "; the record is left out");
         return false;
       }
       // The graphics stay among the record's groups as they came, and the proxy has none to draw.
@@ -329,11 +368,21 @@ bool DxfReader::add(const Record& record, AcDbObject* object, Parsed& parsed, Ac
 AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Context context, AcDbObjectId owner,
                                   Parsed& parsed) {
   const bool entity = context == Context::kEntity;
+  m_groupsLeftOut = false;
   if (!parse(record, first, entity, parsed, true)) return nullptr;
   Choice choice = choose(record, entity);
+  if (!parsed.unreadable.empty() && context == Context::kTable && !parsed.rawExtendedData) {
+    // A table record keeps what reads of it: the groups that do not are left out, named.
+    parsed.items.erase(std::remove_if(parsed.items.begin(), parsed.items.end(),
+                                      [](const HostDxfItem& item) { return item.value == HostDxfItem::Value::kRaw; }),
+                       parsed.items.end());
+    problem(record, parsed.handleText, parsed.unreadable + "; the group is left out, the record kept");
+    parsed.unreadable.clear();
+    m_groupsLeftOut = true;
+  }
   if (!parsed.unreadable.empty()) {
     if (!keepsWhole(record, choice)) {
-      problem(record, parsed.handleText, parsed.unreadable + "; left out");
+      problem(record, parsed.handleText, parsed.unreadable + "; the record is left out");
       return nullptr;
     }
     problem(record, parsed.handleText, parsed.unreadable + "; kept unchanged as a proxy");
@@ -372,8 +421,14 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
   bool opened = openForReading(object);
   if (!choice.proxy && !readFields(record, choice, parsed, part, object, opened)) return nullptr;
   if (!choice.proxy && dxfHostRecordName(object->isA()->name()) != nullptr) {
-    m_hostRecordGroups.emplace_back(object->objectId(),
-                                    groupsSpan(m_text, record.tags, parsed.itemsFrom, parsed.itemsTo));
+    std::string_view groups = groupsSpan(m_text, record.tags, parsed.itemsFrom, parsed.itemsTo);
+    if (m_groupsLeftOut) {
+      // The groups read, without those left out: the file's text would bring them back.
+      DxfTagWriter text;
+      writeItems(text, parsed.items, [](AcDbObjectId id) { return dxfHandleText(id.handle()); });
+      groups = m_groupsRead.emplace_back(text.release());
+    }
+    m_hostRecordGroups.emplace_back(object->objectId(), groups);
     for (const HostDxfItem& item : parsed.items)
       if (item.value == HostDxfItem::Value::kHandle && !item.handle.isNull()) m_standardReferences.insert(item.handle);
   }
@@ -387,7 +442,7 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
   std::string fault;
   if (!parsed.xdata.empty() && hostReadXDataDxf(object, parsed.xdata, &fault) != Acad::eOk) {
     if (!keepsWhole(record, choice)) {
-      problem(record, parsed.handleText, "damaged extended data (" + fault + "); left out");
+      problem(record, parsed.handleText, "damaged extended data (" + fault + "); the extended data is left out");
     } else {
       // Extended data out of place may hold the record's own groups: the proxy keeps them all.
       problem(record, parsed.handleText, "damaged extended data (" + fault + "); kept unchanged as a proxy");
@@ -438,8 +493,31 @@ bool DxfReader::readFields(const Record& record, Choice& choice, Parsed& parsed,
                            AcDbObject*& object, bool& opened) {
   setObjectPart(object, part.owner, part.reactors, part.extensionDictionary);
   std::string message;
-  const Acad::ErrorStatus es = readOwnItems(object, parsed, message);
+  std::size_t failedAt = 0;
+  Acad::ErrorStatus es = readOwnItems(object, parsed, message, &failedAt);
   const bool custom = dxfHostRecordName(choice.cls->name()) == nullptr;
+  // A symbol table record whose reader refuses one of its groups (a value out of range) is
+  // read again without it, and the group is named: the record and its other groups stay.
+  const bool tableRecord = dynamic_cast<AcDbSymbolTableRecord*>(object) != nullptr;
+  for (std::size_t tries = parsed.items.size(); es == Acad::eBadDxfSequence && tableRecord && tries > 0; --tries) {
+    if (failedAt == 0 || failedAt > parsed.items.size()) break;
+    // The item the reader took last is the one it refused where the message names its group
+    // (not so for a record that lacks its marker or name).
+    const HostDxfItem& bad = parsed.items[failedAt - 1];
+    const std::string named = "group code " + std::to_string(bad.code);
+    const std::size_t at = message.find(named);
+    const std::size_t after = at + named.size();
+    if (bad.code == AcDb::kDxfSubclass || bad.code == 2 || at == std::string::npos ||
+        (after < message.size() && std::isdigit(static_cast<unsigned char>(message[after])) != 0))
+      break;
+    problem(record, parsed.handleText,
+            "does not read (" + hostStatusText(es) + (message.empty() ? "" : ": " + message) +
+                "); the group is left out, the record kept");
+    parsed.items.erase(parsed.items.begin() + static_cast<std::ptrdiff_t>(failedAt - 1));
+    m_groupsLeftOut = true;
+    message.clear();
+    es = readOwnItems(object, parsed, message, &failedAt);
+  }
   if (es != Acad::eOk && (custom || es == Acad::eMakeMeProxy)) {
     if (!decodeGraphics(record, choice, parsed)) {
       finishReading(object, opened);
@@ -461,7 +539,7 @@ bool DxfReader::readFields(const Record& record, Choice& choice, Parsed& parsed,
   if (es != Acad::eOk) {
     problem(record, parsed.handleText,
             "does not read (" + hostStatusText(es) + (message.empty() ? "" : ": " + message) +
-                "); left out");
+                "); the record is left out");
     finishReading(object, opened);
     object->hostSetErased(true);
     return false;
@@ -469,7 +547,8 @@ bool DxfReader::readFields(const Record& record, Choice& choice, Parsed& parsed,
   return true;
 }
 
-Acad::ErrorStatus DxfReader::readOwnItems(AcDbObject* object, Parsed& parsed, std::string& message) {
+Acad::ErrorStatus DxfReader::readOwnItems(AcDbObject* object, Parsed& parsed, std::string& message,
+                                          std::size_t* readTo) {
   HostDxfItemFiler filer(AcDb::kFileFiler);
   filer.setReadingDatabase(m_db);
   filer.setDwgVersion(m_version, AcDb::kMReleaseCurrent);
@@ -487,6 +566,7 @@ Acad::ErrorStatus DxfReader::readOwnItems(AcDbObject* object, Parsed& parsed, st
     es = Acad::eBadDxfSequence;
     message = e.what();
   }
+  if (readTo != nullptr) *readTo = filer.readPosition();
   if (lent) filer.giveBackItems(parsed.items);
   if (es == Acad::eOk && filer.filerStatus() != Acad::eOk) es = filer.filerStatus();
   if (es == Acad::eOk) reading.readWhole();

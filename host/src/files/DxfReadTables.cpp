@@ -114,7 +114,7 @@ AcDbObject* DxfReader::readTableObject(const Record& record, const DxfTableKind&
   }
   std::string fault;
   if (!parsed.xdata.empty() && hostReadXDataDxf(table, parsed.xdata, &fault) != Acad::eOk)
-    problem(record, parsed.handleText, "damaged extended data (" + fault + "); left out");
+    problem(record, parsed.handleText, "damaged extended data (" + fault + "); the extended data is left out");
   return table;
 }
 
@@ -232,6 +232,7 @@ void DxfReader::finishTables() {
   if (m_tablesFinished) return;
   m_tablesFinished = true;
   endTable();
+  const bool heldDimensionStyles = isLive(m_known.dimStyleTable);
   for (const char* table : {"AcDbBlockTable", "AcDbLayerTable", "AcDbLinetypeTable", "AcDbTextStyleTable",
                             "AcDbDimStyleTable", "AcDbViewportTable", "AcDbRegAppTable"})
     ensureTable(table);
@@ -246,7 +247,12 @@ void DxfReader::finishTables() {
     auto* style = new AcDbDimStyleTableRecord();
     style->hostSetName("Standard");
     style->setDimtxsty(standard);
-    addRecord(m_known.dimStyleTable, style);
+    const AcDbObjectId made = addRecord(m_known.dimStyleTable, style);
+    // A drawing without dimension styles gets the table whole; one whose table lacks the
+    // style every drawing has is told that it is made.
+    if (heldDimensionStyles && !made.isNull())
+      m_report.notice("DIMSTYLE", dxfHandleText(made.handle()), 0,
+                      "dimension style \"Standard\", which the DIMSTYLE table does not hold, is made");
   }
   ensureRecord<AcDbRegAppTableRecord>(m_known.regAppTable, "ACAD");
   ensureRecord<AcDbViewportTableRecord>(m_known.viewportTable, "*Active");

@@ -22,6 +22,8 @@
 // layouts), and the header's system variables are set.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -110,9 +112,12 @@ enum class Context { kTable, kEntity, kObject };
 // part's proxy graphics (92 and 310 after the AcDbEntity marker, up to the next marker) are
 // left out of the items and their 310 groups noted. With keepText, every group goes on: those
 // that do not suit their group as raw items (their value line as it came), and the answer is
-// false with the first such error.
+// false with the first such error. A handle group that holds no handle reads through
+// handleOfName where one is given (a table record naming a record by its name).
+using HandleOfName = std::function<bool(const DxfTag&, AcDbHandle&)>;
 bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, std::vector<HostDxfItem>& items,
-             std::string& error, std::vector<std::size_t>* graphicsTags = nullptr, bool keepText = false);
+             std::string& error, std::vector<std::size_t>* graphicsTags = nullptr, bool keepText = false,
+             const HandleOfName* handleOfName = nullptr);
 
 bool isLive(AcDbObjectId id);
 bool isLiveBlock(AcDbObjectId id);
@@ -201,11 +206,14 @@ class DxfReader {
   // With mayKeep, own items or extended data the tag layer refuses do not fail the record: they
   // are noted in out.unreadable, with every group kept (keepGroups).
   bool parse(const Record& record, std::size_t first, bool entity, Parsed& out, bool mayKeep = false);
+  // A table record's handle group that names a record by its name takes that record, of the
+  // table the group points into, where that table is read already (a notice says so).
+  bool handleOfName(const Record& record, const DxfTag& tag, AcDbHandle& handle);
   void keepGroups(const Record& record, Parsed& parsed, bool graphicsApart, bool xdataRaw);
   // Notes the handles of the items (those of the handle kind, and the texts of 1005 and of
   // 390-399) in m_keptReferences; such a text that is no handle is named.
   void noteKeptReferences(const Record& record, const Parsed& parsed, const std::vector<HostDxfItem>& items);
-  // Decodes the entity's proxy graphics into parsed.graphics; false (reported, "; left out")
+  // Decodes the entity's proxy graphics into parsed.graphics; false (reported, the record left out)
   // for a damaged one, unless the record is kept whole: then they stay among its groups.
   bool decodeGraphics(const Record& record, const Choice& choice, Parsed& parsed);
   // Sets the 310 groups of a custom entity whose class a module tests aside until the drawing
@@ -223,7 +231,9 @@ class DxfReader {
   AcDbObject* newObject(const Record& record, const Choice& choice, const Parsed& parsed, bool entity);
   bool readFields(const Record& record, Choice& choice, Parsed& parsed, const ObjectPart& part,
                   AcDbObject*& object, bool& opened);
-  Acad::ErrorStatus readOwnItems(AcDbObject* object, Parsed& parsed, std::string& message);
+  // readTo: how many items the reader took (the last of them the one it refused, on failure).
+  Acad::ErrorStatus readOwnItems(AcDbObject* object, Parsed& parsed, std::string& message,
+                                 std::size_t* readTo = nullptr);
   bool keepAsProxy(const Record& record, Choice& choice, const Parsed& parsed, AcDbObject*& object, bool& opened);
   static void standIn(Choice& choice);
   static bool keepsWhole(const Record& record, const Choice& choice);
@@ -372,6 +382,10 @@ class DxfReader {
   // Records whose file groups are known to be wrong: they keep none of them, so the host's
   // repaired form is what gets written.
   std::set<AcDbObjectId> m_repairedRecords;
+  // The record read last had damaged groups of its own left out (a table record's), and the
+  // text of the groups such records kept, in place of their span of the file's text.
+  bool m_groupsLeftOut = false;
+  std::deque<std::string> m_groupsRead;
   // The owners records name by handle: one no record has loses nothing (reportDanglingReferences).
   std::set<AcDbHandle> m_ownerHandles;
   // The handles the host's own records refer to: one no record has goes back as the file

@@ -291,10 +291,10 @@ TEST(DxfFile, SixtyFourBitAndHandleGroupsAreKeptAndWiderValuesAreDamage) {
     const char* wide;
     const char* said;
   } wideXData[] = {
-      {"1070\n4294967295\n", "damaged extended data (group 1070 holds 4294967295); left out"},
-      {"1070\n70000\n", "damaged extended data (group 1070 holds 70000); left out"},
-      {"1071\n4294967295\n", "damaged extended data (group 1071 holds 4294967295); left out"},
-      {"1071\n-2147483649\n", "extended data: bad value \"-2147483649\" in group 1071; left out"},
+      {"1070\n4294967295\n", "damaged extended data (group 1070 holds 4294967295); the extended data is left out"},
+      {"1070\n70000\n", "damaged extended data (group 1070 holds 70000); the extended data is left out"},
+      {"1071\n4294967295\n", "damaged extended data (group 1071 holds 4294967295); the extended data is left out"},
+      {"1071\n-2147483649\n", "extended data: bad value \"-2147483649\" in group 1071; the record is left out"},
   };
   for (const auto& [wide, said] : wideXData) {
     SCOPED_TRACE(wide);
@@ -1098,4 +1098,125 @@ TEST(DxfFile, TheLastHandleInUseLeavesNewHandlesFree) {
       EXPECT_TRUE(given.insert(added.handle().value()).second);
     }
   }
+}
+
+namespace {
+
+// The text of a drawing with a layer "WALLS", a line on it and a text style "SHAPES", as the
+// host writes it.
+std::string foreignBase() {
+  AcDbDatabase db;
+  const AcDbObjectId walls = testsupport::addSymbolTableRecord<AcDbLayerTable, AcDbLayerTableRecord>(&db, "WALLS");
+  testsupport::addSymbolTableRecord<AcDbTextStyleTable, AcDbTextStyleTableRecord>(&db, "SHAPES");
+  auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(3, 4, 0));
+  line->setLayer(walls);
+  testsupport::appendEntityId(db.modelSpaceId(), line);
+  return write(db);
+}
+
+// The text with the value of the first group `code` after `after` replaced (the code as written,
+// right-aligned: " 62").
+std::string withValue(std::string text, const std::string& after, const std::string& code, const std::string& value) {
+  const std::size_t from = text.find(after);
+  EXPECT_NE(from, std::string::npos) << after;
+  const std::size_t at = text.find("\n" + code + "\n", from);
+  EXPECT_NE(at, std::string::npos) << code;
+  if (from == std::string::npos || at == std::string::npos) return text;
+  const std::size_t start = at + code.size() + 2;
+  return text.replace(start, text.find('\n', start) - start, value);
+}
+
+}  // namespace
+
+// What other programs write in their tables reads with exit 0 and goes back as it came through
+// DXF and the native format: a dimension style naming its text style by name (340) with an
+// empty arrow block (341) and no decimal separator (278 0), and a shape file's text style, which
+// has no name and flag 1.
+TEST(DxfFile, OtherWritersTableRecordsReadAndComeBackAsTheyCame) {
+  const std::string base = foreignBase();
+  const struct {
+    const char* name;
+    std::string text;
+    const char* kept;    // in every text written
+    const char* notice;  // in the read report
+  } cases[] = {
+      {"text style by name", withValue(base, "AcDbDimStyleTableRecord", "340", "Standard\n341\n"),
+       "340\nStandard\n341\n\n", "group 340 holds the name \"Standard\" where a handle belongs"},
+      {"no decimal separator", withValue(base, "AcDbDimStyleTableRecord", "278", "0"), "278\n0\n", ""},
+      {"shape file", replacedFirst(base, "\n  2\nSHAPES\n 70\n0\n", "\n  2\n\n 70\n1\n"), "\n  2\n\n 70\n1\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.text, base);
+    HostReadReport report;
+    auto read = readDxfText(c.text, report);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(report.ok()) << report.text();
+    EXPECT_TRUE(mentions(report, c.notice)) << report.text();
+    EXPECT_NE(write(*read).find(c.kept), std::string::npos) << write(*read);
+    std::string bytes, error;
+    ASSERT_TRUE(writeNativeBuffer(*read, bytes, error)) << error;
+    HostReadReport nativeReport;
+    auto native = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), nativeReport);
+    ASSERT_NE(native, nullptr) << nativeReport.text();
+    EXPECT_TRUE(nativeReport.ok()) << nativeReport.text();
+    EXPECT_NE(write(*native).find(c.kept), std::string::npos);
+  }
+  // The dimension style takes the text style its group names.
+  HostReadReport report;
+  auto read = readDxfText(cases[0].text, report);
+  ASSERT_NE(read, nullptr);
+  AcDbDimStyleTableRecord* style = nullptr;
+  ASSERT_EQ(acdbOpenObject(style, host::filing::findRecord(read->dimStyleTableId(), "Standard"), AcDb::kForRead),
+            Acad::eOk);
+  EXPECT_EQ(style->dimtxsty(), host::filing::findRecord(read->textStyleTableId(), "Standard"));
+  style->close();
+}
+
+// A damaged group of a table record is left out and named, the record and its other groups
+// stay; the drawing counts as damaged. What the reader makes up is named in a notice.
+TEST(DxfFile, ADamagedTableGroupIsLeftOutAloneAndMadeRecordsAreNamed) {
+  const std::string base = foreignBase();
+  for (const char* value : {"abc", "999"}) {
+    SCOPED_TRACE(value);
+    HostReadReport report;
+    auto read = readDxfText(withValue(base, "\nWALLS\n", " 62", value), report);
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(report.ok());
+    EXPECT_TRUE(mentions(report, "the group is left out, the record kept")) << report.text();
+    EXPECT_FALSE(host::filing::findRecord(read->layerTableId(), "WALLS").isNull());
+    const std::string again = write(*read);
+    EXPECT_EQ(again.find(std::string("\n") + value + "\n"), std::string::npos);
+    EXPECT_EQ(countEntities(*read, "AcDbLine"), 1);
+  }
+  // A layer only entities name (the entity's reader tells it, as a drawing opened hears it), and
+  // a dimension style table without "Standard".
+  HostReadReport report;
+  const HostReadNoticeScope notices(report);
+  const std::string renamed = withValue(replacedFirst(base, "\n  8\nWALLS\n", "\n  8\nGHOST\n"), "AcDbDimStyleTableRecord", "  2", "Other");
+  auto read = readDxfText(renamed, report);
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(report.ok()) << report.text();
+  EXPECT_TRUE(mentions(report, "layer \"GHOST\", which entities name and the LAYER table does not hold, is made"))
+      << report.text();
+  EXPECT_TRUE(mentions(report, "dimension style \"Standard\", which the DIMSTYLE table does not hold, is made"))
+      << report.text();
+}
+
+// R13 and R14 records carry their subclass markers: such a file reads whole with a notice. An
+// R12 file is refused in one message, with or without its $ACADVER.
+TEST(DxfFile, R14ReadsAndR12IsRefusedWithOrWithoutItsVersion) {
+  HostReadReport report;
+  auto read = readDxfText(replacedFirst(foreignBase(), "AC1015", "AC1014"), report);
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(report.ok()) << report.text();
+  EXPECT_TRUE(mentions(report, "DXF version AC1014 (R13 or R14) is read as its records are written")) << report.text();
+  EXPECT_EQ(countEntities(*read, "AcDbLine"), 1);
+
+  const std::string r12 = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDSEC\n  0\nEOF\n";
+  HostReadReport refused;
+  EXPECT_EQ(readDxfText(r12, refused), nullptr);
+  EXPECT_EQ(refused.text(),
+            "DXF without $ACADVER (R12 or older) is not read: its records have no subclass markers; save the drawing as "
+            "DXF R2000 or later\n");
 }
