@@ -147,19 +147,21 @@ TEST_F(SetupAccess, ASetupObjectMadeInsideTheDrawingsTransactionIsFoundByTheNext
   EXPECT_EQ(boxes(), 0u);
 }
 
-// A proxy under SETUP is replaced by a default object; the hint that the drawing was made with
-// a newer version is shown once, and only where the proxy is a newer setup record, not one kept
-// for damage or of another class.
+// A setup record kept as a proxy under SETUP is replaced by a default object; the hint that the
+// drawing was made with a newer version is shown once, and only where the record is newer, not
+// where it was kept for damage. Another class's record (another application's, kept as a proxy)
+// is no setup object: it stays as it came, the accessors giving their fallbacks.
 TEST_F(SetupAccess, AProxyUnderSetupIsReplacedByADefaultObjectWithAHintOnlyWhereItIsNewer) {
   struct Case {
     const char* name;
     const char* className;
     bool newer;
     std::size_t hints;
+    bool replaced;
   };
-  for (const Case& c : {Case{"a newer setup record", "TRV_CObjSetup", true, 1},
-                        Case{"a setup record kept for damage", "TRV_CObjSetup", false, 0},
-                        Case{"a newer record of another class", "TRV_CObjOther", true, 0}}) {
+  for (const Case& c : {Case{"a newer setup record", "TRV_CObjSetup", true, 1, true},
+                        Case{"a setup record kept for damage", "TRV_CObjSetup", false, 0, true},
+                        Case{"a newer record of another class", "TRV_CObjOther", true, 0, false}}) {
     SCOPED_TRACE(c.name);
     AcDbDatabase db;
     const std::size_t before = boxes();
@@ -176,6 +178,11 @@ TEST_F(SetupAccess, AProxyUnderSetupIsReplacedByADefaultObjectWithAHintOnlyWhere
     if (c.hints != 0)
       EXPECT_NE(host::MessageBoxes::log().back().text.find(static_cast<const char*>(trvLoadString(49, "?"))),
                 std::string::npos);
+    if (!c.replaced) {
+      EXPECT_EQ(id, proxyId);
+      EXPECT_EQ(trv_getDwgScaleFromSetup(&db), 1.0);
+      continue;
+    }
     EXPECT_NE(id, proxyId);
     EXPECT_EQ(storedSetupId(&db), id);
     EXPECT_EQ(scaleOf(id), 25.0);
