@@ -245,6 +245,26 @@ Verbs runVerbs(const std::string& text) {
   return verbs;
 }
 
+// runVerbs, a failure where an exception leaves a verb; false then.
+bool verbsRan(const std::string& text, Verbs& verbs) {
+  try {
+    verbs = runVerbs(text);
+    return true;
+  } catch (...) {
+    ADD_FAILURE() << "an exception left a verb";
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    return false;
+  }
+}
+
+// The written DXF handed to the independent reader, whose audit must find nothing.
+void expectReaderAudits(const std::string& dxf, const std::filesystem::path& written) {
+  if (!testsupport::ezdxfAvailable()) return;
+  std::ofstream(written, std::ios::binary) << dxf;
+  std::string said;
+  EXPECT_EQ(testsupport::ezdxfAudit(written.string(), said), 0) << said;
+}
+
 // Whether the report names the record: by its handle, or in a message ("handle 2A)", "by
 // TRV_AXIS 1C (line 7)").
 bool names(const HostReadReport& report, const std::string& handle) {
@@ -546,13 +566,7 @@ TEST_F(DeclaredLinks, EveryVerbNamesEachDamagedLinkAlike) {
       damaged[lineOf(damaged, *recordWithHandle(records, link.handle), damage.place)] = damage.value;
       ++variants;
       Verbs verbs;
-      try {
-        verbs = runVerbs(textOf(damaged));
-      } catch (...) {
-        ADD_FAILURE() << "an exception left a verb";
-        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        continue;
-      }
+      if (!verbsRan(textOf(damaged), verbs)) continue;
       const int read = verbs.status.at("info");
       for (const auto& [verb, status] : verbs.status)
         EXPECT_EQ(status, read) << verb << " differs from info\n" << verbs.said;
@@ -747,18 +761,11 @@ TEST_F(DeclaredLinks, EveryVerbNamesRepeatedKeysAndCrossedLayoutsAlike) {
     EXPECT_FALSE(more.empty());
     shapes.insert(shapes.end(), more.begin(), more.end());
   }
-  const bool reader = testsupport::ezdxfAvailable();
   const std::filesystem::path written = std::filesystem::path(::testing::TempDir()) / "link-damage-shape.dxf";
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name + " (" + shape.sample + ")");
     Verbs verbs;
-    try {
-      verbs = runVerbs(textOf(shape.lines));
-    } catch (...) {
-      ADD_FAILURE() << "an exception left a verb";
-      acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-      continue;
-    }
+    if (!verbsRan(textOf(shape.lines), verbs)) continue;
     for (const auto& [verb, status] : verbs.status) EXPECT_EQ(status, 1) << verb << "\n" << verbs.said;
     for (const std::string& handle : shape.named)
       EXPECT_TRUE(names(verbs.report, handle)) << "the damage is not named with " << handle << "\n" << verbs.said;
@@ -769,10 +776,7 @@ TEST_F(DeclaredLinks, EveryVerbNamesRepeatedKeysAndCrossedLayoutsAlike) {
       EXPECT_EQ(groupsOf(out, handle), groupsOf(sample, handle)) << "record " << handle << "\n" << verbs.said;
     for (const std::string& handle : shape.asCame)
       EXPECT_EQ(groupsOf(out, handle), groupsOf(shape.lines, handle)) << "record " << handle << "\n" << verbs.said;
-    if (!reader) continue;
-    std::ofstream(written, std::ios::binary) << verbs.dxf;
-    std::string said;
-    EXPECT_EQ(testsupport::ezdxfAudit(written.string(), said), 0) << said;
+    expectReaderAudits(verbs.dxf, written);
   }
   std::fprintf(stderr, "%zu shapes\n", shapes.size());
 }
@@ -855,22 +859,13 @@ TEST_F(DeclaredLinks, EveryRecordKindsHandleGivenTwiceIsNamedAlike) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Verbs verbs;
-    try {
-      verbs = runVerbs(textOf(row.damaged));
-    } catch (...) {
-      ADD_FAILURE() << "an exception left a verb";
-      acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-      continue;
-    }
+    if (!verbsRan(textOf(row.damaged), verbs)) continue;
     for (const auto& [verb, status] : verbs.status) EXPECT_EQ(status, row.status) << verb << "\n" << verbs.said;
     EXPECT_TRUE(names(verbs.report, row.named)) << "the damaged record is not named\n" << verbs.said;
     ASSERT_FALSE(verbs.dxf.empty()) << verbs.said;
     const std::vector<std::string> changes = unnamedChanges(row.damaged, verbs.dxf, verbs.report);
     EXPECT_TRUE(changes.empty()) << ::testing::PrintToString(changes) << "\n" << verbs.said;
-    if (!testsupport::ezdxfAvailable()) continue;
-    std::ofstream(written, std::ios::binary) << verbs.dxf;
-    std::string audit;
-    EXPECT_EQ(testsupport::ezdxfAudit(written.string(), audit), 0) << audit;
+    expectReaderAudits(verbs.dxf, written);
   }
   std::filesystem::remove(written);
 }
