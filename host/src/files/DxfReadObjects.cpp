@@ -1,17 +1,16 @@
 #include "DxfReader.h"
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
-#include <string_view>
 
 #include "AcDbDictionary.h"
 #include "AcDbEntity.h"
 #include "AcDbLayout.h"
 #include "AcDbSymbolTable.h"
 #include "AcRxClass.h"
+#include "CString.h"
 #include "HostText.h"
 
 namespace host::dxf {
@@ -34,12 +33,7 @@ void DxfReader::readObjectsRecord(const Record& record) {
 namespace {
 
 // Keys as the dictionary compares them: ASCII letters without regard to case.
-bool sameKey(std::string_view a, std::string_view b) {
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return upper(x) == upper(y);
-         });
-}
+bool sameKey(const std::string& a, const char* b) { return CString(a.c_str()).CompareNoCase(b) == 0; }
 
 std::string layoutName(const AcDbLayout& layout) {
   const char* name = "";
@@ -106,7 +100,7 @@ int DxfReader::entryRank(const AcDbDictionary& dictionary, const std::string& ke
   }
   bool elsewhere = false;  // the dictionary names it under another key
   for (const auto& [entryKey, id] : dictionary.hostAllEntries())
-    elsewhere = elsewhere || (id == object->objectId() && !sameKey(entryKey, key));
+    elsewhere = elsewhere || (id == object->objectId() && !sameKey(entryKey, key.c_str()));
   const int rank = object->ownerId() == dictionary.objectId() && !elsewhere ? 2 : 1;
   if (layoutsHere) {
     const auto* layout = AcDbLayout::cast(object);
@@ -116,7 +110,7 @@ int DxfReader::entryRank(const AcDbDictionary& dictionary, const std::string& ke
       return 0;
     }
     what = "the layout " + host::quotedText(layoutName(*layout)) + " (" + handleText + ")";
-    return sameKey(layoutName(*layout), key) ? rank + 2 : rank;
+    return sameKey(layoutName(*layout), key.c_str()) ? rank + 2 : rank;
   }
   if (dictionary.objectId() == m_known.namedObjectsDictionary && sameKey(key, "ACAD_LAYOUT")) {
     const auto* layouts = AcDbDictionary::cast(object);
