@@ -48,7 +48,7 @@ enum class HostDrawPrimitive {
   kRasterImageDc,
   kOwnerDrawDc,
   // Made by the renderer's context: what is drawn from a kClipBegin (points: a closed outline)
-  // to its kClipEnd is clipped to the outline.
+  // to its kClipEnd is clipped to the outline (HostDrawRecord::clipOutside: to what lies outside it).
   kClipBegin,
   kClipEnd
 };
@@ -96,6 +96,7 @@ struct HostDrawRecord {
   Adesk::UInt32 rows = 0;     // mesh
   Adesk::UInt32 columns = 0;  // mesh
   std::vector<Adesk::Int32> faceList;  // shell
+  bool clipOutside = false;            // kClipBegin: what lies outside the outline is shown
   HostDrawTraits traits;
 };
 

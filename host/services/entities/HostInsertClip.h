@@ -15,8 +15,10 @@ struct HostInsertClip {
   enum class State { kNone, kApplied, kNotApplied };
   State state = State::kNone;
   AcDbObjectId filterId;
-  // Applied: the closed outline, in the block's frame (a rectangle's four corners).
+  // Applied: the closed outline, in the block's frame (a rectangle's four corners), and
+  // whether the clip shows what lies outside it (an inverted clip) instead of what lies inside.
   std::vector<AcGePoint3d> outline;
+  bool outside = false;
   // Not applied: why, as a notice says it.
   std::string why;
 };

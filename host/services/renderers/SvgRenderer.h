@@ -141,7 +141,7 @@ class HOST_API BoundedViewportDraw : public HostRecordingViewportDraw, public Ho
   Adesk::Boolean regenAbort() const override;
   bool blockPlaced() override;
   bool drawInBlock(AcDbEntity& entity) override;
-  void clipBegin(const std::vector<AcGePoint3d>& outline) override;
+  void clipBegin(const std::vector<AcGePoint3d>& outline, bool outside) override;
   void clipEnd() override;
   void clipNotApplied(AcDbObjectId filterId, const std::string& why) override;
   // What was recorded since the last count is counted: false once the picture is over budget.

@@ -100,7 +100,9 @@ void appendPolylineEdges(const AcDbPolyline& polyline, const PlaneMapper& map, i
     polyline.getPointAt((i + 1) % n, end);
     polyline.getBulgeAt(i, bulge);
     const AcGePoint2d s = map.point(start), e = map.point(end);
-    if (bulge == 0.0 || s.isEqualTo(e)) {
+    // A segment the polyline draws as its chord is a line here too: an arc of a noise bulge
+    // would put its centre so far off that not even its ends are kept.
+    if (host::curve::drawnAsChord(bulge) || s.isEqualTo(e)) {
       edges.push_back(new AcGeLineSeg2d(s, e));
       types.push_back(AcDbHatch::kLine);
     } else {

@@ -6,6 +6,7 @@
 #include "AcGeCurve2d.h"
 #include "AcGeInterval.h"
 #include "AcGiCommonDraw.h"
+#include "HostCurveMath.h"
 
 namespace {
 
@@ -13,7 +14,8 @@ constexpr double kPi = 3.141592653589793;
 constexpr int kCurvePieces = 32;  // pieces per arc, ellipse or spline edge
 
 // The vertices of a loop in the hatch's plane: arcs (bulges and curved edges) cut into
-// chords. The loop closes by itself, so the last point does not repeat the first.
+// chords, those a polyline draws as its chord (host::curve::drawnAsChord) left straight. The
+// loop closes by itself, so the last point does not repeat the first.
 std::vector<AcGePoint3d> polyLoopPoints(const std::vector<AcGePoint2d>& vertices, const std::vector<double>& bulges,
                                         double elevation) {
   std::vector<AcGePoint3d> points;
@@ -24,7 +26,7 @@ std::vector<AcGePoint3d> polyLoopPoints(const std::vector<AcGePoint2d>& vertices
     const double bulge = i < bulges.size() ? bulges[i] : 0.0;
     const AcGePoint2d& to = vertices[(i + 1) % count];
     const AcGeVector2d chord = to - from;
-    if (bulge == 0.0 || chord.length() == 0.0) continue;
+    if (host::curve::drawnAsChord(bulge) || chord.length() == 0.0) continue;
     const double sweep = 4.0 * std::atan(bulge);
     const double radius = chord.length() / 2.0 / std::sin(std::fabs(sweep) / 2.0);
     const double rise = radius * std::cos(sweep / 2.0);
@@ -47,7 +49,12 @@ std::vector<AcGePoint3d> edgeLoopPoints(const std::vector<AcGeCurve2d*>& edges, 
     AcGeInterval interval;
     edges[i]->getInterval(interval);
     if (!interval.isBounded()) continue;
-    const int pieces = i < types.size() && types[i] == AcDbHatch::kLine ? 1 : kCurvePieces;
+    const int type = i < types.size() ? types[i] : 0;
+    const bool straight =
+        type == AcDbHatch::kLine ||
+        (type == AcDbHatch::kCirArc &&
+         host::curve::drawnAsChord(host::curve::bulgeFromSweep(interval.upperBound() - interval.lowerBound())));
+    const int pieces = straight ? 1 : kCurvePieces;
     for (int k = 0; k < pieces; ++k) {
       const double param = interval.lowerBound() + (interval.upperBound() - interval.lowerBound()) * k / pieces;
       const AcGePoint2d point = edges[i]->evalPoint(param);

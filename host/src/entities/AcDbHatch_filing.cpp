@@ -25,6 +25,7 @@
 #include "AcGeLineSeg2d.h"
 #include "AcGeNurbCurve2d.h"
 #include "AcUt.h"
+#include "HostCurveMath.h"
 #include "HostDxfCommon.h"
 
 using namespace host::filing;
@@ -233,6 +234,25 @@ bool splinePoints(int degree, const std::vector<double>& knots, const AcGePoint2
   return true;
 }
 
+// Points along the cubic through the fit points, as CAD programs make it from them and the
+// end tangents (a zero one estimated), as evenly spaced in its parameter as splinePoints takes
+// them: false where fewer than two distinct points are given.
+bool fitPointCurve(const AcGePoint2dArray& fitPoints, const AcGePoint2d& startTangent, const AcGePoint2d& endTangent,
+                   AcGePoint2dArray& out) {
+  constexpr int kPieces = 32;
+  std::vector<AcGePoint3d> fit;
+  for (int i = 0; i < fitPoints.length(); ++i) fit.emplace_back(fitPoints[i].x, fitPoints[i].y, 0.0);
+  const host::curve::BSpline nurbs = host::curve::interpolateFitPoints(
+      fit, AcGeVector3d(startTangent.x, startTangent.y, 0.0), AcGeVector3d(endTangent.x, endTangent.y, 0.0));
+  if (nurbs.isEmpty()) return false;
+  const double low = nurbs.startParam(), high = nurbs.endParam();
+  for (int k = 0; k <= kPieces; ++k) {
+    const AcGePoint3d p = nurbs.pointAt(low + (high - low) * k / kPieces);
+    out.append(AcGePoint2d(p.x, p.y));
+  }
+  return true;
+}
+
 AcGeCurve2d* readDxfEdge(ItemCursor& in, int type) {
   AcGePoint2d a, b;
   double radius = 0.0, ratio = 0.0, start = 0.0, end = 0.0;
@@ -289,13 +309,17 @@ AcGeCurve2d* readDxfEdge(ItemCursor& in, int type) {
         }
       }
       // The end tangents, which a writer may give without fit points.
-      if (in.peekCode() == 12 && !in.takePoint(12, a)) return nullptr;
-      if (in.peekCode() == 13 && !in.takePoint(13, a)) return nullptr;
+      AcGePoint2d startTangent, endTangent;
+      if (in.peekCode() == 12 && !in.takePoint(12, startTangent)) return nullptr;
+      if (in.peekCode() == 13 && !in.takePoint(13, endTangent)) return nullptr;
       // The host keeps spline edges as the polyline through points of the curve: those of a
-      // curved spline evaluated from its control points, else its fit points, else its control
-      // points (exact for the degree-1 splines the host writes).
+      // curved spline evaluated from its control points, or of the curve through its fit
+      // points where it has none, else its fit points, else its control points (exact for the
+      // degree-1 splines the host writes).
       AcGePoint2dArray curve;
       if (degree > 1 && splinePoints(degree, knotValues, controlPoints, weights, curve))
+        return new AcGeNurbCurve2d(curve);
+      if (degree > 1 && controlPoints.isEmpty() && fitPointCurve(fitPoints, startTangent, endTangent, curve))
         return new AcGeNurbCurve2d(curve);
       return new AcGeNurbCurve2d(fitPoints.isEmpty() ? controlPoints : fitPoints);
     }

@@ -310,6 +310,30 @@ class Chain {
   const char* m_name = nullptr;
 };
 
+// The clip path of a clip that shows what lies outside its outline: a frame about the outline
+// and what the clip's group drew (drawn, in the picture's coordinates), grown by its own size
+// so that no stroke along its edge is cut, with the outline as a hole.
+std::string outsideClipPath(const std::string& id, const std::vector<AcGePoint3d>& outline, const Bounds& drawn,
+                            DocumentStyle& style) {
+  const double dx = style.origin.placed ? style.origin.x : 0.0, dy = style.origin.placed ? style.origin.y : 0.0;
+  Bounds frame;
+  if (!drawn.empty) {
+    frame.add(drawn.minX + dx, drawn.minY + dy);
+    frame.add(drawn.maxX + dx, drawn.maxY + dy);
+  }
+  for (const AcGePoint3d& p : outline) frame.add(p);
+  const double grow = frame.extent() > 0.0 ? frame.extent() : 1.0;
+  const std::vector<AcGePoint3d> corners = {
+      {frame.minX - grow, frame.minY - grow, 0.0}, {frame.maxX + grow, frame.minY - grow, 0.0},
+      {frame.maxX + grow, frame.maxY + grow, 0.0}, {frame.minX - grow, frame.maxY + grow, 0.0}};
+  static const std::string kNone = "none";
+  Bounds box;
+  style.elements.clear();
+  ElementWriter(kNone, 0, false, style.origin, box, style.elements).loops({corners, outline});
+  if (!style.elements.empty() && style.elements.back() == '\n') style.elements.pop_back();
+  return "<clipPath id=\"" + id + "\" clip-rule=\"evenodd\">" + style.elements + "</clipPath>\n";
+}
+
 }  // namespace
 
 bool finiteRecord(const HostDrawRecord& r) {
@@ -347,16 +371,30 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
   const double ltscale = style.db->ltscale() > 0.0 ? style.db->ltscale() : 1.0;
   Chain chain;
   // An insert's clip: a clip path and a group that takes what is drawn up to its end. Only what
-  // its boundary lets through counts for the box.
+  // its boundary lets through counts for the box. A clip that shows what lies outside its
+  // boundary (outside, the boundary's record) gets its path once the group is drawn: a frame
+  // about all it drew with the boundary as a hole.
   struct Clip {
     Bounds box, drawn;
     Bounds* outer = nullptr;
+    const HostDrawRecord* outside = nullptr;
+    std::string id;
   };
   std::deque<Clip> clips;
   Bounds* target = &bounds;
   const auto endClip = [&] {
     chain.flush(style, runs, *target);
     const Clip& clip = clips.back();
+    if (clip.outside != nullptr) {
+      runs.addGroupMarkup("</g>\n" + outsideClipPath(clip.id, clip.outside->points, clip.drawn, style));
+      if (!clip.drawn.empty) {
+        clip.outer->add(clip.drawn.minX, clip.drawn.minY);
+        clip.outer->add(clip.drawn.maxX, clip.drawn.maxY);
+      }
+      target = clip.outer;
+      clips.pop_back();
+      return;
+    }
     const double minX = std::max(clip.drawn.minX, clip.box.minX), maxX = std::min(clip.drawn.maxX, clip.box.maxX);
     const double minY = std::max(clip.drawn.minY, clip.box.minY), maxY = std::min(clip.drawn.maxY, clip.box.maxY);
     if (!clip.drawn.empty && !clip.box.empty && minX <= maxX && minY <= maxY) {
@@ -376,6 +414,13 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
       chain.flush(style, runs, *target);
       Clip& clip = clips.emplace_back();
       clip.outer = target;
+      target = &clip.drawn;
+      if (r.clipOutside) {
+        clip.outside = &r;
+        clip.id = "insert-clip-" + std::to_string(++style.clips);
+        runs.addGroupMarkup("<g clip-path=\"url(#" + clip.id + ")\">\n");
+        continue;
+      }
       static const std::string kNone = "none";
       style.elements.clear();
       ElementWriter(kNone, 0, false, style.origin, clip.box, style.elements).polygon(r.points);
@@ -383,7 +428,6 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
       const std::string id = "insert-clip-" + std::to_string(++style.clips);
       runs.addGroupMarkup("<clipPath id=\"" + id + "\">" + style.elements + "</clipPath>\n<g clip-path=\"url(#" + id +
                           ")\">\n");
-      target = &clip.drawn;
       continue;
     }
     if (r.kind == HostDrawPrimitive::kClipEnd) {

@@ -124,9 +124,10 @@ bool BoundedViewportDraw::drawInBlock(AcDbEntity& entity) {
   return true;
 }
 
-void BoundedViewportDraw::clipBegin(const std::vector<AcGePoint3d>& outline) {
+void BoundedViewportDraw::clipBegin(const std::vector<AcGePoint3d>& outline, bool outside) {
   HostDrawRecord clip;
   clip.kind = HostDrawPrimitive::kClipBegin;
+  clip.clipOutside = outside;
   clip.fromViewportDraw = true;
   clip.traits = traits().values;
   clip.points = outline;

@@ -2,6 +2,7 @@
 // through the host's draw protocol.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,7 +29,9 @@
 #include "AcDbViewport.h"
 #include "AcDbXline.h"
 #include "AcGeCircArc2d.h"
+#include "AcGeLineSeg2d.h"
 #include "HostRecordingDraw.h"
+#include "DrawingEntities.h"
 #include "TestGeometry.h"
 
 namespace {
@@ -369,6 +372,75 @@ TEST(AcDbEntityDraw, PolylineDrawsItsOutlinePerViewportAndForProxyGraphicsInWorl
   polyline->saveAs(&proxyDraw, AcDb::kR13Save);
   ASSERT_EQ(kinds(proxyDraw.records()), (std::vector<Kind>{Kind::kCircularArc, Kind::kPolyline}));
   expectBulgedOutline(proxyDraw.records());
+}
+
+// A solid hatch whose square boundary has one edge of a numeric-noise bulge draws that edge as
+// a polyline does, as its chord: the fill is the square, its four corners and nothing else. Arcs
+// of such bulges put their centres so far off that the points cut from them make a notch (3,392
+// units on a 200 km square at 1e-15). Every form of the edge: a polyline loop's bulge, the arc
+// edge a bulged boundary polyline gives, and an arc edge of the hatch's own.
+TEST(AcDbEntityDraw, HatchEdgesOfNoiseBulgesAreStraight) {
+  struct Case {
+    std::string name;
+    double side;
+    double bulge;
+    enum { kPolylineLoop, kBoundaryPolylines, kArcEdge } form;
+  };
+  const std::vector<Case> cases = {
+      {"a polyline loop, 200 km at 1e-15", 200000.0, 1e-15, Case::kPolylineLoop},
+      {"a polyline loop, 2,000 at 1e-16", 2000.0, 1e-16, Case::kPolylineLoop},
+      {"boundary polylines, 200 km at 1e-15", 200000.0, 1e-15, Case::kBoundaryPolylines},
+      {"an arc edge rising 5e-8 of its chord", 2000.0, 1e-7, Case::kArcEdge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double l = c.side;
+    const std::vector<AcGePoint2d> corners = {{0, 0}, {l, 0}, {l, l}, {0, l}};
+    AcDbDatabase db;
+    auto* hatch = new AcDbHatch();
+    ASSERT_EQ(hatch->setPattern(AcDbHatch::kPreDefined, "SOLID"), Acad::eOk);
+    if (c.form == Case::kPolylineLoop) {
+      AcGePoint2dArray vertices;
+      AcGeDoubleArray bulges;
+      for (const AcGePoint2d& p : corners) {
+        vertices.append(p);
+        bulges.append(vertices.length() == 1 ? c.bulge : 0.0);
+      }
+      ASSERT_EQ(hatch->appendLoop(AcDbHatch::kExternal, vertices, bulges), Acad::eOk);
+    } else if (c.form == Case::kBoundaryPolylines) {
+      // Two open polylines, each with a bulged first segment, make an edge loop.
+      AcDbObjectIdArray ids;
+      for (int half = 0; half < 2; ++half) {
+        auto* polyline = new AcDbPolyline();
+        for (unsigned int k = 0; k < 3; ++k)
+          polyline->addVertexAt(k, corners[(2 * half + k) % 4], k == 0 ? c.bulge : 0.0);
+        ids.append(testsupport::appendEntity(db.modelSpaceId(), polyline)->objectId());
+      }
+      ASSERT_EQ(hatch->appendLoop(AcDbHatch::kExternal, ids), Acad::eOk);
+    } else {
+      // The bottom edge an arc about a centre far above it.
+      const double half = 2.0 * std::atan(c.bulge), radius = l / 2.0 / std::sin(half);
+      AcGeCircArc2d arc(AcGePoint2d(l / 2.0, radius * std::cos(half)), radius, 1.5 * kPi - half, 1.5 * kPi + half);
+      AcGeLineSeg2d up(corners[1], corners[2]), across(corners[2], corners[3]), down(corners[3], corners[0]);
+      AcGeVoidPointerArray edges;
+      AcGeIntArray types;
+      edges.append(&arc);
+      types.append(AcDbHatch::kCirArc);
+      for (AcGeLineSeg2d* line : {&up, &across, &down}) {
+        edges.append(line);
+        types.append(AcDbHatch::kLine);
+      }
+      ASSERT_EQ(hatch->appendLoop(AcDbHatch::kExternal, edges, types), Acad::eOk);
+    }
+    testsupport::appendEntity(db.modelSpaceId(), hatch);
+    HostRecordingWorldDraw worldDraw;
+    hostDrawEntity(hatch, worldDraw, nullptr);
+    ASSERT_EQ(kinds(worldDraw.records()), std::vector<Kind>{Kind::kShell});
+    const HostDrawRecord& shell = worldDraw.records()[0];
+    ASSERT_EQ(shell.points.size(), corners.size());
+    for (std::size_t k = 0; k < corners.size(); ++k)
+      EXPECT_LE(shell.points[k].distanceTo(AcGePoint3d(corners[k].x, corners[k].y, 0)), l * 1e-8) << k;
+  }
 }
 
 TEST(AcDbEntityDraw, WidePolylineSegmentsAreFilledBands) {

@@ -2,7 +2,10 @@
 // the hatch's box and transformation, and spline edges read from DXF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "AcDbCircle.h"
 #include "AcDbDatabase.h"
@@ -14,6 +17,7 @@
 #include "AcGeEllipArc2d.h"
 #include "AcGeLineSeg2d.h"
 #include "HostDxfItemFiler.h"
+#include "HostRecordingDraw.h"
 #include "TestGeometry.h"
 
 namespace {
@@ -255,5 +259,76 @@ TEST(AcDbHatch, SplineEdgesReadInEveryFormAndFollowTheirCurve) {
     ASSERT_EQ(hatch.getGeomExtents(extents), Acad::eOk);
     EXPECT_NEAR(extents.maxPoint().y, 2.25, kTol);
     EXPECT_NEAR(extents.maxPoint().x, 6.0, kTol);
+  }
+}
+
+// A spline edge given by its fit points alone (and perhaps its end tangents) is drawn as the
+// curve through them, not as the lines between them: the drawn outline passes through the
+// points of the curve that ezdxf's drawing add-on draws for the same edge (the cubic through the
+// fit points, parameters at the chord lengths), taken at eighths of its parameter.
+TEST(AcDbHatch, SplineEdgeOfFitPointsIsDrawnAsTheCurveThroughThem) {
+  struct Case {
+    std::string name;
+    std::vector<AcGePoint2d> fit;
+    std::vector<AcGePoint2d> tangents;  // none, or start and end
+    std::vector<AcGePoint2d> curve;     // as ezdxf draws it
+  };
+  const std::vector<Case> cases = {
+      {"estimated end tangents",
+       {{0, 0}, {2, 2}, {4, 0}},
+       {},
+       {{0.3794, 0.6683}, {0.8622, 1.3162}, {1.4139, 1.8061}, {2.5861, 1.8061}, {3.1378, 1.3162}, {3.6206, 0.6683}}},
+      {"given end tangents",
+       {{0, 0}, {2, 2}, {4, 0}},
+       {{1, 1}, {1, -1}},
+       {{0.5, 0.5937}, {1.0, 1.25}, {1.5, 1.7812}, {2.5, 1.7812}, {3.0, 1.25}, {3.5, 0.5938}}},
+  };
+  const auto code = [](int value) { return static_cast<AcDb::DxfCode>(value); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostDxfItemFiler filer;
+    filer.writeString(AcDb::kDxfSubclass, "AcDbEntity");
+    filer.writeString(code(8), "0");
+    filer.writeString(AcDb::kDxfSubclass, "AcDbHatch");
+    filer.writePoint3d(code(10), AcGePoint3d());
+    filer.writeVector3d(code(210), AcGeVector3d::kZAxis);
+    filer.writeString(code(2), "SOLID");
+    filer.writeInt16(code(70), 1);
+    filer.writeInt16(code(71), 0);
+    filer.writeInt32(code(91), 1);
+    filer.writeInt32(code(92), 0);
+    filer.writeInt32(code(93), 2);
+    filer.writeInt16(code(72), AcDbHatch::kSpline);
+    filer.writeInt32(code(94), 3);
+    filer.writeInt16(code(73), 0);
+    filer.writeInt16(code(74), 0);
+    filer.writeInt32(code(95), 0);
+    filer.writeInt32(code(96), 0);
+    filer.writeInt32(code(97), static_cast<Adesk::Int32>(c.fit.size()));
+    for (const AcGePoint2d& p : c.fit) filer.writePoint2d(code(11), p);
+    if (!c.tangents.empty()) {
+      filer.writePoint2d(code(12), c.tangents[0]);
+      filer.writePoint2d(code(13), c.tangents[1]);
+    }
+    filer.writeInt16(code(72), AcDbHatch::kLine);
+    filer.writePoint2d(code(10), c.fit.back());
+    filer.writePoint2d(code(11), c.fit.front());
+    filer.writeInt32(code(97), 0);
+    filer.writeInt16(code(75), 0);
+    filer.writeInt16(code(76), 1);
+    filer.writeInt32(code(98), 0);
+    filer.rewind();
+
+    AcDbHatch hatch;
+    ASSERT_EQ(hatch.dxfInFields(&filer), Acad::eOk);
+    HostRecordingWorldDraw worldDraw;
+    hostDrawEntity(&hatch, worldDraw, nullptr);
+    ASSERT_EQ(worldDraw.records().size(), 1u);
+    const std::vector<AcGePoint3d>& outline = worldDraw.records()[0].points;
+    for (const AcGePoint2d& want : c.curve) {
+      double nearest = HUGE_VAL;
+      for (const AcGePoint3d& p : outline) nearest = std::min(nearest, p.distanceTo(AcGePoint3d(want.x, want.y, 0)));
+      EXPECT_LT(nearest, 1e-3) << want.x << "," << want.y;
+    }
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <functional>
 #include <cmath>
@@ -35,6 +36,7 @@
 #include "AcGiCommonDraw.h"
 #include "AcGiTextStyle.h"
 #include "DrawingEntities.h"
+#include "DxfFile.h"
 #include "SvgRenderer.h"
 
 namespace {
@@ -1010,24 +1012,21 @@ std::vector<Stroke> strokesOf(const std::string& svg) {
   return strokes;
 }
 
-// A spatial filter as the DXF reader keeps it: the items of a record the host does not model.
-AcDbObject* spatialFilter(const std::vector<AcGePoint2d>& boundary, int enabled, int front) {
-  HostProxyRecord record;
-  record.className = "AcDbSpatialFilter";
-  record.dxfName = "SPATIAL_FILTER";
-  std::vector<HostDxfItem>& items = record.dxfItems;
-  const auto text = [&](short code, const char* value) {
+// Items of a record the host does not model, as the DXF reader keeps them.
+struct ProxyItems {
+  std::vector<HostDxfItem> items;
+  void text(short code, const char* value) {
     HostDxfItem& item = items.emplace_back();
     item.code = code;
     item.value = HostDxfItem::Value::kText;
     item.bytes = value;
-  };
-  const auto integer = [&](short code, int value) {
+  }
+  void integer(short code, int value) {
     HostDxfItem& item = items.emplace_back();
     item.code = code;
     item.integer = value;
-  };
-  const auto point = [&](short code, double x, double y, double z, int dimensions) {
+  }
+  void point(short code, double x, double y, double z, int dimensions) {
     HostDxfItem& item = items.emplace_back();
     item.code = code;
     item.value = HostDxfItem::Value::kPoint;
@@ -1035,26 +1034,43 @@ AcDbObject* spatialFilter(const std::vector<AcGePoint2d>& boundary, int enabled,
     item.coordinates[1] = y;
     item.coordinates[2] = z;
     item.dimensions = dimensions;
-  };
-  const auto real = [&](short code, double value) {
+  }
+  void real(short code, double value) {
     HostDxfItem& item = items.emplace_back();
     item.code = code;
     item.value = HostDxfItem::Value::kReal;
     item.coordinates[0] = value;
-  };
-  text(100, "AcDbFilter");
-  text(100, "AcDbSpatialFilter");
-  integer(70, static_cast<int>(boundary.size()));
-  for (const AcGePoint2d& p : boundary) point(10, p.x, p.y, 0.0, 2);
-  point(210, 0, 0, 1, 3);
-  point(11, 0, 0, 0, 3);
-  integer(71, enabled);
-  integer(72, front);
-  if (front != 0) real(40, 1.0);
-  integer(73, 0);
-  for (int matrix = 0; matrix < 2; ++matrix)
-    for (int i = 0; i < 12; ++i) real(40, i % 5 == 0 ? 1.0 : 0.0);  // the rows of [I | 0]
-  return AcDbProxyObject::make(record);
+  }
+  AcDbObject* make(const char* className, const char* dxfName) {
+    HostProxyRecord record;
+    record.className = className;
+    record.dxfName = dxfName;
+    record.dxfItems = items;
+    return AcDbProxyObject::make(record);
+  }
+};
+
+using Rows = std::array<double, 12>;  // a 3 x 4 matrix, row by row
+constexpr Rows kIdentityRows = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+
+// A spatial filter as CAD programs write it: the boundary in the drawing's coordinates as the
+// insert stood when it was clipped, the inverse of the insert's placement then, and the identity.
+AcDbObject* spatialFilter(const std::vector<AcGePoint2d>& boundary, int enabled, int front,
+                          const Rows& placementInverse = kIdentityRows) {
+  ProxyItems out;
+  out.text(100, "AcDbFilter");
+  out.text(100, "AcDbSpatialFilter");
+  out.integer(70, static_cast<int>(boundary.size()));
+  for (const AcGePoint2d& p : boundary) out.point(10, p.x, p.y, 0.0, 2);
+  out.point(210, 0, 0, 1, 3);
+  out.point(11, 0, 0, 0, 3);
+  out.integer(71, enabled);
+  out.integer(72, front);
+  if (front != 0) out.real(40, 1.0);
+  out.integer(73, 0);
+  for (double value : placementInverse) out.real(40, value);
+  for (double value : kIdentityRows) out.real(40, value);
+  return out.make("AcDbSpatialFilter", "SPATIAL_FILTER");
 }
 
 // The insert's extension dictionary holds the filter under ACAD_FILTER / SPATIAL.
@@ -1369,11 +1385,11 @@ TEST(SvgBlockPictures, EachPartLandsWhereAndInTheColourTheBlockRulesGiveIt) {
       {"clipped by a rectangle",
        [](Drawing& d) {
          clip(d.insert(addBlock(d.db, "R", {Drawing::line(0, 0, 1), Drawing::line(20, 0, 5)}), {100, 50, 0}, 256),
-              spatialFilter({{-1, -1}, {5, 1}}, 1, 0));
+              spatialFilter({{99, 49}, {105, 51}}, 1, 0, {1, 0, 0, -100, 0, 1, 0, -50, 0, 0, 1, 0}));
        },
        {{99, 49, "none", 0, false, "", 1}, {100, 50, red, 25, false, "0", 1}, {120, 50, blue, 25, false, "0", 1}},
        "Model", "", 106},
-      {"clipped by a polygon in the frame of a turned block",
+      {"clipped by a polygon, the block turned",
        [](Drawing& d) {
          AcDbBlockReference* reference =
              d.insert(addBlock(d.db, "P", {Drawing::line(0, 0, 1), Drawing::line(20, 0, 5)}), {100, 50, 0}, 256);
@@ -1381,7 +1397,7 @@ TEST(SvgBlockPictures, EachPartLandsWhereAndInTheColourTheBlockRulesGiveIt) {
          ASSERT_EQ(acdbOpenObject(open, reference->objectId(), AcDb::kForWrite), Acad::eOk);
          static_cast<AcDbBlockReference*>(open)->setRotation(std::numbers::pi / 2);
          open->close();
-         clip(reference, spatialFilter({{-1, -1}, {5, -1}, {-1, 5}}, 1, 0));
+         clip(reference, spatialFilter({{101, 49}, {101, 55}, {95, 49}}, 1, 0, {0, 1, 0, -50, -1, 0, 0, 100, 0, 0, 1, 0}));
        },
        {{101, 49, "none", 0, false, "", 1}, {100, 50, red, 25, false, "0", 1}, {100, 70, blue, 25, false, "0", 1}},
        "Model", "", 0},
@@ -1427,5 +1443,163 @@ TEST(SvgBlockPictures, EachPartLandsWhereAndInTheColourTheBlockRulesGiveIt) {
       ASSERT_TRUE(std::regex_search(svg, box, std::regex(R"re(viewBox="([-0-9.]+) [-0-9.]+ ([-0-9.]+))re")));
       EXPECT_LT(std::stod(box[1]) + std::stod(box[2]), c.widest);
     }
+  }
+}
+
+namespace {
+
+// The loops of a path's data ("M x,y l dx,dy ... z", loops one after another), y upwards.
+std::vector<std::vector<AcGePoint2d>> loopsOf(const std::string& data) {
+  std::vector<std::vector<AcGePoint2d>> loops;
+  double x = 0.0, y = 0.0;
+  bool relative = false;
+  for (std::size_t i = 0; i < data.size();) {
+    const char c = data[i];
+    if (c == 'M' || c == 'l' || c == 'z' || c == ' ' || c == ',') {
+      if (c == 'M') loops.emplace_back();
+      if (c == 'M' || c == 'l') relative = c == 'l';
+      ++i;
+      continue;
+    }
+    std::size_t used = 0;
+    const double a = std::stod(data.substr(i), &used);
+    i += used + 1;
+    const double b = std::stod(data.substr(i), &used);
+    i += used;
+    x = relative ? x + a : a;
+    y = relative ? y + b : b;
+    if (!loops.empty()) loops.back().emplace_back(x, -y);
+  }
+  return loops;
+}
+
+// An insert's clip as the picture has it: the boundary (the hole, where it shows what lies
+// outside) and whether it shows what lies outside.
+struct DrawnClip {
+  std::vector<AcGePoint2d> boundary;
+  bool outside = false;
+};
+
+std::vector<DrawnClip> clipsOf(const std::string& svg) {
+  static const std::regex clipPath(R"re(<clipPath id="insert-clip-[0-9]+"( clip-rule="evenodd")?><path d="([^"]*)")re");
+  std::vector<DrawnClip> clips;
+  for (std::sregex_iterator it(svg.begin(), svg.end(), clipPath), end; it != end; ++it) {
+    const std::vector<std::vector<AcGePoint2d>> loops = loopsOf((*it)[2]);
+    clips.push_back({loops.empty() ? std::vector<AcGePoint2d>{} : loops.back(), (*it)[1].matched});
+  }
+  return clips;
+}
+
+// Where an inverted clip's round-trip record is: under ACAD_XREC_ROUNDTRIP in the filter's
+// extension dictionary.
+void addRoundTrip(AcDbObjectId filterId, AcDbObject* record) {
+  AcDbObject* filter = nullptr;
+  ASSERT_EQ(acdbOpenObject(filter, filterId, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(filter->createExtensionDictionary(), Acad::eOk);
+  AcDbDictionary* extensions = nullptr;
+  ASSERT_EQ(acdbOpenObject(extensions, filter->extensionDictionary(), AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId id;
+  ASSERT_EQ(extensions->setAt("ACAD_XREC_ROUNDTRIP", record, id), Acad::eOk);
+  record->close();
+  extensions->close();
+  filter->close();
+}
+
+}  // namespace
+
+// An insert's clip lies on the part of the block it was clipped to, wherever the insert stands
+// now: the filter's boundary lies in the drawing as the insert stood then, and the inverse of
+// that placement takes it into the block's frame. A drawing whose filters a CAD program wrote
+// (inserts clipped where they stand, scaled and turned, one turned and one moved after
+// clipping, one a two-point rectangle), and filters written alike by hand: the example of a
+// block at (5, 5), X scale 0.5, clipped by (5, 5), (8.5, 5), (6.75, 12), whose clip is the
+// triangle (0, 0), (7, 0), (3.5, 7) of the block, where it stands and in a copy moved and
+// turned later. An inverted clip shows what lies outside its boundary; one whose round-trip
+// record cannot be read for certain is drawn whole and named.
+TEST(SvgInsertClips, ClipsStayOnThePartOfTheBlockTheyWereClippedTo) {
+  const Rows clippedAtFiveFive = {2, 0, 0, -10, 0, 1, 0, -5, 0, 0, 1, 0};
+  const std::vector<AcGePoint2d> triangle = {{5, 5}, {8.5, 5}, {6.75, 12}};
+  // The example's insert, its filter and the filter's id.
+  const auto example = [&](AcDbDatabase& db, const AcGePoint3d& at, double rotation) {
+    const AcDbObjectId block = addBlock(db, "GRID", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 10, 0))});
+    auto* reference = new AcDbBlockReference(at, block);
+    reference->setScaleFactors(AcGeVector3d(0.5, 1, 1));
+    reference->setRotation(rotation);
+    testsupport::appendEntity(db.modelSpaceId(), reference);
+    AcDbObject* filter = spatialFilter(triangle, 1, 0, clippedAtFiveFive);
+    clip(reference, filter);
+    return filter->objectId();
+  };
+  // A round-trip record: the inverted boundary, then the filter's boundary it was made with.
+  const auto roundTrip = [&](const std::vector<AcGePoint2d>& inverted, const std::vector<AcGePoint2d>& compare,
+                             bool flagOnly) {
+    ProxyItems out;
+    out.text(100, "AcDbXrecord");
+    out.integer(280, 1);
+    out.text(102, "ACAD_INVERTEDCLIP_ROUNDTRIP");
+    if (flagOnly) out.integer(290, 1);
+    for (const AcGePoint2d& p : inverted) out.point(10, p.x, p.y, 0.0, 3);
+    out.text(102, "ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE");
+    for (const AcGePoint2d& p : compare) out.point(10, p.x, p.y, 0.0, 3);
+    return out.make("AcDbXrecord", "XRECORD");
+  };
+  struct Case {
+    const char* name;
+    std::function<void(AcDbDatabase&)> build;  // none: the drawing a CAD program wrote
+    std::vector<DrawnClip> expected;
+    const char* notDrawn = "";
+  };
+  const Case cases[] = {
+      {"a drawing a CAD program wrote", nullptr,
+       {{{{5.0, 5.0}, {8.5, 5.0}, {6.75, 12.0}}},
+        {{{30.732, 7.732}, {35.062, 10.232}, {33.062, 13.696}, {28.732, 11.196}}},
+        {{{20.0, 30.0}, {23.5, 30.0}, {21.75, 37.0}}},
+        {{{50.495, 6.626}, {58.98, 15.112}, {57.283, 16.809}, {50.212, 15.394}, {48.798, 8.323}}}}},
+      {"clipped where it stands", [&](AcDbDatabase& db) { example(db, {5, 5, 0}, 0.0); }, {{triangle}}},
+      {"a copy moved and turned after clipping",
+       [&](AcDbDatabase& db) { example(db, {20, 30, 0}, std::numbers::pi / 2); },
+       {{{{20, 30}, {20, 33.5}, {13, 31.75}}}}},
+      {"inverted",
+       [&](AcDbDatabase& db) { addRoundTrip(example(db, {5, 5, 0}, 0.0), roundTrip(triangle, triangle, false)); },
+       {{triangle, true}}},
+      {"inverted, the filter changed since",
+       [&](AcDbDatabase& db) {
+         addRoundTrip(example(db, {5, 5, 0}, 0.0), roundTrip(triangle, {{5, 5}, {9, 5}, {6.75, 12}}, false));
+       },
+       {},
+       "SPATIAL_FILTER (an inverted insert clip whose round-trip data cannot be read for certain: the insert is "
+       "drawn whole)"},
+      {"inverted, without its boundary",
+       [&](AcDbDatabase& db) { addRoundTrip(example(db, {5, 5, 0}, 0.0), roundTrip({}, triangle, true)); },
+       {},
+       "SPATIAL_FILTER (an inverted insert clip whose round-trip data cannot be read for certain: the insert is "
+       "drawn whole)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<AcDbDatabase> read;
+    AcDbDatabase built;
+    AcDbDatabase* db = &built;
+    if (c.build) {
+      c.build(built);
+    } else {
+      HostReadReport report;
+      read = readDxfFile(std::string(TRV_SOURCE_DIR) + "/tests/host/renderers/clipped-inserts.dxf", report);
+      ASSERT_NE(read, nullptr);
+      db = read.get();
+    }
+    std::string svg, error;
+    SvgNotDrawn notDrawn;
+    ASSERT_TRUE(renderLayoutSvg(*db, "Model", svg, error, SvgBackground::kDefault, &notDrawn)) << error;
+    const std::vector<DrawnClip> drawn = clipsOf(svg);
+    ASSERT_EQ(drawn.size(), c.expected.size()) << svg;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_EQ(drawn[i].outside, c.expected[i].outside) << i;
+      ASSERT_EQ(drawn[i].boundary.size(), c.expected[i].boundary.size()) << i;
+      for (std::size_t k = 0; k < drawn[i].boundary.size(); ++k)
+        EXPECT_LT(drawn[i].boundary[k].distanceTo(c.expected[i].boundary[k]), 2e-3) << i << " " << k;
+    }
+    if (*c.notDrawn != '\0') EXPECT_EQ(notDrawn.count(c.notDrawn), 1u) << svg;
+    else EXPECT_TRUE(notDrawn.empty());
   }
 }
