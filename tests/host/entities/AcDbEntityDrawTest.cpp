@@ -2,6 +2,7 @@
 // through the host's draw protocol.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -437,8 +438,8 @@ TEST(AcDbEntityDraw, HatchEdgesOfNoiseBulgesAreStraight) {
     hostDrawEntity(hatch, worldDraw, nullptr);
     ASSERT_EQ(kinds(worldDraw.records()), std::vector<Kind>{Kind::kShell});
     const HostDrawRecord& shell = worldDraw.records()[0];
-    ASSERT_EQ(shell.points.size(), corners.size());
-    for (std::size_t k = 0; k < corners.size(); ++k)
+    EXPECT_EQ(shell.points.size(), corners.size());
+    for (std::size_t k = 0; k < std::min(corners.size(), shell.points.size()); ++k)
       EXPECT_LE(shell.points[k].distanceTo(AcGePoint3d(corners[k].x, corners[k].y, 0)), l * 1e-8) << k;
   }
 }

@@ -1592,11 +1592,11 @@ TEST(SvgInsertClips, ClipsStayOnThePartOfTheBlockTheyWereClippedTo) {
     SvgNotDrawn notDrawn;
     ASSERT_TRUE(renderLayoutSvg(*db, "Model", svg, error, SvgBackground::kDefault, &notDrawn)) << error;
     const std::vector<DrawnClip> drawn = clipsOf(svg);
-    ASSERT_EQ(drawn.size(), c.expected.size()) << svg;
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_EQ(drawn.size(), c.expected.size()) << svg;
+    for (std::size_t i = 0; i < std::min(drawn.size(), c.expected.size()); ++i) {
       EXPECT_EQ(drawn[i].outside, c.expected[i].outside) << i;
-      ASSERT_EQ(drawn[i].boundary.size(), c.expected[i].boundary.size()) << i;
-      for (std::size_t k = 0; k < drawn[i].boundary.size(); ++k)
+      EXPECT_EQ(drawn[i].boundary.size(), c.expected[i].boundary.size()) << i;
+      for (std::size_t k = 0; k < std::min(drawn[i].boundary.size(), c.expected[i].boundary.size()); ++k)
         EXPECT_LT(drawn[i].boundary[k].distanceTo(c.expected[i].boundary[k]), 2e-3) << i << " " << k;
     }
     if (*c.notDrawn != '\0') EXPECT_EQ(notDrawn.count(c.notDrawn), 1u) << svg;
