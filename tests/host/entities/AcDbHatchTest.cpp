@@ -201,6 +201,40 @@ TEST(AcDbHatch, LoopsFromBoundaryEntities) {
   EXPECT_EQ(hatch.numLoops(), 2);
 }
 
+AcDb::DxfCode code(int value) { return static_cast<AcDb::DxfCode>(value); }
+
+// A solid hatch's DXF record up to a spline edge's flags (degree 3, not rational, not
+// periodic): one loop of two edges, the spline edge first.
+void beginSplineEdgeLoop(HostDxfItemFiler& filer) {
+  filer.writeString(AcDb::kDxfSubclass, "AcDbEntity");
+  filer.writeString(code(8), "0");
+  filer.writeString(AcDb::kDxfSubclass, "AcDbHatch");
+  filer.writePoint3d(code(10), AcGePoint3d());
+  filer.writeVector3d(code(210), AcGeVector3d::kZAxis);
+  filer.writeString(code(2), "SOLID");
+  filer.writeInt16(code(70), 1);
+  filer.writeInt16(code(71), 0);
+  filer.writeInt32(code(91), 1);
+  filer.writeInt32(code(92), 0);
+  filer.writeInt32(code(93), 2);
+  filer.writeInt16(code(72), AcDbHatch::kSpline);
+  filer.writeInt32(code(94), 3);
+  filer.writeInt16(code(73), 0);
+  filer.writeInt16(code(74), 0);
+}
+
+// The loop's closing line edge and the rest of the record; the filer rewound for reading.
+void endWithLineEdge(HostDxfItemFiler& filer, const AcGePoint2d& from, const AcGePoint2d& to) {
+  filer.writeInt16(code(72), AcDbHatch::kLine);
+  filer.writePoint2d(code(10), from);
+  filer.writePoint2d(code(11), to);
+  filer.writeInt32(code(97), 0);
+  filer.writeInt16(code(75), 0);
+  filer.writeInt16(code(76), 1);
+  filer.writeInt32(code(98), 0);
+  filer.rewind();
+}
+
 }  // namespace
 
 // A spline edge in each form writers give it (R2000: no fit point count; from R2010 the count
@@ -209,25 +243,10 @@ TEST(AcDbHatch, LoopsFromBoundaryEntities) {
 // cubic arch over (0,0), (2,3), (4,3), (6,0) peaks at 2.25).
 TEST(AcDbHatch, SplineEdgesReadInEveryFormAndFollowTheirCurve) {
   enum class Form { kR2000, kR2010, kFitted, kTangentsOnly };
-  const auto code = [](int value) { return static_cast<AcDb::DxfCode>(value); };
   for (const Form form : {Form::kR2000, Form::kR2010, Form::kFitted, Form::kTangentsOnly}) {
     SCOPED_TRACE(static_cast<int>(form));
     HostDxfItemFiler filer;
-    filer.writeString(AcDb::kDxfSubclass, "AcDbEntity");
-    filer.writeString(code(8), "0");
-    filer.writeString(AcDb::kDxfSubclass, "AcDbHatch");
-    filer.writePoint3d(code(10), AcGePoint3d());
-    filer.writeVector3d(code(210), AcGeVector3d::kZAxis);
-    filer.writeString(code(2), "SOLID");
-    filer.writeInt16(code(70), 1);
-    filer.writeInt16(code(71), 0);
-    filer.writeInt32(code(91), 1);
-    filer.writeInt32(code(92), 0);
-    filer.writeInt32(code(93), 2);
-    filer.writeInt16(code(72), AcDbHatch::kSpline);
-    filer.writeInt32(code(94), 3);
-    filer.writeInt16(code(73), 0);
-    filer.writeInt16(code(74), 0);
+    beginSplineEdgeLoop(filer);
     filer.writeInt32(code(95), 8);
     filer.writeInt32(code(96), 4);
     for (double knot : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0}) filer.writeDouble(code(40), knot);
@@ -243,14 +262,7 @@ TEST(AcDbHatch, SplineEdgesReadInEveryFormAndFollowTheirCurve) {
       filer.writePoint2d(code(12), AcGePoint2d(1, 1.5));
       filer.writePoint2d(code(13), AcGePoint2d(1, -1.5));
     }
-    filer.writeInt16(code(72), AcDbHatch::kLine);
-    filer.writePoint2d(code(10), AcGePoint2d(6, 0));
-    filer.writePoint2d(code(11), AcGePoint2d(0, 0));
-    filer.writeInt32(code(97), 0);
-    filer.writeInt16(code(75), 0);
-    filer.writeInt16(code(76), 1);
-    filer.writeInt32(code(98), 0);
-    filer.rewind();
+    endWithLineEdge(filer, AcGePoint2d(6, 0), AcGePoint2d(0, 0));
 
     AcDbHatch hatch;
     ASSERT_EQ(hatch.dxfInFields(&filer), Acad::eOk);
@@ -283,25 +295,10 @@ TEST(AcDbHatch, SplineEdgeOfFitPointsIsDrawnAsTheCurveThroughThem) {
        {{1, 1}, {1, -1}},
        {{0.5, 0.5937}, {1.0, 1.25}, {1.5, 1.7812}, {2.5, 1.7812}, {3.0, 1.25}, {3.5, 0.5938}}},
   };
-  const auto code = [](int value) { return static_cast<AcDb::DxfCode>(value); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HostDxfItemFiler filer;
-    filer.writeString(AcDb::kDxfSubclass, "AcDbEntity");
-    filer.writeString(code(8), "0");
-    filer.writeString(AcDb::kDxfSubclass, "AcDbHatch");
-    filer.writePoint3d(code(10), AcGePoint3d());
-    filer.writeVector3d(code(210), AcGeVector3d::kZAxis);
-    filer.writeString(code(2), "SOLID");
-    filer.writeInt16(code(70), 1);
-    filer.writeInt16(code(71), 0);
-    filer.writeInt32(code(91), 1);
-    filer.writeInt32(code(92), 0);
-    filer.writeInt32(code(93), 2);
-    filer.writeInt16(code(72), AcDbHatch::kSpline);
-    filer.writeInt32(code(94), 3);
-    filer.writeInt16(code(73), 0);
-    filer.writeInt16(code(74), 0);
+    beginSplineEdgeLoop(filer);
     filer.writeInt32(code(95), 0);
     filer.writeInt32(code(96), 0);
     filer.writeInt32(code(97), static_cast<Adesk::Int32>(c.fit.size()));
@@ -310,14 +307,7 @@ TEST(AcDbHatch, SplineEdgeOfFitPointsIsDrawnAsTheCurveThroughThem) {
       filer.writePoint2d(code(12), c.tangents[0]);
       filer.writePoint2d(code(13), c.tangents[1]);
     }
-    filer.writeInt16(code(72), AcDbHatch::kLine);
-    filer.writePoint2d(code(10), c.fit.back());
-    filer.writePoint2d(code(11), c.fit.front());
-    filer.writeInt32(code(97), 0);
-    filer.writeInt16(code(75), 0);
-    filer.writeInt16(code(76), 1);
-    filer.writeInt32(code(98), 0);
-    filer.rewind();
+    endWithLineEdge(filer, c.fit.back(), c.fit.front());
 
     AcDbHatch hatch;
     ASSERT_EQ(hatch.dxfInFields(&filer), Acad::eOk);
