@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,6 +28,8 @@
 #include "AcDbAuditInfo.h"
 #include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbLayout.h"
+#include "AcDbSymbolTable.h"
 #include "AcRxClass.h"
 #include "AcRxDynamicLinker.h"
 #include "AcRxEvent.h"
@@ -179,15 +182,18 @@ struct Verbs {
   bool crashedOut = false;
 };
 
+// Reads a drawing, saying what it finds in the report.
+using Reader = std::function<std::unique_ptr<AcDbDatabase>(HostReadReport&)>;
+
 // The verbs that follow reading: each exits 1 where the drawing was damaged, a module raised an
 // error box, or its own work failed.
-Verbs runVerbs(const std::string& text) {
+Verbs runVerbs(const Reader& read) {
   Verbs verbs;
   std::size_t boxes = host::MessageBoxes::log().size();
   Opened opened;
   {
     const HostReadNoticeScope notices(opened.report);  // as openDrawing reads
-    opened.db = readDxfText(text, opened.report);
+    opened.db = read(opened.report);
   }
   openAsTheShell(opened);
   verbs.report = opened.report;
@@ -246,15 +252,19 @@ Verbs runVerbs(const std::string& text) {
 }
 
 // runVerbs, a failure where an exception leaves a verb; false then.
-bool verbsRan(const std::string& text, Verbs& verbs) {
+bool verbsRan(const Reader& read, Verbs& verbs) {
   try {
-    verbs = runVerbs(text);
+    verbs = runVerbs(read);
     return true;
   } catch (...) {
     ADD_FAILURE() << "an exception left a verb";
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     return false;
   }
+}
+
+bool verbsRan(const std::string& text, Verbs& verbs) {
+  return verbsRan([&](HostReadReport& report) { return readDxfText(text, report); }, verbs);
 }
 
 // The written DXF handed to the independent reader, whose audit must find nothing.
@@ -586,8 +596,9 @@ TEST_F(DeclaredLinks, EveryVerbNamesEachDamagedLinkAlike) {
 // Shapes of the file's dictionaries and layouts rather than of one link: every key of every
 // dictionary of the samples given again (first naming an entity, last the sound record again),
 // every layout's three links (its block, its block's layout, its entry) naming another layout's
-// record, and the root's TARPLAN key naming another application's dictionary, with a SETUP
-// entry of its own and without. Each is damage, named; the output holds the sample's records where they were
+// record, two layouts' block links or their blocks' layout links exchanged, each layout's block
+// link naming an ordinary block, and the root's TARPLAN key naming another application's
+// dictionary, with a SETUP entry of its own and without. Each is damage, named; the output holds the sample's records where they were
 // repaired and the damaged text's elsewhere, and the independent reader opens it.
 
 struct Shape {
@@ -715,7 +726,53 @@ std::vector<Shape> crossedLayouts(const std::map<std::string, std::string>& text
       damaged = lines;
       damaged[entry.keyLine + 3] = other.handle;
       shapes.push_back({at + "entry" + toward, sample, damaged, {dictionary.handle}, restored, {}});
+      // Both links of a kind exchanged, each record of the other kind still naming its own: no
+      // layout and block name each other (once for each two layouts).
+      const Record* otherBlock = recordWithHandle(records, blockOf(other.handle));
+      if (entry.keyLine > other.keyLine || otherBlock == nullptr) continue;
+      const std::vector<std::string> both = {entry.handle, block->handle, other.handle, otherBlock->handle,
+                                             dictionary.handle};
+      damaged = lines;
+      damaged[lineOf(lines, *recordWithHandle(records, entry.handle), blockLink)] = otherBlock->handle;
+      damaged[lineOf(lines, *recordWithHandle(records, other.handle), blockLink)] = block->handle;
+      shapes.push_back({"layouts " + entry.key + "'s and " + other.key + "'s blocks exchanged", sample, damaged,
+                        {entry.handle, other.handle}, both, {}});
+      damaged = lines;
+      damaged[lineOf(lines, *block, layoutLink)] = other.handle;
+      damaged[lineOf(lines, *otherBlock, layoutLink)] = entry.handle;
+      shapes.push_back({"layouts " + entry.key + "'s and " + other.key + "'s block records' layouts exchanged", sample,
+                        damaged, {block->handle, otherBlock->handle}, both, {}});
     }
+  return shapes;
+}
+
+// Each layout's block link naming an ordinary block (whose layout link names no layout), from the
+// smallest sample that holds one.
+std::vector<Shape> layoutsOnOrdinaryBlocks(const std::map<std::string, std::string>& texts) {
+  std::vector<Shape> shapes;
+  const Place blockLink{"100", "AcDbLayout", "330", 0};
+  for (const std::string& sample : bySize(texts)) {
+    const std::vector<std::string> lines = linesOf(texts.at(sample));
+    const std::vector<Record> records = recordsOf(lines);
+    const auto ordinary = std::find_if(records.begin(), records.end(), [&](const Record& r) {
+      const std::size_t name = lineOf(lines, r, {"", "", "2", 0}), layout = lineOf(lines, r, {"", "", "340", 0});
+      return r.type == "BLOCK_RECORD" && name != 0 && trimmed(lines[name]).rfind('*', 0) != 0 &&
+             (layout == 0 || trimmed(lines[layout]) == "0");
+    });
+    const auto dictionaries = dictionariesOf(lines, records);
+    const auto layouts = std::find_if(dictionaries.begin(), dictionaries.end(), [](const auto& d) { return d.first == "/ACAD_LAYOUT"; });
+    if (ordinary == records.end() || layouts == dictionaries.end()) continue;
+    for (const Entry& entry : entriesOf(lines, *layouts->second)) {
+      const Record* layout = recordWithHandle(records, entry.handle);
+      const std::size_t at = layout != nullptr ? lineOf(lines, *layout, blockLink) : 0;
+      if (at == 0) continue;
+      std::vector<std::string> damaged = lines;
+      damaged[at] = ordinary->handle;
+      shapes.push_back({"layout " + entry.key + "'s block names the ordinary block " + ordinary->handle, sample, damaged,
+                        {entry.handle}, {entry.handle, trimmed(lines[at]), ordinary->handle, layouts->second->handle}, {}});
+    }
+    break;
+  }
   return shapes;
 }
 
@@ -757,7 +814,7 @@ TEST_F(DeclaredLinks, EveryVerbNamesRepeatedKeysAndCrossedLayoutsAlike) {
   const std::map<std::string, std::string> texts = samples();
   std::vector<Shape> shapes = repeatedKeys(texts);
   EXPECT_GE(shapes.size(), 5u);  // every module's dictionaries among them
-  for (std::vector<Shape> more : {crossedLayouts(texts), foreignTarplan(texts)}) {
+  for (std::vector<Shape> more : {crossedLayouts(texts), layoutsOnOrdinaryBlocks(texts), foreignTarplan(texts)}) {
     EXPECT_FALSE(more.empty());
     shapes.insert(shapes.end(), more.begin(), more.end());
   }
@@ -779,6 +836,86 @@ TEST_F(DeclaredLinks, EveryVerbNamesRepeatedKeysAndCrossedLayoutsAlike) {
     expectReaderAudits(verbs.dxf, written);
   }
   std::fprintf(stderr, "%zu shapes\n", shapes.size());
+}
+
+// The same crossings in a .cdw, whose reader pairs layouts and blocks by the same rules: the
+// sample read, its links crossed in memory (where its DXF reader cannot repair them), written in
+// the native format and read by every verb. Each is named, and the output holds the layouts and
+// blocks as the sound sample's .cdw gives them.
+TEST_F(DeclaredLinks, EveryVerbNamesCrossedLayoutsOfANativeDrawingAlike) {
+  const std::string text = readText(std::string(TRV_SOURCE_DIR) + "/examples/detailing-rectangles.dxf");
+  enum Which { kModelLayout, kSheetLayout, kModelBlock, kSheetBlock, kOrdinaryBlock };
+  struct Row {
+    std::string name;
+    std::vector<std::pair<Which, Which>> links;  // the record whose link is set, and what it names
+    std::vector<Which> named;
+  };
+  const Row rows[] = {
+      {"layouts' blocks exchanged", {{kModelLayout, kSheetBlock}, {kSheetLayout, kModelBlock}}, {kModelLayout, kSheetLayout}},
+      {"blocks' layouts exchanged", {{kModelBlock, kSheetLayout}, {kSheetBlock, kModelLayout}}, {kModelBlock, kSheetBlock}},
+      {"Model's block an ordinary block", {{kModelLayout, kOrdinaryBlock}}, {kModelLayout}},
+      {"the sheet's block an ordinary block", {{kSheetLayout, kOrdinaryBlock}}, {kSheetLayout}},
+  };
+  // The native form of the sample with the links set; the handles of the records by kind.
+  std::map<Which, std::string> handles;
+  const auto nativeWith = [&](const std::vector<std::pair<Which, Which>>& links) {
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> db = readDxfText(text, report);
+    std::string native, error;
+    if (!db || !report.ok()) return native;
+    std::map<Which, AcDbObjectId> ids = {{kModelBlock, db->modelSpaceId()}, {kSheetBlock, db->paperSpaceId()}};
+    for (const auto& [block, layout] : {std::pair{kModelBlock, kModelLayout}, std::pair{kSheetBlock, kSheetLayout}}) {
+      AcDbBlockTableRecord* record = nullptr;
+      if (acdbOpenObject(record, ids[block], AcDb::kForRead) != Acad::eOk) return native;
+      ids[layout] = record->getLayoutId();
+      record->close();
+    }
+    if (const auto* blocks = AcDbBlockTable::cast(db->blockTableId().hostObject()))
+      blocks->getAt("TRV_BATTEN", ids[kOrdinaryBlock]);
+    for (const auto& [which, id] : ids) {
+      char handle[20] = "";
+      id.handle().getIntoAsciiBuffer(handle);
+      handles[which] = handle;
+    }
+    for (const auto& [which, named] : links) {
+      AcDbObject* object = nullptr;
+      if (acdbOpenObject(object, ids[which], AcDb::kForWrite) != Acad::eOk) return native;
+      if (auto* layout = AcDbLayout::cast(object)) layout->setBlockTableRecordId(ids[named]);
+      if (auto* block = AcDbBlockTableRecord::cast(object)) block->setLayoutId(ids[named]);
+      object->close();
+    }
+    writeNativeBuffer(*db, native, error);
+    return native;
+  };
+  const auto reading = [](const std::string& native) -> Reader {
+    return [&native](HostReadReport& report) {
+      return readNativeBuffer(reinterpret_cast<const std::uint8_t*>(native.data()), native.size(), report);
+    };
+  };
+  const std::string sound = nativeWith({});
+  ASSERT_FALSE(sound.empty());
+  ASSERT_EQ(handles.size(), 5u);
+  Verbs soundVerbs;
+  ASSERT_TRUE(verbsRan(reading(sound), soundVerbs));
+  for (const auto& [verb, status] : soundVerbs.status) ASSERT_EQ(status, 0) << verb << "\n" << soundVerbs.said;
+  const std::vector<std::string> expected = linesOf(soundVerbs.dxf);
+  const std::filesystem::path written = std::filesystem::path(::testing::TempDir()) / "link-damage-native.dxf";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string native = nativeWith(row.links);
+    ASSERT_FALSE(native.empty());
+    Verbs verbs;
+    if (!verbsRan(reading(native), verbs)) continue;
+    for (const auto& [verb, status] : verbs.status) EXPECT_EQ(status, 1) << verb << "\n" << verbs.said;
+    for (Which which : row.named)
+      EXPECT_TRUE(names(verbs.report, handles[which])) << "the damage is not named with " << handles[which] << "\n"
+                                                       << verbs.said;
+    ASSERT_FALSE(verbs.dxf.empty()) << verbs.said;
+    const std::vector<std::string> out = linesOf(verbs.dxf);
+    for (const auto& [which, handle] : handles)
+      EXPECT_EQ(groupsOf(out, handle), groupsOf(expected, handle)) << "record " << handle << "\n" << verbs.said;
+    expectReaderAudits(verbs.dxf, written);
+  }
 }
 
 // ---- a record's handle given twice, or none ----

@@ -53,11 +53,13 @@ class ReadingScope {
   HostDrawingRead m_read;
 };
 
-// A layout whose link to its block names anything but a live block record (the layout itself,
-// say), or another layout's block, is damage, which other programs refuse: named, and set to the
-// block that names the layout, or dropped where no block does. So is a block whose layout link
-// names another block's layout: set to the one layout that names the block. Answers the layouts
-// and blocks repaired.
+// A layout and a block record are paired where each names the other. A layout whose link to its
+// block names anything but a live block record (the layout itself, say), or another layout's
+// block, is damage, which other programs refuse: named, and set to the block that names the
+// layout, or dropped where no block does; so is one naming a block that names another layout or
+// none, where a block names the layout. So is a block whose layout link names another block's
+// layout: set to the one layout that names the block; and *Model_Space, where its link and the
+// model layout's cross, goes with the model layout. Answers the layouts and blocks repaired.
 std::vector<AcDbObjectId> repairLayoutLinks(AcDbDatabase& db, HostReadReport& report);
 
 }  // namespace host::files
