@@ -467,8 +467,8 @@ void NativeReader::readHeader(const std::uint8_t* payload, std::size_t size, std
   }
   for (const auto& [name, value] : m_header)
     if (!isKnownSetting(name))
-      m_report.notice("HEAD", "", number,
-                      "the setting " + host::quotedText(name) + " is not one this build reads (a newer writer's); left out");
+      m_report.notice("HEAD", "", number, "the setting " + host::quotedText(name) +
+                                              " is not one this build reads (a newer writer's); left out");
 }
 
 // The settings that builds have written (NativeFile.h); a reader of this build knows them all.

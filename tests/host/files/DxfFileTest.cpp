@@ -369,7 +369,8 @@ const std::string kModelerData =
     "  0\nSECTION\n  2\nACDSDATA\n 70\n2\n 71\n2\n"
     "  0\nACDSSCHEMA\n 90\n0\n  1\nAcDb3DSolid_ASM_Data\n  2\nAcDbDs::ID\n280\n10\n 91\n8\n  2\nASM_Data\n280\n15\n"
     " 91\n0\n101\nACDSRECORD\n 95\n0\n 90\n2\n  2\nAcDbDs::TreatedAsObjectData\n280\n1\n291\n1\n"
-    "  0\nACDSRECORD\n 90\n1\n  2\nAcDbDs::ID\n280\n10\n320\n2F\n  2\nASM_Data\n280\n15\n 94\n5\n310\n0001\n310\n02037F\n"
+    "  0\nACDSRECORD\n 90\n1\n  2\nAcDbDs::ID\n280\n10\n320\n2F\n  2\nASM_Data\n280\n15\n"
+    " 94\n5\n310\n0001\n310\n02037F\n"
     "  0\nENDSEC\n";
 
 // A drawing of one line whose .cdw holds `sections` as its setting of the sections kept whole,
@@ -422,7 +423,8 @@ TEST(DxfFile, KeptSectionsAreCheckedAsTheyAreRead) {
        "section ACDSDATA is damaged (binary data (310) without its byte count (94))", kPreview},
       {"a record in the preview", replacedFirst(both, "00B4FF\n", "00B4FF\n  0\nLINE\n  8\n0\n"),
        "section THUMBNAILIMAGE is damaged (it holds a record \"LINE\", which no such section holds)", kModelerData},
-      {"a record of another kind among the modeler data", replacedFirst(both, "  0\nACDSRECORD", "  0\nLINE\n  8\n0\n  0\nACDSRECORD"),
+      {"a record of another kind among the modeler data",
+       replacedFirst(both, "  0\nACDSRECORD", "  0\nLINE\n  8\n0\n  0\nACDSRECORD"),
        "section ACDSDATA is damaged (it holds a record \"LINE\", which no such section holds)", kPreview},
       {"another group in the preview", replacedFirst(both, "00B4FF\n", "00B4FF\n 70\n1\n"),
        "section THUMBNAILIMAGE is damaged (group 70, which no preview image holds)", kModelerData},
