@@ -35,9 +35,11 @@ class AcDbDatabase;
 //   which may lie above every record's handle), TABLE_HEAD <table name> Handle, and
 //   RECORD_HANDLES Bytes (NativeFileFormat.h); older files lack them and read as before. A
 //   drawing read from a DXF file with sections kept whole (ACDSDATA, THUMBNAILIMAGE) holds them
-//   in DXF_SECTIONS String (AcDbDatabase::hostKeptSections); files without it read as before,
-//   and readers of earlier builds skip it.
-//   A reader skips names it does not know; a missing name keeps the new database's default.
+//   in DXF_SECTIONS String (AcDbDatabase::hostKeptSections), checked on reading as the DXF
+//   reader checks them (a section of another name, a second one of a name or a damaged one is
+//   named and left out); files without it read as before, and readers of earlier builds skip it.
+//   A reader skips names it does not know, each named in a notice (a newer writer's setting);
+//   a missing name keeps the new database's default.
 // CLAS: an item stream: UInt32 count, then per class String name, String DXF name, String
 //   application name, Int32 proxy flags, Int32 DWG version, Int32 maintenance release,
 //   Bool entity. Every class used by a record is listed, in order of first use; a proxy

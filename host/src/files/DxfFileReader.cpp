@@ -10,6 +10,7 @@
 #include "AcDbEntity.h"
 #include "AcDbSymbolTable.h"
 #include "DxfKeptGroups.h"
+#include "DxfKeptSections.h"
 #include "FileScopes.h"
 #include "HostText.h"
 #include "MappedFile.h"
@@ -299,12 +300,19 @@ void DxfReader::readSection(const Record& section) {
                      name == "ENTITIES" || name == "OBJECTS";
   // A solid's modeler data and the preview image: the host models neither, and keeps them
   // whole, as they came, for the records that name them (a 3DSOLID's ACDSRECORD).
+  // Each once: a file is written with one of each.
   std::optional<DxfTagWriter> kept;
-  if ((name == "ACDSDATA" || name == "THUMBNAILIMAGE") && !section.damage.empty()) {
-    problem(section, "", "section " + name + " is damaged (" + section.damage + "); it is left out");
-  } else if (name == "ACDSDATA" || name == "THUMBNAILIMAGE") {
-    kept.emplace();
-    keepRecordText(*kept, "SECTION", section.tags);
+  if (host::dxf::isKeptSection(name)) {
+    const std::string why =
+        section.damage.empty() ? host::dxf::keptSectionDamage(name, section.type, section.tags) : section.damage;
+    if (m_keptSectionNames.count(name) != 0) {
+      problem(section, "", "a second section " + name + "; it is left out");
+    } else if (!why.empty()) {
+      problem(section, "", host::dxf::damagedSectionText(name, why));
+    } else {
+      kept.emplace();
+      keepRecordText(*kept, "SECTION", section.tags);
+    }
   } else if (!known) {
     problem(section, "", "section " + host::quotedText(name) + " is not read; its records are left out");
   }
@@ -312,6 +320,7 @@ void DxfReader::readSection(const Record& section) {
     if (!kept) return;
     kept->write(0, "ENDSEC");
     m_db->hostKeptSections() += kept->release();
+    m_keptSectionNames.insert(name);
   };
   Record record;
   while (nextRecord(record)) {
@@ -331,7 +340,14 @@ void DxfReader::readSection(const Record& section) {
       problem(record, handleTextOf(record), "damaged record (" + record.damage + "); left out");
       continue;
     }
-    if (kept) keepRecordText(*kept, record.type, record.tags);
+    if (kept) {
+      if (const std::string why = host::dxf::keptSectionDamage(name, record.type, record.tags); !why.empty()) {
+        problem(record, "", host::dxf::damagedSectionText(name, why));
+        kept.reset();
+      } else {
+        keepRecordText(*kept, record.type, record.tags);
+      }
+    }
     if (name == "CLASSES") readClass(record);
     else if (name == "TABLES") readTablesRecord(record);
     else if (name == "BLOCKS") readBlocksRecord(record);

@@ -299,6 +299,7 @@ class DxfReader {
   AcDbDatabase* m_db = nullptr;
   std::optional<Record> m_pending;
   std::string m_cutSection;  // the section the text ends inside, if any
+  std::set<std::string> m_keptSectionNames;  // the sections kept whole so far
   AcDb::AcDbDwgVersion m_version = AcDb::kDHL_1015;
   std::map<std::string, std::vector<DxfTag>> m_header;
   std::string m_keptHeaderWithNames;  // the header's variables with the names of records (readHeader)

@@ -21,8 +21,7 @@
 #include "AcRxClass.h"
 #include "AcUt.h"
 #include "DxfClasses.h"
-#include "DxfKeptGroups.h"
-#include "DxfTags.h"
+#include "DxfKeptSections.h"
 #include "HostDwgItemFiler.h"
 #include "HostText.h"
 #include "MappedFile.h"
@@ -169,6 +168,7 @@ class NativeReader {
   std::size_t findNextSection(std::size_t from) const;
   void takeSection(const char* tag, const std::uint8_t* payload, std::size_t size, std::size_t number);
   void readHeader(const std::uint8_t* payload, std::size_t size, std::size_t number);
+  static bool isKnownSetting(const std::string& name);
   void takeClassTable(const std::uint8_t* payload, std::size_t size, std::size_t number);
   void readObjectRecord(const std::uint8_t* payload, std::size_t size, std::size_t number);
   // False when the fields do not fill the record exactly; handleRead tells whether the
@@ -465,6 +465,22 @@ void NativeReader::readHeader(const std::uint8_t* payload, std::size_t size, std
     }
     m_header[list[i].bytes] = list[i + 1];
   }
+  for (const auto& [name, value] : m_header)
+    if (!isKnownSetting(name))
+      m_report.notice("HEAD", "", number, "the setting " + host::quotedText(name) +
+                                              " is not one this build reads (a newer writer's); left out");
+}
+
+// The settings that builds have written (NativeFile.h); a reader of this build knows them all.
+bool NativeReader::isKnownSetting(const std::string& name) {
+  static const std::set<std::string> kKnown = {
+      "TILEMODE", "UCSORG", "UCSXDIR", "UCSYDIR", "PUCSORG", "PUCSXDIR", "PUCSYDIR", "INSBASE", "LUPREC",
+      "AUNITS", "CECOLOR", "DIMCLRD", "LTSCALE", "PROXYGRAPHICS", "DXF_HEADER", "DXF_SECTIONS", "CLAYER",
+      "CELTYPE", "TEXTSTYLE", "DIMSTYLE", "BLOCK_TABLE", "LAYER_TABLE", "LINETYPE_TABLE", "TEXTSTYLE_TABLE",
+      "DIMSTYLE_TABLE", "VIEWPORT_TABLE", "REGAPP_TABLE", "VIEW_TABLE", "UCS_TABLE", "NAMED_OBJECTS", "LAYOUTS",
+      "MODEL_SPACE", "PAPER_SPACE", "BYLAYER_LINETYPE", "BYBLOCK_LINETYPE", "CONTINUOUS_LINETYPE", "LAYER_ZERO",
+      "HANDSEED", "RECORD_HANDLES"};
+  return kKnown.count(name) != 0 || name.rfind("TABLE_HEAD ", 0) == 0;
 }
 
 // The class table is written twice, before and after the records: the first copy that reads
@@ -1172,12 +1188,10 @@ void NativeReader::applyHeader(AcDbDatabase& db) {
     db.setSaveProxyGraphics(i->integer != 0);
   if (const HostDwgItem* i = item("DXF_HEADER", HostDwgItemType::kString)) db.hostKeptHeader() = i->bytes;
   if (const HostDwgItem* i = item("DXF_SECTIONS", HostDwgItemType::kString)) {
-    std::vector<DxfTag> tags;
-    if (host::dxf::tagsOf(i->bytes, tags) && !tags.empty() && tags.front().is(0, "SECTION") &&
-        tags.back().is(0, "ENDSEC"))
-      db.hostKeptSections() = i->bytes;
-    else
-      problem("HEAD", "", 0, "the setting DXF_SECTIONS is damaged; the sections it keeps are left out");
+    // Checked as the DXF reader checks the sections it keeps: the text goes out into DXF files.
+    std::vector<std::string> damage;
+    db.hostKeptSections() = host::dxf::soundKeptSections(i->bytes, damage);
+    for (const std::string& what : damage) problem("HEAD", "", 0, "the setting DXF_SECTIONS: " + what);
   }
   db.setClayer(id("CLAYER"));
   db.setCeltype(id("CELTYPE"));

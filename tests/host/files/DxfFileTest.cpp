@@ -359,6 +359,147 @@ TEST(DxfFile, DamagedFilesKeepWhatIsReadable) {
   EXPECT_TRUE(mentions(missing, "cannot open"));
 }
 
+namespace {
+
+// Sections kept whole as other programs write them: the preview image (its byte count, then
+// its bytes in lines of hex digits) and a solid's modeler data (schemas, then records whose
+// binary data follow their byte count, 94).
+const std::string kPreview = "  0\nSECTION\n  2\nTHUMBNAILIMAGE\n 90\n6\n310\n280000\n310\n00B4FF\n  0\nENDSEC\n";
+const std::string kModelerData =
+    "  0\nSECTION\n  2\nACDSDATA\n 70\n2\n 71\n2\n"
+    "  0\nACDSSCHEMA\n 90\n0\n  1\nAcDb3DSolid_ASM_Data\n  2\nAcDbDs::ID\n280\n10\n 91\n8\n  2\nASM_Data\n280\n15\n"
+    " 91\n0\n101\nACDSRECORD\n 95\n0\n 90\n2\n  2\nAcDbDs::TreatedAsObjectData\n280\n1\n291\n1\n"
+    "  0\nACDSRECORD\n 90\n1\n  2\nAcDbDs::ID\n280\n10\n320\n2F\n  2\nASM_Data\n280\n15\n"
+    " 94\n5\n310\n0001\n310\n02037F\n"
+    "  0\nENDSEC\n";
+
+// A drawing of one line whose .cdw holds `sections` as its setting of the sections kept whole,
+// written by the native writer and read back.
+std::unique_ptr<AcDbDatabase> readThroughCdw(const std::string& sections, HostReadReport& report) {
+  AcDbDatabase db;
+  testsupport::appendEntityId(db.modelSpaceId(), new AcDbLine(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0)));
+  db.hostKeptSections() = sections;
+  std::string bytes, error;
+  EXPECT_TRUE(writeNativeBuffer(db, bytes, error)) << error;
+  return readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+}  // namespace
+
+// The sections kept whole are checked as they are read, from DXF and from a .cdw alike: binary
+// data that readers of the format refuse (an odd number of hex digits, another character), a
+// byte count its data do not fill, a record the section holds no such, or a second section of a
+// name is named as damage and left out, so that no output carries it.
+TEST(DxfFile, KeptSectionsAreCheckedAsTheyAreRead) {
+  auto db = std::make_unique<AcDbDatabase>();
+  testsupport::appendEntityId(db->modelSpaceId(), new AcDbLine(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0)));
+  const std::string good = write(*db);
+  const std::string both = kPreview + kModelerData;
+  const struct {
+    const char* name;
+    std::string sections;
+    const char* said;  // null: sound
+    std::string kept;
+  } cases[] = {
+      {"sound sections", both, nullptr, both},
+      {"odd number of hex digits", replacedFirst(both, "310\n280000\n", "310\n28000\n"),
+       "section THUMBNAILIMAGE is damaged (binary data (310) that is no even number of hex digits); it is left out",
+       kModelerData},
+      {"a letter that is no hex digit", replacedFirst(both, "310\n0001\n", "310\n0G01\n"),
+       "section ACDSDATA is damaged (binary data (310) that is no even number of hex digits)", kPreview},
+      {"a blank after the hex digits", replacedFirst(both, "310\n02037F\n", "310\n02037F \n"),
+       "section ACDSDATA is damaged (binary data (310) that is no even number of hex digits)", kPreview},
+      {"preview byte count above its data", replacedFirst(both, " 90\n6\n", " 90\n7\n"),
+       "section THUMBNAILIMAGE is damaged (byte count (90) 7 where its data holds 6 bytes)", kModelerData},
+      {"record byte count below its data", replacedFirst(both, " 94\n5\n", " 94\n4\n"),
+       "section ACDSDATA is damaged (byte count (94) 4 where its data holds 5 bytes)", kPreview},
+      {"binary data without a byte count", replacedFirst(both, " 94\n5\n", ""),
+       "section ACDSDATA is damaged (binary data (310) without its byte count (94))", kPreview},
+      {"a record in the preview", replacedFirst(both, "00B4FF\n", "00B4FF\n  0\nLINE\n  8\n0\n"),
+       "section THUMBNAILIMAGE is damaged (it holds a record \"LINE\", which no such section holds)", kModelerData},
+      {"a record of another kind among the modeler data",
+       replacedFirst(both, "  0\nACDSRECORD", "  0\nLINE\n  8\n0\n  0\nACDSRECORD"),
+       "section ACDSDATA is damaged (it holds a record \"LINE\", which no such section holds)", kPreview},
+      {"another group in the preview", replacedFirst(both, "00B4FF\n", "00B4FF\n 70\n1\n"),
+       "section THUMBNAILIMAGE is damaged (group 70, which no preview image holds)", kModelerData},
+      {"a second preview", both + kPreview, "a second section THUMBNAILIMAGE; it is left out", both},
+  };
+  for (const auto& c : cases) {
+    for (const bool native : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (native ? " through a .cdw" : " in DXF"));
+      HostReadReport report;
+      const auto read = native ? readThroughCdw(c.sections, report)
+                               : readDxfText(replacedFirst(good, "  0\nEOF", c.sections + "  0\nEOF"), report);
+      ASSERT_NE(read, nullptr) << report.text();
+      EXPECT_EQ(report.ok(), c.said == nullptr) << report.text();
+      if (c.said != nullptr) EXPECT_TRUE(mentions(report, c.said)) << report.text();
+      EXPECT_EQ(report.damageCount(), c.said == nullptr ? 0u : 1u) << report.text();
+      EXPECT_EQ(read->hostKeptSections(), c.kept);
+      EXPECT_EQ(countEntities(*read, "AcDbLine"), 1);
+      // What is kept goes into the output whole, and only that.
+      const std::string again = write(*read);
+      EXPECT_NE(again.find("  0\nENDSEC\n" + c.kept + "  0\nEOF"), std::string::npos);
+    }
+  }
+}
+
+// A .cdw's setting of the sections kept whole holds those only, each once, whole and closed:
+// what else it held would go into every DXF file written from it (a second ENTITIES section,
+// which readers take for the drawing's own).
+TEST(DxfFile, ACdwKeepsOnlyTheSectionsTheDxfReaderKeeps) {
+  const std::string entities =
+      "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n99\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n"
+      " 10\n0\n 20\n0\n 30\n0\n 11\n9\n 21\n9\n 31\n0\n  0\nENDSEC\n";
+  const std::string header = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n";
+  const std::string objects =
+      "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  0\nENDSEC\n";
+  const std::string unclosed = kModelerData.substr(0, kModelerData.rfind("  0\nENDSEC\n"));
+  const struct {
+    const char* name;
+    std::string setting;
+    const char* said;
+    std::string kept;
+  } cases[] = {
+      {"an ENTITIES section after the preview", kPreview + entities,
+       "the setting DXF_SECTIONS: section \"ENTITIES\" is not one kept whole; it is left out", kPreview},
+      {"a HEADER section", header + kModelerData, "section \"HEADER\" is not one kept whole", kModelerData},
+      {"an OBJECTS section", kPreview + objects, "section \"OBJECTS\" is not one kept whole", kPreview},
+      {"a section without ENDSEC before another", unclosed + kPreview,
+       "section \"ACDSDATA\" is not closed by ENDSEC; it is left out", kPreview},
+      {"a section without ENDSEC at the end", kPreview + unclosed, "section \"ACDSDATA\" is not closed by ENDSEC",
+       kPreview},
+      {"a record outside any section", "  0\nLINE\n  8\n0\n" + kPreview, "a record \"LINE\" outside any section",
+       kPreview},
+      {"groups after ENDSEC", replacedFirst(kPreview, "ENDSEC\n", "ENDSEC\n  2\nENTITIES\n") + kModelerData,
+       "section THUMBNAILIMAGE is damaged (groups after its ENDSEC)", kModelerData},
+      {"text that is no DXF", kPreview + "x\n", "the setting DXF_SECTIONS: its text is damaged", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostReadReport report;
+    const auto read = readThroughCdw(c.setting, report);
+    ASSERT_NE(read, nullptr) << report.text();
+    EXPECT_TRUE(mentions(report, c.said)) << report.text();
+    EXPECT_EQ(report.damageCount(), 1u) << report.text();
+    EXPECT_EQ(read->hostKeptSections(), c.kept);
+    // The DXF written has one section of each kind and the drawing's one line.
+    const std::string text = write(*read);
+    for (const char* section : {"HEADER", "ENTITIES", "OBJECTS"})
+      EXPECT_EQ(occurrences(text, std::string("SECTION\n  2\n") + section + "\n"), 1u) << section;
+    HostReadReport again;
+    const auto back = readDxfText(text, again);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(again.ok()) << again.text();
+    EXPECT_EQ(countEntities(*back, "AcDbLine"), 1);
+  }
+}
+
 // A message quotes what the file holds safely: no byte of it a terminal takes for a control
 // (C0, DEL, C1, nor a "\U+XXXX" of one, which becomes the control as the text leaves as UTF-8),
 // a long value cut with its length named, every quote closed. A short file's end is said once,

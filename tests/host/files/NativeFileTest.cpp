@@ -533,6 +533,25 @@ TEST_F(NativeFile, ForeignAndNewerFilesAreRefusedWithAClearReason) {
   }
 }
 
+// A file of the current version from a newer writer may hold settings this build does not know:
+// each is named in a notice and left out, and the rest reads as it came.
+TEST_F(NativeFile, ASettingOfANewerWriterIsNamedInANotice) {
+  Sample sample;
+  const std::string good = write(*sample.db);
+  const std::size_t head = sectionOffset(good, "HEAD", 0);
+  const std::size_t name = good.find("PROXYGRAPHICS", head);
+  ASSERT_NE(name, std::string::npos);
+  const std::string newer = withByte(good, head, name + 12, '2');
+  HostReadReport report;
+  const auto db = read(newer, report);
+  ASSERT_TRUE(db);
+  EXPECT_TRUE(report.ok()) << report.text();
+  ASSERT_EQ(report.noticeCount(), 1u) << report.text();
+  EXPECT_NE(report.text().find("the setting \"PROXYGRAPHIC2\" is not one this build reads"), std::string::npos)
+      << report.text();
+  EXPECT_EQ(db->ltscale(), 2.5);
+}
+
 TEST_F(NativeFile, DamagedFilesAreReportedAndKeepEveryReadableRecord) {
   Sample sample;
   const std::string good = write(*sample.db);
