@@ -148,13 +148,12 @@ class HOST_API HostDrawRecording {
 
   const AcGeMatrix3d& modelToWorld() const { return m_stack.empty() ? m_identity : m_stack.back(); }
   // The model transform in force, as a drawing asks for it: what it then draws may follow
-  // where it is placed, which placeAsked() tells until resetPlaceAsked().
+  // where it is placed, which placeAsked() tells from then on.
   const AcGeMatrix3d& placement() const {
     m_placeAsked = true;
     return modelToWorld();
   }
   bool placeAsked() const { return m_placeAsked; }
-  void resetPlaceAsked() { m_placeAsked = false; }
   void pushTransform(const AcGeMatrix3d& xform);
   // False when nothing was pushed: the stack then stays as it is.
   bool popTransform();

@@ -171,7 +171,7 @@ class HOST_API BoundedViewportDraw : public HostRecordingViewportDraw, public Ho
   // Draws the entity of a block where the insert places it, as the host draws a block's content.
   void drawAtPlace(AcDbEntity& entity);
   int m_clipDepth = 0;
-  int m_placing = 0;  // entities being drawn at their place: their records are still resolved
+  int m_placing = 0;  // entities being drawn at their place: what they record is kept until it takes the insert's traits
   DrawBudget* m_budget;
   mutable std::size_t m_counted = 0;
   std::shared_ptr<BlockDrawings> m_drawings;  // shared with the contexts that draw them
