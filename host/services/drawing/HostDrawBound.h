@@ -2,7 +2,8 @@
 // A draw context that bounds the work drawn through it. What is recorded it counts itself; a
 // block insert tells it besides of each place it draws its block at, since placing a block that
 // draws nothing records nothing and is work all the same. It may draw what a block holds
-// itself (once for all the places of the block), and it is told of an insert's clip.
+// itself (once for all the places of the block where that drawing cannot follow the place), and
+// it is told of an insert's clip.
 #include <string>
 #include <vector>
 

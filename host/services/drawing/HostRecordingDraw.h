@@ -141,7 +141,20 @@ class HOST_API HostDrawRecording {
     return dropped;
   }
 
+  // Each record from `from` on, given to change.
+  template <typename Change>
+  void changeFrom(std::size_t from, Change change) {
+    for (std::size_t i = from; i < m_records.size(); ++i) change(m_records[i]);
+  }
+
   const AcGeMatrix3d& modelToWorld() const { return m_stack.empty() ? m_identity : m_stack.back(); }
+  // The model transform in force, as a drawing asks for it: what it then draws may follow
+  // where it is placed, which placeAsked() tells from then on.
+  const AcGeMatrix3d& placement() const {
+    m_placeAsked = true;
+    return modelToWorld();
+  }
+  bool placeAsked() const { return m_placeAsked; }
   void pushTransform(const AcGeMatrix3d& xform);
   // False when nothing was pushed: the stack then stays as it is.
   bool popTransform();
@@ -151,10 +164,15 @@ class HOST_API HostDrawRecording {
   std::vector<HostDrawRecord> m_records;
   std::vector<AcGeMatrix3d> m_stack;  // products of everything pushed so far
   AcGeMatrix3d m_identity;
+  mutable bool m_placeAsked = false;
 };
 
 class HOST_API HostRecordingTraits : public AcGiSubEntityTraits {
  public:
+  // Reads of the traits an insert resolves for what its block holds (colour, layer, linetype,
+  // lineweight) set insertResolvedRead: a drawing that reads one may draw differently in each
+  // insert. The others an entity of a block starts with as its own.
+  void setInsertResolvedRead() const { insertResolvedRead = true; }
   // An index colour replaces a true colour set before, and the other way round.
   void setColor(Adesk::UInt16 color) override {
     values.color = color;
@@ -172,16 +190,32 @@ class HOST_API HostRecordingTraits : public AcGiSubEntityTraits {
   void setLineTypeScale(double scale = 1.0) override { values.lineTypeScale = scale; }
   void setThickness(double thickness) override { values.thickness = thickness; }
 
-  Adesk::UInt16 color() const override { return values.color; }
-  AcCmEntityColor trueColor() const override { return values.trueColor; }
-  AcDbObjectId layerId() const override { return values.layerId; }
-  AcDbObjectId lineTypeId() const override { return values.lineTypeId; }
+  Adesk::UInt16 color() const override {
+    setInsertResolvedRead();
+    return values.color;
+  }
+  AcCmEntityColor trueColor() const override {
+    setInsertResolvedRead();
+    return values.trueColor;
+  }
+  AcDbObjectId layerId() const override {
+    setInsertResolvedRead();
+    return values.layerId;
+  }
+  AcDbObjectId lineTypeId() const override {
+    setInsertResolvedRead();
+    return values.lineTypeId;
+  }
   AcGiFillType fillType() const override { return values.fillType; }
-  AcDb::LineWeight lineWeight() const override { return values.lineWeight; }
+  AcDb::LineWeight lineWeight() const override {
+    setInsertResolvedRead();
+    return values.lineWeight;
+  }
   double lineTypeScale() const override { return values.lineTypeScale; }
   double thickness() const override { return values.thickness; }
 
   HostDrawTraits values;
+  mutable bool insertResolvedRead = false;
 };
 
 class HOST_API HostRecordingContext : public AcGiContext {

@@ -117,12 +117,15 @@ struct DrawBudget {
 };
 
 // What a custom entity of a block draws in one view, in the block's frame and its own traits:
-// drawn once, placed at every place of the block. points: what it costs at each place (its
-// records' points and the places of inserts it draws).
+// drawn once, placed at every place of the block, unless it follows its place (it asked where
+// it is placed, or read a trait an insert resolves): it is then drawn at each place, and its
+// records are not kept. points: what it costs at each place (its records' points and the
+// places of inserts it draws), as drawn here.
 struct BlockDrawing {
   std::vector<HostDrawRecord> records;
   std::uint64_t points = 0;
   std::uint64_t places = 0;
+  bool followsPlace = false;
 };
 using BlockDrawings = std::map<AcDbObjectId, BlockDrawing>;
 // Inserts' clips that could not be applied: the filter, with what a notice says of it.
@@ -133,7 +136,8 @@ using ClipsNotApplied = std::map<AcDbObjectId, std::string>;
 // each place they draw at and ask regenAbort before each entity they draw: what was recorded
 // since is counted there, and once the picture is over its budget they draw no more. What a
 // custom entity of a block draws it draws once for the view (blockDrawing) and places as often
-// as the block is placed; an insert's clip it records around what the insert draws.
+// as the block is placed, or at each place where its drawing follows the place; an insert's
+// clip it records around what the insert draws.
 class HOST_API BoundedViewportDraw : public HostRecordingViewportDraw, public HostDrawBound {
  public:
   explicit BoundedViewportDraw(DrawBudget& budget)
@@ -164,7 +168,10 @@ class HOST_API BoundedViewportDraw : public HostRecordingViewportDraw, public Ho
  private:
   std::size_t m_releaseAt = 0;
   std::function<void()> m_release;
+  // Draws the entity of a block where the insert places it, as the host draws a block's content.
+  void drawAtPlace(AcDbEntity& entity);
   int m_clipDepth = 0;
+  int m_placing = 0;  // entities being drawn at their place: what they record is kept until it takes the insert's traits
   DrawBudget* m_budget;
   mutable std::size_t m_counted = 0;
   std::shared_ptr<BlockDrawings> m_drawings;  // shared with the contexts that draw them

@@ -160,12 +160,12 @@ HostDrawRecord& HostRecordingGeometry<G>::recordPoints(HostDrawPrimitive kind, A
 
 template <class G>
 void HostRecordingGeometry<G>::getModelToWorldTransform(AcGeMatrix3d& xform) const {
-  xform = m_recording->modelToWorld();
+  xform = m_recording->placement();
 }
 
 template <class G>
 void HostRecordingGeometry<G>::getWorldToModelTransform(AcGeMatrix3d& xform) const {
-  xform = m_recording->modelToWorld().inverse();
+  xform = m_recording->placement().inverse();
 }
 
 template <class G>
@@ -412,7 +412,7 @@ void HostRecordingViewport::getEyeToWorldTransform(AcGeMatrix3d& xform) const {
 
 void HostRecordingViewport::getModelToEyeTransform(AcGeMatrix3d& xform) const {
   getWorldToEyeTransform(xform);
-  xform = xform * m_recording->modelToWorld();
+  xform = xform * m_recording->placement();
 }
 
 void HostRecordingViewport::getEyeToModelTransform(AcGeMatrix3d& xform) const {
@@ -457,7 +457,9 @@ Adesk::Boolean HostRecordingViewportDraw::drawWorldPart(AcGiDrawable* drawable) 
   nested.drawContext = drawContext;
   nested.drawContext.currentDrawable = drawable;
   nested.traits().values = m_traits.values;
-  return drawable->worldDraw(&nested);
+  const Adesk::Boolean answer = drawable->worldDraw(&nested);
+  if (nested.traits().insertResolvedRead) m_traits.setInsertResolvedRead();
+  return answer;
 }
 
 HostDrawTraits hostEntityTraits(const AcDbEntity& entity) {

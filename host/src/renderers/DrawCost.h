@@ -9,9 +9,11 @@
 // The host's own entities draw the same wherever they are drawn: the estimate draws each once
 // and multiplies, so that it is what drawing counts. What a custom entity draws may follow the
 // view: inside a block it is drawn once for the view (the drawing then places that drawing at
-// every place of the block), and counts what it draws there; at the top of a space it is known
-// only once it is drawn: the estimate counts it nothing, drawing counts it. A clipped insert's
-// boundary counts its points and one for its end at each place.
+// every place of the block), and counts what it draws there at each place; one whose drawing
+// follows its place is drawn anew at each place, and what each place draws is counted as it is
+// drawn. At the top of a space it is known only once it is drawn: the estimate counts it
+// nothing, drawing counts it. A clipped insert's boundary counts its points and one for its end
+// at each place.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,7 +41,7 @@ namespace host::svg {
 std::uint64_t recordedPoints(const HostDrawRecord& record);
 
 // A custom entity, whose drawing may follow the view: inside a block it is drawn once for the
-// view and placed at each place of the block.
+// view and placed at each place of the block, or drawn at each place where it follows it.
 bool drawnOncePerBlock(const AcDbEntity& entity);
 
 // Where what entities draw lies, kept for every entity and block asked about once.

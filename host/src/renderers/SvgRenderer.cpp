@@ -76,7 +76,7 @@ Adesk::Boolean BoundedViewportDraw::regenAbort() const { return !count() || Host
 bool BoundedViewportDraw::blockPlaced() {
   m_budget->spent = DrawCost::plus(m_budget->spent, 1);
   if (!count()) return false;
-  if (m_release && m_clipDepth == 0 && records().size() >= m_releaseAt) {
+  if (m_release && m_clipDepth == 0 && m_placing == 0 && records().size() >= m_releaseAt) {
     m_release();
     recounted();
   }
@@ -85,7 +85,8 @@ bool BoundedViewportDraw::blockPlaced() {
 
 // Drawn in a context of its own that answers this one's view, with no transform in force and
 // the entity's own traits, against a budget as large as the picture's: an entity that alone
-// draws more is over it. It shares the drawings, so that what it places is drawn once too.
+// draws more is over it. It shares the drawings, so that what it places is drawn once too. What
+// the drawing asked tells whether it may stand for every place.
 const BlockDrawing& BoundedViewportDraw::blockDrawing(AcDbEntity& entity) {
   const auto known = m_drawings->find(entity.objectId());
   if (known != m_drawings->end()) return known->second;
@@ -106,12 +107,43 @@ const BlockDrawing& BoundedViewportDraw::blockDrawing(AcDbEntity& entity) {
   for (const HostDrawRecord& record : drawing.records) recorded = DrawCost::plus(recorded, recordedPoints(record));
   drawing.points = std::max(budget.spent, recorded);
   drawing.places = drawing.points - recorded;
+  drawing.followsPlace = alone.recording().placeAsked() || alone.traits().insertResolvedRead;
+  if (drawing.followsPlace) drawing.records.clear();
   return m_drawings->emplace(entity.objectId(), std::move(drawing)).first->second;
+}
+
+// With the transform and the traits the insert gives it, as AcDbBlockReference draws what its
+// block holds; what it records takes the insert's traits as a drawing placed from the block does.
+void BoundedViewportDraw::drawAtPlace(AcDbEntity& entity) {
+  const HostDrawTraits insert = traits().values;
+  AcGiDrawable* const drawing = drawContext.currentDrawable;
+  const std::size_t from = records().size();
+  struct Restore {
+    BoundedViewportDraw& draw;
+    const HostDrawTraits& insert;
+    AcGiDrawable* drawing;
+    ~Restore() {
+      draw.traits().values = insert;
+      draw.drawContext.currentDrawable = drawing;
+      --draw.m_placing;
+    }
+  } restore{*this, insert, drawing};
+  ++m_placing;
+  traits().values = hostTraitsInBlock(hostEntityTraits(entity), insert, drawContext.db);
+  drawContext.currentDrawable = &entity;
+  geometry().draw(&entity);
+  recording().changeFrom(from, [&](HostDrawRecord& record) {
+    record.traits = hostTraitsInBlock(record.traits, insert, drawContext.db);
+  });
 }
 
 bool BoundedViewportDraw::drawInBlock(AcDbEntity& entity) {
   if (entity.objectId().isNull() || !drawnOncePerBlock(entity)) return false;
   const BlockDrawing& drawing = blockDrawing(entity);
+  if (drawing.followsPlace) {
+    drawAtPlace(entity);
+    return true;
+  }
   m_budget->spent = DrawCost::plus(m_budget->spent, drawing.places);
   if (m_budget->over()) return true;
   const HostDrawTraits insert = traits().values;

@@ -1,19 +1,22 @@
 // The grid axis's display: the bare line while dragged, the symbol size and label scale, the
 // proxy graphics, and the cut at the edges and clip boundary of a paper-space viewport as the
-// clip switch asks.
+// clip switch asks, for an axis of a block at each place of it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <vector>
 
+#include "AcDbBlockReference.h"
 #include "AcDbPolyline.h"
 #include "AcDbViewport.h"
 #include "AcGiTextStyle.h"
 #include "AxisFixture.h"
 #include "HostRecordingDraw.h"
 #include "HostViewportDisplay.h"
+#include "PlacesDrawn.h"
 #include "SheetViewports.h"
+#include "SymbolTableRecords.h"
 #include "TRV_CAxis.h"
 #include "TRV_CAxisRightClick.h"
 #include "TRV_CSaveProxyDbx.h"
@@ -214,6 +217,33 @@ TEST_F(AxisDraw, SymbolsMoveInsideTheViewportWhereTheClipSwitchSays) {
       EXPECT_TRUE(drawn.lines[0].points[1].isEqualTo(right - 3 * r * u));
     }
   }
+}
+
+// An axis of a block is cut where each insert places it: moved, scaled and turned, its symbols
+// move inside the viewport as the host's drawing of that place moves them.
+TEST_F(AxisDraw, AnAxisOfABlockIsCutWhereEachInsertPlacesIt) {
+  trv_setAxisVpClip(true);
+  const AcDbObjectId block = testsupport::addSymbolTableRecord(m_db->blockTableId(), new AcDbBlockTableRecord(), "AXES");
+  auto* axis = new TRV_CAxis(AcGePoint3d(0, 4, 0), AcGePoint3d(13, 4, 0));
+  axis->setPosNumber("A");
+  axis->setCaptionEnd(1);
+  testsupport::appendEntity(block, axis);
+  struct Place {
+    AcGePoint3d at;
+    double scale, degrees;
+  };
+  // In the view (x 5 to 15, y 2 to 8): the start beyond the left edge; both ends beyond; the start
+  // below the lower edge.
+  for (const Place& p : {Place{{0, 0, 0}, 1, 0}, Place{{4, 0.5, 0}, 1, 0}, Place{{6, 1, 0}, 0.5, 90}}) {
+    auto* insert = new AcDbBlockReference(p.at, block);
+    insert->setScaleFactors(AcGeVector3d(p.scale, p.scale, p.scale));
+    insert->setRotation(p.degrees * std::numbers::pi / 180.0);
+    testsupport::appendEntity(m_db->modelSpaceId(), insert);
+  }
+  const AcDbViewport* viewport = addSheetViewport();
+  const std::vector<testsupport::Placed> drawn = testsupport::drawnByRenderer(*m_db, "Layout1");
+  EXPECT_EQ(drawn.size(), 12u);  // two circles and two labels at each place
+  testsupport::expectSamePlaces(drawn, testsupport::drawnByHost(*m_db, viewport));
 }
 
 TEST_F(AxisDraw, ZeroDirectionLabelsReadAlongTheSheetOfTheViewport) {

@@ -1,13 +1,16 @@
 // How an elevation mark draws: the symbol block entity by entity, the symbol line, the
-// extension line in its three forms, the text above or below the symbol, and the plain texts
-// of proxy graphics with the raised digits lifted.
+// extension line in its three forms, the text above or below the symbol, the plain texts of
+// proxy graphics with the raised digits lifted, and marks of a block at each place of it.
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "AcDbBlockReference.h"
 #include "ElevationFixture.h"
 #include "HostRecordingDraw.h"
+#include "PlacesDrawn.h"
 
 namespace {
 
@@ -204,6 +207,33 @@ TEST_F(MarkDrawing, WithoutADimensionStyleNoTextIsDrawn) {
     mark->dimStyle(AcDbObjectId::kNull);
   }
   EXPECT_TRUE(ofKind(drawn(id), HostDrawPrimitive::kText).empty());
+}
+
+// Marks of an anonymous block measure their heights where each insert places them (their chain
+// with them): the picture shows at each place what the host draws there, a scaled place twice
+// the heights.
+TEST_F(MarkDrawing, MarksOfABlockShowTheHeightsOfEachPlace) {
+  const AcDbObjectId block =
+      testsupport::addSymbolTableRecord(m_db->blockTableId(), new AcDbBlockTableRecord(), "*U1");
+  const AcDbObjectId chain = addChain(0.0, block);
+  addMark(chain, AcGePoint3d(2, 3, 0), nullptr, block);
+  addMark(chain, AcGePoint3d(4, -1, 0), nullptr, block);
+  struct Place {
+    AcGePoint3d at;
+    double scale, degrees;
+  };
+  for (const Place& p : {Place{{0, 0, 0}, 1, 0}, Place{{20, 5, 0}, 2, 0}, Place{{-10, 30, 0}, 1.5, 90}}) {
+    auto* insert = new AcDbBlockReference(p.at, block);
+    insert->setScaleFactors(AcGeVector3d(p.scale, p.scale, p.scale));
+    insert->setRotation(p.degrees * std::numbers::pi / 180.0);
+    testsupport::appendEntity(m_db->modelSpaceId(), insert);
+  }
+  const std::vector<testsupport::Placed> drawn = testsupport::drawnByRenderer(*m_db);
+  testsupport::expectSamePlaces(drawn, testsupport::drawnByHost(*m_db));
+  // The chain's heights grow one a metre along y in the block, scaled with it at each place.
+  std::vector<std::string> texts;
+  for (const testsupport::Placed& p : drawn) texts.push_back(p.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"+3,00", "-1,00", "+6,00", "-2,00", "+4,50", "-1,50"}));
 }
 
 }  // namespace

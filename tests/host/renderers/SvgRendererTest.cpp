@@ -38,6 +38,7 @@
 #include "DrawingEntities.h"
 #include "DxfFile.h"
 #include "SvgRenderer.h"
+#include "SymbolTableRecords.h"
 
 namespace {
 
@@ -765,6 +766,78 @@ TEST(SvgBound, WhatACustomEntityDrawsIsCountedAsItIsDrawn) {
               std::string::npos)
         << error;
     EXPECT_EQ(SymbolMark::drawn, 11);  // 10 draw 4,000,000 points (and their inserts 10), the 11th passes the bound
+  }
+}
+
+// A custom entity of a block that writes what it learns of its place: its model transform, the
+// model-to-eye transform of its view, or the layer in force; or nothing of it.
+class PlaceProbe : public AcDbEntity {
+ public:
+  enum class Asks { kTransform, kEye, kLayer, kNothing };
+  explicit PlaceProbe(Asks asks) : m_asks(asks) {}
+  Adesk::Boolean worldDraw(AcGiWorldDraw*) override { return Adesk::kFalse; }
+  void viewportDraw(AcGiViewportDraw* vd) override {
+    ++drawn;
+    AcGeMatrix3d xform;
+    std::string learnt = "nothing";
+    if (m_asks == Asks::kTransform) vd->geometry().getModelToWorldTransform(xform);
+    if (m_asks == Asks::kEye) vd->viewport().getModelToEyeTransform(xform);
+    if (m_asks == Asks::kTransform || m_asks == Asks::kEye)
+      learnt = std::to_string(static_cast<int>(std::lround((xform * AcGePoint3d::kOrigin).x)));
+    if (m_asks == Asks::kLayer) {
+      const auto* layer = dynamic_cast<const AcDbLayerTableRecord*>(vd->subEntityTraits().layerId().hostObject());
+      const char* name = "";
+      if (layer != nullptr) layer->getName(name);
+      learnt = name;
+    }
+    vd->geometry().text(AcGePoint3d::kOrigin, kZ, AcGeVector3d(1, 0, 0), 1.0, 1.0, 0.0, learnt.c_str());
+  }
+  static inline int drawn = 0;
+
+ private:
+  Asks m_asks;
+};
+
+// What a custom entity of a block draws follows its place where it asked for it, and is then drawn
+// anew at each place (its drawing for the view at no place counted first); one that asked
+// nothing of its place is drawn once and placed.
+TEST(SvgInserts, ACustomEntityThatAsksWhereItIsPlacedIsDrawnAtEachPlace) {
+  struct Case {
+    PlaceProbe::Asks asks;
+    std::vector<std::string> texts;  // at the first and the second place
+    int drawn;
+  };
+  const Case cases[] = {
+      {PlaceProbe::Asks::kTransform, {"0", "10"}, 3},
+      {PlaceProbe::Asks::kEye, {"0", "10"}, 3},
+      {PlaceProbe::Asks::kLayer, {"A", "B"}, 3},
+      {PlaceProbe::Asks::kNothing, {"nothing", "nothing"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.asks));
+    AcDbDatabase db;
+    const AcDbObjectId block = addBlock(db, "PROBE", {new PlaceProbe(c.asks)});
+    for (const auto& [x, layer] : {std::pair{0.0, "A"}, std::pair{10.0, "B"}}) {
+      auto* insert = new AcDbBlockReference(AcGePoint3d(x, 0, 0), block);
+      insert->setScaleFactors(AcGeVector3d(1 + x / 10, 1 + x / 10, 1));
+      insert->setLayer(testsupport::addSymbolTableRecord(db.layerTableId(), new AcDbLayerTableRecord(), layer));
+      testsupport::appendEntity(db.modelSpaceId(), insert);
+    }
+    PlaceProbe::drawn = 0;
+    SvgRenderer renderer(db);
+    std::string error;
+    ASSERT_TRUE(renderer.drawModelSpace(error)) << error;
+    std::vector<std::string> texts;
+    std::vector<double> heights;
+    for (const HostDrawRecord& r : renderer.primitives()) {
+      if (r.kind != HostDrawPrimitive::kText) continue;
+      texts.push_back(r.text);
+      heights.push_back(r.height);
+      EXPECT_NEAR(r.points[0].x, texts.size() == 1 ? 0.0 : 10.0, 1e-9);
+    }
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(heights, (std::vector<double>{1.0, 2.0}));
+    EXPECT_EQ(PlaceProbe::drawn, c.drawn);
   }
 }
 
