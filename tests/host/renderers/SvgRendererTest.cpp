@@ -110,11 +110,14 @@ struct SvgFixture : ::testing::Test {
   AcDbDatabase db;
 
   AcDbObjectId addLayer(const char* name, int color = 7, AcDb::LineWeight weight = AcDb::kLnWtByLwDefault) {
+    return addLayer(name, AcCmColor(static_cast<Adesk::UInt16>(color)), weight);
+  }
+  AcDbObjectId addLayer(const char* name, const AcCmColor& color, AcDb::LineWeight weight = AcDb::kLnWtByLwDefault) {
     AcDbLayerTable* layers = nullptr;
     EXPECT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
     auto* layer = new AcDbLayerTableRecord();
     layer->setName(name);
-    layer->setColor(AcCmColor(static_cast<Adesk::UInt16>(color)));
+    layer->setColor(color);
     layer->setLineWeight(weight);
     AcDbObjectId id;
     EXPECT_EQ(layers->add(id, layer), Acad::eOk);
@@ -640,39 +643,31 @@ TEST_F(SvgFixture, ATrueColourOfThePicturesGroundDrawsAsColour7) {
   struct Case {
     Adesk::UInt32 rgb;
     bool onLayer;
-    SvgBackground background;
-    const char* stroke;
+    const char *onDark, *onLight;
   };
   const Case cases[] = {
-      {0x000000, false, SvgBackground::kDark, "#ffffff"},  {0x000000, true, SvgBackground::kDark, "#ffffff"},
-      {0xFFFFFF, false, SvgBackground::kLight, "#000000"}, {0xFFFFFF, true, SvgBackground::kLight, "#000000"},
-      {0x000000, false, SvgBackground::kLight, "#000000"}, {0xFFFFFF, true, SvgBackground::kDark, "#ffffff"},
-      {0x010101, false, SvgBackground::kDark, "#010101"},  {0xFEFEFE, true, SvgBackground::kLight, "#fefefe"},
+      {0x000000, false, "#ffffff", "#000000"}, {0x000000, true, "#ffffff", "#000000"},
+      {0xFFFFFF, false, "#ffffff", "#000000"}, {0xFFFFFF, true, "#ffffff", "#000000"},
+      {0x010101, false, "#010101", "#010101"}, {0xFEFEFE, true, "#fefefe", "#fefefe"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::hex << c.rgb << (c.onLayer ? " on the layer" : " of the entity"));
-    AcDbDatabase local;
+  // Each on a layer of its own, a line from (0, -i).
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
     AcCmColor color;
-    color.setRGB(c.rgb);
-    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
-    if (c.onLayer) {
-      AcDbLayerTable* layers = nullptr;
-      ASSERT_EQ(local.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
-      auto* layer = new AcDbLayerTableRecord();
-      layer->setName("TITLES");
-      layer->setColor(color);
-      AcDbObjectId id;
-      ASSERT_EQ(layers->add(id, layer), Acad::eOk);
-      layer->close();
-      layers->close();
-      line->setLayer(id);
-    } else {
-      line->setColor(color);
-    }
-    testsupport::appendEntity(local.modelSpaceId(), line);
+    color.setRGB(cases[i].rgb);
+    const std::string name = "L" + std::to_string(i);
+    auto* line = new AcDbLine(AcGePoint3d(0, -i, 0), AcGePoint3d(1, -i, 0));
+    line->setLayer(cases[i].onLayer ? addLayer(name.c_str(), color) : addLayer(name.c_str()));
+    if (!cases[i].onLayer) line->setColor(color);
+    append(line);
+  }
+  for (bool dark : {true, false}) {
     std::string svg, error;
-    ASSERT_TRUE(renderModelSpaceSvg(local, svg, error, c.background)) << error;
-    EXPECT_NE(svg.find(std::string("<path d=\"M0,0l1,0\" stroke=\"") + c.stroke + "\""), std::string::npos) << svg;
+    ASSERT_TRUE(renderModelSpaceSvg(db, svg, error, dark ? SvgBackground::kDark : SvgBackground::kLight)) << error;
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+      const std::string drawn = "<path d=\"M0," + std::to_string(i) + "l1,0\" stroke=\"" +
+                                (dark ? cases[i].onDark : cases[i].onLight) + "\"";
+      EXPECT_NE(svg.find(drawn), std::string::npos) << drawn << "\n" << svg;
+    }
   }
 }
 
