@@ -646,6 +646,74 @@ d.saveas('title.dxf')
       << render.err;
 }
 
+// What render leaves undrawn it names wherever it stands: kinds the host keeps without drawing
+// them held in a block and in a block inserted there, and the attributes of an insert there,
+// each entity once however often its block is drawn; one on a frozen layer shows nowhere and is
+// not named.
+TEST_F(CadhostTest, RenderNamesWhatItLeavesUndrawnInBlocksToo) {
+  const std::string make = R"(import ezdxf
+d = ezdxf.new('R2000')
+d.layers.add('FROZEN').freeze()
+inner = d.blocks.new('INNER')
+inner.add_ellipse((0, 0), major_axis=(2, 0), ratio=0.5)
+inner.add_line((0, 0), (1, 0))
+tag = d.blocks.new('TAG')
+tag.add_attdef('NAME', (0, 0))
+outer = d.blocks.new('OUTER')
+outer.add_ellipse((0, 0), major_axis=(3, 0), ratio=0.5)
+outer.add_ellipse((0, 0), major_axis=(3, 0), ratio=0.5, dxfattribs={'layer': 'FROZEN'})
+outer.add_leader([(0, 0), (2, 2)])
+outer.add_linear_dim(base=(0, 3), p1=(0, 0), p2=(3, 0)).render()
+outer.add_blockref('INNER', (5, 0))
+outer.add_blockref('TAG', (8, 0)).add_attrib('NAME', 'x', (8, 0))
+for x in (0, 20): d.modelspace().add_blockref('OUTER', (x, 0))
+d.saveas('held.dxf')
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  const Result render = cadhost("render held.dxf -o held.svg");
+  EXPECT_EQ(render.status, 0) << render.err;
+  EXPECT_NE(render.err.find("notice: layout Model: not drawn: 1 ATTRIB, 1 DIMENSION, 2 ELLIPSE, 1 LEADER, kept "
+                            "unchanged"),
+            std::string::npos)
+      << render.err;
+}
+
+// A layer of true colour black, where templates put their titles and field tables, shows on the
+// dark model picture as colour 7 does, and stays black on a sheet's white.
+TEST_F(CadhostTest, TrueBlackShowsOnTheDarkModelPicture) {
+  const std::string make = R"(import ezdxf
+d = ezdxf.new('R2010')
+d.layers.add('TITLES', true_color=0)
+d.modelspace().add_line((0, 0), (10, 0), dxfattribs={'layer': 'TITLES'})
+d.saveas('titles.dxf')
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  ASSERT_NE(readFile(m_folder / "titles.dxf").find("\nTITLES\n 70\n0\n 62\n7\n420\n0\n"), std::string::npos);
+  for (const auto& [background, stroke] : {std::pair{"", "#ffffff"}, std::pair{" --background light", "#000000"}}) {
+    const Result render = cadhost(std::string("render titles.dxf -o titles.svg") + background);
+    EXPECT_EQ(render.status, 0) << render.err;
+    EXPECT_NE(readFile(m_folder / "titles.svg").find(std::string("<path d=\"M0,0l10,0\" stroke=\"") + stroke + "\""),
+              std::string::npos)
+        << background;
+  }
+}
+
+// A drawing wider than viewers compute (a line as wide as a double) is refused as a picture that
+// cannot be drawn: exit 1, the reason named, nothing written.
+TEST_F(CadhostTest, APictureWiderThanViewersHoldIsRefused) {
+  const std::string make = R"(import ezdxf
+d = ezdxf.new('R2000')
+d.modelspace().add_line((-1e308, 0), (1e308, 0))
+d.saveas('wide.dxf')
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  const Result render = cadhost("render wide.dxf -o wide.svg");
+  EXPECT_EQ(render.status, 1);
+  EXPECT_NE(render.err.find("cadhost: wide.dxf: model space spans more than a picture holds"), std::string::npos)
+      << render.err;
+  EXPECT_FALSE(fs::exists(m_folder / "wide.svg"));
+}
+
 // Blocks inserted in one another multiply: what a picture would draw is counted before it is
 // drawn, by the rule drawing counts by, and one that draws far more than its drawing holds is
 // refused at once; one the count lets through is drawn whole. A viewport counts what it shows.

@@ -22,8 +22,10 @@ class HOST_API HostDrawBound {
   // resolved against those in force (the insert's); false where the caller is to draw it.
   virtual bool drawInBlock(AcDbEntity& entity) = 0;
   // What is drawn from here to clipEnd is clipped to the closed outline (in the model
-  // coordinates in force): what lies inside it is shown, or with outside what lies outside.
-  virtual void clipBegin(const std::vector<AcGePoint3d>& outline, bool outside) = 0;
+  // coordinates in force) of the filter: what lies inside it is shown, or with outside what lies
+  // outside. False where the context cannot apply it: it names the clip itself (clipNotApplied),
+  // no clipEnd follows and the insert is drawn whole.
+  virtual bool clipBegin(AcDbObjectId filterId, const std::vector<AcGePoint3d>& outline, bool outside) = 0;
   virtual void clipEnd() = 0;
   // An insert's clip that cannot be applied (the insert is drawn whole): its filter, and why.
   virtual void clipNotApplied(AcDbObjectId filterId, const std::string& why) = 0;

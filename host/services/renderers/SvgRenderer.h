@@ -6,6 +6,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AcDb.h"
@@ -36,11 +37,13 @@ struct SpaceView;
 // "name"> (class: the name made valid, unique per layer; see LayerClasses).
 //  - Colours: the index colours 1-255 by the host's table (AcCmColor::lookUpRGB), with 7 white on
 //    a dark background and black on a light one. ByLayer takes the layer's colour, ByBlock draws
-//    as 7 outside blocks. A true colour (the entity's or the layer's) is used as is. An entity
+//    as 7 outside blocks. A true colour (the entity's or the layer's) is used as is, but for
+//    the background's own colour (black on dark, white on light), which draws as 7. An entity
 //    of a block keeps its own colour, linetype and lineweight; what is ByBlock takes the
 //    insert's, and an entity on layer 0 takes the insert's layer (hostTraitsInBlock).
 //  - An insert clipped by its spatial filter (HostInsertClip) is a group clipped to its boundary
-//    (clipPath "insert-clip-<k>"); only what the boundary lets through widens the picture.
+//    (clipPath "insert-clip-<k>"); only what the boundary lets through widens the picture. A
+//    boundary that does not fit a picture (fitsPicture) is not applied and is named.
 //  - Linetypes: ByLayer takes the layer's, ByBlock draws Continuous. Open strokes of a
 //    linetype with dashes carry stroke-dasharray (and stroke-dashoffset where the pattern
 //    starts with a gap), in user units: the dashes times LTSCALE times the entity's linetype
@@ -80,12 +83,14 @@ struct SpaceView;
 //  - Geometry is projected on the plan (x, y): circles and arcs in tilted planes draw as in
 //    plan. Not drawn: unbounded lines (xline, ray: they have no extents), device-coordinate
 //    primitives, raster images, empty texts and texts of height 0.0001 or less or FLT_MAX.
-//  - Primitives on a layer that is off or frozen are not drawn.
+//  - Primitives on a layer that is off or frozen are not drawn. An insert on a layer that is
+//    off draws what its block holds on other layers; on a frozen layer it draws nothing.
 //  - A proxy entity draws its proxy graphics; a proxy without them draws nothing and is
 //    counted under its kind (notDrawn()): the DXF name of a standard entity the host keeps
-//    without modelling it (ELLIPSE, DIMENSION ...), else the class it stands for. The
-//    attributes of a block insert, which the host keeps with it unmodelled, are not drawn
-//    either and are counted as ATTRIB.
+//    without modelling it (ELLIPSE, DIMENSION ...), else the class it stands for. Inside a
+//    block a proxy draws nothing and is counted so. The attributes of a block insert, which
+//    the host keeps with it unmodelled, are not drawn either and are counted as ATTRIB, in
+//    blocks too.
 //
 // A paper-space layout draws in paper units: first model space as seen through each viewport
 // of the layout that is on (the layout's own paper-space viewport, number 1, shows nothing),
@@ -145,7 +150,8 @@ class HOST_API BoundedViewportDraw : public HostRecordingViewportDraw, public Ho
   Adesk::Boolean regenAbort() const override;
   bool blockPlaced() override;
   bool drawInBlock(AcDbEntity& entity) override;
-  void clipBegin(const std::vector<AcGePoint3d>& outline, bool outside) override;
+  // A clip whose boundary, where it is placed, does not fit a picture (fitsPicture) is not applied.
+  bool clipBegin(AcDbObjectId filterId, const std::vector<AcGePoint3d>& outline, bool outside) override;
   void clipEnd() override;
   void clipNotApplied(AcDbObjectId filterId, const std::string& why) override;
   // What was recorded since the last count is counted: false once the picture is over budget.
@@ -226,17 +232,27 @@ class HOST_API SvgRenderer {
   std::string document() const;
   // The same text, written out piece by piece: a converted model space is not held whole.
   void writeDocument(std::ostream& out) const;
+  // The same, or false with a message, nothing given or written, where the picture does not fit
+  // (host::svg::fitsPicture): its box would hold numbers that no viewer reads.
+  bool document(std::string& svg, std::string& error) const;
+  bool writeDocument(std::ostream& out, std::string& error) const;
 
   // Set before drawing: the colours are resolved as the primitives are converted.
   void setBackground(SvgBackground background) { m_background = background; }
   bool darkBackground() const;
-  // Proxy entities drawn so far that carry no proxy graphics (nothing shows of them), by kind,
-  // and the attributes (ATTRIB) of the block inserts drawn so far.
+  // Proxy entities drawn so far that carry no proxy graphics (nothing shows of them), and those
+  // of the blocks drawn so far, by kind, and the attributes (ATTRIB) of the block inserts drawn
+  // so far, in blocks too.
   SvgNotDrawn notDrawn() const;
 
  private:
   bool layerShown(AcDbObjectId layerId) const;
   bool entityShown(const AcDbEntity* entity) const;
+  // What the block, drawn at that nesting depth by an insert whose layer what it holds on layer
+  // 0 takes, leaves undrawn, named as at the top of a space: its proxies (they draw their
+  // graphics at the top only) and the attributes of its inserts, through the blocks inserted in
+  // it; what a frozen layer or its own invisibility hides is not named.
+  void noteUndrawnIn(AcDbObjectId blockId, AcDbObjectId layerId, int depth);
   // The block's entities, those a viewport's window shows where one is given.
   bool drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldDraw, host::svg::BoundedViewportDraw& viewportDraw,
                  std::string& error, const host::svg::ViewWindow* window = nullptr);
@@ -247,6 +263,10 @@ class HOST_API SvgRenderer {
   // holds; otherwise the picture's budget is set for drawing them.
   bool affordable(const std::vector<host::svg::SpaceView>& spaces, const std::string& what, std::string& error);
   void addSheet(host::svg::Bounds& bounds) const;
+  // The document, and the box of what it draws.
+  std::string document(host::svg::Bounds& drawn) const;
+  // False with a message where a picture of what is drawn in the box does not fit.
+  bool fits(const host::svg::Bounds& drawn, std::string& error) const;
   // The end of a refusal's message: what the drawing holds and the bound.
   std::string overBudget() const;
 
@@ -260,6 +280,7 @@ class HOST_API SvgRenderer {
   SvgBackground m_background = SvgBackground::kDefault;
   std::map<AcDbObjectId, std::string> m_notDrawn;  // proxies that drew nothing, with their kind
   std::map<AcDbObjectId, int> m_keptAttributes;    // inserts drawn, with the attributes they keep
+  std::set<std::tuple<AcDbObjectId, AcDbObjectId, int>> m_blocksNoted;  // by noteUndrawnIn: block, layer, depth
   host::svg::ClipsNotApplied m_clipsNotApplied;
   std::vector<ViewportPicture> m_viewports;
   struct Converted;

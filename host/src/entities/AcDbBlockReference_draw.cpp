@@ -63,7 +63,7 @@ void AcDbBlockReference::drawBlockContent(AcGiCommonDraw& draw, const AcGeMatrix
   } placed{geometry, traits, clip.state == HostInsertClip::State::kApplied ? bound : nullptr, traitsInForce(traits)};
   ++g_drawDepth;
   geometry.pushModelTransform(placement);
-  if (placed.clipped != nullptr) bound->clipBegin(clip.outline, clip.outside);
+  if (placed.clipped != nullptr && !bound->clipBegin(clip.filterId, clip.outline, clip.outside)) placed.clipped = nullptr;
   const AcDbDatabase* db = database();
   for (const AcDbObjectId& id : record->hostEntityIds()) {
     if (draw.regenAbort()) break;

@@ -31,17 +31,15 @@
 
 namespace host::svg {
 
-namespace {
-constexpr std::uint64_t kMore = DrawCost::kCounted + 1;
-
-// An insert of the host's own, whose drawing is its block's content at each of its places (a
-// custom entity derived from one draws as it likes).
 const AcDbBlockReference* hostInsert(const AcDbEntity& entity) {
   const AcRxClass* cls = entity.isA();
   return cls == AcDbBlockReference::desc() || cls == AcDbMInsertBlock::desc()
              ? static_cast<const AcDbBlockReference*>(&entity)
              : nullptr;
 }
+
+namespace {
+constexpr std::uint64_t kMore = DrawCost::kCounted + 1;
 
 // The host's own entities other than inserts, and proxies (their graphics): they draw the same
 // in every view and at every place.
@@ -93,6 +91,10 @@ double drawnPast(const AcDbEntity& entity) {
   return 0.0;
 }
 }  // namespace
+
+void forBlockContent(const AcDbBlockTableRecord& block, const std::function<void(AcDbObjectId, const AcDbEntity&)>& each) {
+  forContent(block, each);
+}
 
 bool drawnOncePerBlock(const AcDbEntity& entity) { return hostInsert(entity) == nullptr && !drawsAlike(entity); }
 

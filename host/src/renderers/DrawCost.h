@@ -29,6 +29,8 @@
 #include "AcDbObjectId.h"
 #include "AcGeMatrix3d.h"
 
+class AcDbBlockReference;
+class AcDbBlockTableRecord;
 class AcDbDatabase;
 class AcDbEntity;
 class HostRecordingViewportDraw;
@@ -39,6 +41,13 @@ namespace host::svg {
 
 // The points one primitive counts.
 std::uint64_t recordedPoints(const HostDrawRecord& record);
+
+// An insert of the host's own, whose drawing is its block's content at each of its places (a
+// custom entity derived from one draws as it likes); null for any other entity.
+const AcDbBlockReference* hostInsert(const AcDbEntity& entity);
+
+// Each entity of the block that an insert draws: the live ones but attribute definitions.
+void forBlockContent(const AcDbBlockTableRecord& block, const std::function<void(AcDbObjectId, const AcDbEntity&)>& each);
 
 // A custom entity, whose drawing may follow the view: inside a block it is drawn once for the
 // view and placed at each place of the block, or drawn at each place where it follows it.

@@ -285,6 +285,7 @@ ViewportPictures viewportPictures(const std::vector<SvgRenderer::ViewportPicture
       bounds.add(minX, minY);
       bounds.add(maxX, maxY);
     }
+    bounds.overflowed = bounds.overflowed || drawn.overflowed;
   }
   return out;
 }
@@ -303,9 +304,7 @@ bool renderLayout(AcDbDatabase& db, const std::string& layoutName, std::string& 
   renderer.convertAsDrawn();
   const bool drawn = renderer.drawLayout(layoutName, error);
   if (notDrawn != nullptr) *notDrawn = renderer.notDrawn();
-  if (!drawn) return false;
-  write(renderer);
-  return true;
+  return drawn && write(renderer);
 }
 
 }  // namespace
@@ -313,13 +312,13 @@ bool renderLayout(AcDbDatabase& db, const std::string& layoutName, std::string& 
 bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::string& svg, std::string& error,
                      SvgBackground background, SvgNotDrawn* notDrawn) {
   return renderLayout(db, layoutName, error, background, notDrawn,
-                      [&](const SvgRenderer& renderer) { svg = renderer.document(); });
+                      [&](const SvgRenderer& renderer) { return renderer.document(svg, error); });
 }
 
 bool renderLayoutSvg(AcDbDatabase& db, const std::string& layoutName, std::ostream& out, std::string& error,
                      SvgBackground background, SvgNotDrawn* notDrawn) {
   return renderLayout(db, layoutName, error, background, notDrawn,
-                      [&](const SvgRenderer& renderer) { renderer.writeDocument(out); });
+                      [&](const SvgRenderer& renderer) { return renderer.writeDocument(out, error); });
 }
 
 std::vector<std::string> hostLayoutNames(AcDbDatabase& db) {

@@ -41,14 +41,21 @@ bool arcThrough(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c
   return true;
 }
 
+// A true colour as it is, but the picture's ground colour, which would not show: that one draws
+// in the colour that stands out from it, as colour 7 does.
+std::string trueColorOn(Adesk::UInt32 rgb, bool dark) {
+  const std::string color = rgbColor(rgb);
+  return color == backgroundColor(dark) ? indexColor(7, dark) : color;
+}
+
 std::string colorOf(const HostDrawRecord& r, const AcDbLayerTableRecord* layer, bool dark) {
   if (r.traits.trueColor.colorMethod() == AcCmEntityColor::kByColor) {
     const AcCmEntityColor& c = r.traits.trueColor;
-    return rgbColor(Adesk::UInt32(c.red()) << 16 | Adesk::UInt32(c.green()) << 8 | c.blue());
+    return trueColorOn(Adesk::UInt32(c.red()) << 16 | Adesk::UInt32(c.green()) << 8 | c.blue(), dark);
   }
   int index = r.traits.color;
   if (index == AcCmColor::kByLayer && layer != nullptr && layer->color().isByColor())
-    return rgbColor(layer->color().rgb());
+    return trueColorOn(layer->color().rgb(), dark);
   if (index == AcCmColor::kByLayer) index = layer ? layer->color().colorIndex() : 7;
   if (index == AcCmColor::kByBlock || index == AcCmColor::kByLayer) index = 7;
   return indexColor(index, dark);
@@ -401,6 +408,7 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
       clip.outer->add(minX, minY);
       clip.outer->add(maxX, maxY);
     }
+    clip.outer->overflowed = clip.outer->overflowed || clip.drawn.overflowed || clip.box.overflowed;
     target = clip.outer;
     clips.pop_back();
     runs.addGroupMarkup("</g>\n");

@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 
+#include "AcDbBlockReference.h"
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbProxyObject.h"
@@ -156,7 +157,7 @@ bool BoundedViewportDraw::drawInBlock(AcDbEntity& entity) {
   return true;
 }
 
-void BoundedViewportDraw::clipBegin(const std::vector<AcGePoint3d>& outline, bool outside) {
+bool BoundedViewportDraw::clipBegin(AcDbObjectId filterId, const std::vector<AcGePoint3d>& outline, bool outside) {
   HostDrawRecord clip;
   clip.kind = HostDrawPrimitive::kClipBegin;
   clip.clipOutside = outside;
@@ -164,8 +165,15 @@ void BoundedViewportDraw::clipBegin(const std::vector<AcGePoint3d>& outline, boo
   clip.traits = traits().values;
   clip.points = outline;
   hostPlaceRecord(clip, recording().modelToWorld());
+  Bounds box;
+  for (const AcGePoint3d& p : clip.points) box.add(p);
+  if (!finiteRecord(clip) || !fitsPicture(box, false)) {
+    clipNotApplied(filterId, "an insert's clip whose boundary does not fit a picture");
+    return false;
+  }
   recording().add(std::move(clip));
   ++m_clipDepth;
+  return true;
 }
 
 void BoundedViewportDraw::clipEnd() {
@@ -193,9 +201,33 @@ bool SvgRenderer::layerShown(AcDbObjectId layerId) const {
   return layer == nullptr || (!layer->isOff() && !layer->isFrozen());
 }
 
+// An insert on a layer that is off still draws what its block holds on other layers: only
+// what it holds on layer 0 takes the insert's layer and is hidden with it. A frozen layer
+// hides the insert whole.
 bool SvgRenderer::entityShown(const AcDbEntity* entity) const {
-  return entity != nullptr && !entity->isErased() && entity->visibility() != AcDb::kInvisible &&
-         layerShown(entity->layerId());
+  if (entity == nullptr || entity->isErased() || entity->visibility() == AcDb::kInvisible) return false;
+  const auto* layer = dynamic_cast<const AcDbLayerTableRecord*>(entity->layerId().hostObject());
+  return layer == nullptr || (!layer->isFrozen() && (!layer->isOff() || hostInsert(*entity) != nullptr));
+}
+
+void SvgRenderer::noteUndrawnIn(AcDbObjectId blockId, AcDbObjectId layerId, int depth) {
+  const auto* block = dynamic_cast<const AcDbBlockTableRecord*>(blockId.hostObject());
+  if (block == nullptr || depth >= AcDbBlockReference::kMaxDrawNesting ||
+      !m_blocksNoted.emplace(blockId, layerId, depth).second)
+    return;
+  forBlockContent(*block, [&](AcDbObjectId id, const AcDbEntity& entity) {
+    AcDbObjectId layer = entity.layerId();
+    if (layer.isNull() || layer == m_db->layerZero()) layer = layerId;
+    const auto* record = dynamic_cast<const AcDbLayerTableRecord*>(layer.hostObject());
+    if (entity.visibility() == AcDb::kInvisible || (record != nullptr && record->isFrozen())) return;
+    if (const AcDbBlockReference* insert = hostInsert(entity)) {
+      if (const int attributes = m_db->hostKeptFollowingCount(id.handle(), "ATTRIB"))
+        m_keptAttributes.emplace(id, attributes);
+      noteUndrawnIn(insert->blockTableRecord(), layer, depth + 1);
+    } else if (entity.isAProxy() && layerShown(layer)) {
+      m_notDrawn.emplace(id, proxyKind(&entity));
+    }
+  });
 }
 
 void SvgRenderer::drawEntity(AcDbEntity* entity) {
@@ -284,6 +316,8 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
           m_notDrawn.emplace(id, proxyKind(entity));
         if (const int attributes = m_db->hostKeptFollowingCount(id.handle(), "ATTRIB"))
           m_keptAttributes.emplace(id, attributes);
+        if (const AcDbBlockReference* insert = hostInsert(*entity))
+          noteUndrawnIn(insert->blockTableRecord(), entity->layerId(), 0);
       }
     } catch (const std::exception& e) {
       failure = e.what();
@@ -327,10 +361,31 @@ void SvgRenderer::convertDrawn() {
   collect(m_viewportDraw.recording().take(), eyeToWorld, m_converted->style, m_converted->runs, m_converted->bounds);
 }
 
-// The background is the renderer's: a model space that drew nothing converted nothing either.
 std::string SvgRenderer::document() const {
+  Bounds drawn;
+  return document(drawn);
+}
+
+bool SvgRenderer::document(std::string& svg, std::string& error) const {
+  Bounds drawn;
+  std::string text = document(drawn);
+  if (!fits(drawn, error)) return false;
+  svg = std::move(text);
+  return true;
+}
+
+bool SvgRenderer::fits(const Bounds& drawn, std::string& error) const {
+  if (fitsPicture(drawn, m_paperSpace)) return true;
+  error = m_budgetOf + " spans more than a picture holds (its numbers would pass 3.4e38, the largest that viewers "
+                       "compute with): not drawn";
+  return false;
+}
+
+// The background is the renderer's: a model space that drew nothing converted nothing either.
+std::string SvgRenderer::document(Bounds& drawn) const {
   if (m_converted) {
     const Converted& converted = *m_converted;
+    drawn = converted.bounds;
     std::string svg = modelHead(converted.style, converted.bounds, darkBackground());
     svg.reserve(svg.size() + converted.runs.size() + kEnd.size());
     converted.runs.appendTo(svg);
@@ -346,6 +401,7 @@ std::string SvgRenderer::document() const {
   LayerRuns own;
   Bounds bounds;
   collect(primitives(), eyeToWorld, style, own, bounds);
+  drawn = bounds;
   if (!m_paperSpace) return modelHead(style, bounds, style.dark) + own.svg() + "</svg>\n";
 
   // Viewport pictures first: the layout's own entities, frames included, lie on top; its own
@@ -354,6 +410,7 @@ std::string SvgRenderer::document() const {
   style.unbounded.clear();
   const ViewportPictures pictures = viewportPictures(m_viewports, style, bounds);
   if (bounds.empty) addSheet(bounds);
+  drawn = bounds;
   const ViewBox box = viewBoxOf(bounds, true);
   LayerRuns crossing;
   collectUnbounded(lines, box, style, crossing);
@@ -387,6 +444,18 @@ void SvgRenderer::writeDocument(std::ostream& out) const {
   out << kEnd;
 }
 
+bool SvgRenderer::writeDocument(std::ostream& out, std::string& error) const {
+  if (!m_converted) {
+    std::string svg;
+    if (!document(svg, error)) return false;
+    out << svg;
+    return true;
+  }
+  if (!fits(m_converted->bounds, error)) return false;
+  writeDocument(out);
+  return true;
+}
+
 bool renderModelSpaceSvg(AcDbDatabase& db, std::string& svg, std::string& error, SvgBackground background,
                          SvgNotDrawn* notDrawn) {
   SvgRenderer renderer(db);
@@ -394,7 +463,5 @@ bool renderModelSpaceSvg(AcDbDatabase& db, std::string& svg, std::string& error,
   renderer.convertAsDrawn();
   const bool drawn = renderer.drawModelSpace(error);
   if (notDrawn != nullptr) *notDrawn = renderer.notDrawn();
-  if (!drawn) return false;
-  svg = renderer.document();
-  return true;
+  return drawn && renderer.document(svg, error);
 }

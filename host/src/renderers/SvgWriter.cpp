@@ -81,8 +81,9 @@ long long inUnits(double v, int exponent) {
   return std::llround(exponent >= 0 ? v / powerOfTen(exponent) : v * powerOfTen(-exponent));
 }
 
-// The exponent of the leading digit of a > 0.
+// The exponent of the leading digit of a > 0; past the largest double, the largest's.
 int leadingExponent(double a) {
+  if (!(a <= DBL_MAX)) return DBL_MAX_10_EXP;
   int exponent = static_cast<int>(std::floor(std::log10(a)));
   if (a >= powerOfTen(exponent + 1)) ++exponent;  // log10 may round across a power
   else if (a < powerOfTen(exponent)) --exponent;
@@ -150,7 +151,10 @@ std::string num(double v) {
 }
 
 void Bounds::add(double x, double y) {
-  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    overflowed = true;
+    return;
+  }
   if (empty) {
     minX = maxX = x;
     minY = maxY = y;
@@ -736,6 +740,12 @@ ViewBox viewBoxOf(Bounds bounds, bool paper) {
   const double margin = paper ? std::max(0.05 * side, 1.0) : side > 0.0 ? 0.05 * side : 1.0;
   return {bounds.minX - margin, -bounds.maxY - margin, bounds.maxX - bounds.minX + 2 * margin,
           bounds.maxY - bounds.minY + 2 * margin};
+}
+
+bool fitsPicture(const Bounds& bounds, bool paper) {
+  const ViewBox box = viewBoxOf(bounds, paper);
+  return !bounds.overflowed && std::fabs(box.x) <= FLT_MAX && std::fabs(box.y) <= FLT_MAX && box.w <= FLT_MAX && box.h <= FLT_MAX &&
+         std::fabs(box.x + box.w) <= FLT_MAX && std::fabs(box.y + box.h) <= FLT_MAX;
 }
 
 // Strokes are in user units, so every viewer draws them the same, vector-effect or not: a sheet

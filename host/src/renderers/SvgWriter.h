@@ -36,6 +36,8 @@ void appendOnGrid(std::string& out, double v, int exponent);
 struct Bounds {
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool empty = true;
+  // A point that is not finite was added (and left out): a picture cannot hold it.
+  bool overflowed = false;
   void add(double x, double y);
   void add(const AcGePoint3d& p) { add(p.x, p.y); }
   // The larger side.
@@ -215,6 +217,11 @@ struct ViewBox {
 // 0.85 m in metres fills its picture as one of 850 mm does), and only a box without size gets
 // a margin of one unit.
 ViewBox viewBoxOf(Bounds bounds, bool paper);
+
+// Whether a picture holds what lies in the bounds: viewers compute in single precision, so every
+// number of its box, margin included, lies within the largest float (about 3.4 x 10^38), and no
+// point of it overflowed.
+bool fitsPicture(const Bounds& bounds, bool paper);
 
 // The head, the lineweight classes and a rect of the background's colour.
 std::string documentStart(const ViewBox& box, bool paper, bool dark, const std::set<int>& weights);

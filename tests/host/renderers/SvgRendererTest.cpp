@@ -113,11 +113,14 @@ struct SvgFixture : ::testing::Test {
   AcDbDatabase db;
 
   AcDbObjectId addLayer(const char* name, int color = 7, AcDb::LineWeight weight = AcDb::kLnWtByLwDefault) {
+    return addLayer(name, AcCmColor(static_cast<Adesk::UInt16>(color)), weight);
+  }
+  AcDbObjectId addLayer(const char* name, const AcCmColor& color, AcDb::LineWeight weight = AcDb::kLnWtByLwDefault) {
     AcDbLayerTable* layers = nullptr;
     EXPECT_EQ(db.getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
     auto* layer = new AcDbLayerTableRecord();
     layer->setName(name);
-    layer->setColor(AcCmColor(static_cast<Adesk::UInt16>(color)));
+    layer->setColor(color);
     layer->setLineWeight(weight);
     AcDbObjectId id;
     EXPECT_EQ(layers->add(id, layer), Acad::eOk);
@@ -601,6 +604,74 @@ TEST(SvgColors, IndexColoursFollowTheTableAnd7FollowsTheBackground) {
                                             {0, 0.13}, {9, 0.13}, {13, 0.13}, {50, 0.5}, {211, 2.11}};
   for (const auto& [weight, mm] : weights) EXPECT_DOUBLE_EQ(host::svg::strokeWidth(weight, 1.0), mm) << weight;
   EXPECT_DOUBLE_EQ(host::svg::strokeWidth(50, 4.0), 2.0);
+}
+
+// Viewers compute in single precision: a picture whose drawing spans more than they hold (a line
+// as wide as a double, or one reaching 1e308) is refused with a message and nothing is written,
+// on a sheet too; a drawing within their reach is drawn.
+TEST(SvgExtents, APictureSpanningMoreThanViewersHoldIsRefused) {
+  struct Case {
+    const char* name;
+    double from, to;
+    bool sheet, drawn;
+  };
+  const Case cases[] = {
+      {"a line as wide as a double", -1e308, 1e308, false, false},
+      {"a line reaching 1e308", 0, 1e308, false, false},
+      {"a line as wide as a double on a sheet", -1e308, 1e308, true, false},
+      {"a line of 1e30", 0, 1e30, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcDbDatabase db;
+    testsupport::appendEntity(c.sheet ? db.paperSpaceId() : db.modelSpaceId(),
+                              new AcDbLine(AcGePoint3d(c.from, 0, 0), AcGePoint3d(c.to, 0, 0)));
+    const char* layout = c.sheet ? "Layout1" : "Model";
+    std::string svg, error, streamError;
+    std::ostringstream streamed;
+    EXPECT_EQ(renderLayoutSvg(db, layout, svg, error), c.drawn) << error;
+    EXPECT_EQ(renderLayoutSvg(db, layout, streamed, streamError), c.drawn) << streamError;
+    if (c.drawn) continue;
+    EXPECT_TRUE(svg.empty());
+    EXPECT_TRUE(streamed.str().empty());
+    EXPECT_NE(error.find("spans more than a picture holds"), std::string::npos) << error;
+    EXPECT_EQ(streamError, error);
+  }
+}
+
+// A true colour that is the picture's ground colour would not show: black on the dark model
+// picture and white on a light one draw as colour 7 does; any other true colour, one step off
+// the ground included, is drawn as it is. So for the entity's own colour and its layer's.
+TEST_F(SvgFixture, ATrueColourOfThePicturesGroundDrawsAsColour7) {
+  struct Case {
+    Adesk::UInt32 rgb;
+    bool onLayer;
+    const char *onDark, *onLight;
+  };
+  const Case cases[] = {
+      {0x000000, false, "#ffffff", "#000000"}, {0x000000, true, "#ffffff", "#000000"},
+      {0xFFFFFF, false, "#ffffff", "#000000"}, {0xFFFFFF, true, "#ffffff", "#000000"},
+      {0x010101, false, "#010101", "#010101"}, {0xFEFEFE, true, "#fefefe", "#fefefe"},
+  };
+  // Each on a layer of its own, a line from (0, -i).
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    AcCmColor color;
+    color.setRGB(cases[i].rgb);
+    const std::string name = "L" + std::to_string(i);
+    auto* line = new AcDbLine(AcGePoint3d(0, -i, 0), AcGePoint3d(1, -i, 0));
+    line->setLayer(cases[i].onLayer ? addLayer(name.c_str(), color) : addLayer(name.c_str()));
+    if (!cases[i].onLayer) line->setColor(color);
+    append(line);
+  }
+  for (bool dark : {true, false}) {
+    std::string svg, error;
+    ASSERT_TRUE(renderModelSpaceSvg(db, svg, error, dark ? SvgBackground::kDark : SvgBackground::kLight)) << error;
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+      const std::string drawn = "<path d=\"M0," + std::to_string(i) + "l1,0\" stroke=\"" +
+                                (dark ? cases[i].onDark : cases[i].onLight) + "\"";
+      EXPECT_NE(svg.find(drawn), std::string::npos) << drawn << "\n" << svg;
+    }
+  }
 }
 
 }  // namespace
@@ -1360,6 +1431,14 @@ TEST(SvgBlockPictures, EachPartLandsWhereAndInTheColourTheBlockRulesGiveIt) {
       linetypes->close();
       return id;
     }
+    // The layer switched off, or frozen.
+    void hide(AcDbObjectId id, bool frozen) {
+      AcDbLayerTableRecord* record = nullptr;
+      ASSERT_EQ(acdbOpenObject(record, id, AcDb::kForWrite), Acad::eOk);
+      if (frozen) record->setIsFrozen(true);
+      else record->setIsOff(true);
+      record->close();
+    }
     // A line from (x, y) one unit along x, in the colour (256 by layer, 0 by block) on the layer.
     static AcDbLine* line(double x, double y, Adesk::UInt16 color, AcDbObjectId layer = AcDbObjectId::kNull) {
       auto* part = new AcDbLine(AcGePoint3d(x, y, 0), AcGePoint3d(x + 1, y, 0));
@@ -1484,6 +1563,24 @@ TEST(SvgBlockPictures, EachPartLandsWhereAndInTheColourTheBlockRulesGiveIt) {
        "Model",
        "SPATIAL_FILTER (an insert's clip by front or back planes, which a plan cannot show: the insert is drawn "
        "whole)"},
+      {"a clip reaching farther than a picture holds is named, the insert drawn whole",
+       [](Drawing& d) {
+         clip(d.insert(addBlock(d.db, "FAR", {Drawing::line(0, 0, 1)}), {}, 256),
+              spatialFilter({{-1e308, -1}, {5, 1}}, 1, 0));
+       },
+       {{0, 0, red, 25, false, "0"}},
+       "Model",
+       "SPATIAL_FILTER (an insert's clip whose boundary does not fit a picture: the insert is drawn whole)"},
+      {"an insert on a layer that is off shows what its block holds on other layers, one on a frozen layer nothing",
+       [](Drawing& d) {
+         const AcDbObjectId r = d.layer("R", 1), off = d.layer("OFF", 2), frozen = d.layer("FROZEN", 3);
+         d.hide(off, false);
+         d.hide(frozen, true);
+         const AcDbObjectId block = addBlock(d.db, "HALF", {Drawing::line(0, 0, 256), Drawing::line(0, 1, 256, r)});
+         d.insert(block, {}, 256, off);
+         d.insert(block, {10, 0, 0}, 256, frozen);
+       },
+       {{0, 1, red, 25, false, "R"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
