@@ -15,6 +15,7 @@ from ezdxf import recover
 from ezdxf.entities import MText
 
 from every_attribute import differences, drawing
+from foreign_stale_handles import ROWS as STALE_ROWS
 from foreign_table_rows import ROWS as TABLE_ROWS
 
 
@@ -82,7 +83,7 @@ ROWS = [
     ("3DSOLID, REGION and BODY with their modeler data (R2013)", solid_modeler_data),
     ("HATCH with spline edges (R2010)", hatch_spline_edges),
     ("THUMBNAILIMAGE", thumbnail),
-] + list(TABLE_ROWS)
+] + list(TABLE_ROWS) + list(STALE_ROWS)
 
 
 def run(cadhost, *args):
@@ -95,11 +96,46 @@ def said(err):
     return [line for line in err.splitlines() if ": notice: " not in line]
 
 
+def without_links(found, dropped):
+    """The records without the reactors (330 in {ACAD_REACTORS) and extension dictionaries (360
+    in {ACAD_XDICTIONARY) naming one of the handles, and without the groups they leave empty."""
+    links = {"{ACAD_REACTORS": 330, "{ACAD_XDICTIONARY": 360}
+    kept = {}
+    for key, groups in found.items():
+        out, braced, start = [], None, 0
+        for code, value in groups:
+            if code == 102 and value in links:
+                braced, start = value, len(out)
+            elif code == 102 and value == "}" and braced is not None:
+                if len(out) == start + 1:
+                    del out[start:]
+                    braced = None
+                    continue
+                braced = None
+            elif braced is not None and code == links[braced] and value in dropped:
+                continue
+            out.append((code, value))
+        kept[key] = out
+    return kept
+
+
+def stale_notices(cadhost, original, name, expected):
+    """Each handle naming no record is named in a notice, as dropped or as kept as written."""
+    code, err = run(cadhost, "info", "--verbose", original)
+    problems = []
+    for handle, verdict in expected.items():
+        told = [line for line in err.splitlines() if f": notice: (handle {handle}): " in line]
+        wanted = "dropped" if verdict == "dropped" else "kept as written"
+        if code != 0 or not any(line.endswith(wanted) for line in told):
+            problems.append(f"{name}: handle {handle} not named as {wanted}: exit {code}, stderr {err.strip()!r}")
+    return problems
+
+
 def check(cadhost, work, name, make):
     stem = "".join(c if c.isalnum() else "_" for c in name)
     original = work / (stem + ".dxf")
-    make(original)
-    problems = []
+    stale = make(original) or {}
+    problems = stale_notices(cadhost, original, name, stale)
     for verb in (["info"], ["list"], ["audit"], ["render", "-o", work / (stem + ".svg")]):
         code, err = run(cadhost, verb[0], original, *verb[1:])
         if code != 0:
@@ -112,7 +148,8 @@ def check(cadhost, work, name, make):
     for copy, route in ((direct, "DXF"), (through, ".cdw")):
         if not copy.exists():
             continue
-        problems += [f"{name} via {route}: {line}" for line in differences(drawing(original), drawing(copy), route)]
+        expected = without_links(drawing(original), {h for h, verdict in stale.items() if verdict == "dropped"})
+        problems += [f"{name} via {route}: {line}" for line in differences(expected, drawing(copy), route)]
         _, auditor = recover.readfile(copy)
         problems += [f"{name} via {route}: ezdxf audit: {error.message}" for error in auditor.errors]
     return problems

@@ -20,6 +20,7 @@
 // drawing is completed where the file leaves something out that every drawing has (the
 // tables, layer "0", the standard linetypes, styles, model and paper space with their
 // layouts), and the header's system variables are set.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -141,9 +142,14 @@ class WriteScope {
 };
 
 // Sets the owner, persistent reactors and extension dictionary through the object part of
-// the object's DWG record, the one place that holds them.
+// the object's DWG record, the one place that holds them; the extended data goes with the
+// object part unless it is kept.
 void setObjectPart(AcDbObject* object, AcDbObjectId owner, const std::vector<AcDbObjectId>& reactors,
-                   AcDbObjectId extensionDictionary);
+                   AcDbObjectId extensionDictionary, bool keepExtendedData = false);
+// Drops the persistent reactors and the extension dictionary of the object that name one of the
+// missing ids (entries no record filled), noting their handles in dropped; true when it dropped any.
+bool dropLinksNamingNothing(AcDbObject* object, const std::set<AcDbObjectId>& missing,
+                            std::set<AcDbHandle>& dropped);
 
 class DxfReader {
  public:
@@ -176,7 +182,22 @@ class DxfReader {
   void keepGraphicsOfWhatDrawsNothing();
   void reportDanglingReferences();
   void reportReferencesToKeptRecords(const std::vector<AcDbHandle>& named);
+  // "TYPE HANDLE (line N)" of the records whose references name each of the handles.
   std::map<AcDbHandle, std::string> referrersOf(const std::vector<AcDbHandle>& handles, bool butOwned = false) const;
+  // How a record names a handle: as a persistent reactor, as its extension dictionary, in data
+  // that goes back as the file gave it (1005 of extended data, an XRECORD's handle groups), or
+  // otherwise.
+  enum class Reference { kReactor, kExtensionDictionary, kKept, kOther };
+  struct Referrer {
+    std::string record;
+    Reference kind;
+  };
+  using Referrers = std::array<std::string, 4>;  // the records, by Reference
+  std::map<AcDbHandle, Referrers> referrersByKind(const std::vector<AcDbHandle>& handles) const;
+  std::map<AcDbHandle, std::vector<Referrer>> scanReferrers(const std::vector<AcDbHandle>& handles,
+                                                            bool butOwned) const;
+  static std::string listedRecords(const std::vector<Referrer>& by, bool ofKind,
+                                   Reference kind = Reference::kOther);
 
   // ---- HEADER and system variables (DxfReadHeader.cpp) ----
   void readHeader(const Record& section);
