@@ -15,7 +15,7 @@ from ezdxf import recover
 from ezdxf.entities import MText
 
 from every_attribute import differences, drawing
-from foreign_stale_handles import ROWS as STALE_ROWS
+from foreign_handle_rows import ROWS as HANDLE_ROWS
 from foreign_table_rows import ROWS as TABLE_ROWS
 
 
@@ -83,7 +83,7 @@ ROWS = [
     ("3DSOLID, REGION and BODY with their modeler data (R2013)", solid_modeler_data),
     ("HATCH with spline edges (R2010)", hatch_spline_edges),
     ("THUMBNAILIMAGE", thumbnail),
-] + list(TABLE_ROWS) + list(STALE_ROWS)
+] + list(TABLE_ROWS) + list(HANDLE_ROWS)
 
 
 def run(cadhost, *args):
@@ -119,23 +119,24 @@ def without_links(found, dropped):
     return kept
 
 
-def stale_notices(cadhost, original, name, expected):
-    """Each handle naming no record is named in a notice, as dropped or as kept as written."""
+def without_new_handles(copy, original):
+    """The copy's records without the handle groups of those the original holds under no handle."""
+    return {key: [g for g in groups if key in original or g != (5, key)] for key, groups in copy.items()}
+
+
+def notices(cadhost, original, name, wanted):
+    """Each wanted text is in a notice that `info --verbose` gives."""
     code, err = run(cadhost, "info", "--verbose", original)
-    problems = []
-    for handle, verdict in expected.items():
-        told = [line for line in err.splitlines() if f": notice: (handle {handle}): " in line]
-        wanted = "dropped" if verdict == "dropped" else "kept as written"
-        if code != 0 or not any(line.endswith(wanted) for line in told):
-            problems.append(f"{name}: handle {handle} not named as {wanted}: exit {code}, stderr {err.strip()!r}")
-    return problems
+    told = [line for line in err.splitlines() if ": notice: " in line]
+    return [f"{name}: no notice holds {text!r}: exit {code}, stderr {err.strip()!r}"
+            for text in wanted if code != 0 or not any(text in line for line in told)]
 
 
 def check(cadhost, work, name, make):
     stem = "".join(c if c.isalnum() else "_" for c in name)
     original = work / (stem + ".dxf")
-    stale = make(original) or {}
-    problems = stale_notices(cadhost, original, name, stale)
+    expect = make(original) or {}
+    problems = notices(cadhost, original, name, expect.get("notices", []))
     for verb in (["info"], ["list"], ["audit"], ["render", "-o", work / (stem + ".svg")]):
         code, err = run(cadhost, verb[0], original, *verb[1:])
         if code != 0:
@@ -148,8 +149,10 @@ def check(cadhost, work, name, make):
     for copy, route in ((direct, "DXF"), (through, ".cdw")):
         if not copy.exists():
             continue
-        expected = without_links(drawing(original), {h for h, verdict in stale.items() if verdict == "dropped"})
-        problems += [f"{name} via {route}: {line}" for line in differences(expected, drawing(copy), route)]
+        expected, found = without_links(drawing(original), expect.get("dropped", set())), drawing(copy)
+        if expect.get("new handles"):
+            found = without_new_handles(found, expected)
+        problems += [f"{name} via {route}: {line}" for line in differences(expected, found, route)]
         _, auditor = recover.readfile(copy)
         problems += [f"{name} via {route}: ezdxf audit: {error.message}" for error in auditor.errors]
     return problems

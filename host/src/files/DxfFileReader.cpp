@@ -142,7 +142,7 @@ void DxfReader::noteRecordHandles(std::string_view type, const Record& record) {
 
 // Keeps the handle of a record the host keeps no object for under what the record belongs
 // to, at the slot (SIZE_MAX: after those kept), so that the drawing writes it again; a
-// record without a handle group keeps the slot for a new one.
+// record without a handle group gets a new one (checkKeptRecordHandles).
 void DxfReader::keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Record& record) {
   if (owner.isNull()) return;
   AcDbHandle handle;
@@ -154,14 +154,16 @@ void DxfReader::keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Rec
   if (kept.size() <= slot) kept.resize(slot + 1);
   kept[slot] = handle;
   if (!handle.isNull()) m_keptRecordTypes[handle] = record.type;
-  if (tag != record.tags.end())
-    m_keptHandles.push_back({owner.handle(), slot, record.type, std::string(tag->value), record.line, bad});
+  const bool none = tag == record.tags.end();
+  m_keptHandles.push_back(
+      {owner.handle(), slot, record.type, none ? std::string() : std::string(tag->value), record.line, bad || none, none});
 }
 
 // A kept record's handle that is no handle, or that an object or a kept record before it has,
 // is damage as an object's is: the record gets a new handle, named. An object keeps its
-// handle, since references name it. A block the file defines again keeps the later
-// definition's records only: the earlier ones are not written, nor checked.
+// handle, since references name it. A record without a handle group gets one in a notice, as
+// an object does (add). A block the file defines again keeps the later definition's records
+// only: the earlier ones are not written, nor checked.
 void DxfReader::checkKeptRecordHandles() {
   std::set<std::pair<AcDbHandle, std::size_t>> later;  // owner and slot
   std::vector<bool> written(m_keptHandles.size());
@@ -183,11 +185,19 @@ void DxfReader::checkKeptRecordHandles() {
     kept = m_db->hostNewHandle();
     given.insert(kept);
     m_keptRecordTypes[kept] = record.type;
-    m_report.add(record.type, record.handleText, record.line,
-                 (record.bad ? "bad handle " + host::quotedText(record.handleText) : std::string("handle given twice")) +
-                     "; the record gets handle " + dxfHandleText(kept));
+    if (record.none)
+      noteNewHandle(record.type, kept, record.line);
+    else
+      m_report.add(record.type, record.handleText, record.line,
+                   (record.bad ? "bad handle " + host::quotedText(record.handleText) : std::string("handle given twice")) +
+                       "; the record gets handle " + dxfHandleText(kept));
   }
   m_keptHandles.clear();
+}
+
+void DxfReader::noteNewHandle(const std::string& type, AcDbHandle handle, std::size_t line) {
+  m_report.notice(type, dxfHandleText(handle), line,
+                  "the record has no handle group, as writers of the older form file it; it gets a new handle");
 }
 
 void DxfReader::problem(const Record& record, const std::string& handle, std::string message) {
@@ -382,6 +392,7 @@ void DxfReader::finishDrawing() {
   dxfSetWellKnownIds(*m_db, m_known);
   for (AcDbObjectId repaired : host::files::repairLayoutLinks(*m_db, m_report)) m_repairedRecords.insert(repaired);
   applyHeader();
+  checkDimensionStyleLinks();
   checkKeptRecordHandles();
   keepBlockEnds();
   keepUnmodelledGroups();

@@ -347,18 +347,21 @@ void DxfReader::setGraphicsAside(const Record& record, const Parsed& parsed, con
 }
 
 // Makes the object resident under its handle; a handle the file gives twice, or none,
-// gets a new one.
+// gets a new one. A record without a handle group is what writers of the older form write: a
+// notice names it.
 bool DxfReader::add(const Record& record, AcDbObject* object, Parsed& parsed, AcDbObjectId& id) {
   if (!parsed.handle.isNull()) {
     const Acad::ErrorStatus es = m_db->hostAddObjectWithHandle(id, object, parsed.handle);
     if (es == Acad::eOk) return true;
     if (es != Acad::eDuplicateKey) return false;
   }
-  AcDbHandle fresh = m_db->handseed();
-  AcDbObjectId taken;
-  while (m_db->getAcDbObjectId(taken, false, fresh) == Acad::eOk) ++fresh;
+  // Above every handle of the file, so that no record read later finds its own taken.
+  reserveHandles();
+  const AcDbHandle fresh = m_db->hostNewHandle();
   if (!parsed.handle.isNull())
     problem(record, parsed.handleText, "handle given twice; the record gets handle " + dxfHandleText(fresh));
+  else if (handleTextOf(record).empty())
+    noteNewHandle(record.type, fresh, record.line);
   parsed.handle = fresh;
   return m_db->hostAddObjectWithHandle(id, object, fresh) == Acad::eOk;
 }

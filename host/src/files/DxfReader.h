@@ -167,6 +167,8 @@ class DxfReader {
   void keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Record& record);
   void checkKeptRecordHandles();
   void problem(const Record& record, const std::string& handle, std::string message);
+  // A record without a handle group, named with the handle it gets.
+  void noteNewHandle(const std::string& type, AcDbHandle handle, std::size_t line);
   bool nextRecord(Record& record);
   bool nextRecordStart(DxfTag& tag);
   void readRecordTags(Record& record);
@@ -274,7 +276,9 @@ class DxfReader {
   template <typename Record>
   AcDbObjectId ensureRecord(AcDbObjectId tableId, const char* name);
   void ensureTable(const char* tableClass);
+  void noteRepeatedTextStyles();
   void finishTables();
+  void checkDimensionStyleLinks();
 
   // ---- BLOCKS (DxfReadBlocks.cpp) ----
   void readBlocksRecord(const Record& record);
@@ -332,6 +336,14 @@ class DxfReader {
   std::vector<AcDbObjectId> m_tableRecords;
   std::optional<Record> m_bareHead;  // of a table made at its first record (startTable)
   bool m_tablesFinished = false;
+  // The handles a dimension style's groups 340-347 give, checked once every record is read.
+  struct DimensionStyleLink {
+    std::string handleText;
+    std::size_t line;
+    int code;
+    AcDbHandle named;
+  };
+  std::vector<DimensionStyleLink> m_dimensionStyleLinks;
 
   AcDbObjectId m_block;
   // Each block's BLOCK and ENDBLK groups (after the 0 group), kept with the block where they
@@ -391,13 +403,15 @@ class DxfReader {
   // entity's VERTEX and SEQEND): no dictionary entry may name them.
   std::map<AcDbHandle, std::string> m_keptRecordTypes;
   // Those records in file order, checked once every record is read (checkKeptRecordHandles):
-  // one whose handle group holds no handle, or a handle another record has, gets a new one.
+  // one without a handle group, or whose handle group holds no handle, or a handle another
+  // record has, gets a new one.
   struct KeptHandle {
     AcDbHandle owner;
     std::size_t slot;
     std::string type, handleText;
     std::size_t line;
     bool bad;
+    bool none;  // no handle group
   };
   std::vector<KeptHandle> m_keptHandles;
   // Records whose file groups are known to be wrong: they keep none of them, so the host's
