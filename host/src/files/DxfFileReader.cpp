@@ -506,7 +506,7 @@ void DxfReader::reportDanglingReferences() {
   named.insert(named.end(), dangling.begin(), dangling.end());
   std::map<AcDbHandle, Referrers> referrers = referrersByKind(named);
   for (AcDbHandle handle : dropped) {
-    Referrers& by = referrers[handle];
+    const Referrers& by = referrers[handle];
     const std::string& reactors = by[static_cast<std::size_t>(Reference::kReactor)];
     const std::string& dictionaries = by[static_cast<std::size_t>(Reference::kExtensionDictionary)];
     if (!reactors.empty() || dictionaries.empty())
@@ -522,13 +522,12 @@ void DxfReader::reportDanglingReferences() {
     const Referrers& by = referrers[dangling[i]];
     const std::string& kept = by[static_cast<std::size_t>(Reference::kKept)];
     const std::string& other = by[static_cast<std::size_t>(Reference::kOther)];
-    const bool byDropped = dropped.count(dangling[i]) != 0;
-    const bool keptOnly = i >= nulled || !kept.empty();
-    if (!kept.empty() || (other.empty() && i >= nulled))
+    const bool asked = i < nulled;  // an object was asked for it, not only kept data
+    if (!kept.empty() || (!asked && other.empty()))
       m_report.notice("", dxfHandleText(dangling[i]), 0,
                       (kept.empty() ? std::string("handle referred to") : "handle referred to by " + kept) +
                           ", but no record of the file has it; kept as written");
-    if (!other.empty() || (!keptOnly && !byDropped))
+    if (!other.empty() || (asked && kept.empty() && dropped.count(dangling[i]) == 0))
       m_report.add("", dxfHandleText(dangling[i]), 0,
                    other.empty() ? "handle referred to, but no record of the file has it"
                                  : "handle referred to by " + other + ", but no record of the file has it; " +
