@@ -226,26 +226,27 @@ TAG_DAMAGES = (
 
 # A link that names a handle no record has (a custom record's owning link, a handle of extended
 # data or of XRECORD data) is named with the record that holds it, and the record kept (sample,
-# what, damage, the record named, what is said, whether the native copy names it again: it keeps
-# the missing handle, which its reader takes; what reading the DXF written says where the record's
-# own rule erases it there: that copy links it to nothing).
+# what, damage, the record named, the exit status: 1 for damage, 0 where the handle is another
+# application's data, which goes back as written in a notice; what is said, whether the native copy
+# names it again: it keeps the missing handle, which its reader takes; what reading the DXF written
+# says where the record's own rule erases it there: that copy links it to nothing).
 LINK_DAMAGES = (
     ("reinforcement-barmarks.dxf", "state-variant table of a missing bar mark",
-     group_value("TRV_CRcBMStVar", "330", "FFFF0"), "TRV_B_CADSRC_BARMARK_STVAR",
+     group_value("TRV_CRcBMStVar", "330", "FFFF0"), "TRV_B_CADSRC_BARMARK_STVAR", 1,
      "(handle FFFF0): handle referred to by TRV_B_CADSRC_BARMARK_STVAR", False,
      "the table names no bar mark (its link is null): erased on reading"),
     ("reinforcement-barmarks.dxf", "thread's extended data naming a missing record",
-     with_groups("TRV_CRcThread", ["1001", "ACAD", "1005", "FFFF0"]), "TRV_B_CADSRC_THREAD",
-     "(handle FFFF0): handle referred to by TRV_B_CADSRC_THREAD", False, None),
+     with_groups("TRV_CRcThread", ["1001", "ACAD", "1005", "FFFF0"]), "TRV_B_CADSRC_THREAD", 0,
+     "notice: 1 record: handle referred to by TRV_B_CADSRC_THREAD", False, None),
     ("reinforcement-barmarks.dxf", "thread's extended data 1005 = ZZ",
-     with_groups("TRV_CRcThread", ["1001", "ACAD", "1005", "ZZ"]), "TRV_B_CADSRC_THREAD",
+     with_groups("TRV_CRcThread", ["1001", "ACAD", "1005", "ZZ"]), "TRV_B_CADSRC_THREAD", 1,
      "extended data: group 1005 holds \"ZZ\", which is no handle", False, None),
-    ("reinforcement-barmarks.dxf", "XRECORD naming a missing record", with_xrecord(["480", "FFFF1"]), "XRECORD",
-     "(handle FFFF1): handle referred to by XRECORD FFFE0", False, None),
+    ("reinforcement-barmarks.dxf", "XRECORD naming a missing record", with_xrecord(["480", "FFFF1"]), "XRECORD", 0,
+     "notice: 1 record: handle referred to by XRECORD FFFE0", False, None),
     # 390-399 hold a handle as text, as 1005 does.
     ("reinforcement-barmarks.dxf", "XRECORD's 390 naming a missing record", with_xrecord(["390", "FFFF1"]),
-     "XRECORD", "(handle FFFF1): handle referred to by XRECORD FFFE0", False, None),
-    ("reinforcement-barmarks.dxf", "XRECORD's 399 = ZZ", with_xrecord(["399", "ZZ"]), "XRECORD",
+     "XRECORD", 0, "notice: 1 record: handle referred to by XRECORD FFFE0", False, None),
+    ("reinforcement-barmarks.dxf", "XRECORD's 399 = ZZ", with_xrecord(["399", "ZZ"]), "XRECORD", 1,
      "(XRECORD FFFE0): group 399 holds \"ZZ\", which is no handle; kept as written", False, None),
 )
 
@@ -402,16 +403,16 @@ def check_orphaned_table(cadhost, examples, work):
 
 
 def check_link_damages(cadhost, examples, work):
-    """Each record of a missing link: exit 1, named with the record, and the record still there
-    in DXF and through the native format, read again from either (but where its own rule erases
-    it from the DXF copy, with a notice)."""
+    """Each record of a missing link: exit 1 (0 for another application's data, in a notice),
+    named with the record, and the record still there in DXF and through the native format, read
+    again from either (but where its own rule erases it from the DXF copy, with a notice)."""
     problems = []
-    for sample, name, damage, named, said, native_named, erased in LINK_DAMAGES:
+    for sample, name, damage, named, status, said, native_named, erased in LINK_DAMAGES:
         lines = (examples / sample).read_text(encoding="cp1252").split("\n")
         _, handle = damage(lines)
         source, target, code, err = convert_damaged(cadhost, work, pathlib.Path(sample).stem, name, lines)
         label = f"{sample} with a {name}"
-        if code != 1 or said not in err or named not in err:
+        if code != status or said not in err or named not in err:
             problems.append(f"{label}: exit {code}, the record not named: {err.strip()!r}")
         native = target.with_suffix(".cdw")
         convert(cadhost, source, native)
@@ -425,7 +426,8 @@ def check_link_damages(cadhost, examples, work):
                     problems.append(f"{label} read again from DXF: exit {code}, not erased with its notice: "
                                     f"{err.strip()!r}")
                 continue
-            told = code == 1 and named in err
+            # The DXF copy holds the missing handle as the damaged text did: it is named alike.
+            told = code == (status if route == "DXF" else 1) and named in err
             if told != (route == "DXF" or native_named) or not there:
                 problems.append(f"{label} read again from {route}: exit {code}, the record lost: {err.strip()!r}")
     return problems

@@ -15,6 +15,7 @@ from ezdxf import recover
 from ezdxf.entities import MText
 
 from every_attribute import differences, drawing
+from foreign_handle_rows import ROWS as HANDLE_ROWS
 from foreign_table_rows import ROWS as TABLE_ROWS
 
 
@@ -82,7 +83,7 @@ ROWS = [
     ("3DSOLID, REGION and BODY with their modeler data (R2013)", solid_modeler_data),
     ("HATCH with spline edges (R2010)", hatch_spline_edges),
     ("THUMBNAILIMAGE", thumbnail),
-] + list(TABLE_ROWS)
+] + list(TABLE_ROWS) + list(HANDLE_ROWS)
 
 
 def run(cadhost, *args):
@@ -95,11 +96,47 @@ def said(err):
     return [line for line in err.splitlines() if ": notice: " not in line]
 
 
+def without_links(found, dropped):
+    """The records without the reactors (330 in {ACAD_REACTORS) and extension dictionaries (360
+    in {ACAD_XDICTIONARY) naming one of the handles, and without the groups they leave empty."""
+    links = {"{ACAD_REACTORS": 330, "{ACAD_XDICTIONARY": 360}
+    kept = {}
+    for key, groups in found.items():
+        out, braced, start = [], None, 0
+        for code, value in groups:
+            if code == 102 and value in links:
+                braced, start = value, len(out)
+            elif code == 102 and value == "}" and braced is not None:
+                if len(out) == start + 1:
+                    del out[start:]
+                    braced = None
+                    continue
+                braced = None
+            elif braced is not None and code == links[braced] and value in dropped:
+                continue
+            out.append((code, value))
+        kept[key] = out
+    return kept
+
+
+def without_new_handles(copy, original):
+    """The copy's records without the handle groups of those the original holds under no handle."""
+    return {key: [g for g in groups if key in original or g != (5, key)] for key, groups in copy.items()}
+
+
+def notices(cadhost, original, name, wanted):
+    """Each wanted text is in a notice that `info --verbose` gives."""
+    code, err = run(cadhost, "info", "--verbose", original)
+    told = [line for line in err.splitlines() if ": notice: " in line]
+    return [f"{name}: no notice holds {text!r}: exit {code}, stderr {err.strip()!r}"
+            for text in wanted if code != 0 or not any(text in line for line in told)]
+
+
 def check(cadhost, work, name, make):
     stem = "".join(c if c.isalnum() else "_" for c in name)
     original = work / (stem + ".dxf")
-    make(original)
-    problems = []
+    expect = make(original) or {}
+    problems = notices(cadhost, original, name, expect.get("notices", []))
     for verb in (["info"], ["list"], ["audit"], ["render", "-o", work / (stem + ".svg")]):
         code, err = run(cadhost, verb[0], original, *verb[1:])
         if code != 0:
@@ -112,7 +149,10 @@ def check(cadhost, work, name, make):
     for copy, route in ((direct, "DXF"), (through, ".cdw")):
         if not copy.exists():
             continue
-        problems += [f"{name} via {route}: {line}" for line in differences(drawing(original), drawing(copy), route)]
+        expected, found = without_links(drawing(original), expect.get("dropped", set())), drawing(copy)
+        if expect.get("new handles"):
+            found = without_new_handles(found, expected)
+        problems += [f"{name} via {route}: {line}" for line in differences(expected, found, route)]
         _, auditor = recover.readfile(copy)
         problems += [f"{name} via {route}: ezdxf audit: {error.message}" for error in auditor.errors]
     return problems

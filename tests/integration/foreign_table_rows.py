@@ -1,7 +1,8 @@
 """Rows of the table of constructs other programs write (foreign_constructs.py): the
 symbol-table records and the header of other writers' drawings. Each row is (name, make);
 make(path) writes one small valid drawing showing the construct, made with ezdxf and, where
-ezdxf writes the construct otherwise, edited group by group as the other writer gives it.
+ezdxf writes the construct otherwise, edited group by group as the other writer gives it; it
+answers what the reader says of it in notices, where it says something (foreign_handle_rows.py).
 """
 import ezdxf
 
@@ -91,9 +92,37 @@ def r14_with_subclass_markers(path):
     _save(path, pairs)
 
 
+def text_styles_of_one_name(path):
+    """Two text styles whose names differ only in case, which the name of either reaches: the
+    first is taken, both are kept, in a notice."""
+    doc = ezdxf.new("R2000")
+    first = doc.styles.new("NOTES", dxfattribs={"font": "arial.ttf"}).dxf.handle
+    doc.styles.new("NOTES2", dxfattribs={"font": "times.ttf"})
+    doc.modelspace().add_text("a note", dxfattribs={"style": "NOTES"})
+    doc.saveas(path)
+    pairs = _pairs(path)
+    at = pairs.index(["2", "NOTES2"])
+    pairs[at][1] = "notes"
+    _save(path, pairs)
+    return {"notices": [f"text style \"notes\" has the name of STYLE {first}"]}
+
+
+def text_styles_without_standard(path):
+    """A STYLE table without "Standard", which every drawing has: it is made, in a notice."""
+    doc = ezdxf.new("R2000")
+    doc.saveas(path)
+    pairs = _pairs(path)
+    start, end = next((s, e) for s, e in _records(pairs, "STYLE") if ["2", "Standard"] in pairs[s:e])
+    pairs[pairs.index(["2", "Standard"], start, end)][1] = "Plain"
+    _save(path, pairs)
+    return {"notices": ["text style \"Standard\", which the STYLE table does not hold, is made"]}
+
+
 ROWS = [
     ("LibreCAD's dimension style and insert", librecad_dimension_style_and_insert),
     ("a shape file's style and the linetype naming it", shape_file_style_with_its_linetype),
     ("an empty CLASS row", empty_class_row),
     ("an R14 drawing with subclass markers", r14_with_subclass_markers),
+    ("two text styles of one name", text_styles_of_one_name),
+    ("a STYLE table without Standard", text_styles_without_standard),
 ]

@@ -143,7 +143,7 @@ void DxfReader::noteRecordHandles(std::string_view type, const Record& record) {
 
 // Keeps the handle of a record the host keeps no object for under what the record belongs
 // to, at the slot (SIZE_MAX: after those kept), so that the drawing writes it again; a
-// record without a handle group keeps the slot for a new one.
+// record without a handle group gets a new one (checkKeptRecordHandles).
 void DxfReader::keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Record& record) {
   if (owner.isNull()) return;
   AcDbHandle handle;
@@ -155,14 +155,16 @@ void DxfReader::keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Rec
   if (kept.size() <= slot) kept.resize(slot + 1);
   kept[slot] = handle;
   if (!handle.isNull()) m_keptRecordTypes[handle] = record.type;
-  if (tag != record.tags.end())
-    m_keptHandles.push_back({owner.handle(), slot, record.type, std::string(tag->value), record.line, bad});
+  const bool none = tag == record.tags.end();
+  m_keptHandles.push_back(
+      {owner.handle(), slot, record.type, none ? std::string() : std::string(tag->value), record.line, bad || none, none});
 }
 
 // A kept record's handle that is no handle, or that an object or a kept record before it has,
 // is damage as an object's is: the record gets a new handle, named. An object keeps its
-// handle, since references name it. A block the file defines again keeps the later
-// definition's records only: the earlier ones are not written, nor checked.
+// handle, since references name it. A record without a handle group gets one in a notice, as
+// an object does (add). A block the file defines again keeps the later definition's records
+// only: the earlier ones are not written, nor checked.
 void DxfReader::checkKeptRecordHandles() {
   std::set<std::pair<AcDbHandle, std::size_t>> later;  // owner and slot
   std::vector<bool> written(m_keptHandles.size());
@@ -184,11 +186,19 @@ void DxfReader::checkKeptRecordHandles() {
     kept = m_db->hostNewHandle();
     given.insert(kept);
     m_keptRecordTypes[kept] = record.type;
-    m_report.add(record.type, record.handleText, record.line,
-                 (record.bad ? "bad handle " + host::quotedText(record.handleText) : std::string("handle given twice")) +
-                     "; the record gets handle " + dxfHandleText(kept));
+    if (record.none)
+      noteNewHandle(record.type, kept, record.line);
+    else
+      m_report.add(record.type, record.handleText, record.line,
+                   (record.bad ? "bad handle " + host::quotedText(record.handleText) : std::string("handle given twice")) +
+                       "; the record gets handle " + dxfHandleText(kept));
   }
   m_keptHandles.clear();
+}
+
+void DxfReader::noteNewHandle(const std::string& type, AcDbHandle handle, std::size_t line) {
+  m_report.notice(type, dxfHandleText(handle), line,
+                  "the record has no handle group, as writers of the older form file it; it gets a new handle");
 }
 
 void DxfReader::problem(const Record& record, const std::string& handle, std::string message) {
@@ -398,6 +408,7 @@ void DxfReader::finishDrawing() {
   dxfSetWellKnownIds(*m_db, m_known);
   for (AcDbObjectId repaired : host::files::repairLayoutLinks(*m_db, m_report)) m_repairedRecords.insert(repaired);
   applyHeader();
+  checkDimensionStyleLinks();
   checkKeptRecordHandles();
   keepBlockEnds();
   keepUnmodelledGroups();
@@ -458,7 +469,10 @@ void DxfReader::keepUnmodelledGroups() {
 
 // An owner no record has (some writers give every record one placeholder) loses nothing:
 // the record lies where it belongs and keeps the handle it names. Nor does a reference of a
-// standard record (a dimension style's text style): it goes back as the file gave it.
+// standard record (a dimension style's text style): it goes back as the file gave it. A
+// persistent reactor or an extension dictionary that names no record is what a drawing keeps
+// of a record erased since: the link is dropped. A handle of extended data (1005) or of XRECORD
+// data is another application's, and goes back as the file gave it. Each is named in a notice.
 void DxfReader::reportDanglingReferences() {
   std::vector<AcDbHandle> dangling;
   // A record the host keeps no object for (BLOCK, ENDBLK, ATTRIB) has its handle: what names
@@ -466,12 +480,14 @@ void DxfReader::reportDanglingReferences() {
   KeptRecordHandles keptRecords(*m_db);
   std::vector<AcDbHandle> keptNamed;  // kept records that references name
   std::vector<AcDbHandle> ownersMissing;
+  std::set<AcDbObjectId> missing;  // entries that references made and no record filled
   for (AcDbObjectId id : m_db->hostObjectIds()) {
     if (id.hostObject() != nullptr) continue;
     if (keptRecords.has(id.handle())) {
       keptNamed.push_back(id.handle());
       continue;
     }
+    missing.insert(id);
     if (m_ownerHandles.count(id.handle()) != 0)
       ownersMissing.push_back(id.handle());
     else if (m_standardReferences.count(id.handle()) != 0)
@@ -486,6 +502,10 @@ void DxfReader::reportDanglingReferences() {
   for (AcDbHandle handle : m_keptReferences)
     if (m_db->getAcDbObjectId(id, false, handle) != Acad::eOk)
       (keptRecords.has(handle) ? keptNamed : dangling).push_back(handle);
+  std::set<AcDbHandle> dropped;
+  if (!missing.empty())
+    for (AcDbObjectId held : m_db->hostObjectIds())
+      if (AcDbObject* object = held.hostObject()) dropLinksNamingNothing(object, missing, dropped);
   // The records that name a missing owner are written under the one that holds them.
   if (!ownersMissing.empty()) {
     std::map<AcDbHandle, std::string> owned = referrersOf(ownersMissing);
@@ -495,16 +515,39 @@ void DxfReader::reportDanglingReferences() {
                           ", but no record of the file has it");
   }
   reportReferencesToKeptRecords(keptNamed);
-  if (dangling.empty()) return;
-  // The records that refer to them: their references go null when the drawing is written,
-  // but for those that go back as the file gave them.
-  std::map<AcDbHandle, std::string> referrers = referrersOf(dangling);
+  if (dangling.empty() && dropped.empty()) return;
+  // The records that refer to them, by the way they do: references of other kinds go null when
+  // the drawing is written, but for those that go back as the file gave them.
+  std::vector<AcDbHandle> named(dropped.begin(), dropped.end());
+  named.insert(named.end(), dangling.begin(), dangling.end());
+  std::map<AcDbHandle, Referrers> referrers = referrersByKind(named);
+  for (AcDbHandle handle : dropped) {
+    const Referrers& by = referrers[handle];
+    const std::string& reactors = by[static_cast<std::size_t>(Reference::kReactor)];
+    const std::string& dictionaries = by[static_cast<std::size_t>(Reference::kExtensionDictionary)];
+    if (!reactors.empty() || dictionaries.empty())
+      m_report.notice("", dxfHandleText(handle), 0,
+                      "handle named as a reactor by " + (reactors.empty() ? std::string("records") : reactors) +
+                          ", but no record of the file has it; the reactor is dropped");
+    if (!dictionaries.empty())
+      m_report.notice("", dxfHandleText(handle), 0,
+                      "handle named as the extension dictionary of " + dictionaries +
+                          ", but no record of the file has it; the link is dropped");
+  }
   for (std::size_t i = 0; i < dangling.size(); ++i) {
-    const std::string& by = referrers[dangling[i]];
-    m_report.add("", dxfHandleText(dangling[i]), 0,
-                 by.empty() ? "handle referred to, but no record of the file has it"
-                            : "handle referred to by " + by + ", but no record of the file has it; " +
-                                  (i < nulled ? "the reference is null when written" : "kept as written"));
+    const Referrers& by = referrers[dangling[i]];
+    const std::string& kept = by[static_cast<std::size_t>(Reference::kKept)];
+    const std::string& other = by[static_cast<std::size_t>(Reference::kOther)];
+    const bool asked = i < nulled;  // an object was asked for it, not only kept data
+    if (!kept.empty() || (!asked && other.empty()))
+      m_report.notice("", dxfHandleText(dangling[i]), 0,
+                      (kept.empty() ? std::string("handle referred to") : "handle referred to by " + kept) +
+                          ", but no record of the file has it; kept as written");
+    if (!other.empty() || (asked && kept.empty() && dropped.count(dangling[i]) == 0))
+      m_report.add("", dxfHandleText(dangling[i]), 0,
+                   other.empty() ? "handle referred to, but no record of the file has it"
+                                 : "handle referred to by " + other + ", but no record of the file has it; " +
+                                       (i < nulled ? "the reference is null when written" : "kept as written"));
   }
 }
 
@@ -521,26 +564,57 @@ void DxfReader::reportReferencesToKeptRecords(const std::vector<AcDbHandle>& nam
   }
 }
 
-// "TYPE HANDLE (line N)" of the records whose references name each of the handles, read
-// again from the text: only a drawing that refers to what it lacks pays for it. With
-// `butOwned`, a record's references to its own owner are not counted.
 std::map<AcDbHandle, std::string> DxfReader::referrersOf(const std::vector<AcDbHandle>& handles, bool butOwned) const {
+  std::map<AcDbHandle, std::string> found;
+  for (const auto& [named, by] : scanReferrers(handles, butOwned)) found[named] = listedRecords(by, false);
+  return found;
+}
+
+std::map<AcDbHandle, DxfReader::Referrers> DxfReader::referrersByKind(const std::vector<AcDbHandle>& handles) const {
+  std::map<AcDbHandle, Referrers> found;
+  for (const auto& [named, by] : scanReferrers(handles, false))
+    for (std::size_t kind = 0; kind < found[named].size(); ++kind)
+      found[named][kind] = listedRecords(by, true, static_cast<Reference>(kind));
+  return found;
+}
+
+// "TYPE HANDLE (line N)" of the records, the first few of them.
+std::string DxfReader::listedRecords(const std::vector<Referrer>& by, bool ofKind, Reference kind) {
+  constexpr std::size_t kNamed = 5;
+  std::string text;
+  std::size_t count = 0;
+  const std::string* last = nullptr;
+  for (const Referrer& referrer : by) {
+    if ((ofKind && referrer.kind != kind) || (last != nullptr && *last == referrer.record)) continue;
+    last = &referrer.record;
+    if (count++ < kNamed) text += (count == 1 ? "" : ", ") + referrer.record;
+  }
+  if (count > kNamed) text += " and " + std::to_string(count - kNamed) + " more records";
+  return text;
+}
+
+// The records whose references name each of the handles, in file order, read again from the
+// text: only a drawing that refers to what it lacks pays for it. With `butOwned`, a record's
+// references to its own owner are not counted.
+std::map<AcDbHandle, std::vector<DxfReader::Referrer>> DxfReader::scanReferrers(const std::vector<AcDbHandle>& handles,
+                                                                               bool butOwned) const {
   const std::set<AcDbHandle> wanted(handles.begin(), handles.end());
-  std::map<AcDbHandle, std::vector<std::string>> listed;
+  std::map<AcDbHandle, std::vector<Referrer>> listed;
   DxfTagReader scan(m_text);
   DxfTag tag;
   std::string type, handle;
   std::size_t line = 0;
   // The record's references to wanted handles, and its owner (its first 330 outside braces).
-  std::vector<AcDbHandle> refs;
+  std::vector<std::pair<AcDbHandle, Reference>> refs;
   AcDbHandle owner;
-  bool braced = false, ownerSeen = false;
+  std::string_view braced;  // the application group the tags stand in, if any
+  bool ownerSeen = false;
   const auto endRecord = [&] {
-    for (AcDbHandle ref : refs) {
+    for (const auto& [ref, kind] : refs) {
       if (butOwned && ownerSeen && ref == owner) continue;
-      std::vector<std::string>& by = listed[ref];
+      std::vector<Referrer>& by = listed[ref];
       std::string record = type + " " + handle + " (line " + std::to_string(line) + ")";
-      if (by.empty() || by.back() != record) by.push_back(std::move(record));
+      if (by.empty() || by.back().record != record || by.back().kind != kind) by.push_back({std::move(record), kind});
     }
     refs.clear();
   };
@@ -554,31 +628,31 @@ std::map<AcDbHandle, std::string> DxfReader::referrersOf(const std::vector<AcDbH
       type = std::string(tag.value);
       handle.clear();
       line = tag.line;
-      braced = ownerSeen = false;
+      braced = {};
+      ownerSeen = false;
     } else if ((tag.code == 5 || tag.code == 105) && handle.empty()) {
       handle = std::string(tag.value);
     } else if (tag.code == 102) {
-      braced = !tag.value.empty() && tag.value.front() == '{';
+      braced = !tag.value.empty() && tag.value.front() == '{' ? tag.value : std::string_view();
     } else if ((tag.code >= 320 && tag.code <= 369) || (tag.code >= 390 && tag.code <= 399) ||
                (tag.code >= 480 && tag.code <= 481) || tag.code == 1005) {
       AcDbHandle named;
       if (!tag.toHandle(named)) continue;
-      if (tag.code == 330 && !braced && !ownerSeen) {
+      const bool isOwner = tag.code == 330 && braced.empty() && !ownerSeen;
+      if (isOwner) {
         ownerSeen = true;
         owner = named;
       }
-      if (wanted.count(named) != 0) refs.push_back(named);
+      if (wanted.count(named) == 0) continue;
+      Reference kind = Reference::kOther;
+      if (braced == "{ACAD_REACTORS" && tag.code == 330) kind = Reference::kReactor;
+      else if (braced == "{ACAD_XDICTIONARY" && tag.code == 360) kind = Reference::kExtensionDictionary;
+      else if (tag.code == 1005 || (type == "XRECORD" && braced.empty() && !isOwner)) kind = Reference::kKept;
+      refs.emplace_back(named, kind);
     }
   }
   endRecord();
-  std::map<AcDbHandle, std::string> found;
-  constexpr std::size_t kNamed = 5;
-  for (const auto& [named, by] : listed) {
-    std::string& text = found[named];
-    for (std::size_t i = 0; i < by.size() && i < kNamed; ++i) text += (i == 0 ? "" : ", ") + by[i];
-    if (by.size() > kNamed) text += " and " + std::to_string(by.size() - kNamed) + " more records";
-  }
-  return found;
+  return listed;
 }
 
 }  // namespace host::dxf

@@ -347,18 +347,21 @@ void DxfReader::setGraphicsAside(const Record& record, const Parsed& parsed, con
 }
 
 // Makes the object resident under its handle; a handle the file gives twice, or none,
-// gets a new one.
+// gets a new one. A record without a handle group is what writers of the older form write: a
+// notice names it.
 bool DxfReader::add(const Record& record, AcDbObject* object, Parsed& parsed, AcDbObjectId& id) {
   if (!parsed.handle.isNull()) {
     const Acad::ErrorStatus es = m_db->hostAddObjectWithHandle(id, object, parsed.handle);
     if (es == Acad::eOk) return true;
     if (es != Acad::eDuplicateKey) return false;
   }
-  AcDbHandle fresh = m_db->handseed();
-  AcDbObjectId taken;
-  while (m_db->getAcDbObjectId(taken, false, fresh) == Acad::eOk) ++fresh;
+  // Above every handle of the file, so that no record read later finds its own taken.
+  reserveHandles();
+  const AcDbHandle fresh = m_db->hostNewHandle();
   if (!parsed.handle.isNull())
     problem(record, parsed.handleText, "handle given twice; the record gets handle " + dxfHandleText(fresh));
+  else if (handleTextOf(record).empty())
+    noteNewHandle(record.type, fresh, record.line);
   parsed.handle = fresh;
   return m_db->hostAddObjectWithHandle(id, object, fresh) == Acad::eOk;
 }
@@ -615,15 +618,48 @@ bool isLiveLayout(AcDbObjectId id) { return isLive(id) && AcDbLayout::cast(id.ho
 // Sets the owner, persistent reactors and extension dictionary through the object part of
 // the object's DWG record, the one place that holds them.
 void setObjectPart(AcDbObject* object, AcDbObjectId owner, const std::vector<AcDbObjectId>& reactors,
-                   AcDbObjectId extensionDictionary) {
+                   AcDbObjectId extensionDictionary, bool keepExtendedData) {
   HostDwgItemFiler part(AcDb::kFileFiler);
   part.writeSoftPointerId(owner);
   part.writeInt32(static_cast<Adesk::Int32>(reactors.size()));
   for (AcDbObjectId id : reactors) part.writeSoftPointerId(id);
   part.writeHardOwnershipId(extensionDictionary);
-  part.writeInt32(0);
+  if (keepExtendedData) {
+    // A copy filer carries no object part: what the object files to it is its extended data alone.
+    HostDwgItemFiler xdata(AcDb::kCopyFiler);
+    object->AcDbObject::dwgOutFields(&xdata);
+    std::vector<HostDwgItem> items = part.items();
+    items.insert(items.end(), xdata.items().begin(), xdata.items().end());
+    part.swapItems(items);
+  } else {
+    part.writeInt32(0);
+  }
   part.rewind();
   object->AcDbObject::dwgInFields(&part);
+}
+
+bool dropLinksNamingNothing(AcDbObject* object, const std::set<AcDbObjectId>& missing,
+                            std::set<AcDbHandle>& dropped) {
+  std::vector<AcDbObjectId> reactors;
+  bool drops = false;
+  for (void* entry : *object->reactors()) {
+    if (!acdbIsPersistentReactor(entry)) continue;
+    const AcDbObjectId reactor = acdbPersistentReactorObjectId(entry);
+    if (missing.count(reactor) == 0) {
+      reactors.push_back(reactor);
+      continue;
+    }
+    dropped.insert(reactor.handle());
+    drops = true;
+  }
+  AcDbObjectId dictionary = object->extensionDictionary();
+  if (missing.count(dictionary) != 0) {
+    dropped.insert(dictionary.handle());
+    dictionary = AcDbObjectId::kNull;
+    drops = true;
+  }
+  if (drops) setObjectPart(object, object->ownerId(), reactors, dictionary, true);
+  return drops;
 }
 
 // Opens a resident object for write the way a new one opens (a layer lock does not stop

@@ -1,8 +1,13 @@
 #include "DxfReader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "AcDbSymbolTable.h"
+#include "AcRxClass.h"
+#include "CString.h"
 #include "DxfKeptGroups.h"
 #include "HostDxfCommon.h"
 #include "HostText.h"
@@ -34,7 +39,34 @@ void DxfReader::readTablesRecord(const Record& record) {
   }
   Parsed parsed;
   AcDbObject* object = readRecord(record, 0, Context::kTable, m_tableId, parsed);
-  if (object != nullptr) m_tableRecords.push_back(object->objectId());
+  if (object == nullptr) return;
+  m_tableRecords.push_back(object->objectId());
+  if (record.type == "DIMSTYLE")
+    for (const HostDxfItem& item : parsed.items)
+      if (item.code >= 340 && item.code <= 347 && item.value == HostDxfItem::Value::kHandle && !item.handle.isNull())
+        m_dimensionStyleLinks.push_back({parsed.handleText, record.line, item.code, item.handle});
+}
+
+// A dimension style names a text style (340), arrow blocks (341-344) and linetypes (345-347):
+// one that names a record of another kind is what no writer files. Asked once every record is
+// read, since the blocks' records follow the dimension styles; the link is kept as written.
+void DxfReader::checkDimensionStyleLinks() {
+  for (const DimensionStyleLink& link : m_dimensionStyleLinks) {
+    const AcDbObject* named = idOf(link.named, false).hostObject();
+    if (named == nullptr) continue;  // a handle no record has is named with the others
+    const bool textStyle = link.code == 340, block = link.code <= 344;
+    const AcRxClass* wanted = textStyle ? AcDbTextStyleTableRecord::desc()
+                              : block   ? AcDbBlockTableRecord::desc()
+                                        : AcDbLinetypeTableRecord::desc();
+    if (named->isKindOf(wanted)) continue;
+    const AcRxClass* cls = named->isA();
+    const char* type = cls == nullptr ? nullptr : cls->dxfName() != nullptr ? cls->dxfName() : dxfHostRecordName(cls->name());
+    m_report.add("DIMSTYLE", link.handleText, link.line,
+                 "group " + std::to_string(link.code) + " names " + (type != nullptr ? type : "a record") + " " +
+                     dxfHandleText(link.named) + ", which is no " +
+                     (textStyle ? "text style" : block ? "block" : "linetype") + "; kept as written");
+  }
+  m_dimensionStyleLinks.clear();
 }
 
 namespace {
@@ -166,8 +198,15 @@ void DxfReader::endTable() {
   if (m_table == nullptr) return;
   if (m_bareHead) {
     AcDbHandle& head = m_db->hostRecordHandles().tableHeads[m_table->tableName];
-    for (const DxfTag& tag : m_bareHead->tags)
-      if (tag.code == 5 && tag.toHandle(head)) break;
+    const auto tag = std::find_if(m_bareHead->tags.begin(), m_bareHead->tags.end(),
+                                  [](const DxfTag& t) { return t.code == 5; });
+    if (tag == m_bareHead->tags.end()) {
+      reserveHandles();
+      head = m_db->hostNewHandle();
+      noteNewHandle(m_bareHead->type, head, m_bareHead->line);
+    } else {
+      tag->toHandle(head);
+    }
     m_bareHead.reset();
   }
   if (auto* table = dynamic_cast<AcDbSymbolTable*>(m_tableId.hostObject())) table->hostSetRecordIds(m_tableRecords);
@@ -227,12 +266,31 @@ void DxfReader::ensureTable(const char* tableClass) {
   table->close();
 }
 
+// Two text styles of one name (ASCII letters compared without case, as the table's lookup
+// does): the name reaches the first, and both are kept. Shape files' styles have no name.
+void DxfReader::noteRepeatedTextStyles() {
+  const auto* table = dynamic_cast<const AcDbSymbolTable*>(m_known.textStyleTable.hostObject());
+  if (table == nullptr) return;
+  std::map<std::string, AcDbObjectId> first;
+  for (AcDbObjectId id : table->hostRecordIds()) {
+    const auto* style = dynamic_cast<const AcDbTextStyleTableRecord*>(id.hostObject());
+    if (style == nullptr || style->isErased() || style->hostName().empty()) continue;
+    const auto [at, isFirst] = first.emplace(static_cast<const char*>(CString(style->hostName().c_str()).MakeUpper()), id);
+    if (isFirst) continue;
+    m_report.notice("STYLE", dxfHandleText(id.handle()), 0,
+                    "text style " + host::quotedText(style->hostName()) + " has the name of STYLE " +
+                        dxfHandleText(at->second.handle()) + ", which its name reaches; both are kept");
+  }
+}
+
 // Once the tables are read: what every drawing has, and the well-known records.
 void DxfReader::finishTables() {
   if (m_tablesFinished) return;
   m_tablesFinished = true;
   endTable();
   const bool heldDimensionStyles = isLive(m_known.dimStyleTable);
+  const bool heldTextStyles = isLive(m_known.textStyleTable);
+  noteRepeatedTextStyles();
   for (const char* table : {"AcDbBlockTable", "AcDbLayerTable", "AcDbLinetypeTable", "AcDbTextStyleTable",
                             "AcDbDimStyleTable", "AcDbViewportTable", "AcDbRegAppTable"})
     ensureTable(table);
@@ -242,7 +300,11 @@ void DxfReader::finishTables() {
   m_known.continuousLinetype = ensureRecord<AcDbLinetypeTableRecord>(m_known.linetypeTable, "Continuous");
   dxfSetWellKnownIds(*m_db, m_known);
   m_known.layerZero = ensureRecord<AcDbLayerTableRecord>(m_known.layerTable, "0");
+  const bool heldStandard = !recordIn(m_known.textStyleTable, "Standard").isNull();
   const AcDbObjectId standard = ensureRecord<AcDbTextStyleTableRecord>(m_known.textStyleTable, "Standard");
+  if (heldTextStyles && !heldStandard && !standard.isNull())
+    m_report.notice("STYLE", dxfHandleText(standard.handle()), 0,
+                    "text style \"Standard\", which the STYLE table does not hold, is made");
   if (recordIn(m_known.dimStyleTable, "Standard").isNull()) {
     auto* style = new AcDbDimStyleTableRecord();
     style->hostSetName("Standard");

@@ -20,6 +20,7 @@
 // drawing is completed where the file leaves something out that every drawing has (the
 // tables, layer "0", the standard linetypes, styles, model and paper space with their
 // layouts), and the header's system variables are set.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -141,9 +142,14 @@ class WriteScope {
 };
 
 // Sets the owner, persistent reactors and extension dictionary through the object part of
-// the object's DWG record, the one place that holds them.
+// the object's DWG record, the one place that holds them; the extended data goes with the
+// object part unless it is kept.
 void setObjectPart(AcDbObject* object, AcDbObjectId owner, const std::vector<AcDbObjectId>& reactors,
-                   AcDbObjectId extensionDictionary);
+                   AcDbObjectId extensionDictionary, bool keepExtendedData = false);
+// Drops the persistent reactors and the extension dictionary of the object that name one of the
+// missing ids (entries no record filled), noting their handles in dropped; true when it dropped any.
+bool dropLinksNamingNothing(AcDbObject* object, const std::set<AcDbObjectId>& missing,
+                            std::set<AcDbHandle>& dropped);
 
 class DxfReader {
  public:
@@ -161,6 +167,8 @@ class DxfReader {
   void keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Record& record);
   void checkKeptRecordHandles();
   void problem(const Record& record, const std::string& handle, std::string message);
+  // A record without a handle group, named with the handle it gets.
+  void noteNewHandle(const std::string& type, AcDbHandle handle, std::size_t line);
   bool nextRecord(Record& record);
   bool nextRecordStart(DxfTag& tag);
   void readRecordTags(Record& record);
@@ -176,7 +184,22 @@ class DxfReader {
   void keepGraphicsOfWhatDrawsNothing();
   void reportDanglingReferences();
   void reportReferencesToKeptRecords(const std::vector<AcDbHandle>& named);
+  // "TYPE HANDLE (line N)" of the records whose references name each of the handles.
   std::map<AcDbHandle, std::string> referrersOf(const std::vector<AcDbHandle>& handles, bool butOwned = false) const;
+  // How a record names a handle: as a persistent reactor, as its extension dictionary, in data
+  // that goes back as the file gave it (1005 of extended data, an XRECORD's handle groups), or
+  // otherwise.
+  enum class Reference { kReactor, kExtensionDictionary, kKept, kOther };
+  struct Referrer {
+    std::string record;
+    Reference kind;
+  };
+  using Referrers = std::array<std::string, 4>;  // the records, by Reference
+  std::map<AcDbHandle, Referrers> referrersByKind(const std::vector<AcDbHandle>& handles) const;
+  std::map<AcDbHandle, std::vector<Referrer>> scanReferrers(const std::vector<AcDbHandle>& handles,
+                                                            bool butOwned) const;
+  static std::string listedRecords(const std::vector<Referrer>& by, bool ofKind,
+                                   Reference kind = Reference::kOther);
 
   // ---- HEADER and system variables (DxfReadHeader.cpp) ----
   void readHeader(const Record& section);
@@ -253,7 +276,9 @@ class DxfReader {
   template <typename Record>
   AcDbObjectId ensureRecord(AcDbObjectId tableId, const char* name);
   void ensureTable(const char* tableClass);
+  void noteRepeatedTextStyles();
   void finishTables();
+  void checkDimensionStyleLinks();
 
   // ---- BLOCKS (DxfReadBlocks.cpp) ----
   void readBlocksRecord(const Record& record);
@@ -312,6 +337,14 @@ class DxfReader {
   std::vector<AcDbObjectId> m_tableRecords;
   std::optional<Record> m_bareHead;  // of a table made at its first record (startTable)
   bool m_tablesFinished = false;
+  // The handles a dimension style's groups 340-347 give, checked once every record is read.
+  struct DimensionStyleLink {
+    std::string handleText;
+    std::size_t line;
+    int code;
+    AcDbHandle named;
+  };
+  std::vector<DimensionStyleLink> m_dimensionStyleLinks;
 
   AcDbObjectId m_block;
   // Each block's BLOCK and ENDBLK groups (after the 0 group), kept with the block where they
@@ -371,13 +404,15 @@ class DxfReader {
   // entity's VERTEX and SEQEND): no dictionary entry may name them.
   std::map<AcDbHandle, std::string> m_keptRecordTypes;
   // Those records in file order, checked once every record is read (checkKeptRecordHandles):
-  // one whose handle group holds no handle, or a handle another record has, gets a new one.
+  // one without a handle group, or whose handle group holds no handle, or a handle another
+  // record has, gets a new one.
   struct KeptHandle {
     AcDbHandle owner;
     std::size_t slot;
     std::string type, handleText;
     std::size_t line;
     bool bad;
+    bool none;  // no handle group
   };
   std::vector<KeptHandle> m_keptHandles;
   // Records whose file groups are known to be wrong: they keep none of them, so the host's

@@ -1344,6 +1344,49 @@ TEST(DxfFile, ADamagedTableGroupIsLeftOutAloneAndMadeRecordsAreNamed) {
       << report.text();
 }
 
+// A dimension style names a text style (340), arrow blocks (341-344) and linetypes (345-347):
+// one that names a record of another kind is damage, named with the group, and goes back as
+// written; one that names the right kind reads clean, whichever record comes first in the file.
+TEST(DxfFile, ADimensionStyleNamingARecordOfAnotherKindIsNamed) {
+  const std::string base = foreignBase();
+  HostReadReport baseReport;
+  auto baseRead = readDxfText(base, baseReport);
+  ASSERT_NE(baseRead, nullptr);
+  const auto handleOf = [](AcDbObjectId id) {
+    char text[20] = "";
+    id.handle().getIntoAsciiBuffer(text);
+    return std::string(text);
+  };
+  const std::string layer = handleOf(host::filing::findRecord(baseRead->layerTableId(), "WALLS"));
+  const std::string style = handleOf(host::filing::findRecord(baseRead->textStyleTableId(), "SHAPES"));
+  const std::string block = handleOf(baseRead->modelSpaceId());
+  const std::string linetype = handleOf(baseRead->continuousLinetype());
+  const struct {
+    const char* code;
+    std::string named;
+    const char* said;  // empty: read clean
+  } cases[] = {
+      {"340", layer, "group 340 names LAYER "},
+      {"341", style, "group 341 names STYLE "},
+      {"344", linetype, "group 344 names LTYPE "},
+      {"345", block, "group 345 names BLOCK_RECORD "},
+      {"347", layer, "group 347 names LAYER "},
+      {"342", block, ""},
+      {"346", linetype, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " naming " + c.named);
+    const std::string text = replacedFirst(base, "\n371\n", std::string("\n") + c.code + "\n" + c.named + "\n371\n");
+    HostReadReport report;
+    auto read = readDxfText(text, report);
+    ASSERT_NE(read, nullptr);
+    const bool damage = *c.said != '\0';
+    EXPECT_EQ(report.ok(), !damage) << report.text();
+    EXPECT_EQ(mentions(report, c.said + c.named + ", which is no "), damage) << report.text();
+    EXPECT_NE(write(*read).find(std::string("\n") + c.code + "\n" + c.named + "\n"), std::string::npos);
+  }
+}
+
 // R13 and R14 records carry their subclass markers: such a file reads whole with a notice. An
 // R12 file is refused in one message, with or without its $ACADVER.
 TEST(DxfFile, R14ReadsAndR12IsRefusedWithOrWithoutItsVersion) {

@@ -1,0 +1,86 @@
+"""Rows of the table of constructs other programs write (foreign_constructs.py): the handles
+other writers leave. A CAD program that erases a record leaves the handles that named it: a
+persistent reactor or an extension dictionary naming no record is dropped, a handle of extended
+data (1005) or of XRECORD data naming none goes back as written. A writer of the older form files
+records without handle groups: each gets a new handle. Each is named in a notice, and the drawing
+reads with exit 0. make(path) writes the drawing and answers what the reader does: "notices",
+texts each of which a notice of `info --verbose` holds; "dropped", the handles whose reactors and
+extension-dictionary links go; "new handles", whether records get handles the file did not give.
+"""
+import ezdxf
+
+from foreign_table_rows import _pairs, _records, _save
+
+
+def _erased(space):
+    """The handle of a record erased since."""
+    point = space.add_point((0, 0))
+    handle = point.dxf.handle
+    space.delete_entity(point)
+    return handle
+
+
+def stale_handles(path):
+    """A reactor of an image definition, a dimension style, an arc and an insert naming an
+    erased record; the dynamic-block data (AcDbBlockRepETag) of the insert and an application's
+    data on a line naming another (1005); an XRECORD's handle groups naming one; a text's
+    extension dictionary erased without its link."""
+    doc = ezdxf.new("R2013")
+    space = doc.modelspace()
+    doc.appids.new("AcDbBlockRepETag")
+    doc.appids.new("SURVEY")
+    reactor = _erased(space)
+    image_def = doc.add_image_def("plan.png", size_in_pixel=(640, 480))
+    space.add_image(image_def, insert=(0, 0), size_in_units=(6.4, 4.8))
+    image_def.append_reactor_handle(reactor)
+    doc.dimstyles.get("Standard").append_reactor_handle(reactor)
+    space.add_arc((0, 0), 1, 0, 90).append_reactor_handle(reactor)
+    doc.blocks.new("DOOR").add_line((0, 0), (1, 0))
+    insert = space.add_blockref("DOOR", (5, 5))
+    insert.append_reactor_handle(reactor)
+    representation, station, data = _erased(space), _erased(space), _erased(space)
+    insert.set_xdata("AcDbBlockRepETag", [(1070, 1), (1071, 0), (1005, representation)])
+    space.add_line((0, 0), (3, 4)).set_xdata("SURVEY", [(1000, "station"), (1005, station)])
+    xrecord = space.add_circle((0, 0), 2).new_extension_dict().add_xrecord("SURVEY")
+    xrecord.extend([(1, "point"), (330, data), (340, data), (360, data), (390, data), (480, data)])
+    dictionary = space.add_text("note").new_extension_dict().dictionary.dxf.handle
+    doc.saveas(path)
+    pairs = _pairs(path)
+    start, end = next((s, e) for s, e in _records(pairs, "DICTIONARY") if pairs[s + 1] == ["5", dictionary])
+    del pairs[start:end]
+    _save(path, pairs)
+    told = [f"(handle {reactor}): handle named as a reactor by ",
+            f"(handle {dictionary}): handle named as the extension dictionary of TEXT "]
+    told += [f"(handle {handle}): handle referred to by " for handle in (representation, station, data)]
+    return {"notices": told, "dropped": {reactor, dictionary}}
+
+
+def records_without_handles(path):
+    """A layer, a block's begin and end records, a line and an insert without their handle
+    groups."""
+    doc = ezdxf.new("R2000")
+    doc.layers.new("WALLS")
+    doc.blocks.new("DOOR").add_line((0, 0), (1, 0))
+    space = doc.modelspace()
+    space.add_line((0, 0), (3, 4), dxfattribs={"layer": "WALLS"})
+    space.add_blockref("DOOR", (5, 5))
+    doc.saveas(path)
+    pairs = _pairs(path)
+    starts, bare = [], []
+    kinds = (("LAYER", "WALLS"), ("BLOCK", "DOOR"), ("ENDBLK", None), ("LINE", None), ("INSERT", None))
+    for kind, name in kinds:
+        start, end = next((s, e) for s, e in _records(pairs, kind) if name is None or ["2", name] in pairs[s:e])
+        starts.append(start)
+        bare.append(next(i for i in range(start, end) if pairs[i][0] == "5"))
+    for at in sorted(bare, reverse=True):
+        del pairs[at]
+    _save(path, pairs)
+    # Each named at the line of its 0 group, the lines of the groups taken out before it gone.
+    lines = [1 + 2 * (start - sum(at < start for at in bare)) for start in starts]
+    return {"notices": [f"line {line} ({kind} " for line, (kind, _) in zip(lines, kinds)], "new handles": True}
+
+
+ROWS = [
+    ("Handles of erased records: reactors, an extension dictionary, 1005, XRECORD data", stale_handles),
+    ("Records without handle groups: a layer, a block's begin and end, a line, an insert", records_without_handles),
+]
