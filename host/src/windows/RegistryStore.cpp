@@ -39,16 +39,16 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 
 const char kHexDigits[] = "0123456789abcdef";
 
-// How long a registry lock held by another process is asked for before the run gives up on it.
+// How long a registry lock held by another process is waited for before the run gives up on it.
 constexpr std::chrono::seconds kLockWait{3};
 
 // Takes the lock on `fd` when it is free within `limit`: 0 once taken, EWOULDBLOCK when it was
 // still held at the end, another errno when it cannot be taken. The wait blocks, so that the
 // lock is taken the moment its holder lets it go: asking again now and then loses every race
 // to a holder that lets go and takes it again at once for its next change. flock has no
-// deadline, so the blocking call runs in a thread of its own; one that outlives the wait is
-// left to end by itself, and what it takes then it lets go at once (the caller has closed its
-// descriptor by then, and the thread's own was the last).
+// deadline, so the blocking call runs in a thread of its own on a copy of the descriptor; one
+// that outlives the wait is left to end by itself, and a lock it takes then goes with the last
+// of the two descriptors, which the caller and the thread each close.
 int lockWithin(int fd, std::chrono::steady_clock::duration limit) {
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
   if (errno != EWOULDBLOCK && errno != EINTR) return errno;
