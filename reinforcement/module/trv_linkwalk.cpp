@@ -64,6 +64,8 @@ struct WalkMemory {
   bool onPath(const Key& key) const { return std::find(path.begin(), path.end(), key) != path.end(); }
 };
 
+thread_local unsigned long long stepsTakenByThread = 0;
+
 WalkMemory& memoryOf(TRV_LinkWalk walk) {
   thread_local WalkMemory memories[kWalkKinds];
   return memories[static_cast<int>(walk)];
@@ -99,6 +101,7 @@ TRV_CLinkWalk::TRV_CLinkWalk(TRV_LinkWalk walk) : m_Walk(walk) { memoryOf(m_Walk
 TRV_CLinkWalk::~TRV_CLinkWalk() { memoryOf(m_Walk).release(); }
 
 TRV_CLinkStep::TRV_CLinkStep(TRV_LinkWalk walk, const AcDbObject* object) : m_Walk(walk), m_Object(keyOf(object)) {
+  ++stepsTakenByThread;
   WalkMemory& memory = memoryOf(walk);
   m_Depth = memory.depth();
   if (gathers(walk)) {
@@ -134,6 +137,8 @@ double TRV_CLinkStep::remember(int key, double answer) const {
   if (m_Entered) memoryOf(m_Walk).answers[AnswerKey{m_Object, m_Depth, key}] = answer;
   return answer;
 }
+
+unsigned long long TRV_CLinkStep::stepsTaken() { return stepsTakenByThread; }
 
 bool TRV_CLinkStep::wouldEnter(TRV_LinkWalk walk, const AcDbObjectId& id) {
   const WalkMemory& memory = memoryOf(walk);

@@ -66,6 +66,10 @@ class TRV_REIN_API TRV_CLinkStep {
   static bool wouldEnter(TRV_LinkWalk walk, const AcDbObjectId& id);
   static const double* knownNext(TRV_LinkWalk walk, const AcDbObjectId& id, int key);
 
+  // The steps this thread's walks have taken so far, entered or not: what a walk costs, in a
+  // measure that does not depend on the machine.
+  static unsigned long long stepsTaken();
+
   // An object of a drawing by its id, which its lists give before it is opened; one outside
   // any drawing by its address.
   struct Key {

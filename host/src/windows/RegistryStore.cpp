@@ -9,12 +9,16 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 namespace host::registry {
@@ -35,8 +39,54 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 
 const char kHexDigits[] = "0123456789abcdef";
 
-// How long a registry lock held by another process is asked for before the run gives up on it.
+// How long a registry lock held by another process is waited for before the run gives up on it.
 constexpr std::chrono::seconds kLockWait{3};
+
+// Takes the lock on `fd` when it is free within `limit`: 0 once taken, EWOULDBLOCK when it was
+// still held at the end, another errno when it cannot be taken. The wait blocks, so that the
+// lock is taken the moment its holder lets it go: asking again now and then loses every race
+// to a holder that lets go and takes it again at once for its next change. flock has no
+// deadline, so the blocking call runs in a thread of its own on a copy of the descriptor; one
+// that outlives the wait is left to end by itself, and a lock it takes then goes with the last
+// of the two descriptors, which the caller and the thread each close.
+int lockWithin(int fd, std::chrono::steady_clock::duration limit) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+  if (errno != EWOULDBLOCK && errno != EINTR) return errno;
+  struct Wait {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    int failure = 0;
+  };
+  const auto wait = std::make_shared<Wait>();
+  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) return errno;
+  std::thread waiter;
+  try {
+    waiter = std::thread([wait, own] {
+      int locked;
+      while ((locked = ::flock(own, LOCK_EX)) != 0 && errno == EINTR) {
+      }
+      const int failure = locked == 0 ? 0 : errno;
+      ::close(own);
+      const std::lock_guard<std::mutex> guard(wait->mutex);
+      wait->done = true;
+      wait->failure = failure;
+      wait->ended.notify_one();
+    });
+  } catch (const std::system_error& error) {
+    ::close(own);
+    return error.code().value() != 0 ? error.code().value() : EAGAIN;
+  }
+  std::unique_lock<std::mutex> guard(wait->mutex);
+  if (!wait->ended.wait_for(guard, limit, [&wait] { return wait->done; })) {
+    waiter.detach();
+    return EWOULDBLOCK;
+  }
+  guard.unlock();
+  waiter.join();
+  return wait->failure;
+}
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -450,20 +500,19 @@ bool RegistryStore::beginChange() {
   // there would have the lock made at its target.
   m_lockReason.clear();
   m_lockFd = openOutputPath(lockPath(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600, m_lockReason);
-  // Asked again for a short while, never waited on without end: whoever may write the lock's
-  // folder (a shared one) could hold it for ever. Once a run: each change waiting again would
-  // hold the run for as long as it makes changes.
+  // Waited for a while, never without end: whoever may write the lock's folder (a shared one)
+  // could hold it for ever. Once a run: each change waiting again would hold the run for as
+  // long as it makes changes.
   int locked = -1;
   if (m_lockFd >= 0) {
-    const auto giveUp = std::chrono::steady_clock::now() + kLockWait;
-    int failure = 0;
-    while ((locked = ::flock(m_lockFd, LOCK_EX | LOCK_NB)) != 0 &&
-           ((failure = errno) == EWOULDBLOCK || failure == EINTR) && std::chrono::steady_clock::now() < giveUp)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (locked != 0 && (failure == EWOULDBLOCK || failure == EINTR)) m_lockGivenUp = true;
-    if (locked != 0 && m_lockReason.empty())
-      m_lockReason = m_lockGivenUp ? "another process has held it for " + std::to_string(kLockWait.count()) + " seconds"
+    const int failure = lockWithin(m_lockFd, kLockWait);
+    locked = failure == 0 ? 0 : -1;
+    if (failure == EWOULDBLOCK) m_lockGivenUp = true;
+    if (failure != 0 && m_lockReason.empty())
+      m_lockReason = m_lockGivenUp ? "another process still held it after a wait of " +
+                                         std::to_string(kLockWait.count()) + " seconds"
                                    : std::strerror(failure);
+    errno = failure;
   }
   if (locked != 0) {
     if (m_lockReason.empty()) m_lockReason = std::strerror(errno);

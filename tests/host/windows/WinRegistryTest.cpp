@@ -1,10 +1,12 @@
 #include "WinRegistry.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -397,19 +399,25 @@ TEST_F(WinRegistryTest, AChangeStartsFromTheFileAsAnotherProcessLeftIt) {
   HKEY key = create("Software\\Tarvos");
   ASSERT_EQ(setDword(key, "Mine", 1), ERROR_SUCCESS);
   const std::string lockFile = m_file.string() + ".lock";
+  int locked[2];
+  ASSERT_EQ(pipe(locked), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     // The other process: holds the lock a moment, then adds its value the way the store does.
     const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
     flock(fd, LOCK_EX);
+    (void)!::write(locked[1], "x", 1);
     std::ofstream(m_file.string() + ".new", std::ios::binary)
         << fileText() << "\"Theirs\"=dword:00000002\n";
     usleep(200 * 1000);
     std::rename((m_file.string() + ".new").c_str(), m_file.c_str());
     _exit(0);
   }
-  usleep(50 * 1000);  // the child takes the lock first
+  char byte = 0;
+  ASSERT_EQ(::read(locked[0], &byte, 1), 1);  // the child takes the lock first
+  close(locked[0]);
+  close(locked[1]);
   ASSERT_EQ(setDword(key, "Later", 3), ERROR_SUCCESS);
   int status = 0;
   waitpid(child, &status, 0);
@@ -441,32 +449,133 @@ TEST_F(WinRegistryTest, ALockHeldByAnotherProcessIsWaitedForOnceARun) {
   }
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  using Clock = std::chrono::steady_clock;
-  auto start = Clock::now();
+  // The changes that change nothing take no lock: had one waited, the run would have given up
+  // on the lock, and the first change would fail at once instead of waiting.
   EXPECT_EQ(setDword(key, "Same", 1), ERROR_SUCCESS);
   create("Software\\Tarvos");  // opened: it is there
-  const auto unchanged = Clock::now() - start;
-  start = Clock::now();
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
   EXPECT_EQ(setDword(key, "Mine", 1), ERROR_CANTWRITE);
-  const auto waited = Clock::now() - start;
-  start = Clock::now();
-  EXPECT_EQ(setDword(key, "Later", 2), ERROR_CANTWRITE);
-  EXPECT_EQ(RegDeleteValueA(key, "Same"), ERROR_CANTWRITE);
-  const auto later = Clock::now() - start;
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+  // The whole wait, and no end of it: a bound a loaded machine keeps.
+  EXPECT_GE(waited, std::chrono::milliseconds(2900));
+  EXPECT_LT(waited, std::chrono::seconds(60));
+  EXPECT_EQ(host::registry::refusedChange(),
+            "its lock " + lock + " cannot be taken (another process still held it after a wait of 3 seconds)");
+  // Later changes fail without waiting: once the lock is free they still do not take it, and
+  // the run saves nothing more; its changes stay in memory.
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   close(ready[0]);
   close(ready[1]);
-  EXPECT_LT(unchanged, std::chrono::milliseconds(500));
-  EXPECT_GE(waited, std::chrono::milliseconds(2900));
-  EXPECT_LT(waited, std::chrono::seconds(10));
-  EXPECT_LT(later, std::chrono::milliseconds(500));
+  EXPECT_EQ(setDword(key, "Later", 2), ERROR_CANTWRITE);
+  EXPECT_EQ(RegDeleteValueA(key, "Same"), ERROR_CANTWRITE);
   EXPECT_EQ(fileText(), before);
-  EXPECT_EQ(host::registry::refusedChange(),
-            "its lock " + lock + " cannot be taken (another process has held it for 3 seconds)");
-  // Once the lock is free the run still saves nothing: its changes stay in memory.
-  EXPECT_EQ(setDword(key, "Free", 3), ERROR_CANTWRITE);
-  EXPECT_EQ(fileText(), before);
+}
+
+// How a process stands on the flock of the file with inode `inode`, as /proc/locks lists it.
+enum class LockStand { none, holds, waits };
+LockStand lockStandOf(pid_t pid, ino_t inode) {
+  std::ifstream locks("/proc/locks");
+  const std::string file = ":" + std::to_string(inode);
+  LockStand stand = LockStand::none;
+  // "1: FLOCK  ADVISORY  WRITE 4242 fd:01:1234 0 EOF"; a waiter's line has "->" before FLOCK.
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    std::string number, kind, advisory, mode, owner, device;
+    fields >> number >> kind;
+    const bool waiting = kind == "->";
+    if (waiting) fields >> kind;
+    fields >> advisory >> mode >> owner >> device;
+    if (kind != "FLOCK" || owner != std::to_string(pid) || device.size() < file.size() ||
+        device.compare(device.size() - file.size(), file.size(), file) != 0)
+      continue;
+    if (waiting) return LockStand::waits;
+    stand = LockStand::holds;
+  }
+  return stand;
+}
+
+// Two processes making hundreds of changes at once both have them saved: a process that needs
+// the lock waits on the lock itself, and takes it when its holder lets go, even a holder that
+// asks for it again at once. The other process here changes the file as the store does, under
+// the lock, and lets go only once this one waits on the lock (as /proc/locks lists it), so
+// that a waiter that asks again now and then never finds it free and gives up.
+TEST_F(WinRegistryTest, TwoProcessesChangingAtOnceHaveEveryChangeSaved) {
+  create("Software\\Tarvos");  // the file's last key: the other process adds its values below it
+  const std::string lock = m_file.string() + ".lock";
+  const int lockFd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(lockFd, 0);
+  struct stat lockFile {};
+  ASSERT_EQ(fstat(lockFd, &lockFile), 0);
+  constexpr int kChanges = 200;
+  // The store's refusal comes back through `told`; the other process sees the store's end when
+  // `running` closes.
+  int told[2], running[2];
+  ASSERT_EQ(pipe(told), 0);
+  ASSERT_EQ(pipe(running), 0);
+  const pid_t store = fork();
+  ASSERT_GE(store, 0);
+  if (store == 0) {
+    close(told[0]);
+    close(running[0]);
+    close(lockFd);
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Tarvos", 0, KEY_WRITE, &key) != ERROR_SUCCESS) _exit(3);
+    for (int i = 0; i < kChanges; ++i) {
+      if (setDword(key, ("Store" + std::to_string(i)).c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS) {
+        const std::string why = "change " + std::to_string(i) + ": " + host::registry::refusedChange();
+        (void)!::write(told[1], why.data(), why.size());
+        _exit(1);
+      }
+    }
+    _exit(0);
+  }
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    close(told[0]);
+    close(told[1]);
+    close(running[1]);
+    pollfd storeRuns{running[0], POLLIN, 0};
+    const auto ended = [&] { return poll(&storeRuns, 1, 0) != 0; };
+    const auto await = [&](LockStand stand) {
+      while (lockStandOf(store, lockFile.st_ino) != stand && !ended()) usleep(1000);
+    };
+    for (int i = 0; i < kChanges; ++i) {
+      if (flock(lockFd, LOCK_EX) != 0) _exit(3);
+      std::ofstream(m_file.string() + ".new", std::ios::binary)
+          << fileText() << "\"Other" << i << "\"=dword:00000001\n";
+      if (std::rename((m_file.string() + ".new").c_str(), m_file.c_str()) != 0) _exit(3);
+      await(LockStand::waits);
+      flock(lockFd, LOCK_UN);
+      await(LockStand::holds);  // then asks for the lock again at once
+    }
+    _exit(0);
+  }
+  close(lockFd);
+  close(told[1]);
+  close(running[0]);
+  close(running[1]);
+  std::string refused;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;) refused.append(buffer, static_cast<size_t>(n));
+  close(told[0]);
+  int storeStatus = 0, otherStatus = 0;
+  ASSERT_EQ(waitpid(store, &storeStatus, 0), store);
+  ASSERT_EQ(waitpid(other, &otherStatus, 0), other);
+  EXPECT_TRUE(WIFEXITED(storeStatus) && WEXITSTATUS(storeStatus) == 0) << refused;
+  EXPECT_TRUE(WIFEXITED(otherStatus) && WEXITSTATUS(otherStatus) == 0);
+  host::registry::reload();
+  HKEY read = open("Software\\Tarvos", KEY_READ);
+  DWORD type = 0;
+  std::vector<BYTE> data;
+  std::vector<std::string> missing;
+  for (const char* prefix : {"Store", "Other"})
+    for (int i = 0; i < kChanges; ++i)
+      if (this->read(read, (prefix + std::to_string(i)).c_str(), type, data) != ERROR_SUCCESS)
+        missing.push_back(prefix + std::to_string(i));
+  EXPECT_EQ(missing.size(), 0u) << "missing " << missing.size() << ", the first " << (missing.empty() ? "" : missing[0]);
 }
 
 // A link planted where the lock goes does not make a file at its target, and a change that

@@ -11,13 +11,16 @@
 #include "HostRecordingDraw.h"
 #include "TRV_CGiViewportDraw.h"
 #include "TRV_CGiWorldDraw.h"
+#include "TRV_CObjSetup.h"
 #include "TRV_CRcSBView.h"
 #include "TRV_CRcSLView.h"
 #include "TRV_CRcSoBView.h"
 
 // The laying classes, and the capture contexts, which are told from the host's by their classes
-// (an unregistered context would be taken for a kind of every class).
+// (an unregistered context would be taken for a kind of every class), and the setup object,
+// which a drawn laying reads for the drawing's scale.
 inline void registerLayingDrawClasses() {
+  TRV_CObjSetup::rxInit();
   TRV_CRcSLView::rxInit();
   TRV_CRcSoBView::rxInit();
   TRV_CRcSBView::rxInit();

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -485,6 +484,12 @@ class FanOuts : public LayingLinks, public testing::WithParamInterface<FanOut> {
     }
     return bars;
   }
+
+  // The entries of the lists of the fan-out built.
+  static int links() {
+    const FanOut& shape = GetParam();
+    return shape.width + (shape.levels - 1) * shape.width * shape.width * shape.times + shape.width * shape.bars;
+  }
 };
 
 INSTANTIATE_TEST_SUITE_P(EachShape, FanOuts, testing::ValuesIn(kFanOuts),
@@ -495,7 +500,7 @@ INSTANTIATE_TEST_SUITE_P(EachShape, FanOuts, testing::ValuesIn(kFanOuts),
 // bound counts.
 TEST_P(FanOuts, EveryWalkTakesEachObjectOnceAndAnswersAsEveryPathWould) {
   const std::vector<TRV_CRcSBView*> bars = build();
-  const auto start = std::chrono::steady_clock::now();
+  const unsigned long long before = TRV_CLinkStep::stepsTaken();
   EXPECT_EQ(m_line->getRealNumberOfBars(0, 0), GetParam().lineBars);
   EXPECT_EQ(m_mark->getRealNumberOfBars(0, 0, CString()), GetParam().markBars);
   std::set<const TRV_CViewObject*> gathered;
@@ -503,7 +508,10 @@ TEST_P(FanOuts, EveryWalkTakesEachObjectOnceAndAnswersAsEveryPathWould) {
   EXPECT_EQ(gathered, GetParam().lineBars > 0.0 ? std::set<const TRV_CViewObject*>(bars.begin(), bars.end())
                                                 : std::set<const TRV_CViewObject*>());
   walkEverywhere();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  // What the walks cost, counted in steps rather than timed: a few per link for each of the
+  // twenty-odd walks, where a walk over every path takes one per path (50^6 of them and more).
+  const unsigned long long steps = TRV_CLinkStep::stepsTaken() - before;
+  EXPECT_LE(steps, 64ULL * links()) << "the walks took " << steps << " steps over " << links() << " links";
   // Sets may list sets, and a list may name a set many times: no link is damaged.
   EXPECT_TRUE(found(*m_line).empty());
 }
