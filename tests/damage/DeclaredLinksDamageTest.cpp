@@ -776,19 +776,22 @@ std::vector<Shape> keysInAnotherCase(const std::map<std::string, std::string>& t
     const std::vector<Entry> entries = entriesOf(lines, *dictionary);
     for (const Entry& entry : entries) {
       if (keys->second.count(entry.key) == 0) continue;
-      const auto sibling = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.key != entry.key; });
+      const auto sibling =
+          std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.key != entry.key; });
       std::string lower = entry.key;
       std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-      const std::pair<std::string, std::string> targets[] = {
-          {chain->type, chain->handle}, {linetype->type, linetype->handle}, {"the object of " + sibling->key, sibling->handle}};
+      const std::pair<std::string, std::string> targets[] = {{chain->type, chain->handle},
+                                                             {linetype->type, linetype->handle},
+                                                             {"the object of " + sibling->key, sibling->handle}};
       for (const auto& [what, target] : targets)
         for (const bool before : {true, false}) {
           std::vector<std::string> damaged = lines;
           damaged.insert(damaged.begin() + static_cast<std::ptrdiff_t>(entry.keyLine + (before ? 0 : 4)),
                          {"  3", lower, entry.code, target});
-          shapes.push_back({(path.empty() ? std::string("(root)") : path) + "/" + entry.key + " given again as " + lower +
-                                (before ? " before it" : " after it") + ", naming " + what,
-                            sample, damaged, {dictionary->handle}, {dictionary->handle, entry.handle}, {target}});
+          const std::string name = (path.empty() ? std::string("(root)") : path) + "/" + entry.key +
+                                   " given again as " + lower + (before ? " before it" : " after it") + ", naming " +
+                                   what;
+          shapes.push_back({name, sample, damaged, {dictionary->handle}, {dictionary->handle, entry.handle}, {target}});
         }
     }
   }

@@ -244,7 +244,8 @@ void DxfReader::resolveRepeatedKeys() {
                           std::to_string(repeated.handles.size()) + " times";
     std::set<std::string> spellings = {repeated.key};
     for (const std::string& spelling : repeated.keys)
-      if (spellings.insert(spelling).second) message += (spellings.size() == 2 ? ", also as " : ", ") + host::quotedText(spelling);
+      if (spellings.insert(spelling).second)
+        message += (spellings.size() == 2 ? ", also as " : ", ") + host::quotedText(spelling);
     message += "; ";
     message += chosen.isNull() ? std::string("none names an object the dictionary may hold")
                                : "kept: the one naming " + whats[winner];

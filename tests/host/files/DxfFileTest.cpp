@@ -1231,7 +1231,8 @@ TEST(DxfFile, ARepeatedKeyKeepsOneEntryAndGivesTheDictionarysOtherObjectsKeysOfT
   std::string text = write(empty);
   std::string records;
   for (const char* handle : {"F041", "F042", "F043", "F044", "F045"})
-    records += std::string("  0\nXRECORD\n  5\n") + handle + "\n330\nF040\n100\nAcDbXrecord\n280\n1\n  1\n" + handle + "\n";
+    records +=
+        std::string("  0\nXRECORD\n  5\n") + handle + "\n330\nF040\n100\nAcDbXrecord\n280\n1\n  1\n" + handle + "\n";
   text.insert(text.rfind("  0\nENDSEC\n"),
               "  0\nDICTIONARY\n  5\nF040\n330\n8\n100\nAcDbDictionary\n280\n0\n281\n1\n"
               "  3\nK\n350\nF041\n  3\nK-2\n350\nF044\n  3\nK\n350\nF042\n  3\nK\n350\nF041\n  3\nK\n350\nF043\n"
@@ -1249,9 +1250,9 @@ TEST(DxfFile, ARepeatedKeyKeepsOneEntryAndGivesTheDictionarysOtherObjectsKeysOfT
         "DICTIONARY F040: entry \"K-2\" is given 2 times; kept: the one naming AcDbProxyObject F044; kept under the key "
         "\"K-2-2\": the one naming AcDbProxyObject F045\n"})
     EXPECT_TRUE(mentions(report, message)) << message << "\n" << report.text();
-  EXPECT_NE(write(*read).find("  0\nDICTIONARY\n  5\nF040\n330\n8\n100\nAcDbDictionary\n280\n0\n281\n1\n  3\nK\n350\nF041\n"
-                              "  3\nK-2\n350\nF044\n  3\nK-2-2\n350\nF045\n  3\nK-3\n350\nF042\n  3\nK-4\n350\nF043\n"
-                              "  0\nXRECORD\n  5\nF041\n330\nF040\n"),
+  EXPECT_NE(write(*read).find("  0\nDICTIONARY\n  5\nF040\n330\n8\n100\nAcDbDictionary\n280\n0\n281\n1\n"
+                              "  3\nK\n350\nF041\n  3\nK-2\n350\nF044\n  3\nK-2-2\n350\nF045\n"
+                              "  3\nK-3\n350\nF042\n  3\nK-4\n350\nF043\n  0\nXRECORD\n  5\nF041\n330\nF040\n"),
             std::string::npos);
 }
 
