@@ -415,10 +415,8 @@ void firstRun(benchmark::State& state, Run run) {
 using ReadFile = std::unique_ptr<AcDbDatabase> (*)(const std::string&, HostReadReport&);
 using WriteFile = bool (*)(AcDbDatabase&, const std::string&, std::string&);
 
-// Reads the drawing's file of the format; one more read outside the timing gives the memory
-// figures.
-void timeRead(benchmark::State& state, bool native, ReadFile read) {
-  const std::string path = native ? drawing(state).native : drawing(state).dxf;
+// Reads the file; one more read outside the timing gives the memory figures.
+void timeRead(benchmark::State& state, const std::string& path, ReadFile read) {
   firstRun(state, [&] {
     HostReadReport report;
     read(path, report);
@@ -448,9 +446,9 @@ void timeWrite(benchmark::State& state, const char* name, WriteFile write) {
   counters(state);
 }
 
-void DxfRead(benchmark::State& state) { timeRead(state, false, readDxfFile); }
+void DxfRead(benchmark::State& state) { timeRead(state, drawing(state).dxf, readDxfFile); }
 void DxfWrite(benchmark::State& state) { timeWrite(state, "written.dxf", writeDxfFile); }
-void NativeRead(benchmark::State& state) { timeRead(state, true, readNativeFile); }
+void NativeRead(benchmark::State& state) { timeRead(state, drawing(state).native, readNativeFile); }
 void NativeWrite(benchmark::State& state) { timeWrite(state, "written.cdw", writeNativeFile); }
 
 // Model space streamed into a file, as the shell renders it: the stream is opened outside the
@@ -490,15 +488,7 @@ void DxfReadKeys(benchmark::State& state) {
   static std::map<std::pair<long, long>, std::string> made;
   std::string& path = made[{state.range(0), state.range(1)}];
   if (path.empty()) path = keysDrawing(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  firstRun(state, [&] {
-    HostReadReport report;
-    readDxfFile(path, report);
-  });
-  for (auto _ : state) {
-    HostReadReport report;
-    if (!readDxfFile(path, report)) state.SkipWithError("the file did not read");
-  }
-  counters(state);
+  timeRead(state, path, readDxfFile);
 }
 
 #ifdef TRV_BENCH_DXFLIB
