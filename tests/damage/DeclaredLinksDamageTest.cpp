@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -592,7 +593,7 @@ TEST_F(DeclaredLinks, EveryVerbNamesEachDamagedLinkAlike) {
 }
 
 
-// ---- keys given twice, layouts crossed, another application's dictionary under TARPLAN ----
+// ---- keys given twice (in any case), layouts crossed, another application's dictionary under TARPLAN ----
 // Shapes of the file's dictionaries and layouts rather than of one link: every key of every
 // dictionary of the samples given again (first naming an entity, last the sound record again),
 // every layout's three links (its block, its block's layout, its entry) naming another layout's
@@ -810,11 +811,56 @@ std::vector<Shape> foreignTarplan(const std::map<std::string, std::string>& text
   return shapes;
 }
 
+// The keys the host looks up, given again in lower case, before the sound entry and after it: the
+// root's TARPLAN and ACAD_LAYOUT, the layout dictionary's Layout1 and Model. Each names an
+// elevation-mark chain, a linetype or another entry's object of its dictionary. The dictionary
+// finds keys without regard to case, so each is a key given twice.
+std::vector<Shape> keysInAnotherCase(const std::map<std::string, std::string>& texts) {
+  std::vector<Shape> shapes;
+  const std::string sample = "detailing-elevation-marks.dxf";
+  const std::vector<std::string> lines = linesOf(texts.at(sample));
+  const std::vector<Record> records = recordsOf(lines);
+  const auto firstOf = [&](const std::string& type) {
+    return std::find_if(records.begin(), records.end(), [&](const Record& r) { return r.type == type; });
+  };
+  const auto chain = firstOf("TRV_HOEHENKOTENKETTE"), linetype = firstOf("LTYPE");
+  if (chain == records.end() || linetype == records.end()) return shapes;
+  const std::map<std::string, std::set<std::string>> looked = {{"", {"TARPLAN", "ACAD_LAYOUT"}},
+                                                               {"/ACAD_LAYOUT", {"Layout1", "Model"}}};
+  for (const auto& [path, dictionary] : dictionariesOf(lines, records)) {
+    const auto keys = looked.find(path);
+    if (keys == looked.end()) continue;
+    const std::vector<Entry> entries = entriesOf(lines, *dictionary);
+    for (const Entry& entry : entries) {
+      if (keys->second.count(entry.key) == 0) continue;
+      const auto sibling =
+          std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.key != entry.key; });
+      std::string lower = entry.key;
+      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+      const std::pair<std::string, std::string> targets[] = {{chain->type, chain->handle},
+                                                             {linetype->type, linetype->handle},
+                                                             {"the object of " + sibling->key, sibling->handle}};
+      for (const auto& [what, target] : targets)
+        for (const bool before : {true, false}) {
+          std::vector<std::string> damaged = lines;
+          damaged.insert(damaged.begin() + static_cast<std::ptrdiff_t>(entry.keyLine + (before ? 0 : 4)),
+                         {"  3", lower, entry.code, target});
+          const std::string name = (path.empty() ? std::string("(root)") : path) + "/" + entry.key +
+                                   " given again as " + lower + (before ? " before it" : " after it") + ", naming " +
+                                   what;
+          shapes.push_back({name, sample, damaged, {dictionary->handle}, {dictionary->handle, entry.handle}, {target}});
+        }
+    }
+  }
+  return shapes;
+}
+
 TEST_F(DeclaredLinks, EveryVerbNamesRepeatedKeysAndCrossedLayoutsAlike) {
   const std::map<std::string, std::string> texts = samples();
   std::vector<Shape> shapes = repeatedKeys(texts);
   EXPECT_GE(shapes.size(), 5u);  // every module's dictionaries among them
-  for (std::vector<Shape> more : {crossedLayouts(texts), layoutsOnOrdinaryBlocks(texts), foreignTarplan(texts)}) {
+  for (std::vector<Shape> more : {crossedLayouts(texts), layoutsOnOrdinaryBlocks(texts), foreignTarplan(texts),
+                                    keysInAnotherCase(texts)}) {
     EXPECT_FALSE(more.empty());
     shapes.insert(shapes.end(), more.begin(), more.end());
   }

@@ -258,6 +258,43 @@ std::string meshDrawing(int count) {
   return path;
 }
 
+// The smallest sample with a dictionary of `count` XRECORDs under the root's key BENCH_KEYS: each
+// under a key of its own (shape 0), each key given twice naming its record again (1), or one key
+// given for all of them (2), the way a damaged file repeats keys. Each record is some 100 bytes.
+std::string keysDrawing(int shape, int count) {
+  std::ifstream in(std::string(TRV_BENCH_EXAMPLES_DIR) + "/macro-parameters.dxf", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t objects = text.find("\nOBJECTS\n");
+  const std::size_t rootEntries = objects == std::string::npos ? objects : text.find("\n281\n1\n", objects);
+  const std::size_t end = objects == std::string::npos ? objects : text.find("  0\nENDSEC\n", objects);
+  if (rootEntries == std::string::npos || end == std::string::npos) {
+    std::fprintf(stderr, "bench_drawings: the macro sample has no root dictionary\n");
+    std::exit(1);
+  }
+  const auto hex = [](unsigned value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%X", value);
+    return std::string(buffer);
+  };
+  const std::string dictionary = hex(0x100000u);
+  std::string entries, records;
+  for (int i = 0; i < count; ++i) {
+    const std::string key = shape == 2 ? std::string("K") : "K" + std::to_string(i);
+    const std::string handle = hex(0x100001u + static_cast<unsigned>(i));
+    const std::string entry = "  3\n" + key + "\n350\n" + handle + "\n";
+    entries += shape == 1 ? entry + entry : entry;
+    records += "  0\nXRECORD\n  5\n" + handle + "\n330\n" + dictionary + "\n100\nAcDbXrecord\n280\n1\n  1\nvalue " +
+               std::to_string(i) + "\n";
+  }
+  text.insert(end, "  0\nDICTIONARY\n  5\n" + dictionary + "\n330\n8\n100\nAcDbDictionary\n280\n0\n281\n1\n" +
+                       entries + records);
+  text.insert(rootEntries + 7, "  3\nBENCH_KEYS\n350\n" + dictionary + "\n");
+  const std::string path =
+      (g_directory / ("keys" + std::to_string(count) + "-" + std::to_string(shape) + ".dxf")).string();
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
 // A sample family's drawing: the sample's custom objects copied until there are `count`, each
 // copy under handles of its own, by the script beside the benchmark.
 std::string familyDrawing(Kind kind, int count) {
@@ -378,10 +415,8 @@ void firstRun(benchmark::State& state, Run run) {
 using ReadFile = std::unique_ptr<AcDbDatabase> (*)(const std::string&, HostReadReport&);
 using WriteFile = bool (*)(AcDbDatabase&, const std::string&, std::string&);
 
-// Reads the drawing's file of the format; one more read outside the timing gives the memory
-// figures.
-void timeRead(benchmark::State& state, bool native, ReadFile read) {
-  const std::string path = native ? drawing(state).native : drawing(state).dxf;
+// Reads the file; one more read outside the timing gives the memory figures.
+void timeRead(benchmark::State& state, const std::string& path, ReadFile read) {
   firstRun(state, [&] {
     HostReadReport report;
     read(path, report);
@@ -411,9 +446,9 @@ void timeWrite(benchmark::State& state, const char* name, WriteFile write) {
   counters(state);
 }
 
-void DxfRead(benchmark::State& state) { timeRead(state, false, readDxfFile); }
+void DxfRead(benchmark::State& state) { timeRead(state, drawing(state).dxf, readDxfFile); }
 void DxfWrite(benchmark::State& state) { timeWrite(state, "written.dxf", writeDxfFile); }
-void NativeRead(benchmark::State& state) { timeRead(state, true, readNativeFile); }
+void NativeRead(benchmark::State& state) { timeRead(state, drawing(state).native, readNativeFile); }
 void NativeWrite(benchmark::State& state) { timeWrite(state, "written.cdw", writeNativeFile); }
 
 // Model space streamed into a file, as the shell renders it: the stream is opened outside the
@@ -444,6 +479,16 @@ void RegenerateSvg(benchmark::State& state) {
     peak = probe.peak();
   }
   counters(state, peak);
+}
+
+// Reading a dictionary whose keys are given once, twice, or one for all (keysDrawing): the
+// repeated keys are damage the reader names and repairs, at a cost that grows with the entries
+// as reading them once does.
+void DxfReadKeys(benchmark::State& state) {
+  static std::map<std::pair<long, long>, std::string> made;
+  std::string& path = made[{state.range(0), state.range(1)}];
+  if (path.empty()) path = keysDrawing(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  timeRead(state, path, readDxfFile);
 }
 
 #ifdef TRV_BENCH_DXFLIB
@@ -484,7 +529,8 @@ void DxflibParse(benchmark::State& state) {
 }
 #endif
 
-const std::string kTimingOrder[] = {"DxflibParse", "DxfRead", "DxfWrite", "NativeRead", "NativeWrite", "RegenerateSvg"};
+const std::string kTimingOrder[] = {"DxflibParse", "DxfRead",       "DxfWrite",   "NativeRead",
+                                    "NativeWrite", "RegenerateSvg", "DxfReadKeys"};
 
 struct Registered {
   std::string name;
@@ -524,6 +570,14 @@ void registerAll() {
                            ->UseRealTime();
         if (large) timing->MinTime(2.0);
       }
+  // The dictionaries of repeated keys: a step from 4k to 16k shows a cost growing faster than the entries.
+  for (long shape = 0; shape <= 2; ++shape)
+    for (long count : {4000L, 16000L})
+      benchmark::RegisterBenchmark("DxfReadKeys", DxfReadKeys)
+          ->Args({shape, count})
+          ->ArgNames({"shape", "entries"})
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
 }
 
 // Prints as the console does and keeps each run's real time (the median when repeated) for
@@ -581,6 +635,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::string bars = name;
       bars.replace(kind, 6, "kind:" + std::to_string(kBarMarks));
       std::printf("%-40s %14s\n", name.c_str(), ratio(m_figures[name].cpu, bars).c_str());
+    }
+    // Repeated keys against the same number of entries each under a key of its own.
+    std::printf("\n%-40s %14s\n", "dictionary keys", "x shape:0");
+    for (const std::string& name : names) {
+      const std::size_t shape = name.rfind("DxfReadKeys/shape:", 0) == 0 ? name.find("shape:") : std::string::npos;
+      if (shape == std::string::npos) continue;
+      std::string once = name;
+      once.replace(shape, 7, "shape:0");
+      std::printf("%-40s %14s\n", name.c_str(), ratio(m_figures[name].cpu, once).c_str());
     }
   }
 

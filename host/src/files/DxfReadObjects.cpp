@@ -1,5 +1,6 @@
 #include "DxfReader.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,8 +33,13 @@ void DxfReader::readObjectsRecord(const Record& record) {
 
 namespace {
 
-// Keys as the dictionary compares them: ASCII letters without regard to case.
-bool sameKey(const std::string& a, const char* b) { return CString(a.c_str()).CompareNoCase(b) == 0; }
+// Keys as the dictionary compares them: ASCII letters without regard to case, by CString's fold.
+// Repeated keys are found by the same comparison as the entry a key reaches.
+int compareKeys(const std::string& a, const char* b) { return CString(a.c_str()).CompareNoCase(b); }
+bool sameKey(const std::string& a, const char* b) { return compareKeys(a, b) == 0; }
+struct KeyOrder {
+  bool operator()(const std::string& a, const std::string& b) const { return compareKeys(a, b.c_str()) < 0; }
+};
 
 std::string layoutName(const AcDbLayout& layout) {
   const char* name = "";
@@ -41,10 +47,26 @@ std::string layoutName(const AcDbLayout& layout) {
   return name != nullptr ? name : "";
 }
 
+// A free key for an object the dictionary owns that a repeated key named: a layout's own name,
+// else the key followed by -2, -3 ... `tried` keeps, per key, the number its search reached: the
+// keys below it stay taken while entries are only added.
+std::string keyOfItsOwn(const AcDbDictionary& dictionary, const std::string& key, const AcDbObject& object,
+                        std::map<std::string, int, KeyOrder>& tried) {
+  AcDbObjectId taken;
+  const auto* layout = AcDbLayout::cast(&object);
+  const std::string base = layout != nullptr ? layoutName(*layout) : key;
+  if (layout != nullptr && !base.empty() && dictionary.getAt(base.c_str(), taken) == Acad::eKeyNotFound) return base;
+  for (int& n = tried.emplace(base, 2).first->second;; ++n) {
+    const std::string candidate = base + "-" + std::to_string(n);
+    if (dictionary.getAt(candidate.c_str(), taken) == Acad::eKeyNotFound) return candidate;
+  }
+}
+
 }  // namespace
 
-// A dictionary's keys are unique: no writer gives one twice. The dictionary holds the first
-// object given under a key for now; which entry stands is judged once every record is read.
+// A dictionary's keys are unique: no writer gives one twice, in any letter case, since the
+// dictionary finds a key without regard to case. The dictionary holds the first object given
+// under a key for now; which entry stands is judged once every record is read.
 void DxfReader::noteRepeatedKeys(const Record& record, AcDbObjectId dictionary) {
   std::vector<std::pair<std::string, AcDbHandle>> entries;
   bool own = false;  // past the AcDbDictionary marker
@@ -62,15 +84,16 @@ void DxfReader::noteRepeatedKeys(const Record& record, AcDbObjectId dictionary) 
     }
   }
   if (entries.size() < 2) return;
-  std::map<std::string, std::vector<AcDbHandle>> byKey;
-  std::vector<std::string> order;
-  for (const auto& [entryKey, handle] : entries) {
-    std::vector<AcDbHandle>& handles = byKey[entryKey];
-    if (handles.empty()) order.push_back(entryKey);
-    handles.push_back(handle);
+  std::map<std::string, std::size_t, KeyOrder> keyAt;  // each key's place in `given`
+  std::vector<RepeatedKey> given;
+  for (auto& [entryKey, handle] : entries) {
+    const auto [at, first] = keyAt.emplace(entryKey, given.size());
+    if (first) given.push_back({dictionary, entryKey, {}, {}, record.line});
+    given[at->second].handles.push_back(handle);
+    given[at->second].keys.push_back(std::move(entryKey));
   }
-  for (const std::string& entryKey : order)
-    if (byKey[entryKey].size() > 1) m_repeatedKeys.push_back({dictionary, entryKey, byKey[entryKey], record.line});
+  for (RepeatedKey& repeated : given)
+    if (repeated.handles.size() > 1) m_repeatedKeys.push_back(std::move(repeated));
 }
 
 // How well an entry suits the dictionary by its rules, with what it names said in `what`: 0
@@ -79,7 +102,7 @@ void DxfReader::noteRepeatedKeys(const Record& record, AcDbObjectId dictionary) 
 // layouts); more for an object the dictionary owns and names under this key alone, and more
 // again for a layout under its own name or the dictionary of layouts under ACAD_LAYOUT.
 int DxfReader::entryRank(const AcDbDictionary& dictionary, const std::string& key, AcDbHandle handle,
-                         bool layoutsHere, std::string& what) {
+                         bool layoutsHere, const EntryCounts& counts, std::string& what) {
   const std::string handleText = dxfHandleText(handle);
   if (handle.isNull()) {
     what = "null";
@@ -98,9 +121,10 @@ int DxfReader::entryRank(const AcDbDictionary& dictionary, const std::string& ke
     what += ", which belongs elsewhere";
     return 0;
   }
-  bool elsewhere = false;  // the dictionary names it under another key
-  for (const auto& [entryKey, id] : dictionary.hostAllEntries())
-    elsewhere = elsewhere || (id == object->objectId() && !sameKey(entryKey, key.c_str()));
+  // The dictionary names it under another key: by an entry besides the one the key reaches.
+  AcDbObjectId reached;
+  dictionary.getAt(key.c_str(), reached);
+  const bool elsewhere = counts.naming(object->objectId()) > (reached == object->objectId() ? 1 : 0);
   const int rank = object->ownerId() == dictionary.objectId() && !elsewhere ? 2 : 1;
   if (layoutsHere) {
     const auto* layout = AcDbLayout::cast(object);
@@ -123,39 +147,66 @@ int DxfReader::entryRank(const AcDbDictionary& dictionary, const std::string& ke
   return rank;
 }
 
-// A free key for an object the dictionary owns that a repeated key named: a layout's own name,
-// else the key followed by -2, -3 ...
-std::string DxfReader::keyOfItsOwn(const AcDbDictionary& dictionary, const std::string& key, const AcDbObject& object) {
-  AcDbObjectId taken;
-  const auto* layout = AcDbLayout::cast(&object);
-  const std::string base = layout != nullptr ? layoutName(*layout) : key;
-  if (layout != nullptr && !base.empty() && dictionary.getAt(base.c_str(), taken) == Acad::eKeyNotFound) return base;
-  for (int n = 2;; ++n) {
-    const std::string candidate = base + "-" + std::to_string(n);
-    if (dictionary.getAt(candidate.c_str(), taken) == Acad::eKeyNotFound) return candidate;
+int DxfReader::EntryCounts::naming(AcDbObjectId id) const {
+  const auto found = entries.find(id);
+  return found != entries.end() ? found->second : 0;
+}
+
+// Layouts whose names differ in case alone may each stand under its own name: a file may hold
+// them, and the host reaches the first by either name (the shell names the others). Of such
+// entries of a key, each under a spelling given once, only the first is judged with the rest.
+DxfReader::RepeatedKey DxfReader::judgedEntries(const RepeatedKey& given, AcDbObjectId dictionary) {
+  if (std::all_of(given.keys.begin(), given.keys.end(), [&](const std::string& key) { return key == given.key; }))
+    return given;
+  std::map<std::string, int> spellings;
+  for (const std::string& key : given.keys) ++spellings[key];
+  RepeatedKey judged{given.dictionary, given.key, {}, {}, given.line};
+  bool underItsName = false;  // an entry so judged already
+  for (std::size_t i = 0; i < given.handles.size(); ++i) {
+    const AcDbObjectId id = idOf(given.handles[i], false);
+    const auto* layout = isLiveLayout(id) && id.hostObject()->ownerId() == dictionary
+                             ? AcDbLayout::cast(id.hostObject())
+                             : nullptr;
+    const bool itsName = layout != nullptr && spellings[given.keys[i]] == 1 && layoutName(*layout) == given.keys[i];
+    if (itsName && underItsName) continue;
+    underItsName = underItsName || itsName;
+    judged.handles.push_back(given.handles[i]);
+    judged.keys.push_back(given.keys[i]);
   }
+  return judged;
 }
 
 // Of the entries a repeated key gives, the one that suits the dictionary best stands (the
 // first of equals); another that names an object the dictionary owns and names nowhere else
 // stays under a key of its own, and the rest are dropped, their objects as they came. Named as
-// damage with the dictionary, which keeps none of its file's groups.
+// damage with the dictionary, which keeps none of its file's groups. What the dictionary's
+// entries name is counted once, and kept as the entries change, so that each key costs what
+// it gives.
 void DxfReader::resolveRepeatedKeys() {
-  for (const RepeatedKey& repeated : m_repeatedKeys) {
-    auto* dictionary = AcDbDictionary::cast(repeated.dictionary.hostObject());
+  EntryCounts counts;
+  for (const RepeatedKey& given : m_repeatedKeys) {
+    auto* dictionary = AcDbDictionary::cast(given.dictionary.hostObject());
     if (dictionary == nullptr || dictionary->isErased()) continue;
-    // The dictionary of layouts owns a layout among its entries.
-    bool layoutsHere = false;
     const auto ownLayout = [&](AcDbObjectId id) {
       return isLiveLayout(id) && id.hostObject()->ownerId() == dictionary->objectId();
     };
-    for (const auto& entry : dictionary->hostAllEntries()) layoutsHere = layoutsHere || ownLayout(entry.second);
+    if (counts.dictionary != given.dictionary) {
+      counts = {given.dictionary, {}, 0};
+      for (const auto& entry : dictionary->hostAllEntries()) {
+        ++counts.entries[entry.second];
+        if (ownLayout(entry.second)) ++counts.ownLayouts;
+      }
+    }
+    const RepeatedKey repeated = judgedEntries(given, dictionary->objectId());
+    if (repeated.handles.size() < 2) continue;
+    // The dictionary of layouts owns a layout among its entries.
+    bool layoutsHere = counts.ownLayouts > 0;
     for (AcDbHandle handle : repeated.handles) layoutsHere = layoutsHere || ownLayout(idOf(handle, false));
     std::vector<int> ranks;
     std::vector<std::string> whats(repeated.handles.size());
     std::size_t winner = 0;
     for (std::size_t i = 0; i < repeated.handles.size(); ++i) {
-      ranks.push_back(entryRank(*dictionary, repeated.key, repeated.handles[i], layoutsHere, whats[i]));
+      ranks.push_back(entryRank(*dictionary, repeated.key, repeated.handles[i], layoutsHere, counts, whats[i]));
       if (ranks[i] > ranks[winner]) winner = i;
     }
     WriteScope scope(dictionary);
@@ -163,22 +214,42 @@ void DxfReader::resolveRepeatedKeys() {
     const AcDbObjectId chosen = ranks[winner] > 0 ? idOf(repeated.handles[winner], false) : AcDbObjectId();
     AcDbObjectId current;
     dictionary->getAt(key, current);
+    // Only these objects' entries and owners change: their share of the layouts is taken again after.
+    std::vector<AcDbObjectId> touched{current};
+    for (AcDbHandle handle : repeated.handles) touched.push_back(idOf(handle, false));
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    const auto countLayouts = [&](int sign) {
+      for (AcDbObjectId id : touched)
+        if (ownLayout(id)) counts.ownLayouts += sign * counts.naming(id);
+    };
+    const auto entered = [&](AcDbObjectId id) { return counts.naming(id) > 0 && isLive(id); };
+    countLayouts(-1);
     if (!chosen.isNull() && current != chosen) {
       // Entries change; the objects keep the owners they were read with.
       AcDbObject* before = current.hostObject();
       const AcDbObjectId beforeOwner = before != nullptr ? before->ownerId() : AcDbObjectId();
-      dictionary->remove(key);
-      if (before != nullptr && (beforeOwner != dictionary->objectId() || dictionary->has(current)))
+      if (dictionary->remove(key) == Acad::eOk) --counts.entries[current];
+      if (before != nullptr && (beforeOwner != dictionary->objectId() || entered(current)))
         before->setOwnerId(beforeOwner);
       AcDbObject* object = chosen.hostObject();
       const AcDbObjectId owner = object->ownerId();
       AcDbObjectId set;
-      if (dictionary->setAt(key, object, set) == Acad::eOk) object->setOwnerId(owner);
+      if (dictionary->setAt(repeated.keys[winner].c_str(), object, set) == Acad::eOk) {
+        object->setOwnerId(owner);
+        ++counts.entries[chosen];
+      }
     }
     std::string message = "entry " + host::quotedText(repeated.key) + " is given " +
-                          std::to_string(repeated.handles.size()) + " times; ";
+                          std::to_string(repeated.handles.size()) + " times";
+    std::set<std::string> spellings = {repeated.key};
+    for (const std::string& spelling : repeated.keys)
+      if (spellings.insert(spelling).second)
+        message += (spellings.size() == 2 ? ", also as " : ", ") + host::quotedText(spelling);
+    message += "; ";
     message += chosen.isNull() ? std::string("none names an object the dictionary may hold")
                                : "kept: the one naming " + whats[winner];
+    std::map<std::string, int, KeyOrder> tried;
     for (std::size_t i = 0; i < repeated.handles.size(); ++i) {
       const AcDbObjectId id = idOf(repeated.handles[i], false);
       if (i == winner && !chosen.isNull()) continue;
@@ -187,10 +258,11 @@ void DxfReader::resolveRepeatedKeys() {
         continue;
       }
       AcDbObject* object = id.hostObject();
-      if (ranks[i] >= 2 && object != nullptr && !dictionary->has(id)) {
-        const std::string own = keyOfItsOwn(*dictionary, repeated.key, *object);
+      if (ranks[i] >= 2 && object != nullptr && !entered(id)) {
+        const std::string own = keyOfItsOwn(*dictionary, repeated.keys[i], *object, tried);
         AcDbObjectId set;
         if (dictionary->setAt(own.c_str(), object, set) == Acad::eOk) {
+          ++counts.entries[id];
           if (auto* layout = AcDbLayout::cast(object); layout != nullptr && layoutName(*layout) != own) {
             WriteScope layoutScope(layout);
             layout->setLayoutName(own.c_str());
@@ -202,6 +274,7 @@ void DxfReader::resolveRepeatedKeys() {
       }
       message += "; dropped: the one naming " + whats[i];
     }
+    countLayouts(+1);
     m_report.add("DICTIONARY", dxfHandleText(dictionary->objectId().handle()), repeated.line, message);
     m_repairedRecords.insert(dictionary->objectId());
   }

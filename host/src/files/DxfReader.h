@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "AcDbDatabase.h"
@@ -297,9 +298,11 @@ class DxfReader {
   void readObjectsRecord(const Record& record);
   void noteRepeatedKeys(const Record& record, AcDbObjectId dictionary);
   void resolveRepeatedKeys();
+  struct RepeatedKey;
+  struct EntryCounts;
+  RepeatedKey judgedEntries(const RepeatedKey& given, AcDbObjectId dictionary);
   int entryRank(const AcDbDictionary& dictionary, const std::string& key, AcDbHandle handle, bool layoutsHere,
-                std::string& what);
-  std::string keyOfItsOwn(const AcDbDictionary& dictionary, const std::string& key, const AcDbObject& object);
+                const EntryCounts& counts, std::string& what);
   void dropMisplacedEntries(const Record& record, AcDbDictionary* dictionary);
   void dropMisplacedLayoutEntries();
   void repairRootLayoutEntry(AcDbDictionary& named, bool entered, AcDbObjectId layoutsId);
@@ -389,15 +392,25 @@ class DxfReader {
     std::size_t line;
   };
   std::vector<DroppedEntry> m_droppedEntries;
-  // Keys a dictionary record gives more than once, with every handle given under each, in the
-  // order of the file: judged once every record is read (resolveRepeatedKeys).
+  // Keys a dictionary record gives more than once, in any letter case, with every handle given
+  // under each and the key as it was given with it, in the order of the file: judged once every
+  // record is read (resolveRepeatedKeys).
   struct RepeatedKey {
     AcDbObjectId dictionary;
-    std::string key;
+    std::string key;  // as first given
     std::vector<AcDbHandle> handles;
+    std::vector<std::string> keys;
     std::size_t line;
   };
   std::vector<RepeatedKey> m_repeatedKeys;
+  // Of the dictionary whose repeated keys are judged: how many of its entries name each object,
+  // and how many name a layout it owns.
+  struct EntryCounts {
+    AcDbObjectId dictionary;
+    std::unordered_map<AcDbObjectId, int> entries;
+    long ownLayouts = 0;
+    int naming(AcDbObjectId id) const;
+  };
   // The dictionaries' lines, to name a damaged entry found once the drawing is read.
   std::map<AcDbObjectId, std::size_t> m_dictionaryLines;
   // The types of the records the host keeps a handle of but no object for (BLOCK, ENDBLK, an

@@ -1404,3 +1404,62 @@ TEST(DxfFile, R14ReadsAndR12IsRefusedWithOrWithoutItsVersion) {
             "DXF without $ACADVER (R12 or older) is not read: its records have no subclass markers; save the drawing as "
             "DXF R2000 or later\n");
 }
+
+// A key given several times keeps the entry that suits the dictionary (the first of equals); each
+// other object the dictionary owns stays under a key of its own, the next free one of the key
+// followed by -2, -3 ..., and what names no record or names the kept object again is dropped.
+// Named with the dictionary, as damage. Keys of their own are counted past those the dictionary
+// holds, one that another repeated key gives among them.
+TEST(DxfFile, ARepeatedKeyKeepsOneEntryAndGivesTheDictionarysOtherObjectsKeysOfTheirOwn) {
+  AcDbDatabase empty;
+  std::string text = write(empty);
+  std::string records;
+  for (const char* handle : {"F041", "F042", "F043", "F044", "F045"})
+    records +=
+        std::string("  0\nXRECORD\n  5\n") + handle + "\n330\nF040\n100\nAcDbXrecord\n280\n1\n  1\n" + handle + "\n";
+  text.insert(text.rfind("  0\nENDSEC\n"),
+              "  0\nDICTIONARY\n  5\nF040\n330\n8\n100\nAcDbDictionary\n280\n0\n281\n1\n"
+              "  3\nK\n350\nF041\n  3\nK-2\n350\nF044\n  3\nK\n350\nF042\n  3\nK\n350\nF041\n  3\nK\n350\nF043\n"
+              "  3\nK\n350\nFFFF\n  3\nK-2\n350\nF045\n" +
+                  records);
+  text = replacedFirst(text, "  3\nACAD_LAYOUT\n350\n11\n", "  3\nACAD_LAYOUT\n350\n11\n  3\nREPEATED\n350\nF040\n");
+  HostReadReport report;
+  auto read = readDxfText(text, report);
+  ASSERT_NE(read, nullptr);
+  EXPECT_FALSE(report.ok());
+  for (const char* message :
+       {"DICTIONARY F040: entry \"K\" is given 5 times; kept: the one naming AcDbProxyObject F041; kept under the key "
+        "\"K-3\": the one naming AcDbProxyObject F042; dropped: the one naming it again; kept under the key \"K-4\": the "
+        "one naming AcDbProxyObject F043; dropped: the one naming FFFF, which no record has\n",
+        "DICTIONARY F040: entry \"K-2\" is given 2 times; kept: the one naming AcDbProxyObject F044; kept under the key "
+        "\"K-2-2\": the one naming AcDbProxyObject F045\n"})
+    EXPECT_TRUE(mentions(report, message)) << message << "\n" << report.text();
+  EXPECT_NE(write(*read).find("  0\nDICTIONARY\n  5\nF040\n330\n8\n100\nAcDbDictionary\n280\n0\n281\n1\n"
+                              "  3\nK\n350\nF041\n  3\nK-2\n350\nF044\n  3\nK-2-2\n350\nF045\n"
+                              "  3\nK-3\n350\nF042\n  3\nK-4\n350\nF043\n  0\nXRECORD\n  5\nF041\n330\nF040\n"),
+            std::string::npos);
+}
+
+// The dictionary finds a key without regard to case, so a key given again in another case is a
+// repeated key: named, and judged as one given again in its own case.
+TEST(DxfFile, AKeyGivenAgainInAnotherCaseIsARepeatedKey) {
+  AcDbDatabase empty;
+  std::string text = write(empty);
+  text.insert(text.rfind("  0\nENDSEC\n"),
+              "  0\nDICTIONARY\n  5\nF040\n330\n8\n100\nAcDbDictionary\n280\n0\n281\n1\n"
+              "  3\nM\n350\nF041\n  3\nm\n350\nF042\n  3\nm\n350\nFFFF\n"
+              "  0\nXRECORD\n  5\nF041\n330\nF040\n100\nAcDbXrecord\n280\n1\n  1\nfirst\n"
+              "  0\nXRECORD\n  5\nF042\n330\nF040\n100\nAcDbXrecord\n280\n1\n  1\nsecond\n");
+  text = replacedFirst(text, "  3\nACAD_LAYOUT\n350\n11\n", "  3\nACAD_LAYOUT\n350\n11\n  3\nREPEATED\n350\nF040\n");
+  HostReadReport report;
+  auto read = readDxfText(text, report);
+  ASSERT_NE(read, nullptr);
+  EXPECT_FALSE(report.ok());
+  EXPECT_TRUE(mentions(report, "DICTIONARY F040: entry \"M\" is given 3 times, also as \"m\"; kept: the one naming "
+                               "AcDbProxyObject F041; kept under the key \"m-2\": the one naming AcDbProxyObject F042; "
+                               "dropped: the one naming FFFF, which no record has\n"))
+      << report.text();
+  // The first object keeps its entry and its owner.
+  EXPECT_NE(write(*read).find("  3\nM\n350\nF041\n  3\nm-2\n350\nF042\n  0\nXRECORD\n  5\nF041\n330\nF040\n"),
+            std::string::npos);
+}

@@ -181,13 +181,13 @@ TEST(DxfKeptGroups, NamesAndOwnersThatNoRecordHasAreNotices) {
 // A dictionary's keys are unique: an entry the file held null or dangling whose key names a
 // record again goes out once, the live one (keys match without regard to case), and so does
 // an entry the file held out of the host's order once the dictionary changed. A null entry
-// whose key stays free and a second entry naming another record under its key in other case
-// (which the host does not hold) go back as they came.
+// whose key stays free goes back as it came. (A key given again in another case is a repeated
+// key, named as damage: DxfFile.)
 TEST(DxfKeptGroups, AKeyNamedAgainGoesOutOnceAndOtherKeptEntriesAsTheyCame) {
   AcDbDatabase empty;
   std::string text = dxfOf(empty);
   const std::string entries = "  3\nACAD_LAYOUT\n350\n11\n  3\nA\n350\n0\n  3\nB\n350\n0\n  3\nC\n350\nDEAD\n"
-                              "  3\nD\n350\nF041\n  3\nd\n350\nF042\n  3\nAB\n350\nF043\n";
+                              "  3\nD\n350\nF041\n  3\nE\n350\nF042\n  3\nAB\n350\nF043\n";
   text = replacedFirst(text, "  3\nACAD_LAYOUT\n350\n11\n", entries);
   for (const char* handle : {"F043\n", "F042\n", "F041\n"})
     insertAfter(text, "  3\nModel\n350\n13\n", std::string("  0\nDICTIONARY\n  5\n") + handle + "330\n8\n100\nAcDbDictionary\n281\n1\n");
@@ -224,7 +224,7 @@ TEST(DxfKeptGroups, AKeyNamedAgainGoesOutOnceAndOtherKeptEntriesAsTheyCame) {
     EXPECT_EQ(count("\n  3\nc\n350\n"), 1u);
     EXPECT_EQ(count("\n  3\nC\n"), 0u);
     for (const char* entry : {"\n  3\nAB\n350\nF043\n", "\n  3\nACAD_LAYOUT\n350\n11\n", "\n  3\nD\n350\nF041\n",
-                              "\n  3\nd\n350\nF042\n"})
+                              "\n  3\nE\n350\nF042\n"})
       EXPECT_EQ(count(entry), 1u) << entry;
   }
 }
