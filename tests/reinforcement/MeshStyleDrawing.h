@@ -4,6 +4,7 @@
 #include "TRV_CAcMeshField.h"
 #include "TRV_CGiWorldDraw.h"
 #include "TRV_CMeshStyle.h"
+#include "TRV_CObjSetup.h"
 #include "WorkingDrawingTest.h"
 #include "trv_setupaccess.h"
 
@@ -11,6 +12,7 @@ class MeshStyleDrawing : public testsupport::WorkingDrawingTest {
  protected:
   void SetUp() override {
     WorkingDrawingTest::SetUp();
+    TRV_CObjSetup::rxInit();  // the scale is kept in the drawing's setup object
     TRV_CAcMeshField::rxInit();
     TRV_CMeshStyle::rxInit();
     TRV_CGiWorldDraw::rxInit();  // the outline tests capture through it

@@ -55,6 +55,7 @@ class ReinforcementServices : public testing::Test {
  protected:
   void SetUp() override {
     host::MessageBoxes::reset();
+    TRV_CObjSetup::rxInit();  // drawing reads the scale from the drawing's setup object
     TRV_CBarMark::rxInit();
     TRV_CRcBMView::rxInit();
     TRV_CAcMeshField::rxInit();

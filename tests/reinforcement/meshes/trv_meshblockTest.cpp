@@ -21,6 +21,7 @@
 #include "TRV_CMeshPlaced.h"
 #include "TRV_CMeshRow.h"
 #include "TRV_CMeshStyle.h"
+#include "TRV_CObjSetup.h"
 #include "TRV_CRcBMView.h"
 #include "TRV_CTextBlockVecs.h"
 #include "gl_tolerances.h"
@@ -39,6 +40,7 @@ class MeshBlock : public testing::Test {
  protected:
   void SetUp() override {
     host::MessageBoxes::reset();
+    TRV_CObjSetup::rxInit();  // the scale is kept in the drawing's setup object
     TRV_CBarMark::rxInit();
     TRV_CRcBMView::rxInit();
     TRV_CAcMeshField::rxInit();

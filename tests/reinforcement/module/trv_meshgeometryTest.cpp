@@ -16,6 +16,7 @@
 #include "AcRxClass.h"
 #include "HostMessageBoxes.h"
 #include "TRV_CGiWorldDraw.h"
+#include "TRV_CObjSetup.h"
 #include "TRV_CRcSoBView.h"
 
 namespace {
@@ -25,6 +26,7 @@ class MeshGeometry : public testing::Test {
   void SetUp() override {
     host::MessageBoxes::reset();
     TRV_CGiWorldDraw::rxInit();
+    TRV_CObjSetup::rxInit();  // drawing reads the scale from the drawing's setup object
     acrxBuildClassHierarchy();
     m_previous = acdbHostApplicationServices()->workingDatabase();
     acdbHostApplicationServices()->setWorkingDatabase(&m_db);

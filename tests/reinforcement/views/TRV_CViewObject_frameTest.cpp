@@ -29,6 +29,7 @@
 #include "TRV_CDrawScaler.h"
 #include "TRV_CGiViewportDraw.h"
 #include "TRV_CGiWorldDraw.h"
+#include "TRV_CObjSetup.h"
 #include "TRV_CSaveProxyDbx.h"
 #include "WinLocale.h"
 #include "trv_recordframe.h"
@@ -85,6 +86,7 @@ class ViewFrame : public testing::Test {
     // The capture contexts tell themselves from the host's by their classes.
     TRV_CGiWorldDraw::rxInit();
     TRV_CGiViewportDraw::rxInit();
+    TRV_CObjSetup::rxInit();  // drawing reads the scale from the drawing's setup object
     m_previous = acdbHostApplicationServices()->workingDatabase();
     acdbHostApplicationServices()->setWorkingDatabase(&m_db);
     TRV_CAcMeshField::setLoadComplete();
