@@ -428,7 +428,7 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
     if (m_groupsLeftOut) {
       // The groups read, without those left out: the file's text would bring them back.
       DxfTagWriter text;
-      writeItems(text, parsed.items, [](AcDbObjectId id) { return dxfHandleText(id.handle()); });
+      writeItems(text, parsed.items, [](AcDbObjectId ref) { return dxfHandleText(ref.handle()); });
       groups = m_groupsRead.emplace_back(text.release());
     }
     m_hostRecordGroups.emplace_back(object->objectId(), groups);
