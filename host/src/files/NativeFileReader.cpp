@@ -1131,6 +1131,27 @@ void NativeReader::nameRepeatedKeys() {
       const std::string& key = given.front().first;
       AcDbObjectId kept;
       dictionary->getAt(key.c_str(), kept);
+      // A layout of the dictionary under its own name stands before the first entry, as it does
+      // in a DXF file: a layout is listed under its name.
+      const auto underItsName = [&](AcDbObjectId id) {
+        const auto* layout = AcDbLayout::cast(id.hostObject());
+        const char* name = nullptr;
+        if (layout == nullptr || layout->isErased() || layout->ownerId() != dictionary->objectId()) return false;
+        layout->getLayoutName(name);
+        return name != nullptr && !tried.key_comp()(name, key) && !tried.key_comp()(key, name);
+      };
+      if (!underItsName(kept))
+        for (const auto& [spelling, id] : given) {
+          if (!underItsName(id)) continue;
+          // The entry taken out keeps its object's owner.
+          AcDbObject* before = kept.hostObject();
+          const AcDbObjectId beforeOwner = before != nullptr ? before->ownerId() : AcDbObjectId();
+          dictionary->remove(key.c_str());
+          if (before != nullptr) before->setOwnerId(beforeOwner);
+          AcDbObjectId set;
+          if (dictionary->setAt(spelling.c_str(), id.hostObject(), set) == Acad::eOk) kept = id;
+          break;
+        }
       std::string message = "entry " + host::quotedText(key) + " is given " + std::to_string(given.size()) + " times";
       std::set<std::string> spellings = {key};
       for (const auto& entry : given)

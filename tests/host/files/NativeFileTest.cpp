@@ -30,6 +30,7 @@
 #include "AcUt.h"
 #include "DrawingEntities.h"
 #include "NativeFile.h"
+#include "SymbolTableRecords.h"
 
 namespace {
 
@@ -985,6 +986,53 @@ TEST_F(NativeFile, AKeyADictionaryGivesTwiceIsNamedAndLosesNoObject) {
     HostReadReport again;
     EXPECT_TRUE(read(write(*db), again));
     EXPECT_TRUE(again.ok()) << again.text();
+  }
+}
+
+// Among layouts, the one under its own name stands, as in a DXF file, though listed later; the
+// other keeps its own name too.
+TEST_F(NativeFile, ALayoutKeyGivenTwiceKeepsEachLayoutUnderItsName) {
+  Sample sample;
+  AcDbDatabase& source = *sample.db;
+  const AcDbObjectId blockId =
+      testsupport::addSymbolTableRecord(source.blockTableId(), new AcDbBlockTableRecord(), "*Paper_Space0");
+  auto* layout = new AcDbLayout();
+  layout->setLayoutName("Laxout1");  // listed before Layout1, and spelled so after one letter is changed
+  layout->setTabOrder(2);
+  layout->setBlockTableRecordId(blockId);
+  AcDbDictionary* layouts = nullptr;
+  ASSERT_EQ(acdbOpenObject(layouts, source.layoutDictionaryId(), AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId added, layout1;
+  ASSERT_EQ(layouts->setAt("Laxout1", layout, added), Acad::eOk);
+  ASSERT_EQ(layouts->getAt("Layout1", layout1), Acad::eOk);
+  layout->close();
+  layouts->close();
+  AcDbBlockTableRecord* sheet = nullptr;
+  ASSERT_EQ(acdbOpenObject(sheet, blockId, AcDb::kForWrite), Acad::eOk);
+  sheet->setLayoutId(added);
+  sheet->close();
+  const std::string good = write(source);
+  const std::size_t record = recordOffset(good, source.layoutDictionaryId().handle());
+  ASSERT_NE(record, 0u);
+  const std::size_t key = good.find("Laxout1", itemsOf(good, record));
+  ASSERT_LT(key, good.size());
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> db = read(withByte(good, record, key + 2, 'y'), report);
+  ASSERT_TRUE(db);
+  ASSERT_EQ(report.problems.size(), 1u) << report.text();
+  EXPECT_EQ(report.problems[0].message, "entry \"Layout1\" is given 2 times; kept: the one naming AcDbLayout " +
+                                            handleText(layout1) + "; kept under the key \"Laxout1\": the one naming "
+                                            "AcDbLayout " + handleText(added));
+  const auto* listing = AcDbDictionary::cast(db->layoutDictionaryId().hostObject());
+  ASSERT_NE(listing, nullptr);
+  for (const AcDbObjectId& id : {layout1, added}) {
+    const auto* kept = at<AcDbLayout>(*db, id);
+    ASSERT_NE(kept, nullptr);
+    const char* name = nullptr;
+    kept->getLayoutName(name);
+    AcDbObjectId listed;
+    EXPECT_EQ(listing->getAt(name, listed), Acad::eOk) << name;
+    EXPECT_EQ(listed, kept->objectId()) << name;
   }
 }
 
