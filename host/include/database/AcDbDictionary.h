@@ -66,6 +66,11 @@ class HOST_API AcDbDictionary : public AcDbObject {
   // Whether the record read last held the key with an entry that names no object (null, or a
   // handle no record has): a reader keeps no such entry, so only this tells it from none.
   bool hostFiledWithoutObject(const char* key) const;
+  // The keys the record read last gave more than once, in any letter case, each with every
+  // entry given under it in file order (key as spelled, object); the dictionary holds the
+  // first entry that names an object, as a reader judges nothing else.
+  using HostRepeatedKey = std::vector<std::pair<std::string, AcDbObjectId>>;
+  const std::vector<HostRepeatedKey>& hostRepeatedKeys() const { return m_repeatedKeys; }
 
  private:
   // Orders keys by their upper-case form.
@@ -79,6 +84,7 @@ class HOST_API AcDbDictionary : public AcDbObject {
 
   Entries m_entries;
   std::set<std::string, KeyLess> m_keysWithoutObject;  // as read: entries filed null
+  std::vector<HostRepeatedKey> m_repeatedKeys;           // as read
   bool m_treatElementsAsHard = false;
 };
 

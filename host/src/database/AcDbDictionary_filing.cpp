@@ -7,6 +7,7 @@
 // brings them back.
 #include "AcDbDictionary.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
   if (!readDwgCount(filer, count, 2)) return filer->filerStatus();
   Entries entries;
   std::set<std::string, KeyLess> withoutObject;
+  // No writer gives a key twice: each repeated key with its entries, for the reader to name.
+  std::vector<HostRepeatedKey> repeated;
+  std::map<std::string, std::size_t, KeyLess> repeatedAt;
   for (Adesk::Int32 i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
     char* key = nullptr;
     AcDbHardOwnershipId id;
@@ -61,6 +65,17 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
     filer->readHardOwnershipId(&id);
     // An entry whose object did not come along (a handle the file lacks) is dropped.
     if (filer->filerStatus() == Acad::eOk && key != nullptr && *key != '\0') {
+      const auto stored = entries.find(key);
+      const auto storedNull = withoutObject.find(key);
+      if (stored != entries.end() || storedNull != withoutObject.end()) {
+        const auto [at, first] = repeatedAt.emplace(key, repeated.size());
+        if (first) {
+          repeated.emplace_back();
+          if (storedNull != withoutObject.end()) repeated.back().emplace_back(*storedNull, AcDbObjectId());
+          if (stored != entries.end()) repeated.back().emplace_back(stored->first, stored->second);
+        }
+        repeated[at->second].emplace_back(key, id);
+      }
       if (!id.isNull()) entries.emplace(key, id);
       else withoutObject.insert(key);
     }
@@ -70,6 +85,7 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
   m_treatElementsAsHard = hard;
   m_entries = std::move(entries);
   m_keysWithoutObject = std::move(withoutObject);
+  m_repeatedKeys = std::move(repeated);
   return Acad::eOk;
 }
 
@@ -123,5 +139,6 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
   m_treatElementsAsHard = hard != 0;
   m_entries = std::move(entries);
   m_keysWithoutObject = std::move(withoutObject);
+  m_repeatedKeys.clear();
   return Acad::eOk;
 }

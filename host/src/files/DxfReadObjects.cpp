@@ -12,6 +12,7 @@
 #include "AcDbSymbolTable.h"
 #include "AcRxClass.h"
 #include "CString.h"
+#include "FileScopes.h"
 #include "HostText.h"
 
 namespace host::dxf {
@@ -37,9 +38,6 @@ namespace {
 // Repeated keys are found by the same comparison as the entry a key reaches.
 int compareKeys(const std::string& a, const char* b) { return CString(a.c_str()).CompareNoCase(b); }
 bool sameKey(const std::string& a, const char* b) { return compareKeys(a, b) == 0; }
-struct KeyOrder {
-  bool operator()(const std::string& a, const std::string& b) const { return compareKeys(a, b.c_str()) < 0; }
-};
 
 std::string layoutName(const AcDbLayout& layout) {
   const char* name = "";
@@ -47,14 +45,21 @@ std::string layoutName(const AcDbLayout& layout) {
   return name != nullptr ? name : "";
 }
 
-// A free key for an object the dictionary owns that a repeated key named: a layout's own name,
-// else the key followed by -2, -3 ... `tried` keeps, per key, the number its search reached: the
-// keys below it stay taken while entries are only added.
+}  // namespace
+
+}  // namespace host::dxf
+
+namespace host::files {
+
+bool KeyOrder::operator()(const std::string& a, const std::string& b) const {
+  return host::dxf::compareKeys(a, b.c_str()) < 0;
+}
+
 std::string keyOfItsOwn(const AcDbDictionary& dictionary, const std::string& key, const AcDbObject& object,
                         std::map<std::string, int, KeyOrder>& tried) {
   AcDbObjectId taken;
   const auto* layout = AcDbLayout::cast(&object);
-  const std::string base = layout != nullptr ? layoutName(*layout) : key;
+  const std::string base = layout != nullptr ? host::dxf::layoutName(*layout) : key;
   if (layout != nullptr && !base.empty() && dictionary.getAt(base.c_str(), taken) == Acad::eKeyNotFound) return base;
   for (int& n = tried.emplace(base, 2).first->second;; ++n) {
     const std::string candidate = base + "-" + std::to_string(n);
@@ -62,7 +67,12 @@ std::string keyOfItsOwn(const AcDbDictionary& dictionary, const std::string& key
   }
 }
 
-}  // namespace
+}  // namespace host::files
+
+namespace host::dxf {
+
+using host::files::keyOfItsOwn;
+using host::files::KeyOrder;
 
 // A dictionary's keys are unique: no writer gives one twice, in any letter case, since the
 // dictionary finds a key without regard to case. The dictionary holds the first object given

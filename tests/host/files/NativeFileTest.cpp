@@ -30,6 +30,7 @@
 #include "AcUt.h"
 #include "DrawingEntities.h"
 #include "NativeFile.h"
+#include "SymbolTableRecords.h"
 
 namespace {
 
@@ -952,6 +953,106 @@ TEST_F(NativeFile, ATableRecordThatDoesNotReadIsLeftOutOfItsTable) {
   HostReadReport again;
   EXPECT_TRUE(read(write(*db), again));
   EXPECT_TRUE(again.ok()) << again.text();
+}
+
+// A key a dictionary's record gives twice, in any letter case, is damage no writer files: the
+// dictionary keeps the first entry (the record lists OTHER before THING), and the later one's object, which the dictionary owns and
+// lists nowhere else, stays under a key of its own rather than owned by a dictionary that does
+// not list it.
+TEST_F(NativeFile, AKeyADictionaryGivesTwiceIsNamedAndLosesNoObject) {
+  Sample sample;
+  AcDbObjectId other;
+  {
+    AcDbDictionary* named = nullptr;
+    ASSERT_EQ(sample.db->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(named->getAt("OTHER", other), Acad::eOk);
+    named->close();
+  }
+  const AcDbObjectId nod = sample.db->namedObjectsDictionaryId();
+  const std::string good = write(*sample.db);
+  const std::size_t record = recordOffset(good, nod.handle());
+  ASSERT_NE(record, 0u);
+  const std::size_t items = itemsOf(good, record);
+  const std::size_t key = good.find("OTHER", items);
+  ASSERT_LT(key, good.size());
+  const struct {
+    const char* name;
+    const char* key;  // in the place of OTHER
+    std::string also;
+  } cases[] = {{"the same letter case", "THING", ""}, {"another letter case", "thing", ", also as \"THING\""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = good;
+    for (int i = 0; i < 5; ++i) bytes = withByte(bytes, record, key + i, c.key[i]);
+    HostReadReport report;
+    std::unique_ptr<AcDbDatabase> db = read(bytes, report);
+    ASSERT_TRUE(db);
+    ASSERT_EQ(report.problems.size(), 1u) << report.text();
+    EXPECT_EQ(report.damageCount(), 1u);
+    EXPECT_EQ(report.problems[0].handle, handleText(nod));
+    EXPECT_EQ(report.problems[0].message, "entry \"" + std::string(c.key) + "\" is given 2 times" + c.also +
+                                              "; kept: the one naming NativeTestThing " + handleText(other) +
+                                              "; kept under the key \"THING-2\": the one naming NativeTestThing " +
+                                              handleText(sample.thing))
+        << report.text();
+    const auto* named = AcDbDictionary::cast(db->namedObjectsDictionaryId().hostObject());
+    ASSERT_NE(named, nullptr);
+    AcDbObjectId id;
+    EXPECT_EQ(named->getAt("THING", id), Acad::eOk);
+    EXPECT_EQ(id.handle(), other.handle());
+    EXPECT_EQ(named->getAt("THING-2", id), Acad::eOk);
+    EXPECT_EQ(id.handle(), sample.thing.handle());
+    HostReadReport again;
+    EXPECT_TRUE(read(write(*db), again));
+    EXPECT_TRUE(again.ok()) << again.text();
+  }
+}
+
+// Among layouts, the one under its own name stands, as in a DXF file, though listed later; the
+// other keeps its own name too.
+TEST_F(NativeFile, ALayoutKeyGivenTwiceKeepsEachLayoutUnderItsName) {
+  Sample sample;
+  AcDbDatabase& source = *sample.db;
+  const AcDbObjectId blockId =
+      testsupport::addSymbolTableRecord(source.blockTableId(), new AcDbBlockTableRecord(), "*Paper_Space0");
+  auto* layout = new AcDbLayout();
+  layout->setLayoutName("Laxout1");  // listed before Layout1, and spelled so after one letter is changed
+  layout->setTabOrder(2);
+  layout->setBlockTableRecordId(blockId);
+  AcDbDictionary* layouts = nullptr;
+  ASSERT_EQ(acdbOpenObject(layouts, source.layoutDictionaryId(), AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId added, layout1;
+  ASSERT_EQ(layouts->setAt("Laxout1", layout, added), Acad::eOk);
+  ASSERT_EQ(layouts->getAt("Layout1", layout1), Acad::eOk);
+  layout->close();
+  layouts->close();
+  AcDbBlockTableRecord* sheet = nullptr;
+  ASSERT_EQ(acdbOpenObject(sheet, blockId, AcDb::kForWrite), Acad::eOk);
+  sheet->setLayoutId(added);
+  sheet->close();
+  const std::string good = write(source);
+  const std::size_t record = recordOffset(good, source.layoutDictionaryId().handle());
+  ASSERT_NE(record, 0u);
+  const std::size_t key = good.find("Laxout1", itemsOf(good, record));
+  ASSERT_LT(key, good.size());
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> db = read(withByte(good, record, key + 2, 'y'), report);
+  ASSERT_TRUE(db);
+  ASSERT_EQ(report.problems.size(), 1u) << report.text();
+  EXPECT_EQ(report.problems[0].message, "entry \"Layout1\" is given 2 times; kept: the one naming AcDbLayout " +
+                                            handleText(layout1) + "; kept under the key \"Laxout1\": the one naming "
+                                            "AcDbLayout " + handleText(added));
+  const auto* listing = AcDbDictionary::cast(db->layoutDictionaryId().hostObject());
+  ASSERT_NE(listing, nullptr);
+  for (const AcDbObjectId& id : {layout1, added}) {
+    const auto* kept = at<AcDbLayout>(*db, id);
+    ASSERT_NE(kept, nullptr);
+    const char* name = nullptr;
+    kept->getLayoutName(name);
+    AcDbObjectId listed;
+    EXPECT_EQ(listing->getAt(name, listed), Acad::eOk) << name;
+    EXPECT_EQ(listed, kept->objectId()) << name;
+  }
 }
 
 TEST_F(NativeFile, EveryKindOfValueKeepsItsRangeInTheCompactRecords) {
