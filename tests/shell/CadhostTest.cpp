@@ -416,6 +416,39 @@ TEST_F(CadhostTest, ASurveyedPlanRendersAsThePlanAtTheOrigin) {
   EXPECT_EQ(grid.find("56000"), std::string::npos) << grid;
 }
 
+// What a block holds is shown by the rules of the top of a space at every depth, as ezdxf writes
+// the drawing: an invisible part and a nested insert on a frozen layer show nothing, one on a
+// layer that is off only what its block holds on other layers. The picture is the one of the
+// drawing without what is hidden.
+TEST_F(CadhostTest, ABlockHidesWhatTheTopOfASpaceWouldHide) {
+  const Result made = ezdxf(R"py(# ezdxf keeps no invisibility (group 60) on save: the invisible part's group is written by hand.
+for name, hidden in (('nested', True), ('shown', False)):
+    d = ezdxf.new('R2010')
+    d.layers.add('R', color=1)
+    d.layers.add('HIDDEN', color=2)
+    d.layers.add('FROZEN', color=3).freeze()
+    d.layers.add('OFF', color=4).off()
+    inner = d.blocks.new('INNER')
+    inner.add_line((0, 10), (5, 10), dxfattribs={'layer': 'R'})
+    if hidden: inner.add_line((0, 20), (5, 20))
+    outer = d.blocks.new('OUTER')
+    outer.add_line((0, 0), (5, 0), dxfattribs={'layer': 'R'})
+    if hidden:
+        outer.add_line((0, 30), (5, 30), dxfattribs={'layer': 'HIDDEN'})
+        outer.add_blockref('INNER', (100, 0), dxfattribs={'layer': 'FROZEN'})
+    outer.add_blockref('INNER', (200, 0), dxfattribs={'layer': 'OFF'})
+    d.modelspace().add_blockref('OUTER', (0, 0))
+    d.saveas(name + '.dxf')
+    text = open(name + '.dxf').read()
+    open(name + '.dxf', 'w').write(text.replace('  8\nHIDDEN\n100\nAcDbLine\n', '  8\nHIDDEN\n 60\n1\n100\nAcDbLine\n'))
+    assert not hidden or [e.dxf.invisible for e in ezdxf.readfile(name + '.dxf').blocks['OUTER']][1] == 1
+)py");
+  if (made.status != 0) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed: " << made.err;
+  for (const char* name : {"nested", "shown"})
+    ASSERT_EQ(cadhost(std::string("render ") + name + ".dxf -o " + name + ".svg").status, 0) << name;
+  EXPECT_EQ(readFile(m_folder / "nested.svg"), readFile(m_folder / "shown.svg"));
+}
+
 // A drawing dxflib 3.26 wrote (lines, arcs, circles, texts, a polyline with vertices, an
 // ellipse, an insert of a paper-space block) reads and converts without damage.
 TEST_F(CadhostTest, ADxflibDrawingReadsAndConvertsWithNoticesOnly) {

@@ -12,6 +12,7 @@
 #include "HostApi.h"
 
 class AcDbEntity;
+struct HostDrawTraits;
 
 class HOST_API HostDrawBound {
  public:
@@ -19,8 +20,9 @@ class HOST_API HostDrawBound {
   // One more place a block is drawn at: false once the bound is passed (nothing more is drawn).
   virtual bool blockPlaced() = 0;
   // Draws an entity of a block where the model transform in force places it, its traits
-  // resolved against those in force (the insert's); false where the caller is to draw it.
-  virtual bool drawInBlock(AcDbEntity& entity) = 0;
+  // resolved against the insert's (the traits in force where the insert draws its block), or
+  // leaves out one the context does not show there; false where the caller is to draw it.
+  virtual bool drawInBlock(AcDbEntity& entity, const HostDrawTraits& insert) = 0;
   // What is drawn from here to clipEnd is clipped to the closed outline (in the model
   // coordinates in force) of the filter: what lies inside it is shown, or with outside what lies
   // outside. False where the context cannot apply it: it names the clip itself (clipNotApplied),

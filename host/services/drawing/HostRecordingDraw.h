@@ -114,6 +114,8 @@ HOST_API HostDrawTraits hostEntityTraits(const AcDbEntity& entity);
 // through the insert's layer first, since what takes it may lie on another layer.
 HOST_API HostDrawTraits hostTraitsInBlock(const HostDrawTraits& own, const HostDrawTraits& insert,
                                           const AcDbDatabase* db);
+// The layer an entity of a block takes: its own, or the insert's where it lies on layer 0 (or on none).
+HOST_API AcDbObjectId hostLayerInBlock(AcDbObjectId own, AcDbObjectId insert, const AcDbDatabase* db);
 
 // The records and the model transform stack that one draw (and its nested draws) share.
 class HOST_API HostDrawRecording {

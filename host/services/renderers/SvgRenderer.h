@@ -149,7 +149,7 @@ class HOST_API BoundedViewportDraw : public HostRecordingViewportDraw, public Ho
       : m_budget(&budget), m_drawings(std::make_shared<BlockDrawings>()), m_clipsNotApplied(&m_ownClips) {}
   Adesk::Boolean regenAbort() const override;
   bool blockPlaced() override;
-  bool drawInBlock(AcDbEntity& entity) override;
+  bool drawInBlock(AcDbEntity& entity, const HostDrawTraits& insert) override;
   // A clip whose boundary, where it is placed, does not fit a picture (fitsPicture) is not applied.
   bool clipBegin(AcDbObjectId filterId, const std::vector<AcGePoint3d>& outline, bool outside) override;
   void clipEnd() override;
@@ -175,7 +175,7 @@ class HOST_API BoundedViewportDraw : public HostRecordingViewportDraw, public Ho
   std::size_t m_releaseAt = 0;
   std::function<void()> m_release;
   // Draws the entity of a block where the insert places it, as the host draws a block's content.
-  void drawAtPlace(AcDbEntity& entity);
+  void drawAtPlace(AcDbEntity& entity, const HostDrawTraits& insert);
   int m_clipDepth = 0;
   int m_placing = 0;  // entities being drawn at their place: what they record is kept until it takes the insert's traits
   DrawBudget* m_budget;
@@ -246,12 +246,11 @@ class HOST_API SvgRenderer {
   SvgNotDrawn notDrawn() const;
 
  private:
-  bool layerShown(AcDbObjectId layerId) const;
   bool entityShown(const AcDbEntity* entity) const;
   // What the block, drawn at that nesting depth by an insert whose layer what it holds on layer
   // 0 takes, leaves undrawn, named as at the top of a space: its proxies (they draw their
   // graphics at the top only) and the attributes of its inserts, through the blocks inserted in
-  // it; what a frozen layer or its own invisibility hides is not named.
+  // it; what is not shown there (shownOn) is not named.
   void noteUndrawnIn(AcDbObjectId blockId, AcDbObjectId layerId, int depth);
   // The block's entities, those a viewport's window shows where one is given.
   bool drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldDraw, host::svg::BoundedViewportDraw& viewportDraw,

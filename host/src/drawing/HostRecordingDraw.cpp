@@ -474,7 +474,6 @@ HostDrawTraits hostEntityTraits(const AcDbEntity& entity) {
 }
 
 HostDrawTraits hostTraitsInBlock(const HostDrawTraits& own, const HostDrawTraits& insert, const AcDbDatabase* db) {
-  const AcDbObjectId layerZero = db != nullptr ? db->layerZero() : AcDbObjectId::kNull;
   const auto* insertLayer = dynamic_cast<const AcDbLayerTableRecord*>(insert.layerId.hostObject());
   const bool insertByColor = insert.trueColor.colorMethod() == AcCmEntityColor::kByColor;
   HostDrawTraits traits = own;
@@ -496,8 +495,12 @@ HostDrawTraits hostTraitsInBlock(const HostDrawTraits& own, const HostDrawTraits
     traits.lineWeight = insert.lineWeight;
     if (insert.lineWeight == AcDb::kLnWtByLayer && insertLayer != nullptr) traits.lineWeight = insertLayer->lineWeight();
   }
-  if (own.layerId.isNull() || own.layerId == layerZero) traits.layerId = insert.layerId;
+  traits.layerId = hostLayerInBlock(own.layerId, insert.layerId, db);
   return traits;
+}
+
+AcDbObjectId hostLayerInBlock(AcDbObjectId own, AcDbObjectId insert, const AcDbDatabase* db) {
+  return own.isNull() || (db != nullptr && own == db->layerZero()) ? insert : own;
 }
 
 namespace {

@@ -70,7 +70,7 @@ void AcDbBlockReference::drawBlockContent(AcGiCommonDraw& draw, const AcGeMatrix
     AcDbEntity* entity = AcDbEntity::cast(id.hostObject());
     // Attribute definitions are templates for attributes: an insertion does not show them.
     if (entity == nullptr || entity->isErased() || AcDbAttributeDefinition::cast(entity) != nullptr) continue;
-    if (bound != nullptr && bound->drawInBlock(*entity)) continue;
+    if (bound != nullptr && bound->drawInBlock(*entity, placed.insert)) continue;
     setTraits(traits, hostTraitsInBlock(hostEntityTraits(*entity), placed.insert,
                                         db != nullptr ? db : entity->database()));
     geometry.draw(entity);

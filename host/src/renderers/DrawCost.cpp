@@ -38,6 +38,12 @@ const AcDbBlockReference* hostInsert(const AcDbEntity& entity) {
              : nullptr;
 }
 
+bool shownOn(const AcDbEntity& entity, AcDbObjectId layerId) {
+  if (entity.isErased() || entity.visibility() == AcDb::kInvisible) return false;
+  const auto* layer = dynamic_cast<const AcDbLayerTableRecord*>(layerId.hostObject());
+  return layer == nullptr || (!layer->isFrozen() && (!layer->isOff() || hostInsert(entity) != nullptr));
+}
+
 namespace {
 constexpr std::uint64_t kMore = DrawCost::kCounted + 1;
 

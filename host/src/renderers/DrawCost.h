@@ -46,6 +46,12 @@ std::uint64_t recordedPoints(const HostDrawRecord& record);
 // custom entity derived from one draws as it likes); null for any other entity.
 const AcDbBlockReference* hostInsert(const AcDbEntity& entity);
 
+// Whether the entity is drawn on the layer it takes (in a block, its own or the insert's:
+// hostLayerInBlock), at the top of a space and in blocks at any depth alike: not where it is
+// invisible or its layer is frozen. An insert on a layer that is off still draws what its block
+// holds on other layers: only what it holds on layer 0 takes the insert's layer and is hidden.
+bool shownOn(const AcDbEntity& entity, AcDbObjectId layerId);
+
 // Each entity of the block that an insert draws: the live ones but attribute definitions.
 void forBlockContent(const AcDbBlockTableRecord& block, const std::function<void(AcDbObjectId, const AcDbEntity&)>& each);
 

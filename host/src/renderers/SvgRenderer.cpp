@@ -115,20 +115,19 @@ const BlockDrawing& BoundedViewportDraw::blockDrawing(AcDbEntity& entity) {
 
 // With the transform and the traits the insert gives it, as AcDbBlockReference draws what its
 // block holds; what it records takes the insert's traits as a drawing placed from the block does.
-void BoundedViewportDraw::drawAtPlace(AcDbEntity& entity) {
-  const HostDrawTraits insert = traits().values;
+void BoundedViewportDraw::drawAtPlace(AcDbEntity& entity, const HostDrawTraits& insert) {
   AcGiDrawable* const drawing = drawContext.currentDrawable;
   const std::size_t from = records().size();
   struct Restore {
     BoundedViewportDraw& draw;
-    const HostDrawTraits& insert;
+    const HostDrawTraits before;
     AcGiDrawable* drawing;
     ~Restore() {
-      draw.traits().values = insert;
+      draw.traits().values = before;
       draw.drawContext.currentDrawable = drawing;
       --draw.m_placing;
     }
-  } restore{*this, insert, drawing};
+  } restore{*this, traits().values, drawing};
   ++m_placing;
   traits().values = hostTraitsInBlock(hostEntityTraits(entity), insert, drawContext.db);
   drawContext.currentDrawable = &entity;
@@ -138,16 +137,16 @@ void BoundedViewportDraw::drawAtPlace(AcDbEntity& entity) {
   });
 }
 
-bool BoundedViewportDraw::drawInBlock(AcDbEntity& entity) {
+bool BoundedViewportDraw::drawInBlock(AcDbEntity& entity, const HostDrawTraits& insert) {
+  if (!shownOn(entity, hostLayerInBlock(entity.layerId(), insert.layerId, drawContext.db))) return true;
   if (entity.objectId().isNull() || !drawnOncePerBlock(entity)) return false;
   const BlockDrawing& drawing = blockDrawing(entity);
   if (drawing.followsPlace) {
-    drawAtPlace(entity);
+    drawAtPlace(entity, insert);
     return true;
   }
   m_budget->spent = DrawCost::plus(m_budget->spent, drawing.places);
   if (m_budget->over()) return true;
-  const HostDrawTraits insert = traits().values;
   const AcGeMatrix3d placement = recording().modelToWorld();
   for (const HostDrawRecord& record : drawing.records) {
     HostDrawRecord& placed = recording().add(record);
@@ -196,18 +195,8 @@ SvgRenderer::SvgRenderer(AcDbDatabase& db)
   m_viewportDraw.reportClipsTo(m_clipsNotApplied);
 }
 
-bool SvgRenderer::layerShown(AcDbObjectId layerId) const {
-  const auto* layer = dynamic_cast<const AcDbLayerTableRecord*>(layerId.hostObject());
-  return layer == nullptr || (!layer->isOff() && !layer->isFrozen());
-}
-
-// An insert on a layer that is off still draws what its block holds on other layers: only
-// what it holds on layer 0 takes the insert's layer and is hidden with it. A frozen layer
-// hides the insert whole.
 bool SvgRenderer::entityShown(const AcDbEntity* entity) const {
-  if (entity == nullptr || entity->isErased() || entity->visibility() == AcDb::kInvisible) return false;
-  const auto* layer = dynamic_cast<const AcDbLayerTableRecord*>(entity->layerId().hostObject());
-  return layer == nullptr || (!layer->isFrozen() && (!layer->isOff() || hostInsert(*entity) != nullptr));
+  return entity != nullptr && shownOn(*entity, entity->layerId());
 }
 
 void SvgRenderer::noteUndrawnIn(AcDbObjectId blockId, AcDbObjectId layerId, int depth) {
@@ -216,15 +205,13 @@ void SvgRenderer::noteUndrawnIn(AcDbObjectId blockId, AcDbObjectId layerId, int 
       !m_blocksNoted.emplace(blockId, layerId, depth).second)
     return;
   forBlockContent(*block, [&](AcDbObjectId id, const AcDbEntity& entity) {
-    AcDbObjectId layer = entity.layerId();
-    if (layer.isNull() || layer == m_db->layerZero()) layer = layerId;
-    const auto* record = dynamic_cast<const AcDbLayerTableRecord*>(layer.hostObject());
-    if (entity.visibility() == AcDb::kInvisible || (record != nullptr && record->isFrozen())) return;
+    const AcDbObjectId layer = hostLayerInBlock(entity.layerId(), layerId, m_db);
+    if (!shownOn(entity, layer)) return;
     if (const AcDbBlockReference* insert = hostInsert(entity)) {
       if (const int attributes = m_db->hostKeptFollowingCount(id.handle(), "ATTRIB"))
         m_keptAttributes.emplace(id, attributes);
       noteUndrawnIn(insert->blockTableRecord(), layer, depth + 1);
-    } else if (entity.isAProxy() && layerShown(layer)) {
+    } else if (entity.isAProxy()) {
       m_notDrawn.emplace(id, proxyKind(&entity));
     }
   });

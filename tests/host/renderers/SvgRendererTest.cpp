@@ -1581,6 +1581,14 @@ TEST(SvgBlockPictures, EachPartLandsWhereAndInTheColourTheBlockRulesGiveIt) {
          d.insert(block, {10, 0, 0}, 256, frozen);
        },
        {{0, 1, red, 25, false, "R"}}},
+      {"a custom entity on layer 0 after a part on another layer takes the insert's layer",
+       [](Drawing& d) {
+         const AcDbObjectId r = d.layer("R", 1), x = d.layer("X", 3);
+         auto* custom = new LineEntity();
+         custom->setColorIndex(256);
+         d.insert(addBlock(d.db, "AFTER", {Drawing::line(0, 0, 256, r), custom}), {}, 5, x);
+       },
+       {{0, 0, red, 25, false, "R"}, {1, 2, green, 25, false, "X"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
