@@ -254,7 +254,12 @@ std::string clipShape(const SvgRenderer::ViewportPicture& picture) {
     return "<rect x=\"" + num(low.x) + "\" y=\"" + num(-high.y) + "\" width=\"" + num(high.x - low.x) +
            "\" height=\"" + num(high.y - low.y) + "\"/>";
   std::string points;
-  for (const AcGePoint3d& p : picture.clipOutline) points += (points.empty() ? "" : " ") + num(p.x) + "," + num(-p.y);
+  for (const AcGePoint3d& p : picture.clipOutline) {
+    if (!points.empty()) points += ' ';
+    points += num(p.x);
+    points += ',';
+    points += num(-p.y);
+  }
   return "<polygon points=\"" + points + "\"/>";
 }
 
