@@ -39,6 +39,9 @@ class WinRegistryTest : public ::testing::Test {
   }
   void TearDown() override {
     for (HKEY key : m_open) RegCloseKey(key);
+    // Back to the run's own store: a test that follows must not find this one's, which may have
+    // given up on its lock for the rest of the run.
+    host::registry::setStorePath("");
     std::error_code ignored;
     fs::remove_all(m_folder, ignored);
   }
