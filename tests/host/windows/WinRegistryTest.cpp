@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,8 +43,18 @@ class WinRegistryTest : public ::testing::Test {
     // Back to the run's own store: a test that follows must not find this one's, which may have
     // given up on its lock for the rest of the run.
     host::registry::setStorePath("");
+    // A change that gave up on the lock leaves its waiting thread to end once the lock is let go.
+    // A later test forks, and a child forked beside a running thread can find the allocator
+    // locked for good: the test ends with the process's one thread.
+    int waits = 0;
+    for (; threads() > 1 && waits < 6000; ++waits) usleep(10 * 1000);
+    EXPECT_EQ(threads(), 1u) << "a thread was still running " << waits / 100 << " s after the test";
     std::error_code ignored;
     fs::remove_all(m_folder, ignored);
+  }
+  static size_t threads() {
+    std::error_code ignored;
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/task", ignored), fs::directory_iterator()));
   }
 
   HKEY open(const char* path, REGSAM access) {
