@@ -961,6 +961,8 @@ sheet('views-alone.dxf', page=False, ids=[-1], statuses=[1])
   std::map<std::string, std::string> firstViewport;
   std::istringstream handles(readFile(m_folder / "handles.txt"));
   for (std::string file, handle; handles >> file >> handle;) firstViewport[file] = handle;
+  firstViewport["stacked.cdw"] = firstViewport["stacked.dxf"];
+  ASSERT_EQ(cadhost("convert stacked.dxf stacked.cdw").status, 0);
   const std::string byStatus = ", numbered -1, taken for the layout's own viewport by its status 1: the sheet, not a "
                                "view of the model), kept unchanged";
   const std::string first = ", numbered -1, taken for the layout's own viewport as the first in its drawing order, "
@@ -974,8 +976,10 @@ sheet('views-alone.dxf', page=False, ids=[-1], statuses=[1])
       {"unnumbered.dxf", byStatus},
       // As ezdxf's own test files: the sheet numbered 1 of status 2, the view 2 of status 1.
       {"ezdxf-shape.dxf", ""},
-      // A stacking order: the sheet status 1, the view 2 and drawn before it.
+      // A stacking order: the sheet status 1, the view 2 and drawn before it; a .cdw keeps on
+      // or off alone, so both are status 1 there.
       {"stacked.dxf", byStatus},
+      {"stacked.cdw", byStatus},
       {"no-status-one.dxf", first},
       // The view alone, as the layouts this host writes hold them.
       {"views-alone.dxf", ""},

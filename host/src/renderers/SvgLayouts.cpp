@@ -181,17 +181,25 @@ struct SheetViewport {
 };
 
 // The layout's own viewport among its viewports in drawing order: the one numbered 1. Files
-// whose writer numbers none so mark it by its status (1) or leave it first; but this host and
-// other writers give every viewport that is on status 1, and the layouts this host writes hold
-// views of the model alone, so a viewport found so is the sheet only where it shows the sheet.
+// whose writer numbers none mark it by its status 1 or put it first; but this host and other
+// writers give every viewport that is on status 1 (a .cdw keeps no other), and the layouts
+// this host writes hold views of the model alone, so a viewport is found so only where it
+// shows the sheet.
 SheetViewport sheetViewport(const std::vector<const AcDbViewport*>& viewports) {
   for (const AcDbViewport* viewport : viewports)
     if (viewport->number() == 1) return {viewport, ""};
-  const auto statusOne = std::find_if(viewports.begin(), viewports.end(),
-                                      [](const AcDbViewport* viewport) { return viewport->hostStatus() == 1; });
-  const bool byStatus = statusOne != viewports.end();
-  const AcDbViewport* found = byStatus ? *statusOne : viewports.empty() ? nullptr : viewports.front();
-  if (found == nullptr || !showsItsOwnSheet(*found)) return {};
+  const auto statusOne = [](const AcDbViewport* viewport) { return viewport->hostStatus() == 1; };
+  const bool byStatus = std::any_of(viewports.begin(), viewports.end(), statusOne);
+  const AcDbViewport* found = nullptr;
+  if (byStatus) {
+    const auto it = std::find_if(viewports.begin(), viewports.end(), [&](const AcDbViewport* viewport) {
+      return statusOne(viewport) && showsItsOwnSheet(*viewport);
+    });
+    if (it != viewports.end()) found = *it;
+  } else if (!viewports.empty() && showsItsOwnSheet(*viewports.front())) {
+    found = viewports.front();
+  }
+  if (found == nullptr) return {};
   char handle[17];
   found->objectId().handle().getIntoAsciiBuffer(handle);
   return {found, std::string("VIEWPORT (handle ") + handle + ", numbered " + std::to_string(found->number()) +
@@ -285,7 +293,7 @@ bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) 
       sheet.notice.empty() ? nullptr : dynamic_cast<AcDbViewport*>(sheet.viewport->objectId().hostObject()));
   std::vector<const AcDbViewport*> shownThrough;
   for (const AcDbViewport* viewport : viewports) {
-    if (viewport == sheet.viewport || viewport->number() == 1) continue;
+    if (viewport == sheet.viewport || viewport->number() == 1) continue;  // a viewport numbered 1 shows no model
     if (viewport->isOn() && viewport->width() > 0.0 && viewport->height() > 0.0) shownThrough.push_back(viewport);
   }
   // Each viewport draws and counts only what can meet its view.
