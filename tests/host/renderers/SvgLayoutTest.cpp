@@ -407,6 +407,26 @@ TEST_F(LayoutFixture, PaperSpaceEntitiesDrawInTheSheetsViewport) {
   expectPoint(renderer.primitives()[0].points[1], 200, 50);
 }
 
+// A sheet found by its status rather than its number is number 1 while its layout is drawn
+// (it draws no frame) and keeps the number it was read with.
+TEST_F(LayoutFixture, ASheetFoundByItsStatusIsNumberOneOnlyWhileDrawn) {
+  const AcDbViewport* sheet = addViewport(-1, AcGePoint3d(148.5, 105, 0), 297, 210, [](AcDbViewport& v) {
+    v.setViewCenter(AcGePoint2d(148.5, 105));
+    v.setViewHeight(210);
+  });
+  auto* entity = testsupport::appendEntity(db.paperSpaceId(), new ViewedEntity());
+
+  SvgRenderer renderer(db);
+  std::string error;
+  ASSERT_TRUE(renderer.drawLayout("Layout1", error)) << error;
+  EXPECT_TRUE(renderer.viewports().empty());
+  ASSERT_EQ(entity->seen.size(), 1u);
+  EXPECT_EQ(entity->seen[0].objectId, sheet->objectId());
+  EXPECT_EQ(renderer.document().find("M0,0l297,0"), std::string::npos);
+  EXPECT_EQ(sheet->number(), -1);
+  EXPECT_EQ(renderer.notDrawn().size(), 1u);
+}
+
 // A layout that draws nothing is its blank sheet: the rectangle of its own viewport, else A4
 // landscape; both with the margin of 5 %.
 TEST_F(LayoutFixture, AnEmptyLayoutIsItsBlankSheet) {
