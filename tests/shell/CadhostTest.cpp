@@ -931,6 +931,83 @@ nested('spline.dxf', lambda block: block.add_spline([(i, i % 3) for i in range(1
   EXPECT_LT(cpuSecondsSince(cpu), 12.0);
 }
 
+// A layout's own viewport (the sheet) is the one numbered 1; a file whose writer numbers none
+// marks it by its status 1 or puts it first in drawing order, and rendering says which. Model
+// space then shows through the real viewport alone, at its scale (a circle of radius 5 about
+// (50, 50) at 2:1 about (100, 100)), not at 1:1 across the sheet, and the sheet draws no frame.
+// A viewport of status 1 that shows no sheet in place is a view of the model, as every viewport
+// of a layout without its own viewport is.
+TEST_F(CadhostTest, ASheetsOwnViewportIsFoundByItsNumberElseByItsStatusElseFirst) {
+  const std::string make = R"(import ezdxf
+def sheet(file, page=True, ids=None, statuses=None, view_first=False):
+    d = ezdxf.new('R2010')
+    d.modelspace().add_circle((50, 50), 5)
+    layout = d.layout('Layout1')
+    if page: layout.page_setup(size=(420, 297), margins=(10, 10, 10, 10), units='mm')
+    layout.add_viewport(center=(100, 100), size=(100, 80), view_center_point=(50, 50), view_height=40)
+    viewports = list(layout.query('VIEWPORT'))
+    for viewport, number in zip(viewports, ids or []): viewport.dxf.id = number
+    for viewport, status in zip(viewports, statuses or []): viewport.dxf.status = status
+    if view_first: layout.set_redraw_order({viewports[-1].dxf.handle: '1', viewports[0].dxf.handle: '2'})
+    d.saveas(file)
+    with open('handles.txt', 'a') as out: out.write('%s %s\n' % (file, viewports[0].dxf.handle))
+sheet('unnumbered.dxf', ids=[-1, -1])
+sheet('ezdxf-shape.dxf', ids=[1, 2], statuses=[2, 1])
+sheet('stacked.dxf', ids=[-1, -1], statuses=[1, 2], view_first=True)
+sheet('no-status-one.dxf', ids=[-1, -1], statuses=[2, 3])
+sheet('views-alone.dxf', page=False, ids=[-1], statuses=[1])
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  std::map<std::string, std::string> firstViewport;
+  std::istringstream handles(readFile(m_folder / "handles.txt"));
+  for (std::string file, handle; handles >> file >> handle;) firstViewport[file] = handle;
+  firstViewport["stacked.cdw"] = firstViewport["stacked.dxf"];
+  ASSERT_EQ(cadhost("convert stacked.dxf stacked.cdw").status, 0);
+  const std::string byStatus = ", numbered -1, taken for the layout's own viewport by its status 1: the sheet, not a "
+                               "view of the model), kept unchanged";
+  const std::string first = ", numbered -1, taken for the layout's own viewport as the first in its drawing order, "
+                            "none having status 1: the sheet, not a view of the model), kept unchanged";
+  struct Case {
+    std::string file;
+    std::string notice;  // after "VIEWPORT (handle <the layout's own viewport>"; none where found by number
+  };
+  const Case cases[] = {
+      // ezdxf's page set-up and one viewport, then every number -1: both have status 1.
+      {"unnumbered.dxf", byStatus},
+      // As ezdxf's own test files: the sheet numbered 1 of status 2, the view 2 of status 1.
+      {"ezdxf-shape.dxf", ""},
+      // A stacking order: the sheet status 1, the view 2 and drawn before it; a .cdw keeps on
+      // or off alone, so both are status 1 there.
+      {"stacked.dxf", byStatus},
+      {"stacked.cdw", byStatus},
+      {"no-status-one.dxf", first},
+      // The view alone, as the layouts this host writes hold them.
+      {"views-alone.dxf", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Result render = cadhost("render " + c.file + " --layout Layout1 -o sheet.svg");
+    ASSERT_EQ(render.status, 0) << render.err;
+    const std::string svg = readFile(m_folder / "sheet.svg");
+    EXPECT_EQ(occurrences(svg, "<g class=\"viewport\""), 1u) << svg;
+    EXPECT_NE(svg.find("<clipPath id=\"viewport-clip-1\"><rect x=\"50\" y=\"-140\" width=\"100\" height=\"80\"/>"),
+              std::string::npos)
+        << svg;
+    EXPECT_EQ(occurrences(svg, "<circle "), 1u) << svg;
+    EXPECT_NE(svg.find("<circle cx=\"100\" cy=\"-100\" r=\"10\""), std::string::npos) << svg;
+    // The view's frame alone: the sheet's (462 wide) is not drawn.
+    EXPECT_NE(svg.find("M50,-60l100,0 0,-80 -100,0 0,80"), std::string::npos) << svg;
+    EXPECT_EQ(svg.find("l462,0"), std::string::npos) << svg;
+    if (c.notice.empty())
+      EXPECT_EQ(render.err.find("VIEWPORT ("), std::string::npos) << render.err;
+    else
+      EXPECT_NE(render.err.find("cadhost: " + c.file + ": notice: layout Layout1: not drawn: 1 VIEWPORT (handle " +
+                                firstViewport[c.file] + c.notice + "\n"),
+                std::string::npos)
+          << render.err;
+  }
+}
+
 // A viewport draws and counts only what can meet its view: each of six viewports over a sixth
 // of model space holds that sixth, a strongly zoomed detail holds the line it shows and none of
 // the texts about it, and the sheet costs what they show; six viewports over all of it cost six

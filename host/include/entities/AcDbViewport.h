@@ -83,6 +83,10 @@ class HOST_API AcDbViewport : public AcDbEntity {
   // ---- host bookkeeping ----
   // Layouts number their viewports.
   void hostSetNumber(int number) { m_number = number; }
+  // The status a DXF file gave (68): 0 off, -1 on but not shown, else the place in the stacking
+  // order, 1 the active viewport. The native record and the DXF writer keep on or off only, so
+  // it is 1 or 0 for a viewport read from a .cdw or made here.
+  int hostStatus() const { return m_status; }
 
  private:
   AcGePoint3d m_center;
@@ -90,6 +94,7 @@ class HOST_API AcDbViewport : public AcDbEntity {
   double m_width = 0.0;
   int m_number = -1;
   bool m_on = true;
+  int m_status = 1;
   bool m_perspective = false;
   AcGeVector3d m_viewDirection{0.0, 0.0, 1.0};
   AcGePoint2d m_viewCenter;

@@ -33,12 +33,14 @@ Acad::ErrorStatus AcDbViewport::setWidth(double width) {
 Acad::ErrorStatus AcDbViewport::setOn() {
   host::entities::beginChange(this);
   m_on = true;
+  if (m_status == 0) m_status = 1;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbViewport::setOff() {
   host::entities::beginChange(this);
   m_on = false;
+  m_status = 0;
   return Acad::eOk;
 }
 

@@ -3,7 +3,8 @@
 //        Vector3d view direction, Point2d view centre, Point3d view target, Double twist,
 //        Double view height, Double lens length, Bool non-rectangular clipping, clip entity
 //        (hard pointer), Point3d UCS origin, Vector3d UCS X axis, Vector3d UCS Y axis, Bool on.
-//   DXF: VIEWPORT (HostDxfCommon.h); 68 (status) is 0 for a viewport that is off, else 1.
+//   DXF: VIEWPORT (HostDxfCommon.h); 68 (status) is 0 for a viewport that is off, else 1 (the
+//        status read is kept for what it tells of the layout's own viewport).
 #include <cmath>
 
 #include "AcDbDwgFiler.h"
@@ -91,6 +92,7 @@ Acad::ErrorStatus AcDbViewport::dwgInFields(AcDbDwgFiler* filer) {
   m_ucsXAxis = ucsX;
   m_ucsYAxis = ucsY;
   m_on = on;
+  m_status = on ? 1 : 0;
   return Acad::eOk;
 }
 
@@ -172,6 +174,7 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
   m_width = width;
   m_number = number;
   m_on = onStatus != 0;
+  m_status = onStatus;
   m_perspective = (status & kPerspective) != 0;
   m_viewDirection = direction;
   m_viewCenter = viewCenter;

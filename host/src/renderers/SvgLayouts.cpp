@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include <strings.h>
 
@@ -156,6 +157,78 @@ AcDbExtents shownSheet(const AcDbViewport& viewport) {
   return sheet;
 }
 
+// A viewport whose view puts each point of its rectangle where it stands shows the sheet in
+// place, as a layout's own viewport does, not a view of the model.
+bool showsItsOwnSheet(const AcDbViewport& viewport) {
+  if (!(viewport.width() > 0.0 && viewport.height() > 0.0)) return false;
+  const AcGeMatrix3d modelToPaper = hostModelToPaperTransform(viewport);
+  const double tolerance = 1e-6 * std::max(viewport.width(), viewport.height());
+  const AcGePoint3d center = viewport.centerPoint();
+  for (const AcGeVector3d& corner : {AcGeVector3d(-viewport.width() / 2.0, -viewport.height() / 2.0, 0.0),
+                                     AcGeVector3d(viewport.width() / 2.0, -viewport.height() / 2.0, 0.0),
+                                     AcGeVector3d(-viewport.width() / 2.0, viewport.height() / 2.0, 0.0)}) {
+    const AcGePoint3d p = center + corner;
+    if (!((modelToPaper * p).distanceTo(p) <= tolerance)) return false;
+  }
+  return true;
+}
+
+// A layout's own viewport, the sheet, and the notice that says how it was found where its
+// number did not tell (empty where it did).
+struct SheetViewport {
+  const AcDbViewport* viewport = nullptr;
+  std::string notice;
+};
+
+// The layout's own viewport among its viewports in drawing order: the one numbered 1. Files
+// whose writer numbers none mark it by its status 1 or put it first; but this host and other
+// writers give every viewport that is on status 1 (a .cdw keeps no other), and the layouts
+// this host writes hold views of the model alone, so a viewport is found so only where it
+// shows the sheet.
+SheetViewport sheetViewport(const std::vector<const AcDbViewport*>& viewports) {
+  for (const AcDbViewport* viewport : viewports)
+    if (viewport->number() == 1) return {viewport, ""};
+  const auto statusOne = [](const AcDbViewport* viewport) { return viewport->hostStatus() == 1; };
+  const bool byStatus = std::any_of(viewports.begin(), viewports.end(), statusOne);
+  const AcDbViewport* found = nullptr;
+  if (byStatus) {
+    const auto it = std::find_if(viewports.begin(), viewports.end(), [&](const AcDbViewport* viewport) {
+      return statusOne(viewport) && showsItsOwnSheet(*viewport);
+    });
+    if (it != viewports.end()) found = *it;
+  } else if (!viewports.empty() && showsItsOwnSheet(*viewports.front())) {
+    found = viewports.front();
+  }
+  if (found == nullptr) return {};
+  char handle[17];
+  found->objectId().handle().getIntoAsciiBuffer(handle);
+  return {found, std::string("VIEWPORT (handle ") + handle + ", numbered " + std::to_string(found->number()) +
+                     ", taken for the layout's own viewport " +
+                     (byStatus ? "by its status 1" : "as the first in its drawing order, none having status 1") +
+                     ": the sheet, not a view of the model)"};
+}
+
+// While a layout is drawn its own viewport is number 1, as the host numbers the viewports of
+// the layout it shows: whatever asks a viewport's number (its frame, sizes on paper) sees the
+// sheet. The number read is given back afterwards.
+class NumberedWhileShown {
+ public:
+  explicit NumberedWhileShown(AcDbViewport* viewport) : m_viewport(viewport) {
+    if (m_viewport == nullptr) return;
+    m_number = m_viewport->number();
+    m_viewport->hostSetNumber(1);
+  }
+  ~NumberedWhileShown() {
+    if (m_viewport != nullptr) m_viewport->hostSetNumber(m_number);
+  }
+  NumberedWhileShown(const NumberedWhileShown&) = delete;
+  NumberedWhileShown& operator=(const NumberedWhileShown&) = delete;
+
+ private:
+  AcDbViewport* m_viewport;
+  int m_number = 1;
+};
+
 }  // namespace
 
 bool SvgRenderer::drawViewport(const AcDbViewport& viewport, host::svg::BoundedViewportDraw& viewportDraw,
@@ -208,14 +281,19 @@ bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) 
 
   // The layout's own viewport is the sheet: paper-space entities are drawn in it.
   m_viewportDraw.view = HostViewSetup{};
-  std::vector<const AcDbViewport*> shownThrough;
+  std::vector<const AcDbViewport*> viewports;
   for (AcDbObjectId id : drawOrder(*block)) {
     const auto* viewport = dynamic_cast<const AcDbViewport*>(id.hostObject());
-    if (viewport == nullptr || viewport->isErased()) continue;
-    if (viewport->number() == 1) {
-      m_viewportDraw.view.viewportObjectId = id;
-      continue;
-    }
+    if (viewport != nullptr && !viewport->isErased()) viewports.push_back(viewport);
+  }
+  const SheetViewport sheet = sheetViewport(viewports);
+  if (sheet.viewport != nullptr) m_viewportDraw.view.viewportObjectId = sheet.viewport->objectId();
+  if (!sheet.notice.empty()) m_notDrawn.emplace(sheet.viewport->objectId(), sheet.notice);
+  const NumberedWhileShown numbered(
+      sheet.notice.empty() ? nullptr : dynamic_cast<AcDbViewport*>(sheet.viewport->objectId().hostObject()));
+  std::vector<const AcDbViewport*> shownThrough;
+  for (const AcDbViewport* viewport : viewports) {
+    if (viewport == sheet.viewport || viewport->number() == 1) continue;  // a viewport numbered 1 shows no model
     if (viewport->isOn() && viewport->width() > 0.0 && viewport->height() > 0.0) shownThrough.push_back(viewport);
   }
   // Each viewport draws and counts only what can meet its view.

@@ -392,19 +392,32 @@ TEST_F(LayoutFixture, ViewsAlongOtherDirectionsProjectParallelAndTiltCircles) {
   }
 }
 
+// Paper-space entities draw in the sheet's viewport, in paper coordinates: the viewport
+// numbered 1, or one that shows the sheet in place found by its status, which is number 1 while
+// its layout is drawn (it draws no frame) and keeps its own number, named in a notice.
 TEST_F(LayoutFixture, PaperSpaceEntitiesDrawInTheSheetsViewport) {
-  const AcDbViewport* sheet = addViewport(1, AcGePoint3d(148.5, 105, 0), 297, 210);
+  AcDbViewport* sheet = addViewport(1, AcGePoint3d(148.5, 105, 0), 297, 210, [](AcDbViewport& v) {
+    v.setViewCenter(AcGePoint2d(148.5, 105));
+    v.setViewHeight(210);
+  });
   auto* entity = testsupport::appendEntity(db.paperSpaceId(), new ViewedEntity());
-
-  SvgRenderer renderer(db);
-  std::string error;
-  ASSERT_TRUE(renderer.drawLayout("Layout1", error)) << error;
-  EXPECT_TRUE(renderer.viewports().empty());
-  ASSERT_EQ(entity->seen.size(), 1u);
-  EXPECT_EQ(entity->seen[0].objectId, sheet->objectId());
-  // Paper coordinates as drawn.
-  ASSERT_FALSE(renderer.primitives().empty());
-  expectPoint(renderer.primitives()[0].points[1], 200, 50);
+  for (const int number : {1, -1}) {
+    SCOPED_TRACE(number);
+    sheet->hostSetNumber(number);
+    entity->seen.clear();
+    SvgRenderer renderer(db);
+    std::string error;
+    ASSERT_TRUE(renderer.drawLayout("Layout1", error)) << error;
+    EXPECT_TRUE(renderer.viewports().empty());
+    ASSERT_EQ(entity->seen.size(), 1u);
+    EXPECT_EQ(entity->seen[0].objectId, sheet->objectId());
+    // Paper coordinates as drawn.
+    ASSERT_FALSE(renderer.primitives().empty());
+    expectPoint(renderer.primitives()[0].points[1], 200, 50);
+    EXPECT_EQ(renderer.document().find("M0,0l297,0"), std::string::npos);
+    EXPECT_EQ(sheet->number(), number);
+    EXPECT_EQ(renderer.notDrawn().size(), number == 1 ? 0u : 1u);
+  }
 }
 
 // A layout that draws nothing is its blank sheet: the rectangle of its own viewport, else A4
