@@ -755,7 +755,7 @@ print(d.modelspace().query('ACAD_PROXY_ENTITY[layer=="Damaged"]')[0].dxf.handle)
   EXPECT_NE(svg.find("<path d=\"M800,360l90,0 0,8 -90,0z\" stroke=\"#0000ff\" class=\"lw25\" fill=\"#0000ff\"/>"),
             std::string::npos)
       << svg;
-  EXPECT_EQ(svg.find("ff0000"), std::string::npos) << svg;
+  EXPECT_EQ(svg.find("#00ff00"), std::string::npos) << svg;
   EXPECT_EQ(occurrences(svg, "<path"), 2u) << svg;
   EXPECT_NE(render.err.find("notice: layout Model: not drawn: 1 ACAD_PROXY_ENTITY (handle " + damaged +
                             ": what its proxy graphics draw under a matrix pushed and never popped), kept unchanged"),
