@@ -291,14 +291,18 @@ class Walk {
   void run() {
     bool fill = false;
     for (std::size_t i = 0; i < m_commands.size(); ++i) {
-      const Entry& entry = m_commands[i];
-      const Command type = entry.type;
-      CommandReader in(entry.data, entry.size);
-      if (isPush(type)) push(i);
-      else if (type == Command::kPopMatrix) pop();
-      else if (m_draw == nullptr) {
-        if (drawable(type) && m_leftOutBy != nullptr) leftOut(m_leftOutBy);
-      } else if (!applyTrait(type, in, m_draw->subEntityTraits(), m_db, fill)) {
+      const Command type = m_commands[i].type;
+      CommandReader in(m_commands[i].data, m_commands[i].size);
+      if (isPush(type)) {
+        push(i);
+      } else if (type == Command::kPopMatrix) {
+        pop();
+      } else if (m_draw != nullptr && applyTrait(type, in, m_draw->subEntityTraits(), m_db, fill)) {
+        continue;  // traits hold after a pop, as the host's do
+      } else if (m_leftOutBy != nullptr) {
+        if (drawable(type)) leftOut(m_leftOutBy);
+        if (fillable(type)) fill = false;  // the fill was for the primitive left out
+      } else if (m_draw != nullptr) {
         draw(type, in, fill);
       }
     }
@@ -335,13 +339,9 @@ class Walk {
   }
   void draw(Command type, CommandReader& in, bool& fill) {
     AcGiSubEntityTraits& traits = m_draw->subEntityTraits();
-    if (m_leftOutBy != nullptr) {
-      if (drawable(type)) leftOut(m_leftOutBy);
-    } else {
-      if (fillable(type)) traits.setFillType(fill ? kAcGiFillAlways : kAcGiFillNever);
-      drawPrimitive(type, in, m_draw->geometry());
-    }
-    // The fill holds for the one primitive after it, drawn or left out.
+    if (fillable(type)) traits.setFillType(fill ? kAcGiFillAlways : kAcGiFillNever);
+    drawPrimitive(type, in, m_draw->geometry());
+    // The fill holds for the one primitive after it.
     if (fillable(type) && fill) {
       traits.setFillType(kAcGiFillNever);
       fill = false;
