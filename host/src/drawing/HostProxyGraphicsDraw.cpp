@@ -230,19 +230,35 @@ struct Entry {
   std::size_t size;
 };
 
-// The commands the header counts, each found by its size word, up to a damaged one.
-std::vector<Entry> commandsOf(const std::vector<std::uint8_t>& graphics) {
-  std::vector<Entry> entries;
-  if (graphics.size() < 8) return entries;
+// Each command the header counts, found by its size word, up to a damaged one.
+template <class Each>
+void forEachCommand(const std::vector<std::uint8_t>& graphics, Each each) {
+  if (graphics.size() < 8) return;
   const std::uint32_t count = word(graphics, 4);
   std::size_t at = 8;
   for (std::uint32_t i = 0; i < count && graphics.size() - at >= 8; ++i) {
     const std::uint32_t size = word(graphics, at);
     if (size < 8 || size > graphics.size() - at) break;
-    entries.push_back(Entry{static_cast<Command>(word(graphics, at + 4)), graphics.data() + at + 8, size - 8});
+    each(Entry{static_cast<Command>(word(graphics, at + 4)), graphics.data() + at + 8, size - 8});
     at += size;
   }
-  return entries;
+}
+
+// Whether each push, in the order of the stream, has its pop: one that has not leaves its
+// part out from the start.
+std::vector<bool> pushesPopped(const std::vector<std::uint8_t>& graphics) {
+  std::vector<bool> popped;
+  std::vector<std::size_t> open;
+  forEachCommand(graphics, [&](const Entry& entry) {
+    if (isPush(entry.type)) {
+      open.push_back(popped.size());
+      popped.push_back(false);
+    } else if (entry.type == Command::kPopMatrix && !open.empty()) {
+      popped[open.back()] = true;
+      open.pop_back();
+    }
+  });
+  return popped;
 }
 
 // The matrix of a push (16 numbers row by row, the translation in the last column), or why it
@@ -271,41 +287,33 @@ const char* readMatrix(const Entry& push, AcGeMatrix3d& matrix) {
 // Without a draw it only finds what would be left out.
 class Walk {
  public:
-  Walk(const std::vector<Entry>& commands, AcGiWorldDraw* draw, AcDbDatabase* db)
-      : m_commands(commands), m_draw(draw), m_db(db), m_popped(commands.size(), false) {
-    // Which pushes are popped, so that one that is not leaves its part out from the start.
-    std::vector<std::size_t> open;
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-      if (isPush(commands[i].type)) open.push_back(i);
-      else if (commands[i].type == Command::kPopMatrix && !open.empty()) {
-        m_popped[open.back()] = true;
-        open.pop_back();
-      }
-    }
-  }
+  Walk(const std::vector<std::uint8_t>& graphics, AcGiWorldDraw* draw, AcDbDatabase* db)
+      : m_graphics(graphics), m_draw(draw), m_db(db), m_popped(pushesPopped(graphics)) {}
   ~Walk() {
     for (const Frame& frame : m_frames)
       if (frame.applied) m_draw->geometry().popModelTransform();
   }
 
+  bool pushes() const { return !m_popped.empty(); }
+
   void run() {
     bool fill = false;
-    for (std::size_t i = 0; i < m_commands.size(); ++i) {
-      const Command type = m_commands[i].type;
-      CommandReader in(m_commands[i].data, m_commands[i].size);
+    forEachCommand(m_graphics, [&](const Entry& entry) {
+      const Command type = entry.type;
+      CommandReader in(entry.data, entry.size);
       if (isPush(type)) {
-        push(i);
+        push(entry);
       } else if (type == Command::kPopMatrix) {
         pop();
       } else if (m_draw != nullptr && applyTrait(type, in, m_draw->subEntityTraits(), m_db, fill)) {
-        continue;  // traits hold after a pop, as the host's do
+        // traits hold after a pop, as the host's do
       } else if (m_leftOutBy != nullptr) {
         if (drawable(type)) leftOut(m_leftOutBy);
         if (fillable(type)) fill = false;  // the fill was for the primitive left out
       } else if (m_draw != nullptr) {
         draw(type, in, fill);
       }
-    }
+    });
   }
 
   // Why parts were left out, each reason once.
@@ -321,10 +329,11 @@ class Walk {
     const char* leftOutBy;  // the outermost push left out, in force inside this one
   };
 
-  void push(std::size_t at) {
+  void push(const Entry& entry) {
     AcGeMatrix3d matrix;
     const char* why = m_leftOutBy;
-    if (why == nullptr) why = m_popped[at] ? readMatrix(m_commands[at], matrix) : "a matrix pushed and never popped";
+    if (why == nullptr) why = m_popped[m_pushes] ? readMatrix(entry, matrix) : "a matrix pushed and never popped";
+    ++m_pushes;
     const bool applied = why == nullptr;
     if (applied && m_draw != nullptr) m_draw->geometry().pushModelTransform(matrix);
     m_frames.push_back(Frame{applied && m_draw != nullptr, m_leftOutBy});
@@ -351,10 +360,11 @@ class Walk {
     if (std::find(m_reasons.begin(), m_reasons.end(), why) == m_reasons.end()) m_reasons.emplace_back(why);
   }
 
-  const std::vector<Entry>& m_commands;
+  const std::vector<std::uint8_t>& m_graphics;
   AcGiWorldDraw* m_draw;
   AcDbDatabase* m_db;
-  std::vector<bool> m_popped;  // by command: a push that its pop ends
+  const std::vector<bool> m_popped;  // by push: one that its pop ends
+  std::size_t m_pushes = 0;          // pushes walked so far
   std::vector<Frame> m_frames;
   const char* m_leftOutBy = nullptr;  // why what is drawn now is left out
   std::vector<std::string> m_reasons;
@@ -364,14 +374,13 @@ class Walk {
 
 bool hostDrawProxyGraphics(const std::vector<std::uint8_t>& graphics, AcGiWorldDraw* draw, AcDbDatabase* db) {
   if (draw == nullptr || graphics.size() < 8 || word(graphics, 4) == 0) return false;
-  const std::vector<Entry> commands = commandsOf(graphics);
-  Walk(commands, draw, db).run();
+  Walk(graphics, draw, db).run();
   return true;
 }
 
 std::string hostProxyGraphicsLeftOut(const std::vector<std::uint8_t>& graphics) {
-  const std::vector<Entry> commands = commandsOf(graphics);
-  Walk walk(commands, nullptr, nullptr);
+  Walk walk(graphics, nullptr, nullptr);
+  if (!walk.pushes()) return {};
   walk.run();
   return walk.leftOut();
 }
