@@ -711,6 +711,58 @@ d.saveas('held.dxf')
       << render.err;
 }
 
+// A table kept as a proxy whose graphics move it before drawing, as another program writes it:
+// the header fill lands where the matrix puts it (ezdxf decodes it there too), and a proxy whose
+// matrix is never popped shows nothing of what it governs and is named, with its handle.
+TEST_F(CadhostTest, AProxyDrawsWhatItsPushedMatrixGovernsWhereTheMatrixPutsIt) {
+  const std::string make = R"(import struct, ezdxf
+from ezdxf.proxygraphic import ProxyGraphic
+def command(kind, data=b''):
+    return struct.pack('<ii', 8 + len(data), kind) + data
+def graphics(*commands):
+    body = b''.join(commands)
+    return struct.pack('<ii', 8 + len(body), len(commands)) + body
+move = command(29, struct.pack('<16d', 1, 0, 0, 800, 0, 1, 0, -360, 0, 0, 1, 0, 0, 0, 0, 1))
+fill = command(7, struct.pack('<i12d', 4, 0, 0, 0, 90, 0, 0, 90, -8, 0, 0, -8, 0))
+graphic = {'Table': graphics(command(14, struct.pack('<i', 5)), move, command(20, struct.pack('<i', 1)), fill,
+                             command(31)),
+           'Damaged': graphics(command(14, struct.pack('<i', 3)), move, fill)}
+d = ezdxf.new('R2010')
+m = d.modelspace()
+m.add_line((0, 0), (10, 0))
+for layer in graphic:
+    d.layers.add(layer)
+    m.new_entity('ACAD_PROXY_ENTITY', {'layer': layer})
+d.saveas('table.dxf')
+text = open('table.dxf').read()
+for layer, data in graphic.items():
+    at = text.index('  8\n%s\n' % layer, text.index('ACAD_PROXY_ENTITY\n')) + len('  8\n%s\n' % layer)
+    own = '100\nAcDbProxyEntity\n 90\n498\n 91\n499\n 92\n%d\n310\n%s\n 93\n0\n 95\n0\n 70\n0\n' % (len(data), data.hex().upper())
+    text = text[:at] + own + text[at:]
+open('table.dxf', 'w').write(text)
+d = ezdxf.readfile('table.dxf')
+table = d.modelspace().query('ACAD_PROXY_ENTITY[layer=="Table"]')[0]
+header = list(ProxyGraphic(table.proxy_graphic, d).virtual_entities())[0]  # a filled polygon: a hatch
+assert [tuple(v)[:2] for v in header.paths[0].vertices] == [(800, -360), (890, -360), (890, -368), (800, -368)]
+print(d.modelspace().query('ACAD_PROXY_ENTITY[layer=="Damaged"]')[0].dxf.handle)
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  const std::string printed = readFile(m_folder / "stdout");
+  const std::string damaged = printed.substr(0, printed.find('\n'));
+  const Result render = cadhost("render table.dxf -o table.svg");
+  EXPECT_EQ(render.status, 0) << render.err;
+  const std::string svg = readFile(m_folder / "table.svg");
+  EXPECT_NE(svg.find("<path d=\"M800,360l90,0 0,8 -90,0z\" stroke=\"#0000ff\" class=\"lw25\" fill=\"#0000ff\"/>"),
+            std::string::npos)
+      << svg;
+  EXPECT_EQ(svg.find("#00ff00"), std::string::npos) << svg;
+  EXPECT_EQ(occurrences(svg, "<path"), 2u) << svg;
+  EXPECT_NE(render.err.find("notice: layout Model: not drawn: 1 ACAD_PROXY_ENTITY (handle " + damaged +
+                            ": what its proxy graphics draw under a matrix pushed and never popped), kept unchanged"),
+            std::string::npos)
+      << damaged << "\n" << render.err;
+}
+
 // A layer of true colour black, where templates put their titles and field tables, shows on the
 // dark model picture as colour 7 does, and stays black on a sheet's white.
 TEST_F(CadhostTest, TrueBlackShowsOnTheDarkModelPicture) {

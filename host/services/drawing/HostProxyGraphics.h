@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "HostApi.h"
@@ -33,7 +34,8 @@ class HOST_API HostProxyGraphicsWorldDraw : public HostRecordingWorldDraw {
   std::vector<std::uint8_t> toBytes(AcDbDatabase* db) const;
 };
 
-// The command types of the binary form that the recorder writes.
+// The command types of the binary form that the recorder writes, and the model transforms
+// that the reader follows.
 enum class HostProxyGraphicsCommand : std::int32_t {
   kExtents = 1,
   kCircle = 2,
@@ -56,6 +58,11 @@ enum class HostProxyGraphicsCommand : std::int32_t {
   kLineweight = 23,
   kLinetypeScale = 24,
   kThickness = 25,
+  // Read, never written: a push's matrix is 16 numbers row by row, the translation in the last
+  // column; the other form's layout is not known here.
+  kPushMatrix = 29,
+  kPushMatrix2 = 30,
+  kPopMatrix = 31,
 };
 
 // Encodes recorded primitives (world coordinates) in the binary form. Empty when there are
@@ -77,8 +84,16 @@ HOST_API bool hostIsCustomEntity(const AcDbEntity* entity);
 // Draws proxy graphics in the binary form (as the recorder writes them, and other writers'
 // commands of the same kinds) on a world draw: primitives with their colour, true colour,
 // layer and linetype (indices into the database's tables in DXF order), lineweight, linetype
-// scale, thickness, marker and fill. Commands of other kinds (matrices, TEXT2, lightweight
-// polylines ...) are skipped by their size. False when the graphics hold no commands or their
-// header is damaged; a damaged command ends the drawing there.
+// scale, thickness, marker and fill. What lies between a pushed matrix and its pop is drawn
+// through the matrix, composed with those pushed before it, as a block's content is; a matrix
+// that cannot be applied (damaged, not invertible, with perspective, of the other form, or
+// never popped) leaves what it governs undrawn (hostProxyGraphicsLeftOut says why). Commands
+// of other kinds (clips, TEXT2, lightweight polylines ...) are skipped by their size. False
+// when the graphics hold no commands or their header is damaged; a damaged command ends the
+// drawing there.
 HOST_API bool hostDrawProxyGraphics(const std::vector<std::uint8_t>& graphics, AcGiWorldDraw* draw,
                                     AcDbDatabase* db);
+// Why hostDrawProxyGraphics leaves primitives of the graphics undrawn under a matrix, each reason
+// once ("a matrix that cannot be inverted, a matrix pushed and never popped"); empty when it
+// leaves none.
+HOST_API std::string hostProxyGraphicsLeftOut(const std::vector<std::uint8_t>& graphics);

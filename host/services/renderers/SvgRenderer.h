@@ -87,7 +87,8 @@ struct SpaceView;
 //    off draws what its block holds on other layers; on a frozen layer it draws nothing.
 //  - A proxy entity draws its proxy graphics; a proxy without them draws nothing and is
 //    counted under its kind (notDrawn()): the DXF name of a standard entity the host keeps
-//    without modelling it (ELLIPSE, DIMENSION ...), else the class it stands for. Inside a
+//    without modelling it (ELLIPSE, DIMENSION ...), else the class it stands for. What its
+//    graphics leave undrawn under a matrix that cannot be applied is named with its handle. Inside a
 //    block a proxy draws nothing and is counted so. The attributes of a block insert, which
 //    the host keeps with it unmodelled, are not drawn either and are counted as ATTRIB, in
 //    blocks too.
@@ -252,6 +253,8 @@ class HOST_API SvgRenderer {
   // graphics at the top only) and the attributes of its inserts, through the blocks inserted in
   // it; what is not shown there (shownOn) is not named.
   void noteUndrawnIn(AcDbObjectId blockId, AcDbObjectId layerId, int depth);
+  // A proxy whose graphics leave parts undrawn under a matrix is named with why.
+  void noteLeftOut(AcDbObjectId id, const AcDbEntity& entity);
   // The block's entities, those a viewport's window shows where one is given.
   bool drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldDraw, host::svg::BoundedViewportDraw& viewportDraw,
                  std::string& error, const host::svg::ViewWindow* window = nullptr);

@@ -1,6 +1,9 @@
 // Proxy graphics read back: each command of the binary form drawn on a world draw.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <optional>
+#include <string>
+#include <vector>
 
 #include "AcDbDatabase.h"
 #include "AcDbSymbolTable.h"
@@ -199,29 +202,185 @@ std::uint32_t word(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 
 bool fillable(Command type) { return type == Command::kPolygon || type == Command::kMesh || type == Command::kShell; }
 
-}  // namespace
+bool drawable(Command type) {
+  switch (type) {
+    case Command::kCircle:
+    case Command::kCircleThreePoints:
+    case Command::kCircularArc:
+    case Command::kCircularArcThreePoints:
+    case Command::kPolyline:
+    case Command::kPolygon:
+    case Command::kMesh:
+    case Command::kShell:
+    case Command::kText:
+    case Command::kXline:
+    case Command::kRay:
+      return true;
+    default:
+      return false;
+  }
+}
 
-bool hostDrawProxyGraphics(const std::vector<std::uint8_t>& graphics, AcGiWorldDraw* draw, AcDbDatabase* db) {
-  if (draw == nullptr || graphics.size() < 8) return false;
+bool isPush(Command type) { return type == Command::kPushMatrix || type == Command::kPushMatrix2; }
+
+// One command of the stream: its type and its data.
+struct Entry {
+  Command type;
+  const std::uint8_t* data;
+  std::size_t size;
+};
+
+// Each command the header counts, found by its size word, up to a damaged one.
+template <class Each>
+void forEachCommand(const std::vector<std::uint8_t>& graphics, Each each) {
+  if (graphics.size() < 8) return;
   const std::uint32_t count = word(graphics, 4);
-  if (count == 0) return false;
-  AcGiSubEntityTraits& traits = draw->subEntityTraits();
-  bool fill = false;
   std::size_t at = 8;
   for (std::uint32_t i = 0; i < count && graphics.size() - at >= 8; ++i) {
     const std::uint32_t size = word(graphics, at);
     if (size < 8 || size > graphics.size() - at) break;
-    const auto type = static_cast<Command>(word(graphics, at + 4));
-    CommandReader in(graphics.data() + at + 8, size - 8);
+    each(Entry{static_cast<Command>(word(graphics, at + 4)), graphics.data() + at + 8, size - 8});
     at += size;
-    if (applyTrait(type, in, traits, db, fill)) continue;
+  }
+}
+
+// Whether each push, in the order of the stream, has its pop: one that has not leaves its
+// part out from the start.
+std::vector<bool> pushesPopped(const std::vector<std::uint8_t>& graphics) {
+  std::vector<bool> popped;
+  std::vector<std::size_t> open;
+  forEachCommand(graphics, [&](const Entry& entry) {
+    if (isPush(entry.type)) {
+      open.push_back(popped.size());
+      popped.push_back(false);
+    } else if (entry.type == Command::kPopMatrix && !open.empty()) {
+      popped[open.back()] = true;
+      open.pop_back();
+    }
+  });
+  return popped;
+}
+
+// The matrix of a push (16 numbers row by row, the translation in the last column), or why it
+// cannot be a model transform: what it would draw would be misplaced or collapsed.
+const char* readMatrix(const Entry& push, AcGeMatrix3d& matrix) {
+  if (push.type != Command::kPushMatrix) return "a matrix command of a form this reader does not know";
+  CommandReader in(push.data, push.size);
+  for (auto& row : matrix.entry)
+    for (double& value : row) value = in.real();
+  if (!in.ok()) return "a damaged matrix (fewer than 16 numbers)";
+  for (const auto& row : matrix.entry)
+    for (double value : row)
+      if (!std::isfinite(value)) return "a damaged matrix (numbers that are not finite)";
+  const auto& m = matrix.entry;
+  if (m[3][0] != 0.0 || m[3][1] != 0.0 || m[3][2] != 0.0 || m[3][3] != 1.0) return "a matrix with perspective";
+  // Invertible by the volume its axes span against the most they could span at their lengths,
+  // so that a small scale is not taken for a collapse.
+  const AcGeVector3d x(m[0][0], m[1][0], m[2][0]), y(m[0][1], m[1][1], m[2][1]), z(m[0][2], m[1][2], m[2][2]);
+  const double volume = std::fabs(x.dotProduct(y.crossProduct(z)));
+  if (!(volume > 1e-12 * x.length() * y.length() * z.length())) return "a matrix that cannot be inverted";
+  return nullptr;
+}
+
+// Walks the commands with the model transforms they push: a push that cannot be applied leaves
+// everything up to its pop undrawn, pushes inside it included, and what it leaves is named.
+// Without a draw it only finds what would be left out.
+class Walk {
+ public:
+  Walk(const std::vector<std::uint8_t>& graphics, AcGiWorldDraw* draw, AcDbDatabase* db)
+      : m_graphics(graphics), m_draw(draw), m_db(db), m_popped(pushesPopped(graphics)) {}
+  ~Walk() {
+    for (const Frame& frame : m_frames)
+      if (frame.applied) m_draw->geometry().popModelTransform();
+  }
+
+  bool pushes() const { return !m_popped.empty(); }
+
+  void run() {
+    bool fill = false;
+    forEachCommand(m_graphics, [&](const Entry& entry) {
+      const Command type = entry.type;
+      CommandReader in(entry.data, entry.size);
+      if (isPush(type)) {
+        push(entry);
+      } else if (type == Command::kPopMatrix) {
+        pop();
+      } else if (m_draw != nullptr && applyTrait(type, in, m_draw->subEntityTraits(), m_db, fill)) {
+        // traits hold after a pop, as the host's do
+      } else if (m_leftOutBy != nullptr) {
+        if (drawable(type)) leftOut(m_leftOutBy);
+        if (fillable(type)) fill = false;  // the fill was for the primitive left out
+      } else if (m_draw != nullptr) {
+        draw(type, in, fill);
+      }
+    });
+  }
+
+  // Why parts were left out, each reason once.
+  std::string leftOut() const {
+    std::string text;
+    for (const std::string& why : m_reasons) text += (text.empty() ? "" : ", ") + why;
+    return text;
+  }
+
+ private:
+  struct Frame {
+    bool applied;
+    const char* leftOutBy;  // the outermost push left out, in force inside this one
+  };
+
+  void push(const Entry& entry) {
+    AcGeMatrix3d matrix;
+    const char* why = m_leftOutBy;
+    if (why == nullptr) why = m_popped[m_pushes] ? readMatrix(entry, matrix) : "a matrix pushed and never popped";
+    ++m_pushes;
+    const bool applied = why == nullptr;
+    if (applied && m_draw != nullptr) m_draw->geometry().pushModelTransform(matrix);
+    m_frames.push_back(Frame{applied && m_draw != nullptr, m_leftOutBy});
+    m_leftOutBy = why;
+  }
+  // A pop with no push left to end is skipped.
+  void pop() {
+    if (m_frames.empty()) return;
+    if (m_frames.back().applied) m_draw->geometry().popModelTransform();
+    m_leftOutBy = m_frames.back().leftOutBy;
+    m_frames.pop_back();
+  }
+  void draw(Command type, CommandReader& in, bool& fill) {
+    AcGiSubEntityTraits& traits = m_draw->subEntityTraits();
     if (fillable(type)) traits.setFillType(fill ? kAcGiFillAlways : kAcGiFillNever);
-    drawPrimitive(type, in, draw->geometry());
+    drawPrimitive(type, in, m_draw->geometry());
     // The fill holds for the one primitive after it.
     if (fillable(type) && fill) {
       traits.setFillType(kAcGiFillNever);
       fill = false;
     }
   }
+  void leftOut(const char* why) {
+    if (std::find(m_reasons.begin(), m_reasons.end(), why) == m_reasons.end()) m_reasons.emplace_back(why);
+  }
+
+  const std::vector<std::uint8_t>& m_graphics;
+  AcGiWorldDraw* m_draw;
+  AcDbDatabase* m_db;
+  const std::vector<bool> m_popped;  // by push: one that its pop ends
+  std::size_t m_pushes = 0;          // pushes walked so far
+  std::vector<Frame> m_frames;
+  const char* m_leftOutBy = nullptr;  // why what is drawn now is left out
+  std::vector<std::string> m_reasons;
+};
+
+}  // namespace
+
+bool hostDrawProxyGraphics(const std::vector<std::uint8_t>& graphics, AcGiWorldDraw* draw, AcDbDatabase* db) {
+  if (draw == nullptr || graphics.size() < 8 || word(graphics, 4) == 0) return false;
+  Walk(graphics, draw, db).run();
   return true;
+}
+
+std::string hostProxyGraphicsLeftOut(const std::vector<std::uint8_t>& graphics) {
+  Walk walk(graphics, nullptr, nullptr);
+  if (!walk.pushes()) return {};
+  walk.run();
+  return walk.leftOut();
 }

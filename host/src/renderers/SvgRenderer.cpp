@@ -17,6 +17,7 @@
 #include "AcRxClass.h"
 #include "DrawCost.h"
 #include "DrawOrder.h"
+#include "HostProxyGraphics.h"
 #include "SvgLayouts.h"
 #include "SvgPrimitives.h"
 
@@ -299,6 +300,7 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
         hostDrawEntity(entity, worldDraw, &viewportDraw);
         within = viewportDraw.count();
         checkDrawn(viewportDraw);
+        noteLeftOut(id, *entity);
         if (entity->isAProxy() && !m_drawing.drew && m_notDrawn.count(id) == 0)
           m_notDrawn.emplace(id, proxyKind(entity));
         if (const int attributes = m_db->hostKeptFollowingCount(id.handle(), "ATTRIB"))
@@ -326,6 +328,18 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
     }
   }
   return true;
+}
+
+// What a proxy's graphics leave undrawn under a matrix that cannot be applied: the proxy, by its
+// handle, and why.
+void SvgRenderer::noteLeftOut(AcDbObjectId id, const AcDbEntity& entity) {
+  const auto* proxy = AcDbProxyEntity::cast(&entity);
+  if (proxy == nullptr) return;
+  const std::string why = hostProxyGraphicsLeftOut(proxy->record().graphics);
+  if (why.empty()) return;
+  char handle[17] = "";
+  id.handle().getIntoAsciiBuffer(handle);
+  m_notDrawn.emplace(id, proxyKind(&entity) + " (handle " + handle + ": what its proxy graphics draw under " + why + ")");
 }
 
 SvgNotDrawn SvgRenderer::notDrawn() const {

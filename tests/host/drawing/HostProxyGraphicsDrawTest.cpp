@@ -1,0 +1,154 @@
+// Proxy graphics drawn back: streams built byte by byte from the documented command layout
+// (size, type, data; little-endian; the matrix of a push as 16 doubles row by row, the
+// translation in the last column), not as the host's recorder writes them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostProxyGraphics.h"
+#include "HostRecordingDraw.h"
+
+namespace {
+
+class Stream {
+ public:
+  Stream& command(std::int32_t type, const std::vector<std::uint8_t>& data = {}) {
+    put(m_body, static_cast<std::uint32_t>(8 + data.size()));
+    put(m_body, static_cast<std::uint32_t>(type));
+    m_body.insert(m_body.end(), data.begin(), data.end());
+    ++m_count;
+    return *this;
+  }
+  // The 16 entries of a push, row by row.
+  Stream& push(std::initializer_list<double> entries, std::int32_t type = 29) { return command(type, reals(entries)); }
+  Stream& translate(double x, double y) { return push({1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, 0, 0, 0, 0, 1}); }
+  Stream& pop() { return command(31); }
+  Stream& polygon(std::initializer_list<double> xy) { return points(7, xy); }
+  Stream& polyline(std::initializer_list<double> xy) { return points(6, xy); }
+
+  std::vector<std::uint8_t> bytes() const {
+    std::vector<std::uint8_t> out;
+    put(out, static_cast<std::uint32_t>(8 + m_body.size()));
+    put(out, static_cast<std::uint32_t>(m_count));
+    out.insert(out.end(), m_body.begin(), m_body.end());
+    return out;
+  }
+
+  static std::vector<std::uint8_t> reals(std::initializer_list<double> values) {
+    std::vector<std::uint8_t> out;
+    for (double value : values) {
+      std::uint64_t bits;
+      std::memcpy(&bits, &value, sizeof bits);
+      for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+    }
+    return out;
+  }
+
+ private:
+  static void put(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  }
+  // Points in the plan, given as x, y pairs.
+  Stream& points(std::int32_t type, std::initializer_list<double> xy) {
+    std::vector<std::uint8_t> data;
+    put(data, static_cast<std::uint32_t>(xy.size() / 2));
+    for (auto at = xy.begin(); at != xy.end(); at += 2) {
+      const std::vector<std::uint8_t> point = reals({at[0], at[1], 0.0});
+      data.insert(data.end(), point.begin(), point.end());
+    }
+    return command(type, data);
+  }
+
+  std::vector<std::uint8_t> m_body;
+  int m_count = 0;
+};
+
+// What was drawn, one primitive a line: its kind and its points in the plan.
+std::string drawn(const std::vector<HostDrawRecord>& records) {
+  std::ostringstream out;
+  for (const HostDrawRecord& record : records) {
+    out << (record.kind == HostDrawPrimitive::kPolygon ? "polygon" : "polyline");
+    for (const AcGePoint3d& p : record.points) out << ' ' << std::round(p.x * 1e6) / 1e6 << ',' << std::round(p.y * 1e6) / 1e6;
+    out << '\n';
+  }
+  return out.str();
+}
+
+}  // namespace
+
+// What follows a pushed matrix is drawn through it, composed with those pushed before, until
+// its pop; a matrix that cannot be applied leaves what it governs undrawn, and says why.
+TEST(HostProxyGraphicsDraw, WhatAPushedMatrixGovernsIsDrawnThroughItOrLeftOutAndNamed) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* name;
+    Stream stream;
+    const char* drawn;
+    const char* leftOut;
+  } cases[] = {
+      {"a translation, then popped",
+       Stream().translate(800, -360).polygon({0, 0, 100, 0, 100, -10}).pop().polyline({0, 0, 1, 1}),
+       "polygon 800,-360 900,-360 900,-370\npolyline 0,0 1,1\n", ""},
+      {"a quarter turn pushed inside a translation",
+       Stream()
+           .translate(100, 0)
+           .push({0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})
+           .polygon({1, 0, 2, 0, 2, 1})
+           .pop()
+           .polyline({1, 0, 2, 0})
+           .pop()
+           .polyline({1, 0, 2, 0}),
+       "polygon 100,1 100,2 99,2\npolyline 101,0 102,0\npolyline 1,0 2,0\n", ""},
+      {"a matrix of scale 0",
+       Stream().push({0, 0, 0, 800, 0, 0, 0, -360, 0, 0, 0, 0, 0, 0, 0, 1}).polygon({0, 0, 100, 0, 100, -10}).pop()
+           .polyline({0, 0, 1, 1}),
+       "polyline 0,0 1,1\n", "a matrix that cannot be inverted"},
+      {"a push without its pop",
+       Stream().polyline({0, 0, 1, 1}).translate(800, -360).polygon({0, 0, 100, 0, 100, -10}),
+       "polyline 0,0 1,1\n", "a matrix pushed and never popped"},
+      {"a matrix cut short",
+       Stream().command(29, Stream::reals({1, 0, 0, 800, 0, 1, 0, -360, 0, 0, 1, 0, 0, 0, 0}))
+           .polygon({0, 0, 100, 0, 100, -10}).pop().polyline({0, 0, 1, 1}),
+       "polyline 0,0 1,1\n", "a damaged matrix (fewer than 16 numbers)"},
+      {"a matrix that is not a number",
+       Stream().push({1, 0, 0, nan, 0, 1, 0, -360, 0, 0, 1, 0, 0, 0, 0, 1}).polygon({0, 0, 100, 0, 100, -10}).pop()
+           .polyline({0, 0, 1, 1}),
+       "polyline 0,0 1,1\n", "a damaged matrix (numbers that are not finite)"},
+      {"a matrix with perspective",
+       Stream().push({1, 0, 0, 800, 0, 1, 0, -360, 0, 0, 1, 0, 0.001, 0, 0, 1}).polygon({0, 0, 100, 0, 100, -10}).pop()
+           .polyline({0, 0, 1, 1}),
+       "polyline 0,0 1,1\n", "a matrix with perspective"},
+      // The other form of push is not read: what it governs is not guessed at.
+      {"a push of the other form",
+       Stream().push({1, 0, 0, 800, 0, 1, 0, -360, 0, 0, 1, 0, 0, 0, 0, 1}, 30).polygon({0, 0, 100, 0, 100, -10}).pop()
+           .polyline({0, 0, 1, 1}),
+       "polyline 0,0 1,1\n", "a matrix command of a form this reader does not know"},
+      // An undrawn push holds what is pushed inside it undrawn too; the outer transform holds after it.
+      {"an inner matrix of scale 0",
+       Stream()
+           .translate(100, 0)
+           .push({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})
+           .translate(5, 5)
+           .polygon({0, 0, 1, 0, 1, 1})
+           .pop()
+           .pop()
+           .polyline({1, 0, 2, 0})
+           .pop(),
+       "polyline 101,0 102,0\n", "a matrix that cannot be inverted"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostRecordingWorldDraw draw;
+    EXPECT_TRUE(hostDrawProxyGraphics(c.stream.bytes(), &draw, nullptr));
+    EXPECT_EQ(drawn(draw.records()), c.drawn);
+    EXPECT_EQ(draw.recording().transformDepth(), 0u);
+    EXPECT_EQ(hostProxyGraphicsLeftOut(c.stream.bytes()), c.leftOut);
+  }
+}
