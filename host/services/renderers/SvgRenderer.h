@@ -206,8 +206,9 @@ class HOST_API SvgRenderer {
   // that can meet its view:
   // worldDraw, then viewportDraw in that viewport when worldDraw answered false, the viewport
   // draw answering that viewport's view), and the layout's own entities, drawn before them (in a
-  // plan view of the sheet whose viewport object is the layout's own viewport). False with a message when there
-  // is no such layout (the message lists the layouts) or drawing failed or passed the bound.
+  // plan view of the sheet whose viewport object is the layout's own viewport). False with a
+  // message when there is no such layout (the message lists the layouts) or drawing failed or
+  // passed the bound.
   bool drawLayout(const std::string& layoutName, std::string& error);
 
   // What drawLayout drew through one viewport.
