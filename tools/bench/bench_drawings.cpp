@@ -15,6 +15,9 @@
 // untimed run before the timing), "peak_B" (peak memory growth of one read, bytes per
 // entity), "resident_B" (what the read drawing holds, bytes per entity).
 //
+// SheetSvg: a sheet of four viewports over a block placed 100,000 times against model space
+// (sheetDrawing), with "peak_MB" (peak memory growth of one rendering).
+//
 // Sizes 10k and 100k; BENCH_DRAWINGS_1M=1 adds 1M (long: minutes and a few GB).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -28,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -41,10 +45,12 @@
 #include "AcDbDatabase.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLine.h"
+#include "AcDbMInsertBlock.h"
 #include "AcDbPolyline.h"
 #include "AcDbSymbolTable.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcDbText.h"
+#include "AcDbViewport.h"
 #include "AcRxDynamicLinker.h"
 #include "DxfFile.h"
 #include "HostReadReport.h"
@@ -491,6 +497,77 @@ void DxfReadKeys(benchmark::State& state) {
   timeRead(state, path, readDxfFile);
 }
 
+// A sheet of four viewports, each showing the whole of a block placed 100,000 times by one grid
+// insert (a line, a circle and an arc), beside model space: the sheet draws model space four
+// times, and should cost about four times its time and no more than its memory. sheet:0 is
+// model space, sheet:1 the layout; the closing table sets one against the other.
+AcDbDatabase& sheetDrawing() {
+  static std::unique_ptr<AcDbDatabase> db;
+  if (db) return *db;
+  db = std::make_unique<AcDbDatabase>();
+  acdbHostApplicationServices()->setWorkingDatabase(db.get());
+  AcDbBlockTable* blocks = nullptr;
+  if (db->getBlockTable(blocks, AcDb::kForWrite) != Acad::eOk) std::abort();
+  auto* block = new AcDbBlockTableRecord();
+  block->setName("CELL");
+  AcDbObjectId cell;
+  if (blocks->add(cell, block) != Acad::eOk) std::abort();
+  blocks->close();
+  for (AcDbEntity* part : std::initializer_list<AcDbEntity*>{
+           new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(8, 6, 0)),
+           new AcDbCircle(AcGePoint3d(4, 3, 0), AcGeVector3d::kZAxis, 2.5), new AcDbArc(AcGePoint3d(4, 3, 0), 3.5, 0.25, 2.5)}) {
+    if (block->appendAcDbEntity(part) != Acad::eOk) std::abort();
+    part->close();
+  }
+  block->close();
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) std::abort();
+  append(space, new AcDbMInsertBlock(AcGePoint3d(0, 0, 0), cell, 1000, 100, 10.0, 10.0));
+  space->close();
+  if (acdbOpenObject(space, db->paperSpaceId(), AcDb::kForWrite) != Acad::eOk) std::abort();
+  const auto viewport = [&](int number, double x, double y, double width, double height) {
+    auto* view = new AcDbViewport();
+    view->setCenterPoint(AcGePoint3d(x, y, 0));
+    view->setWidth(width);
+    view->setHeight(height);
+    view->hostSetNumber(number);
+    view->setViewCenter(AcGePoint2d(5000, 500));
+    view->setViewHeight(7000);  // the grid's 10,000 units across fill the width
+    append(space, view);
+  };
+  viewport(1, 148.5, 105, 297, 210);
+  for (int k = 0; k < 4; ++k) viewport(k + 2, 75 + 150 * (k % 2), 55 + 100 * (k / 2), 140, 90);
+  space->close();
+  return *db;
+}
+
+void SheetSvg(benchmark::State& state) {
+  AcDbDatabase& db = sheetDrawing();
+  const char* layout = state.range(0) == 1 ? "Layout1" : "Model";
+  const std::string path = (g_directory / "sheet.svg").string();
+  std::string error;
+  const auto render = [&] {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!renderLayoutSvg(db, layout, out, error)) state.SkipWithError(error.c_str());
+  };
+  firstRun(state, render);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    state.ResumeTiming();
+    if (!renderLayoutSvg(db, layout, out, error)) state.SkipWithError(error.c_str());
+    out.flush();
+  }
+  long peak = 0;
+  {
+    MemoryProbe probe;
+    render();
+    peak = probe.peak();
+  }
+  counters(state, peak);
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+}
+
 #ifdef TRV_BENCH_DXFLIB
 // The reference: dxflib parsing the file into its callbacks, counting what it finds.
 class Counting : public DL_CreationAdapter {
@@ -530,7 +607,7 @@ void DxflibParse(benchmark::State& state) {
 #endif
 
 const std::string kTimingOrder[] = {"DxflibParse", "DxfRead",       "DxfWrite",   "NativeRead",
-                                    "NativeWrite", "RegenerateSvg", "DxfReadKeys"};
+                                    "NativeWrite", "RegenerateSvg", "DxfReadKeys", "SheetSvg"};
 
 struct Registered {
   std::string name;
@@ -578,6 +655,12 @@ void registerAll() {
           ->ArgNames({"shape", "entries"})
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
+  for (long sheet : {0L, 1L})
+    benchmark::RegisterBenchmark("SheetSvg", SheetSvg)
+        ->Args({sheet, 100000})
+        ->ArgNames({"sheet", "places"})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 }
 
 // Prints as the console does and keeps each run's real time (the median when repeated) for
@@ -592,7 +675,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.run_type == Run::RT_Aggregate && !median) continue;
       const std::string name = run.run_name.function_name + "/" + run.run_name.args;
       Figure& figure = m_figures[name];
-      if (median || !figure.fromMedian) figure = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(), median};
+      const auto peak = run.counters.find("peak_MB");
+      if (median || !figure.fromMedian)
+        figure = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(), median,
+                  peak == run.counters.end() ? 0.0 : peak->second.value};
       m_order.push_back(name);
     }
   }
@@ -645,6 +731,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
       once.replace(shape, 7, "shape:0");
       std::printf("%-40s %14s\n", name.c_str(), ratio(m_figures[name].cpu, once).c_str());
     }
+    // The sheet of four viewports against model space: time and peak memory.
+    const auto model = m_figures.find("SheetSvg/sheet:0/places:100000");
+    const auto sheet = m_figures.find("SheetSvg/sheet:1/places:100000");
+    if (model != m_figures.end() && sheet != m_figures.end() && model->second.time > 0 && model->second.peakMB > 0) {
+      std::printf("\n%-40s %10s %10s %12s %12s\n", "sheet of 4 viewports", "real ms", "peak MB", "time x model",
+                  "peak x model");
+      std::printf("%-40s %10.1f %10.1f\n", "model space", model->second.time, model->second.peakMB);
+      std::printf("%-40s %10.1f %10.1f %12.2f %12.2f\n", "the sheet", sheet->second.time, sheet->second.peakMB,
+                  sheet->second.time / model->second.time, sheet->second.peakMB / model->second.peakMB);
+    }
   }
 
  private:
@@ -659,6 +755,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   struct Figure {
     double time = 0, cpu = 0;
     bool fromMedian = false;
+    double peakMB = 0;
   };
   std::map<std::string, Figure> m_figures;
   std::vector<std::string> m_order;

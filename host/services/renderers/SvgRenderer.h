@@ -206,9 +206,10 @@ class HOST_API SvgRenderer {
   // layout draws model space through each viewport that is on and not number 1 (every entity
   // that can meet its view:
   // worldDraw, then viewportDraw in that viewport when worldDraw answered false, the viewport
-  // draw answering that viewport's view), then the layout's own entities (in a plan view of the
-  // sheet whose viewport object is the layout's own viewport). False with a message when there
-  // is no such layout (the message lists the layouts) or drawing failed or passed the bound.
+  // draw answering that viewport's view), and the layout's own entities, drawn before them (in a
+  // plan view of the sheet whose viewport object is the layout's own viewport). False with a
+  // message when there is no such layout (the message lists the layouts) or drawing failed or
+  // passed the bound.
   bool drawLayout(const std::string& layoutName, std::string& error);
 
   // What drawLayout drew through one viewport.
@@ -219,12 +220,13 @@ class HOST_API SvgRenderer {
     // The outline of a clip boundary on the sheet, when the viewport is clipped by one (it
     // then takes the rectangle's place); empty otherwise.
     std::vector<AcGePoint3d> clipOutline;
-    std::vector<HostDrawRecord> primitives;  // in paper coordinates
+    std::vector<HostDrawRecord> primitives;  // in paper coordinates; none where converted as drawn
   };
 
-  // From now on model space is turned into SVG text entity by entity as it is drawn, and the
-  // primitives are let go: a large drawing never holds all its primitives at once. document()
-  // gives the same text; primitives() stays empty. Drawing a paper-space layout ends it.
+  // From now on model space, or a sheet's own entities and each of its viewports' pictures, is
+  // turned into SVG text entity by entity as it is drawn, and the primitives are let go: a
+  // large drawing never holds all its primitives at once. document() gives the same text;
+  // primitives() and each viewport's primitives stay empty.
   void convertAsDrawn();
 
   // Model space, or the paper-space layout's own entities in paper coordinates.
@@ -269,6 +271,8 @@ class HOST_API SvgRenderer {
   std::string document(host::svg::Bounds& drawn) const;
   // False with a message where a picture of what is drawn in the box does not fit.
   bool fits(const host::svg::Bounds& drawn, std::string& error) const;
+  // The document written, where it fits if checked.
+  bool writeDocument(std::ostream& out, std::string& error, bool checked) const;
   // The end of a refusal's message: what the drawing holds and the bound.
   std::string overBudget() const;
 
@@ -287,7 +291,16 @@ class HOST_API SvgRenderer {
   std::vector<ViewportPicture> m_viewports;
   struct Converted;
   std::shared_ptr<Converted> m_converted;  // set by convertAsDrawn
-  void convertDrawn();                     // what the viewport draw holds into m_converted
+  // What the viewport draw holds into m_converted: model space's or the sheet's own, or the
+  // viewport's being drawn.
+  void convertDrawn(host::svg::BoundedViewportDraw& viewportDraw);
+  void convertViewportDrawn(host::svg::BoundedViewportDraw& viewportDraw);
+  // Its large inserts are converted as they draw, a few thousand primitives at a time.
+  void convertReleased(host::svg::BoundedViewportDraw& viewportDraw);
+  // The head of a sheet's document up to its viewports' pictures, and the box it draws.
+  std::string sheetHead(const Converted& sheet, host::svg::Bounds& drawn) const;
+  // The sheet held whole (not converted as drawn), converted.
+  void convertHeld(Converted& sheet) const;
   // The records of the entity being drawn from where they start: those whose numbers are not
   // finite dropped (the entity then named), and whether any were left.
   void checkDrawn(host::svg::BoundedViewportDraw& viewportDraw);

@@ -89,35 +89,42 @@ bool tiltedArcOnPaper(HostDrawRecord& r, const AcGeMatrix3d& modelToPaper) {
   return true;
 }
 
-// A model-space primitive on the sheet. The transform is a similarity with a positive
-// determinant (a rotation, a uniform scale and a shift), so sweeps keep their sense.
-HostDrawRecord toPaper(HostDrawRecord r, const AcGeMatrix3d& modelToPaper, const AcGeMatrix3d& eyeToWorld) {
-  if (r.kind == HostDrawPrimitive::kPolylineEye || r.kind == HostDrawPrimitive::kPolygonEye) {
-    for (AcGePoint3d& p : r.points) p = eyeToWorld * p;
-    r.kind = r.kind == HostDrawPrimitive::kPolylineEye ? HostDrawPrimitive::kPolyline : HostDrawPrimitive::kPolygon;
+// A model-space primitive on the sheet, where it stands. The transform is a similarity with a
+// positive determinant (a rotation, a uniform scale and a shift), so sweeps keep their sense.
+class ToPaper {
+ public:
+  ToPaper(const AcGeMatrix3d& modelToPaper, const AcGeMatrix3d& eyeToWorld)
+      : m_modelToPaper(modelToPaper), m_eyeToWorld(eyeToWorld), m_scale(modelToPaper.scale()) {}
+  void operator()(HostDrawRecord& r) const {
+    if (r.kind == HostDrawPrimitive::kPolylineEye || r.kind == HostDrawPrimitive::kPolygonEye) {
+      for (AcGePoint3d& p : r.points) p = m_eyeToWorld * p;
+      r.kind = r.kind == HostDrawPrimitive::kPolylineEye ? HostDrawPrimitive::kPolyline : HostDrawPrimitive::kPolygon;
+    }
+    switch (r.kind) {
+      case HostDrawPrimitive::kPolylineDc:
+      case HostDrawPrimitive::kPolygonDc:
+      case HostDrawPrimitive::kRasterImageDc:
+      case HostDrawPrimitive::kOwnerDrawDc:
+        return;  // device coordinates are not drawn
+      default:
+        break;
+    }
+    toCentreForm(r);
+    r.traits.lineTypeScale *= m_scale;  // dashes as long on the sheet as the view shows them
+    if (tiltedArcOnPaper(r, m_modelToPaper)) return;
+    for (AcGePoint3d& p : r.points) p = m_modelToPaper * p;
+    if (r.normal.length() > 1e-12) r.normal = (m_modelToPaper * r.normal).normal();
+    if (r.direction.length() > 1e-12) r.direction = (m_modelToPaper * r.direction).normal();
+    r.radius *= m_scale;
+    r.ellipseX = m_modelToPaper * r.ellipseX;
+    r.ellipseY = m_modelToPaper * r.ellipseY;
+    r.height *= m_scale;
   }
-  switch (r.kind) {
-    case HostDrawPrimitive::kPolylineDc:
-    case HostDrawPrimitive::kPolygonDc:
-    case HostDrawPrimitive::kRasterImageDc:
-    case HostDrawPrimitive::kOwnerDrawDc:
-      return r;  // device coordinates are not drawn
-    default:
-      break;
-  }
-  toCentreForm(r);
-  r.traits.lineTypeScale *= modelToPaper.scale();  // dashes as long on the sheet as the view shows them
-  if (tiltedArcOnPaper(r, modelToPaper)) return r;
-  const double scale = modelToPaper.scale();
-  for (AcGePoint3d& p : r.points) p = modelToPaper * p;
-  if (r.normal.length() > 1e-12) r.normal = (modelToPaper * r.normal).normal();
-  if (r.direction.length() > 1e-12) r.direction = (modelToPaper * r.direction).normal();
-  r.radius *= scale;
-  r.ellipseX = modelToPaper * r.ellipseX;
-  r.ellipseY = modelToPaper * r.ellipseY;
-  r.height *= scale;
-  return r;
-}
+
+ private:
+  AcGeMatrix3d m_modelToPaper, m_eyeToWorld;
+  double m_scale;
+};
 
 // The outline of a viewport's clip boundary on the sheet: a polyline's straight segments by
 // their vertices, its arcs and any other curve by points along it. Empty when the viewport
@@ -233,11 +240,6 @@ class NumberedWhileShown {
 
 bool SvgRenderer::drawViewport(const AcDbViewport& viewport, host::svg::BoundedViewportDraw& viewportDraw,
                                const host::svg::ViewWindow& window, std::string& error) {
-  viewportDraw.recounted();
-  HostRecordingWorldDraw worldDraw(&viewportDraw.recording());
-  worldDraw.drawContext.db = m_db;
-  if (!drawBlock(m_db->modelSpaceId(), worldDraw, viewportDraw, error, &window)) return false;
-
   ViewportPicture picture;
   picture.viewportId = viewport.objectId();
   picture.number = viewport.number();
@@ -248,11 +250,34 @@ bool SvgRenderer::drawViewport(const AcDbViewport& viewport, host::svg::BoundedV
   const AcGeMatrix3d modelToPaper = hostModelToPaperTransform(viewport);
   AcGeMatrix3d eyeToWorld;
   viewportDraw.viewport().getEyeToWorldTransform(eyeToWorld);
-  // Turned to paper where they stand: a sheet holds its viewports' primitives once, not twice.
-  picture.primitives = viewportDraw.recording().take();
-  for (HostDrawRecord& record : picture.primitives) record = toPaper(std::move(record), modelToPaper, eyeToWorld);
+  if (m_converted) {
+    m_converted->modelToPaper = modelToPaper;
+    m_converted->eyeToWorld = eyeToWorld;
+    m_converted->viewports.emplace_back(picture, m_viewports.size() + 1).spillToFile();
+  }
+
+  viewportDraw.recounted();
+  HostRecordingWorldDraw worldDraw(&viewportDraw.recording());
+  worldDraw.drawContext.db = m_db;
+  if (!drawBlock(m_db->modelSpaceId(), worldDraw, viewportDraw, error, &window)) return false;
+
+  if (m_converted) {
+    m_converted->viewports.back().end(m_converted->style);
+  } else {
+    // Turned to paper where they stand: a sheet holds its viewports' primitives once, not twice.
+    picture.primitives = viewportDraw.recording().take();
+    std::for_each(picture.primitives.begin(), picture.primitives.end(), ToPaper(modelToPaper, eyeToWorld));
+  }
   m_viewports.push_back(std::move(picture));
   return true;
+}
+
+// Turned to paper as they come, as they would be all at once.
+void SvgRenderer::convertViewportDrawn(host::svg::BoundedViewportDraw& viewportDraw) {
+  Converted& converted = *m_converted;
+  std::vector<HostDrawRecord> drawn = viewportDraw.recording().take();
+  std::for_each(drawn.begin(), drawn.end(), ToPaper(converted.modelToPaper, converted.eyeToWorld));
+  converted.viewports.back().add(drawn, converted.style);
 }
 
 bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) {
@@ -276,7 +301,12 @@ bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) 
   }
   m_paperSpace = true;
   m_viewports.clear();
-  m_converted.reset();
+  if (m_converted) {
+    m_converted = std::make_shared<Converted>();
+    m_converted->style.db = m_db;
+    m_converted->style.dark = darkBackground();
+    m_converted->runs.spillToFile();
+  }
   const host::svg::ShownSpace shown(*m_db, true);
 
   // The layout's own viewport is the sheet: paper-space entities are drawn in it.
@@ -306,14 +336,23 @@ bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) 
     hostSetViewportFrom(*view, *viewport);
     view->drawContext.db = m_db;
     view->reportClipsTo(m_clipsNotApplied);
+    if (m_converted) convertReleased(*view);
   }
   std::vector<host::svg::SpaceView> spaces;
   for (std::size_t k = 0; k < windows.size(); ++k) spaces.push_back({m_db->modelSpaceId(), &windows[k], views[k].get()});
   spaces.push_back({blockId, nullptr, &m_viewportDraw});
   if (!affordable(spaces, "the layout \"" + layoutName + "\"", error)) return false;
+  // The layout's own entities lie on top of the viewports' pictures, but are drawn first: as the
+  // pictures are turned into text, what comes first names the layers and numbers the clips.
+  if (!drawBlock(blockId, m_worldDraw, m_viewportDraw, error)) return false;
+  if (m_converted) {
+    m_converted->pieces.end(m_converted->style, m_converted->runs, m_converted->bounds);
+    m_converted->sheetLines = std::move(m_converted->style.unbounded);
+    m_converted->style.unbounded.clear();
+  }
   for (std::size_t k = 0; k < shownThrough.size(); ++k)
     if (!drawViewport(*shownThrough[k], *views[k], windows[k], error)) return false;
-  return drawBlock(blockId, m_worldDraw, m_viewportDraw, error);
+  return true;
 }
 
 namespace host::svg {
@@ -323,6 +362,8 @@ ShownSpace::ShownSpace(AcDbDatabase& db, bool paperSpace) : m_db(db), m_tilemode
 }
 
 ShownSpace::~ShownSpace() { m_db.setTilemode(m_tilemode ? Adesk::kTrue : Adesk::kFalse); }
+
+namespace {
 
 // The viewport's rectangle, or the outline of its clip boundary.
 std::string clipShape(const SvgRenderer::ViewportPicture& picture) {
@@ -341,36 +382,55 @@ std::string clipShape(const SvgRenderer::ViewportPicture& picture) {
   return "<polygon points=\"" + points + "\"/>";
 }
 
-ViewportPictures viewportPictures(const std::vector<SvgRenderer::ViewportPicture>& pictures, DocumentStyle& style,
-                                  Bounds& bounds) {
-  ViewportPictures out;
-  for (std::size_t k = 0; k < pictures.size(); ++k) {
-    const SvgRenderer::ViewportPicture& picture = pictures[k];
-    LayerRuns layers;
-    Bounds drawn;
-    collect(picture.primitives, AcGeMatrix3d(), style, layers, drawn);
-    const AcGePoint3d& low = picture.lowerLeft;
-    const AcGePoint3d& high = picture.upperRight;
-    // The view's unbounded lines cross its rectangle, beneath the rest of its picture.
-    const std::vector<HostDrawRecord> lines = std::move(style.unbounded);
-    style.unbounded.clear();
-    LayerRuns crossing;
-    collectUnbounded(lines, ViewBox{low.x, -high.y, high.x - low.x, high.y - low.y}, style, crossing);
-    if (layers.empty() && crossing.empty()) continue;
-    const std::string clip = "viewport-clip-" + std::to_string(k + 1);
-    out.defs += "<clipPath id=\"" + clip + "\">" + clipShape(picture) + "</clipPath>\n";
-    out.pictures += "<g class=\"viewport\" data-viewport=\"" + std::to_string(picture.number) +
-                    "\" clip-path=\"url(#" + clip + ")\">\n" + crossing.svg() + layers.svg() + "</g>\n";
-    // Only what the rectangle lets through counts for the box.
-    const double minX = std::max(drawn.minX, low.x), maxX = std::min(drawn.maxX, high.x);
-    const double minY = std::max(drawn.minY, low.y), maxY = std::min(drawn.maxY, high.y);
-    if (!drawn.empty && minX <= maxX && minY <= maxY) {
-      bounds.add(minX, minY);
-      bounds.add(maxX, maxY);
-    }
-    bounds.overflowed = bounds.overflowed || drawn.overflowed;
+constexpr std::string_view kGroupEnd = "</g>\n";
+
+}  // namespace
+
+ViewportText::ViewportText(const SvgRenderer::ViewportPicture& picture, std::size_t clip)
+    : m_low(picture.lowerLeft), m_high(picture.upperRight) {
+  const std::string id = "viewport-clip-" + std::to_string(clip);
+  m_clipPath = "<clipPath id=\"" + id + "\">" + clipShape(picture) + "</clipPath>\n";
+  m_group = "<g class=\"viewport\" data-viewport=\"" + std::to_string(picture.number) + "\" clip-path=\"url(#" + id +
+            ")\">\n";
+}
+
+void ViewportText::add(const std::vector<HostDrawRecord>& onSheet, DocumentStyle& style) {
+  m_pieces.collect(onSheet, AcGeMatrix3d(), style, m_layers, m_drawn);
+}
+
+void ViewportText::end(DocumentStyle& style) {
+  m_pieces.end(style, m_layers, m_drawn);
+  const std::vector<HostDrawRecord> lines = std::move(style.unbounded);
+  style.unbounded.clear();
+  LayerRuns crossing;
+  collectUnbounded(lines, ViewBox{m_low.x, -m_high.y, m_high.x - m_low.x, m_high.y - m_low.y}, style, crossing);
+  m_crossing = crossing.svg();
+}
+
+void ViewportText::widen(Bounds& bounds) const {
+  if (!shows()) return;
+  const double minX = std::max(m_drawn.minX, m_low.x), maxX = std::min(m_drawn.maxX, m_high.x);
+  const double minY = std::max(m_drawn.minY, m_low.y), maxY = std::min(m_drawn.maxY, m_high.y);
+  if (!m_drawn.empty && minX <= maxX && minY <= maxY) {
+    bounds.add(minX, minY);
+    bounds.add(maxX, maxY);
   }
-  return out;
+  bounds.overflowed = bounds.overflowed || m_drawn.overflowed;
+}
+
+void ViewportText::appendTo(std::string& out) const {
+  if (!shows()) return;
+  out += m_group;
+  out += m_crossing;
+  m_layers.appendTo(out);
+  out += kGroupEnd;
+}
+
+void ViewportText::writeTo(std::ostream& out) const {
+  if (!shows()) return;
+  out << m_group << m_crossing;
+  m_layers.writeTo(out);
+  out << kGroupEnd;
 }
 
 }  // namespace host::svg

@@ -1,6 +1,6 @@
 #pragma once
 // What a paper-space layout adds to the document: model space as seen through its viewports.
-#include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,13 +28,50 @@ class ShownSpace {
   bool m_tilemode;
 };
 
-struct ViewportPictures {
-  std::string defs;      // one clip path per picture
-  std::string pictures;  // one group per picture, clipped to its viewport
+// What one viewport shows, as SVG: its picture's layer groups as its primitives come (on the
+// sheet already), then, once it is drawn, its unbounded lines across its rectangle (beneath the
+// rest of its picture) and the part of the sheet its rectangle lets through.
+class ViewportText {
+ public:
+  // clip: the number of its clip path, "viewport-clip-<clip>".
+  ViewportText(const SvgRenderer::ViewportPicture& picture, std::size_t clip);
+  // From now on its layer groups go to a temporary file as they grow (LayerRuns::spillToFile).
+  void spillToFile() { m_layers.spillToFile(); }
+  void add(const std::vector<HostDrawRecord>& onSheet, DocumentStyle& style);
+  // The picture is drawn: its unbounded lines, set aside in the style, cross its rectangle.
+  void end(DocumentStyle& style);
+  // Whether it shows anything: a picture that shows nothing is not written.
+  bool shows() const { return !m_layers.empty() || !m_crossing.empty(); }
+  const std::string& clipPath() const { return m_clipPath; }
+  // Only what the rectangle lets through counts for the box.
+  void widen(Bounds& bounds) const;
+  // Its group, clipped to its viewport, appended or written.
+  void appendTo(std::string& out) const;
+  void writeTo(std::ostream& out) const;
+
+ private:
+  AcGePoint3d m_low, m_high;
+  std::string m_clipPath;  // its def
+  std::string m_group;     // the start of its group
+  PictureInPieces m_pieces;
+  LayerRuns m_layers;
+  std::string m_crossing;
+  Bounds m_drawn;
 };
 
-// The pictures that show anything; what each shows within its rectangle widens bounds.
-ViewportPictures viewportPictures(const std::vector<SvgRenderer::ViewportPicture>& pictures, DocumentStyle& style,
-                                  Bounds& bounds);
-
 }  // namespace host::svg
+
+// What a picture converted as it is drawn holds: model space's text, or a sheet's (its own
+// entities' text, which they draw first, and each viewport's).
+struct SvgRenderer::Converted {
+  host::svg::DocumentStyle style;
+  host::svg::LayerRuns runs;
+  host::svg::Bounds bounds;
+  // A sheet's: its own entities come in pieces (an outline may go on from one to the next),
+  // their unbounded lines wait for the sheet's box.
+  host::svg::PictureInPieces pieces;
+  std::vector<HostDrawRecord> sheetLines;
+  std::vector<host::svg::ViewportText> viewports;
+  // Of the viewport being drawn.
+  AcGeMatrix3d modelToPaper, eyeToWorld;
+};

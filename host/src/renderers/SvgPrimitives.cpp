@@ -216,6 +216,8 @@ void writePrimitive(const HostDrawRecord& r, const AcGeMatrix3d& eyeToWorld, Ele
   }
 }
 
+}  // namespace
+
 // Consecutive lines of one style that meet end to start (a polyline's segments, as the
 // recording contexts draw it) go out as one outline, and consecutive outlines of one style as
 // one element (LayerRuns::addOutline). A dashed line keeps its own element: its pattern starts
@@ -317,6 +319,8 @@ class Chain {
   const char* m_name = nullptr;
 };
 
+namespace {
+
 // The clip path of a clip that shows what lies outside its outline: a frame about the outline
 // and what the clip's group drew (drawn, in the picture's coordinates), grown by its own size
 // so that no stroke along its edge is cut, with the outline as a hole.
@@ -350,8 +354,12 @@ bool finiteRecord(const HostDrawRecord& r) {
          std::isfinite(r.height) && std::isfinite(r.widthFactor) && std::isfinite(r.oblique);
 }
 
-void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eyeToWorld, DocumentStyle& style,
-             LayerRuns& runs, Bounds& bounds) {
+namespace {
+
+// The records as one piece of a picture: the chain stays open at its end, for the next piece to
+// go on with, unless an insert's clip was left open (then both are closed).
+void collectPiece(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eyeToWorld, DocumentStyle& style,
+                  LayerRuns& runs, Bounds& bounds, Chain& chain) {
   // The records of one entity mostly share a layer and a colour: what they resolve to is kept
   // from one record to the next.
   struct Layer {
@@ -376,7 +384,6 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
     std::string text;
   } dash;
   const double ltscale = style.db->ltscale() > 0.0 ? style.db->ltscale() : 1.0;
-  Chain chain;
   // An insert's clip: a clip path and a group that takes what is drawn up to its end. Only what
   // its boundary lets through counts for the box. A clip that shows what lies outside its
   // boundary (outside, the boundary's record) gets its path once the group is drawn: a frame
@@ -489,8 +496,32 @@ void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eye
     if (last.cls == nullptr) last.cls = &style.layers.of(layerId, last.name);
     runs.add(*last.cls, last.name, style.elements);
   }
+  if (clips.empty()) return;
   chain.flush(style, runs, *target);
   while (!clips.empty()) endClip();
+}
+
+}  // namespace
+
+void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eyeToWorld, DocumentStyle& style,
+             LayerRuns& runs, Bounds& bounds) {
+  Chain chain;
+  collectPiece(records, eyeToWorld, style, runs, bounds, chain);
+  chain.flush(style, runs, bounds);
+}
+
+PictureInPieces::PictureInPieces() : m_open(std::make_unique<Chain>()) {}
+PictureInPieces::~PictureInPieces() = default;
+PictureInPieces::PictureInPieces(PictureInPieces&&) noexcept = default;
+PictureInPieces& PictureInPieces::operator=(PictureInPieces&&) noexcept = default;
+
+void PictureInPieces::collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eyeToWorld,
+                              DocumentStyle& style, LayerRuns& runs, Bounds& bounds) {
+  collectPiece(records, eyeToWorld, style, runs, bounds, *m_open);
+}
+
+void PictureInPieces::end(DocumentStyle& style, LayerRuns& runs, Bounds& bounds) {
+  m_open->flush(style, runs, bounds);
 }
 
 void collectUnbounded(const std::vector<HostDrawRecord>& lines, const ViewBox& box, DocumentStyle& style,

@@ -1,5 +1,6 @@
 #pragma once
 // The renderer's primitives as SVG: each in its layer's group, colour and lineweight.
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,27 @@ bool finiteRecord(const HostDrawRecord& r);
 // Eye-coordinate primitives are placed through eyeToWorld.
 void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eyeToWorld, DocumentStyle& style,
              LayerRuns& runs, Bounds& bounds);
+
+// Lines that meet end to start, written as one outline once they end (SvgPrimitives.cpp).
+class Chain;
+
+// A picture converted piece by piece as collect converts all its pieces at once: an outline
+// that the next piece may go on with stays open until it does not, or the picture ends. Each
+// piece is given the same runs and bounds.
+class PictureInPieces {
+ public:
+  PictureInPieces();
+  ~PictureInPieces();
+  PictureInPieces(PictureInPieces&&) noexcept;
+  PictureInPieces& operator=(PictureInPieces&&) noexcept;
+  void collect(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d& eyeToWorld, DocumentStyle& style,
+               LayerRuns& runs, Bounds& bounds);
+  // The picture is drawn: the outline still open is written.
+  void end(DocumentStyle& style, LayerRuns& runs, Bounds& bounds);
+
+ private:
+  std::unique_ptr<Chain> m_open;
+};
 
 // The unbounded lines set aside, drawn as the part of each that crosses the box (in the
 // picture's coordinates, as ViewBox has them): they take no part in what the picture covers.

@@ -60,12 +60,6 @@ std::string withArticle(const std::string& name) {
 }
 }  // namespace
 
-struct SvgRenderer::Converted {
-  DocumentStyle style;
-  LayerRuns runs;
-  Bounds bounds;
-};
-
 // The records not counted yet.
 bool BoundedViewportDraw::count() const {
   const std::vector<HostDrawRecord>& drawn = records();
@@ -228,11 +222,14 @@ void SvgRenderer::convertAsDrawn() {
   m_converted->style.origin.movable = true;
   m_converted->runs.spillToFile();
   m_viewportDraw.recording().clear();
-  // A large insert is turned into SVG as it draws, a few thousand primitives at a time.
-  m_viewportDraw.setRelease(std::size_t{1} << 12, [this] {
+  convertReleased(m_viewportDraw);
+}
+
+void SvgRenderer::convertReleased(BoundedViewportDraw& viewportDraw) {
+  viewportDraw.setRelease(std::size_t{1} << 12, [this, &viewportDraw] {
     if (!m_converted) return;
-    checkDrawn(m_viewportDraw);
-    convertDrawn();
+    checkDrawn(viewportDraw);
+    convertDrawn(viewportDraw);
     m_drawing.start = 0;
   });
 }
@@ -319,7 +316,7 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
               " points (the bound was passed drawing " + withArticle(classKind(entity)) + "), from " + overBudget();
       return false;
     }
-    if (m_converted && &viewportDraw == &m_viewportDraw && failure.empty()) convertDrawn();
+    if (m_converted && failure.empty()) convertDrawn(viewportDraw);
     viewportDraw.recounted();
     if (!failure.empty()) {
       const AcRxClass* cls = entity->isA();
@@ -354,12 +351,21 @@ bool SvgRenderer::darkBackground() const {
   return m_background == SvgBackground::kDefault ? !m_paperSpace : m_background == SvgBackground::kDark;
 }
 
-void SvgRenderer::convertDrawn() {
+void SvgRenderer::convertDrawn(BoundedViewportDraw& viewportDraw) {
+  m_converted->style.dark = darkBackground();
+  if (&viewportDraw != &m_viewportDraw) {
+    convertViewportDrawn(viewportDraw);
+    return;
+  }
   AcGeMatrix3d eyeToWorld;
   m_viewportDraw.viewport().getEyeToWorldTransform(eyeToWorld);
-  m_converted->style.dark = darkBackground();
+  Converted& converted = *m_converted;
   // Taken, not cleared: an insert that is still drawing keeps its transforms.
-  collect(m_viewportDraw.recording().take(), eyeToWorld, m_converted->style, m_converted->runs, m_converted->bounds);
+  if (m_paperSpace)
+    converted.pieces.collect(m_viewportDraw.recording().take(), eyeToWorld, converted.style, converted.runs,
+                             converted.bounds);
+  else
+    collect(m_viewportDraw.recording().take(), eyeToWorld, converted.style, converted.runs, converted.bounds);
 }
 
 std::string SvgRenderer::document() const {
@@ -384,6 +390,16 @@ bool SvgRenderer::fits(const Bounds& drawn, std::string& error) const {
 
 // The background is the renderer's: a model space that drew nothing converted nothing either.
 std::string SvgRenderer::document(Bounds& drawn) const {
+  if (m_paperSpace) {
+    Converted held;
+    if (!m_converted) convertHeld(held);
+    const Converted& sheet = m_converted ? *m_converted : held;
+    std::string svg = sheetHead(sheet, drawn);
+    for (const ViewportText& picture : sheet.viewports) picture.appendTo(svg);
+    sheet.runs.appendTo(svg);
+    svg += kEnd;
+    return svg;
+  }
   if (m_converted) {
     const Converted& converted = *m_converted;
     drawn = converted.bounds;
@@ -398,26 +414,50 @@ std::string SvgRenderer::document(Bounds& drawn) const {
   DocumentStyle style;
   style.db = m_db;
   style.dark = darkBackground();
-  style.origin.movable = !m_paperSpace;
+  style.origin.movable = true;
   LayerRuns own;
   Bounds bounds;
   collect(primitives(), eyeToWorld, style, own, bounds);
   drawn = bounds;
-  if (!m_paperSpace) return modelHead(style, bounds, style.dark) + own.svg() + "</svg>\n";
+  return modelHead(style, bounds, style.dark) + own.svg() + "</svg>\n";
+}
 
-  // Viewport pictures first: the layout's own entities, frames included, lie on top; its own
-  // unbounded lines cross the sheet beneath them all.
-  const std::vector<HostDrawRecord> lines = std::move(style.unbounded);
-  style.unbounded.clear();
-  const ViewportPictures pictures = viewportPictures(m_viewports, style, bounds);
+// As drawLayout converts a sheet as it is drawn: its own entities first, then each viewport's
+// picture.
+void SvgRenderer::convertHeld(Converted& sheet) const {
+  AcGeMatrix3d eyeToWorld;
+  m_viewportDraw.viewport().getEyeToWorldTransform(eyeToWorld);
+  sheet.style.db = m_db;
+  sheet.style.dark = darkBackground();
+  collect(primitives(), eyeToWorld, sheet.style, sheet.runs, sheet.bounds);
+  sheet.sheetLines = std::move(sheet.style.unbounded);
+  sheet.style.unbounded.clear();
+  for (std::size_t k = 0; k < m_viewports.size(); ++k) {
+    ViewportText& picture = sheet.viewports.emplace_back(m_viewports[k], k + 1);
+    picture.add(m_viewports[k].primitives, sheet.style);
+    picture.end(sheet.style);
+  }
+}
+
+// Viewport pictures first: the layout's own entities, frames included, lie on top; its own
+// unbounded lines cross the sheet beneath them all, and join the picture's layers and
+// lineweights last (which is why the style is a copy).
+std::string SvgRenderer::sheetHead(const Converted& sheet, Bounds& drawn) const {
+  DocumentStyle style = sheet.style;
+  Bounds bounds = sheet.bounds;
+  std::string defs;
+  for (const ViewportText& picture : sheet.viewports) {
+    picture.widen(bounds);
+    if (picture.shows()) defs += picture.clipPath();
+  }
   if (bounds.empty) addSheet(bounds);
   drawn = bounds;
   const ViewBox box = viewBoxOf(bounds, true);
   LayerRuns crossing;
-  collectUnbounded(lines, box, style, crossing);
+  collectUnbounded(sheet.sheetLines, box, style, crossing);
   std::string svg = documentStart(box, true, style.dark, style.weights);
-  if (!pictures.defs.empty()) svg += "<defs>\n" + pictures.defs + "</defs>\n";
-  return svg + crossing.svg() + pictures.pictures + own.svg() + "</svg>\n";
+  if (!defs.empty()) svg += "<defs>\n" + defs + "</defs>\n";
+  return svg + crossing.svg();
 }
 
 // An empty layout is a blank sheet: its own viewport's rectangle (the paper), or a sheet of
@@ -435,25 +475,33 @@ void SvgRenderer::addSheet(Bounds& bounds) const {
 }
 
 void SvgRenderer::writeDocument(std::ostream& out) const {
-  if (!m_converted) {
-    out << document();
-    return;
-  }
-  const Converted& converted = *m_converted;
-  out << modelHead(converted.style, converted.bounds, darkBackground());
-  converted.runs.writeTo(out);
-  out << kEnd;
+  std::string error;
+  writeDocument(out, error, false);
 }
 
-bool SvgRenderer::writeDocument(std::ostream& out, std::string& error) const {
+bool SvgRenderer::writeDocument(std::ostream& out, std::string& error) const { return writeDocument(out, error, true); }
+
+// What is converted as drawn is written piece by piece from where it was spilled.
+bool SvgRenderer::writeDocument(std::ostream& out, std::string& error, bool checked) const {
   if (!m_converted) {
     std::string svg;
-    if (!document(svg, error)) return false;
+    if (checked) {
+      if (!document(svg, error)) return false;
+    } else {
+      svg = document();
+    }
     out << svg;
     return true;
   }
-  if (!fits(m_converted->bounds, error)) return false;
-  writeDocument(out);
+  const Converted& converted = *m_converted;
+  Bounds drawn = converted.bounds;
+  const std::string head =
+      m_paperSpace ? sheetHead(converted, drawn) : modelHead(converted.style, converted.bounds, darkBackground());
+  if (checked && !fits(drawn, error)) return false;
+  out << head;
+  for (const ViewportText& picture : converted.viewports) picture.writeTo(out);
+  converted.runs.writeTo(out);
+  out << kEnd;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbLine.h"
+#include "AcDbMInsertBlock.h"
 #include "AcDbPolyline.h"
 #include "AcDbRay.h"
 #include "AcDbSymbolTable.h"
@@ -519,4 +521,165 @@ TEST_F(LayoutFixture, AnEllipseOfAStretchedInsertFollowsTheViewport) {
     EXPECT_NEAR(x * x / 4 + y * y, 1.0, kTol) << t;
   }
   EXPECT_NE(renderer.document().find(" A1,0.5 "), std::string::npos) << renderer.document();
+}
+
+namespace {
+
+// A text of 399,999 characters of height 0 (written by no picture): with its position,
+// 400,000 points counted as it is drawn.
+class CountedText : public AcDbEntity {
+ public:
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override {
+    const std::string text(399999, 'x');
+    wd->geometry().text(AcGePoint3d(50, 50, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0), 0.0, 1.0, 0.0,
+                        text.c_str());
+    return Adesk::kTrue;
+  }
+};
+
+}  // namespace
+
+// A sheet turned into text as it is drawn, viewport by viewport, is the document of its pictures
+// held whole: outlines that go on from one entity to the next stay one outline (in a viewport
+// and on the sheet), an insert converted while it draws, unbounded lines in a viewport and on
+// the sheet, a viewport clipped by a boundary and one that shows nothing; layers whose classes
+// come out the same take theirs as when the sheet's own entities are converted first. What is
+// converted is not held.
+TEST_F(LayoutFixture, ASheetWrittenAsItIsDrawnIsTheDocumentOfItsPicturesHeldWhole) {
+  AcDbObjectId layers[2];
+  {
+    AcDbLayerTable* table = nullptr;
+    ASSERT_EQ(db.getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+    const char* names[2] = {"A.B", "A B"};  // both "layer-A_B"
+    for (int k = 0; k < 2; ++k) {
+      auto* layer = new AcDbLayerTableRecord();
+      layer->setName(names[k]);
+      ASSERT_EQ(table->add(layers[k], layer), Acad::eOk);
+      layer->close();
+    }
+    table->close();
+  }
+  // A zigzag of 6,000 lines, each from where the last ends, on layer A.B.
+  for (int i = 0; i < 6000; ++i) {
+    auto* line = new AcDbLine(AcGePoint3d(i * 0.01, i % 2, 0), AcGePoint3d((i + 1) * 0.01, (i + 1) % 2, 0));
+    line->setLayer(layers[0]);
+    testsupport::appendEntity(db.modelSpaceId(), line);
+  }
+  // 100 x 50 places of a block's short line: converted while the insert draws.
+  AcDbObjectId dash;
+  {
+    AcDbBlockTable* blocks = nullptr;
+    ASSERT_EQ(db.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+    auto* block = new AcDbBlockTableRecord();
+    block->setName("DASH");
+    ASSERT_EQ(blocks->add(dash, block), Acad::eOk);
+    blocks->close();
+    auto* part = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0.25, 0.125, 0));
+    ASSERT_EQ(block->appendAcDbEntity(part), Acad::eOk);
+    part->close();
+    block->close();
+  }
+  auto* grid = new AcDbMInsertBlock(AcGePoint3d(0, 2, 0), dash, 100, 50, 0.5, 0.5);
+  testsupport::appendEntity(db.modelSpaceId(), grid);
+  auto* xline = new AcDbXline();
+  xline->setBasePoint(AcGePoint3d(0, 0.5, 0));
+  xline->setUnitDir(AcGeVector3d(1, 1, 0).normal());
+  testsupport::appendEntity(db.modelSpaceId(), xline);
+
+  addViewport(1, AcGePoint3d(148.5, 105, 0), 297, 210);
+  addViewport(2, AcGePoint3d(60, 100, 0), 100, 60, [](AcDbViewport& v) {
+    v.setViewCenter(AcGePoint2d(30, 12));
+    v.setViewHeight(40);
+  });
+  auto* boundary = new AcDbPolyline();
+  for (const AcGePoint2d& p : {AcGePoint2d(160, 80), AcGePoint2d(280, 80), AcGePoint2d(220, 190)})
+    boundary->addVertexAt(boundary->numVerts(), p);
+  boundary->setClosed(Adesk::kTrue);
+  const AcDbObjectId boundaryId = testsupport::appendEntity(db.paperSpaceId(), boundary)->objectId();
+  addViewport(3, AcGePoint3d(220, 130, 0), 120, 110, [&](AcDbViewport& v) {
+    v.setViewCenter(AcGePoint2d(20, 10));
+    v.setViewHeight(30);
+    v.setNonRectClipEntityId(boundaryId);
+    v.setNonRectClipOn();
+  });
+  addViewport(4, AcGePoint3d(60, 30, 0), 40, 30, [](AcDbViewport& v) {
+    v.setViewCenter(AcGePoint2d(5000, -5000));  // nothing there
+    v.setViewHeight(10);
+  });
+  // A title line on the sheet of three lines end to start, on layer A B, and a ray.
+  for (int i = 0; i < 3; ++i) {
+    auto* line = new AcDbLine(AcGePoint3d(10 + 50 * i, 5, 0), AcGePoint3d(60 + 50 * i, 5, 0));
+    line->setLayer(layers[1]);
+    testsupport::appendEntity(db.paperSpaceId(), line);
+  }
+  auto* ray = new AcDbRay();
+  ray->setBasePoint(AcGePoint3d(5, 5, 0));
+  ray->setUnitDir(AcGeVector3d(0, 1, 0));
+  testsupport::appendEntity(db.paperSpaceId(), ray);
+
+  std::string error;
+  SvgRenderer held(db);
+  ASSERT_TRUE(held.drawLayout("Layout1", error)) << error;
+  const std::string expected = held.document();
+  std::string converted;
+  ASSERT_TRUE(renderLayoutSvg(db, "Layout1", converted, error)) << error;
+  std::ostringstream streamed;
+  ASSERT_TRUE(renderLayoutSvg(db, "Layout1", streamed, error)) << error;
+  EXPECT_EQ(converted.size(), expected.size());
+  EXPECT_TRUE(converted == expected);
+  EXPECT_TRUE(streamed.str() == expected);
+
+  // The zigzag is one outline in each viewport that shows it; the sheet's line is one too.
+  for (const char* outline : {"<g class=\"layer-A_B-2\" data-layer=\"A.B\">\n<path d=\"M",
+                              "<g class=\"layer-A_B\" data-layer=\"A B\">\n<path d=\"M10,-5l50,0 50,0 50,0\""})
+    EXPECT_NE(expected.find(outline), std::string::npos) << outline;
+  std::size_t zigzags = 0;
+  for (std::size_t at = expected.find("data-layer=\"A.B\""); at != std::string::npos;
+       at = expected.find("data-layer=\"A.B\"", at + 1)) {
+    const std::string group = expected.substr(at, expected.find("</g>", at) - at);
+    EXPECT_EQ(std::count(group.begin(), group.end(), 'M'), 1) << group.substr(0, 200);
+    ++zigzags;
+  }
+  EXPECT_EQ(zigzags, 2u);
+  // Two pictures, clipped each to its own outline, beneath the sheet's own entities; the
+  // viewport that shows nothing has neither group nor clip.
+  const std::size_t first = expected.find("<g class=\"viewport\" data-viewport=\"2\" clip-path=\"url(#viewport-clip-1)\">");
+  const std::size_t second = expected.find("<g class=\"viewport\" data-viewport=\"3\" clip-path=\"url(#viewport-clip-2)\">");
+  EXPECT_NE(expected.find("<clipPath id=\"viewport-clip-2\"><polygon points=\"160,-80 280,-80 220,-190\"/>"),
+            std::string::npos);
+  EXPECT_LT(expected.find("</defs>"), first);
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, expected.find("data-layer=\"A B\""));
+  EXPECT_EQ(expected.find("viewport-clip-3"), std::string::npos);
+  EXPECT_EQ(expected.find("data-viewport=\"4\""), std::string::npos);
+
+  SvgRenderer writing(db);
+  writing.convertAsDrawn();
+  ASSERT_TRUE(writing.drawLayout("Layout1", error)) << error;
+  ASSERT_EQ(writing.viewports().size(), held.viewports().size());
+  for (std::size_t k = 0; k < writing.viewports().size(); ++k) {
+    EXPECT_TRUE(writing.viewports()[k].primitives.empty()) << k;
+    EXPECT_FALSE(held.viewports()[k].primitives.empty()) << k;  // the last the unbounded line that misses it
+  }
+  EXPECT_TRUE(writing.primitives().empty());
+}
+
+// What a viewport's picture draws is counted as it is drawn and written: past the bound the
+// sheet is refused and nothing of it is written.
+TEST_F(LayoutFixture, AViewportPastTheBoundWritesNothing) {
+  for (int i = 0; i < 11; ++i) testsupport::appendEntity(db.modelSpaceId(), new CountedText());
+  addViewport(1, AcGePoint3d(148.5, 105, 0), 297, 210);
+  addViewport(2, AcGePoint3d(60, 100, 0), 100, 60, [](AcDbViewport& v) {
+    v.setViewCenter(AcGePoint2d(50, 50));
+    v.setViewHeight(60);
+  });
+  testsupport::appendEntity(db.paperSpaceId(), new AcDbLine(AcGePoint3d(10, 5, 0), AcGePoint3d(60, 5, 0)));
+  std::ostringstream streamed;
+  std::string error;
+  EXPECT_FALSE(renderLayoutSvg(db, "Layout1", streamed, error));
+  EXPECT_TRUE(streamed.str().empty());
+  EXPECT_NE(error.find("the layout \"Layout1\" would draw more than 4194304 points (the bound was passed drawing "
+                       "an AcDbEntity)"),
+            std::string::npos)
+      << error;
 }
