@@ -9,7 +9,7 @@ extension-dictionary links go; "new handles", whether records get handles the fi
 """
 import ezdxf
 
-from foreign_table_rows import _pairs, _records, _save
+from foreign_table_rows import _pairs, _records, _save, _table_head, _with_reactor
 
 
 def _erased(space):
@@ -22,14 +22,14 @@ def _erased(space):
 
 def stale_handles(path):
     """A reactor of an image definition, a dimension style, an arc and an insert naming an
-    erased record; the dynamic-block data (AcDbBlockRepETag) of the insert and an application's
-    data on a line naming another (1005); an XRECORD's handle groups naming one; a text's
-    extension dictionary erased without its link."""
+    erased record, and one of the layer table's head naming another; the dynamic-block data
+    (AcDbBlockRepETag) of the insert and an application's data on a line naming another (1005);
+    an XRECORD's handle groups naming one; a text's extension dictionary erased without its link."""
     doc = ezdxf.new("R2013")
     space = doc.modelspace()
     doc.appids.new("AcDbBlockRepETag")
     doc.appids.new("SURVEY")
-    reactor = _erased(space)
+    reactor, head_reactor = _erased(space), _erased(space)
     image_def = doc.add_image_def("plan.png", size_in_pixel=(640, 480))
     space.add_image(image_def, insert=(0, 0), size_in_units=(6.4, 4.8))
     image_def.append_reactor_handle(reactor)
@@ -48,11 +48,13 @@ def stale_handles(path):
     pairs = _pairs(path)
     start, end = next((s, e) for s, e in _records(pairs, "DICTIONARY") if pairs[s + 1] == ["5", dictionary])
     del pairs[start:end]
+    _with_reactor(pairs, _table_head(pairs, "LAYER"), head_reactor)
     _save(path, pairs)
     told = [f"(handle {reactor}): handle named as a reactor by ",
+            f"(handle {head_reactor}): handle named as a reactor by TABLE {doc.layers.head.dxf.handle} (line ",
             f"(handle {dictionary}): handle named as the extension dictionary of TEXT "]
     told += [f"(handle {handle}): handle referred to by " for handle in (representation, station, data)]
-    return {"notices": told, "dropped": {reactor, dictionary}}
+    return {"notices": told, "dropped": {reactor, head_reactor, dictionary}}
 
 
 def records_without_handles(path):

@@ -133,7 +133,7 @@ AcDbObject* DxfReader::readTableObject(const Record& record, const DxfTableKind&
     return nullptr;
   }
   WriteScope scope(table);
-  setObjectPart(table, AcDbObjectId::kNull, {}, idOf(parsed.extensionDictionary));
+  setObjectPart(table, AcDbObjectId::kNull, reactorsOf(record, parsed), idOf(parsed.extensionDictionary));
   HostDxfItemFiler filer(AcDb::kFileFiler);
   filer.setReadingDatabase(m_db);
   for (const HostDxfItem& item : parsed.items) filer.appendItem(item);

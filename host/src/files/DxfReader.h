@@ -252,6 +252,8 @@ class DxfReader {
     std::vector<AcDbObjectId> reactors;
     AcDbObjectId extensionDictionary;
   };
+  // The persistent reactors as ids of the drawing; a null entry, which names nothing, is named.
+  std::vector<AcDbObjectId> reactorsOf(const Record& record, const Parsed& parsed);
   AcDbObject* newObject(const Record& record, const Choice& choice, const Parsed& parsed, bool entity);
   bool readFields(const Record& record, Choice& choice, Parsed& parsed, const ObjectPart& part,
                   AcDbObject*& object, bool& opened);
