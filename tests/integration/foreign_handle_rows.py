@@ -3,13 +3,14 @@ other writers leave. A CAD program that erases a record leaves the handles that 
 persistent reactor or an extension dictionary naming no record is dropped, a handle of extended
 data (1005) or of XRECORD data naming none goes back as written. A writer of the older form files
 records without handle groups: each gets a new handle. Each is named in a notice, and the drawing
-reads with exit 0. make(path) writes the drawing and answers what the reader does: "notices",
-texts each of which a notice of `info --verbose` holds; "dropped", the handles whose reactors and
-extension-dictionary links go; "new handles", whether records get handles the file did not give.
+reads with exit 0. A handle group that holds no handle is damage (exit 1). make(path) writes the
+drawing and answers what the reader does: "notices", texts each of which a notice of `info
+--verbose` holds; "damage", texts each of which a message of it that is no notice holds;
+"dropped", the handles whose reactors and extension-dictionary links go; "new handles", whether records get handles the file did not give.
 """
 import ezdxf
 
-from foreign_table_rows import _pairs, _records, _save, _table_head, _with_reactor
+from foreign_table_rows import _pairs, _records, _save, _set, _table_head, _with_reactor
 
 
 def _erased(space):
@@ -82,7 +83,22 @@ def records_without_handles(path):
     return {"notices": [f"line {line} ({kind} " for line, (kind, _) in zip(lines, kinds)], "new handles": True}
 
 
+def table_head_handle_of_letters(path):
+    """The UCS table's head, empty as a new drawing's, whose handle group holds no handle: damage,
+    as on any record; it gets a new handle."""
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_line((0, 0), (1, 1))
+    doc.saveas(path)
+    pairs = _pairs(path)
+    start = _table_head(pairs, "UCS")
+    _set(pairs, start, start + 8, "5", "ZZ", "2")
+    _save(path, pairs)
+    return {"damage": [f"line {1 + 2 * start} (TABLE ZZ): bad handle \"ZZ\"; the record gets handle "],
+            "new handles": True}
+
+
 ROWS = [
     ("Handles of erased records: reactors, an extension dictionary, 1005, XRECORD data", stale_handles),
     ("Records without handle groups: a layer, a block's begin and end, a line, an insert", records_without_handles),
+    ("A table head's handle of letters", table_head_handle_of_letters),
 ]

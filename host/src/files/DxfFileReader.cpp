@@ -146,18 +146,31 @@ void DxfReader::noteRecordHandles(std::string_view type, const Record& record) {
 // record without a handle group gets a new one (checkKeptRecordHandles).
 void DxfReader::keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Record& record) {
   if (owner.isNull()) return;
-  AcDbHandle handle;
-  const auto tag = std::find_if(record.tags.begin(), record.tags.end(), [](const DxfTag& t) { return t.code == 5; });
-  const bool bad = tag != record.tags.end() && (!tag->toHandle(handle) || handle.isNull());
-  if (bad) handle = AcDbHandle();
   std::vector<AcDbHandle>& kept = m_db->hostRecordHandles().byOwner[owner.handle()];
   if (slot == SIZE_MAX) slot = kept.size();
   if (kept.size() <= slot) kept.resize(slot + 1);
-  kept[slot] = handle;
-  if (!handle.isNull()) m_keptRecordTypes[handle] = record.type;
+  kept[slot] = noteKeptHandle(record, owner.handle(), slot, nullptr);
+  if (!kept[slot].isNull()) m_keptRecordTypes[kept[slot]] = record.type;
+}
+
+// The same for the head of a table the host makes no object for (a bare head, startTable).
+void DxfReader::keepTableHeadHandle(const Record& head, const DxfTableKind& kind) {
+  int count = 0;
+  const auto slot = static_cast<std::size_t>(&kind - dxfTableKinds(count));
+  m_db->hostRecordHandles().tableHeads[kind.tableName] = noteKeptHandle(head, AcDbHandle(), slot, kind.tableName);
+}
+
+// The record's handle (null where its handle group holds none, or it has no group), noted for
+// checkKeptRecordHandles.
+AcDbHandle DxfReader::noteKeptHandle(const Record& record, AcDbHandle owner, std::size_t slot, const char* table) {
+  AcDbHandle handle;
+  const auto tag = std::find_if(record.tags.begin(), record.tags.end(), [](const DxfTag& t) { return t.code == 5; });
   const bool none = tag == record.tags.end();
+  const bool bad = !none && (!tag->toHandle(handle) || handle.isNull());
+  if (bad) handle = AcDbHandle();
   m_keptHandles.push_back(
-      {owner.handle(), slot, record.type, none ? std::string() : std::string(tag->value), record.line, bad || none, none});
+      {owner, slot, table, record.type, none ? std::string() : std::string(tag->value), record.line, bad || none, none});
+  return handle;
 }
 
 // A kept record's handle that is no handle, or that an object or a kept record before it has,
@@ -171,21 +184,26 @@ void DxfReader::checkKeptRecordHandles() {
   for (std::size_t i = m_keptHandles.size(); i-- > 0;)
     written[i] = later.emplace(m_keptHandles[i].owner, m_keptHandles[i].slot).second;
   std::set<AcDbHandle> given;
-  auto& byOwner = m_db->hostRecordHandles().byOwner;
+  auto& handles = m_db->hostRecordHandles();
   for (std::size_t i = 0; i < m_keptHandles.size(); ++i) {
     if (!written[i]) continue;
     const KeptHandle& record = m_keptHandles[i];
-    AcDbHandle& kept = byOwner[record.owner][record.slot];
+    AcDbHandle& kept = record.table != nullptr ? handles.tableHeads[record.table]
+                                               : handles.byOwner[record.owner][record.slot];
+    // A table head is no record a reference or an entry may name in its own right.
+    const auto type = [&](AcDbHandle handle) {
+      if (record.table == nullptr) m_keptRecordTypes[handle] = record.type;
+    };
     AcDbObjectId id;
     const bool taken = !record.bad && m_db->getAcDbObjectId(id, false, kept) == Acad::eOk && id.hostObject() != nullptr;
     if (!record.bad && !taken && given.insert(kept).second) {
-      m_keptRecordTypes[kept] = record.type;
+      type(kept);
       continue;
     }
-    if (taken) m_keptRecordTypes.erase(kept);
+    if (taken && record.table == nullptr) m_keptRecordTypes.erase(kept);
     kept = m_db->hostNewHandle();
     given.insert(kept);
-    m_keptRecordTypes[kept] = record.type;
+    type(kept);
     if (record.none)
       noteNewHandle(record.type, kept, record.line);
     else

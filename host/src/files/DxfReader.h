@@ -166,6 +166,8 @@ class DxfReader {
   AcDbHandle highestRecordHandle() const;
   void noteRecordHandles(std::string_view type, const Record& record);
   void keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Record& record);
+  void keepTableHeadHandle(const Record& head, const DxfTableKind& kind);
+  AcDbHandle noteKeptHandle(const Record& record, AcDbHandle owner, std::size_t slot, const char* table);
   void checkKeptRecordHandles();
   void problem(const Record& record, const std::string& handle, std::string message);
   // A record without a handle group, named with the handle it gets.
@@ -418,12 +420,13 @@ class DxfReader {
   // The types of the records the host keeps a handle of but no object for (BLOCK, ENDBLK, an
   // entity's VERTEX and SEQEND): no dictionary entry may name them.
   std::map<AcDbHandle, std::string> m_keptRecordTypes;
-  // Those records in file order, checked once every record is read (checkKeptRecordHandles):
-  // one without a handle group, or whose handle group holds no handle, or a handle another
-  // record has, gets a new one.
+  // Those records in file order, and the heads of tables made at their first record, checked
+  // once every record is read (checkKeptRecordHandles): one without a handle group, or whose
+  // handle group holds no handle, or a handle another record has, gets a new one.
   struct KeptHandle {
     AcDbHandle owner;
     std::size_t slot;
+    const char* table;  // a table head's: its table's name (owner null, slot the table's kind)
     std::string type, handleText;
     std::size_t line;
     bool bad;
