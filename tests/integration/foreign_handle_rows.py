@@ -3,10 +3,11 @@ other writers leave. A CAD program that erases a record leaves the handles that 
 persistent reactor or an extension dictionary naming no record is dropped, a handle of extended
 data (1005) or of XRECORD data naming none goes back as written. A writer of the older form files
 records without handle groups: each gets a new handle. Each is named in a notice, and the drawing
-reads with exit 0. A handle group that holds no handle is damage (exit 1). make(path) writes the
-drawing and answers what the reader does: "notices", texts each of which a notice of `info
---verbose` holds; "damage", texts each of which a message of it that is no notice holds;
-"dropped", the handles whose reactors and extension-dictionary links go; "new handles", whether records get handles the file did not give.
+reads with exit 0. A handle kept as written lies below the seed written. A handle group that holds
+no handle is damage (exit 1). make(path) writes the drawing and answers what the reader does:
+"notices", texts each of which a notice of `info --verbose` holds; "damage", texts each of which
+a message of it that is no notice holds; "dropped", the handles whose reactors and
+extension-dictionary links go; "new handles", whether records get handles the file did not give.
 """
 import ezdxf
 
@@ -97,8 +98,37 @@ def table_head_handle_of_letters(path):
             "new handles": True}
 
 
+def handles_at_the_seed(path):
+    """Handles kept as written at and above the file's $HANDSEED: an XRECORD's 390 and 480, an
+    application's 1005, a dimension style's arrow block (343); and a line on a layer the LAYER
+    table lacks, which the reader makes. The layer made takes none of them, and the seed written
+    lies above them all."""
+    doc = ezdxf.new("R2000")
+    doc.appids.new("SURVEY")
+    space = doc.modelspace()
+    space.add_line((0, 0), (3, 4), dxfattribs={"layer": "SURVEYED"}).set_xdata(
+        "SURVEY", [(1000, "station"), (1005, "FFFFA1")])
+    xrecord = space.add_circle((0, 0), 2).new_extension_dict().add_xrecord("SURVEY")
+    xrecord.extend([(1, "point"), (480, "FFFFA2"), (390, "FFFFA3")])
+    doc.saveas(path)
+    pairs = _pairs(path)
+    seed = int(pairs[pairs.index(["9", "$HANDSEED"]) + 1][1], 16)
+    # The layer made would take the seed, the first of them.
+    handles = {"FFFFA3": "%X" % seed, "FFFFA1": "%X" % (seed + 1), "FFFFA2": "%X" % (seed + 2)}
+    for pair in pairs:
+        pair[1] = handles.get(pair[1], pair[1])
+    start, end = next(_records(pairs, "DIMSTYLE"))
+    _set(pairs, start, end, "343", "%X" % (seed + 3), "2")
+    _save(path, pairs)
+    return {"notices": ["handle referred to by a standard record, but no record of the file has it; kept as written",
+                        f"(handle {handles['FFFFA1']}): handle referred to by LINE ",
+                        f"(handle {handles['FFFFA2']}): handle referred to by XRECORD {xrecord.dxf.handle} ",
+                        f"(handle {handles['FFFFA3']}): handle referred to by XRECORD {xrecord.dxf.handle} "]}
+
+
 ROWS = [
     ("Handles of erased records: reactors, an extension dictionary, 1005, XRECORD data", stale_handles),
     ("Records without handle groups: a layer, a block's begin and end, a line, an insert", records_without_handles),
     ("A table head's handle of letters", table_head_handle_of_letters),
+    ("Handles kept as written at and above the seed: 343, 1005, XRECORD data", handles_at_the_seed),
 ]

@@ -113,26 +113,36 @@ void DxfReader::raiseSeedAbove(AcDbHandle highest) {
   m_db->hostRaiseHandseed(seed);
 }
 
-// The header's variables (its $HANDSEED among them) lie in its SECTION record.
+// The highest handle of the records (the header's variables, its $HANDSEED among them, lie in
+// its SECTION record), and of data kept as written (1005 of extended data, an XRECORD's data):
+// an object made before the end of the read must not take one of those, which then would name it.
 AcDbHandle DxfReader::highestRecordHandle() const {
   DxfTagReader scan(m_text);
   DxfTag tag;
   std::string_view type;
+  bool xrecordData = false;
   AcDbHandle highest;
   for (auto result = scan.next(tag); result != DxfTagReader::Result::kEnd; result = scan.next(tag)) {
     if (result == DxfTagReader::Result::kError) {
       if (!scan.resync()) break;
       continue;
     }
-    if (tag.code == 0) type = tag.value;
+    if (tag.code == 0) {
+      type = tag.value;
+      xrecordData = false;
+    }
+    xrecordData = xrecordData || (type == "XRECORD" && tag.is(AcDb::kDxfSubclass, "AcDbXrecord"));
+    const bool own = (tag.code == 5 || tag.code == 105) && type != "SECTION";
+    const bool kept = tag.code == kXDataHandle || (xrecordData && isReferenceCode(tag.code));
     AcDbHandle handle;
-    if ((tag.code == 5 || tag.code == 105) && type != "SECTION" && tag.toHandle(handle) && highest < handle)
-      highest = handle;
+    if ((own || kept) && tag.toHandle(handle) && highest < handle) highest = handle;
   }
   return highest;
 }
 
-// The same count as highestRecordHandle's, over the records as they are read.
+// The records' handles as highestRecordHandle counts them, over the records as they are read;
+// the handles of data kept as written raise the seed once the drawing is read
+// (reportDanglingReferences).
 void DxfReader::noteRecordHandles(std::string_view type, const Record& record) {
   if (type == "SECTION") return;
   for (const DxfTag& tag : record.tags) {
@@ -485,12 +495,17 @@ void DxfReader::keepUnmodelledGroups() {
   m_hostRecordGroups.clear();
 }
 
-// An owner no record has (some writers give every record one placeholder) loses nothing:
-// the record lies where it belongs and keeps the handle it names. Nor does a reference of a
-// standard record (a dimension style's text style): it goes back as the file gave it. A
-// persistent reactor or an extension dictionary that names no record is what a drawing keeps
-// of a record erased since: the link is dropped. A handle of extended data (1005) or of XRECORD
-// data is another application's, and goes back as the file gave it. Each is named in a notice.
+// A handle that no record of the file has, by the way a reference names it:
+// - the owner of records that lie where they belong (some writers give every record one
+//   placeholder): they lose nothing;
+// - a reference of a standard record's own groups (a dimension style's text style): kept as written;
+// - a persistent reactor or an extension dictionary, what a drawing keeps of a record erased
+//   since: the link is dropped;
+// - a handle of extended data (1005) or of XRECORD data, another application's: kept as written;
+// - any other reference (our modules' links among them): damage, the reference null when
+//   written (kept as written where it stands in such data).
+// Each but damage is named in a notice. The seed goes above every handle kept as written, as
+// it lies above every record's, so that no record made later takes it.
 void DxfReader::reportDanglingReferences() {
   std::vector<AcDbHandle> dangling;
   // A record the host keeps no object for (BLOCK, ENDBLK, ATTRIB) has its handle: what names
@@ -506,16 +521,18 @@ void DxfReader::reportDanglingReferences() {
       continue;
     }
     missing.insert(id);
-    if (m_ownerHandles.count(id.handle()) != 0)
+    if (m_ownerHandles.count(id.handle()) != 0) {
       ownersMissing.push_back(id.handle());
-    else if (m_standardReferences.count(id.handle()) != 0)
+    } else if (m_standardReferences.count(id.handle()) != 0) {
       m_report.notice("", dxfHandleText(id.handle()), 0,
                       "handle referred to by a standard record, but no record of the file has it; kept as written");
-    else
+      m_db->hostRaiseHandseedAbove(id.handle());
+    } else {
       dangling.push_back(id.handle());
+    }
   }
   // Those of XRECORD data and extended data, which no object was asked for.
-  const std::size_t nulled = dangling.size();
+  const std::size_t asked = dangling.size();
   AcDbObjectId id;
   for (AcDbHandle handle : m_keptReferences)
     if (m_db->getAcDbObjectId(id, false, handle) != Acad::eOk)
@@ -534,15 +551,16 @@ void DxfReader::reportDanglingReferences() {
   }
   reportReferencesToKeptRecords(keptNamed);
   if (dangling.empty() && dropped.empty()) return;
-  // The records that refer to them, by the way they do: references of other kinds go null when
-  // the drawing is written, but for those that go back as the file gave them.
+  // The records that refer to them, read again from the text by the way they do.
   std::vector<AcDbHandle> named(dropped.begin(), dropped.end());
   named.insert(named.end(), dangling.begin(), dangling.end());
   std::map<AcDbHandle, Referrers> referrers = referrersByKind(named);
+  const auto by = [&](AcDbHandle handle, Reference kind) -> const std::string& {
+    return referrers[handle][static_cast<std::size_t>(kind)];
+  };
   for (AcDbHandle handle : dropped) {
-    const Referrers& by = referrers[handle];
-    const std::string& reactors = by[static_cast<std::size_t>(Reference::kReactor)];
-    const std::string& dictionaries = by[static_cast<std::size_t>(Reference::kExtensionDictionary)];
+    const std::string& reactors = by(handle, Reference::kReactor);
+    const std::string& dictionaries = by(handle, Reference::kExtensionDictionary);
     if (!reactors.empty() || dictionaries.empty())
       m_report.notice("", dxfHandleText(handle), 0,
                       "handle named as a reactor by " + (reactors.empty() ? std::string("records") : reactors) +
@@ -553,19 +571,23 @@ void DxfReader::reportDanglingReferences() {
                           ", but no record of the file has it; the link is dropped");
   }
   for (std::size_t i = 0; i < dangling.size(); ++i) {
-    const Referrers& by = referrers[dangling[i]];
-    const std::string& kept = by[static_cast<std::size_t>(Reference::kKept)];
-    const std::string& other = by[static_cast<std::size_t>(Reference::kOther)];
-    const bool asked = i < nulled;  // an object was asked for it, not only kept data
-    if (!kept.empty() || (!asked && other.empty()))
-      m_report.notice("", dxfHandleText(dangling[i]), 0,
+    const AcDbHandle handle = dangling[i];
+    const std::string& kept = by(handle, Reference::kKept);
+    const std::string& other = by(handle, Reference::kOther);
+    // Where the text shows no record naming it so (nor as a link dropped), the way the reader
+    // met it stands for it: an object's reference, or data kept as written.
+    const bool fromObject = i < asked;
+    const bool shown = !kept.empty() || !other.empty() || dropped.count(handle) != 0;
+    if (!kept.empty() || (!shown && !fromObject))
+      m_report.notice("", dxfHandleText(handle), 0,
                       (kept.empty() ? std::string("handle referred to") : "handle referred to by " + kept) +
                           ", but no record of the file has it; kept as written");
-    if (!other.empty() || (asked && kept.empty() && dropped.count(dangling[i]) == 0))
-      m_report.add("", dxfHandleText(dangling[i]), 0,
+    if (!other.empty() || (!shown && fromObject))
+      m_report.add("", dxfHandleText(handle), 0,
                    other.empty() ? "handle referred to, but no record of the file has it"
                                  : "handle referred to by " + other + ", but no record of the file has it; " +
-                                       (i < nulled ? "the reference is null when written" : "kept as written"));
+                                       (fromObject ? "the reference is null when written" : "kept as written"));
+    if (!kept.empty() || !fromObject) m_db->hostRaiseHandseedAbove(handle);
   }
 }
 
@@ -652,8 +674,7 @@ std::map<AcDbHandle, std::vector<DxfReader::Referrer>> DxfReader::scanReferrers(
       handle = std::string(tag.value);
     } else if (tag.code == 102) {
       braced = !tag.value.empty() && tag.value.front() == '{' ? tag.value : std::string_view();
-    } else if ((tag.code >= 320 && tag.code <= 369) || (tag.code >= 390 && tag.code <= 399) ||
-               (tag.code >= 480 && tag.code <= 481) || tag.code == 1005) {
+    } else if (isReferenceCode(tag.code)) {
       AcDbHandle named;
       if (!tag.toHandle(named)) continue;
       const bool isOwner = tag.code == 330 && braced.empty() && !ownerSeen;
@@ -665,7 +686,7 @@ std::map<AcDbHandle, std::vector<DxfReader::Referrer>> DxfReader::scanReferrers(
       Reference kind = Reference::kOther;
       if (braced == "{ACAD_REACTORS" && tag.code == 330) kind = Reference::kReactor;
       else if (braced == "{ACAD_XDICTIONARY" && tag.code == 360) kind = Reference::kExtensionDictionary;
-      else if (tag.code == 1005 || (type == "XRECORD" && braced.empty() && !isOwner)) kind = Reference::kKept;
+      else if (tag.code == kXDataHandle || (type == "XRECORD" && braced.empty() && !isOwner)) kind = Reference::kKept;
       refs.emplace_back(named, kind);
     }
   }

@@ -21,8 +21,6 @@ namespace host::dxf {
 
 namespace {
 
-constexpr int kXDataHandle = 1005;
-
 // A group as the file held it, for a record kept whole. A pair whose code line is no group
 // code goes as both its lines, as does one whose code an item cannot hold: a code beyond 16
 // bits, or the one that marks such lines among items.
