@@ -574,20 +574,22 @@ void DxfReader::reportDanglingReferences() {
     const AcDbHandle handle = dangling[i];
     const std::string& kept = by(handle, Reference::kKept);
     const std::string& other = by(handle, Reference::kOther);
-    // Where the text shows no record naming it so (nor as a link dropped), the way the reader
-    // met it stands for it: an object's reference, or data kept as written.
+    // Each way the records name it has its outcome; where the text shows none (nor a link
+    // dropped), the way the reader met it stands for it: an object's reference, or kept data.
     const bool fromObject = i < asked;
     const bool shown = !kept.empty() || !other.empty() || dropped.count(handle) != 0;
-    if (!kept.empty() || (!shown && !fromObject))
+    const bool inKeptData = !kept.empty() || (!shown && !fromObject);
+    const bool otherwise = !other.empty() || (!shown && fromObject);
+    if (inKeptData)
       m_report.notice("", dxfHandleText(handle), 0,
                       (kept.empty() ? std::string("handle referred to") : "handle referred to by " + kept) +
                           ", but no record of the file has it; kept as written");
-    if (!other.empty() || (!shown && fromObject))
+    if (otherwise)
       m_report.add("", dxfHandleText(handle), 0,
                    other.empty() ? "handle referred to, but no record of the file has it"
                                  : "handle referred to by " + other + ", but no record of the file has it; " +
                                        (fromObject ? "the reference is null when written" : "kept as written"));
-    if (!kept.empty() || !fromObject) m_db->hostRaiseHandseedAbove(handle);
+    if (inKeptData || !fromObject) m_db->hostRaiseHandseedAbove(handle);
   }
 }
 
