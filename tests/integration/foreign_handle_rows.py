@@ -4,9 +4,9 @@ persistent reactor or an extension dictionary naming no record is dropped, a han
 data (1005) or of XRECORD data naming none goes back as written. A writer of the older form files
 records without handle groups: each gets a new handle. Each is named in a notice, and the drawing
 reads with exit 0. A handle kept as written lies below the seed written. A handle group that holds
-no handle is damage (exit 1). make(path) writes the drawing and answers what the reader does:
-"notices", texts each of which a notice of `info --verbose` holds; "damage", texts each of which
-a message of it that is no notice holds; "dropped", the handles whose reactors and
+no handle, or another record's, is damage (exit 1). make(path) writes the drawing and answers what
+the reader does: "notices", texts each of which a notice of `info --verbose` holds; "damage", texts
+each of which a message of it that is no notice holds; "dropped", the handles whose reactors and
 extension-dictionary links go; "new handles", whether records get handles the file did not give.
 """
 import ezdxf
@@ -84,17 +84,21 @@ def records_without_handles(path):
     return {"notices": [f"line {line} ({kind} " for line, (kind, _) in zip(lines, kinds)], "new handles": True}
 
 
-def table_head_handle_of_letters(path):
-    """The UCS table's head, empty as a new drawing's, whose handle group holds no handle: damage,
-    as on any record; it gets a new handle."""
+def table_heads_handles_of_no_record(path):
+    """The VIEW and UCS tables' heads, empty as a new drawing's: the one's handle group holds
+    letters, the other's the handle of the named-objects dictionary. Damage, as on any record;
+    each gets a new handle."""
     doc = ezdxf.new("R2000")
     doc.modelspace().add_line((0, 0), (1, 1))
     doc.saveas(path)
     pairs = _pairs(path)
-    start = _table_head(pairs, "UCS")
-    _set(pairs, start, start + 8, "5", "ZZ", "2")
+    views, ucs = _table_head(pairs, "VIEW"), _table_head(pairs, "UCS")
+    _set(pairs, views, views + 8, "5", "ZZ", "2")
+    dictionary = doc.rootdict.dxf.handle
+    _set(pairs, ucs, ucs + 8, "5", dictionary, "2")
     _save(path, pairs)
-    return {"damage": [f"line {1 + 2 * start} (TABLE ZZ): bad handle \"ZZ\"; the record gets handle "],
+    return {"damage": [f"line {1 + 2 * views} (TABLE ZZ): bad handle \"ZZ\"; the record gets handle ",
+                       f"line {1 + 2 * ucs} (TABLE {dictionary}): handle given twice; the record gets handle "],
             "new handles": True}
 
 
@@ -129,6 +133,6 @@ def handles_at_the_seed(path):
 ROWS = [
     ("Handles of erased records: reactors, an extension dictionary, 1005, XRECORD data", stale_handles),
     ("Records without handle groups: a layer, a block's begin and end, a line, an insert", records_without_handles),
-    ("A table head's handle of letters", table_head_handle_of_letters),
+    ("Table heads' handles of no record of their own", table_heads_handles_of_no_record),
     ("Handles kept as written at and above the seed: 343, 1005, XRECORD data", handles_at_the_seed),
 ]
