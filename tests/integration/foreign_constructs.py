@@ -1,12 +1,14 @@
 """Constructs that other CAD programs and DXF libraries write, one small drawing each, as the
 independent reader (ezdxf) makes them or as the DXF reference gives them by hand: every verb
-reads each with exit 0, and each comes back record for record (and section for section for the
-sections kept whole) through DXF and through the native format, as the independent reader sees
-the files, which it opens with a clean audit.
+reads each with exit 0 (1 where a row names damage, converted with --force), and each comes back
+record for record (and section for section for the sections kept whole) through DXF and through
+the native format, as the independent reader sees the files, which it opens with a clean audit;
+the seed of each file written lies above every handle the file holds.
 
 usage: foreign_constructs.py CADHOST WORK_DIR
 """
 import pathlib
+import re
 import subprocess
 import sys
 
@@ -17,6 +19,7 @@ from ezdxf.entities import MText
 from every_attribute import differences, drawing
 from foreign_handle_rows import ROWS as HANDLE_ROWS
 from foreign_table_rows import ROWS as TABLE_ROWS
+from samples_round_trip import records
 
 
 def embedded_objects(path):
@@ -119,40 +122,68 @@ def without_links(found, dropped):
     return kept
 
 
-def without_new_handles(copy, original):
-    """The copy's records without the handle groups of those the original holds under no handle."""
-    return {key: [g for g in groups if key in original or g != (5, key)] for key, groups in copy.items()}
+def without_new_handles(found, other):
+    """The records without the handle groups of those the other drawing holds under another
+    handle or none: records that get a new handle."""
+    return {key: [g for g in groups if key in other or g != (5, key)] for key, groups in found.items()}
 
 
-def notices(cadhost, original, name, wanted):
-    """Each wanted text is in a notice that `info --verbose` gives."""
+HANDLE = re.compile(r"[0-9A-Fa-f]{1,16}")
+
+
+def seed_problems(path):
+    """A $HANDSEED at or below a handle the file holds, a record's own or a reference's: the next
+    record a program makes takes it, and a reference kept as written then names that record."""
+    found = records(path)
+    seed = int(found["$HANDSEED"][0][1], 16)
+    return [f"$HANDSEED {seed:X} is not above {value}, which {key} holds in group {code}"
+            for key, groups in found.items() if not key.startswith("$") for code, value in groups
+            if (code in (5, 105, 480, 481, 1005) or 320 <= code <= 369 or 390 <= code <= 399)
+            and HANDLE.fullmatch(value) and int(value, 16) >= seed]
+
+
+def told(cadhost, original, name, expect):
+    """Each wanted text is in a notice that `info --verbose` gives, each damage text in a message
+    that is no notice; exit 1 where damage is named, else 0."""
+    damage = expect.get("damage", [])
     code, err = run(cadhost, "info", "--verbose", original)
-    told = [line for line in err.splitlines() if ": notice: " in line]
-    return [f"{name}: no notice holds {text!r}: exit {code}, stderr {err.strip()!r}"
-            for text in wanted if code != 0 or not any(text in line for line in told)]
+    lines = err.splitlines()
+    problems = [] if code == (1 if damage else 0) else [f"{name}: info: exit {code}, stderr {err.strip()!r}"]
+    problems += [f"{name}: no notice holds {text!r}: stderr {err.strip()!r}" for text in expect.get("notices", [])
+                 if not any(text in line for line in lines if ": notice: " in line)]
+    problems += [f"{name}: no message holds {text!r}: stderr {err.strip()!r}"
+                 for text in damage if not any(text in line for line in said(err))]
+    return problems
 
 
 def check(cadhost, work, name, make):
     stem = "".join(c if c.isalnum() else "_" for c in name)
     original = work / (stem + ".dxf")
     expect = make(original) or {}
-    problems = notices(cadhost, original, name, expect.get("notices", []))
+    damage = expect.get("damage", [])
+    status = 1 if damage else 0
+    problems = told(cadhost, original, name, expect)
     for verb in (["info"], ["list"], ["audit"], ["render", "-o", work / (stem + ".svg")]):
         code, err = run(cadhost, verb[0], original, *verb[1:])
-        if code != 0:
+        if code != status:
             problems.append(f"{name}: {verb[0]}: exit {code}, stderr {err.strip()!r}")
     direct, native, through = work / (stem + "-copy.dxf"), work / (stem + ".cdw"), work / (stem + "-cdw.dxf")
-    for source, target in ((original, direct), (original, native), (native, through)):
-        code, err = run(cadhost, "convert", source, target)
-        if code != 0 or said(err):
+    # A damaged drawing is written with --force, which says so.
+    forced = ["--force"] if damage else []
+    for source, target, wanted in ((original, direct, status), (original, native, status), (native, through, 0)):
+        code, err = run(cadhost, "convert", *(forced if source == original else []), source, target)
+        beyond = [line for line in said(err) if not any(text in line for text in damage)
+                  and not (forced and " written with the damaged " in line)]
+        if code != wanted or beyond:
             problems.append(f"{name}: {source.name} -> {target.name}: exit {code}, stderr {err.strip()!r}")
     for copy, route in ((direct, "DXF"), (through, ".cdw")):
         if not copy.exists():
             continue
         expected, found = without_links(drawing(original), expect.get("dropped", set())), drawing(copy)
         if expect.get("new handles"):
-            found = without_new_handles(found, expected)
+            expected, found = without_new_handles(expected, found), without_new_handles(found, expected)
         problems += [f"{name} via {route}: {line}" for line in differences(expected, found, route)]
+        problems += [f"{name} via {route}: {line}" for line in seed_problems(copy)]
         _, auditor = recover.readfile(copy)
         problems += [f"{name} via {route}: ezdxf audit: {error.message}" for error in auditor.errors]
     return problems

@@ -3,13 +3,15 @@ other writers leave. A CAD program that erases a record leaves the handles that 
 persistent reactor or an extension dictionary naming no record is dropped, a handle of extended
 data (1005) or of XRECORD data naming none goes back as written. A writer of the older form files
 records without handle groups: each gets a new handle. Each is named in a notice, and the drawing
-reads with exit 0. make(path) writes the drawing and answers what the reader does: "notices",
-texts each of which a notice of `info --verbose` holds; "dropped", the handles whose reactors and
+reads with exit 0. A handle kept as written lies below the seed written. A handle group that holds
+no handle, or another record's, is damage (exit 1). make(path) writes the drawing and answers what
+the reader does: "notices", texts each of which a notice of `info --verbose` holds; "damage", texts
+each of which a message of it that is no notice holds; "dropped", the handles whose reactors and
 extension-dictionary links go; "new handles", whether records get handles the file did not give.
 """
 import ezdxf
 
-from foreign_table_rows import _pairs, _records, _save
+from foreign_table_rows import _pairs, _records, _save, _set, _table_head, _with_reactor
 
 
 def _erased(space):
@@ -22,14 +24,14 @@ def _erased(space):
 
 def stale_handles(path):
     """A reactor of an image definition, a dimension style, an arc and an insert naming an
-    erased record; the dynamic-block data (AcDbBlockRepETag) of the insert and an application's
-    data on a line naming another (1005); an XRECORD's handle groups naming one; a text's
-    extension dictionary erased without its link."""
+    erased record, and one of the layer table's head naming another; the dynamic-block data
+    (AcDbBlockRepETag) of the insert and an application's data on a line naming another (1005);
+    an XRECORD's handle groups naming one; a text's extension dictionary erased without its link."""
     doc = ezdxf.new("R2013")
     space = doc.modelspace()
     doc.appids.new("AcDbBlockRepETag")
     doc.appids.new("SURVEY")
-    reactor = _erased(space)
+    reactor, head_reactor = _erased(space), _erased(space)
     image_def = doc.add_image_def("plan.png", size_in_pixel=(640, 480))
     space.add_image(image_def, insert=(0, 0), size_in_units=(6.4, 4.8))
     image_def.append_reactor_handle(reactor)
@@ -48,11 +50,13 @@ def stale_handles(path):
     pairs = _pairs(path)
     start, end = next((s, e) for s, e in _records(pairs, "DICTIONARY") if pairs[s + 1] == ["5", dictionary])
     del pairs[start:end]
+    _with_reactor(pairs, _table_head(pairs, "LAYER"), head_reactor)
     _save(path, pairs)
     told = [f"(handle {reactor}): handle named as a reactor by ",
+            f"(handle {head_reactor}): handle named as a reactor by TABLE {doc.layers.head.dxf.handle} (line ",
             f"(handle {dictionary}): handle named as the extension dictionary of TEXT "]
     told += [f"(handle {handle}): handle referred to by " for handle in (representation, station, data)]
-    return {"notices": told, "dropped": {reactor, dictionary}}
+    return {"notices": told, "dropped": {reactor, head_reactor, dictionary}}
 
 
 def records_without_handles(path):
@@ -80,7 +84,55 @@ def records_without_handles(path):
     return {"notices": [f"line {line} ({kind} " for line, (kind, _) in zip(lines, kinds)], "new handles": True}
 
 
+def table_heads_handles_of_no_record(path):
+    """The VIEW and UCS tables' heads, empty as a new drawing's: the one's handle group holds
+    letters, the other's the handle of the named-objects dictionary. Damage, as on any record;
+    each gets a new handle."""
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_line((0, 0), (1, 1))
+    doc.saveas(path)
+    pairs = _pairs(path)
+    views, ucs = _table_head(pairs, "VIEW"), _table_head(pairs, "UCS")
+    _set(pairs, views, views + 8, "5", "ZZ", "2")
+    dictionary = doc.rootdict.dxf.handle
+    _set(pairs, ucs, ucs + 8, "5", dictionary, "2")
+    _save(path, pairs)
+    return {"damage": [f"line {1 + 2 * views} (TABLE ZZ): bad handle \"ZZ\"; the record gets handle ",
+                       f"line {1 + 2 * ucs} (TABLE {dictionary}): handle given twice; the record gets handle "],
+            "new handles": True}
+
+
+def handles_at_the_seed(path):
+    """Handles kept as written at and above the file's $HANDSEED: an XRECORD's 390 and 480, an
+    application's 1005, a dimension style's arrow block (343); and a line on a layer the LAYER
+    table lacks, which the reader makes. The layer made takes none of them, and the seed written
+    lies above them all."""
+    doc = ezdxf.new("R2000")
+    doc.appids.new("SURVEY")
+    space = doc.modelspace()
+    space.add_line((0, 0), (3, 4), dxfattribs={"layer": "SURVEYED"}).set_xdata(
+        "SURVEY", [(1000, "station"), (1005, "FFFFA1")])
+    xrecord = space.add_circle((0, 0), 2).new_extension_dict().add_xrecord("SURVEY")
+    xrecord.extend([(1, "point"), (480, "FFFFA2"), (390, "FFFFA3")])
+    doc.saveas(path)
+    pairs = _pairs(path)
+    seed = int(pairs[pairs.index(["9", "$HANDSEED"]) + 1][1], 16)
+    # The layer made would take the seed, the first of them.
+    handles = {"FFFFA3": "%X" % seed, "FFFFA1": "%X" % (seed + 1), "FFFFA2": "%X" % (seed + 2)}
+    for pair in pairs:
+        pair[1] = handles.get(pair[1], pair[1])
+    start, end = next(_records(pairs, "DIMSTYLE"))
+    _set(pairs, start, end, "343", "%X" % (seed + 3), "2")
+    _save(path, pairs)
+    return {"notices": ["handle referred to by a standard record, but no record of the file has it; kept as written",
+                        f"(handle {handles['FFFFA1']}): handle referred to by LINE ",
+                        f"(handle {handles['FFFFA2']}): handle referred to by XRECORD {xrecord.dxf.handle} ",
+                        f"(handle {handles['FFFFA3']}): handle referred to by XRECORD {xrecord.dxf.handle} "]}
+
+
 ROWS = [
     ("Handles of erased records: reactors, an extension dictionary, 1005, XRECORD data", stale_handles),
     ("Records without handle groups: a layer, a block's begin and end, a line, an insert", records_without_handles),
+    ("Table heads' handles of no record of their own", table_heads_handles_of_no_record),
+    ("Handles kept as written at and above the seed: 343, 1005, XRECORD data", handles_at_the_seed),
 ]

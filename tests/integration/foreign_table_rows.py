@@ -118,6 +118,28 @@ def text_styles_without_standard(path):
     return {"notices": ["text style \"Standard\", which the STYLE table does not hold, is made"]}
 
 
+def _table_head(pairs, name):
+    """The index of the 0 group of the head of the named table."""
+    return next(i for i, pair in enumerate(pairs) if pair == ["0", "TABLE"] and pairs[i + 1] == ["2", name])
+
+
+def _with_reactor(pairs, start, handle):
+    """The record gets a persistent reactor naming the handle, after its handle group."""
+    at = next(i for i in range(start, len(pairs)) if pairs[i][0] == "5") + 1
+    pairs[at:at] = [["102", "{ACAD_REACTORS"], ["330", handle], ["102", "}"]]
+
+
+def table_head_with_a_reactor(path):
+    """The LAYER table's head with a persistent reactor naming layer 0, kept as on any record
+    (ezdxf writes no reactor of a table head: the group is put in by hand)."""
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_line((0, 0), (1, 1))
+    doc.saveas(path)
+    pairs = _pairs(path)
+    _with_reactor(pairs, _table_head(pairs, "LAYER"), doc.layers.get("0").dxf.handle)
+    _save(path, pairs)
+
+
 ROWS = [
     ("LibreCAD's dimension style and insert", librecad_dimension_style_and_insert),
     ("a shape file's style and the linetype naming it", shape_file_style_with_its_linetype),
@@ -125,4 +147,5 @@ ROWS = [
     ("an R14 drawing with subclass markers", r14_with_subclass_markers),
     ("two text styles of one name", text_styles_of_one_name),
     ("a STYLE table without Standard", text_styles_without_standard),
+    ("a table head with a reactor", table_head_with_a_reactor),
 ]

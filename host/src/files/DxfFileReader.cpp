@@ -113,26 +113,36 @@ void DxfReader::raiseSeedAbove(AcDbHandle highest) {
   m_db->hostRaiseHandseed(seed);
 }
 
-// The header's variables (its $HANDSEED among them) lie in its SECTION record.
+// The highest handle of the records (the header's variables, its $HANDSEED among them, lie in
+// its SECTION record), and of data kept as written (1005 of extended data, an XRECORD's data):
+// an object made before the end of the read must not take one of those, which then would name it.
 AcDbHandle DxfReader::highestRecordHandle() const {
   DxfTagReader scan(m_text);
   DxfTag tag;
   std::string_view type;
+  bool xrecordData = false;
   AcDbHandle highest;
   for (auto result = scan.next(tag); result != DxfTagReader::Result::kEnd; result = scan.next(tag)) {
     if (result == DxfTagReader::Result::kError) {
       if (!scan.resync()) break;
       continue;
     }
-    if (tag.code == 0) type = tag.value;
+    if (tag.code == 0) {
+      type = tag.value;
+      xrecordData = false;
+    }
+    xrecordData = xrecordData || (type == "XRECORD" && tag.is(AcDb::kDxfSubclass, "AcDbXrecord"));
+    const bool own = (tag.code == 5 || tag.code == 105) && type != "SECTION";
+    const bool kept = tag.code == kXDataHandle || (xrecordData && isReferenceCode(tag.code));
     AcDbHandle handle;
-    if ((tag.code == 5 || tag.code == 105) && type != "SECTION" && tag.toHandle(handle) && highest < handle)
-      highest = handle;
+    if ((own || kept) && tag.toHandle(handle) && highest < handle) highest = handle;
   }
   return highest;
 }
 
-// The same count as highestRecordHandle's, over the records as they are read.
+// The records' handles as highestRecordHandle counts them, over the records as they are read;
+// the handles of data kept as written raise the seed once the drawing is read
+// (reportDanglingReferences).
 void DxfReader::noteRecordHandles(std::string_view type, const Record& record) {
   if (type == "SECTION") return;
   for (const DxfTag& tag : record.tags) {
@@ -146,18 +156,31 @@ void DxfReader::noteRecordHandles(std::string_view type, const Record& record) {
 // record without a handle group gets a new one (checkKeptRecordHandles).
 void DxfReader::keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Record& record) {
   if (owner.isNull()) return;
-  AcDbHandle handle;
-  const auto tag = std::find_if(record.tags.begin(), record.tags.end(), [](const DxfTag& t) { return t.code == 5; });
-  const bool bad = tag != record.tags.end() && (!tag->toHandle(handle) || handle.isNull());
-  if (bad) handle = AcDbHandle();
   std::vector<AcDbHandle>& kept = m_db->hostRecordHandles().byOwner[owner.handle()];
   if (slot == SIZE_MAX) slot = kept.size();
   if (kept.size() <= slot) kept.resize(slot + 1);
-  kept[slot] = handle;
-  if (!handle.isNull()) m_keptRecordTypes[handle] = record.type;
+  kept[slot] = noteKeptHandle(record, owner.handle(), slot, nullptr);
+  if (!kept[slot].isNull()) m_keptRecordTypes[kept[slot]] = record.type;
+}
+
+// The same for the head of a table the host makes no object for (a bare head, startTable).
+void DxfReader::keepTableHeadHandle(const Record& head, const DxfTableKind& kind) {
+  int count = 0;
+  const auto slot = static_cast<std::size_t>(&kind - dxfTableKinds(count));
+  m_db->hostRecordHandles().tableHeads[kind.tableName] = noteKeptHandle(head, AcDbHandle(), slot, kind.tableName);
+}
+
+// The record's handle (null where its handle group holds none, or it has no group), noted for
+// checkKeptRecordHandles.
+AcDbHandle DxfReader::noteKeptHandle(const Record& record, AcDbHandle owner, std::size_t slot, const char* table) {
+  AcDbHandle handle;
+  const auto tag = std::find_if(record.tags.begin(), record.tags.end(), [](const DxfTag& t) { return t.code == 5; });
   const bool none = tag == record.tags.end();
+  const bool bad = !none && (!tag->toHandle(handle) || handle.isNull());
+  if (bad) handle = AcDbHandle();
   m_keptHandles.push_back(
-      {owner.handle(), slot, record.type, none ? std::string() : std::string(tag->value), record.line, bad || none, none});
+      {owner, slot, table, record.type, none ? std::string() : std::string(tag->value), record.line, bad || none, none});
+  return handle;
 }
 
 // A kept record's handle that is no handle, or that an object or a kept record before it has,
@@ -171,21 +194,26 @@ void DxfReader::checkKeptRecordHandles() {
   for (std::size_t i = m_keptHandles.size(); i-- > 0;)
     written[i] = later.emplace(m_keptHandles[i].owner, m_keptHandles[i].slot).second;
   std::set<AcDbHandle> given;
-  auto& byOwner = m_db->hostRecordHandles().byOwner;
+  auto& handles = m_db->hostRecordHandles();
   for (std::size_t i = 0; i < m_keptHandles.size(); ++i) {
     if (!written[i]) continue;
     const KeptHandle& record = m_keptHandles[i];
-    AcDbHandle& kept = byOwner[record.owner][record.slot];
+    AcDbHandle& kept = record.table != nullptr ? handles.tableHeads[record.table]
+                                               : handles.byOwner[record.owner][record.slot];
+    // A table head is no record a reference or an entry may name in its own right.
+    const auto type = [&](AcDbHandle handle) {
+      if (record.table == nullptr) m_keptRecordTypes[handle] = record.type;
+    };
     AcDbObjectId id;
     const bool taken = !record.bad && m_db->getAcDbObjectId(id, false, kept) == Acad::eOk && id.hostObject() != nullptr;
     if (!record.bad && !taken && given.insert(kept).second) {
-      m_keptRecordTypes[kept] = record.type;
+      type(kept);
       continue;
     }
-    if (taken) m_keptRecordTypes.erase(kept);
+    if (taken && record.table == nullptr) m_keptRecordTypes.erase(kept);
     kept = m_db->hostNewHandle();
     given.insert(kept);
-    m_keptRecordTypes[kept] = record.type;
+    type(kept);
     if (record.none)
       noteNewHandle(record.type, kept, record.line);
     else
@@ -467,12 +495,17 @@ void DxfReader::keepUnmodelledGroups() {
   m_hostRecordGroups.clear();
 }
 
-// An owner no record has (some writers give every record one placeholder) loses nothing:
-// the record lies where it belongs and keeps the handle it names. Nor does a reference of a
-// standard record (a dimension style's text style): it goes back as the file gave it. A
-// persistent reactor or an extension dictionary that names no record is what a drawing keeps
-// of a record erased since: the link is dropped. A handle of extended data (1005) or of XRECORD
-// data is another application's, and goes back as the file gave it. Each is named in a notice.
+// A handle that no record of the file has, by the way a reference names it:
+// - the owner of records that lie where they belong (some writers give every record one
+//   placeholder): they lose nothing;
+// - a reference of a standard record's own groups (a dimension style's text style): kept as written;
+// - a persistent reactor or an extension dictionary, what a drawing keeps of a record erased
+//   since: the link is dropped;
+// - a handle of extended data (1005) or of XRECORD data, another application's: kept as written;
+// - any other reference (our modules' links among them): damage, the reference null when
+//   written (kept as written where it stands in such data).
+// Each but damage is named in a notice. The seed goes above every handle kept as written, as
+// it lies above every record's, so that no record made later takes it.
 void DxfReader::reportDanglingReferences() {
   std::vector<AcDbHandle> dangling;
   // A record the host keeps no object for (BLOCK, ENDBLK, ATTRIB) has its handle: what names
@@ -488,16 +521,18 @@ void DxfReader::reportDanglingReferences() {
       continue;
     }
     missing.insert(id);
-    if (m_ownerHandles.count(id.handle()) != 0)
+    if (m_ownerHandles.count(id.handle()) != 0) {
       ownersMissing.push_back(id.handle());
-    else if (m_standardReferences.count(id.handle()) != 0)
+    } else if (m_standardReferences.count(id.handle()) != 0) {
       m_report.notice("", dxfHandleText(id.handle()), 0,
                       "handle referred to by a standard record, but no record of the file has it; kept as written");
-    else
+      m_db->hostRaiseHandseedAbove(id.handle());
+    } else {
       dangling.push_back(id.handle());
+    }
   }
   // Those of XRECORD data and extended data, which no object was asked for.
-  const std::size_t nulled = dangling.size();
+  const std::size_t asked = dangling.size();
   AcDbObjectId id;
   for (AcDbHandle handle : m_keptReferences)
     if (m_db->getAcDbObjectId(id, false, handle) != Acad::eOk)
@@ -516,15 +551,16 @@ void DxfReader::reportDanglingReferences() {
   }
   reportReferencesToKeptRecords(keptNamed);
   if (dangling.empty() && dropped.empty()) return;
-  // The records that refer to them, by the way they do: references of other kinds go null when
-  // the drawing is written, but for those that go back as the file gave them.
+  // The records that refer to them, read again from the text by the way they do.
   std::vector<AcDbHandle> named(dropped.begin(), dropped.end());
   named.insert(named.end(), dangling.begin(), dangling.end());
   std::map<AcDbHandle, Referrers> referrers = referrersByKind(named);
+  const auto by = [&](AcDbHandle handle, Reference kind) -> const std::string& {
+    return referrers[handle][static_cast<std::size_t>(kind)];
+  };
   for (AcDbHandle handle : dropped) {
-    const Referrers& by = referrers[handle];
-    const std::string& reactors = by[static_cast<std::size_t>(Reference::kReactor)];
-    const std::string& dictionaries = by[static_cast<std::size_t>(Reference::kExtensionDictionary)];
+    const std::string& reactors = by(handle, Reference::kReactor);
+    const std::string& dictionaries = by(handle, Reference::kExtensionDictionary);
     if (!reactors.empty() || dictionaries.empty())
       m_report.notice("", dxfHandleText(handle), 0,
                       "handle named as a reactor by " + (reactors.empty() ? std::string("records") : reactors) +
@@ -535,19 +571,25 @@ void DxfReader::reportDanglingReferences() {
                           ", but no record of the file has it; the link is dropped");
   }
   for (std::size_t i = 0; i < dangling.size(); ++i) {
-    const Referrers& by = referrers[dangling[i]];
-    const std::string& kept = by[static_cast<std::size_t>(Reference::kKept)];
-    const std::string& other = by[static_cast<std::size_t>(Reference::kOther)];
-    const bool asked = i < nulled;  // an object was asked for it, not only kept data
-    if (!kept.empty() || (!asked && other.empty()))
-      m_report.notice("", dxfHandleText(dangling[i]), 0,
+    const AcDbHandle handle = dangling[i];
+    const std::string& kept = by(handle, Reference::kKept);
+    const std::string& other = by(handle, Reference::kOther);
+    // Each way the records name it has its outcome; where the text shows none (nor a link
+    // dropped), the way the reader met it stands for it: an object's reference, or kept data.
+    const bool fromObject = i < asked;
+    const bool shown = !kept.empty() || !other.empty() || dropped.count(handle) != 0;
+    const bool inKeptData = !kept.empty() || (!shown && !fromObject);
+    const bool otherwise = !other.empty() || (!shown && fromObject);
+    if (inKeptData)
+      m_report.notice("", dxfHandleText(handle), 0,
                       (kept.empty() ? std::string("handle referred to") : "handle referred to by " + kept) +
                           ", but no record of the file has it; kept as written");
-    if (!other.empty() || (asked && kept.empty() && dropped.count(dangling[i]) == 0))
-      m_report.add("", dxfHandleText(dangling[i]), 0,
+    if (otherwise)
+      m_report.add("", dxfHandleText(handle), 0,
                    other.empty() ? "handle referred to, but no record of the file has it"
                                  : "handle referred to by " + other + ", but no record of the file has it; " +
-                                       (i < nulled ? "the reference is null when written" : "kept as written"));
+                                       (fromObject ? "the reference is null when written" : "kept as written"));
+    if (inKeptData || !fromObject) m_db->hostRaiseHandseedAbove(handle);
   }
 }
 
@@ -634,8 +676,7 @@ std::map<AcDbHandle, std::vector<DxfReader::Referrer>> DxfReader::scanReferrers(
       handle = std::string(tag.value);
     } else if (tag.code == 102) {
       braced = !tag.value.empty() && tag.value.front() == '{' ? tag.value : std::string_view();
-    } else if ((tag.code >= 320 && tag.code <= 369) || (tag.code >= 390 && tag.code <= 399) ||
-               (tag.code >= 480 && tag.code <= 481) || tag.code == 1005) {
+    } else if (isReferenceCode(tag.code)) {
       AcDbHandle named;
       if (!tag.toHandle(named)) continue;
       const bool isOwner = tag.code == 330 && braced.empty() && !ownerSeen;
@@ -647,7 +688,7 @@ std::map<AcDbHandle, std::vector<DxfReader::Referrer>> DxfReader::scanReferrers(
       Reference kind = Reference::kOther;
       if (braced == "{ACAD_REACTORS" && tag.code == 330) kind = Reference::kReactor;
       else if (braced == "{ACAD_XDICTIONARY" && tag.code == 360) kind = Reference::kExtensionDictionary;
-      else if (tag.code == 1005 || (type == "XRECORD" && braced.empty() && !isOwner)) kind = Reference::kKept;
+      else if (tag.code == kXDataHandle || (type == "XRECORD" && braced.empty() && !isOwner)) kind = Reference::kKept;
       refs.emplace_back(named, kind);
     }
   }

@@ -12,7 +12,8 @@
 // drawing gave them, which a file read gives (AcDbDatabase::HostRecordHandles); those without
 // one get a new handle, kept from then on, so that the same drawing gives the same file and
 // no handle is given twice. $HANDSEED is the database's seed, which lies above every handle
-// given, and above every record's handle the file holds. A block's BLOCK and ENDBLK go back
+// given and every handle a file read named and the drawing keeps as written (a reference to no
+// record), and above every record's handle the file holds. A block's BLOCK and ENDBLK go back
 // with the groups the file gave them (DxfKeptGroups.h), and a reference to such a record (the
 // owner of an attribute's extension dictionary) names its handle.
 

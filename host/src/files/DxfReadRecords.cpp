@@ -21,8 +21,6 @@ namespace host::dxf {
 
 namespace {
 
-constexpr int kXDataHandle = 1005;
-
 // A group as the file held it, for a record kept whole. A pair whose code line is no group
 // code goes as both its lines, as does one whose code an item cannot hold: a code beyond 16
 // bits, or the one that marks such lines among items.
@@ -404,10 +402,7 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
   }
 
   ObjectPart part;
-  for (AcDbHandle handle : parsed.reactors) part.reactors.push_back(idOf(handle));
-  if (parsed.nullReactors > 0)
-    m_report.notice(record.type, parsed.handleText, record.line,
-                    "its reactor group holds a null entry, which names nothing; it is not kept");
+  part.reactors = reactorsOf(record, parsed);
   part.owner = !owner.isNull() ? owner : (parsed.owner ? idOf(*parsed.owner) : AcDbObjectId::kNull);
   if (owner.isNull() && parsed.owner && !parsed.owner->isNull()) m_ownerHandles.insert(*parsed.owner);
   // A record that stands where its owner group does not say (an entity of a block, a table's
@@ -458,6 +453,16 @@ AcDbObject* DxfReader::readRecord(const Record& record, std::size_t first, Conte
   }
   finishReading(object, opened);
   return object;
+}
+
+std::vector<AcDbObjectId> DxfReader::reactorsOf(const Record& record, const Parsed& parsed) {
+  std::vector<AcDbObjectId> reactors;
+  reactors.reserve(parsed.reactors.size());
+  for (AcDbHandle handle : parsed.reactors) reactors.push_back(idOf(handle));
+  if (parsed.nullReactors > 0)
+    m_report.notice(record.type, parsed.handleText, record.line,
+                    "its reactor group holds a null entry, which names nothing; it is not kept");
+  return reactors;
 }
 
 // An object of the chosen class, or a proxy; null (reported) when there is none of the kind

@@ -133,7 +133,7 @@ AcDbObject* DxfReader::readTableObject(const Record& record, const DxfTableKind&
     return nullptr;
   }
   WriteScope scope(table);
-  setObjectPart(table, AcDbObjectId::kNull, {}, idOf(parsed.extensionDictionary));
+  setObjectPart(table, AcDbObjectId::kNull, reactorsOf(record, parsed), idOf(parsed.extensionDictionary));
   HostDxfItemFiler filer(AcDb::kFileFiler);
   filer.setReadingDatabase(m_db);
   for (const HostDxfItem& item : parsed.items) filer.appendItem(item);
@@ -197,16 +197,7 @@ AcDbObject* DxfReader::tableInPlaceOfHead(const Record& record, const DxfTableKi
 void DxfReader::endTable() {
   if (m_table == nullptr) return;
   if (m_bareHead) {
-    AcDbHandle& head = m_db->hostRecordHandles().tableHeads[m_table->tableName];
-    const auto tag = std::find_if(m_bareHead->tags.begin(), m_bareHead->tags.end(),
-                                  [](const DxfTag& t) { return t.code == 5; });
-    if (tag == m_bareHead->tags.end()) {
-      reserveHandles();
-      head = m_db->hostNewHandle();
-      noteNewHandle(m_bareHead->type, head, m_bareHead->line);
-    } else {
-      tag->toHandle(head);
-    }
+    keepTableHeadHandle(*m_bareHead, *m_table);
     m_bareHead.reset();
   }
   if (auto* table = dynamic_cast<AcDbSymbolTable*>(m_tableId.hostObject())) table->hostSetRecordIds(m_tableRecords);

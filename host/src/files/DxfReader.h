@@ -121,6 +121,14 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, 
              std::string& error, std::vector<std::size_t>* graphicsTags = nullptr, bool keepText = false,
              const HandleOfName* handleOfName = nullptr);
 
+// Extended data's handle group.
+constexpr int kXDataHandle = 1005;
+// The group codes whose values name a record by its handle.
+inline bool isReferenceCode(int code) {
+  return (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || (code >= 480 && code <= 481) ||
+         code == kXDataHandle;
+}
+
 bool isLive(AcDbObjectId id);
 bool isLiveBlock(AcDbObjectId id);
 bool isLiveLayout(AcDbObjectId id);
@@ -166,6 +174,8 @@ class DxfReader {
   AcDbHandle highestRecordHandle() const;
   void noteRecordHandles(std::string_view type, const Record& record);
   void keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Record& record);
+  void keepTableHeadHandle(const Record& head, const DxfTableKind& kind);
+  AcDbHandle noteKeptHandle(const Record& record, AcDbHandle owner, std::size_t slot, const char* table);
   void checkKeptRecordHandles();
   void problem(const Record& record, const std::string& handle, std::string message);
   // A record without a handle group, named with the handle it gets.
@@ -252,6 +262,8 @@ class DxfReader {
     std::vector<AcDbObjectId> reactors;
     AcDbObjectId extensionDictionary;
   };
+  // The persistent reactors as ids of the drawing; a null entry, which names nothing, is named.
+  std::vector<AcDbObjectId> reactorsOf(const Record& record, const Parsed& parsed);
   AcDbObject* newObject(const Record& record, const Choice& choice, const Parsed& parsed, bool entity);
   bool readFields(const Record& record, Choice& choice, Parsed& parsed, const ObjectPart& part,
                   AcDbObject*& object, bool& opened);
@@ -416,12 +428,13 @@ class DxfReader {
   // The types of the records the host keeps a handle of but no object for (BLOCK, ENDBLK, an
   // entity's VERTEX and SEQEND): no dictionary entry may name them.
   std::map<AcDbHandle, std::string> m_keptRecordTypes;
-  // Those records in file order, checked once every record is read (checkKeptRecordHandles):
-  // one without a handle group, or whose handle group holds no handle, or a handle another
-  // record has, gets a new one.
+  // Those records in file order, and the heads of tables made at their first record, checked
+  // once every record is read (checkKeptRecordHandles): one without a handle group, or whose
+  // handle group holds no handle, or a handle another record has, gets a new one.
   struct KeptHandle {
     AcDbHandle owner;
     std::size_t slot;
+    const char* table;  // a table head's: its table's name (owner null, slot the table's kind)
     std::string type, handleText;
     std::size_t line;
     bool bad;
