@@ -63,6 +63,11 @@ class HOST_API AcDbDictionary : public AcDbObject {
   std::vector<std::pair<std::string, AcDbObjectId>> hostAllEntries() const {
     return {m_entries.begin(), m_entries.end()};
   }
+  // The same entries, each given to visit(key, id) in place, without a copy.
+  template <typename Visit>
+  void hostVisitEntries(Visit visit) const {
+    for (const auto& [key, id] : m_entries) visit(key, id);
+  }
   // Whether the record read last held the key with an entry that names no object (null, or a
   // handle no record has): a reader keeps no such entry, so only this tells it from none.
   bool hostFiledWithoutObject(const char* key) const;
