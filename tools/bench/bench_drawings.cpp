@@ -625,21 +625,21 @@ void registerAll() {
         if (large) timing->MinTime(2.0);
       }
   // The dictionaries of repeated keys: a step from 4k to 16k shows a cost growing faster than the entries.
-  for (long shape = 0; shape <= 2; ++shape)
-    for (long count : {4000L, 16000L})
-      benchmark::RegisterBenchmark("DxfReadKeys", DxfReadKeys)
-          ->Args({shape, count})
-          ->ArgNames({"shape", "entries"})
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
   // The same key counts in a .cdw, without and with each key given again in another case.
-  for (long shape = 0; shape <= 1; ++shape)
-    for (long count : {4000L, 16000L})
-      benchmark::RegisterBenchmark("NativeReadKeys", NativeReadKeys)
-          ->Args({shape, count})
-          ->ArgNames({"shape", "keys"})
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
+  const struct {
+    const char* name;
+    void (*function)(benchmark::State&);
+    long shapes;
+    const char* counted;
+  } keyTimings[] = {{"DxfReadKeys", DxfReadKeys, 3, "entries"}, {"NativeReadKeys", NativeReadKeys, 2, "keys"}};
+  for (const auto& keys : keyTimings)
+    for (long shape = 0; shape < keys.shapes; ++shape)
+      for (long count : {4000L, 16000L})
+        benchmark::RegisterBenchmark(keys.name, keys.function)
+            ->Args({shape, count})
+            ->ArgNames({"shape", keys.counted})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
 }
 
 // Prints as the console does and keeps each run's real time (the median when repeated) for
