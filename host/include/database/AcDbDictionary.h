@@ -59,11 +59,9 @@ class HOST_API AcDbDictionary : public AcDbObject {
   // ---- host bookkeeping ----
   // setName without an open, for objects whose name is their key (layouts).
   bool hostRenameEntry(const char* oldKey, const char* newKey);
-  // Every entry in key order, those whose object is not there included (a file's reader judges them).
-  std::vector<std::pair<std::string, AcDbObjectId>> hostAllEntries() const {
-    return {m_entries.begin(), m_entries.end()};
-  }
-  // The same entries, each given to visit(key, id) in place, without a copy.
+  // Every entry in key order, those whose object is not there included (a file's reader judges
+  // them), each given to visit(key, id) where it lies: the walk copies nothing. The visit leaves
+  // the entries as they are.
   template <typename Visit>
   void hostVisitEntries(Visit visit) const {
     for (const auto& [key, id] : m_entries) visit(key, id);

@@ -102,16 +102,16 @@ void DxfReader::resolveRepeatedKeys() {
 // and its object stays where it belongs; finishDrawing may find the entry's own object again.
 void DxfReader::dropMisplacedEntries(const Record& record, AcDbDictionary* dictionary) {
   std::vector<std::pair<std::string, std::string>> misplaced;
-  for (const auto& [key, id] : dictionary->hostAllEntries()) {
+  dictionary->hostVisitEntries([&](const std::string& key, AcDbObjectId id) {
     const AcDbObject* entry = id.hostObject();
     const std::string handle = dxfHandleText(id.handle());
-    if (entry != nullptr && entry->isErased()) continue;
+    if (entry != nullptr && entry->isErased()) return;
     if (AcDbEntity::cast(entry) != nullptr || dynamic_cast<const AcDbSymbolTable*>(entry) != nullptr ||
         dynamic_cast<const AcDbSymbolTableRecord*>(entry) != nullptr)
       misplaced.emplace_back(key, std::string(entry->isA()->name()) + " " + handle + ", which belongs elsewhere");
     else if (const auto kept = m_keptRecordTypes.find(id.handle()); entry == nullptr && kept != m_keptRecordTypes.end())
       misplaced.emplace_back(key, "the " + kept->second + " " + handle + ", which belongs elsewhere");
-  }
+  });
   for (const auto& [key, named] : misplaced) dropEntry(*dictionary, record.type, record.line, key, named);
 }
 
