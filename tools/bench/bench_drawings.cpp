@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <climits>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -266,7 +267,8 @@ std::string meshDrawing(int count) {
 
 // The smallest sample with a dictionary of `count` XRECORDs under the root's key BENCH_KEYS: each
 // under a key of its own (shape 0), each key given twice naming its record again (1), or one key
-// given for all of them (2), the way a damaged file repeats keys. Each record is some 100 bytes.
+// given for all of them (2), the way a damaged file repeats keys; or (3) 2 x `count` records under
+// the keys A000000 ... and B000000 .... Each record is some 100 bytes.
 std::string keysDrawing(int shape, int count) {
   std::ifstream in(std::string(TRV_BENCH_EXAMPLES_DIR) + "/macro-parameters.dxf", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -284,8 +286,10 @@ std::string keysDrawing(int shape, int count) {
   };
   const std::string dictionary = hex(0x100000u);
   std::string entries, records;
-  for (int i = 0; i < count; ++i) {
-    const std::string key = shape == 2 ? std::string("K") : "K" + std::to_string(i);
+  for (int i = 0; i < (shape == 3 ? 2 * count : count); ++i) {
+    char lettered[16];
+    std::snprintf(lettered, sizeof lettered, "%c%06d", i < count ? 'A' : 'B', i % count);
+    const std::string key = shape == 3 ? std::string(lettered) : shape == 2 ? std::string("K") : "K" + std::to_string(i);
     const std::string handle = hex(0x100001u + static_cast<unsigned>(i));
     const std::string entry = "  3\n" + key + "\n350\n" + handle + "\n";
     entries += shape == 1 ? entry + entry : entry;
@@ -568,6 +572,56 @@ void SheetSvg(benchmark::State& state) {
   state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
 }
 
+// The .cdw of keysDrawing's shape 3: `count` keys A000000 ... and as many B000000 ..., or (with
+// repeats) the B keys respelled a000000 ..., each the key of an A record given again in another
+// case. The respelled records' checksums are set again, so that only the keys are damaged.
+std::string caseKeysNative(bool repeats, int count) {
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> db = readDxfFile(keysDrawing(3, count), report);
+  const std::string path =
+      (g_directory / ("case-keys" + std::to_string(count) + (repeats ? "-repeated" : "") + ".cdw")).string();
+  std::string error;
+  if (!db || !writeNativeFile(*db, path, error)) {
+    std::fprintf(stderr, "bench_drawings: the keys drawing does not convert: %s\n", error.c_str());
+    std::exit(1);
+  }
+  if (!repeats) return path;
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A key is a string of seven bytes, its length before it.
+  for (std::size_t at = bytes.find("\x07" "B0"); at != std::string::npos; at = bytes.find("\x07" "B0", at + 1))
+    if (at + 8 <= bytes.size() &&
+        std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(at) + 2, bytes.begin() + static_cast<std::ptrdiff_t>(at) + 8,
+                    [](char c) { return c >= '0' && c <= '9'; }))
+      bytes[at + 1] = 'a';
+  // Each section after the magic text and the version: tag, length, CRC-32 of the payload, payload.
+  const auto u32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+    return v;
+  };
+  for (std::size_t at = 20; at + 12 <= bytes.size(); at += 12 + u32(at + 4)) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = at + 12; i < at + 12 + u32(at + 4) && i < bytes.size(); ++i) {
+      crc ^= static_cast<std::uint8_t>(bytes[i]);
+      for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < 4; ++i) bytes[at + 8 + i] = static_cast<char>(crc >> (8 * i));
+  }
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  return path;
+}
+
+// Reading a .cdw whose dictionary gives `keys` keys once each, or each twice in another letter
+// case (caseKeysNative): the repeats cost what they give, as in DxfReadKeys.
+void NativeReadKeys(benchmark::State& state) {
+  static std::map<std::pair<long, long>, std::string> made;
+  std::string& path = made[{state.range(0), state.range(1)}];
+  if (path.empty()) path = caseKeysNative(state.range(0) != 0, static_cast<int>(state.range(1)));
+  timeRead(state, path, readNativeFile);
+}
+
 #ifdef TRV_BENCH_DXFLIB
 // The reference: dxflib parsing the file into its callbacks, counting what it finds.
 class Counting : public DL_CreationAdapter {
@@ -607,7 +661,8 @@ void DxflibParse(benchmark::State& state) {
 #endif
 
 const std::string kTimingOrder[] = {"DxflibParse", "DxfRead",       "DxfWrite",   "NativeRead",
-                                    "NativeWrite", "RegenerateSvg", "DxfReadKeys", "SheetSvg"};
+                                    "NativeWrite", "RegenerateSvg", "DxfReadKeys", "NativeReadKeys",
+                                    "SheetSvg"};
 
 struct Registered {
   std::string name;
@@ -648,13 +703,21 @@ void registerAll() {
         if (large) timing->MinTime(2.0);
       }
   // The dictionaries of repeated keys: a step from 4k to 16k shows a cost growing faster than the entries.
-  for (long shape = 0; shape <= 2; ++shape)
-    for (long count : {4000L, 16000L})
-      benchmark::RegisterBenchmark("DxfReadKeys", DxfReadKeys)
-          ->Args({shape, count})
-          ->ArgNames({"shape", "entries"})
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
+  // The same key counts in a .cdw, without and with each key given again in another case.
+  const struct {
+    const char* name;
+    void (*function)(benchmark::State&);
+    long shapes;
+    const char* counted;
+  } keyTimings[] = {{"DxfReadKeys", DxfReadKeys, 3, "entries"}, {"NativeReadKeys", NativeReadKeys, 2, "keys"}};
+  for (const auto& keys : keyTimings)
+    for (long shape = 0; shape < keys.shapes; ++shape)
+      for (long count : {4000L, 16000L})
+        benchmark::RegisterBenchmark(keys.name, keys.function)
+            ->Args({shape, count})
+            ->ArgNames({"shape", keys.counted})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
   for (long sheet : {0L, 1L})
     benchmark::RegisterBenchmark("SheetSvg", SheetSvg)
         ->Args({sheet, 100000})
@@ -725,7 +788,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     // Repeated keys against the same number of entries each under a key of its own.
     std::printf("\n%-40s %14s\n", "dictionary keys", "x shape:0");
     for (const std::string& name : names) {
-      const std::size_t shape = name.rfind("DxfReadKeys/shape:", 0) == 0 ? name.find("shape:") : std::string::npos;
+      const bool keys = name.rfind("DxfReadKeys/shape:", 0) == 0 || name.rfind("NativeReadKeys/shape:", 0) == 0;
+      const std::size_t shape = keys ? name.find("shape:") : std::string::npos;
       if (shape == std::string::npos) continue;
       std::string once = name;
       once.replace(shape, 7, "shape:0");

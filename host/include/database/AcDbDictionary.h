@@ -59,9 +59,12 @@ class HOST_API AcDbDictionary : public AcDbObject {
   // ---- host bookkeeping ----
   // setName without an open, for objects whose name is their key (layouts).
   bool hostRenameEntry(const char* oldKey, const char* newKey);
-  // Every entry in key order, those whose object is not there included (a file's reader judges them).
-  std::vector<std::pair<std::string, AcDbObjectId>> hostAllEntries() const {
-    return {m_entries.begin(), m_entries.end()};
+  // Every entry in key order, those whose object is not there included (a file's reader judges
+  // them), each given to visit(key, id) where it lies: the walk copies nothing. The visit leaves
+  // the entries as they are.
+  template <typename Visit>
+  void hostVisitEntries(Visit visit) const {
+    for (const auto& [key, id] : m_entries) visit(key, id);
   }
   // Whether the record read last held the key with an entry that names no object (null, or a
   // handle no record has): a reader keeps no such entry, so only this tells it from none.

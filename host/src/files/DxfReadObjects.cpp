@@ -14,6 +14,7 @@
 #include "CString.h"
 #include "FileScopes.h"
 #include "HostText.h"
+#include "RepeatedKeys.h"
 
 namespace host::dxf {
 
@@ -32,47 +33,11 @@ void DxfReader::readObjectsRecord(const Record& record) {
   m_sawObject = true;
 }
 
-namespace {
-
-// Keys as the dictionary compares them: ASCII letters without regard to case, by CString's fold.
-// Repeated keys are found by the same comparison as the entry a key reaches.
-int compareKeys(const std::string& a, const char* b) { return CString(a.c_str()).CompareNoCase(b); }
-bool sameKey(const std::string& a, const char* b) { return compareKeys(a, b) == 0; }
-
-std::string layoutName(const AcDbLayout& layout) {
-  const char* name = "";
-  layout.getLayoutName(name);
-  return name != nullptr ? name : "";
-}
-
-}  // namespace
-
-}  // namespace host::dxf
-
-namespace host::files {
-
-bool KeyOrder::operator()(const std::string& a, const std::string& b) const {
-  return host::dxf::compareKeys(a, b.c_str()) < 0;
-}
-
-std::string keyOfItsOwn(const AcDbDictionary& dictionary, const std::string& key, const AcDbObject& object,
-                        std::map<std::string, int, KeyOrder>& tried) {
-  AcDbObjectId taken;
-  const auto* layout = AcDbLayout::cast(&object);
-  const std::string base = layout != nullptr ? host::dxf::layoutName(*layout) : key;
-  if (layout != nullptr && !base.empty() && dictionary.getAt(base.c_str(), taken) == Acad::eKeyNotFound) return base;
-  for (int& n = tried.emplace(base, 2).first->second;; ++n) {
-    const std::string candidate = base + "-" + std::to_string(n);
-    if (dictionary.getAt(candidate.c_str(), taken) == Acad::eKeyNotFound) return candidate;
-  }
-}
-
-}  // namespace host::files
-
-namespace host::dxf {
-
-using host::files::keyOfItsOwn;
+using host::files::GivenEntry;
+using host::files::holdsLayouts;
 using host::files::KeyOrder;
+using host::files::layoutName;
+using host::files::sameKey;
 
 // A dictionary's keys are unique: no writer gives one twice, in any letter case, since the
 // dictionary finds a key without regard to case. The dictionary holds the first object given
@@ -106,186 +71,28 @@ void DxfReader::noteRepeatedKeys(const Record& record, AcDbObjectId dictionary) 
     if (repeated.handles.size() > 1) m_repeatedKeys.push_back(std::move(repeated));
 }
 
-// How well an entry suits the dictionary by its rules, with what it names said in `what`: 0
-// for one no writer files (null, naming no record, a record owned elsewhere by its kind, among
-// layouts anything but a layout, under the root's ACAD_LAYOUT anything but a dictionary of
-// layouts); more for an object the dictionary owns and names under this key alone, and more
-// again for a layout under its own name or the dictionary of layouts under ACAD_LAYOUT.
-int DxfReader::entryRank(const AcDbDictionary& dictionary, const std::string& key, AcDbHandle handle,
-                         bool layoutsHere, const EntryCounts& counts, std::string& what) {
-  const std::string handleText = dxfHandleText(handle);
-  if (handle.isNull()) {
-    what = "null";
-    return 0;
-  }
-  const AcDbObject* object = idOf(handle, false).hostObject();
-  if (object == nullptr || object->isErased()) {
-    const auto kept = m_keptRecordTypes.find(handle);
-    what = kept != m_keptRecordTypes.end() ? "the " + kept->second + " " + handleText + ", which belongs elsewhere"
-                                           : handleText + ", which no record has";
-    return 0;
-  }
-  what = std::string(object->isA()->name()) + " " + handleText;
-  if (AcDbEntity::cast(object) != nullptr || dynamic_cast<const AcDbSymbolTable*>(object) != nullptr ||
-      dynamic_cast<const AcDbSymbolTableRecord*>(object) != nullptr) {
-    what += ", which belongs elsewhere";
-    return 0;
-  }
-  // The dictionary names it under another key: by an entry besides the one the key reaches.
-  AcDbObjectId reached;
-  dictionary.getAt(key.c_str(), reached);
-  const bool elsewhere = counts.naming(object->objectId()) > (reached == object->objectId() ? 1 : 0);
-  const int rank = object->ownerId() == dictionary.objectId() && !elsewhere ? 2 : 1;
-  if (layoutsHere) {
-    const auto* layout = AcDbLayout::cast(object);
-    if (layout == nullptr) {
-      if (object->isAProxy()) return rank;
-      what += ", which is no layout";
-      return 0;
-    }
-    what = "the layout " + host::quotedText(layoutName(*layout)) + " (" + handleText + ")";
-    return sameKey(layoutName(*layout), key.c_str()) ? rank + 2 : rank;
-  }
-  if (dictionary.objectId() == m_known.namedObjectsDictionary && sameKey(key, "ACAD_LAYOUT")) {
-    const auto* layouts = AcDbDictionary::cast(object);
-    if (layouts == nullptr || !holdsLayouts(*layouts)) {
-      what += layouts == nullptr ? ", which is no dictionary" : ", which holds no layout";
-      return 0;
-    }
-    return rank + 2;
-  }
-  return rank;
-}
-
-int DxfReader::EntryCounts::naming(AcDbObjectId id) const {
-  const auto found = entries.find(id);
-  return found != entries.end() ? found->second : 0;
-}
-
-// Layouts whose names differ in case alone may each stand under its own name: a file may hold
-// them, and the host reaches the first by either name (the shell names the others). Of such
-// entries of a key, each under a spelling given once, only the first is judged with the rest.
-DxfReader::RepeatedKey DxfReader::judgedEntries(const RepeatedKey& given, AcDbObjectId dictionary) {
-  if (std::all_of(given.keys.begin(), given.keys.end(), [&](const std::string& key) { return key == given.key; }))
-    return given;
-  std::map<std::string, int> spellings;
-  for (const std::string& key : given.keys) ++spellings[key];
-  RepeatedKey judged{given.dictionary, given.key, {}, {}, given.line};
-  bool underItsName = false;  // an entry so judged already
-  for (std::size_t i = 0; i < given.handles.size(); ++i) {
-    const AcDbObjectId id = idOf(given.handles[i], false);
-    const auto* layout = isLiveLayout(id) && id.hostObject()->ownerId() == dictionary
-                             ? AcDbLayout::cast(id.hostObject())
-                             : nullptr;
-    const bool itsName = layout != nullptr && spellings[given.keys[i]] == 1 && layoutName(*layout) == given.keys[i];
-    if (itsName && underItsName) continue;
-    underItsName = underItsName || itsName;
-    judged.handles.push_back(given.handles[i]);
-    judged.keys.push_back(given.keys[i]);
-  }
-  return judged;
-}
-
-// Of the entries a repeated key gives, the one that suits the dictionary best stands (the
-// first of equals); another that names an object the dictionary owns and names nowhere else
-// stays under a key of its own, and the rest are dropped, their objects as they came. Named as
-// damage with the dictionary, which keeps none of its file's groups. What the dictionary's
-// entries name is counted once, and kept as the entries change, so that each key costs what
-// it gives.
+// Which entry of a repeated key stands is judged as the .cdw reader judges it (RepeatedKeys),
+// once every record is read. Named as damage with the dictionary, which keeps none of its file's
+// groups.
 void DxfReader::resolveRepeatedKeys() {
-  EntryCounts counts;
-  for (const RepeatedKey& given : m_repeatedKeys) {
-    auto* dictionary = AcDbDictionary::cast(given.dictionary.hostObject());
+  host::files::RepeatedKeys judge(m_known.namedObjectsDictionary, &m_keptRecordTypes, true);
+  std::vector<GivenEntry> given;
+  for (const RepeatedKey& repeated : m_repeatedKeys) {
+    auto* dictionary = AcDbDictionary::cast(repeated.dictionary.hostObject());
     if (dictionary == nullptr || dictionary->isErased()) continue;
-    const auto ownLayout = [&](AcDbObjectId id) {
-      return isLiveLayout(id) && id.hostObject()->ownerId() == dictionary->objectId();
-    };
-    if (counts.dictionary != given.dictionary) {
-      counts = {given.dictionary, {}, 0};
-      for (const auto& entry : dictionary->hostAllEntries()) {
-        ++counts.entries[entry.second];
-        if (ownLayout(entry.second)) ++counts.ownLayouts;
-      }
-    }
-    const RepeatedKey repeated = judgedEntries(given, dictionary->objectId());
-    if (repeated.handles.size() < 2) continue;
-    // The dictionary of layouts owns a layout among its entries.
-    bool layoutsHere = counts.ownLayouts > 0;
-    for (AcDbHandle handle : repeated.handles) layoutsHere = layoutsHere || ownLayout(idOf(handle, false));
-    std::vector<int> ranks;
-    std::vector<std::string> whats(repeated.handles.size());
-    std::size_t winner = 0;
-    for (std::size_t i = 0; i < repeated.handles.size(); ++i) {
-      ranks.push_back(entryRank(*dictionary, repeated.key, repeated.handles[i], layoutsHere, counts, whats[i]));
-      if (ranks[i] > ranks[winner]) winner = i;
-    }
+    given.clear();
+    for (std::size_t i = 0; i < repeated.handles.size(); ++i)
+      given.push_back({repeated.keys[i], repeated.handles[i], idOf(repeated.handles[i], false)});
     WriteScope scope(dictionary);
-    const char* key = repeated.key.c_str();
-    const AcDbObjectId chosen = ranks[winner] > 0 ? idOf(repeated.handles[winner], false) : AcDbObjectId();
-    AcDbObjectId current;
-    dictionary->getAt(key, current);
-    // Only these objects' entries and owners change: their share of the layouts is taken again after.
-    std::vector<AcDbObjectId> touched{current};
-    for (AcDbHandle handle : repeated.handles) touched.push_back(idOf(handle, false));
-    std::sort(touched.begin(), touched.end());
-    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    const auto countLayouts = [&](int sign) {
-      for (AcDbObjectId id : touched)
-        if (ownLayout(id)) counts.ownLayouts += sign * counts.naming(id);
-    };
-    const auto entered = [&](AcDbObjectId id) { return counts.naming(id) > 0 && isLive(id); };
-    countLayouts(-1);
-    if (!chosen.isNull() && current != chosen) {
-      // Entries change; the objects keep the owners they were read with.
-      AcDbObject* before = current.hostObject();
-      const AcDbObjectId beforeOwner = before != nullptr ? before->ownerId() : AcDbObjectId();
-      if (dictionary->remove(key) == Acad::eOk) --counts.entries[current];
-      if (before != nullptr && (beforeOwner != dictionary->objectId() || entered(current)))
-        before->setOwnerId(beforeOwner);
-      AcDbObject* object = chosen.hostObject();
-      const AcDbObjectId owner = object->ownerId();
-      AcDbObjectId set;
-      if (dictionary->setAt(repeated.keys[winner].c_str(), object, set) == Acad::eOk) {
-        object->setOwnerId(owner);
-        ++counts.entries[chosen];
-      }
+    const host::files::RepeatedKeys::Judged judged = judge.resolve(*dictionary, given);
+    for (const auto& [id, name] : judged.renamed) {
+      auto* layout = AcDbLayout::cast(id.hostObject());
+      WriteScope layoutScope(layout);
+      layout->setLayoutName(name.c_str());
+      m_repairedRecords.insert(id);
     }
-    std::string message = "entry " + host::quotedText(repeated.key) + " is given " +
-                          std::to_string(repeated.handles.size()) + " times";
-    std::set<std::string> spellings = {repeated.key};
-    for (const std::string& spelling : repeated.keys)
-      if (spellings.insert(spelling).second)
-        message += (spellings.size() == 2 ? ", also as " : ", ") + host::quotedText(spelling);
-    message += "; ";
-    message += chosen.isNull() ? std::string("none names an object the dictionary may hold")
-                               : "kept: the one naming " + whats[winner];
-    std::map<std::string, int, KeyOrder> tried;
-    for (std::size_t i = 0; i < repeated.handles.size(); ++i) {
-      const AcDbObjectId id = idOf(repeated.handles[i], false);
-      if (i == winner && !chosen.isNull()) continue;
-      if (!chosen.isNull() && id == chosen) {
-        message += "; dropped: the one naming it again";
-        continue;
-      }
-      AcDbObject* object = id.hostObject();
-      if (ranks[i] >= 2 && object != nullptr && !entered(id)) {
-        const std::string own = keyOfItsOwn(*dictionary, repeated.keys[i], *object, tried);
-        AcDbObjectId set;
-        if (dictionary->setAt(own.c_str(), object, set) == Acad::eOk) {
-          ++counts.entries[id];
-          if (auto* layout = AcDbLayout::cast(object); layout != nullptr && layoutName(*layout) != own) {
-            WriteScope layoutScope(layout);
-            layout->setLayoutName(own.c_str());
-            m_repairedRecords.insert(id);
-          }
-          message += "; kept under the key " + host::quotedText(own) + ": the one naming " + whats[i];
-          continue;
-        }
-      }
-      message += "; dropped: the one naming " + whats[i];
-    }
-    countLayouts(+1);
-    m_report.add("DICTIONARY", dxfHandleText(dictionary->objectId().handle()), repeated.line, message);
+    if (judged.message.empty()) continue;
+    m_report.add("DICTIONARY", dxfHandleText(dictionary->objectId().handle()), repeated.line, judged.message);
     m_repairedRecords.insert(dictionary->objectId());
   }
 }
@@ -295,16 +102,16 @@ void DxfReader::resolveRepeatedKeys() {
 // and its object stays where it belongs; finishDrawing may find the entry's own object again.
 void DxfReader::dropMisplacedEntries(const Record& record, AcDbDictionary* dictionary) {
   std::vector<std::pair<std::string, std::string>> misplaced;
-  for (const auto& [key, id] : dictionary->hostAllEntries()) {
+  dictionary->hostVisitEntries([&](const std::string& key, AcDbObjectId id) {
     const AcDbObject* entry = id.hostObject();
     const std::string handle = dxfHandleText(id.handle());
-    if (entry != nullptr && entry->isErased()) continue;
+    if (entry != nullptr && entry->isErased()) return;
     if (AcDbEntity::cast(entry) != nullptr || dynamic_cast<const AcDbSymbolTable*>(entry) != nullptr ||
         dynamic_cast<const AcDbSymbolTableRecord*>(entry) != nullptr)
       misplaced.emplace_back(key, std::string(entry->isA()->name()) + " " + handle + ", which belongs elsewhere");
     else if (const auto kept = m_keptRecordTypes.find(id.handle()); entry == nullptr && kept != m_keptRecordTypes.end())
       misplaced.emplace_back(key, "the " + kept->second + " " + handle + ", which belongs elsewhere");
-  }
+  });
   for (const auto& [key, named] : misplaced) dropEntry(*dictionary, record.type, record.line, key, named);
 }
 
@@ -378,18 +185,6 @@ void DxfReader::repairRootLayoutEntry(AcDbDictionary& named, bool entered, AcDbO
 }
 
 // Whether the dictionary holds a layout, or nothing that a layout dictionary could not.
-bool DxfReader::holdsLayouts(const AcDbDictionary& dictionary) {
-  bool others = false;
-  std::unique_ptr<AcDbDictionaryIterator> it(dictionary.newIterator());
-  for (; !it->done(); it->next()) {
-    const AcDbObject* entry = it->objectId().hostObject();
-    if (entry == nullptr || entry->isErased() || entry->isAProxy()) continue;
-    if (AcDbLayout::cast(entry) != nullptr) return true;
-    others = true;
-  }
-  return !others;
-}
-
 void DxfReader::dropEntry(AcDbDictionary& dictionary, const std::string& type, std::size_t line,
                           const std::string& key, const std::string& named) {
   WriteScope scope(&dictionary);

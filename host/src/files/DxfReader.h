@@ -310,15 +310,9 @@ class DxfReader {
   void readObjectsRecord(const Record& record);
   void noteRepeatedKeys(const Record& record, AcDbObjectId dictionary);
   void resolveRepeatedKeys();
-  struct RepeatedKey;
-  struct EntryCounts;
-  RepeatedKey judgedEntries(const RepeatedKey& given, AcDbObjectId dictionary);
-  int entryRank(const AcDbDictionary& dictionary, const std::string& key, AcDbHandle handle, bool layoutsHere,
-                const EntryCounts& counts, std::string& what);
   void dropMisplacedEntries(const Record& record, AcDbDictionary* dictionary);
   void dropMisplacedLayoutEntries();
   void repairRootLayoutEntry(AcDbDictionary& named, bool entered, AcDbObjectId layoutsId);
-  static bool holdsLayouts(const AcDbDictionary& dictionary);
   // Drops the entry, names it (what it names, and why that cannot stand there) and leaves it to
   // restoreDroppedEntries.
   void dropEntry(AcDbDictionary& dictionary, const std::string& type, std::size_t line, const std::string& key,
@@ -415,14 +409,6 @@ class DxfReader {
     std::size_t line;
   };
   std::vector<RepeatedKey> m_repeatedKeys;
-  // Of the dictionary whose repeated keys are judged: how many of its entries name each object,
-  // and how many name a layout it owns.
-  struct EntryCounts {
-    AcDbObjectId dictionary;
-    std::unordered_map<AcDbObjectId, int> entries;
-    long ownLayouts = 0;
-    int naming(AcDbObjectId id) const;
-  };
   // The dictionaries' lines, to name a damaged entry found once the drawing is read.
   std::map<AcDbObjectId, std::size_t> m_dictionaryLines;
   // The types of the records the host keeps a handle of but no object for (BLOCK, ENDBLK, an

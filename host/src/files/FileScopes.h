@@ -9,7 +9,6 @@
 #include "AcDbHostApplicationServices.h"
 #include "HostReadNotices.h"
 
-class AcDbDictionary;
 struct HostReadReport;
 
 namespace host::files {
@@ -64,16 +63,5 @@ class ReadingScope {
 // layout: set to the one layout that names the block; and *Model_Space, where its link and the
 // model layout's cross, goes with the model layout. Answers the layouts and blocks repaired.
 std::vector<AcDbObjectId> repairLayoutLinks(AcDbDatabase& db, HostReadReport& report);
-
-// Orders keys as a dictionary compares them: ASCII letters without regard to case.
-struct KeyOrder {
-  bool operator()(const std::string& a, const std::string& b) const;
-};
-
-// A free key for an object the dictionary owns that a repeated key named: a layout's own name,
-// else the key followed by -2, -3 ... `tried` keeps, per key, the number its search reached: the
-// keys below it stay taken while entries are only added.
-std::string keyOfItsOwn(const AcDbDictionary& dictionary, const std::string& key, const AcDbObject& object,
-                        std::map<std::string, int, KeyOrder>& tried);
 
 }  // namespace host::files

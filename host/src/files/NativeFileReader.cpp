@@ -27,6 +27,7 @@
 #include "MappedFile.h"
 #include "NativeFile.h"
 #include "NativeFileFormat.h"
+#include "RepeatedKeys.h"
 
 namespace {
 
@@ -1119,96 +1120,37 @@ void NativeReader::replaceUnreadable(AcDbDatabase& db) {
   }
 }
 
-// A key a dictionary's record gives twice, in any letter case, is damage: the dictionary
-// keeps the first entry that names an object, as it was read. Another that names an object the
-// dictionary owns and names nowhere else stays under a key of its own, as the DXF reader keeps
-// it, so that no object is left owned by a dictionary that does not list it; the rest are
-// dropped.
+// A key a dictionary's record gives twice, in any letter case, is damage: judged as the DXF
+// reader judges it (RepeatedKeys), so that no object is left owned by a dictionary that does not
+// list it. Two layouts of names apart in case alone are a repeat here: the writer lists one.
 void NativeReader::nameRepeatedKeys() {
+  if (m_repeated.empty()) return;
+  host::files::RepeatedKeys judge(m_repeated.front().id.database()->namedObjectsDictionaryId(), nullptr, false);
+  std::vector<host::files::GivenEntry> given;
+  // Opened as an object being read, which tells no reactor.
+  const auto asRead = [](AcDbObject* object, auto change) {
+    object->hostSetNewObject(true);
+    object->hostOpen(AcDb::kForWrite, true);
+    change();
+    object->cancel();
+    object->hostSetNewObject(false);
+  };
   for (const Repeated& repeated : m_repeated) {
     auto* dictionary = AcDbDictionary::cast(repeated.id.hostObject());
     if (dictionary == nullptr || dictionary->isErased()) continue;
-    const auto named = [](AcDbObjectId id) {
-      if (id.isNull()) return std::string("null");
-      const AcDbObject* object = id.hostObject();
-      if (object == nullptr || object->isErased()) return handleText(id.handle()) + ", which no record has";
-      return std::string(object->isA()->name()) + " " + handleText(id.handle());
-    };
-    const auto listed = [dictionary](AcDbObjectId id) {
-      for (const auto& entry : dictionary->hostAllEntries())
-        if (entry.second == id) return true;
-      return false;
-    };
-    // Opened as an object being read, which tells no reactor.
-    dictionary->hostSetNewObject(true);
-    dictionary->hostOpen(AcDb::kForWrite, true);
-    std::map<std::string, int, host::files::KeyOrder> tried;
-    for (const AcDbDictionary::HostRepeatedKey& given : dictionary->hostRepeatedKeys()) {
-      const std::string& key = given.front().first;
-      AcDbObjectId kept;
-      dictionary->getAt(key.c_str(), kept);
-      // A layout of the dictionary under its own name stands before the first entry, as it does
-      // in a DXF file: a layout is listed under its name.
-      const auto underItsName = [&](AcDbObjectId id) {
-        const auto* layout = AcDbLayout::cast(id.hostObject());
-        const char* name = nullptr;
-        if (layout == nullptr || layout->isErased() || layout->ownerId() != dictionary->objectId()) return false;
-        layout->getLayoutName(name);
-        return name != nullptr && !tried.key_comp()(name, key) && !tried.key_comp()(key, name);
-      };
-      if (!underItsName(kept))
-        for (const auto& [spelling, id] : given) {
-          if (!underItsName(id)) continue;
-          // The entry taken out keeps its object's owner.
-          AcDbObject* before = kept.hostObject();
-          const AcDbObjectId beforeOwner = before != nullptr ? before->ownerId() : AcDbObjectId();
-          dictionary->remove(key.c_str());
-          if (before != nullptr) before->setOwnerId(beforeOwner);
-          AcDbObjectId set;
-          if (dictionary->setAt(spelling.c_str(), id.hostObject(), set) == Acad::eOk) kept = id;
-          break;
+    asRead(dictionary, [&] {
+      for (const AcDbDictionary::HostRepeatedKey& entries : dictionary->hostRepeatedKeys()) {
+        given.clear();
+        for (const auto& [key, id] : entries) given.push_back({key, id.handle(), id});
+        const host::files::RepeatedKeys::Judged judged = judge.resolve(*dictionary, given);
+        for (const auto& renamed : judged.renamed) {
+          auto* layout = AcDbLayout::cast(renamed.first.hostObject());
+          asRead(layout, [&] { layout->setLayoutName(renamed.second.c_str()); });
         }
-      std::string message = "entry " + host::quotedText(key) + " is given " + std::to_string(given.size()) + " times";
-      std::set<std::string> spellings = {key};
-      for (const auto& entry : given)
-        if (spellings.insert(entry.first).second)
-          message += (spellings.size() == 2 ? ", also as " : ", ") + host::quotedText(entry.first);
-      message += kept.isNull() ? std::string("; none names an object") : "; kept: the one naming " + named(kept);
-      bool keptSeen = false;
-      for (const auto& [spelling, id] : given) {
-        if (!kept.isNull() && id == kept && !keptSeen) {
-          keptSeen = true;
-          continue;
-        }
-        AcDbObject* object = id.hostObject();
-        if (object != nullptr && !object->isErased() && object->ownerId() == dictionary->objectId() &&
-            AcDbEntity::cast(object) == nullptr && AcDbSymbolTable::cast(object) == nullptr &&
-            AcDbSymbolTableRecord::cast(object) == nullptr && !listed(id)) {
-          const std::string own = host::files::keyOfItsOwn(*dictionary, spelling, *object, tried);
-          AcDbObjectId set;
-          if (dictionary->setAt(own.c_str(), object, set) == Acad::eOk) {
-            // A layout is listed under its name.
-            if (auto* layout = AcDbLayout::cast(object)) {
-              const char* name = nullptr;
-              layout->getLayoutName(name);
-              if (name == nullptr || own != name) {
-                layout->hostSetNewObject(true);
-                layout->hostOpen(AcDb::kForWrite, true);
-                layout->setLayoutName(own.c_str());
-                layout->cancel();
-                layout->hostSetNewObject(false);
-              }
-            }
-            message += "; kept under the key " + host::quotedText(own) + ": the one naming " + named(id);
-            continue;
-          }
-        }
-        message += "; dropped: the one naming " + named(id);
+        if (!judged.message.empty())
+          problem(repeated.type, handleText(repeated.id.handle()), repeated.number, judged.message);
       }
-      problem(repeated.type, handleText(repeated.id.handle()), repeated.number, message);
-    }
-    dictionary->cancel();
-    dictionary->hostSetNewObject(false);
+    });
   }
 }
 

@@ -956,9 +956,10 @@ TEST_F(NativeFile, ATableRecordThatDoesNotReadIsLeftOutOfItsTable) {
 }
 
 // A key a dictionary's record gives twice, in any letter case, is damage no writer files: the
-// dictionary keeps the first entry (the record lists OTHER before THING), and the later one's object, which the dictionary owns and
-// lists nowhere else, stays under a key of its own rather than owned by a dictionary that does
-// not list it.
+// dictionary keeps the first entry (the record lists OTHER before THING), and the later one's
+// object, which the dictionary owns and lists nowhere else, stays under a key of its own rather
+// than owned by a dictionary that does not list it. An entry that names what the dictionary
+// cannot hold, or the kept object again, is dropped, as the DXF reader drops it.
 TEST_F(NativeFile, AKeyADictionaryGivesTwiceIsNamedAndLosesNoObject) {
   Sample sample;
   AcDbObjectId other;
@@ -975,33 +976,51 @@ TEST_F(NativeFile, AKeyADictionaryGivesTwiceIsNamedAndLosesNoObject) {
   const std::size_t items = itemsOf(good, record);
   const std::size_t key = good.find("OTHER", items);
   ASSERT_LT(key, good.size());
+  // The entry's object follows its key: a type tag, then the handle as a varint (one byte here).
+  const std::size_t handle = key + 6;
+  ASSERT_LT(other.handle().value(), 0x80u);
+  ASSERT_EQ(static_cast<std::uint8_t>(good[handle]), other.handle().value());
+  const std::string thingText = "NativeTestThing " + handleText(sample.thing);
+  const std::string underTwoKeys = "; kept: the one naming NativeTestThing " + handleText(other) +
+                                   "; kept under the key \"THING-2\": the one naming " + thingText;
   const struct {
     const char* name;
     const char* key;  // in the place of OTHER
-    std::string also;
-  } cases[] = {{"the same letter case", "THING", ""}, {"another letter case", "thing", ", also as \"THING\""}};
+    AcDbObjectId names;  // what the entry names in the place of OTHER's object
+    std::string said;  // after the key's spellings
+    AcDbObjectId thing, thing2;  // what THING and THING-2 then reach
+  } cases[] = {
+      {"the same letter case", "THING", other, underTwoKeys, other, sample.thing},
+      {"another letter case", "thing", other, ", also as \"THING\"" + underTwoKeys, other, sample.thing},
+      {"the same object again", "THING", sample.thing, "; kept: the one naming " + thingText +
+                                                           "; dropped: the one naming it again",
+       sample.thing, AcDbObjectId()},
+      {"an entity first", "THING", sample.line, "; kept: the one naming " + thingText +
+                                                    "; dropped: the one naming AcDbLine " + handleText(sample.line) +
+                                                    ", which belongs elsewhere",
+       sample.thing, AcDbObjectId()},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bytes = good;
     for (int i = 0; i < 5; ++i) bytes = withByte(bytes, record, key + i, c.key[i]);
+    ASSERT_LT(c.names.handle().value(), 0x80u);
+    bytes = withByte(bytes, record, handle, static_cast<char>(c.names.handle().value()));
     HostReadReport report;
     std::unique_ptr<AcDbDatabase> db = read(bytes, report);
     ASSERT_TRUE(db);
     ASSERT_EQ(report.problems.size(), 1u) << report.text();
     EXPECT_EQ(report.damageCount(), 1u);
     EXPECT_EQ(report.problems[0].handle, handleText(nod));
-    EXPECT_EQ(report.problems[0].message, "entry \"" + std::string(c.key) + "\" is given 2 times" + c.also +
-                                              "; kept: the one naming NativeTestThing " + handleText(other) +
-                                              "; kept under the key \"THING-2\": the one naming NativeTestThing " +
-                                              handleText(sample.thing))
+    EXPECT_EQ(report.problems[0].message, "entry \"" + std::string(c.key) + "\" is given 2 times" + c.said)
         << report.text();
     const auto* named = AcDbDictionary::cast(db->namedObjectsDictionaryId().hostObject());
     ASSERT_NE(named, nullptr);
     AcDbObjectId id;
     EXPECT_EQ(named->getAt("THING", id), Acad::eOk);
-    EXPECT_EQ(id.handle(), other.handle());
-    EXPECT_EQ(named->getAt("THING-2", id), Acad::eOk);
-    EXPECT_EQ(id.handle(), sample.thing.handle());
+    EXPECT_EQ(id.handle(), c.thing.handle());
+    EXPECT_EQ(named->getAt("THING-2", id), c.thing2.isNull() ? Acad::eKeyNotFound : Acad::eOk);
+    EXPECT_EQ(id.handle(), c.thing2.handle());
     HostReadReport again;
     EXPECT_TRUE(read(write(*db), again));
     EXPECT_TRUE(again.ok()) << again.text();
@@ -1039,9 +1058,9 @@ TEST_F(NativeFile, ALayoutKeyGivenTwiceKeepsEachLayoutUnderItsName) {
   std::unique_ptr<AcDbDatabase> db = read(withByte(good, record, key + 2, 'y'), report);
   ASSERT_TRUE(db);
   ASSERT_EQ(report.problems.size(), 1u) << report.text();
-  EXPECT_EQ(report.problems[0].message, "entry \"Layout1\" is given 2 times; kept: the one naming AcDbLayout " +
-                                            handleText(layout1) + "; kept under the key \"Laxout1\": the one naming "
-                                            "AcDbLayout " + handleText(added));
+  EXPECT_EQ(report.problems[0].message, "entry \"Layout1\" is given 2 times; kept: the one naming the layout "
+                                        "\"Layout1\" (" + handleText(layout1) + "); kept under the key \"Laxout1\": "
+                                        "the one naming the layout \"Laxout1\" (" + handleText(added) + ")");
   const auto* listing = AcDbDictionary::cast(db->layoutDictionaryId().hostObject());
   ASSERT_NE(listing, nullptr);
   for (const AcDbObjectId& id : {layout1, added}) {
