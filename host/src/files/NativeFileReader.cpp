@@ -1353,15 +1353,14 @@ void NativeReader::noteHeldHandles(AcDbObject* obj, const std::vector<HostDxfIte
 }
 
 // The seed above every handle the drawing holds and writes back as it came, whether or not a
-// record has it, as it lies above every record's: the references the objects read name (an
-// entry made for a handle only named), the handles noted of extended data and DXF items, and
-// the handle groups kept with records (a dimension style's arrow block). Otherwise the next
-// record a program makes may take one, which the kept reference then names. A file a build
-// wrote holds none at or above its seed, and keeps it.
+// record has it, as it lies above every record's: the handles noted of extended data and DXF
+// items, and the handle groups kept with records (a dimension style's arrow block, whose
+// reference the host's form holds too). Otherwise the next record a program makes may take
+// one, which the kept reference then names. A handle only named otherwise is not counted: an
+// owner the items name in disagreement with the record is not written. A file a build wrote
+// holds none at or above its seed, and keeps it.
 void NativeReader::raiseSeedAboveHeldHandles(AcDbDatabase& db) {
   AcDbHandle highest = m_highestHeld;
-  for (AcDbObjectId id : db.hostObjectIds())
-    if (id.hostObject() == nullptr && highest < id.handle()) highest = id.handle();
   std::vector<DxfTag> tags;
   for (const auto& [handle, kept] : db.hostKeptRecords()) {
     tags.clear();
