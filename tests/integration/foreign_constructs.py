@@ -9,13 +9,16 @@ usage: foreign_constructs.py CADHOST WORK_DIR
 """
 import pathlib
 import re
+import struct
 import subprocess
 import sys
+import zlib
 
 import ezdxf
 from ezdxf import recover
 from ezdxf.entities import MText
 
+from damaged_samples import header_setting, native_items, native_sections, varint, with_checksum
 from every_attribute import differences, drawing
 from foreign_handle_rows import ROWS as HANDLE_ROWS
 from foreign_table_rows import ROWS as TABLE_ROWS
@@ -131,15 +134,34 @@ def without_new_handles(found, other):
 HANDLE = re.compile(r"[0-9A-Fa-f]{1,16}")
 
 
-def seed_problems(path):
+def seed_problems(path, seed=None):
     """A $HANDSEED at or below a handle the file holds, a record's own or a reference's: the next
-    record a program makes takes it, and a reference kept as written then names that record."""
+    record a program makes takes it, and a reference kept as written then names that record. With
+    a seed given, that one (a native file's, which holds the same handles) against the file's."""
     found = records(path)
-    seed = int(found["$HANDSEED"][0][1], 16)
+    seed = int(found["$HANDSEED"][0][1], 16) if seed is None else seed
     return [f"$HANDSEED {seed:X} is not above {value}, which {key} holds in group {code}"
             for key, groups in found.items() if not key.startswith("$") for code, value in groups
             if (code in (5, 105, 480, 481, 1005) or 320 <= code <= 369 or 390 <= code <= 399)
             and HANDLE.fullmatch(value) and int(value, 16) >= seed]
+
+
+def with_native_seed(path, seed):
+    """The native file's HANDSEED set to the seed, its header's checksum made again: as a build
+    that did not raise the seed above the handles kept as written wrote it."""
+    data = bytearray(path.read_bytes())
+    at, length = next((at, length) for tag, at, length in native_sections(data) if tag == b"HEAD")
+    found = native_items(data, at + 12, at + 12 + length)
+    start = next(found[i + 1][0] for i in range(0, len(found), 2) if found[i][2] == b"HANDSEED")
+    _, end = varint(data, start + 1)
+    value = bytearray()
+    while seed >= 0x80:
+        value.append(seed & 0x7F | 0x80)
+        seed >>= 7
+    data[start + 1:end] = value + bytes([seed])
+    struct.pack_into("<I", data, at + 4, length + len(value) + 1 - (end - start - 1))
+    with_checksum(data, at)
+    path.write_bytes(data)
 
 
 def told(cadhost, original, name, expect):
@@ -170,8 +192,15 @@ def check(cadhost, work, name, make):
     direct, native, through = work / (stem + "-copy.dxf"), work / (stem + ".cdw"), work / (stem + "-cdw.dxf")
     # A damaged drawing is written with --force, which says so.
     forced = ["--force"] if damage else []
-    for source, target, wanted in ((original, direct, status), (original, native, status), (native, through, 0)):
+    # Written again from the native file, where a row lowers its seed.
+    again = work / (stem + "-cdw.cdw")
+    conversions = [(original, direct, status), (original, native, status), (native, through, 0)]
+    if "native seed" in expect:
+        conversions.append((native, again, 0))
+    for source, target, wanted in conversions:
         code, err = run(cadhost, "convert", *(forced if source == original else []), source, target)
+        if target == native and "native seed" in expect and native.exists():
+            with_native_seed(native, expect["native seed"])
         beyond = [line for line in said(err) if not any(text in line for text in damage)
                   and not (forced and " written with the damaged " in line)]
         if code != wanted or beyond:
@@ -184,6 +213,9 @@ def check(cadhost, work, name, make):
             expected, found = without_new_handles(expected, found), without_new_handles(found, expected)
         problems += [f"{name} via {route}: {line}" for line in differences(expected, found, route)]
         problems += [f"{name} via {route}: {line}" for line in seed_problems(copy)]
+        if copy == through and again.exists():
+            seed = header_setting(again.read_bytes(), b"HANDSEED")
+            problems += [f"{name} via .cdw to .cdw: {line}" for line in seed_problems(copy, seed)]
         _, auditor = recover.readfile(copy)
         problems += [f"{name} via {route}: ezdxf audit: {error.message}" for error in auditor.errors]
     return problems

@@ -7,8 +7,11 @@ reads with exit 0. A handle kept as written lies below the seed written. A handl
 no handle, or another record's, is damage (exit 1). make(path) writes the drawing and answers what
 the reader does: "notices", texts each of which a notice of `info --verbose` holds; "damage", texts
 each of which a message of it that is no notice holds; "dropped", the handles whose reactors and
-extension-dictionary links go; "new handles", whether records get handles the file did not give.
+extension-dictionary links go; "new handles", whether records get handles the file did not give;
+"native seed", the seed the native file converted from the drawing is given before it is read.
 """
+import functools
+
 import ezdxf
 
 from foreign_table_rows import _pairs, _records, _save, _set, _table_head, _with_reactor
@@ -102,15 +105,15 @@ def table_heads_handles_of_no_record(path):
             "new handles": True}
 
 
-def handles_at_the_seed(path):
+def handles_at_the_seed(path, layer="SURVEYED", top="343"):
     """Handles kept as written at and above the file's $HANDSEED: an XRECORD's 390 and 480, an
-    application's 1005, a dimension style's arrow block (343); and a line on a layer the LAYER
-    table lacks, which the reader makes. The layer made takes none of them, and the seed written
-    lies above them all."""
+    application's 1005, a dimension style's arrow block (343), the group `top` the highest; and a
+    line on a layer the LAYER table lacks, which the reader makes. The layer made takes none of
+    them, and the seed written lies above them all."""
     doc = ezdxf.new("R2000")
     doc.appids.new("SURVEY")
     space = doc.modelspace()
-    space.add_line((0, 0), (3, 4), dxfattribs={"layer": "SURVEYED"}).set_xdata(
+    space.add_line((0, 0), (3, 4), dxfattribs={"layer": layer}).set_xdata(
         "SURVEY", [(1000, "station"), (1005, "FFFFA1")])
     xrecord = space.add_circle((0, 0), 2).new_extension_dict().add_xrecord("SURVEY")
     xrecord.extend([(1, "point"), (480, "FFFFA2"), (390, "FFFFA3")])
@@ -118,11 +121,13 @@ def handles_at_the_seed(path):
     pairs = _pairs(path)
     seed = int(pairs[pairs.index(["9", "$HANDSEED"]) + 1][1], 16)
     # The layer made would take the seed, the first of them.
-    handles = {"FFFFA3": "%X" % seed, "FFFFA1": "%X" % (seed + 1), "FFFFA2": "%X" % (seed + 2)}
+    order = [code for code in ("390", "1005", "480", "343") if code != top] + [top]
+    at = {code: "%X" % (seed + order.index(code)) for code in order}
+    handles = {"FFFFA3": at["390"], "FFFFA1": at["1005"], "FFFFA2": at["480"]}
     for pair in pairs:
         pair[1] = handles.get(pair[1], pair[1])
     start, end = next(_records(pairs, "DIMSTYLE"))
-    _set(pairs, start, end, "343", "%X" % (seed + 3), "2")
+    _set(pairs, start, end, "343", at["343"], "2")
     _save(path, pairs)
     return {"notices": ["handle referred to by a standard record, but no record of the file has it; kept as written",
                         f"(handle {handles['FFFFA1']}): handle referred to by LINE ",
@@ -130,9 +135,19 @@ def handles_at_the_seed(path):
                         f"(handle {handles['FFFFA3']}): handle referred to by XRECORD {xrecord.dxf.handle} "]}
 
 
+def handles_above_every_record(path, top):
+    """The same handles on a drawing whose reader makes no record, so that they lie above every
+    record's handle; the native file converted from it is given the DXF file's seed, as builds
+    that did not raise it wrote it, and read, is written with the seed above them all."""
+    expect = handles_at_the_seed(path, layer="0", top=top)
+    pairs = _pairs(path)
+    return {**expect, "native seed": int(pairs[pairs.index(["9", "$HANDSEED"]) + 1][1], 16)}
+
+
 ROWS = [
     ("Handles of erased records: reactors, an extension dictionary, 1005, XRECORD data", stale_handles),
     ("Records without handle groups: a layer, a block's begin and end, a line, an insert", records_without_handles),
     ("Table heads' handles of no record of their own", table_heads_handles_of_no_record),
     ("Handles kept as written at and above the seed: 343, 1005, XRECORD data", handles_at_the_seed),
-]
+] + [(f"Handles kept as written above every record, a native file's seed below them: {top} highest",
+       functools.partial(handles_above_every_record, top=top)) for top in ("343", "1005", "480")]

@@ -121,14 +121,6 @@ bool toItems(const std::vector<DxfTag>& tags, std::size_t from, std::size_t to, 
              std::string& error, std::vector<std::size_t>* graphicsTags = nullptr, bool keepText = false,
              const HandleOfName* handleOfName = nullptr);
 
-// Extended data's handle group.
-constexpr int kXDataHandle = 1005;
-// The group codes whose values name a record by its handle.
-inline bool isReferenceCode(int code) {
-  return (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || (code >= 480 && code <= 481) ||
-         code == kXDataHandle;
-}
-
 bool isLive(AcDbObjectId id);
 bool isLiveBlock(AcDbObjectId id);
 bool isLiveLayout(AcDbObjectId id);

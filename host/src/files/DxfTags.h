@@ -34,6 +34,18 @@ struct DxfTag {
   std::string text() const;
 };
 
+namespace host::dxf {
+
+// Extended data's handle group.
+constexpr int kXDataHandle = 1005;
+// The group codes whose values name a record by its handle.
+inline bool isReferenceCode(int code) {
+  return (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || (code >= 480 && code <= 481) ||
+         code == kXDataHandle;
+}
+
+}  // namespace host::dxf
+
 class DxfTagReader {
  public:
   enum class Result { kTag, kEnd, kError };

@@ -21,6 +21,7 @@
 #include "AcRxClass.h"
 #include "AcUt.h"
 #include "DxfClasses.h"
+#include "DxfKeptGroups.h"
 #include "DxfKeptSections.h"
 #include "HostDwgItemFiler.h"
 #include "HostText.h"
@@ -196,6 +197,8 @@ class NativeReader {
   void recoverWellKnownIds(AcDbDatabase& db, AcDbDatabase::HostWellKnownIds& known);
   void applyHeaderIds(AcDbDatabase& db);
   void keepHandles(AcDbDatabase& db);
+  void noteHeldHandles(AcDbObject* obj, const std::vector<HostDxfItem>& dxfItems);
+  void raiseSeedAboveHeldHandles(AcDbDatabase& db);
   AcDbObjectId headerId(AcDbDatabase& db, const char* name) const;
   template <typename IdOf>
   static AcDbDatabase::HostWellKnownIds headerWellKnownIds(IdOf id);
@@ -232,6 +235,8 @@ class NativeReader {
   std::vector<DamagedRecord> m_damaged;
   std::map<std::uint64_t, std::size_t> m_damagedNumbers;  // record number by handle told
   HostLargeArray<RecordPlace> m_records;
+  // The highest handle of extended data (1005) and of DXF items (an XRECORD's data) read.
+  AcDbHandle m_highestHeld;
   AcDbHandle m_lastOwner;
   AcDbObjectId m_lastOwnerId;
   // The owners records name, once for each run of records of one owner.
@@ -350,6 +355,7 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   for (bool tables : {true, false})
     for (std::size_t i = 0; i < m_records.size(); ++i)
       if (table[i] == tables) build(m_records[i]);
+  raiseSeedAboveHeldHandles(*db);
   nameDamagedRecords(*db);
   settleOwners();
   replaceMissingContainers(*db);
@@ -746,6 +752,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
   bool allRead = true;
   const Acad::ErrorStatus es =
       readInto(obj, filer, proxy || !fromDxf ? nullptr : &dxfItems, objectPartFirst, db, thrown, allRead);
+  noteHeldHandles(obj, dxfItems);
   // Reading is no modification: cancel ends the open without telling persistent reactors.
   obj->cancel();
   obj->hostSetNewObject(false);
@@ -1298,8 +1305,9 @@ void NativeReader::applyHeaderIds(AcDbDatabase& db) {
 
 // The handle seed and the handles of the records the host keeps no object for, before any
 // object is made: the seed at the file's (which lies above objects erased since) and above every
-// record's handle and every kept one, so that objects the read makes come above them. A
-// reference that names no record does not move it; objects made later move it themselves.
+// record's handle and every kept one, so that objects the read makes come above them. Handles
+// that name no record move it once every record is read (raiseSeedAboveHeldHandles); objects
+// made later move it themselves.
 void NativeReader::keepHandles(AcDbDatabase& db) {
   AcDbDatabase::HostRecordHandles& kept = db.hostRecordHandles();
   const auto raiseAbove = [&](AcDbHandle handle) {
@@ -1321,6 +1329,48 @@ void NativeReader::keepHandles(AcDbDatabase& db) {
   }
   for (const auto& [owner, list] : kept.byOwner)
     for (AcDbHandle handle : list) raiseAbove(handle);
+}
+
+// The handles of the object's extended data (1005) and of the DXF items its record holds (an
+// XRECORD's data, which a proxy keeps): written back as they came, whether or not a record has
+// them. The object is still open from its reading.
+void NativeReader::noteHeldHandles(AcDbObject* obj, const std::vector<HostDxfItem>& dxfItems) {
+  const auto hold = [&](int code, std::string_view text) {
+    AcDbHandle handle;
+    if (host::dxf::isReferenceCode(code) && DxfTag{code, text}.toHandle(handle) && m_highestHeld < handle)
+      m_highestHeld = handle;
+  };
+  for (const HostDxfItem& item : dxfItems) {
+    if (item.value == HostDxfItem::Value::kHandle && m_highestHeld < item.handle) m_highestHeld = item.handle;
+    if (item.value == HostDxfItem::Value::kText) hold(item.code, item.bytes);
+  }
+  if (!obj->isReadEnabled()) return;
+  resbuf* xdata = obj->xData();
+  for (const resbuf* node = xdata; node != nullptr; node = node->rbnext)
+    if (node->restype == host::dxf::kXDataHandle && node->resval.rstring != nullptr)
+      hold(node->restype, node->resval.rstring);
+  acutRelRb(xdata);
+}
+
+// The seed above every handle the drawing holds and writes back as it came, whether or not a
+// record has it, as it lies above every record's: the handles noted of extended data and DXF
+// items, and the handle groups kept with records (a dimension style's arrow block, whose
+// reference the host's form holds too). Otherwise the next record a program makes may take
+// one, which the kept reference then names. A handle only named otherwise is not counted: an
+// owner the items name in disagreement with the record is not written. A file a build wrote
+// holds none at or above its seed, and keeps it.
+void NativeReader::raiseSeedAboveHeldHandles(AcDbDatabase& db) {
+  AcDbHandle highest = m_highestHeld;
+  std::vector<DxfTag> tags;
+  for (const auto& [handle, kept] : db.hostKeptRecords()) {
+    tags.clear();
+    host::dxf::tagsOf(kept.groups, tags);
+    host::dxf::tagsOf(kept.following, tags);
+    AcDbHandle named;
+    for (const DxfTag& tag : tags)
+      if (host::dxf::isReferenceCode(tag.code) && tag.toHandle(named) && highest < named) highest = named;
+  }
+  if (!highest.isNull()) db.hostRaiseHandseedAbove(highest);
 }
 
 // The first live object of the class.
