@@ -204,6 +204,7 @@ SheetViewport sheetViewport(const std::vector<const AcDbViewport*>& viewports) {
   const auto byStatus = std::find_if(showingTheSheet.begin(), showingTheSheet.end(), statusOne);
   const AcDbViewport* found = byStatus != showingTheSheet.end() ? *byStatus : showingTheSheet.front();
   std::string how = "by its status 1";
+  // Said as the first of those that show the sheet where a view precedes it or has status 1.
   if (byStatus == showingTheSheet.end())
     how = found == viewports.front() && std::none_of(viewports.begin(), viewports.end(), statusOne)
               ? "as the first in its drawing order, none having status 1"
