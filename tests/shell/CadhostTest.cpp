@@ -983,12 +983,13 @@ nested('spline.dxf', lambda block: block.add_spline([(i, i % 3) for i in range(1
   EXPECT_LT(cpuSecondsSince(cpu), 12.0);
 }
 
-// A layout's own viewport (the sheet) is the one numbered 1; a file whose writer numbers none
-// marks it by its status 1 or puts it first in drawing order, and rendering says which. Model
-// space then shows through the real viewport alone, at its scale (a circle of radius 5 about
-// (50, 50) at 2:1 about (100, 100)), not at 1:1 across the sheet, and the sheet draws no frame.
-// A viewport of status 1 that shows no sheet in place is a view of the model, as every viewport
-// of a layout without its own viewport is.
+// A layout's own viewport (the sheet) is the one numbered 1; where none is, it is the first of
+// the viewports that show the sheet in place to have status 1, else the first of them in
+// drawing order (a file saved while a view was active gives that view status 1), and rendering
+// says which. Model space then shows through the real viewport alone, at its scale (a circle of
+// radius 5 about (50, 50) at 2:1 about (100, 100)), not at 1:1 across the sheet, and the sheet
+// draws no frame. A viewport of status 1 that shows no sheet in place is a view of the model,
+// as every viewport of a layout without its own viewport is.
 TEST_F(CadhostTest, ASheetsOwnViewportIsFoundByItsNumberElseByItsStatusElseFirst) {
   const std::string make = R"(import ezdxf
 def sheet(file, page=True, ids=None, statuses=None, view_first=False):
@@ -1007,6 +1008,8 @@ sheet('unnumbered.dxf', ids=[-1, -1])
 sheet('ezdxf-shape.dxf', ids=[1, 2], statuses=[2, 1])
 sheet('stacked.dxf', ids=[-1, -1], statuses=[1, 2], view_first=True)
 sheet('no-status-one.dxf', ids=[-1, -1], statuses=[2, 3])
+sheet('view-active.dxf', ids=[-1, -1], statuses=[2, 1])
+sheet('view-first.dxf', ids=[-1, -1], statuses=[2, 3], view_first=True)
 sheet('views-alone.dxf', page=False, ids=[-1], statuses=[1])
 )";
   if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
@@ -1019,6 +1022,9 @@ sheet('views-alone.dxf', page=False, ids=[-1], statuses=[1])
                                "view of the model), kept unchanged";
   const std::string first = ", numbered -1, taken for the layout's own viewport as the first in its drawing order, "
                             "none having status 1: the sheet, not a view of the model), kept unchanged";
+  const std::string firstInPlace = ", numbered -1, taken for the layout's own viewport as the first in its drawing "
+                                   "order to show the sheet in place, none of those having status 1: the sheet, not "
+                                   "a view of the model), kept unchanged";
   struct Case {
     std::string file;
     std::string notice;  // after "VIEWPORT (handle <the layout's own viewport>"; none where found by number
@@ -1033,6 +1039,10 @@ sheet('views-alone.dxf', page=False, ids=[-1], statuses=[1])
       {"stacked.dxf", byStatus},
       {"stacked.cdw", byStatus},
       {"no-status-one.dxf", first},
+      // The view active when the file was saved: status 1 is the view's, the sheet's is 2.
+      {"view-active.dxf", firstInPlace},
+      // None of status 1, and the view drawn before the sheet.
+      {"view-first.dxf", firstInPlace},
       // The view alone, as the layouts this host writes hold them.
       {"views-alone.dxf", ""},
   };

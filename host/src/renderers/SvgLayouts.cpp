@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -189,30 +190,29 @@ struct SheetViewport {
 
 // The layout's own viewport among its viewports in drawing order: the one numbered 1. Files
 // whose writer numbers none mark it by its status 1 or put it first; but this host and other
-// writers give every viewport that is on status 1 (a .cdw keeps no other), and the layouts
-// this host writes hold views of the model alone, so a viewport is found so only where it
-// shows the sheet.
+// writers give every viewport that is on status 1 (a .cdw keeps no other), a file saved while
+// a view was active gives that view status 1, and the layouts this host writes hold views of
+// the model alone, so only viewports that show the sheet are looked at.
 SheetViewport sheetViewport(const std::vector<const AcDbViewport*>& viewports) {
   for (const AcDbViewport* viewport : viewports)
     if (viewport->number() == 1) return {viewport, ""};
+  std::vector<const AcDbViewport*> showingTheSheet;
+  std::copy_if(viewports.begin(), viewports.end(), std::back_inserter(showingTheSheet),
+               [](const AcDbViewport* viewport) { return showsItsOwnSheet(*viewport); });
+  if (showingTheSheet.empty()) return {};
   const auto statusOne = [](const AcDbViewport* viewport) { return viewport->hostStatus() == 1; };
-  const bool byStatus = std::any_of(viewports.begin(), viewports.end(), statusOne);
-  const AcDbViewport* found = nullptr;
-  if (byStatus) {
-    const auto it = std::find_if(viewports.begin(), viewports.end(), [&](const AcDbViewport* viewport) {
-      return statusOne(viewport) && showsItsOwnSheet(*viewport);
-    });
-    if (it != viewports.end()) found = *it;
-  } else if (!viewports.empty() && showsItsOwnSheet(*viewports.front())) {
-    found = viewports.front();
-  }
-  if (found == nullptr) return {};
+  const auto byStatus = std::find_if(showingTheSheet.begin(), showingTheSheet.end(), statusOne);
+  const AcDbViewport* found = byStatus != showingTheSheet.end() ? *byStatus : showingTheSheet.front();
+  std::string how = "by its status 1";
+  // Said as the first of those that show the sheet where a view precedes it or has status 1.
+  if (byStatus == showingTheSheet.end())
+    how = found == viewports.front() && std::none_of(viewports.begin(), viewports.end(), statusOne)
+              ? "as the first in its drawing order, none having status 1"
+              : "as the first in its drawing order to show the sheet in place, none of those having status 1";
   char handle[17];
   found->objectId().handle().getIntoAsciiBuffer(handle);
   return {found, std::string("VIEWPORT (handle ") + handle + ", numbered " + std::to_string(found->number()) +
-                     ", taken for the layout's own viewport " +
-                     (byStatus ? "by its status 1" : "as the first in its drawing order, none having status 1") +
-                     ": the sheet, not a view of the model)"};
+                     ", taken for the layout's own viewport " + how + ": the sheet, not a view of the model)"};
 }
 
 // While a layout is drawn its own viewport is number 1, as the host numbers the viewports of
