@@ -62,20 +62,6 @@ HOST_RX_DEFINE_RXINIT(ProxyGraphicsTestEntity, AcDbEntity, 25, 76, 0, "PROXY_GRA
 
 namespace {
 
-// ezdxf before 1.0 (Debian's 0.18) numbers ByBlock and ByLayer with the linetype table's records
-// and knows neither 32766 nor 32767; later ezdxf reads the numbers as other programs write them:
-// the table's records without the two, 32766 ByBlock and 32767 ByLayer. The older decoder is
-// given the later reading.
-const std::string kLaterLinetypeNumbers =
-    "if any(n.upper() in ('BYBLOCK', 'BYLAYER') for n in graphics.linetypes):\n"
-    "  graphics.linetypes = [n for n in graphics.linetypes if n.upper() not in ('BYBLOCK', 'BYLAYER')]\n"
-    "  numbered = graphics.attribute_linetype\n"
-    "  def attribute_linetype(data):\n"
-    "    number = struct.unpack('<L', data)[0]\n"
-    "    if number in (32766, 32767): graphics.linetype = ('BYBLOCK', 'BYLAYER')[number - 32766]\n"
-    "    else: numbered(data)\n"
-    "  graphics.attribute_linetype = attribute_linetype\n";
-
 std::int32_t int32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   std::uint32_t value = 0;
   for (int i = 3; i >= 0; --i) value = (value << 8) | bytes.at(at + i);
@@ -224,13 +210,11 @@ TEST(ProxyGraphics, IndependentReaderDecodesWhatTheEntityDrew) {
   std::string output;
   const int status = testsupport::ezdxfAudit(
       path, output,
-      "import struct\n"
-      "from ezdxf.proxygraphic import ProxyGraphic\n"
+      "sys.path.insert(0, '" TRV_SOURCE_DIR "/tests/support')\n"
+      "from ezdxf_proxy_linetypes import proxy_graphic\n"
       "f = lambda v: ','.join('%g' % c for c in v)\n"
       "e = [x for x in doc.modelspace() if x.dxftype() == 'PROXY_GRAPHICS_TEST'][0]\n"
-      "graphics = ProxyGraphic(e.proxy_graphic, doc)\n"
-      + kLaterLinetypeNumbers +
-      "for g in graphics.virtual_entities():\n"
+      "for g in proxy_graphic(e.proxy_graphic, doc).virtual_entities():\n"
       "  t, a = g.dxftype(), g.dxf\n"
       "  s = t + ' ' + a.layer + ' ' + str(a.color) + ' ' + a.linetype\n"
       "  if t == 'POLYLINE': s += ' ' + ' '.join(f(v.dxf.location) for v in g.vertices)\n"
