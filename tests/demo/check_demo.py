@@ -76,6 +76,9 @@ Usage: check_demo.py EXAMPLES OUT
 - the cross-slope band sample holds a band with more than a hundred points on a side; its
   proxy graphics and the model-space picture draw each side's line through all its points and
   its station table (a station text per left point), its name and the side labels.
+- every sample: on each layer that only custom entities draw lines on, their proxy graphics, with
+  the linetypes numbered as other programs number them, draw as many dashed lines as the
+  model-space picture.
 """
 import glob
 import math
@@ -89,6 +92,9 @@ import ezdxf.bbox
 from ezdxf.colors import aci2rgb
 from ezdxf.math import Vec2, bulge_to_arc
 from ezdxf.proxygraphic import ProxyGraphic
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from ezdxf_proxy_linetypes import proxy_graphic  # noqa: E402 (found beside the test support)
 
 examples, out = sys.argv[1], sys.argv[2]
 failures = []
@@ -1201,6 +1207,39 @@ def check_cross_slope_band(name, doc, picture):
             fail(f'{where}: the station texts {missing[:3]} are not in the picture')
 
 
+def check_dashed_lines(name, doc, picture):
+    """On each layer that only custom entities draw lines on, their proxy graphics draw as many
+    dashed lines as the model-space picture: a linetype taken by another number draws other
+    dashes, or none."""
+    by_layer = {layer.dxf.name: layer.dxf.linetype.upper() for layer in doc.layers}
+    solid = {linetype.dxf.name.upper() for linetype in doc.linetypes
+             if not any(tag.code == 49 and tag.value for tag in linetype.pattern_tags.tags)}
+    decoded, host_layers = {}, set()
+    for entity in doc.modelspace():
+        if not (entity.dxftype().startswith('TRV_') or entity.dxftype() == 'ACAD_PROXY_ENTITY'):
+            if entity.dxftype() not in ('TEXT', 'MTEXT'):
+                host_layers.add(entity.dxf.layer)
+            continue
+        data = getattr(entity, 'proxy_graphic', None)
+        for drawn in proxy_graphic(data, doc).virtual_entities() if data else []:
+            linetype = drawn.dxf.linetype.upper()
+            if linetype == 'BYLAYER':
+                linetype = by_layer.get(drawn.dxf.layer, 'CONTINUOUS')
+            # In model space by block is continuous.
+            if drawn.dxftype() != 'TEXT' and linetype not in solid | {'BYBLOCK'}:
+                decoded[drawn.dxf.layer] = decoded.get(drawn.dxf.layer, 0) + 1
+    shown = {}
+    for group in ElementTree.parse(picture).getroot().iter(SVG + 'g'):
+        layer = group.get('data-layer')
+        dashed = sum(1 for e in group.iter() if e.get('stroke-dasharray'))
+        if layer is not None and dashed:
+            shown[layer] = shown.get(layer, 0) + dashed
+    for layer in sorted((set(decoded) | set(shown)) - host_layers):
+        if decoded.get(layer, 0) != shown.get(layer, 0):
+            fail(f'{name}: on layer {layer} the proxy graphics draw {decoded.get(layer, 0)} dashed lines, '
+                 f'the picture {shown.get(layer, 0)}')
+
+
 def viewport_groups(layout, picture):
     """(twist in degrees, SVG group) of each viewport of the layout's picture: a viewport is
     found by the top-left corner of its clip rectangle."""
@@ -1921,6 +1960,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     check_positioning(name, doc, picture)
     check_timber(name, doc, picture)
     check_cross_slope_band(name, doc, picture)
+    check_dashed_lines(name, doc, picture)
     svg = open(picture, encoding='utf-8').read()
     # A proxy shows its proxy graphics only: the host cannot know its label.
     listing = open(os.path.join(folder, 'list.txt'), encoding='utf-8').read().split('ACAD_PROXY_ENTITY')[1:]

@@ -20,7 +20,8 @@ class AcGiWorldDraw;
 // stack. Traits become attribute commands written before the first primitive that uses them:
 // colour (true colour when an RGB colour is set), layer and linetype as indices into the
 // database's tables in the order the DXF writer writes them (left out when the record is not
-// in the table or there is no database), lineweight, linetype scale, thickness, selection
+// in the table or there is no database; ByBlock and ByLayer have linetype numbers of their
+// own, below), lineweight, linetype scale, thickness, selection
 // marker, and fill before each fillable primitive (readers reset it after each one).
 // Texts are written as TEXT (style name dropped; the style's size, width and oblique angle
 // kept) in the database's single-byte code page. Viewport-only primitives never reach a
@@ -64,6 +65,11 @@ enum class HostProxyGraphicsCommand : std::int32_t {
   kPushMatrix2 = 30,
   kPopMatrix = 31,
 };
+
+// The linetype command numbers the table's records without ByBlock and ByLayer, which take
+// these two numbers, as other programs write and read it.
+constexpr std::int32_t kProxyGraphicsLinetypeByBlock = 32766;
+constexpr std::int32_t kProxyGraphicsLinetypeByLayer = 32767;
 
 // Encodes recorded primitives (world coordinates) in the binary form. Empty when there are
 // none: an entity that draws nothing carries no proxy graphics.

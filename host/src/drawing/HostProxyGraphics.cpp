@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 
 #include "AcDbDatabase.h"
@@ -69,8 +70,10 @@ class GraphicsWriter {
   int m_count = 0;
 };
 
-// The index of a record among the table's live records, as the DXF writer writes them.
-std::optional<std::int32_t> recordIndex(AcDbObjectId tableId, AcDbObjectId recordId) {
+// The index of a record among the table's live records, as the DXF writer writes them, those
+// left uncounted aside.
+std::optional<std::int32_t> recordIndex(AcDbObjectId tableId, AcDbObjectId recordId,
+                                        std::initializer_list<AcDbObjectId> uncounted = {}) {
   if (recordId.isNull()) return std::nullopt;
   const auto* table = dynamic_cast<const AcDbSymbolTable*>(tableId.hostObject());
   if (table == nullptr) return std::nullopt;
@@ -78,10 +81,18 @@ std::optional<std::int32_t> recordIndex(AcDbObjectId tableId, AcDbObjectId recor
   for (AcDbObjectId id : table->hostRecordIds()) {
     const AcDbObject* record = id.hostObject();
     if (record == nullptr || record->isErased()) continue;
+    if (std::find(uncounted.begin(), uncounted.end(), id) != uncounted.end()) continue;
     if (id == recordId) return index;
     ++index;
   }
   return std::nullopt;
+}
+
+std::optional<std::int32_t> linetypeIndex(const AcDbDatabase& db, AcDbObjectId linetypeId) {
+  if (linetypeId.isNull()) return std::nullopt;
+  if (linetypeId == db.byBlockLinetype()) return kProxyGraphicsLinetypeByBlock;
+  if (linetypeId == db.byLayerLinetype()) return kProxyGraphicsLinetypeByLayer;
+  return recordIndex(db.linetypeTableId(), linetypeId, {db.byBlockLinetype(), db.byLayerLinetype()});
 }
 
 bool isFillable(HostDrawPrimitive kind) {
@@ -110,7 +121,7 @@ class TraitsWriter {
       if (auto index = recordIndex(m_db->layerTableId(), t.layerId)) integer(Command::kLayer, *index);
     }
     if (m_db != nullptr && (m_first || t.lineTypeId != m_last.lineTypeId)) {
-      if (auto index = recordIndex(m_db->linetypeTableId(), t.lineTypeId)) integer(Command::kLinetype, *index);
+      if (auto index = linetypeIndex(*m_db, t.lineTypeId)) integer(Command::kLinetype, *index);
     }
     if (m_first || t.lineWeight != m_last.lineWeight) integer(Command::kLineweight, t.lineWeight);
     if (m_first || t.lineTypeScale != m_last.lineTypeScale) real(Command::kLinetypeScale, t.lineTypeScale);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -70,16 +71,26 @@ class CommandReader {
   bool m_ok = true;
 };
 
-// The live record at the index, counting as the DXF writer writes the table.
-AcDbObjectId recordAt(AcDbDatabase* db, AcDbObjectId tableId, std::int32_t index) {
+// The live record at the index, counting as the DXF writer writes the table, those left
+// uncounted aside.
+AcDbObjectId recordAt(AcDbDatabase* db, AcDbObjectId tableId, std::int32_t index,
+                      std::initializer_list<AcDbObjectId> uncounted = {}) {
   const auto* table = db ? dynamic_cast<const AcDbSymbolTable*>(tableId.hostObject()) : nullptr;
   if (table == nullptr || index < 0) return AcDbObjectId::kNull;
   for (AcDbObjectId id : table->hostRecordIds()) {
     const AcDbObject* record = id.hostObject();
     if (record == nullptr || record->isErased()) continue;
+    if (std::find(uncounted.begin(), uncounted.end(), id) != uncounted.end()) continue;
     if (index-- == 0) return id;
   }
   return AcDbObjectId::kNull;
+}
+
+AcDbObjectId linetypeAt(AcDbDatabase* db, std::int32_t index) {
+  if (db == nullptr) return AcDbObjectId::kNull;
+  if (index == kProxyGraphicsLinetypeByBlock) return db->byBlockLinetype();
+  if (index == kProxyGraphicsLinetypeByLayer) return db->byLayerLinetype();
+  return recordAt(db, db->linetypeTableId(), index, {db->byBlockLinetype(), db->byLayerLinetype()});
 }
 
 // A true colour command: the method in the top byte (0xC2 RGB, 0xC3 an index, 0xC0 by layer,
@@ -103,9 +114,7 @@ bool applyTrait(Command type, CommandReader& in, AcGiSubEntityTraits& traits, Ac
         traits.setLayer(id);
       return true;
     case Command::kLinetype:
-      if (AcDbObjectId id = recordAt(db, db ? db->linetypeTableId() : AcDbObjectId::kNull, in.int32());
-          !id.isNull())
-        traits.setLineType(id);
+      if (AcDbObjectId id = linetypeAt(db, in.int32()); !id.isNull()) traits.setLineType(id);
       return true;
     case Command::kMarker: traits.setSelectionMarker(in.int32()); return true;
     case Command::kFill: fill = in.int32() != 0; return true;

@@ -14,6 +14,7 @@
 
 #include "HostProxyGraphics.h"
 #include "HostRecordingDraw.h"
+#include "SymbolTableRecords.h"
 
 namespace {
 
@@ -32,6 +33,11 @@ class Stream {
   Stream& pop() { return command(31); }
   Stream& polygon(std::initializer_list<double> xy) { return points(7, xy); }
   Stream& polyline(std::initializer_list<double> xy) { return points(6, xy); }
+  Stream& linetype(std::int32_t number) {
+    std::vector<std::uint8_t> data;
+    put(data, static_cast<std::uint32_t>(number));
+    return command(18, data);
+  }
 
   std::vector<std::uint8_t> bytes() const {
     std::vector<std::uint8_t> out;
@@ -150,5 +156,36 @@ TEST(HostProxyGraphicsDraw, WhatAPushedMatrixGovernsIsDrawnThroughItOrLeftOutAnd
     EXPECT_EQ(drawn(draw.records()), c.drawn);
     EXPECT_EQ(draw.recording().transformDepth(), 0u);
     EXPECT_EQ(hostProxyGraphicsLeftOut(c.stream.bytes()), c.leftOut);
+  }
+}
+
+// Linetypes are numbered as other programs write them: the table's records without ByBlock and
+// ByLayer, which are 32766 and 32767. A number past the table leaves the linetype as it was.
+TEST(HostProxyGraphicsDraw, LinetypesAreNumberedWithoutByBlockAndByLayer) {
+  AcDbDatabase db;  // ByBlock, ByLayer, Continuous, then these
+  const auto linetype = [&](const char* name) {
+    return testsupport::addSymbolTableRecord<AcDbLinetypeTable, AcDbLinetypeTableRecord>(&db, name);
+  };
+  const AcDbObjectId dashed = linetype("DASHED"), hidden = linetype("HIDDEN");
+  const struct {
+    const char* name;
+    std::vector<std::int32_t> numbers;
+    AcDbObjectId drawn;
+  } cases[] = {
+      {"0", {0}, db.continuousLinetype()},
+      {"1", {1}, dashed},
+      {"2", {2}, hidden},
+      {"ByBlock after a linetype", {1, 32766}, db.byBlockLinetype()},
+      {"ByLayer after a linetype", {1, 32767}, db.byLayerLinetype()},
+      {"a number past the table", {2, 3}, hidden},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stream stream;
+    for (std::int32_t number : c.numbers) stream.linetype(number);
+    HostRecordingWorldDraw draw;
+    ASSERT_TRUE(hostDrawProxyGraphics(stream.polyline({0, 0, 1, 1}).bytes(), &draw, &db));
+    ASSERT_EQ(draw.records().size(), 1u);
+    EXPECT_EQ(draw.records()[0].traits.lineTypeId, c.drawn);
   }
 }

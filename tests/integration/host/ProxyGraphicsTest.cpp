@@ -22,6 +22,7 @@
 #include "DxfFile.h"
 #include "EzdxfAudit.h"
 #include "HostProxyGraphics.h"
+#include "SymbolTableRecords.h"
 #include "TestGeometry.h"
 
 namespace {
@@ -32,7 +33,7 @@ const AcGeVector3d kZ(0, 0, 1);
 class ProxyGraphicsTestEntity : public AcDbEntity {
  public:
   HOST_RX_DECLARE_MEMBERS(ProxyGraphicsTestEntity);
-  AcDbObjectId drawLayer;
+  AcDbObjectId drawLayer, dashed;
   int regenTypeSeen = -1;
 
   Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override {
@@ -43,12 +44,15 @@ class ProxyGraphicsTestEntity : public AcDbEntity {
     const AcGePoint3d line[3] = {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}};
     geometry.polyline(3, line);
     traits.setColor(1);
+    traits.setLineType(dashed);
     geometry.circularArc(AcGePoint3d(20, 0, 0), 3.0, kZ, AcGeVector3d(0, 1, 0), kPi / 2);
     AcGeMatrix3d shift;
     shift.setTranslation(AcGeVector3d(100, 0, 0));
     geometry.pushModelTransform(shift);
+    traits.setLineType(database()->continuousLinetype());
     geometry.circle(AcGePoint3d(5, 5, 0), 2.0, kZ);
     geometry.popModelTransform();
+    traits.setLineType(database()->byBlockLinetype());
     geometry.text(AcGePoint3d(0, 20, 0), kZ, AcGeVector3d(1, 0, 0), 2.5, 1.0, 0.0, "L88");
     return Adesk::kTrue;
   }
@@ -88,7 +92,8 @@ struct Drawing {
   AcDbObjectId customId, lineId;
 };
 
-// A drawing with the test entity (drawing on layer "Walls") and a host line.
+// A drawing with the test entity (drawing on layer "Walls", by layer, then in "DASHED",
+// "Continuous" and by block) and a host line.
 Drawing drawing() {
   ProxyGraphicsTestEntity::rxInit();
   Drawing d;
@@ -102,6 +107,7 @@ Drawing drawing() {
   layers->close();
   auto* entity = new ProxyGraphicsTestEntity();
   entity->drawLayer = wallsId;
+  entity->dashed = testsupport::addSymbolTableRecord<AcDbLinetypeTable, AcDbLinetypeTableRecord>(d.db.get(), "DASHED");
   d.customId = testsupport::appendEntityId(d.db->modelSpaceId(), entity);
   d.lineId = testsupport::appendEntityId(d.db->modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
   return d;
@@ -204,12 +210,13 @@ TEST(ProxyGraphics, IndependentReaderDecodesWhatTheEntityDrew) {
   std::string output;
   const int status = testsupport::ezdxfAudit(
       path, output,
-      "from ezdxf.proxygraphic import ProxyGraphic\n"
+      "sys.path.insert(0, '" TRV_SOURCE_DIR "/tests/support')\n"
+      "from ezdxf_proxy_linetypes import proxy_graphic\n"
       "f = lambda v: ','.join('%g' % c for c in v)\n"
       "e = [x for x in doc.modelspace() if x.dxftype() == 'PROXY_GRAPHICS_TEST'][0]\n"
-      "for g in ProxyGraphic(e.proxy_graphic, doc).virtual_entities():\n"
+      "for g in proxy_graphic(e.proxy_graphic, doc).virtual_entities():\n"
       "  t, a = g.dxftype(), g.dxf\n"
-      "  s = t + ' ' + a.layer + ' ' + str(a.color)\n"
+      "  s = t + ' ' + a.layer + ' ' + str(a.color) + ' ' + a.linetype\n"
       "  if t == 'POLYLINE': s += ' ' + ' '.join(f(v.dxf.location) for v in g.vertices)\n"
       "  if t == 'ARC': s += ' %s r%g %g..%g' % (f(a.center), a.radius, a.start_angle, a.end_angle)\n"
       "  if t == 'CIRCLE': s += ' %s r%g' % (f(a.center), a.radius)\n"
@@ -223,10 +230,10 @@ TEST(ProxyGraphics, IndependentReaderDecodesWhatTheEntityDrew) {
   for (std::string line; std::getline(lines, line);)
     if (line.rfind("drawn ", 0) == 0) drawn.push_back(line.substr(6));
   const std::vector<std::string> expected = {
-      "POLYLINE Walls 256 0,0,0 10,0,0 10,5,0",
-      "ARC Walls 1 20,0,0 r3 90..180",
-      "CIRCLE Walls 1 105,5,0 r2",
-      "TEXT Walls 1 L88 0,20,0 h2.5",
+      "POLYLINE Walls 256 BYLAYER 0,0,0 10,0,0 10,5,0",
+      "ARC Walls 1 DASHED 20,0,0 r3 90..180",
+      "CIRCLE Walls 1 Continuous 105,5,0 r2",
+      "TEXT Walls 1 BYBLOCK L88 0,20,0 h2.5",
   };
   EXPECT_EQ(drawn, expected) << output;
 }
