@@ -55,7 +55,11 @@ Usage: check_demo.py EXAMPLES OUT
   not looked at: an object draws some texts on its own lines (a station text on its table line,
   a slope text on its slope line), and that is its picture.
 - every drawing set up at a scale is shown at that scale by its sheet's main viewport (the
-  largest), the detailing samples apart (OTHER_SCALE_ON_PURPOSE).
+  largest view), the detailing samples apart (OTHER_SCALE_ON_PURPOSE).
+- every sheet holds its own viewport first, as other programs take it for the sheet: numbered
+  1, on, the sheet in place at 1:1 with every view on it; its views follow, numbered 2, 3 ...
+  in their order, and the independent reader's drawing add-on draws through each (those it
+  draws at all: views from above), in the re-saved DXF.
 - the road profile sample: its gradient draws, in its proxy graphics and in the model-space
   picture, the profile line (the grades and an arc for each of its crest and sag curves), the
   texts of both curves and the station table's stations and heights; its standard
@@ -89,8 +93,11 @@ import xml.etree.ElementTree as ElementTree
 
 import ezdxf
 import ezdxf.bbox
+from ezdxf.addons.drawing.debug_backend import PathBackend
+from ezdxf.addons.drawing.frontend import Frontend
+from ezdxf.addons.drawing.properties import RenderContext
 from ezdxf.colors import aci2rgb
-from ezdxf.math import Vec2, bulge_to_arc
+from ezdxf.math import Vec2, Vec3, bulge_to_arc
 from ezdxf.proxygraphic import ProxyGraphic
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
@@ -102,6 +109,11 @@ failures = []
 
 def fail(message):
     failures.append(message)
+
+
+def views(layout):
+    """The viewports of a sheet that show the model: all but its own (numbered 1), the sheet."""
+    return [v for v in layout.query('VIEWPORT') if v.dxf.id != 1]
 
 
 def custom_entities(doc):
@@ -983,11 +995,11 @@ def check_mesh_sample(out):
 def check_mesh_sheet(name, doc, folder):
     """Through the viewports of the sheet: one turned, two scales, the mesh labels seen through
     each, and every text upright."""
-    sheets = [layout for layout in doc.layouts if layout.name != 'Model' and layout.query('VIEWPORT')]
+    sheets = [layout for layout in doc.layouts if layout.name != 'Model' and views(layout)]
     if not sheets:
         fail(f'{name}: no sheet with viewports')
     for layout in sheets:
-        viewports = list(layout.query('VIEWPORT'))
+        viewports = views(layout)
         twists = [v.dxf.view_twist_angle for v in viewports]
         scales = {round(v.dxf.view_height / v.dxf.height, 9) for v in viewports}
         if len(scales) < 2 or not any(t % 360 for t in twists):
@@ -1244,7 +1256,7 @@ def viewport_groups(layout, picture):
     """(twist in degrees, SVG group) of each viewport of the layout's picture: a viewport is
     found by the top-left corner of its clip rectangle."""
     twists = {(round(v.dxf.center[0] - v.dxf.width / 2, 6), round(v.dxf.center[1] + v.dxf.height / 2, 6)):
-              v.dxf.view_twist_angle for v in layout.query('VIEWPORT')}
+              v.dxf.view_twist_angle for v in views(layout)}
     root = ElementTree.parse(picture).getroot()
     clips = {c.get('id'): c.find(SVG + 'rect') for c in root.iter(SVG + 'clipPath')}
     for group in root.iter(SVG + 'g'):
@@ -1672,7 +1684,7 @@ def setup_scale_check(name, doc):
     for layout in doc.layouts:
         if layout.name == 'Model':
             continue
-        viewports = [v for v in layout.query('VIEWPORT') if v.dxf.height > 0 and v.dxf.view_height > 0]
+        viewports = [v for v in views(layout) if v.dxf.height > 0 and v.dxf.view_height > 0]
         if not viewports:
             continue
         main = max(viewports, key=lambda v: v.dxf.width * v.dxf.height)
@@ -1680,6 +1692,56 @@ def setup_scale_check(name, doc):
         if abs(shown - values.get(41, 25.0)) > 1e-6 * shown:
             fail(f'{name}: set up at 1:{values.get(41, 25.0):g}, its sheet {layout.name} shows it at 1:{shown:g} '
                  f'in its main viewport')
+
+
+class ViewsDrawn(Frontend):
+    """ezdxf's drawing add-on, counting what it draws through each viewport (by handle)."""
+
+    def __init__(self, doc, layout):
+        context = RenderContext(doc)
+        context.set_current_layout(layout)
+        backend = PathBackend()
+        backend.set_clipping_path = lambda path=None, scale=1.0: True  # viewports are drawn
+        super().__init__(context, backend)
+        self.drawn = {}
+
+    def draw_viewport_entity(self, entity, properties):
+        before = len(self.out.collector)
+        super().draw_viewport_entity(entity, properties)
+        self.drawn[entity.dxf.handle] = len(self.out.collector) - before
+
+
+def check_sheet_viewports(name, doc):
+    """Every sheet: its own viewport first, the sheet in place at 1:1 holding every view; the
+    views numbered after it in their order, each drawn through by the independent reader."""
+    for layout in doc.layouts:
+        if layout.name == 'Model':
+            continue
+        where = f'{name}: {layout.name}'
+        entities = list(layout)
+        own = entities[0] if entities else None
+        if own is None or own.dxftype() != 'VIEWPORT' or own.dxf.id != 1 or own.dxf.status < 1:
+            fail(f"{where}: the first entity is not the layout's own viewport (a VIEWPORT numbered 1, on)")
+            continue
+        centre, half = Vec2(own.dxf.center), Vec2(own.dxf.width, own.dxf.height) / 2
+        in_place = (abs(own.dxf.view_height - own.dxf.height) <= 1e-9 * own.dxf.height
+                    and Vec2(own.dxf.view_center_point).isclose(centre) and Vec3(own.dxf.view_target_point).is_null
+                    and Vec3(own.dxf.view_direction_vector).isclose((0, 0, 1)) and own.dxf.view_twist_angle == 0)
+        if not in_place:
+            fail(f'{where}: its own viewport does not show the sheet in place at 1:1')
+        numbers = [v.dxf.id for v in layout.query('VIEWPORT')]
+        if numbers != list(range(1, len(numbers) + 1)):
+            fail(f'{where}: the viewports are numbered {numbers} in their order, not 1, 2, 3 ...')
+        frontend = ViewsDrawn(doc, layout)
+        frontend.draw_layout(layout, finalize=True)
+        for view in views(layout):
+            corner = Vec2(view.dxf.width, view.dxf.height) / 2
+            low, high = Vec2(view.dxf.center) - corner, Vec2(view.dxf.center) + corner
+            if not (centre - half).x <= low.x <= high.x <= (centre + half).x or \
+                    not (centre - half).y <= low.y <= high.y <= (centre + half).y:
+                fail(f'{where}: the view numbered {view.dxf.id} reaches past the sheet of its own viewport')
+            if view.is_top_view and not frontend.drawn.get(view.dxf.handle):
+                fail(f'{where}: the independent reader draws nothing through the view numbered {view.dxf.id}')
 
 
 AXES_SAMPLE = 'axes'
@@ -2385,6 +2447,8 @@ for layout in sorted(glob.glob(os.path.join(out, '*', '*-*.svg'))):
         check_sheet_labels(sample, layout)
 for drawing in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     setup_scale_check(os.path.basename(drawing)[:-len('.dxf')], ezdxf.readfile(drawing))
+    name = os.path.basename(drawing)[:-len('.dxf')]
+    check_sheet_viewports(name, ezdxf.readfile(os.path.join(out, name, name + '.dxf')))
 
 for message in failures:
     print(message)

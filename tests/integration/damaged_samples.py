@@ -646,11 +646,11 @@ def size_factor(handle, value):
 # proxy comes back as it came, named again) and a DXF that the independent reader opens and
 # audits; render writes no number that is not finite. Handles: 8 the root dictionary, 0x10 the viewport
 # table record, 0x11 the layout dictionary, 0x13 the Model layout, 0x21 a text, 0x40 the
-# anchor nut, 0x54 a polyline.
+# anchor nut, 0x55 a polyline.
 NATIVE_DAMAGES = (
     ("Model layout's flags erased and unknown", flags(0x13, 0x81), "(AcDbLayout 13): the record's flags (0x81)"),
     ("viewport record's flags with an unknown bit", flags(0x10, 0x09), "(AcDbViewportTableRecord 10): the record's flags"),
-    ("polyline's flags erased and unknown", flags(0x54, 0x81), "(AcDbPolyline 54): the record's flags"),
+    ("polyline's flags erased and unknown", flags(0x55, 0x81), "(AcDbPolyline 55): the record's flags"),
     ("text's owner naming no record", items_owner(0x21, 0x7E),
      "(AcDbText 21): its items name the owner 7E (no record has it), its record 12; 12 is kept"),
     ("nut's size factor infinite", size_factor(0x40, float("inf")), "(TRV_CRcNut 40): the class's reader failed"),

@@ -1716,11 +1716,11 @@ TEST_F(CadhostTest, EveryVerbNamesTheSameLinkDamage) {
        Back::kAsSample},
       {"layout-entry-a-dictionary", "reinforcement-barmarks.dxf",
        {{"DICTIONARY\n  5\n11\n", "\nLayout1\n350\n15\n", "\nLayout1\n350\n1F\n"}}, 1,
-       "line 7733 (DICTIONARY 11): entry \"Layout1\" names AcDbDictionary 1F, which is no layout; the entry is dropped",
+       "line 7831 (DICTIONARY 11): entry \"Layout1\" names AcDbDictionary 1F, which is no layout; the entry is dropped",
        Back::kAsSample, false},
       {"entry-a-block", "reinforcement-barmarks.dxf",
-       {{"DICTIONARY\n  5\n8\n", "\nTRV_MESHSTYLE\n350\n31\n", "\nTRV_MESHSTYLE\n350\n5D\n"}}, 1,
-       "line 7705 (DICTIONARY 8): entry \"TRV_MESHSTYLE\" names the BLOCK 5D, which belongs elsewhere; the entry is "
+       {{"DICTIONARY\n  5\n8\n", "\nTRV_MESHSTYLE\n350\n31\n", "\nTRV_MESHSTYLE\n350\n5E\n"}}, 1,
+       "line 7803 (DICTIONARY 8): entry \"TRV_MESHSTYLE\" names the BLOCK 5E, which belongs elsewhere; the entry is "
        "dropped",
        Back::kAsSample, false},
   };
@@ -1883,9 +1883,9 @@ TEST_F(CadhostTest, ASetupEntryThatNamesNoSetupObjectIsNamedAndTheDrawingsOwnIsU
   // dictionary of the root, unnamed, with a SETUP entry naming its own record in place of
   // TARPLAN and the setup object; a second setup object (scale 25) in a second unnamed one.
   const std::string unnamed = rootNaming("\n"), layoutOwned = changed(unnamed, "DICTIONARY\n  5\n16\n", "\n330\n8\n", "\n330\n11\n");
-  std::string foreign = changed(changed(unnamed, "$HANDSEED", "\n4D\n", "\n4F\n"), "DICTIONARY\n  5\n16\n", entry, "\n  3\nSETUP\n350\n4E\n");
+  std::string foreign = changed(changed(unnamed, "$HANDSEED", "\n4E\n", "\n4F\n"), "DICTIONARY\n  5\n16\n", entry, "\n  3\nSETUP\n350\n4E\n");
   foreign.replace(foreign.find(setup), setup.size(), "  0\nXRECORD\n  5\n4E\n330\n16\n100\nAcDbXrecord\n280\n1\n  1\nother\n");
-  std::string twoHolders = changed(unnamed, "$HANDSEED", "\n4D\n", "\n50\n");
+  std::string twoHolders = changed(unnamed, "$HANDSEED", "\n4E\n", "\n50\n");
   twoHolders.insert(twoHolders.find(setup) + setup.size(),
                     changed(changed(tarplan, "DICTIONARY", "\n  5\n16\n", "\n  5\n4E\n"), "DICTIONARY", "\n350\n17\n", "\n350\n4F\n") +
                         changed(changed(changed(setup, "TRV_CObjSetup", "\n  5\n17\n", "\n  5\n4F\n"), "TRV_CObjSetup",
@@ -2061,7 +2061,7 @@ TEST_F(CadhostTest, TheDrawingsOwnSetupIsReadWhereverItsRecordsStandByHandle) {
   second.insert(second.find(setup) + setup.size(),
                 changed(changed(setup, "TRV_CObjSetup", "\n  5\n17\n", "\n  5\n2B\n"), "TRV_CObjSetup",
                         "\n 41\n2500.0\n", "\n 41\n500.0\n"));
-  second = changed(second, "$HANDSEED", "\n2A\n", "\n30\n");
+  second = changed(second, "$HANDSEED", "\n2B\n", "\n30\n");
   const struct {
     const char* name;
     std::string text;

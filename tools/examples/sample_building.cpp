@@ -1,6 +1,7 @@
 // The helpers and the sample registration of sample_building.h.
 #include "sample_building.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -51,6 +52,20 @@ AcDbObjectId addLayer(AcDbDatabase& db, const char* name, Adesk::UInt16 color) {
   return id;
 }
 
+namespace {
+
+// A view's number: the one after the highest of the space's viewports, 2 at least (1 is the
+// number of the sheet's own viewport).
+int nextViewNumber(const AcDbBlockTableRecord& space) {
+  int highest = 1;
+  for (AcDbObjectId id : space.hostEntityIds())
+    if (const auto* viewport = dynamic_cast<const AcDbViewport*>(id.hostObject()))
+      highest = std::max(highest, viewport->number());
+  return highest + 1;
+}
+
+}  // namespace
+
 AcDbObjectId append(AcDbDatabase& db, AcDbObjectId spaceId, AcDbEntity* entity, const char* layer) {
   AcDbBlockTableRecord* space = nullptr;
   AcDbObjectId id;
@@ -60,6 +75,8 @@ AcDbObjectId append(AcDbDatabase& db, AcDbObjectId spaceId, AcDbEntity* entity, 
     return id;
   }
   if (layer) entity->setLayer(layer);
+  auto* viewport = dynamic_cast<AcDbViewport*>(entity);
+  if (viewport != nullptr && viewport->number() != 1) viewport->hostSetNumber(nextViewNumber(*space));
   check(space->appendAcDbEntity(id, entity) == Acad::eOk, "appending an entity");
   entity->close();
   space->close();
@@ -74,6 +91,16 @@ AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer, double width,
   if (acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
   const AcDbObjectId paperId = layout->getBlockTableRecordId();
   layout->close();
+  // The layout's own viewport, as a CAD host makes it when it first shows the layout: the whole
+  // paper at 1:1, first in the layout's order, so that other programs take it for the sheet.
+  auto* own = new AcDbViewport();
+  own->setCenterPoint(AcGePoint3d(width / 2, height / 2, 0));
+  own->setWidth(width);
+  own->setHeight(height);
+  own->setViewCenter(AcGePoint2d(width / 2, height / 2));
+  own->setViewHeight(height);
+  own->hostSetNumber(1);
+  append(db, paperId, own, nullptr);
   append(db, paperId, polyline({{0, 0}, {width, 0}, {width, height}, {0, height}}, true), frameLayer);
   return paperId;
 }

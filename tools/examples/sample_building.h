@@ -22,13 +22,15 @@ AcDbObjectId addLayer(AcDbDatabase& db, const char* name, Adesk::UInt16 color);
 void addLinetype(AcDbDatabase& db, const char* name, const char* comments, double patternLength);
 void addTextStyle(AcDbDatabase& db, const char* name, const char* font, double xScale, double oblique);
 
-// Appends the entity to the space on the layer (none: the current one) and closes it.
+// Appends the entity to the space on the layer (none: the current one) and closes it. A viewport
+// but the sheet's own (numbered 1) is numbered after the space's viewports, from 2 on.
 AcDbObjectId append(AcDbDatabase& db, AcDbObjectId spaceId, AcDbEntity* entity, const char* layer);
 AcDbPolyline* polyline(const std::vector<AcGePoint2d>& points, bool closed,
                        const std::vector<double>& bulges = {});
 
-// The paper space of the layout "Layout1" with a landscape frame drawn on the layer, A3
-// (420 x 297) unless given; null (reported as failed) when the drawing has no such layout.
+// The paper space of the layout "Layout1" with its own viewport (the paper at 1:1, first in its
+// order) and a landscape frame drawn on the layer, A3 (420 x 297) unless given; null (reported
+// as failed) when the drawing has no such layout.
 AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer, double width = 420, double height = 297);
 
 // A viewport on the sheet `paperId` on the layer "VIEWPORTS": its centre and size in paper

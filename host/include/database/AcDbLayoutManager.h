@@ -22,6 +22,7 @@ class HOST_API AcDbLayoutManager : public AcRxObject {
 };
 
 // The current viewport: the "*Active" viewport table record under TILEMODE 1, else the
-// first viewport entity of the current paper-space layout (its own paper-space viewport);
-// null when there is none or no database.
+// current paper-space layout's first view, the first of its viewport entities that is not
+// its own (numbered 1), or its own where it holds no other; null when there is none or no
+// database.
 HOST_API AcDbObjectId acdbGetCurVportId(AcDbDatabase* db);

@@ -7,7 +7,6 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayout.h"
 #include "AcDbSymbolTable.h"
-#include "AcRxClass.h"
 
 namespace {
 
@@ -71,25 +70,4 @@ AcDbObjectId AcDbLayoutManager::findLayoutNamed(const char* name, const AcDbData
   if (layouts == nullptr || name == nullptr || layouts->getAt(name, id) != Acad::eOk)
     return AcDbObjectId::kNull;
   return id;
-}
-
-AcDbObjectId acdbGetCurVportId(AcDbDatabase* db) {
-  if (db == nullptr) return AcDbObjectId::kNull;
-  if (db->tilemode()) {
-    const auto* viewports = liveObject<AcDbViewportTable>(db->viewportTableId());
-    AcDbObjectId id;
-    if (viewports == nullptr || viewports->getAt("*Active", id) != Acad::eOk)
-      return AcDbObjectId::kNull;
-    return id;
-  }
-  // The first viewport of a layout is its own paper-space viewport.
-  static AcRxClass* viewportClass = nullptr;
-  const AcRxClass* wanted = hostLookupClassDesc("AcDbViewport", &viewportClass);
-  const auto* paperSpace = liveObject<AcDbBlockTableRecord>(db->paperSpaceId());
-  if (paperSpace == nullptr || wanted == nullptr) return AcDbObjectId::kNull;
-  for (AcDbObjectId id : paperSpace->hostEntityIds()) {
-    const AcDbObject* entity = liveObject<AcDbObject>(id);
-    if (entity != nullptr && entity->isA() != nullptr && entity->isKindOf(wanted)) return id;
-  }
-  return AcDbObjectId::kNull;
 }

@@ -1,6 +1,9 @@
 #include "AcDbViewport.h"
 
+#include "AcDbDatabase.h"
 #include "AcDbExtents.h"
+#include "AcDbLayoutManager.h"
+#include "AcDbSymbolTable.h"
 #include "AcRxClass.h"
 #include "CurveChain.h"
 #include "EntitySupport.h"
@@ -177,4 +180,31 @@ void AcDbViewport::list() const {
   acutPrintf("%18s  X=%10.4f  Y=%10.4f\n", "View center", m_viewCenter.x, m_viewCenter.y);
   listValue("View height", m_viewHeight);
   listValue("Twist angle", m_twistAngle * 180.0 / 3.141592653589793);
+}
+
+// Declared with the layout manager; defined here, where a viewport's number can be read.
+AcDbObjectId acdbGetCurVportId(AcDbDatabase* db) {
+  if (db == nullptr) return AcDbObjectId::kNull;
+  const auto live = [](AcDbObjectId id) {
+    AcDbObject* object = id.hostObject();
+    return object != nullptr && !object->isErased() ? object : nullptr;
+  };
+  if (db->tilemode()) {
+    const auto* viewports = dynamic_cast<const AcDbViewportTable*>(live(db->viewportTableId()));
+    AcDbObjectId id;
+    if (viewports == nullptr || viewports->getAt("*Active", id) != Acad::eOk) return AcDbObjectId::kNull;
+    return id;
+  }
+  // The layout is shown with its first view current; its own viewport (numbered 1, the sheet)
+  // only where it holds no view. In a layout that numbers none so, the first viewport is the one.
+  const auto* paperSpace = dynamic_cast<const AcDbBlockTableRecord*>(live(db->paperSpaceId()));
+  if (paperSpace == nullptr) return AcDbObjectId::kNull;
+  AcDbObjectId sheet;
+  for (AcDbObjectId id : paperSpace->hostEntityIds()) {
+    const auto* viewport = dynamic_cast<const AcDbViewport*>(live(id));
+    if (viewport == nullptr) continue;
+    if (viewport->number() != 1) return id;
+    if (sheet.isNull()) sheet = id;
+  }
+  return sheet;
 }

@@ -348,7 +348,16 @@ TEST_F(TableFixture, LayoutSwitchingDrivesTheActiveBlockAndTheCurrentViewport) {
 
   testsupport::appendEntityId(second, new AcDbEntity());
   const AcDbObjectId own = testsupport::appendEntityId(second, new AcDbViewport());
-  testsupport::appendEntityId(second, new AcDbViewport());
+  const AcDbObjectId view = testsupport::appendEntityId(second, new AcDbViewport());
+  EXPECT_EQ(acdbGetCurVportId(&db), own);
+  // Numbered 1, the first is the layout's own viewport, the sheet: the view after it is current,
+  // and the sheet only once the layout holds no view.
+  static_cast<AcDbViewport*>(own.hostObject())->hostSetNumber(1);
+  EXPECT_EQ(acdbGetCurVportId(&db), view);
+  AcDbViewport* erased = nullptr;
+  ASSERT_EQ(acdbOpenObject(erased, view, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(erased->erase(), Acad::eOk);
+  erased->close();
   EXPECT_EQ(acdbGetCurVportId(&db), own);
 
   // A layout's name is its key in the layout dictionary.
