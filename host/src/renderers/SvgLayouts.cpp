@@ -191,8 +191,8 @@ struct SheetViewport {
 // The layout's own viewport among its viewports in drawing order: the one numbered 1. Files
 // whose writer numbers none mark it by its status 1 or put it first; but this host and other
 // writers give every viewport that is on status 1 (a .cdw keeps no other), a file saved while
-// a view was active gives that view status 1, and the layouts this host writes hold views of
-// the model alone, so only viewports that show the sheet are looked at.
+// a view was active gives that view status 1, and a layout may hold views of the model alone
+// (as earlier builds of this host wrote them), so only viewports that show the sheet are looked at.
 SheetViewport sheetViewport(const std::vector<const AcDbViewport*>& viewports) {
   for (const AcDbViewport* viewport : viewports)
     if (viewport->number() == 1) return {viewport, ""};
