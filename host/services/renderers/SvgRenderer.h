@@ -232,11 +232,16 @@ class HOST_API SvgRenderer {
   // Model space, or the paper-space layout's own entities in paper coordinates.
   const std::vector<HostDrawRecord>& primitives() const { return m_viewportDraw.records(); }
   const std::vector<ViewportPicture>& viewports() const { return m_viewports; }
+  // Empty where a converted picture's temporary file gives back less than went in (the forms
+  // with a message say so).
   std::string document() const;
-  // The same text, written out piece by piece: a converted model space is not held whole.
+  // The same text, written out piece by piece: a converted model space is not held whole. The
+  // stream fails where the text cannot be read back.
   void writeDocument(std::ostream& out) const;
   // The same, or false with a message, nothing given or written, where the picture does not fit
-  // (host::svg::fitsPicture): its box would hold numbers that no viewer reads.
+  // (host::svg::fitsPicture): its box would hold numbers that no viewer reads. False with
+  // "cannot write the picture: ..." where a temporary file gives back less than went in: nothing
+  // given, and the text written so far is not whole (an OutputFile discards it).
   bool document(std::string& svg, std::string& error) const;
   bool writeDocument(std::ostream& out, std::string& error) const;
 
@@ -267,8 +272,8 @@ class HOST_API SvgRenderer {
   // holds; otherwise the picture's budget is set for drawing them.
   bool affordable(const std::vector<host::svg::SpaceView>& spaces, const std::string& what, std::string& error);
   void addSheet(host::svg::Bounds& bounds) const;
-  // The document, and the box of what it draws.
-  std::string document(host::svg::Bounds& drawn) const;
+  // The document, and the box of what it draws; false with a message where it cannot be read back.
+  bool document(std::string& svg, host::svg::Bounds& drawn, std::string& error) const;
   // False with a message where a picture of what is drawn in the box does not fit.
   bool fits(const host::svg::Bounds& drawn, std::string& error) const;
   // The document written, where it fits if checked.

@@ -418,19 +418,21 @@ void ViewportText::widen(Bounds& bounds) const {
   bounds.overflowed = bounds.overflowed || m_drawn.overflowed;
 }
 
-void ViewportText::appendTo(std::string& out) const {
-  if (!shows()) return;
+bool ViewportText::appendTo(std::string& out, std::string& error) const {
+  if (!shows()) return true;
   out += m_group;
   out += m_crossing;
-  m_layers.appendTo(out);
+  if (!m_layers.appendTo(out, error)) return false;
   out += kGroupEnd;
+  return true;
 }
 
-void ViewportText::writeTo(std::ostream& out) const {
-  if (!shows()) return;
+bool ViewportText::writeTo(std::ostream& out, std::string& error) const {
+  if (!shows()) return true;
   out << m_group << m_crossing;
-  m_layers.writeTo(out);
+  if (!m_layers.writeTo(out, error)) return false;
   out << kGroupEnd;
+  return true;
 }
 
 }  // namespace host::svg

@@ -45,9 +45,9 @@ class ViewportText {
   const std::string& clipPath() const { return m_clipPath; }
   // Only what the rectangle lets through counts for the box.
   void widen(Bounds& bounds) const;
-  // Its group, clipped to its viewport, appended or written.
-  void appendTo(std::string& out) const;
-  void writeTo(std::ostream& out) const;
+  // Its group, clipped to its viewport, appended or written (LayerRuns::appendTo).
+  bool appendTo(std::string& out, std::string& error) const;
+  bool writeTo(std::ostream& out, std::string& error) const;
 
  private:
   AcGePoint3d m_low, m_high;

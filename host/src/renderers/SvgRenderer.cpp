@@ -369,14 +369,16 @@ void SvgRenderer::convertDrawn(BoundedViewportDraw& viewportDraw) {
 }
 
 std::string SvgRenderer::document() const {
+  std::string svg, error;
   Bounds drawn;
-  return document(drawn);
+  document(svg, drawn, error);
+  return svg;
 }
 
 bool SvgRenderer::document(std::string& svg, std::string& error) const {
   Bounds drawn;
-  std::string text = document(drawn);
-  if (!fits(drawn, error)) return false;
+  std::string text;
+  if (!document(text, drawn, error) || !fits(drawn, error)) return false;
   svg = std::move(text);
   return true;
 }
@@ -389,25 +391,28 @@ bool SvgRenderer::fits(const Bounds& drawn, std::string& error) const {
 }
 
 // The background is the renderer's: a model space that drew nothing converted nothing either.
-std::string SvgRenderer::document(Bounds& drawn) const {
+bool SvgRenderer::document(std::string& svg, Bounds& drawn, std::string& error) const {
   if (m_paperSpace) {
     Converted held;
     if (!m_converted) convertHeld(held);
     const Converted& sheet = m_converted ? *m_converted : held;
-    std::string svg = sheetHead(sheet, drawn);
-    for (const ViewportText& picture : sheet.viewports) picture.appendTo(svg);
-    sheet.runs.appendTo(svg);
-    svg += kEnd;
-    return svg;
+    std::string text = sheetHead(sheet, drawn);
+    for (const ViewportText& picture : sheet.viewports)
+      if (!picture.appendTo(text, error)) return false;
+    if (!sheet.runs.appendTo(text, error)) return false;
+    text += kEnd;
+    svg = std::move(text);
+    return true;
   }
   if (m_converted) {
     const Converted& converted = *m_converted;
     drawn = converted.bounds;
-    std::string svg = modelHead(converted.style, converted.bounds, darkBackground());
-    svg.reserve(svg.size() + converted.runs.size() + kEnd.size());
-    converted.runs.appendTo(svg);
-    svg += kEnd;
-    return svg;
+    std::string text = modelHead(converted.style, converted.bounds, darkBackground());
+    text.reserve(text.size() + converted.runs.size() + kEnd.size());
+    if (!converted.runs.appendTo(text, error)) return false;
+    text += kEnd;
+    svg = std::move(text);
+    return true;
   }
   AcGeMatrix3d eyeToWorld;
   m_viewportDraw.viewport().getEyeToWorldTransform(eyeToWorld);
@@ -419,7 +424,8 @@ std::string SvgRenderer::document(Bounds& drawn) const {
   Bounds bounds;
   collect(primitives(), eyeToWorld, style, own, bounds);
   drawn = bounds;
-  return modelHead(style, bounds, style.dark) + own.svg() + "</svg>\n";
+  svg = modelHead(style, bounds, style.dark) + own.svg() + "</svg>\n";
+  return true;
 }
 
 // As drawLayout converts a sheet as it is drawn: its own entities first, then each viewport's
@@ -476,7 +482,7 @@ void SvgRenderer::addSheet(Bounds& bounds) const {
 
 void SvgRenderer::writeDocument(std::ostream& out) const {
   std::string error;
-  writeDocument(out, error, false);
+  if (!writeDocument(out, error, false)) out.setstate(std::ios::failbit);
 }
 
 bool SvgRenderer::writeDocument(std::ostream& out, std::string& error) const { return writeDocument(out, error, true); }
@@ -499,8 +505,9 @@ bool SvgRenderer::writeDocument(std::ostream& out, std::string& error, bool chec
       m_paperSpace ? sheetHead(converted, drawn) : modelHead(converted.style, converted.bounds, darkBackground());
   if (checked && !fits(drawn, error)) return false;
   out << head;
-  for (const ViewportText& picture : converted.viewports) picture.writeTo(out);
-  converted.runs.writeTo(out);
+  for (const ViewportText& picture : converted.viewports)
+    if (!picture.writeTo(out, error)) return false;
+  if (!converted.runs.writeTo(out, error)) return false;
   out << kEnd;
   return true;
 }

@@ -1,12 +1,18 @@
 #include "SvgWriter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -678,10 +684,48 @@ void LayerRuns::addGroupMarkup(const std::string& markup) {
   if (m_spilling && m_body.size() >= kSpillAt) spill();
 }
 
+struct LayerRuns::SpillFile {
+  int fd = -1;
+  std::string folder;  // for the message where it fails
+  SpillFile() = default;
+  SpillFile(const SpillFile&) = delete;
+  SpillFile& operator=(const SpillFile&) = delete;
+  ~SpillFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+namespace {
+
+// A file without a name, mode 0600, in the folder: it goes with its descriptor. -1 where none
+// can be made.
+int unnamedFileIn(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
+  // A file system without unnamed files: a fresh name, removed at once.
+  std::string name = folder + "/.svg-XXXXXX";
+  const int named = ::mkostemp(name.data(), O_CLOEXEC);
+  if (named >= 0) ::unlink(name.c_str());
+  return named;
+}
+
+}  // namespace
+
 void LayerRuns::spillToFile() {
-  if (!m_file) m_file.reset(std::tmpfile(), [](std::FILE* f) {
-    if (f) std::fclose(f);
-  });
+  if (!m_file) {
+    // Where TMPDIR says, as Unix tools have it; one where no file can be made (none there, not
+    // a folder, not the user's to write) counts as unset, so that the picture is drawn still.
+    auto file = std::make_shared<SpillFile>();
+    if (const char* named = std::getenv("TMPDIR"); named != nullptr && *named != '\0') {
+      file->folder = named;
+      file->fd = unnamedFileIn(file->folder);
+    }
+    if (file->fd < 0) {
+      file->folder = P_tmpdir;
+      file->fd = unnamedFileIn(file->folder);
+    }
+    if (file->fd >= 0) m_file = std::move(file);
+  }
   m_spilling = m_file != nullptr;
   if (!m_spilling) return;
   spill();
@@ -690,48 +734,65 @@ void LayerRuns::spillToFile() {
 }
 
 void LayerRuns::spill() {
-  // Reading back moves the position: writes go to the end.
-  if (std::fseek(m_file.get(), 0, SEEK_END) != 0 ||
-      std::fwrite(m_body.data(), 1, m_body.size(), m_file.get()) != m_body.size()) {
-    m_spilling = false;  // what was spilled is read back from the file, the rest stays here
-    return;
+  // Only what the file took counts (a full folder takes part of a write, then none): the rest
+  // stays here, and so does all that follows.
+  std::size_t landed = 0;
+  while (landed < m_body.size()) {
+    const ssize_t n = ::pwrite(m_file->fd, m_body.data() + landed, m_body.size() - landed,
+                               static_cast<off_t>(m_spilled + landed));
+    if (n > 0) landed += static_cast<std::size_t>(n);
+    else if (n < 0 && errno == EINTR) continue;
+    else break;
   }
-  m_spilled += m_body.size();
-  m_body.clear();
+  m_spilled += landed;
+  m_body.erase(0, landed);
+  m_spilling = m_body.empty();
 }
 
 template <typename Sink>
-void LayerRuns::readSpilled(Sink sink) const {
-  if (m_spilled == 0) return;
-  std::FILE* file = m_file.get();
-  std::rewind(file);
+bool LayerRuns::readSpilled(Sink sink, std::string& error) const {
   char buffer[1 << 16];
-  for (std::size_t left = m_spilled; left > 0;) {
-    const std::size_t got = std::fread(buffer, 1, std::min(left, sizeof buffer), file);
-    if (got == 0) break;
-    sink(buffer, got);
-    left -= got;
+  for (std::size_t done = 0; done < m_spilled;) {
+    const ssize_t got =
+        ::pread(m_file->fd, buffer, std::min(m_spilled - done, sizeof buffer), static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      const std::string reason = got < 0 ? std::string(": ") + std::strerror(errno) : "";
+      error = "cannot write the picture: its temporary file in " + m_file->folder + " gave back " +
+              std::to_string(done) + " of the " + std::to_string(m_spilled) + " bytes written to it" + reason;
+      return false;
+    }
+    sink(buffer, static_cast<std::size_t>(got));
+    done += static_cast<std::size_t>(got);
   }
+  return true;
 }
 
 std::string LayerRuns::svg() const {
-  std::string out;
-  appendTo(out);
+  std::string out, unread;  // nothing to read back
+  appendTo(out, unread);
   return out;
 }
 
-void LayerRuns::appendTo(std::string& out) const {
-  out.reserve(out.size() + size());
-  readSpilled([&](const char* data, std::size_t n) { out.append(data, n); });
+bool LayerRuns::appendTo(std::string& out, std::string& error) const {
+  const std::size_t before = out.size();
+  out.reserve(before + size());
+  if (!readSpilled([&](const char* data, std::size_t n) { out.append(data, n); }, error)) {
+    out.resize(before);
+    return false;
+  }
   out += m_body;
   out += m_pathEnd;
   if (m_open) out += kClose;
+  return true;
 }
 
-void LayerRuns::writeTo(std::ostream& out) const {
-  readSpilled([&](const char* data, std::size_t n) { out.write(data, static_cast<std::streamsize>(n)); });
+bool LayerRuns::writeTo(std::ostream& out, std::string& error) const {
+  if (!readSpilled([&](const char* data, std::size_t n) { out.write(data, static_cast<std::streamsize>(n)); }, error))
+    return false;
   out << m_body << m_pathEnd;
   if (m_open) out << kClose;
+  return true;
 }
 
 ViewBox viewBoxOf(Bounds bounds, bool paper) {

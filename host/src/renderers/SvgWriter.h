@@ -2,7 +2,6 @@
 // The SVG elements the renderer writes: numbers, points, paths, arcs, circles, texts, layer
 // groups and the document's head. What is drawn, where and on which layer the renderer decides.
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -175,13 +174,17 @@ class LayerRuns {
   // stand: the open path element and layer group are closed first.
   void addGroupMarkup(const std::string& markup);
   bool empty() const { return m_body.empty() && m_spilled == 0; }
+  // The text of runs kept in memory (never spillToFile).
   std::string svg() const;
-  // The length of svg(), and svg() appended or written.
+  // The length of the text, and the text appended or written: false, with "cannot write the
+  // picture: ..." and nothing appended, where the temporary file gives back less than went in.
   std::size_t size() const { return m_spilled + m_body.size() + m_pathEnd.size() + (m_open ? kClose.size() : 0); }
-  void appendTo(std::string& out) const;
-  void writeTo(std::ostream& out) const;
+  bool appendTo(std::string& out, std::string& error) const;
+  bool writeTo(std::ostream& out, std::string& error) const;
   // From now on the elements go to a temporary file once a quarter of a megabyte has gathered,
-  // so that a large picture is not held in memory. Where no temporary file can be made they stay.
+  // so that a large picture is not held in memory: an unnamed file of the user's alone, in the
+  // folder TMPDIR names, or in the system's where it names none or one that takes no file.
+  // Where no temporary file can be made, or once a write to it fails, what did not land stays.
   void spillToFile();
 
  private:
@@ -193,9 +196,9 @@ class LayerRuns {
   void enter(const std::string& layerClass, const std::string& layerName);
   // Enough to keep an element's data short for any viewer while most outlines share one.
   static constexpr std::size_t kPathData = std::size_t{1} << 16;
-  // Every spilled byte, in pieces, to the sink.
+  // Every spilled byte, in pieces, to the sink; false with the reason where fewer come back.
   template <typename Sink>
-  void readSpilled(Sink sink) const;
+  bool readSpilled(Sink sink, std::string& error) const;
 
   std::string m_body;   // what is not spilled
   std::string m_class;  // of the open group
@@ -203,9 +206,10 @@ class LayerRuns {
   std::string m_pathAttributes;  // of the open path element
   std::string m_pathEnd;         // what closes it: empty while none is open
   std::size_t m_pathData = 0;    // its data's bytes
-  std::shared_ptr<std::FILE> m_file;
-  bool m_spilling = false;  // false again once a write to the file failed
-  std::size_t m_spilled = 0;
+  struct SpillFile;
+  std::shared_ptr<const SpillFile> m_file;
+  bool m_spilling = false;    // false again once a write to the file failed
+  std::size_t m_spilled = 0;  // the bytes the file took: it holds them from its start
 };
 
 struct ViewBox {

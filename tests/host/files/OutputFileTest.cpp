@@ -2,11 +2,9 @@
 // its folder, keeping what the user set on the file. Each case runs for the DXF, the .cdw and
 // the SVG writer.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,6 +21,7 @@
 #include "DxfFile.h"
 #include "NativeFile.h"
 #include "OutputFile.h"
+#include "SizeLimitedChild.h"
 #include "SvgRenderer.h"
 #include "WorkingDrawingTest.h"
 
@@ -65,41 +64,6 @@ std::set<std::string> namesIn(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
   return names;
-}
-
-// How a write in a child under the size limit ended: killed by SIGXFSZ when killed, else with
-// the write's error (SIGXFSZ ignored: the write fails with EFBIG).
-struct ChildEnd {
-  bool killed = false;
-  bool written = false;
-  std::string error;
-};
-
-ChildEnd writeUnderSizeLimit(bool killed, const std::function<bool(std::string&)>& write) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(pipeFds[0]);
-    const rlimit noCore{0, 0}, size{kSizeLimit, kSizeLimit};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    ::setrlimit(RLIMIT_FSIZE, &size);
-    ::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
-    std::string error;
-    const bool written = write(error);
-    if (::write(pipeFds[1], error.data(), error.size()) < 0) ::_exit(3);
-    ::_exit(written ? 0 : 1);
-  }
-  ::close(pipeFds[1]);
-  ChildEnd end;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) end.error.append(buffer, static_cast<std::size_t>(n));
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  end.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
-  end.written = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return end;
 }
 
 // One output of one writer in a folder of its own.
@@ -255,7 +219,7 @@ const Case kCases[] = {
      [](Scene& s) { writeFile(s.out, "old"); }, Run::kKilled, nullptr,
      [](Scene& s) {
        const std::set<std::string> once = namesIn(s.folder);
-       ASSERT_TRUE(writeUnderSizeLimit(true, s.write).killed);
+       ASSERT_TRUE(testsupport::runUnderSizeLimit(kSizeLimit, true, s.write).killed);
        std::set<std::string> leftovers = namesIn(s.folder);
        ASSERT_EQ(leftovers.size(), once.size() + 1) << "a second killed write takes a name of its own";
        leftovers.erase(s.out.filename().string());
@@ -301,10 +265,10 @@ TEST_F(OutputFileTest, EveryWriterWritesWholeThroughNoPlantedNameAndKeepsTheFile
       if (c.run == Run::kHere) {
         written = s.write(error);
       } else {
-        const ChildEnd end = writeUnderSizeLimit(c.run == Run::kKilled, s.write);
+        const testsupport::ChildEnd end = testsupport::runUnderSizeLimit(kSizeLimit, c.run == Run::kKilled, s.write);
         EXPECT_EQ(end.killed, c.run == Run::kKilled);
-        written = end.written;
-        error = end.error;
+        written = end.succeeded;
+        error = end.text;
       }
 
       std::set<std::string> left = namesIn(s.folder), expectedNames = before;

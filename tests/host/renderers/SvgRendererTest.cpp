@@ -1,14 +1,24 @@
 // The SVG renderer: model space through the draw protocol into one document, y flipped,
 // grouped by layer, colours and widths resolved through the layer, texts in UTF-8.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <functional>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <numbers>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -37,10 +47,14 @@
 #include "AcGiTextStyle.h"
 #include "DrawingEntities.h"
 #include "DxfFile.h"
+#include "OutputFile.h"
+#include "SizeLimitedChild.h"
 #include "SvgRenderer.h"
 #include "SymbolTableRecords.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const AcGeVector3d kZ(0, 0, 1);
 
@@ -579,6 +593,147 @@ TEST_F(SvgFixture, ModelSpaceWrittenAsItIsDrawnIsTheDocumentOfThePrimitivesHeldW
       }
     }
   }
+}
+
+// An outline of 200 points, somewhat scattered, for a large picture.
+class ScatteredOutline : public AcDbEntity {
+ public:
+  explicit ScatteredOutline(int row) : m_row(row) {}
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override {
+    std::vector<AcGePoint3d> points;
+    for (unsigned i = 0; i < 200; ++i) points.emplace_back(i * 0.731, (i * 7919 % 1009) * 0.113 + m_row * 40.0, 0.0);
+    wd->geometry().polyline(static_cast<Adesk::UInt32>(points.size()), points.data());
+    return Adesk::kTrue;
+  }
+
+ private:
+  int m_row;
+};
+
+// A large picture spills to temporary files as it is drawn: a folder of the test's own, and TMPDIR
+// as it was afterwards.
+struct SvgSpillFixture : SvgFixture {
+  void SetUp() override {
+    if (const char* was = std::getenv("TMPDIR")) m_tmpdir = was;
+    std::string made = (fs::temp_directory_path() / "svg-spill-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(made.data()), nullptr);
+    folder = made;
+  }
+  void TearDown() override {
+    setTmpdir(m_tmpdir);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+  static void setTmpdir(const std::optional<std::string>& value) {
+    if (value) ::setenv("TMPDIR", value->c_str(), 1);
+    else ::unsetenv("TMPDIR");
+  }
+  // A picture of some 400 KB, spilled once, that is cheap to draw: each outline adds less than
+  // a page to it.
+  void addLongOutlines() {
+    for (int k = 0; k < 150; ++k) append(new ScatteredOutline(k));
+  }
+  // The files this process holds open that have no name, by descriptor, with the folder each
+  // was made in.
+  static std::map<int, fs::path> unnamedFiles() {
+    std::map<int, fs::path> found;
+    const std::string deleted = " (deleted)";
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code failed;
+      const std::string target = fs::read_symlink(entry.path(), failed).string();
+      if (!failed && target.ends_with(deleted))
+        found.emplace(std::stoi(entry.path().filename().string()), fs::path(target).parent_path());
+    }
+    return found;
+  }
+
+  fs::path folder;
+
+ private:
+  std::optional<std::string> m_tmpdir;
+};
+
+// The folder a spill goes to fills (a file-size limit in a child stands for it): with no room at
+// all, and where the whole blocks of a spill fill it and its tail does not land. What the file
+// did not take stays in memory: the same picture.
+TEST_F(SvgSpillFixture, APictureSpilledIntoAFolderThatFillsIsWhole) {
+  addLongOutlines();
+  const auto draw = [&](std::string& svg) {
+    std::ostringstream out;
+    std::string error;
+    const bool drawn = renderLayoutSvg(db, "Model", out, error);
+    svg = drawn ? out.str() : error;
+    return drawn;
+  };
+  std::string expected;
+  ASSERT_TRUE(draw(expected)) << expected;
+  ASSERT_GT(expected.size(), std::size_t{5} << 16);
+  for (rlim_t limit : {rlim_t{0}, rlim_t{1} << 18}) {
+    const testsupport::ChildEnd end = testsupport::runUnderSizeLimit(limit, false, draw);
+    EXPECT_TRUE(end.succeeded) << limit << ": " << end.text.substr(0, 300);
+    EXPECT_TRUE(end.text == expected) << limit << ": " << end.text.size() << " bytes of " << expected.size();
+  }
+}
+
+// Spill files are made where TMPDIR says, without a name and the user's alone; where it says
+// nothing, or names what takes no file, in the system's temporary folder.
+TEST_F(SvgSpillFixture, SpillFilesGoWhereTmpdirSays) {
+  std::ofstream(folder / "file") << "not a folder";
+  const fs::path system = fs::canonical(P_tmpdir);
+  const struct {
+    std::optional<std::string> tmpdir;
+    fs::path made;
+  } cases[] = {{folder.string(), fs::canonical(folder)},
+               {std::nullopt, system},
+               {"", system},
+               {(folder / "missing").string(), system},
+               {(folder / "file").string(), system}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tmpdir.value_or("(unset)"));
+    setTmpdir(c.tmpdir);
+    const std::map<int, fs::path> before = unnamedFiles();
+    SvgRenderer renderer(db);
+    renderer.convertAsDrawn();
+    std::map<int, fs::path> made = unnamedFiles();
+    for (const auto& kept : before) made.erase(kept.first);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.begin()->second, c.made);
+    struct stat file {};
+    ASSERT_EQ(::fstat(made.begin()->first, &file), 0);
+    EXPECT_EQ(file.st_mode & 07777, 0600u);
+  }
+}
+
+// A spill file that gives back less than went in (cut short behind the renderer's back) fails
+// the picture with words, and nothing of it is given or written.
+TEST_F(SvgSpillFixture, APictureThatComesBackShortFromItsSpillFileIsNotWritten) {
+  addLongOutlines();
+  setTmpdir(folder.string());
+  SvgRenderer renderer(db);
+  renderer.convertAsDrawn();
+  std::string error;
+  ASSERT_TRUE(renderer.drawModelSpace(error)) << error;
+  int spill = -1;
+  for (const auto& [fd, made] : unnamedFiles())
+    if (made == fs::canonical(folder)) spill = fd;
+  struct stat file {};
+  ASSERT_EQ(::fstat(spill, &file), 0);
+  ASSERT_GT(file.st_size, 1 << 18);
+  ASSERT_EQ(::ftruncate(spill, file.st_size - 100), 0);
+
+  const std::string said = "cannot write the picture: its temporary file in " + folder.string() + " gave back " +
+                           std::to_string(file.st_size - 100) + " of the ";
+  std::string svg = "as it was";
+  EXPECT_FALSE(renderer.document(svg, error));
+  EXPECT_TRUE(svg == "as it was");
+  EXPECT_NE(error.find(said), std::string::npos) << error;
+  EXPECT_TRUE(renderer.document().empty());
+  const fs::path out = folder / "out.svg";
+  error.clear();
+  EXPECT_FALSE(writeOutputFile(out.string(), error,
+                               [&](OutputFile& output) { return renderer.writeDocument(output.text(), error); }));
+  EXPECT_NE(error.find(said), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(out));
 }
 
 TEST(SvgColors, IndexColoursFollowTheTableAnd7FollowsTheBackground) {
