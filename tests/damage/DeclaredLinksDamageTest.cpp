@@ -1032,8 +1032,11 @@ TEST_F(DeclaredLinks, EveryRecordKindsHandleGivenTwiceIsNamedAlike) {
     const std::vector<Record> fields = recordsOf(meshes);
     const Record* field = recordWithHandle(fields, "26");  // its one MPOS mesh line names the LINE 25
     ASSERT_NE(field, nullptr);
-    const std::size_t at = lineOf(meshes, *field, {"100", "TRV_CAcMeshField", "330", 2});
-    ASSERT_EQ(trimmed(meshes[at]), "25");
+    // Among the field's 330 groups, the viewport keys of its label entries among them.
+    std::size_t at = 0;
+    for (int k = 0; (at = lineOf(meshes, *field, {"100", "TRV_CAcMeshField", "330", k})) != 0; ++k)
+      if (trimmed(meshes[at]) == "25") break;
+    ASSERT_NE(at, 0u);
     meshes[at] = "0";
     rows.push_back({"a mesh field's null mesh line", meshes, "26", 0});
   }

@@ -9,6 +9,7 @@
 #include "AcDbPolyline.h"
 #include "AcDbText.h"
 #include "HostDxfItemFiler.h"
+#include "SvgRenderer.h"
 #include "TRV_CAcMeshField.h"
 #include "TRV_CAllLima.h"
 #include "TRV_CDictParam.h"
@@ -381,6 +382,14 @@ void addMeshLayout(AcDbDatabase& db) {
   sheetTitle(db, paperId, "DRAWING MESH 1:25", 320, 109);
 }
 
+// A user saves a drawing the host has shown: as the fields draw, they number their laid meshes
+// with the bar marks and settle which lines each label shows, and keep both. Shown once, the
+// drawing's records and the proxy graphics written from them hold what its picture shows.
+void showModelSpace(AcDbDatabase& db) {
+  std::string picture, error;
+  check(renderLayoutSvg(db, "Model", picture, error), "showing the model space");
+}
+
 // A slab in metres at 1:50: a rectangle covered by two rows of meshes, some laid from a list
 // mesh, with a drawing mesh; an L-shaped polygonal field with a hole, an excess part and cut
 // marks, some sheets of another catalogue type; and a position-mark block for a third field;
@@ -457,6 +466,7 @@ void buildMeshDrawing(AcDbDatabase& db) {
 
   addDrawingAndListMeshFields(db);
   addMeshLayout(db);
+  showModelSpace(db);
 }
 
 const SampleRegistration kSamples("RIRIZURA165", {{"reinforcement-meshes.dxf", buildMeshDrawing, nullptr}});

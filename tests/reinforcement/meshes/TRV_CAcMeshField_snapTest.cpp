@@ -3,7 +3,6 @@
 // extents and intersections of the picture, its plane, subentity paths and curve queries.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <regex>
 #include <string>
@@ -15,15 +14,12 @@
 #include "AcDbSubentPath.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcGePlane.h"
-#include "DxfFile.h"
 #include "HostReadReport.h"
+#include "MeshSample.h"
 #include "MeshStyleDrawing.h"
 #include "RecordingReinforcement.h"
 #include "SvgRenderer.h"
 #include "TRV_CGiViewportDraw.h"
-#include "TRV_CDictParam.h"
-#include "TRV_CDictRcParam.h"
-#include "TRV_CRcStyle.h"
 #include "TRV_CMeshPlaced.h"
 #include "gl_tolerances.h"
 #include "TRV_CGiCommonDraw.h"
@@ -325,14 +321,8 @@ TEST(AcMeshFieldCurve, TheFieldStartsAtZeroAndHasNoSpline) {
 // The sample drawing's picture holds every field as the field's extents say: zooming to the
 // extents of the fields shows all of them. The SVG's y axis points down.
 TEST_F(MeshFieldSnap, EveryFieldOfTheMeshSampleLiesInsideItsPicture) {
-  TRV_CDictParam::rxInit();
-  TRV_CDictRcParam::rxInit();
-  TRV_CRcStyle::rxInit();
-  acrxBuildClassHierarchy();
-  const std::filesystem::path sample =
-      std::filesystem::path(__FILE__).parent_path() / "../../../examples/reinforcement-meshes.dxf";
   HostReadReport report;
-  std::unique_ptr<AcDbDatabase> db = readDxfFile(sample.string(), report);
+  std::unique_ptr<AcDbDatabase> db = readMeshSample(report);
   ASSERT_NE(db, nullptr) << report.text();
   acdbHostApplicationServices()->setWorkingDatabase(db.get());
   std::string svg, error;
