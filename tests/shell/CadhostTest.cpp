@@ -765,7 +765,7 @@ print(d.modelspace().query('ACAD_PROXY_ENTITY[layer=="Damaged"]')[0].dxf.handle)
 
 // A plan of a newer file (R2013), whose proxies give their graphics' size in 160: a table's grid
 // as a polyline with its normal and its title in UTF-16 are drawn (ezdxf decodes them alike), its
-// cell text (unicode TEXT2) is named as not drawn, and a wipeout's mask (true black, filled, as R13
+// cell text (Unicode TEXT2) is named as not drawn, and a wipeout's mask (true black, filled, as R13
 // files write it) hides what lies beneath in the ground's black on the dark picture. Written back,
 // the proxy keeps its 160.
 TEST_F(CadhostTest, AProxyOfANewerFileDrawsItsCommandsOrNamesThem) {
@@ -810,7 +810,7 @@ assert fill.dxftype() == 'HATCH' and fill.dxf.true_color == 0
   const Result render = cadhost("render plan.dxf -o plan.svg");
   EXPECT_EQ(render.status, 0) << render.err;
   EXPECT_NE(render.err.find("notice: layout Model: not drawn: 1 ACAD_PROXY_ENTITY (proxy-graphics commands not "
-                            "drawn: unicode TEXT2), 1 AcDbWipeout (its proxy graphics drawn in its place), kept "
+                            "drawn: Unicode TEXT2), 1 AcDbWipeout (its proxy graphics drawn in its place), kept "
                             "unchanged"),
             std::string::npos)
       << render.err;

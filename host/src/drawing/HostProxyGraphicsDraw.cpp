@@ -291,7 +291,7 @@ bool drawsNothing(Command type) {
 std::string notDrawnName(Command type) {
   switch (type) {
     case Command::kText2: return "TEXT2";
-    case Command::kUnicodeText2: return "unicode TEXT2";
+    case Command::kUnicodeText2: return "Unicode TEXT2";
     case Command::kLightweightPolyline: return "lightweight polylines";
     case Command::kPushClip: return "clips (what they clip is drawn whole)";
     case Command::kEllipticArc: return "elliptic arcs";

@@ -222,7 +222,7 @@ TEST(HostProxyGraphicsDraw, EveryCommandIsDrawnOrNamedWithWhy) {
            .command(1, text2)
            .bytes(),
        "polyline 0,0 1,1\n", "",
-       "TEXT2, unicode TEXT2, elliptic arcs, lightweight polylines, clips (what they clip is drawn whole), commands "
+       "TEXT2, Unicode TEXT2, elliptic arcs, lightweight polylines, clips (what they clip is drawn whole), commands "
        "of type 37"},
       {"a command of size 0", [] {
          std::vector<std::uint8_t> b = Stream().polyline({0, 0, 1, 1}).polyline({2, 2, 3, 3}).bytes();
