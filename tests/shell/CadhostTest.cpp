@@ -763,6 +763,70 @@ print(d.modelspace().query('ACAD_PROXY_ENTITY[layer=="Damaged"]')[0].dxf.handle)
       << damaged << "\n" << render.err;
 }
 
+// A plan of a newer file (R2013), whose proxies give their graphics' size in 160: a table's grid
+// as a polyline with its normal and its title in UTF-16 are drawn (ezdxf decodes them alike), its
+// cell text (Unicode TEXT2) is named as not drawn, and a wipeout's mask (true black, filled, as R13
+// files write it) hides what lies beneath in the ground's black on the dark picture. Written back,
+// the proxy keeps its 160.
+TEST_F(CadhostTest, AProxyOfANewerFileDrawsItsCommandsOrNamesThem) {
+  const std::string make = R"(import struct, ezdxf
+from ezdxf.proxygraphic import ProxyGraphic
+def command(kind, data=b''):
+    data += b'\0' * (-len(data) % 4)
+    return struct.pack('<ii', 8 + len(data), kind) + data
+def graphics(*commands):
+    body = b''.join(commands)
+    return struct.pack('<ii', 8 + len(body), len(commands)) + body
+def utf16(text):
+    data = text.encode('utf-16-le') + b'\0\0'
+    return data + b'\0' * (-len(data) % 4)
+grid = graphics(command(32, struct.pack('<i12d', 3, 0, 0, 0, 100, 0, 0, 100, 50, 0, 0, 0, 1)),
+                command(36, struct.pack('<12d', 5, 5, 0, 0, 0, 1, 1, 0, 0, 2.5, 1, 0) + utf16('Tür Ω')),
+                command(38, struct.pack('<9d', 5, 20, 0, 0, 0, 1, 1, 0, 0) + utf16('cell') +
+                        struct.pack('<2i4d9i', 4, 0, 2.5, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0) + utf16('Arial') +
+                        utf16('arial.ttf') + utf16('')))
+outline = struct.pack('<i12d', 4, 10, 10, 0, 60, 10, 0, 60, 30, 0, 10, 30, 0)
+mask = graphics(command(22, struct.pack('<I', 0xC2000000)), command(20, struct.pack('<i', 1)), command(7, outline),
+                command(6, struct.pack('<i15d', 5, 10, 10, 0, 60, 10, 0, 60, 30, 0, 10, 30, 0, 10, 10, 0)))
+d = ezdxf.new('R2013')
+m = d.modelspace()
+m.add_line((0, 0), (100, 50))
+d.layers.add('Grid')
+m.new_entity('ACAD_PROXY_ENTITY', {'layer': 'Grid'})
+m.add_wipeout([(10, 10), (60, 30)]).proxy_graphic = mask
+d.saveas('plan.dxf')
+text = open('plan.dxf').read()
+at = text.index('  8\nGrid\n', text.index('ACAD_PROXY_ENTITY\n')) + len('  8\nGrid\n')
+own = '100\nAcDbProxyEntity\n 90\n498\n 91\n499\n 95\n0\n 70\n0\n160\n%d\n310\n%s\n' % (len(grid), grid.hex().upper())
+open('plan.dxf', 'w').write(text[:at] + own + text[at:])
+d = ezdxf.readfile('plan.dxf')
+lines, title, cell = ProxyGraphic(d.modelspace().query('ACAD_PROXY_ENTITY')[0].proxy_graphic, d).virtual_entities()
+assert [tuple(v.dxf.location)[:2] for v in lines.vertices] == [(0, 0), (100, 0), (100, 50)]
+assert (title.dxf.text, cell.dxf.text) == ('Tür Ω', 'cell'), (title.dxf.text, cell.dxf.text)
+fill, frame = ProxyGraphic(d.modelspace().query('WIPEOUT')[0].proxy_graphic, d).virtual_entities()
+assert fill.dxftype() == 'HATCH' and fill.dxf.true_color == 0
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  const Result render = cadhost("render plan.dxf -o plan.svg");
+  EXPECT_EQ(render.status, 0) << render.err;
+  EXPECT_NE(render.err.find("notice: layout Model: not drawn: 1 ACAD_PROXY_ENTITY (proxy-graphics commands not "
+                            "drawn: Unicode TEXT2), 1 AcDbWipeout (its proxy graphics drawn in its place), kept "
+                            "unchanged"),
+            std::string::npos)
+      << render.err;
+  const std::string svg = readFile(m_folder / "plan.svg");
+  EXPECT_NE(svg.find("<path d=\"M0,0l100,0 0,-50\" stroke=\"#ffffff\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find(">T\xC3\xBCr \xCE\xA9</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<path d=\"M10,-10l50,0 0,-20 -50,0z\" stroke=\"#000000\" class=\"lw25\" fill=\"#000000\"/>"),
+            std::string::npos)
+      << svg;
+  EXPECT_EQ(svg.find("fill=\"#ffffff\"/>"), std::string::npos) << svg;
+
+  ASSERT_EQ(cadhost("convert plan.dxf back.dxf").status, 0);
+  const std::string back = readFile(m_folder / "back.dxf");
+  EXPECT_NE(back.find(" 70\n0\n160\n436\n310\n"), std::string::npos) << back;
+}
+
 // A layer of true colour black, where templates put their titles and field tables, shows on the
 // dark model picture as colour 7 does, and stays black on a sheet's white.
 TEST_F(CadhostTest, TrueBlackShowsOnTheDarkModelPicture) {

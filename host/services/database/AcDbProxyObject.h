@@ -177,6 +177,11 @@ HOST_API AcDbObject* hostMakeProxy(const HostProxyRecord& record);
 HOST_API bool hostReplaceWithProxy(AcDbObject* resident, AcDbObject* proxy);
 // Notes of a proxy a reader made that its class's reader answered eMakeMeProxy.
 HOST_API void hostNoteNewerRecord(AcDbObject* proxy);
+// Records of the drawing format's own classes that the host does not model, by DXF record
+// name or by the application their class names: kept as proxies without a word.
+HOST_API bool hostIsStandardRecord(const std::string& recordName, const std::string& appName);
+// A proxy that keeps such a record, or a record of no class entry (kept, not modelled).
+HOST_API bool hostIsStandardProxy(const HostProxyRecord& record);
 
 // Turns every object that a database holds of the class, or of a class derived from it, into a
 // proxy of its record (written through its own dwgOutFields, with the graphics the given

@@ -35,8 +35,8 @@ class HOST_API HostProxyGraphicsWorldDraw : public HostRecordingWorldDraw {
   std::vector<std::uint8_t> toBytes(AcDbDatabase* db) const;
 };
 
-// The command types of the binary form that the recorder writes, and the model transforms
-// that the reader follows.
+// The command types of the binary form: those the recorder writes, the model transforms that
+// the reader follows, and those it reads or names without drawing them.
 enum class HostProxyGraphicsCommand : std::int32_t {
   kExtents = 1,
   kCircle = 2,
@@ -48,6 +48,7 @@ enum class HostProxyGraphicsCommand : std::int32_t {
   kMesh = 8,
   kShell = 9,
   kText = 10,
+  kText2 = 11,
   kXline = 12,
   kRay = 13,
   kColor = 14,
@@ -59,11 +60,23 @@ enum class HostProxyGraphicsCommand : std::int32_t {
   kLineweight = 23,
   kLinetypeScale = 24,
   kThickness = 25,
+  kPlotStyleName = 26,
+  kPushClip = 27,
+  kPopClip = 28,
   // Read, never written: a push's matrix is 16 numbers row by row, the translation in the last
   // column; the other form's layout is not known here.
   kPushMatrix = 29,
   kPushMatrix2 = 30,
   kPopMatrix = 31,
+  // Read, never written: a polyline's count and points, then its normal; a text as kText's, its
+  // message in UTF-16 (little-endian, ended by a zero unit).
+  kPolylineWithNormal = 32,
+  kLightweightPolyline = 33,
+  kMaterial = 34,
+  kMapper = 35,
+  kUnicodeText = 36,
+  kUnicodeText2 = 38,
+  kEllipticArc = 44,
 };
 
 // The linetype command numbers the table's records without ByBlock and ByLayer, which take
@@ -90,16 +103,30 @@ HOST_API bool hostIsCustomEntity(const AcDbEntity* entity);
 // Draws proxy graphics in the binary form (as the recorder writes them, and other writers'
 // commands of the same kinds) on a world draw: primitives with their colour, true colour,
 // layer and linetype (indices into the database's tables in DXF order), lineweight, linetype
-// scale, thickness, marker and fill. What lies between a pushed matrix and its pop is drawn
-// through the matrix, composed with those pushed before it, as a block's content is; a matrix
-// that cannot be applied (damaged, not invertible, with perspective, of the other form, or
-// never popped) leaves what it governs undrawn (hostProxyGraphicsLeftOut says why). Commands
-// of other kinds (clips, TEXT2, lightweight polylines ...) are skipped by their size. False
-// when the graphics hold no commands or their header is damaged; a damaged command ends the
-// drawing there.
+// scale, thickness, marker and fill; a polyline with its normal as a polyline, a text in UTF-16
+// as a text. What lies between a pushed matrix and its pop is drawn through the matrix, composed
+// with those pushed before it, as a block's content is; a matrix that cannot be applied
+// (damaged, not invertible, with perspective, of the other form, or never popped) leaves what it
+// governs undrawn. A fill is drawn as a mask (HostDrawTraits::masks). Commands of other kinds
+// (clips, TEXT2, lightweight polylines, elliptic arcs ...) are skipped by their size; a command
+// whose data does not read is skipped, and a damaged command (of a size that cannot be) ends
+// the drawing there, as the header's count of commands does. hostProxyGraphicsLeftOut names
+// what is left undrawn so. False when the graphics hold no commands or their header is damaged.
 HOST_API bool hostDrawProxyGraphics(const std::vector<std::uint8_t>& graphics, AcGiWorldDraw* draw,
                                     AcDbDatabase* db);
-// Why hostDrawProxyGraphics leaves primitives of the graphics undrawn under a matrix, each reason
-// once ("a matrix that cannot be inverted, a matrix pushed and never popped"); empty when it
-// leaves none.
-HOST_API std::string hostProxyGraphicsLeftOut(const std::vector<std::uint8_t>& graphics);
+
+// What hostDrawProxyGraphics leaves undrawn, each reason once and in the order of the stream;
+// all empty when it leaves nothing out.
+struct HostProxyGraphicsLeftOut {
+  // Why what pushed matrices govern is left out ("a matrix that cannot be inverted, a matrix
+  // pushed and never popped").
+  std::string underMatrix;
+  // Damage, by what it leaves out: "from a damaged command on (size 0 at byte 16 of 40)",
+  // "past the 2 commands their head counts", "in damaged commands (polylines)".
+  std::string damage;
+  // The kinds of commands the reader does not draw ("TEXT2, clips, elliptic arcs").
+  std::string commands;
+
+  bool empty() const { return underMatrix.empty() && damage.empty() && commands.empty(); }
+};
+HOST_API HostProxyGraphicsLeftOut hostProxyGraphicsLeftOut(const std::vector<std::uint8_t>& graphics);

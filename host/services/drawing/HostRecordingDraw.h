@@ -64,6 +64,9 @@ struct HostDrawTraits {
   double lineTypeScale = 1.0;
   double thickness = 0.0;
   Adesk::Int32 selectionMarker = 0;
+  // A fill of proxy graphics: its own true colour, where that is the picture's ground, draws in
+  // it, as the mask it is (a wipeout's), not in the colour that stands out from the ground.
+  bool masks = false;
 };
 
 // One primitive in world coordinates (the model transforms in force applied). Circles, arcs

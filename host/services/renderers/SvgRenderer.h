@@ -260,7 +260,8 @@ class HOST_API SvgRenderer {
   // graphics at the top only) and the attributes of its inserts, through the blocks inserted in
   // it; what is not shown there (shownOn) is not named.
   void noteUndrawnIn(AcDbObjectId blockId, AcDbObjectId layerId, int depth);
-  // A proxy whose graphics leave parts undrawn under a matrix is named with why.
+  // A proxy whose graphics leave parts undrawn is named with why, and a kept standard entity
+  // whose proxy graphics are drawn in its place is named so.
   void noteLeftOut(AcDbObjectId id, const AcDbEntity& entity);
   // The block's entities, those a viewport's window shows where one is given.
   bool drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldDraw, host::svg::BoundedViewportDraw& viewportDraw,

@@ -3,6 +3,8 @@
 // in files of their own.
 #include "AcDbProxyObject.h"
 
+#include <set>
+
 #include "AcDbDatabase.h"
 #include "AcRxClass.h"
 #include "AcUt.h"
@@ -378,6 +380,25 @@ AcDbObject* hostMakeProxy(const HostProxyRecord& record) {
 void hostNoteNewerRecord(AcDbObject* proxy) {
   if (auto* object = AcDbProxyObject::cast(proxy)) object->hostState().newerRecord = true;
   if (auto* entity = AcDbProxyEntity::cast(proxy)) entity->hostState().newerRecord = true;
+}
+
+// Records of the drawing format's own classes that the host does not model: kept without a
+// word, as the host keeps them; custom classes without their module are worth a notice.
+bool hostIsStandardRecord(const std::string& recordName, const std::string& appName) {
+  static const std::set<std::string> kStandard = {
+      "ACAD_TABLE", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "ATTRIB", "BODY", "CELLSTYLEMAP", "DATATABLE",
+      "DBCOLOR", "DICTIONARYVAR", "DIMASSOC", "DIMENSION", "ELLIPSE", "FIELD", "FIELDLIST", "GEODATA", "GROUP",
+      "HELIX", "IDBUFFER", "IMAGE", "IMAGEDEF", "IMAGEDEF_REACTOR", "LAYER_FILTER", "LAYER_INDEX", "LEADER",
+      "LIGHT", "MATERIAL", "MESH", "MLEADERSTYLE", "MLINE", "MLINESTYLE", "MTEXT", "MULTILEADER", "OLE2FRAME",
+      "OLEFRAME", "PLOTSETTINGS", "POLYLINE", "RASTERVARIABLES", "REGION", "SCALE", "SECTION", "SHAPE",
+      "SORTENTSTABLE", "SPATIAL_FILTER", "SPATIAL_INDEX", "SUN", "TABLESTYLE", "TOLERANCE", "TRACE", "3DFACE",
+      "3DSOLID", "UNDERLAY", "VISUALSTYLE", "WIPEOUT", "WIPEOUTVARIABLES", "XRECORD"};
+  return kStandard.count(recordName) != 0 || appName == "ObjectDBX Classes" ||
+         appName.rfind("ACDB_", 0) == 0;
+}
+
+bool hostIsStandardProxy(const HostProxyRecord& record) {
+  return record.className.empty() || hostIsStandardRecord(record.dxfName, record.appName);
 }
 
 bool hostReplaceWithProxy(AcDbObject* resident, AcDbObject* proxy) {

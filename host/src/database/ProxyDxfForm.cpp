@@ -93,7 +93,8 @@ void writeProxyForm(const HostProxyRecord& record, AcDbDxfFiler* filer) {
 }
 
 // 100 AcDbProxy..., 90, 91, [92 and 310 graphics chunks], 93 and 310 data chunks, object
-// ids up to 94, 95, 70 — with data that this host wrote.
+// ids up to 94, 95, 70 — with data that this host wrote. Files of R2010 and later give the
+// graphics' size in 160: the graphics of another program's proxy are read from either.
 bool parseProxyForm(const std::vector<HostDxfItem>& all, std::size_t at,
                     HostProxyRecord& record, std::vector<std::uint8_t>& graphics) {
   auto is = [&](std::size_t i, short code) { return i < all.size() && all[i].code == code; };
@@ -103,10 +104,10 @@ bool parseProxyForm(const std::vector<HostDxfItem>& all, std::size_t at,
   bool sawData = false;
   while (at < all.size()) {
     const HostDxfItem& item = all[at++];
-    if (item.code == 92 || item.code == 93) {
+    if (item.code == 92 || item.code == 160 || item.code == 93) {
       std::string bytes;
       while (is(at, 310)) bytes += all[at++].bytes;
-      if (item.code == 92) {
+      if (item.code != 93) {
         graphics.assign(bytes.begin(), bytes.end());
       } else {
         data = std::move(bytes);

@@ -1,6 +1,7 @@
 // Proxy graphics read back: each command of the binary form drawn on a world draw.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -12,6 +13,7 @@
 #include "AcGiGeometry.h"
 #include "AcGiSubEntityTraits.h"
 #include "HostProxyGraphics.h"
+#include "HostText.h"
 
 namespace {
 
@@ -57,8 +59,28 @@ class CommandReader {
     while (m_at < m_size && m_data[m_at] != 0) s += static_cast<char>(m_data[m_at++]);
     return s;
   }
+  // UTF-16 units up to a zero one, in the host's text form; one without its zero unit fails.
+  std::string unicodeText() {
+    std::string utf8;
+    for (;;) {
+      const unsigned unit = unit16();
+      if (!m_ok || unit == 0) break;
+      unsigned codePoint = unit;
+      // A surrogate pair is one character; a lone surrogate becomes '?'.
+      if (unit >= 0xD800 && unit < 0xDC00 && m_size - m_at >= 2) {
+        const unsigned low = m_data[m_at] | unsigned(m_data[m_at + 1]) << 8;
+        if (low >= 0xDC00 && low < 0xE000) {
+          m_at += 2;
+          codePoint = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        }
+      }
+      host::appendUtf8(utf8, codePoint);
+    }
+    return host::utf8ToHostText(utf8);
+  }
 
  private:
+  unsigned unit16() { return take(2) ? m_data[m_at - 2] | unsigned(m_data[m_at - 1]) << 8 : 0; }
   bool take(std::size_t n) {
     if (!m_ok || m_size - m_at < n) return m_ok = false;
     m_at += n;
@@ -125,19 +147,23 @@ bool applyTrait(Command type, CommandReader& in, AcGiSubEntityTraits& traits, Ac
   }
 }
 
-void drawPrimitive(Command type, CommandReader& in, AcGiWorldGeometry& g) {
+// Reads a primitive and draws it on g, or only reads it without one; false when its data does
+// not read or holds what the primitive cannot take.
+bool drawPrimitive(Command type, CommandReader& in, AcGiWorldGeometry* g) {
   switch (type) {
     case Command::kCircle: {
       const AcGePoint3d center = in.point();
       const double radius = in.real();
       const AcGeVector3d normal = in.vector();
-      if (in.ok()) g.circle(center, radius, normal);
-      break;
+      if (!in.ok()) return false;
+      if (g) g->circle(center, radius, normal);
+      return true;
     }
     case Command::kCircleThreePoints: {
       const AcGePoint3d a = in.point(), b = in.point(), c = in.point();
-      if (in.ok()) g.circle(a, b, c);
-      break;
+      if (!in.ok()) return false;
+      if (g) g->circle(a, b, c);
+      return true;
     }
     case Command::kCircularArc: {
       const AcGePoint3d center = in.point();
@@ -145,61 +171,72 @@ void drawPrimitive(Command type, CommandReader& in, AcGiWorldGeometry& g) {
       const AcGeVector3d normal = in.vector(), start = in.vector();
       const double sweep = in.real();
       const std::int32_t arcType = in.int32();
-      if (in.ok() && arcType >= kAcGiArcSimple && arcType <= kAcGiArcChord)
-        g.circularArc(center, radius, normal, start, sweep, static_cast<AcGiArcType>(arcType));
-      break;
+      if (!in.ok() || arcType < kAcGiArcSimple || arcType > kAcGiArcChord) return false;
+      if (g) g->circularArc(center, radius, normal, start, sweep, static_cast<AcGiArcType>(arcType));
+      return true;
     }
     case Command::kCircularArcThreePoints: {
       const AcGePoint3d a = in.point(), b = in.point(), c = in.point();
       const std::int32_t arcType = in.int32();
-      if (in.ok() && arcType >= kAcGiArcSimple && arcType <= kAcGiArcChord)
-        g.circularArc(a, b, c, static_cast<AcGiArcType>(arcType));
-      break;
+      if (!in.ok() || arcType < kAcGiArcSimple || arcType > kAcGiArcChord) return false;
+      if (g) g->circularArc(a, b, c, static_cast<AcGiArcType>(arcType));
+      return true;
     }
     case Command::kPolyline:
-    case Command::kPolygon: {
+    case Command::kPolygon:
+    case Command::kPolylineWithNormal: {
       const std::vector<AcGePoint3d> points = in.points(in.int32());
-      if (!in.ok() || points.empty()) break;
+      // The normal changes nothing of a polyline drawn in the plan of its points.
+      if (type == Command::kPolylineWithNormal) in.vector();
+      if (!in.ok()) return false;
       const auto n = static_cast<Adesk::UInt32>(points.size());
-      if (type == Command::kPolyline) g.polyline(n, points.data());
-      else g.polygon(n, points.data());
-      break;
+      if (g == nullptr || n == 0) return true;
+      if (type == Command::kPolygon) g->polygon(n, points.data());
+      else g->polyline(n, points.data());
+      return true;
     }
     case Command::kMesh: {
       const std::int32_t rows = in.int32(), columns = in.int32();
-      if (rows <= 0 || columns <= 0 || rows > (1 << 20) / columns) break;
-      const std::vector<AcGePoint3d> points = in.points(rows * columns);
-      if (in.ok()) g.mesh(static_cast<Adesk::UInt32>(rows), static_cast<Adesk::UInt32>(columns), points.data());
-      break;
+      // A count beyond the data fails as the points are read.
+      const std::int64_t count = std::int64_t{rows} * columns;
+      if (rows < 0 || columns < 0 || count > INT32_MAX) return false;
+      const std::vector<AcGePoint3d> points = in.points(static_cast<std::int32_t>(count));
+      if (!in.ok()) return false;
+      if (g && count > 0) g->mesh(static_cast<Adesk::UInt32>(rows), static_cast<Adesk::UInt32>(columns), points.data());
+      return true;
     }
     case Command::kShell: {
       const std::vector<AcGePoint3d> points = in.points(in.int32());
       const std::int32_t size = in.int32();
       std::vector<Adesk::Int32> faces;
       for (std::int32_t i = 0; in.ok() && i < size; ++i) faces.push_back(in.int32());
-      if (in.ok() && !points.empty())
-        g.shell(static_cast<Adesk::UInt32>(points.size()), points.data(), static_cast<Adesk::UInt32>(faces.size()),
-                faces.data());
-      break;
+      if (!in.ok()) return false;
+      if (g && !points.empty())
+        g->shell(static_cast<Adesk::UInt32>(points.size()), points.data(), static_cast<Adesk::UInt32>(faces.size()),
+                 faces.data());
+      return true;
     }
-    case Command::kText: {
+    case Command::kText:
+    case Command::kUnicodeText: {
       const AcGePoint3d position = in.point();
       const AcGeVector3d normal = in.vector(), direction = in.vector();
       const double height = in.real(), width = in.real(), oblique = in.real();
-      const std::string message = in.text();
-      if (in.ok()) g.text(position, normal, direction, height, width, oblique, message.c_str());
-      break;
+      const std::string message = type == Command::kText ? in.text() : in.unicodeText();
+      if (!in.ok()) return false;
+      if (g) g->text(position, normal, direction, height, width, oblique, message.c_str());
+      return true;
     }
     case Command::kXline:
     case Command::kRay: {
       const AcGePoint3d a = in.point(), b = in.point();
-      if (!in.ok()) break;
-      if (type == Command::kXline) g.xline(a, b);
-      else g.ray(a, b);
-      break;
+      if (!in.ok()) return false;
+      if (g == nullptr) return true;
+      if (type == Command::kXline) g->xline(a, b);
+      else g->ray(a, b);
+      return true;
     }
     default:
-      break;  // extents, and kinds this reader does not draw
+      return true;  // extents, and kinds this reader does not draw
   }
 }
 
@@ -211,22 +248,63 @@ std::uint32_t word(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 
 bool fillable(Command type) { return type == Command::kPolygon || type == Command::kMesh || type == Command::kShell; }
 
-bool drawable(Command type) {
+// What a primitive is called where its commands are named; null for a command that is none.
+const char* primitiveName(Command type) {
   switch (type) {
     case Command::kCircle:
-    case Command::kCircleThreePoints:
+    case Command::kCircleThreePoints: return "circles";
     case Command::kCircularArc:
-    case Command::kCircularArcThreePoints:
+    case Command::kCircularArcThreePoints: return "arcs";
     case Command::kPolyline:
-    case Command::kPolygon:
-    case Command::kMesh:
-    case Command::kShell:
+    case Command::kPolylineWithNormal: return "polylines";
+    case Command::kPolygon: return "polygons";
+    case Command::kMesh: return "meshes";
+    case Command::kShell: return "shells";
     case Command::kText:
-    case Command::kXline:
-    case Command::kRay:
+    case Command::kUnicodeText: return "texts";
+    case Command::kXline: return "construction lines";
+    case Command::kRay: return "rays";
+    default: return nullptr;
+  }
+}
+
+bool drawable(Command type) { return primitiveName(type) != nullptr; }
+
+// The commands that draw nothing of themselves: what they set, or bounds.
+bool drawsNothing(Command type) {
+  switch (type) {
+    case Command::kExtents:
+    case Command::kColor:
+    case Command::kLayer:
+    case Command::kLinetype:
+    case Command::kMarker:
+    case Command::kFill:
+    case Command::kTrueColor:
+    case Command::kLineweight:
+    case Command::kLinetypeScale:
+    case Command::kThickness:
+    case Command::kPlotStyleName:
+    case Command::kPopClip:
+    case Command::kPushMatrix:
+    case Command::kPushMatrix2:
+    case Command::kPopMatrix:
+    case Command::kMaterial:
+    case Command::kMapper:
       return true;
     default:
       return false;
+  }
+}
+
+// A command this reader reads past without drawing what it would draw, as its notice names it.
+std::string notDrawnName(Command type) {
+  switch (type) {
+    case Command::kText2: return "TEXT2";
+    case Command::kUnicodeText2: return "Unicode TEXT2";
+    case Command::kLightweightPolyline: return "lightweight polylines";
+    case Command::kPushClip: return "clips (what they clip is drawn whole)";
+    case Command::kEllipticArc: return "elliptic arcs";
+    default: return "commands of type " + std::to_string(static_cast<std::int32_t>(type));
   }
 }
 
@@ -239,18 +317,26 @@ struct Entry {
   std::size_t size;
 };
 
-// Each command the header counts, found by its size word, up to a damaged one.
+// Each command the header counts, found by its size word, up to a damaged one. Answers the
+// damage that ends the walk: a command of a size that cannot be (below its own 8 bytes, or past
+// the stream's end), or commands past the header's count.
 template <class Each>
-void forEachCommand(const std::vector<std::uint8_t>& graphics, Each each) {
-  if (graphics.size() < 8) return;
+std::string forEachCommand(const std::vector<std::uint8_t>& graphics, Each each) {
+  if (graphics.size() < 8) return {};
   const std::uint32_t count = word(graphics, 4);
   std::size_t at = 8;
-  for (std::uint32_t i = 0; i < count && graphics.size() - at >= 8; ++i) {
+  std::uint32_t i = 0;
+  for (; i < count && graphics.size() - at >= 8; ++i) {
     const std::uint32_t size = word(graphics, at);
-    if (size < 8 || size > graphics.size() - at) break;
+    if (size < 8 || size > graphics.size() - at)
+      return "from a damaged command on (size " + std::to_string(static_cast<std::int32_t>(size)) + " at byte " +
+             std::to_string(at) + " of " + std::to_string(graphics.size()) + ")";
     each(Entry{static_cast<Command>(word(graphics, at + 4)), graphics.data() + at + 8, size - 8});
     at += size;
   }
+  if (i == count && graphics.size() - at >= 8)
+    return "past the " + std::to_string(count) + (count == 1 ? " command" : " commands") + " their head counts";
+  return {};
 }
 
 // Whether each push, in the order of the stream, has its pop: one that has not leaves its
@@ -258,7 +344,7 @@ void forEachCommand(const std::vector<std::uint8_t>& graphics, Each each) {
 std::vector<bool> pushesPopped(const std::vector<std::uint8_t>& graphics) {
   std::vector<bool> popped;
   std::vector<std::size_t> open;
-  forEachCommand(graphics, [&](const Entry& entry) {
+  (void)forEachCommand(graphics, [&](const Entry& entry) {
     if (isPush(entry.type)) {
       open.push_back(popped.size());
       popped.push_back(false);
@@ -292,8 +378,9 @@ const char* readMatrix(const Entry& push, AcGeMatrix3d& matrix) {
 }
 
 // Walks the commands with the model transforms they push: a push that cannot be applied leaves
-// everything up to its pop undrawn, pushes inside it included, and what it leaves is named.
-// Without a draw it only finds what would be left out.
+// everything up to its pop undrawn, pushes inside it included, and what it leaves is named, as
+// are the commands it does not draw and the damage it meets. Without a draw it only finds what
+// would be left out.
 class Walk {
  public:
   Walk(const std::vector<std::uint8_t>& graphics, AcGiWorldDraw* draw, AcDbDatabase* db)
@@ -303,11 +390,9 @@ class Walk {
       if (frame.applied) m_draw->geometry().popModelTransform();
   }
 
-  bool pushes() const { return !m_popped.empty(); }
-
   void run() {
     bool fill = false;
-    forEachCommand(m_graphics, [&](const Entry& entry) {
+    const std::string damage = forEachCommand(m_graphics, [&](const Entry& entry) {
       const Command type = entry.type;
       CommandReader in(entry.data, entry.size);
       if (isPush(type)) {
@@ -316,21 +401,20 @@ class Walk {
         pop();
       } else if (m_draw != nullptr && applyTrait(type, in, m_draw->subEntityTraits(), m_db, fill)) {
         // traits hold after a pop, as the host's do
+      } else if (!drawable(type)) {
+        if (!drawsNothing(type)) note(m_commands, notDrawnName(type));
       } else if (m_leftOutBy != nullptr) {
-        if (drawable(type)) leftOut(m_leftOutBy);
+        note(m_underMatrix, m_leftOutBy);
         if (fillable(type)) fill = false;  // the fill was for the primitive left out
-      } else if (m_draw != nullptr) {
-        draw(type, in, fill);
+      } else if (!draw(type, in, fill)) {
+        note(m_damaged, primitiveName(type));
       }
     });
+    if (!damage.empty()) m_damage.push_back(damage);
+    if (!m_damaged.empty()) m_damage.push_back("in damaged commands (" + joined(m_damaged) + ")");
   }
 
-  // Why parts were left out, each reason once.
-  std::string leftOut() const {
-    std::string text;
-    for (const std::string& why : m_reasons) text += (text.empty() ? "" : ", ") + why;
-    return text;
-  }
+  HostProxyGraphicsLeftOut leftOut() const { return {joined(m_underMatrix), joined(m_damage), joined(m_commands)}; }
 
  private:
   struct Frame {
@@ -355,18 +439,31 @@ class Walk {
     m_leftOutBy = m_frames.back().leftOutBy;
     m_frames.pop_back();
   }
-  void draw(Command type, CommandReader& in, bool& fill) {
+  // False when the primitive's data does not read.
+  bool draw(Command type, CommandReader& in, bool& fill) {
+    if (m_draw == nullptr) return drawPrimitive(type, in, nullptr);
     AcGiSubEntityTraits& traits = m_draw->subEntityTraits();
-    if (fillable(type)) traits.setFillType(fill ? kAcGiFillAlways : kAcGiFillNever);
-    drawPrimitive(type, in, m_draw->geometry());
+    auto* recording = dynamic_cast<HostRecordingTraits*>(&traits);
+    if (fillable(type)) {
+      traits.setFillType(fill ? kAcGiFillAlways : kAcGiFillNever);
+      if (recording != nullptr) recording->values.masks = fill;
+    }
+    const bool read = drawPrimitive(type, in, &m_draw->geometry());
     // The fill holds for the one primitive after it.
     if (fillable(type) && fill) {
       traits.setFillType(kAcGiFillNever);
+      if (recording != nullptr) recording->values.masks = false;
       fill = false;
     }
+    return read;
   }
-  void leftOut(const char* why) {
-    if (std::find(m_reasons.begin(), m_reasons.end(), why) == m_reasons.end()) m_reasons.emplace_back(why);
+  static void note(std::vector<std::string>& reasons, const std::string& why) {
+    if (std::find(reasons.begin(), reasons.end(), why) == reasons.end()) reasons.push_back(why);
+  }
+  static std::string joined(const std::vector<std::string>& reasons) {
+    std::string text;
+    for (const std::string& why : reasons) text += (text.empty() ? "" : ", ") + why;
+    return text;
   }
 
   const std::vector<std::uint8_t>& m_graphics;
@@ -376,7 +473,9 @@ class Walk {
   std::size_t m_pushes = 0;          // pushes walked so far
   std::vector<Frame> m_frames;
   const char* m_leftOutBy = nullptr;  // why what is drawn now is left out
-  std::vector<std::string> m_reasons;
+  // What is left out, each reason once, in the order met.
+  std::vector<std::string> m_underMatrix, m_damage, m_commands;
+  std::vector<std::string> m_damaged;  // the kinds of primitives whose data did not read
 };
 
 }  // namespace
@@ -387,9 +486,8 @@ bool hostDrawProxyGraphics(const std::vector<std::uint8_t>& graphics, AcGiWorldD
   return true;
 }
 
-std::string hostProxyGraphicsLeftOut(const std::vector<std::uint8_t>& graphics) {
+HostProxyGraphicsLeftOut hostProxyGraphicsLeftOut(const std::vector<std::uint8_t>& graphics) {
   Walk walk(graphics, nullptr, nullptr);
-  if (!walk.pushes()) return {};
   walk.run();
   return walk.leftOut();
 }

@@ -2,10 +2,10 @@
 
 #include <cstring>
 #include <iterator>
-#include <set>
 
 #include "AcDbDictionary.h"
 #include "AcDbLayout.h"
+#include "AcDbProxyObject.h"
 #include "AcDbSymbolTable.h"
 
 namespace {
@@ -114,17 +114,6 @@ const DxfTableKind* dxfTableKind(const std::string& tableName) {
   return nullptr;
 }
 
-// Records of the drawing format's own classes that the host does not model: kept without a
-// word, as the host keeps them; custom classes without their module are worth a notice.
 bool dxfIsStandardRecord(const std::string& recordName, const std::string& appName) {
-  static const std::set<std::string> kStandard = {
-      "ACAD_TABLE", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "ATTRIB", "BODY", "CELLSTYLEMAP", "DATATABLE",
-      "DBCOLOR", "DICTIONARYVAR", "DIMASSOC", "DIMENSION", "ELLIPSE", "FIELD", "FIELDLIST", "GEODATA", "GROUP",
-      "HELIX", "IDBUFFER", "IMAGE", "IMAGEDEF", "IMAGEDEF_REACTOR", "LAYER_FILTER", "LAYER_INDEX", "LEADER",
-      "LIGHT", "MATERIAL", "MESH", "MLEADERSTYLE", "MLINE", "MLINESTYLE", "MTEXT", "MULTILEADER", "OLE2FRAME",
-      "OLEFRAME", "PLOTSETTINGS", "POLYLINE", "RASTERVARIABLES", "REGION", "SCALE", "SECTION", "SHAPE",
-      "SORTENTSTABLE", "SPATIAL_FILTER", "SPATIAL_INDEX", "SUN", "TABLESTYLE", "TOLERANCE", "TRACE", "3DFACE",
-      "3DSOLID", "UNDERLAY", "VISUALSTYLE", "WIPEOUT", "WIPEOUTVARIABLES", "XRECORD"};
-  return kStandard.count(recordName) != 0 || appName == "ObjectDBX Classes" ||
-         appName.rfind("ACDB_", 0) == 0;
+  return hostIsStandardRecord(recordName, appName);
 }

@@ -327,16 +327,27 @@ bool SvgRenderer::drawBlock(AcDbObjectId blockId, HostRecordingWorldDraw& worldD
   return true;
 }
 
-// What a proxy's graphics leave undrawn under a matrix that cannot be applied: the proxy, by its
-// handle, and why.
+// What a proxy's graphics leave undrawn (under a matrix that cannot be applied, past damage, in
+// commands not drawn), and an entity of a standard kind that the host does not model, drawn by
+// the proxy graphics it carries:
+// the proxy by its kind, with its handle where its own graphics are damaged, and why.
 void SvgRenderer::noteLeftOut(AcDbObjectId id, const AcDbEntity& entity) {
   const auto* proxy = AcDbProxyEntity::cast(&entity);
   if (proxy == nullptr) return;
-  const std::string why = hostProxyGraphicsLeftOut(proxy->record().graphics);
+  const HostProxyGraphicsLeftOut left = hostProxyGraphicsLeftOut(proxy->record().graphics);
+  std::string why;
+  const auto add = [&why](const std::string& part) { why += (why.empty() ? "" : "; ") + part; };
+  if (m_drawing.drew && hostIsStandardProxy(proxy->record())) add("its proxy graphics drawn in its place");
+  if (!left.underMatrix.empty()) add("what its proxy graphics draw under " + left.underMatrix);
+  if (!left.damage.empty()) add("what its proxy graphics hold " + left.damage);
+  if (!left.commands.empty()) add("proxy-graphics commands not drawn: " + left.commands);
   if (why.empty()) return;
-  char handle[17] = "";
-  id.handle().getIntoAsciiBuffer(handle);
-  m_notDrawn.emplace(id, proxyKind(&entity) + " (handle " + handle + ": what its proxy graphics draw under " + why + ")");
+  if (!left.underMatrix.empty() || !left.damage.empty()) {
+    char handle[17] = "";
+    id.handle().getIntoAsciiBuffer(handle);
+    why = "handle " + std::string(handle) + ": " + why;
+  }
+  m_notDrawn.emplace(id, proxyKind(&entity) + " (" + why + ")");
 }
 
 SvgNotDrawn SvgRenderer::notDrawn() const {

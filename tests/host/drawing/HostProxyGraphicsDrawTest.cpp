@@ -33,17 +33,38 @@ class Stream {
   Stream& pop() { return command(31); }
   Stream& polygon(std::initializer_list<double> xy) { return points(7, xy); }
   Stream& polyline(std::initializer_list<double> xy) { return points(6, xy); }
-  Stream& linetype(std::int32_t number) {
-    std::vector<std::uint8_t> data;
-    put(data, static_cast<std::uint32_t>(number));
-    return command(18, data);
+  Stream& linetype(std::int32_t number) { return command(18, word(static_cast<std::uint32_t>(number))); }
+  // A polyline's count and points, then its normal.
+  Stream& polylineWithNormal(std::initializer_list<double> xy, std::initializer_list<double> normal) {
+    std::vector<std::uint8_t> data = pointData(xy);
+    const std::vector<std::uint8_t> n = reals(normal);
+    data.insert(data.end(), n.begin(), n.end());
+    return command(32, data);
   }
+  // A text at x, y in the plan, of height 2, its message as given (command 10: code-page bytes
+  // and a zero; 36: UTF-16 units and a zero unit), padded to 4 bytes.
+  Stream& text(double x, double y, const std::string& message, bool unicode = false) {
+    std::vector<std::uint8_t> data = reals({x, y, 0, 0, 0, 1, 1, 0, 0, 2, 1, 0});
+    data.insert(data.end(), message.begin(), message.end());
+    data.insert(data.end(), unicode ? 2 : 1, 0);
+    while (data.size() % 4 != 0) data.push_back(0);
+    return command(unicode ? 36 : 10, data);
+  }
+  Stream& trueColor(std::uint32_t raw) { return command(22, word(raw)); }
+  Stream& fill(bool on) { return command(20, word(on ? 1 : 0)); }
 
-  std::vector<std::uint8_t> bytes() const {
+  std::vector<std::uint8_t> bytes() const { return bytes(m_count); }
+  // With the count the header gives.
+  std::vector<std::uint8_t> bytes(int count) const {
     std::vector<std::uint8_t> out;
     put(out, static_cast<std::uint32_t>(8 + m_body.size()));
-    put(out, static_cast<std::uint32_t>(m_count));
+    put(out, static_cast<std::uint32_t>(count));
     out.insert(out.end(), m_body.begin(), m_body.end());
+    return out;
+  }
+  static std::vector<std::uint8_t> word(std::uint32_t value) {
+    std::vector<std::uint8_t> out;
+    put(out, value);
     return out;
   }
 
@@ -61,27 +82,33 @@ class Stream {
   static void put(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
   }
-  // Points in the plan, given as x, y pairs.
-  Stream& points(std::int32_t type, std::initializer_list<double> xy) {
+  // Points in the plan, given as x, y pairs, after their count.
+  static std::vector<std::uint8_t> pointData(std::initializer_list<double> xy) {
     std::vector<std::uint8_t> data;
     put(data, static_cast<std::uint32_t>(xy.size() / 2));
     for (auto at = xy.begin(); at != xy.end(); at += 2) {
       const std::vector<std::uint8_t> point = reals({at[0], at[1], 0.0});
       data.insert(data.end(), point.begin(), point.end());
     }
-    return command(type, data);
+    return data;
   }
+  Stream& points(std::int32_t type, std::initializer_list<double> xy) { return command(type, pointData(xy)); }
 
   std::vector<std::uint8_t> m_body;
   int m_count = 0;
 };
 
-// What was drawn, one primitive a line: its kind and its points in the plan.
+// What was drawn, one primitive a line: its kind, a fill that masks, its points in the plan and
+// a text's message.
 std::string drawn(const std::vector<HostDrawRecord>& records) {
   std::ostringstream out;
   for (const HostDrawRecord& record : records) {
-    out << (record.kind == HostDrawPrimitive::kPolygon ? "polygon" : "polyline");
+    out << (record.kind == HostDrawPrimitive::kPolygon ? "polygon"
+            : record.kind == HostDrawPrimitive::kText  ? "text"
+                                                       : "polyline");
+    if (record.traits.masks) out << " masking";
     for (const AcGePoint3d& p : record.points) out << ' ' << std::round(p.x * 1e6) / 1e6 << ',' << std::round(p.y * 1e6) / 1e6;
+    if (record.kind == HostDrawPrimitive::kText) out << ' ' << record.text;
     out << '\n';
   }
   return out.str();
@@ -155,7 +182,9 @@ TEST(HostProxyGraphicsDraw, WhatAPushedMatrixGovernsIsDrawnThroughItOrLeftOutAnd
     EXPECT_TRUE(hostDrawProxyGraphics(c.stream.bytes(), &draw, nullptr));
     EXPECT_EQ(drawn(draw.records()), c.drawn);
     EXPECT_EQ(draw.recording().transformDepth(), 0u);
-    EXPECT_EQ(hostProxyGraphicsLeftOut(c.stream.bytes()), c.leftOut);
+    const HostProxyGraphicsLeftOut left = hostProxyGraphicsLeftOut(c.stream.bytes());
+    EXPECT_EQ(left.underMatrix, c.leftOut);
+    EXPECT_EQ(left.damage + left.commands, "");
   }
 }
 
@@ -188,4 +217,101 @@ TEST(HostProxyGraphicsDraw, LinetypesAreNumberedWithoutByBlockAndByLayer) {
     ASSERT_EQ(draw.records().size(), 1u);
     EXPECT_EQ(draw.records()[0].traits.lineTypeId, c.drawn);
   }
+}
+
+// Every command is drawn, or named among what is left out with why: a polyline with its normal
+// and a text in UTF-16 draw as their plain forms do (through a pushed matrix too); kinds this
+// reader does not draw are named once each; damage names what it leaves out, and the commands
+// before it still draw.
+TEST(HostProxyGraphicsDraw, EveryCommandIsDrawnOrNamedWithWhy) {
+  // "Ü€Ω" and a character beyond the basic plane, in UTF-16: what Windows-1252 lacks stays an escape.
+  const std::string unicode("\xDC\x00\xAC\x20\xA9\x03\x3D\xD8\x00\xDE", 10);
+  const std::vector<std::uint8_t> text2(96, 0);  // size and data are all a command needs to be skipped
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* drawn;
+    const char* damage;
+    const char* commands;
+  } cases[] = {
+      {"a polyline with its normal, moved by a matrix",
+       Stream().translate(800, -360).polylineWithNormal({0, 0, 100, 0, 100, -10}, {0, 0, 1}).pop().bytes(),
+       "polyline 800,-360 900,-360 900,-370\n", "", ""},
+      {"a text in UTF-16 beside one in the code page",
+       Stream().text(1, 2, "Plan").text(3, 4, unicode, true).bytes(),
+       "text 1,2 Plan\ntext 3,4 \xDC\x80\\U+03A9\\U+D83D\\U+DE00\n", "", ""},
+      {"kinds not drawn, each named once, around what is drawn",
+       Stream()
+           .command(11, text2)
+           .command(38, text2)
+           .command(44, text2)
+           .polyline({0, 0, 1, 1})
+           .command(44, text2)
+           .command(33, text2)
+           .command(27, text2)
+           .command(28)
+           .command(37, text2)
+           .command(26, text2)
+           .command(1, text2)
+           .bytes(),
+       "polyline 0,0 1,1\n", "",
+       "TEXT2, Unicode TEXT2, elliptic arcs, lightweight polylines, clips (what they clip is drawn whole), commands "
+       "of type 37"},
+      {"a command of size 0", [] {
+         std::vector<std::uint8_t> b = Stream().polyline({0, 0, 1, 1}).polyline({2, 2, 3, 3}).bytes();
+         b[8 + 60] = 0;  // the second polyline's size
+         return b;
+       }(),
+       "polyline 0,0 1,1\n", "from a damaged command on (size 0 at byte 68 of 128)", ""},
+      {"a command of a negative size", [] {
+         std::vector<std::uint8_t> b = Stream().polyline({0, 0, 1, 1}).bytes();
+         b[8] = 0xF8, b[9] = b[10] = b[11] = 0xFF;
+         return b;
+       }(),
+       "", "from a damaged command on (size -8 at byte 8 of 68)", ""},
+      {"a command past the stream's end",
+       [] {
+         std::vector<std::uint8_t> b = Stream().polyline({0, 0, 1, 1}).polyline({2, 2, 3, 3}).bytes();
+         b.resize(b.size() - 8);
+         return b;
+       }(),
+       "polyline 0,0 1,1\n", "from a damaged command on (size 60 at byte 68 of 120)", ""},
+      {"a header that counts fewer commands than it holds",
+       Stream().polyline({0, 0, 1, 1}).polyline({2, 2, 3, 3}).bytes(1), "polyline 0,0 1,1\n",
+       "past the 1 command their head counts", ""},
+      {"a polyline whose points end early",
+       [] {
+         std::vector<std::uint8_t> b = Stream().polyline({0, 0, 1, 1}).polyline({2, 2, 3, 3}).bytes();
+         b[8 + 60 + 8] = 3;  // the second polyline counts three points
+         return b;
+       }(),
+       "polyline 0,0 1,1\n", "in damaged commands (polylines)", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostRecordingWorldDraw draw;
+    hostDrawProxyGraphics(c.bytes, &draw, nullptr);
+    EXPECT_EQ(drawn(draw.records()), c.drawn);
+    const HostProxyGraphicsLeftOut left = hostProxyGraphicsLeftOut(c.bytes);
+    EXPECT_EQ(left.damage, c.damage);
+    EXPECT_EQ(left.commands, c.commands);
+    EXPECT_EQ(left.underMatrix, "");
+  }
+}
+
+// A fill masks, whatever its colour: it is drawn so that a true colour that is the picture's
+// ground stays it (a wipeout's black as R13 files write it), and it holds for the one primitive
+// after it, as the fill does.
+TEST(HostProxyGraphicsDraw, AFillMasksForThePrimitiveAfterIt) {
+  const Stream wipeout = Stream()
+                             .trueColor(0xC2000000)
+                             .fill(true)
+                             .polygon({0, 0, 10, 0, 10, 5, 0, 5})
+                             .polyline({0, 0, 10, 0, 10, 5, 0, 5, 0, 0});
+  HostRecordingWorldDraw draw;
+  ASSERT_TRUE(hostDrawProxyGraphics(wipeout.bytes(), &draw, nullptr));
+  EXPECT_EQ(drawn(draw.records()), "polygon masking 0,0 10,0 10,5 0,5\npolyline 0,0 10,0 10,5 0,5 0,0\n");
+  ASSERT_EQ(draw.records().size(), 2u);
+  EXPECT_EQ(draw.records()[0].traits.fillType, kAcGiFillAlways);
+  EXPECT_TRUE(draw.records()[1].traits.trueColor == AcCmEntityColor(0, 0, 0));
 }
