@@ -821,6 +821,13 @@ assert fill.dxftype() == 'HATCH' and fill.dxf.true_color == 0
             std::string::npos)
       << svg;
   EXPECT_EQ(svg.find("fill=\"#ffffff\"/>"), std::string::npos) << svg;
+  // On a light ground the wipeout's recorded black would be a black patch: it takes the ground.
+  ASSERT_EQ(cadhost("render plan.dxf -o light.svg --background light").status, 0);
+  const std::string light = readFile(m_folder / "light.svg");
+  EXPECT_NE(light.find("<path d=\"M10,-10l50,0 0,-20 -50,0z\" stroke=\"#ffffff\" class=\"lw25\" fill=\"#ffffff\"/>"),
+            std::string::npos)
+      << light;
+  EXPECT_EQ(light.find("fill=\"#000000\"/>"), std::string::npos) << light;
 
   ASSERT_EQ(cadhost("convert plan.dxf back.dxf").status, 0);
   const std::string back = readFile(m_folder / "back.dxf");

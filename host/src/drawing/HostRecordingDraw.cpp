@@ -516,7 +516,12 @@ Adesk::Boolean hostDrawEntity(AcDbEntity* entity, HostRecordingWorldDraw& worldD
   worldDraw.drawContext.currentDrawable = entity;
   // A proxy shows what its class left for viewers that do not know it.
   if (const auto* proxy = dynamic_cast<const AcDbProxyEntity*>(entity)) {
+    const std::size_t from = worldDraw.records().size();
     hostDrawProxyGraphics(proxy->record().graphics, &worldDraw, entity->database());
+    // A wipeout's fill hides what lies beneath: it takes the ground's colour, not the one its
+    // graphics recorded for the ground of the program that wrote them.
+    if (std::strcmp(proxy->originalDxfName(), "WIPEOUT") == 0)
+      worldDraw.recording().changeFrom(from, [](HostDrawRecord& r) { r.traits.ground = r.traits.masks; });
     worldDraw.drawContext.currentDrawable = nullptr;
     return Adesk::kTrue;
   }

@@ -50,6 +50,7 @@ std::string trueColorOn(Adesk::UInt32 rgb, bool dark, bool masks) {
 }
 
 std::string colorOf(const HostDrawRecord& r, const AcDbLayerTableRecord* layer, bool dark) {
+  if (r.traits.ground) return backgroundColor(dark);
   if (r.traits.trueColor.colorMethod() == AcCmEntityColor::kByColor) {
     const AcCmEntityColor& c = r.traits.trueColor;
     return trueColorOn(Adesk::UInt32(c.red()) << 16 | Adesk::UInt32(c.green()) << 8 | c.blue(), dark,
@@ -375,7 +376,7 @@ void collectPiece(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d
     Adesk::UInt16 index = 0;
     AcCmEntityColor trueColor;
     const AcDbLayerTableRecord* layer = nullptr;
-    bool masks = false;
+    bool masks = false, ground = false;
     std::string text;
   } color;
   // Dash patterns are in the picture's units: LTSCALE, the entity's scale and (through a
@@ -463,11 +464,12 @@ void collectPiece(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d
 
     const int weight = lineWeightOf(r, layer);
     if (color.text.empty() || r.traits.color != color.index || !(r.traits.trueColor == color.trueColor) ||
-        layer != color.layer || r.traits.masks != color.masks) {
+        layer != color.layer || r.traits.masks != color.masks || r.traits.ground != color.ground) {
       color.index = r.traits.color;
       color.trueColor = r.traits.trueColor;
       color.layer = layer;
       color.masks = r.traits.masks;
+      color.ground = r.traits.ground;
       color.text = colorOf(r, layer, style.dark);
     }
     const AcDbLinetypeTableRecord* linetype = linetypeOf(r, layer, *style.db);
