@@ -134,16 +134,21 @@ def without_new_handles(found, other):
 HANDLE = re.compile(r"[0-9A-Fa-f]{1,16}")
 
 
+LAST_HANDLE = 0xFFFFFFFFFFFFFFFF
+
+
 def seed_problems(path, seed=None):
     """A $HANDSEED at or below a handle the file holds, a record's own or a reference's: the next
-    record a program makes takes it, and a reference kept as written then names that record. With
-    a seed given, that one (a native file's, which holds the same handles) against the file's."""
+    record a program makes takes it, and a reference kept as written then names that record. No
+    seed lies above the last handle of the range: a seed below it passes over it. With a seed
+    given, that one (a native file's, which holds the same handles) against the file's."""
     found = records(path)
     seed = int(found["$HANDSEED"][0][1], 16) if seed is None else seed
     return [f"$HANDSEED {seed:X} is not above {value}, which {key} holds in group {code}"
             for key, groups in found.items() if not key.startswith("$") for code, value in groups
             if (code in (5, 105, 480, 481, 1005) or 320 <= code <= 369 or 390 <= code <= 399)
-            and HANDLE.fullmatch(value) and int(value, 16) >= seed]
+            and HANDLE.fullmatch(value) and int(value, 16) >= seed
+            and (int(value, 16) != LAST_HANDLE or seed == LAST_HANDLE)]
 
 
 def with_native_seed(path, seed):

@@ -164,6 +164,8 @@ class DxfReader {
   void finishReserve();
   void raiseSeedAbove(AcDbHandle highest);
   AcDbHandle highestRecordHandle() const;
+  bool textNamesHandle(AcDbHandle handle);
+  void raiseSeedAboveKept(AcDbHandle kept);
   void noteRecordHandles(std::string_view type, const Record& record);
   void keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Record& record);
   void keepTableHeadHandle(const Record& head, const DxfTableKind& kind);
@@ -322,6 +324,7 @@ class DxfReader {
   bool m_seedTaken = false;  // the header's $HANDSEED
   bool m_irregularText = false;  // damaged or stray groups, or text after EOF: records may not show every handle
   AcDbHandle m_highestRead;      // the highest handle that counts, of the records read
+  std::optional<std::vector<AcDbHandle>> m_textHandles;  // every handle the text names, sorted, once asked
   AcDbDatabase* m_db = nullptr;
   std::optional<Record> m_pending;
   std::string m_cutSection;  // the section the text ends inside, if any
