@@ -28,7 +28,9 @@ def _erased(space):
 
 def stale_handles(path):
     """A reactor of an image definition, a dimension style, an arc and an insert naming an
-    erased record, and one of the layer table's head naming another; the dynamic-block data
+    erased record, and one of the layer table's head, of the first block's end record and of a
+    block's begin record naming others, the block's end record's extension dictionary another
+    (a writer keeps groups of those records as written); the dynamic-block data
     (AcDbBlockRepETag) of the insert and an application's data on a line naming another (1005);
     an XRECORD's handle groups naming one; a text's extension dictionary erased without its link."""
     doc = ezdxf.new("R2013")
@@ -36,6 +38,7 @@ def stale_handles(path):
     doc.appids.new("AcDbBlockRepETag")
     doc.appids.new("SURVEY")
     reactor, head_reactor = _erased(space), _erased(space)
+    end_reactor, begin_reactor, end_dictionary = _erased(space), _erased(space), _erased(space)
     image_def = doc.add_image_def("plan.png", size_in_pixel=(640, 480))
     space.add_image(image_def, insert=(0, 0), size_in_units=(6.4, 4.8))
     image_def.append_reactor_handle(reactor)
@@ -55,12 +58,22 @@ def stale_handles(path):
     start, end = next((s, e) for s, e in _records(pairs, "DICTIONARY") if pairs[s + 1] == ["5", dictionary])
     del pairs[start:end]
     _with_reactor(pairs, _table_head(pairs, "LAYER"), head_reactor)
+    _with_reactor(pairs, next(_records(pairs, "ENDBLK"))[0], end_reactor)
+    door = doc.blocks.get("DOOR")
+    begin = next(s for s, e in _records(pairs, "BLOCK") if ["5", door.block.dxf.handle] in pairs[s:e])
+    _with_reactor(pairs, begin, begin_reactor)
+    end = next(s for s, e in _records(pairs, "ENDBLK") if ["5", door.endblk.dxf.handle] in pairs[s:e])
+    at = next(i for i in range(end, len(pairs)) if pairs[i][0] == "5") + 1
+    pairs[at:at] = [["102", "{ACAD_XDICTIONARY"], ["360", end_dictionary], ["102", "}"]]
     _save(path, pairs)
     told = [f"(handle {reactor}): handle named as a reactor by ",
             f"(handle {head_reactor}): handle named as a reactor by TABLE {doc.layers.head.dxf.handle} (line ",
+            f"(handle {end_reactor}): handle named as a reactor by ENDBLK ",
+            f"(handle {begin_reactor}): handle named as a reactor by BLOCK {door.block.dxf.handle} (line ",
+            f"(handle {end_dictionary}): handle named as the extension dictionary of ENDBLK {door.endblk.dxf.handle} ",
             f"(handle {dictionary}): handle named as the extension dictionary of TEXT "]
     told += [f"(handle {handle}): handle referred to by " for handle in (representation, station, data)]
-    return {"notices": told, "dropped": {reactor, head_reactor, dictionary}}
+    return {"notices": told, "dropped": {reactor, head_reactor, end_reactor, begin_reactor, end_dictionary, dictionary}}
 
 
 def records_without_handles(path):

@@ -580,7 +580,7 @@ void DxfReader::reportDanglingReferences() {
   for (AcDbHandle handle : m_keptReferences)
     if (m_db->getAcDbObjectId(id, false, handle) != Acad::eOk)
       (keptRecords.has(handle) ? keptNamed : dangling).push_back(handle);
-  std::set<AcDbHandle> dropped;
+  std::set<AcDbHandle> dropped(m_droppedBlockEndLinks.begin(), m_droppedBlockEndLinks.end());
   if (!missing.empty())
     for (AcDbObjectId held : m_db->hostObjectIds())
       if (AcDbObject* object = held.hostObject()) dropLinksNamingNothing(object, missing, dropped);

@@ -51,6 +51,8 @@ class AcRxClass;
 
 namespace host::dxf {
 
+class KeptRecordHandles;
+
 // ---- records ----
 
 struct Record {
@@ -293,6 +295,7 @@ class DxfReader {
   AcDbObjectId blockNamed(const std::string& name);
   AcDbObjectId addBlock(const std::string& name);
   void keepBlockEnds();
+  void dropBlockEndLinksNamingNothing(std::vector<DxfTag>& groups, KeptRecordHandles& keptRecords);
 
   // ---- ENTITIES (DxfReadEntities.cpp) ----
   void readEntity(const Record& record, AcDbObjectId block);
@@ -357,6 +360,7 @@ class DxfReader {
     std::optional<std::vector<DxfTag>> begin, end;
   };
   std::map<AcDbObjectId, BlockEnds> m_blockEnds;
+  std::set<AcDbHandle> m_droppedBlockEndLinks;  // the handles their dropped links named
   AcDbEntity* m_lastEntity = nullptr;
   Parsed m_entityParsed;  // serves entity after entity (readEntity)
   // The entity before keeps the records that follow it (attributes of a block reference,
