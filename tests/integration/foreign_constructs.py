@@ -84,11 +84,23 @@ def thumbnail(path):
     path.write_text(text[:at] + section + text[at:], encoding="cp1252")
 
 
+def viewport_twist_past_float_range(path):
+    """A layout viewport turned by 1e308 degrees, a finite number whose radians the usual
+    product overflows: read, drawn and written as it came through DXF and the native format."""
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_circle((0, 0), 5)
+    viewport = doc.layouts.get("Layout1").add_viewport(center=(100, 100), size=(100, 80), view_center_point=(0, 0),
+                                                       view_height=20)
+    viewport.dxf.view_twist_angle = 1e308
+    doc.saveas(path)
+
+
 ROWS = [
     ("Embedded objects: MTEXT columns, multi-line attributes (R2018)", embedded_objects),
     ("3DSOLID, REGION and BODY with their modeler data (R2013)", solid_modeler_data),
     ("HATCH with spline edges (R2010)", hatch_spline_edges),
     ("THUMBNAILIMAGE", thumbnail),
+    ("VIEWPORT turned past float range", viewport_twist_past_float_range),
 ] + list(TABLE_ROWS) + list(HANDLE_ROWS)
 
 
