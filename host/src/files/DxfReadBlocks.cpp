@@ -102,18 +102,21 @@ void DxfReader::dropBlockEndLinksNamingNothing(std::vector<DxfTag>& groups, Kept
   std::vector<DxfTag> kept;
   std::size_t opened = SIZE_MAX;  // where the application group of links begins in kept
   int linkCode = 0;
+  bool dropped = false;  // a link of the group
   for (const DxfTag& tag : groups) {
     if (tag.code == 102 && (tag.value == "{ACAD_REACTORS" || tag.value == "{ACAD_XDICTIONARY")) {
       opened = kept.size();
       linkCode = tag.value == "{ACAD_REACTORS" ? 330 : 360;
+      dropped = false;
     } else if (tag.code == 102 && tag.value == "}" && opened != SIZE_MAX) {
-      const bool empty = kept.size() == opened + 1;
+      const bool emptied = dropped && kept.size() == opened + 1;
       opened = SIZE_MAX;
-      if (empty) {
+      if (emptied) {
         kept.pop_back();
         continue;
       }
     } else if (opened != SIZE_MAX && tag.code == linkCode && namesNothing(tag)) {
+      dropped = true;
       continue;
     }
     kept.push_back(tag);
