@@ -3,7 +3,8 @@ independent reader (ezdxf) makes them or as the DXF reference gives them by hand
 reads each with exit 0 (1 where a row names damage, converted with --force), and each comes back
 record for record (and section for section for the sections kept whole) through DXF and through
 the native format, as the independent reader sees the files, which it opens with a clean audit;
-the seed of each file written lies above every handle the file holds.
+the seed of each file written lies above every handle the file holds (but the last of the range,
+which no seed lies above).
 
 usage: foreign_constructs.py CADHOST WORK_DIR
 """
