@@ -3,7 +3,8 @@ independent reader (ezdxf) makes them or as the DXF reference gives them by hand
 reads each with exit 0 (1 where a row names damage, converted with --force), and each comes back
 record for record (and section for section for the sections kept whole) through DXF and through
 the native format, as the independent reader sees the files, which it opens with a clean audit;
-the seed of each file written lies above every handle the file holds.
+the seed of each file written lies above every handle the file holds (but the last of the range,
+which no seed lies above).
 
 usage: foreign_constructs.py CADHOST WORK_DIR
 """
@@ -84,11 +85,23 @@ def thumbnail(path):
     path.write_text(text[:at] + section + text[at:], encoding="cp1252")
 
 
+def viewport_twist_past_float_range(path):
+    """A layout viewport turned by 1e308 degrees, a finite number whose radians the usual
+    product overflows: read, drawn and written as it came through DXF and the native format."""
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_circle((0, 0), 5)
+    viewport = doc.layouts.get("Layout1").add_viewport(center=(100, 100), size=(100, 80), view_center_point=(0, 0),
+                                                       view_height=20)
+    viewport.dxf.view_twist_angle = 1e308
+    doc.saveas(path)
+
+
 ROWS = [
     ("Embedded objects: MTEXT columns, multi-line attributes (R2018)", embedded_objects),
     ("3DSOLID, REGION and BODY with their modeler data (R2013)", solid_modeler_data),
     ("HATCH with spline edges (R2010)", hatch_spline_edges),
     ("THUMBNAILIMAGE", thumbnail),
+    ("VIEWPORT turned past float range", viewport_twist_past_float_range),
 ] + list(TABLE_ROWS) + list(HANDLE_ROWS)
 
 
@@ -134,16 +147,21 @@ def without_new_handles(found, other):
 HANDLE = re.compile(r"[0-9A-Fa-f]{1,16}")
 
 
+LAST_HANDLE = 0xFFFFFFFFFFFFFFFF
+
+
 def seed_problems(path, seed=None):
     """A $HANDSEED at or below a handle the file holds, a record's own or a reference's: the next
-    record a program makes takes it, and a reference kept as written then names that record. With
-    a seed given, that one (a native file's, which holds the same handles) against the file's."""
+    record a program makes takes it, and a reference kept as written then names that record. No
+    seed lies above the last handle of the range: a seed below it passes over it. With a seed
+    given, that one (a native file's, which holds the same handles) against the file's."""
     found = records(path)
     seed = int(found["$HANDSEED"][0][1], 16) if seed is None else seed
     return [f"$HANDSEED {seed:X} is not above {value}, which {key} holds in group {code}"
             for key, groups in found.items() if not key.startswith("$") for code, value in groups
             if (code in (5, 105, 480, 481, 1005) or 320 <= code <= 369 or 390 <= code <= 399)
-            and HANDLE.fullmatch(value) and int(value, 16) >= seed]
+            and HANDLE.fullmatch(value) and int(value, 16) >= seed
+            and (int(value, 16) != LAST_HANDLE or seed == LAST_HANDLE)]
 
 
 def with_native_seed(path, seed):

@@ -4,7 +4,8 @@ persistent reactor or an extension dictionary naming no record is dropped, a han
 data (1005) or of XRECORD data naming none goes back as written. A writer of the older form files
 records without handle groups: each gets a new handle. Each is named in a notice, and the drawing
 reads with exit 0. A handle kept as written lies below the seed written. A handle group that holds
-no handle, or another record's, is damage (exit 1). make(path) writes the drawing and answers what
+no handle, or another record's, is damage (exit 1). No seed lies above the last handle of the
+range: one kept there leaves the seed where the rest put it. make(path) writes the drawing and answers what
 the reader does: "notices", texts each of which a notice of `info --verbose` holds; "damage", texts
 each of which a message of it that is no notice holds; "dropped", the handles whose reactors and
 extension-dictionary links go; "new handles", whether records get handles the file did not give;
@@ -27,7 +28,9 @@ def _erased(space):
 
 def stale_handles(path):
     """A reactor of an image definition, a dimension style, an arc and an insert naming an
-    erased record, and one of the layer table's head naming another; the dynamic-block data
+    erased record, and one of the layer table's head, of the first block's end record and of a
+    block's begin record naming others, the block's end record's extension dictionary another
+    (a writer keeps groups of those records as written); the dynamic-block data
     (AcDbBlockRepETag) of the insert and an application's data on a line naming another (1005);
     an XRECORD's handle groups naming one; a text's extension dictionary erased without its link."""
     doc = ezdxf.new("R2013")
@@ -35,6 +38,7 @@ def stale_handles(path):
     doc.appids.new("AcDbBlockRepETag")
     doc.appids.new("SURVEY")
     reactor, head_reactor = _erased(space), _erased(space)
+    end_reactor, begin_reactor, end_dictionary = _erased(space), _erased(space), _erased(space)
     image_def = doc.add_image_def("plan.png", size_in_pixel=(640, 480))
     space.add_image(image_def, insert=(0, 0), size_in_units=(6.4, 4.8))
     image_def.append_reactor_handle(reactor)
@@ -54,12 +58,22 @@ def stale_handles(path):
     start, end = next((s, e) for s, e in _records(pairs, "DICTIONARY") if pairs[s + 1] == ["5", dictionary])
     del pairs[start:end]
     _with_reactor(pairs, _table_head(pairs, "LAYER"), head_reactor)
+    _with_reactor(pairs, next(_records(pairs, "ENDBLK"))[0], end_reactor)
+    door = doc.blocks.get("DOOR")
+    begin = next(s for s, e in _records(pairs, "BLOCK") if ["5", door.block.dxf.handle] in pairs[s:e])
+    _with_reactor(pairs, begin, begin_reactor)
+    end = next(s for s, e in _records(pairs, "ENDBLK") if ["5", door.endblk.dxf.handle] in pairs[s:e])
+    at = next(i for i in range(end, len(pairs)) if pairs[i][0] == "5") + 1
+    pairs[at:at] = [["102", "{ACAD_XDICTIONARY"], ["360", end_dictionary], ["102", "}"]]
     _save(path, pairs)
     told = [f"(handle {reactor}): handle named as a reactor by ",
             f"(handle {head_reactor}): handle named as a reactor by TABLE {doc.layers.head.dxf.handle} (line ",
+            f"(handle {end_reactor}): handle named as a reactor by ENDBLK ",
+            f"(handle {begin_reactor}): handle named as a reactor by BLOCK {door.block.dxf.handle} (line ",
+            f"(handle {end_dictionary}): handle named as the extension dictionary of ENDBLK {door.endblk.dxf.handle} ",
             f"(handle {dictionary}): handle named as the extension dictionary of TEXT "]
     told += [f"(handle {handle}): handle referred to by " for handle in (representation, station, data)]
-    return {"notices": told, "dropped": {reactor, head_reactor, dictionary}}
+    return {"notices": told, "dropped": {reactor, head_reactor, end_reactor, begin_reactor, end_dictionary, dictionary}}
 
 
 def records_without_handles(path):
@@ -144,10 +158,64 @@ def handles_above_every_record(path, top):
     return {**expect, "native seed": int(pairs[pairs.index(["9", "$HANDSEED"]) + 1][1], 16)}
 
 
+def handles_at_the_top_of_the_range(path):
+    """The last handle of the range, FFFFFFFFFFFFFFFF, kept as written by an application's 1005
+    and a dimension style's arrow block (341); two lines on layers the LAYER table lacks and a
+    line without a handle group, which the reader gives handles. No seed lies above that handle:
+    it steers none of them, and the seed stays where the records put it."""
+    top = "FFFFFFFFFFFFFFFF"
+    doc = ezdxf.new("R2000")
+    doc.appids.new("SURVEY")
+    space = doc.modelspace()
+    space.add_circle((0, 0), 1).set_xdata("SURVEY", [(1000, "station"), (1005, top)])
+    for layer in ("SURVEYED", "STAKED"):
+        space.add_line((0, 0), (3, 4), dxfattribs={"layer": layer})
+    space.add_line((1, 0), (3, 4))
+    doc.saveas(path)
+    pairs = _pairs(path)
+    start, end = list(_records(pairs, "LINE"))[-1]
+    del pairs[next(i for i in range(start, end) if pairs[i][0] == "5")]
+    start, end = next(_records(pairs, "DIMSTYLE"))
+    _set(pairs, start, end, "341", top, "2")
+    _save(path, pairs)
+    return {"notices": [f"(handle {top}): handle referred to by a standard record",
+                        f"(handle {top}): the last handle of the range: the handle seed cannot lie above it"],
+            "new handles": True}
+
+
+def handles_given_at_the_top_of_the_range(path, record=False):
+    """Two lines on layers the LAYER table lacks and a line without a handle group, which the
+    reader gives handles, where $HANDSEED is the last handle of the range (or, with `record`, a
+    circle has it). The handles given come from below, where no record of the file has them."""
+    top = "FFFFFFFFFFFFFFFF"
+    doc = ezdxf.new("R2000")
+    space = doc.modelspace()
+    for layer in ("SURVEYED", "STAKED"):
+        space.add_line((0, 0), (3, 4), dxfattribs={"layer": layer})
+    space.add_line((1, 0), (3, 4))
+    space.add_circle((0, 0), 1)
+    doc.saveas(path)
+    pairs = _pairs(path)
+    start, end = list(_records(pairs, "LINE"))[-1]
+    del pairs[next(i for i in range(start, end) if pairs[i][0] == "5")]
+    if record:
+        start, end = next(_records(pairs, "CIRCLE"))
+        _set(pairs, start, end, "5", top, "0")
+    else:
+        pairs[pairs.index(["9", "$HANDSEED"]) + 1][1] = top
+    _save(path, pairs)
+    return {"new handles": True}
+
+
 ROWS = [
     ("Handles of erased records: reactors, an extension dictionary, 1005, XRECORD data", stale_handles),
     ("Records without handle groups: a layer, a block's begin and end, a line, an insert", records_without_handles),
     ("Table heads' handles of no record of their own", table_heads_handles_of_no_record),
     ("Handles kept as written at and above the seed: 343, 1005, XRECORD data", handles_at_the_seed),
 ] + [(f"Handles kept as written above every record, a native file's seed below them: {top} highest",
-       functools.partial(handles_above_every_record, top=top)) for top in ("343", "1005", "480")]
+       functools.partial(handles_above_every_record, top=top)) for top in ("343", "1005", "480")] + [
+    ("Handles kept as written at the top of the range, the layers made below it", handles_at_the_top_of_the_range),
+    ("The seed at the top of the range, the layers made below it", handles_given_at_the_top_of_the_range),
+    ("A record at the top of the range, the layers made below it",
+     functools.partial(handles_given_at_the_top_of_the_range, record=True)),
+]

@@ -66,9 +66,11 @@ class HOST_API AcDbDatabase : public AcRxObject {
   void hostRaiseHandseed(AcDbHandle seed) {
     if (m_handseed < seed) m_handseed = seed;
   }
-  // Host: the seed raised above a handle in use. The seed stops at the last 64-bit handle
-  // instead of wrapping to null; new handles are then sought from the bottom.
-  void hostRaiseHandseedAbove(AcDbHandle used) { hostRaiseHandseed(handleAfter(used)); }
+  // Host: the seed raised above a handle in use. None lies above the last 64-bit handle: that
+  // one leaves the seed where the others put it, and new handles pass over it.
+  void hostRaiseHandseedAbove(AcDbHandle used) {
+    if (hostHasHandleAbove(used)) hostRaiseHandseed(AcDbHandle(used.value() + 1));
+  }
   // Host: a handle no object has, for a record the host keeps no object for; the seed moves
   // past it, so that no object gets it later.
   AcDbHandle hostNewHandle();
@@ -79,6 +81,16 @@ class HOST_API AcDbDatabase : public AcRxObject {
     m_newHandleHook = hook;
     m_newHandleContext = context;
   }
+  // Host: once the seed has reached the last handle, new handles are sought from the bottom,
+  // and named(context, handle) tells of each one free here that is still taken elsewhere (a
+  // record of a file being read that is not resident yet); null clears it.
+  using HostHandleNamedHook = bool (*)(void* context, AcDbHandle handle);
+  void hostAvoidNamedHandles(HostHandleNamedHook named, void* context) {
+    m_handleNamedHook = named;
+    m_handleNamedContext = context;
+  }
+  // Host: whether a seed can lie above the handle (none lies above the last of the range).
+  static bool hostHasHandleAbove(AcDbHandle handle) { return handle.value() != ~Adesk::UInt64{0}; }
 
   AcDbTransactionManager* transactionManager() const;
 
@@ -298,13 +310,12 @@ class HOST_API AcDbDatabase : public AcRxObject {
   mutable HostLargeArray<Adesk::Int32> m_serials;
   mutable bool m_serialsSorted = true;
   AcDbHandle m_greatestHandle;
-  static AcDbHandle handleAfter(AcDbHandle handle) {
-    return handle.value() == ~Adesk::UInt64{0} ? handle : AcDbHandle(handle.value() + 1);
-  }
 
   AcDbHandle m_handseed{1};
   HostNewHandleHook m_newHandleHook = nullptr;
   void* m_newHandleContext = nullptr;
+  HostHandleNamedHook m_handleNamedHook = nullptr;
+  void* m_handleNamedContext = nullptr;
   mutable std::unique_ptr<AcDbTransactionManager> m_transactionManager;
   std::string m_fileName;
   bool m_undoDisabled = false;

@@ -206,8 +206,11 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obj)
 
 AcDbHandle AcDbDatabase::hostNewHandle() {
   AcDbHandle handle = m_handseed;
-  // Past the last handle the search wraps round to 1: a handle in use is never given again.
-  while (handle.isNull() || hostFindHandle(handle) != 0) ++handle;
+  // Past the last handle the search wraps round to 1: a handle in use is never given again,
+  // nor one a file being read gives a record not read yet.
+  const bool wraps = !hostHasHandleAbove(m_handseed) && m_handleNamedHook != nullptr;
+  while (handle.isNull() || hostFindHandle(handle) != 0 || (wraps && m_handleNamedHook(m_handleNamedContext, handle)))
+    ++handle;
   hostRaiseHandseedAbove(handle);
   return handle;
 }

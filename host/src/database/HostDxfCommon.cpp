@@ -197,8 +197,16 @@ AcGePoint3d objectToWorld(const AcGePoint3d& point, const AcGeVector3d& normal) 
   return AcGeMatrix3d::planeToWorld(normal) * point;
 }
 
-double toDegrees(double radians) { return radians * 180.0 / kPi; }
-double toRadians(double degrees) { return degrees * kPi / 180.0; }
+// An angle past a fiftieth of the largest double (a file's 1e308 degrees) overflows the product
+// of the usual order: divided first, it stays the number it is, and comes back through the other.
+double toDegrees(double radians) {
+  const double degrees = radians * 180.0 / kPi;
+  return std::isfinite(degrees) || !std::isfinite(radians) ? degrees : radians / kPi * 180.0;
+}
+double toRadians(double degrees) {
+  const double radians = degrees * kPi / 180.0;
+  return std::isfinite(radians) || !std::isfinite(degrees) ? radians : degrees / 180.0 * kPi;
+}
 
 AcDbDatabase* namesDatabase(const AcDbObject* object) {
   if (object != nullptr && object->database() != nullptr) return object->database();

@@ -7,6 +7,7 @@
 #include "AcRxClass.h"
 #include "CurveChain.h"
 #include "EntitySupport.h"
+#include "HostDxfCommon.h"
 
 HOST_RX_DEFINE_MEMBERS(AcDbViewport)
 
@@ -179,7 +180,7 @@ void AcDbViewport::list() const {
   listPoint("View target", m_viewTarget);
   acutPrintf("%18s  X=%10.4f  Y=%10.4f\n", "View center", m_viewCenter.x, m_viewCenter.y);
   listValue("View height", m_viewHeight);
-  listValue("Twist angle", m_twistAngle * 180.0 / 3.141592653589793);
+  listValue("Twist angle", host::filing::toDegrees(m_twistAngle));
 }
 
 // Declared with the layout manager; defined here, where a viewport's number can be read.

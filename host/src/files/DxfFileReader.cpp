@@ -31,9 +31,14 @@ std::unique_ptr<AcDbDatabase> DxfReader::read() {
   // The database calls back before it gives its first new handle; the guard ends that with
   // the read, however it ends.
   m_db->hostBeforeNewHandle([](void* reader) { static_cast<DxfReader*>(reader)->reserveHandles(); }, this);
+  m_db->hostAvoidNamedHandles(
+      [](void* reader, AcDbHandle handle) { return static_cast<DxfReader*>(reader)->textNamesHandle(handle); }, this);
   struct EndHook {
     AcDbDatabase* db;
-    ~EndHook() { db->hostBeforeNewHandle(nullptr, nullptr); }
+    ~EndHook() {
+      db->hostBeforeNewHandle(nullptr, nullptr);
+      db->hostAvoidNamedHandles(nullptr, nullptr);
+    }
   } endHook{m_db};
   bool sawSection = false, sawEof = false;
   Record record;
@@ -135,9 +140,45 @@ AcDbHandle DxfReader::highestRecordHandle() const {
     const bool own = (tag.code == 5 || tag.code == 105) && type != "SECTION";
     const bool kept = tag.code == kXDataHandle || (xrecordData && isReferenceCode(tag.code));
     AcDbHandle handle;
-    if ((own || kept) && tag.toHandle(handle) && highest < handle) highest = handle;
+    // The last handle of the range leaves the seed where the others put it.
+    if ((own || kept) && tag.toHandle(handle) && highest < handle && AcDbDatabase::hostHasHandleAbove(handle))
+      highest = handle;
   }
   return highest;
+}
+
+// Whether a record of the text has the handle or a reference names it. Asked only once the seed
+// has reached the last handle and new handles are sought from the bottom, where records not
+// read yet lie; the handles are gathered at the first question.
+bool DxfReader::textNamesHandle(AcDbHandle handle) {
+  if (!m_textHandles) {
+    m_textHandles.emplace();
+    DxfTagReader scan(m_text);
+    DxfTag tag;
+    AcDbHandle named;
+    for (auto result = scan.next(tag); result != DxfTagReader::Result::kEnd; result = scan.next(tag)) {
+      if (result == DxfTagReader::Result::kError) {
+        if (!scan.resync()) break;
+        continue;
+      }
+      if ((tag.code == 5 || tag.code == 105 || isReferenceCode(tag.code)) && tag.toHandle(named))
+        m_textHandles->push_back(named);
+    }
+    std::sort(m_textHandles->begin(), m_textHandles->end());
+  }
+  return std::binary_search(m_textHandles->begin(), m_textHandles->end(), handle);
+}
+
+// The seed above a handle kept as written, as above every record's. None lies above the last
+// handle of the range: the seed stays where the records put it, so that the handles the
+// reader gives and those of the next record a program makes come from there.
+void DxfReader::raiseSeedAboveKept(AcDbHandle kept) {
+  if (AcDbDatabase::hostHasHandleAbove(kept)) {
+    m_db->hostRaiseHandseedAbove(kept);
+    return;
+  }
+  m_report.notice("", dxfHandleText(kept), 0,
+                  "the last handle of the range: the handle seed cannot lie above it, and is not raised for it");
 }
 
 // The records' handles as highestRecordHandle counts them, over the records as they are read;
@@ -147,7 +188,9 @@ void DxfReader::noteRecordHandles(std::string_view type, const Record& record) {
   if (type == "SECTION") return;
   for (const DxfTag& tag : record.tags) {
     AcDbHandle handle;
-    if ((tag.code == 5 || tag.code == 105) && tag.toHandle(handle) && m_highestRead < handle) m_highestRead = handle;
+    if ((tag.code == 5 || tag.code == 105) && tag.toHandle(handle) && m_highestRead < handle &&
+        AcDbDatabase::hostHasHandleAbove(handle))
+      m_highestRead = handle;
   }
 }
 
@@ -526,7 +569,7 @@ void DxfReader::reportDanglingReferences() {
     } else if (m_standardReferences.count(id.handle()) != 0) {
       m_report.notice("", dxfHandleText(id.handle()), 0,
                       "handle referred to by a standard record, but no record of the file has it; kept as written");
-      m_db->hostRaiseHandseedAbove(id.handle());
+      raiseSeedAboveKept(id.handle());
     } else {
       dangling.push_back(id.handle());
     }
@@ -537,7 +580,7 @@ void DxfReader::reportDanglingReferences() {
   for (AcDbHandle handle : m_keptReferences)
     if (m_db->getAcDbObjectId(id, false, handle) != Acad::eOk)
       (keptRecords.has(handle) ? keptNamed : dangling).push_back(handle);
-  std::set<AcDbHandle> dropped;
+  std::set<AcDbHandle> dropped(m_droppedBlockEndLinks.begin(), m_droppedBlockEndLinks.end());
   if (!missing.empty())
     for (AcDbObjectId held : m_db->hostObjectIds())
       if (AcDbObject* object = held.hostObject()) dropLinksNamingNothing(object, missing, dropped);
@@ -589,7 +632,7 @@ void DxfReader::reportDanglingReferences() {
                    other.empty() ? "handle referred to, but no record of the file has it"
                                  : "handle referred to by " + other + ", but no record of the file has it; " +
                                        (fromObject ? "the reference is null when written" : "kept as written"));
-    if (inKeptData || !fromObject) m_db->hostRaiseHandseedAbove(handle);
+    if (inKeptData || !fromObject) raiseSeedAboveKept(handle);
   }
 }
 

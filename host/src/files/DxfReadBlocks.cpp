@@ -69,13 +69,15 @@ void DxfReader::startBlock(const Record& record) {
 
 // Once the layouts are known, which decide the host's own form of a layout block's records.
 void DxfReader::keepBlockEnds() {
-  for (const auto& [id, ends] : m_blockEnds) {
+  KeptRecordHandles keptRecords(*m_db);
+  for (auto& [id, ends] : m_blockEnds) {
     const auto* block = dynamic_cast<const AcDbBlockTableRecord*>(id.hostObject());
     if (block == nullptr || block->isErased()) continue;
     const host::dxf::BlockEndForm form = host::dxf::blockEndForm(*block, AcDbHandle());
     DxfTagWriter text;
     for (const bool begin : {true, false}) {
-      const std::optional<std::vector<DxfTag>>& groups = begin ? ends.begin : ends.end;
+      std::optional<std::vector<DxfTag>>& groups = begin ? ends.begin : ends.end;
+      if (groups) dropBlockEndLinksNamingNothing(*groups, keptRecords);
       if (!groups || host::dxf::isOwnBlockEnd(begin, form, *groups)) continue;
       text.write(0, begin ? "BLOCK" : "ENDBLK");
       for (const DxfTag& tag : *groups) text.write(tag.code, tag.value);
@@ -83,6 +85,43 @@ void DxfReader::keepBlockEnds() {
     if (text.size() != 0) m_db->hostKeptRecords()[id.handle()].following = text.release();
   }
   m_blockEnds.clear();
+}
+
+// The groups of a block's begin or end record go back as written, but for a persistent
+// reactor or an extension dictionary that names no record: dropped as on every other record
+// (named by reportDanglingReferences), with the application group it leaves empty.
+void DxfReader::dropBlockEndLinksNamingNothing(std::vector<DxfTag>& groups, KeptRecordHandles& keptRecords) {
+  const auto namesNothing = [&](const DxfTag& tag) {
+    AcDbHandle handle;
+    AcDbObjectId id;
+    if (!tag.toHandle(handle) || handle.isNull() || keptRecords.has(handle)) return false;
+    if (m_db->getAcDbObjectId(id, false, handle) == Acad::eOk && id.hostObject() != nullptr) return false;
+    m_droppedBlockEndLinks.insert(handle);
+    return true;
+  };
+  std::vector<DxfTag> kept;
+  std::size_t opened = SIZE_MAX;  // where the application group of links begins in kept
+  int linkCode = 0;
+  bool dropped = false;  // a link of the group
+  for (const DxfTag& tag : groups) {
+    if (tag.code == 102 && (tag.value == "{ACAD_REACTORS" || tag.value == "{ACAD_XDICTIONARY")) {
+      opened = kept.size();
+      linkCode = tag.value == "{ACAD_REACTORS" ? 330 : 360;
+      dropped = false;
+    } else if (tag.code == 102 && tag.value == "}" && opened != SIZE_MAX) {
+      const bool emptied = dropped && kept.size() == opened + 1;
+      opened = SIZE_MAX;
+      if (emptied) {
+        kept.pop_back();
+        continue;
+      }
+    } else if (opened != SIZE_MAX && tag.code == linkCode && namesNothing(tag)) {
+      dropped = true;
+      continue;
+    }
+    kept.push_back(tag);
+  }
+  groups.swap(kept);
 }
 
 AcDbObjectId DxfReader::blockNamed(const std::string& name) {

@@ -51,6 +51,8 @@ class AcRxClass;
 
 namespace host::dxf {
 
+class KeptRecordHandles;
+
 // ---- records ----
 
 struct Record {
@@ -164,6 +166,8 @@ class DxfReader {
   void finishReserve();
   void raiseSeedAbove(AcDbHandle highest);
   AcDbHandle highestRecordHandle() const;
+  bool textNamesHandle(AcDbHandle handle);
+  void raiseSeedAboveKept(AcDbHandle kept);
   void noteRecordHandles(std::string_view type, const Record& record);
   void keepRecordHandle(AcDbObjectId owner, std::size_t slot, const Record& record);
   void keepTableHeadHandle(const Record& head, const DxfTableKind& kind);
@@ -291,6 +295,7 @@ class DxfReader {
   AcDbObjectId blockNamed(const std::string& name);
   AcDbObjectId addBlock(const std::string& name);
   void keepBlockEnds();
+  void dropBlockEndLinksNamingNothing(std::vector<DxfTag>& groups, KeptRecordHandles& keptRecords);
 
   // ---- ENTITIES (DxfReadEntities.cpp) ----
   void readEntity(const Record& record, AcDbObjectId block);
@@ -322,6 +327,7 @@ class DxfReader {
   bool m_seedTaken = false;  // the header's $HANDSEED
   bool m_irregularText = false;  // damaged or stray groups, or text after EOF: records may not show every handle
   AcDbHandle m_highestRead;      // the highest handle that counts, of the records read
+  std::optional<std::vector<AcDbHandle>> m_textHandles;  // every handle the text names, sorted, once asked
   AcDbDatabase* m_db = nullptr;
   std::optional<Record> m_pending;
   std::string m_cutSection;  // the section the text ends inside, if any
@@ -354,6 +360,7 @@ class DxfReader {
     std::optional<std::vector<DxfTag>> begin, end;
   };
   std::map<AcDbObjectId, BlockEnds> m_blockEnds;
+  std::set<AcDbHandle> m_droppedBlockEndLinks;  // the handles their dropped links named
   AcDbEntity* m_lastEntity = nullptr;
   Parsed m_entityParsed;  // serves entity after entity (readEntity)
   // The entity before keeps the records that follow it (attributes of a block reference,

@@ -199,6 +199,7 @@ class NativeReader {
   void keepHandles(AcDbDatabase& db);
   void noteHeldHandles(AcDbObject* obj, const std::vector<HostDxfItem>& dxfItems);
   void raiseSeedAboveHeldHandles(AcDbDatabase& db);
+  void holdHandle(AcDbHandle handle);
   AcDbObjectId headerId(AcDbDatabase& db, const char* name) const;
   template <typename IdOf>
   static AcDbDatabase::HostWellKnownIds headerWellKnownIds(IdOf id);
@@ -1337,11 +1338,10 @@ void NativeReader::keepHandles(AcDbDatabase& db) {
 void NativeReader::noteHeldHandles(AcDbObject* obj, const std::vector<HostDxfItem>& dxfItems) {
   const auto hold = [&](int code, std::string_view text) {
     AcDbHandle handle;
-    if (host::dxf::isReferenceCode(code) && DxfTag{code, text}.toHandle(handle) && m_highestHeld < handle)
-      m_highestHeld = handle;
+    if (host::dxf::isReferenceCode(code) && DxfTag{code, text}.toHandle(handle)) holdHandle(handle);
   };
   for (const HostDxfItem& item : dxfItems) {
-    if (item.value == HostDxfItem::Value::kHandle && m_highestHeld < item.handle) m_highestHeld = item.handle;
+    if (item.value == HostDxfItem::Value::kHandle) holdHandle(item.handle);
     if (item.value == HostDxfItem::Value::kText) hold(item.code, item.bytes);
   }
   if (!obj->isReadEnabled()) return;
@@ -1360,7 +1360,6 @@ void NativeReader::noteHeldHandles(AcDbObject* obj, const std::vector<HostDxfIte
 // owner the items name in disagreement with the record is not written. A file a build wrote
 // holds none at or above its seed, and keeps it.
 void NativeReader::raiseSeedAboveHeldHandles(AcDbDatabase& db) {
-  AcDbHandle highest = m_highestHeld;
   std::vector<DxfTag> tags;
   for (const auto& [handle, kept] : db.hostKeptRecords()) {
     tags.clear();
@@ -1368,9 +1367,15 @@ void NativeReader::raiseSeedAboveHeldHandles(AcDbDatabase& db) {
     host::dxf::tagsOf(kept.following, tags);
     AcDbHandle named;
     for (const DxfTag& tag : tags)
-      if (host::dxf::isReferenceCode(tag.code) && tag.toHandle(named) && highest < named) highest = named;
+      if (host::dxf::isReferenceCode(tag.code) && tag.toHandle(named)) holdHandle(named);
   }
-  if (!highest.isNull()) db.hostRaiseHandseedAbove(highest);
+  if (!m_highestHeld.isNull()) db.hostRaiseHandseedAbove(m_highestHeld);
+}
+
+// The last handle of the range, which no seed lies above, leaves the seed where it is, as the
+// DXF reader leaves it.
+void NativeReader::holdHandle(AcDbHandle handle) {
+  if (m_highestHeld < handle && AcDbDatabase::hostHasHandleAbove(handle)) m_highestHeld = handle;
 }
 
 // The first live object of the class.
