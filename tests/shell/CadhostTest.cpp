@@ -17,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -817,17 +818,18 @@ assert fill.dxftype() == 'HATCH' and fill.dxf.true_color == 0
   const std::string svg = readFile(m_folder / "plan.svg");
   EXPECT_NE(svg.find("<path d=\"M0,0l100,0 0,-50\" stroke=\"#ffffff\""), std::string::npos) << svg;
   EXPECT_NE(svg.find(">T\xC3\xBCr \xCE\xA9</text>"), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<path d=\"M10,-10l50,0 0,-20 -50,0z\" stroke=\"#000000\" class=\"lw25\" fill=\"#000000\"/>"),
-            std::string::npos)
-      << svg;
-  EXPECT_EQ(svg.find("fill=\"#ffffff\"/>"), std::string::npos) << svg;
-  // On a light ground the wipeout's recorded black would be a black patch: it takes the ground.
-  ASSERT_EQ(cadhost("render plan.dxf -o light.svg --background light").status, 0);
-  const std::string light = readFile(m_folder / "light.svg");
-  EXPECT_NE(light.find("<path d=\"M10,-10l50,0 0,-20 -50,0z\" stroke=\"#ffffff\" class=\"lw25\" fill=\"#ffffff\"/>"),
-            std::string::npos)
-      << light;
-  EXPECT_EQ(light.find("fill=\"#000000\"/>"), std::string::npos) << light;
+  // The wipeout's mask takes the ground, whatever ground: its recorded black would be a white
+  // patch on the dark model picture and a black one on a light ground.
+  for (const auto& [background, ground, contrast] :
+       {std::tuple{"", "#000000", "#ffffff"}, std::tuple{" --background light", "#ffffff", "#000000"}}) {
+    ASSERT_EQ(cadhost(std::string("render plan.dxf -o mask.svg") + background).status, 0);
+    const std::string mask = readFile(m_folder / "mask.svg");
+    EXPECT_NE(mask.find(std::string("<path d=\"M10,-10l50,0 0,-20 -50,0z\" stroke=\"") + ground +
+                        "\" class=\"lw25\" fill=\"" + ground + "\"/>"),
+              std::string::npos)
+        << mask;
+    EXPECT_EQ(mask.find(std::string("fill=\"") + contrast + "\"/>"), std::string::npos) << mask;
+  }
 
   ASSERT_EQ(cadhost("convert plan.dxf back.dxf").status, 0);
   const std::string back = readFile(m_folder / "back.dxf");
