@@ -5,7 +5,6 @@
 
 #include "AcDbDictionary.h"
 #include "AcDbLayout.h"
-#include "AcDbProxyObject.h"
 #include "AcDbSymbolTable.h"
 
 namespace {
@@ -112,8 +111,4 @@ const DxfTableKind* dxfTableKind(const std::string& tableName) {
   for (const DxfTableKind& kind : kTables)
     if (tableName == kind.tableName) return &kind;
   return nullptr;
-}
-
-bool dxfIsStandardRecord(const std::string& recordName, const std::string& appName) {
-  return hostIsStandardRecord(recordName, appName);
 }

@@ -24,7 +24,4 @@ struct DxfTableKind {
 };
 const DxfTableKind* dxfTableKinds(int& count);
 
-// Records of the drawing format's own classes that the host does not model, by DXF record
-// name or by the application their class names (hostIsStandardRecord).
-bool dxfIsStandardRecord(const std::string& recordName, const std::string& appName);
 const DxfTableKind* dxfTableKind(const std::string& tableName);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "AcDbObject.h"
+#include "AcDbProxyObject.h"
 #include "AcRxClass.h"
 #include "AcRxDictionary.h"
 #include "HostText.h"
@@ -84,7 +85,7 @@ DxfReader::Choice DxfReader::choose(const Record& record, bool entity) {
 }
 
 bool DxfReader::isStandardRecord(const Record& record, const Choice& choice) {
-  return dxfIsStandardRecord(record.type, choice.proxyClass.appName);
+  return hostIsStandardRecord(record.type, choice.proxyClass.appName);
 }
 
 AcDbObject* DxfReader::make(AcRxClass* cls) {

@@ -769,7 +769,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
     if (const auto* dictionary = AcDbDictionary::cast(obj);
         dictionary != nullptr && !dictionary->hostRepeatedKeys().empty())
       m_repeated.push_back({madeId, record.number, entry.name});
-    if (proxy && !dxfIsStandardRecord(entry.dxfName, entry.appName))
+    if (proxy && !hostIsStandardRecord(entry.dxfName, entry.appName))
       m_report.notice(entry.name, handle(), record.number,
                       "class " + entry.name + " (application " + entry.appName + ") is not available; kept as a proxy");
     if (!allRead)
