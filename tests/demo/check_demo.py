@@ -57,9 +57,10 @@ Usage: check_demo.py EXAMPLES OUT
 - every drawing set up at a scale is shown at that scale by its sheet's main viewport (the
   largest view), the detailing samples apart (OTHER_SCALE_ON_PURPOSE).
 - every sheet holds its own viewport first, as other programs take it for the sheet: numbered
-  1, on, the sheet in place at 1:1 with every view on it; its views follow, numbered 2, 3 ...
-  in their order, and the independent reader's drawing add-on draws through each (those it
-  draws at all: views from above), in the re-saved DXF.
+  1, on, the sheet in place at 1:1 with every view on it; its views follow, numbered and
+  stacked (their status) 2, 3 ... in their order, the sheet's own status 1, and the independent
+  reader's drawing add-on draws through each (those it draws at all: views from above), in the
+  re-saved DXF.
 - the road profile sample: its gradient draws, in its proxy graphics and in the model-space
   picture, the profile line (the grades and an arc for each of its crest and sag curves), the
   texts of both curves and the station table's stations and heights; its standard
@@ -1713,7 +1714,8 @@ class ViewsDrawn(Frontend):
 
 def check_sheet_viewports(name, doc):
     """Every sheet: its own viewport first, the sheet in place at 1:1 holding every view; the
-    views numbered after it in their order, each drawn through by the independent reader."""
+    views numbered and stacked after it in their order, each drawn through by the independent
+    reader."""
     for layout in doc.layouts:
         if layout.name == 'Model':
             continue
@@ -1732,6 +1734,9 @@ def check_sheet_viewports(name, doc):
         numbers = [v.dxf.id for v in layout.query('VIEWPORT')]
         if numbers != list(range(1, len(numbers) + 1)):
             fail(f'{where}: the viewports are numbered {numbers} in their order, not 1, 2, 3 ...')
+        statuses = [v.dxf.status for v in layout.query('VIEWPORT')]
+        if statuses != list(range(1, len(statuses) + 1)):
+            fail(f'{where}: the viewports are stacked {statuses} in their order, not 1, 2, 3 ...')
         frontend = ViewsDrawn(doc, layout)
         frontend.draw_layout(layout, finalize=True)
         for view in views(layout):

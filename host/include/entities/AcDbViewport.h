@@ -84,8 +84,8 @@ class HOST_API AcDbViewport : public AcDbEntity {
   // Layouts number their viewports.
   void hostSetNumber(int number) { m_number = number; }
   // The status a DXF file gave (68): 0 off, -1 on but not shown, else the place in the stacking
-  // order, 1 the active viewport. The native record and the DXF writer keep on or off only, so
-  // it is 1 or 0 for a viewport read from a .cdw or made here.
+  // order, 1 the active viewport. The native record keeps on or off only, so it is 1 or 0 for a
+  // viewport read from a .cdw or made here; the DXF writer writes the order its number gives.
   int hostStatus() const { return m_status; }
 
  private:

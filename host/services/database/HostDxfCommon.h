@@ -103,7 +103,8 @@
 //                                must exist before the entities that insert them are read.
 //   INSERT     AcDbMInsertBlock  100 AcDbMInsertBlock and the groups of AcDbBlockReference, with
 //                                70 columns, 71 rows, 44 column and 45 row spacing before 210.
-//   VIEWPORT   AcDbViewport      100 AcDbViewport, 10 centre, 40 width, 41 height, 68 0 when off else 1,
+//   VIEWPORT   AcDbViewport      100 AcDbViewport, 10 centre, 40 width, 41 height, 68 status (0 when
+//                                off, else the stacking order: the number, 1 where none is given),
 //                                69 number, 12 view centre (2D), 13 snap base, 14 snap and
 //                                15 grid spacing, 16 view direction, 17 view target,
 //                                42 lens length, 43/44 clip planes, 45 view height, 50 snap

@@ -3,9 +3,11 @@
 //        Vector3d view direction, Point2d view centre, Point3d view target, Double twist,
 //        Double view height, Double lens length, Bool non-rectangular clipping, clip entity
 //        (hard pointer), Point3d UCS origin, Vector3d UCS X axis, Vector3d UCS Y axis, Bool on.
-//   DXF: VIEWPORT (HostDxfCommon.h); 68 (status) is 0 for a viewport that is off, else 1 (the
-//        status read is kept for what it tells of the layout's own viewport).
+//   DXF: VIEWPORT (HostDxfCommon.h); 68 (status) is 0 for a viewport that is off, else its place
+//        in the stacking order (the status read is kept for what it tells of the layout's own
+//        viewport).
 #include <cmath>
+#include <limits>
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
@@ -20,6 +22,15 @@ constexpr Adesk::Int32 kNonRectClip = 0x10000;
 
 bool usableSizes(double height, double width, double viewHeight) {
   return height >= 0.0 && width >= 0.0 && std::isfinite(viewHeight) && viewHeight > 0.0;
+}
+
+// The stacking order a viewport that is on has, as CAD hosts write it: 1 for the layout's own
+// viewport, 2, 3, ... for its views. A layout numbers its viewports in that order, and the
+// number, unlike the status read, is in both records: a drawing writes the same status whether
+// it came through DXF or the native format. A file's own status goes back as the file gave it
+// (DxfKeptGroups.h). A viewport no layout numbered is written as the active one.
+Adesk::Int16 stackingStatus(int number) {
+  return number >= 1 && number <= std::numeric_limits<Adesk::Int16>::max() ? static_cast<Adesk::Int16>(number) : 1;
 }
 }  // namespace
 
@@ -103,7 +114,7 @@ Acad::ErrorStatus AcDbViewport::dxfOutFields(AcDbDxfFiler* filer) const {
   filer->writePoint3d(code(10), m_center);
   filer->writeDouble(code(40), m_width);
   filer->writeDouble(code(41), m_height);
-  filer->writeInt16(code(68), m_on ? 1 : 0);
+  filer->writeInt16(code(68), m_on ? stackingStatus(m_number) : Adesk::Int16{0});
   filer->writeInt16(code(69), static_cast<Adesk::Int16>(m_number));
   filer->writePoint2d(code(12), m_viewCenter);
   filer->writePoint2d(code(13), AcGePoint2d(0.0, 0.0));

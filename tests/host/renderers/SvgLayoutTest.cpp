@@ -14,6 +14,7 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
+#include "AcDbLayoutManager.h"
 #include "AcDbLine.h"
 #include "AcDbMInsertBlock.h"
 #include "AcDbPolyline.h"
@@ -26,6 +27,7 @@
 #include "AcRxClass.h"
 #include "DrawingEntities.h"
 #include "DxfFile.h"
+#include "NativeFile.h"
 #include "SvgRenderer.h"
 #include "TestGeometry.h"
 
@@ -477,6 +479,59 @@ TEST_F(LayoutFixture, AViewportThatIsOffStaysOffThroughCopiesAndFiles) {
     if (const auto* viewport = dynamic_cast<const AcDbViewport*>(id.hostObject()))
       states.emplace_back(viewport->number(), viewport->isOn());
   EXPECT_EQ(states, (std::vector<std::pair<int, bool>>{{2, false}, {3, true}}));
+}
+
+// The statuses (68) of a drawing's VIEWPORT records in their order.
+std::vector<int> viewportStatuses(const std::string& dxf) {
+  std::vector<int> statuses;
+  std::istringstream in(dxf);
+  bool viewport = false;
+  for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
+    const int group = std::stoi(code);
+    if (group == 0) viewport = value == "VIEWPORT";
+    if (viewport && group == 68) statuses.push_back(std::stoi(value));
+  }
+  return statuses;
+}
+
+// A sheet's viewports go out in their stacking order as CAD hosts write it: its own viewport 1,
+// its views 2, 3, ... in their order, one that is off 0; alike once the drawing came through the
+// native format, which keeps no status. Read back either way, the sheet is the viewport numbered
+// 1 and the current viewport its first view.
+TEST_F(LayoutFixture, ASheetsViewportsAreWrittenInTheirStackingOrderThroughEitherFormat) {
+  addViewport(1, AcGePoint3d(210, 148.5, 0), 420, 297, [](AcDbViewport& v) {
+    v.setViewCenter(AcGePoint2d(210, 148.5));
+    v.setViewHeight(297);
+  });
+  addViewport(2, AcGePoint3d(60, 100, 0), 80, 60);
+  addViewport(3, AcGePoint3d(150, 100, 0), 80, 60, [](AcDbViewport& v) { v.setOff(); });
+  addViewport(4, AcGePoint3d(240, 100, 0), 80, 60);
+  const std::vector<int> stacked = {1, 2, 0, 4};
+  std::string dxf, bytes, error;
+  ASSERT_TRUE(writeDxfText(db, dxf, error)) << error;
+  EXPECT_EQ(viewportStatuses(dxf), stacked);
+  ASSERT_TRUE(writeNativeBuffer(db, bytes, error)) << error;
+
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> fromDxf = readDxfText(dxf, report);
+  std::unique_ptr<AcDbDatabase> fromNative =
+      readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
+  for (AcDbDatabase* read : {fromDxf.get(), fromNative.get()}) {
+    ASSERT_NE(read, nullptr);
+    std::string again;
+    ASSERT_TRUE(writeDxfText(*read, again, error)) << error;
+    EXPECT_EQ(viewportStatuses(again), stacked);
+    read->setTilemode(Adesk::kFalse);
+    const auto* current = dynamic_cast<const AcDbViewport*>(acdbGetCurVportId(read).hostObject());
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->number(), 2);
+    SvgRenderer renderer(*read);
+    ASSERT_TRUE(renderer.drawLayout("Layout1", error)) << error;
+    EXPECT_TRUE(renderer.notDrawn().empty());
+    std::vector<int> shown;
+    for (const SvgRenderer::ViewportPicture& picture : renderer.viewports()) shown.push_back(picture.number);
+    EXPECT_EQ(shown, (std::vector<int>{2, 4}));
+  }
 }
 
 TEST_F(LayoutFixture, LayoutsAreFoundByNameAndAnUnknownNameListsThem) {
