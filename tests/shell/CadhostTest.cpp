@@ -1062,21 +1062,24 @@ nested('spline.dxf', lambda block: block.add_spline([(i, i % 3) for i in range(1
 // says which. Model space then shows through the real viewport alone, at its scale (a circle of
 // radius 5 about (50, 50) at 2:1 about (100, 100)), not at 1:1 across the sheet, and the sheet
 // draws no frame. A viewport of status 1 that shows no sheet in place is a view of the model,
-// as every viewport of a layout without its own viewport is.
+// as every viewport of a layout without its own viewport is. A further viewport numbered 1 shows
+// no model either (other readers leave it out too) and is named.
 TEST_F(CadhostTest, ASheetsOwnViewportIsFoundByItsNumberElseByItsStatusElseFirst) {
   const std::string make = R"(import ezdxf
-def sheet(file, page=True, ids=None, statuses=None, view_first=False):
+def sheet(file, page=True, ids=None, statuses=None, view_first=False, beside=0):
     d = ezdxf.new('R2010')
     d.modelspace().add_circle((50, 50), 5)
     layout = d.layout('Layout1')
     if page: layout.page_setup(size=(420, 297), margins=(10, 10, 10, 10), units='mm')
     layout.add_viewport(center=(100, 100), size=(100, 80), view_center_point=(50, 50), view_height=40)
+    for k in range(beside):
+        layout.add_viewport(center=(200 + 60 * k, 100), size=(50, 50), view_center_point=(50, 50), view_height=20)
     viewports = list(layout.query('VIEWPORT'))
     for viewport, number in zip(viewports, ids or []): viewport.dxf.id = number
     for viewport, status in zip(viewports, statuses or []): viewport.dxf.status = status
     if view_first: layout.set_redraw_order({viewports[-1].dxf.handle: '1', viewports[0].dxf.handle: '2'})
     d.saveas(file)
-    with open('handles.txt', 'a') as out: out.write('%s %s\n' % (file, viewports[0].dxf.handle))
+    with open('handles.txt', 'a') as out: out.write('%s %s\n' % (file, ' '.join(v.dxf.handle for v in viewports)))
 sheet('unnumbered.dxf', ids=[-1, -1])
 sheet('ezdxf-shape.dxf', ids=[1, 2], statuses=[2, 1])
 sheet('stacked.dxf', ids=[-1, -1], statuses=[1, 2], view_first=True)
@@ -1084,12 +1087,18 @@ sheet('no-status-one.dxf', ids=[-1, -1], statuses=[2, 3])
 sheet('view-active.dxf', ids=[-1, -1], statuses=[2, 1])
 sheet('view-first.dxf', ids=[-1, -1], statuses=[2, 3], view_first=True)
 sheet('views-alone.dxf', page=False, ids=[-1], statuses=[1])
+sheet('ones-beside.dxf', ids=[1, 2, 1, 1], statuses=[1, 2, 3, 4], beside=2)
 )";
   if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
-  std::map<std::string, std::string> firstViewport;
+  std::map<std::string, std::vector<std::string>> viewportHandles;
   std::istringstream handles(readFile(m_folder / "handles.txt"));
-  for (std::string file, handle; handles >> file >> handle;) firstViewport[file] = handle;
-  firstViewport["stacked.cdw"] = firstViewport["stacked.dxf"];
+  for (std::string line; std::getline(handles, line);) {
+    std::istringstream words(line);
+    std::string file;
+    words >> file;
+    for (std::string handle; words >> handle;) viewportHandles[file].push_back(handle);
+  }
+  viewportHandles["stacked.cdw"] = viewportHandles["stacked.dxf"];
   ASSERT_EQ(cadhost("convert stacked.dxf stacked.cdw").status, 0);
   const std::string byStatus = ", numbered -1, taken for the layout's own viewport by its status 1: the sheet, not a "
                                "view of the model), kept unchanged";
@@ -1101,6 +1110,7 @@ sheet('views-alone.dxf', page=False, ids=[-1], statuses=[1])
   struct Case {
     std::string file;
     std::string notice;  // after "VIEWPORT (handle <the layout's own viewport>"; none where found by number
+    std::size_t beside = 0;  // the last viewports, numbered 1 beside the sheet's own
   };
   const Case cases[] = {
       // ezdxf's page set-up and one viewport, then every number -1: both have status 1.
@@ -1118,6 +1128,8 @@ sheet('views-alone.dxf', page=False, ids=[-1], statuses=[1])
       {"view-first.dxf", firstInPlace},
       // The view alone, as the layouts this host writes hold them.
       {"views-alone.dxf", ""},
+      // Two more numbered 1 after the sheet's own and its view: each named, neither drawn.
+      {"ones-beside.dxf", "", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -1133,11 +1145,17 @@ sheet('views-alone.dxf', page=False, ids=[-1], statuses=[1])
     // The view's frame alone: the sheet's (462 wide) is not drawn.
     EXPECT_NE(svg.find("M50,-60l100,0 0,-80 -100,0 0,80"), std::string::npos) << svg;
     EXPECT_EQ(svg.find("l462,0"), std::string::npos) << svg;
-    if (c.notice.empty())
+    const std::vector<std::string>& viewports = viewportHandles[c.file];
+    if (c.notice.empty() && c.beside == 0)
       EXPECT_EQ(render.err.find("VIEWPORT ("), std::string::npos) << render.err;
-    else
+    else if (!c.notice.empty())
       EXPECT_NE(render.err.find("cadhost: " + c.file + ": notice: layout Layout1: not drawn: 1 VIEWPORT (handle " +
-                                firstViewport[c.file] + c.notice + "\n"),
+                                viewports.front() + c.notice + "\n"),
+                std::string::npos)
+          << render.err;
+    for (std::size_t k = viewports.size() - c.beside; k < viewports.size(); ++k)
+      EXPECT_NE(render.err.find("1 VIEWPORT (handle " + viewports[k] + ", numbered 1 as the layout's own viewport, "
+                                "handle " + viewports.front() + ", before it: the model is not shown through it), "),
                 std::string::npos)
           << render.err;
   }

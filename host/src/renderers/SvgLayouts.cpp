@@ -181,6 +181,12 @@ bool showsItsOwnSheet(const AcDbViewport& viewport) {
   return true;
 }
 
+std::string handleText(const AcDbObject& object) {
+  char handle[17];
+  object.objectId().handle().getIntoAsciiBuffer(handle);
+  return handle;
+}
+
 // A layout's own viewport, the sheet, and the notice that says how it was found where its
 // number did not tell (empty where it did).
 struct SheetViewport {
@@ -209,9 +215,7 @@ SheetViewport sheetViewport(const std::vector<const AcDbViewport*>& viewports) {
     how = found == viewports.front() && std::none_of(viewports.begin(), viewports.end(), statusOne)
               ? "as the first in its drawing order, none having status 1"
               : "as the first in its drawing order to show the sheet in place, none of those having status 1";
-  char handle[17];
-  found->objectId().handle().getIntoAsciiBuffer(handle);
-  return {found, std::string("VIEWPORT (handle ") + handle + ", numbered " + std::to_string(found->number()) +
+  return {found, "VIEWPORT (handle " + handleText(*found) + ", numbered " + std::to_string(found->number()) +
                      ", taken for the layout's own viewport " + how + ": the sheet, not a view of the model)"};
 }
 
@@ -323,8 +327,17 @@ bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) 
       sheet.notice.empty() ? nullptr : dynamic_cast<AcDbViewport*>(sheet.viewport->objectId().hostObject()));
   std::vector<const AcDbViewport*> shownThrough;
   for (const AcDbViewport* viewport : viewports) {
-    if (viewport == sheet.viewport || viewport->number() == 1) continue;  // a viewport numbered 1 shows no model
-    if (viewport->isOn() && viewport->width() > 0.0 && viewport->height() > 0.0) shownThrough.push_back(viewport);
+    if (viewport == sheet.viewport || !viewport->isOn() || !(viewport->width() > 0.0 && viewport->height() > 0.0))
+      continue;
+    // A viewport numbered 1 is the sheet and shows no model; beside the sheet, one more so
+    // numbered is named, not drawn as a view, as other readers leave it out too.
+    if (viewport->number() != 1)
+      shownThrough.push_back(viewport);
+    else
+      m_notDrawn.emplace(viewport->objectId(), "VIEWPORT (handle " + handleText(*viewport) +
+                                                   ", numbered 1 as the layout's own viewport, handle " +
+                                                   handleText(*sheet.viewport) +
+                                                   ", before it: the model is not shown through it)");
   }
   // Each viewport draws and counts only what can meet its view.
   host::svg::DrawnExtents extents;
