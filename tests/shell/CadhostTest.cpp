@@ -149,6 +149,30 @@ class CadhostTest : public ::testing::Test {
     return names;
   }
 
+  // The head of a script that makes drawings holding proxies as other programs write them:
+  // command(kind, data) and graphics(*commands) give proxy graphics in their binary form, and
+  // with_proxies(d, name, graphic) adds to d's model space an ACAD_PROXY_ENTITY a layer of the dict
+  // graphic, holding that layer's graphics, saves d as name and answers the file read back.
+  static constexpr const char* kProxyScript = R"(import struct, ezdxf
+def command(kind, data=b''):
+    return struct.pack('<ii', 8 + len(data), kind) + data
+def graphics(*commands):
+    body = b''.join(commands)
+    return struct.pack('<ii', 8 + len(body), len(commands)) + body
+def with_proxies(d, name, graphic):
+    for layer in graphic:
+        d.layers.add(layer)
+        d.modelspace().new_entity('ACAD_PROXY_ENTITY', {'layer': layer})
+    d.saveas(name)
+    text = open(name).read()
+    for layer, data in graphic.items():
+        at = text.index('  8\n%s\n' % layer, text.index('ACAD_PROXY_ENTITY\n')) + len('  8\n%s\n' % layer)
+        own = '100\nAcDbProxyEntity\n 90\n498\n 91\n499\n 92\n%d\n310\n%s\n 93\n0\n 95\n0\n 70\n0\n' % (len(data), data.hex().upper())
+        text = text[:at] + own + text[at:]
+    open(name, 'w').write(text)
+    return ezdxf.readfile(name)
+)";
+
   // Runs a Python script with ezdxf in the test's folder; false when ezdxf is not installed.
   bool runEzdxf(const std::string& name, const std::string& script, const std::string& arguments = "") const {
     std::ofstream(m_folder / name) << script;
@@ -716,32 +740,15 @@ d.saveas('held.dxf')
 // the header fill lands where the matrix puts it (ezdxf decodes it there too), and a proxy whose
 // matrix is never popped shows nothing of what it governs and is named, with its handle.
 TEST_F(CadhostTest, AProxyDrawsWhatItsPushedMatrixGovernsWhereTheMatrixPutsIt) {
-  const std::string make = R"(import struct, ezdxf
-from ezdxf.proxygraphic import ProxyGraphic
-def command(kind, data=b''):
-    return struct.pack('<ii', 8 + len(data), kind) + data
-def graphics(*commands):
-    body = b''.join(commands)
-    return struct.pack('<ii', 8 + len(body), len(commands)) + body
+  const std::string make = std::string(kProxyScript) + R"(from ezdxf.proxygraphic import ProxyGraphic
 move = command(29, struct.pack('<16d', 1, 0, 0, 800, 0, 1, 0, -360, 0, 0, 1, 0, 0, 0, 0, 1))
 fill = command(7, struct.pack('<i12d', 4, 0, 0, 0, 90, 0, 0, 90, -8, 0, 0, -8, 0))
 graphic = {'Table': graphics(command(14, struct.pack('<i', 5)), move, command(20, struct.pack('<i', 1)), fill,
                              command(31)),
            'Damaged': graphics(command(14, struct.pack('<i', 3)), move, fill)}
 d = ezdxf.new('R2010')
-m = d.modelspace()
-m.add_line((0, 0), (10, 0))
-for layer in graphic:
-    d.layers.add(layer)
-    m.new_entity('ACAD_PROXY_ENTITY', {'layer': layer})
-d.saveas('table.dxf')
-text = open('table.dxf').read()
-for layer, data in graphic.items():
-    at = text.index('  8\n%s\n' % layer, text.index('ACAD_PROXY_ENTITY\n')) + len('  8\n%s\n' % layer)
-    own = '100\nAcDbProxyEntity\n 90\n498\n 91\n499\n 92\n%d\n310\n%s\n 93\n0\n 95\n0\n 70\n0\n' % (len(data), data.hex().upper())
-    text = text[:at] + own + text[at:]
-open('table.dxf', 'w').write(text)
-d = ezdxf.readfile('table.dxf')
+d.modelspace().add_line((0, 0), (10, 0))
+d = with_proxies(d, 'table.dxf', graphic)
 table = d.modelspace().query('ACAD_PROXY_ENTITY[layer=="Table"]')[0]
 header = list(ProxyGraphic(table.proxy_graphic, d).virtual_entities())[0]  # a filled polygon: a hatch
 assert [tuple(v)[:2] for v in header.paths[0].vertices] == [(800, -360), (890, -360), (890, -368), (800, -368)]
@@ -762,6 +769,53 @@ print(d.modelspace().query('ACAD_PROXY_ENTITY[layer=="Damaged"]')[0].dxf.handle)
                             ": what its proxy graphics draw under a matrix pushed and never popped), kept unchanged"),
             std::string::npos)
       << damaged << "\n" << render.err;
+}
+
+// A multileader's arrowhead as another program leaves it in proxy graphics: true black, filled,
+// then the leader line in the same colour. The fill takes the colour rule its line takes: white
+// on the dark model picture, black on a light ground (a wipeout's mask alone takes the ground).
+TEST_F(CadhostTest, AProxyFillInTheGroundsColourShowsAsItsLineDoes) {
+  const std::string make = std::string(kProxyScript) + R"(from ezdxf.proxygraphic import ProxyGraphic
+arrow = graphics(command(22, struct.pack('<I', 0xC2000000)), command(20, struct.pack('<i', 1)),
+                 command(7, struct.pack('<i9d', 3, 0, 0, 0, 4, 1, 0, 4, -1, 0)),
+                 command(6, struct.pack('<i6d', 2, 4, 0, 0, 20, 0, 0)))
+d = with_proxies(ezdxf.new('R2010'), 'arrow.dxf', {'Leader': arrow})
+head, line = ProxyGraphic(d.modelspace().query('ACAD_PROXY_ENTITY')[0].proxy_graphic, d).virtual_entities()
+assert head.dxftype() == 'HATCH' and head.dxf.true_color == 0 and line.dxf.true_color == 0
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  for (const auto& [background, shown] : {std::pair{"", "#ffffff"}, std::pair{" --background light", "#000000"}}) {
+    const Result render = cadhost(std::string("render arrow.dxf -o arrow.svg") + background);
+    EXPECT_EQ(render.status, 0) << render.err;
+    const std::string svg = readFile(m_folder / "arrow.svg");
+    EXPECT_NE(svg.find(std::string("<path d=\"M0,0l4,-1 0,2z\" stroke=\"") + shown + "\" class=\"lw25\" fill=\"" +
+                       shown + "\"/>"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find(std::string("<path d=\"M4,0l16,0\" stroke=\"") + shown + "\""), std::string::npos) << svg;
+  }
+}
+
+// A proxy whose colour command holds no number: the colour before it stays (green, not the
+// ByBlock a number 0 would give), and render names the proxy by its handle and the damage as it
+// names a damaged primitive, with the same exit status: the picture is made.
+TEST_F(CadhostTest, AProxyTraitWhoseDataDoesNotReadIsLeftOutAndNamed) {
+  const std::string make = std::string(kProxyScript) + R"(
+line = command(6, struct.pack('<i6d', 2, 0, 0, 0, 10, 5, 0))
+d = with_proxies(ezdxf.new('R2010'), 'short.dxf', {'Short': graphics(command(14, struct.pack('<i', 3)), command(14),
+                                                                     line)})
+print(d.modelspace().query('ACAD_PROXY_ENTITY')[0].dxf.handle)
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  const std::string printed = readFile(m_folder / "stdout");
+  const std::string handle = printed.substr(0, printed.find('\n'));
+  const Result render = cadhost("render short.dxf -o short.svg");
+  EXPECT_EQ(render.status, 0) << render.err;
+  EXPECT_NE(readFile(m_folder / "short.svg").find("<path d=\"M0,0l10,-5\" stroke=\"#00ff00\""), std::string::npos);
+  EXPECT_NE(render.err.find("notice: layout Model: not drawn: 1 ACAD_PROXY_ENTITY (handle " + handle +
+                            ": what its proxy graphics hold in damaged commands (colours)), kept unchanged"),
+            std::string::npos)
+      << handle << "\n" << render.err;
 }
 
 // A plan of a newer file (R2013), whose proxies give their graphics' size in 160: a table's grid

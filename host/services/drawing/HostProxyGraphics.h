@@ -107,10 +107,10 @@ HOST_API bool hostIsCustomEntity(const AcDbEntity* entity);
 // as a text. What lies between a pushed matrix and its pop is drawn through the matrix, composed
 // with those pushed before it, as a block's content is; a matrix that cannot be applied
 // (damaged, not invertible, with perspective, of the other form, or never popped) leaves what it
-// governs undrawn. A fill is drawn as a mask (HostDrawTraits::masks). Commands of other kinds
-// (clips, TEXT2, lightweight polylines, elliptic arcs ...) are skipped by their size; a command
-// whose data does not read is skipped, and a damaged command (of a size that cannot be) ends
-// the drawing there, as the header's count of commands does. hostProxyGraphicsLeftOut names
+// governs undrawn. Commands of other kinds (clips, TEXT2, lightweight polylines, elliptic
+// arcs ...) are skipped by their size; a command whose data does not read is skipped (one that
+// sets a trait leaves the trait as it was), and a damaged command (of a size that cannot be)
+// ends the drawing there, as the header's count of commands does. hostProxyGraphicsLeftOut names
 // what is left undrawn so. False when the graphics hold no commands or their header is damaged.
 HOST_API bool hostDrawProxyGraphics(const std::vector<std::uint8_t>& graphics, AcGiWorldDraw* draw,
                                     AcDbDatabase* db);

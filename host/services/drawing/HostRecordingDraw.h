@@ -64,9 +64,6 @@ struct HostDrawTraits {
   double lineTypeScale = 1.0;
   double thickness = 0.0;
   Adesk::Int32 selectionMarker = 0;
-  // A fill of proxy graphics: its own true colour, where that is the picture's ground, draws in
-  // it, as the mask it is, not in the colour that stands out from the ground.
-  bool masks = false;
   // A wipeout's mask: drawn in the picture's ground colour, whatever colour its graphics give
   // (R13 and R14 files give the black of a dark ground, which a light sheet is not).
   bool ground = false;

@@ -126,25 +126,32 @@ void setTrueColor(AcGiSubEntityTraits& traits, std::uint32_t raw) {
   }
 }
 
-// Sets a trait; false for a command that is not one.
-bool applyTrait(Command type, CommandReader& in, AcGiSubEntityTraits& traits, AcDbDatabase* db, bool& fill) {
+// Reads a trait and sets it (a fill on fill, for the primitive after it), or only reads it
+// without traits; false when its data does not read, and the trait stays as it was.
+bool applyTrait(Command type, CommandReader& in, AcGiSubEntityTraits* traits, AcDbDatabase* db, bool& fill) {
+  const bool real = type == Command::kLinetypeScale || type == Command::kThickness;
+  const std::int32_t number = real ? 0 : in.int32();
+  const double value = real ? in.real() : 0.0;
+  if (!in.ok()) return false;
+  if (type == Command::kFill) fill = number != 0;
+  if (traits == nullptr) return true;
   switch (type) {
-    case Command::kColor: traits.setColor(static_cast<Adesk::UInt16>(in.int32())); return true;
-    case Command::kTrueColor: setTrueColor(traits, static_cast<std::uint32_t>(in.int32())); return true;
+    case Command::kColor: traits->setColor(static_cast<Adesk::UInt16>(number)); break;
+    case Command::kTrueColor: setTrueColor(*traits, static_cast<std::uint32_t>(number)); break;
     case Command::kLayer:
-      if (AcDbObjectId id = recordAt(db, db ? db->layerTableId() : AcDbObjectId::kNull, in.int32()); !id.isNull())
-        traits.setLayer(id);
-      return true;
+      if (AcDbObjectId id = recordAt(db, db ? db->layerTableId() : AcDbObjectId::kNull, number); !id.isNull())
+        traits->setLayer(id);
+      break;
     case Command::kLinetype:
-      if (AcDbObjectId id = linetypeAt(db, in.int32()); !id.isNull()) traits.setLineType(id);
-      return true;
-    case Command::kMarker: traits.setSelectionMarker(in.int32()); return true;
-    case Command::kFill: fill = in.int32() != 0; return true;
-    case Command::kLineweight: traits.setLineWeight(static_cast<AcDb::LineWeight>(in.int32())); return true;
-    case Command::kLinetypeScale: traits.setLineTypeScale(in.real()); return true;
-    case Command::kThickness: traits.setThickness(in.real()); return true;
-    default: return false;
+      if (AcDbObjectId id = linetypeAt(db, number); !id.isNull()) traits->setLineType(id);
+      break;
+    case Command::kMarker: traits->setSelectionMarker(number); break;
+    case Command::kLineweight: traits->setLineWeight(static_cast<AcDb::LineWeight>(number)); break;
+    case Command::kLinetypeScale: traits->setLineTypeScale(value); break;
+    case Command::kThickness: traits->setThickness(value); break;
+    default: break;
   }
+  return true;
 }
 
 // Reads a primitive and draws it on g, or only reads it without one; false when its data does
@@ -270,19 +277,27 @@ const char* primitiveName(Command type) {
 
 bool drawable(Command type) { return primitiveName(type) != nullptr; }
 
-// The commands that draw nothing of themselves: what they set, or bounds.
+// What a trait is called where its commands are named; null for a command that sets none.
+const char* traitName(Command type) {
+  switch (type) {
+    case Command::kColor: return "colours";
+    case Command::kTrueColor: return "true colours";
+    case Command::kLayer: return "layers";
+    case Command::kLinetype: return "linetypes";
+    case Command::kMarker: return "markers";
+    case Command::kFill: return "fills";
+    case Command::kLineweight: return "lineweights";
+    case Command::kLinetypeScale: return "linetype scales";
+    case Command::kThickness: return "thicknesses";
+    default: return nullptr;
+  }
+}
+
+// The commands besides traits that draw nothing of themselves: bounds, and what this reader
+// passes by.
 bool drawsNothing(Command type) {
   switch (type) {
     case Command::kExtents:
-    case Command::kColor:
-    case Command::kLayer:
-    case Command::kLinetype:
-    case Command::kMarker:
-    case Command::kFill:
-    case Command::kTrueColor:
-    case Command::kLineweight:
-    case Command::kLinetypeScale:
-    case Command::kThickness:
     case Command::kPlotStyleName:
     case Command::kPopClip:
     case Command::kPushMatrix:
@@ -399,8 +414,9 @@ class Walk {
         push(entry);
       } else if (type == Command::kPopMatrix) {
         pop();
-      } else if (m_draw != nullptr && applyTrait(type, in, m_draw->subEntityTraits(), m_db, fill)) {
-        // traits hold after a pop, as the host's do
+      } else if (const char* trait = traitName(type)) {
+        // Traits hold after a pop, as the host's do, so they are set under a matrix left out too.
+        if (!applyTrait(type, in, m_draw ? &m_draw->subEntityTraits() : nullptr, m_db, fill)) note(m_damaged, trait);
       } else if (!drawable(type)) {
         if (!drawsNothing(type)) note(m_commands, notDrawnName(type));
       } else if (m_leftOutBy != nullptr) {
@@ -443,16 +459,11 @@ class Walk {
   bool draw(Command type, CommandReader& in, bool& fill) {
     if (m_draw == nullptr) return drawPrimitive(type, in, nullptr);
     AcGiSubEntityTraits& traits = m_draw->subEntityTraits();
-    auto* recording = dynamic_cast<HostRecordingTraits*>(&traits);
-    if (fillable(type)) {
-      traits.setFillType(fill ? kAcGiFillAlways : kAcGiFillNever);
-      if (recording != nullptr) recording->values.masks = fill;
-    }
+    if (fillable(type)) traits.setFillType(fill ? kAcGiFillAlways : kAcGiFillNever);
     const bool read = drawPrimitive(type, in, &m_draw->geometry());
     // The fill holds for the one primitive after it.
     if (fillable(type) && fill) {
       traits.setFillType(kAcGiFillNever);
-      if (recording != nullptr) recording->values.masks = false;
       fill = false;
     }
     return read;
@@ -475,7 +486,7 @@ class Walk {
   const char* m_leftOutBy = nullptr;  // why what is drawn now is left out
   // What is left out, each reason once, in the order met.
   std::vector<std::string> m_underMatrix, m_damage, m_commands;
-  std::vector<std::string> m_damaged;  // the kinds of primitives whose data did not read
+  std::vector<std::string> m_damaged;  // the kinds of primitives and traits whose data did not read
 };
 
 }  // namespace

@@ -521,7 +521,8 @@ Adesk::Boolean hostDrawEntity(AcDbEntity* entity, HostRecordingWorldDraw& worldD
     // A wipeout's fill hides what lies beneath: it takes the ground's colour, not the one its
     // graphics recorded for the ground of the program that wrote them.
     if (std::strcmp(proxy->originalDxfName(), "WIPEOUT") == 0)
-      worldDraw.recording().changeFrom(from, [](HostDrawRecord& r) { r.traits.ground = r.traits.masks; });
+      worldDraw.recording().changeFrom(
+          from, [](HostDrawRecord& r) { r.traits.ground = r.traits.fillType == kAcGiFillAlways; });
     worldDraw.drawContext.currentDrawable = nullptr;
     return Adesk::kTrue;
   }

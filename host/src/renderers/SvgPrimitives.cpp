@@ -42,23 +42,21 @@ bool arcThrough(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c
 }
 
 // A true colour as it is, but the picture's ground colour, which would not show: that one draws
-// in the colour that stands out from it, as colour 7 does, unless it masks (a fill of proxy
-// graphics in that colour, not one its layer gives).
-std::string trueColorOn(Adesk::UInt32 rgb, bool dark, bool masks) {
+// in the colour that stands out from it, as colour 7 does.
+std::string trueColorOn(Adesk::UInt32 rgb, bool dark) {
   const std::string color = rgbColor(rgb);
-  return color == backgroundColor(dark) && !masks ? indexColor(7, dark) : color;
+  return color == backgroundColor(dark) ? indexColor(7, dark) : color;
 }
 
 std::string colorOf(const HostDrawRecord& r, const AcDbLayerTableRecord* layer, bool dark) {
   if (r.traits.ground) return backgroundColor(dark);
   if (r.traits.trueColor.colorMethod() == AcCmEntityColor::kByColor) {
     const AcCmEntityColor& c = r.traits.trueColor;
-    return trueColorOn(Adesk::UInt32(c.red()) << 16 | Adesk::UInt32(c.green()) << 8 | c.blue(), dark,
-                       r.traits.masks);
+    return trueColorOn(Adesk::UInt32(c.red()) << 16 | Adesk::UInt32(c.green()) << 8 | c.blue(), dark);
   }
   int index = r.traits.color;
   if (index == AcCmColor::kByLayer && layer != nullptr && layer->color().isByColor())
-    return trueColorOn(layer->color().rgb(), dark, false);
+    return trueColorOn(layer->color().rgb(), dark);
   if (index == AcCmColor::kByLayer) index = layer ? layer->color().colorIndex() : 7;
   if (index == AcCmColor::kByBlock || index == AcCmColor::kByLayer) index = 7;
   return indexColor(index, dark);
@@ -376,7 +374,7 @@ void collectPiece(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d
     Adesk::UInt16 index = 0;
     AcCmEntityColor trueColor;
     const AcDbLayerTableRecord* layer = nullptr;
-    bool masks = false, ground = false;
+    bool ground = false;
     std::string text;
   } color;
   // Dash patterns are in the picture's units: LTSCALE, the entity's scale and (through a
@@ -464,11 +462,10 @@ void collectPiece(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d
 
     const int weight = lineWeightOf(r, layer);
     if (color.text.empty() || r.traits.color != color.index || !(r.traits.trueColor == color.trueColor) ||
-        layer != color.layer || r.traits.masks != color.masks || r.traits.ground != color.ground) {
+        layer != color.layer || r.traits.ground != color.ground) {
       color.index = r.traits.color;
       color.trueColor = r.traits.trueColor;
       color.layer = layer;
-      color.masks = r.traits.masks;
       color.ground = r.traits.ground;
       color.text = colorOf(r, layer, style.dark);
     }

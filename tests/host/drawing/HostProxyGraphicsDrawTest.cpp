@@ -98,19 +98,30 @@ class Stream {
   int m_count = 0;
 };
 
-// What was drawn, one primitive a line: its kind, a fill that masks, its points in the plan and
-// a text's message.
+// What was drawn, one primitive a line: its kind, whether filled, its points in the plan and a
+// text's message.
 std::string drawn(const std::vector<HostDrawRecord>& records) {
   std::ostringstream out;
   for (const HostDrawRecord& record : records) {
     out << (record.kind == HostDrawPrimitive::kPolygon ? "polygon"
             : record.kind == HostDrawPrimitive::kText  ? "text"
                                                        : "polyline");
-    if (record.traits.masks) out << " masking";
+    if (record.traits.fillType == kAcGiFillAlways) out << " filled";
     for (const AcGePoint3d& p : record.points) out << ' ' << std::round(p.x * 1e6) / 1e6 << ',' << std::round(p.y * 1e6) / 1e6;
     if (record.kind == HostDrawPrimitive::kText) out << ' ' << record.text;
     out << '\n';
   }
+  return out.str();
+}
+
+// The traits a primitive was drawn with, in words, to compare whole.
+std::string traitsOf(const HostDrawRecord& record) {
+  const HostDrawTraits& t = record.traits;
+  std::ostringstream out;
+  out << "colour " << t.color << ", true colour " << int(t.trueColor.colorMethod()) << ':' << int(t.trueColor.red())
+      << ',' << int(t.trueColor.green()) << ',' << int(t.trueColor.blue()) << ", layer " << t.layerId.asOldId()
+      << ", linetype " << t.lineTypeId.asOldId() << ", marker " << t.selectionMarker << ", fill " << t.fillType
+      << ", lineweight " << t.lineWeight << ", linetype scale " << t.lineTypeScale << ", thickness " << t.thickness;
   return out.str();
 }
 
@@ -286,6 +297,13 @@ TEST(HostProxyGraphicsDraw, EveryCommandIsDrawnOrNamedWithWhy) {
          return b;
        }(),
        "polyline 0,0 1,1\n", "in damaged commands (polylines)", ""},
+      {"a colour without its number before a polyline whose points end early",
+       [] {
+         std::vector<std::uint8_t> b = Stream().polyline({0, 0, 1, 1}).command(14).polyline({2, 2, 3, 3}).bytes();
+         b[8 + 60 + 8 + 8] = 3;  // the second polyline counts three points
+         return b;
+       }(),
+       "polyline 0,0 1,1\n", "in damaged commands (colours, polylines)", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -299,10 +317,47 @@ TEST(HostProxyGraphicsDraw, EveryCommandIsDrawnOrNamedWithWhy) {
   }
 }
 
-// A fill masks, whatever its colour: it is drawn so that a true colour that is the picture's
-// ground stays it (a wipeout's black as R13 files write it), and it holds for the one primitive
-// after it, as the fill does.
-TEST(HostProxyGraphicsDraw, AFillMasksForThePrimitiveAfterIt) {
+// A trait whose data does not read is left out and named by its kind: the one set before it stays
+// in force, not the 0 an unread number would give. Layers and linetypes are numbered as in
+// LinetypesAreNumberedWithoutByBlockAndByLayer.
+TEST(HostProxyGraphicsDraw, ATraitWhoseDataDoesNotReadLeavesTheOneBeforeIt) {
+  AcDbDatabase db;
+  testsupport::addSymbolTableRecord<AcDbLayerTable, AcDbLayerTableRecord>(&db, "A");
+  testsupport::addSymbolTableRecord<AcDbLinetypeTable, AcDbLinetypeTableRecord>(&db, "DASHED");
+  const struct {
+    std::int32_t type;
+    std::vector<std::uint8_t> value, cutShort;
+    const char* kind;
+  } cases[] = {
+      {14, Stream::word(3), {}, "colours"},
+      {22, Stream::word(0xC2FF0000), {0, 0}, "true colours"},
+      {16, Stream::word(1), {}, "layers"},
+      {18, Stream::word(1), {}, "linetypes"},
+      {19, Stream::word(5), {}, "markers"},
+      {20, Stream::word(1), {}, "fills"},
+      {23, Stream::word(50), {}, "lineweights"},
+      {24, Stream::reals({2}), Stream::word(0), "linetype scales"},
+      {25, Stream::reals({3}), Stream::word(0), "thicknesses"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::vector<std::uint8_t> set = Stream().command(c.type, c.value).polygon({0, 0, 1, 0, 1, 1}).bytes();
+    const std::vector<std::uint8_t> damaged =
+        Stream().command(c.type, c.value).command(c.type, c.cutShort).polygon({0, 0, 1, 0, 1, 1}).bytes();
+    HostRecordingWorldDraw setDraw, damagedDraw;
+    ASSERT_TRUE(hostDrawProxyGraphics(set, &setDraw, &db));
+    ASSERT_TRUE(hostDrawProxyGraphics(damaged, &damagedDraw, &db));
+    ASSERT_EQ(setDraw.records().size(), 1u);
+    ASSERT_EQ(damagedDraw.records().size(), 1u);
+    EXPECT_NE(traitsOf(setDraw.records()[0]), traitsOf(HostDrawRecord{}));
+    EXPECT_EQ(traitsOf(damagedDraw.records()[0]), traitsOf(setDraw.records()[0]));
+    EXPECT_EQ(hostProxyGraphicsLeftOut(set).damage, "");
+    EXPECT_EQ(hostProxyGraphicsLeftOut(damaged).damage, std::string("in damaged commands (") + c.kind + ")");
+  }
+}
+
+// A fill holds for the one primitive after it; the colour stays for what follows.
+TEST(HostProxyGraphicsDraw, AFillHoldsForThePrimitiveAfterIt) {
   const Stream wipeout = Stream()
                              .trueColor(0xC2000000)
                              .fill(true)
@@ -310,7 +365,7 @@ TEST(HostProxyGraphicsDraw, AFillMasksForThePrimitiveAfterIt) {
                              .polyline({0, 0, 10, 0, 10, 5, 0, 5, 0, 0});
   HostRecordingWorldDraw draw;
   ASSERT_TRUE(hostDrawProxyGraphics(wipeout.bytes(), &draw, nullptr));
-  EXPECT_EQ(drawn(draw.records()), "polygon masking 0,0 10,0 10,5 0,5\npolyline 0,0 10,0 10,5 0,5 0,0\n");
+  EXPECT_EQ(drawn(draw.records()), "polygon filled 0,0 10,0 10,5 0,5\npolyline 0,0 10,0 10,5 0,5 0,0\n");
   ASSERT_EQ(draw.records().size(), 2u);
   EXPECT_EQ(draw.records()[0].traits.fillType, kAcGiFillAlways);
   EXPECT_TRUE(draw.records()[1].traits.trueColor == AcCmEntityColor(0, 0, 0));
