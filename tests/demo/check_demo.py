@@ -81,6 +81,9 @@ Usage: check_demo.py EXAMPLES OUT
 - the cross-slope band sample holds a band with more than a hundred points on a side; its
   proxy graphics and the model-space picture draw each side's line through all its points and
   its station table (a station text per left point), its name and the side labels.
+- every sample: every arc through three points in the XY plane of its proxy graphics (as the
+  bundled file holds them), as the independent reader builds it, runs from one end to the other
+  through the middle point, as the pictures draw it.
 - every sample: on each layer that only custom entities draw lines on, their proxy graphics, with
   the linetypes numbered as other programs number them, draw as many dashed lines as the
   model-space picture.
@@ -89,6 +92,7 @@ import glob
 import math
 import os
 import re
+import struct
 import sys
 import xml.etree.ElementTree as ElementTree
 
@@ -1253,6 +1257,44 @@ def check_dashed_lines(name, doc, picture):
                  f'the picture {shown.get(layer, 0)}')
 
 
+def three_point_arcs(data):
+    """Each arc through three points (command 5) of proxy graphics: the command alone as a stream
+    of its own, and its points as it holds them."""
+    at = 8
+    while at + 8 <= len(data):
+        size, kind = struct.unpack_from('<2L', data, at)
+        if size < 8:
+            return
+        if kind == 5 and size >= 84 and at + size <= len(data):
+            command = data[at:at + size]
+            points = [Vec3(struct.unpack_from('<3d', command, 8 + 24 * i)) for i in range(3)]
+            yield struct.pack('<2L', 8 + size, 1) + command, points
+        at += size
+
+
+def check_three_point_arcs(name, doc):
+    """Every arc through three points in the XY plane, as the independent reader builds it, runs
+    from one end to the other through the middle point, as our pictures draw it (that reader
+    builds it counter-clockwise from the first point to the third, whatever the middle one)."""
+    for block in doc.blocks:
+        for entity in block:
+            for stream, (a, b, c) in three_point_arcs(getattr(entity, 'proxy_graphic', None) or b''):
+                collinear = abs((b - a).cross(c - b).z) <= 1e-12 * max((b - a).magnitude_square, (c - b).magnitude_square)
+                if collinear or not a.z == b.z == c.z:
+                    continue
+                arc = next(iter(ProxyGraphic(stream, doc).virtual_entities()))
+                tolerance = 1e-6 * max(1.0, arc.dxf.radius)
+                start, end = Vec2(arc.start_point), Vec2(arc.end_point)
+                ends = {start.isclose(Vec2(a), abs_tol=tolerance) and end.isclose(Vec2(c), abs_tol=tolerance),
+                        start.isclose(Vec2(c), abs_tol=tolerance) and end.isclose(Vec2(a), abs_tol=tolerance)}
+                span = (arc.dxf.end_angle - arc.dxf.start_angle) % 360
+                middle = ((Vec2(b) - Vec2(arc.dxf.center)).angle_deg - arc.dxf.start_angle) % 360
+                if True not in ends or middle > span:
+                    fail(f'{name}: the arc of {entity.dxftype()} {entity.dxf.handle} from {a} over {b} to {c} '
+                         f'is built by the independent reader from {start} to {end} '
+                         f'({arc.dxf.start_angle:g} to {arc.dxf.end_angle:g} degrees)')
+
+
 def viewport_groups(layout, picture):
     """(twist in degrees, SVG group) of each viewport of the layout's picture: a viewport is
     found by the top-left corner of its clip rectangle."""
@@ -1995,6 +2037,7 @@ for source in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
     if not with_graphics and any(e.dxftype() not in INVISIBLE for e in custom_entities(doc)):
         fail(f'{name}: no custom entity carries proxy graphics')
     original = ezdxf.readfile(source)
+    check_three_point_arcs(name, original)
     legends = expected_legends(original)
     written = {os.path.basename(p) for p in glob.glob(os.path.join(folder, 'legend-*.svg'))}
     if written != set(legends):

@@ -1,6 +1,7 @@
 #include "HostProxyGraphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "AcDbEntity.h"
 #include "AcDbProxyObject.h"
 #include "AcDbSymbolTable.h"
+#include "AcGeCircArc3d.h"
 #include "AcRxClass.h"
 #include "HostBuiltinClasses.h"
 
@@ -177,6 +179,14 @@ bool extentsOf(const std::vector<HostDrawRecord>& records, AcGePoint3d& low, AcG
   return any;
 }
 
+// Whether the arc through the three points lies in a plane parallel to XY (its normal off the Z
+// axis by a billionth at most) and runs clockwise seen from +Z; collinear points make no arc.
+bool clockwiseInPlan(const AcGePoint3d& start, const AcGePoint3d& middle, const AcGePoint3d& end) {
+  const AcGeCircArc3d arc(start, middle, end);
+  const AcGeVector3d normal = arc.normal();
+  return arc.radius() > 0.0 && normal.z < 0.0 && std::hypot(normal.x, normal.y) <= 1e-9;
+}
+
 void writePrimitive(GraphicsWriter& out, const HostDrawRecord& r) {
   switch (r.kind) {
     case HostDrawPrimitive::kCircle:
@@ -195,12 +205,17 @@ void writePrimitive(GraphicsWriter& out, const HostDrawRecord& r) {
       out.point(r.points[0]), out.real(r.radius), out.vector(r.normal), out.vector(r.direction);
       out.real(r.sweepAngle), out.int32(r.arcType);
       break;
-    case HostDrawPrimitive::kCircularArcThreePoints:
+    case HostDrawPrimitive::kCircularArcThreePoints: {
       if (r.points.size() < 3) return;
+      // Readers that build the arc counter-clockwise from the first point to the third, whatever
+      // the middle one (ezdxf and the viewers on it), draw a clockwise one as the rest of its
+      // circle: it goes out from its end, the same arc.
+      const bool fromEnd = clockwiseInPlan(r.points[0], r.points[1], r.points[2]);
       out.begin(Command::kCircularArcThreePoints);
-      for (int i = 0; i < 3; ++i) out.point(r.points[i]);
+      out.point(r.points[fromEnd ? 2 : 0]), out.point(r.points[1]), out.point(r.points[fromEnd ? 0 : 2]);
       out.int32(r.arcType);
       break;
+    }
     case HostDrawPrimitive::kPolyline:
     case HostDrawPrimitive::kWorldLine:
       out.begin(Command::kPolyline);

@@ -170,6 +170,55 @@ TEST(ProxyGraphics, CommandsAreLaidOutAsReadersDecodeThem) {
   EXPECT_TRUE(hostEncodeProxyGraphics({}, nullptr).empty());
 }
 
+// Readers that build a three-point arc counter-clockwise from its first point to its third get
+// a clockwise arc in the XY plane from its end; every other one goes out as recorded.
+TEST(ProxyGraphics, ClockwiseArcsInPlanAreWrittenFromTheirEnd) {
+  struct Case {
+    const char* what;
+    HostDrawPrimitive kind;
+    AcGiArcType arcType;
+    std::vector<AcGePoint3d> points;
+    bool fromEnd;
+  };
+  const AcGePoint3d crest[3] = {{200, 40, 0}, {300, 50, 0}, {400, 40, 0}};
+  const std::vector<Case> cases = {
+      {"crest, clockwise", HostDrawPrimitive::kCircularArcThreePoints, kAcGiArcSimple,
+       {crest[0], crest[1], crest[2]}, true},
+      {"sag, counter-clockwise", HostDrawPrimitive::kCircularArcThreePoints, kAcGiArcSimple,
+       {{500, 20, 0}, {600, 10, 0}, {700, 20, 0}}, false},
+      {"clockwise sector above the XY plane", HostDrawPrimitive::kCircularArcThreePoints, kAcGiArcSector,
+       {{0, 1, 5}, {1, 0, 5}, {0, -1, 5}}, true},
+      {"clockwise chord, its ends past a half turn", HostDrawPrimitive::kCircularArcThreePoints, kAcGiArcChord,
+       {{1, 0, 0}, {0, -1, 0}, {0, 1, 0}}, true},
+      {"tilted plane", HostDrawPrimitive::kCircularArcThreePoints, kAcGiArcSimple,
+       {{0, 0, 0}, {1, 1, 1}, {2, 0, 0}}, false},
+      {"collinear", HostDrawPrimitive::kCircularArcThreePoints, kAcGiArcSimple,
+       {{0, 0, 0}, {3, 0, 0}, {1, 0, 0}}, false},
+      {"clockwise circle", HostDrawPrimitive::kCircleThreePoints, kAcGiArcSimple,
+       {crest[0], crest[1], crest[2]}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostDrawRecord record;
+    record.kind = c.kind;
+    record.arcType = c.arcType;
+    record.points = c.points;
+    const std::vector<std::uint8_t> bytes = hostEncodeProxyGraphics({record}, nullptr);
+    const bool arc = c.kind == HostDrawPrimitive::kCircularArcThreePoints;
+    const std::vector<std::size_t> found = commandsOf(
+        bytes, arc ? HostProxyGraphicsCommand::kCircularArcThreePoints : HostProxyGraphicsCommand::kCircleThreePoints);
+    ASSERT_EQ(found.size(), 1u);
+    const std::size_t at = found[0] + 8;
+    const int order[3] = {c.fromEnd ? 2 : 0, 1, c.fromEnd ? 0 : 2};
+    for (int i = 0; i < 3; ++i) {
+      const AcGePoint3d& p = c.points[static_cast<std::size_t>(order[i])];
+      const double expected[3] = {p.x, p.y, p.z};
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(doubleAt(bytes, at + 24 * i + 8 * k), expected[k]) << "point " << i;
+    }
+    if (arc) EXPECT_EQ(int32At(bytes, at + 72), c.arcType);
+  }
+}
+
 TEST(ProxyGraphics, CustomEntitiesAreRecordedUnlessSwitchedOff) {
   Drawing d = drawing();
   const auto* custom = AcDbEntity::cast(d.customId.hostObject());
