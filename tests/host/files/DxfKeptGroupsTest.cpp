@@ -39,6 +39,16 @@ std::string replacedFirst(const std::string& text, const std::string& from, cons
   return at == std::string::npos ? text : text.substr(0, at) + to + text.substr(at + from.size());
 }
 
+// The drawing written to the native format and read back; null where either fails.
+std::unique_ptr<AcDbDatabase> throughNative(AcDbDatabase& db) {
+  std::string bytes, error;
+  EXPECT_TRUE(writeNativeBuffer(db, bytes, error)) << error;
+  HostReadReport report;
+  auto back = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
+  EXPECT_TRUE(report.ok()) << report.text();
+  return back;
+}
+
 void insertAfter(std::string& text, const std::string& anchor, const std::string& groups) {
   const std::size_t at = text.find(anchor);
   ASSERT_NE(at, std::string::npos) << anchor;
@@ -196,10 +206,7 @@ TEST(DxfKeptGroups, APaperValueTheLayoutCannotHoldGoesBackAsItCame) {
   text.replace(start, name - start, settings);
   auto drawing = read(text);
   ASSERT_NE(drawing, nullptr);
-  std::string bytes, error;
-  ASSERT_TRUE(writeNativeBuffer(*drawing, bytes, error)) << error;
-  HostReadReport report;
-  auto back = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
+  auto back = throughNative(*drawing);
   ASSERT_NE(back, nullptr);
   for (AcDbDatabase* sheet : {drawing.get(), back.get()}) {
     const auto* layout = AcDbLayout::cast(
