@@ -20,6 +20,7 @@ class AcDbEntity;
 class AcDbViewport;
 namespace host::svg {
 struct Bounds;
+struct Paper;
 class DrawnExtents;
 class ViewWindow;
 struct SpaceView;
@@ -278,6 +279,8 @@ class HOST_API SvgRenderer {
   void addSheet(host::svg::Bounds& bounds) const;
   // The document, and the box of what it draws; false with a message where it cannot be read back.
   bool document(std::string& svg, host::svg::Bounds& drawn, std::string& error) const;
+  // What the picture is drawn on: model space, or the sheet in its units.
+  host::svg::Paper paper() const;
   // False with a message where a picture of what is drawn in the box does not fit.
   bool fits(const host::svg::Bounds& drawn, std::string& error) const;
   // The document written, where it fits if checked.

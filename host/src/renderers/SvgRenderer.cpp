@@ -395,8 +395,10 @@ bool SvgRenderer::document(std::string& svg, std::string& error) const {
   return true;
 }
 
+Paper SvgRenderer::paper() const { return Paper{m_paperSpace, m_sheetInInches}; }
+
 bool SvgRenderer::fits(const Bounds& drawn, std::string& error) const {
-  if (fitsPicture(drawn, Paper{m_paperSpace, m_sheetInInches})) return true;
+  if (fitsPicture(drawn, paper())) return true;
   error = m_budgetOf + " spans more than a picture holds (its numbers would pass 3.4e38, the largest that viewers "
                        "compute with): not drawn";
   return false;
@@ -470,11 +472,10 @@ std::string SvgRenderer::sheetHead(const Converted& sheet, Bounds& drawn) const 
   }
   if (bounds.empty) addSheet(bounds);
   drawn = bounds;
-  const Paper paper{true, m_sheetInInches};
-  const ViewBox box = viewBoxOf(bounds, paper);
+  const ViewBox box = viewBoxOf(bounds, paper());
   LayerRuns crossing;
   collectUnbounded(sheet.sheetLines, box, style, crossing);
-  std::string svg = documentStart(box, paper, style.dark, style.weights);
+  std::string svg = documentStart(box, paper(), style.dark, style.weights);
   if (!defs.empty()) svg += "<defs>\n" + defs + "</defs>\n";
   return svg + crossing.svg();
 }
@@ -489,7 +490,7 @@ void SvgRenderer::addSheet(Bounds& bounds) const {
     bounds.add(sheet->centerPoint() + half);
     return;
   }
-  const double unitsPerMm = Paper{true, m_sheetInInches}.unitsPerMm();
+  const double unitsPerMm = paper().unitsPerMm();
   bounds.add(0.0, 0.0);
   bounds.add(297.0 * unitsPerMm, 210.0 * unitsPerMm);
 }
