@@ -60,7 +60,8 @@ Usage: check_demo.py EXAMPLES OUT
   1, on, the sheet in place at 1:1 with every view on it; its views follow, numbered and
   stacked (their status) 2, 3 ... in their order, the sheet's own status 1, and the independent
   reader's drawing add-on draws through each (those it draws at all: views from above), in the
-  re-saved DXF.
+  re-saved DXF; its page setup, as the independent reader takes it, is the sheet's paper: in
+  millimetres, of the sheet's size, its limits at the sheet's corners.
 - the road profile sample: its gradient draws, in its proxy graphics and in the model-space
   picture, the profile line (the grades and an arc for each of its crest and sag curves), the
   texts of both curves and the station table's stations and heights; its standard
@@ -1773,6 +1774,12 @@ def check_sheet_viewports(name, doc):
                     and Vec3(own.dxf.view_direction_vector).isclose((0, 0, 1)) and own.dxf.view_twist_angle == 0)
         if not in_place:
             fail(f'{where}: its own viewport does not show the sheet in place at 1:1')
+        setup = layout.dxf_layout.dxf
+        paper = (setup.plot_paper_units, setup.paper_width, setup.paper_height)
+        sheet = (1, own.dxf.width, own.dxf.height)
+        if paper != sheet or layout.get_paper_limits() != (centre - half, centre + half):
+            fail(f'{where}: its page setup states the paper {paper} with limits {layout.get_paper_limits()}, '
+                 f'not the sheet in millimetres {sheet[1:]} at {(centre - half, centre + half)}')
         numbers = [v.dxf.id for v in layout.query('VIEWPORT')]
         if numbers != list(range(1, len(numbers) + 1)):
             fail(f'{where}: the viewports are numbered {numbers} in their order, not 1, 2, 3 ...')

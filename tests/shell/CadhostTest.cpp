@@ -474,6 +474,55 @@ for name, hidden in (('nested', True), ('shown', False)):
   EXPECT_EQ(readFile(m_folder / "nested.svg"), readFile(m_folder / "shown.svg"));
 }
 
+// A sheet whose layout gives its paper in inches and a paper size (a Letter sheet as ezdxf
+// writes it: a frame 10.5 x 8, five lines 0.1 apart of lineweight 0.25 mm and a hairline) is
+// drawn in inches, straight from the DXF and through .cdw: 0.25 mm is 0.25 / 25.4 of a unit,
+// the hairline's 0.13 mm likewise, the least margin a millimetre, the size stated in inches, and
+// the sheet left blank A4. Without a paper size, or in millimetres or pixels, the sheet is in
+// millimetres as before.
+TEST_F(CadhostTest, ASheetIsDrawnInTheUnitsItsPaperIsGivenIn) {
+  const Result made = ezdxf(R"py(for name, units, width, height in (('inches', 0, 279.4, 215.9), ('unsized', 0, 0, 0),
+                                   ('millimetres', 1, 279.4, 215.9), ('pixels', 2, 279.4, 215.9)):
+    d = ezdxf.new('R2010')
+    sheet = d.layouts.get('Layout1')
+    setup = sheet.dxf_layout.dxf
+    setup.plot_paper_units, setup.paper_width, setup.paper_height = units, width, height
+    sheet.add_lwpolyline([(0, 0), (10.5, 0), (10.5, 8), (0, 8)], close=True, dxfattribs={'lineweight': 25})
+    for k in range(5):
+        sheet.add_line((1, 1 + 0.1 * k), (5, 1 + 0.1 * k), dxfattribs={'lineweight': 25})
+    sheet.add_line((1, 2), (5, 2), dxfattribs={'lineweight': 0})
+    d.saveas(name + '.dxf')
+    if name == 'inches':
+        for entity in list(sheet):
+            sheet.delete_entity(entity)
+        d.saveas('blank.dxf')
+)py");
+  if (made.status != 0) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed: " << made.err;
+  const struct {
+    const char* name;
+    const char* widths;  // the lineweight classes: the hairline's, then 0.25 mm
+    const char* size;
+  } cases[] = {
+      {"inches", ".lw13{stroke-width:0.00511811}.lw25{stroke-width:0.00984252}", "width=\"11.55in\" height=\"9.05in\""},
+      {"unsized", ".lw13{stroke-width:0.13}.lw25{stroke-width:0.25}", "width=\"12.5mm\" height=\"10mm\""},
+      {"millimetres", ".lw13{stroke-width:0.13}.lw25{stroke-width:0.25}", "width=\"12.5mm\" height=\"10mm\""},
+      {"pixels", ".lw13{stroke-width:0.13}.lw25{stroke-width:0.25}", "width=\"12.5mm\" height=\"10mm\""},
+      // A blank sheet without a viewport of its own is A4 landscape, 297 x 210 mm, with its margin.
+      {"blank", "", "width=\"12.8622in\" height=\"9.437008in\""},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.name;
+    ASSERT_EQ(cadhost("convert " + name + ".dxf " + name + ".cdw").status, 0) << name;
+    for (const std::string& file : {name + ".dxf", name + ".cdw"}) {
+      const Result run = cadhost("render " + file + " --layout Layout1 -o " + name + ".svg");
+      ASSERT_EQ(run.status, 0) << file << "\n" << run.err;
+      const std::string svg = readFile(m_folder / (name + ".svg"));
+      EXPECT_NE(svg.find(c.widths), std::string::npos) << file << "\n" << svg;
+      EXPECT_NE(svg.find(c.size), std::string::npos) << file << "\n" << svg;
+    }
+  }
+}
+
 // A drawing dxflib 3.26 wrote (lines, arcs, circles, texts, a polyline with vertices, an
 // ellipse, an insert of a paper-space block) reads and converts without damage.
 TEST_F(CadhostTest, ADxflibDrawingReadsAndConvertsWithNoticesOnly) {

@@ -162,6 +162,10 @@ std::unique_ptr<AcDbDatabase> richDrawing() {
   layout->setLayoutName("Sheet 2");
   layout->setTabOrder(2);
   layout->setBlockTableRecordId(sheetId);
+  // A tabloid sheet in inches, turned, its limits about the printable area's corner.
+  EXPECT_EQ(layout->hostSetPaper(AcDbLayout::kInches, 279.4, 431.8, AcDbLayout::k90degrees, AcGePoint2d(-0.25, -0.5),
+                                 AcGePoint2d(16.75, 10.5)),
+            Acad::eOk);
   AcDbDictionary* layouts = nullptr;
   EXPECT_EQ(acdbOpenObject(layouts, db->layoutDictionaryId(), AcDb::kForWrite), Acad::eOk);
   AcDbObjectId layoutId;

@@ -88,8 +88,13 @@ AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer, double width,
   const AcDbObjectId layoutId = manager ? manager->findLayoutNamed("Layout1", &db) : AcDbObjectId();
   check(!layoutId.isNull(), "finding Layout1");
   AcDbLayout* layout = nullptr;
-  if (acdbOpenObject(layout, layoutId, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
+  if (acdbOpenObject(layout, layoutId, AcDb::kForWrite) != Acad::eOk) return AcDbObjectId::kNull;
   const AcDbObjectId paperId = layout->getBlockTableRecordId();
+  // The page setup states the paper the sheet is drawn for, in millimetres and unturned (the
+  // paper's width is the sheet's), with the limits at the sheet's corners.
+  check(layout->hostSetPaper(AcDbLayout::kMillimeters, width, height, AcDbLayout::k0degrees, AcGePoint2d(0, 0),
+                             AcGePoint2d(width, height)) == Acad::eOk,
+        "stating the sheet's paper");
   layout->close();
   // The layout's own viewport, as a CAD host makes it when it first shows the layout: the whole
   // paper at 1:1, first in the layout's order, so that other programs take it for the sheet.

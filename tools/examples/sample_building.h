@@ -29,8 +29,8 @@ AcDbPolyline* polyline(const std::vector<AcGePoint2d>& points, bool closed,
                        const std::vector<double>& bulges = {});
 
 // The paper space of the layout "Layout1" with its own viewport (the paper at 1:1, first in its
-// order) and a landscape frame drawn on the layer, A3 (420 x 297) unless given; null (reported
-// as failed) when the drawing has no such layout.
+// order) and a landscape frame drawn on the layer, A3 (420 x 297) unless given, its page setup
+// stating that paper in millimetres; null (reported as failed) when the drawing has no such layout.
 AcDbObjectId framedSheet(AcDbDatabase& db, const char* frameLayer, double width = 420, double height = 297);
 
 // A viewport on the sheet `paperId` on the layer "VIEWPORTS": its centre and size in paper

@@ -2,12 +2,17 @@
 #include <string>
 
 #include "AcDbObject.h"
+#include "AcGePoint2d.h"
 
 // A layout: a tab of the drawing, kept in the "ACAD_LAYOUT" dictionary under its name and
-// tied to its block table record ("*Model_Space" for "Model").
+// tied to its block table record ("*Model_Space" for "Model"). Of its plot settings it holds
+// the paper: the unit its sheet is given in, the paper's size and turn, and its limits; the
+// defaults are the host's page setup (inches, no paper size, limits 12 x 9).
 class HOST_API AcDbLayout : public AcDbObject {
  public:
   HOST_RX_DECLARE_MEMBERS(AcDbLayout);
+  enum PlotPaperUnits { kInches = 0, kMillimeters = 1, kPixels = 2 };
+  enum PlotRotation { k0degrees = 0, k90degrees = 1, k180degrees = 2, k270degrees = 3 };
   AcDbLayout();
   ~AcDbLayout() override;
 
@@ -24,6 +29,23 @@ class HOST_API AcDbLayout : public AcDbObject {
   int getTabOrder() const { return m_tabOrder; }
   void setTabOrder(int order);
 
+  PlotPaperUnits plotPaperUnits() const { return m_paper.units; }
+  // Always in millimetres, whatever the paper units; 0 x 0 where none is given.
+  void getPlotPaperSize(double& width, double& height) const {
+    width = m_paper.width;
+    height = m_paper.height;
+  }
+  PlotRotation plotRotation() const { return m_paper.rotation; }
+  // In the sheet's units.
+  void getLimits(AcGePoint2d& limMin, AcGePoint2d& limMax) const {
+    limMin = m_paper.limMin;
+    limMax = m_paper.limMax;
+  }
+  // The host keeps no plot-settings validator: it states the paper of the layouts it sets up.
+  // eInvalidInput for a size or limit that is not finite.
+  Acad::ErrorStatus hostSetPaper(PlotPaperUnits units, double width, double height, PlotRotation rotation,
+                                 const AcGePoint2d& limMin, const AcGePoint2d& limMax);
+
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
@@ -33,4 +55,11 @@ class HOST_API AcDbLayout : public AcDbObject {
   std::string m_name;
   AcDbObjectId m_blockTableRecordId;
   int m_tabOrder = 0;
+  struct Paper {
+    PlotPaperUnits units = kInches;
+    double width = 0.0, height = 0.0;
+    PlotRotation rotation = k0degrees;
+    AcGePoint2d limMin{0.0, 0.0}, limMax{12.0, 9.0};
+  };
+  Paper m_paper;
 };

@@ -20,6 +20,7 @@ class AcDbEntity;
 class AcDbViewport;
 namespace host::svg {
 struct Bounds;
+struct Paper;
 class DrawnExtents;
 class ViewWindow;
 struct SpaceView;
@@ -57,7 +58,10 @@ struct SpaceView;
 //    (width="1200", height by the viewBox's aspect) and a stroke is as wide as the lineweight
 //    at 96 px per inch on that picture: lineweight in mm x 96 / 25.4 x viewBox width / 1200.
 //    A paper-space layout is a sheet in millimetres: width and height are the viewBox's in mm
-//    and a stroke's width in user units is the lineweight in mm (0.25 mm draws 0.25).
+//    and a stroke's width in user units is the lineweight in mm (0.25 mm draws 0.25). Where the
+//    layout's plot settings give its paper in inches and give a paper size, the sheet is in
+//    inches: width and height in "in", and a stroke's width the lineweight in inches (0.25 mm
+//    draws 0.25 / 25.4); its least margin is a millimetre likewise.
 //  - Open outlines are paths of a first point and relative steps ("M x,y l dx,dy ..."): the
 //    lines of one style that meet end to start (a polyline's segments, its bulges as "a" arc
 //    steps) are one outline, and consecutive outlines of one layer and style are the subpaths
@@ -275,6 +279,8 @@ class HOST_API SvgRenderer {
   void addSheet(host::svg::Bounds& bounds) const;
   // The document, and the box of what it draws; false with a message where it cannot be read back.
   bool document(std::string& svg, host::svg::Bounds& drawn, std::string& error) const;
+  // What the picture is drawn on: model space, or the sheet in its units.
+  host::svg::Paper paper() const;
   // False with a message where a picture of what is drawn in the box does not fit.
   bool fits(const host::svg::Bounds& drawn, std::string& error) const;
   // The document written, where it fits if checked.
@@ -289,6 +295,7 @@ class HOST_API SvgRenderer {
   host::svg::BoundedViewportDraw m_viewportDraw;
   HostRecordingWorldDraw m_worldDraw;  // draws into the viewport draw's recording
   bool m_paperSpace = false;           // drawLayout drew a paper-space layout
+  bool m_sheetInInches = false;        // its plot settings give its paper in inches and a paper size
   SvgBackground m_background = SvgBackground::kDefault;
   std::map<AcDbObjectId, std::string> m_notDrawn;  // proxies that drew nothing, with their kind
   std::map<AcDbObjectId, int> m_keptAttributes;    // inserts drawn, with the attributes they keep

@@ -1,5 +1,7 @@
 #include "AcDbLayout.h"
 
+#include <cmath>
+
 #include "AcDbDictionary.h"
 #include "AcRxClass.h"
 #include "AcUt.h"
@@ -47,4 +49,15 @@ Acad::ErrorStatus AcDbLayout::setBlockTableRecordId(AcDbObjectId id) {
 void AcDbLayout::setTabOrder(int order) {
   assertWriteEnabled();
   m_tabOrder = order;
+}
+
+Acad::ErrorStatus AcDbLayout::hostSetPaper(PlotPaperUnits units, double width, double height, PlotRotation rotation,
+                                           const AcGePoint2d& limMin, const AcGePoint2d& limMax) {
+  for (double value : {width, height, limMin.x, limMin.y, limMax.x, limMax.y})
+    if (!std::isfinite(value)) return Acad::eInvalidInput;
+  const int unit = units, turn = rotation;
+  if (unit < kInches || unit > kPixels || turn < k0degrees || turn > k270degrees) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  m_paper = Paper{units, width, height, rotation, limMin, limMax};
+  return Acad::eOk;
 }

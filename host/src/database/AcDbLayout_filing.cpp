@@ -1,12 +1,15 @@
 // The layout's records.
-//   DWG  String name, Int32 tab order, SoftPointerId block table record
-//   DXF  100 AcDbPlotSettings with the host's fixed page setup (the host keeps no plot
-//        settings: 1 "", 2 "none_device", 4 "", 6 "", 40-49, 140-143, 70 688, 72 0, 73 0,
-//        74 5, 7 "", 75 16, 147 1, 148 0, 149 0), then 100 AcDbLayout, 1 name, 70 1,
-//        71 tab order, 10 (0,0) and 11 (12,9) limits, 12 insertion base, 14/15 extents
-//        (empty: 1e20 / -1e20), 146 0 elevation, 13 UCS origin, 16/17 UCS axes, 76 0,
-//        330 block table record
-// Reading passes over the plot settings.
+//   DWG  String name, Int32 tab order, SoftPointerId block table record, then the paper:
+//        Int16 paper units, Double paper width and height, Int16 plot rotation, Point2d
+//        limits' lower left and upper right (records of earlier .cdw files end before it)
+//   DXF  100 AcDbPlotSettings with the host's fixed page setup but for the paper (the host
+//        keeps no other plot settings: 1 "", 2 "none_device", 4 "", 6 "", 40-43, 46-49, 140, 141
+//        0, 44/45 paper size, 142/143 1, 70 688, 72 paper units, 73 plot rotation, 74 5, 7 "",
+//        75 16, 147 1, 148 0, 149 0), then 100 AcDbLayout, 1 name, 70 1, 71 tab order, 10 and
+//        11 limits, 12 insertion base, 14/15 extents (empty: 1e20 / -1e20), 146 0 elevation,
+//        13 UCS origin, 16/17 UCS axes, 76 0, 330 block table record
+// Reading takes the paper of the plot settings and passes over the rest; a value the host
+// cannot hold (units or rotation out of range, a number that is not finite) is not taken.
 #include <cmath>
 #include <string>
 
@@ -25,24 +28,45 @@ using namespace host::filing;
 
 constexpr auto code(int value) { return static_cast<AcDb::DxfCode>(value); }
 
-void writePlotSettings(AcDbDxfFiler* filer) {
+void writePlotSettings(AcDbDxfFiler* filer, const AcDbLayout& layout) {
+  double width = 0.0, height = 0.0;
+  layout.getPlotPaperSize(width, height);
   filer->writeString(AcDb::kDxfSubclass, "AcDbPlotSettings");
   filer->writeString(code(1), "");
   filer->writeString(code(2), "none_device");
   filer->writeString(code(4), "");
   filer->writeString(code(6), "");
-  for (int group : {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 140, 141}) filer->writeDouble(code(group), 0.0);
+  for (int group : {40, 41, 42, 43}) filer->writeDouble(code(group), 0.0);
+  filer->writeDouble(code(44), width);
+  filer->writeDouble(code(45), height);
+  for (int group : {46, 47, 48, 49, 140, 141}) filer->writeDouble(code(group), 0.0);
   filer->writeDouble(code(142), 1.0);
   filer->writeDouble(code(143), 1.0);
   filer->writeInt16(code(70), 688);
-  filer->writeInt16(code(72), 0);
-  filer->writeInt16(code(73), 0);
+  filer->writeInt16(code(72), static_cast<Adesk::Int16>(layout.plotPaperUnits()));
+  filer->writeInt16(code(73), static_cast<Adesk::Int16>(layout.plotRotation()));
   filer->writeInt16(code(74), 5);
   filer->writeString(code(7), "");
   filer->writeInt16(code(75), 16);
   filer->writeDouble(code(147), 1.0);
   filer->writeDouble(code(148), 0.0);
   filer->writeDouble(code(149), 0.0);
+}
+
+bool validUnits(Adesk::Int32 units) { return units >= AcDbLayout::kInches && units <= AcDbLayout::kPixels; }
+bool validRotation(Adesk::Int32 rotation) {
+  return rotation >= AcDbLayout::k0degrees && rotation <= AcDbLayout::k270degrees;
+}
+bool finitePoint(const AcGePoint2d& point) { return std::isfinite(point.x) && std::isfinite(point.y); }
+
+// A value the host cannot hold is not taken: the file's group is kept beside the record.
+void takeFinite(const resbuf& item, double& value) {
+  double read = 0.0;
+  if (takeReal(item, read) && std::isfinite(read)) value = read;
+}
+void takeLimit(const resbuf& item, AcGePoint2d& value) {
+  AcGePoint3d read;
+  if (takePoint(item, read) && std::isfinite(read.x) && std::isfinite(read.y)) value.set(read.x, read.y);
 }
 
 }  // namespace
@@ -52,6 +76,12 @@ Acad::ErrorStatus AcDbLayout::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writeString(m_name.c_str());
   filer->writeInt32(m_tabOrder);
   filer->writeSoftPointerId(m_blockTableRecordId);
+  filer->writeInt16(static_cast<Adesk::Int16>(m_paper.units));
+  filer->writeDouble(m_paper.width);
+  filer->writeDouble(m_paper.height);
+  filer->writeInt16(static_cast<Adesk::Int16>(m_paper.rotation));
+  filer->writePoint2d(m_paper.limMin);
+  filer->writePoint2d(m_paper.limMax);
   return filer->filerStatus();
 }
 
@@ -65,23 +95,39 @@ Acad::ErrorStatus AcDbLayout::dwgInFields(AcDbDwgFiler* filer) {
   acad_free(text);
   filer->readInt32(&tabOrder);
   filer->readSoftPointerId(&block);
+  Paper paper;
+  Adesk::Int16 units = paper.units, rotation = paper.rotation;
+  // Records of .cdw files written before layouts kept their paper end here.
+  if (filer->filerStatus() == Acad::eOk && recordHasMoreItems(filer)) {
+    filer->readInt16(&units);
+    filer->readDouble(&paper.width);
+    filer->readDouble(&paper.height);
+    filer->readInt16(&rotation);
+    filer->readPoint2d(&paper.limMin);
+    filer->readPoint2d(&paper.limMax);
+  }
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
-  if (name.empty() || tabOrder < 0) return badDwgRecord(filer);
+  if (name.empty() || tabOrder < 0 || !validUnits(units) || !validRotation(rotation) || !std::isfinite(paper.width) ||
+      !std::isfinite(paper.height) || !finitePoint(paper.limMin) || !finitePoint(paper.limMax))
+    return badDwgRecord(filer);
+  paper.units = static_cast<PlotPaperUnits>(units);
+  paper.rotation = static_cast<PlotRotation>(rotation);
   m_name = name;
   m_tabOrder = tabOrder;
   m_blockTableRecordId = block;
+  m_paper = paper;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbLayout::dxfOutFields(AcDbDxfFiler* filer) const {
   if (Acad::ErrorStatus es = AcDbObject::dxfOutFields(filer); es != Acad::eOk) return es;
-  writePlotSettings(filer);
+  writePlotSettings(filer, *this);
   filer->writeString(AcDb::kDxfSubclass, "AcDbLayout");
   filer->writeString(code(1), m_name.c_str());
   filer->writeInt16(code(70), 1);
   filer->writeInt16(code(71), static_cast<Adesk::Int16>(m_tabOrder));
-  filer->writePoint2d(code(10), AcGePoint2d(0.0, 0.0));
-  filer->writePoint2d(code(11), AcGePoint2d(12.0, 9.0));
+  filer->writePoint2d(code(10), m_paper.limMin);
+  filer->writePoint2d(code(11), m_paper.limMax);
   filer->writePoint3d(code(12), AcGePoint3d(0.0, 0.0, 0.0));
   filer->writePoint3d(code(14), AcGePoint3d(1e20, 1e20, 1e20));
   filer->writePoint3d(code(15), AcGePoint3d(-1e20, -1e20, -1e20));
@@ -98,8 +144,21 @@ Acad::ErrorStatus AcDbLayout::dxfInFields(AcDbDxfFiler* filer) {
   if (Acad::ErrorStatus es = AcDbObject::dxfInFields(filer); es != Acad::eOk) return es;
   resbuf item;
   Acad::ErrorStatus es = Acad::eOk;
+  Paper paper;
   if (filer->atSubclassData("AcDbPlotSettings")) {
     while (nextItem(filer, item, es)) {
+      Adesk::Int32 value = 0;
+      switch (item.restype) {
+        case 44: takeFinite(item, paper.width); break;
+        case 45: takeFinite(item, paper.height); break;
+        case 72:
+          if (takeInt(item, value) && validUnits(value)) paper.units = static_cast<PlotPaperUnits>(value);
+          break;
+        case 73:
+          if (takeInt(item, value) && validRotation(value)) paper.rotation = static_cast<PlotRotation>(value);
+          break;
+        default: break;
+      }
     }
     if (es != Acad::eOk) return es;
   }
@@ -111,6 +170,8 @@ Acad::ErrorStatus AcDbLayout::dxfInFields(AcDbDxfFiler* filer) {
     bool ok = true;
     switch (item.restype) {
       case 1: ok = takeText(item, name); break;
+      case 10: takeLimit(item, paper.limMin); break;
+      case 11: takeLimit(item, paper.limMax); break;
       case 71: ok = takeInt(item, tabOrder) && tabOrder >= 0; break;
       case 330: ok = takeId(item, block); break;
       default: break;
@@ -122,5 +183,6 @@ Acad::ErrorStatus AcDbLayout::dxfInFields(AcDbDxfFiler* filer) {
   m_name = name;
   m_tabOrder = tabOrder;
   m_blockTableRecordId = block;
+  m_paper = paper;
   return Acad::eOk;
 }

@@ -127,6 +127,15 @@ class ToPaper {
   double m_scale;
 };
 
+// A sheet is in millimetres, unless its layout's plot settings give its paper in inches and a
+// paper size: imperial drawings' sheets (11 x 8.5, 36 x 24 units) are then in inches. Without a
+// paper size the units are the host's default page setup, and say nothing of the sheet.
+bool sheetInInches(const AcDbLayout& layout) {
+  double width = 0.0, height = 0.0;
+  layout.getPlotPaperSize(width, height);
+  return layout.plotPaperUnits() == AcDbLayout::kInches && width > 0.0 && height > 0.0;
+}
+
 // The outline of a viewport's clip boundary on the sheet: a polyline's straight segments by
 // their vertices, its arcs and any other curve by points along it. Empty when the viewport
 // is not clipped so or its boundary is no closed curve that opens.
@@ -304,6 +313,7 @@ bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) 
     return false;
   }
   m_paperSpace = true;
+  m_sheetInInches = sheetInInches(*layout);
   m_viewports.clear();
   if (m_converted) {
     m_converted = std::make_shared<Converted>();

@@ -46,11 +46,11 @@ std::string classKind(const AcDbEntity* entity) {
 // The head of a model-space picture and its unbounded lines across its box, beneath the rest:
 // their layers and lineweights join the picture's, which is why the style is a copy.
 std::string modelHead(DocumentStyle style, const Bounds& bounds, bool dark) {
-  const ViewBox box = viewBoxOf(bounds, false);
+  const ViewBox box = viewBoxOf(bounds, Paper{});
   const std::vector<HostDrawRecord> lines = std::move(style.unbounded);
   LayerRuns crossing;
   collectUnbounded(lines, box, style, crossing);
-  return documentStart(box, false, dark, style.weights) + crossing.svg();
+  return documentStart(box, Paper{}, dark, style.weights) + crossing.svg();
 }
 
 // A class name with its article, as a message says it ("an AcDbLine", "a TRV_CHoehenKote").
@@ -161,7 +161,7 @@ bool BoundedViewportDraw::clipBegin(AcDbObjectId filterId, const std::vector<AcG
   hostPlaceRecord(clip, recording().modelToWorld());
   Bounds box;
   for (const AcGePoint3d& p : clip.points) box.add(p);
-  if (!finiteRecord(clip) || !fitsPicture(box, false)) {
+  if (!finiteRecord(clip) || !fitsPicture(box, Paper{})) {
     clipNotApplied(filterId, "an insert's clip whose boundary does not fit a picture");
     return false;
   }
@@ -244,6 +244,7 @@ void SvgRenderer::checkDrawn(BoundedViewportDraw& viewportDraw) {
 
 bool SvgRenderer::drawModelSpace(std::string& error) {
   m_paperSpace = false;
+  m_sheetInInches = false;
   m_viewports.clear();
   const ShownSpace shown(*m_db, false);
   return affordable({SpaceView{m_db->modelSpaceId(), nullptr, &m_viewportDraw}}, "model space", error) &&
@@ -394,8 +395,10 @@ bool SvgRenderer::document(std::string& svg, std::string& error) const {
   return true;
 }
 
+Paper SvgRenderer::paper() const { return Paper{m_paperSpace, m_sheetInInches}; }
+
 bool SvgRenderer::fits(const Bounds& drawn, std::string& error) const {
-  if (fitsPicture(drawn, m_paperSpace)) return true;
+  if (fitsPicture(drawn, paper())) return true;
   error = m_budgetOf + " spans more than a picture holds (its numbers would pass 3.4e38, the largest that viewers "
                        "compute with): not drawn";
   return false;
@@ -469,16 +472,16 @@ std::string SvgRenderer::sheetHead(const Converted& sheet, Bounds& drawn) const 
   }
   if (bounds.empty) addSheet(bounds);
   drawn = bounds;
-  const ViewBox box = viewBoxOf(bounds, true);
+  const ViewBox box = viewBoxOf(bounds, paper());
   LayerRuns crossing;
   collectUnbounded(sheet.sheetLines, box, style, crossing);
-  std::string svg = documentStart(box, true, style.dark, style.weights);
+  std::string svg = documentStart(box, paper(), style.dark, style.weights);
   if (!defs.empty()) svg += "<defs>\n" + defs + "</defs>\n";
   return svg + crossing.svg();
 }
 
 // An empty layout is a blank sheet: its own viewport's rectangle (the paper), or a sheet of
-// A4 landscape where it has none.
+// A4 landscape in the sheet's units where it has none.
 void SvgRenderer::addSheet(Bounds& bounds) const {
   const auto* sheet = dynamic_cast<const AcDbViewport*>(m_viewportDraw.view.viewportObjectId.hostObject());
   if (sheet != nullptr && sheet->width() > 0.0 && sheet->height() > 0.0) {
@@ -487,8 +490,9 @@ void SvgRenderer::addSheet(Bounds& bounds) const {
     bounds.add(sheet->centerPoint() + half);
     return;
   }
+  const double unitsPerMm = paper().unitsPerMm();
   bounds.add(0.0, 0.0);
-  bounds.add(297.0, 210.0);
+  bounds.add(297.0 * unitsPerMm, 210.0 * unitsPerMm);
 }
 
 void SvgRenderer::writeDocument(std::ostream& out) const {

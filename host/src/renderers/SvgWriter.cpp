@@ -48,7 +48,7 @@ int drawnLineWeight(int lineWeight) {
 double strokeWidth(int lineWeight, double unitsPerMm) { return drawnLineWeight(lineWeight) / 100.0 * unitsPerMm; }
 
 double modelUnitsPerMm(double viewBoxWidth) {
-  constexpr double kPxPerMm = 96.0 / 25.4;
+  constexpr double kPxPerMm = 96.0 / kMmPerInch;
   return kPxPerMm * viewBoxWidth / kModelPictureWidth;
 }
 
@@ -795,15 +795,15 @@ bool LayerRuns::writeTo(std::ostream& out, std::string& error) const {
   return true;
 }
 
-ViewBox viewBoxOf(Bounds bounds, bool paper) {
+ViewBox viewBoxOf(Bounds bounds, const Paper& paper) {
   if (bounds.empty) bounds = Bounds{0, 0, 1, 1, false};
   const double side = std::max(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY);
-  const double margin = paper ? std::max(0.05 * side, 1.0) : side > 0.0 ? 0.05 * side : 1.0;
+  const double margin = paper.sheet ? std::max(0.05 * side, paper.unitsPerMm()) : side > 0.0 ? 0.05 * side : 1.0;
   return {bounds.minX - margin, -bounds.maxY - margin, bounds.maxX - bounds.minX + 2 * margin,
           bounds.maxY - bounds.minY + 2 * margin};
 }
 
-bool fitsPicture(const Bounds& bounds, bool paper) {
+bool fitsPicture(const Bounds& bounds, const Paper& paper) {
   const ViewBox box = viewBoxOf(bounds, paper);
   return !bounds.overflowed && std::fabs(box.x) <= FLT_MAX && std::fabs(box.y) <= FLT_MAX && box.w <= FLT_MAX && box.h <= FLT_MAX &&
          std::fabs(box.x + box.w) <= FLT_MAX && std::fabs(box.y + box.h) <= FLT_MAX;
@@ -811,14 +811,15 @@ bool fitsPicture(const Bounds& bounds, bool paper) {
 
 // Strokes are in user units, so every viewer draws them the same, vector-effect or not: a sheet
 // is as large as its paper, model space a picture of the nominal width.
-std::string documentStart(const ViewBox& box, bool paper, bool dark, const std::set<int>& weights) {
-  const double unitsPerMm = paper ? 1.0 : modelUnitsPerMm(box.w);
-  const std::string size = paper ? " width=\"" + num(box.w) + "mm\" height=\"" + num(box.h) + "mm\""
-                                 : " width=\"" + num(kModelPictureWidth) + "\" height=\"" +
-                                       num(kModelPictureWidth * box.h / box.w) + "\"";
+std::string documentStart(const ViewBox& box, const Paper& paper, bool dark, const std::set<int>& weights) {
+  const double unitsPerMm = paper.sheet ? paper.unitsPerMm() : modelUnitsPerMm(box.w);
+  const std::string unit = paper.inches ? "in" : "mm";
+  const std::string size = paper.sheet ? " width=\"" + num(box.w) + unit + "\" height=\"" + num(box.h) + unit + "\""
+                                       : " width=\"" + num(kModelPictureWidth) + "\" height=\"" +
+                                             num(kModelPictureWidth * box.h / box.w) + "\"";
   // The box on the picture's grid, as its elements are.
   PictureOrigin grid;
-  grid.movable = !paper;
+  grid.movable = !paper.sheet;
   Bounds frame;
   frame.add(box.x, box.y);
   frame.add(box.x + box.w, box.y + box.h);

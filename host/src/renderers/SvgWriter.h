@@ -216,18 +216,29 @@ struct ViewBox {
   double x = 0, y = 0, w = 0, h = 0;
 };
 
+inline constexpr double kMmPerInch = 25.4;
+
+// What a picture is drawn on: model space has no paper; a sheet's unit is a millimetre, or an
+// inch where its layout's plot settings give its paper in inches and a paper size.
+struct Paper {
+  bool sheet = false;
+  bool inches = false;
+  // The sheet's units to a millimetre of its paper.
+  double unitsPerMm() const { return inches ? 1.0 / kMmPerInch : 1.0; }
+};
+
 // The drawn box with a margin of 5 % of its larger side, y flipped. A sheet's margin is at least
 // a millimetre; a picture of model space keeps its proportion whatever its units (a drawing of
 // 0.85 m in metres fills its picture as one of 850 mm does), and only a box without size gets
 // a margin of one unit.
-ViewBox viewBoxOf(Bounds bounds, bool paper);
+ViewBox viewBoxOf(Bounds bounds, const Paper& paper);
 
 // Whether a picture holds what lies in the bounds: viewers compute in single precision, so every
 // number of its box, margin included, lies within the largest float (about 3.4 x 10^38), and no
 // point of it overflowed.
-bool fitsPicture(const Bounds& bounds, bool paper);
+bool fitsPicture(const Bounds& bounds, const Paper& paper);
 
 // The head, the lineweight classes and a rect of the background's colour.
-std::string documentStart(const ViewBox& box, bool paper, bool dark, const std::set<int>& weights);
+std::string documentStart(const ViewBox& box, const Paper& paper, bool dark, const std::set<int>& weights);
 
 }  // namespace host::svg

@@ -18,6 +18,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbHatch.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbLayout.h"
 #include "AcDbLine.h"
 #include "AcDbMInsertBlock.h"
 #include "AcDbMText.h"
@@ -726,8 +727,8 @@ TEST_F(RecordsTest, UndoReReadReplacesWhatTheLiveObjectHolds) {
   expectSameDwg(hatchUndo, again);
 }
 
-// .cdw files written before linetypes kept their dashes and texts their generation flags
-// hold records that end before those items; they read with the defaults.
+// .cdw files written before linetypes kept their dashes, texts their generation flags and
+// layouts their paper hold records that end before those items; they read with the defaults.
 TEST_F(RecordsTest, RecordsOfOlderFilesEndBeforeTheirTrailingItemsAndKeepTheirDefaults) {
   const auto withoutLast = [](const AcDbObject& object, std::size_t dropped) {
     HostDwgItemFiler written;
@@ -755,6 +756,28 @@ TEST_F(RecordsTest, RecordsOfOlderFilesEndBeforeTheirTrailingItemsAndKeepTheirDe
   ASSERT_EQ(readLinetype.dwgInFields(linetypeRecord.get()), Acad::eOk);
   EXPECT_EQ(readLinetype.patternLength(), 0.5);
   EXPECT_EQ(readLinetype.numDashes(), 0);
+
+  AcDbLayout sheet;
+  sheet.setLayoutName("Older");
+  ASSERT_EQ(sheet.hostSetPaper(AcDbLayout::kMillimeters, 420, 297, AcDbLayout::k90degrees, AcGePoint2d(-5, -5),
+                               AcGePoint2d(415, 292)),
+            Acad::eOk);
+  auto layoutRecord = withoutLast(sheet, 6);  // units, width, height, rotation, limits
+  AcDbLayout readLayout;
+  ASSERT_EQ(readLayout.dwgInFields(layoutRecord.get()), Acad::eOk);
+  const char* name = nullptr;
+  readLayout.getLayoutName(name);
+  EXPECT_STREQ(name, "Older");
+  double width = -1.0, height = -1.0;
+  readLayout.getPlotPaperSize(width, height);
+  AcGePoint2d limMin, limMax;
+  readLayout.getLimits(limMin, limMax);
+  EXPECT_EQ(readLayout.plotPaperUnits(), AcDbLayout::kInches);
+  EXPECT_EQ(readLayout.plotRotation(), AcDbLayout::k0degrees);
+  EXPECT_EQ(width, 0.0);
+  EXPECT_EQ(height, 0.0);
+  EXPECT_EQ(limMin, AcGePoint2d(0, 0));
+  EXPECT_EQ(limMax, AcGePoint2d(12, 9));
 }
 
 }  // namespace

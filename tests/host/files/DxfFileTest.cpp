@@ -154,6 +154,16 @@ TEST(DxfFile, WritingWhatWasReadGivesTheSameFile) {
   ASSERT_NE(layout, nullptr);
   EXPECT_EQ(layout->getBlockTableRecordId(), sheetId);
   EXPECT_EQ(layout->getTabOrder(), 2);
+  EXPECT_EQ(layout->plotPaperUnits(), AcDbLayout::kInches);
+  EXPECT_EQ(layout->plotRotation(), AcDbLayout::k90degrees);
+  double width = 0.0, height = 0.0;
+  layout->getPlotPaperSize(width, height);
+  EXPECT_EQ(width, 279.4);
+  EXPECT_EQ(height, 431.8);
+  AcGePoint2d limMin, limMax;
+  layout->getLimits(limMin, limMax);
+  EXPECT_EQ(limMin, AcGePoint2d(-0.25, -0.5));
+  EXPECT_EQ(limMax, AcGePoint2d(16.75, 10.5));
 }
 
 namespace {

@@ -7,6 +7,9 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbLayout.h"
+#include "AcDbLayoutManager.h"
 #include "AcDbSymbolTable.h"
 #include "DxfFile.h"
 #include "HostDxfCommon.h"
@@ -34,6 +37,16 @@ std::string replacedFirst(const std::string& text, const std::string& from, cons
   const std::size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
   return at == std::string::npos ? text : text.substr(0, at) + to + text.substr(at + from.size());
+}
+
+// The drawing written to the native format and read back; null where either fails.
+std::unique_ptr<AcDbDatabase> throughNative(AcDbDatabase& db) {
+  std::string bytes, error;
+  EXPECT_TRUE(writeNativeBuffer(db, bytes, error)) << error;
+  HostReadReport report;
+  auto back = readNativeBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), report);
+  EXPECT_TRUE(report.ok()) << report.text();
+  return back;
 }
 
 void insertAfter(std::string& text, const std::string& anchor, const std::string& groups) {
@@ -175,6 +188,37 @@ TEST(DxfKeptGroups, NamesAndOwnersThatNoRecordHasAreNotices) {
     const std::string written = dxfOf(*drawing);
     EXPECT_NE(written.find("$DIMSTYLE\n  2\nISO-25\n"), std::string::npos);
     EXPECT_NE(written.find("XRECORD\n  5\nF030\n"), std::string::npos);
+  }
+}
+
+// A layout's paper is taken from its plot settings where the host can hold it; paper units or
+// a plot rotation out of range are not taken (the layout keeps the default), and the file's
+// groups go back as they came, through either format.
+TEST(DxfKeptGroups, APaperValueTheLayoutCannotHoldGoesBackAsItCame) {
+  AcDbDatabase db;
+  std::string text = dxfOf(db);
+  const std::size_t name = text.find("AcDbLayout\n  1\nLayout1\n");
+  ASSERT_NE(name, std::string::npos);
+  const std::size_t start = text.rfind("AcDbPlotSettings\n", name);
+  std::string settings = text.substr(start, name - start);
+  settings = replacedFirst(settings, " 44\n0.0\n 45\n0.0\n", " 44\n279.4\n 45\n215.9\n");
+  settings = replacedFirst(settings, " 72\n0\n 73\n0\n", " 72\n5\n 73\n9\n");
+  text.replace(start, name - start, settings);
+  auto drawing = read(text);
+  ASSERT_NE(drawing, nullptr);
+  auto back = throughNative(*drawing);
+  ASSERT_NE(back, nullptr);
+  for (AcDbDatabase* sheet : {drawing.get(), back.get()}) {
+    const auto* layout = AcDbLayout::cast(
+        acdbHostApplicationServices()->layoutManager()->findLayoutNamed("Layout1", sheet).hostObject());
+    ASSERT_NE(layout, nullptr);
+    double width = 0.0, height = 0.0;
+    layout->getPlotPaperSize(width, height);
+    EXPECT_EQ(width, 279.4);
+    EXPECT_EQ(height, 215.9);
+    EXPECT_EQ(layout->plotPaperUnits(), AcDbLayout::kInches);
+    EXPECT_EQ(layout->plotRotation(), AcDbLayout::k0degrees);
+    EXPECT_NE(dxfOf(*sheet).find(settings), std::string::npos);
   }
 }
 
