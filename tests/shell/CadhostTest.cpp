@@ -1653,6 +1653,32 @@ std::string recordOf(const std::string& dxf, const std::string& record) {
   return dxf.substr(start, dxf.find("\n  0\n", start + 1) + 1 - start);
 }
 
+// A drawing an earlier build wrote from ezdxf's DXF (earlier-viewports.cdw; that build wrote
+// 68 as 1 for every viewport that is on) converts back to DXF with each viewport's groups as
+// the DXF held them, as the DXF itself converts: the sheet's own status 1, its views' 1, 3 and
+// 2 (numbered 3, 4 and 5), circle zoom 100 and UCS flag 0.
+TEST_F(CadhostTest, ViewportsOfADrawingAnEarlierBuildWroteKeepTheirFilesGroups) {
+  const std::string folder = std::string(EXAMPLES_DIR) + "/../tests/shell/";
+  for (const char* file : {"earlier-viewports.cdw", "earlier-viewports.dxf"}) {
+    const Result run = cadhost("convert " + folder + file + " " + file + ".dxf");
+    ASSERT_EQ(run.status, 0) << file << "\n" << run.err;
+  }
+  const std::string fromCdw = readFile(m_folder / "earlier-viewports.cdw.dxf"),
+                    fromDxf = readFile(m_folder / "earlier-viewports.dxf.dxf");
+  const struct {
+    const char* handle;
+    const char* status;
+  } viewports[] = {{"30", "1"}, {"31", "1"}, {"32", "3"}, {"33", "2"}};
+  for (const auto& viewport : viewports) {
+    SCOPED_TRACE(viewport.handle);
+    const std::string record = recordOf(fromCdw, std::string("VIEWPORT\n  5\n") + viewport.handle + "\n");
+    EXPECT_NE(record.find(std::string("\n 68\n") + viewport.status + "\n"), std::string::npos) << record;
+    EXPECT_NE(record.find("\n 72\n100\n"), std::string::npos) << record;
+    EXPECT_NE(record.find("\n 71\n0\n"), std::string::npos) << record;
+    EXPECT_EQ(record, recordOf(fromDxf, std::string("VIEWPORT\n  5\n") + viewport.handle + "\n"));
+  }
+}
+
 // The host part of a custom entity comes back as read, as a plain entity's does: a
 // rectangle's polyline flags beyond closed and plinegen, a wood hatch's pattern-double flag.
 // A value wider than its item is damage, named, never cut to its low bits.

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "AcDbObject.h"
+#include "AcDbViewport.h"
 #include "HostResbuf.h"
 
 namespace host::dxf {
@@ -344,14 +345,12 @@ bool compareGroups(const std::vector<HostDxfItem>& items, const std::vector<DxfT
   return differs;
 }
 
-}  // namespace
-
-bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, HostDxfItemFiler& filer,
-                    std::vector<DxfTag>& tags, AcDbDatabase::HostKeptRecord& kept) {
+// The host's form of the object into the filer, as the file writer writes it: open for read,
+// quietly; false where it does not write.
+bool writeHostForm(const AcDbObject* object, HostDxfItemFiler& filer) {
   filer.clear();
   filer.setDwgVersion(AcDb::kDHL_1015, AcDb::kMReleaseCurrent);
   filer.setIncludesDefaultValues(false);
-  // Written as the file writer writes it: open for read, quietly.
   auto* target = const_cast<AcDbObject*>(object);
   const bool opened = !target->isReadEnabled() && target->hostOpen(AcDb::kForRead, true) == Acad::eOk;
   bool written = false;
@@ -361,7 +360,14 @@ bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, HostD
     written = false;
   }
   if (opened) target->close();
-  if (!written) return false;
+  return written;
+}
+
+}  // namespace
+
+bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, HostDxfItemFiler& filer,
+                    std::vector<DxfTag>& tags, AcDbDatabase::HostKeptRecord& kept) {
+  if (!writeHostForm(object, filer)) return false;
   tags.clear();
   if (!tagsOf(fileGroups, tags)) return false;
   tags.erase(std::remove_if(tags.begin(), tags.end(), [](const DxfTag& tag) { return tag.code == 999; }), tags.end());
@@ -373,6 +379,36 @@ bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, HostD
   kept.groups = builder.release();
   kept.hostForm = hostFormFingerprint(filer.items());
   return true;
+}
+
+void takeEarlierViewportForm(const AcDbViewport& viewport, HostDxfItemFiler& filer,
+                             AcDbDatabase::HostKeptRecord& kept) {
+  if (!writeHostForm(&viewport, filer)) return;
+  const std::uint64_t current = hostFormFingerprint(filer.items());
+  if (current == kept.hostForm) return;
+  std::vector<HostDxfItem> earlier = filer.items();
+  bool inViewport = false;
+  for (std::size_t i = 0; i < earlier.size(); ++i) {
+    HostDxfItem& item = earlier[i];
+    if (item.code == AcDb::kDxfSubclass) inViewport = item.bytes == "AcDbViewport";
+    if (!inViewport || item.code != 68 || item.value != HostDxfItem::Value::kInteger) continue;
+    if (item.integer == 0 || item.integer == 1) return;  // off, or the same in both forms
+    item.integer = 1;
+    if (hostFormFingerprint(earlier) != kept.hostForm) return;
+    kept.hostForm = current;
+    // Where nothing was kept in the status's place the file held the earlier form's 1, which
+    // now goes back in its place.
+    const std::string instead = "~" + placeText(placesOf(earlier), i);
+    std::vector<DxfTag> tags;
+    if (kept.groups.compare(0, 3, "  0") != 0 || !tagsOf(kept.groups, tags) ||
+        std::any_of(tags.begin(), tags.end(), [&](const DxfTag& tag) { return tag.is(0, instead); }))
+      return;
+    DxfTagWriter status;
+    status.write(0, instead);
+    writeItem(status, item, plainHandle);
+    kept.groups += status.text();
+    return;
+  }
 }
 
 std::string keptWithoutLiveKeys(const AcDbDatabase::HostKeptRecord& record, const std::vector<HostDxfItem>& fresh,

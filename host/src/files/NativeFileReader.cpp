@@ -16,6 +16,7 @@
 #include "AcDbLayout.h"
 #include "AcDbProxyObject.h"
 #include "AcDbSymbolTable.h"
+#include "AcDbViewport.h"
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
 #include "AcRxClass.h"
@@ -193,6 +194,7 @@ class NativeReader {
   void noteOwner(AcDbObjectId id, const ObjectRecord& record);
   void replaceMissingContainers(AcDbDatabase& db);
   void keepMembersOfTheirKind();
+  void takeEarlierViewportForms(AcDbDatabase& db);
   void applyHeader(AcDbDatabase& db);
   void recoverWellKnownIds(AcDbDatabase& db, AcDbDatabase::HostWellKnownIds& known);
   void applyHeaderIds(AcDbDatabase& db);
@@ -224,6 +226,8 @@ class NativeReader {
   std::vector<bool> m_tableKind;     // by class number: a table or a table record
   // Tables and block records read, whose members are checked once every record is read.
   std::vector<AcDbObjectId> m_containers;
+  // Viewports with kept DXF groups, whose host form is told once every record is read.
+  std::vector<AcDbObjectId> m_keptViewports;
   // An object record whose checksum failed: its problem in the report, the handle it holds
   // (0 when unreadable), and the handles of the whole records around it (records come in
   // handle order), from which its true handle is told again.
@@ -365,7 +369,20 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   keepMembersOfTheirKind();
   applyHeader(*db);
   host::files::repairLayoutLinks(*db, m_report);
+  takeEarlierViewportForms(*db);
   return db;
+}
+
+// Kept viewports of a drawing an earlier build wrote (host::dxf::takeEarlierViewportForm).
+void NativeReader::takeEarlierViewportForms(AcDbDatabase& db) {
+  if (m_keptViewports.empty()) return;
+  HostDxfItemFiler filer(AcDb::kFileFiler);
+  for (AcDbObjectId id : m_keptViewports) {
+    const auto* viewport = AcDbViewport::cast(id.hostObject());
+    const auto kept = db.hostKeptRecords().find(id.handle());
+    if (viewport != nullptr && !viewport->isErased() && kept != db.hostKeptRecords().end())
+      host::dxf::takeEarlierViewportForm(*viewport, filer, kept->second);
+  }
 }
 
 // ---- sections ----
@@ -745,6 +762,7 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
       whole = false;
     }
     if (whole) db.hostKeptRecords()[record.handle] = std::move(kept);
+    if (whole && record.keptGroups.size != 0 && AcDbViewport::cast(obj) != nullptr) m_keptViewports.push_back(madeId);
   }
 
   // Opened as an object being added, which no locked layer refuses.

@@ -29,6 +29,7 @@
 #include "AcRxClass.h"
 #include "AcUt.h"
 #include "DrawingEntities.h"
+#include "DxfFile.h"
 #include "NativeFile.h"
 #include "SymbolTableRecords.h"
 
@@ -1226,6 +1227,38 @@ TEST_F(NativeFile, GroupsKeptFromDxfComeBackByteForByte) {
     EXPECT_EQ(back->second.groups, kept.groups);
     EXPECT_EQ(back->second.hostForm, kept.hostForm);
     EXPECT_EQ(back->second.following, kept.following);
+  }
+}
+
+// An earlier build wrote 68 (status) as 1 for every viewport that is on; its drawing of
+// ezdxf's DXF (tests/shell/earlier-viewports.cdw) holds views numbered 4 and 5 with their
+// statuses 3 and 2 and circle zoom 100 kept. A view unchanged when the drawing was written goes
+// back to DXF as it came; one changed before (its fingerprint neither form's) gives the host's
+// groups: its number as status and circle zoom 1000.
+TEST_F(NativeFile, KeptViewportsOfAnEarlierBuildGoBackAsTheyCameUnlessChangedBefore) {
+  HostReadReport report;
+  std::unique_ptr<AcDbDatabase> earlier = readNativeFile(TRV_SOURCE_DIR "/tests/shell/earlier-viewports.cdw", report);
+  ASSERT_TRUE(earlier);
+  const auto changed = earlier->hostKeptRecords().find(AcDbHandle(0x33));
+  ASSERT_NE(changed, earlier->hostKeptRecords().end());
+  changed->second.hostForm ^= 1;
+  std::unique_ptr<AcDbDatabase> db = read(write(*earlier), report);
+  ASSERT_TRUE(db);
+  EXPECT_TRUE(report.ok()) << report.text();
+  std::string dxf, error;
+  ASSERT_TRUE(writeDxfText(*db, dxf, error)) << error;
+  const struct {
+    const char* handle;
+    const char* status;  // with the number after it
+    const char* zoom;
+  } viewports[] = {{"32", "\n 68\n3\n 69\n4\n", "\n 72\n100\n"}, {"33", "\n 68\n5\n 69\n5\n", "\n 72\n1000\n"}};
+  for (const auto& viewport : viewports) {
+    SCOPED_TRACE(viewport.handle);
+    const std::size_t start = dxf.find(std::string("VIEWPORT\n  5\n") + viewport.handle + "\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::string record = dxf.substr(start, dxf.find("\n  0\n", start) - start);
+    EXPECT_NE(record.find(viewport.status), std::string::npos) << record;
+    EXPECT_NE(record.find(viewport.zoom), std::string::npos) << record;
   }
 }
 
