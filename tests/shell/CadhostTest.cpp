@@ -182,6 +182,12 @@ def with_proxies(d, name, graphic):
     return true;
   }
 
+  // The first line the last script printed (a handle it names).
+  std::string firstPrintedLine() const {
+    const std::string printed = readFile(m_folder / "stdout");
+    return printed.substr(0, printed.find('\n'));
+  }
+
   // The CPU time (user and system) that the commands run since the last call took.
   static double cpuSecondsSince(double& before) {
     rusage usage{};
@@ -804,8 +810,7 @@ assert [tuple(v)[:2] for v in header.paths[0].vertices] == [(800, -360), (890, -
 print(d.modelspace().query('ACAD_PROXY_ENTITY[layer=="Damaged"]')[0].dxf.handle)
 )";
   if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
-  const std::string printed = readFile(m_folder / "stdout");
-  const std::string damaged = printed.substr(0, printed.find('\n'));
+  const std::string damaged = firstPrintedLine();
   const Result render = cadhost("render table.dxf -o table.svg");
   EXPECT_EQ(render.status, 0) << render.err;
   const std::string svg = readFile(m_folder / "table.svg");
@@ -856,8 +861,7 @@ d = with_proxies(ezdxf.new('R2010'), 'short.dxf', {'Short': graphics(command(14,
 print(d.modelspace().query('ACAD_PROXY_ENTITY')[0].dxf.handle)
 )";
   if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
-  const std::string printed = readFile(m_folder / "stdout");
-  const std::string handle = printed.substr(0, printed.find('\n'));
+  const std::string handle = firstPrintedLine();
   const Result render = cadhost("render short.dxf -o short.svg");
   EXPECT_EQ(render.status, 0) << render.err;
   EXPECT_NE(readFile(m_folder / "short.svg").find("<path d=\"M0,0l10,-5\" stroke=\"#00ff00\""), std::string::npos);
