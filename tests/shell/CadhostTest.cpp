@@ -43,6 +43,13 @@ std::size_t occurrences(const std::string& text, const std::string& what) {
   return count;
 }
 
+// The groups of the record that starts so in a DXF text ("" when it holds none).
+std::string recordOf(const std::string& dxf, const std::string& record) {
+  const std::size_t start = dxf.find("  0\n" + record);
+  if (start == std::string::npos) return "";
+  return dxf.substr(start, dxf.find("\n  0\n", start + 1) + 1 - start);
+}
+
 class CadhostTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -484,11 +491,13 @@ for name, hidden in (('nested', True), ('shown', False)):
 // writes it: a frame 10.5 x 8, five lines 0.1 apart of lineweight 0.25 mm and a hairline) is
 // drawn in inches, straight from the DXF and through .cdw: 0.25 mm is 0.25 / 25.4 of a unit,
 // the hairline's 0.13 mm likewise, the least margin a millimetre, the size stated in inches, and
-// the sheet left blank A4. Without a paper size, or in millimetres or pixels, the sheet is in
-// millimetres as before.
+// the sheet left blank A4. Without a paper size, in millimetres or pixels, or with a paper size
+// but no units (72 left out) or units the host does not know (3), the sheet is in millimetres,
+// and those two layouts go back with their 72 as they came, through DXF and .cdw alike.
 TEST_F(CadhostTest, ASheetIsDrawnInTheUnitsItsPaperIsGivenIn) {
   const Result made = ezdxf(R"py(for name, units, width, height in (('inches', 0, 279.4, 215.9), ('unsized', 0, 0, 0),
-                                   ('millimetres', 1, 279.4, 215.9), ('pixels', 2, 279.4, 215.9)):
+                                   ('millimetres', 1, 279.4, 215.9), ('pixels', 2, 279.4, 215.9),
+                                   ('no-units', 1, 279.4, 215.9), ('unknown-units', 1, 279.4, 215.9)):
     d = ezdxf.new('R2010')
     sheet = d.layouts.get('Layout1')
     setup = sheet.dxf_layout.dxf
@@ -498,23 +507,33 @@ TEST_F(CadhostTest, ASheetIsDrawnInTheUnitsItsPaperIsGivenIn) {
         sheet.add_line((1, 1 + 0.1 * k), (5, 1 + 0.1 * k), dxfattribs={'lineweight': 25})
     sheet.add_line((1, 2), (5, 2), dxfattribs={'lineweight': 0})
     d.saveas(name + '.dxf')
+    if name.endswith('-units'):  # ezdxf writes none but units it knows
+        text = open(name + '.dxf').read()
+        at = text.index('\n 72\n1\n', text.index('\n 44\n279.4\n'))
+        open(name + '.dxf', 'w').write(text[:at] + ('\n 72\n3' if name == 'unknown-units' else '') + text[at + 6:])
     if name == 'inches':
         for entity in list(sheet):
             sheet.delete_entity(entity)
         d.saveas('blank.dxf')
 )py");
   if (made.status != 0) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed: " << made.err;
+  const std::string inMillimetres = ".lw13{stroke-width:0.13}.lw25{stroke-width:0.25}";
+  const std::string sizeInMillimetres = "width=\"12.5mm\" height=\"10mm\"";
   const struct {
     const char* name;
-    const char* widths;  // the lineweight classes: the hairline's, then 0.25 mm
-    const char* size;
+    std::string widths;  // the lineweight classes: the hairline's, then 0.25 mm
+    std::string size;
+    const char* units;  // the plot settings' units as the file gave them; null: not looked at
   } cases[] = {
-      {"inches", ".lw13{stroke-width:0.00511811}.lw25{stroke-width:0.00984252}", "width=\"11.55in\" height=\"9.05in\""},
-      {"unsized", ".lw13{stroke-width:0.13}.lw25{stroke-width:0.25}", "width=\"12.5mm\" height=\"10mm\""},
-      {"millimetres", ".lw13{stroke-width:0.13}.lw25{stroke-width:0.25}", "width=\"12.5mm\" height=\"10mm\""},
-      {"pixels", ".lw13{stroke-width:0.13}.lw25{stroke-width:0.25}", "width=\"12.5mm\" height=\"10mm\""},
+      {"inches", ".lw13{stroke-width:0.00511811}.lw25{stroke-width:0.00984252}", "width=\"11.55in\" height=\"9.05in\"",
+       nullptr},
+      {"unsized", inMillimetres, sizeInMillimetres, nullptr},
+      {"millimetres", inMillimetres, sizeInMillimetres, nullptr},
+      {"pixels", inMillimetres, sizeInMillimetres, nullptr},
+      {"no-units", inMillimetres, sizeInMillimetres, ""},
+      {"unknown-units", inMillimetres, sizeInMillimetres, "\n 72\n3\n"},
       // A blank sheet without a viewport of its own is A4 landscape, 297 x 210 mm, with its margin.
-      {"blank", "", "width=\"12.8622in\" height=\"9.437008in\""},
+      {"blank", "", "width=\"12.8622in\" height=\"9.437008in\"", nullptr},
   };
   for (const auto& c : cases) {
     const std::string name = c.name;
@@ -525,6 +544,61 @@ TEST_F(CadhostTest, ASheetIsDrawnInTheUnitsItsPaperIsGivenIn) {
       const std::string svg = readFile(m_folder / (name + ".svg"));
       EXPECT_NE(svg.find(c.widths), std::string::npos) << file << "\n" << svg;
       EXPECT_NE(svg.find(c.size), std::string::npos) << file << "\n" << svg;
+      if (c.units == nullptr) continue;
+      ASSERT_EQ(cadhost("convert " + file + " back.dxf").status, 0) << file;
+      const std::string settings = recordOf(readFile(m_folder / "back.dxf"), "LAYOUT\n  5\n1E\n");
+      const std::string plotSettings = settings.substr(0, settings.find("AcDbLayout"));
+      if (*c.units == 0)
+        EXPECT_EQ(plotSettings.find("\n 72\n"), std::string::npos) << file << "\n" << settings;
+      else
+        EXPECT_NE(plotSettings.find(c.units), std::string::npos) << file << "\n" << settings;
+    }
+  }
+}
+
+// A dashed line (dash 1, gap 0.5; $LTSCALE 2 and its own scale 1.5: dash 3, gap 1.5) seen
+// through a 1:1 and a 1:2 view. Where the layout's flag (PSLTSCALE, bit 1 of its 70) is set,
+// both views draw those lengths on the sheet whatever their scale; where it is clear, the 1:2
+// view halves them. The flag, whole, goes back as it came and holds through .cdw.
+TEST_F(CadhostTest, DashesSeenThroughAViewportFollowTheLayoutsLinetypeScaleFlag) {
+  const Result made = ezdxf(R"py(for name, flags in (('on-paper', 1), ('with-view', 0), ('limits-checked', 2)):
+    d = ezdxf.new('R2010')
+    d.header['$LTSCALE'] = 2
+    d.linetypes.new('SPACED', dxfattribs={'description': 'spaced', 'pattern': [1.5, 1.0, -0.5]})
+    d.modelspace().add_line((0, 0), (40, 0), dxfattribs={'linetype': 'SPACED', 'ltscale': 1.5})
+    sheet = d.layouts.get('Layout1')
+    sheet.dxf_layout.dxf.layout_flags = flags
+    sheet.add_viewport(center=(60, 50), size=(80, 40), view_center_point=(20, 0), view_height=40)
+    sheet.add_viewport(center=(60, 120), size=(80, 40), view_center_point=(20, 0), view_height=80)
+    d.saveas(name + '.dxf')
+)py");
+  if (made.status != 0) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed: " << made.err;
+  const struct {
+    const char* name;
+    const char* flags;
+    std::vector<std::string> dashes;  // the 1:1 view's, then the 1:2 view's
+  } cases[] = {
+      {"on-paper", "1", {"3 1.5", "3 1.5"}},
+      {"with-view", "0", {"3 1.5", "1.5 0.75"}},
+      {"limits-checked", "2", {"3 1.5", "1.5 0.75"}},
+  };
+  const std::regex dasharray("stroke-dasharray=\"([^\"]*)\"");
+  for (const auto& c : cases) {
+    const std::string name = c.name;
+    ASSERT_EQ(cadhost("convert " + name + ".dxf " + name + ".cdw").status, 0) << name;
+    for (const std::string& file : {name + ".dxf", name + ".cdw"}) {
+      SCOPED_TRACE(file);
+      const Result run = cadhost("render " + file + " --layout Layout1 -o " + name + ".svg");
+      ASSERT_EQ(run.status, 0) << run.err;
+      const std::string svg = readFile(m_folder / (name + ".svg"));
+      std::vector<std::string> dashes;
+      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), dasharray); it != std::sregex_iterator(); ++it)
+        dashes.push_back((*it)[1]);
+      EXPECT_EQ(dashes, c.dashes) << svg;
+      ASSERT_EQ(cadhost("convert " + file + " back.dxf").status, 0);
+      const std::string layout = recordOf(readFile(m_folder / "back.dxf"), "LAYOUT\n  5\n1E\n");
+      EXPECT_NE(layout.find(std::string("AcDbLayout\n  1\nLayout1\n 70\n") + c.flags + "\n"), std::string::npos)
+          << layout;
     }
   }
 }
@@ -1650,13 +1724,6 @@ open('dangling.dxf', 'w').write(text[:at] + '340\nABC9\n' + text[at:])
     EXPECT_NE(readFile(m_folder / written).find("\n340\nABC9\n371\n"), std::string::npos) << written;
 }
 
-// The groups of the record that starts so in a DXF text ("" when it holds none).
-std::string recordOf(const std::string& dxf, const std::string& record) {
-  const std::size_t start = dxf.find("  0\n" + record);
-  if (start == std::string::npos) return "";
-  return dxf.substr(start, dxf.find("\n  0\n", start + 1) + 1 - start);
-}
-
 // A drawing an earlier build wrote from ezdxf's DXF (earlier-viewports.cdw; that build wrote
 // 68 as 1 for every viewport that is on) converts back to DXF with each viewport's groups as
 // the DXF held them, as the DXF itself converts: the sheet's own status 1, its views' 1, 3 and
@@ -1680,6 +1747,35 @@ TEST_F(CadhostTest, ViewportsOfADrawingAnEarlierBuildWroteKeepTheirFilesGroups) 
     EXPECT_NE(record.find("\n 72\n100\n"), std::string::npos) << record;
     EXPECT_NE(record.find("\n 71\n0\n"), std::string::npos) << record;
     EXPECT_EQ(record, recordOf(fromDxf, std::string("VIEWPORT\n  5\n") + viewport.handle + "\n"));
+  }
+}
+
+// A drawing ezdxf made (earlier-paper.dxf: a Letter sheet in inches, its layout's flags 0, a
+// 1:2 view onto a dashed line) as two earlier builds wrote it: earlier-paper.cdw, whose layout
+// records held no paper or flags (those stood only in the groups kept from the DXF), and
+// earlier-flags.cdw, whose held the paper but no flags. Either draws the sheet as the DXF does
+// (in inches, the view's dashes halved), writes the layout's DXF groups as the DXF does, and
+// a .cdw written of it now holds them in the record.
+TEST_F(CadhostTest, LayoutsOfADrawingAnEarlierBuildWroteTakeThePaperAndFlagsItKept) {
+  const std::string folder = std::string(EXAMPLES_DIR) + "/../tests/shell/";
+  const std::string dxf = folder + "earlier-paper.dxf";
+  ASSERT_EQ(cadhost("render " + dxf + " --layout Layout1 -o expected.svg").status, 0);
+  ASSERT_EQ(cadhost("convert " + dxf + " expected.dxf").status, 0);
+  const std::string picture = readFile(m_folder / "expected.svg");
+  ASSERT_NE(picture.find("width=\"11.55in\""), std::string::npos) << picture;
+  ASSERT_NE(picture.find("stroke-dasharray=\"1.5 0.75\""), std::string::npos) << picture;
+  const std::string layout = recordOf(readFile(m_folder / "expected.dxf"), "LAYOUT\n  5\n1E\n");
+  for (const char* earlier : {"earlier-paper.cdw", "earlier-flags.cdw"}) {
+    SCOPED_TRACE(earlier);
+    ASSERT_EQ(cadhost("convert " + folder + earlier + " now.cdw").status, 0);
+    for (const std::string& file : {folder + earlier, std::string("now.cdw")}) {
+      SCOPED_TRACE(file);
+      const Result run = cadhost("render " + file + " --layout Layout1 -o sheet.svg");
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(readFile(m_folder / "sheet.svg"), picture);
+      ASSERT_EQ(cadhost("convert " + file + " back.dxf").status, 0);
+      EXPECT_EQ(recordOf(readFile(m_folder / "back.dxf"), "LAYOUT\n  5\n1E\n"), layout);
+    }
   }
 }
 

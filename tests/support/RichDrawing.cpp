@@ -166,6 +166,7 @@ std::unique_ptr<AcDbDatabase> richDrawing() {
   EXPECT_EQ(layout->hostSetPaper(AcDbLayout::kInches, 279.4, 431.8, AcDbLayout::k90degrees, AcGePoint2d(-0.25, -0.5),
                                  AcGePoint2d(16.75, 10.5)),
             Acad::eOk);
+  layout->setPSLTSCALE(false);  // dashes seen through its viewports scale with the view
   AcDbDictionary* layouts = nullptr;
   EXPECT_EQ(acdbOpenObject(layouts, db->layoutDictionaryId(), AcDb::kForWrite), Acad::eOk);
   AcDbObjectId layoutId;

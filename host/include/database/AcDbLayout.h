@@ -7,7 +7,9 @@
 // A layout: a tab of the drawing, kept in the "ACAD_LAYOUT" dictionary under its name and
 // tied to its block table record ("*Model_Space" for "Model"). Of its plot settings it holds
 // the paper: the unit its sheet is given in, the paper's size and turn, and its limits; the
-// defaults are the host's page setup (inches, no paper size, limits 12 x 9).
+// defaults are the host's page setup (inches, no paper size, limits 12 x 9). Its flags (kept
+// whole as read) say whether linetypes seen through its viewports are scaled in paper units
+// (PSLTSCALE, set by default).
 class HOST_API AcDbLayout : public AcDbObject {
  public:
   HOST_RX_DECLARE_MEMBERS(AcDbLayout);
@@ -46,6 +48,16 @@ class HOST_API AcDbLayout : public AcDbObject {
   Acad::ErrorStatus hostSetPaper(PlotPaperUnits units, double width, double height, PlotRotation rotation,
                                  const AcGePoint2d& limMin, const AcGePoint2d& limMax);
 
+  bool getPSLTSCALE() const { return (m_flags & kPsLtScale) != 0; }
+  void setPSLTSCALE(bool scaled);
+
+  // Whether the record last read from a .cdw ended before the paper or the flags, as earlier
+  // builds wrote it: the file's values then stand only in the DXF groups kept beside it.
+  bool hostReadEarlierRecord() const { return m_earlierRecord; }
+  // The paper and flags of the record's DXF groups, by the rule the DXF reader reads them with
+  // (the other groups are passed over).
+  Acad::ErrorStatus hostTakePaper(AcDbDxfFiler* filer);
+
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
@@ -61,5 +73,15 @@ class HOST_API AcDbLayout : public AcDbObject {
     PlotRotation rotation = k0degrees;
     AcGePoint2d limMin{0.0, 0.0}, limMax{12.0, 9.0};
   };
+  // What the host can hold of a paper: units and rotation of its own, numbers finite.
+  static bool holdsUnits(int units) { return units >= kInches && units <= kPixels; }
+  static bool holdsRotation(int rotation) { return rotation >= k0degrees && rotation <= k270degrees; }
+  static bool holds(int units, int rotation, double width, double height, const AcGePoint2d& limMin,
+                    const AcGePoint2d& limMax);
+  // The paper and flags as a record's DXF groups give them (AcDbLayout_filing.cpp).
+  struct FileValues;
+  static constexpr Adesk::Int16 kPsLtScale = 1;
   Paper m_paper;
+  Adesk::Int16 m_flags = kPsLtScale;
+  bool m_earlierRecord = false;
 };

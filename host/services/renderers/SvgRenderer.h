@@ -296,6 +296,7 @@ class HOST_API SvgRenderer {
   HostRecordingWorldDraw m_worldDraw;  // draws into the viewport draw's recording
   bool m_paperSpace = false;           // drawLayout drew a paper-space layout
   bool m_sheetInInches = false;        // its plot settings give its paper in inches and a paper size
+  bool m_dashesOnPaper = false;        // its flag (PSLTSCALE) keeps dashes seen through a viewport as on paper
   SvgBackground m_background = SvgBackground::kDefault;
   std::map<AcDbObjectId, std::string> m_notDrawn;  // proxies that drew nothing, with their kind
   std::map<AcDbObjectId, int> m_keptAttributes;    // inserts drawn, with the attributes they keep

@@ -51,13 +51,22 @@ void AcDbLayout::setTabOrder(int order) {
   m_tabOrder = order;
 }
 
+bool AcDbLayout::holds(int units, int rotation, double width, double height, const AcGePoint2d& limMin,
+                       const AcGePoint2d& limMax) {
+  for (double value : {width, height, limMin.x, limMin.y, limMax.x, limMax.y})
+    if (!std::isfinite(value)) return false;
+  return holdsUnits(units) && holdsRotation(rotation);
+}
+
 Acad::ErrorStatus AcDbLayout::hostSetPaper(PlotPaperUnits units, double width, double height, PlotRotation rotation,
                                            const AcGePoint2d& limMin, const AcGePoint2d& limMax) {
-  for (double value : {width, height, limMin.x, limMin.y, limMax.x, limMax.y})
-    if (!std::isfinite(value)) return Acad::eInvalidInput;
-  const int unit = units, turn = rotation;
-  if (unit < kInches || unit > kPixels || turn < k0degrees || turn > k270degrees) return Acad::eInvalidInput;
+  if (!holds(units, rotation, width, height, limMin, limMax)) return Acad::eInvalidInput;
   assertWriteEnabled();
   m_paper = Paper{units, width, height, rotation, limMin, limMax};
   return Acad::eOk;
+}
+
+void AcDbLayout::setPSLTSCALE(bool scaled) {
+  assertWriteEnabled();
+  m_flags = static_cast<Adesk::Int16>(scaled ? m_flags | kPsLtScale : m_flags & ~kPsLtScale);
 }

@@ -1,17 +1,21 @@
 // The layout's records.
 //   DWG  String name, Int32 tab order, SoftPointerId block table record, then the paper:
 //        Int16 paper units, Double paper width and height, Int16 plot rotation, Point2d
-//        limits' lower left and upper right (records of earlier .cdw files end before it)
+//        limits' lower left and upper right, Int16 layout flags (records of earlier .cdw
+//        files end before the paper, or before the flags)
 //   DXF  100 AcDbPlotSettings with the host's fixed page setup but for the paper (the host
 //        keeps no other plot settings: 1 "", 2 "none_device", 4 "", 6 "", 40-43, 46-49, 140, 141
 //        0, 44/45 paper size, 142/143 1, 70 688, 72 paper units, 73 plot rotation, 74 5, 7 "",
-//        75 16, 147 1, 148 0, 149 0), then 100 AcDbLayout, 1 name, 70 1, 71 tab order, 10 and
-//        11 limits, 12 insertion base, 14/15 extents (empty: 1e20 / -1e20), 146 0 elevation,
-//        13 UCS origin, 16/17 UCS axes, 76 0, 330 block table record
+//        75 16, 147 1, 148 0, 149 0), then 100 AcDbLayout, 1 name, 70 layout flags, 71 tab
+//        order, 10 and 11 limits, 12 insertion base, 14/15 extents (empty: 1e20 / -1e20), 146 0
+//        elevation, 13 UCS origin, 16/17 UCS axes, 76 0, 330 block table record
 // Reading takes the paper of the plot settings and passes over the rest; a value the host
 // cannot hold (units or rotation out of range, a number that is not finite) is not taken.
+// Units the file does not give, or gives out of range, are millimetres, as other readers take
+// them: only a 72 of 0 makes a sheet inches.
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "AcDbDwgFiler.h"
 #include "AcDbDxfFiler.h"
@@ -53,13 +57,7 @@ void writePlotSettings(AcDbDxfFiler* filer, const AcDbLayout& layout) {
   filer->writeDouble(code(149), 0.0);
 }
 
-bool validUnits(Adesk::Int32 units) { return units >= AcDbLayout::kInches && units <= AcDbLayout::kPixels; }
-bool validRotation(Adesk::Int32 rotation) {
-  return rotation >= AcDbLayout::k0degrees && rotation <= AcDbLayout::k270degrees;
-}
-bool finitePoint(const AcGePoint2d& point) { return std::isfinite(point.x) && std::isfinite(point.y); }
-
-// A value the host cannot hold is not taken: the file's group is kept beside the record.
+// A number the host cannot hold is not taken: the file's group is kept beside the record.
 void takeFinite(const resbuf& item, double& value) {
   double read = 0.0;
   if (takeReal(item, read) && std::isfinite(read)) value = read;
@@ -82,6 +80,7 @@ Acad::ErrorStatus AcDbLayout::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writeInt16(static_cast<Adesk::Int16>(m_paper.rotation));
   filer->writePoint2d(m_paper.limMin);
   filer->writePoint2d(m_paper.limMax);
+  filer->writeInt16(m_flags);
   return filer->filerStatus();
 }
 
@@ -96,8 +95,9 @@ Acad::ErrorStatus AcDbLayout::dwgInFields(AcDbDwgFiler* filer) {
   filer->readInt32(&tabOrder);
   filer->readSoftPointerId(&block);
   Paper paper;
-  Adesk::Int16 units = paper.units, rotation = paper.rotation;
-  // Records of .cdw files written before layouts kept their paper end here.
+  Adesk::Int16 units = paper.units, rotation = paper.rotation, flags = kPsLtScale;
+  // Records of .cdw files written before layouts kept their paper, or their flags, end here.
+  bool earlier = true;
   if (filer->filerStatus() == Acad::eOk && recordHasMoreItems(filer)) {
     filer->readInt16(&units);
     filer->readDouble(&paper.width);
@@ -105,10 +105,13 @@ Acad::ErrorStatus AcDbLayout::dwgInFields(AcDbDwgFiler* filer) {
     filer->readInt16(&rotation);
     filer->readPoint2d(&paper.limMin);
     filer->readPoint2d(&paper.limMax);
+    if (filer->filerStatus() == Acad::eOk && recordHasMoreItems(filer)) {
+      filer->readInt16(&flags);
+      earlier = false;
+    }
   }
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
-  if (name.empty() || tabOrder < 0 || !validUnits(units) || !validRotation(rotation) || !std::isfinite(paper.width) ||
-      !std::isfinite(paper.height) || !finitePoint(paper.limMin) || !finitePoint(paper.limMax))
+  if (name.empty() || tabOrder < 0 || !holds(units, rotation, paper.width, paper.height, paper.limMin, paper.limMax))
     return badDwgRecord(filer);
   paper.units = static_cast<PlotPaperUnits>(units);
   paper.rotation = static_cast<PlotRotation>(rotation);
@@ -116,6 +119,8 @@ Acad::ErrorStatus AcDbLayout::dwgInFields(AcDbDwgFiler* filer) {
   m_tabOrder = tabOrder;
   m_blockTableRecordId = block;
   m_paper = paper;
+  m_flags = flags;
+  m_earlierRecord = earlier;
   return Acad::eOk;
 }
 
@@ -124,7 +129,7 @@ Acad::ErrorStatus AcDbLayout::dxfOutFields(AcDbDxfFiler* filer) const {
   writePlotSettings(filer, *this);
   filer->writeString(AcDb::kDxfSubclass, "AcDbLayout");
   filer->writeString(code(1), m_name.c_str());
-  filer->writeInt16(code(70), 1);
+  filer->writeInt16(code(70), m_flags);
   filer->writeInt16(code(71), static_cast<Adesk::Int16>(m_tabOrder));
   filer->writePoint2d(code(10), m_paper.limMin);
   filer->writePoint2d(code(11), m_paper.limMax);
@@ -140,26 +145,57 @@ Acad::ErrorStatus AcDbLayout::dxfOutFields(AcDbDxfFiler* filer) const {
   return filer->filerStatus();
 }
 
-Acad::ErrorStatus AcDbLayout::dxfInFields(AcDbDxfFiler* filer) {
-  if (Acad::ErrorStatus es = AcDbObject::dxfInFields(filer); es != Acad::eOk) return es;
-  resbuf item;
-  Acad::ErrorStatus es = Acad::eOk;
+struct AcDbLayout::FileValues {
   Paper paper;
-  if (filer->atSubclassData("AcDbPlotSettings")) {
-    while (nextItem(filer, item, es)) {
-      Adesk::Int32 value = 0;
+  Adesk::Int16 flags = kPsLtScale;
+  bool unitsGiven = false;
+
+  // A group of the part the subclass names; any but the paper's and the flags' is passed over.
+  void take(std::string_view subclass, const resbuf& item) {
+    Adesk::Int32 value = 0;
+    if (subclass == "AcDbPlotSettings") {
       switch (item.restype) {
         case 44: takeFinite(item, paper.width); break;
         case 45: takeFinite(item, paper.height); break;
         case 72:
-          if (takeInt(item, value) && validUnits(value)) paper.units = static_cast<PlotPaperUnits>(value);
+          if (takeInt(item, value) && holdsUnits(value)) {
+            paper.units = static_cast<PlotPaperUnits>(value);
+            unitsGiven = true;
+          }
           break;
         case 73:
-          if (takeInt(item, value) && validRotation(value)) paper.rotation = static_cast<PlotRotation>(value);
+          if (takeInt(item, value) && holdsRotation(value)) paper.rotation = static_cast<PlotRotation>(value);
           break;
         default: break;
       }
+      return;
     }
+    if (subclass != "AcDbLayout") return;
+    switch (item.restype) {
+      case 10: takeLimit(item, paper.limMin); break;
+      case 11: takeLimit(item, paper.limMax); break;
+      case 70:
+        if (takeInt(item, value)) flags = static_cast<Adesk::Int16>(value);
+        break;
+      default: break;
+    }
+  }
+
+  void takeInto(AcDbLayout& layout) const {
+    layout.m_paper = paper;
+    if (!unitsGiven) layout.m_paper.units = kMillimeters;
+    layout.m_flags = flags;
+    layout.m_earlierRecord = false;
+  }
+};
+
+Acad::ErrorStatus AcDbLayout::dxfInFields(AcDbDxfFiler* filer) {
+  if (Acad::ErrorStatus es = AcDbObject::dxfInFields(filer); es != Acad::eOk) return es;
+  resbuf item;
+  Acad::ErrorStatus es = Acad::eOk;
+  FileValues values;
+  if (filer->atSubclassData("AcDbPlotSettings")) {
+    while (nextItem(filer, item, es)) values.take("AcDbPlotSettings", item);
     if (es != Acad::eOk) return es;
   }
   if (es = expectSubclass(filer, "AcDbLayout"); es != Acad::eOk) return es;
@@ -170,11 +206,9 @@ Acad::ErrorStatus AcDbLayout::dxfInFields(AcDbDxfFiler* filer) {
     bool ok = true;
     switch (item.restype) {
       case 1: ok = takeText(item, name); break;
-      case 10: takeLimit(item, paper.limMin); break;
-      case 11: takeLimit(item, paper.limMax); break;
       case 71: ok = takeInt(item, tabOrder) && tabOrder >= 0; break;
       case 330: ok = takeId(item, block); break;
-      default: break;
+      default: values.take("AcDbLayout", item); break;
     }
     if (!ok) return badDxfRecord(filer, item.restype);
   }
@@ -183,6 +217,23 @@ Acad::ErrorStatus AcDbLayout::dxfInFields(AcDbDxfFiler* filer) {
   m_name = name;
   m_tabOrder = tabOrder;
   m_blockTableRecordId = block;
-  m_paper = paper;
+  values.takeInto(*this);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLayout::hostTakePaper(AcDbDxfFiler* filer) {
+  assertWriteEnabled();
+  FileValues values;
+  std::string subclass;
+  resbuf item;
+  Acad::ErrorStatus es = Acad::eOk;
+  // Part by part: nextItem stops at each subclass marker, which names the next part.
+  for (;;) {
+    while (nextItem(filer, item, es)) values.take(subclass, item);
+    if (es != Acad::eOk || filer->readItem(&item) != Acad::eOk) break;
+    if (!takeText(item, subclass)) return badDxfRecord(filer, item.restype);
+  }
+  if (es != Acad::eOk) return es;
+  values.takeInto(*this);
   return Acad::eOk;
 }

@@ -10,8 +10,10 @@
 #include <set>
 #include <tuple>
 
+#include "AcDbLayout.h"
 #include "AcDbObject.h"
 #include "AcDbViewport.h"
+#include "DxfReader.h"
 #include "HostResbuf.h"
 
 namespace host::dxf {
@@ -381,9 +383,13 @@ bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, HostD
   return true;
 }
 
-void takeEarlierViewportForm(const AcDbViewport& viewport, HostDxfItemFiler& filer,
-                             AcDbDatabase::HostKeptRecord& kept) {
-  if (!writeHostForm(&viewport, filer)) return;
+namespace {
+
+// A viewport's: earlier builds wrote 68 (status) as 1 for every viewport that is on, where the
+// host now writes its place in the stacking order. A fingerprint of that earlier form tells a
+// record unchanged when the drawing was written: it takes the current form's, with the file's
+// status of 1 where it kept none. filer: the host's form as it is now.
+void takeEarlierViewportForm(HostDxfItemFiler& filer, AcDbDatabase::HostKeptRecord& kept) {
   const std::uint64_t current = hostFormFingerprint(filer.items());
   if (current == kept.hostForm) return;
   std::vector<HostDxfItem> earlier = filer.items();
@@ -409,6 +415,34 @@ void takeEarlierViewportForm(const AcDbViewport& viewport, HostDxfItemFiler& fil
     kept.groups += status.text();
     return;
   }
+}
+
+// A layout's: a record without the paper and flags held the earlier form's values for them,
+// which are the defaults, so the host's form is that form; unchanged since, it takes them from
+// the record as the file held it (the host's groups with the kept ones in place), by the DXF
+// reader's own rule. filer: the host's form as it is now.
+void takeEarlierLayoutForm(AcDbLayout& layout, HostDxfItemFiler& filer, AcDbDatabase::HostKeptRecord& kept) {
+  if (!layout.hostReadEarlierRecord() || hostFormFingerprint(filer.items()) != kept.hostForm) return;
+  DxfTagWriter text;
+  writeWithKept(text, filer.items(), plainHandle, kept);
+  std::vector<DxfTag> tags;
+  std::vector<HostDxfItem> items;
+  std::string error;
+  if (!tagsOf(text.text(), tags) || !toItems(tags, 0, tags.size(), items, error)) return;
+  HostDxfItemFiler file;
+  for (const HostDxfItem& item : items) file.appendItem(item);
+  if (layout.hostOpen(AcDb::kForWrite, true) != Acad::eOk) return;
+  const Acad::ErrorStatus es = layout.hostTakePaper(&file);
+  layout.cancel();  // reading is no modification
+  if (es == Acad::eOk && writeHostForm(&layout, filer)) kept.hostForm = hostFormFingerprint(filer.items());
+}
+
+}  // namespace
+
+void takeEarlierForm(AcDbObject& object, HostDxfItemFiler& filer, AcDbDatabase::HostKeptRecord& kept) {
+  if (!writeHostForm(&object, filer)) return;
+  if (auto* layout = AcDbLayout::cast(&object)) takeEarlierLayoutForm(*layout, filer, kept);
+  else if (AcDbViewport::cast(&object) != nullptr) takeEarlierViewportForm(filer, kept);
 }
 
 std::string keptWithoutLiveKeys(const AcDbDatabase::HostKeptRecord& record, const std::vector<HostDxfItem>& fresh,

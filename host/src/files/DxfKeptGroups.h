@@ -17,8 +17,6 @@
 #include "HostDxfItemFiler.h"
 #include "HostDxfSubEntities.h"
 
-class AcDbViewport;
-
 namespace host::dxf {
 
 using HandleText = std::function<std::string(AcDbObjectId)>;
@@ -44,14 +42,13 @@ std::string_view groupsSpan(std::string_view text, const std::vector<DxfTag>& ta
 bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, HostDxfItemFiler& filer,
                     std::vector<DxfTag>& tags, AcDbDatabase::HostKeptRecord& kept);
 
-// A viewport's kept groups from a drawing an earlier build wrote, which wrote 68 (status) as 1
-// for every viewport that is on, where the host now writes its place in the stacking order. A
-// fingerprint of that earlier form tells a record unchanged when the drawing was written: it
-// takes the current form's, with the file's status of 1 where it kept none, so that it is
-// written as it came. Any other stays as it is. The filer is the caller's, to serve viewport
-// after viewport.
-void takeEarlierViewportForm(const AcDbViewport& viewport, HostDxfItemFiler& filer,
-                             AcDbDatabase::HostKeptRecord& kept);
+// The kept groups of a record from a .cdw an earlier build wrote, whose form was the host's
+// of then: a record unchanged when the drawing was written is written and read as it came.
+// A viewport (68, its status, was 1 for every viewport that is on, now its place in the
+// stacking order) takes the current form's fingerprint, with the file's status of 1 where it
+// kept none; a layout whose record ended before its paper and flags takes them from its kept
+// groups. Any other stays as it is. The filer is the caller's, to serve record after record.
+void takeEarlierForm(AcDbObject& object, HostDxfItemFiler& filer, AcDbDatabase::HostKeptRecord& kept);
 
 // The record's own groups to write: the host's groups with the kept ones in their places;
 // what the file held in place of a host group stands for it while the host's form is

@@ -194,7 +194,7 @@ class NativeReader {
   void noteOwner(AcDbObjectId id, const ObjectRecord& record);
   void replaceMissingContainers(AcDbDatabase& db);
   void keepMembersOfTheirKind();
-  void takeEarlierViewportForms(AcDbDatabase& db);
+  void takeEarlierForms(AcDbDatabase& db);
   void applyHeader(AcDbDatabase& db);
   void recoverWellKnownIds(AcDbDatabase& db, AcDbDatabase::HostWellKnownIds& known);
   void applyHeaderIds(AcDbDatabase& db);
@@ -227,7 +227,7 @@ class NativeReader {
   // Tables and block records read, whose members are checked once every record is read.
   std::vector<AcDbObjectId> m_containers;
   // Viewports with kept DXF groups, whose host form is told once every record is read.
-  std::vector<AcDbObjectId> m_keptViewports;
+  std::vector<AcDbObjectId> m_keptEarlierForms;  // viewports and layouts with kept groups
   // An object record whose checksum failed: its problem in the report, the handle it holds
   // (0 when unreadable), and the handles of the whole records around it (records come in
   // handle order), from which its true handle is told again.
@@ -369,19 +369,19 @@ std::unique_ptr<AcDbDatabase> NativeReader::read() {
   keepMembersOfTheirKind();
   applyHeader(*db);
   host::files::repairLayoutLinks(*db, m_report);
-  takeEarlierViewportForms(*db);
+  takeEarlierForms(*db);
   return db;
 }
 
-// Kept viewports of a drawing an earlier build wrote (host::dxf::takeEarlierViewportForm).
-void NativeReader::takeEarlierViewportForms(AcDbDatabase& db) {
-  if (m_keptViewports.empty()) return;
+// Kept records of a drawing an earlier build wrote (host::dxf::takeEarlierForm).
+void NativeReader::takeEarlierForms(AcDbDatabase& db) {
+  if (m_keptEarlierForms.empty()) return;
   HostDxfItemFiler filer(AcDb::kFileFiler);
-  for (AcDbObjectId id : m_keptViewports) {
-    const auto* viewport = AcDbViewport::cast(id.hostObject());
+  for (AcDbObjectId id : m_keptEarlierForms) {
+    AcDbObject* object = id.hostObject();
     const auto kept = db.hostKeptRecords().find(id.handle());
-    if (viewport != nullptr && !viewport->isErased() && kept != db.hostKeptRecords().end())
-      host::dxf::takeEarlierViewportForm(*viewport, filer, kept->second);
+    if (object != nullptr && !object->isErased() && kept != db.hostKeptRecords().end())
+      host::dxf::takeEarlierForm(*object, filer, kept->second);
   }
 }
 
@@ -762,7 +762,8 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
       whole = false;
     }
     if (whole) db.hostKeptRecords()[record.handle] = std::move(kept);
-    if (whole && record.keptGroups.size != 0 && AcDbViewport::cast(obj) != nullptr) m_keptViewports.push_back(madeId);
+    if (whole && record.keptGroups.size != 0 && (AcDbViewport::cast(obj) != nullptr || AcDbLayout::cast(obj) != nullptr))
+      m_keptEarlierForms.push_back(madeId);
   }
 
   // Opened as an object being added, which no locked layer refuses.

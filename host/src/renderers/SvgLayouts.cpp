@@ -92,10 +92,12 @@ bool tiltedArcOnPaper(HostDrawRecord& r, const AcGeMatrix3d& modelToPaper) {
 
 // A model-space primitive on the sheet, where it stands. The transform is a similarity with a
 // positive determinant (a rotation, a uniform scale and a shift), so sweeps keep their sense.
+// Dashes shrink and grow with the view, unless the layout keeps them as long as on paper.
 class ToPaper {
  public:
-  ToPaper(const AcGeMatrix3d& modelToPaper, const AcGeMatrix3d& eyeToWorld)
-      : m_modelToPaper(modelToPaper), m_eyeToWorld(eyeToWorld), m_scale(modelToPaper.scale()) {}
+  ToPaper(const AcGeMatrix3d& modelToPaper, const AcGeMatrix3d& eyeToWorld, bool dashesOnPaper)
+      : m_modelToPaper(modelToPaper), m_eyeToWorld(eyeToWorld), m_scale(modelToPaper.scale()),
+        m_dashScale(dashesOnPaper ? 1.0 : m_scale) {}
   void operator()(HostDrawRecord& r) const {
     if (r.kind == HostDrawPrimitive::kPolylineEye || r.kind == HostDrawPrimitive::kPolygonEye) {
       for (AcGePoint3d& p : r.points) p = m_eyeToWorld * p;
@@ -111,7 +113,7 @@ class ToPaper {
         break;
     }
     toCentreForm(r);
-    r.traits.lineTypeScale *= m_scale;  // dashes as long on the sheet as the view shows them
+    r.traits.lineTypeScale *= m_dashScale;
     if (tiltedArcOnPaper(r, m_modelToPaper)) return;
     for (AcGePoint3d& p : r.points) p = m_modelToPaper * p;
     if (r.normal.length() > 1e-12) r.normal = (m_modelToPaper * r.normal).normal();
@@ -124,7 +126,7 @@ class ToPaper {
 
  private:
   AcGeMatrix3d m_modelToPaper, m_eyeToWorld;
-  double m_scale;
+  double m_scale, m_dashScale;
 };
 
 // A sheet is in millimetres, unless its layout's plot settings give its paper in inches and a
@@ -279,7 +281,7 @@ bool SvgRenderer::drawViewport(const AcDbViewport& viewport, host::svg::BoundedV
   } else {
     // Turned to paper where they stand: a sheet holds its viewports' primitives once, not twice.
     picture.primitives = viewportDraw.recording().take();
-    std::for_each(picture.primitives.begin(), picture.primitives.end(), ToPaper(modelToPaper, eyeToWorld));
+    std::for_each(picture.primitives.begin(), picture.primitives.end(), ToPaper(modelToPaper, eyeToWorld, m_dashesOnPaper));
   }
   m_viewports.push_back(std::move(picture));
   return true;
@@ -289,7 +291,7 @@ bool SvgRenderer::drawViewport(const AcDbViewport& viewport, host::svg::BoundedV
 void SvgRenderer::convertViewportDrawn(host::svg::BoundedViewportDraw& viewportDraw) {
   Converted& converted = *m_converted;
   std::vector<HostDrawRecord> drawn = viewportDraw.recording().take();
-  std::for_each(drawn.begin(), drawn.end(), ToPaper(converted.modelToPaper, converted.eyeToWorld));
+  std::for_each(drawn.begin(), drawn.end(), ToPaper(converted.modelToPaper, converted.eyeToWorld, m_dashesOnPaper));
   converted.viewports.back().add(drawn, converted.style);
 }
 
@@ -314,6 +316,7 @@ bool SvgRenderer::drawLayout(const std::string& layoutName, std::string& error) 
   }
   m_paperSpace = true;
   m_sheetInInches = sheetInInches(*layout);
+  m_dashesOnPaper = layout->getPSLTSCALE();
   m_viewports.clear();
   if (m_converted) {
     m_converted = std::make_shared<Converted>();

@@ -378,7 +378,8 @@ void collectPiece(const std::vector<HostDrawRecord>& records, const AcGeMatrix3d
     std::string text;
   } color;
   // Dash patterns are in the picture's units: LTSCALE, the entity's scale and (through a
-  // viewport) the view's scale, which the record's linetype scale carries.
+  // viewport whose layout does not keep them as on paper) the view's scale, which the record's
+  // linetype scale carries.
   struct Dash {
     bool resolved = false;
     const AcDbLinetypeTableRecord* linetype = nullptr;

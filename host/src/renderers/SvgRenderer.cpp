@@ -245,6 +245,7 @@ void SvgRenderer::checkDrawn(BoundedViewportDraw& viewportDraw) {
 bool SvgRenderer::drawModelSpace(std::string& error) {
   m_paperSpace = false;
   m_sheetInInches = false;
+  m_dashesOnPaper = false;
   m_viewports.clear();
   const ShownSpace shown(*m_db, false);
   return affordable({SpaceView{m_db->modelSpaceId(), nullptr, &m_viewportDraw}}, "model space", error) &&

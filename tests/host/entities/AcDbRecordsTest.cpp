@@ -728,7 +728,8 @@ TEST_F(RecordsTest, UndoReReadReplacesWhatTheLiveObjectHolds) {
 }
 
 // .cdw files written before linetypes kept their dashes, texts their generation flags and
-// layouts their paper hold records that end before those items; they read with the defaults.
+// layouts their paper or flags hold records that end before those items; they read with the
+// defaults.
 TEST_F(RecordsTest, RecordsOfOlderFilesEndBeforeTheirTrailingItemsAndKeepTheirDefaults) {
   const auto withoutLast = [](const AcDbObject& object, std::size_t dropped) {
     HostDwgItemFiler written;
@@ -762,22 +763,31 @@ TEST_F(RecordsTest, RecordsOfOlderFilesEndBeforeTheirTrailingItemsAndKeepTheirDe
   ASSERT_EQ(sheet.hostSetPaper(AcDbLayout::kMillimeters, 420, 297, AcDbLayout::k90degrees, AcGePoint2d(-5, -5),
                                AcGePoint2d(415, 292)),
             Acad::eOk);
-  auto layoutRecord = withoutLast(sheet, 6);  // units, width, height, rotation, limits
-  AcDbLayout readLayout;
-  ASSERT_EQ(readLayout.dwgInFields(layoutRecord.get()), Acad::eOk);
-  const char* name = nullptr;
-  readLayout.getLayoutName(name);
-  EXPECT_STREQ(name, "Older");
-  double width = -1.0, height = -1.0;
-  readLayout.getPlotPaperSize(width, height);
-  AcGePoint2d limMin, limMax;
-  readLayout.getLimits(limMin, limMax);
-  EXPECT_EQ(readLayout.plotPaperUnits(), AcDbLayout::kInches);
-  EXPECT_EQ(readLayout.plotRotation(), AcDbLayout::k0degrees);
-  EXPECT_EQ(width, 0.0);
-  EXPECT_EQ(height, 0.0);
-  EXPECT_EQ(limMin, AcGePoint2d(0, 0));
-  EXPECT_EQ(limMax, AcGePoint2d(12, 9));
+  sheet.setPSLTSCALE(false);
+  // Without the paper and flags (units, width, height, rotation, limits, flags), without the
+  // flags, and whole: the reader tells which, so that the file's values kept beside it are taken.
+  for (std::size_t dropped : {7u, 1u, 0u}) {
+    SCOPED_TRACE(dropped);
+    auto layoutRecord = withoutLast(sheet, dropped);
+    AcDbLayout readLayout;
+    ASSERT_EQ(readLayout.dwgInFields(layoutRecord.get()), Acad::eOk);
+    const char* name = nullptr;
+    readLayout.getLayoutName(name);
+    EXPECT_STREQ(name, "Older");
+    double width = -1.0, height = -1.0;
+    readLayout.getPlotPaperSize(width, height);
+    AcGePoint2d limMin, limMax;
+    readLayout.getLimits(limMin, limMax);
+    const bool paper = dropped < 7;
+    EXPECT_EQ(readLayout.plotPaperUnits(), paper ? AcDbLayout::kMillimeters : AcDbLayout::kInches);
+    EXPECT_EQ(readLayout.plotRotation(), paper ? AcDbLayout::k90degrees : AcDbLayout::k0degrees);
+    EXPECT_EQ(width, paper ? 420.0 : 0.0);
+    EXPECT_EQ(height, paper ? 297.0 : 0.0);
+    EXPECT_EQ(limMin, paper ? AcGePoint2d(-5, -5) : AcGePoint2d(0, 0));
+    EXPECT_EQ(limMax, paper ? AcGePoint2d(415, 292) : AcGePoint2d(12, 9));
+    EXPECT_EQ(readLayout.getPSLTSCALE(), dropped != 0);
+    EXPECT_EQ(readLayout.hostReadEarlierRecord(), dropped != 0);
+  }
 }
 
 }  // namespace

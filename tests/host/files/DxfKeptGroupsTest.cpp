@@ -192,8 +192,9 @@ TEST(DxfKeptGroups, NamesAndOwnersThatNoRecordHasAreNotices) {
 }
 
 // A layout's paper is taken from its plot settings where the host can hold it; paper units or
-// a plot rotation out of range are not taken (the layout keeps the default), and the file's
-// groups go back as they came, through either format.
+// a plot rotation out of range are not taken (units the file gives so are millimetres, as other
+// readers take them; the rotation keeps the default), and the file's groups go back as they
+// came, through either format.
 TEST(DxfKeptGroups, APaperValueTheLayoutCannotHoldGoesBackAsItCame) {
   AcDbDatabase db;
   std::string text = dxfOf(db);
@@ -216,7 +217,7 @@ TEST(DxfKeptGroups, APaperValueTheLayoutCannotHoldGoesBackAsItCame) {
     layout->getPlotPaperSize(width, height);
     EXPECT_EQ(width, 279.4);
     EXPECT_EQ(height, 215.9);
-    EXPECT_EQ(layout->plotPaperUnits(), AcDbLayout::kInches);
+    EXPECT_EQ(layout->plotPaperUnits(), AcDbLayout::kMillimeters);
     EXPECT_EQ(layout->plotRotation(), AcDbLayout::k0degrees);
     EXPECT_NE(dxfOf(*sheet).find(settings), std::string::npos);
   }

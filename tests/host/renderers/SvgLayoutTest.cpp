@@ -14,6 +14,8 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
+#include "AcDbHostApplicationServices.h"
+#include "AcDbLayout.h"
 #include "AcDbLayoutManager.h"
 #include "AcDbLine.h"
 #include "AcDbMInsertBlock.h"
@@ -320,9 +322,10 @@ TEST_F(LayoutFixture, ASheetIsInMillimetresAndStrokesAreTheLineweightOnPaper) {
   EXPECT_NE(svg.find(" M0,0l100,0\" stroke=\"#000000\" class=\"lw25\""), std::string::npos) << svg;
 }
 
-// Through a 1:2 viewport a model-space dash is half as long on the sheet; on the sheet itself
-// a dash is as long as its pattern says.
-TEST_F(LayoutFixture, DashesThroughAViewportAreAsLongAsTheViewShowsThem) {
+// Through a 1:2 viewport a model-space dash is as long on the sheet as its pattern says where
+// the layout's flag (PSLTSCALE) is set, half as long where it is clear; on the sheet itself a
+// dash is as long as its pattern says either way.
+TEST_F(LayoutFixture, DashesThroughAViewportAreAsOnPaperOrAsTheViewShowsThemByTheLayoutsFlag) {
   AcDbLinetypeTable* linetypes = nullptr;
   ASSERT_EQ(db.getLinetypeTable(linetypes, AcDb::kForWrite), Acad::eOk);
   auto* dashed = new AcDbLinetypeTableRecord();
@@ -347,16 +350,26 @@ TEST_F(LayoutFixture, DashesThroughAViewportAreAsLongAsTheViewShowsThem) {
   paper->setLinetype(dashedId);
   testsupport::appendEntity(db.paperSpaceId(), paper);
 
-  std::string svg, error;
-  ASSERT_TRUE(renderLayoutSvg(db, "Layout1", svg, error)) << error;
-  EXPECT_NE(svg.find("<path d=\"M35,-100l50,0\" stroke=\"#000000\" class=\"lw25\" fill=\"none\""
-                     " stroke-dasharray=\"2 1\"/>"),
-            std::string::npos)
-      << svg;
-  EXPECT_NE(svg.find("<path d=\"M0,0l100,0\" stroke=\"#000000\" class=\"lw25\" fill=\"none\""
-                     " stroke-dasharray=\"4 2\"/>"),
-            std::string::npos)
-      << svg;
+  for (const bool onPaper : {true, false}) {
+    SCOPED_TRACE(onPaper);
+    AcDbLayout* layout = nullptr;
+    ASSERT_EQ(acdbOpenObject(layout, acdbHostApplicationServices()->layoutManager()->findLayoutNamed("Layout1", &db),
+                             AcDb::kForWrite),
+              Acad::eOk);
+    layout->setPSLTSCALE(onPaper);
+    layout->close();
+    std::string svg, error;
+    ASSERT_TRUE(renderLayoutSvg(db, "Layout1", svg, error)) << error;
+    EXPECT_NE(svg.find(std::string("<path d=\"M35,-100l50,0\" stroke=\"#000000\" class=\"lw25\" fill=\"none\""
+                                   " stroke-dasharray=\"") +
+                       (onPaper ? "4 2" : "2 1") + "\"/>"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("<path d=\"M0,0l100,0\" stroke=\"#000000\" class=\"lw25\" fill=\"none\""
+                       " stroke-dasharray=\"4 2\"/>"),
+              std::string::npos)
+        << svg;
+  }
 }
 
 TEST_F(LayoutFixture, ViewsAlongOtherDirectionsProjectParallelAndTiltCircles) {
