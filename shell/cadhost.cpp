@@ -373,6 +373,7 @@ struct LayoutBlock {
   std::string name;
   int tabOrder;
   AcDbObjectId block;
+  AcDbObjectId layout;  // null for the model space of a drawing without layouts
 };
 
 // Model space, then the paper-space layouts by tab order.
@@ -385,11 +386,11 @@ std::vector<LayoutBlock> layoutsOf(AcDbDatabase* db) {
       if (acdbOpenObject(layout, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
       const char* name = "";
       layout->getLayoutName(name);
-      layouts.push_back({name, layout->getTabOrder(), layout->getBlockTableRecordId()});
+      layouts.push_back({name, layout->getTabOrder(), layout->getBlockTableRecordId(), it->objectId()});
       layout->close();
     }
   }
-  if (layouts.empty()) layouts.push_back({"Model", 0, db->modelSpaceId()});
+  if (layouts.empty()) layouts.push_back({"Model", 0, db->modelSpaceId(), AcDbObjectId()});
   std::stable_sort(layouts.begin(), layouts.end(), [&](const LayoutBlock& a, const LayoutBlock& b) {
     const bool aModel = a.block == db->modelSpaceId(), bModel = b.block == db->modelSpaceId();
     return aModel != bModel ? aModel : a.tabOrder < b.tabOrder;
@@ -422,8 +423,9 @@ void noteHiddenLayouts(const std::string& path, AcDbDatabase* db, const AcDbObje
     if (layout == nullptr || layout->isErased() || listed.count(id) != 0) continue;
     const char* name = "";
     layout->getLayoutName(name);
-    AcDbObjectId byId;
-    if (name == nullptr || dict->getAt(name, byId) != Acad::eOk) continue;
+    const AcDbObjectId byId =
+        name != nullptr ? acdbHostApplicationServices()->layoutManager()->findLayoutNamed(name, db) : AcDbObjectId();
+    if (byId.isNull()) continue;
     if (reached != nullptr && byId != *reached) continue;
     const char* by = "";
     if (const auto* other = dynamic_cast<const AcDbLayout*>(byId.hostObject())) other->getLayoutName(by);
@@ -700,9 +702,12 @@ std::vector<std::string> layoutFileNames(const std::vector<std::string>& layouts
   return names;
 }
 
+// Whether the layout that the name reaches, as render finds it (by its key too), holds no entities.
 bool isEmptyLayout(AcDbDatabase* db, const std::string& name) {
+  const AcDbObjectId reached = acdbHostApplicationServices()->layoutManager()->findLayoutNamed(name.c_str(), db);
   for (const LayoutBlock& layout : layoutsOf(db))
-    if (strcasecmp(layout.name.c_str(), name.c_str()) == 0) return liveEntitiesOf(layout.block).empty();
+    if (reached.isNull() ? strcasecmp(layout.name.c_str(), name.c_str()) == 0 : layout.layout == reached)
+      return liveEntitiesOf(layout.block).empty();
   return false;
 }
 

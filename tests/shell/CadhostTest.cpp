@@ -1490,6 +1490,55 @@ TEST_F(CadhostTest, EveryLayoutGetsAFileOfItsOwn) {
           << cases[i].layout;
 }
 
+// A file may list a layout under another key than its name: render finds it by the name that
+// info lists, a name before another layout's key, and by its key where no layout has that name.
+TEST_F(CadhostTest, LayoutsListedUnderAnotherKeyAreDrawnByTheirNames) {
+  if (!runEzdxf("make.py", R"(import ezdxf
+d = ezdxf.new('R2000')
+d.modelspace().add_circle((0, 0), 100)
+d.layouts.get('Layout1').add_circle((0, 0), 1)
+d.layouts.new('Sheet').add_circle((0, 0), 2)
+d.layouts.new('Empty')
+keys = d.rootdict['ACAD_LAYOUT']
+moved = {'Sheet': 'Back', 'Layout1': 'Sheet', 'Empty': 'Blank'}
+layouts = {name: keys[name] for name in moved}
+for name in moved: keys.discard(name)
+for name, key in moved.items(): keys[key] = layouts[name]
+d.saveas('k.dxf')
+assert {key: layout.dxf.name for key, layout in ezdxf.readfile('k.dxf').rootdict['ACAD_LAYOUT'].items()} == \
+    {'Model': 'Model', 'Sheet': 'Layout1', 'Back': 'Sheet', 'Blank': 'Empty'}
+)"))
+    GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+
+  const struct {
+    const char* layout;
+    const char* circle;  // the radius of the layout's circle; none for the empty layout
+  } drawn[] = {{"Layout1", "r=\"1\""}, {"Sheet", "r=\"2\""}, {"back", "r=\"2\""}, {"Blank", nullptr}};
+  for (const auto& d : drawn) {
+    const Result run = cadhost(std::string("render k.dxf --layout ") + d.layout + " -o one.svg");
+    EXPECT_EQ(run.status, 0) << d.layout << "\n" << run.err;
+    const std::string svg = readFile(m_folder / "one.svg");
+    EXPECT_EQ(occurrences(svg, "<circle"), d.circle != nullptr ? 1U : 0U) << d.layout;
+    if (d.circle != nullptr) EXPECT_NE(svg.find(d.circle), std::string::npos) << d.layout;
+    EXPECT_EQ(run.err.find(std::string("notice: layout ") + d.layout + " holds no entities") != std::string::npos,
+              d.circle == nullptr)
+        << d.layout << "\n" << run.err;
+  }
+
+  const Result all = cadhost("render k.dxf --all-layouts -o all.svg");
+  EXPECT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(all.out, "all-Model.svg\nall-Layout1.svg\nall-Sheet.svg\nall-Empty.svg\n");
+  EXPECT_NE(readFile(m_folder / "all-Layout1.svg").find("r=\"1\""), std::string::npos);
+  EXPECT_NE(readFile(m_folder / "all-Sheet.svg").find("r=\"2\""), std::string::npos);
+
+  const Result unknown = cadhost("render k.dxf --layout Nowhere -o none.svg");
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("no layout named \"Nowhere\"; the layouts are: Model, Layout1, Sheet, Empty\n"),
+            std::string::npos)
+      << unknown.err;
+  EXPECT_FALSE(fs::exists(m_folder / "none.svg"));
+}
+
 // Standard output that cannot be written (a full disk) fails the verb with the reason.
 TEST_F(CadhostTest, EveryVerbFailsWhenItsStandardOutputCannotBeWritten) {
   const std::string good = sample("regions.dxf");

@@ -17,7 +17,10 @@ class HOST_API AcDbLayoutManager : public AcRxObject {
   // eKeyNotFound for a name no layout has (compared without regard to case).
   Acad::ErrorStatus setCurrentLayout(const char* name, AcDbDatabase* db = nullptr);
   int countLayouts(const AcDbDatabase* db = nullptr) const;
-  // The id of the layout of the name; null when there is none.
+  // The id of the layout of the name (compared without regard to case): the layout dictionary's
+  // entry of that key where its layout has the name, else the first layout so named; failing
+  // that, the entry of that key, as a file may list a layout under another key than its name.
+  // Null when there is none.
   AcDbObjectId findLayoutNamed(const char* name, const AcDbDatabase* db = nullptr) const;
 };
 

@@ -1,5 +1,6 @@
 #include "AcDbLayoutManager.h"
 
+#include <memory>
 #include <string>
 
 #include "AcDbDatabase.h"
@@ -7,6 +8,7 @@
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayout.h"
 #include "AcDbSymbolTable.h"
+#include "HostSymbolTables.h"
 
 namespace {
 
@@ -24,6 +26,13 @@ template <typename T>
 T* liveObject(AcDbObjectId id) {
   auto* object = dynamic_cast<T*>(id.hostObject());
   return (object != nullptr && !object->isErased()) ? object : nullptr;
+}
+
+// Whether the id is a live layout of the name (ASCII case aside).
+bool isLayoutNamed(AcDbObjectId id, const char* name) {
+  const auto* layout = liveObject<const AcDbLayout>(id);
+  const char* own = nullptr;
+  return layout != nullptr && layout->getLayoutName(own) == Acad::eOk && own != nullptr && hostSameName(own, name);
 }
 
 }  // namespace
@@ -66,8 +75,14 @@ int AcDbLayoutManager::countLayouts(const AcDbDatabase* db) const {
 
 AcDbObjectId AcDbLayoutManager::findLayoutNamed(const char* name, const AcDbDatabase* db) const {
   const AcDbDictionary* layouts = layoutDictionary(orWorking(db));
-  AcDbObjectId id;
-  if (layouts == nullptr || name == nullptr || layouts->getAt(name, id) != Acad::eOk)
-    return AcDbObjectId::kNull;
-  return id;
+  if (layouts == nullptr || name == nullptr) return AcDbObjectId::kNull;
+  AcDbObjectId keyed;
+  if (layouts->getAt(name, keyed) != Acad::eOk) keyed = AcDbObjectId::kNull;
+  // A file may list a layout under another key than its name: the name reaches it all the same,
+  // and comes first, so that every name the layouts show reaches its own.
+  if (!keyed.isNull() && isLayoutNamed(keyed, name)) return keyed;
+  std::unique_ptr<AcDbDictionaryIterator> it(layouts->newIterator());
+  for (; it && !it->done(); it->next())
+    if (isLayoutNamed(it->objectId(), name)) return it->objectId();
+  return keyed;
 }

@@ -309,6 +309,31 @@ TEST_F(TableFixture, BlocksAreMarkedReferencedByIdAlone) {
   EXPECT_FALSE(static_cast<AcDbSymbolTableRecord*>(db.modelSpaceId().hostObject())->hostIsReferenced());
 }
 
+// A file may list a layout under another key than its name. The name reaches it, before
+// another layout's key; a key reaches its layout where no layout has it as its name.
+TEST_F(TableFixture, LayoutsAreFoundByTheirNamesBeforeTheKeysTheyAreListedUnder) {
+  AcDbDictionary* dictionary = nullptr;
+  ASSERT_EQ(acdbOpenObject(dictionary, db.layoutDictionaryId(), AcDb::kForWrite), Acad::eOk);
+  const auto listed = [dictionary](const char* key, const char* name) {
+    auto* layout = new AcDbLayout();
+    layout->setLayoutName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(dictionary->setAt(key, layout, id), Acad::eOk);
+    layout->close();
+    return id;
+  };
+  const AcDbObjectId sheet = listed("Sheet", "Layout2"), back = listed("Back", "Sheet");
+  dictionary->close();
+
+  AcDbLayoutManager* layouts = acdbHostApplicationServices()->layoutManager();
+  const AcDbObjectId paper = static_cast<AcDbBlockTableRecord*>(db.paperSpaceId().hostObject())->getLayoutId();
+  const struct {
+    const char* name;
+    AcDbObjectId found;
+  } cases[] = {{"layout2", sheet}, {"SHEET", back}, {"back", back}, {"Layout1", paper}, {"Nowhere", AcDbObjectId()}};
+  for (const auto& c : cases) EXPECT_EQ(layouts->findLayoutNamed(c.name, &db), c.found) << c.name;
+}
+
 TEST_F(TableFixture, LayoutSwitchingDrivesTheActiveBlockAndTheCurrentViewport) {
   AcDbLayoutManager* layouts = acdbHostApplicationServices()->layoutManager();
   AcDbObjectId active;
