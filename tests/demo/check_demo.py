@@ -62,6 +62,9 @@ Usage: check_demo.py EXAMPLES OUT
   reader's drawing add-on draws through each (those it draws at all: views from above), in the
   re-saved DXF; its page setup, as the independent reader takes it, is the sheet's paper: in
   millimetres, of the sheet's size, its limits at the sheet's corners.
+- every sample, bundled and re-saved: its header's paper limits ($PLIMMIN, $PLIMMAX), which
+  other programs print the current sheet on, are those of its current layout (the one of
+  *Paper_Space).
 - the road profile sample: its gradient draws, in its proxy graphics and in the model-space
   picture, the profile line (the grades and an arc for each of its crest and sag curves), the
   texts of both curves and the station table's stations and heights; its standard
@@ -2377,6 +2380,14 @@ ROAD_SAMPLE = 'road-profile'
 # tenfold), the curves' texts, the stations of the table (the curve ends and tangent points) with
 # the heights there, and the station the user added.
 ROAD_PROFILE_START = ((0.0, 0.0), (200.0, 40.0))
+def check_header_limits(where, doc):
+    """The header's paper limits are the current layout's."""
+    given = [doc.header.get(name) for name in ('$PLIMMIN', '$PLIMMAX')]
+    limits = doc.layouts.active_layout().get_paper_limits()
+    if None in given or tuple(Vec2(v) for v in given) != limits:
+        fail(f'{where}: the header gives the paper limits {given}, not those of the current layout {limits}')
+
+
 ROAD_CURVE_TEXTS = ['H = -5000.00m', 'H = 5000.00m', 't = 100.00m', 'f = 1.00m', 's = 2.00%', 's = -2.00%']
 ROAD_STATION_TABLE = ['0+0.00', '0+200.00', '0+300.00', '0+400.00', '0+500.00', '0+600.00', '0+700.00',
                       '0+900.00', '252.50', '257.50', '253.50', '258.50', '*0+150.00']
@@ -2501,9 +2512,12 @@ for layout in sorted(glob.glob(os.path.join(out, '*', '*-*.svg'))):
         check_texts_apart(sample, layout)
         check_sheet_labels(sample, layout)
 for drawing in sorted(glob.glob(os.path.join(examples, '*.dxf'))):
-    setup_scale_check(os.path.basename(drawing)[:-len('.dxf')], ezdxf.readfile(drawing))
     name = os.path.basename(drawing)[:-len('.dxf')]
-    check_sheet_viewports(name, ezdxf.readfile(os.path.join(out, name, name + '.dxf')))
+    bundled, saved = ezdxf.readfile(drawing), ezdxf.readfile(os.path.join(out, name, name + '.dxf'))
+    setup_scale_check(name, bundled)
+    check_sheet_viewports(name, saved)
+    check_header_limits(name, bundled)
+    check_header_limits(f'{name} re-saved', saved)
 
 for message in failures:
     print(message)

@@ -603,6 +603,49 @@ TEST_F(CadhostTest, DashesSeenThroughAViewportFollowTheLayoutsLinetypeScaleFlag)
   }
 }
 
+// Other programs print the current sheet on the header's paper limits. An ezdxf drawing whose
+// header gives them (here A4, while its sheet is A3) keeps them as written, once, through DXF
+// and .cdw; one whose header lacks them gets the current layout's, where an R2000 header has
+// them: after $PEXTMAX, before $UNITMODE.
+TEST_F(CadhostTest, TheHeadersPaperLimitsAreKeptElseTheCurrentSheets) {
+  const Result made = ezdxf(R"py(d = ezdxf.new('R2000')
+setup = d.layouts.get('Layout1').dxf_layout.dxf
+setup.plot_paper_units, setup.paper_width, setup.paper_height = 1, 420, 297
+setup.limmin, setup.limmax = (-7.5, -10), (412.5, 287)
+d.saveas('sheet.dxf')
+text = open('sheet.dxf').read()
+limits = '  9\n$PLIMMIN\n 10\n-7.5\n 20\n-10.0\n  9\n$PLIMMAX\n 10\n412.5\n 20\n287.0\n'
+assert limits in text
+open('given.dxf', 'w').write(text.replace(limits, '  9\n$PLIMMIN\n 10\n0\n 20\n0\n  9\n$PLIMMAX\n 10\n297\n 20\n210\n'))
+open('none.dxf', 'w').write(text.replace(limits, ''))
+)py");
+  if (made.status != 0) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed: " << made.err;
+  const std::string sheets =
+      R"(  9\n\$PLIMMIN\n 10\n-7\.5\n 20\n-10\.0\n  9\n\$PLIMMAX\n 10\n412\.5\n 20\n287\.0\n)"
+      R"(  9\n\$UNITMODE\n)";
+  const struct {
+    const char* name;
+    std::string limits;  // a pattern of what the header holds
+  } cases[] = {
+      {"given", R"(  9\n\$PLIMMIN\n 10\n0\n 20\n0\n  9\n\$PLIMMAX\n 10\n297\n 20\n210\n)"},
+      {"none", R"(  9\n\$PEXTMAX\n 10\n[^\n]+\n 20\n[^\n]+\n 30\n[^\n]+\n)" + sheets},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.name;
+    for (const std::string& steps : {"convert " + name + ".dxf back.dxf",
+                                     "convert " + name + ".dxf back.cdw && \"$CADHOST\" convert back.cdw back.dxf",
+                                     "convert " + name + ".dxf back.dxf && \"$CADHOST\" convert back.dxf again.cdw && "
+                                     "\"$CADHOST\" convert again.cdw back.dxf"}) {
+      ASSERT_EQ(sh("\"$CADHOST\" " + steps).status, 0) << steps;
+      const std::string back = readFile(m_folder / "back.dxf");
+      const std::string header = back.substr(0, back.find("ENDSEC"));
+      EXPECT_TRUE(std::regex_search(header, std::regex(c.limits))) << steps << "\n" << header;
+      EXPECT_EQ(occurrences(header, "$PLIMMIN\n"), 1u) << steps;
+      EXPECT_EQ(occurrences(header, "$PLIMMAX\n"), 1u) << steps;
+    }
+  }
+}
+
 // A drawing dxflib 3.26 wrote (lines, arcs, circles, texts, a polyline with vertices, an
 // ellipse, an insert of a paper-space block) reads and converts without damage.
 TEST_F(CadhostTest, ADxflibDrawingReadsAndConvertsWithNoticesOnly) {
@@ -2085,11 +2128,11 @@ TEST_F(CadhostTest, EveryVerbNamesTheSameLinkDamage) {
        Back::kAsSample},
       {"layout-entry-a-dictionary", "reinforcement-barmarks.dxf",
        {{"DICTIONARY\n  5\n11\n", "\nLayout1\n350\n15\n", "\nLayout1\n350\n1F\n"}}, 1,
-       "line 7831 (DICTIONARY 11): entry \"Layout1\" names AcDbDictionary 1F, which is no layout; the entry is dropped",
+       "line 7843 (DICTIONARY 11): entry \"Layout1\" names AcDbDictionary 1F, which is no layout; the entry is dropped",
        Back::kAsSample, false},
       {"entry-a-block", "reinforcement-barmarks.dxf",
        {{"DICTIONARY\n  5\n8\n", "\nTRV_MESHSTYLE\n350\n31\n", "\nTRV_MESHSTYLE\n350\n5E\n"}}, 1,
-       "line 7803 (DICTIONARY 8): entry \"TRV_MESHSTYLE\" names the BLOCK 5E, which belongs elsewhere; the entry is "
+       "line 7815 (DICTIONARY 8): entry \"TRV_MESHSTYLE\" names the BLOCK 5E, which belongs elsewhere; the entry is "
        "dropped",
        Back::kAsSample, false},
   };

@@ -26,7 +26,9 @@
 #include <new>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "FileScopes.h"
@@ -34,6 +36,7 @@
 #include "AcDbDictionary.h"
 #include "AcDbEntity.h"
 #include "AcDbHostApplicationServices.h"
+#include "AcDbLayout.h"
 #include "AcDbProxyObject.h"
 #include "AcDbSymbolTable.h"
 #include "AcRxClass.h"
@@ -176,6 +179,17 @@ class DxfWriter {
 
   std::string nameOf(AcDbObjectId id) const { return host::filing::recordName(id); }
 
+  // The limits of the current paper layout (the one of *Paper_Space); false where paper space
+  // has no live layout that names it back.
+  bool paperLimits(AcGePoint2d& limMin, AcGePoint2d& limMax) const {
+    const auto* block = AcDbBlockTableRecord::cast(m_db.paperSpaceId().hostObject());
+    if (block == nullptr || block->isErased()) return false;
+    const auto* layout = AcDbLayout::cast(block->getLayoutId().hostObject());
+    if (layout == nullptr || layout->isErased() || layout->getBlockTableRecordId() != block->objectId()) return false;
+    layout->getLimits(limMin, limMax);
+    return true;
+  }
+
   // ---- HEADER ----
 
   // Each variable is checked as it ends, as a record is: no real that is not finite goes out.
@@ -218,6 +232,28 @@ class DxfWriter {
       variable(variableName);
       m_out->writeText(code, text);
     };
+    const auto given = [&](std::string_view variableName) {
+      for (std::size_t i = 0; i + 1 < kept.size(); ++i)
+        if (kept[i].is(9, variableName) && kept[i + 1].code != 9) return true;
+      return false;
+    };
+    // Other programs print the current sheet on the paper limits: the current paper layout's,
+    // each where the file read gave none. They go where an R2000 header has them, beside the
+    // variables of the file read around them, else after $TILEMODE.
+    std::vector<std::pair<const char*, AcGePoint2d>> limits;
+    if (AcGePoint2d limMin, limMax; paperLimits(limMin, limMax)) {
+      if (!given("$PLIMMIN")) limits.emplace_back("$PLIMMIN", limMin);
+      if (!given("$PLIMMAX")) limits.emplace_back("$PLIMMAX", limMax);
+    }
+    const auto writeLimits = [&] {
+      for (const auto& [variableName, at] : limits) {
+        variable(variableName);
+        const double xy[2] = {at.x, at.y};
+        m_out->writePoint(10, xy, 2);
+      }
+      limits.clear();
+    };
+    const bool limitsPlacedByFile = given("$PEXTMAX") || given("$PLIMMIN") || given("$PLIMMAX") || given("$UNITMODE");
     const AcDbObjectId standardText = host::filing::findRecord(m_db.textStyleTableId(), "Standard");
     const AcDbObjectId standardDim = host::filing::findRecord(m_db.dimStyleTableId(), "Standard");
     // The host's own variables, in the order it writes them.
@@ -231,7 +267,11 @@ class DxfWriter {
         {"$PUCSORG", [&] { point("$PUCSORG", m_db.pucsorg()); }},
         {"$PUCSXDIR", [&] { direction("$PUCSXDIR", m_db.pucsxdir()); }},
         {"$PUCSYDIR", [&] { direction("$PUCSYDIR", m_db.pucsydir()); }},
-        {"$TILEMODE", [&] { integer("$TILEMODE", 70, m_db.tilemode() ? 1 : 0); }},
+        {"$TILEMODE",
+         [&] {
+           integer("$TILEMODE", 70, m_db.tilemode() ? 1 : 0);
+           if (!limitsPlacedByFile) writeLimits();
+         }},
         {"$LUPREC", [&] { integer("$LUPREC", 70, m_db.luprec()); }},
         {"$AUNITS", [&] { integer("$AUNITS", 70, m_db.aunits()); }},
         {"$LTSCALE", [&] { variable("$LTSCALE"); m_out->writeDouble(40, m_db.ltscale()); }},
@@ -247,15 +287,17 @@ class DxfWriter {
     std::set<std::string> written;
     for (std::size_t i = 0; i < kept.size(); ++i) {
       if (kept[i].code != 9) continue;
-      const auto it = std::find_if(own.begin(), own.end(), [&](const auto& entry) { return entry.first == kept[i].value; });
+      const std::string_view keptName = kept[i].value;
+      if (keptName == "$PLIMMAX" || keptName == "$UNITMODE") writeLimits();
+      const auto it = std::find_if(own.begin(), own.end(), [&](const auto& entry) { return entry.first == keptName; });
       if (it != own.end()) {
         if (written.insert(it->first).second) it->second();
-        continue;
+      } else if (i + 1 < kept.size() && kept[i + 1].code != 9) {
+        // A variable goes out with its value or not at all (the reader keeps none without one).
+        variable(keptName);
+        for (; i + 1 < kept.size() && kept[i + 1].code != 9; ++i) m_out->write(kept[i + 1].code, kept[i + 1].value);
       }
-      // A variable goes out with its value or not at all (the reader keeps none without one).
-      if (i + 1 == kept.size() || kept[i + 1].code == 9) continue;
-      variable(kept[i].value);
-      for (; i + 1 < kept.size() && kept[i + 1].code != 9; ++i) m_out->write(kept[i + 1].code, kept[i + 1].value);
+      if (keptName == "$PEXTMAX" || keptName == "$PLIMMIN") writeLimits();
     }
     for (const auto& [variableName, write] : own)
       if (written.count(variableName) == 0) write();

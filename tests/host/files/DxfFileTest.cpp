@@ -1052,6 +1052,70 @@ TEST(DxfFile, RoundTripsKeepTheFilesHandlesAndSeed) {
   }
 }
 
+namespace {
+
+// The layout of the drawing's paper space, open for write.
+AcDbLayout* openPaperLayout(AcDbDatabase& db) {
+  const auto* paper = dynamic_cast<const AcDbBlockTableRecord*>(db.paperSpaceId().hostObject());
+  AcDbLayout* layout = nullptr;
+  EXPECT_TRUE(paper != nullptr && acdbOpenObject(layout, paper->getLayoutId(), AcDb::kForWrite) == Acad::eOk);
+  return layout;
+}
+
+}  // namespace
+
+// Other programs print the current sheet on the header's paper limits: a drawing gives those of
+// its current layout (the one of *Paper_Space, not another sheet's) after $TILEMODE, where an
+// R2000 header has them among the host's variables, once after every round trip.
+TEST(DxfFile, TheHeaderGivesTheCurrentSheetsPaperLimitsOnce) {
+  auto drawing = richDrawingForBothFormats();
+  AcDbLayout* layout = openPaperLayout(*drawing);
+  ASSERT_NE(layout, nullptr);
+  // A3 landscape, its limits about the printable area's corner.
+  EXPECT_EQ(layout->hostSetPaper(AcDbLayout::kMillimeters, 420.0, 297.0, AcDbLayout::k0degrees,
+                                 AcGePoint2d(-7.5, -10.0), AcGePoint2d(412.5, 287.0)),
+            Acad::eOk);
+  layout->close();
+  const std::string limits =
+      "$TILEMODE\n 70\n1\n  9\n$PLIMMIN\n 10\n-7.5\n 20\n-10.0\n  9\n$PLIMMAX\n 10\n412.5\n 20\n287.0\n  9\n$LUPREC\n";
+  const std::string original = write(*drawing);
+  EXPECT_NE(original.find(limits), std::string::npos) << original.substr(0, original.find("ENDSEC"));
+  for (const auto& roundTrip : kRoundTrips) {
+    SCOPED_TRACE(roundTrip.name);
+    std::unique_ptr<AcDbDatabase> db;
+    for (int round = 1; round <= 2; ++round) {
+      db = roundTrip.trip(db ? *db : *drawing);
+      ASSERT_TRUE(db);
+      const std::string text = write(*db);
+      EXPECT_TRUE(text == original) << "round " << round << ": " << firstDifference(text, original);
+    }
+  }
+}
+
+// Without a layout of paper space there is no sheet to print: the header gives no paper limits.
+TEST(DxfFile, WithoutALayoutOfPaperSpaceTheHeaderGivesNoPaperLimits) {
+  const struct {
+    const char* name;
+    std::function<void(AcDbDatabase&, AcDbLayout&)> lose;
+  } cases[] = {
+      {"the layout erased", [](AcDbDatabase&, AcDbLayout& layout) { EXPECT_EQ(layout.erase(), Acad::eOk); }},
+      {"the layout naming model space",
+       [](AcDbDatabase& db, AcDbLayout& layout) {
+         EXPECT_EQ(layout.setBlockTableRecordId(db.modelSpaceId()), Acad::eOk);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcDbDatabase db;
+    AcDbLayout* layout = openPaperLayout(db);
+    ASSERT_NE(layout, nullptr);
+    c.lose(db, *layout);
+    layout->close();
+    const std::string text = write(db);
+    EXPECT_EQ(text.find("$PLIM"), std::string::npos) << text.substr(0, text.find("ENDSEC"));
+  }
+}
+
 // A block the file defines twice keeps the later definition's begin and end records with their
 // handles; the earlier ones, which are not written, give no handle twice, whatever handles
 // they hold.
