@@ -1934,6 +1934,87 @@ TEST_F(CadhostTest, TheSetupObjectsCutGroupsReadWholeAndAreNamedInNotices) {
   EXPECT_EQ(cadhost("info out.dxf").err, "");
 }
 
+// A host record takes a 16-bit group by its low 16 bits, as the host's reader does: a viewport
+// numbered 65537 is numbered 1, the sheet's own number, and its view is not drawn. Each cut is
+// named in a notice (record, group, the value as held and as taken) and the exit status stays
+// 0; a value that fits gives none. The drawing reads and draws as one holding the value taken,
+// and convert writes the file's value back.
+TEST_F(CadhostTest, AViewportNumberCutToItsLow16BitsIsNamedAndReadAsTheValueTaken) {
+  const std::string make = R"(import sys, ezdxf
+for number in sys.argv[1:]:
+    d = ezdxf.new('R2010')
+    d.modelspace().add_circle((50, 50), 5)
+    layout = d.layout('Layout1')
+    layout.page_setup(size=(420, 297), margins=(10, 10, 10, 10), units='mm')
+    view = layout.add_viewport(center=(100, 100), size=(100, 80), view_center_point=(50, 50), view_height=40)
+    view.dxf.id = int(number)
+    d.saveas('number%s.dxf' % number)
+print(view.dxf.handle)
+)";
+  const struct {
+    std::string held, taken;  // the same where the value fits
+  } cases[] = {{"65537", "1"}, {"32768", "-32768"}, {"2147483648", "0"},
+               {"2", "2"},     {"32767", "32767"},   {"-32768", "-32768"}, {"-1", "-1"}};
+  std::string numbers;
+  for (const auto& c : cases) numbers += " " + c.held + (c.taken != c.held ? " " + c.taken : "");
+  if (!runEzdxf("make.py", make, numbers)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  const std::string view = firstPrintedLine();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    const std::string held = "number" + c.held + ".dxf", taken = "number" + c.taken + ".dxf";
+    const Result run = cadhost("render " + held + " --layout Layout1 -o held.svg");
+    ASSERT_EQ(run.status, 0) << run.err;
+    if (held == taken) {
+      EXPECT_EQ(run.err.find("group 69"), std::string::npos) << run.err;
+      continue;
+    }
+    const std::string notice = "cadhost: " + held + ": notice: (VIEWPORT " + view + "): group 69 holds " + c.held +
+                               "; taken as " + c.taken + ", its low 16 bits\n";
+    std::string err = run.err;
+    ASSERT_NE(err.find(notice), std::string::npos) << err;
+    err.erase(err.find(notice), notice.size());
+    for (std::size_t at = err.find(held); at != std::string::npos; at = err.find(held, at + taken.size()))
+      err.replace(at, held.size(), taken);
+    const Result twin = cadhost("render " + taken + " --layout Layout1 -o taken.svg");
+    EXPECT_EQ(err, twin.err);
+    EXPECT_EQ(readFile(m_folder / "held.svg"), readFile(m_folder / "taken.svg"));
+    ASSERT_EQ(cadhost("convert " + held + " out.dxf").status, 0);
+    const std::string record = recordOf(readFile(m_folder / "out.dxf"), "VIEWPORT\n  5\n" + view + "\n");
+    EXPECT_NE(record.find("\n 69\n" + c.held + "\n"), std::string::npos) << record;
+  }
+}
+
+// Every host record takes its 16-bit groups so and names each cut: an entity's colour, a
+// polyline's flags, a layer's colour, a dictionary's cloning flag.
+TEST_F(CadhostTest, EachHostRecordNamesA16BitGroupCutToItsLowBits) {
+  const std::string make = R"(import ezdxf
+d = ezdxf.new('R2010')
+m = d.modelspace()
+line = m.add_line((0, 0), (10, 0))
+line.dxf.unprotected_set('color', 65537)
+polyline = m.add_lwpolyline([(0, 0), (10, 0), (10, 10)])
+polyline.dxf.flags = 65537
+layer = d.layers.add('CUT')
+layer.dxf.unprotected_set('color', 65538)
+d.rootdict.dxf.unprotected_set('cloning', 65537)
+d.saveas('cut.dxf')
+print(line.dxf.handle, polyline.dxf.handle, layer.dxf.handle, d.rootdict.dxf.handle)
+)";
+  if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  std::istringstream printed(firstPrintedLine());
+  std::string line, polyline, layer, dictionary;
+  printed >> line >> polyline >> layer >> dictionary;
+  const Result run = cadhost("info cut.dxf");
+  EXPECT_EQ(run.status, 0) << run.err;
+  // A table record and a dictionary are named by their handle alone.
+  for (const std::string& notice :
+       {"(LINE " + line + "): group 62 holds 65537; taken as 1, its low 16 bits",
+        "(LWPOLYLINE " + polyline + "): group 70 holds 65537; taken as 1, its low 16 bits",
+        "(handle " + layer + "): group 62 holds 65538; taken as 2, its low 16 bits",
+        "(handle " + dictionary + "): group 281 holds 65537; taken as 1, its low 16 bits"})
+    EXPECT_NE(run.err.find("cadhost: cut.dxf: notice: " + notice + "\n"), std::string::npos) << run.err;
+}
+
 // A chain whose zero direction's y is 1e308 would give its marks infinite heights as they are
 // drawn for the file: each mark keeps the height it showed, so neither the DXF nor the .cdw
 // record, nor a DXF made from that .cdw, holds a real that is not finite (which no reader takes

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <typeinfo>
 
 #include "AcDbDatabase.h"
@@ -13,6 +14,7 @@
 #include "AcRxClass.h"
 #include "AcUt.h"
 #include "HostDwgItemFiler.h"
+#include "HostReadNotices.h"
 #include "HostResbuf.h"
 #include "HostText.h"
 
@@ -139,6 +141,11 @@ bool takeReal(const resbuf& item, double& value) {
 bool takeInt(const resbuf& item, Adesk::Int32& value) {
   if (hostItemKindIs(item, HostResbufKind::kInt16)) {
     value = item.resval.rint;
+    // The host's 16-bit read keeps a wider value's low bits: the record reads, and says so.
+    if (const std::int64_t held = hostItemInteger(item); held != value)
+      HostReadNotices::tellValueTakenInRecord("group " + std::to_string(item.restype) + " holds " +
+                                              std::to_string(held) + "; taken as " + std::to_string(value) +
+                                              ", its low 16 bits");
     return true;
   }
   if (hostItemKindIs(item, HostResbufKind::kInt32)) {
