@@ -417,7 +417,7 @@ void takeEarlierViewportForm(HostDxfItemFiler& filer, AcDbDatabase::HostKeptReco
   }
 }
 
-// A layout's: a record without the paper and flags held the earlier form's values for them,
+// A layout's: a record without the paper or the flags held the earlier form's values for them,
 // which are the defaults, so the host's form is that form; unchanged since, it takes them from
 // the record as the file held it (the host's groups with the kept ones in place), by the DXF
 // reader's own rule. filer: the host's form as it is now.

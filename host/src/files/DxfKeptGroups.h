@@ -46,8 +46,8 @@ bool keepUnmodelled(const AcDbObject* object, std::string_view fileGroups, HostD
 // of then: a record unchanged when the drawing was written is written and read as it came.
 // A viewport (68, its status, was 1 for every viewport that is on, now its place in the
 // stacking order) takes the current form's fingerprint, with the file's status of 1 where it
-// kept none; a layout whose record ended before its paper and flags takes them from its kept
-// groups. Any other stays as it is. The filer is the caller's, to serve record after record.
+// kept none; a layout whose record ended before its paper or its flags takes them from its
+// kept groups. Any other stays as it is. The filer is the caller's, to serve record after record.
 void takeEarlierForm(AcDbObject& object, HostDxfItemFiler& filer, AcDbDatabase::HostKeptRecord& kept);
 
 // The record's own groups to write: the host's groups with the kept ones in their places;

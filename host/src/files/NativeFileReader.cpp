@@ -226,8 +226,9 @@ class NativeReader {
   std::vector<bool> m_tableKind;     // by class number: a table or a table record
   // Tables and block records read, whose members are checked once every record is read.
   std::vector<AcDbObjectId> m_containers;
-  // Viewports with kept DXF groups, whose host form is told once every record is read.
-  std::vector<AcDbObjectId> m_keptEarlierForms;  // viewports and layouts with kept groups
+  // Viewports and layouts with kept DXF groups, whose earlier form is told once every record
+  // is read.
+  std::vector<AcDbObjectId> m_keptEarlierForms;
   // An object record whose checksum failed: its problem in the report, the handle it holds
   // (0 when unreadable), and the handles of the whole records around it (records come in
   // handle order), from which its true handle is told again.
@@ -762,8 +763,8 @@ void NativeReader::buildObject(AcDbDatabase& db, const ObjectRecord& record, AcD
       whole = false;
     }
     if (whole) db.hostKeptRecords()[record.handle] = std::move(kept);
-    if (whole && record.keptGroups.size != 0 && (AcDbViewport::cast(obj) != nullptr || AcDbLayout::cast(obj) != nullptr))
-      m_keptEarlierForms.push_back(madeId);
+    const bool mayBeOfEarlierForm = AcDbViewport::cast(obj) != nullptr || AcDbLayout::cast(obj) != nullptr;
+    if (whole && record.keptGroups.size != 0 && mayBeOfEarlierForm) m_keptEarlierForms.push_back(madeId);
   }
 
   // Opened as an object being added, which no locked layer refuses.

@@ -281,7 +281,8 @@ bool SvgRenderer::drawViewport(const AcDbViewport& viewport, host::svg::BoundedV
   } else {
     // Turned to paper where they stand: a sheet holds its viewports' primitives once, not twice.
     picture.primitives = viewportDraw.recording().take();
-    std::for_each(picture.primitives.begin(), picture.primitives.end(), ToPaper(modelToPaper, eyeToWorld, m_dashesOnPaper));
+    std::for_each(picture.primitives.begin(), picture.primitives.end(),
+                  ToPaper(modelToPaper, eyeToWorld, m_dashesOnPaper));
   }
   m_viewports.push_back(std::move(picture));
   return true;
