@@ -864,7 +864,8 @@ TEST_F(DeclaredLinks, EveryVerbNamesRepeatedKeysAndCrossedLayoutsAlike) {
     EXPECT_FALSE(more.empty());
     shapes.insert(shapes.end(), more.begin(), more.end());
   }
-  const std::filesystem::path written = std::filesystem::path(::testing::TempDir()) / "link-damage-shape.dxf";
+  const std::filesystem::path written = std::filesystem::path(::testing::TempDir()) /
+                                        ("link-damage-shape-" + std::to_string(::getpid()) + ".dxf");
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name + " (" + shape.sample + ")");
     Verbs verbs;
@@ -945,7 +946,8 @@ TEST_F(DeclaredLinks, EveryVerbNamesCrossedLayoutsOfANativeDrawingAlike) {
   ASSERT_TRUE(verbsRan(reading(sound), soundVerbs));
   for (const auto& [verb, status] : soundVerbs.status) ASSERT_EQ(status, 0) << verb << "\n" << soundVerbs.said;
   const std::vector<std::string> expected = linesOf(soundVerbs.dxf);
-  const std::filesystem::path written = std::filesystem::path(::testing::TempDir()) / "link-damage-native.dxf";
+  const std::filesystem::path written = std::filesystem::path(::testing::TempDir()) /
+                                        ("link-damage-native-" + std::to_string(::getpid()) + ".dxf");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::string native = nativeWith(row.links);
