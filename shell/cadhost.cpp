@@ -379,16 +379,14 @@ struct LayoutBlock {
 // Model space, then the paper-space layouts by tab order.
 std::vector<LayoutBlock> layoutsOf(AcDbDatabase* db) {
   std::vector<LayoutBlock> layouts;
-  if (auto* dict = dynamic_cast<AcDbDictionary*>(db->layoutDictionaryId().hostObject())) {
-    std::unique_ptr<AcDbDictionaryIterator> it(dict->newIterator());
-    for (; it && !it->done(); it->next()) {
-      AcDbLayout* layout = nullptr;
-      if (acdbOpenObject(layout, it->objectId(), AcDb::kForRead) != Acad::eOk) continue;
-      const char* name = "";
-      layout->getLayoutName(name);
-      layouts.push_back({name, layout->getTabOrder(), layout->getBlockTableRecordId(), it->objectId()});
-      layout->close();
-    }
+  // Those the names reach: a layout another of its name hides is listed by none.
+  for (AcDbObjectId id : acdbHostApplicationServices()->layoutManager()->hostListedLayouts(db)) {
+    AcDbLayout* layout = nullptr;
+    if (acdbOpenObject(layout, id, AcDb::kForRead) != Acad::eOk) continue;
+    const char* name = "";
+    layout->getLayoutName(name);
+    layouts.push_back({name, layout->getTabOrder(), layout->getBlockTableRecordId(), id});
+    layout->close();
   }
   if (layouts.empty()) layouts.push_back({"Model", 0, db->modelSpaceId(), AcDbObjectId()});
   std::stable_sort(layouts.begin(), layouts.end(), [&](const LayoutBlock& a, const LayoutBlock& b) {
@@ -406,9 +404,9 @@ std::vector<LayoutBlock> layoutsOf(AcDbDatabase* db) {
 void noteHiddenLayouts(const std::string& path, AcDbDatabase* db, const AcDbObjectId* reached = nullptr) {
   const auto* dict = dynamic_cast<const AcDbDictionary*>(db->layoutDictionaryId().hostObject());
   if (dict == nullptr) return;
-  std::set<AcDbObjectId> listed;
-  std::unique_ptr<AcDbDictionaryIterator> it(dict->newIterator());
-  for (; it && !it->done(); it->next()) listed.insert(it->objectId());
+  AcDbLayoutManager* manager = acdbHostApplicationServices()->layoutManager();
+  const std::vector<AcDbObjectId> listedIds = manager->hostListedLayouts(db);
+  const std::set<AcDbObjectId> listed(listedIds.begin(), listedIds.end());
   struct Hidden {
     int tabOrder;
     std::string name, by;
@@ -423,8 +421,7 @@ void noteHiddenLayouts(const std::string& path, AcDbDatabase* db, const AcDbObje
     if (layout == nullptr || layout->isErased() || listed.count(id) != 0) continue;
     const char* name = "";
     layout->getLayoutName(name);
-    const AcDbObjectId byId =
-        name != nullptr ? acdbHostApplicationServices()->layoutManager()->findLayoutNamed(name, db) : AcDbObjectId();
+    const AcDbObjectId byId = name != nullptr ? manager->findLayoutNamed(name, db) : AcDbObjectId();
     if (byId.isNull()) continue;
     if (reached != nullptr && byId != *reached) continue;
     const char* by = "";

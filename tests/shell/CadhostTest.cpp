@@ -603,6 +603,82 @@ TEST_F(CadhostTest, DashesSeenThroughAViewportFollowTheLayoutsLinetypeScaleFlag)
   }
 }
 
+// An R14 file holds no layouts: the host makes the sheet's, and the header's $PSLTSCALE is the
+// file's only word on how the linetypes seen through its viewports are scaled. A dashed line
+// (dash 10, gap 5, $LTSCALE 2) seen at 1:1 and at 1:4: with $PSLTSCALE 0 the 1:4 view draws its
+// dashes a quarter as long, with 1 (or none given) both draw them as long on the sheet; from
+// DXF and .cdw alike, and the layout made writes its flag so.
+TEST_F(CadhostTest, AnR14SheetScalesItsViewsLinetypesAsItsHeaderSays) {
+  const Result made = ezdxf(R"py(
+def records(tags):
+    record = []
+    for tag in tags:
+        if tag[0] == '0' and record:
+            yield record
+            record = []
+        record.append(tag)
+    yield record
+
+d = ezdxf.new('R2000')
+d.header['$LTSCALE'] = 2
+d.linetypes.new('SPACED', dxfattribs={'description': 'spaced', 'pattern': [15.0, 10.0, -5.0]})
+d.modelspace().add_line((0, 0), (160, 0), dxfattribs={'linetype': 'SPACED'})
+sheet = d.layouts.get('Layout1')
+sheet.add_viewport(center=(60, 50), size=(80, 40), view_center_point=(40, 0), view_height=40)
+sheet.add_viewport(center=(60, 120), size=(80, 40), view_center_point=(80, 0), view_height=160)
+d.saveas('r2000.dxf')
+lines = open('r2000.dxf').read().split('\n')
+tags = [(lines[i].strip(), lines[i + 1]) for i in range(0, len(lines) - 1, 2)]
+layouts = {record[1][1] for record in records(tags) if record[0] == ('0', 'LAYOUT')}
+kept = []
+for record in records(tags):
+    if record[0] == ('0', 'LAYOUT'):
+        continue
+    if record[0] == ('0', 'DICTIONARY') and ('3', 'ACAD_LAYOUT') in record:
+        at = record.index(('3', 'ACAD_LAYOUT'))
+        layouts.add(record[at + 1][1])
+        del record[at:at + 2]
+    if record[0] == ('0', 'DICTIONARY') and record[1][1] in layouts:
+        continue
+    kept += [tag for tag in record if not (tag[0] == '340' and record[0] == ('0', 'BLOCK_RECORD'))]
+text = ''.join('%3s\n%s\n' % tag for tag in kept).replace('AC1015', 'AC1014')
+assert '$PSLTSCALE\n 70\n1\n' in text and '\n  0\nLAYOUT\n' not in text and 'ACAD_LAYOUT' not in text
+for name, value in (('given-0', '0'), ('given-1', '1')):
+    open(name + '.dxf', 'w').write(text.replace('$PSLTSCALE\n 70\n1\n', '$PSLTSCALE\n 70\n%s\n' % value))
+open('none.dxf', 'w').write(text.replace('  9\n$PSLTSCALE\n 70\n1\n', ''))
+)py");
+  if (made.status != 0) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed: " << made.err;
+  const struct {
+    const char* name;
+    const char* flags;
+    std::vector<std::string> dashes;  // the 1:1 view's, then the 1:4 view's
+  } cases[] = {
+      {"given-0", "0", {"20 10", "5 2.5"}},
+      {"given-1", "1", {"20 10", "20 10"}},
+      {"none", "1", {"20 10", "20 10"}},
+  };
+  const std::regex dasharray("stroke-dasharray=\"([^\"]*)\"");
+  for (const auto& c : cases) {
+    const std::string name = c.name;
+    const Result converted = cadhost("convert " + name + ".dxf " + name + ".cdw");
+    ASSERT_EQ(converted.status, 0) << name << "\n" << converted.err;
+    for (const std::string& file : {name + ".dxf", name + ".cdw"}) {
+      SCOPED_TRACE(file);
+      const Result run = cadhost("render " + file + " --layout Layout1 -o " + name + ".svg");
+      ASSERT_EQ(run.status, 0) << run.err;
+      const std::string svg = readFile(m_folder / (name + ".svg"));
+      std::vector<std::string> dashes;
+      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), dasharray); it != std::sregex_iterator(); ++it)
+        dashes.push_back((*it)[1]);
+      EXPECT_EQ(dashes, c.dashes) << svg;
+      ASSERT_EQ(cadhost("convert " + file + " back.dxf").status, 0);
+      const std::string back = readFile(m_folder / "back.dxf");
+      EXPECT_NE(back.find(std::string("AcDbLayout\n  1\nLayout1\n 70\n") + c.flags + "\n"), std::string::npos)
+          << "the layout made does not write its flags " << c.flags;
+    }
+  }
+}
+
 // Other programs print the current sheet on the header's paper limits. An ezdxf drawing whose
 // header gives them (here A4, while its sheet is A3) keeps them as written, once, through DXF
 // and .cdw; one whose header lacks them gets the current layout's, where an R2000 header has
@@ -618,6 +694,8 @@ limits = '  9\n$PLIMMIN\n 10\n-7.5\n 20\n-10.0\n  9\n$PLIMMAX\n 10\n412.5\n 20\n
 assert limits in text
 open('given.dxf', 'w').write(text.replace(limits, '  9\n$PLIMMIN\n 10\n0\n 20\n0\n  9\n$PLIMMAX\n 10\n297\n 20\n210\n'))
 open('none.dxf', 'w').write(text.replace(limits, ''))
+open('min-only.dxf', 'w').write(text.replace(limits, '  9\n$PLIMMIN\n 10\n0\n 20\n0\n'))
+open('max-only.dxf', 'w').write(text.replace(limits, '  9\n$PLIMMAX\n 10\n297\n 20\n210\n'))
 )py");
   if (made.status != 0) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed: " << made.err;
   const std::string sheets =
@@ -626,9 +704,13 @@ open('none.dxf', 'w').write(text.replace(limits, ''))
   const struct {
     const char* name;
     std::string limits;  // a pattern of what the header holds
+    std::size_t mins, maxes;
   } cases[] = {
-      {"given", R"(  9\n\$PLIMMIN\n 10\n0\n 20\n0\n  9\n\$PLIMMAX\n 10\n297\n 20\n210\n)"},
-      {"none", R"(  9\n\$PEXTMAX\n 10\n[^\n]+\n 20\n[^\n]+\n 30\n[^\n]+\n)" + sheets},
+      {"given", R"(  9\n\$PLIMMIN\n 10\n0\n 20\n0\n  9\n\$PLIMMAX\n 10\n297\n 20\n210\n)", 1, 1},
+      {"none", R"(  9\n\$PEXTMAX\n 10\n[^\n]+\n 20\n[^\n]+\n 30\n[^\n]+\n)" + sheets, 1, 1},
+      // A header that gives one keeps it, and gains not the other.
+      {"min-only", R"(  9\n\$PLIMMIN\n 10\n0\n 20\n0\n  9\n\$UNITMODE\n)", 1, 0},
+      {"max-only", R"(  9\n\$PLIMMAX\n 10\n297\n 20\n210\n  9\n\$UNITMODE\n)", 0, 1},
   };
   for (const auto& c : cases) {
     const std::string name = c.name;
@@ -640,9 +722,33 @@ open('none.dxf', 'w').write(text.replace(limits, ''))
       const std::string back = readFile(m_folder / "back.dxf");
       const std::string header = back.substr(0, back.find("ENDSEC"));
       EXPECT_TRUE(std::regex_search(header, std::regex(c.limits))) << steps << "\n" << header;
-      EXPECT_EQ(occurrences(header, "$PLIMMIN\n"), 1u) << steps;
-      EXPECT_EQ(occurrences(header, "$PLIMMAX\n"), 1u) << steps;
+      EXPECT_EQ(occurrences(header, "$PLIMMIN\n"), c.mins) << steps;
+      EXPECT_EQ(occurrences(header, "$PLIMMAX\n"), c.maxes) << steps;
     }
+  }
+}
+
+// A drawing that gives no layout and no paper limits (a header and six lines) states no sheet:
+// the layout the host makes for it has the page setup's defaults, and other programs, told
+// those as paper limits, print on a page of 12 x 9 units. Its header gains none, through DXF
+// and .cdw alike.
+TEST_F(CadhostTest, ADrawingThatGivesNoSheetGetsNoPaperLimits) {
+  std::string box = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+                    "  0\nSECTION\n  2\nENTITIES\n";
+  const char* lines[6][4] = {{"0", "0", "100", "0"}, {"100", "0", "100", "50"}, {"100", "50", "0", "50"},
+                             {"0", "50", "0", "0"},   {"0", "0", "100", "50"},   {"0", "50", "100", "0"}};
+  int handle = 0x20;
+  for (const auto& l : lines)
+    box += "  0\nLINE\n  5\n" + std::to_string(handle++) + "\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n" + l[0] +
+           "\n 20\n" + l[1] + "\n 11\n" + l[2] + "\n 21\n" + l[3] + "\n";
+  written(box + "  0\nENDSEC\n  0\nEOF\n", "box.dxf");
+  for (const std::string& steps :
+       {std::string("convert box.dxf back.dxf"), std::string("convert box.dxf box.cdw && \"$CADHOST\" convert box.cdw back.dxf")}) {
+    const Result run = sh("\"$CADHOST\" " + steps);
+    ASSERT_EQ(run.status, 0) << steps << "\n" << run.err;
+    const std::string back = readFile(m_folder / "back.dxf");
+    EXPECT_EQ(back.find("$PLIM"), std::string::npos) << steps << "\n" << back.substr(0, back.find("ENDSEC"));
+    EXPECT_EQ(occurrences(back, "\nLINE\n"), 6u) << steps;
   }
 }
 
@@ -1582,6 +1688,82 @@ assert {key: layout.dxf.name for key, layout in ezdxf.readfile('k.dxf').rootdict
   EXPECT_FALSE(fs::exists(m_folder / "none.svg"));
 }
 
+// Of two layouts whose names are the same or differ only in ASCII case, each under a key of its
+// own, the first (by key; Model before any) is the one the name reaches: it is listed and drawn
+// once, by its name and by --all-layouts; the other is kept, named in every verb's notice, and
+// drawn by neither its name nor its key.
+TEST_F(CadhostTest, OfTwoLayoutsOfOneNameUnderKeysOfTheirOwnTheFirstIsListedAndDrawnOnce) {
+  if (!runEzdxf("make.py", R"(import ezdxf
+def make(path, layouts):
+    d = ezdxf.new('R2000')
+    d.modelspace().add_circle((0, 0), 100)
+    keys = d.rootdict['ACAD_LAYOUT']
+    for i, (key, name, radii) in enumerate(layouts):
+        layout = d.layouts.get('Layout1') if i == 0 else d.layouts.new('X%d' % i)
+        for r in radii: layout.add_circle((0, 0), r)
+        old = 'Layout1' if i == 0 else 'X%d' % i
+        record = keys[old]
+        keys.discard(old)
+        keys[key] = record
+        record.dxf.name = name
+    d.saveas(path)
+make('dup.dxf', [('K1', 'Dup', [10]), ('K2', 'Dup', [20])])
+make('plan.dxf', [('A-key', 'Plan', [1]), ('plan', 'plan', [2, 3])])
+make('model.dxf', [('A-key', 'model', [7])])
+)"))
+    GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
+  const struct {
+    const char* file;
+    const char* shown;    // the layout listed and drawn, and its circles' radii
+    std::vector<std::string> radii;
+    const char* hidden;   // the other, drawn by none of its names
+    std::vector<std::string> words;  // the names and keys that reach the shown layout
+    const char* hiddenKey;
+  } cases[] = {
+      {"dup", "Dup", {"10"}, "Dup", {"Dup", "dup", "K1"}, "K2"},
+      {"plan", "Plan", {"1"}, "plan", {"Plan", "plan", "A-key"}, nullptr},
+      {"model", "Model", {"100"}, "model", {"Model", "model"}, "A-key"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string file = std::string(c.file) + ".dxf";
+    const std::string notice = "cadhost: " + file + ": notice: layout " + c.hidden + ": its name reaches layout " +
+                               c.shown + " (ASCII letters compared without case); kept, but not listed or drawn\n";
+    const auto circles = [&](const std::string& svgFile) {
+      const std::string svg = readFile(m_folder / svgFile);
+      std::vector<std::string> radii;
+      static const std::regex circle("<circle [^>]*r=\"([^\"]*)\"");
+      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), circle); it != std::sregex_iterator(); ++it)
+        radii.push_back((*it)[1]);
+      return radii;
+    };
+    const bool model = std::string(c.shown) == "Model";
+    const Result all = cadhost("render " + file + " --all-layouts -o all.svg");
+    EXPECT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.out, model ? "all-Model.svg\n" : "all-Model.svg\nall-" + std::string(c.shown) + ".svg\n");
+    EXPECT_EQ(occurrences(all.err, notice), 1u) << all.err;
+    EXPECT_EQ(circles("all-" + std::string(c.shown) + ".svg"), c.radii);
+    for (const char* verb : {"info", "list"}) {
+      const Result run = cadhost(std::string(verb) + " " + file);
+      EXPECT_EQ(run.status, 0) << verb << "\n" << run.err;
+      EXPECT_EQ(occurrences(run.err, notice), 1u) << verb << "\n" << run.err;
+    }
+    const Result info = cadhost("info " + file);
+    EXPECT_EQ(occurrences(info.out, std::string("\n  ") + c.hidden + " "), std::string(c.hidden) == c.shown ? 1u : 0u)
+        << info.out;
+    for (const std::string& word : c.words) {
+      const Result run = cadhost("render " + file + " --layout " + word + " -o one.svg");
+      EXPECT_EQ(run.status, 0) << word << "\n" << run.err;
+      EXPECT_EQ(circles("one.svg"), c.radii) << word;
+    }
+    if (c.hiddenKey == nullptr) continue;
+    const Result byKey = cadhost("render " + file + " --layout " + c.hiddenKey + " -o key.svg");
+    EXPECT_EQ(byKey.status, 1) << byKey.err;
+    EXPECT_NE(byKey.err.find("no layout named \"" + std::string(c.hiddenKey) + "\""), std::string::npos) << byKey.err;
+    EXPECT_FALSE(fs::exists(m_folder / "key.svg"));
+  }
+}
+
 // Standard output that cannot be written (a full disk) fails the verb with the reason.
 TEST_F(CadhostTest, EveryVerbFailsWhenItsStandardOutputCannotBeWritten) {
   const std::string good = sample("regions.dxf");
@@ -1935,9 +2117,9 @@ TEST_F(CadhostTest, TheSetupObjectsCutGroupsReadWholeAndAreNamedInNotices) {
 }
 
 // A host record takes a 16-bit group by its low 16 bits, as the host's reader does: a viewport
-// numbered 65537 is numbered 1, the sheet's own number, and its view is not drawn. Each cut is
-// named in a notice (record, group, the value as held and as taken) and the exit status stays
-// 0; a value that fits gives none. The drawing reads and draws as one holding the value taken,
+// numbered 65537 is numbered 1, the sheet's own number, and its view is not drawn. The cut is
+// told in a notice (the group; the record under --verbose) and the exit status stays 0; a value
+// that fits gives none. The drawing reads and draws as one holding the value taken,
 // and convert writes the file's value back.
 TEST_F(CadhostTest, AViewportNumberCutToItsLow16BitsIsNamedAndReadAsTheValueTaken) {
   const std::string make = R"(import sys, ezdxf
@@ -1968,8 +2150,8 @@ print(view.dxf.handle)
       EXPECT_EQ(run.err.find("group 69"), std::string::npos) << run.err;
       continue;
     }
-    const std::string notice = "cadhost: " + held + ": notice: (VIEWPORT " + view + "): group 69 holds " + c.held +
-                               "; taken as " + c.taken + ", its low 16 bits\n";
+    const std::string notice =
+        "cadhost: " + held + ": notice: 1 record: group 69 holds a value beyond 16 bits; taken as its low 16 bits\n";
     std::string err = run.err;
     ASSERT_NE(err.find(notice), std::string::npos) << err;
     err.erase(err.find(notice), notice.size());
@@ -1984,35 +2166,43 @@ print(view.dxf.handle)
   }
 }
 
-// Every host record takes its 16-bit groups so and names each cut: an entity's colour, a
-// polyline's flags, a layer's colour, a dictionary's cloning flag.
-TEST_F(CadhostTest, EachHostRecordNamesA16BitGroupCutToItsLowBits) {
+// Every host record takes its 16-bit groups so and tells each cut as other notices are told: one
+// line per group with its count, whatever the values, and each record named under --verbose
+// (a table record and a dictionary by their handle alone): an entity's colour, a polyline's
+// flags, a layer's colour, a dictionary's cloning flag.
+TEST_F(CadhostTest, EachHostRecordTellsA16BitGroupCutToItsLowBitsAsACountedNotice) {
   const std::string make = R"(import ezdxf
 d = ezdxf.new('R2010')
 m = d.modelspace()
-line = m.add_line((0, 0), (10, 0))
-line.dxf.unprotected_set('color', 65537)
+lines = [m.add_line((0, k), (10, k)) for k in range(3)]
+for line, colour in zip(lines, (65537, 65538, 131073)):
+    line.dxf.unprotected_set('color', colour)
 polyline = m.add_lwpolyline([(0, 0), (10, 0), (10, 10)])
 polyline.dxf.flags = 65537
 layer = d.layers.add('CUT')
 layer.dxf.unprotected_set('color', 65538)
 d.rootdict.dxf.unprotected_set('cloning', 65537)
 d.saveas('cut.dxf')
-print(line.dxf.handle, polyline.dxf.handle, layer.dxf.handle, d.rootdict.dxf.handle)
+print(' '.join(line.dxf.handle for line in lines), polyline.dxf.handle, layer.dxf.handle, d.rootdict.dxf.handle)
 )";
   if (!runEzdxf("make.py", make)) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed";
   std::istringstream printed(firstPrintedLine());
-  std::string line, polyline, layer, dictionary;
-  printed >> line >> polyline >> layer >> dictionary;
+  std::string lines[3], polyline, layer, dictionary;
+  printed >> lines[0] >> lines[1] >> lines[2] >> polyline >> layer >> dictionary;
+  const std::string cut = " holds a value beyond 16 bits; taken as its low 16 bits";
   const Result run = cadhost("info cut.dxf");
   EXPECT_EQ(run.status, 0) << run.err;
-  // A table record and a dictionary are named by their handle alone.
+  for (const std::string& notice : {"4 records: group 62" + cut + " (--verbose names each)\n",
+                                    "1 record: group 70" + cut + "\n", "1 record: group 281" + cut + "\n"})
+    EXPECT_NE(run.err.find("cadhost: cut.dxf: notice: " + notice), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(" holds 6"), std::string::npos) << run.err;
+  const Result verbose = cadhost("info cut.dxf --verbose");
+  EXPECT_EQ(verbose.status, 0) << verbose.err;
   for (const std::string& notice :
-       {"(LINE " + line + "): group 62 holds 65537; taken as 1, its low 16 bits",
-        "(LWPOLYLINE " + polyline + "): group 70 holds 65537; taken as 1, its low 16 bits",
-        "(handle " + layer + "): group 62 holds 65538; taken as 2, its low 16 bits",
-        "(handle " + dictionary + "): group 281 holds 65537; taken as 1, its low 16 bits"})
-    EXPECT_NE(run.err.find("cadhost: cut.dxf: notice: " + notice + "\n"), std::string::npos) << run.err;
+       {"(LINE " + lines[0] + "): group 62", "(LINE " + lines[1] + "): group 62", "(LINE " + lines[2] + "): group 62",
+        "(LWPOLYLINE " + polyline + "): group 70", "(handle " + layer + "): group 62",
+        "(handle " + dictionary + "): group 281"})
+    EXPECT_NE(verbose.err.find("cadhost: cut.dxf: notice: " + notice + cut + "\n"), std::string::npos) << verbose.err;
 }
 
 // A chain whose zero direction's y is 1e308 would give its marks infinite heights as they are

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "AcDbObjectId.h"
 #include "AcRxObject.h"
 
@@ -17,11 +19,14 @@ class HOST_API AcDbLayoutManager : public AcRxObject {
   // eKeyNotFound for a name no layout has (compared without regard to case).
   Acad::ErrorStatus setCurrentLayout(const char* name, AcDbDatabase* db = nullptr);
   int countLayouts(const AcDbDatabase* db = nullptr) const;
-  // The id of the layout of the name (compared without regard to case): the layout dictionary's
-  // entry of that key where its layout has the name, else the first layout so named; failing
-  // that, the entry of that key, as a file may list a layout under another key than its name.
-  // Null when there is none.
+  // The id of the layout the name reaches (compared without regard to case): the model layout
+  // where it has the name, else the first layout so named in the layout dictionary's order;
+  // failing that, the entry of that key, as a file may list a layout under another key than its
+  // name, unless a layout of its name comes before it. Null when there is none.
   AcDbObjectId findLayoutNamed(const char* name, const AcDbDatabase* db = nullptr) const;
+  // The layouts of the layout dictionary that their names reach, in its order: each once. One
+  // that another of its name comes before is kept but not among them.
+  std::vector<AcDbObjectId> hostListedLayouts(const AcDbDatabase* db = nullptr) const;
 };
 
 // The current viewport: the "*Active" viewport table record under TILEMODE 1, else the

@@ -38,6 +38,10 @@ class HOST_API HostReadNotices {
   // told of the object of the innermost RecordRead, once its record has read whole; without
   // one it goes nowhere.
   static void tellValueTakenInRecord(const std::string& message);
+  // A host record took a 16-bit group that held a wider value by its low 16 bits, as the host's
+  // 16-bit read does. Told as the record being read is, but as a notice of its own: one per
+  // group, the same for every record, so that many such records come to one counted line.
+  static void tellLowBitsTakenInRecord(int groupCode);
   // While it lives, the object's record is being read.
   class HOST_API RecordRead {
    public:
@@ -53,6 +57,7 @@ class HOST_API HostReadNotices {
     const AcDbObject& m_Object;
     RecordRead* m_Outer;
     std::vector<std::string> m_Taken;
+    std::vector<int> m_LowBitsTaken;  // group codes, each once
   };
 };
 

@@ -200,8 +200,8 @@ HOST_API Acad::ErrorStatus expectSubclass(AcDbDxfFiler* filer, const char* name)
 HOST_API bool nextItem(AcDbDxfFiler* filer, resbuf& item, Acad::ErrorStatus& status);
 // Values by kind; false when the item's group does not carry that kind.
 HOST_API bool takeReal(const resbuf& item, double& value);
-// A 16-bit group gives its low 16 bits, sign-extended; a wider value cut so is told as a value
-// taken in the record being read.
+// A 16-bit group gives its low 16 bits, sign-extended; a wider value cut so is told of the
+// record being read (HostReadNotices::tellLowBitsTakenInRecord).
 HOST_API bool takeInt(const resbuf& item, Adesk::Int32& value);
 // False for an integer item of a 16-bit group whose whole value (rlong) is beyond 16 bits.
 HOST_API bool fitsItsGroup(const resbuf& item);

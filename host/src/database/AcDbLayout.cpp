@@ -63,6 +63,7 @@ Acad::ErrorStatus AcDbLayout::hostSetPaper(PlotPaperUnits units, double width, d
   if (!holds(units, rotation, width, height, limMin, limMax)) return Acad::eInvalidInput;
   assertWriteEnabled();
   m_paper = Paper{units, width, height, rotation, limMin, limMax};
+  m_limitsStated = true;
   return Acad::eOk;
 }
 

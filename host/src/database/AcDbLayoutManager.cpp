@@ -1,7 +1,9 @@
 #include "AcDbLayoutManager.h"
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AcDbDatabase.h"
 #include "AcDbDictionary.h"
@@ -28,11 +30,26 @@ T* liveObject(AcDbObjectId id) {
   return (object != nullptr && !object->isErased()) ? object : nullptr;
 }
 
-// Whether the id is a live layout of the name (ASCII case aside).
-bool isLayoutNamed(AcDbObjectId id, const char* name) {
-  const auto* layout = liveObject<const AcDbLayout>(id);
-  const char* own = nullptr;
-  return layout != nullptr && layout->getLayoutName(own) == Acad::eOk && own != nullptr && hostSameName(own, name);
+struct NameLess {
+  bool operator()(const std::string& a, const std::string& b) const { return hostCompareNames(a.c_str(), b.c_str()) < 0; }
+};
+using Reached = std::map<std::string, AcDbObjectId, NameLess>;
+
+// The layout each name reaches (ASCII case aside), of the live layouts of the dictionary: the
+// model layout where it has the name, else the first so named in the dictionary's order. Of two
+// a file lists under one key, the dictionary holds the first read; of two under keys of their
+// own, the one whose key comes first.
+Reached reachedLayouts(const AcDbDictionary& layouts, const AcDbDatabase& db) {
+  Reached reached;
+  std::unique_ptr<AcDbDictionaryIterator> it(layouts.newIterator());
+  for (; it && !it->done(); it->next()) {
+    const auto* layout = liveObject<const AcDbLayout>(it->objectId());
+    const char* name = nullptr;
+    if (layout == nullptr || layout->getLayoutName(name) != Acad::eOk || name == nullptr) continue;
+    const auto [at, first] = reached.emplace(name, it->objectId());
+    if (!first && layout->getBlockTableRecordId() == db.modelSpaceId()) at->second = it->objectId();
+  }
+  return reached;
 }
 
 }  // namespace
@@ -74,15 +91,35 @@ int AcDbLayoutManager::countLayouts(const AcDbDatabase* db) const {
 }
 
 AcDbObjectId AcDbLayoutManager::findLayoutNamed(const char* name, const AcDbDatabase* db) const {
-  const AcDbDictionary* layouts = layoutDictionary(orWorking(db));
+  db = orWorking(db);
+  const AcDbDictionary* layouts = layoutDictionary(db);
   if (layouts == nullptr || name == nullptr) return AcDbObjectId::kNull;
+  const Reached reached = reachedLayouts(*layouts, *db);
+  if (const auto named = reached.find(name); named != reached.end()) return named->second;
+  // A file may list a layout under another key than its name: the key reaches it where no
+  // layout has that name, unless another of its own name hides it.
   AcDbObjectId keyed;
-  if (layouts->getAt(name, keyed) != Acad::eOk) keyed = AcDbObjectId::kNull;
-  // A file may list a layout under another key than its name: the name reaches it all the same,
-  // and comes first, so that every name the layouts show reaches its own.
-  if (!keyed.isNull() && isLayoutNamed(keyed, name)) return keyed;
+  if (layouts->getAt(name, keyed) != Acad::eOk) return AcDbObjectId::kNull;
+  const auto* layout = liveObject<const AcDbLayout>(keyed);
+  const char* own = nullptr;
+  if (layout == nullptr || layout->getLayoutName(own) != Acad::eOk || own == nullptr) return keyed;
+  const auto byOwn = reached.find(own);
+  return byOwn == reached.end() || byOwn->second == keyed ? keyed : AcDbObjectId::kNull;
+}
+
+std::vector<AcDbObjectId> AcDbLayoutManager::hostListedLayouts(const AcDbDatabase* db) const {
+  db = orWorking(db);
+  const AcDbDictionary* layouts = layoutDictionary(db);
+  std::vector<AcDbObjectId> listed;
+  if (layouts == nullptr) return listed;
+  const Reached reached = reachedLayouts(*layouts, *db);
   std::unique_ptr<AcDbDictionaryIterator> it(layouts->newIterator());
-  for (; it && !it->done(); it->next())
-    if (isLayoutNamed(it->objectId(), name)) return it->objectId();
-  return keyed;
+  for (; it && !it->done(); it->next()) {
+    const auto* layout = liveObject<const AcDbLayout>(it->objectId());
+    const char* name = nullptr;
+    if (layout == nullptr || layout->getLayoutName(name) != Acad::eOk || name == nullptr) continue;
+    if (const auto at = reached.find(name); at != reached.end() && at->second == it->objectId())
+      listed.push_back(it->objectId());
+  }
+  return listed;
 }

@@ -142,10 +142,7 @@ bool takeInt(const resbuf& item, Adesk::Int32& value) {
   if (hostItemKindIs(item, HostResbufKind::kInt16)) {
     value = item.resval.rint;
     // The host's 16-bit read keeps a wider value's low bits: the record reads, and says so.
-    if (const std::int64_t held = hostItemInteger(item); held != value)
-      HostReadNotices::tellValueTakenInRecord("group " + std::to_string(item.restype) + " holds " +
-                                              std::to_string(held) + "; taken as " + std::to_string(value) +
-                                              ", its low 16 bits");
+    if (hostItemInteger(item) != value) HostReadNotices::tellLowBitsTakenInRecord(item.restype);
     return true;
   }
   if (hostItemKindIs(item, HostResbufKind::kInt32)) {

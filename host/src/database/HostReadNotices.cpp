@@ -1,6 +1,7 @@
 #include "HostReadNotices.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,12 @@ void HostReadNotices::tellValueTakenInRecord(const std::string& message) {
   if (g_RecordRead != nullptr) g_RecordRead->m_Taken.push_back(message);
 }
 
+void HostReadNotices::tellLowBitsTakenInRecord(int groupCode) {
+  if (g_RecordRead == nullptr) return;
+  std::vector<int>& codes = g_RecordRead->m_LowBitsTaken;
+  if (std::find(codes.begin(), codes.end(), groupCode) == codes.end()) codes.push_back(groupCode);
+}
+
 HostReadNotices::RecordRead::RecordRead(const AcDbObject& object) : m_Object(object), m_Outer(g_RecordRead) {
   g_RecordRead = this;
 }
@@ -63,6 +70,9 @@ HostReadNotices::RecordRead::~RecordRead() { g_RecordRead = m_Outer; }
 void HostReadNotices::RecordRead::readWhole() {
   for (const std::string& message : m_Taken) tellValueTaken(m_Object, message);
   m_Taken.clear();
+  for (int code : m_LowBitsTaken)
+    tell(m_Object, "group " + std::to_string(code) + " holds a value beyond 16 bits; taken as its low 16 bits");
+  m_LowBitsTaken.clear();
 }
 
 HostDrawingRead::HostDrawingRead(const AcDbDatabase* db) : m_Db(db), m_Outer(g_DrawingRead) { g_DrawingRead = this; }

@@ -179,13 +179,15 @@ class DxfWriter {
 
   std::string nameOf(AcDbObjectId id) const { return host::filing::recordName(id); }
 
-  // The limits of the current paper layout (the one of *Paper_Space); false where paper space
-  // has no live layout that names it back.
+  // The limits the current paper layout (the one of *Paper_Space) states; false where paper space
+  // has no live layout that names it back, or its layout states none (the host's page setup).
   bool paperLimits(AcGePoint2d& limMin, AcGePoint2d& limMax) const {
     const auto* block = AcDbBlockTableRecord::cast(m_db.paperSpaceId().hostObject());
     if (block == nullptr || block->isErased()) return false;
     const auto* layout = AcDbLayout::cast(block->getLayoutId().hostObject());
-    if (layout == nullptr || layout->isErased() || layout->getBlockTableRecordId() != block->objectId()) return false;
+    if (layout == nullptr || layout->isErased() || layout->getBlockTableRecordId() != block->objectId() ||
+        !layout->hostStatesLimits())
+      return false;
     layout->getLimits(limMin, limMax);
     return true;
   }
@@ -237,13 +239,21 @@ class DxfWriter {
         if (kept[i].is(9, variableName) && kept[i + 1].code != 9) return true;
       return false;
     };
-    // Other programs print the current sheet on the paper limits: the current paper layout's,
-    // each where the file read gave none. They go where an R2000 header has them, beside the
-    // variables of the file read around them, else after $TILEMODE.
+    // Other programs print the current sheet on the header's paper limits. A header that gives
+    // either keeps what it gives; one that gives neither gains the current sheet's own, where its
+    // layout states them. They go where an R2000 header has them: after the file's $PEXTMAX,
+    // else before its $UNITMODE, else after $TILEMODE.
     std::vector<std::pair<const char*, AcGePoint2d>> limits;
-    if (AcGePoint2d limMin, limMax; paperLimits(limMin, limMax)) {
-      if (!given("$PLIMMIN")) limits.emplace_back("$PLIMMIN", limMin);
-      if (!given("$PLIMMAX")) limits.emplace_back("$PLIMMAX", limMax);
+    if (AcGePoint2d limMin, limMax; !given("$PLIMMIN") && !given("$PLIMMAX") && paperLimits(limMin, limMax))
+      limits = {{"$PLIMMIN", limMin}, {"$PLIMMAX", limMax}};
+    std::string_view limitsBeside = "$TILEMODE";
+    bool limitsBefore = false;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      if (kept[i].code != 9 || (kept[i].value != "$PEXTMAX" && kept[i].value != "$UNITMODE") || !given(kept[i].value))
+        continue;
+      limitsBeside = kept[i].value;
+      limitsBefore = limitsBeside == "$UNITMODE";
+      break;
     }
     const auto writeLimits = [&] {
       for (const auto& [variableName, at] : limits) {
@@ -253,7 +263,6 @@ class DxfWriter {
       }
       limits.clear();
     };
-    const bool limitsPlacedByFile = given("$PEXTMAX") || given("$PLIMMIN") || given("$PLIMMAX") || given("$UNITMODE");
     const AcDbObjectId standardText = host::filing::findRecord(m_db.textStyleTableId(), "Standard");
     const AcDbObjectId standardDim = host::filing::findRecord(m_db.dimStyleTableId(), "Standard");
     // The host's own variables, in the order it writes them.
@@ -267,11 +276,7 @@ class DxfWriter {
         {"$PUCSORG", [&] { point("$PUCSORG", m_db.pucsorg()); }},
         {"$PUCSXDIR", [&] { direction("$PUCSXDIR", m_db.pucsxdir()); }},
         {"$PUCSYDIR", [&] { direction("$PUCSYDIR", m_db.pucsydir()); }},
-        {"$TILEMODE",
-         [&] {
-           integer("$TILEMODE", 70, m_db.tilemode() ? 1 : 0);
-           if (!limitsPlacedByFile) writeLimits();
-         }},
+        {"$TILEMODE", [&] { integer("$TILEMODE", 70, m_db.tilemode() ? 1 : 0); }},
         {"$LUPREC", [&] { integer("$LUPREC", 70, m_db.luprec()); }},
         {"$AUNITS", [&] { integer("$AUNITS", 70, m_db.aunits()); }},
         {"$LTSCALE", [&] { variable("$LTSCALE"); m_out->writeDouble(40, m_db.ltscale()); }},
@@ -288,7 +293,7 @@ class DxfWriter {
     for (std::size_t i = 0; i < kept.size(); ++i) {
       if (kept[i].code != 9) continue;
       const std::string_view keptName = kept[i].value;
-      if (keptName == "$PLIMMAX" || keptName == "$UNITMODE") writeLimits();
+      if (limitsBefore && keptName == limitsBeside) writeLimits();
       const auto it = std::find_if(own.begin(), own.end(), [&](const auto& entry) { return entry.first == keptName; });
       if (it != own.end()) {
         if (written.insert(it->first).second) it->second();
@@ -297,10 +302,13 @@ class DxfWriter {
         variable(keptName);
         for (; i + 1 < kept.size() && kept[i + 1].code != 9; ++i) m_out->write(kept[i + 1].code, kept[i + 1].value);
       }
-      if (keptName == "$PEXTMAX" || keptName == "$PLIMMIN") writeLimits();
+      if (!limitsBefore && keptName == limitsBeside) writeLimits();
     }
-    for (const auto& [variableName, write] : own)
-      if (written.count(variableName) == 0) write();
+    for (const auto& [variableName, write] : own) {
+      if (written.count(variableName) != 0) continue;
+      write();
+      if (variableName == limitsBeside) writeLimits();
+    }
     variableEnds();
     endSection();
   }

@@ -1,6 +1,7 @@
 #include "DxfReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -266,6 +267,12 @@ void DxfReader::ensureLayout(AcDbObjectId blockId, const std::string& wanted, in
     delete layout;
     return;
   }
+  // A sheet the file gives no layout for (R13 and R14 files give none) scales the linetypes seen
+  // through its viewports as the header's $PSLTSCALE says: the file's only word on it.
+  std::int64_t scaled = 0;
+  if (const DxfTag* given = headerTag("$PSLTSCALE", 70); given != nullptr && blockId == m_known.paperSpace &&
+                                                          given->toInteger(scaled))
+    layout->setPSLTSCALE(static_cast<Adesk::Int16>(scaled) != 0);
   layout->close();
   // No writer files a layout link that names no layout.
   if (!block->getLayoutId().isNull())

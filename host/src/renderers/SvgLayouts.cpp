@@ -500,16 +500,13 @@ std::vector<std::string> hostLayoutNames(AcDbDatabase& db) {
     bool model;
   };
   std::vector<Entry> entries;
-  if (const auto* layouts = dynamic_cast<const AcDbDictionary*>(db.layoutDictionaryId().hostObject())) {
-    std::unique_ptr<AcDbDictionaryIterator> it(layouts->newIterator());
-    for (; it && !it->done(); it->next()) {
-      const auto* layout = dynamic_cast<const AcDbLayout*>(it->objectId().hostObject());
-      if (layout == nullptr || layout->isErased()) continue;
-      const char* name = "";
-      layout->getLayoutName(name);
-      const bool model = layout->getBlockTableRecordId() == db.modelSpaceId();
-      entries.push_back({name ? name : "", layout->getTabOrder(), model});
-    }
+  // Those the names reach: a layout another of its name hides is drawn by none.
+  for (AcDbObjectId id : acdbHostApplicationServices()->layoutManager()->hostListedLayouts(&db)) {
+    const auto* layout = dynamic_cast<const AcDbLayout*>(id.hostObject());
+    const char* name = "";
+    layout->getLayoutName(name);
+    const bool model = layout->getBlockTableRecordId() == db.modelSpaceId();
+    entries.push_back({name ? name : "", layout->getTabOrder(), model});
   }
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     return a.model != b.model ? a.model : a.tabOrder < b.tabOrder;

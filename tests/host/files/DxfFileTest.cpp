@@ -1092,6 +1092,27 @@ TEST(DxfFile, TheHeaderGivesTheCurrentSheetsPaperLimitsOnce) {
   }
 }
 
+// The layout the host makes for a drawing keeps its page setup's defaults, which state no
+// sheet: the header gives no paper limits, through .cdw too, until the layout is set up.
+TEST(DxfFile, ALayoutAsTheHostMadeItGivesTheHeaderNoPaperLimits) {
+  AcDbDatabase db;
+  EXPECT_EQ(write(db).find("$PLIM"), std::string::npos);
+  std::unique_ptr<AcDbDatabase> native = throughNative(db);
+  ASSERT_TRUE(native);
+  native = throughNative(*native);
+  ASSERT_TRUE(native);
+  const std::string text = write(*native);
+  EXPECT_EQ(text.find("$PLIM"), std::string::npos) << text.substr(0, text.find("ENDSEC"));
+  AcDbLayout* layout = openPaperLayout(db);
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(layout->hostSetPaper(AcDbLayout::kInches, 0.0, 0.0, AcDbLayout::k0degrees, AcGePoint2d(0.0, 0.0),
+                                 AcGePoint2d(12.0, 9.0)),
+            Acad::eOk);
+  layout->close();
+  const std::string limits = "$PLIMMIN\n 10\n0.0\n 20\n0.0\n  9\n$PLIMMAX\n 10\n12.0\n 20\n9.0\n";
+  EXPECT_NE(write(*throughNative(db)).find(limits), std::string::npos);
+}
+
 // Without a layout of paper space there is no sheet to print: the header gives no paper limits.
 TEST(DxfFile, WithoutALayoutOfPaperSpaceTheHeaderGivesNoPaperLimits) {
   const struct {
@@ -1109,6 +1130,9 @@ TEST(DxfFile, WithoutALayoutOfPaperSpaceTheHeaderGivesNoPaperLimits) {
     AcDbDatabase db;
     AcDbLayout* layout = openPaperLayout(db);
     ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->hostSetPaper(AcDbLayout::kMillimeters, 420.0, 297.0, AcDbLayout::k0degrees,
+                                   AcGePoint2d(0.0, 0.0), AcGePoint2d(420.0, 297.0)),
+              Acad::eOk);
     c.lose(db, *layout);
     layout->close();
     const std::string text = write(db);
