@@ -397,10 +397,11 @@ std::vector<LayoutBlock> layoutsOf(AcDbDatabase* db) {
 }
 
 // The host finds a layout by its name with ASCII letters compared without case, so of two
-// layouts whose names differ only so ("Plan A", "plan a"; "model" beside Model) the dictionary
-// holds the first read and the other is reached by no name: kept, but neither listed nor drawn.
-// Each such layout is named, with the one that its name reaches; with `reached` given, only
-// those that a lookup of that layout's name would have reached.
+// layouts whose names differ only so, or not at all ("Plan A", "plan a"; "model" beside Model),
+// the name reaches one (AcDbLayoutManager::findLayoutNamed) and the other is reached by no name
+// or key: kept, but neither listed nor drawn. Each such layout is named, with the one that its
+// name reaches; with `reached` given, only those that a lookup of that layout's name would have
+// reached.
 void noteHiddenLayouts(const std::string& path, AcDbDatabase* db, const AcDbObjectId* reached = nullptr) {
   const auto* dict = dynamic_cast<const AcDbDictionary*>(db->layoutDictionaryId().hostObject());
   if (dict == nullptr) return;
