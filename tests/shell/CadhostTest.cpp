@@ -189,6 +189,36 @@ def with_proxies(d, name, graphic):
     return true;
   }
 
+  // Each drawing <name>.dxf, and a .cdw made of it, draws its sheet Layout1 with those dashes (the
+  // stroke-dasharray of each dashed path, in order) and writes the layout's flags (its 70) back so.
+  struct SheetDashes {
+    const char* name;
+    const char* flags;
+    std::vector<std::string> dashes;
+  };
+  void expectSheetDashes(const std::vector<SheetDashes>& cases) const {
+    const std::regex dasharray("stroke-dasharray=\"([^\"]*)\"");
+    for (const auto& c : cases) {
+      const std::string name = c.name;
+      const Result converted = cadhost("convert " + name + ".dxf " + name + ".cdw");
+      ASSERT_EQ(converted.status, 0) << name << "\n" << converted.err;
+      for (const std::string& file : {name + ".dxf", name + ".cdw"}) {
+        SCOPED_TRACE(file);
+        const Result run = cadhost("render " + file + " --layout Layout1 -o " + name + ".svg");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string svg = readFile(m_folder / (name + ".svg"));
+        std::vector<std::string> dashes;
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), dasharray); it != std::sregex_iterator(); ++it)
+          dashes.push_back((*it)[1]);
+        EXPECT_EQ(dashes, c.dashes) << svg;
+        ASSERT_EQ(cadhost("convert " + file + " back.dxf").status, 0);
+        const std::string back = readFile(m_folder / "back.dxf");
+        EXPECT_NE(back.find(std::string("AcDbLayout\n  1\nLayout1\n 70\n") + c.flags + "\n"), std::string::npos)
+            << "the layout does not write its flags " << c.flags;
+      }
+    }
+  }
+
   // The first line the last script printed (a handle it names).
   std::string firstPrintedLine() const {
     const std::string printed = readFile(m_folder / "stdout");
@@ -557,7 +587,7 @@ TEST_F(CadhostTest, ASheetIsDrawnInTheUnitsItsPaperIsGivenIn) {
 }
 
 // A dashed line (dash 1, gap 0.5; $LTSCALE 2 and its own scale 1.5: dash 3, gap 1.5) seen
-// through a 1:1 and a 1:2 view. Where the layout's flag (PSLTSCALE, bit 1 of its 70) is set,
+// through a 1:1 and a 1:2 view. Where the layout's flag (PSLTSCALE, the bit of value 1 in its 70) is set,
 // both views draw those lengths on the sheet whatever their scale; where it is clear, the 1:2
 // view halves them. The flag, whole, goes back as it came and holds through .cdw.
 TEST_F(CadhostTest, DashesSeenThroughAViewportFollowTheLayoutsLinetypeScaleFlag) {
@@ -573,34 +603,11 @@ TEST_F(CadhostTest, DashesSeenThroughAViewportFollowTheLayoutsLinetypeScaleFlag)
     d.saveas(name + '.dxf')
 )py");
   if (made.status != 0) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed: " << made.err;
-  const struct {
-    const char* name;
-    const char* flags;
-    std::vector<std::string> dashes;  // the 1:1 view's, then the 1:2 view's
-  } cases[] = {
-      {"on-paper", "1", {"3 1.5", "3 1.5"}},
+  expectSheetDashes({
+      {"on-paper", "1", {"3 1.5", "3 1.5"}},  // the 1:1 view's, then the 1:2 view's
       {"with-view", "0", {"3 1.5", "1.5 0.75"}},
       {"limits-checked", "2", {"3 1.5", "1.5 0.75"}},
-  };
-  const std::regex dasharray("stroke-dasharray=\"([^\"]*)\"");
-  for (const auto& c : cases) {
-    const std::string name = c.name;
-    ASSERT_EQ(cadhost("convert " + name + ".dxf " + name + ".cdw").status, 0) << name;
-    for (const std::string& file : {name + ".dxf", name + ".cdw"}) {
-      SCOPED_TRACE(file);
-      const Result run = cadhost("render " + file + " --layout Layout1 -o " + name + ".svg");
-      ASSERT_EQ(run.status, 0) << run.err;
-      const std::string svg = readFile(m_folder / (name + ".svg"));
-      std::vector<std::string> dashes;
-      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), dasharray); it != std::sregex_iterator(); ++it)
-        dashes.push_back((*it)[1]);
-      EXPECT_EQ(dashes, c.dashes) << svg;
-      ASSERT_EQ(cadhost("convert " + file + " back.dxf").status, 0);
-      const std::string layout = recordOf(readFile(m_folder / "back.dxf"), "LAYOUT\n  5\n1E\n");
-      EXPECT_NE(layout.find(std::string("AcDbLayout\n  1\nLayout1\n 70\n") + c.flags + "\n"), std::string::npos)
-          << layout;
-    }
-  }
+  });
 }
 
 // An R14 file holds no layouts: the host makes the sheet's, and the header's $PSLTSCALE is the
@@ -648,35 +655,11 @@ for name, value in (('given-0', '0'), ('given-1', '1')):
 open('none.dxf', 'w').write(text.replace('  9\n$PSLTSCALE\n 70\n1\n', ''))
 )py");
   if (made.status != 0) GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed: " << made.err;
-  const struct {
-    const char* name;
-    const char* flags;
-    std::vector<std::string> dashes;  // the 1:1 view's, then the 1:4 view's
-  } cases[] = {
-      {"given-0", "0", {"20 10", "5 2.5"}},
+  expectSheetDashes({
+      {"given-0", "0", {"20 10", "5 2.5"}},  // the 1:1 view's, then the 1:4 view's
       {"given-1", "1", {"20 10", "20 10"}},
       {"none", "1", {"20 10", "20 10"}},
-  };
-  const std::regex dasharray("stroke-dasharray=\"([^\"]*)\"");
-  for (const auto& c : cases) {
-    const std::string name = c.name;
-    const Result converted = cadhost("convert " + name + ".dxf " + name + ".cdw");
-    ASSERT_EQ(converted.status, 0) << name << "\n" << converted.err;
-    for (const std::string& file : {name + ".dxf", name + ".cdw"}) {
-      SCOPED_TRACE(file);
-      const Result run = cadhost("render " + file + " --layout Layout1 -o " + name + ".svg");
-      ASSERT_EQ(run.status, 0) << run.err;
-      const std::string svg = readFile(m_folder / (name + ".svg"));
-      std::vector<std::string> dashes;
-      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), dasharray); it != std::sregex_iterator(); ++it)
-        dashes.push_back((*it)[1]);
-      EXPECT_EQ(dashes, c.dashes) << svg;
-      ASSERT_EQ(cadhost("convert " + file + " back.dxf").status, 0);
-      const std::string back = readFile(m_folder / "back.dxf");
-      EXPECT_NE(back.find(std::string("AcDbLayout\n  1\nLayout1\n 70\n") + c.flags + "\n"), std::string::npos)
-          << "the layout made does not write its flags " << c.flags;
-    }
-  }
+  });
 }
 
 // Other programs print the current sheet on the header's paper limits. An ezdxf drawing whose
@@ -731,7 +714,7 @@ open('max-only.dxf', 'w').write(text.replace(limits, '  9\n$PLIMMAX\n 10\n297\n 
 // A drawing that gives no layout and no paper limits (a header and six lines) states no sheet:
 // the layout the host makes for it has the page setup's defaults, and other programs, told
 // those as paper limits, print on a page of 12 x 9 units. Its header gains none, through DXF
-// and .cdw alike.
+// and .cdw alike, nor when the file written is read again.
 TEST_F(CadhostTest, ADrawingThatGivesNoSheetGetsNoPaperLimits) {
   std::string box = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
                     "  0\nSECTION\n  2\nENTITIES\n";
@@ -743,7 +726,10 @@ TEST_F(CadhostTest, ADrawingThatGivesNoSheetGetsNoPaperLimits) {
            "\n 20\n" + l[1] + "\n 11\n" + l[2] + "\n 21\n" + l[3] + "\n";
   written(box + "  0\nENDSEC\n  0\nEOF\n", "box.dxf");
   for (const std::string& steps :
-       {std::string("convert box.dxf back.dxf"), std::string("convert box.dxf box.cdw && \"$CADHOST\" convert box.cdw back.dxf")}) {
+       {std::string("convert box.dxf back.dxf"),
+        std::string("convert box.dxf box.cdw && \"$CADHOST\" convert box.cdw back.dxf"),
+        std::string("convert box.dxf once.dxf && \"$CADHOST\" convert once.dxf once.cdw && "
+                    "\"$CADHOST\" convert once.cdw back.dxf")}) {
     const Result run = sh("\"$CADHOST\" " + steps);
     ASSERT_EQ(run.status, 0) << steps << "\n" << run.err;
     const std::string back = readFile(m_folder / "back.dxf");

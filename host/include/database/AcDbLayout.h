@@ -48,9 +48,9 @@ class HOST_API AcDbLayout : public AcDbObject {
   Acad::ErrorStatus hostSetPaper(PlotPaperUnits units, double width, double height, PlotRotation rotation,
                                  const AcGePoint2d& limMin, const AcGePoint2d& limMax);
 
-  // Whether the limits are the layout's own word: set up so, or read from a file's record. A
-  // layout the host makes keeps its page setup's defaults, which state no sheet.
-  bool hostStatesLimits() const { return m_limitsStated; }
+  // Whether the paper states a sheet: anything but the host's page setup, which the layouts the
+  // host makes keep (and its files give back as they were written), states none.
+  bool hostStatesSheet() const;
 
   bool getPSLTSCALE() const { return (m_flags & kPsLtScale) != 0; }
   void setPSLTSCALE(bool scaled);
@@ -87,6 +87,5 @@ class HOST_API AcDbLayout : public AcDbObject {
   static constexpr Adesk::Int16 kPsLtScale = 1;
   Paper m_paper;
   Adesk::Int16 m_flags = kPsLtScale;
-  bool m_limitsStated = false;
   bool m_earlierRecord = false;
 };

@@ -63,8 +63,15 @@ Acad::ErrorStatus AcDbLayout::hostSetPaper(PlotPaperUnits units, double width, d
   if (!holds(units, rotation, width, height, limMin, limMax)) return Acad::eInvalidInput;
   assertWriteEnabled();
   m_paper = Paper{units, width, height, rotation, limMin, limMax};
-  m_limitsStated = true;
   return Acad::eOk;
+}
+
+bool AcDbLayout::hostStatesSheet() const {
+  const Paper setup;
+  const auto same = [](const AcGePoint2d& a, const AcGePoint2d& b) { return a.x == b.x && a.y == b.y; };
+  return m_paper.units != setup.units || m_paper.width != setup.width || m_paper.height != setup.height ||
+         m_paper.rotation != setup.rotation || !same(m_paper.limMin, setup.limMin) ||
+         !same(m_paper.limMax, setup.limMax);
 }
 
 void AcDbLayout::setPSLTSCALE(bool scaled) {

@@ -31,7 +31,9 @@ T* liveObject(AcDbObjectId id) {
 }
 
 struct NameLess {
-  bool operator()(const std::string& a, const std::string& b) const { return hostCompareNames(a.c_str(), b.c_str()) < 0; }
+  bool operator()(const std::string& a, const std::string& b) const {
+    return hostCompareNames(a.c_str(), b.c_str()) < 0;
+  }
 };
 using Reached = std::map<std::string, AcDbObjectId, NameLess>;
 

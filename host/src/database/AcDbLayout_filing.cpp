@@ -1,9 +1,8 @@
 // The layout's records.
 //   DWG  String name, Int32 tab order, SoftPointerId block table record, then the paper:
 //        Int16 paper units, Double paper width and height, Int16 plot rotation, Point2d
-//        limits' lower left and upper right, Int16 layout flags, then, for a layout whose
-//        limits are the host's page setup, stating nothing, a Bool false (records of earlier
-//        .cdw files end before the paper, or before the flags; those with paper state it)
+//        limits' lower left and upper right, Int16 layout flags (records of earlier .cdw
+//        files end before the paper, or before the flags)
 //   DXF  100 AcDbPlotSettings with the host's fixed page setup but for the paper (the host
 //        keeps no other plot settings: 1 "", 2 "none_device", 4 "", 6 "", 40-43, 46-49, 140, 141
 //        0, 44/45 paper size, 142/143 1, 70 688, 72 paper units, 73 plot rotation, 74 5, 7 "",
@@ -82,7 +81,6 @@ Acad::ErrorStatus AcDbLayout::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writePoint2d(m_paper.limMin);
   filer->writePoint2d(m_paper.limMax);
   filer->writeInt16(m_flags);
-  if (!m_limitsStated) filer->writeBool(false);
   return filer->filerStatus();
 }
 
@@ -99,7 +97,7 @@ Acad::ErrorStatus AcDbLayout::dwgInFields(AcDbDwgFiler* filer) {
   Paper paper;
   Adesk::Int16 units = paper.units, rotation = paper.rotation, flags = kPsLtScale;
   // Records of .cdw files written before layouts kept their paper, or their flags, end here.
-  bool earlier = true, stated = false;
+  bool earlier = true;
   if (filer->filerStatus() == Acad::eOk && recordHasMoreItems(filer)) {
     filer->readInt16(&units);
     filer->readDouble(&paper.width);
@@ -107,13 +105,9 @@ Acad::ErrorStatus AcDbLayout::dwgInFields(AcDbDwgFiler* filer) {
     filer->readInt16(&rotation);
     filer->readPoint2d(&paper.limMin);
     filer->readPoint2d(&paper.limMax);
-    stated = true;
     if (filer->filerStatus() == Acad::eOk && recordHasMoreItems(filer)) {
       filer->readInt16(&flags);
       earlier = false;
-      if (filer->filerStatus() == Acad::eOk && recordHasMoreItems(filer)) {
-        filer->readBool(&stated);
-      }
     }
   }
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
@@ -126,7 +120,6 @@ Acad::ErrorStatus AcDbLayout::dwgInFields(AcDbDwgFiler* filer) {
   m_blockTableRecordId = block;
   m_paper = paper;
   m_flags = flags;
-  m_limitsStated = stated;
   m_earlierRecord = earlier;
   return Acad::eOk;
 }
@@ -192,7 +185,6 @@ struct AcDbLayout::FileValues {
     layout.m_paper = paper;
     if (!unitsGiven) layout.m_paper.units = kMillimeters;
     layout.m_flags = flags;
-    layout.m_limitsStated = true;
     layout.m_earlierRecord = false;
   }
 };

@@ -179,14 +179,14 @@ class DxfWriter {
 
   std::string nameOf(AcDbObjectId id) const { return host::filing::recordName(id); }
 
-  // The limits the current paper layout (the one of *Paper_Space) states; false where paper space
-  // has no live layout that names it back, or its layout states none (the host's page setup).
+  // The limits of the current paper layout (the one of *Paper_Space); false where paper space
+  // has no live layout that names it back, or its paper states no sheet (the host's page setup).
   bool paperLimits(AcGePoint2d& limMin, AcGePoint2d& limMax) const {
     const auto* block = AcDbBlockTableRecord::cast(m_db.paperSpaceId().hostObject());
     if (block == nullptr || block->isErased()) return false;
     const auto* layout = AcDbLayout::cast(block->getLayoutId().hostObject());
     if (layout == nullptr || layout->isErased() || layout->getBlockTableRecordId() != block->objectId() ||
-        !layout->hostStatesLimits())
+        !layout->hostStatesSheet())
       return false;
     layout->getLimits(limMin, limMax);
     return true;
@@ -240,9 +240,9 @@ class DxfWriter {
       return false;
     };
     // Other programs print the current sheet on the header's paper limits. A header that gives
-    // either keeps what it gives; one that gives neither gains the current sheet's own, where its
-    // layout states them. They go where an R2000 header has them: after the file's $PEXTMAX,
-    // else before its $UNITMODE, else after $TILEMODE.
+    // either keeps what it gives; one that gives neither gains the current sheet's, where its
+    // paper states one. They go where an R2000 header has them: after the file's $PEXTMAX, else
+    // before its $UNITMODE, else after $TILEMODE.
     std::vector<std::pair<const char*, AcGePoint2d>> limits;
     if (AcGePoint2d limMin, limMax; !given("$PLIMMIN") && !given("$PLIMMAX") && paperLimits(limMin, limMax))
       limits = {{"$PLIMMIN", limMin}, {"$PLIMMAX", limMax}};

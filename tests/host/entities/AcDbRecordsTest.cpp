@@ -787,42 +787,7 @@ TEST_F(RecordsTest, RecordsOfOlderFilesEndBeforeTheirTrailingItemsAndKeepTheirDe
     EXPECT_EQ(limMax, paper ? AcGePoint2d(415, 292) : AcGePoint2d(12, 9));
     EXPECT_EQ(readLayout.getPSLTSCALE(), dropped != 0);
     EXPECT_EQ(readLayout.hostReadEarlierRecord(), dropped != 0);
-    EXPECT_EQ(readLayout.hostStatesLimits(), paper);
   }
-}
-
-// A layout the host makes keeps its page setup's limits, which state no sheet; one set up, or
-// read from a file's record, states its own. Its record says which, through .cdw and undo alike,
-// and a stated one's record is as it was before records said so.
-TEST_F(RecordsTest, ALayoutsRecordKeepsWhetherItStatesItsLimits) {
-  AcDbLayout made, setUp;
-  made.setLayoutName("Made");
-  setUp.setLayoutName("Set up");
-  ASSERT_EQ(setUp.hostSetPaper(AcDbLayout::kInches, 0, 0, AcDbLayout::k0degrees, AcGePoint2d(0, 0), AcGePoint2d(12, 9)),
-            Acad::eOk);
-  EXPECT_FALSE(made.hostStatesLimits());
-  EXPECT_TRUE(setUp.hostStatesLimits());
-  std::size_t items[2] = {};
-  for (const AcDbLayout* layout : {&made, &setUp}) {
-    for (AcDb::FilerType type : {AcDb::kFileFiler, AcDb::kUndoFiler}) {
-      HostDwgItemFiler written(type);
-      ASSERT_EQ(layout->dwgOutFields(&written), Acad::eOk);
-      items[layout == &setUp] = written.items().size();
-      written.rewind();
-      AcDbLayout read;
-      ASSERT_EQ(read.dwgInFields(&written), Acad::eOk);
-      EXPECT_EQ(read.hostStatesLimits(), layout->hostStatesLimits());
-      EXPECT_FALSE(read.hostReadEarlierRecord());
-    }
-    HostDxfItemFiler dxf;
-    ASSERT_EQ(layout->dxfOutFields(&dxf), Acad::eOk);
-    dxf.rewind();
-    AcDbLayout read;
-    ASSERT_EQ(read.dxfInFields(&dxf), Acad::eOk);
-    EXPECT_TRUE(read.hostStatesLimits());
-  }
-  // Only the layout that states nothing says so.
-  EXPECT_EQ(items[0], items[1] + 1);
 }
 
 }  // namespace

@@ -1093,24 +1093,31 @@ TEST(DxfFile, TheHeaderGivesTheCurrentSheetsPaperLimitsOnce) {
 }
 
 // The layout the host makes for a drawing keeps its page setup's defaults, which state no
-// sheet: the header gives no paper limits, through .cdw too, until the layout is set up.
-TEST(DxfFile, ALayoutAsTheHostMadeItGivesTheHeaderNoPaperLimits) {
-  AcDbDatabase db;
-  EXPECT_EQ(write(db).find("$PLIM"), std::string::npos);
-  std::unique_ptr<AcDbDatabase> native = throughNative(db);
-  ASSERT_TRUE(native);
-  native = throughNative(*native);
-  ASSERT_TRUE(native);
-  const std::string text = write(*native);
-  EXPECT_EQ(text.find("$PLIM"), std::string::npos) << text.substr(0, text.find("ENDSEC"));
-  AcDbLayout* layout = openPaperLayout(db);
+// sheet (inches, no paper size, limits 12 x 9): the header gives no paper limits, after every
+// round trip, until the layout is given a paper.
+TEST(DxfFile, APaperThatStatesNoSheetGivesTheHeaderNoPaperLimits) {
+  AcDbDatabase made;
+  const std::string original = write(made);
+  EXPECT_EQ(original.find("$PLIM"), std::string::npos) << original.substr(0, original.find("ENDSEC"));
+  for (const auto& roundTrip : kRoundTrips) {
+    SCOPED_TRACE(roundTrip.name);
+    std::unique_ptr<AcDbDatabase> db;
+    for (int round = 1; round <= 2; ++round) {
+      db = roundTrip.trip(db ? *db : made);
+      ASSERT_TRUE(db);
+      const std::string text = write(*db);
+      EXPECT_TRUE(text == original) << "round " << round << ": " << firstDifference(text, original);
+    }
+  }
+  // Letter, in inches: a sheet, whose limits are the page setup's.
+  AcDbLayout* layout = openPaperLayout(made);
   ASSERT_NE(layout, nullptr);
-  EXPECT_EQ(layout->hostSetPaper(AcDbLayout::kInches, 0.0, 0.0, AcDbLayout::k0degrees, AcGePoint2d(0.0, 0.0),
+  EXPECT_EQ(layout->hostSetPaper(AcDbLayout::kInches, 215.9, 279.4, AcDbLayout::k0degrees, AcGePoint2d(0.0, 0.0),
                                  AcGePoint2d(12.0, 9.0)),
             Acad::eOk);
   layout->close();
-  const std::string limits = "$PLIMMIN\n 10\n0.0\n 20\n0.0\n  9\n$PLIMMAX\n 10\n12.0\n 20\n9.0\n";
-  EXPECT_NE(write(*throughNative(db)).find(limits), std::string::npos);
+  EXPECT_NE(write(made).find("$PLIMMIN\n 10\n0.0\n 20\n0.0\n  9\n$PLIMMAX\n 10\n12.0\n 20\n9.0\n"),
+            std::string::npos);
 }
 
 // Without a layout of paper space there is no sheet to print: the header gives no paper limits.
