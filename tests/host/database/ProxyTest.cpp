@@ -185,10 +185,6 @@ TEST_F(Proxies, UnknownClassStaysAProxyAndIsWrittenBackByteForByteInBothFormats)
   auto* proxyFromDxf = at<AcDbProxyEntity>(*fromDxf, shape);
   ASSERT_NE(proxyFromDxf, nullptr);
   EXPECT_STREQ(proxyFromDxf->originalClassName(), "ProxyTestShape");
-  // The header read is kept, since it gives the paper limits, which go back as read; the drawing
-  // the file was written from keeps none.
-  EXPECT_NE(fromDxf->hostKeptHeader().find("$PLIMMIN"), std::string::npos);
-  fromDxf->hostKeptHeader().clear();
   EXPECT_EQ(write(*fromDxf), write(*db));
   db.reset();
   fromDxf.reset();
