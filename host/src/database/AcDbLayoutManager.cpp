@@ -30,6 +30,13 @@ T* liveObject(AcDbObjectId id) {
   return (object != nullptr && !object->isErased()) ? object : nullptr;
 }
 
+// The name of the live layout of the id; null for anything else.
+const char* liveLayoutName(AcDbObjectId id) {
+  const auto* layout = liveObject<const AcDbLayout>(id);
+  const char* name = nullptr;
+  return layout != nullptr && layout->getLayoutName(name) == Acad::eOk ? name : nullptr;
+}
+
 struct NameLess {
   bool operator()(const std::string& a, const std::string& b) const {
     return hostCompareNames(a.c_str(), b.c_str()) < 0;
@@ -45,11 +52,11 @@ Reached reachedLayouts(const AcDbDictionary& layouts, const AcDbDatabase& db) {
   Reached reached;
   std::unique_ptr<AcDbDictionaryIterator> it(layouts.newIterator());
   for (; it && !it->done(); it->next()) {
-    const auto* layout = liveObject<const AcDbLayout>(it->objectId());
-    const char* name = nullptr;
-    if (layout == nullptr || layout->getLayoutName(name) != Acad::eOk || name == nullptr) continue;
+    const char* name = liveLayoutName(it->objectId());
+    if (name == nullptr) continue;
     const auto [at, first] = reached.emplace(name, it->objectId());
-    if (!first && layout->getBlockTableRecordId() == db.modelSpaceId()) at->second = it->objectId();
+    if (!first && AcDbLayout::cast(it->objectId().hostObject())->getBlockTableRecordId() == db.modelSpaceId())
+      at->second = it->objectId();
   }
   return reached;
 }
@@ -102,9 +109,8 @@ AcDbObjectId AcDbLayoutManager::findLayoutNamed(const char* name, const AcDbData
   // layout has that name, unless another of its own name hides it.
   AcDbObjectId keyed;
   if (layouts->getAt(name, keyed) != Acad::eOk) return AcDbObjectId::kNull;
-  const auto* layout = liveObject<const AcDbLayout>(keyed);
-  const char* own = nullptr;
-  if (layout == nullptr || layout->getLayoutName(own) != Acad::eOk || own == nullptr) return keyed;
+  const char* own = liveLayoutName(keyed);
+  if (own == nullptr) return keyed;
   const auto byOwn = reached.find(own);
   return byOwn == reached.end() || byOwn->second == keyed ? keyed : AcDbObjectId::kNull;
 }
@@ -117,9 +123,8 @@ std::vector<AcDbObjectId> AcDbLayoutManager::hostListedLayouts(const AcDbDatabas
   const Reached reached = reachedLayouts(*layouts, *db);
   std::unique_ptr<AcDbDictionaryIterator> it(layouts->newIterator());
   for (; it && !it->done(); it->next()) {
-    const auto* layout = liveObject<const AcDbLayout>(it->objectId());
-    const char* name = nullptr;
-    if (layout == nullptr || layout->getLayoutName(name) != Acad::eOk || name == nullptr) continue;
+    const char* name = liveLayoutName(it->objectId());
+    if (name == nullptr) continue;
     if (const auto at = reached.find(name); at != reached.end() && at->second == it->objectId())
       listed.push_back(it->objectId());
   }

@@ -11,7 +11,6 @@
 #include <strings.h>
 
 #include "AcDbDatabase.h"
-#include "AcDbDictionary.h"
 #include "AcDbHostApplicationServices.h"
 #include "AcDbLayout.h"
 #include "AcDbLayoutManager.h"
